@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs the platform's test programs under valgrind: any leak or memory error fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+status=0
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+for t in build/tests/platform_*_tests; do
+  [ -x "$t" ] || continue
+  echo "memcheck: $t"
+  valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+    "$t" --gtest_brief=1 >"$log" 2>&1 || { status=1; cat "$log"; }
+done
+exit $status
