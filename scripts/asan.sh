@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the bad-input test programs with AddressSanitizer in build-asan/ and runs them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+targets=()
+[ -f thickness/CMakeLists.txt ] && targets+=(thickness_tests)
+[ ${#targets[@]} -eq 0 ] && exit 0
+[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DKV_SANITIZE=address >/dev/null
+cmake --build build-asan -j "$(nproc)" --target "${targets[@]}"
+for t in "${targets[@]}"; do
+  echo "asan: $t"
+  build-asan/tests/"$t" --gtest_brief=1
+done
