@@ -1,0 +1,34 @@
+// Lines, planes and their intersections. A line is a point and a direction, a plane a point
+// and a normal. Tolerance: the position tolerance unless an operation takes its own; "within"
+// is strict on both sides.
+#pragma once
+
+#include "MIL/MilVector.h"
+
+/// p lies on the plane (q, n); false for a zero normal.
+bool mil_point_on_plane(const mil_vector* p, const mil_vector* q, const mil_vector* n);
+/// p lies on the line through q along d; false for a zero direction.
+bool mil_point_on_line(const mil_vector* p, const mil_vector* d, const mil_vector* q);
+/// p lies closer than t to the line through q along d.
+bool mil_point_near_line(const mil_vector* p, const mil_vector* d, const mil_vector* q, double t);
+/// The lines are parallel and one base point lies closer than t to the other line.
+bool mil_lines_coincident(const mil_vector* P1, const mil_vector* D1, const mil_vector* P2,
+                          const mil_vector* D2, double t);
+/// Crossing point of two coplanar, non-parallel lines.
+bool mil_lines_intersect(const mil_vector* P1, const mil_vector* P2, const mil_vector* D1,
+                         const mil_vector* D2, mil_vector* point);
+/// 1 with the crossing point, 0 when the line runs parallel to the plane.
+int mil_line_plane_intersect(const mil_vector* P, const mil_vector* D, const mil_vector* Q,
+                             const mil_vector* N, mil_vector* point);
+/// 1 with a point and the unit direction of the common line, 0 for parallel planes.
+int mil_plane_plane_intersect(const mil_vector* P1, const mil_vector* P2, const mil_vector* N1,
+                              const mil_vector* N2, mil_vector* point, mil_vector* direction);
+/// Number of points (0, 1 or 2) where the circle (C, r, N1) meets the plane (P2, N2).
+int mil_circle_plane_intersect(const mil_vector* C, const double* r, const mil_vector* N1,
+                               const mil_vector* P2, const mil_vector* N2, mil_vector points[2]);
+/// Meeting points of the line (L, D) and the sphere (C, r) in a new array the caller frees with delete[].
+bool mil_line_sphere_intersect(const mil_vector* L, const mil_vector* D, const mil_vector* C, const double* r,
+                               int* count, mil_vector** points);
+/// Splits w into s d1 + t d2 (unit directions); s and t are left unwritten when d1 and d2 agree.
+bool mil_vector_decompose(const mil_vector* w, const mil_vector* d1, const mil_vector* d2, double* s,
+                          double* t);
