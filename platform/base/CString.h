@@ -143,7 +143,7 @@ public:
 
     /// <0, 0 or >0 by code point.
     int Compare(const wchar_t* text) const;
-    /// ASCII letters fold to lower case ('_' sorts after letters); the rest compares by code point.
+    /// ASCII letters fold to lower case ('_' sorts before letters); the rest compares by code point.
     int CompareNoCase(const wchar_t* text) const;
     int Collate(const wchar_t* text) const { return Compare(text); }
     int CollateNoCase(const wchar_t* text) const { return CompareNoCase(text); }

@@ -1,5 +1,5 @@
 // Comparison without case: ASCII letters fold to lower case, every other character compares by
-// its code point (the "C" locale rule), so '_' sorts after the letters.
+// its code point (the "C" locale rule), so '_' sorts before the letters.
 #pragma once
 
 #include <cstddef>
