@@ -53,7 +53,6 @@
 /// `bufferMax == 0`, stores a read-only pointer to the (not terminated in the count) text in
 /// `*(LPCWSTR*)buffer` and returns its length.
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
-#define LoadString LoadStringW
 
 /// The current module's resource handle (where LoadString looks first).
 HINSTANCE AfxGetResourceHandle();
@@ -67,7 +66,6 @@ HINSTANCE AfxFindResourceHandle(LPCWSTR id, LPCWSTR type);
 /// Finds a resource of an integer id. RT_BITMAP, RT_STRING (a block of 16), RT_TOOLBAR,
 /// RT_DIALOG and RT_MENU are known; other types give NULL.
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
-#define FindResource FindResourceW
 /// The data handle of a found resource (the same token; nothing needs freeing).
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 /// The bytes of a loaded resource, valid while the module data stays cached:
