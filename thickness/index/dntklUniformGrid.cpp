@@ -1,0 +1,284 @@
+#include "thickness/index/dntklUniformGrid.h"
+
+#include "thickness/model/dntklGeometry.h"
+#include "thickness/model/dntklLibBody.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace {
+/// Cap on the number of cells; the cell size grows to respect it.
+constexpr double kMaxCells = 200000.0;
+} // namespace
+
+dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
+    if (!body || !(cellSize > 0.0))
+        return;
+    double box[6];
+    body->GetBox(box);
+    const double dx = box[3] - box[0], dy = box[4] - box[1], dz = box[5] - box[2];
+    double s = cellSize;
+    if ((dx / s) * (dy / s) * (dz / s) > kMaxCells)
+        s = std::cbrt(dx * dy * dz / kMaxCells);
+    const double counts[3] = {std::ceil(dx / s), std::ceil(dy / s), std::ceil(dz / s)};
+    for (double c : counts)
+        if (!(c >= 0.0 && c < 1e7))
+            return;
+    m_nx = static_cast<int>(counts[0]);
+    m_ny = static_cast<int>(counts[1]);
+    m_nz = static_cast<int>(counts[2]);
+    m_cellSize = s;
+    std::copy(box, box + 3, m_origin);
+    m_cells.reserve(static_cast<size_t>(m_nx) * m_ny * m_nz);
+    for (int i = 0; i < m_nx; ++i)
+        for (int j = 0; j < m_ny; ++j)
+            for (int k = 0; k < m_nz; ++k)
+                m_cells.push_back(std::make_unique<dntklCell>(i, j, k));
+}
+
+int dntklUniformGrid::IsValid() const {
+    return !m_cells.empty() && m_nx && m_ny && m_nz && m_cellSize > 0.0;
+}
+
+dntklCell* dntklUniformGrid::CellAt(int i, int j, int k) const {
+    return m_cells[(static_cast<size_t>(i) * m_ny + j) * m_nz + k].get();
+}
+
+void dntklUniformGrid::CellBox(const dntklCell* cell, double* box) const {
+    const int index[3] = {cell->I, cell->J, cell->K};
+    for (int a = 0; a < 3; ++a) {
+        box[a] = m_origin[a] + index[a] * m_cellSize;
+        box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
+    }
+}
+
+void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
+    if (!IsValid())
+        return;
+    double box[6];
+    facet->GetBox(box);
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    int lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = std::max(0, static_cast<int>(std::floor((box[a] - m_origin[a]) / m_cellSize)) - 1);
+        hi[a] =
+            std::min(counts[a] - 1, static_cast<int>(std::ceil((box[a + 3] - m_origin[a]) / m_cellSize)) + 1);
+    }
+    dntklLibVertex* const* v = facet->GetVertices();
+    for (int i = lo[0]; i <= hi[0]; ++i)
+        for (int j = lo[1]; j <= hi[1]; ++j)
+            for (int k = lo[2]; k <= hi[2]; ++k) {
+                dntklCell* cell = CellAt(i, j, k);
+                double cellBox[6];
+                CellBox(cell, cellBox);
+                if (dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+                    cell->AddFacet(facet);
+            }
+}
+
+void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCell*>& cells) {
+    if (!IsValid())
+        return;
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    int chosen[3][2];
+    int chosenCount[3];
+    for (int a = 0; a < 3; ++a) {
+        const double u = (point[a] - m_origin[a]) / m_cellSize;
+        if (u > counts[a] + 1e-5 || u < -1e-5)
+            return;
+        const int index = static_cast<int>(u);
+        if (std::fabs(u - index) < 1e-5) {
+            if (index > 0 && index < counts[a]) {
+                chosen[a][0] = index - 1;
+                chosen[a][1] = index;
+                chosenCount[a] = 2;
+            } else if (index >= counts[a]) {
+                chosen[a][0] = index - 1;
+                chosenCount[a] = 1;
+            } else {
+                chosen[a][0] = 0;
+                chosenCount[a] = 1;
+            }
+        } else {
+            if (index >= counts[a])
+                return;
+            chosen[a][0] = index;
+            chosenCount[a] = 1;
+        }
+    }
+    for (int i = 0; i < chosenCount[0]; ++i)
+        for (int j = 0; j < chosenCount[1]; ++j)
+            for (int k = 0; k < chosenCount[2]; ++k)
+                cells.push_back(CellAt(chosen[0][i], chosen[1][j], chosen[2][k]));
+}
+
+double dntklUniformGrid::PlaneCrossing(int axis, int index) const {
+    const double offset = -(m_origin[axis] + index * m_cellSize);
+    // The parameter is taken as computed, also when it is not ahead of the origin.
+    return -(m_rayOrigin[axis] + offset) / m_rayDirection[axis];
+}
+
+void dntklUniformGrid::ChooseNextCrossing() {
+    int axis = 2;
+    if (m_pending[0] < m_pending[1] && m_pending[0] < m_pending[2])
+        axis = 0;
+    else if (m_pending[1] < m_pending[2])
+        axis = 1;
+    m_axisFlags[axis] = 1.0;
+    m_nextCrossing = m_pending[axis];
+}
+
+void dntklUniformGrid::TestCell(const dntklCell* cell, const dntklLibFacet* ignore, double& best,
+                                dntklLibFacet*& hit) const {
+    double box[6];
+    CellBox(cell, box);
+    for (int f = 0; f < cell->GetCount(); ++f) {
+        dntklLibFacet* facet = cell->GetFacet(f);
+        if (facet == ignore)
+            continue;
+        const double* n = facet->Normal();
+        double c[3];
+        facet->GetCentroid(c);
+        double t = 0.0;
+        const double offset = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+        if (!dntkl::RayPlaneParameter(m_rayOrigin, m_rayDirection, n, offset, t))
+            continue;
+        double h[3];
+        for (int a = 0; a < 3; ++a)
+            h[a] = m_rayOrigin[a] + t * m_rayDirection[a];
+        if (!dntkl::IsPointInBox(h, box))
+            continue;
+        dntklLibVertex* const* v = facet->GetVertices();
+        if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+            continue;
+        const double d[3] = {h[0] - m_rayOrigin[0], h[1] - m_rayOrigin[1], h[2] - m_rayOrigin[2]};
+        const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (squared < best) {
+            best = squared;
+            hit = facet;
+        }
+    }
+}
+
+dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir, const dntklOperationParams*,
+                                         double& squared, const dntklLibFacet* ignore) {
+    squared = 1e9;
+    if (!IsValid())
+        return nullptr;
+    std::copy(origin, origin + 3, m_rayOrigin);
+    std::copy(dir, dir + 3, m_rayDirection);
+    m_previousCrossing = m_nextCrossing = 0.0;
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    for (int a = 0; a < 3; ++a) {
+        m_axisFlags[a] = 0.0;
+        m_pending[a] = 1e9;
+        m_planeIndex[a] = -1;
+        if (std::fabs(dir[a]) > 1e-5) {
+            const double u = (origin[a] - m_origin[a]) / m_cellSize;
+            const double index = dir[a] > 0.0 ? std::ceil(u) : std::floor(u);
+            // An index far outside the grid can only leave it; clamping keeps the int conversion defined.
+            m_planeIndex[a] = static_cast<int>(std::clamp(index, -2.0, counts[a] + 2.0));
+            m_pending[a] = PlaneCrossing(a, m_planeIndex[a]);
+        }
+    }
+    ChooseNextCrossing();
+
+    std::vector<dntklCell*> working;
+    auto sample = [&] {
+        double p[3];
+        const double t = (m_previousCrossing + m_nextCrossing) / 2.0;
+        for (int a = 0; a < 3; ++a)
+            p[a] = m_rayOrigin[a] + m_rayDirection[a] * t;
+        m_previousCrossing = m_nextCrossing;
+        GetCellsAtPoint(p, working);
+    };
+    sample();
+
+    dntklLibFacet* hit = nullptr;
+    while (!working.empty()) {
+        for (const dntklCell* cell : working)
+            TestCell(cell, ignore, squared, hit);
+        working.clear();
+        bool left = false;
+        for (int a = 0; a < 3; ++a)
+            if (m_axisFlags[a] != 0.0 && (m_planeIndex[a] > counts[a] || m_planeIndex[a] < 0))
+                left = true;
+        if (left)
+            break;
+        for (int a = 0; a < 3; ++a) {
+            if (m_axisFlags[a] == 0.0)
+                continue;
+            m_planeIndex[a] += m_rayDirection[a] > 0.0 ? 1 : -1;
+            m_pending[a] = PlaneCrossing(a, m_planeIndex[a]);
+            m_axisFlags[a] = 0.0;
+            break;
+        }
+        ChooseNextCrossing();
+        sample();
+    }
+    return hit;
+}
+
+int dntklUniformGrid::IsSphereEmpty(const dntklLibFacet* facet, const double* point, const double* centre,
+                                    double& radius) {
+    if (!IsValid())
+        return 1;
+    const double r = radius;
+    double step = m_cellSize / 2.0;
+    if (r / step < 5.0)
+        step = r / 5.0;
+    if (!(step > 0.0))
+        return 1;
+    const double* normal = facet->Normal();
+    std::vector<dntklCell*> marked;
+    std::vector<dntklCell*> cells;
+    bool empty = true;
+
+    auto testSample = [&](double x, double y, double z) {
+        const double p[3] = {x, y, z};
+        cells.clear();
+        GetCellsAtPoint(p, cells);
+        for (dntklCell* cell : cells) {
+            if (cell->Mark)
+                continue;
+            cell->Mark = 1;
+            marked.push_back(cell);
+            for (int f = 0; f < cell->GetCount(); ++f) {
+                const dntklLibFacet* other = cell->GetFacet(f);
+                const double* m = other->Normal();
+                if (std::fabs(m[0] - normal[0]) <= 1e-5 && std::fabs(m[1] - normal[1]) <= 1e-5 &&
+                    std::fabs(m[2] - normal[2]) <= 1e-5)
+                    continue;
+                dntklLibVertex* const* v = other->GetVertices();
+                if (dntkl::PointTriangleDistanceSquared(centre, v[0]->Position(), v[1]->Position(),
+                                                        v[2]->Position(), nullptr) < r * r + 1e-5)
+                    return false;
+            }
+        }
+        return true;
+    };
+
+    for (int m = 0; empty; ++m) {
+        const double z = centre[2] - r + m * step;
+        if (z > centre[2])
+            break;
+        const double mirrored = centre[2] + r - m * step;
+        const double rho = std::sqrt(std::fabs(r * r - (centre[2] - z) * (centre[2] - z)));
+        const double samples = std::floor(2.0 * std::numbers::pi * rho / step) + 1.0;
+        if (samples > INT_MAX)
+            continue;
+        const int n = static_cast<int>(samples);
+        for (int k = 1; k <= n && empty; ++k) {
+            const double angle = k * 2.0 * std::numbers::pi / n;
+            const double x = centre[0] + rho * std::cos(angle), y = centre[1] + rho * std::sin(angle);
+            empty = testSample(x, y, z) && testSample(x, y, mirrored);
+        }
+    }
+    for (dntklCell* cell : marked)
+        cell->Mark = 0;
+    return empty ? 1 : 0;
+}

@@ -1,0 +1,90 @@
+// The binary space-partitioning tree behind the vertex hash and the k-d tree grid.
+#pragma once
+
+#include "thickness/index/dntklGrid.h"
+
+#include <memory>
+#include <vector>
+
+class dntklEntity;
+
+/// A node covering a box; leaves list entities and split across their longest axis when too full.
+class kdTree : public dntklGrid {
+public:
+    kdTree() = default;
+    ~kdTree() override = default;
+
+    int GetType() const override { return dntklKdTreeKind; }
+
+    /// Destroys both children.
+    virtual void DeleteChildren();
+    /// Appends every leaf whose region accepts the entity.
+    virtual void CollectLeaves(const dntklEntity* entity, std::vector<kdTree*>& leaves);
+    /// Whether the entity belongs to this node's region.
+    virtual int Accepts(const dntklEntity* entity) const = 0;
+    /// Whether a leaf must split now.
+    virtual int ShouldSplit() const = 0;
+    /// Creates the two child nodes.
+    virtual void CreateChildren() = 0;
+    /// The two halves of this node's box across its longest axis.
+    virtual void ComputeChildBoxes(double* boxA, double* boxB) const;
+    /// 0, 1 or 2: the axis to split; ties never pick the earlier axis.
+    static int LongestAxis(double dx, double dy, double dz);
+
+    /// Stores the entity here or in the children that accept it; 0 when none did.
+    int Insert(dntklEntity* entity);
+    /// Makes this leaf an inner node and hands its entities to the children.
+    void Subdivide();
+    /// The first entity of this leaf that equals the given one, or none.
+    dntklEntity* FindEqual(const dntklEntity* entity) const;
+    int ContainsEqual(const dntklEntity* entity) const { return FindEqual(entity) != nullptr; }
+    int Depth() const;
+    int IsLeaf() const { return !m_left && !m_right; }
+    void SetLeafCapacity(int count) { m_leafCapacity = count; }
+    void SetBox(const double* box);
+    const double* Box() const { return m_box; }
+    kdTree* Left() const { return m_left.get(); }
+    kdTree* Right() const { return m_right.get(); }
+    kdTree* Parent() const { return m_parent; }
+    const std::vector<dntklEntity*>& Entities() const { return m_entities; }
+    int IsListEmpty() const { return m_entities.empty(); }
+    int IsEmpty() const { return IsLeaf() && m_entities.empty(); }
+
+protected:
+    /// Halves the box across the axis at the midpoint.
+    void SplitAxis(int axis, double* boxA, double* boxB) const;
+
+    std::unique_ptr<kdTree> m_left;
+    std::unique_ptr<kdTree> m_right;
+    kdTree* m_parent = nullptr;
+    int m_isSplit = 0;
+    double m_box[6] = {0, 0, 0, 0, 0, 0};
+    int m_leafCapacity = 20;
+    std::vector<dntklEntity*> m_entities;
+};
+
+/// Spatial hash that finds coincident vertices while a mesh is built; not a facet index.
+class dntklKdTreeHash : public kdTree {
+public:
+    /// Covers +-1e12 on every axis; leaves smaller than minimumEdge cubed never split.
+    explicit dntklKdTreeHash(double minimumEdge);
+
+    void Finish() override {}
+    void AddFacet(dntklLibFacet*) override {}
+    dntklLibFacet* RayCast(const double*, const double*, const dntklOperationParams*, double&,
+                           const dntklLibFacet*) override {
+        return nullptr;
+    }
+    int IsSphereEmpty(const dntklLibFacet*, const double*, const double*, double&) override { return 0; }
+
+    int Accepts(const dntklEntity* entity) const override;
+    int ShouldSplit() const override;
+    void CreateChildren() override;
+    void ComputeChildBoxes(double* boxA, double* boxB) const override;
+
+private:
+    struct ChildTag {};
+    dntklKdTreeHash(ChildTag, double minimumVolume, int leafCapacity);
+
+    double m_minimumVolume;
+};

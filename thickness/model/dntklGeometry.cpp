@@ -1,0 +1,710 @@
+#include "thickness/model/dntklGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace dntkl {
+namespace {
+
+void Sub(const double* a, const double* b, double* out) {
+    out[0] = a[0] - b[0];
+    out[1] = a[1] - b[1];
+    out[2] = a[2] - b[2];
+}
+
+double Dot3(const double* a, const double* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+void Cross3(const double* a, const double* b, double* out) {
+    const double x = a[1] * b[2] - a[2] * b[1];
+    const double y = a[2] * b[0] - a[0] * b[2];
+    const double z = a[0] * b[1] - a[1] * b[0];
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
+
+double Cross2(const double* u, const double* v) {
+    return u[0] * v[1] - u[1] * v[0];
+}
+
+bool Within(double a, double b, double tol) {
+    return std::fabs(a - b) < tol;
+}
+
+} // namespace
+
+double VectorLength(const double* v) {
+    return std::sqrt(Dot3(v, v));
+}
+
+int NormaliseVector(double* v) {
+    const double len = VectorLength(v);
+    if (len == 0.0)
+        return 0;
+    v[0] /= len;
+    v[1] /= len;
+    v[2] /= len;
+    return 1;
+}
+
+double DotProduct(const double* a, const double* b) {
+    if (!a || !b)
+        return 0.0;
+    return Dot3(a, b);
+}
+
+int UnitCross(const double* a, const double* b, double* out) {
+    double c[3];
+    Cross3(a, b, c);
+    for (double& v : c)
+        if (std::fabs(v) < 1e-5)
+            v = 0.0;
+    if (c[0] == 0.0 && c[1] == 0.0 && c[2] == 0.0)
+        return 0;
+    const double len = VectorLength(c);
+    out[0] = c[0] / len;
+    out[1] = c[1] / len;
+    out[2] = c[2] / len;
+    return 1;
+}
+
+double PointDistance(const double* a, const double* b) {
+    if (!a || !b)
+        return 0.0;
+    double d[3];
+    Sub(a, b, d);
+    return VectorLength(d);
+}
+
+int IsWithinSquaredDistance(const double* a, const double* b, double s) {
+    double d[3];
+    Sub(a, b, d);
+    return s + 1e-5 > Dot3(d, d);
+}
+
+void NormalBisector(const double* a, const double* b, double* out) {
+    out[0] = a[0] + b[0];
+    out[1] = a[1] + b[1];
+    out[2] = a[2] + b[2];
+    NormaliseVector(out);
+}
+
+double AngleBetween(const double* a, const double* b) {
+    if (Within(a[0], b[0], 5e-5) && Within(a[1], b[1], 1e-4) && Within(a[2], b[2], 1e-4))
+        return 0.0;
+    if (Within(a[0], -b[0], 5e-5) && Within(a[1], -b[1], 1e-4) && Within(a[2], -b[2], 1e-4))
+        return 180.0;
+    const double la = VectorLength(a);
+    const double lb = VectorLength(b);
+    // A zero-length operand has no direction; answering the sentinel avoids dividing by zero.
+    if (std::fabs(la) < 1e-5 || std::fabs(lb) < 1e-5)
+        return -180.0 / std::numbers::pi;
+    const double c = std::clamp(Dot3(a, b) / (la * lb), -1.0, 1.0);
+    return std::acos(c) * 180.0 / std::numbers::pi;
+}
+
+int NormalsConverge(const double* p, const double* m, const double* q, const double* k) {
+    const double len = PointDistance(p, q);
+    double a[3], b[3];
+    for (int i = 0; i < 3; ++i) {
+        a[i] = p[i] + m[i] * len / 2.0;
+        b[i] = q[i] + k[i] * len / 2.0;
+    }
+    return len > PointDistance(a, b);
+}
+
+int IsCollinear(const double* a, const double* b, const double* c) {
+    double u[3], v[3], out[3];
+    Sub(b, a, u);
+    Sub(c, a, v);
+    return UnitCross(u, v, out) == 0;
+}
+
+int PlaneSide(const double* p, const double* n, const double* q) {
+    const double s = Dot3(n, q) - Dot3(n, p);
+    if (s > -1e-8 && s < 1e-8)
+        return 0;
+    return s < 0.0 ? -1 : 1;
+}
+
+void MinMaxOfValues(int count, const double* values, double& max, double& min) {
+    if (count < 1)
+        return;
+    max = min = values[0];
+    for (int i = 1; i < count; ++i) {
+        if (values[i] > max)
+            max = values[i];
+        else if (values[i] < min)
+            min = values[i];
+    }
+}
+
+void TriangleCentroid(const double* a, const double* b, const double* c, double* out) {
+    for (int i = 0; i < 3; ++i)
+        out[i] = (a[i] + b[i] + c[i]) * 0.3333333333333333;
+}
+
+void TriangleBox(const double* a, const double* b, const double* c, double* box) {
+    for (int i = 0; i < 3; ++i) {
+        box[i] = std::min({a[i], b[i], c[i]});
+        box[i + 3] = std::max({a[i], b[i], c[i]});
+    }
+}
+
+double PointTriangleDistanceSquared(const double* p, const double* b0, const double* v1, const double* v2,
+                                    double* closest) {
+    double e0[3], e1[3], diff[3];
+    Sub(v1, b0, e0);
+    Sub(v2, b0, e1);
+    Sub(b0, p, diff);
+    const double a = Dot3(e0, e0), b = Dot3(e0, e1), c = Dot3(e1, e1);
+    const double d = Dot3(e0, diff), e = Dot3(e1, diff), f = Dot3(diff, diff);
+    const double det = a * c - b * b;
+    double s = b * e - c * d;
+    double t = b * d - a * e;
+
+    // Clamp helpers for the edges s = 0, t = 0 and s + t = 1.
+    auto onEdgeS0 = [&] { return e >= 0.0 ? 0.0 : (-e >= c ? 1.0 : -e / c); };
+    auto onEdgeT0 = [&] { return d >= 0.0 ? 0.0 : (-d >= a ? 1.0 : -d / a); };
+    auto onHypotenuse = [&](double numer) {
+        const double denom = a - 2.0 * b + c;
+        return numer >= denom ? 1.0 : numer / denom;
+    };
+
+    if (s + t <= det) {
+        if (s < 0.0) {
+            if (t < 0.0) { // region 4
+                if (d < 0.0) {
+                    t = 0.0;
+                    s = -d >= a ? 1.0 : -d / a;
+                } else {
+                    s = 0.0;
+                    t = onEdgeS0();
+                }
+            } else { // region 3
+                s = 0.0;
+                t = onEdgeS0();
+            }
+        } else if (t < 0.0) { // region 5
+            t = 0.0;
+            s = onEdgeT0();
+        } else if (det > 0.0) { // region 0
+            s /= det;
+            t /= det;
+        } else {
+            // A degenerate triangle has no interior; its first corner stands for it.
+            s = t = 0.0;
+        }
+    } else if (s < 0.0) { // region 2
+        const double tmp0 = b + d, tmp1 = c + e;
+        if (tmp1 > tmp0) {
+            s = onHypotenuse(tmp1 - tmp0);
+            t = 1.0 - s;
+        } else {
+            s = 0.0;
+            t = tmp1 <= 0.0 ? 1.0 : (e >= 0.0 ? 0.0 : -e / c);
+        }
+    } else if (t < 0.0) { // region 6
+        const double tmp0 = b + e, tmp1 = a + d;
+        if (tmp1 > tmp0) {
+            t = onHypotenuse(tmp1 - tmp0);
+            s = 1.0 - t;
+        } else {
+            t = 0.0;
+            s = tmp1 <= 0.0 ? 1.0 : (d >= 0.0 ? 0.0 : -d / a);
+        }
+    } else { // region 1
+        const double numer = c + e - b - d;
+        s = numer <= 0.0 ? 0.0 : onHypotenuse(numer);
+        t = 1.0 - s;
+    }
+    if (closest)
+        for (int i = 0; i < 3; ++i)
+            closest[i] = b0[i] + s * e0[i] + t * e1[i];
+    return a * s * s + 2.0 * b * s * t + c * t * t + 2.0 * d * s + 2.0 * e * t + f;
+}
+
+int IsTriangleWithinRadius(const double* p, double r, const double* a, const double* b, const double* c) {
+    return PointTriangleDistanceSquared(p, a, b, c, nullptr) < r * r + 1e-5;
+}
+
+int IsCloserToTriangle(const double* p, const double* a, const double* b, const double* c, double& best,
+                       double margin) {
+    const double d = std::sqrt(std::fabs(PointTriangleDistanceSquared(p, a, b, c, nullptr)));
+    if (d < best - margin) {
+        best = d;
+        return 1;
+    }
+    return 0;
+}
+
+int RayTriangleHit(const double* origin, const double* dir, const double* a, const double* b, const double* c,
+                   const double* normal, double& squared) {
+    double t = 0.0;
+    if (!RayPlaneParameter(origin, dir, normal, -Dot3(normal, a), t))
+        return 0;
+    double hit[3];
+    for (int i = 0; i < 3; ++i)
+        hit[i] = origin[i] + t * dir[i];
+    if (!IsPointInTriangle(hit, a, b, c))
+        return 0;
+    squared = t * t * Dot3(dir, dir);
+    return 1;
+}
+
+int IsPointInTriangle(const double* p, const double* a, const double* b, const double* c) {
+    double box[6];
+    TriangleBox(a, b, c, box);
+    if (!IsPointInBox(p, box))
+        return 0;
+    const double* corners[3] = {a, b, c};
+    double u[3][3];
+    for (int k = 0; k < 3; ++k) {
+        if (p[0] == corners[k][0] && p[1] == corners[k][1] && p[2] == corners[k][2])
+            return 1;
+        Sub(corners[k], p, u[k]);
+        NormaliseVector(u[k]);
+    }
+    double sum = 0.0;
+    for (int k = 0; k < 3; ++k)
+        sum += std::acos(std::clamp(Dot3(u[k], u[(k + 1) % 3]), -1.0, 1.0));
+    return std::fabs(sum - 2.0 * std::numbers::pi) < 0.01;
+}
+
+int IsPointInTriangleByEdges(const double* p, const double* a, const double* b, const double* c,
+                             const double* normal) {
+    double box[6];
+    TriangleBox(a, b, c, box);
+    if (!IsPointInBox(p, box))
+        return 0;
+    const double* corners[3] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        const double* s = corners[k];
+        const double* e = corners[(k + 1) % 3];
+        double u[3], v[3], n[3];
+        for (int i = 0; i < 3; ++i) {
+            u[i] = 10.0 * (e[i] - s[i]);
+            v[i] = 10.0 * (p[i] - s[i]);
+        }
+        if (!UnitCross(u, v, n))
+            continue;
+        for (int i = 0; i < 3; ++i)
+            if (!Within(n[i], normal[i], 1e-5))
+                return 0;
+    }
+    return 1;
+}
+
+void BoxUnion(const double* a, const double* b, double* out) {
+    for (int i = 0; i < 3; ++i) {
+        out[i] = std::min(a[i], b[i]);
+        out[i + 3] = std::max(a[i + 3], b[i + 3]);
+    }
+}
+
+double BoxSurfaceArea(const double* box) {
+    const double dx = box[3] - box[0], dy = box[4] - box[1], dz = box[5] - box[2];
+    return 2.0 * (dx * dy + dy * dz + dz * dx);
+}
+
+int IsPointInBox(const double* p, const double* box) {
+    return IsPointInBoxTol(p, box, 1e-5);
+}
+
+int IsPointInBoxTol(const double* p, const double* box, double tol) {
+    for (int i = 0; i < 3; ++i)
+        if (!(box[i] - tol < p[i] && p[i] < box[i + 3] + tol))
+            return 0;
+    return 1;
+}
+
+int DoesBoxMeetBox(const double* a, const double* b) {
+    for (int i = 0; i < 3; ++i) {
+        const double ca = (a[i] + a[i + 3]) / 2.0, cb = (b[i] + b[i + 3]) / 2.0;
+        const double ha = (a[i + 3] - a[i]) / 2.0, hb = (b[i + 3] - b[i]) / 2.0;
+        if (ha + hb < std::fabs(ca - cb))
+            return 0;
+    }
+    return 1;
+}
+
+int SphereMeetsBox(const double* centre, double radius, const double* box) {
+    double d = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        if (centre[i] < box[i])
+            d += (centre[i] - box[i]) * (centre[i] - box[i]);
+        else if (centre[i] > box[i + 3])
+            d += (centre[i] - box[i + 3]) * (centre[i] - box[i + 3]);
+    }
+    return d <= radius * radius;
+}
+
+int SphereShellMeetsBox(const double* centre, double radius, const double* box) {
+    double dmin = 0.0, dmax = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double a = (centre[i] - box[i]) * (centre[i] - box[i]);
+        const double b = (centre[i] - box[i + 3]) * (centre[i] - box[i + 3]);
+        dmax += std::max(a, b);
+        if (centre[i] < box[i] - 1e-5)
+            dmin += a;
+        else if (centre[i] > box[i + 3] + 1e-5)
+            dmin += b;
+    }
+    const double r2 = radius * radius;
+    return dmin < r2 + 1e-5 && r2 < dmax + 1e-5;
+}
+
+int PlaneMeetsBox(const double* point, const double* normal, const double* box) {
+    double c[3], e[3], foot[3];
+    for (int i = 0; i < 3; ++i) {
+        c[i] = (box[i] + box[i + 3]) / 2.0;
+        e[i] = (box[i + 3] - box[i]) / 2.0;
+    }
+    const double d = ProjectOntoPlane(c, point, normal, foot);
+    return std::fabs(e[0] * normal[0]) + std::fabs(e[1] * normal[1]) + std::fabs(e[2] * normal[2]) + 1e-5 >
+           std::fabs(d);
+}
+
+int PlaneMeetsHalfBox(const double* n, double offset, const double* h) {
+    double vmin[3], vmax[3];
+    for (int i = 0; i < 3; ++i) {
+        vmin[i] = n[i] > 1e-8 ? -h[i] : h[i];
+        vmax[i] = -vmin[i];
+    }
+    return Dot3(n, vmin) + offset <= 1e-8 && Dot3(n, vmax) + offset > -1e-8;
+}
+
+int TriangleMeetsBox(const double* box, const double* a, const double* b, const double* c) {
+    const double eps = 1e-8;
+    double centre[3], h[3], v[3][3];
+    for (int i = 0; i < 3; ++i) {
+        centre[i] = (box[i] + box[i + 3]) / 2.0;
+        h[i] = (box[i + 3] - box[i]) / 2.0;
+    }
+    Sub(a, centre, v[0]);
+    Sub(b, centre, v[1]);
+    Sub(c, centre, v[2]);
+    double edges[3][3];
+    Sub(v[1], v[0], edges[0]);
+    Sub(v[2], v[1], edges[1]);
+    Sub(v[0], v[2], edges[2]);
+
+    // Nine axes: each box axis crossed with each triangle edge.
+    for (const auto& e : edges) {
+        for (int axis = 0; axis < 3; ++axis) {
+            double unit[3] = {0.0, 0.0, 0.0};
+            unit[axis] = 1.0;
+            double sep[3];
+            Cross3(unit, e, sep);
+            const double p0 = Dot3(sep, v[0]), p1 = Dot3(sep, v[1]), p2 = Dot3(sep, v[2]);
+            const double lo = std::min({p0, p1, p2}), hi = std::max({p0, p1, p2});
+            const double rad = h[0] * std::fabs(sep[0]) + h[1] * std::fabs(sep[1]) + h[2] * std::fabs(sep[2]);
+            if (lo > rad + eps || hi < -rad - eps)
+                return 0;
+        }
+    }
+    // The box's own face normals.
+    for (int i = 0; i < 3; ++i) {
+        const double lo = std::min({v[0][i], v[1][i], v[2][i]});
+        const double hi = std::max({v[0][i], v[1][i], v[2][i]});
+        if (lo > h[i] + eps || hi < -h[i] - eps)
+            return 0;
+    }
+    double n[3];
+    Cross3(edges[0], edges[1], n);
+    return PlaneMeetsHalfBox(n, -Dot3(n, v[0]), h);
+}
+
+int RayPlaneParameter(const double* origin, const double* dir, const double* n, double offset, double& t) {
+    const double d = Dot3(n, dir);
+    if (d > -1e-5 && d < 1e-5)
+        return 0;
+    t = -(Dot3(n, origin) + offset) / d;
+    return t > 1e-5;
+}
+
+int DoesRayMeetBox(const double* origin, const double* dir, const double* box) {
+    double enter = -1e9, leave = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const double c = (box[i] + box[i + 3]) / 2.0;
+        const double w = box[i + 3] - box[i];
+        if (std::fabs(dir[i]) > 1e-5) {
+            double t0 = (c - origin[i] - w) / dir[i];
+            double t1 = (c - origin[i] + w) / dir[i];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            if (enter > leave || leave < 0.0)
+                return 0;
+        } else if (std::fabs(c - origin[i]) > w + 1e-5) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void ProjectOntoLine(const double* p, const double* a, const double* d, double* out) {
+    double u[3];
+    Sub(p, a, u);
+    const double s = Dot3(u, d);
+    for (int i = 0; i < 3; ++i)
+        out[i] = a[i] + s * d[i];
+}
+
+double ProjectOntoPlane(const double* p, const double* a, const double* n, double* foot) {
+    double u[3];
+    Sub(p, a, u);
+    double s = Dot3(n, u);
+    const double len = VectorLength(n);
+    if (!(len > -1e-5 && len < 1e-5))
+        s /= len;
+    for (int i = 0; i < 3; ++i)
+        foot[i] = p[i] - s * n[i];
+    return s;
+}
+
+int IntersectSegments2d(const double* p0, const double* p1, const double* q0, const double* q1, double* out,
+                        double* out2) {
+    const double eps = 1e-12;
+    const double d0[2] = {p1[0] - p0[0], p1[1] - p0[1]};
+    const double d1[2] = {q1[0] - q0[0], q1[1] - q0[1]};
+    const double w[2] = {p0[0] - q0[0], p0[1] - q0[1]};
+    const double m = Cross2(d0, d1);
+    auto write = [](double* dst, const double* src) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+    };
+    if (std::fabs(m) >= eps) {
+        const double s = Cross2(d1, w) / m, t = Cross2(d0, w) / m;
+        if (s < -eps || s > 1.0 + eps || t < -eps || t > 1.0 + eps)
+            return 0;
+        out[0] = p0[0] + s * d0[0];
+        out[1] = p0[1] + s * d0[1];
+        return 1;
+    }
+    if (std::fabs(Cross2(d0, w)) >= eps || std::fabs(Cross2(d1, w)) >= eps)
+        return 0;
+    const double len0 = d0[0] * d0[0] + d0[1] * d0[1], len1 = d1[0] * d1[0] + d1[1] * d1[1];
+    if (len0 < eps) {
+        if (len1 < eps) {
+            if (!Within(p0[0], q0[0], 1e-5) || !Within(p0[1], q0[1], 1e-5))
+                return 0;
+            write(out, p0);
+            return 1;
+        }
+        if (!IsPointOnSegment2d(p0, q0, q1))
+            return 0;
+        write(out, p0);
+        return 1;
+    }
+    if (len1 < eps) {
+        if (!IsPointOnSegment2d(q0, p0, p1))
+            return 0;
+        write(out, q0);
+        return 1;
+    }
+    double ta, tb;
+    if (std::fabs(d1[0]) < eps) {
+        ta = (p0[1] - q0[1]) / d1[1];
+        tb = (p1[1] - q0[1]) / d1[1];
+    } else {
+        ta = (p0[0] - q0[0]) / d1[0];
+        tb = (p1[0] - q0[0]) / d1[0];
+    }
+    const double lo = std::min(ta, tb), hi = std::max(ta, tb);
+    if (lo > 1.0 + eps || hi < -eps)
+        return 0;
+    const double from = std::max(0.0, lo), to = std::min(1.0, hi);
+    out[0] = q0[0] + from * d1[0];
+    out[1] = q0[1] + from * d1[1];
+    if (from == to)
+        return 1;
+    out2[0] = q0[0] + to * d1[0];
+    out2[1] = q0[1] + to * d1[1];
+    return 2;
+}
+
+int IntersectSegmentPlane(const double* p0, const double* p1, const double* planePoint, const double* n,
+                          double* out, double tol) {
+    double d[3], w[3];
+    Sub(p1, p0, d);
+    const double h = Dot3(n, d);
+    if (std::fabs(h) < tol) {
+        double foot[3];
+        const double u = std::fabs(ProjectOntoPlane(p0, planePoint, n, foot));
+        const double v = std::fabs(ProjectOntoPlane(p1, planePoint, n, foot));
+        if (u < tol && v < tol)
+            return 4;
+        if (u < tol) {
+            std::copy(p0, p0 + 3, out);
+            return 2;
+        }
+        if (v < tol) {
+            std::copy(p1, p1 + 3, out);
+            return 3;
+        }
+        return 0;
+    }
+    Sub(planePoint, p0, w);
+    const double t = Dot3(n, w) / h;
+    if (!(-tol < t && t < 1.0 + tol))
+        return 0;
+    if (t < tol) {
+        std::copy(p0, p0 + 3, out);
+        return 2;
+    }
+    if (t > 1.0 - tol) {
+        std::copy(p1, p1 + 3, out);
+        return 3;
+    }
+    for (int i = 0; i < 3; ++i)
+        out[i] = p0[i] + t * d[i];
+    return 1;
+}
+
+int IsPointOnSegment2d(const double* p, const double* a, const double* b) {
+    const int axis = std::fabs(a[0] - b[0]) > 1e-5 ? 0 : 1;
+    const double lo = std::min(a[axis], b[axis]), hi = std::max(a[axis], b[axis]);
+    return p[axis] >= lo - 1e-5 && p[axis] <= hi + 1e-5;
+}
+
+int PolygonNormal(const double* points, int count, double* out) {
+    if (count < 3)
+        return 0;
+    const double* p0 = points;
+    const double* p1 = points + 3;
+    double back[3];
+    Sub(p0, p1, back);
+    for (int i = 2; i < count; ++i) {
+        double u[3];
+        Sub(points + 3 * i, p1, u);
+        const double angle = AngleBetween(u, back);
+        if (angle > 1e-5 && angle < 179.99999 && UnitCross(u, back, out))
+            return 1;
+    }
+    return 0;
+}
+
+int IsPointInPolygon2d(const double* points, int count, const double* p) {
+    const double eps = 1e-9;
+    if (count < 1)
+        return 0;
+    auto side = [&](int i) {
+        const double y = points[2 * (i % count) + 1];
+        if (y >= p[1] + eps)
+            return 1;
+        if (y <= p[1] - eps)
+            return -1;
+        return 0;
+    };
+    int k = 0, previous = 0, remembered = 0;
+    for (int i = 0; i < count; ++i) {
+        if (side(i) != 0) {
+            k = i;
+            previous = side(i);
+            break;
+        }
+    }
+    int crossings = 0;
+    for (int n = 0; n < count; ++n) {
+        const int i = (k + n) % count;
+        const double* start = points + 2 * i;
+        const double* end = points + 2 * ((i + 1) % count);
+        const int s = side(i + 1);
+        if (s == previous && s != 0)
+            continue;
+        if (s == 0 && std::fabs(end[0] - p[0]) < eps)
+            return 1;
+        if (previous == 0 && s == 0) {
+            if ((start[0] <= p[0] - eps && end[0] >= p[0] + eps) ||
+                (end[0] <= p[0] - eps && start[0] >= p[0] + eps))
+                return 1;
+            continue;
+        }
+        if (previous == 0) {
+            if (s != remembered && start[0] > p[0])
+                ++crossings;
+            previous = s;
+            continue;
+        }
+        if (s == 0) {
+            remembered = previous;
+            previous = 0;
+            continue;
+        }
+        if (start[0] <= p[0] - eps && end[0] <= p[0] - eps) {
+            // both ends left of the point: the ray does not cross
+        } else if (start[0] >= p[0] + eps && end[0] >= p[0] + eps) {
+            ++crossings;
+        } else {
+            const double x = start[0] + (end[0] - start[0]) * (p[1] - start[1]) / (end[1] - start[1]);
+            if (x > p[0] - eps) {
+                if (x < p[0] + eps)
+                    return 1;
+                ++crossings;
+            }
+        }
+        remembered = previous;
+        previous = s;
+    }
+    return crossings % 2;
+}
+
+int IsPointInPlanarPolygon(const double* points, int count, const double* p) {
+    double n[3];
+    if (!PolygonNormal(points, count, n))
+        return 0;
+    const double ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
+    int drop = 1;
+    if (az > std::max(ax, ay))
+        drop = 2;
+    else if (ax > ay)
+        drop = 0;
+    const int i0 = drop == 0 ? 1 : 0;
+    const int i1 = drop == 2 ? 1 : 2;
+    std::vector<double> flat(2 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        flat[2 * i] = points[3 * i + i0];
+        flat[2 * i + 1] = points[3 * i + i1];
+    }
+    const double q[2] = {p[i0], p[i1]};
+    return IsPointInPolygon2d(flat.data(), count, q);
+}
+
+} // namespace dntkl
+
+void dntklPlaneFrame::SetFromNormal(const double* n, const double* o) {
+    std::copy(o, o + 3, Origin);
+    std::copy(n, n + 3, Normal);
+    YAxis[0] = 0.0;
+    YAxis[1] = 1.0;
+    YAxis[2] = 0.0;
+    XAxis[0] = 1.0;
+    XAxis[1] = 0.0;
+    XAxis[2] = 0.0;
+    const double nz = n[2];
+    if (!(std::fabs(nz - 1.0) < 1e-5 || std::fabs(nz + 1.0) < 1e-5)) {
+        YAxis[0] = -nz * n[0];
+        YAxis[1] = -nz * n[1];
+        YAxis[2] = 1.0 - nz * n[2];
+        dntkl::NormaliseVector(YAxis);
+    }
+    dntkl::UnitCross(YAxis, Normal, XAxis);
+}
+
+void dntklPlaneFrame::ToWorld(double u, double v, double* out) const {
+    for (int i = 0; i < 3; ++i)
+        out[i] = Origin[i] + u * XAxis[i] + v * YAxis[i];
+}
+
+void dntklPlaneFrame::ToPlane(const double* point, double* out) const {
+    double d[3] = {point[0] - Origin[0], point[1] - Origin[1], point[2] - Origin[2]};
+    out[0] = dntkl::Dot3(d, XAxis);
+    out[1] = dntkl::Dot3(d, YAxis);
+    out[2] = 0.0;
+}

@@ -1,0 +1,115 @@
+// The geometry toolkit of the thickness library: predicates and measures on raw triples
+// (three doubles), triangles, boxes (min x, y, z, max x, y, z), rays, planes and polygons.
+// Lengths are in the units of the body coordinates; the tolerances are absolute.
+#pragma once
+
+namespace dntkl {
+
+/// Length of a vector.
+double VectorLength(const double* v);
+/// Divides v by its length and answers 1; 0 and v unchanged when the length is exactly 0.
+int NormaliseVector(double* v);
+/// a . b; 0 when either is missing.
+double DotProduct(const double* a, const double* b);
+/// Unit a x b after zeroing components below 1e-5; 0 and out unchanged when that is zero.
+int UnitCross(const double* a, const double* b, double* out);
+/// |a - b|; 0 when either is missing.
+double PointDistance(const double* a, const double* b);
+/// 1 when s + 1e-5 exceeds |a - b|^2.
+int IsWithinSquaredDistance(const double* a, const double* b, double s);
+/// normalise(a + b).
+void NormalBisector(const double* a, const double* b, double* out);
+/// Degrees between two vectors, with the near-equal, opposite and zero-length answers.
+double AngleBetween(const double* a, const double* b);
+/// 1 when two facets at p and q with normals m and k face each other.
+int NormalsConverge(const double* p, const double* m, const double* q, const double* k);
+/// 1 when a, b and c lie on one line.
+int IsCollinear(const double* a, const double* b, const double* c);
+/// Side of q against the plane (p, n): -1, 0 (within 1e-8) or 1.
+int PlaneSide(const double* p, const double* n, const double* q);
+/// Largest and smallest of count values, both starting at the first.
+void MinMaxOfValues(int count, const double* values, double& max, double& min);
+
+/// Mean of the three corners.
+void TriangleCentroid(const double* a, const double* b, const double* c, double* out);
+/// Box of the three corners.
+void TriangleBox(const double* a, const double* b, const double* c, double* box);
+/// Squared distance from p to the triangle and the closest point (optional).
+double PointTriangleDistanceSquared(const double* p, const double* a, const double* b, const double* c,
+                                    double* closest);
+/// 1 when the triangle comes within r of p.
+int IsTriangleWithinRadius(const double* p, double r, const double* a, const double* b, const double* c);
+/// Lowers best to the distance of the triangle when it is closer than best - margin.
+int IsCloserToTriangle(const double* p, const double* a, const double* b, const double* c, double& best,
+                       double margin);
+/// Hit of a ray on a triangle: 1 with the squared hit length.
+int RayTriangleHit(const double* origin, const double* dir, const double* a, const double* b, const double* c,
+                   const double* normal, double& squared);
+/// Angle-sum point-in-triangle test with a 1e-5 box pre-test.
+int IsPointInTriangle(const double* p, const double* a, const double* b, const double* c);
+/// Edge-side point-in-triangle test against the triangle's normal.
+int IsPointInTriangleByEdges(const double* p, const double* a, const double* b, const double* c,
+                             const double* normal);
+
+/// Union of two boxes.
+void BoxUnion(const double* a, const double* b, double* out);
+/// 2 (dx dy + dy dz + dz dx).
+double BoxSurfaceArea(const double* box);
+/// 1 when p lies strictly inside the box grown by 1e-5.
+int IsPointInBox(const double* p, const double* box);
+/// 1 when p lies strictly inside the box grown by tol.
+int IsPointInBoxTol(const double* p, const double* box, double tol);
+/// 1 when two boxes overlap or touch.
+int DoesBoxMeetBox(const double* a, const double* b);
+/// 1 when the solid sphere meets the solid box.
+int SphereMeetsBox(const double* centre, double radius, const double* box);
+/// 1 when the sphere's surface meets the solid box.
+int SphereShellMeetsBox(const double* centre, double radius, const double* box);
+/// 1 when the plane (point, normal) meets the box.
+int PlaneMeetsBox(const double* point, const double* normal, const double* box);
+/// 1 when the plane n . x + offset = 0 meets the box of half extents h centred at the origin.
+int PlaneMeetsHalfBox(const double* n, double offset, const double* h);
+/// Separating-axis triangle-box overlap with a 1e-8 slack in favour of overlap.
+int TriangleMeetsBox(const double* box, const double* a, const double* b, const double* c);
+
+/// Ray parameter t of the plane n . x + offset = 0; 1 when t > 1e-5.
+int RayPlaneParameter(const double* origin, const double* dir, const double* n, double offset, double& t);
+/// Slab test of a ray against the box (slabs as wide as the box's full extents).
+int DoesRayMeetBox(const double* origin, const double* dir, const double* box);
+/// Foot of p on the line through a with unit direction d.
+void ProjectOntoLine(const double* p, const double* a, const double* d, double* out);
+/// Signed distance of p from the plane (a, n); writes the foot.
+double ProjectOntoPlane(const double* p, const double* a, const double* n, double* foot);
+/// 0, 1 or 2 intersection points of two 2D segments.
+int IntersectSegments2d(const double* p0, const double* p1, const double* q0, const double* q1, double* out,
+                        double* out2);
+/// Segment-plane intersection: 0 none, 1 inside, 2 at p0, 3 at p1, 4 segment in the plane.
+int IntersectSegmentPlane(const double* p0, const double* p1, const double* planePoint, const double* n,
+                          double* out, double tol);
+/// 1 when p lies between a and b along their dominant axis (2D).
+int IsPointOnSegment2d(const double* p, const double* a, const double* b);
+
+/// Normal of a 3D polygon of count points; 0 when none can be found.
+int PolygonNormal(const double* points, int count, double* out);
+/// 1 when the 2D point lies inside or on the boundary of the 2D polygon.
+int IsPointInPolygon2d(const double* points, int count, const double* p);
+/// 1 when the point lies in the planar 3D polygon (projected along its normal's largest axis).
+int IsPointInPlanarPolygon(const double* points, int count, const double* p);
+
+} // namespace dntkl
+
+/// A plane with a 2D coordinate system.
+class dntklPlaneFrame {
+public:
+    double XAxis[3] = {1.0, 0.0, 0.0};
+    double YAxis[3] = {0.0, 1.0, 0.0};
+    double Normal[3] = {0.0, 0.0, 1.0};
+    double Origin[3] = {0.0, 0.0, 0.0};
+
+    /// Frame whose y axis follows world z as closely as the normal allows.
+    void SetFromNormal(const double* n, const double* o);
+    /// Plane coordinates to space.
+    void ToWorld(double u, double v, double* out) const;
+    /// Space to plane coordinates (third coordinate 0).
+    void ToPlane(const double* point, double* out) const;
+};

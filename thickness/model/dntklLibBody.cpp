@@ -1,0 +1,337 @@
+#include "thickness/model/dntklLibBody.h"
+
+#include "thickness/index/dntklGrid.h"
+#include "thickness/index/dntklUniformGrid.h"
+#include "thickness/index/kdTree.h"
+#include "thickness/model/dntklGeometry.h"
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+template <typename Fn> void ForEachFacet(const std::vector<std::unique_ptr<dntklLibFace>>& faces, Fn fn) {
+    for (const auto& face : faces)
+        for (int i = 0; i < face->GetFacetCount(); ++i)
+            fn(face->GetFacet(i));
+}
+
+} // namespace
+
+dntklLibBody::dntklLibBody(int id, dntklUserData userData)
+    : m_id(id), m_userData(userData), m_vertexIndex(std::make_unique<dntklKdTreeHash>(1e-5)) {
+    m_vertexIndex->SetLeafCapacity(10);
+}
+
+dntklLibBody::~dntklLibBody() {
+    // Facets detach from vertices as they go, so faces go before the body's own vertices.
+    m_faces.clear();
+    m_vertexIndex.reset();
+    m_vertices.clear();
+    m_currentGrid = nullptr;
+    m_grids.clear();
+    m_neighbourhoodGrid.reset();
+    m_edges.clear();
+}
+
+void dntklLibBody::GetBox(double* box) const {
+    if (m_box) {
+        std::copy(m_box->begin(), m_box->end(), box);
+        return;
+    }
+    std::fill(box, box + 6, 0.0);
+    if (m_faces.empty())
+        return;
+    m_faces.front()->GetBox(box);
+    for (const auto& face : m_faces) {
+        double b[6];
+        face->GetBox(b);
+        dntkl::BoxUnion(box, b, box);
+    }
+    m_box = std::vector<double>(box, box + 6);
+}
+
+dntklLibFace* dntklLibBody::CreateFace(int id, dntklUserData userData) {
+    m_faces.push_back(std::make_unique<dntklLibFace>(id, this, userData));
+    return m_faces.back().get();
+}
+
+dntklLibVertex* dntklLibBody::AddVertex(double x, double y, double z, dntklUserData userData) {
+    return dntklMergeVertex(*m_vertexIndex, m_vertices, x, y, z, userData);
+}
+
+dntklLibFace* dntklLibBody::FindFace(int faceId) const {
+    for (const auto& face : m_faces)
+        if (face->GetId() == faceId)
+            return face.get();
+    return nullptr;
+}
+
+void dntklLibBody::BuildKdTreeGrid() {
+    if (SelectGrid(GetMeanFacetSize() * 1.1, dntklKdTreeKind) || !m_currentGrid)
+        return;
+    ForEachFacet(m_faces, [&](dntklLibFacet* facet) { m_currentGrid->AddFacet(facet); });
+    m_currentGrid->Finish();
+}
+
+int dntklLibBody::CastRay(const double* origin, double* direction, double* hitPoint) {
+    if (!m_currentGrid || !dntkl::NormaliseVector(direction))
+        return 0;
+    double squared = 0.0;
+    if (!m_currentGrid->LastHitOnSegment(origin, direction, squared))
+        return 0;
+    const double distance = std::sqrt(squared);
+    for (int i = 0; i < 3; ++i)
+        hitPoint[i] = origin[i] + distance * direction[i];
+    return 1;
+}
+
+dntklLibFacet* dntklLibBody::FindFacetAt(const double* centre, double& radius) {
+    return m_currentGrid ? m_currentGrid->FindFacetAt(centre, radius) : nullptr;
+}
+
+void dntklLibBody::BuildConnectivity() {
+    ForEachFacet(m_faces, [](dntklLibFacet* facet) {
+        for (int i = 0; i < 3; ++i)
+            facet->GetVertices()[i]->ClearFacets();
+    });
+    ForEachFacet(m_faces, [](dntklLibFacet* facet) {
+        for (int i = 0; i < 3; ++i)
+            facet->GetVertices()[i]->AttachFacet(facet);
+    });
+    ForEachFacet(m_faces, [](dntklLibFacet* facet) { facet->ComputeNeighbours(); });
+    BuildEdges();
+}
+
+void dntklLibBody::BuildEdges() {
+    ForEachFacet(m_faces, [this](dntklLibFacet* facet) {
+        dntklLibVertex* const* v = facet->GetVertices();
+        dntkl3DEdge* edges[3];
+        for (int i = 0; i < 3; ++i) {
+            int found = 0;
+            edges[i] = v[i]->FindOrAddEdge(v[(i + 1) % 3], found);
+            if (!found)
+                AddEdge(edges[i]);
+        }
+        facet->SetEdges(edges[0], edges[1], edges[2]);
+    });
+}
+
+void dntklLibBody::AlignWith(const dntklLibBody& other) {
+    double mine[3], theirs[3];
+    GetCentroid(mine);
+    other.GetCentroid(theirs);
+    // Translate subtracts its offset, so the offset is this centroid minus the other's.
+    const double offset[3] = {mine[0] - theirs[0], mine[1] - theirs[1], mine[2] - theirs[2]};
+    Translate(offset);
+}
+
+void dntklLibBody::AddEdge(dntkl3DEdge* edge) {
+    m_edges.emplace_back(edge);
+}
+
+void dntklLibBody::BuildNeighbourhoodGrid() {
+    if (m_neighbourhoodBuilt)
+        return;
+    if (!m_neighbourhoodGrid)
+        m_neighbourhoodGrid.reset(CreateGrid(this, GetMeanFacetSize() * 0.5, dntklUniformGridKind));
+    if (!m_neighbourhoodGrid)
+        return;
+    ForEachFacet(m_faces, [&](dntklLibFacet* facet) { m_neighbourhoodGrid->AddFacet(facet); });
+    m_neighbourhoodBuilt = 1;
+}
+
+void dntklLibBody::GetFacetsNear(const double* point, std::vector<dntklLibFacet*>& facets) const {
+    if (!m_neighbourhoodGrid)
+        return;
+    std::vector<dntklCell*> cells;
+    m_neighbourhoodGrid->GetCellsAtPoint(point, cells);
+    for (const dntklCell* cell : cells)
+        for (int i = 0; i < cell->GetCount(); ++i)
+            facets.push_back(cell->GetFacet(i));
+}
+
+void dntklLibBody::GetCornerRecord(int facetId, double* point, double* normal) const {
+    for (const dntklCornerRecord& record : m_cornerRecords) {
+        if (record.FacetId == facetId) {
+            std::copy(record.Point, record.Point + 3, point);
+            std::copy(record.Normal, record.Normal + 3, normal);
+            return;
+        }
+    }
+}
+
+int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) {
+    dntklLibFace* face = CreateFace(GetFaceCount(), m_userData);
+    const size_t pointCount = triangles.Points.size() / 3;
+    const size_t triangleCount = triangles.Triangles.size() / 3;
+    int made = 0;
+    for (size_t i = 0; i < triangleCount; ++i) {
+        dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
+        bool usable = true;
+        for (int c = 0; c < 3 && usable; ++c) {
+            const int index = triangles.Triangles[3 * i + c];
+            // A triangle naming a point the set does not have is skipped like a collapsed one.
+            if (index < 0 || static_cast<size_t>(index) >= pointCount) {
+                usable = false;
+                break;
+            }
+            const double* p = &triangles.Points[3 * static_cast<size_t>(index)];
+            corners[c] = AddVertex(scale * p[0], scale * p[1], scale * p[2], m_userData);
+            usable = corners[c] != nullptr;
+        }
+        if (!usable)
+            continue;
+        // Corners are stored in reverse order: facet V1 = C, V2 = B, V3 = A.
+        dntklLibFacet* facet =
+            face->CreateFacet(corners[2], corners[1], corners[0], static_cast<int>(i), m_userData);
+        if (!facet)
+            continue;
+        dntklLibVertex* const* v = facet->GetVertices();
+        dntkl3DEdge* edges[3];
+        for (int e = 0; e < 3; ++e) {
+            int found = 0;
+            edges[e] = v[e]->FindOrAddEdge(v[(e + 1) % 3], found);
+            if (!found)
+                AddEdge(edges[e]);
+        }
+        facet->SetEdges(edges[0], edges[1], edges[2]);
+        facet->ComputeNormal();
+        ++made;
+    }
+    return made;
+}
+
+int dntklLibBody::GetTotalFacetCount() const {
+    int count = 0;
+    for (const auto& face : m_faces)
+        count += face->GetFacetCount();
+    return count;
+}
+
+double dntklLibBody::GetMeanFacetSize() const {
+    double sum = 0.0;
+    int count = 0;
+    ForEachFacet(m_faces, [&](const dntklLibFacet* facet) {
+        dntklLibVertex* const* v = facet->GetVertices();
+        double longest = 0.0;
+        for (int i = 0; i < 3; ++i)
+            longest = std::max(longest, dntkl::PointDistance(v[i]->Position(), v[(i + 1) % 3]->Position()));
+        sum += longest;
+        ++count;
+    });
+    return count ? sum / count : 0.0;
+}
+
+double dntklLibBody::GetTotalArea() const {
+    double area = 0.0;
+    ForEachFacet(m_faces, [&](const dntklLibFacet* facet) { area += facet->GetArea(); });
+    return area;
+}
+
+void dntklLibBody::GetCentroid(double* out) const {
+    std::fill(out, out + 3, 0.0);
+    if (m_vertices.empty())
+        return;
+    for (const auto& vertex : m_vertices)
+        for (int i = 0; i < 3; ++i)
+            out[i] += vertex->Position()[i];
+    for (int i = 0; i < 3; ++i)
+        out[i] /= static_cast<double>(m_vertices.size());
+}
+
+void dntklLibBody::Translate(const double* offset) {
+    for (const auto& vertex : m_vertices)
+        vertex->Translate(offset);
+}
+
+int dntklLibBody::SelectGrid(double cellSize, int kind) {
+    for (const auto& grid : m_grids) {
+        if (grid->GetType() == kind) {
+            m_currentGrid = grid.get();
+            return 1;
+        }
+    }
+    m_currentGrid = CreateGrid(this, cellSize, kind);
+    if (m_currentGrid)
+        m_grids.emplace_back(m_currentGrid);
+    return 0;
+}
+
+void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel) {
+    auto report = [&](int stage, int count) {
+        if (progress && progress(stage, count) == 0)
+            cancel = 1;
+    };
+    report(0, GetTotalFacetCount());
+    if (SelectGrid(cellSize, kind))
+        return;
+    int added = 0;
+    for (const auto& face : m_faces) {
+        if (!m_currentGrid)
+            return;
+        if (cancel) {
+            DeleteCurrentGrid();
+            return;
+        }
+        for (int i = 0; i < face->GetFacetCount(); ++i) {
+            m_currentGrid->AddFacet(face->GetFacet(i));
+            report(1, ++added);
+            if (cancel) {
+                DeleteCurrentGrid();
+                return;
+            }
+        }
+    }
+    if (m_currentGrid)
+        m_currentGrid->Finish();
+}
+
+int dntklLibBody::IsGridValid() const {
+    return m_currentGrid ? m_currentGrid->IsValid() : 0;
+}
+
+void dntklLibBody::DeleteCurrentGrid() {
+    if (!m_currentGrid)
+        return;
+    const int kind = m_currentGrid->GetType();
+    const auto it = std::find_if(m_grids.begin(), m_grids.end(),
+                                 [&](const auto& grid) { return grid->GetType() == kind; });
+    if (it != m_grids.end())
+        m_grids.erase(it);
+    m_currentGrid = nullptr;
+}
+
+void dntklLibBody::DeleteGrids() {
+    m_currentGrid = nullptr;
+    m_grids.clear();
+}
+
+void dntklLibBody::ClearSelection() {
+    for (const auto& face : m_faces)
+        face->SetSelected(0);
+}
+
+void dntklLibBody::ResetResults() {
+    m_cornerRecords.clear();
+    ForEachFacet(m_faces, [](dntklLibFacet* facet) {
+        facet->SetValue(dntklNotAnalysed);
+        facet->SetVisitedMark(0);
+        facet->SetSelected(0);
+        facet->SetDetails(nullptr);
+        facet->SetCornerFlag(0);
+        facet->SetCornerRecordFlag(0);
+        for (int i = 0; i < 3; ++i)
+            facet->GetVertices()[i]->SetValue(-1.0);
+    });
+}
+
+void dntklLibBody::ScaleBox(double factor) {
+    if (!m_box)
+        return;
+    for (double& v : *m_box)
+        v *= factor;
+}

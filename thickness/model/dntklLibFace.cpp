@@ -1,0 +1,118 @@
+#include "thickness/model/dntklLibFace.h"
+
+#include "thickness/index/kdTree.h"
+#include "thickness/model/dntklGeometry.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+
+#include <algorithm>
+#include <cmath>
+
+dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index,
+                                 std::vector<std::unique_ptr<dntklLibVertex>>& vertices, double x, double y,
+                                 double z, dntklUserData userData) {
+    auto vertex = std::make_unique<dntklLibVertex>(x, y, z, static_cast<int>(vertices.size()), userData);
+    std::vector<kdTree*> leaves;
+    index.CollectLeaves(vertex.get(), leaves);
+    for (const kdTree* leaf : leaves)
+        if (dntklEntity* equal = leaf->FindEqual(vertex.get()))
+            return static_cast<dntklLibVertex*>(equal);
+    // Outside the index's region (beyond 1e12, or not a number) a vertex cannot be merged or kept.
+    if (leaves.empty())
+        return nullptr;
+    leaves.front()->Insert(vertex.get());
+    vertices.push_back(std::move(vertex));
+    return vertices.back().get();
+}
+
+dntklLibFace::dntklLibFace(int id, dntklLibBody* body, dntklUserData userData)
+    : m_id(id), m_userData(userData), m_body(body), m_vertexIndex(std::make_unique<dntklKdTreeHash>(1e-5)) {
+    m_vertexIndex->SetLeafCapacity(10);
+}
+
+dntklLibFace::~dntklLibFace() {
+    m_facets.clear();
+    m_vertexIndex.reset();
+    m_vertices.clear();
+}
+
+void dntklLibFace::GetBox(double* box) const {
+    std::fill(box, box + 6, 0.0);
+    if (m_facets.empty())
+        return;
+    m_facets.front()->GetBox(box);
+    for (const auto& facet : m_facets) {
+        double b[6];
+        facet->GetBox(b);
+        dntkl::BoxUnion(box, b, box);
+    }
+}
+
+dntklLibVertex* dntklLibFace::AddVertex(double x, double y, double z, dntklUserData userData) {
+    return dntklMergeVertex(*m_vertexIndex, m_vertices, x, y, z, userData);
+}
+
+dntklLibFacet* dntklLibFace::CreateFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
+                                         dntklUserData userData) {
+    if (!v1 || !v2 || !v3 || v1 == v2 || v2 == v3 || v1 == v3)
+        return nullptr;
+    m_facets.push_back(std::make_unique<dntklLibFacet>(v1, v2, v3, id, this, userData));
+    return m_facets.back().get();
+}
+
+dntklLibFacet* dntklLibFace::FindFacet(int id) const {
+    for (const auto& facet : m_facets)
+        if (facet->GetId() == id)
+            return facet.get();
+    return nullptr;
+}
+
+int dntklLibFace::GetReferencePoint(const double* p, double* out) const {
+    if (m_surface.Kind != 2)
+        return 0;
+    double a[3] = {m_surface.Axis[0], m_surface.Axis[1], m_surface.Axis[2]};
+    dntkl::NormaliseVector(a);
+    const double* o = m_surface.Origin;
+    const double po[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+    const double along = po[0] * a[0] + po[1] * a[1] + po[2] * a[2];
+    if (m_surface.SpineRadius == -1.0) {
+        for (int i = 0; i < 3; ++i)
+            out[i] = o[i] + along * a[i];
+        return 1;
+    }
+    if (m_surface.SpineRadius == 0.0) {
+        std::copy(o, o + 3, out);
+        return 1;
+    }
+    double q[3];
+    for (int i = 0; i < 3; ++i)
+        q[i] = po[i] - along * a[i];
+    const double len = dntkl::VectorLength(q);
+    // On the axis every point of the centre circle is equally near; any one of them will do.
+    if (len == 0.0) {
+        std::copy(o, o + 3, out);
+        return 1;
+    }
+    for (int i = 0; i < 3; ++i)
+        out[i] = o[i] + m_surface.SpineRadius * q[i] / len;
+    return 1;
+}
+
+void dntklLibFace::SetSelected(int flag) {
+    for (const auto& facet : m_facets)
+        facet->SetSelected(flag);
+}
+
+int dntklLibFace::RemoveFacet(dntklLibFacet* facet) {
+    const auto it =
+        std::find_if(m_facets.begin(), m_facets.end(), [&](const auto& f) { return f.get() == facet; });
+    if (it == m_facets.end())
+        return 0;
+    m_facets.erase(it);
+    return 1;
+}
+
+void dntklLibFace::ScaleRadius(double factor) {
+    if (m_surface.Kind == 2)
+        m_surface.Radius *= factor;
+}

@@ -1,0 +1,292 @@
+#include "thickness/model/dntklLibFacet.h"
+
+#include "thickness/model/dntklGeometry.h"
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibVertex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void Sub(const double* a, const double* b, double* out) {
+    for (int i = 0; i < 3; ++i)
+        out[i] = a[i] - b[i];
+}
+
+void Cross(const double* a, const double* b, double* out) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+bool Contains(const std::vector<dntklLibFacet*>& list, const dntklLibFacet* facet) {
+    return std::find(list.begin(), list.end(), facet) != list.end();
+}
+
+} // namespace
+
+dntklLibFacet::dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
+                             dntklLibFace* face, dntklUserData userData)
+    : m_face(face), m_vertices{v1, v2, v3}, m_id(id), m_userData(userData) {}
+
+dntklLibFacet::~dntklLibFacet() {
+    for (dntklLibVertex* vertex : m_vertices)
+        vertex->DetachFacet(this);
+}
+
+int dntklLibFacet::Equals(const dntklEntity* other) const {
+    if (other == this)
+        return 1;
+    const auto* facet = dynamic_cast<const dntklLibFacet*>(other);
+    if (!facet)
+        return 0;
+    for (const dntklLibVertex* theirs : facet->m_vertices) {
+        bool matched = false;
+        for (const dntklLibVertex* mine : m_vertices)
+            matched = matched || mine->Equals(theirs);
+        if (!matched)
+            return 0;
+    }
+    return 1;
+}
+
+int dntklLibFacet::InBox(const double* box) const {
+    double grown[6];
+    for (int i = 0; i < 3; ++i) {
+        grown[i] = box[i] - 5e-6;
+        grown[i + 3] = box[i + 3] + 5e-6;
+    }
+    return dntkl::TriangleMeetsBox(grown, m_vertices[0]->Position(), m_vertices[1]->Position(),
+                                   m_vertices[2]->Position());
+}
+
+void dntklLibFacet::GetBox(double* box) const {
+    dntkl::TriangleBox(m_vertices[0]->Position(), m_vertices[1]->Position(), m_vertices[2]->Position(), box);
+}
+
+void dntklLibFacet::GetNormal(double* out) const {
+    std::copy(m_normal, m_normal + 3, out);
+}
+
+int dntklLibFacet::ComputeNormal() {
+    double a[3], b[3], c[3];
+    Sub(m_vertices[2]->Position(), m_vertices[1]->Position(), a);
+    Sub(m_vertices[0]->Position(), m_vertices[1]->Position(), b);
+    Cross(a, b, c);
+    for (double& v : c)
+        if (std::fabs(v) < 1e-5)
+            v = 0.0;
+    if (c[0] == 0.0 && c[1] == 0.0 && c[2] == 0.0)
+        return 0;
+    const double len = dntkl::VectorLength(c);
+    for (int i = 0; i < 3; ++i)
+        m_normal[i] = c[i] / len;
+    return 1;
+}
+
+void dntklLibFacet::SetNormal(const double* normal) {
+    std::copy(normal, normal + 3, m_normal);
+    dntkl::NormaliseVector(m_normal);
+}
+
+double dntklLibFacet::GetArea() const {
+    double v[3];
+    GetAreaVector(v);
+    return dntkl::VectorLength(v);
+}
+
+void dntklLibFacet::GetCentroid(double* out) const {
+    dntkl::TriangleCentroid(m_vertices[0]->Position(), m_vertices[1]->Position(), m_vertices[2]->Position(),
+                            out);
+}
+
+void dntklLibFacet::GetAreaVector(double* out) const {
+    double a[3], b[3];
+    Sub(m_vertices[2]->Position(), m_vertices[1]->Position(), a);
+    Sub(m_vertices[0]->Position(), m_vertices[1]->Position(), b);
+    Cross(a, b, out);
+    for (int i = 0; i < 3; ++i)
+        out[i] /= 2.0;
+}
+
+int dntklLibFacet::CrossesPlane(const double* point, const double* normal) {
+    int sides[3];
+    int zeros = 0, positive = 0, negative = 0;
+    for (int i = 0; i < 3; ++i) {
+        sides[i] = dntkl::PlaneSide(point, normal, m_vertices[i]->Position());
+        zeros += sides[i] == 0;
+        positive += sides[i] > 0;
+        negative += sides[i] < 0;
+    }
+    int answer = 0;
+    if (zeros == 3)
+        answer = 0;
+    else if (zeros > 0)
+        answer = 1;
+    else
+        answer = positive > 0 && negative > 0;
+    const double angle = std::fabs(dntkl::AngleBetween(m_normal, normal));
+    if (angle < 0.50001 || (angle > 179.49999 && angle < 180.50001))
+        return 0;
+    if (answer == 0 || zeros == 0)
+        return answer;
+    return TouchesPlaneAtCoplanarFacet(point, normal) ? 0 : 1;
+}
+
+int dntklLibFacet::TouchesPlaneAtCoplanarFacet(const double* point, const double* normal) {
+    ComputeNeighbours();
+    double c[3];
+    GetCentroid(c);
+    for (const dntklLibVertex* vertex : m_vertices) {
+        if (dntkl::PlaneSide(point, normal, vertex->Position()) != 0)
+            continue;
+        for (const dntklLibFacet* other : vertex->Facets()) {
+            if (other->GetId() == m_id)
+                continue;
+            double g[3];
+            other->GetCentroid(g);
+            if (!dntkl::NormalsConverge(c, m_normal, g, other->m_normal))
+                continue;
+            bool inPlane = true;
+            for (const dntklLibVertex* v : other->m_vertices)
+                inPlane = inPlane && dntkl::PlaneSide(point, normal, v->Position()) == 0;
+            if (inPlane)
+                return 1;
+        }
+    }
+    return 0;
+}
+
+dntklLibFacet* dntklLibFacet::GetAdjacentFacetAndVertex(dntklLibVertex* a, dntklLibVertex* b,
+                                                        dntklLibVertex*& third) const {
+    dntklLibFacet* facet = FindAdjacentFacet(a, b);
+    if (!facet)
+        return nullptr;
+    for (dntklLibVertex* v : facet->m_vertices)
+        if (v != a && v != b)
+            third = v;
+    return facet;
+}
+
+dntklLibFacet* dntklLibFacet::FindAdjacentFacet(const dntklLibVertex* a, const dntklLibVertex* b) const {
+    if (!a || !b)
+        return nullptr;
+    for (dntklLibFacet* facet : a->Facets())
+        if (facet != this && Contains(b->Facets(), facet))
+            return facet;
+    return nullptr;
+}
+
+int dntklLibFacet::IsNeighbour(const dntklLibFacet* facet) const {
+    return std::find(std::begin(m_neighbours), std::end(m_neighbours), facet) != std::end(m_neighbours);
+}
+
+int dntklLibFacet::TouchesFace(const dntklLibFace* face) const {
+    const int id = face->GetId();
+    if (m_face->GetId() == id)
+        return 0;
+    for (const dntklLibFacet* n : m_neighbours)
+        if (n && n->m_face->GetId() == id)
+            return 1;
+    for (const dntklLibVertex* v : m_vertices)
+        for (const dntklLibFacet* f : v->Facets())
+            if (f->m_face->GetId() == id)
+                return 1;
+    return 0;
+}
+
+int dntklLibFacet::IsFaceBoundary() const {
+    const int id = m_face->GetId();
+    for (const dntklLibFacet* n : m_neighbours)
+        if (!n || n->m_face->GetId() != id)
+            return 1;
+    for (const dntklLibVertex* v : m_vertices)
+        for (const dntklLibFacet* f : v->Facets())
+            if (f->m_face->GetId() != id)
+                return 1;
+    return 0;
+}
+
+void dntklLibFacet::SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) {
+    m_edges[0] = e0;
+    m_edges[1] = e1;
+    m_edges[2] = e2;
+}
+
+dntkl3DEdge* dntklLibFacet::GetSharedEdge(const dntklLibFacet* other) const {
+    for (dntkl3DEdge* edge : m_edges)
+        if (edge &&
+            std::find(std::begin(other->m_edges), std::end(other->m_edges), edge) != std::end(other->m_edges))
+            return edge;
+    return nullptr;
+}
+
+dntklLibVertex* dntklLibFacet::GetSharedVertex(const dntklLibFacet* other) const {
+    for (dntklLibVertex* v : m_vertices)
+        if (std::find(std::begin(other->m_vertices), std::end(other->m_vertices), v) !=
+            std::end(other->m_vertices))
+            return v;
+    return nullptr;
+}
+
+int dntklLibFacet::SetCornerFrame(const dntklLibFacet* other, int flag) {
+    double n[3];
+    for (int i = 0; i < 3; ++i)
+        n[i] = other->m_normal[i] + m_normal[i];
+    SetNormal(n);
+    if (flag & 0xff) {
+        if (const dntkl3DEdge* edge = GetSharedEdge(other))
+            for (int i = 0; i < 3; ++i)
+                m_cornerPoint[i] = (edge->First->Position()[i] + edge->Second->Position()[i]) / 2.0;
+    } else if (const dntklLibVertex* v = GetSharedVertex(other)) {
+        v->GetPosition(m_cornerPoint);
+    }
+    return 1;
+}
+
+void dntklLibFacet::SetFrame(const double* cornerPoint, const double* normal) {
+    SetNormal(normal);
+    std::copy(cornerPoint, cornerPoint + 3, m_cornerPoint);
+}
+
+void dntklLibFacet::ComputeNeighbours() {
+    m_neighbours[0] = FindAdjacentFacet(m_vertices[1], m_vertices[2]);
+    m_neighbours[1] = FindAdjacentFacet(m_vertices[2], m_vertices[0]);
+    m_neighbours[2] = FindAdjacentFacet(m_vertices[0], m_vertices[1]);
+}
+
+int dntklLibFacet::IsSliver() const {
+    if (m_normal[0] == 0.0 && m_normal[1] == 0.0 && m_normal[2] == 0.0)
+        return 1;
+    double longest = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        double d[3];
+        Sub(m_vertices[(i + 1) % 3]->Position(), m_vertices[i]->Position(), d);
+        longest = std::max(longest, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    }
+    const double area = GetArea();
+    if (area == 0.0)
+        return 1;
+    return longest / area > 60.0;
+}
+
+int dntklLibFacet::SharesFaceWith(const dntklLibFace* face) const {
+    const int id = face->GetId();
+    if (m_face->GetId() == id)
+        return 1;
+    for (const dntklLibFacet* n : m_neighbours)
+        if (n && n->m_face->GetId() == id)
+            return 1;
+    return 0;
+}
+
+void dntklLibFacet::CollectVertexNeighbours(std::vector<dntklLibFacet*>& list) const {
+    bool holdsEqual = false;
+    for (const dntklLibFacet* f : list)
+        holdsEqual = holdsEqual || f->Equals(this);
+    for (const dntklLibVertex* v : m_vertices)
+        for (dntklLibFacet* f : v->Facets())
+            if (!(f == this && holdsEqual))
+                list.push_back(f);
+}

@@ -1,0 +1,72 @@
+// Mesh vertices and the mesh edges that join them.
+#pragma once
+
+#include "thickness/model/dntklEntity.h"
+
+#include <vector>
+
+class dntklLibFacet;
+class dntklLibVertex;
+
+/// A mesh edge between two vertices; owned by the body's edge list.
+class dntkl3DEdge {
+public:
+    dntkl3DEdge(dntklLibVertex* first, dntklLibVertex* second) : First(first), Second(second) {}
+    virtual ~dntkl3DEdge() = default;
+
+    dntklLibVertex* First;
+    dntklLibVertex* Second;
+    /// Contact radius cached by one sphere search; -1 when not computed.
+    double Candidate = -1.0;
+};
+
+/// A mesh vertex with the facets and edges that use it.
+class dntklLibVertex : public dntklEntity {
+public:
+    dntklLibVertex(double x, double y, double z, int id, dntklUserData userData);
+
+    int Equals(const dntklEntity* other) const override;
+    int InBox(const double* box) const override;
+    double GetValue() const override { return m_candidate; }
+    void GetBox(double* box) const override;
+
+    int GetId() const { return m_id; }
+    /// Writes the position into a raw triple.
+    void GetPosition(double* out) const;
+    /// The position as a raw triple.
+    const double* Position() const { return m_position; }
+    dntklUserData GetUserData() const { return m_userData; }
+    void SetUserData(dntklUserData data) { m_userData = data; }
+    int GetFacetCount() const { return static_cast<int>(m_facets.size()); }
+    dntklLibFacet* GetFacet(int index) const { return m_facets[index]; }
+    const std::vector<dntklLibFacet*>& Facets() const { return m_facets; }
+    /// Mean of the facets' normals, normalised; zero when they cancel.
+    void GetMeanNormal(double* out) const;
+    /// Area-weighted thickness over the facets with a thickness above 1e-5; 0 when none.
+    double GetWeightedThickness() const;
+    void SetValue(double value) { m_candidate = value; }
+    /// Candidate value in the caller's units before scale normalisation.
+    double GetValueInUnits() const { return m_candidate / dntklGetScaleFactor(); }
+    /// The edge to the other vertex, created when missing; found is 1 when it existed.
+    dntkl3DEdge* FindOrAddEdge(dntklLibVertex* other, int& found);
+    int GetFlag() const { return m_flag; }
+    void SetFlag(int flag) { m_flag = flag; }
+
+    void AttachFacet(dntklLibFacet* facet) { m_facets.push_back(facet); }
+    /// Removes the facet's entry; nothing when it is not there.
+    void DetachFacet(const dntklLibFacet* facet);
+    void ClearFacets() { m_facets.clear(); }
+    void AttachEdge(dntkl3DEdge* edge) { m_edges.push_back(edge); }
+    void SetPosition(const double* position);
+    /// Subtracts the offset from the position.
+    void Translate(const double* offset);
+
+private:
+    int m_id;
+    double m_position[3];
+    dntklUserData m_userData;
+    std::vector<dntklLibFacet*> m_facets;
+    std::vector<dntkl3DEdge*> m_edges;
+    double m_candidate = -1.0;
+    int m_flag = 0;
+};

@@ -1,0 +1,74 @@
+// Thickness operations: stateless objects that measure one facet against the body's current grid.
+#pragma once
+
+#include <array>
+#include <vector>
+
+class dntklGrid;
+class dntklLibFacet;
+struct dntklOperationParams;
+
+using dntklDirection = std::array<double, 3>;
+
+/// The base of every operation.
+class dntklOperation {
+public:
+    virtual ~dntklOperation() = default;
+    /// Analyses the facet and writes its value; always answers 0.
+    virtual int Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) = 0;
+    /// The facet's centre.
+    virtual void GetOrigin(const dntklLibFacet* facet, double* out) const;
+    /// Drops the facet's detail record.
+    virtual int Prepare(dntklLibFacet* facet) const;
+};
+
+/// Fires rays from the facet's centre and keeps the nearest accepted hit.
+class dntklRayFiring : public dntklOperation {
+public:
+    int Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) override;
+    /// Unit ray directions; none without a facet.
+    virtual void GetDirections(const dntklLibFacet* facet, std::vector<dntklDirection>& out) const = 0;
+    /// 1 when the hit facet faces the source by more than 180 - MaxAngle degrees.
+    virtual int AcceptHit(const dntklLibFacet* source, const dntklLibFacet* opposite,
+                          const dntklOperationParams& params) const;
+};
+
+/// One ray along the normal.
+class dntkl1RayThickness : public dntklRayFiring {
+public:
+    void GetDirections(const dntklLibFacet* facet, std::vector<dntklDirection>& out) const override;
+};
+
+/// The normal and four rays tilted 45 degrees around it.
+class dntkl5RayThickness : public dntklRayFiring {
+public:
+    void GetDirections(const dntklLibFacet* facet, std::vector<dntklDirection>& out) const override;
+};
+
+/// Diameter of the largest empty sphere touching the facet.
+class dntklSphereThickness : public dntkl1RayThickness {
+public:
+    int Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) override;
+
+protected:
+    /// Radius of the largest empty sphere between the centre and the point `a` along the normal.
+    double SphereRadius(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet,
+                        double a) const;
+    /// Twice the radius, or 0 below the tolerance, with a sphere record when details are kept.
+    void ApplySphere(const dntklOperationParams& params, dntklLibFacet* facet, double r) const;
+};
+
+/// Whether a probe sphere fits behind the facet.
+class dntklSphereClearance : public dntklSphereThickness {
+public:
+    int Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) override;
+};
+
+/// Distance to the nearest facet within a search sphere.
+class dntklSectionThickness : public dntkl1RayThickness {
+public:
+    int Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) override;
+
+private:
+    void Fallback(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) const;
+};

@@ -1,0 +1,585 @@
+#include "thickness/ops/dntklSession.h"
+
+#include "thickness/index/dntklGrid.h"
+#include "thickness/index/dntklKdTreeGrid.h"
+#include "thickness/io/dntklRecordFile.h"
+#include "thickness/model/dntklGeometry.h"
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+#include "thickness/ops/dntklOperation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <strings.h>
+
+namespace {
+
+std::function<void(const std::string&)>& TraceSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+
+void Trace(const char* format, double value) {
+    if (!TraceSink())
+        return;
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    TraceSink()(text);
+}
+
+dntklSession* SessionOf(dntklSession** handle) {
+    return handle ? *handle : nullptr;
+}
+
+/// The facet's body, or none when its face belongs to no body.
+dntklLibBody* BodyOf(const dntklLibFacet* facet) {
+    if (!facet || !facet->GetFace())
+        return nullptr;
+    return facet->GetFace()->GetBody();
+}
+
+int RunObject(dntklOperation& operation, dntklLibFacet* facet, const dntklOperationParams* params) {
+    dntklLibBody* body = BodyOf(facet);
+    if (!body || !params)
+        return -1;
+    return operation.Run(*params, body->GetCurrentGrid(), facet);
+}
+
+/// Hands the facet's value to the neighbours the run has not reached yet, as their starting value.
+void PassValueToNeighbours(dntklLibFacet* facet, bool selectedOnly) {
+    for (int i = 0; i < 3; ++i) {
+        dntklLibFacet* neighbour = facet->GetNeighbour(i);
+        if (neighbour && !neighbour->GetVisitedMark() && (!selectedOnly || neighbour->GetSelected()))
+            neighbour->SetValue(facet->GetValue());
+    }
+}
+
+/// Grid kind and cell-size factor of each routine.
+struct RoutineTraits {
+    double Factor;
+    int Kind;
+    bool Section;
+};
+
+RoutineTraits TraitsOf(dntklOperationRoutine routine) {
+    if (routine == dntklOneRayThicknessOp)
+        return {0.45, dntklUniformGridKind, false};
+    if (routine == dntklFiveRayThicknessOp)
+        return {0.5, dntklUniformGridKind, false};
+    if (routine == dntklSectionThicknessOp)
+        return {1.1, dntklKdTreeKind, true};
+    if (routine == dntklSphereThicknessOp || routine == dntklSphereClearanceOp)
+        return {1.1, dntklKdTreeKind, false};
+    return {1.0, dntklKdTreeKind, false};
+}
+
+double SecondsNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// One run of a routine over the chosen faces of a body.
+class OperationRun {
+public:
+    OperationRun(dntklSession** handle, dntklOperationParams* params, dntklOperationRoutine routine,
+                 const double* region)
+        : m_handle(handle), m_params(params), m_routine(routine), m_region(region),
+          m_progress((*handle)->Progress) {}
+
+    int& Cancel() { return m_cancel; }
+
+    void Report(int stage, int count) {
+        if (m_progress && m_progress(stage, count) == 0)
+            m_cancel = 1;
+    }
+
+    void Process(dntklLibFacet* facet) {
+        if (m_region) {
+            double box[6];
+            facet->GetBox(box);
+            if (!dntkl::DoesBoxMeetBox(box, m_region))
+                return;
+        }
+        m_routine(m_handle, facet, m_params, nullptr);
+    }
+
+    /// Breadth-first from one facet over selected neighbours; answers false when cancelled.
+    bool Flood(dntklLibFacet* first, bool sliverTest, int& processed) {
+        std::deque<dntklLibFacet*> queue{first};
+        first->SetVisitedMark(1);
+        while (!queue.empty()) {
+            dntklLibFacet* facet = queue.front();
+            queue.pop_front();
+            if (sliverTest && facet->IsSliver()) {
+                facet->SetValue(dntklSliverFacet);
+            } else {
+                Process(facet);
+                Report(3, ++processed);
+                if (m_cancel)
+                    return false;
+            }
+            for (int i = 0; i < 3; ++i) {
+                dntklLibFacet* neighbour = facet->GetNeighbour(i);
+                if (neighbour && neighbour->GetSelected() && !neighbour->GetVisitedMark()) {
+                    neighbour->SetVisitedMark(1);
+                    queue.push_back(neighbour);
+                }
+            }
+        }
+        return true;
+    }
+
+    void Walk(const std::vector<dntklLibFace*>& faces) {
+        int processed = 0;
+        for (dntklLibFace* face : faces) {
+            if (m_cancel)
+                return;
+            if (face->GetFacetCount() == 0)
+                break;
+            for (int i = 0; i < face->GetFacetCount(); ++i) {
+                if (!face->GetFacet(i)->GetVisitedMark()) {
+                    if (!Flood(face->GetFacet(i), true, processed))
+                        return;
+                    break;
+                }
+            }
+        }
+        std::vector<dntklLibFacet*> rest;
+        for (dntklLibFace* face : faces)
+            for (int i = 0; i < face->GetFacetCount(); ++i)
+                if (!face->GetFacet(i)->GetVisitedMark())
+                    rest.push_back(face->GetFacet(i));
+        Report(2, static_cast<int>(rest.size()));
+        processed = 0;
+        for (dntklLibFacet* facet : rest) {
+            if (m_cancel)
+                return;
+            if (!facet->GetVisitedMark() && !Flood(facet, false, processed))
+                return;
+        }
+    }
+
+private:
+    dntklSession** m_handle;
+    dntklOperationParams* m_params;
+    dntklOperationRoutine m_routine;
+    const double* m_region;
+    dntklProgressCallback m_progress;
+    int m_cancel = 0;
+};
+
+void ResetAll(dntklSession* session) {
+    for (const auto& body : session->Bodies)
+        body->ResetResults();
+}
+
+} // namespace
+
+void dntklSetTraceSink(std::function<void(const std::string&)> sink) {
+    TraceSink() = std::move(sink);
+}
+
+dntklSession** dntklCreateSession(dntklSession** handle) {
+    if (handle)
+        *handle = new dntklSession();
+    return handle;
+}
+
+void dntklDestroySession(dntklSession** handle) {
+    if (!handle || !*handle)
+        return;
+    delete *handle;
+    *handle = nullptr;
+}
+
+void dntklSetProgressCallback(dntklSession** handle, dntklProgressCallback callback) {
+    if (dntklSession* session = SessionOf(handle))
+        session->Progress = callback;
+}
+
+dntklLibBody* dntklAddBody(dntklSession** handle, int id, void* ownerData, const char* path, double scale) {
+    dntklSession* session = SessionOf(handle);
+    if (!session)
+        return nullptr;
+    session->Bodies.push_back(
+        std::make_unique<dntklLibBody>(id, reinterpret_cast<std::uintptr_t>(ownerData)));
+    dntklLibBody* body = session->Bodies.back().get();
+    if (path && !body->ReadFile(path, scale))
+        return nullptr;
+    return body;
+}
+
+void dntklRemoveBodies(dntklSession** handle, int id) {
+    if (dntklSession* session = SessionOf(handle))
+        std::erase_if(session->Bodies, [id](const auto& body) { return body->GetId() == id; });
+}
+
+int dntklGetBodyCount(dntklSession** handle) {
+    dntklSession* session = SessionOf(handle);
+    return session ? static_cast<int>(session->Bodies.size()) : 0;
+}
+
+dntklLibBody* dntklGetBody(dntklSession** handle, int index) {
+    dntklSession* session = SessionOf(handle);
+    if (!session || index < 0 || index >= static_cast<int>(session->Bodies.size()))
+        return nullptr;
+    return session->Bodies[index].get();
+}
+
+dntklLibBody* dntklFindBody(dntklSession** handle, int id) {
+    dntklSession* session = SessionOf(handle);
+    if (!session)
+        return nullptr;
+    for (const auto& body : session->Bodies)
+        if (body->GetId() == id)
+            return body.get();
+    return nullptr;
+}
+
+int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntklOperationRoutine routine,
+                      int bodyId, int faceCount, const int* faceIds, const double* regionBox) {
+    dntklSession* session = SessionOf(handle);
+    dntklLibBody* body = dntklFindBody(handle, bodyId);
+    // An unknown body, a missing routine or missing parameters leave every result as it was.
+    if (!body || !routine || !params)
+        return 0;
+    const RoutineTraits traits = TraitsOf(routine);
+    const double start = SecondsNow();
+    Trace("\n<FACTOR>%lf</FACTOR>", traits.Factor);
+
+    OperationRun run(handle, params, routine, regionBox);
+    if (!traits.Section) {
+        body->ResetResults();
+        // An empty mesh has no facet size to size a grid with: the run fails like an unusable grid.
+        if (body->GetTotalFacetCount() == 0) {
+            ResetAll(session);
+            return 0;
+        }
+        body->BuildGridForRun(body->GetMeanFacetSize() * traits.Factor, traits.Kind, session->Progress,
+                              run.Cancel());
+        if (run.Cancel()) {
+            ResetAll(session);
+            return 1;
+        }
+        if (!body->IsGridValid()) {
+            ResetAll(session);
+            return 0;
+        }
+    }
+
+    // Section faces are not made by this build, so the section routine finds nothing to walk.
+    std::vector<dntklLibFace*> faces;
+    if (!traits.Section) {
+        if (faceIds) {
+            for (int i = 0; i < faceCount; ++i)
+                if (dntklLibFace* face = body->FindFace(faceIds[i]))
+                    faces.push_back(face);
+        } else {
+            for (int i = 0; i < body->GetFaceCount(); ++i)
+                faces.push_back(body->GetFace(i));
+        }
+        for (dntklLibFace* face : faces)
+            face->SetSelected(1);
+    }
+    int total = 0;
+    for (const dntklLibFace* face : faces)
+        total += face->GetFacetCount();
+    run.Report(2, total);
+    run.Walk(faces);
+
+    if (run.Cancel()) {
+        ResetAll(session);
+        return 1;
+    }
+    if (!traits.Section)
+        body->ClearSelection();
+    Trace("\n<TotalTime>%lf</TotalTime>", SecondsNow() - start);
+    return 0;
+}
+
+int dntklSphereThicknessOp(dntklSession**, dntklLibFacet* facet, dntklOperationParams* params, void*) {
+    dntklSphereThickness operation;
+    const int result = RunObject(operation, facet, params);
+    if (result == 0)
+        PassValueToNeighbours(facet, true);
+    return result;
+}
+
+int dntklOneRayThicknessOp(dntklSession**, dntklLibFacet* facet, dntklOperationParams* params, void*) {
+    dntkl1RayThickness operation;
+    return RunObject(operation, facet, params);
+}
+
+int dntklFiveRayThicknessOp(dntklSession**, dntklLibFacet* facet, dntklOperationParams* params, void*) {
+    dntkl5RayThickness operation;
+    return RunObject(operation, facet, params);
+}
+
+int dntklSphereClearanceOp(dntklSession**, dntklLibFacet* facet, dntklOperationParams* params, void*) {
+    dntklSphereClearance operation;
+    return RunObject(operation, facet, params);
+}
+
+int dntklSectionThicknessOp(dntklSession**, dntklLibFacet* facet, dntklOperationParams* params, void*) {
+    dntklSectionThickness operation;
+    const int result = RunObject(operation, facet, params);
+    if (result == 0)
+        PassValueToNeighbours(facet, false);
+    return result;
+}
+
+void dntklResetResults(dntklSession** handle) {
+    if (dntklSession* session = SessionOf(handle))
+        ResetAll(session);
+}
+
+int dntklOperationCode(const char* name) {
+    if (!name)
+        return 0;
+    if (strcasecmp(name, "Section2D") == 0)
+        return 1;
+    if (strcasecmp(name, "SectionThickness") == 0)
+        return 2;
+    return 0;
+}
+
+int dntklWriteResults(dntklSession** handle, std::FILE* file, const char* operationName) {
+    dntklSession* session = SessionOf(handle);
+    if (!file || !session)
+        return 0;
+    if (!dntklWriteSizeTable(file) || !dntklWriteCount(file, 1) ||
+        !dntklWriteCount(file, static_cast<std::int32_t>(session->Bodies.size())))
+        return 0;
+    // Body result records are not written by this build of the library.
+    return session->Bodies.empty() ? 1 : 0;
+}
+
+int dntklReadResults(dntklSession** handle, std::FILE* file) {
+    dntklSession* session = SessionOf(handle);
+    if (!file || !session)
+        return 0;
+    dntklRecordReader reader(file);
+    std::vector<std::uint8_t> position, first, second, name;
+    std::int32_t unused = 0;
+    if (!reader.Bytes(8, position) || !reader.Bytes(15, first) || !reader.Bytes(15, second) ||
+        !reader.Int32(unused) || !reader.Bytes(30, name))
+        return 0;
+    std::uint64_t offset = 0;
+    for (int i = 0; i < 8; ++i)
+        offset |= static_cast<std::uint64_t>(position[i]) << (8 * i);
+    if (offset > static_cast<std::uint64_t>(LONG_MAX) ||
+        std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
+        return 0;
+    std::int32_t groups = 0;
+    if (!dntklReadSizeTable(file) || !dntklReadCount(file, groups))
+        return 0;
+    for (std::int32_t g = 0; g < groups; ++g) {
+        std::int32_t bodies = 0;
+        if (!dntklReadCount(file, bodies))
+            return 0;
+        // Body result records are not read by this build of the library.
+        if (bodies > 0)
+            return 0;
+    }
+    return 1;
+}
+
+const char* dntklGetBuildStamp() {
+    return "2005.01.13. 2.32p";
+}
+
+const char* dntklGetVersion() {
+    return "2.6.0";
+}
+
+namespace {
+
+/// Decimal exponent: multiplications by 10 to reach 1 or more, or minus the divisions to reach 10 or less.
+int DecimalExponent(double x) {
+    x = std::fabs(x);
+    int exponent = 0;
+    if (x < 1.0) {
+        while (x < 1.0 && exponent < 400) {
+            x *= 10.0;
+            ++exponent;
+        }
+        return exponent;
+    }
+    while (x > 10.0 && exponent > -400) {
+        x /= 10.0;
+        --exponent;
+    }
+    return exponent;
+}
+
+} // namespace
+
+void dntklNormaliseScale(dntklSession** handle) {
+    dntklSession* session = SessionOf(handle);
+    if (!session || session->Bodies.empty())
+        return;
+    double box[6];
+    session->Bodies.front()->GetBox(box);
+    for (const auto& body : session->Bodies) {
+        double b[6];
+        body->GetBox(b);
+        dntkl::BoxUnion(box, b, box);
+    }
+    const double extents[3] = {box[3] - box[0], box[4] - box[1], box[5] - box[2]};
+    const double largest = std::max({extents[0], extents[1], extents[2]});
+    const double smallest = std::min({extents[0], extents[1], extents[2]});
+    double factor;
+    if (1e-5 < smallest && smallest < 8.99999) {
+        factor = std::pow(10.0, DecimalExponent(smallest) + 2);
+    } else if (largest < 1000.0) {
+        dntklSetScaleFactor(1.0);
+        return;
+    } else {
+        factor = std::pow(10.0, DecimalExponent(largest) + 2);
+    }
+    for (const auto& body : session->Bodies) {
+        body->ScaleBox(factor);
+        for (int i = 0; i < body->GetVertexCount(); ++i) {
+            double p[3];
+            body->GetVertex(i)->GetPosition(p);
+            for (double& c : p)
+                c *= factor;
+            body->GetVertex(i)->SetPosition(p);
+        }
+        for (int f = 0; f < body->GetFaceCount(); ++f) {
+            dntklLibFace* face = body->GetFace(f);
+            for (int v = 0; v < face->GetVertexCount(); ++v) {
+                double p[3];
+                face->GetVertex(v)->GetPosition(p);
+                for (double& c : p)
+                    c *= factor;
+                face->GetVertex(v)->SetPosition(p);
+            }
+            for (int i = 0; i < face->GetFacetCount(); ++i)
+                face->GetFacet(i)->ComputeNormal();
+        }
+    }
+    dntklSetScaleFactor(factor);
+}
+
+void dntklApplyScaleToFaces(dntklSession** handle) {
+    dntklSession* session = SessionOf(handle);
+    const double factor = dntklGetScaleFactor();
+    if (!session || factor == 1.0)
+        return;
+    for (const auto& body : session->Bodies)
+        for (int f = 0; f < body->GetFaceCount(); ++f)
+            if (body->GetFace(f)->HasSurfaceData() == 1)
+                body->GetFace(f)->ScaleRadius(factor);
+}
+
+dntklLibFacet* dntklNearestGridFacet(dntklSession** handle, const double* point) {
+    dntklSession* session = SessionOf(handle);
+    if (!session || !point)
+        return nullptr;
+    dntklLibFacet* best = nullptr;
+    double bestDistance = 0.0;
+    for (const auto& body : session->Bodies) {
+        body->BuildNeighbourhoodGrid();
+        std::vector<dntklLibFacet*> facets;
+        body->GetFacetsNear(point, facets);
+        for (dntklLibFacet* facet : facets) {
+            double c[3];
+            facet->GetCentroid(c);
+            const double d = dntkl::PointDistance(c, point);
+            if (!best || d <= bestDistance) {
+                best = facet;
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}
+
+int dntklMeasureProximityOneWay(dntklSession** handle, dntklLibBody** a, int countA, dntklLibBody** b,
+                                int countB, double distance) {
+    dntklSession* session = SessionOf(handle);
+    // The other set is what the grid is built over; without it there is nothing to measure against.
+    if (!session || !b || countB < 1 || (countA > 0 && !a))
+        return 0;
+    int cancel = 0;
+    auto report = [&](int stage, int count) {
+        if (session->Progress && session->Progress(stage, count) == 0)
+            cancel = 1;
+    };
+    int totalB = 0;
+    double cell = 0.0;
+    for (int i = 0; i < countB; ++i) {
+        totalB += b[i]->GetTotalFacetCount();
+        const double size = b[i]->GetMeanFacetSize();
+        cell = i == 0 ? size : std::min(cell, size);
+    }
+    report(0, totalB);
+    std::unique_ptr<dntklGrid> grid(CreateGrid(b[0], 1.1 * cell, dntklKdTreeKind));
+    int inserted = 0;
+    for (int i = 0; i < countB && !cancel; ++i) {
+        for (int f = 0; f < b[i]->GetFaceCount() && !cancel; ++f) {
+            dntklLibFace* face = b[i]->GetFace(f);
+            for (int k = 0; k < face->GetFacetCount(); ++k) {
+                grid->AddFacet(face->GetFacet(k));
+                report(1, ++inserted);
+            }
+        }
+    }
+    if (cancel)
+        return 1;
+    grid->Finish();
+
+    int totalA = 0;
+    for (int i = 0; i < countA; ++i)
+        totalA += a[i]->GetTotalFacetCount();
+    report(2, totalA);
+    dntklOperationParams params;
+    params.Tolerance = distance;
+    int counted = 0;
+    for (int i = 0; i < countA; ++i) {
+        for (int f = 0; f < a[i]->GetFaceCount(); ++f) {
+            dntklLibFace* face = a[i]->GetFace(f);
+            for (int k = 0; k < face->GetFacetCount(); ++k) {
+                dntklLibFacet* facet = face->GetFacet(k);
+                ++counted;
+                if (cancel)
+                    return 1;
+                if (facet->GetVisitedMark())
+                    continue;
+                dntklSectionThickness operation;
+                operation.Run(params, grid.get(), facet);
+                facet->SetVisitedMark(1);
+                PassValueToNeighbours(facet, false);
+                report(3, counted);
+            }
+        }
+    }
+    return cancel ? 1 : 0;
+}
+
+int dntklMeasureProximity(dntklSession** handle, dntklLibBody** a, int countA, dntklLibBody** b, int countB,
+                          double distance) {
+    if (dntklMeasureProximityOneWay(handle, a, countA, b, countB, distance))
+        return 1;
+    for (int i = 0; i < countA; ++i) {
+        for (int f = 0; f < a[i]->GetFaceCount(); ++f) {
+            dntklLibFace* face = a[i]->GetFace(f);
+            for (int k = 0; k < face->GetFacetCount(); ++k) {
+                dntklLibFacet* facet = face->GetFacet(k);
+                dntklLibFacet* opposite = facet->GetOppositeFacet();
+                if (facet->GetValue() < distance && opposite) {
+                    opposite->SetValue(0.0);
+                    opposite->SetOppositeFacet(facet);
+                    opposite->SetVisitedMark(1);
+                }
+            }
+        }
+    }
+    return dntklMeasureProximityOneWay(handle, b, countB, a, countA, distance);
+}

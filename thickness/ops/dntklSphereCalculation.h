@@ -1,0 +1,24 @@
+// Contact radius between a start facet's family of touching spheres and one other facet.
+#pragma once
+
+class dntklLibFacet;
+
+/// Spheres touching facet F at its centroid on its normal side, tested against facet G.
+class dntklSphereCalculation {
+public:
+    dntklSphereCalculation(const dntklLibFacet* start, dntklLibFacet* other)
+        : m_start(start), m_other(other) {}
+    virtual ~dntklSphereCalculation() = default;
+
+    /// True with the radius at which the growing sphere first reaches G; reads and writes G's caches.
+    bool ContactRadius(double& radius);
+
+    /// Radius of the family's sphere through the vertex x; -2 when x is not on the normal side.
+    static double VertexCandidate(const double* x, const double* p, const double* n);
+    /// Radius of the family's sphere touching the segment a-b; -2 when none does.
+    static double EdgeCandidate(const double* a, const double* b, const double* p, const double* n);
+
+private:
+    const dntklLibFacet* m_start;
+    dntklLibFacet* m_other;
+};

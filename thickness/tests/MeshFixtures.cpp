@@ -1,0 +1,47 @@
+#include "MeshFixtures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Side {
+    double origin[3];
+    double u[3];
+    double v[3];
+};
+
+int Divisions(const double* axis, double edge) {
+    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    return std::max(1, static_cast<int>(std::lround(length / edge)));
+}
+
+} // namespace
+
+int AddBoxSides(dntklLibBody& body, double x, double y, double z, double edge) {
+    // u x v points out of the box on every side.
+    const Side sides[6] = {
+        {{0, 0, 0}, {0, y, 0}, {x, 0, 0}}, {{0, 0, z}, {x, 0, 0}, {0, y, 0}},
+        {{0, 0, 0}, {x, 0, 0}, {0, 0, z}}, {{0, y, 0}, {0, 0, z}, {x, 0, 0}},
+        {{0, 0, 0}, {0, 0, z}, {0, y, 0}}, {{x, 0, 0}, {0, y, 0}, {0, 0, z}},
+    };
+    int made = 0;
+    for (const Side& side : sides) {
+        const int nu = Divisions(side.u, edge), nv = Divisions(side.v, edge);
+        dntklTriangleSet set;
+        for (int j = 0; j <= nv; ++j)
+            for (int i = 0; i <= nu; ++i)
+                for (int a = 0; a < 3; ++a)
+                    set.Points.push_back(side.origin[a] + side.u[a] * i / nu + side.v[a] * j / nv);
+        auto at = [nu](int i, int j) { return j * (nu + 1) + i; };
+        for (int j = 0; j < nv; ++j) {
+            for (int i = 0; i < nu; ++i) {
+                set.Triangles.insert(set.Triangles.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+                set.Triangles.insert(set.Triangles.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+            }
+        }
+        made += body.AddTriangles(set, 1.0);
+    }
+    body.BuildConnectivity();
+    return made;
+}

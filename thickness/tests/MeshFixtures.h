@@ -1,0 +1,12 @@
+// Closed meshes built in code for the thickness tests and the benchmark.
+#pragma once
+
+#include "thickness/model/dntklLibBody.h"
+
+/// Face ids of the six sides of a box made by AddBoxSides, in creation order.
+enum BoxSide { MinusZ = 0, PlusZ = 1, MinusY = 2, PlusY = 3, MinusX = 4, PlusX = 5 };
+
+/// Adds the six sides of the box [0, x] x [0, y] x [0, z] as six faces of right triangles whose legs
+/// are about `edge` long, wound outwards as a host hands them over (the body reverses them, so the
+/// facet normals point into the material). Answers the number of facets made.
+int AddBoxSides(dntklLibBody& body, double x, double y, double z, double edge);

@@ -1,0 +1,282 @@
+#include "MeshFixtures.h"
+
+#include "thickness/index/kdTree.h"
+#include "thickness/model/dntklLibBody.h"
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+/// One face holding the given triangles, vertices merged within the face, connectivity built.
+struct FaceFixture {
+    dntklLibBody body{0, 0};
+    dntklLibFace* face = body.CreateFace(1, 0);
+
+    dntklLibFacet* Add(const double (&a)[3], const double (&b)[3], const double (&c)[3], int id = 0) {
+        dntklLibVertex* va = face->AddVertex(a[0], a[1], a[2], 0);
+        dntklLibVertex* vb = face->AddVertex(b[0], b[1], b[2], 0);
+        dntklLibVertex* vc = face->AddVertex(c[0], c[1], c[2], 0);
+        dntklLibFacet* facet = face->CreateFacet(va, vb, vc, id, 0);
+        if (facet)
+            facet->ComputeNormal();
+        return facet;
+    }
+};
+
+TEST(Facet, UnitRightTriangleHasItsNormalAreaAndCentroid) {
+    FaceFixture f;
+    dntklLibFacet* facet = f.Add({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    ASSERT_NE(facet, nullptr);
+    EXPECT_EQ(facet->Normal()[2], 1.0);
+    EXPECT_DOUBLE_EQ(facet->GetArea(), 0.5);
+    double c[3];
+    facet->GetCentroid(c);
+    EXPECT_NEAR(c[0], 1.0 / 3.0, 1e-15);
+    EXPECT_EQ(facet->IsSliver(), 0);
+    EXPECT_EQ(facet->GetValue(), -1.0);
+}
+
+TEST(Facet, SliverRatioFollowsLongestEdgeSquaredOverArea) {
+    struct Case {
+        double apex[3];
+        int sliver;
+    };
+    const Case cases[] = {{{0, 0.5, 0}, 0}, {{0, 0.3, 0}, 1}};
+    for (const Case& c : cases) {
+        FaceFixture f;
+        dntklLibFacet* facet = f.Add({0, 0, 0}, {10, 0, 0}, c.apex);
+        EXPECT_EQ(facet->IsSliver(), c.sliver) << c.apex[1];
+    }
+}
+
+TEST(Facet, TinyCrossProductKeepsAZeroNormalAndIsASliver) {
+    FaceFixture f;
+    dntklLibVertex* a = f.face->AddVertex(0, 0, 0, 0);
+    dntklLibVertex* b = f.face->AddVertex(0.001, 0, 0, 0);
+    dntklLibVertex* c = f.face->AddVertex(0, 0.001, 0, 0);
+    dntklLibFacet* facet = f.face->CreateFacet(a, b, c, 0, 0);
+    EXPECT_EQ(facet->ComputeNormal(), 0);
+    EXPECT_EQ(facet->Normal()[2], 0.0);
+    EXPECT_EQ(facet->IsSliver(), 1);
+}
+
+TEST(Facet, FacetsOverTheSamePositionsAreEqualAndOutliveEachOther) {
+    dntklLibBody body(0, 0);
+    dntklLibFace* face = body.CreateFace(0, 0);
+    dntklLibVertex* a = body.AddVertex(0, 0, 0, 0);
+    dntklLibVertex* b = body.AddVertex(1, 0, 0, 0);
+    dntklLibVertex* c = body.AddVertex(0, 1, 0, 0);
+    dntklLibFacet* first = face->CreateFacet(a, b, c, 0, 0);
+    dntklLibFacet* second = face->CreateFacet(c, a, b, 1, 0);
+    body.BuildConnectivity();
+    EXPECT_EQ(first->Equals(second), 1);
+    EXPECT_EQ(a->GetFacetCount(), 2);
+    EXPECT_EQ(face->RemoveFacet(first), 1);
+    ASSERT_EQ(a->GetFacetCount(), 1);
+    EXPECT_EQ(a->GetFacet(0), second);
+}
+
+TEST(Vertex, EdgeFoundFromEitherEnd) {
+    dntklLibBody body(0, 0);
+    dntklLibVertex* a = body.AddVertex(0, 0, 0, 0);
+    dntklLibVertex* b = body.AddVertex(1, 0, 0, 0);
+    int found = -1;
+    dntkl3DEdge* edge = a->FindOrAddEdge(b, found);
+    body.AddEdge(edge);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(b->FindOrAddEdge(a, found), edge);
+    EXPECT_EQ(found, 1);
+}
+
+TEST(Face, VerticesMergeWithinTheCoincidenceTolerance) {
+    struct Case {
+        double dx;
+        bool merges;
+    };
+    const Case cases[] = {{5e-6, true}, {2e-5, false}};
+    for (const Case& c : cases) {
+        dntklLibBody body(0, 0);
+        dntklLibFace* face = body.CreateFace(0, 0);
+        dntklLibVertex* first = face->AddVertex(1, 2, 3, 0);
+        dntklLibVertex* second = face->AddVertex(1 + c.dx, 2, 3, 0);
+        EXPECT_EQ(first == second, c.merges) << c.dx;
+        EXPECT_EQ(second->GetId(), c.merges ? 0 : 1);
+    }
+}
+
+TEST(Face, RefusesFacetsOnRepeatedVerticesAndForeignRemovals) {
+    FaceFixture f;
+    dntklLibVertex* a = f.face->AddVertex(0, 0, 0, 0);
+    dntklLibVertex* b = f.face->AddVertex(1, 0, 0, 0);
+    EXPECT_EQ(f.face->CreateFacet(a, b, a, 0, 0), nullptr);
+    EXPECT_EQ(f.face->GetFacetCount(), 0);
+    double box[6] = {1, 1, 1, 1, 1, 1};
+    f.face->GetBox(box);
+    for (double v : box)
+        EXPECT_EQ(v, 0.0);
+
+    dntklLibFace* other = f.body.CreateFace(2, 0);
+    dntklLibFacet* foreign = f.Add({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    EXPECT_EQ(other->RemoveFacet(foreign), 0);
+    EXPECT_EQ(f.face->GetFacetCount(), 1);
+}
+
+TEST(Face, ReferencePointOfATorusIsOnItsCentreCircle) {
+    dntklLibBody body(0, 0);
+    dntklLibFace* face = body.CreateFace(0, 0);
+    dntklFaceSurface torus;
+    torus.Kind = 2;
+    torus.Axis[0] = 0, torus.Axis[1] = 0, torus.Axis[2] = 2;
+    torus.Origin[0] = torus.Origin[1] = torus.Origin[2] = 0;
+    torus.SpineRadius = 10;
+    face->SetSurface(torus);
+    const double p[3] = {3, 4, 7};
+    double out[3];
+    ASSERT_EQ(face->GetReferencePoint(p, out), 1);
+    EXPECT_NEAR(out[0], 6, 1e-12);
+    EXPECT_NEAR(out[1], 8, 1e-12);
+    EXPECT_NEAR(out[2], 0, 1e-12);
+
+    dntklFaceSurface plane;
+    plane.Kind = 1;
+    face->SetSurface(plane);
+    EXPECT_EQ(face->IsPlanar(), 1);
+    EXPECT_EQ(face->GetReferencePoint(p, out), 0);
+}
+
+dntklTriangleSet TwoTrianglesSharingAnEdge() {
+    dntklTriangleSet set;
+    set.Points = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    set.Triangles = {0, 1, 2, 0, 2, 3};
+    return set;
+}
+
+TEST(Body, TwoTrianglesSharingAnEdgeAreMutualNeighbours) {
+    dntklLibBody body(0, 0);
+    ASSERT_EQ(body.AddTriangles(TwoTrianglesSharingAnEdge(), 1.0), 2);
+    body.BuildConnectivity();
+    EXPECT_EQ(body.GetVertexCount(), 4);
+    EXPECT_EQ(body.GetEdgeCount(), 5);
+    dntklLibFacet* first = body.GetFace(0)->GetFacet(0);
+    dntklLibFacet* second = body.GetFace(0)->GetFacet(1);
+    int shared = 0, none = 0;
+    for (int i = 0; i < 3; ++i) {
+        shared += first->GetNeighbour(i) == second;
+        none += first->GetNeighbour(i) == nullptr;
+        shared += second->GetNeighbour(i) == first;
+        none += second->GetNeighbour(i) == nullptr;
+    }
+    EXPECT_EQ(shared, 2);
+    EXPECT_EQ(none, 4);
+    // Corners are stored in reverse, so the facets face -z.
+    EXPECT_EQ(first->Normal()[2], -1.0);
+    EXPECT_NE(first->GetSharedEdge(second), nullptr);
+
+    body.BuildConnectivity();
+    EXPECT_EQ(body.GetEdgeCount(), 5);
+    EXPECT_EQ(body.GetVertex(0)->GetFacetCount(), 2);
+    EXPECT_TRUE(first->IsNeighbour(second));
+}
+
+TEST(Body, CollapsedTriangleIsSkippedAndLeavesAnIdGap) {
+    dntklTriangleSet set;
+    set.Points = {0, 0, 0, 5e-6, 5e-6, 5e-6, 0, 1, 0, 1, 0, 0, 1, 1, 0};
+    set.Triangles = {0, 1, 2, 0, 3, 4, 7, 0, 1};
+    dntklLibBody body(0, 0);
+    EXPECT_EQ(body.AddTriangles(set, 1.0), 1);
+    ASSERT_EQ(body.GetFace(0)->GetFacetCount(), 1);
+    EXPECT_EQ(body.GetFace(0)->GetFacet(0)->GetId(), 1);
+}
+
+TEST(Body, BoxIsCachedAndGridsAreReusedPerKind) {
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 4, 3, 2, 1);
+    double box[6];
+    body.GetBox(box);
+    EXPECT_EQ(box[3], 4.0);
+    body.AddTriangles(TwoTrianglesSharingAnEdge(), 10.0);
+    body.GetBox(box);
+    EXPECT_EQ(box[3], 4.0);
+
+    EXPECT_EQ(body.SelectGrid(1.0, 2), 0);
+    dntklGrid* grid = body.GetCurrentGrid();
+    EXPECT_EQ(body.SelectGrid(2.0, 2), 1);
+    EXPECT_EQ(body.GetCurrentGrid(), grid);
+    EXPECT_EQ(body.SelectGrid(1.0, 4), 0);
+    EXPECT_EQ(body.GetCurrentGrid(), nullptr);
+    EXPECT_EQ(body.IsGridValid(), 0);
+}
+
+TEST(Body, ResetKeepsGeometryAndClearsResults) {
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 2, 2, 2, 1);
+    dntklLibFacet* facet = body.GetFace(0)->GetFacet(0);
+    facet->SetValue(3.0);
+    facet->SetVisitedMark(1);
+    facet->SetDetails(std::make_unique<dntklFacetDetails>());
+    const double nz = facet->Normal()[2];
+    dntklLibFacet* neighbour = facet->GetNeighbour(0);
+    body.ResetResults();
+    EXPECT_EQ(facet->GetValue(), -1.0);
+    EXPECT_EQ(facet->GetVisitedMark(), 0);
+    EXPECT_EQ(facet->GetDetails(), nullptr);
+    EXPECT_EQ(facet->Normal()[2], nz);
+    EXPECT_EQ(facet->GetNeighbour(0), neighbour);
+}
+
+TEST(Body, ClosedBoxHasANeighbourAcrossEveryEdge) {
+    dntklLibBody body(0, 0);
+    const int facets = AddBoxSides(body, 3, 2, 1, 1);
+    EXPECT_EQ(facets, 2 * (6 + 3 + 2) * 2);
+    for (int f = 0; f < body.GetFaceCount(); ++f)
+        for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NE(body.GetFace(f)->GetFacet(i)->GetNeighbour(k), nullptr);
+    // Euler: V - E + F = 2 for a closed shell.
+    EXPECT_EQ(body.GetVertexCount() - body.GetEdgeCount() + facets, 2);
+}
+
+TEST(Facet, PlaneCrossingIgnoresParallelFacetsAndCountsATouchedVertex) {
+    FaceFixture f;
+    dntklLibFacet* facet = f.Add({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    f.body.BuildConnectivity();
+    const double origin[3] = {0, 0, 0};
+    const double flat[3] = {0, 0, 1}, throughVertex[3] = {1, 0, 0}, slanted[3] = {1, 1, 0};
+    const double middle[3] = {0.3, 0, 0};
+    EXPECT_EQ(facet->CrossesPlane(origin, flat), 0);
+    EXPECT_EQ(facet->CrossesPlane(origin, throughVertex), 1);
+    EXPECT_EQ(facet->CrossesPlane(middle, throughVertex), 1);
+    const double far[3] = {5, 5, 0};
+    EXPECT_EQ(facet->CrossesPlane(far, slanted), 0);
+}
+
+TEST(VertexHash, EleventhVertexSplitsALeafAndSplitPlaneVerticesGoToBothHalves) {
+    dntklKdTreeHash hash(1e-5);
+    hash.SetLeafCapacity(10);
+    std::vector<std::unique_ptr<dntklLibVertex>> vertices;
+    // The root's extents are equal, so it splits across z, at 0.
+    for (int i = 0; i < 10; ++i)
+        dntklMergeVertex(hash, vertices, i, 0, i < 5 ? -1.0 : 1.0, 0);
+    EXPECT_EQ(hash.Depth(), 0);
+    dntklMergeVertex(hash, vertices, 0, 0, 0, 0);
+    EXPECT_EQ(hash.Depth(), 1);
+    std::vector<kdTree*> leaves;
+    hash.CollectLeaves(vertices.back().get(), leaves);
+    EXPECT_EQ(leaves.size(), 2u);
+    EXPECT_EQ(dntklMergeVertex(hash, vertices, 3e-6, 0, 0, 0), vertices.back().get());
+    EXPECT_EQ(dntklMergeVertex(hash, vertices, 2e12, 0, 0, 0), nullptr);
+}
+
+TEST(VertexHash, LongestAxisTiesPickTheLaterAxis) {
+    EXPECT_EQ(kdTree::LongestAxis(2, 2, 1), 1);
+    EXPECT_EQ(kdTree::LongestAxis(3, 2, 1), 0);
+    EXPECT_EQ(kdTree::LongestAxis(1, 1, 1), 2);
+    EXPECT_EQ(kdTree::LongestAxis(2, 1, 2), 2);
+}
+
+} // namespace
