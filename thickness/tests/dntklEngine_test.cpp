@@ -1,0 +1,268 @@
+// The analysis run on closed meshes made in code: ray and sphere thickness, cancellation,
+// face lists and bad input.
+#include "MeshFixtures.h"
+
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+#include "thickness/ops/dntklSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A session with one body (id 0) holding a box of the given size.
+struct BoxSession {
+    dntklSession* session = nullptr;
+    dntklSession** handle = dntklCreateSession(&session);
+    dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
+
+    BoxSession(double x, double y, double z, double edge) { AddBoxSides(*body, x, y, z, edge); }
+    ~BoxSession() { dntklDestroySession(handle); }
+
+    template <typename Fn> void ForEachFacet(int faceId, Fn fn) const {
+        const dntklLibFace* face = body->FindFace(faceId);
+        for (int i = 0; i < face->GetFacetCount(); ++i)
+            fn(face->GetFacet(i));
+    }
+    template <typename Fn> void ForEachFacet(Fn fn) const {
+        for (int f = 0; f < body->GetFaceCount(); ++f)
+            ForEachFacet(body->GetFace(f)->GetId(), fn);
+    }
+};
+
+double CentroidZ(const dntklLibFacet* facet) {
+    double c[3];
+    facet->GetCentroid(c);
+    return c[2];
+}
+
+TEST(Engine, OneRayOnAThinBoxMeasuresItsThicknessOnTheLargeFaces) {
+    BoxSession box(100, 50, 2, 2);
+    dntklOperationParams params;
+    params.KeepDetails = 1;
+    ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+    for (int side : {MinusZ, PlusZ}) {
+        box.ForEachFacet(side, [&](const dntklLibFacet* facet) {
+            ASSERT_NEAR(facet->GetValue(), 2.0, 1e-6);
+            ASSERT_NE(facet->GetOppositeFacet(), nullptr);
+            EXPECT_NEAR(std::fabs(CentroidZ(facet->GetOppositeFacet()) - CentroidZ(facet)), 2.0, 1e-9);
+        });
+    }
+    box.ForEachFacet(MinusX, [](const dntklLibFacet* facet) { ASSERT_NEAR(facet->GetValue(), 100.0, 1e-6); });
+    const dntklFacetDetails* details = box.body->FindFace(PlusZ)->GetFacet(0)->GetDetails();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->RayIndex, 0);
+    EXPECT_NEAR(details->Angle, 0.0, 1e-9);
+    EXPECT_NEAR(details->HitPoint[2], 0.0, 1e-9);
+}
+
+TEST(Engine, FiveRaysAgreeOnTheThinBox) {
+    BoxSession box(40, 30, 2, 2);
+    dntklOperationParams params;
+    ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklFiveRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+    box.ForEachFacet(PlusZ, [](const dntklLibFacet* facet) { ASSERT_NEAR(facet->GetValue(), 2.0, 1e-6); });
+}
+
+TEST(Engine, SphereThicknessOfAPlateEqualsItsThickness) {
+    BoxSession plate(30, 30, 2, 1);
+    dntklOperationParams params;
+    ASSERT_EQ(dntklRunOperation(plate.handle, &params, dntklSphereThicknessOp, 0, 0, nullptr, nullptr), 0);
+    int checked = 0;
+    for (int side : {MinusZ, PlusZ}) {
+        plate.ForEachFacet(side, [&](const dntklLibFacet* facet) {
+            double c[3];
+            facet->GetCentroid(c);
+            // Near the rim the sphere meets the side walls first.
+            if (c[0] < 2 || c[0] > 28 || c[1] < 2 || c[1] > 28)
+                return;
+            ++checked;
+            ASSERT_NEAR(facet->GetValue(), 2.0, 1e-6);
+            const dntklLibFacet* opposite = facet->GetOppositeFacet();
+            ASSERT_NE(opposite, nullptr);
+            EXPECT_NEAR(std::fabs(CentroidZ(opposite) - c[2]), 2.0, 1e-9);
+        });
+    }
+    EXPECT_GT(checked, 1000);
+    // Every sphere search leaves its caches clean.
+    plate.ForEachFacet([](const dntklLibFacet* facet) {
+        ASSERT_EQ(facet->GetSphereCandidate(), -1.0);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(facet->GetVertices()[i]->GetValue(), -1.0);
+    });
+}
+
+int g_reports = 0;
+std::vector<std::pair<int, int>> g_stages;
+
+int CancelAtFirstFacet(int stage, int count) {
+    g_stages.emplace_back(stage, count);
+    return stage == 3 ? 0 : 1;
+}
+
+int CancelWhileFillingTheGrid(int stage, int count) {
+    return stage == 1 && count == 10 ? 0 : 1;
+}
+
+int Record(int stage, int count) {
+    ++g_reports;
+    g_stages.emplace_back(stage, count);
+    return 1;
+}
+
+TEST(Engine, ProgressThatAnswersZeroCancelsAndResetsEveryValue) {
+    BoxSession box(10, 10, 2, 1);
+    dntklOperationParams params;
+    ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+    g_stages.clear();
+    dntklSetProgressCallback(box.handle, CancelAtFirstFacet);
+    EXPECT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 1);
+    box.ForEachFacet([](const dntklLibFacet* facet) { ASSERT_EQ(facet->GetValue(), -1.0); });
+    ASSERT_FALSE(g_stages.empty());
+    EXPECT_EQ(g_stages.back(), std::make_pair(3, 1));
+
+    dntklSetProgressCallback(box.handle, CancelWhileFillingTheGrid);
+    EXPECT_EQ(dntklRunOperation(box.handle, &params, dntklSphereThicknessOp, 0, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(box.body->GetCurrentGrid(), nullptr);
+    box.ForEachFacet([](const dntklLibFacet* facet) { ASSERT_EQ(facet->GetValue(), -1.0); });
+}
+
+TEST(Engine, ProgressCountsTheGridBuildAndEveryFacetInOnePass) {
+    BoxSession box(6, 4, 2, 1);
+    const int total = box.body->GetTotalFacetCount();
+    g_stages.clear();
+    dntklSetProgressCallback(box.handle, Record);
+    dntklOperationParams params;
+    ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+    std::vector<std::pair<int, int>> stageTwo;
+    int lastProcessed = 0, inserted = 0;
+    for (const auto& [stage, count] : g_stages) {
+        if (stage == 1)
+            inserted = count;
+        if (stage == 2)
+            stageTwo.emplace_back(stage, count);
+        if (stage == 3)
+            lastProcessed = count;
+    }
+    EXPECT_EQ(g_stages.front(), std::make_pair(0, total));
+    EXPECT_EQ(inserted, total);
+    // One connected shell: pass 1 reaches every facet, pass 2 finds none.
+    ASSERT_EQ(stageTwo.size(), 2u);
+    EXPECT_EQ(stageTwo[0].second, total);
+    EXPECT_EQ(stageTwo[1].second, 0);
+    EXPECT_EQ(lastProcessed, total);
+}
+
+TEST(Engine, FaceListLimitsTheRunToThoseFaces) {
+    BoxSession box(20, 10, 2, 1);
+    dntklOperationParams params;
+    const int faces[] = {PlusZ, 99};
+    ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 2, faces, nullptr), 0);
+    box.ForEachFacet([](const dntklLibFacet* facet) {
+        if (facet->GetFace()->GetId() == PlusZ)
+            ASSERT_NEAR(facet->GetValue(), 2.0, 1e-6);
+        else
+            ASSERT_EQ(facet->GetValue(), -1.0);
+        ASSERT_EQ(facet->GetSelected(), 0);
+    });
+}
+
+TEST(Engine, RegionBoxSkipsFacetsOutsideIt) {
+    BoxSession box(20, 10, 2, 1);
+    dntklOperationParams params;
+    const double region[6] = {0, 0, 1.5, 5, 5, 3};
+    ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, region), 0);
+    box.ForEachFacet([](const dntklLibFacet* facet) {
+        double b[6];
+        facet->GetBox(b);
+        const bool inside = b[0] <= 5 && b[1] <= 5 && b[5] >= 1.5;
+        ASSERT_EQ(facet->GetValue() != -1.0, inside);
+    });
+}
+
+TEST(Engine, BadInputGivesTheFailureAnswerAndChangesNothing) {
+    dntklSession* session = nullptr;
+    dntklSession** handle = dntklCreateSession(&session);
+    dntklOperationParams params;
+    dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
+    dntklLibBody* withEmptyFace = dntklAddBody(handle, 1, nullptr, nullptr, 1.0);
+    withEmptyFace->CreateFace(0, 0);
+    for (auto routine : {dntklOneRayThicknessOp, dntklSphereThicknessOp, dntklFiveRayThicknessOp,
+                         dntklSphereClearanceOp, dntklSectionThicknessOp}) {
+        EXPECT_EQ(dntklRunOperation(handle, &params, routine, 0, 0, nullptr, nullptr), 0);
+        EXPECT_EQ(dntklRunOperation(handle, &params, routine, 1, 0, nullptr, nullptr), 0);
+        EXPECT_EQ(dntklRunOperation(handle, &params, routine, 7, 0, nullptr, nullptr), 0);
+    }
+    dntklLibBody* box = dntklAddBody(handle, 2, nullptr, nullptr, 1.0);
+    AddBoxSides(*box, 4, 4, 2, 1);
+    const int unknown[] = {42, -1};
+    EXPECT_EQ(dntklRunOperation(handle, &params, dntklOneRayThicknessOp, 2, 2, unknown, nullptr), 0);
+    EXPECT_EQ(box->GetFace(0)->GetFacet(0)->GetValue(), -1.0);
+    EXPECT_EQ(dntklRunOperation(handle, nullptr, dntklOneRayThicknessOp, 2, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(dntklRunOperation(nullptr, &params, dntklOneRayThicknessOp, 2, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(dntklAddBody(handle, 3, nullptr, "/no/such/body.stl", 1.0), nullptr);
+    EXPECT_EQ(dntklGetBodyCount(handle), 4);
+    dntklDestroySession(handle);
+    EXPECT_EQ(session, nullptr);
+    dntklDestroySession(handle);
+}
+
+TEST(Engine, RunsTraceTheirFactorAndTime) {
+    std::vector<std::string> records;
+    dntklSetTraceSink([&](const std::string& record) { records.push_back(record); });
+    BoxSession box(4, 4, 2, 1);
+    dntklOperationParams params;
+    dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr);
+    dntklSetTraceSink(nullptr);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], "\n<FACTOR>0.450000</FACTOR>");
+    EXPECT_EQ(records[1].rfind("\n<TotalTime>", 0), 0u);
+}
+
+TEST(Session, BodiesAreFoundRemovedAndIndexedInOrder) {
+    dntklSession* session = nullptr;
+    dntklSession** handle = dntklCreateSession(&session);
+    dntklLibBody* first = dntklAddBody(handle, 5, nullptr, nullptr, 1.0);
+    dntklAddBody(handle, 5, nullptr, nullptr, 1.0);
+    dntklLibBody* other = dntklAddBody(handle, 6, nullptr, nullptr, 1.0);
+    EXPECT_EQ(dntklFindBody(handle, 5), first);
+    EXPECT_EQ(dntklGetBody(handle, -1), nullptr);
+    EXPECT_EQ(dntklGetBody(handle, 3), nullptr);
+    dntklRemoveBodies(handle, 5);
+    ASSERT_EQ(dntklGetBodyCount(handle), 1);
+    EXPECT_EQ(dntklGetBody(handle, 0), other);
+    dntklDestroySession(handle);
+}
+
+TEST(Session, ScaleNormalisationPicksAPowerOfTen) {
+    struct Case {
+        double x, y, z, factor;
+    };
+    const Case cases[] = {{0.5, 2, 4, 1000}, {20, 200, 5000, 0.1}, {20, 200, 900, 1}};
+    for (const Case& c : cases) {
+        BoxSession box(c.x, c.y, c.z, std::max({c.x, c.y, c.z}));
+        dntklSetScaleFactor(7.0);
+        dntklNormaliseScale(box.handle);
+        EXPECT_DOUBLE_EQ(dntklGetScaleFactor(), c.factor) << c.z;
+        double b[6];
+        box.body->GetBox(b);
+        EXPECT_NEAR(b[5], c.z * c.factor, 1e-9);
+        const dntklLibVertex* far = box.body->GetVertex(box.body->GetVertexCount() - 1);
+        EXPECT_NEAR(far->Position()[2], c.z * c.factor, 1e-9);
+    }
+    dntklSetScaleFactor(1.0);
+}
+
+TEST(Session, ResultFileNamesMapToOperationCodes) {
+    EXPECT_EQ(dntklOperationCode("sectionthickness"), 2);
+    EXPECT_EQ(dntklOperationCode("SECTION2D"), 1);
+    EXPECT_EQ(dntklOperationCode("ThicknessChecker"), 0);
+    EXPECT_EQ(dntklOperationCode("Other"), 0);
+}
+
+} // namespace

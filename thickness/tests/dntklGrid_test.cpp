@@ -1,0 +1,212 @@
+// The facet indexes and the largest-empty-sphere contact radius.
+#include "MeshFixtures.h"
+
+#include "thickness/index/dntklKdTreeGrid.h"
+#include "thickness/index/dntklUniformGrid.h"
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+#include "thickness/ops/dntklOperationParams.h"
+#include "thickness/ops/dntklSphereCalculation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+TEST(UniformGrid, CellCountIsCappedNearTwoHundredThousand) {
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 10, 10, 10, 5);
+    dntklUniformGrid grid(&body, 0.1);
+    EXPECT_EQ(grid.CountX(), 59);
+    EXPECT_EQ(grid.CountY(), 59);
+    EXPECT_EQ(grid.CountZ(), 59);
+    EXPECT_NEAR(grid.GetCellSize(), 10 * std::cbrt(1.0 / 200000), 1e-12);
+    EXPECT_EQ(grid.IsValid(), 1);
+}
+
+TEST(UniformGrid, FlatBodiesAndMissingBodiesGiveNoCells) {
+    dntklLibBody flat(0, 0);
+    dntklTriangleSet set;
+    set.Points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    set.Triangles = {0, 1, 2};
+    flat.AddTriangles(set, 1.0);
+    EXPECT_EQ(dntklUniformGrid(&flat, 0.1).IsValid(), 0);
+    EXPECT_EQ(dntklUniformGrid(nullptr, 0.1).IsValid(), 0);
+    dntklLibBody box(0, 0);
+    AddBoxSides(box, 1, 1, 1, 1);
+    EXPECT_EQ(dntklUniformGrid(&box, 0.0).IsValid(), 0);
+    EXPECT_EQ(CreateGrid(&box, 1.0, 4), nullptr);
+    EXPECT_EQ(CreateGrid(&box, 1.0, -1), nullptr);
+}
+
+TEST(UniformGrid, PointsOnCellCornersTouchEveryAdjacentCell) {
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 4, 4, 4, 2);
+    dntklUniformGrid grid(&body, 1.0);
+    struct Case {
+        double p[3];
+        size_t cells;
+    };
+    const Case cases[] = {{{2, 2, 2}, 8},       {{4, 4, 4}, 1},     {{0, 0, 0}, 1},
+                          {{0.5, 0.5, 0.5}, 1}, {{2, 0.5, 0.5}, 2}, {{5, 1, 1}, 0}};
+    for (const Case& c : cases) {
+        std::vector<dntklCell*> cells;
+        grid.GetCellsAtPoint(c.p, cells);
+        EXPECT_EQ(cells.size(), c.cells) << c.p[0] << ", " << c.p[1] << ", " << c.p[2];
+    }
+}
+
+TEST(UniformGrid, RayFindsTheNearestOppositeWallAndSpheresSeeWalls) {
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 10, 10, 4, 1);
+    std::unique_ptr<dntklGrid> grid(CreateGrid(&body, 0.5, 0));
+    for (int f = 0; f < body.GetFaceCount(); ++f)
+        for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i)
+            grid->AddFacet(body.GetFace(f)->GetFacet(i));
+    grid->Finish();
+    dntklLibFacet* top = body.FindFace(PlusZ)->GetFacet(30);
+    double origin[3];
+    top->GetCentroid(origin);
+    double squared = 0;
+    dntklOperationParams params;
+    const dntklLibFacet* hit = grid->RayCast(origin, top->Normal(), &params, squared, top);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetFace()->GetId(), MinusZ);
+    EXPECT_NEAR(squared, 16.0, 1e-9);
+    const double away[3] = {0, 0, 1};
+    EXPECT_EQ(grid->RayCast(origin, away, &params, squared, top), nullptr);
+    EXPECT_EQ(squared, 1e9);
+
+    const double inside[3] = {origin[0], origin[1], 2.0};
+    double small = 1.0, large = 2.5;
+    EXPECT_EQ(grid->IsSphereEmpty(top, origin, inside, small), 1);
+    EXPECT_EQ(grid->IsSphereEmpty(top, origin, inside, large), 0);
+}
+
+TEST(KdTreeGrid, SplitVolumeFollowsTheLargestExtent) {
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 100, 20, 10, 10);
+    dntklKdTreeGrid grid(&body);
+    EXPECT_NEAR(grid.GetMinimumSplitVolume(), std::pow(100.0, 3.0 / 13.0), 1e-12);
+    EXPECT_NEAR(grid.GetMinimumSplitVolume(), 2.894, 1e-3);
+    EXPECT_DOUBLE_EQ(grid.GetSearchStep(), body.GetMeanFacetSize());
+}
+
+struct KdBox {
+    dntklLibBody body{0, 0};
+    dntklGrid* grid = nullptr;
+
+    KdBox(double x, double y, double z, double edge) {
+        AddBoxSides(body, x, y, z, edge);
+        body.BuildKdTreeGrid();
+        grid = body.GetCurrentGrid();
+    }
+};
+
+TEST(KdTreeGrid, FindsTheFacetUnderAPointAndTheWallsAlongARay) {
+    KdBox box(10, 8, 2, 0.5);
+    ASSERT_NE(box.grid, nullptr);
+    dntklLibFacet* top = box.body.FindFace(PlusZ)->GetFacet(100);
+    double c[3];
+    top->GetCentroid(c);
+    double radius = 1.0;
+    EXPECT_EQ(box.body.FindFacetAt(c, radius), top);
+    EXPECT_NEAR(radius, 0.0, 1e-6);
+
+    double squared = 0;
+    dntklOperationParams params;
+    const dntklLibFacet* nearest = box.grid->RayCast(c, top->Normal(), &params, squared, top);
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_EQ(nearest->GetFace()->GetId(), MinusZ);
+    EXPECT_NEAR(squared, 4.0, 1e-9);
+
+    double onBottom[3];
+    nearest->GetCentroid(onBottom);
+    const double up[3] = {0, 0, 1}, outside[3] = {5, 4, 5};
+    const dntklLibFacet* last = box.grid->LastHitOnSegment(onBottom, up, squared);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetFace()->GetId(), PlusZ);
+    EXPECT_NEAR(squared, 4.0, 1e-9);
+    // A ray that starts in no leaf walks nowhere.
+    EXPECT_EQ(box.grid->LastHitOnSegment(outside, up, squared), nullptr);
+
+    dntklLibFacet* found = top;
+    double tiny = 0.001;
+    EXPECT_EQ(box.grid->FindFacetInSphere(c, tiny, found, 0.01), 0);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(box.grid->IsSphereEmpty(top, c, c, tiny), 0);
+}
+
+TEST(KdTreeGrid, InscribedSphereOfAThinWallIsHalfItsThickness) {
+    KdBox box(20, 20, 3, 1);
+    // Facet 420 lies mid-plate, far from the side walls.
+    dntklLibFacet* top = box.body.FindFace(PlusZ)->GetFacet(420);
+    double start[3], end[3];
+    top->GetCentroid(start);
+    for (int i = 0; i < 3; ++i)
+        end[i] = start[i] + 3.0 * top->Normal()[i];
+    dntklOperationParams params;
+    EXPECT_NEAR(box.grid->InscribedSphereRadius(&params, top, start, end), 1.5, 1e-9);
+    ASSERT_NE(top->GetOppositeFacet(), nullptr);
+    EXPECT_EQ(top->GetOppositeFacet()->GetFace()->GetId(), MinusZ);
+}
+
+TEST(SphereCalculation, VertexAndEdgeCandidates) {
+    const double p[3] = {0, 0, 0}, n[3] = {0, 0, 1};
+    const double above[3] = {1, 0, 1}, below[3] = {1, 0, -1};
+    EXPECT_DOUBLE_EQ(dntklSphereCalculation::VertexCandidate(above, p, n), 1.0);
+    EXPECT_DOUBLE_EQ(dntklSphereCalculation::VertexCandidate(below, p, n), -2.0);
+    const double a[3] = {-5, 1, 2}, b[3] = {5, 1, 2};
+    EXPECT_DOUBLE_EQ(dntklSphereCalculation::EdgeCandidate(a, b, p, n), 1.25);
+    const double behindA[3] = {-5, 1, -2}, behindB[3] = {5, 1, -2};
+    EXPECT_DOUBLE_EQ(dntklSphereCalculation::EdgeCandidate(behindA, behindB, p, n), -2.0);
+}
+
+/// A start facet facing +z at the origin and one other facet, in one connected body.
+struct Pair {
+    dntklLibBody body{0, 0};
+    dntklLibFacet* start;
+    dntklLibFacet* other;
+
+    Pair(const double (&a)[3], const double (&b)[3], const double (&c)[3]) {
+        dntklLibFace* face = body.CreateFace(0, 0);
+        start = face->CreateFacet(body.AddVertex(-0.1, -0.1, 0, 0), body.AddVertex(0.2, -0.1, 0, 0),
+                                  body.AddVertex(-0.1, 0.2, 0, 0), 0, 0);
+        start->ComputeNormal();
+        other = face->CreateFacet(body.AddVertex(a[0], a[1], a[2], 0), body.AddVertex(b[0], b[1], b[2], 0),
+                                  body.AddVertex(c[0], c[1], c[2], 0), 1, 0);
+        other->ComputeNormal();
+        body.BuildConnectivity();
+    }
+};
+
+TEST(SphereCalculation, ContactFollowsTheRegionOfTheTouchingPoint) {
+    struct Case {
+        const char* name;
+        double a[3], b[3], c[3];
+        bool contact;
+        double radius;
+    };
+    const Case cases[] = {
+        {"facing facet over the centroid", {-1, -1, 2}, {-1, 1, 2}, {1, -1, 2}, true, 1.0},
+        {"shifted beyond an edge", {1, -1, 2}, {1, 1, 2}, {3, -1, 2}, true, 1.25},
+        {"beyond a corner", {1, 1, 2}, {1, 3, 2}, {3, 1, 2}, true, 1.5},
+        {"behind the start plane", {-1, -1, -2}, {-1, 1, -2}, {1, -1, -2}, false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair pair(c.a, c.b, c.c);
+        double radius = -7;
+        dntklSphereCalculation calculation(pair.start, pair.other);
+        ASSERT_EQ(calculation.ContactRadius(radius), c.contact);
+        if (c.contact) {
+            EXPECT_NEAR(radius, c.radius, 1e-9);
+        }
+        EXPECT_EQ(pair.other->GetSphereCandidate(), c.contact ? radius : -2.0);
+    }
+}
+
+} // namespace
