@@ -1,0 +1,329 @@
+#include "platform/base/Utf.h"
+#include "platform/win32/FileSystem.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/RegistryHive.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content;
+}
+
+class RegistryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        kv::registry::ResetForTests();
+        kv::fs::RemoveTree(kv::FromUtf8(kv::registry::HiveFolder()));
+    }
+    void TearDown() override { kv::registry::ResetForTests(); }
+
+    static std::string HivePath(const char* name) { return kv::registry::HiveFolder() + "/" + name; }
+
+    HKEY Create(HKEY root, const wchar_t* path) {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        return key;
+    }
+    HKEY Open(HKEY root, const wchar_t* path, REGSAM access = KEY_READ) {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(root, path, 0, access, &key), ERROR_SUCCESS);
+        return key;
+    }
+    static LONG SetDword(HKEY key, const wchar_t* name, DWORD value) {
+        return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    }
+    static LONG SetText(HKEY key, const wchar_t* name, const std::wstring& text, DWORD bytes) {
+        return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes);
+    }
+};
+
+constexpr const wchar_t* kToolKey = L"Software\\Kelvane\\KELVANE 2026\\Utilities\\Tool";
+
+TEST_F(RegistryTest, ValuesSurviveRestartWithTheirExactImages) {
+    HKEY key = Create(HKEY_CURRENT_USER, kToolKey);
+    short minusOne = -1;
+    int wide = 70000;
+    double tenth = 0.1;
+    ASSERT_EQ(SetDword(key, L"Short", DWORD(LONG(minusOne))), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, L"Int", DWORD(wide)), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, L"Double", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&tenth), 8),
+              ERROR_SUCCESS);
+    std::wstring point = L"10 20";
+    ASSERT_EQ(SetText(key, L"Point", point, DWORD((point.size() + 1) * 2)), ERROR_SUCCESS);
+    std::wstring folder = L"/reports/x";
+    ASSERT_EQ(SetText(key, L"ReportRepositoryPath", folder, DWORD(folder.size() * 2)), ERROR_SUCCESS);
+    std::wstring wideText = L"\u00e9t\u00e9 \U0001F600";
+    ASSERT_EQ(SetText(key, L"Wide", wideText, 2 * 7 + 2),
+              ERROR_SUCCESS); // more than the text: stops at its end
+    ASSERT_EQ(SetText(key, L"Odd", L"ab", 3), ERROR_SUCCESS);
+    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+
+    kv::registry::ResetForTests();
+    key = Open(HKEY_CURRENT_USER, kToolKey);
+
+    DWORD type = 0, number = 0, size = sizeof number;
+    ASSERT_EQ(RegQueryValueExW(key, L"Short", nullptr, &type, reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    EXPECT_EQ(number, 0xFFFFFFFFu);
+    EXPECT_EQ(short(number), -1);
+    size = sizeof number;
+    ASSERT_EQ(RegQueryValueExW(key, L"Int", nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(short(number), 4464);
+
+    double back = 0;
+    size = sizeof back;
+    ASSERT_EQ(RegQueryValueExW(key, L"Double", nullptr, &type, reinterpret_cast<BYTE*>(&back), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_BINARY));
+    EXPECT_EQ(std::memcmp(&back, &tenth, 8), 0);
+
+    // Text comes back terminated and without what was in the buffer before.
+    struct TextCase {
+        const wchar_t* name;
+        std::wstring text;
+        DWORD storedBytes;
+    };
+    for (const TextCase& c : {TextCase{L"Point", point, 12}, TextCase{L"ReportRepositoryPath", folder, 20},
+                              TextCase{L"Wide", wideText, 14}, TextCase{L"Odd", L"ab", 3}}) {
+        wchar_t buffer[64];
+        std::fill(std::begin(buffer), std::end(buffer), L'Z');
+        size = sizeof buffer;
+        ASSERT_EQ(RegQueryValueExW(key, c.name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
+                  ERROR_SUCCESS)
+            << kv::ToUtf8(c.name);
+        EXPECT_EQ(type, DWORD(REG_SZ));
+        EXPECT_EQ(size, c.storedBytes) << kv::ToUtf8(c.name);
+        EXPECT_EQ(std::wstring(buffer), c.text) << kv::ToUtf8(c.name);
+    }
+    RegCloseKey(key);
+
+    // The file shows text as text and numbers as numbers.
+    auto hive = nlohmann::json::parse(ReadFile(HivePath("HKCU.json")));
+    auto& values = hive["root"]["keys"]["Software"]["keys"]["Kelvane"]["keys"]["KELVANE 2026"]["keys"]
+                       ["Utilities"]["keys"]["Tool"]["values"];
+    EXPECT_EQ(values["Point"], (nlohmann::json{{"sz", "10 20"}, {"nul", true}}));
+    EXPECT_EQ(values["ReportRepositoryPath"], (nlohmann::json{{"sz", "/reports/x"}, {"nul", false}}));
+    EXPECT_EQ(values["Short"], (nlohmann::json{{"dword", 4294967295u}}));
+    EXPECT_EQ(values["Double"], (nlohmann::json{{"binary", "9a9999999999b93f"}}));
+}
+
+TEST_F(RegistryTest, NamesKeepTheirCaseAndMatchWithoutIt) {
+    HKEY key = Create(HKEY_CURRENT_USER, kToolKey);
+    ASSERT_EQ(SetDword(key, L"Width", 5), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, L"WIDTH", 6), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    HKEY again = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\kelvane\\kelvane 2026\\UTILITIES\\tool", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &again, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, DWORD(REG_OPENED_EXISTING_KEY));
+    DWORD number = 0, size = sizeof number;
+    ASSERT_EQ(RegQueryValueExW(again, L"width", nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, 6u);
+    wchar_t name[16];
+    DWORD length = 16;
+    ASSERT_EQ(RegEnumValueW(again, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(name), L"Width");
+    length = 16;
+    EXPECT_EQ(RegEnumValueW(again, 1, name, &length, nullptr, nullptr, nullptr, nullptr),
+              ERROR_NO_MORE_ITEMS);
+    RegCloseKey(again);
+
+    HKEY parent = Open(HKEY_CURRENT_USER, L"Software\\Kelvane\\KELVANE 2026");
+    length = 16;
+    ASSERT_EQ(RegEnumKeyExW(parent, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(name), L"Utilities");
+    EXPECT_EQ(length, 9u);
+    RegCloseKey(parent);
+}
+
+TEST_F(RegistryTest, SizeQueriesAndShortBuffers) {
+    HKEY key = Create(HKEY_CURRENT_USER, kToolKey);
+    std::wstring text = L"CommonSettings";
+    ASSERT_EQ(SetText(key, L"", text, DWORD((text.size() + 1) * 2)), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, L"Count", 3), ERROR_SUCCESS);
+
+    DWORD type = 0, size = 0;
+    ASSERT_EQ(RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_SZ));
+    EXPECT_EQ(size, 30u);
+    wchar_t small[4] = {};
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueExW(key, L"", nullptr, nullptr, reinterpret_cast<BYTE*>(small), &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, 30u);
+
+    WORD half = 0;
+    size = sizeof half;
+    EXPECT_EQ(RegQueryValueExW(key, L"Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&half), &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(RegQueryValueExW(key, L"Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+
+    // Any value's bytes are returned whatever its type; text goes out as wchar_t.
+    wchar_t buffer[2048] = {};
+    size = sizeof buffer;
+    ASSERT_EQ(RegQueryValueExW(key, L"Count", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    EXPECT_EQ(size, 4u);
+
+    wchar_t name[5];
+    DWORD length = 5;
+    EXPECT_EQ(RegEnumValueW(key, 1, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+    wchar_t longer[6];
+    length = 6;
+    EXPECT_EQ(RegEnumValueW(key, 1, longer, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(length, 5u);
+    length = 3;
+    HKEY parent = Open(HKEY_CURRENT_USER, L"Software\\Kelvane\\KELVANE 2026\\Utilities");
+    EXPECT_EQ(RegEnumKeyExW(parent, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+    RegCloseKey(parent);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, KeysWithSubkeysAreNotDeleted) {
+    RegCloseKey(Create(HKEY_CURRENT_USER, L"Software\\Kelvane\\Parent\\Child"));
+    HKEY parent = Open(HKEY_CURRENT_USER, L"Software\\Kelvane\\Parent", KEY_ALL_ACCESS);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Kelvane\\Parent"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKeyW(parent, L"child"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyW(parent, L"Child"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Kelvane\\Parent"), ERROR_SUCCESS);
+
+    // The handle outlives its key.
+    EXPECT_EQ(SetDword(parent, L"X", 1), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegCloseKey(parent), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(parent), ERROR_INVALID_HANDLE);
+    HKEY gone = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Kelvane\\Parent", 0, KEY_READ, &gone),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(gone, nullptr);
+}
+
+TEST_F(RegistryTest, ValuesAreDeletedAndReadOnlyHandlesCannotWrite) {
+    HKEY key = Create(HKEY_CURRENT_USER, kToolKey);
+    ASSERT_EQ(SetDword(key, L"A", 1), ERROR_SUCCESS);
+    HKEY reader = Open(HKEY_CURRENT_USER, kToolKey, KEY_READ);
+    EXPECT_EQ(SetDword(reader, L"A", 2), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValueW(reader, L"A"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValueW(key, L"a"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueW(key, L"a"), ERROR_FILE_NOT_FOUND);
+    DWORD values = 9;
+    ASSERT_EQ(RegQueryInfoKeyW(reader, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                               nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, 0u);
+    RegCloseKey(reader);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, ClassesRootIsTheMachineClassesKey) {
+    HKEY server = Create(HKEY_CLASSES_ROOT, L"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32");
+    std::wstring path = L"/opt/kelvane/hhctrl.so";
+    ASSERT_EQ(SetText(server, nullptr, path, DWORD((path.size() + 1) * 2)), ERROR_SUCCESS);
+    RegCloseKey(server);
+    kv::registry::ResetForTests();
+
+    HKEY machine = Open(HKEY_LOCAL_MACHINE,
+                        L"SOFTWARE\\Classes\\CLSID\\{adb880a6-d8ff-11cf-9377-00aa003b7a11}\\InprocServer32");
+    wchar_t buffer[64] = {};
+    DWORD size = sizeof buffer;
+    ASSERT_EQ(RegQueryValueExW(machine, L"", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(buffer), path);
+    RegCloseKey(machine);
+}
+
+TEST_F(RegistryTest, EmptyClassesRootCanBeReadAndWritten) {
+    HKEY classes = Open(HKEY_CLASSES_ROOT, nullptr);
+    DWORD subKeys = 9;
+    ASSERT_EQ(RegQueryInfoKeyW(classes, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subKeys, 0u);
+    RegCloseKey(classes);
+    EXPECT_EQ(SetDword(HKEY_CLASSES_ROOT, L"Marker", 1), ERROR_SUCCESS);
+    HKEY machine = Open(HKEY_LOCAL_MACHINE, L"Software\\Classes");
+    EXPECT_EQ(RegQueryValueExW(machine, L"Marker", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    RegCloseKey(machine);
+}
+
+TEST_F(RegistryTest, DamagedHiveIsReportedAndNeverOverwritten) {
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Kelvane"));
+    HKEY key = Create(HKEY_CURRENT_USER, kToolKey);
+    RegCloseKey(key);
+    const std::string damaged = "{\"format\": \"kelvane-registry\", \"version\": 1, \"root\": {\"keys\": [";
+    WriteFile(HivePath("HKCU.json"), damaged);
+    kv::registry::ResetForTests();
+
+    testing::internal::CaptureStderr();
+    HKEY opened = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kToolKey, 0, KEY_READ, &opened), ERROR_BADDB);
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &opened, nullptr),
+              ERROR_BADDB);
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, L"X", 1), ERROR_BADDB);
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find(HivePath("HKCU.json")), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(HivePath("HKCU.json")), damaged);
+
+    // The other hive is not affected.
+    EXPECT_EQ(SetDword(HKEY_LOCAL_MACHINE, L"X", 1), ERROR_SUCCESS);
+
+    // Once the file is repaired (here: removed) the hive works again.
+    std::remove(HivePath("HKCU.json").c_str());
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, L"X", 1), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, WritesKeepChangesAnotherProcessMade) {
+    HKEY key = Create(HKEY_CURRENT_USER, kToolKey);
+    ASSERT_EQ(SetDword(key, L"Mine", 1), ERROR_SUCCESS);
+
+    // A second copy of the hive stands for another process writing the same file.
+    kv::registry::RegistryHive other(HivePath("HKCU.json"));
+    ASSERT_EQ(other.Modify([](kv::registry::Key& root, bool& changed) {
+        root.AddSubkey(L"Software").SetValue(L"Theirs", REG_DWORD, {2, 0, 0, 0});
+        changed = true;
+        return LONG(ERROR_SUCCESS);
+    }),
+              ERROR_SUCCESS);
+
+    ASSERT_EQ(SetDword(key, L"Mine", 3), ERROR_SUCCESS);
+    kv::registry::ResetForTests();
+    HKEY software = Open(HKEY_CURRENT_USER, L"Software");
+    DWORD number = 0, size = sizeof number;
+    ASSERT_EQ(
+        RegQueryValueExW(software, L"Theirs", nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size),
+        ERROR_SUCCESS);
+    EXPECT_EQ(number, 2u);
+    HKEY tool = Open(HKEY_CURRENT_USER, kToolKey);
+    size = sizeof number;
+    ASSERT_EQ(RegQueryValueExW(tool, L"Mine", nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, 3u);
+    RegCloseKey(tool);
+    RegCloseKey(software);
+}
+
+} // namespace
