@@ -12,9 +12,11 @@ namespace {
 // The operations are shared by both string classes; S is std::wstring or std::string.
 template <class S> using Char = typename S::value_type;
 
+// Null, and the small integers that stand for resource ids (MAKEINTRESOURCE), are not text:
+// they read as empty instead of being dereferenced.
 template <class C> const C* OrEmpty(const C* text) {
     static const C empty[1] = {};
-    return text ? text : empty;
+    return IS_INTRESOURCE(text) ? empty : text;
 }
 
 template <class C> bool IsSpace(C ch) {

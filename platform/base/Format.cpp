@@ -315,21 +315,19 @@ private:
         m_out += FromAscii<C>("<?>");
     }
 
-    // Appends text padded to the spec's width.
-    void Pad(String text) {
+    // Appends text padded with blanks to the spec's width.
+    void Pad(const Spec& spec, const String& text) {
         const size_t units = CountUnits(text);
-        const size_t width = spec_width_ < 0 ? 0 : static_cast<size_t>(spec_width_);
+        const size_t width = spec.width < 0 ? 0 : static_cast<size_t>(spec.width);
         if (units >= width) {
             m_out += text;
             return;
         }
         const String fill(width - units, C(' '));
-        m_out += spec_left_ ? text + fill : fill + text;
+        m_out += spec.left ? text + fill : fill + text;
     }
 
     bool Render(const Spec& spec, const Arg& a) {
-        spec_width_ = spec.width;
-        spec_left_ = spec.left;
         switch (spec.conversion) {
         case 'd':
         case 'i':
@@ -355,7 +353,7 @@ private:
         case 'S':
             return RenderText(spec, a);
         case 'p':
-            return RenderPointer(a);
+            return RenderPointer(spec, a);
         default: {
             if (a.kind != ArgKind::Floating)
                 return false;
@@ -375,17 +373,20 @@ private:
             static_cast<uint32_t>(a.kind == ArgKind::Signed ? static_cast<uint64_t>(a.s) : a.u);
         if constexpr (std::is_same_v<C, char>) {
             if (a.kind == ArgKind::NarrowChar)
-                Pad(String(1, static_cast<char>(code)));
+                Pad(spec, String(1, static_cast<char>(code)));
             else
-                Pad(ToUtf8(std::wstring(1, static_cast<wchar_t>(code))));
+                Pad(spec, ToUtf8(std::wstring(1, static_cast<wchar_t>(code))));
         } else {
-            Pad(String(1, static_cast<wchar_t>(code)));
+            Pad(spec, String(1, static_cast<wchar_t>(code)));
         }
         return true;
     }
 
     bool RenderText(const Spec& spec, const Arg& a) {
         String text;
+        if ((a.kind == ArgKind::NarrowText && IS_INTRESOURCE(a.narrow) && a.narrow) ||
+            (a.kind == ArgKind::WideText && IS_INTRESOURCE(a.wide) && a.wide))
+            return false; // a resource id, not text
         if (a.kind == ArgKind::Null || (a.kind == ArgKind::NarrowText && !a.narrow) ||
             (a.kind == ArgKind::WideText && !a.wide)) {
             text = FromAscii<C>("(null)");
@@ -398,11 +399,11 @@ private:
         }
         if (spec.precision >= 0)
             CutUnits(text, static_cast<size_t>(spec.precision));
-        Pad(std::move(text));
+        Pad(spec, text);
         return true;
     }
 
-    bool RenderPointer(const Arg& a) {
+    bool RenderPointer(const Spec& spec, const Arg& a) {
         uint64_t value = 0;
         if (a.kind == ArgKind::Pointer)
             value = reinterpret_cast<uintptr_t>(a.pointer);
@@ -412,7 +413,7 @@ private:
             return false;
         char digits[17];
         std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(value));
-        Pad(FromAscii<C>(digits));
+        Pad(spec, FromAscii<C>(digits));
         return true;
     }
 
@@ -420,8 +421,6 @@ private:
     size_t m_count;
     size_t m_next = 0;
     String m_out;
-    int spec_width_ = -1;
-    bool spec_left_ = false;
 };
 
 template <class C> int CopyTo(C* buffer, size_t size, const std::basic_string<C>& text) {

@@ -351,13 +351,9 @@ private:
     }
 
     Result Chars(const Target* target, size_t width) {
-        if (target && target->kind == TargetKind::Integer)
-            return Result::Failed;
-        if (target && (target->kind == TargetKind::NarrowChars || target->kind == TargetKind::WideChars) &&
-            width > target->capacity)
-            return Result::Failed;
-        if (target && !TakesText(*target) && target->kind != TargetKind::NarrowChars &&
-            target->kind != TargetKind::WideChars)
+        const bool buffer =
+            target && (target->kind == TargetKind::NarrowChars || target->kind == TargetKind::WideChars);
+        if (target && !(buffer ? width <= target->capacity : TakesText(*target)))
             return Result::Failed;
         if (m_pos >= m_in.size())
             return Result::EndOfInput;

@@ -11,6 +11,8 @@ TEST(CString, ConstructionAndConversion) {
     EXPECT_TRUE(CString(nullWide).IsEmpty());
     EXPECT_TRUE(CString(nullNarrow).IsEmpty());
     EXPECT_TRUE(CStringA(nullNarrow).IsEmpty());
+    // A resource id passed where text is expected is never dereferenced.
+    EXPECT_TRUE(CString(MAKEINTRESOURCEW(101)).IsEmpty());
     EXPECT_EQ(CString("caf\xC3\xA9"), L"caf\u00e9");
     EXPECT_EQ(CStringA(CString(L"\u4e2d")), "\xE4\xB8\xAD");
     EXPECT_EQ(CString(L"abcdef", 3), L"abc");

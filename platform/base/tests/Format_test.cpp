@@ -129,6 +129,7 @@ TEST_F(FormatTest, MismatchAndMissingArgumentsRenderPlaceholder) {
         {L"<?>", kv::Format(L"%p", 1.0)},
         {L"1 <?>", kv::Format(L"%d %d", 1)},
         {L"<?>", kv::Format(L"%.*f", L"x", 1.0)},
+        {L"<?>", kv::Format(L"%s", MAKEINTRESOURCEW(101))},
         {L"", kv::Format(L"", 1, 2)},
     });
 }
