@@ -15,18 +15,24 @@ struct CRuntimeClass;
 namespace kv {
 
 struct ModuleState {
-    HMODULE module = nullptr;           ///< this module, set when it is attached
-    HINSTANCE resourceHandle = nullptr; ///< where LoadString and friends look first
-    CWinApp* app = nullptr;             ///< the module's application object, if any
-    std::wstring appName;               ///< caption of the module's message boxes
+    HMODULE module = nullptr;            ///< this module, set when it is attached
+    HINSTANCE resourceHandle = nullptr;  ///< where LoadString and friends look first
+    CWinApp* app = nullptr;              ///< the module's application object, if any
+    std::wstring appName;                ///< caption of the module's message boxes
     std::vector<CRuntimeClass*> classes; ///< run-time classes declared in this module
     bool attached = false;
+    long oleLockCount = 0; ///< live automation objects and locks (AfxOleLockApp)
 };
 
 /// The current module state: the top of the process stack, or the program's own state.
 ModuleState* CurrentModuleState();
 /// The program's own state (the executable's stub registers it at start).
 ModuleState* ProgramModuleState();
+/// Makes `state` the program's own state: the executable's stub calls it with its own state, so
+/// that the program's application object and resources are found outside any scope.
+void SetProgramModuleState(ModuleState* state);
+/// True when `address` lies in the executable rather than in a shared library.
+bool IsProgramAddress(const void* address);
 void PushModuleState(ModuleState* state);
 void PopModuleState();
 

@@ -4,12 +4,16 @@
 
 #include "platform/base/ModuleState.h"
 #include "platform/base/WinTypes.h"
+#include "platform/com/DispatchTable.h"
 #include "platform/com/Unknown.h"
 #include "platform/mfc/CObject.h"
-#include "platform/mfc/DispatchThunks.h"
 
 #include <atomic>
 #include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 class CCmdTarget;
 
@@ -24,30 +28,15 @@ struct AFX_CMDHANDLERINFO {
 
 namespace kv::mfc {
 
-/// Dispatch ids of entries without an explicit id: 1, 2, … in map order.
-constexpr DISPID kIdByPosition = static_cast<DISPID>(0x80000000u);
+/// A class's dispatch map: its members, chained to the base class's map. Entries without an
+/// explicit id are numbered 1, 2, … in map order after those of the base maps.
+class DispatchMap {
+public:
+    DispatchMap(const DispatchMap* base, std::initializer_list<kv::com::DispatchEntry> entries);
+    const kv::com::DispatchTable& Table() const { return table_; }
 
-enum class MemberKind : unsigned char {
-    Method,                ///< a function
-    Property,              ///< get and put without parameters
-    ParameterisedProperty, ///< get and put with leading parameters
-    Stock,                 ///< a stock member answered by CCmdTarget::OnStockMember
-};
-
-/// One member of a dispatch map.
-struct DispatchMapEntry {
-    LPCSTR name;   ///< null ends the map
-    DISPID dispid; ///< kIdByPosition or an explicit id
-    MemberKind kind;
-    WORD type;        ///< return type of a method, value type of a property
-    LPCSTR params;    ///< VTS_ description of the parameters
-    MemberThunk call; ///< method, or property get
-    MemberThunk put;  ///< property put; null when read-only
-};
-
-struct DispatchMap {
-    const DispatchMap* base;
-    const DispatchMapEntry* entries;
+private:
+    kv::com::DispatchTable table_;
 };
 
 /// Returns the interface of a nested part of `target`.
@@ -64,22 +53,41 @@ struct InterfaceMap {
     const InterfaceMapEntry* entries;
 };
 
-/// One handled event of an event-sink map.
-struct EventSinkMapEntry {
-    int controlId; ///< -1 matches every control
-    DISPID dispid;
-    LPCSTR params; ///< null ends the map
-    MemberThunk handler;
+/// One handled event: the control it comes from (-1: any) and the handler's dispatch entry,
+/// whose id is the event's dispatch id.
+struct EventSinkEntry {
+    int controlId;
+    kv::com::DispatchEntry handler;
 };
 
-struct EventSinkMap {
-    const EventSinkMap* base;
-    const EventSinkMapEntry* entries;
+/// A class's event-sink map, chained to the base class's map.
+class EventSinkMap {
+public:
+    EventSinkMap(const EventSinkMap* base, std::initializer_list<EventSinkEntry> entries);
+
+    const EventSinkMap* Base() const { return base_; }
+    /// The handler index for an event of `controlId`, or -1.
+    int Find(UINT controlId, DISPID dispid) const;
+    /// Converts the event's arguments and calls handler `index`; `handled` gets its BOOL result.
+    HRESULT Call(CCmdTarget* target, int index, DISPPARAMS* params, BOOL* handled, EXCEPINFO* exception,
+                 UINT* argError) const;
+
+private:
+    const EventSinkMap* base_;
+    std::vector<int> controlIds_;
+    std::vector<DISPID> dispids_;
+    kv::com::DispatchTable table_; ///< the handlers, with ids 1, 2, … by index
 };
+
+/// Invokes a member of `table` on `target`; exceptions a member raises become DISP_E_EXCEPTION
+/// with `exception` filled.
+HRESULT InvokeGuarded(const kv::com::DispatchTable& table, CCmdTarget* target, DISPID id, WORD flags,
+                      DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError);
 
 /// The object's own IDispatch: it answers IUnknown and IDispatch with one pointer and calls the
-/// members of the outer object's dispatch map. Named `m_xDispatch` in CCmdTarget so interface
-/// maps can answer an event interface with it as the part "Dispatch".
+/// members of the outer object's dispatch map under the object's module state. Named
+/// `m_xDispatch` in CCmdTarget so interface maps can answer an event interface with it as the
+/// part "Dispatch".
 class OwnDispatch final : public IDispatch {
 public:
     HRESULT QueryInterface(REFIID iid, void** out) override;
@@ -103,7 +111,70 @@ template <class Part> IUnknown* PartPointer(Part& part) {
     return static_cast<IUnknown*>(&part);
 }
 
+/// A property accessor for the dispatch table; the "not supported" members of CCmdTarget mean
+/// there is none.
+template <auto Fn> constexpr auto AccessorOf() {
+    if constexpr (std::is_same_v<decltype(Fn), void (CCmdTarget::*)()>)
+        return nullptr;
+    else
+        return Fn;
+}
+
+HRESULT StockGet(void* object, DISPID dispid, VARIANT* result);
+HRESULT StockPut(void* object, DISPID dispid, VARIANT* value);
+HRESULT StockCall(void* object, DISPID dispid);
+
+template <DISPID Id> HRESULT StockGetThunk(void* object, VARIANT*, VARIANT* result) {
+    return StockGet(object, Id, result);
+}
+template <DISPID Id> HRESULT StockPutThunk(void* object, VARIANT* args, VARIANT*) {
+    return StockPut(object, Id, &args[0]);
+}
+template <DISPID Id> HRESULT StockCallThunk(void* object, VARIANT*, VARIANT*) {
+    return StockCall(object, Id);
+}
+
+/// A stock property answered by CCmdTarget::GetStockProperty/SetStockProperty.
+template <DISPID Id, VARTYPE Type, bool ReadOnly = false>
+kv::com::DispatchEntry StockProperty(const wchar_t* name) {
+    kv::com::DispatchEntry entry;
+    entry.id = Id;
+    entry.name = name;
+    entry.kind = ReadOnly ? kv::com::MemberKind::PropertyGet : kv::com::MemberKind::Property;
+    entry.returnType = Type;
+    entry.get = &StockGetThunk<Id>;
+    entry.put = ReadOnly ? nullptr : &StockPutThunk<Id>;
+    return entry;
+}
+
+/// A stock method answered by CCmdTarget::CallStockMethod.
+template <DISPID Id> kv::com::DispatchEntry StockMethod(const wchar_t* name) {
+    kv::com::DispatchEntry entry;
+    entry.id = Id;
+    entry.name = name;
+    entry.get = &StockCallThunk<Id>;
+    return entry;
+}
+
 } // namespace kv::mfc
+
+/// Event record handed to CCmdTarget::OnEvent by a sink's Invoke.
+struct AFX_EVENT {
+    enum { event, propRequest, propChanged, propDSCNotify };
+
+    AFX_EVENT(int eventKind, DISPID dispid, DISPPARAMS* params = nullptr, EXCEPINFO* exception = nullptr,
+              UINT* argError = nullptr)
+        : m_eventKind(eventKind), m_dispid(dispid), m_pDispParams(params), m_pExcepInfo(exception),
+          m_puArgError(argError) {}
+
+    int m_eventKind;
+    DISPID m_dispid;
+    DISPPARAMS* m_pDispParams;
+    EXCEPINFO* m_pExcepInfo;
+    UINT* m_puArgError;
+    BOOL m_bPropChanged = FALSE;
+    HRESULT m_hResult = S_OK;
+};
 
 /// A counted object that can answer automation, interfaces and events.
 class CCmdTarget : public CObject {
@@ -113,7 +184,7 @@ public:
     CCmdTarget();
     ~CCmdTarget() override;
 
-    /// Creates the object's own IDispatch over its dispatch map.
+    /// Makes the object's own IDispatch available over its dispatch map.
     void EnableAutomation();
     /// The object's own IDispatch (null unless automation is enabled); `addRef` adds a reference.
     IDispatch* GetIDispatch(BOOL addRef);
@@ -126,6 +197,7 @@ public:
     DWORD InternalAddRef();
     /// Drops a reference; at zero, OnFinalRelease runs under the object's module state.
     DWORD InternalRelease();
+    /// The interface hook first, then the interface maps (own before base), then the own IDispatch.
     HRESULT InternalQueryInterface(const void* iid, void** out);
 
     /// Called when the last reference goes; deletes the object.
@@ -135,8 +207,10 @@ public:
 
     /// Command routing; the base answers only event-sink notifications (CN_EVENT).
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
-    /// Finds the event-sink entry for the control and the event's dispatch id, then the base
-    /// maps, and calls its handler. FALSE when no entry handles the event.
+    /// Finds the event-sink entry for the control and the event's dispatch id (own map, then the
+    /// base maps), converts the arguments and calls the handler. FALSE when no entry handles the
+    /// event; `event->m_hResult` tells whether the arguments could be converted. Nothing of the
+    /// object is touched after the handler returns, so a handler may delete its own sink.
     BOOL OnEvent(UINT controlId, AFX_EVENT* event, AFX_CMDHANDLERINFO* handlerInfo);
 
     /// Members for properties without a get or a put in a dispatch map.
@@ -147,8 +221,11 @@ public:
     void EndWaitCursor();
     void RestoreWaitCursor() {}
 
-    /// Answers a stock dispatch member; the base has none (DISP_E_MEMBERNOTFOUND).
-    virtual HRESULT OnStockMember(DISPID dispid, WORD flags, kv::mfc::CallFrame& frame);
+    /// Stock members of a dispatch map (DISP_STOCKPROP_*, DISP_STOCKFUNC_*); the base has none
+    /// and answers DISP_E_MEMBERNOTFOUND.
+    virtual HRESULT GetStockProperty(DISPID dispid, VARIANT* result);
+    virtual HRESULT SetStockProperty(DISPID dispid, const VARIANT& value);
+    virtual HRESULT CallStockMethod(DISPID dispid);
 
     virtual const kv::mfc::DispatchMap* GetDispatchMap() const;
     virtual const kv::mfc::InterfaceMap* GetInterfaceMap() const;
@@ -157,93 +234,92 @@ public:
     std::atomic<LONG> m_dwRef{1};
     kv::ModuleState* m_pModuleState; ///< the module that created the object
 
-    static const kv::mfc::DispatchMap dispatchMap;
-    static const kv::mfc::InterfaceMap interfaceMap;
-    static const kv::mfc::EventSinkMap eventsinkMap;
-
 protected:
+    static const kv::mfc::DispatchMap* KvDispatchMapOf();
+    static const kv::mfc::InterfaceMap* KvInterfaceMapOf();
+    static const kv::mfc::EventSinkMap* KvEventSinkMapOf();
+
     kv::mfc::OwnDispatch m_xDispatch;
 };
+
+// Maps are built on first use, so no static constructor runs map code and a module's maps go
+// with the module.
 
 // Dispatch maps ------------------------------------------------------------------------------
 
 #define DECLARE_DISPATCH_MAP()                                                                               \
-private:                                                                                                     \
-    static const kv::mfc::DispatchMapEntry kvDispatchEntries[];                                              \
+protected:                                                                                                   \
+    static const kv::mfc::DispatchMap* KvDispatchMapOf();                                                    \
                                                                                                              \
 public:                                                                                                      \
-    static const kv::mfc::DispatchMap dispatchMap;                                                           \
     const kv::mfc::DispatchMap* GetDispatchMap() const override;
 
 #define BEGIN_DISPATCH_MAP(cls, base)                                                                        \
     const kv::mfc::DispatchMap* cls::GetDispatchMap() const {                                                \
-        return &cls::dispatchMap;                                                                            \
+        return cls::KvDispatchMapOf();                                                                       \
     }                                                                                                        \
-    const kv::mfc::DispatchMap cls::dispatchMap = {&base::dispatchMap, &cls::kvDispatchEntries[0]};          \
-    const kv::mfc::DispatchMapEntry cls::kvDispatchEntries[] = {
+    const kv::mfc::DispatchMap* cls::KvDispatchMapOf() {                                                     \
+        static const kv::mfc::DispatchMap map(base::KvDispatchMapOf(), {
 
 #define END_DISPATCH_MAP()                                                                                   \
-    { nullptr, 0, kv::mfc::MemberKind::Method, 0, nullptr, nullptr, nullptr }                                \
-    }                                                                                                        \
-    ;
+    });                                                                                                      \
+    return &map;                                                                                             \
+    }
 
 #define DISP_FUNCTION_ID(cls, name, dispid, memfn, vtRet, vtsParams)                                         \
-    {name,   dispid, kv::mfc::MemberKind::Method, vtRet, vtsParams, &kv::mfc::MethodThunk<&cls::memfn>,      \
-     nullptr},
+    kv::com::Method<CCmdTarget, &cls::memfn, vtRet>(L##name, vtsParams, dispid),
 #define DISP_FUNCTION(cls, name, memfn, vtRet, vtsParams)                                                    \
-    DISP_FUNCTION_ID(cls, name, kv::mfc::kIdByPosition, memfn, vtRet, vtsParams)
+    DISP_FUNCTION_ID(cls, name, DISPID_UNKNOWN, memfn, vtRet, vtsParams)
 
 #define DISP_PROPERTY_EX_ID(cls, name, dispid, getfn, setfn, vt)                                             \
-    {name,                                                                                                   \
-     dispid,                                                                                                 \
-     kv::mfc::MemberKind::Property,                                                                          \
-     vt,                                                                                                     \
-     "",                                                                                                     \
-     kv::mfc::AccessorThunk<&cls::getfn>(),                                                                  \
-     kv::mfc::AccessorThunk<&cls::setfn>()},
+    kv::com::Property<CCmdTarget, kv::mfc::AccessorOf<&cls::getfn>(), kv::mfc::AccessorOf<&cls::setfn>(),    \
+                      vt>(L##name, VTS_NONE, dispid),
 #define DISP_PROPERTY_EX(cls, name, getfn, setfn, vt)                                                        \
-    DISP_PROPERTY_EX_ID(cls, name, kv::mfc::kIdByPosition, getfn, setfn, vt)
+    DISP_PROPERTY_EX_ID(cls, name, DISPID_UNKNOWN, getfn, setfn, vt)
 
+/// A property with index parameters: get(params…) and set(params…, value).
 #define DISP_PROPERTY_PARAM_ID(cls, name, dispid, getfn, setfn, vt, vtsParams)                               \
-    {name,                                                                                                   \
-     dispid,                                                                                                 \
-     kv::mfc::MemberKind::ParameterisedProperty,                                                             \
-     vt,                                                                                                     \
-     vtsParams,                                                                                              \
-     kv::mfc::AccessorThunk<&cls::getfn>(),                                                                  \
-     kv::mfc::AccessorThunk<&cls::setfn>()},
+    kv::com::Property<CCmdTarget, kv::mfc::AccessorOf<&cls::getfn>(), kv::mfc::AccessorOf<&cls::setfn>(),    \
+                      vt>(L##name, vtsParams, dispid),
 #define DISP_PROPERTY_PARAM(cls, name, getfn, setfn, vt, vtsParams)                                          \
-    DISP_PROPERTY_PARAM_ID(cls, name, kv::mfc::kIdByPosition, getfn, setfn, vt, vtsParams)
+    DISP_PROPERTY_PARAM_ID(cls, name, DISPID_UNKNOWN, getfn, setfn, vt, vtsParams)
 
-#define KV_DISP_STOCK(name, dispid, vt, params)                                                              \
-    {name, dispid, kv::mfc::MemberKind::Stock, vt, params, nullptr, nullptr},
+/// A property stored in a data member.
+#define DISP_PROPERTY_ID(cls, name, dispid, member, vt)                                                      \
+    kv::com::PropertyMember<CCmdTarget, &cls::member, vt>(L##name, dispid),
+#define DISP_PROPERTY(cls, name, member, vt) DISP_PROPERTY_ID(cls, name, DISPID_UNKNOWN, member, vt)
+/// A property stored in a data member; `notifyfn` runs after each put.
+#define DISP_PROPERTY_NOTIFY_ID(cls, name, dispid, member, notifyfn, vt)                                     \
+    kv::com::PropertyMember<CCmdTarget, &cls::member, vt, &cls::notifyfn>(L##name, dispid),
+#define DISP_PROPERTY_NOTIFY(cls, name, member, notifyfn, vt)                                                \
+    DISP_PROPERTY_NOTIFY_ID(cls, name, DISPID_UNKNOWN, member, notifyfn, vt)
 
-#define DISP_STOCKPROP_BACKCOLOR() KV_DISP_STOCK("BackColor", DISPID_BACKCOLOR, VT_I4, "")
-#define DISP_STOCKPROP_FORECOLOR() KV_DISP_STOCK("ForeColor", DISPID_FORECOLOR, VT_I4, "")
-#define DISP_STOCKPROP_ENABLED() KV_DISP_STOCK("Enabled", DISPID_ENABLED, VT_BOOL, "")
-#define DISP_STOCKPROP_FONT() KV_DISP_STOCK("Font", DISPID_FONT, VT_DISPATCH, "")
-#define DISP_STOCKPROP_HWND() KV_DISP_STOCK("hWnd", DISPID_HWND, VT_I4, "")
-#define DISP_STOCKPROP_APPEARANCE() KV_DISP_STOCK("Appearance", DISPID_APPEARANCE, VT_I2, "")
-#define DISP_STOCKPROP_BORDERSTYLE() KV_DISP_STOCK("BorderStyle", DISPID_BORDERSTYLE, VT_I2, "")
-#define DISP_STOCKFUNC_REFRESH() KV_DISP_STOCK("Refresh", DISPID_REFRESH, VT_EMPTY, "")
-#define DISP_STOCKFUNC_DOCLICK() KV_DISP_STOCK("DoClick", DISPID_DOCLICK, VT_EMPTY, "")
+#define DISP_STOCKPROP_BACKCOLOR() kv::mfc::StockProperty<DISPID_BACKCOLOR, VT_I4>(L"BackColor"),
+#define DISP_STOCKPROP_FORECOLOR() kv::mfc::StockProperty<DISPID_FORECOLOR, VT_I4>(L"ForeColor"),
+#define DISP_STOCKPROP_ENABLED() kv::mfc::StockProperty<DISPID_ENABLED, VT_BOOL>(L"Enabled"),
+#define DISP_STOCKPROP_FONT() kv::mfc::StockProperty<DISPID_FONT, VT_DISPATCH>(L"Font"),
+#define DISP_STOCKPROP_HWND() kv::mfc::StockProperty<DISPID_HWND, VT_I4, true>(L"hWnd"),
+#define DISP_STOCKPROP_APPEARANCE() kv::mfc::StockProperty<DISPID_APPEARANCE, VT_I2>(L"Appearance"),
+#define DISP_STOCKPROP_BORDERSTYLE() kv::mfc::StockProperty<DISPID_BORDERSTYLE, VT_I2>(L"BorderStyle"),
+#define DISP_STOCKFUNC_REFRESH() kv::mfc::StockMethod<DISPID_REFRESH>(L"Refresh"),
+#define DISP_STOCKFUNC_DOCLICK() kv::mfc::StockMethod<DISPID_DOCLICK>(L"DoClick"),
 
 // Interface maps -----------------------------------------------------------------------------
 
 #define DECLARE_INTERFACE_MAP()                                                                              \
-private:                                                                                                     \
-    static const kv::mfc::InterfaceMapEntry kvInterfaceEntries[];                                            \
+protected:                                                                                                   \
+    static const kv::mfc::InterfaceMap* KvInterfaceMapOf();                                                  \
                                                                                                              \
 public:                                                                                                      \
-    static const kv::mfc::InterfaceMap interfaceMap;                                                         \
     const kv::mfc::InterfaceMap* GetInterfaceMap() const override;
 
 #define BEGIN_INTERFACE_MAP(cls, base)                                                                       \
     const kv::mfc::InterfaceMap* cls::GetInterfaceMap() const {                                              \
-        return &cls::interfaceMap;                                                                           \
+        return cls::KvInterfaceMapOf();                                                                      \
     }                                                                                                        \
-    const kv::mfc::InterfaceMap cls::interfaceMap = {&base::interfaceMap, &cls::kvInterfaceEntries[0]};      \
-    const kv::mfc::InterfaceMapEntry cls::kvInterfaceEntries[] = {
+    const kv::mfc::InterfaceMap* cls::KvInterfaceMapOf() {                                                   \
+        const kv::mfc::InterfaceMap* kvBaseMap = base::KvInterfaceMapOf();                                   \
+        static const kv::mfc::InterfaceMapEntry kvEntries[] = {
 
 #define INTERFACE_PART(cls, iid, localClass)                                                                 \
     {&iid, [](CCmdTarget* target) -> IUnknown* {                                                             \
@@ -253,15 +329,18 @@ public:                                                                         
 #define END_INTERFACE_MAP()                                                                                  \
     { nullptr, nullptr }                                                                                     \
     }                                                                                                        \
-    ;
+    ;                                                                                                        \
+    static const kv::mfc::InterfaceMap kvMap{kvBaseMap, kvEntries};                                          \
+    return &kvMap;                                                                                           \
+    }
 
 /// A nested implementation of `baseInterface` whose IUnknown members delegate to the outer object.
 #define BEGIN_INTERFACE_PART(localClass, baseInterface)                                                      \
     class X##localClass : public baseInterface {                                                             \
     public:                                                                                                  \
-        ULONG STDMETHODCALLTYPE AddRef() override;                                                           \
-        ULONG STDMETHODCALLTYPE Release() override;                                                          \
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+        ULONG AddRef() override;                                                                             \
+        ULONG Release() override;                                                                            \
+        HRESULT QueryInterface(REFIID iid, void** out) override;
 
 #define END_INTERFACE_PART(localClass)                                                                       \
     }                                                                                                        \
@@ -284,25 +363,24 @@ public:                                                                         
 // Event-sink maps ----------------------------------------------------------------------------
 
 #define DECLARE_EVENTSINK_MAP()                                                                              \
-private:                                                                                                     \
-    static const kv::mfc::EventSinkMapEntry kvEventSinkEntries[];                                            \
+protected:                                                                                                   \
+    static const kv::mfc::EventSinkMap* KvEventSinkMapOf();                                                  \
                                                                                                              \
 public:                                                                                                      \
-    static const kv::mfc::EventSinkMap eventsinkMap;                                                         \
     const kv::mfc::EventSinkMap* GetEventSinkMap() const override;
 
 #define BEGIN_EVENTSINK_MAP(cls, base)                                                                       \
     const kv::mfc::EventSinkMap* cls::GetEventSinkMap() const {                                              \
-        return &cls::eventsinkMap;                                                                           \
+        return cls::KvEventSinkMapOf();                                                                      \
     }                                                                                                        \
-    const kv::mfc::EventSinkMap cls::eventsinkMap = {&base::eventsinkMap, &cls::kvEventSinkEntries[0]};      \
-    const kv::mfc::EventSinkMapEntry cls::kvEventSinkEntries[] = {
+    const kv::mfc::EventSinkMap* cls::KvEventSinkMapOf() {                                                   \
+        static const kv::mfc::EventSinkMap map(base::KvEventSinkMapOf(), {
 
 /// Handles event `dispid` of control `id` (-1: any control) with `memfn`, which returns BOOL.
 #define ON_EVENT(cls, id, dispid, memfn, vtsParams)                                                          \
-    {id, dispid, vtsParams, &kv::mfc::EventThunk<&cls::memfn>},
+    kv::mfc::EventSinkEntry{id, kv::com::Method<CCmdTarget, &cls::memfn, VT_BOOL>(L"", vtsParams, dispid)},
 
 #define END_EVENTSINK_MAP()                                                                                  \
-    { 0, 0, nullptr, nullptr }                                                                               \
-    }                                                                                                        \
-    ;
+    });                                                                                                      \
+    return &map;                                                                                             \
+    }

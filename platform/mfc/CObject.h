@@ -91,6 +91,15 @@ public:                                                                         
     }                                                                                                        \
     static const kv::mfc::ClassRegistration kvClassRegistration##cls(&cls::class##cls, &KvThisModuleState);
 
+/// For classes of the platform library itself: their records belong to no module.
+#define KV_IMPLEMENT_PLATFORM_DYNAMIC(cls, base)                                                             \
+    const CRuntimeClass cls::class##cls = {#cls, static_cast<int>(sizeof(cls)), 0xFFFF, nullptr,             \
+                                           &base::class##base};                                              \
+    CRuntimeClass* cls::GetRuntimeClass() const {                                                            \
+        return RUNTIME_CLASS(cls);                                                                           \
+    }                                                                                                        \
+    static const kv::mfc::ClassRegistration kvClassRegistration##cls(&cls::class##cls, nullptr);
+
 #define IMPLEMENT_DYNAMIC(cls, base) KV_IMPLEMENT_RUNTIMECLASS(cls, base, 0xFFFF, nullptr)
 
 #define IMPLEMENT_DYNCREATE(cls, base)                                                                       \
