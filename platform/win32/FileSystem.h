@@ -129,3 +129,5 @@ bool CanOpenForWriting(const std::wstring& path);
 void ResetForTests();
 
 } // namespace kv::fs
+
+#include "platform/win32/CFileFind.h"

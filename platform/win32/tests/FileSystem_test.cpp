@@ -1,5 +1,6 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
+#include "platform/win32/CFileFind.h"
 #include "platform/win32/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,38 @@ TEST_F(FileSystemTest, FindsAreSortedWithoutCaseAndMatchWildcardsWithoutCase) {
     EXPECT_EQ(FindFirstFileW(Path(L"missing/*.*").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(FindClose(find));
+}
+
+TEST_F(FileSystemTest, FileFindStepsOntoEachMatchAndReportsTheLast) {
+    WriteFile(Path(L"Index.htm"), "12345");
+    WriteFile(Path(L"a.htm"), "");
+    ASSERT_TRUE(CreateDirectoryW(Path(L"jpeg").c_str(), nullptr));
+
+    CFileFind finder;
+    std::vector<std::wstring> seen;
+    BOOL more = finder.FindFile((folder_ + L"\\*.*").c_str());
+    ASSERT_TRUE(more);
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots())
+            continue;
+        seen.push_back(finder.GetFileName().Str());
+        if (finder.GetFileName() == CString(L"Index.htm")) {
+            EXPECT_EQ(finder.GetFilePath().Str(), folder_ + L"\\Index.htm");
+            EXPECT_EQ(finder.GetFileTitle().Str(), L"Index");
+            EXPECT_EQ(finder.GetLength(), 5u);
+            EXPECT_FALSE(finder.IsDirectory());
+        }
+        if (finder.GetFileName() == CString(L"jpeg")) {
+            EXPECT_TRUE(finder.IsDirectory());
+            EXPECT_FALSE(more) << "the last match ends the loop";
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"a.htm", L"Index.htm", L"jpeg"}));
+    EXPECT_EQ(finder.GetRoot().Str(), folder_);
+    EXPECT_FALSE(finder.FindNextFile());
+    EXPECT_FALSE(finder.FindFile(Path(L"*.xyz").c_str()));
+    EXPECT_FALSE(finder.FindNextFile());
 }
 
 TEST_F(FileSystemTest, AttributesFollowModeAndName) {
