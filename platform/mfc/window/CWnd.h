@@ -27,6 +27,7 @@
 #define GetWindowLong GetWindowLongW
 #define SetWindowLong SetWindowLongW
 #define RegisterWindowMessage RegisterWindowMessageW
+#define IsDialogMessage IsDialogMessageW
 
 #define GA_PARENT 1
 #define GA_ROOT 2
@@ -35,6 +36,7 @@
 typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 class CFont;
+class CDataExchange;
 
 /// A window: state lives in the platform's window table, behaviour in the message map.
 class CWnd : public CCmdTarget {
@@ -167,6 +169,12 @@ public:
     static CWnd* GetDesktopWindow();
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc);
     BOOL KillTimer(UINT_PTR id);
+
+    // ---- dialog data exchange ----
+    /// Runs DoDataExchange: TRUE reads the controls into members (validating), FALSE fills
+    /// the controls. FALSE when a value failed; the failing control then has the focus.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* dx);
 
     // ---- default message handlers a derived class may call ----
     int OnCreate(LPCREATESTRUCT create) { return static_cast<int>(Default()); }

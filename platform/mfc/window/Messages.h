@@ -562,6 +562,8 @@
 
 // ---- records ----
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+/// A procedure of a window's subclass chain, with the id and data it was installed with.
+typedef LRESULT (*SUBCLASSPROC)(HWND, UINT, WPARAM, LPARAM, UINT_PTR id, DWORD_PTR refData);
 
 /// One queued message.
 struct MSG {
@@ -619,6 +621,12 @@ struct HELPINFO {
     POINT MousePos;
 };
 typedef HELPINFO* LPHELPINFO;
+
+/// PBM_GETRANGE answer.
+struct PBRANGE {
+    int iLow;
+    int iHigh;
+};
 
 /// List-view column description (LVM_INSERTCOLUMNW and friends).
 struct LVCOLUMNW {

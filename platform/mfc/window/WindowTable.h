@@ -12,8 +12,6 @@
 
 class CWnd;
 
-typedef LRESULT (*SUBCLASSPROC)(HWND, UINT, WPARAM, LPARAM, UINT_PTR id, DWORD_PTR refData);
-
 namespace kv::wnd {
 
 /// Behaviour state a window class keeps per window (edit text buffer, combo items, ...).

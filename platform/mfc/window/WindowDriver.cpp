@@ -1,0 +1,359 @@
+// User actions on live windows and the state snapshot tests compare.
+#include "platform/mfc/window/WindowDriver.h"
+
+#include "platform/base/Utf.h"
+#include "platform/mfc/window/CEdit.h"
+#include "platform/mfc/window/Internal.h"
+#include "platform/mfc/window/MessageQueue.h"
+#include "platform/ui/UiDriver.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace kv::wnd {
+namespace {
+
+/// Refuses an action on a control the user could not reach, and says why.
+bool Reachable(HWND control, const wchar_t* action) {
+    if (!Find(control)) {
+        kv::ui::ReportError(std::wstring(action) + L": no such window");
+        return false;
+    }
+    if (!IsWindowVisible(control) || !IsWindowEnabled(control)) {
+        kv::ui::ReportError(std::wstring(action) + L": control " + std::to_wstring(GetDlgCtrlID(control)) +
+                            L" is hidden or disabled");
+        return false;
+    }
+    return true;
+}
+
+int ItemCount(HWND control) {
+    const std::wstring cls = ClassOf(control);
+    if (cls == L"combobox")
+        return static_cast<int>(SendMessageW(control, CB_GETCOUNT, 0, 0));
+    if (cls == L"listbox")
+        return static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
+    if (cls == L"syslistview32")
+        return static_cast<int>(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0));
+    return 0;
+}
+
+std::wstring ItemText(HWND control, int index) {
+    const std::wstring cls = ClassOf(control);
+    std::wstring text;
+    if (cls == L"combobox" || cls == L"listbox") {
+        const bool combo = cls == L"combobox";
+        const LRESULT length =
+            SendMessageW(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length < 0)
+            return {};
+        text.assign(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(control, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+    } else if (cls == L"syslistview32") {
+        wchar_t buffer[512];
+        LVITEMW item{};
+        item.pszText = buffer;
+        item.cchTextMax = 512;
+        const LRESULT copied = SendMessageW(control, LVM_GETITEMTEXTW, static_cast<WPARAM>(index),
+                                            reinterpret_cast<LPARAM>(&item));
+        text.assign(buffer, static_cast<size_t>(copied));
+    }
+    return text;
+}
+
+std::wstring Quote(const std::wstring& text) {
+    std::wstring quoted = L"\"";
+    for (wchar_t c : text) {
+        if (c == L'"' || c == L'\\')
+            quoted += L'\\';
+        if (c == L'\n') {
+            quoted += L"\\n";
+            continue;
+        }
+        if (c == L'\r') {
+            quoted += L"\\r";
+            continue;
+        }
+        quoted += c;
+    }
+    return quoted + L"\"";
+}
+
+void SnapshotInto(HWND hwnd, int depth, std::wstring& out) {
+    Window* window = Find(hwnd);
+    if (!window)
+        return;
+    std::wstring line(static_cast<size_t>(depth) * 2, L' ');
+    line += window->className;
+    if (window->IsChild())
+        line += L" id=" + std::to_wstring(window->id);
+    line += L" " + Quote(TextOf(hwnd));
+    if (!(window->style & WS_VISIBLE))
+        line += L" hidden";
+    if (window->style & WS_DISABLED)
+        line += L" disabled";
+    if (GetFocus() == hwnd)
+        line += L" focus";
+    const std::wstring cls = ClassOf(hwnd);
+    if (cls == L"button") {
+        const DWORD type = window->style & BS_TYPEMASK;
+        if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_GROUPBOX)
+            line += L" check=" + std::to_wstring(SendMessageW(hwnd, BM_GETCHECK, 0, 0));
+        if (type == BS_DEFPUSHBUTTON)
+            line += L" default";
+    } else if (cls == L"edit") {
+        if (SendMessageW(hwnd, EM_GETMODIFY, 0, 0))
+            line += L" modified";
+        if (window->style & ES_READONLY)
+            line += L" readonly";
+    } else if (cls == L"combobox") {
+        line += L" sel=" + std::to_wstring(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
+    } else if (cls == L"listbox") {
+        line += L" sel=" + std::to_wstring(SendMessageW(hwnd, LB_GETCURSEL, 0, 0));
+    } else if (cls == L"msctls_progress32") {
+        line += L" pos=" + std::to_wstring(SendMessageW(hwnd, PBM_GETPOS, 0, 0));
+    }
+    out += line + L"\n";
+    if (cls == L"combobox" || cls == L"listbox" || cls == L"syslistview32") {
+        const int count = ItemCount(hwnd);
+        for (int i = 0; i < count; ++i) {
+            std::wstring item(static_cast<size_t>(depth + 1) * 2, L' ');
+            item += L"item " + std::to_wstring(i) + L" " + Quote(ItemText(hwnd, i));
+            if (cls == L"listbox" && SendMessageW(hwnd, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+                item += L" selected";
+            if (cls == L"syslistview32" &&
+                (SendMessageW(hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED) & LVIS_SELECTED))
+                item += L" selected";
+            out += item + L"\n";
+        }
+    }
+    for (HWND child : std::vector<HWND>(window->children))
+        SnapshotInto(child, depth + 1, out);
+}
+
+} // namespace
+
+HWND FindByCaption(const std::wstring& caption) {
+    HWND hidden = nullptr;
+    for (HWND hwnd : AllWindows()) {
+        Window* window = Find(hwnd);
+        if (!window || window->IsChild() || window->text != caption)
+            continue;
+        if (window->style & WS_VISIBLE)
+            return hwnd;
+        if (!hidden)
+            hidden = hwnd;
+    }
+    return hidden;
+}
+
+HWND FindById(HWND root, int id) {
+    Window* window = Find(root);
+    if (!window)
+        return nullptr;
+    if (HWND direct = GetDlgItem(root, id))
+        return direct;
+    for (HWND child : window->children)
+        if (HWND found = FindById(child, id))
+            return found;
+    return nullptr;
+}
+
+bool Focus(HWND control) {
+    if (!Reachable(control, L"focus"))
+        return false;
+    SetFocus(control);
+    return GetFocus() == control;
+}
+
+bool Type(HWND control, const std::wstring& text) {
+    if (!Reachable(control, L"type"))
+        return false;
+    SetFocus(control);
+    if (!Find(control))
+        return false;
+    const std::wstring cls = ClassOf(control);
+    if (cls == L"edit") {
+        if (!EditType(control, text)) {
+            kv::ui::ReportError(L"type: edit " + std::to_wstring(GetDlgCtrlID(control)) + L" is read-only");
+            return false;
+        }
+        return true;
+    }
+    if (cls == L"combobox") {
+        if ((GetWindowLongW(control, GWL_STYLE) & 3) == CBS_DROPDOWNLIST)
+            return Select(control, text);
+        DefWindowProcW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        NotifyParent(control, CBN_EDITUPDATE);
+        NotifyParent(control, CBN_EDITCHANGE);
+        return true;
+    }
+    kv::ui::ReportError(L"type: control " + std::to_wstring(GetDlgCtrlID(control)) + L" takes no typing");
+    return false;
+}
+
+bool Click(HWND control) {
+    if (!Reachable(control, L"click"))
+        return false;
+    const std::wstring cls = ClassOf(control);
+    if (cls == L"button") {
+        const DWORD type = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & BS_TYPEMASK;
+        if (type != BS_GROUPBOX)
+            SetFocus(control);
+        if (Find(control))
+            SendMessageW(control, BM_CLICK, 0, 0);
+        return true;
+    }
+    if (cls == L"static") {
+        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageW(control, WM_LBUTTONUP, 0, 0);
+        return true;
+    }
+    SetFocus(control);
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageW(control, WM_LBUTTONUP, 0, 0);
+    return true;
+}
+
+bool Select(HWND control, int index) {
+    if (!Reachable(control, L"select"))
+        return false;
+    if (index < 0 || index >= ItemCount(control)) {
+        kv::ui::ReportError(L"select: control " + std::to_wstring(GetDlgCtrlID(control)) + L" has no item " +
+                            std::to_wstring(index));
+        return false;
+    }
+    SetFocus(control);
+    if (!Find(control))
+        return false;
+    const std::wstring cls = ClassOf(control);
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    if (cls == L"combobox") {
+        SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        NotifyParent(control, CBN_SELCHANGE);
+        NotifyParent(control, CBN_SELENDOK);
+    } else if (cls == L"listbox") {
+        if (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
+            if (style & LBS_EXTENDEDSEL)
+                SendMessageW(control, LB_SETSEL, FALSE, -1);
+            const bool selected = SendMessageW(control, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
+            SendMessageW(control, LB_SETSEL, (style & LBS_MULTIPLESEL) ? !selected : TRUE, index);
+        } else {
+            SendMessageW(control, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        }
+        if (style & LBS_NOTIFY)
+            NotifyParent(control, LBN_SELCHANGE);
+    } else {
+        LVITEMW item{};
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        if (!(style & LVS_SINGLESEL)) {
+            LVITEMW clear{};
+            clear.stateMask = LVIS_SELECTED;
+            SendMessageW(control, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(&clear));
+        }
+        SendMessageW(control, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        NMHDR header{};
+        NotifyParent(control, header, NM_CLICK);
+    }
+    return true;
+}
+
+bool Select(HWND control, const std::wstring& itemText) {
+    const int count = Find(control) ? ItemCount(control) : 0;
+    for (int i = 0; i < count; ++i)
+        if (EqualNoCase(ItemText(control, i), itemText))
+            return Select(control, i);
+    kv::ui::ReportError(L"select: control " + std::to_wstring(GetDlgCtrlID(control)) + L" has no item \"" +
+                        itemText + L"\"");
+    return false;
+}
+
+bool Check(HWND control, int state) {
+    if (!Reachable(control, L"check"))
+        return false;
+    if (ClassOf(control) != L"button") {
+        kv::ui::ReportError(L"check: control " + std::to_wstring(GetDlgCtrlID(control)) +
+                            L" is not a button");
+        return false;
+    }
+    const DWORD type = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & BS_TYPEMASK;
+    const bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE || type == BS_AUTORADIOBUTTON;
+    for (int clicks = 0; clicks < 3; ++clicks) {
+        if (!Find(control) || SendMessageW(control, BM_GETCHECK, 0, 0) == state)
+            return true;
+        if (!automatic) {
+            // The program checks these itself when it hears the click; set the state it asked for.
+            SendMessageW(control, BM_SETCHECK, static_cast<WPARAM>(state), 0);
+            Click(control);
+            return true;
+        }
+        Click(control);
+    }
+    const bool reached = Find(control) && SendMessageW(control, BM_GETCHECK, 0, 0) == state;
+    if (!reached)
+        kv::ui::ReportError(L"check: control " + std::to_wstring(GetDlgCtrlID(control)) +
+                            L" cannot show state " + std::to_wstring(state));
+    return reached;
+}
+
+void Key(HWND root, int virtualKey) {
+    HWND target = GetFocus();
+    if (!target || !IsSelfOrDescendant(root, target))
+        target = root;
+    if (!Find(target))
+        return;
+    MSG down{target, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1, static_cast<DWORD>(Now()), {0, 0}};
+    DeliverInput(down);
+    DrainMessages(TopLevel(root) ? TopLevel(root) : root);
+    if (!Find(target))
+        return;
+    MSG up{target,
+           WM_KEYUP,
+           static_cast<WPARAM>(virtualKey),
+           static_cast<LPARAM>(0xC0000001u),
+           static_cast<DWORD>(Now()),
+           {0, 0}};
+    DeliverInput(up);
+}
+
+std::wstring Snapshot(HWND hwnd) {
+    std::wstring out;
+    SnapshotInto(hwnd, 0, out);
+    return out;
+}
+
+bool ApplyAction(HWND root, const kv::ui::Action& action) {
+    using ActionType = kv::ui::Action::Type;
+    if (action.type == ActionType::Key) {
+        Key(root, action.value);
+        return true;
+    }
+    if (action.type == ActionType::End || action.type == ActionType::Page) {
+        kv::ui::ReportError(L"window " + TextOf(root) + L": action not supported here");
+        return false;
+    }
+    HWND control = FindById(root, action.control);
+    if (!control) {
+        kv::ui::ReportError(L"window \"" + TextOf(root) + L"\" has no control " +
+                            std::to_wstring(action.control));
+        return false;
+    }
+    switch (action.type) {
+    case ActionType::SetText:
+        return Type(control, action.text);
+    case ActionType::Check:
+        return Check(control, action.value);
+    case ActionType::Select:
+        return action.text.empty() ? Select(control, action.value) : Select(control, action.text);
+    case ActionType::Click:
+        return Click(control);
+    default:
+        return false;
+    }
+}
+
+} // namespace kv::wnd

@@ -1,0 +1,46 @@
+// What a user would do to live windows: type, click, select, check, press keys. The UI driver's
+// dialog and pump answers run through these, and tests call them on modeless windows.
+#pragma once
+
+#include "platform/mfc/window/Messages.h"
+
+#include <string>
+
+namespace kv::ui {
+struct Action;
+}
+
+namespace kv::wnd {
+
+/// The first live top-level window with this caption (visible ones first), or null.
+HWND FindByCaption(const std::wstring& caption);
+/// The control `id` inside `root`, searching children before grandchildren; null when absent.
+HWND FindById(HWND root, int id);
+
+/// Replaces the text of an edit or an editable combo as typing would: focus, new text, the
+/// modify flag and the change notifications. False (and a log line) when the control is
+/// missing, disabled, hidden or read-only.
+bool Type(HWND control, const std::wstring& text);
+/// Clicks a button (auto check and radio logic, then BN_CLICKED) or a notifying static.
+bool Click(HWND control);
+/// Selects item `index` of a combo, list box or list view as the user would, with the
+/// selection notifications.
+bool Select(HWND control, int index);
+/// Selects the item with this text (compared without case).
+bool Select(HWND control, const std::wstring& itemText);
+/// Brings a check box or radio button to `state` (0, 1, 2) by clicking it, as a user would.
+bool Check(HWND control, int state);
+/// Presses and releases `virtualKey` on the focus window when it lies inside `root`, else on
+/// `root`, through the pre-translation chain and the dialog manager.
+void Key(HWND root, int virtualKey);
+/// Moves the focus to `control`.
+bool Focus(HWND control);
+
+/// The state tree of a window as text: one line per window with class, id, text and state.
+std::wstring Snapshot(HWND hwnd);
+
+/// Applies one scripted action to the dialog or window `root`; false when it could not
+/// (the reason is reported to the UI driver's error list).
+bool ApplyAction(HWND root, const kv::ui::Action& action);
+
+} // namespace kv::wnd
