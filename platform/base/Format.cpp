@@ -1,5 +1,6 @@
 #include "platform/base/Format.h"
 
+#include "platform/base/LiveObjects.h"
 #include "platform/base/Utf.h"
 
 #include <algorithm>
@@ -75,6 +76,13 @@ bool IsInteger(const Arg& a) {
 
 uint64_t RawBits(const Arg& a) {
     return a.kind == ArgKind::Signed ? static_cast<uint64_t>(a.s) : a.u;
+}
+
+// An object registered as live is written as its key, so that the text can be read back safely;
+// any other pointer as its address, which never resolves when it is read back.
+uint64_t PointerText(const void* pointer) {
+    const uint64_t key = LiveObjects::KeyOf(pointer);
+    return key ? key : reinterpret_cast<uintptr_t>(pointer);
 }
 
 // The value as the conversion reads it: truncated to the width its length modifier names.
@@ -405,8 +413,8 @@ private:
 
     bool RenderPointer(const Spec& spec, const Arg& a) {
         uint64_t value = 0;
-        if (a.kind == ArgKind::Pointer)
-            value = reinterpret_cast<uintptr_t>(a.pointer);
+        if (a.kind == ArgKind::Pointer || a.kind == ArgKind::NarrowText || a.kind == ArgKind::WideText)
+            value = PointerText(a.pointer);
         else if (a.kind == ArgKind::Signed || a.kind == ArgKind::Unsigned)
             value = RawBits(a);
         else if (a.kind != ArgKind::Null)

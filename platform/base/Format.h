@@ -3,7 +3,8 @@
 //  - in wide formats %s and %c take wide text, %S narrow, %hs/%ls say it explicitly; every text
 //    kind (CString, CStringA, wchar_t/char pointers, std strings) is accepted and converted;
 //  - 'l' on an integer conversion means 32 bits, 'll'/'I64' 64 bits, 'h' 16 bits;
-//  - %p writes 16 upper-case hex digits without "0x";
+//  - %p writes 16 upper-case hex digits without "0x": the live-object key of a registered
+//    object (LiveObjects.h), otherwise the value given;
 //  - numbers always use the "C" locale; a negative precision means none;
 //  - a conversion that does not fit its argument, or has no argument, renders "<?>".
 #pragma once

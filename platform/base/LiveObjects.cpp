@@ -20,9 +20,11 @@ struct Table {
     void DrawHigh() {
         std::random_device random;
         uint32_t h;
+        // The top bit keeps every key outside the user-space address range, so an address read
+        // back from text is never taken for a key.
         do
-            h = random();
-        while (h == 0 || h == high);
+            h = random() | 0x80000000u;
+        while (h == (high >> 32));
         high = static_cast<uint64_t>(h) << 32;
         counter = 0;
     }

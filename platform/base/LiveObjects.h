@@ -13,7 +13,7 @@ class KV_EXPORT_CLASS LiveObjects {
 public:
     /// The object's key, made at the first registration; 0 for a null object.
     static uint64_t Register(void* object);
-    /// The live object for `key`, or nullptr for an unknown or retired key.
+    /// The live object for `key`, or nullptr for an unknown or retired key (or any address).
     static void* Resolve(uint64_t key);
     /// The key of a registered object, or 0.
     static uint64_t KeyOf(const void* object);

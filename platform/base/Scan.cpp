@@ -1,5 +1,6 @@
 #include "platform/base/Scan.h"
 
+#include "platform/base/LiveObjects.h"
 #include "platform/base/Utf.h"
 
 #include <charconv>
@@ -244,7 +245,8 @@ private:
         if (target->kind == TargetKind::Integer) {
             StoreInteger(*target, value);
         } else {
-            void* p = reinterpret_cast<void*>(static_cast<uintptr_t>(value));
+            // The text came from outside: only a live key yields an object, never a raw address.
+            void* p = LiveObjects::Resolve(value);
             std::memcpy(target->where, &p, sizeof p);
         }
         return Result::Assigned;

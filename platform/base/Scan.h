@@ -3,6 +3,8 @@
 // Conversions: %d %i %u %x %X %o (integers), %f %e %g %E %G %a (any with 'l'), %s, %c, %p
 // (1–16 hex digits, "0x" optional), %n, %% and assignment suppression with '*'; widths limit a
 // field. Parsing stops at the first field that does not match; later targets keep their values.
+// %p into an integer stores the number; into a void* it stores the live object with that key, or
+// null: text from a file or an earlier run never becomes a pointer.
 #pragma once
 
 #include "platform/base/CString.h"

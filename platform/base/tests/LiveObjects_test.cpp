@@ -12,7 +12,7 @@ TEST(LiveObjects, KeysResolveOnlyWhileRegistered) {
     EXPECT_EQ(kv::LiveObjects::Resolve(ka), &a);
     EXPECT_EQ(kv::LiveObjects::KeyOf(&b), kb);
     EXPECT_EQ(ka >> 32, kb >> 32);
-    EXPECT_NE(ka >> 32, 0u);
+    EXPECT_GE(ka, 0x8000000000000000ull); // never a user-space address
 
     kv::LiveObjects::Unregister(ka);
     EXPECT_EQ(kv::LiveObjects::Resolve(ka), nullptr);

@@ -1,6 +1,7 @@
 #include "platform/base/Scan.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/LiveObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +89,37 @@ TEST(Scan, PointerRoundTripsThroughFormat) {
     EXPECT_EQ(kv::Scan(kv::Format(L"%p", key).c_str(), L"%p", &back), 1);
     EXPECT_EQ(back, key);
 
-    void* pointer = nullptr;
-    EXPECT_EQ(kv::Scan(L"0x1A", L"%p", &pointer), 1);
-    EXPECT_EQ(pointer, reinterpret_cast<void*>(0x1A));
+    uint64_t prefixed = 0;
+    EXPECT_EQ(kv::Scan(L"0x1A", L"%p", &prefixed), 1);
+    EXPECT_EQ(prefixed, 0x1Au);
     // At most 16 digits belong to the field.
     uint64_t first = 0, second = 0;
     EXPECT_EQ(kv::Scan(L"00000000000000012", L"%p%p", &first, &second), 2);
     EXPECT_EQ(first, 1u);
     EXPECT_EQ(second, 2u);
     EXPECT_EQ(kv::Scan(L"zz", L"%p", &first), 0);
+}
+
+TEST(Scan, PointerTargetsResolveOnlyLiveObjects) {
+    kv::LiveObjects::ResetForTests();
+    int object = 0;
+    kv::LiveObjects::Register(&object);
+    // A registered object is written as its key and read back as the object.
+    const std::wstring text = kv::Format(L"%p", &object);
+    void* back = nullptr;
+    EXPECT_EQ(kv::Scan(text.c_str(), L"%p", &back), 1);
+    EXPECT_EQ(back, &object);
+
+    // A retired key, or the address of an unregistered object, reads as null.
+    kv::LiveObjects::UnregisterObject(&object);
+    back = &object;
+    EXPECT_EQ(kv::Scan(text.c_str(), L"%p", &back), 1);
+    EXPECT_EQ(back, nullptr);
+    int other = 0;
+    back = &other;
+    EXPECT_EQ(kv::Scan(kv::Format(L"%p", &other).c_str(), L"%p", &back), 1);
+    EXPECT_EQ(back, nullptr);
+    kv::LiveObjects::ResetForTests();
 }
 
 TEST(Scan, TextTargets) {
