@@ -3,6 +3,7 @@
 // DllRegisterServer, DllGetClassObject and DllCanUnloadNow are written with.
 #pragma once
 
+#include "platform/base/ModuleState.h"
 #include "platform/base/WinTypes.h"
 #include "platform/com/Unknown.h"
 
@@ -33,8 +34,9 @@ LPVOID CoTaskMemRealloc(LPVOID block, SIZE_T size);
 void CoTaskMemFree(LPVOID block);
 
 /// The class object for `clsid`: an in-process registration first, then the module named by HKCR.
-/// REGDB_E_CLASSNOTREG when the class is not registered; CLASS_E_CLASSNOTAVAILABLE when its module
-/// cannot be loaded, has no DllGetClassObject or does not serve the class.
+/// REGDB_E_CLASSNOTREG when the class is not registered (or not for an in-process context);
+/// HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND) when its module cannot be loaded; CLASS_E_CLASSNOTAVAILABLE
+/// when the module has no DllGetClassObject or does not serve the class.
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID serverInfo, REFIID iid, LPVOID* object);
 /// CoGetClassObject, then IClassFactory::CreateInstance.
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object);
@@ -79,6 +81,10 @@ HRESULT UnregisterServerClass(const ServerClass& entry);
 
 /// Absolute path of the module holding `address` (a function or object of that module).
 std::wstring ModulePathOf(const void* address);
+/// Absolute path of the module this is compiled into (each module has its own copy).
+KV_HIDDEN inline std::wstring ThisModulePath() {
+    return ModulePathOf(reinterpret_cast<const void*>(&KvThisModuleState));
+}
 
 /// A module's class-object list and lock count: its DllGetClassObject and DllCanUnloadNow answer
 /// from here in one line each. Factories are objects of static lifetime owned by the module.

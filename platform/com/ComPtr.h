@@ -63,12 +63,16 @@ public:
     }
     void Swap(ComPtr& other) noexcept { std::swap(p_, other.p_); }
 
-    /// QueryInterface into another holder.
-    template <class U> HRESULT As(ComPtr<U>* out) const {
+    /// QueryInterface into another holder (`p.As(&other)` releases what `other` held first).
+    template <class U> HRESULT As(U** out) const {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
         if (!p_)
             return E_POINTER;
-        return p_->QueryInterface(com::IidOf<U>(), reinterpret_cast<void**>(&*out));
+        return p_->QueryInterface(com::IidOf<U>(), reinterpret_cast<void**>(out));
     }
+    template <class U> HRESULT As(ComPtr<U>& out) const { return As(&out); }
     /// QueryInterface by IID into a raw out-pointer.
     HRESULT QueryInterface(REFIID iid, void** out) const {
         if (!p_)

@@ -104,8 +104,8 @@ public:
                    UINT* argError) const;
 
 private:
-    int PositionalCount() const;
     const DispatchTable* base_;
+    DISPID positional_ = 0; ///< positional ids handed out here and in the base chain
     std::vector<DispatchEntry> entries_;
 };
 

@@ -15,6 +15,10 @@
 
 #include <string>
 
+#ifndef TYPE_E_REGISTRYACCESS
+#define TYPE_E_REGISTRYACCESS KV_HR(8002801C)
+#endif
+
 enum REGKIND { REGKIND_DEFAULT = 0, REGKIND_REGISTER = 1, REGKIND_NONE = 2 };
 enum SYSKIND { SYS_WIN16 = 0, SYS_WIN32 = 1, SYS_MAC = 2, SYS_WIN64 = 3 };
 
@@ -22,10 +26,11 @@ enum SYSKIND { SYS_WIN16 = 0, SYS_WIN32 = 1, SYS_MAC = 2, SYS_WIN64 = 3 };
 /// REGKIND_REGISTER (and REGKIND_DEFAULT) also register it.
 HRESULT LoadTypeLibEx(LPCOLESTR file, REGKIND kind, ITypeLib** library);
 HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** library);
-/// Writes the registration record; E_INVALIDARG for a null library or path.
+/// Writes the registration record; E_INVALIDARG for a null library or path, TYPE_E_REGISTRYACCESS
+/// when the registry refuses the write.
 HRESULT RegisterTypeLib(ITypeLib* library, LPCOLESTR fullPath, LPCOLESTR helpDir);
 /// Removes TypeLib\{guid}\<major>.<minor> (and the GUID key once it has no versions left);
-/// TYPE_E_REGISTRYACCESS is not used: an absent record answers TYPE_E_ELEMENTNOTFOUND.
+/// TYPE_E_REGISTRYACCESS when there is no such record.
 HRESULT UnRegisterTypeLib(REFGUID guid, WORD major, WORD minor, LCID lcid, SYSKIND kind);
 
 namespace kv::com {

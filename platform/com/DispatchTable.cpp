@@ -1,0 +1,202 @@
+#include "platform/com/DispatchTable.h"
+
+#include "platform/base/Utf.h"
+#include "platform/com/Bstr.h"
+
+#include <exception>
+#include <string>
+
+namespace {
+
+bool SameNameNoCase(const std::wstring& a, const wchar_t* b) {
+    std::size_t i = 0;
+    for (; i < a.size(); ++i) {
+        wchar_t x = a[i], y = b[i];
+        if (y == 0)
+            return false;
+        if (x >= L'A' && x <= L'Z')
+            x = wchar_t(x - L'A' + L'a');
+        if (y >= L'A' && y <= L'Z')
+            y = wchar_t(y - L'A' + L'a');
+        if (x != y)
+            return false;
+    }
+    return b[i] == 0;
+}
+
+/// The VARIANTs handed to a thunk, cleared when the call is over.
+class ArgumentSlots {
+public:
+    explicit ArgumentSlots(std::size_t count) : slots_(count) {
+        for (VARIANT& v : slots_)
+            VariantInit(&v);
+    }
+    ~ArgumentSlots() {
+        for (VARIANT& v : slots_)
+            VariantClear(&v);
+    }
+    VARIANT* Data() { return slots_.empty() ? nullptr : slots_.data(); }
+    VARIANT& operator[](std::size_t i) { return slots_[i]; }
+
+private:
+    std::vector<VARIANT> slots_;
+};
+
+/// Prepares one argument for a parameter of type `declared`: by-reference parameters point into
+/// the caller's storage, everything else is a coerced copy.
+HRESULT Coerce(VARIANT& arg, VARTYPE declared, VARIANT& slot) {
+    if (declared == (VT_BYREF | VT_VARIANT)) {
+        slot.vt = VT_BYREF | VT_VARIANT;
+        slot.pvarVal = arg.vt == (VT_BYREF | VT_VARIANT) ? arg.pvarVal : &arg;
+        return S_OK;
+    }
+    if (declared & VT_BYREF) {
+        if (arg.vt == declared) {
+            slot.vt = declared;
+            slot.byref = arg.byref;
+            return S_OK;
+        }
+        VARTYPE base = VARTYPE(declared & ~VT_BYREF);
+        if (arg.vt == (VT_BYREF | VT_VARIANT) && arg.pvarVal && arg.pvarVal->vt == base) {
+            slot.vt = declared;
+            slot.byref = &arg.pvarVal->llVal;
+            return S_OK;
+        }
+        return DISP_E_TYPEMISMATCH;
+    }
+    if (declared == VT_VARIANT)
+        return VariantCopyInd(&slot, &arg);
+    HRESULT hr = VariantChangeType(&slot, &arg, 0, declared);
+    return hr == DISP_E_OVERFLOW ? hr : (FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK);
+}
+
+} // namespace
+
+namespace kv::com {
+
+std::vector<VARTYPE> ParamTypes(const char* description) {
+    std::vector<VARTYPE> types;
+    for (const char* p = description; p && *p; ++p) {
+        auto code = static_cast<unsigned char>(*p);
+        types.push_back((code & 0x40) ? VARTYPE(VT_BYREF | (code & ~0x40)) : VARTYPE(code));
+    }
+    return types;
+}
+
+DispatchTable::DispatchTable(const DispatchTable* base, std::initializer_list<DispatchEntry> entries)
+    : DispatchTable(base, std::vector<DispatchEntry>(entries)) {}
+
+DispatchTable::DispatchTable(const DispatchTable* base, std::vector<DispatchEntry> entries)
+    : base_(base), entries_(std::move(entries)) {
+    positional_ = base_ ? base_->positional_ : 0;
+    for (DispatchEntry& entry : entries_)
+        if (entry.id == DISPID_UNKNOWN)
+            entry.id = ++positional_;
+}
+
+const DispatchEntry* DispatchTable::Find(DISPID id) const {
+    for (const DispatchTable* table = this; table; table = table->base_)
+        for (const DispatchEntry& entry : table->entries_)
+            if (entry.id == id)
+                return &entry;
+    return nullptr;
+}
+
+const DispatchEntry* DispatchTable::Find(const wchar_t* name) const {
+    if (!name)
+        return nullptr;
+    for (const DispatchTable* table = this; table; table = table->base_)
+        for (const DispatchEntry& entry : table->entries_)
+            if (SameNameNoCase(entry.name, name))
+                return &entry;
+    return nullptr;
+}
+
+HRESULT DispatchTable::GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) const {
+    if (!names || !ids)
+        return E_INVALIDARG;
+    if (count == 0)
+        return S_OK;
+    for (UINT i = 0; i < count; ++i)
+        ids[i] = DISPID_UNKNOWN;
+    const DispatchEntry* entry = Find(names[0]);
+    if (!entry)
+        return DISP_E_UNKNOWNNAME;
+    ids[0] = entry->id;
+    return count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+}
+
+HRESULT DispatchTable::Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                              UINT* argError) const {
+    if (result)
+        VariantInit(result);
+    const DispatchEntry* entry = Find(id);
+    if (!entry)
+        return DISP_E_MEMBERNOTFOUND;
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    if (!params)
+        params = &none;
+
+    bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+    DispatchThunk thunk = put ? entry->put : entry->get;
+    if (put && entry->kind == MemberKind::Method)
+        thunk = nullptr;
+    if (!put && !(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)))
+        thunk = nullptr;
+    if (!thunk)
+        return DISP_E_MEMBERNOTFOUND;
+
+    // A put names its value DISPID_PROPERTYPUT; no other named arguments are understood.
+    UINT named = params->cNamedArgs;
+    if (put ? (named > 1 || (named == 1 && params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)) : named > 0)
+        return put ? DISP_E_PARAMNOTFOUND : DISP_E_NONAMEDARGS;
+
+    std::vector<VARTYPE> types = entry->params;
+    if (put)
+        types.push_back(entry->returnType);
+    if (params->cArgs != types.size())
+        return DISP_E_BADPARAMCOUNT;
+
+    // rgvarg holds the arguments last to first; a put's value is rgvarg[0] and comes last.
+    ArgumentSlots slots(types.size());
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        std::size_t source = types.size() - 1 - i;
+        HRESULT hr = Coerce(params->rgvarg[source], types[i], slots[i]);
+        if (FAILED(hr)) {
+            if (argError)
+                *argError = UINT(source);
+            return hr;
+        }
+    }
+
+    VARIANT value;
+    VariantInit(&value);
+    HRESULT hr = thunk(object, slots.Data(), &value);
+    if (result && SUCCEEDED(hr))
+        *result = value;
+    else
+        VariantClear(&value);
+    return hr;
+}
+
+void FillException(EXCEPINFO* exception, SCODE code, const wchar_t* source, const wchar_t* description) {
+    if (!exception)
+        return;
+    *exception = EXCEPINFO{};
+    exception->scode = code;
+    exception->bstrSource = source ? SysAllocString(source) : nullptr;
+    exception->bstrDescription = description ? SysAllocString(description) : nullptr;
+}
+
+HRESULT ExceptionToDispatchError(EXCEPINFO* exception) {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        FillException(exception, E_FAIL, nullptr, kv::FromUtf8(error.what()).c_str());
+    } catch (...) {
+        FillException(exception, E_FAIL, nullptr, L"Unknown exception.");
+    }
+    return DISP_E_EXCEPTION;
+}
+
+} // namespace kv::com
