@@ -19,10 +19,13 @@ int Count(const char* name) {
     return value ? std::atoi(value) : 0;
 }
 
-using IntFunction = int (*)();
+/// An export as the function type it really has (through the generic function pointer type).
+template <class Function> Function As(FARPROC address) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
 
 int Call(FARPROC function) {
-    return reinterpret_cast<IntFunction>(function)();
+    return As<int (*)()>(function)();
 }
 
 std::wstring FileName(HMODULE module) {
@@ -52,6 +55,7 @@ TEST_F(ModuleTest, DllNameLoadsSoBesideCallerWithOneAttachAndDetach) {
     EXPECT_EQ(Count("KV_SAMPLE_ATTACHES"), 1);
     EXPECT_EQ(FileName(module), kv::InstallationFolder() + L"/Sample.so");
     EXPECT_EQ(GetModuleHandleW(L"sample"), module);
+    EXPECT_EQ(As<HMODULE (*)()>(GetProcAddress(module, "SampleOwnHandle"))(), module);
     EXPECT_EQ(GetModuleHandleW(L"SAMPLE.DLL"), module);
     EXPECT_FALSE(kv::IsResourceModule(module));
     EXPECT_EQ(kv::ModuleResourceFolder(module), kv::InstallationFolder() + L"/Sample.res");
@@ -101,6 +105,14 @@ TEST_F(ModuleTest, ExportsAreFoundByNameAndOrdinalButNotThroughDependencies) {
     ASSERT_NE(GetProcAddress(dependency, "DependencyOnly"), nullptr);
     EXPECT_EQ(Call(GetProcAddress(dependency, "DependencyOnly")), 7);
     FreeLibrary(module);
+}
+
+TEST_F(ModuleTest, RefusedAttachFailsTheLoadAfterDetach) {
+    unsetenv("KV_FAILING_DETACHED");
+    EXPECT_EQ(LoadLibraryW(L"FailingModule.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DLL_INIT_FAILED));
+    EXPECT_EQ(Count("KV_FAILING_DETACHED"), 1);
+    EXPECT_EQ(GetModuleHandleW(L"FailingModule"), nullptr);
 }
 
 TEST_F(ModuleTest, MissingModuleGivesNullAndModNotFoundSilently) {

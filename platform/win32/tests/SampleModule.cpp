@@ -2,6 +2,7 @@
 // counts attach and detach in environment variables (they outlive the unloaded module), and a
 // call into its dependency so that the dependency stays linked.
 #include "platform/base/Export.h"
+#include "platform/base/ModuleState.h"
 #include "platform/win32/Module.h"
 
 #include <cstdlib>
@@ -29,6 +30,11 @@ BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
 
 KV_EXPORT int InitUserDLL3() {
     return 42 + DependencyOnly() - 7;
+}
+
+/// The handle the entry glue gave this module's own state.
+KV_EXPORT HMODULE SampleOwnHandle() {
+    return KvThisModuleState()->module;
 }
 
 KV_EXPORT int GetAdmin() {
