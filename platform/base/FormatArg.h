@@ -65,8 +65,9 @@ inline Arg MakeFormatArg(const std::wstring& text) {
 
 template <class> inline constexpr bool kUnsupportedFormatArg = false;
 
-/// Captures a scalar, a text pointer or array, or any other pointer. Class types join the engine
-/// by declaring their own MakeFormatArg overload beside them (found by argument-dependent lookup).
+/// Captures a scalar, a text pointer or array, any other pointer, or a class that converts to
+/// text. Other class types join the engine by declaring their own MakeFormatArg overload beside
+/// them (found by argument-dependent lookup).
 template <class T> Arg MakeFormatArg(const T& value) {
     using D = std::decay_t<T>;
     Arg a;
@@ -113,6 +114,13 @@ template <class T> Arg MakeFormatArg(const T& value) {
             a.kind = ArgKind::Pointer;
             a.pointer = reinterpret_cast<const void*>(value);
         }
+    } else if constexpr (std::is_convertible_v<const T&, const wchar_t*>) {
+        // A text holder with a conversion to wide text (a BSTR wrapper, say).
+        a.kind = ArgKind::WideText;
+        a.wide = static_cast<const wchar_t*>(value);
+    } else if constexpr (std::is_convertible_v<const T&, const char*>) {
+        a.kind = ArgKind::NarrowText;
+        a.narrow = static_cast<const char*>(value);
     } else {
         static_assert(kUnsupportedFormatArg<T>, "this type cannot be passed to a printf-style format");
     }

@@ -16,6 +16,12 @@ protected:
     void TearDown() override { kv::fmt::SetMismatchAsserts(true); }
 };
 
+// A text holder known to the engine only through its conversions.
+struct Holder {
+    operator const wchar_t*() const { return L"held"; }
+    operator const char*() const { return "narrow"; }
+};
+
 struct Case {
     std::wstring expected;
     std::wstring actual;
@@ -101,6 +107,7 @@ TEST_F(FormatTest, TextConversions) {
         {L"Wid\u00e9|na\u00efve", kv::Format(L"%s|%s", wide, narrow)},
         {L"abc|def|ghi|jkl", kv::Format(L"%s|%S|%hs|%ls", L"abc", "def", "ghi", L"jkl")},
         {L"std|wstd", kv::Format(L"%s|%s", std::string("std"), std::wstring(L"wstd"))},
+        {L"held", kv::Format(L"%s", Holder())},
         {L"(null) (null) (null)", kv::Format(L"%s %s %s", nullWide, nullNarrow, nullptr)},
         {L"  ab|ab  |abc", kv::Format(L"%4s|%-4s|%.3s", L"ab", L"ab", L"abcdef")},
         {L"x|\u00e9|A|  Z", kv::Format(L"%c|%c|%C|%3c", L'x', L'\u00e9', 'A', L'Z')},
