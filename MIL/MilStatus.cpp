@@ -1,5 +1,7 @@
 #include "MIL/MilStatus.h"
 
+#include "platform/base/Format.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -67,8 +69,8 @@ void* mil_get_callback_data() {
 
 void mil_report_failure(const char* text, const char* source_path, int line) {
     char* buffer = new char[kFailureBufferSize];
-    std::snprintf(buffer, kFailureBufferSize, "MIL : %s\n\t[ File <%s>  Line <%d> ]\n", text ? text : "",
-                  source_path ? source_path : "", line);
+    kv::sprintf(buffer, kFailureBufferSize, "MIL : %s\n\t[ File <%s>  Line <%d> ]\n", text ? text : "",
+                source_path ? source_path : "", line);
     mil_call_callback(MIL_REQUEST_FAILURE_TEXT, buffer);
     delete[] buffer;
 }
@@ -196,5 +198,5 @@ void BdfStatus::Print(std::FILE* stream) const {
     if (m_code == 0)
         std::fputs("Outcome: ok\n", stream);
     else
-        std::fprintf(stream, "Outcome: error number %d\n", m_code);
+        kv::fprintf(stream, "Outcome: error number %d\n", m_code);
 }

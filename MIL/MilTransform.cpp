@@ -1,5 +1,7 @@
 #include "MIL/MilTransform.h"
 
+#include "platform/base/Format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -391,12 +393,12 @@ void mil_transform_dump(const mil_transform* t, const char* header, std::FILE* s
     std::fputs(header ? header : "", stream);
     std::fputs("\n Affine part : \n", stream);
     for (int i = 0; i < 3; ++i)
-        std::fprintf(stream, "%15.6f %15.6f %15.6f\n", t->matrix.m[i][0], t->matrix.m[i][1],
-                     t->matrix.m[i][2]);
+        kv::fprintf(stream, "%15.6lf %15.6lf %15.6lf\n", t->matrix.m[i][0], t->matrix.m[i][1],
+                    t->matrix.m[i][2]);
     std::fputs("\n Translation part : \n", stream);
-    std::fprintf(stream, "%15.6f %15.6f %15.6f\n", t->translation.x, t->translation.y, t->translation.z);
+    kv::fprintf(stream, "%15.6lf %15.6lf %15.6lf\n", t->translation.x, t->translation.y, t->translation.z);
     std::fputs("\n Scaling part : \n", stream);
-    std::fprintf(stream, "%15.6f\n\n", t->scale);
+    kv::fprintf(stream, "%15.6lf\n\n", t->scale);
 }
 
 mil_transform* mil_transform_turn_to_z(mil_transform* out, const mil_vector* d, const mil_vector* p) {

@@ -1,24 +1,24 @@
 #include "MIL/SrRecordText.h"
 
-#include <cerrno>
+#include "platform/base/Format.h"
+
 #include <charconv>
-#include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 SrRecordTextWriter::SrRecordTextWriter(int code) : m_text(std::to_string(code)) {}
 
 void SrRecordTextWriter::AddDouble(double value) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.16f", value);
-    if (std::isfinite(value) && std::strtod(buffer, nullptr) != value) {
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-        *result.ptr = '\0';
+    std::string text = kv::Format("%.16lf", value);
+    double back = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    if (std::isfinite(value) && back != value) {
+        char shortest[64];
+        const auto result = std::to_chars(shortest, shortest + sizeof shortest, value);
+        text.assign(shortest, result.ptr);
     }
     m_text += ' ';
-    m_text += buffer;
+    m_text += text;
 }
 
 void SrRecordTextWriter::AddVector(const mil_vector& v) {
@@ -37,33 +37,42 @@ char* SrRecordTextWriter::Release() const {
     return copy;
 }
 
-bool SrRecordTextReader::ReadInt(int* value) {
-    if (!m_cursor)
+namespace {
+
+// Start of the next number: blanks skipped as formatted input skips them, and a plus sign
+// dropped (the number parser takes only a minus).
+const char* number_start(const char* p) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+        ++p;
+    if (*p == '+' && p[1] != '+' && p[1] != '-')
+        ++p;
+    return p;
+}
+
+// Parses one number of type T from a zero-terminated text, independent of the process locale.
+template <class T> bool read_number(const char*& cursor, T* value) {
+    if (!cursor)
         return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(m_cursor, &end, 10);
-    if (end == m_cursor || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
-        m_cursor = nullptr;
+    const char* p = number_start(cursor);
+    T parsed{};
+    const auto result = std::from_chars(p, p + std::strlen(p), parsed);
+    if (result.ec != std::errc()) {
+        cursor = nullptr; // reading stops for good, as formatted input does
         return false;
     }
-    m_cursor = end;
-    *value = static_cast<int>(parsed);
+    cursor = result.ptr;
+    *value = parsed;
     return true;
 }
 
+} // namespace
+
+bool SrRecordTextReader::ReadInt(int* value) {
+    return read_number(m_cursor, value);
+}
+
 bool SrRecordTextReader::ReadDouble(double* value) {
-    if (!m_cursor)
-        return false;
-    char* end = nullptr;
-    const double parsed = std::strtod(m_cursor, &end);
-    if (end == m_cursor) {
-        m_cursor = nullptr;
-        return false;
-    }
-    m_cursor = end;
-    *value = parsed;
-    return true;
+    return read_number(m_cursor, value);
 }
 
 bool SrRecordTextReader::ReadVector(mil_vector* v) {

@@ -25,7 +25,7 @@ private:
 
 /// Reads the numbers of a record text in order, as formatted input does: blanks skipped before
 /// each number, reading stops for good at the first number that does not convert. Never reads
-/// past the terminating zero.
+/// past the terminating zero, and reads the same whatever locale the process has set.
 class SrRecordTextReader {
 public:
     explicit SrRecordTextReader(const char* text) : m_cursor(text) {}

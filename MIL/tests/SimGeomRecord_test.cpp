@@ -1,5 +1,6 @@
 #include "MIL/SimGeomCurve.h"
 #include "MIL/SimGeomSurface.h"
+#include "MIL/SrRecordText.h"
 #include "MIL/tests/MilTestUtil.h"
 
 #include <cmath>
@@ -166,4 +167,30 @@ TEST(SimGeomRecord, CurveTexts) {
     EXPECT_EQ(TextOf(ellipse).substr(0, 2), "3 ");
     EXPECT_EQ(ellipse.GetType(), 3);
     EXPECT_TRUE(ellipse.IsType(SR_CURVE_ELLIPSE));
+}
+
+TEST(SimGeomRecord, ValuesKeepSixteenDecimalsUnlessThatLosesBits) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1, "0.1000000000000000"},
+        {2.5, "2.5000000000000000"},
+        {-0.0, "-0.0000000000000000"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {123456789.125, "123456789.1250000000000000"},
+        {0.12345678901234567, "0.12345678901234566"}, // 16 decimals would round the last digit away
+        {1e-17, "1e-17"},
+        {-2.5e-300, "-2.5e-300"},
+    };
+    for (const auto& c : cases) {
+        SrRecordTextWriter writer(6);
+        writer.AddDouble(c.value);
+        EXPECT_EQ(writer.Text(), std::string("6 ") + c.text);
+        double back = 42;
+        SrRecordTextReader reader(writer.Text().c_str());
+        int code = 0;
+        ASSERT_TRUE(reader.ReadInt(&code) && reader.ReadDouble(&back)) << c.text;
+        EXPECT_TRUE(SameBits(back, c.value)) << c.text;
+    }
 }
