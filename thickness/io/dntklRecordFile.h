@@ -25,34 +25,10 @@ inline constexpr int VertexEntry = 24;
 inline constexpr int FaceSurface = 80;
 } // namespace dntklRecordSize
 
-/// Little-endian writer over an open file; remembers whether every write succeeded.
-class dntklRecordWriter {
-public:
-    explicit dntklRecordWriter(std::FILE* file) : m_file(file) {}
-    void Int32(std::int32_t value);
-    void Double(double value);
-    void Bytes(const std::vector<std::uint8_t>& bytes);
-    bool Ok() const { return m_ok; }
-
-private:
-    std::FILE* m_file;
-    bool m_ok = true;
-};
-
-/// Little-endian reader over an open file that refuses to read past its end.
-class dntklRecordReader {
-public:
-    explicit dntklRecordReader(std::FILE* file);
-    bool Int32(std::int32_t& value);
-    bool Double(double& value);
-    /// Reads exactly count bytes; fails without allocating when the file holds fewer.
-    bool Bytes(std::int64_t count, std::vector<std::uint8_t>& out);
-    /// Bytes left between the current position and the end of the file; -1 when unknown.
-    std::int64_t Remaining() const;
-
-private:
-    std::FILE* m_file;
-};
+/// Reads exactly count bytes at the file's position; fails, reading nothing, when the file holds fewer.
+bool dntklReadBlock(std::FILE* file, std::int64_t count, std::vector<std::uint8_t>& out);
+/// Writes the bytes at the file's position.
+bool dntklWriteBlock(std::FILE* file, const std::vector<std::uint8_t>& bytes);
 
 /// A record's arrays are kept as raw entries; their fields belong to the records' owners.
 struct dntklBodyRecord {

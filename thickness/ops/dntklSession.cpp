@@ -363,12 +363,11 @@ int dntklReadResults(dntklSession** handle, std::FILE* file) {
     dntklSession* session = SessionOf(handle);
     if (!file || !session)
         return 0;
-    dntklRecordReader reader(file);
-    std::vector<std::uint8_t> position, first, second, name;
-    std::int32_t unused = 0;
-    if (!reader.Bytes(8, position) || !reader.Bytes(15, first) || !reader.Bytes(15, second) ||
-        !reader.Int32(unused) || !reader.Bytes(30, name))
+    // The prefix: header position, two 15-byte fields, an integer and a 30-byte operation name.
+    std::vector<std::uint8_t> prefix;
+    if (!dntklReadBlock(file, 8 + 15 + 15 + 4 + 30, prefix))
         return 0;
+    const std::vector<std::uint8_t> position(prefix.begin(), prefix.begin() + 8);
     std::uint64_t offset = 0;
     for (int i = 0; i < 8; ++i)
         offset |= static_cast<std::uint64_t>(position[i]) << (8 * i);
