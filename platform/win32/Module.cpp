@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -385,9 +386,11 @@ BOOL FreeLibrary(HMODULE module) {
         return FALSE;
     }
     SetLastError(ERROR_SUCCESS);
-    if (record->kind == ModuleKind::Program || --record->references > 0 || record->pinned) {
-        if (record->references < 0)
-            record->references = 0;
+    // A module already on its way out (a release from inside its own detach) is left alone.
+    if (record->kind == ModuleKind::Program || record->references <= 0)
+        return TRUE;
+    if (--record->references > 0 || record->pinned) {
+        record->references = std::max(record->references, record->pinned ? 1 : 0);
         return TRUE;
     }
     Detach(*record, module);
