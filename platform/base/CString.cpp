@@ -114,8 +114,9 @@ template <class S> int InsertText(S& s, int index, const S& text) {
 }
 
 template <class S> int DeleteText(S& s, int index, int count) {
-    if (count > 0 && index >= 0 && static_cast<size_t>(index) < s.size())
-        s.erase(static_cast<size_t>(index), static_cast<size_t>(count));
+    const size_t from = ClampPos(s, index);
+    if (count > 0 && from < s.size())
+        s.erase(from, static_cast<size_t>(count));
     return static_cast<int>(s.size());
 }
 
@@ -391,6 +392,11 @@ CString& CString::operator+=(const wchar_t* text) {
 
 CString& CString::operator+=(const char* text) {
     m_text += kv::FromUtf8(OrEmpty(text));
+    return *this;
+}
+
+CString& CString::operator+=(const CStringA& text) {
+    m_text += kv::FromUtf8(text.Str());
     return *this;
 }
 

@@ -139,6 +139,7 @@ public:
     CString& operator+=(const CString& text);
     CString& operator+=(const wchar_t* text);
     CString& operator+=(const char* text);
+    CString& operator+=(const CStringA& text);
     CString& operator+=(wchar_t ch);
 
     /// <0, 0 or >0 by code point.

@@ -66,6 +66,8 @@ TEST(CString, EditingOperations) {
     EXPECT_EQ(s.Delete(2, 2), 5);
     EXPECT_EQ(s.Delete(3, 100), 3);
     EXPECT_EQ(s.Delete(50), 3);
+    EXPECT_EQ(s.Delete(-2), 2);
+    EXPECT_EQ(s.Insert(0, L'<'), 3);
     EXPECT_EQ(s, L"<ab");
     s.SetAt(0, L'>');
     s.SetAt(10, L'?');
@@ -144,8 +146,9 @@ TEST(CString, ConcatenationAndContainers) {
     s += L"e";
     s += "f";
     s += L'g';
-    EXPECT_EQ(s, L"abcdefg");
-    EXPECT_EQ(L"<" + s + L">", L"<abcdefg>");
+    s += CStringA("h");
+    EXPECT_EQ(s, L"abcdefgh");
+    EXPECT_EQ(L"<" + s + L">", L"<abcdefgh>");
     std::map<CString, int> ordered{{L"b", 2}, {L"a", 1}};
     EXPECT_EQ(ordered.begin()->second, 1);
     std::unordered_set<CString> set{L"x", L"x", L"y"};
