@@ -120,6 +120,8 @@ void mil_list::IndexInsert(mil_list_node* node) {
 }
 
 mil_list_node* mil_list::NodeAt(int index) {
+    if (index < 0 || index >= m_count)
+        return nullptr;
     const int a = Physical(index);
     const int to_cursor = m_cursor ? std::abs(a - m_cursor_index) : m_count;
     const int to_head = a;
@@ -146,11 +148,19 @@ mil_list_node* mil_list::NodeAt(int index) {
 }
 
 void** mil_list::ElementAt(int index) {
-    return &NodeAt(index)->element;
+    mil_list_node* node = NodeAt(index);
+    return node ? &node->element : nullptr;
+}
+
+void* mil_list::GetAt(int index) {
+    mil_list_node* node = NodeAt(index);
+    return node ? node->element : nullptr;
 }
 
 void mil_list::SetAt(void* element, int index) {
     mil_list_node* node = NodeAt(index);
+    if (!node)
+        return;
     if (m_index)
         m_index->Remove(key_of(node->element));
     node->element = element;
@@ -296,7 +306,8 @@ void mil_list::Clear() {
 void mil_list::Swap(int i, int j) {
     void** a = ElementAt(i);
     void** b = ElementAt(j);
-    std::swap(*a, *b);
+    if (a && b)
+        std::swap(*a, *b);
 }
 
 void mil_list::QuickSort(mil_list_compare compare, int lo, int hi) {

@@ -48,10 +48,12 @@ public:
     int GetCount() const { return m_count; }
     bool GetPrepend() const { return m_prepend; }
 
-    /// Address of the element slot at a logical index in 0..count-1; the cursor moves there.
+    /// Address of the element slot at a logical index in 0..count-1 (the cursor moves there);
+    /// null for an index out of range.
     void** ElementAt(int index);
-    void* GetAt(int index) { return *ElementAt(index); }
-    /// Replaces the element at index, keeping the index in step.
+    /// The element at index; null for an index out of range.
+    void* GetAt(int index);
+    /// Replaces the element at index, keeping the index in step; nothing for an index out of range.
     void SetAt(void* element, int index);
     void Add(void* element);
     /// Links element at logical position 0..count; false (nothing changed) for a null element or
@@ -77,6 +79,7 @@ public:
     void RemoveAll();
     /// Frees all nodes and empties the hash index, keeping it.
     void Clear();
+    /// Exchanges two elements; nothing when either index is out of range.
     void Swap(int i, int j);
     /// Quicksort of the logical range first..last (last -1: the end) through ElementAt.
     void Sort(mil_list_compare compare, int first = 0, int last = -1);

@@ -161,6 +161,13 @@ TEST(MilList, LinearSearchesRemovalAndSorting) {
     list.Add(nullptr);
     EXPECT_FALSE(list.RemoveAt(list.GetCount() - 1)); // a null element reports false ...
     EXPECT_EQ(list.GetCount(), 6);                    // ... but its node is gone
+    // Indexes out of range answer null and change nothing instead of walking off the list.
+    EXPECT_EQ(list.GetAt(6), nullptr);
+    EXPECT_EQ(list.GetAt(-1), nullptr);
+    EXPECT_EQ(list.ElementAt(6), nullptr);
+    list.SetAt(P(1), 6);
+    list.Swap(0, 6);
+    EXPECT_EQ(list.GetAt(0), P(10));
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.Pop(), nullptr);
