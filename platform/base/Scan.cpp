@@ -119,8 +119,11 @@ private:
                (format[f] == 'l' || format[f] == 'h' || format[f] == 'L' || format[f] == 'w' ||
                 format[f] == 'z' || format[f] == 'j' || format[f] == 't'))
             ++f;
-        if (f + 2 < format.size() && format[f] == 'I' && format[f + 1] == '6' && format[f + 2] == '4')
-            f += 3;
+        if (f < format.size() && format[f] == 'I') {
+            const bool sized = f + 2 < format.size() && ((format[f + 1] == '6' && format[f + 2] == '4') ||
+                                                         (format[f + 1] == '3' && format[f + 2] == '2'));
+            f += sized ? 3 : 1;
+        }
         if (f >= format.size())
             return Result::Failed;
         const C conversion = format[f++];

@@ -50,6 +50,11 @@ TEST(Scan, NumberForms) {
     EXPECT_EQ(i3, 9);
     EXPECT_EQ(u, 4000000000u);
     EXPECT_EQ(hex, 0xFFu);
+    int64_t big = 0;
+    size_t size = 0;
+    EXPECT_EQ(kv::Scan(L"-9000000000 12", L"%I64d %Iu", &big, &size), 2);
+    EXPECT_EQ(big, -9000000000LL);
+    EXPECT_EQ(size, 12u);
 
     double a = 0, b = 0, c = 0;
     float f = 0;
