@@ -127,7 +127,7 @@ TEST_F(ActivationTest, RegisteredServerIsCreatedByProgIdInvokedAndFiresToAnAdvis
     DWORD cookie = 0;
     ASSERT_TRUE(AfxConnectionAdvise(counter.Get(), events, sink, TRUE, &cookie));
     ASSERT_EQ(kv::com::Invoke(counter.Get(), kSampleFinish, DISPATCH_METHOD, nullptr), S_OK);
-    EXPECT_EQ(sink->calls, (std::vector<std::wstring>{L"1(8,done)"}));
+    EXPECT_EQ(sink->calls, (std::vector<std::string>{"1(8,done)"}));
     ASSERT_TRUE(AfxConnectionUnadvise(counter.Get(), events, sink, TRUE, cookie));
     sink->Release();
 

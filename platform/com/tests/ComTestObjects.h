@@ -1,6 +1,7 @@
 // Small reference-counted objects shared by the component runtime tests.
 #pragma once
 
+#include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
@@ -76,21 +77,21 @@ public:
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-        std::wstring call = std::to_wstring(id) + L"(";
+        std::string call = std::to_string(id) + "(";
         for (UINT i = params->cArgs; i-- > 0;) {
             VARIANT text;
             VariantInit(&text);
             VariantChangeType(&text, &params->rgvarg[i], 0, VT_BSTR);
-            call += std::wstring(text.bstrVal ? text.bstrVal : L"") + (i ? L"," : L"");
+            call += kv::ToUtf8(text.bstrVal ? text.bstrVal : L"") + (i ? "," : "");
             VariantClear(&text);
         }
-        calls.push_back(call + L")");
+        calls.push_back(call + ")");
         if (onEvent)
             onEvent(*this);
         return S_OK;
     }
 
-    std::vector<std::wstring> calls;
+    std::vector<std::string> calls; ///< UTF-8, so that comparisons stay plain byte compares
     std::function<void(RecordingSink&)> onEvent;
 
 private:

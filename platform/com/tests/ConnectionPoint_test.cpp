@@ -82,7 +82,7 @@ TEST_F(ConnectionPointTest, SinkUnadvisingAndDroppingItselfMidFireLeavesOthersCa
     source->point.Fire(7, LONG(1), L"a");
     EXPECT_EQ(sinks[1], nullptr);
     ASSERT_EQ(sinks[0]->calls.size(), 1u);
-    EXPECT_EQ(sinks[0]->calls[0], L"7(1,a)");
+    EXPECT_EQ(sinks[0]->calls[0], "7(1,a)");
     EXPECT_EQ(sinks[2]->calls.size(), 1u);
     EXPECT_EQ(source->point.ConnectionCount(), 2u);
 
@@ -109,8 +109,8 @@ TEST_F(ConnectionPointTest, SkipsSinksUnadvisedMeanwhileAndAllowsNestedFiring) {
         source->point.Unadvise(secondCookie);
     };
     source->point.Fire(1);
-    EXPECT_EQ(first->calls, (std::vector<std::wstring>{L"1()", L"2()"}));
-    EXPECT_EQ(second->calls, (std::vector<std::wstring>{L"2()"}));
+    EXPECT_EQ(first->calls, (std::vector<std::string>{"1()", "2()"}));
+    EXPECT_EQ(second->calls, (std::vector<std::string>{"2()"}));
     source->Release();
     first->Release();
     second->Release();

@@ -72,7 +72,7 @@ TEST(DispatchTableIds, NumbersByPositionSkippingExplicitIds) {
 
     DispatchTable derived(&table, {kv::com::Method<Calculator, &Calculator::About>(L"Extra", VTS_NONE)});
     EXPECT_EQ(derived.Find(L"Extra")->id, 7);
-    EXPECT_EQ(derived.Find(DISPID(1))->name, L"Subtract");
+    EXPECT_STREQ(derived.Find(DISPID(1))->name.c_str(), L"Subtract");
 
     LPOLESTR names[] = {const_cast<LPOLESTR>(L"sUbTrAcT"), const_cast<LPOLESTR>(L"a")};
     DISPID ids[2];

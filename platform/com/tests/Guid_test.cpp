@@ -48,8 +48,9 @@ TEST(Guid, FormatsUpperCaseWithBracesAndCountsTheTerminator) {
     ASSERT_EQ(StringFromCLSID(IID_IConnectionPointContainer, &text), S_OK);
     EXPECT_STREQ(text, L"{B196B284-BAB4-101A-B69C-00AA00341D07}");
     CoTaskMemFree(text);
-    EXPECT_EQ(kv::com::GuidToString(IID_IDispatch), L"{00020400-0000-0000-C000-000000000046}");
-    EXPECT_EQ(kv::com::GuidToString(IID_IProvideClassInfo2), L"{A6BC3AC0-DBAA-11CE-9DE3-00AA004BB851}");
+    EXPECT_STREQ(kv::com::GuidToString(IID_IDispatch).c_str(), L"{00020400-0000-0000-C000-000000000046}");
+    EXPECT_STREQ(kv::com::GuidToString(IID_IProvideClassInfo2).c_str(),
+                 L"{A6BC3AC0-DBAA-11CE-9DE3-00AA004BB851}");
 }
 
 TEST(Guid, HashesEqualGuidsAlike) {

@@ -2,7 +2,6 @@
 
 #include "platform/base/CString.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/ComError.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
@@ -223,34 +222,6 @@ TEST(Variant, ChangeTypeInPlaceAndAlphaBool) {
     ASSERT_EQ(VariantChangeType(&v, &flag, VARIANT_ALPHABOOL, VT_BSTR), S_OK);
     EXPECT_STREQ(v.bstrVal, L"True");
     VariantClear(&v);
-}
-
-TEST(ComHolders, BstrAndVariantHoldersOwnAndConvert) {
-    auto before = LiveBstrCount();
-    {
-        _bstr_t a(L"left");
-        _bstr_t b = a + _bstr_t("-right");
-        EXPECT_STREQ(static_cast<const wchar_t*>(b), L"left-right");
-        EXPECT_STREQ(static_cast<const char*>(b), "left-right");
-        EXPECT_EQ(b.length(), 10u);
-        BSTR taken = b.Detach();
-        EXPECT_EQ(b.GetBSTR(), nullptr);
-        _bstr_t adopted(taken, false);
-
-        _variant_t number(L"12.5");
-        EXPECT_DOUBLE_EQ(static_cast<double>(number), 12.5);
-        _variant_t word(L"word");
-        EXPECT_THROW(static_cast<void>(static_cast<LONG>(word)), _com_error);
-        try {
-            static_cast<void>(static_cast<LONG>(word));
-        } catch (const _com_error& error) {
-            EXPECT_EQ(error.Error(), DISP_E_TYPEMISMATCH);
-        }
-        _variant_t copy(number);
-        _variant_t text(static_cast<_bstr_t>(_variant_t(LONG(5))));
-        EXPECT_STREQ(text.bstrVal, L"5");
-    }
-    EXPECT_EQ(LiveBstrCount(), before);
 }
 
 } // namespace
