@@ -4,8 +4,10 @@
 #include "platform/base/Utf.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <locale.h>
 
 namespace kv::scan {
 
@@ -311,8 +313,10 @@ private:
         double value = 0;
         const auto [end, ec] = std::from_chars(first, ascii.c_str() + ascii.size(), value);
         if (ec == std::errc::result_out_of_range) {
-            // from_chars leaves the value alone on overflow; strtod gives ±HUGE_VAL or 0.
-            value = std::strtod(first, nullptr);
+            // from_chars leaves the value alone out of range; strtod gives ±HUGE_VAL or the
+            // nearest denormal or 0, as the C library's scanf does.
+            static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+            value = strtod_l(first, nullptr, c);
         } else if (ec != std::errc() || end != ascii.c_str() + ascii.size()) {
             return Result::Failed;
         }

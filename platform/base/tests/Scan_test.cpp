@@ -64,9 +64,11 @@ TEST(Scan, NumberForms) {
     EXPECT_EQ(c, 7.0);
     EXPECT_EQ(f, 2.5f);
 
-    double inf = 0;
-    EXPECT_EQ(kv::Scan("-inf", "%lf", &inf), 1);
+    double inf = 0, huge = 0, tiny = 1;
+    EXPECT_EQ(kv::Scan("-inf 1e999 1e-999", "%lf %lf %lf", &inf, &huge, &tiny), 3);
     EXPECT_TRUE(std::isinf(inf) && inf < 0);
+    EXPECT_TRUE(std::isinf(huge) && huge > 0);
+    EXPECT_EQ(tiny, 0.0);
 }
 
 TEST(Scan, WidthLimitsAField) {
