@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t kNoWidth = std::numeric_limits<size_t>::max();
 
-enum class Result { Assigned, Failed, EndOfInput };
+enum class Result { Matched, Failed, EndOfInput };
 
 template <class C> bool IsSpace(C c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -89,7 +89,7 @@ public:
                 continue;
             }
             const Result r = Conversion(format, f);
-            if (r != Result::Assigned)
+            if (r != Result::Matched)
                 return Finish(r == Result::EndOfInput);
         }
         return m_assigned;
@@ -143,7 +143,7 @@ private:
             if (t.kind != TargetKind::Integer)
                 return Result::Failed;
             StoreInteger(t, m_pos);
-            return Result::Assigned;
+            return Result::Matched;
         }
         if (conversion != 'c') {
             SkipSpace();
@@ -191,7 +191,7 @@ private:
             r = Result::Failed;
             break;
         }
-        if (r == Result::Assigned) {
+        if (r == Result::Matched) {
             m_converted = true;
             if (target)
                 ++m_assigned;
@@ -229,7 +229,7 @@ private:
             value = ~value + 1;
         if (target)
             StoreInteger(*target, value);
-        return Result::Assigned;
+        return Result::Matched;
     }
 
     Result Pointer(const Target* target, size_t width) {
@@ -246,7 +246,7 @@ private:
             return Result::Failed;
         m_pos += n;
         if (!target)
-            return Result::Assigned;
+            return Result::Matched;
         if (target->kind == TargetKind::Integer) {
             StoreInteger(*target, value);
         } else {
@@ -254,7 +254,7 @@ private:
             void* p = LiveObjects::Resolve(value);
             std::memcpy(target->where, &p, sizeof p);
         }
-        return Result::Assigned;
+        return Result::Matched;
     }
 
     // Matches the longest prefix that reads as a decimal floating number, "inf" or "nan".
@@ -321,14 +321,14 @@ private:
             return Result::Failed;
         }
         if (!target)
-            return Result::Assigned;
+            return Result::Matched;
         if (target->size == sizeof(float)) {
             const float v = static_cast<float>(value);
             std::memcpy(target->where, &v, sizeof v);
         } else {
             std::memcpy(target->where, &value, sizeof value);
         }
-        return Result::Assigned;
+        return Result::Matched;
     }
 
     static bool TakesText(const Target& t) {
@@ -356,7 +356,7 @@ private:
         m_pos += n;
         if (target)
             Store(*target, field, true);
-        return Result::Assigned;
+        return Result::Matched;
     }
 
     Result Chars(const Target* target, size_t width) {
@@ -371,7 +371,7 @@ private:
         m_pos += n;
         if (target)
             Store(*target, field, false);
-        return Result::Assigned;
+        return Result::Matched;
     }
 
     // Stores text; `terminate` adds a zero after the characters in a character array (%s).
