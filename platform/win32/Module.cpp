@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +46,7 @@ struct ModuleTable {
     std::map<uintptr_t, ModuleRecord> modules;
     uintptr_t nextToken = kProgramToken + 1;
     std::string dllDirectory;
+    std::set<std::string> foreign; ///< loaded libraries already found not to be modules
 };
 
 std::recursive_mutex& Lock() {
@@ -253,7 +255,7 @@ void AdoptDependencies(void* exceptLinkMap) {
         if (map == exceptLinkMap || !map->l_name || map->l_name[0] != '/')
             continue;
         std::string path = RealPath(map->l_name);
-        if (!path.empty() && !FindLoaded(path))
+        if (!path.empty() && !FindLoaded(path) && !Table().foreign.count(path))
             found.push_back(path);
     }
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
@@ -265,6 +267,7 @@ void AdoptDependencies(void* exceptLinkMap) {
         record.library = library;
         dlinfo(library, RTLD_DI_LINKMAP, &record.linkMap);
         if (!OwnSymbol(record, "KvModuleAttach")) {
+            Table().foreign.insert(*it);
             dlclose(library);
             continue;
         }

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -324,6 +326,39 @@ TEST_F(RegistryTest, WritesKeepChangesAnotherProcessMade) {
     EXPECT_EQ(number, 3u);
     RegCloseKey(tool);
     RegCloseKey(software);
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingTheSameHiveLoseNothing) {
+    RegCloseKey(Create(HKEY_CURRENT_USER, kToolKey));
+    constexpr int kWrites = 20;
+    auto writeAll = [&](const wchar_t* prefix) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kToolKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+            return false;
+        bool ok = true;
+        for (int i = 0; i < kWrites; ++i)
+            ok = SetDword(key, (prefix + std::to_wstring(i)).c_str(), DWORD(i)) == ERROR_SUCCESS && ok;
+        RegCloseKey(key);
+        return ok;
+    };
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(writeAll(L"child") ? 0 : 1);
+    EXPECT_TRUE(writeAll(L"parent"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    kv::registry::ResetForTests();
+    HKEY key = Open(HKEY_CURRENT_USER, kToolKey);
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                               nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, DWORD(2 * kWrites));
+    RegCloseKey(key);
 }
 
 } // namespace
