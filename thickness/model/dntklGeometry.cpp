@@ -393,6 +393,13 @@ int TriangleMeetsBox(const double* box, const double* a, const double* b, const 
     Sub(v[2], v[1], edges[1]);
     Sub(v[0], v[2], edges[2]);
 
+    // The box's own face normals first: they are the cheapest and reject most far triangles.
+    for (int i = 0; i < 3; ++i) {
+        const double lo = std::min({v[0][i], v[1][i], v[2][i]});
+        const double hi = std::max({v[0][i], v[1][i], v[2][i]});
+        if (lo > h[i] + eps || hi < -h[i] - eps)
+            return 0;
+    }
     // Nine axes: each box axis crossed with each triangle edge.
     for (const auto& e : edges) {
         for (int axis = 0; axis < 3; ++axis) {
@@ -406,13 +413,6 @@ int TriangleMeetsBox(const double* box, const double* a, const double* b, const 
             if (lo > rad + eps || hi < -rad - eps)
                 return 0;
         }
-    }
-    // The box's own face normals.
-    for (int i = 0; i < 3; ++i) {
-        const double lo = std::min({v[0][i], v[1][i], v[2][i]});
-        const double hi = std::max({v[0][i], v[1][i], v[2][i]});
-        if (lo > h[i] + eps || hi < -h[i] - eps)
-            return 0;
     }
     double n[3];
     Cross3(edges[0], edges[1], n);
