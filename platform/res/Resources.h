@@ -50,8 +50,8 @@
 
 /// Copies string `id` of `instance` into `buffer` (at most `bufferMax - 1` characters and a
 /// terminating zero) and returns the number copied; 0 when the id is missing. With
-/// `bufferMax == 0`, stores a read-only pointer to the (not terminated in the count) text in
-/// `*(LPCWSTR*)buffer` and returns its length.
+/// `bufferMax == 0`, stores a read-only pointer to the text in `*(LPCWSTR*)buffer` instead and
+/// returns its length.
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
 
 /// The current module's resource handle (where LoadString looks first).
