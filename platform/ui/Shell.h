@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/base/WinTypes.h"
+#include "platform/win32/SecurityAttributes.h"
 
 #include <string>
 #include <vector>
@@ -26,26 +27,27 @@
 
 /// Start-up settings of a new process; only the size and the show state are looked at.
 struct STARTUPINFOW {
-    DWORD cb;
-    LPWSTR lpReserved;
-    LPWSTR lpDesktop;
-    LPWSTR lpTitle;
-    DWORD dwX, dwY, dwXSize, dwYSize, dwXCountChars, dwYCountChars, dwFillAttribute;
-    DWORD dwFlags;
-    WORD wShowWindow;
-    WORD cbReserved2;
-    LPBYTE lpReserved2;
-    HANDLE hStdInput, hStdOutput, hStdError;
+    DWORD cb = 0;
+    LPWSTR lpReserved = nullptr;
+    LPWSTR lpDesktop = nullptr;
+    LPWSTR lpTitle = nullptr;
+    DWORD dwX = 0, dwY = 0, dwXSize = 0, dwYSize = 0, dwXCountChars = 0, dwYCountChars = 0,
+          dwFillAttribute = 0;
+    DWORD dwFlags = 0;
+    WORD wShowWindow = 0;
+    WORD cbReserved2 = 0;
+    LPBYTE lpReserved2 = nullptr;
+    HANDLE hStdInput = nullptr, hStdOutput = nullptr, hStdError = nullptr;
 };
 typedef STARTUPINFOW* LPSTARTUPINFOW;
 typedef STARTUPINFOW STARTUPINFO;
 
 /// What CreateProcessW gives back: handles to close with CloseHandle, and the ids.
 struct PROCESS_INFORMATION {
-    HANDLE hProcess;
-    HANDLE hThread;
-    DWORD dwProcessId;
-    DWORD dwThreadId;
+    HANDLE hProcess = nullptr;
+    HANDLE hThread = nullptr;
+    DWORD dwProcessId = 0;
+    DWORD dwThreadId = 0;
 };
 typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 
@@ -54,11 +56,10 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 /// without starting anything. A program outside the installation folder, or one that does
 /// not exist when really spawning, gives FALSE with ERROR_FILE_NOT_FOUND or
 /// ERROR_PATH_NOT_FOUND. The security attributes and the environment are ignored.
-BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, void* processAttributes,
-                    void* threadAttributes, BOOL inheritHandles, DWORD creationFlags, LPVOID environment,
-                    LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    LPVOID environment, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
                     LPPROCESS_INFORMATION processInformation);
-#define CreateProcess CreateProcessW
 
 /// Waits for a process handle. Recorded processes have ended already; a real one is waited
 /// for at most `milliseconds`, and INFINITE is capped by kv::ui::SetProcessWaitLimit so that a
@@ -75,12 +76,10 @@ BOOL CloseHandle(HANDLE handle);
 /// kv::ui::SetOpenShell(true). Other verbs give SE_ERR_NOASSOC; a scripted failure SE_ERR_FNF.
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
                         INT showCommand);
-#define ShellExecute ShellExecuteW
 
 /// Shows help: recorded; gives a non-null token when the help file exists (or the script
 /// answers IDOK), NULL otherwise (or when the script answers IDABORT).
 HWND HtmlHelpW(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data);
-#define HtmlHelp HtmlHelpW
 
 namespace kv {
 

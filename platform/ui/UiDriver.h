@@ -21,7 +21,6 @@
 
 /// Shows a message box through the UI driver and returns the scripted or default button id.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
-#define MessageBox MessageBoxW
 
 namespace kv::ui {
 
@@ -52,6 +51,9 @@ struct Request {
     COLORREF color = 0;             ///< color: the initial colour
     ULONG_PTR data = 0;             ///< help: the topic or data argument
     std::vector<std::wstring> argv; ///< process: the program and its arguments
+    /// The default answer's code when the asker knows better than the kind's default (help:
+    /// IDABORT when the help file is missing); 0 keeps the kind's default.
+    int defaultCode = 0;
 };
 
 /// One step on a live dialog or one piece of injected input.
@@ -142,6 +144,7 @@ private:
     UINT id_ = 0;
     bool repeat_ = false, optional_ = false;
     bool hasAnswer_ = false;
+    bool cancel_ = false;
     int code_ = 0;
     std::wstring path_;
     COLORREF color_ = 0;
@@ -186,7 +189,7 @@ private:
 };
 
 /// Installs a script for its lifetime (the innermost installed script is asked first). At
-/// the end, unused non-optional entries are written to the log and to Errors().
+/// the end, unused non-optional entries are reported as error lines (Errors() and stderr).
 class ScopedScript : public Script {
 public:
     ScopedScript();
@@ -213,13 +216,16 @@ Answer Ask(const Request& request);
 /// for most calls).
 std::vector<Action> OnPump();
 
-/// Records an error line (a forced dialog close, a script answer that does not fit).
+/// Records an error line (a forced dialog close, a script answer that does not fit); error
+/// lines also go to stderr.
 void ReportError(const std::wstring& line);
 /// Error lines recorded since the last reset: unmatched strict requests, unused entries,
 /// answers that did not fit the request.
 std::vector<std::wstring> Errors();
 /// Every logged line since the last reset, oldest first (the newest 10000 are kept).
 std::vector<std::wstring> Log();
+/// The requests answered since the last reset, oldest first (the newest 10000 are kept).
+std::vector<Request> Requests();
 
 /// Writes every log line to `path` too (UTF-8, appended); "" stops. Returns false when the
 /// file cannot be opened. Without a file and without SetLogToStderr, lines stay in memory

@@ -1,0 +1,100 @@
+#include "platform/ui/UiDriver.h"
+
+#include "platform/base/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace kv::ui;
+
+namespace {
+
+class ScriptFile : public testing::Test {
+protected:
+    void SetUp() override { ResetForTests(); }
+    void TearDown() override { ResetForTests(); }
+};
+
+} // namespace
+
+TEST_F(ScriptFile, JsonEntriesAnswerLikeTheirCppForm) {
+    const std::string json = R"({"strict": true, "entries": [
+        {"kind": "msgbox", "text": "*overwrite*", "answer": "IDYES"},
+        {"kind": "dialog", "id": 317, "actions": [["set", 400, "R1"], ["click", "IDOK"]]},
+        {"kind": "pump", "after": 2, "actions": [["press", 2]]},
+        {"kind": "color", "color": [1, 2, 3]},
+        {"kind": "menu", "id": 158, "answer": 32771, "repeat": true},
+        {"kind": "file", "cancel": true, "optional": true}
+    ]})";
+    Script parsed;
+    std::wstring error;
+    ASSERT_TRUE(ParseScript(json, parsed, &error)) << kv::ToUtf8(error);
+    ScopedScript s(std::move(parsed));
+    EXPECT_TRUE(s.IsStrict());
+
+    EXPECT_EQ(MessageBoxW(nullptr, L"Overwrite the report?", L"Save", MB_YESNO | MB_DEFBUTTON2), IDYES);
+    Request dialog;
+    dialog.kind = Kind::Dialog;
+    dialog.resourceId = 317;
+    Answer answer = Ask(dialog);
+    ASSERT_EQ(answer.actions.size(), 2u);
+    EXPECT_EQ(answer.actions[0].text, L"R1");
+    EXPECT_EQ(answer.actions[1].control, IDOK);
+    EXPECT_TRUE(OnPump().empty());
+    ASSERT_EQ(OnPump().size(), 1u);
+    Request color;
+    color.kind = Kind::Color;
+    EXPECT_EQ(Ask(color).color, RGB(1, 2, 3));
+    Request menu;
+    menu.kind = Kind::Menu;
+    menu.resourceId = 158;
+    EXPECT_EQ(Ask(menu).code, 32771);
+    EXPECT_EQ(Ask(menu).code, 32771);
+    EXPECT_TRUE(s.AllUsed());
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ScriptFile, BadScriptsGiveAClearError) {
+    struct Case {
+        const char* json;
+        const char* message; // part of the error
+    };
+    const Case cases[] = {
+        {"[{\"kind\": \"msgbox\", ", "parse error"},
+        {"{\"strict\": true}", "missing \"entries\""},
+        {"{\"kind\": \"msgbox\"}", "unknown key \"kind\""},
+        {"[{\"text\": \"x\"}]", "entry 1: missing \"kind\""},
+        {"[{\"kind\": \"popup\"}]", "unknown kind"},
+        {"[{\"kind\": \"msgbox\", \"answer\": \"IDMAYBE\"}]", "entry 1.answer"},
+        {"[{\"kind\": \"msgbox\", \"txet\": \"x\"}]", "entry 1.txet: unknown"},
+        {"[{\"kind\": \"dialog\", \"actions\": [[\"set\", 400]]}]", "\"set\" takes 2"},
+        {"[{\"kind\": \"dialog\", \"actions\": [[\"wiggle\", 1]]}]", "unknown action"},
+        {"[{\"kind\": \"color\", \"color\": [1, 2]}]", "entry 1.color"},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        script.msgbox(); // a failed parse leaves the target alone
+        std::wstring error;
+        EXPECT_FALSE(ParseScript(c.json, script, &error)) << c.json;
+        EXPECT_NE(kv::ToUtf8(error).find(c.message), std::string::npos) << kv::ToUtf8(error);
+        EXPECT_FALSE(script.AllUsed());
+    }
+}
+
+TEST_F(ScriptFile, LoadingNamesTheFileInErrors) {
+    const std::string folder = std::getenv("TMPDIR");
+    Script script;
+    std::wstring error;
+    EXPECT_FALSE(LoadScriptFile(kv::FromUtf8(folder + "/none.json"), script, &error));
+    EXPECT_NE(error.find(L"none.json: cannot open"), std::wstring::npos);
+
+    std::ofstream(folder + "/bad.json") << "[1]";
+    EXPECT_FALSE(LoadScriptFile(kv::FromUtf8(folder + "/bad.json"), script, &error));
+    EXPECT_NE(error.find(L"bad.json: entry 1: expected an object"), std::wstring::npos) << kv::ToUtf8(error);
+
+    std::ofstream(folder + "/good.json") << R"([{"kind": "shell", "cancel": true}])";
+    EXPECT_TRUE(LoadScriptFile(kv::FromUtf8(folder + "/good.json"), script, &error));
+}
