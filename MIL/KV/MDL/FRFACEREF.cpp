@@ -74,7 +74,12 @@ void FRBODYREF::DestroyFaces() {
 void FRBODYREF::SetFaces(const mil_list& faces) {
     if (&faces == &m_faces)
         return;
-    DestroyFaces();
+    // References handed back in the new list (a list from GetFaces, say) stay alive.
+    mil_list incoming(faces);
+    for (void* element : m_faces)
+        if (!incoming.Find(element))
+            delete face_of(element);
+    m_faces.RemoveAll();
     for (void* element : faces)
         if (element)
             m_faces.Add(element);

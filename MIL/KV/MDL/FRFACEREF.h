@@ -65,7 +65,8 @@ public:
     FRBODYREF& operator=(const FRBODYREF&) = delete;
     ~FRBODYREF() override;
 
-    /// Destroys the current face references, then takes every non-null FRFACEREF of faces.
+    /// Destroys the current face references that faces does not hold again, then takes every
+    /// non-null FRFACEREF of faces.
     void SetFaces(const mil_list& faces);
     /// Copies the face list; the references stay owned here.
     void GetFaces(mil_list* faces) const;

@@ -109,6 +109,8 @@ TEST(FRFACEREF, ReferencesOwnTheirFacetsAndCountTheirEntity) {
         EXPECT_EQ(held.GetCount(), 1);
         EXPECT_EQ(bref.FindFace(&face), ref);
         EXPECT_EQ(bref.FindFace(&body), nullptr);
+        bref.SetFaces(held); // handing its own faces back keeps them alive
+        EXPECT_EQ(bref.FindFace(&face), ref);
         mil_list corners;
         bref.CollectVertices(&corners);
         EXPECT_EQ(corners.GetCount(), 3);
