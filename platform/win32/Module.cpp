@@ -341,8 +341,11 @@ HMODULE Load(LPCWSTR name, DWORD flags, const void* caller) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    if (kind == ModuleKind::Code && dataOnly)
-        kind = ModuleKind::Resource, path = FolderOf(path) + "/" + mapped.stem + ".res";
+    if (kind == ModuleKind::Code && dataOnly) {
+        // As data only, a code module stands for its resources beside it.
+        kind = ModuleKind::Resource;
+        path = FolderOf(path) + "/" + mapped.stem + ".res";
+    }
     if (ModuleRecord* loaded = FindLoaded(path); loaded && (loaded->kind == kind)) {
         ++loaded->references;
         SetLastError(ERROR_SUCCESS);

@@ -154,6 +154,15 @@ TEST_F(ModuleTest, FolderOfTheSameNameLoadsAsResourceModule) {
     EXPECT_TRUE(FreeLibrary(resources));
     EXPECT_TRUE(FreeLibrary(resources));
     EXPECT_FALSE(kv::IsResourceModule(resources));
+
+    // A code module loaded as data runs no code and stands for its resources.
+    HMODULE data = LoadLibraryExW(L"Sample.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(kv::IsResourceModule(data));
+    EXPECT_EQ(kv::ModuleResourceFolder(data), kv::InstallationFolder() + L"/Sample.res");
+    EXPECT_EQ(Count("KV_SAMPLE_ATTACHES"), 0);
+    EXPECT_EQ(GetProcAddress(data, "InitUserDLL3"), nullptr);
+    EXPECT_TRUE(FreeLibrary(data));
 }
 
 TEST_F(ModuleTest, ModuleFileNameIsTruncatedToTheBuffer) {
