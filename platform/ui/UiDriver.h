@@ -61,7 +61,7 @@ struct Action {
     enum class Type {
         SetText, ///< set `control`'s text to `text`
         Check,   ///< set `control`'s check state to `value` (0, 1, 2)
-        Select,  ///< select item `value` of `control`, or the item whose text is `text`
+        Select,  ///< select item `value` of `control`; with `value` -1 the item whose text is `text`
         Click,   ///< click push button, check box or radio `control`
         Key,     ///< press virtual key `value` on the dialog (VK_RETURN, VK_ESCAPE, ...)
         Page,    ///< activate property page `value`
