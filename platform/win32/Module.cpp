@@ -47,6 +47,7 @@ struct ModuleTable {
     uintptr_t nextToken = kProgramToken + 1;
     std::string dllDirectory;
     std::set<std::string> foreign; ///< loaded libraries already found not to be modules
+    bool startupAdopted = false;
 };
 
 std::recursive_mutex& Lock() {
@@ -277,6 +278,16 @@ void AdoptDependencies(void* exceptLinkMap) {
     }
 }
 
+/// Modules the program was linked with are in the process before any LoadLibraryW: they join
+/// the table (and are attached) the first time a module is looked up by name.
+void AdoptStartupModules() {
+    ModuleTable& table = Table();
+    if (table.startupAdopted)
+        return;
+    table.startupAdopted = true;
+    AdoptDependencies(nullptr);
+}
+
 HMODULE OpenCode(const std::string& path) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
@@ -311,6 +322,7 @@ HMODULE Load(LPCWSTR name, DWORD flags, const void* caller) {
         return nullptr;
     }
     std::lock_guard guard(Lock());
+    AdoptStartupModules();
     ModuleTable& table = Table();
     bool dataOnly = flags & (LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE |
                              LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -439,6 +451,7 @@ HMODULE GetModuleHandleW(LPCWSTR name) {
         SetLastError(ERROR_SUCCESS);
         return reinterpret_cast<HMODULE>(kProgramToken);
     }
+    AdoptStartupModules();
     MappedName mapped;
     if (MapName(name, mapped)) {
         for (auto& [token, record] : Table().modules) {

@@ -1,3 +1,4 @@
+#include "platform/base/Export.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
 #include "platform/win32/FileSystem.h"
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+KV_EXPORT int DependencyOnly();
 
 namespace {
 
@@ -32,6 +35,15 @@ std::wstring FileName(HMODULE module) {
     wchar_t buffer[4096] = {};
     DWORD length = GetModuleFileNameW(module, buffer, 4096);
     return std::wstring(buffer, length);
+}
+
+// First in this file: no module has been loaded through the table yet.
+TEST(StartupModuleTest, ModulesLinkedWithTheProgramAreKnownByName) {
+    HMODULE dependency = GetModuleHandleW(L"sampledependency.dll");
+    ASSERT_NE(dependency, nullptr);
+    EXPECT_EQ(As<int (*)()>(GetProcAddress(dependency, "DependencyOnly")), &DependencyOnly);
+    EXPECT_EQ(DependencyOnly(), 7);
+    EXPECT_EQ(kv::ModuleResourceFolder(dependency), kv::InstallationFolder() + L"/SampleDependency.res");
 }
 
 class ModuleTest : public testing::Test {
