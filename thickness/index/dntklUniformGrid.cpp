@@ -25,8 +25,9 @@ dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
     if ((dx / s) * (dy / s) * (dz / s) > kMaxCells)
         s = std::cbrt(dx * dy * dz / kMaxCells);
     const double counts[3] = {std::ceil(dx / s), std::ceil(dy / s), std::ceil(dz / s)};
+    // A flat box has no cells (the grid is not valid); absurd counts are refused the same way.
     for (double c : counts)
-        if (!(c >= 0.0 && c < 1e7))
+        if (!(c >= 1.0 && c < 1e7))
             return;
     m_nx = static_cast<int>(counts[0]);
     m_ny = static_cast<int>(counts[1]);

@@ -224,6 +224,38 @@ TEST(Engine, RunsTraceTheirFactorAndTime) {
     EXPECT_EQ(records[1].rfind("\n<TotalTime>", 0), 0u);
 }
 
+TEST(Engine, ProximityMeasuresTheGapToTheOtherBody) {
+    dntklSession* session = nullptr;
+    dntklSession** handle = dntklCreateSession(&session);
+    dntklLibBody* a = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
+    dntklLibBody* b = dntklAddBody(handle, 1, nullptr, nullptr, 1.0);
+    AddBoxSides(*a, 2, 2, 2, 0.5);
+    AddBoxSides(*b, 2, 2, 2, 0.5);
+    const double shift[3] = {-3, 0, 0};
+    b->Translate(shift);
+
+    g_stages.clear();
+    dntklSetProgressCallback(handle, Record);
+    EXPECT_EQ(dntklMeasureProximityOneWay(handle, nullptr, 0, &b, 1, 0.1), 0);
+    EXPECT_EQ(g_stages.front(), std::make_pair(0, b->GetTotalFacetCount()));
+    EXPECT_EQ(g_stages.back(), std::make_pair(2, 0));
+
+    // The nearest facet is found to within the distance given, which is also the search's margin.
+    EXPECT_EQ(dntklMeasureProximity(handle, &a, 1, &b, 1, 0.001), 0);
+    const dntklLibFace* facing = a->FindFace(PlusX);
+    for (int i = 0; i < facing->GetFacetCount(); ++i) {
+        const dntklLibFacet* facet = facing->GetFacet(i);
+        ASSERT_NEAR(facet->GetValue(), 1.0, 0.001);
+        ASSERT_NE(facet->GetOppositeFacet(), nullptr);
+        EXPECT_EQ(facet->GetOppositeFacet()->GetFace()->GetBody(), b);
+    }
+    dntklResetResults(handle);
+    dntklSetProgressCallback(handle, CancelAtFirstFacet);
+    EXPECT_EQ(dntklMeasureProximity(handle, &a, 1, &b, 1, 0.1), 1);
+    EXPECT_EQ(dntklMeasureProximityOneWay(handle, &a, 1, nullptr, 0, 0.1), 0);
+    dntklDestroySession(handle);
+}
+
 TEST(Session, BodiesAreFoundRemovedAndIndexedInOrder) {
     dntklSession* session = nullptr;
     dntklSession** handle = dntklCreateSession(&session);

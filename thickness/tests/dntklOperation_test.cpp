@@ -176,4 +176,34 @@ TEST(Operation, ClearanceProbeGivesZeroWhenItFitsAndTheDiameterWhenNot) {
     EXPECT_EQ(f.source->GetValue(), -1.0);
 }
 
+/// Every sphere is empty: the bisection only ever grows the sphere.
+class EmptyGrid : public dntklGrid {
+public:
+    int queries = 0;
+    int GetType() const override { return 0; }
+    void Finish() override {}
+    void AddFacet(dntklLibFacet*) override {}
+    dntklLibFacet* RayCast(const double*, const double*, const dntklOperationParams*, double& squared,
+                           const dntklLibFacet*) override {
+        squared = 1e9;
+        return nullptr;
+    }
+    int IsSphereEmpty(const dntklLibFacet*, const double*, const double*, double&) override {
+        ++queries;
+        return 1;
+    }
+};
+
+TEST(Operation, BisectionOnAnOpenSegmentReachesItsFarEnd) {
+    Facets f;
+    EmptyGrid grid;
+    dntklOperationParams params;
+    const double start[3] = {0, 0, 0};
+    double end[3] = {0, 0, 10};
+    const double r = grid.InscribedSphereRadius(&params, f.source, start, end);
+    EXPECT_NEAR(r, 10.0, params.Tolerance);
+    EXPECT_LE(grid.queries, 21);
+    EXPECT_EQ(end[2], 10.0);
+}
+
 } // namespace
