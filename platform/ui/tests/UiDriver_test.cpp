@@ -221,6 +221,13 @@ TEST_F(UiDriver, FileAnswersAreCheckedAgainstTheRequestFlags) {
     Answer saved = Ask(save);
     EXPECT_EQ(saved.code, IDOK);
     EXPECT_EQ(saved.path, Temp("TriangleData.txt"));
+
+    Request folder;
+    folder.kind = Kind::Folder;
+    s.folder().path(existing); // a file is not a folder
+    s.folder().path(Temp(""));
+    EXPECT_EQ(Ask(folder).code, IDCANCEL);
+    EXPECT_EQ(Ask(folder).path, Temp(""));
 }
 
 TEST_F(UiDriver, ColourAndMenuRequestsDefaultToCancel) {
