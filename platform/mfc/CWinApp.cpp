@@ -19,11 +19,11 @@ std::wstring ProgramName() {
 }
 
 /// Opens (creating when asked) a profile key; null when it cannot be had.
-HKEY OpenProfileKey(const std::wstring& path, bool create) {
+HKEY OpenProfileKey(const std::wstring& path, bool create, REGSAM access = KEY_READ) {
     HKEY key = nullptr;
     LONG status = create ? RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr,
                                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
-                         : RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key);
+                         : RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, access, &key);
     return status == ERROR_SUCCESS ? key : nullptr;
 }
 
@@ -36,9 +36,9 @@ bool ReadValue(const std::wstring& path, LPCWSTR entry, DWORD wanted, std::vecto
     DWORD size = 0;
     LONG status = RegQueryValueExW(key, entry, nullptr, &type, nullptr, &size);
     if (status == ERROR_SUCCESS && type == wanted) {
-        // Text sizes count two bytes per unit; the buffer holds wchar_t units and a terminator.
+        // Text sizes count two bytes per unit, while the text comes out as wchar_t.
         bytes.assign(type == REG_SZ ? (size / 2 + 1) * sizeof(wchar_t) : size, 0);
-        DWORD capacity = type == REG_SZ ? (size / 2 + 1) * 2 : size;
+        DWORD capacity = static_cast<DWORD>(bytes.size());
         status = RegQueryValueExW(key, entry, nullptr, &type, bytes.data(), &capacity);
     }
     RegCloseKey(key);
@@ -128,7 +128,7 @@ CString CWinApp::GetProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR defaul
 BOOL CWinApp::WriteProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR value) {
     std::wstring path = ProfileKey(section);
     if (!entry) {
-        HKEY parent = OpenProfileKey(ProfileKey(nullptr), false);
+        HKEY parent = OpenProfileKey(ProfileKey(nullptr), false, KEY_ALL_ACCESS);
         if (!parent)
             return TRUE;
         LONG status = RegDeleteKeyW(parent, section);
@@ -136,7 +136,7 @@ BOOL CWinApp::WriteProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR value) 
         return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
     }
     if (!value) {
-        HKEY key = OpenProfileKey(path, false);
+        HKEY key = OpenProfileKey(path, false, KEY_ALL_ACCESS);
         if (!key)
             return TRUE;
         LONG status = RegDeleteValueW(key, entry);

@@ -1,5 +1,18 @@
 #include "platform/mfc/Collections.h"
 
+bool kv::mfc::SameText(const CString& a, const CString& b) {
+    int length = a.GetLength();
+    if (length != b.GetLength())
+        return false;
+    const wchar_t* left = a.GetString();
+    const wchar_t* right = b.GetString();
+    for (int i = 0; i < length; ++i) {
+        if (left[i] != right[i])
+            return false;
+    }
+    return true;
+}
+
 KV_IMPLEMENT_PLATFORM_DYNAMIC(CObList, CObject)
 KV_IMPLEMENT_PLATFORM_DYNAMIC(CPtrList, CObject)
 KV_IMPLEMENT_PLATFORM_DYNAMIC(CStringList, CObject)

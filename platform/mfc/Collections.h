@@ -27,6 +27,24 @@ template <class T, class A> bool ElementsEqual(const T& element, const A& value)
     return element == value;
 }
 
+/// Text equality by characters. The vectorised wide compare behind std::wstring's `==` reads
+/// past the end of short buffers, which memory checkers report on every look-up.
+bool SameText(const CString& a, const CString& b);
+inline bool ElementsEqual(const CString& element, const CString& value) {
+    return SameText(element, value);
+}
+inline bool ElementsEqual(const CString& element, const wchar_t* value) {
+    return SameText(element, CString(value));
+}
+
+/// Key equality of the maps: `==`, except text by characters (see SameText).
+template <class KEY> struct KeysEqual {
+    bool operator()(const KEY& a, const KEY& b) const { return a == b; }
+};
+template <> struct KeysEqual<CString> {
+    bool operator()(const CString& a, const CString& b) const { return SameText(a, b); }
+};
+
 /// The list behind CList, CObList, CPtrList and CStringList. `Derived` is the concrete list, so
 /// AddHead/AddTail of a whole list take exactly that type.
 template <class Derived, class T, class ARG> class ListBase : public CObject {
@@ -363,7 +381,7 @@ public:
     }
 
 private:
-    std::unordered_map<KEY, Node*, std::hash<KEY>> index_;
+    std::unordered_map<KEY, Node*, std::hash<KEY>, KeysEqual<KEY>> index_;
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
 };

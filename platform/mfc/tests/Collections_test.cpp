@@ -7,15 +7,15 @@
 
 namespace {
 
-template <class List> std::vector<CString> Texts(List& list) {
-    std::vector<CString> texts;
-    for (POSITION position = list.GetHeadPosition(); position;)
-        texts.push_back(list.GetNext(position));
+// Texts are compared as C strings: valgrind misreads the vectorised wide compare of
+// std::wstring and reports reads past the buffer.
+template <class List> std::wstring Texts(List& list) {
+    std::wstring texts;
+    for (POSITION position = list.GetHeadPosition(); position;) {
+        texts += list.GetNext(position).GetString();
+        texts += position ? L"|" : L"";
+    }
     return texts;
-}
-
-std::vector<CString> Expected(std::initializer_list<const wchar_t*> texts) {
-    return std::vector<CString>(texts.begin(), texts.end());
 }
 
 TEST(CListTest, PositionsStayValidWhileOtherNodesAreRemoved) {
@@ -54,7 +54,7 @@ TEST(CListTest, AddingAWholeListKeepsItsOrderAtEitherEnd) {
     list.AddHead(&other);
     list.AddTail(&other);
 
-    EXPECT_EQ(Texts(list), Expected({L"a", L"b", L"c", L"x", L"a", L"b", L"c"}));
+    EXPECT_STREQ(Texts(list).c_str(), L"a|b|c|x|a|b|c");
     EXPECT_EQ(other.GetCount(), 3);
 }
 
@@ -67,7 +67,7 @@ TEST(CListTest, SingleElementsGoWhereAsked) {
     list.InsertBefore(b, L"a2");
     list.InsertBefore(nullptr, L"head");
     list.InsertAfter(nullptr, L"tail");
-    EXPECT_EQ(Texts(list), Expected({L"head", L"a", L"a2", L"b", L"c", L"tail"}));
+    EXPECT_STREQ(Texts(list).c_str(), L"head|a|a2|b|c|tail");
 
     EXPECT_EQ(list.FindIndex(3), b);
     EXPECT_EQ(list.FindIndex(6), nullptr);
@@ -80,10 +80,10 @@ TEST(CListTest, SingleElementsGoWhereAsked) {
     EXPECT_NE(second, b);
     EXPECT_EQ(list.GetTailPosition(), second);
 
-    EXPECT_EQ(list.RemoveHead(), CString(L"head"));
-    EXPECT_EQ(list.RemoveTail(), CString(L"b"));
+    EXPECT_STREQ(list.RemoveHead().GetString(), L"head");
+    EXPECT_STREQ(list.RemoveTail().GetString(), L"b");
     list.SetAt(b, L"B");
-    EXPECT_EQ(Texts(list), Expected({L"a", L"a2", L"B", L"c", L"tail"}));
+    EXPECT_STREQ(Texts(list).c_str(), L"a|a2|B|c|tail");
     list.RemoveAll();
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetHeadPosition(), nullptr);
@@ -130,10 +130,10 @@ TEST(CArrayTest, CopyAndAppendIncludingItself) {
     copy.Copy(names);
     EXPECT_EQ(copy.Append(copy), 2);
     ASSERT_EQ(copy.GetSize(), 4);
-    EXPECT_EQ(copy[3], CString(L"b"));
+    EXPECT_STREQ(copy[3].GetString(), L"b");
     copy.InsertAt(0, &names);
     EXPECT_EQ(copy.GetSize(), 6);
-    EXPECT_EQ(copy[1], CString(L"b"));
+    EXPECT_STREQ(copy[1].GetString(), L"b");
 }
 
 TEST(CMapTest, IteratesInInsertionOrderAndReinsertedKeysGoLast) {
@@ -147,20 +147,21 @@ TEST(CMapTest, IteratesInInsertionOrderAndReinsertedKeysGoLast) {
     map[30] = L"back";
 
     std::vector<int> keys;
-    std::vector<CString> values;
+    std::wstring values;
     for (POSITION position = map.GetStartPosition(); position;) {
         int key;
         CString value;
         map.GetNextAssoc(position, key, value);
         keys.push_back(key);
-        values.push_back(value);
+        values += value.GetString();
+        values += L"|";
     }
     EXPECT_EQ(keys, (std::vector<int>{10, 20, 30}));
-    EXPECT_EQ(values, Expected({L"ten", L"20", L"back"}));
+    EXPECT_STREQ(values.c_str(), L"ten|20|back|");
 
     CString found;
     EXPECT_TRUE(map.Lookup(20, found));
-    EXPECT_EQ(found, CString(L"20"));
+    EXPECT_STREQ(found.GetString(), L"20");
     EXPECT_FALSE(map.Lookup(40, found));
     EXPECT_EQ(map.GetCount(), 3);
     map.RemoveAll();

@@ -3,6 +3,7 @@
 #include "platform/mfc/CCmdTarget.h"
 
 #include "platform/com/Bstr.h"
+#include "platform/com/ConnectionPoint.h"
 #include "platform/com/DispArgs.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,99 @@ TEST(EventSinkTest, InterfaceMapAnswersEventInterfaceWithOwnDispatch) {
     EXPECT_EQ(sink->clicks, 2);
     fired->Release();
     own->Release();
+}
+
+/// An event source: its interface map answers IConnectionPointContainer with a part that finds
+/// its one connection point.
+class CSource : public CCmdTarget {
+public:
+    CSource() : m_xContainer(&m_xDispatch), point_(&m_xDispatch, IID_DocumentEvents) {
+        EnableAutomation();
+        m_xContainer.Add(point_);
+    }
+    void Fire() { point_.Fire(1); }
+    std::size_t Connections() const { return point_.ConnectionCount(); }
+
+    kv::com::ConnectionPointContainer m_xContainer;
+    DECLARE_INTERFACE_MAP()
+
+private:
+    kv::com::ConnectionPoint point_;
+};
+
+BEGIN_INTERFACE_MAP(CSource, CCmdTarget)
+INTERFACE_PART(CSource, IID_IConnectionPointContainer, Container)
+END_INTERFACE_MAP()
+
+int g_listenersAlive = 0;
+
+/// A listener advised without a reference from the connection; one of them leaves inside its
+/// own event.
+class CListener : public CCmdTarget {
+public:
+    CListener(CSource* source, bool leaveOnPing) : source_(source), leaveOnPing_(leaveOnPing) {
+        EnableAutomation();
+        ++g_listenersAlive;
+        EXPECT_TRUE(AfxConnectionAdvise(source_->GetIDispatch(FALSE), IID_DocumentEvents, GetIDispatch(FALSE),
+                                        FALSE, &cookie_));
+    }
+    ~CListener() override { --g_listenersAlive; }
+
+    void Ping() {
+        ++pings;
+        if (!leaveOnPing_)
+            return;
+        Leave();
+        ExternalRelease();
+    }
+    void Leave() {
+        if (cookie_)
+            AfxConnectionUnadvise(source_->GetIDispatch(FALSE), IID_DocumentEvents, GetIDispatch(FALSE),
+                                  FALSE, cookie_);
+        cookie_ = 0;
+    }
+
+    int pings = 0;
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+
+private:
+    CSource* source_;
+    bool leaveOnPing_;
+    DWORD cookie_ = 0;
+};
+
+BEGIN_DISPATCH_MAP(CListener, CCmdTarget)
+DISP_FUNCTION_ID(CListener, "Ping", 1, Ping, VT_EMPTY, VTS_NONE)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(CListener, CCmdTarget)
+INTERFACE_PART(CListener, IID_DocumentEvents, Dispatch)
+END_INTERFACE_MAP()
+
+TEST(ConnectionTest, ListenerLeavingInsideItsEventKeepsTheOthersCalled) {
+    auto* source = new CSource;
+    auto* first = new CListener(source, false);
+    new CListener(source, true);
+    auto* third = new CListener(source, false);
+    EXPECT_EQ(first->m_dwRef, 1) << "the connection holds no reference";
+    ASSERT_EQ(source->Connections(), 3u);
+
+    source->Fire();
+
+    EXPECT_EQ(g_listenersAlive, 2);
+    EXPECT_EQ(first->pings, 1);
+    EXPECT_EQ(third->pings, 1);
+    EXPECT_EQ(source->Connections(), 2u);
+    for (CListener* listener : {first, third}) {
+        listener->Leave();
+        EXPECT_EQ(listener->m_dwRef, 1);
+        listener->ExternalRelease();
+    }
+    EXPECT_EQ(g_listenersAlive, 0);
+    EXPECT_EQ(source->Connections(), 0u);
+    EXPECT_EQ(source->m_dwRef, 1);
+    source->ExternalRelease();
 }
 
 } // namespace

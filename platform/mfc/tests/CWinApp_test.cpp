@@ -1,0 +1,162 @@
+#include "platform/mfc/CWinApp.h"
+
+#include "platform/base/Utf.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "platform/mfc/CWaitCursor.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Registry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// An application object of a module other than the test program.
+class CModuleApp : public CWinApp {
+public:
+    CModuleApp(LPCWSTR name, kv::ModuleState* state) : CWinApp(name, state) {}
+};
+
+TEST(ModuleStateTest, ManagedStatesNestAndUnwind) {
+    kv::ModuleState outer, inner;
+    kv::ModuleState* program = AfxGetModuleState();
+    {
+        AFX_MANAGE_STATE(&outer);
+        EXPECT_EQ(AfxGetModuleState(), &outer);
+        {
+            AFX_MANAGE_STATE(&inner);
+            AFX_MANAGE_STATE(&outer);
+            EXPECT_EQ(AfxGetModuleState(), &outer);
+        }
+        EXPECT_EQ(AfxGetModuleState(), &outer);
+    }
+    EXPECT_EQ(AfxGetModuleState(), program);
+    EXPECT_EQ(AfxGetStaticModuleState(), KvThisModuleState());
+}
+
+TEST(ModuleStateTest, EachModuleFindsItsOwnApplication) {
+    kv::ModuleState library;
+    library.module = reinterpret_cast<HMODULE>(0x10);
+    {
+        CModuleApp app(L"Library Tool", &library);
+        EXPECT_EQ(library.app, &app);
+        EXPECT_NE(AfxGetApp(), &app);
+        AFX_MANAGE_STATE(&library);
+        EXPECT_EQ(AfxGetApp(), &app);
+        EXPECT_STREQ(AfxGetAppName(), L"Library Tool");
+        EXPECT_EQ(AfxGetInstanceHandle(), library.module);
+        EXPECT_EQ(app.m_hInstance, library.module);
+    }
+    EXPECT_EQ(library.app, nullptr);
+}
+
+TEST(ModuleStateTest, ProgramApplicationIsFoundOutsideAnyScope) {
+    CWinApp app(L"Program Tool");
+    EXPECT_EQ(AfxGetApp(), &app);
+    EXPECT_EQ(AfxGetAppModuleState(), KvThisModuleState());
+}
+
+TEST(AfxMessageBoxTest, AsksTheDriverWithTheModulesApplicationNameAsCaption) {
+    kv::ModuleState library;
+    CModuleApp app(L"KELVANE", &library);
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.msgbox().caption(L"KELVANE").text(L"Range not set*").answer(IDNO);
+    AFX_MANAGE_STATE(&library);
+    EXPECT_EQ(AfxMessageBox(L"Range not set yet", MB_YESNO | MB_ICONEXCLAMATION), IDNO);
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+}
+
+TEST(AfxMessageBoxTest, DefaultAnswerIsTheFirstButton) {
+    kv::ModuleState library;
+    CModuleApp app(L"Reporter", &library);
+    AFX_MANAGE_STATE(&library);
+    EXPECT_EQ(AfxMessageBox(L"Saved.", MB_OKCANCEL), IDOK);
+    bool logged = false;
+    for (const std::wstring& line : kv::ui::Log())
+        logged = logged || (line.find(L"[Reporter]") != std::wstring::npos &&
+                            line.find(L"Saved.") != std::wstring::npos);
+    EXPECT_TRUE(logged);
+}
+
+TEST(ProfileTest, ValuesLiveUnderTheApplicationsKey) {
+    kv::ModuleState library;
+    CModuleApp app(L"ShapeAudit", &library);
+    EXPECT_EQ(app.GetProfileInt(L"Settings", L"Tolerance", 7), 7u);
+    ASSERT_TRUE(app.WriteProfileInt(L"Settings", L"Tolerance", -1));
+    EXPECT_EQ(static_cast<int>(app.GetProfileInt(L"Settings", L"Tolerance", 7)), -1);
+    ASSERT_TRUE(app.WriteProfileString(L"Settings", L"Folder", L"/tmp/out"));
+    EXPECT_STREQ(app.GetProfileString(L"Settings", L"Folder").GetString(), L"/tmp/out");
+    EXPECT_STREQ(app.GetProfileString(L"Settings", L"Tolerance", L"none").GetString(), L"none") << "not text";
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Kelvane\\ShapeAudit\\Settings", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    BYTE data[3] = {1, 0, 255};
+    ASSERT_TRUE(app.WriteProfileBinary(L"Settings", L"Blob", data, 3));
+    LPBYTE read = nullptr;
+    UINT bytes = 0;
+    ASSERT_TRUE(app.GetProfileBinary(L"Settings", L"Blob", &read, &bytes));
+    ASSERT_EQ(bytes, 3u);
+    EXPECT_EQ(read[2], 255);
+    delete[] read;
+
+    ASSERT_TRUE(app.WriteProfileString(L"Settings", L"Folder", nullptr));
+    EXPECT_STREQ(app.GetProfileString(L"Settings", L"Folder", L"gone").GetString(), L"gone");
+    app.WriteProfileString(L"Settings", L"Tolerance", nullptr);
+    app.WriteProfileString(L"Settings", L"Blob", nullptr);
+    ASSERT_TRUE(app.WriteProfileString(L"Settings", nullptr, nullptr));
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Kelvane\\ShapeAudit\\Settings", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+}
+
+TEST(CountersTest, OleLocksAndWaitCursorBalance) {
+    kv::ModuleState library;
+    AFX_MANAGE_STATE(&library);
+    EXPECT_TRUE(AfxOleCanExitApp());
+    AfxOleLockApp();
+    AfxOleLockApp();
+    AfxOleUnlockApp();
+    EXPECT_FALSE(AfxOleCanExitApp());
+    AfxOleUnlockApp();
+    AfxOleUnlockApp(); // an extra unlock does not go below zero
+    EXPECT_TRUE(AfxOleCanExitApp());
+
+    int before = kv::WaitCursorDepth();
+    {
+        CWaitCursor wait;
+        CCmdTarget target;
+        target.BeginWaitCursor();
+        EXPECT_EQ(kv::WaitCursorDepth(), before + 2);
+        target.EndWaitCursor();
+    }
+    EXPECT_EQ(kv::WaitCursorDepth(), before);
+}
+
+TEST(ExceptionsTest, CarryTheirCauseAndMessage) {
+    try {
+        AfxThrowFileException(CFileException::fileNotFound, 2, L"/data/part.kvlprt");
+    } catch (CException* error) {
+        auto* file = DYNAMIC_DOWNCAST(CFileException, error);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->m_cause, CFileException::fileNotFound);
+        EXPECT_EQ(file->m_lOsError, 2);
+        wchar_t text[80];
+        EXPECT_TRUE(error->GetErrorMessage(text, 80));
+        EXPECT_STREQ(text, L"/data/part.kvlprt was not found.");
+        wchar_t small[5];
+        error->GetErrorMessage(small, 5);
+        EXPECT_STREQ(small, L"/dat");
+        error->Delete();
+    }
+    try {
+        AfxThrowMemoryException();
+    } catch (CException* error) {
+        EXPECT_EQ(COleException::Process(error), E_OUTOFMEMORY);
+        error->Delete();
+    }
+}
+
+} // namespace
