@@ -358,8 +358,8 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     std::wstring text(pattern);
     size_t cut = text.find_last_of(L"/\\");
     std::wstring folder = cut == std::wstring::npos ? L"." : cut == 0 ? L"/" : text.substr(0, cut);
-    std::wstring spec = cut == std::wstring::npos ? text : text.substr(cut + 1);
-    if (spec.empty())
+    std::wstring namePattern = cut == std::wstring::npos ? text : text.substr(cut + 1);
+    if (namePattern.empty())
         return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
     std::string nativeFolder = kv::ToUtf8(folder);
     DIR* directory = opendir(nativeFolder.c_str());
@@ -374,7 +374,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
         // The root folder has no "." and ".." entries on Windows.
         if (dots && nativeFolder == "/")
             continue;
-        if (name.size() < MAX_PATH && kv::fs::MatchesPattern(name, spec))
+        if (name.size() < MAX_PATH && kv::fs::MatchesPattern(name, namePattern))
             names.push_back(std::move(name));
     }
     closedir(directory);
