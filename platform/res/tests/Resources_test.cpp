@@ -102,7 +102,7 @@ TEST_F(ResourceModule, CStringLoadsThroughTheResourceHandle) {
     AfxSetResourceHandle(module_);
     EXPECT_EQ(AfxGetResourceHandle(), module_);
     EXPECT_TRUE(text.LoadString(121));
-    EXPECT_EQ(text, CString(L"Hello %s"));
+    EXPECT_STREQ(text.GetString(), L"Hello %s");
     EXPECT_FALSE(text.LoadString(999));
     EXPECT_TRUE(text.IsEmpty());
 }
