@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <ostream>
 
 namespace {
 
@@ -49,12 +50,20 @@ template <class S> int FindChar(const S& s, Char<S> ch, int start) {
     return ToIndex<S>(s.find(ch, static_cast<size_t>(start)));
 }
 
+// Searches element by element (see kv::CompareCodePoints for why not the library's find).
+template <class S> size_t FindFrom(const S& s, std::basic_string_view<Char<S>> needle, size_t from) {
+    const auto hit =
+        std::search(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(), needle.begin(), needle.end());
+    return hit == s.end() && !needle.empty() ? S::npos : static_cast<size_t>(hit - s.begin());
+}
+
 template <class S> int FindText(const S& s, const Char<S>* text, int start) {
     if (start < 0)
         start = 0;
     if (static_cast<size_t>(start) > s.size())
         return -1;
-    return ToIndex<S>(s.find(OrEmpty(text), static_cast<size_t>(start)));
+    return ToIndex<S>(
+        FindFrom(s, std::basic_string_view<Char<S>>(OrEmpty(text)), static_cast<size_t>(start)));
 }
 
 template <class S> S MidOf(const S& s, int first, int count) {
@@ -79,7 +88,8 @@ template <class S> int ReplaceText(S& s, const Char<S>* oldText, const Char<S>* 
     int count = 0;
     S result;
     size_t pos = 0;
-    for (size_t hit; (hit = s.find(from, pos)) != S::npos; pos = hit + from.size()) {
+    for (size_t hit; (hit = FindFrom(s, std::basic_string_view<Char<S>>(from), pos)) != S::npos;
+         pos = hit + from.size()) {
         result.append(s, pos, hit - pos);
         result += to;
         ++count;
@@ -406,8 +416,7 @@ CString& CString::operator+=(wchar_t ch) {
 }
 
 int CString::Compare(const wchar_t* text) const {
-    const int c = m_text.compare(OrEmpty(text));
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    return kv::CompareCodePoints(m_text, OrEmpty(text));
 }
 
 int CString::CompareNoCase(const wchar_t* text) const {
@@ -555,4 +564,11 @@ wchar_t* CString::GetBufferSetLength(int length) {
 
 void CString::ReleaseBuffer(int newLength) {
     Release(m_text, newLength);
+}
+
+std::ostream& operator<<(std::ostream& out, const CString& text) {
+    return out << kv::ToUtf8(text.Str());
+}
+std::ostream& operator<<(std::ostream& out, const CStringA& text) {
+    return out << text.Str();
 }

@@ -10,6 +10,7 @@
 #include <compare>
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -213,18 +214,30 @@ private:
     std::wstring m_text;
 };
 
+namespace kv {
+/// -1, 0 or 1 by code point. Wide text is compared element by element: the C library's vectorised
+/// wmemcmp reads past the end of short strings, which memory checkers report in every caller.
+inline int CompareCodePoints(std::wstring_view a, std::wstring_view b) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+} // namespace kv
+
 // Comparisons by code point (CString) or byte (CStringA); the other relations follow from <=>.
 inline bool operator==(const CString& a, const CString& b) {
-    return a.Str() == b.Str();
+    return a.GetLength() == b.GetLength() && kv::CompareCodePoints(a.Str(), b.Str()) == 0;
 }
 inline bool operator==(const CString& a, const wchar_t* b) {
-    return a.Str() == (b ? b : L"");
+    return kv::CompareCodePoints(a.Str(), b ? b : L"") == 0;
 }
 inline std::strong_ordering operator<=>(const CString& a, const CString& b) {
-    return a.Str().compare(b.Str()) <=> 0;
+    return kv::CompareCodePoints(a.Str(), b.Str()) <=> 0;
 }
 inline std::strong_ordering operator<=>(const CString& a, const wchar_t* b) {
-    return a.Str().compare(b ? b : L"") <=> 0;
+    return kv::CompareCodePoints(a.Str(), b ? b : L"") <=> 0;
 }
 
 inline CString operator+(const CString& a, const CString& b) {
@@ -268,6 +281,10 @@ inline CStringA operator+(const char* a, const CStringA& b) {
 inline CStringA operator+(const CStringA& a, char b) {
     return CStringA(a.Str() + b);
 }
+
+/// Writes the text as UTF-8 (test messages, logs).
+std::ostream& operator<<(std::ostream& out, const CString& text);
+std::ostream& operator<<(std::ostream& out, const CStringA& text);
 
 /// CString and CStringA go to %s as text.
 inline kv::fmt::Arg MakeFormatArg(const CString& text) {

@@ -23,8 +23,8 @@ struct Holder {
 };
 
 struct Case {
-    std::wstring expected;
-    std::wstring actual;
+    CString expected;
+    CString actual;
 };
 
 void ExpectAll(const std::vector<Case>& cases) {
@@ -97,12 +97,14 @@ TEST_F(FormatTest, FloatingConversions) {
 
 TEST_F(FormatTest, NegativePrecisionMeansNone) {
     // A format built at run time from a count of -1, and the same through '*'.
-    const std::wstring built = kv::Format(L"%%0.%df", -1);
-    EXPECT_EQ(built, L"%0.-1f");
-    EXPECT_EQ(kv::Format(built.c_str(), 2.5), L"2.500000");
-    EXPECT_EQ(kv::Format(L"%.*f", -1, 2.5), L"2.500000");
-    EXPECT_EQ(kv::Format(L"%*d|%-*d|", 4, 7, 3, 7), L"   7|7  |");
-    EXPECT_EQ(kv::Format(L"%*d", -3, 7), L"7  ");
+    const CString built = kv::Format(L"%%0.%df", -1);
+    ExpectAll({
+        {L"%0.-1f", built},
+        {L"2.500000", kv::Format(built, 2.5)},
+        {L"2.500000", kv::Format(L"%.*f", -1, 2.5)},
+        {L"   7|7  |", kv::Format(L"%*d|%-*d|", 4, 7, 3, 7)},
+        {L"7  ", kv::Format(L"%*d", -3, 7)},
+    });
 }
 
 TEST_F(FormatTest, TextConversions) {
