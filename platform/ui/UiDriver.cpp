@@ -651,7 +651,10 @@ void Progress::Draw() {
         return;
     std::wstring line =
         title_ + (text_.empty() ? L"" : L" " + text_) + L" " + std::to_wstring(percent) + L"%";
-    std::fprintf(out, "\r%-79s", ToUtf8(line).c_str());
+    // Pad to the previous width so that a shorter line covers all of the longer one.
+    const std::string text = ToUtf8(line);
+    std::fprintf(out, "\r%-*s", int(std::max(text.size(), drawnWidth_)), text.c_str());
+    drawnWidth_ = text.size();
     std::fflush(out);
 }
 
@@ -661,8 +664,8 @@ void Progress::Finish() {
     finished_ = true;
     Driver& d = Driver::Get();
     std::lock_guard lock(d.mutex);
-    if (std::FILE* out = ProgressTerminal(); out && shownPercent_ >= 0) {
-        std::fprintf(out, "\r%79s\r", "");
+    if (std::FILE* out = ProgressTerminal(); out && drawnWidth_ > 0) {
+        std::fprintf(out, "\r%*s\r", int(drawnWidth_), "");
         std::fflush(out);
     }
     if (logged_)

@@ -261,6 +261,7 @@ private:
     void Draw();
     std::wstring title_, text_;
     int total_, position_ = 0, shownPercent_ = -1;
+    size_t drawnWidth_ = 0; ///< bytes of the line on the terminal
     bool logged_, finished_ = false;
 };
 

@@ -281,6 +281,8 @@ TEST_F(UiDriver, ProgressDrawsOnlyOnATerminal) {
         if (terminal) {
             EXPECT_NE(text.find("\rChecking 50%"), std::string::npos);
             EXPECT_EQ(text.find("50%"), text.rfind("50%")); // unchanged position: no redraw
+            const std::string cleared = "\r" + std::string(std::string("Checking 50%").size(), ' ') + "\r";
+            EXPECT_EQ(text.substr(text.size() - cleared.size()), cleared); // the line is wiped at the end
         } else {
             EXPECT_EQ(text, "");
         }
