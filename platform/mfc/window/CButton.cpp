@@ -40,7 +40,7 @@ void UncheckGroup(HWND button) {
     while (last != children.end() && !(Find(*last)->style & WS_GROUP))
         ++last;
     for (auto it = first; it != last; ++it) {
-        if (*it == button || ClassOf(*it) != L"button")
+        if (*it == button || !IsClass(*it, L"button"))
             continue;
         if (Window* other = Find(*it); other && Type(*other) == BS_AUTORADIOBUTTON)
             SendMessageW(*it, BM_SETCHECK, BST_UNCHECKED, 0);

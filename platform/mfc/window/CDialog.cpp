@@ -215,7 +215,7 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (data.defaultId)
             return MAKELONG(data.defaultId, DC_HASDEFID);
         for (HWND child : window->children)
-            if (ClassOf(child) == L"button" &&
+            if (IsClass(child, L"button") &&
                 (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
                 return MAKELONG(GetDlgCtrlID(child), DC_HASDEFID);
         return 0;
@@ -223,7 +223,7 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_SETDEFID: {
         const int id = static_cast<int>(wParam);
         for (HWND child : std::vector<HWND>(window->children)) {
-            if (ClassOf(child) != L"button")
+            if (!IsClass(child, L"button"))
                 continue;
             const DWORD type = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE)) & BS_TYPEMASK;
             if (type == BS_DEFPUSHBUTTON && GetDlgCtrlID(child) != id)
@@ -349,7 +349,7 @@ BOOL CDialog::CreateFromTemplate(HWND owner) {
         return FALSE;
     if (focusDefault && first && Find(first)) {
         ::SetFocus(first);
-        if (kv::wnd::ClassOf(first) == L"edit")
+        if (kv::wnd::IsClass(first, L"edit"))
             ::SendMessageW(first, EM_SETSEL, 0, -1);
     }
     return TRUE;
@@ -448,7 +448,7 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
     if (!control || !Find(control->m_hWnd))
         return;
     ::SetFocus(control->m_hWnd);
-    if (kv::wnd::ClassOf(control->m_hWnd) == L"edit")
+    if (kv::wnd::IsClass(control->m_hWnd, L"edit"))
         ::SendMessageW(control->m_hWnd, EM_SETSEL, 0, -1);
 }
 

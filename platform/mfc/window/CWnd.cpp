@@ -189,6 +189,29 @@ bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
     return true;
 }
 
+bool SameText(const std::wstring& a, const wchar_t* b) {
+    // A plain loop: the vectorised library compare reads past short buffers, which memory
+    // checkers report.
+    size_t i = 0;
+    for (; i < a.size(); ++i)
+        if (b[i] == L'\0' || a[i] != b[i])
+            return false;
+    return b[i] == L'\0';
+}
+
+bool IsClass(HWND hwnd, const wchar_t* name) {
+    Window* window = Find(hwnd);
+    if (!window)
+        return false;
+    const std::wstring& cls = window->className;
+    size_t i = 0;
+    auto lower = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; };
+    for (; i < cls.size(); ++i)
+        if (name[i] == L'\0' || lower(cls[i]) != lower(name[i]))
+            return false;
+    return name[i] == L'\0';
+}
+
 std::wstring ClassOf(HWND hwnd) {
     Window* window = Find(hwnd);
     if (!window)
@@ -231,6 +254,10 @@ LRESULT NotifyParent(HWND control, NMHDR& header, UINT code) {
     header.code = code;
     return ::SendMessageW(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id),
                           reinterpret_cast<LPARAM>(&header));
+}
+
+void ResetInputForTests() {
+    Input() = InputState{};
 }
 
 void SetKeyDown(int virtualKey, bool down) {

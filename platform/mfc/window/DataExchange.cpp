@@ -233,7 +233,7 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
     for (HWND button = first; button; button = GetWindow(button, GW_HWNDNEXT)) {
         if (button != first && (GetWindowLongW(button, GWL_STYLE) & WS_GROUP))
             break;
-        if (kv::wnd::ClassOf(button) != L"button")
+        if (!kv::wnd::IsClass(button, L"button"))
             continue;
         const DWORD type = static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE)) & BS_TYPEMASK;
         if (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON)

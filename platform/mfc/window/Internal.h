@@ -22,6 +22,8 @@ void NotifyParent(HWND control, UINT code);
 LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
 /// Stops every timer of `hwnd` (its window is going away).
 void KillWindowTimers(HWND hwnd);
+/// Clears focus, capture, activation and key state.
+void ResetInputForTests();
 /// Records a key as pressed or released for GetKeyState.
 void SetKeyDown(int virtualKey, bool down);
 /// Writes one diagnostic line (exceptions caught at the window procedure, refused actions).
@@ -30,6 +32,10 @@ void Diagnostic(const std::wstring& line);
 HWND TopLevel(HWND hwnd);
 /// Case-insensitive equality, folding ASCII only.
 bool EqualNoCase(const std::wstring& a, const std::wstring& b);
+/// Exact equality, compared one character at a time.
+bool SameText(const std::wstring& a, const wchar_t* b);
+/// Whether the window's class is `name` (compared without case).
+bool IsClass(HWND hwnd, const wchar_t* name);
 /// Lower-case ASCII class name of a window ("" for an invalid handle).
 std::wstring ClassOf(HWND hwnd);
 /// Whether hwnd is `ancestor` or lies below it.

@@ -309,7 +309,7 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
                 break;
             if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), (GetKeyState(VK_SHIFT) & 0x8000) != 0)) {
                 SetFocus(next);
-                if (kv::wnd::ClassOf(next) == L"edit")
+                if (kv::wnd::IsClass(next, L"edit"))
                     SendMessageW(next, EM_SETSEL, 0, -1);
             }
             return TRUE;
@@ -335,7 +335,7 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
             if (HWND next = GetNextDlgGroupItem(parent, focus, previous); next && next != focus) {
                 SetFocus(next);
                 const DWORD type = static_cast<DWORD>(GetWindowLongW(next, GWL_STYLE)) & BS_TYPEMASK;
-                if (kv::wnd::ClassOf(next) == L"button" && type == BS_AUTORADIOBUTTON)
+                if (kv::wnd::IsClass(next, L"button") && type == BS_AUTORADIOBUTTON)
                     SendMessageW(next, BM_CLICK, 0, 0);
             }
             return TRUE;

@@ -29,11 +29,11 @@ bool Reachable(HWND control, const wchar_t* action) {
 
 int ItemCount(HWND control) {
     const std::wstring cls = ClassOf(control);
-    if (cls == L"combobox")
+    if (SameText(cls, L"combobox"))
         return static_cast<int>(SendMessageW(control, CB_GETCOUNT, 0, 0));
-    if (cls == L"listbox")
+    if (SameText(cls, L"listbox"))
         return static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
-    if (cls == L"syslistview32")
+    if (SameText(cls, L"syslistview32"))
         return static_cast<int>(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0));
     return 0;
 }
@@ -41,8 +41,8 @@ int ItemCount(HWND control) {
 std::wstring ItemText(HWND control, int index) {
     const std::wstring cls = ClassOf(control);
     std::wstring text;
-    if (cls == L"combobox" || cls == L"listbox") {
-        const bool combo = cls == L"combobox";
+    if (SameText(cls, L"combobox") || SameText(cls, L"listbox")) {
+        const bool combo = SameText(cls, L"combobox");
         const LRESULT length =
             SendMessageW(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
         if (length < 0)
@@ -51,7 +51,7 @@ std::wstring ItemText(HWND control, int index) {
         SendMessageW(control, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
                      reinterpret_cast<LPARAM>(text.data()));
         text.resize(static_cast<size_t>(length));
-    } else if (cls == L"syslistview32") {
+    } else if (SameText(cls, L"syslistview32")) {
         wchar_t buffer[512];
         LVITEMW item{};
         item.pszText = buffer;
@@ -97,33 +97,33 @@ void SnapshotInto(HWND hwnd, int depth, std::wstring& out) {
     if (GetFocus() == hwnd)
         line += L" focus";
     const std::wstring cls = ClassOf(hwnd);
-    if (cls == L"button") {
+    if (SameText(cls, L"button")) {
         const DWORD type = window->style & BS_TYPEMASK;
         if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_GROUPBOX)
             line += L" check=" + std::to_wstring(SendMessageW(hwnd, BM_GETCHECK, 0, 0));
         if (type == BS_DEFPUSHBUTTON)
             line += L" default";
-    } else if (cls == L"edit") {
+    } else if (SameText(cls, L"edit")) {
         if (SendMessageW(hwnd, EM_GETMODIFY, 0, 0))
             line += L" modified";
         if (window->style & ES_READONLY)
             line += L" readonly";
-    } else if (cls == L"combobox") {
+    } else if (SameText(cls, L"combobox")) {
         line += L" sel=" + std::to_wstring(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
-    } else if (cls == L"listbox") {
+    } else if (SameText(cls, L"listbox")) {
         line += L" sel=" + std::to_wstring(SendMessageW(hwnd, LB_GETCURSEL, 0, 0));
-    } else if (cls == L"msctls_progress32") {
+    } else if (SameText(cls, L"msctls_progress32")) {
         line += L" pos=" + std::to_wstring(SendMessageW(hwnd, PBM_GETPOS, 0, 0));
     }
     out += line + L"\n";
-    if (cls == L"combobox" || cls == L"listbox" || cls == L"syslistview32") {
+    if (SameText(cls, L"combobox") || SameText(cls, L"listbox") || SameText(cls, L"syslistview32")) {
         const int count = ItemCount(hwnd);
         for (int i = 0; i < count; ++i) {
             std::wstring item(static_cast<size_t>(depth + 1) * 2, L' ');
             item += L"item " + std::to_wstring(i) + L" " + Quote(ItemText(hwnd, i));
-            if (cls == L"listbox" && SendMessageW(hwnd, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+            if (SameText(cls, L"listbox") && SendMessageW(hwnd, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
                 item += L" selected";
-            if (cls == L"syslistview32" &&
+            if (SameText(cls, L"syslistview32") &&
                 (SendMessageW(hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED) & LVIS_SELECTED))
                 item += L" selected";
             out += item + L"\n";
@@ -139,7 +139,7 @@ HWND FindByCaption(const std::wstring& caption) {
     HWND hidden = nullptr;
     for (HWND hwnd : AllWindows()) {
         Window* window = Find(hwnd);
-        if (!window || window->IsChild() || window->text != caption)
+        if (!window || window->IsChild() || !SameText(window->text, caption.c_str()))
             continue;
         if (window->style & WS_VISIBLE)
             return hwnd;
@@ -175,14 +175,14 @@ bool Type(HWND control, const std::wstring& text) {
     if (!Find(control))
         return false;
     const std::wstring cls = ClassOf(control);
-    if (cls == L"edit") {
+    if (SameText(cls, L"edit")) {
         if (!EditType(control, text)) {
             kv::ui::ReportError(L"type: edit " + std::to_wstring(GetDlgCtrlID(control)) + L" is read-only");
             return false;
         }
         return true;
     }
-    if (cls == L"combobox") {
+    if (SameText(cls, L"combobox")) {
         if ((GetWindowLongW(control, GWL_STYLE) & 3) == CBS_DROPDOWNLIST)
             return Select(control, text);
         DefWindowProcW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -198,7 +198,7 @@ bool Click(HWND control) {
     if (!Reachable(control, L"click"))
         return false;
     const std::wstring cls = ClassOf(control);
-    if (cls == L"button") {
+    if (SameText(cls, L"button")) {
         const DWORD type = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & BS_TYPEMASK;
         if (type != BS_GROUPBOX)
             SetFocus(control);
@@ -206,7 +206,7 @@ bool Click(HWND control) {
             SendMessageW(control, BM_CLICK, 0, 0);
         return true;
     }
-    if (cls == L"static") {
+    if (SameText(cls, L"static")) {
         SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, 0);
         SendMessageW(control, WM_LBUTTONUP, 0, 0);
         return true;
@@ -230,11 +230,11 @@ bool Select(HWND control, int index) {
         return false;
     const std::wstring cls = ClassOf(control);
     const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
-    if (cls == L"combobox") {
+    if (SameText(cls, L"combobox")) {
         SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         NotifyParent(control, CBN_SELCHANGE);
         NotifyParent(control, CBN_SELENDOK);
-    } else if (cls == L"listbox") {
+    } else if (SameText(cls, L"listbox")) {
         if (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
             if (style & LBS_EXTENDEDSEL)
                 SendMessageW(control, LB_SETSEL, FALSE, -1);
@@ -275,7 +275,7 @@ bool Select(HWND control, const std::wstring& itemText) {
 bool Check(HWND control, int state) {
     if (!Reachable(control, L"check"))
         return false;
-    if (ClassOf(control) != L"button") {
+    if (!IsClass(control, L"button")) {
         kv::ui::ReportError(L"check: control " + std::to_wstring(GetDlgCtrlID(control)) +
                             L" is not a button");
         return false;
@@ -354,6 +354,16 @@ bool ApplyAction(HWND root, const kv::ui::Action& action) {
     default:
         return false;
     }
+}
+
+void ResetForTests() {
+    for (HWND hwnd : AllWindows())
+        if (Window* window = Find(hwnd); window && !window->IsChild())
+            DestroyWindow(hwnd);
+    for (HWND hwnd : AllWindows())
+        DestroyWindow(hwnd);
+    ResetQueueForTests();
+    ResetInputForTests();
 }
 
 } // namespace kv::wnd

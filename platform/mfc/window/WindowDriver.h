@@ -43,4 +43,8 @@ std::wstring Snapshot(HWND hwnd);
 /// (the reason is reported to the UI driver's error list).
 bool ApplyAction(HWND root, const kv::ui::Action& action);
 
+/// Destroys every window, empties the queue, stops timers and clears focus, capture and key
+/// state, so each test starts from nothing.
+void ResetForTests();
+
 } // namespace kv::wnd

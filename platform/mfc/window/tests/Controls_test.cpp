@@ -1,0 +1,223 @@
+#include "platform/mfc/window/CButton.h"
+#include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/CEdit.h"
+#include "platform/mfc/window/CListBox.h"
+#include "platform/mfc/window/CListCtrl.h"
+#include "platform/mfc/window/CProgressCtrl.h"
+#include "platform/mfc/window/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+/// A parent that records every control notification it hears.
+class Host : public CWnd {
+public:
+    Log log;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        log.push_back("command " + std::to_string(LOWORD(wParam)) + " code " +
+                      std::to_string(HIWORD(wParam)));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        const NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+        std::string line =
+            "notify " + std::to_string(header->idFrom) + " code " + std::to_string(int(header->code));
+        if (header->code == LVN_ITEMCHANGED) {
+            const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            line += " item " + std::to_string(change->iItem) + " " + std::to_string(change->uOldState) +
+                    "->" + std::to_string(change->uNewState);
+        }
+        log.push_back(line);
+        return CWnd::OnNotify(wParam, lParam, result);
+    }
+};
+
+class ControlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            host_.CreateEx(0, nullptr, L"Host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    }
+    void TearDown() override { kv::wnd::ResetForTests(); }
+
+    Host host_;
+};
+
+std::string Command(int id, int code) {
+    return "command " + std::to_string(id) + " code " + std::to_string(code);
+}
+
+} // namespace
+
+TEST_F(ControlTest, ClickSendsBnClickedAndAutoRadiosKeepOneCheckedPerGroup) {
+    CButton first, second, third, otherGroup, check;
+    const DWORD radio = BS_AUTORADIOBUTTON | WS_VISIBLE;
+    ASSERT_TRUE(first.Create(L"1", radio | WS_GROUP, CRect(0, 0, 10, 10), &host_, 11));
+    ASSERT_TRUE(second.Create(L"2", radio, CRect(0, 0, 10, 10), &host_, 12));
+    ASSERT_TRUE(third.Create(L"3", radio, CRect(0, 0, 10, 10), &host_, 13));
+    ASSERT_TRUE(otherGroup.Create(L"4", radio | WS_GROUP, CRect(0, 0, 10, 10), &host_, 14));
+    ASSERT_TRUE(check.Create(L"c", BS_AUTOCHECKBOX | WS_VISIBLE, CRect(0, 0, 10, 10), &host_, 15));
+
+    otherGroup.SetCheck(BST_CHECKED); // from code: no notification
+    first.SetCheck(BST_CHECKED);
+    EXPECT_TRUE(host_.log.empty());
+
+    EXPECT_TRUE(kv::wnd::Click(second.m_hWnd));
+    EXPECT_EQ(first.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(second.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(third.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(otherGroup.GetCheck(), BST_CHECKED);
+
+    EXPECT_TRUE(kv::wnd::Check(check.m_hWnd, 1));
+    EXPECT_TRUE(kv::wnd::Check(check.m_hWnd, 1)); // already there: no click
+    EXPECT_EQ(host_.log, (Log{Command(12, BN_CLICKED), Command(15, BN_CLICKED)}));
+
+    check.EnableWindow(FALSE);
+    EXPECT_FALSE(kv::wnd::Click(check.m_hWnd)); // a user cannot click a disabled control
+    EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+}
+
+TEST_F(ControlTest, ComboFindStringExactStartsAfterTheIndexWithoutCaseAndWraps) {
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_VISIBLE, CRect(0, 0, 100, 200), &host_, 20));
+    for (const wchar_t* text : {L"Alpha", L"beta", L"ALPHA", L"Gamma"})
+        combo.AddString(text);
+
+    struct Case {
+        int start;
+        const wchar_t* text;
+        int expected;
+    };
+    const Case cases[] = {{-1, L"alpha", 0}, {0, L"alpha", 2}, {2, L"alpha", 0}, {3, L"BETA", 1},
+                          {1, L"beta", 1},   {-1, L"alp", -1}, {99, L"gamma", 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(combo.FindStringExact(c.start, c.text), c.expected) << c.start << " " << c.text;
+    EXPECT_EQ(combo.FindString(0, L"al"), 2); // prefix search, same rules
+
+    combo.SetItemData(1, 0xBEEF);
+    EXPECT_EQ(combo.GetItemData(1), 0xBEEFu);
+    EXPECT_EQ(combo.SetCurSel(1), 1); // from code: no notification
+    EXPECT_TRUE(host_.log.empty());
+    CString text;
+    combo.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"beta"));
+
+    EXPECT_TRUE(kv::wnd::Select(combo.m_hWnd, L"gamma"));
+    EXPECT_EQ(combo.GetCurSel(), 3);
+    EXPECT_EQ(host_.log,
+              (Log{Command(20, CBN_SETFOCUS), Command(20, CBN_SELCHANGE), Command(20, CBN_SELENDOK)}));
+    combo.DeleteString(0);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+}
+
+TEST_F(ControlTest, EditSetTextClearsModifyAndTypingSetsIt) {
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 100, 20), &host_, 30));
+    edit.SetModify(TRUE);
+    edit.SetWindowText(L"from code");
+    EXPECT_FALSE(edit.GetModify());
+    EXPECT_EQ(host_.log, (Log{Command(30, EN_UPDATE), Command(30, EN_CHANGE)}));
+
+    host_.log.clear();
+    edit.SetLimitText(4);
+    EXPECT_TRUE(kv::wnd::Type(edit.m_hWnd, L"typed text"));
+    EXPECT_TRUE(edit.GetModify());
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"type")); // typing respects the limit
+    EXPECT_EQ(host_.log, (Log{Command(30, EN_SETFOCUS), Command(30, EN_UPDATE), Command(30, EN_CHANGE)}));
+
+    edit.SetSel(1, 3);
+    edit.ReplaceSel(L"X");
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"tXe"));
+
+    edit.SetReadOnly(TRUE);
+    EXPECT_FALSE(kv::wnd::Type(edit.m_hWnd, L"refused"));
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"tXe"));
+}
+
+TEST_F(ControlTest, ListViewKeepsRowsAndReportsStateChanges) {
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE, CRect(0, 0, 300, 200), &host_, 40));
+    EXPECT_EQ(list.InsertColumn(0, L"Name", LVCFMT_LEFT, 120), 0);
+    EXPECT_EQ(list.InsertColumn(1, L"Value", LVCFMT_RIGHT, 80), 1);
+    for (int i = 0; i < 3; ++i) {
+        const std::wstring name = L"row" + std::to_wstring(i);
+        ASSERT_EQ(list.InsertItem(i, name.c_str()), i);
+        list.SetItemText(i, 1, std::to_wstring(i * 10).c_str());
+        list.SetItemData(i, 100 + i);
+    }
+    host_.log.clear();
+
+    wchar_t heading[16];
+    LVCOLUMN column{LVCF_TEXT | LVCF_WIDTH, 0, 0, heading, 16, 0, 0, 0};
+    ASSERT_TRUE(list.GetColumn(1, &column));
+    EXPECT_STREQ(heading, L"Value");
+    EXPECT_EQ(column.cx, 80);
+    EXPECT_EQ(list.GetItemText(2, 1), CString(L"20"));
+
+    LVFINDINFO byData{LVFI_PARAM, nullptr, 101, {0, 0}, 0};
+    EXPECT_EQ(list.FindItem(&byData), 1);
+    LVFINDINFO byText{LVFI_STRING, L"ROW0", 0, {0, 0}, 0};
+    EXPECT_EQ(list.FindItem(&byText, 0), -1);
+    byText.flags |= LVFI_WRAP;
+    EXPECT_EQ(list.FindItem(&byText, 0), 0);
+
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); // single selection: row 0 loses it
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); // no change, no notification
+    const std::string changed = "notify 40 code " + std::to_string(int(LVN_ITEMCHANGED));
+    EXPECT_EQ(host_.log, (Log{changed + " item 0 0->2", changed + " item 0 2->0", changed + " item 2 0->2"}));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+
+    EXPECT_TRUE(list.DeleteItem(0));
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemData(0), 101u);
+    EXPECT_TRUE(list.DeleteAllItems());
+    EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST_F(ControlTest, ProgressStepsByTenUntilToldOtherwise) {
+    CProgressCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_VISIBLE, CRect(0, 0, 100, 10), &host_, 50));
+    int lower = -1, upper = -1;
+    bar.GetRange(lower, upper);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 100);
+    bar.StepIt();
+    bar.StepIt();
+    EXPECT_EQ(bar.GetPos(), 20);
+    EXPECT_EQ(bar.SetStep(25), 10);
+    EXPECT_EQ(bar.StepIt(), 20);
+    EXPECT_EQ(bar.GetPos(), 45);
+    bar.SetPos(500);
+    EXPECT_EQ(bar.GetPos(), 100);
+}
+
+TEST_F(ControlTest, MultipleSelectionListBoxReportsSelectedItems) {
+    CListBox list;
+    ASSERT_TRUE(list.Create(LBS_MULTIPLESEL | LBS_NOTIFY | WS_VISIBLE, CRect(0, 0, 100, 100), &host_, 60));
+    for (const wchar_t* text : {L"a", L"b", L"c", L"d"})
+        list.AddString(text);
+    list.SetSel(1);
+    list.SetSel(3);
+    EXPECT_EQ(list.SetCurSel(0), LB_ERR); // single-selection message on a multiple list
+    int selected[4] = {};
+    ASSERT_EQ(list.GetSelItems(4, selected), 2);
+    EXPECT_EQ(selected[0], 1);
+    EXPECT_EQ(selected[1], 3);
+    EXPECT_TRUE(kv::wnd::Select(list.m_hWnd, 1)); // a user click toggles it
+    EXPECT_EQ(list.GetSelCount(), 1);
+    EXPECT_EQ(host_.log.back(), Command(60, LBN_SELCHANGE));
+}

@@ -1,0 +1,115 @@
+#include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/MessageQueue.h"
+#include "platform/mfc/window/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class QueueTest : public testing::Test {
+protected:
+    void SetUp() override {
+        top_ =
+            CreateWindowExW(0, nullptr, L"A", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        child_ = CreateWindowExW(0, nullptr, L"", WS_CHILD, 0, 0, 10, 10, top_, reinterpret_cast<HMENU>(5),
+                                 nullptr, nullptr);
+        other_ =
+            CreateWindowExW(0, nullptr, L"B", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override { kv::wnd::ResetForTests(); }
+
+    HWND top_ = nullptr, child_ = nullptr, other_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(QueueTest, PeekFiltersByWindowFamilyAndMessageRange) {
+    ASSERT_TRUE(PostMessageW(other_, WM_USER + 1, 1, 0));
+    ASSERT_TRUE(PostMessageW(child_, WM_USER + 2, 2, 0));
+    ASSERT_TRUE(PostMessageW(nullptr, WM_USER + 3, 3, 0));
+    ASSERT_TRUE(PostMessageW(top_, WM_USER + 4, 4, 0));
+    EXPECT_FALSE(PostMessageW(reinterpret_cast<HWND>(0x7FFF0001), WM_USER, 0, 0));
+
+    MSG msg{};
+    // The window and its children, in posting order; looking does not remove.
+    ASSERT_TRUE(PeekMessageW(&msg, top_, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.wParam, 2u);
+    ASSERT_TRUE(PeekMessageW(&msg, top_, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u);
+    ASSERT_TRUE(PeekMessageW(&msg, top_, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 4u);
+    EXPECT_FALSE(PeekMessageW(&msg, top_, 0, 0, PM_REMOVE));
+    // Thread messages only.
+    ASSERT_TRUE(PeekMessageW(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+    // A range that leaves the remaining message out.
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_USER + 2, WM_USER + 9, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER, WM_USER + 1, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, other_);
+    EXPECT_EQ(kv::wnd::QueuedCount(), 0u);
+}
+
+TEST_F(QueueTest, LocalLoopsEndWhenNothingIsLeft) {
+    PostMessageW(top_, WM_USER, 0, 0);
+    int pumped = 0;
+    while (AfxPumpMessage())
+        ++pumped;
+    EXPECT_EQ(pumped, 1);
+
+    // A quit request waits behind the messages already queued.
+    PostMessageW(top_, WM_USER, 0, 0);
+    PostQuitMessage(3);
+    MSG msg{};
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+
+    // A drag loop gets the capture release and the button-up.
+    SetCapture(child_);
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_EQ(msg.hwnd, child_);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+namespace {
+
+class Ticker : public CWnd {
+public:
+    std::vector<UINT_PTR> ticks;
+    void OnTimer(UINT_PTR id) { ticks.push_back(id); }
+
+private:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Ticker, CWnd)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(QueueTest, TimersFireOnVirtualTimeOnly) {
+    Ticker window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_EQ(window.SetTimer(7, 75, nullptr), 7u);
+
+    kv::wnd::AdvanceTime(74);
+    kv::wnd::DrainMessages(nullptr);
+    EXPECT_TRUE(window.ticks.empty());
+
+    kv::wnd::AdvanceTime(1);
+    kv::wnd::AdvanceTime(500); // still one WM_TIMER waiting: they coalesce
+    kv::wnd::DrainMessages(nullptr);
+    EXPECT_EQ(window.ticks, (std::vector<UINT_PTR>{7}));
+
+    kv::wnd::AdvanceTime(75);
+    EXPECT_TRUE(window.KillTimer(7)); // takes the pending tick with it
+    kv::wnd::AdvanceTime(1000);
+    kv::wnd::DrainMessages(nullptr);
+    EXPECT_EQ(window.ticks.size(), 1u);
+}
