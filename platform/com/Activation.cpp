@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/com/Guid.h"
+#include "platform/com/TypeLib.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 
@@ -356,7 +357,58 @@ std::wstring ModulePathOf(const void* address) {
 }
 
 void ModuleFactories::Add(REFCLSID clsid, IClassFactory* factory) {
-    entries_.push_back({clsid, factory});
+    entries_.push_back({clsid, factory, false, {}});
+}
+
+void ModuleFactories::Add(IClassFactory* factory, ServerClass registration) {
+    CLSID clsid = registration.clsid;
+    entries_.push_back({clsid, factory, true, std::move(registration)});
+}
+
+std::wstring ModuleFactories::TypeLibraryPath() const {
+    if (typeLibrary_.empty() || typeLibrary_[0] == L'/')
+        return typeLibrary_;
+    std::wstring module = ModulePath();
+    return module.substr(0, module.find_last_of(L'/') + 1) + typeLibrary_;
+}
+
+HRESULT ModuleFactories::RegisterServer() const {
+    if (!typeLibrary_.empty()) {
+        ITypeLib* library = nullptr;
+        std::wstring path = TypeLibraryPath();
+        if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_REGISTER, &library)))
+            return SELFREG_E_TYPELIB;
+        library->Release();
+    }
+    for (const Entry& entry : entries_) {
+        if (!entry.registered)
+            continue;
+        ServerClass registration = entry.registration;
+        if (registration.modulePath.empty())
+            registration.modulePath = ModulePath();
+        if (FAILED(RegisterServerClass(registration)))
+            return SELFREG_E_CLASS;
+    }
+    return S_OK;
+}
+
+HRESULT ModuleFactories::UnregisterServer() const {
+    for (const Entry& entry : entries_)
+        if (entry.registered)
+            UnregisterServerClass(entry.registration);
+    if (!typeLibrary_.empty()) {
+        ITypeLib* library = nullptr;
+        std::wstring path = TypeLibraryPath();
+        if (SUCCEEDED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library))) {
+            TLIBATTR* attr = nullptr;
+            if (SUCCEEDED(library->GetLibAttr(&attr))) {
+                UnRegisterTypeLib(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid, SYS_WIN64);
+                library->ReleaseTLibAttr(attr);
+            }
+            library->Release();
+        }
+    }
+    return S_OK;
 }
 
 HRESULT ModuleFactories::GetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) const {

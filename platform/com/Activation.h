@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define COINIT_MULTITHREADED 0x0
@@ -86,15 +87,28 @@ KV_HIDDEN inline std::wstring ThisModulePath() {
     return ModulePathOf(reinterpret_cast<const void*>(&KvThisModuleState));
 }
 
-/// A module's class-object list and lock count: its DllGetClassObject and DllCanUnloadNow answer
-/// from here in one line each. Factories are objects of static lifetime owned by the module.
+/// A module's class-object list and lock count: its DllGetClassObject, DllCanUnloadNow,
+/// DllRegisterServer and DllUnregisterServer answer from here in one line each. The object is a
+/// static of the module (its address tells which module it is); factories are objects of static
+/// lifetime owned by the module.
 class ModuleFactories {
 public:
+    /// A class served by DllGetClassObject only.
     void Add(REFCLSID clsid, IClassFactory* factory);
+    /// A class that RegisterServer also writes to HKCR; an empty modulePath is this module's path.
+    void Add(IClassFactory* factory, ServerClass registration);
+    /// A type library file (relative names are beside the module) RegisterServer registers first.
+    void SetTypeLibrary(std::wstring file) { typeLibrary_ = std::move(file); }
+
     /// CLASS_E_CLASSNOTAVAILABLE for a CLSID not in the list.
     HRESULT GetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) const;
     /// S_OK when no object and no server lock is outstanding, S_FALSE otherwise.
     HRESULT CanUnloadNow() const { return locks_.load() == 0 ? S_OK : S_FALSE; }
+    /// Registers the type library (SELFREG_E_TYPELIB when it fails), then each class
+    /// (SELFREG_E_CLASS when one fails).
+    HRESULT RegisterServer() const;
+    /// Removes the class registrations and the type library record.
+    HRESULT UnregisterServer() const;
     /// Counts live objects and IClassFactory::LockServer locks.
     void Lock() { ++locks_; }
     void Unlock() { --locks_; }
@@ -104,8 +118,13 @@ private:
     struct Entry {
         CLSID clsid;
         IClassFactory* factory;
+        bool registered;
+        ServerClass registration;
     };
+    std::wstring ModulePath() const { return ModulePathOf(this); }
+    std::wstring TypeLibraryPath() const;
     std::vector<Entry> entries_;
+    std::wstring typeLibrary_;
     std::atomic<LONG> locks_{0};
 };
 

@@ -90,6 +90,10 @@ struct ActivationTest : ::testing::Test {
 
 TEST_F(ActivationTest, RegisteredServerIsCreatedByProgIdInvokedAndFiresToAnAdvisedSink) {
     ASSERT_EQ(CallExport(kSamplePath, "DllRegisterServer"), S_OK);
+    const std::wstring library = L"TypeLib\\" + kv::com::GuidToString(kSampleLibrary) + L"\\1.0";
+    EXPECT_STREQ(ReadDefault(library).c_str(), L"SampleComLib");
+    EXPECT_STREQ(ReadDefault(L"CLSID\\" + kv::com::GuidToString(kSampleClsid) + L"\\InprocServer32").c_str(),
+                 kSamplePath.c_str());
 
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(kSampleProgId, &clsid), S_OK);
@@ -141,6 +145,7 @@ TEST_F(ActivationTest, RegisteredServerIsCreatedByProgIdInvokedAndFiresToAnAdvis
     EXPECT_EQ(GetModuleHandleW(kSamplePath.c_str()), nullptr);
 
     ASSERT_EQ(CallExport(kSamplePath, "DllUnregisterServer"), S_OK);
+    EXPECT_STREQ(ReadDefault(library).c_str(), L"<absent>");
     EXPECT_EQ(CLSIDFromProgID(kSampleProgId, &clsid), CO_E_CLASSSTRING);
     ComPtr<IUnknown> none;
     EXPECT_EQ(

@@ -102,17 +102,18 @@ private:
 
 kv::com::ClassFactory<Counter> counterFactory(factories);
 
-[[maybe_unused]] const bool registered = (factories.Add(kSampleClsid, &counterFactory), true);
-
-kv::com::ServerClass Registration() {
+[[maybe_unused]] const bool registered = [] {
     kv::com::ServerClass entry;
     entry.clsid = kSampleClsid;
     entry.progId = kSampleProgId;
-    entry.description = L"Sample counter";
-    entry.modulePath = kv::com::ThisModulePath();
     entry.versionIndependentProgId = L"KvSample.Counter";
-    return entry;
-}
+    entry.description = L"Sample counter";
+    entry.typeLib = kSampleLibrary;
+    entry.version = L"1.0";
+    factories.Add(&counterFactory, entry);
+    factories.SetTypeLibrary(L"SampleCom.tlb");
+    return true;
+}();
 
 } // namespace
 
@@ -125,17 +126,9 @@ KV_EXPORT HRESULT DllCanUnloadNow() {
 }
 
 KV_EXPORT HRESULT DllRegisterServer() {
-    try {
-        return kv::com::RegisterServerClass(Registration());
-    } catch (...) {
-        return SELFREG_E_CLASS;
-    }
+    return factories.RegisterServer();
 }
 
 KV_EXPORT HRESULT DllUnregisterServer() {
-    try {
-        return kv::com::UnregisterServerClass(Registration());
-    } catch (...) {
-        return SELFREG_E_CLASS;
-    }
+    return factories.UnregisterServer();
 }
