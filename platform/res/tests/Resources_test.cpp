@@ -118,6 +118,30 @@ TEST_F(ResourceModule, FindResourceHandleSearchesTheExtensionChain) {
     EXPECT_NE(AfxFindResourceHandle(MAKEINTRESOURCEW(124), RT_BITMAP), module_);
 }
 
+TEST_F(ResourceModule, CodeModuleResourcesComeFromTheResFolderAfterTheResourceHandle) {
+    ASSERT_NE(module_, nullptr);
+    WriteFile(root_ / "Tool.res" / "resources.json",
+              R"({"strings": {"1": "About Tool", "122": "Tool's own"}})");
+    HMODULE tool = kv::RegisterModuleRecord(L"Tool.dll", Path("Tool.so"));
+    ASSERT_NE(tool, nullptr);
+
+    kv::ModuleState state;
+    state.module = tool;
+    {
+        kv::ModuleStateScope scope(&state);
+        CString text;
+        EXPECT_TRUE(text.LoadString(1));
+        EXPECT_STREQ(text.GetString(), L"About Tool");
+        AfxSetResourceHandle(module_); // the language module comes first, the module's own after it
+        EXPECT_TRUE(text.LoadString(122));
+        EXPECT_STREQ(text.GetString(), L"Zweite");
+        EXPECT_TRUE(text.LoadString(1));
+        EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(1 / 16 + 1), RT_STRING), tool);
+    }
+    EXPECT_EQ(state.resourceHandle, module_); // the handle belongs to that module's state
+    FreeLibrary(tool);
+}
+
 TEST_F(ResourceModule, DialogTemplateHasControlsWithKindsAndRectangles) {
     ASSERT_NE(module_, nullptr);
     const DialogTemplate* dialog = FindDialog(module_, 317);
