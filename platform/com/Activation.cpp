@@ -373,6 +373,15 @@ std::wstring ModuleFactories::TypeLibraryPath() const {
 }
 
 HRESULT ModuleFactories::RegisterServer() const {
+    // Called straight from a module's export: nothing may escape.
+    try {
+        return RegisterAll();
+    } catch (...) {
+        return SELFREG_E_CLASS;
+    }
+}
+
+HRESULT ModuleFactories::RegisterAll() const {
     if (!typeLibrary_.empty()) {
         ITypeLib* library = nullptr;
         std::wstring path = TypeLibraryPath();
@@ -393,6 +402,15 @@ HRESULT ModuleFactories::RegisterServer() const {
 }
 
 HRESULT ModuleFactories::UnregisterServer() const {
+    try {
+        UnregisterAll();
+        return S_OK;
+    } catch (...) {
+        return SELFREG_E_CLASS;
+    }
+}
+
+void ModuleFactories::UnregisterAll() const {
     for (const Entry& entry : entries_)
         if (entry.registered)
             UnregisterServerClass(entry.registration);
@@ -408,7 +426,6 @@ HRESULT ModuleFactories::UnregisterServer() const {
             library->Release();
         }
     }
-    return S_OK;
 }
 
 HRESULT ModuleFactories::GetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) const {

@@ -123,6 +123,8 @@ private:
     };
     std::wstring ModulePath() const { return ModulePathOf(this); }
     std::wstring TypeLibraryPath() const;
+    HRESULT RegisterAll() const;
+    void UnregisterAll() const;
     std::vector<Entry> entries_;
     std::wstring typeLibrary_;
     std::atomic<LONG> locks_{0};

@@ -8,7 +8,6 @@
 #include "platform/com/DispatchTable.h"
 
 #include <atomic>
-#include <exception>
 
 namespace {
 
