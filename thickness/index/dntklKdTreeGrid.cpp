@@ -92,7 +92,7 @@ struct SphereSearch {
             } else {
                 if (CornerExcludes(other))
                     continue;
-                dntklSphereCalculation calculation(start, other);
+                dntklSphereCalculation calculation(centroid, start->Normal(), other);
                 if (!calculation.ContactRadius(candidate)) {
                     touched.push_back(other);
                     continue;

@@ -70,6 +70,7 @@ void dntklLibFacet::GetNormal(double* out) const {
 }
 
 int dntklLibFacet::ComputeNormal() {
+    m_sliver = -1;
     double a[3], b[3], c[3];
     Sub(m_vertices[2]->Position(), m_vertices[1]->Position(), a);
     Sub(m_vertices[0]->Position(), m_vertices[1]->Position(), b);
@@ -86,6 +87,7 @@ int dntklLibFacet::ComputeNormal() {
 }
 
 void dntklLibFacet::SetNormal(const double* normal) {
+    m_sliver = -1;
     std::copy(normal, normal + 3, m_normal);
     dntkl::NormaliseVector(m_normal);
 }
@@ -257,6 +259,12 @@ void dntklLibFacet::ComputeNeighbours() {
 }
 
 int dntklLibFacet::IsSliver() const {
+    if (m_sliver < 0)
+        m_sliver = MeasureSliver();
+    return m_sliver;
+}
+
+int dntklLibFacet::MeasureSliver() const {
     if (m_normal[0] == 0.0 && m_normal[1] == 0.0 && m_normal[2] == 0.0)
         return 1;
     double longest = 0.0;

@@ -81,7 +81,8 @@ public:
 
     /// Finds the three neighbours through the vertices' facet lists.
     void ComputeNeighbours();
-    /// 1 when the longest edge squared over the area exceeds 60, or the normal is zero.
+    /// 1 when the longest edge squared over the area exceeds 60, or the normal is zero. The answer is
+    /// kept until the normal is computed or set again; moving vertices without that keeps it.
     int IsSliver() const;
     int SharesFaceWith(const dntklLibFace* face) const;
     /// Appends every facet of the three vertices' facet lists.
@@ -106,9 +107,13 @@ private:
     double m_thickness = dntklNotAnalysed;
     int m_id;
     dntklUserData m_userData;
+    int MeasureSliver() const;
+
     std::unique_ptr<dntklFacetDetails> m_details;
     int m_visited = 0;
     unsigned char m_code = 85;
     int m_cornerFlag = 0;
     int m_cornerRecordFlag = 0;
+    /// -1 until IsSliver has measured the facet's shape.
+    mutable int m_sliver = -1;
 };

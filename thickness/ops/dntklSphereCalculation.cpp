@@ -50,6 +50,17 @@ struct Slot {
 
 } // namespace
 
+dntklSphereCalculation::dntklSphereCalculation(const dntklLibFacet* start, dntklLibFacet* other)
+    : m_other(other) {
+    start->GetCentroid(m_centroid);
+    start->GetNormal(m_normal);
+}
+
+dntklSphereCalculation::dntklSphereCalculation(const double* centroid, const double* normal,
+                                               dntklLibFacet* other)
+    : m_centroid{centroid[0], centroid[1], centroid[2]}, m_normal{normal[0], normal[1], normal[2]},
+      m_other(other) {}
+
 double dntklSphereCalculation::VertexCandidate(const double* x, const double* p, const double* n) {
     const double u[3] = {x[0] - p[0], x[1] - p[1], x[2] - p[2]};
     const double w = Dot(u, n);
@@ -92,9 +103,9 @@ double dntklSphereCalculation::EdgeCandidate(const double* a, const double* b, c
 }
 
 bool dntklSphereCalculation::ContactRadius(double& radius) {
-    double p[3], n[3], m[3];
-    m_start->GetCentroid(p);
-    m_start->GetNormal(n);
+    const double* p = m_centroid;
+    const double* n = m_normal;
+    double m[3];
     m_other->GetNormal(m);
     dntklLibVertex* const* v = m_other->GetVertices();
     dntkl3DEdge* const* edges = m_other->GetEdges();

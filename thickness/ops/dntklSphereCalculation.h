@@ -6,8 +6,9 @@ class dntklLibFacet;
 /// Spheres touching facet F at its centroid on its normal side, tested against facet G.
 class dntklSphereCalculation {
 public:
-    dntklSphereCalculation(const dntklLibFacet* start, dntklLibFacet* other)
-        : m_start(start), m_other(other) {}
+    dntklSphereCalculation(const dntklLibFacet* start, dntklLibFacet* other);
+    /// The same with the start facet's centroid and unit normal already at hand.
+    dntklSphereCalculation(const double* centroid, const double* normal, dntklLibFacet* other);
     virtual ~dntklSphereCalculation() = default;
 
     /// True with the radius at which the growing sphere first reaches G; reads and writes G's caches.
@@ -19,6 +20,7 @@ public:
     static double EdgeCandidate(const double* a, const double* b, const double* p, const double* n);
 
 private:
-    const dntklLibFacet* m_start;
+    double m_centroid[3];
+    double m_normal[3];
     dntklLibFacet* m_other;
 };
