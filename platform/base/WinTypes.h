@@ -107,7 +107,8 @@ typedef void* HGDIOBJ;
 typedef void* HANDLE;
 typedef void* HGLOBAL;
 typedef HANDLE* PHANDLE;
-typedef int (*FARPROC)();
+// A generic function pointer; casting it to the real signature draws no warning.
+typedef void (*FARPROC)();
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
 // ---- small geometry ----
