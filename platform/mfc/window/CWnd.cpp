@@ -1554,6 +1554,28 @@ LRESULT CWnd::Default() {
     return DefWindowProc(current.message, current.wParam, current.lParam);
 }
 
+BOOL CWnd::ReflectLastMsg(HWND child, LRESULT* result) {
+    if (kv::wnd::tCurrent.empty() || kv::wnd::tCurrent.back().hwnd != m_hWnd)
+        return FALSE;
+    CWnd* control = FromHandlePermanent(child);
+    if (!control || control == this)
+        return FALSE;
+    const kv::wnd::CurrentMessage current = kv::wnd::tCurrent.back();
+    LRESULT ignored = 0;
+    return control->OnChildNotify(current.message, current.wParam, current.lParam,
+                                  result ? result : &ignored);
+}
+
+void CWnd::OnHScroll(UINT, UINT, CScrollBar* bar) {
+    if (!ReflectLastMsg(bar ? static_cast<CWnd*>(bar)->m_hWnd : nullptr))
+        Default();
+}
+
+void CWnd::OnVScroll(UINT, UINT, CScrollBar* bar) {
+    if (!ReflectLastMsg(bar ? static_cast<CWnd*>(bar)->m_hWnd : nullptr))
+        Default();
+}
+
 BOOL CWnd::FindAndCall(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam, LRESULT* result,
                        bool reflected) {
     using kv::wnd::MatchKind;
@@ -1602,15 +1624,18 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
     if (message == WM_NOTIFY)
         return OnNotify(wParam, lParam, result);
-    if (HWND child = kv::wnd::ChildFromCommand(message, wParam, lParam); child && child != m_hWnd) {
-        const HWND self = m_hWnd;
-        if (CWnd* control = FromHandlePermanent(child);
-            control && control->OnChildNotify(message, wParam, lParam, result))
-            return TRUE;
-        if (!Find(self))
-            return TRUE;
-    }
-    return FindAndCall(message, 0, 0, wParam, lParam, result, false);
+    // Colour, scroll and owner-draw messages from a control: the parent's own handler first,
+    // then (as the parent's default handling) the control itself.
+    const HWND self = m_hWnd;
+    if (FindAndCall(message, 0, 0, wParam, lParam, result, false))
+        return TRUE;
+    if (!Find(self))
+        return TRUE;
+    HWND child = kv::wnd::ChildFromCommand(message, wParam, lParam);
+    if (!child || child == self)
+        return FALSE;
+    CWnd* control = FromHandlePermanent(child);
+    return control && control->OnChildNotify(message, wParam, lParam, result);
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -201,8 +201,9 @@ public:
     void OnSetFocus(CWnd* oldWnd) { Default(); }
     void OnKillFocus(CWnd* newWnd) { Default(); }
     void OnCaptureChanged(CWnd* wnd) { Default(); }
-    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) { Default(); }
-    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) { Default(); }
+    /// Offers the scroll message back to the control that sent it, else the default handling.
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnContextMenu(CWnd* wnd, CPoint point) { Default(); }
     void OnGetMinMaxInfo(MINMAXINFO* info) { Default(); }
     BOOL OnHelpInfo(HELPINFO* info) { return static_cast<BOOL>(Default()); }
@@ -210,6 +211,8 @@ public:
 protected:
     /// Runs DefWindowProc on the message being handled.
     LRESULT Default();
+    /// Offers the message being handled to the permanent object of `child`; TRUE when it took it.
+    BOOL ReflectLastMsg(HWND child, LRESULT* result = nullptr);
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 

@@ -148,8 +148,13 @@ void DeliverInput(MSG& msg) {
         SetKeyDown(static_cast<int>(msg.wParam), false);
     if (CWnd::WalkPreTranslateTree(nullptr, &msg))
         return;
-    HWND top = TopLevel(msg.hwnd);
-    if (top && Find(top) && EqualNoCase(Find(top)->className, L"#32770") && IsDialogMessageW(top, &msg))
+    // The outermost dialog around the target runs the dialog keys, so a dialog embedded in
+    // another dialog or in a plain frame still gets Tab, Enter and Escape.
+    HWND dialog = nullptr;
+    for (Window* window = Find(msg.hwnd); window; window = window->IsChild() ? Find(window->parent) : nullptr)
+        if (IsClass(window->handle, L"#32770"))
+            dialog = window->handle;
+    if (dialog && IsDialogMessageW(dialog, &msg))
         return;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

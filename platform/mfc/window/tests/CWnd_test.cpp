@@ -352,3 +352,55 @@ TEST_F(WindowTest, FocusChangesSendKillFocusThenSetFocus) {
     DestroyWindow(second);
     EXPECT_EQ(GetFocus(), nullptr);
 }
+
+namespace {
+
+/// A slider-like control that reacts to the scroll messages it sends its parent.
+class Slider : public CWnd {
+public:
+    std::vector<UINT> positions;
+    void HScroll(UINT code, UINT position) { positions.push_back(position); }
+
+private:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Slider, CWnd)
+ON_WM_HSCROLL_REFLECT()
+END_MESSAGE_MAP()
+
+class ScrollParent : public CWnd {
+public:
+    int seen = 0;
+    void OnHScroll(UINT code, UINT position, CScrollBar* bar) {
+        ++seen;
+        CWnd::OnHScroll(code, position, bar);
+    }
+
+private:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ScrollParent, CWnd)
+ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(WindowTest, ScrollMessagesReachTheSendingControlThroughTheParentsDefault) {
+    ScrollParent handling;
+    CWnd plain;
+    ASSERT_TRUE(handling.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    Slider first, second;
+    ASSERT_TRUE(first.Create(nullptr, L"", WS_VISIBLE, CRect(0, 0, 50, 10), &handling, 1));
+    ASSERT_TRUE(second.Create(nullptr, L"", WS_VISIBLE, CRect(0, 0, 50, 10), &plain, 1));
+
+    handling.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40),
+                         reinterpret_cast<LPARAM>(first.m_hWnd));
+    plain.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 60), reinterpret_cast<LPARAM>(second.m_hWnd));
+
+    EXPECT_EQ(handling.seen, 1);
+    EXPECT_EQ(first.positions, (std::vector<UINT>{40}));
+    EXPECT_EQ(second.positions, (std::vector<UINT>{60}));
+}

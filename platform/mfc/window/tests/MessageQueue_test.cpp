@@ -1,6 +1,7 @@
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/ui/UiDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +113,44 @@ TEST_F(QueueTest, TimersFireOnVirtualTimeOnly) {
     kv::wnd::AdvanceTime(1000);
     kv::wnd::DrainMessages(nullptr);
     EXPECT_EQ(window.ticks.size(), 1u);
+}
+
+namespace {
+
+class CancelWatcher : public CWnd {
+public:
+    int cancelled = 0;
+    void OnCancelButton() { ++cancelled; }
+
+private:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CancelWatcher, CWnd)
+ON_BN_CLICKED(IDCANCEL, OnCancelButton)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(QueueTest, PumpPointsApplyScriptedInputToTheActiveWindow) {
+    kv::ui::ScopedScript script;
+    script.pump().after(3).press(IDCANCEL);
+    CancelWatcher progress;
+    ASSERT_TRUE(
+        progress.CreateEx(0, nullptr, L"Working", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 80), nullptr, 0));
+    ASSERT_NE(CreateWindowExW(0, L"Button", L"Cancel", WS_CHILD | WS_VISIBLE, 10, 10, 60, 20, progress.m_hWnd,
+                              reinterpret_cast<HMENU>(IDCANCEL), nullptr, nullptr),
+              nullptr);
+
+    // A cancel point that pumps only its own window's messages, as long work does.
+    int pumps = 0;
+    MSG msg{};
+    while (!progress.cancelled && pumps < 10) {
+        ++pumps;
+        while (PeekMessageW(&msg, progress.m_hWnd, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(pumps, 3);
+    EXPECT_EQ(progress.cancelled, 1);
+    EXPECT_TRUE(script.AllUsed());
 }
