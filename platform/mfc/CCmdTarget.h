@@ -22,6 +22,23 @@ struct AFX_CMDHANDLERINFO {
     CCmdTarget* pTarget = nullptr;
 };
 
+// Framework names for parameter and value types of controls' members and events.
+#ifndef VT_COLOR
+#define VT_COLOR VT_I4
+#endif
+#ifndef VTS_COLOR
+#define VTS_COLOR VTS_I4
+#endif
+#ifndef VTS_HANDLE
+#define VTS_HANDLE VTS_I4
+#endif
+#ifndef VTS_XPOS_PIXELS
+#define VTS_XPOS_PIXELS VTS_I4
+#endif
+#ifndef VTS_YPOS_PIXELS
+#define VTS_YPOS_PIXELS VTS_I4
+#endif
+
 #ifndef CN_EVENT
 #define CN_EVENT (-100)
 #endif

@@ -5,11 +5,15 @@
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/CObject.h"
+#include "platform/mfc/Exceptions.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -21,6 +25,18 @@ typedef KvPositionTag* POSITION;
 #define BEFORE_START_POSITION (reinterpret_cast<POSITION>(-1))
 
 namespace kv::mfc {
+
+/// Runs an allocating step; running out of memory raises the framework's memory exception, as
+/// callers of the collections expect.
+template <class F> decltype(auto) Allocate(F&& step) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    } catch (const std::length_error&) {
+        AfxThrowMemoryException();
+    }
+}
 
 /// Equality used by Find; a template so element types without `==` compile until Find is used.
 template <class T, class A> bool ElementsEqual(const T& element, const A& value) {
@@ -171,12 +187,12 @@ private:
     }
 
     Node* LinkBefore(Node* next, ARG element) {
-        Node* node = new Node{next, next ? next->prev : tail_, T(element)};
+        Node* node = Allocate([&] { return new Node{next, next ? next->prev : tail_, T(element)}; });
         Link(node);
         return node;
     }
     Node* LinkAfter(Node* prev, ARG element) {
-        Node* node = new Node{prev ? prev->next : head_, prev, T(element)};
+        Node* node = Allocate([&] { return new Node{prev ? prev->next : head_, prev, T(element)}; });
         Link(node);
         return node;
     }
@@ -221,7 +237,9 @@ public:
     INT_PTR GetUpperBound() const { return GetSize() - 1; }
     BOOL IsEmpty() const { return items_.empty(); }
     /// Grows with default elements or shrinks; the growth step is accepted and ignored.
-    void SetSize(INT_PTR newSize, INT_PTR growBy = -1) { items_.resize(newSize > 0 ? newSize : 0); }
+    void SetSize(INT_PTR newSize, INT_PTR growBy = -1) {
+        Allocate([&] { items_.resize(newSize > 0 ? newSize : 0); });
+    }
     void FreeExtra() { items_.shrink_to_fit(); }
     void RemoveAll() { items_.clear(); }
 
@@ -240,44 +258,46 @@ public:
         if (index < 0)
             return;
         if (index >= GetSize())
-            items_.resize(index + 1);
+            Allocate([&] { items_.resize(index + 1); });
         items_[index] = element;
     }
     /// Appends `element`; returns its index.
     INT_PTR Add(ARG element) {
-        items_.push_back(T(element));
+        Allocate([&] { items_.push_back(T(element)); });
         return GetSize() - 1;
     }
     /// Appends a copy of `other`; returns the index of its first element here.
     INT_PTR Append(const Derived& other) {
         INT_PTR first = GetSize();
-        if (&other == this) {
-            std::vector<T> copy = items_;
+        Allocate([&] {
+            std::vector<T> copy = other.items_;
             items_.insert(items_.end(), copy.begin(), copy.end());
-        } else {
-            items_.insert(items_.end(), other.items_.begin(), other.items_.end());
-        }
+        });
         return first;
     }
     void Copy(const Derived& other) {
         if (&other != this)
-            items_ = other.items_;
+            Allocate([&] { items_ = other.items_; });
     }
     /// Inserts `count` copies of `element` at `index`; past the end the array grows first.
     void InsertAt(INT_PTR index, ARG element, INT_PTR count = 1) {
         if (index < 0 || count <= 0)
             return;
-        if (index > GetSize())
-            items_.resize(index);
-        items_.insert(items_.begin() + index, count, T(element));
+        Allocate([&] {
+            if (index > GetSize())
+                items_.resize(index);
+            items_.insert(items_.begin() + index, count, T(element));
+        });
     }
     void InsertAt(INT_PTR start, Derived* other) {
         if (!other || start < 0)
             return;
-        if (start > GetSize())
-            items_.resize(start);
-        std::vector<T> copy = other->items_;
-        items_.insert(items_.begin() + start, copy.begin(), copy.end());
+        Allocate([&] {
+            if (start > GetSize())
+                items_.resize(start);
+            std::vector<T> copy = other->items_;
+            items_.insert(items_.begin() + start, copy.begin(), copy.end());
+        });
     }
     /// Removes `count` elements from `index`; a range past the end is cut at the end.
     void RemoveAt(INT_PTR index, INT_PTR count = 1) {
@@ -331,13 +351,16 @@ public:
         auto it = index_.find(owned);
         if (it != index_.end())
             return it->second->value;
-        Node* node = new Node{nullptr, tail_, owned, VALUE()};
+        Node* node = Allocate([&] {
+            auto made = std::make_unique<Node>(Node{nullptr, tail_, owned, VALUE()});
+            index_.emplace(std::move(owned), made.get());
+            return made.release();
+        });
         if (tail_)
             tail_->next = node;
         else
             head_ = node;
         tail_ = node;
-        index_.emplace(std::move(owned), node);
         return node->value;
     }
     void SetAt(ARG_KEY key, ARG_VALUE value) { (*this)[key] = value; }

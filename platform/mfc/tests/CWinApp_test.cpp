@@ -135,6 +135,30 @@ TEST(CountersTest, OleLocksAndWaitCursorBalance) {
     EXPECT_EQ(kv::WaitCursorDepth(), before);
 }
 
+int g_librariesAlive = 0;
+
+class CCountedLibrary : public CDynLinkLibrary {
+public:
+    explicit CCountedLibrary(AFX_EXTENSION_MODULE& state) : CDynLinkLibrary(state) { ++g_librariesAlive; }
+    ~CCountedLibrary() override { --g_librariesAlive; }
+};
+
+TEST(ExtensionModuleTest, EndingTheModuleDeletesItsLibraries) {
+    AFX_EXTENSION_MODULE first;
+    AFX_EXTENSION_MODULE second;
+    EXPECT_FALSE(AfxInitExtensionModule(first, nullptr));
+    ASSERT_TRUE(AfxInitExtensionModule(first, reinterpret_cast<HMODULE>(0x51)));
+    ASSERT_TRUE(AfxInitExtensionModule(second, reinterpret_cast<HMODULE>(0x52)));
+    new CCountedLibrary(first);
+    new CCountedLibrary(second);
+    EXPECT_EQ(g_librariesAlive, 2);
+    AfxTermExtensionModule(first);
+    EXPECT_EQ(g_librariesAlive, 1);
+    EXPECT_FALSE(first.bInitialized);
+    AfxTermExtensionModule(second);
+    EXPECT_EQ(g_librariesAlive, 0);
+}
+
 TEST(ExceptionsTest, CarryTheirCauseAndMessage) {
     try {
         AfxThrowFileException(CFileException::fileNotFound, 2, L"/data/part.kvlprt");

@@ -136,6 +136,21 @@ TEST(CArrayTest, CopyAndAppendIncludingItself) {
     EXPECT_STREQ(copy[1].GetString(), L"b");
 }
 
+TEST(CArrayTest, RunningOutOfMemoryRaisesTheFrameworkException) {
+    // More elements than memory can address: refused before anything is allocated.
+    CArray<double, double> values;
+    values.Add(1);
+    bool raised = false;
+    try {
+        values.SetSize(INT_PTR(1) << 62);
+    } catch (CMemoryException* error) {
+        raised = true;
+        error->Delete();
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(values.GetSize(), 1) << "nothing changed";
+}
+
 TEST(CMapTest, IteratesInInsertionOrderAndReinsertedKeysGoLast) {
     CMap<int, int, CString, LPCWSTR> map;
     map.InitHashTable(17);
