@@ -119,10 +119,8 @@ HRESULT ServerClassObject(const std::wstring& path, REFCLSID clsid, REFIID iid, 
     HMODULE module = nullptr;
     {
         std::lock_guard lock(state.mutex);
-        // wcscmp, not ==: the vectorised wmemcmp behind == reads past short strings, which the
-        // memory checker the tests run under reports.
         for (const LoadedServer& server : state.servers)
-            if (std::wcscmp(server.path.c_str(), path.c_str()) == 0)
+            if (server.path == path)
                 module = server.module;
     }
     if (!module) {
