@@ -1,6 +1,7 @@
 #include "platform/mfc/CWinApp.h"
 
 #include "platform/base/Utf.h"
+#include "platform/mfc/window/MessageQueue.h"
 #include "platform/res/Resources.h"
 #include "platform/win32/Registry.h"
 
@@ -83,6 +84,19 @@ CWinApp::CWinApp(LPCWSTR appName, kv::ModuleState* owner) : owner_(owner) {
 CWinApp::~CWinApp() {
     if (owner_->app == this)
         owner_->app = nullptr;
+}
+
+int CWinApp::Run() {
+    while (AfxPumpMessage()) {
+    }
+    return ExitInstance();
+}
+
+int kv::RunApp(CWinApp& app) {
+    kv::ModuleStateScope scope(app.m_pModuleState);
+    if (!app.InitInstance())
+        return app.ExitInstance();
+    return app.Run();
 }
 
 void CWinApp::SetRegistryKey(LPCWSTR company) {

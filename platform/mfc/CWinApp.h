@@ -23,6 +23,8 @@ public:
     ~CWinApp() override;
 
     virtual BOOL InitInstance() { return TRUE; }
+    /// Pumps messages until WM_QUIT or until nothing is left to do, then ExitInstance.
+    virtual int Run();
     virtual int ExitInstance() { return 0; }
 
     /// Registry key below HKCU\Software under which the profile lives ("Kelvane" by default).
@@ -59,6 +61,14 @@ private:
     std::wstring registryKey_ = L"Kelvane";
     std::wstring exeName_;
 };
+
+namespace kv {
+
+/// Runs `app` as a program's entry does, under the application's module state: InitInstance,
+/// then Run; when InitInstance fails, only ExitInstance. Returns the exit code.
+int RunApp(CWinApp& app);
+
+} // namespace kv
 
 /// The current module's application object (null when the module has none).
 CWinApp* AfxGetApp();

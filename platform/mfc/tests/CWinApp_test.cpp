@@ -4,6 +4,7 @@
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/Exceptions.h"
+#include "platform/mfc/window/MessageQueue.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Registry.h"
 
@@ -54,6 +55,40 @@ TEST(ModuleStateTest, ProgramApplicationIsFoundOutsideAnyScope) {
     CWinApp app(L"Program Tool");
     EXPECT_EQ(AfxGetApp(), &app);
     EXPECT_EQ(AfxGetAppModuleState(), KvThisModuleState());
+}
+
+/// Records what the runner called, under which module state.
+class CRecordingApp : public CWinApp {
+public:
+    CRecordingApp(kv::ModuleState* state, BOOL starts) : CWinApp(L"Runner", state), starts_(starts) {}
+    BOOL InitInstance() override {
+        initState = AfxGetModuleState();
+        PostQuitMessage(0);
+        return starts_;
+    }
+    int ExitInstance() override {
+        ++exits;
+        return starts_ ? 0 : 3;
+    }
+    kv::ModuleState* initState = nullptr;
+    int exits = 0;
+
+private:
+    BOOL starts_;
+};
+
+TEST(RunAppTest, StartsPumpsAndEndsUnderTheApplicationsState) {
+    kv::ModuleState library;
+    CRecordingApp app(&library, TRUE);
+    EXPECT_EQ(kv::RunApp(app), 0);
+    EXPECT_EQ(app.initState, &library);
+    EXPECT_EQ(app.exits, 1);
+    EXPECT_EQ(kv::wnd::QueuedCount(), 0u);
+
+    CRecordingApp failing(&library, FALSE);
+    EXPECT_EQ(kv::RunApp(failing), 3);
+    EXPECT_EQ(failing.exits, 1);
+    kv::wnd::ResetQueueForTests();
 }
 
 TEST(AfxMessageBoxTest, AsksTheDriverWithTheModulesApplicationNameAsCaption) {
