@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 namespace {
 
 /// An application object of a module other than the test program.
@@ -109,8 +111,7 @@ TEST(AfxMessageBoxTest, DefaultAnswerIsTheFirstButton) {
     EXPECT_EQ(AfxMessageBox(L"Saved.", MB_OKCANCEL), IDOK);
     bool logged = false;
     for (const std::wstring& line : kv::ui::Log())
-        logged = logged || (line.find(L"[Reporter]") != std::wstring::npos &&
-                            line.find(L"Saved.") != std::wstring::npos);
+        logged = logged || (std::wcsstr(line.c_str(), L"[Reporter]") && std::wcsstr(line.c_str(), L"Saved."));
     EXPECT_TRUE(logged);
 }
 

@@ -126,7 +126,7 @@ TEST(EventSinkTest, HandlerGetsConvertedArgumentsAndItsResult) {
     EXPECT_EQ(result.vt, VT_BOOL);
     EXPECT_EQ(result.boolVal, VARIANT_TRUE);
     EXPECT_EQ(g_lastNumber, 17);
-    EXPECT_EQ(g_lastText, L"Part1");
+    EXPECT_STREQ(g_lastText.c_str(), L"Part1");
 
     EXPECT_EQ(kv::com::Invoke(sink->Part(), 1, DISPATCH_METHOD, &result, SHORT(1)), DISP_E_BADPARAMCOUNT);
     sink->ExternalRelease();
