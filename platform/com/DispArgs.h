@@ -2,6 +2,7 @@
 // and kv::com::Invoke / InvokeByName over them.
 #pragma once
 
+#include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
@@ -68,7 +69,8 @@ template <class T> void SetByRef(VARIANT& v, T* p) {
 
 } // namespace detail
 
-/// Stores an owned copy of `value` in `v` (which must be empty): numbers, bool, text (BSTR copy),
+/// Stores an owned copy of `value` in `v` (which must be empty): numbers, bool, text (BSTR copy;
+/// narrow text is UTF-8),
 /// interfaces (AddRef'd), variants (VariantCopy); a pointer to a number, BSTR, VARIANT or interface
 /// becomes a VT_BYREF argument that the callee may write through.
 template <class T> void ToVariantArg(VARIANT& v, const T& value) {
@@ -107,6 +109,10 @@ template <class T> void ToVariantArg(VARIANT& v, const T& value) {
         v.bstrVal = SysAllocString(value);
     } else if constexpr (std::is_convertible_v<U, std::wstring_view>) {
         std::wstring_view text(value);
+        v.vt = VT_BSTR;
+        v.bstrVal = SysAllocStringLen(text.data(), UINT(text.size()));
+    } else if constexpr (std::is_convertible_v<U, std::string_view>) {
+        std::wstring text = kv::FromUtf8(std::string_view(value));
         v.vt = VT_BSTR;
         v.bstrVal = SysAllocStringLen(text.data(), UINT(text.size()));
     } else if constexpr (requires { value.AllocSysString(); }) {

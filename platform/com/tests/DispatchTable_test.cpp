@@ -91,7 +91,7 @@ TEST_F(Fixture, ArgumentsArriveInDeclarationOrderAndAreCoerced) {
     EXPECT_EQ(result.vt, VT_I4);
     EXPECT_EQ(result.lVal, 7);
 
-    DispArgs describe(L"width", 4.0);
+    DispArgs describe("width", 4.0); // narrow text travels as UTF-8
     ASSERT_EQ(Call(2, DISPATCH_METHOD | DISPATCH_PROPERTYGET, describe, &result), S_OK);
     EXPECT_EQ(result.vt, VT_BSTR);
     EXPECT_STREQ(result.bstrVal, L"width=4");
