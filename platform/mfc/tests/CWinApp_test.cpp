@@ -1,5 +1,7 @@
 #include "platform/mfc/CWinApp.h"
 
+#include "platform/mfc/Afx.h"
+
 #include "platform/base/Utf.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
