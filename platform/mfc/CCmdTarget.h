@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cstddef>
 #include <initializer_list>
-#include <memory>
 #include <type_traits>
 #include <vector>
 

@@ -192,6 +192,14 @@ LPCWSTR AfxGetAppName() {
     return state->appName.c_str();
 }
 
+CWnd* AfxGetMainWnd() {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd)
+        return app->m_pMainWnd;
+    CWinApp* program = kv::ProgramModuleState()->app;
+    return program ? program->m_pMainWnd : nullptr;
+}
+
 HINSTANCE AfxGetInstanceHandle() {
     return kv::CurrentModuleState()->module;
 }
@@ -216,6 +224,10 @@ void AfxOleUnlockApp() {
 
 BOOL AfxOleCanExitApp() {
     return kv::CurrentModuleState()->oleLockCount == 0;
+}
+
+HRESULT AfxDllCanUnloadNow() {
+    return AfxOleCanExitApp() ? S_OK : S_FALSE;
 }
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE module) {

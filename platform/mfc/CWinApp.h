@@ -74,6 +74,8 @@ int RunApp(CWinApp& app);
 CWinApp* AfxGetApp();
 /// The current application's name: its m_pszAppName, the module's name, else the program name.
 LPCWSTR AfxGetAppName();
+/// The main window of the current module's application, else the program's.
+CWnd* AfxGetMainWnd();
 /// The current module's handle.
 HINSTANCE AfxGetInstanceHandle();
 
@@ -93,6 +95,8 @@ kv::ModuleState* AfxGetModuleState();
 void AfxOleLockApp();
 void AfxOleUnlockApp();
 BOOL AfxOleCanExitApp();
+/// S_OK when the current module has no live objects or locks (DllCanUnloadNow), else S_FALSE.
+HRESULT AfxDllCanUnloadNow();
 /// The control container needs no set-up here.
 inline void AfxEnableControlContainer() {}
 

@@ -59,6 +59,15 @@ TEST(ModuleStateTest, ProgramApplicationIsFoundOutsideAnyScope) {
     CWinApp app(L"Program Tool");
     EXPECT_EQ(AfxGetApp(), &app);
     EXPECT_EQ(AfxGetAppModuleState(), KvThisModuleState());
+
+    // A library without a main window of its own sees the program's.
+    CWnd frameWindow;
+    CWnd* frame = &frameWindow;
+    app.m_pMainWnd = frame;
+    kv::ModuleState library;
+    CModuleApp libraryApp(L"Library Tool", &library);
+    AFX_MANAGE_STATE(&library);
+    EXPECT_EQ(AfxGetMainWnd(), frame);
 }
 
 /// Records what the runner called, under which module state.
@@ -158,9 +167,11 @@ TEST(CountersTest, OleLocksAndWaitCursorBalance) {
     AfxOleLockApp();
     AfxOleUnlockApp();
     EXPECT_FALSE(AfxOleCanExitApp());
+    EXPECT_EQ(AfxDllCanUnloadNow(), S_FALSE);
     AfxOleUnlockApp();
     AfxOleUnlockApp(); // an extra unlock does not go below zero
     EXPECT_TRUE(AfxOleCanExitApp());
+    EXPECT_EQ(AfxDllCanUnloadNow(), S_OK);
 
     int before = kv::WaitCursorDepth();
     {
