@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -196,17 +197,29 @@ TEST_F(ActivationTest, InProcessRegistrationsComeFirst) {
     factory->Release();
 }
 
-TEST_F(ActivationTest, RelativeServerPathsNeverResolveAgainstTheCurrentDirectory) {
+TEST_F(ActivationTest, RelativeServerPathsResolveAgainstTheInstallationNeverTheCurrentDirectory) {
+    // The sample server sits beside this test program, which is the installation folder here.
+    namespace fs = std::filesystem;
     const std::wstring key = L"CLSID\\" + kv::com::GuidToString(kSampleClsid) + L"\\InprocServer32";
-    std::filesystem::path binFolder = std::filesystem::path(KV_SAMPLE_COM_PATH).parent_path();
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(binFolder);
-    WriteDefault(key, std::filesystem::path(KV_SAMPLE_COM_PATH).filename().wstring());
+    const fs::path sample(KV_SAMPLE_COM_PATH);
+    const fs::path elsewhere = fs::path(std::getenv("TMPDIR")) / "cwd";
+    fs::create_directories(elsewhere / "sub");
+    fs::copy_file(sample, elsewhere / "sub" / sample.filename());
+    const fs::path previous = fs::current_path();
+    fs::current_path(elsewhere);
+
+    WriteDefault(key, sample.filename().wstring());
     ComPtr<IUnknown> object;
-    HRESULT hr =
+    HRESULT installed =
         CoCreateInstance(kSampleClsid, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&object));
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+    object = nullptr;
+    WriteDefault(key, (fs::path("sub") / sample.filename()).wstring());
+    HRESULT besideCwd =
+        CoCreateInstance(kSampleClsid, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&object));
+    fs::current_path(previous);
+
+    EXPECT_EQ(installed, S_OK);
+    EXPECT_EQ(besideCwd, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(CoCreateInstance(kSampleClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                reinterpret_cast<void**>(&object)),
               REGDB_E_CLASSNOTREG);
