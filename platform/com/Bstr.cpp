@@ -3,6 +3,7 @@
 #include "platform/base/Utf.h"
 
 #include <atomic>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -10,7 +11,8 @@
 namespace {
 
 // The block: this header, then the characters and a terminating NUL. The BSTR points at the
-// characters, so it reads as an ordinary wide C string.
+// characters, so it reads as an ordinary wide C string. The magic number lets debug builds catch
+// frees of strings that are not (or no longer) BSTRs.
 struct BstrHeader {
     UINT length;
     UINT magic;
@@ -79,6 +81,7 @@ void SysFreeString(BSTR bstr) {
     if (!bstr)
         return;
     BstrHeader* header = HeaderOf(bstr);
+    assert(header->magic == kMagic && "not a live BSTR");
     header->magic = 0;
     std::free(header);
     --liveBstrs;
