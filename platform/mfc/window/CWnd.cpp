@@ -2,6 +2,7 @@
 #include "platform/mfc/window/CWnd.h"
 
 #include "platform/base/Utf.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/MessageQueue.h"
 
@@ -1460,6 +1461,69 @@ HICON CWnd::SetIcon(HICON icon, BOOL big) {
 }
 HICON CWnd::GetIcon(BOOL big) const {
     return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_GETICON, big, 0));
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+    Window* window = Find(m_hWnd);
+    if (!window)
+        return;
+    CRect area(0, 0, 1920, 1080);
+    HWND over =
+        alternateOwner ? alternateOwner->m_hWnd : (window->IsChild() ? window->parent : window->owner);
+    if (Window* owner = Find(over)) {
+        area = owner->rect;
+        if (window->IsChild())
+            area = kv::wnd::ClientRectScreen(*owner);
+    }
+    const CRect rect = window->rect;
+    CPoint position(area.left + (area.Width() - rect.Width()) / 2,
+                    area.top + (area.Height() - rect.Height()) / 2);
+    if (window->IsChild())
+        ::ScreenToClient(window->parent, &position);
+    ::SetWindowPos(m_hWnd, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWnd::SetRedraw(BOOL redraw) {
+    SendMessage(WM_SETREDRAW, redraw);
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT rect, HRGN, UINT) {
+    return ::InvalidateRect(m_hWnd, rect, TRUE);
+}
+
+BOOL CWnd::IsIconic() const {
+    return (GetStyle() & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL CWnd::IsZoomed() const {
+    return (GetStyle() & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {
+    Window* window = Find(m_hWnd);
+    if (!window)
+        return;
+    for (HWND child : std::vector<HWND>(window->children)) {
+        ::SendMessageW(child, message, wParam, lParam);
+        if (deep)
+            if (CWnd* object = FromHandle(child))
+                object->SendMessageToDescendants(message, wParam, lParam, TRUE);
+    }
+}
+
+int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type) {
+    return ::MessageBoxW(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
+}
+
+const MSG* CWnd::GetCurrentMessage() {
+    thread_local MSG message{};
+    if (kv::wnd::tCurrent.empty())
+        return &message;
+    const kv::wnd::CurrentMessage& current = kv::wnd::tCurrent.back();
+    message =
+        MSG{current.hwnd, current.message, current.wParam, current.lParam, static_cast<DWORD>(kv::wnd::Now()),
+            {0, 0}};
+    return &message;
 }
 
 CWnd* CWnd::SetFocus() {

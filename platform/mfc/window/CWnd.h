@@ -7,6 +7,7 @@
 #include "platform/mfc/window/CRect.h"
 #include "platform/mfc/window/MessageMap.h"
 #include "platform/mfc/window/Messages.h"
+#include "platform/ui/UiDriver.h"
 
 // The wide names, as programs write them without the W; defined before the classes so that
 // member functions of the same names get the same spelling.
@@ -155,6 +156,19 @@ public:
     void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
     void UpdateWindow();
     HICON SetIcon(HICON icon, BOOL big);
+    /// Centres the window over its owner (or `alternateOwner`), or on the screen without one.
+    void CenterWindow(CWnd* alternateOwner = nullptr);
+    void SetRedraw(BOOL redraw = TRUE);
+    BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr, UINT flags = 0);
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    /// Sends the message to every child and, when `deep`, to their children too.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
+    /// A message box owned by this window, through the UI driver; the caption defaults to the
+    /// module's application name.
+    int MessageBox(LPCWSTR text, LPCWSTR caption = nullptr, UINT type = MB_OK);
+    /// The message the current window procedure is handling.
+    static const MSG* GetCurrentMessage();
     HICON GetIcon(BOOL big) const;
 
     // ---- focus, capture, timers ----

@@ -2,6 +2,7 @@
 // and marks the pass failed; the rest of the pass then leaves members and controls alone.
 #include "platform/mfc/window/DataExchange.h"
 
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/ui/UiDriver.h"
 
@@ -14,10 +15,7 @@ namespace {
 
 /// Shows a validation message as a warning box owned by the dialog.
 void ShowMessage(CDataExchange* dx, const std::wstring& text) {
-    std::wstring caption;
-    if (kv::ModuleState* state = kv::CurrentModuleState())
-        caption = state->appName;
-    MessageBoxW(dx->m_pDlgWnd ? dx->m_pDlgWnd->m_hWnd : nullptr, text.c_str(), caption.c_str(),
+    MessageBoxW(dx->m_pDlgWnd ? dx->m_pDlgWnd->m_hWnd : nullptr, text.c_str(), AfxGetAppName(),
                 MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -319,6 +319,12 @@ TEST_F(WindowTest, ChildGeometryFollowsTheParentsClientArea) {
     EXPECT_EQ(GetWindow(top, GW_CHILD), child);
     ShowWindow(top, SW_HIDE);
     EXPECT_FALSE(IsWindowVisible(child));
+
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 100, 50), nullptr, 0));
+    popup.CenterWindow(); // no owner: the fixed 1920 x 1080 screen
+    popup.GetWindowRect(&rect);
+    EXPECT_EQ(rect, CRect(910, 515, 1010, 565));
 }
 
 namespace {
