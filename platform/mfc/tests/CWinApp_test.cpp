@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -124,6 +127,54 @@ TEST(AfxMessageBoxTest, DefaultAnswerIsTheFirstButton) {
     for (const std::wstring& line : kv::ui::Log())
         logged = logged || (std::wcsstr(line.c_str(), L"[Reporter]") && std::wcsstr(line.c_str(), L"Saved."));
     EXPECT_TRUE(logged);
+}
+
+/// A resource module with message texts, made in the test's temp folder and current for the
+/// test through a library's module state.
+class ResourceTexts : public testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path folder =
+            fs::path(std::getenv("TMPDIR")) / "resource-texts" / "lang" / "english" / "MfcTexts";
+        fs::create_directories(folder);
+        std::ofstream(folder / "resources.json")
+            << R"({"strings": {"103": "Cannot open %1 in %2.", "104": "Really delete?"}})";
+        resources_ = LoadLibraryW(kv::FromUtf8((folder.parent_path() / "MfcTexts.dll").string()).c_str());
+        library_.resourceHandle = resources_;
+    }
+    void TearDown() override {
+        if (resources_)
+            FreeLibrary(resources_);
+    }
+
+    kv::ModuleState library_;
+    HMODULE resources_ = nullptr;
+};
+
+TEST_F(ResourceTexts, MessagesAndInsertsComeFromTheModulesResources) {
+    ASSERT_NE(resources_, nullptr);
+    CModuleApp app(L"Compare", &library_);
+    AFX_MANAGE_STATE(&library_);
+
+    CString text;
+    AfxFormatString2(text, 103, L"part.kvlprt", L"/data");
+    EXPECT_STREQ(text.GetString(), L"Cannot open part.kvlprt in /data.");
+    AfxFormatString1(text, 103, L"part.kvlprt");
+    EXPECT_STREQ(text.GetString(), L"Cannot open part.kvlprt in %2.");
+
+    kv::ui::ScopedScript script;
+    script.msgbox().caption(L"Compare").text(L"Really delete?").answer(IDYES);
+    EXPECT_EQ(AfxMessageBox(104, MB_YESNO), IDYES);
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+
+    try {
+        AfxThrowOleDispatchException(7, 104);
+    } catch (COleDispatchException* error) {
+        EXPECT_EQ(error->m_wCode, 7);
+        EXPECT_STREQ(error->m_strDescription.GetString(), L"Really delete?");
+        error->Delete();
+    }
 }
 
 TEST(ProfileTest, ValuesLiveUnderTheApplicationsKey) {
