@@ -299,6 +299,8 @@ BOOL CDialog::CreateFromTemplate(HWND owner) {
         style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     if (style & DS_MODALFRAME)
         exStyle |= WS_EX_DLGMODALFRAME;
+    if (style & DS_CONTROL)
+        exStyle |= WS_EX_CONTROLPARENT; // tabbing runs through an embedded dialog's controls
     const bool child = (style & WS_CHILD) != 0;
     CRect client(0, 0, kv::wnd::DialogUnitsToX(dialogTemplate->size.cx),
                  kv::wnd::DialogUnitsToY(dialogTemplate->size.cy));

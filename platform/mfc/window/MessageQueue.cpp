@@ -253,7 +253,14 @@ LRESULT DispatchMessageW(const MSG* msg) {
     if (!msg)
         return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
-        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        // Timer callbacks are entry points too: the window's module, and no exception escapes.
+        Window* window = Find(msg->hwnd);
+        kv::ModuleStateScope scope(window && window->module ? window->module : kv::CurrentModuleState());
+        try {
+            reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        } catch (...) {
+            kv::wnd::Diagnostic(L"timer procedure: exception caught");
+        }
         return 0;
     }
     if (!msg->hwnd)
@@ -321,7 +328,11 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
         case VK_RETURN:
             if (wants & DLGC_WANTALLKEYS)
                 break;
-            PressButton(dialog, DefaultId(dialog));
+            // A focused push button is the one Enter presses; otherwise the default button.
+            if (wants & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+                PressButton(GetParent(msg->hwnd), GetDlgCtrlID(msg->hwnd));
+            else
+                PressButton(dialog, DefaultId(dialog));
             return TRUE;
         case VK_ESCAPE:
             if (wants & DLGC_WANTALLKEYS)

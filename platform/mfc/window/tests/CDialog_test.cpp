@@ -197,7 +197,12 @@ TEST_F(DialogTest, ModelessDialogFollowsTabEnterAndEscapeKeys) {
     EXPECT_TRUE(Logged(L"\"Please enter an integer between 0 and 8.\""));
     EXPECT_EQ(GetFocus(), dialog.GetDlgItem(401)->m_hWnd);
 
-    kv::wnd::Key(dialog.m_hWnd, VK_ESCAPE);
+    ASSERT_TRUE(kv::wnd::Focus(dialog.GetDlgItem(IDCANCEL)->m_hWnd));
+    kv::wnd::Key(dialog.m_hWnd, VK_RETURN); // Enter presses the focused push button
     EXPECT_FALSE(dialog.IsWindowVisible()); // OnCancel ended it
+
+    dialog.ShowWindow(SW_SHOW);
+    kv::wnd::Key(dialog.m_hWnd, VK_ESCAPE);
+    EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_TRUE(dialog.DestroyWindow());
 }
