@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -114,6 +115,7 @@ TEST(Face, RefusesFacetsOnRepeatedVerticesAndForeignRemovals) {
     dntklLibVertex* a = f.face->AddVertex(0, 0, 0, 0);
     dntklLibVertex* b = f.face->AddVertex(1, 0, 0, 0);
     EXPECT_EQ(f.face->CreateFacet(a, b, a, 0, 0), nullptr);
+    EXPECT_EQ(f.face->CreateFacet(a, b, f.face->AddVertex(std::nan(""), 0, 0, 0), 0, 0), nullptr);
     EXPECT_EQ(f.face->GetFacetCount(), 0);
     double box[6] = {1, 1, 1, 1, 1, 1};
     f.face->GetBox(box);
@@ -269,7 +271,10 @@ TEST(VertexHash, EleventhVertexSplitsALeafAndSplitPlaneVerticesGoToBothHalves) {
     hash.CollectLeaves(vertices.back().get(), leaves);
     EXPECT_EQ(leaves.size(), 2u);
     EXPECT_EQ(dntklMergeVertex(hash, vertices, 3e-6, 0, 0, 0), vertices.back().get());
+    // Positions outside the hash's region, or not numbers at all, are refused rather than stored.
     EXPECT_EQ(dntklMergeVertex(hash, vertices, 2e12, 0, 0, 0), nullptr);
+    EXPECT_EQ(dntklMergeVertex(hash, vertices, std::nan(""), 0, 0, 0), nullptr);
+    EXPECT_EQ(vertices.size(), 11u);
 }
 
 TEST(VertexHash, LongestAxisTiesPickTheLaterAxis) {
