@@ -8,6 +8,7 @@
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/res/Resources.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/win32/SystemInfo.h"
 
 #include <algorithm>
 #include <map>
@@ -309,8 +310,8 @@ BOOL CDialog::CreateFromTemplate(HWND owner) {
                      client.Height() + insets.top + insets.bottom);
     CPoint position(0, 0);
     if (!child) {
-        // Centred over the owner, or on the fixed 1920 x 1080 screen.
-        CRect area(0, 0, 1920, 1080);
+        // Centred over the owner, or on the fixed screen.
+        CRect area(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         if (owner)
             ::GetWindowRect(owner, &area);
         position = CPoint(area.left + (area.Width() - size.cx) / 2, area.top + (area.Height() - size.cy) / 2);

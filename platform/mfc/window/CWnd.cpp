@@ -5,6 +5,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/MessageQueue.h"
+#include "platform/win32/SystemInfo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -628,8 +629,9 @@ HWND GetDesktopWindow() {
     // use and lives for the process.
     static HWND desktop = nullptr;
     if (!Find(desktop))
-        desktop = CreateWindowExW(0, L"KvWnd", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr, nullptr,
-                                  nullptr, nullptr);
+        desktop =
+            CreateWindowExW(0, L"KvWnd", L"", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                            GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
     return desktop;
 }
 
@@ -1467,7 +1469,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     Window* window = Find(m_hWnd);
     if (!window)
         return;
-    CRect area(0, 0, 1920, 1080);
+    CRect area(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     HWND over =
         alternateOwner ? alternateOwner->m_hWnd : (window->IsChild() ? window->parent : window->owner);
     if (Window* owner = Find(over)) {

@@ -3,6 +3,7 @@
 #include "platform/mfc/window/WindowTable.h"
 
 #include "platform/mfc/window/CWnd.h"
+#include "platform/win32/SystemInfo.h"
 
 #include <deque>
 #include <map>
@@ -110,26 +111,27 @@ WNDPROC FindClassProc(const std::wstring& name) {
 }
 
 CRect NonClientInsets(DWORD style, DWORD exStyle) {
-    // Fixed metrics: size frame 4, dialog frame 3, border 1, client edge 2, static edge 1,
-    // caption 23, scroll bars 17.
+    // Frame widths the system metrics table does not list yet: size frame 4, dialog frame 3.
+    constexpr int kSizeFrame = 4;
+    constexpr int kDialogFrame = 3;
     int frame = 0;
     if (style & WS_THICKFRAME)
-        frame = 4;
+        frame = kSizeFrame;
     else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
-        frame = 3;
+        frame = kDialogFrame;
     else if (style & WS_BORDER)
-        frame = 1;
+        frame = GetSystemMetrics(SM_CXBORDER);
     if (exStyle & WS_EX_CLIENTEDGE)
-        frame += 2;
+        frame += GetSystemMetrics(SM_CXEDGE);
     if (exStyle & WS_EX_STATICEDGE)
-        frame += 1;
+        frame += GetSystemMetrics(SM_CXBORDER);
     CRect insets(frame, frame, frame, frame);
     if ((style & WS_CAPTION) == WS_CAPTION)
-        insets.top += 23;
+        insets.top += GetSystemMetrics(SM_CYCAPTION);
     if (style & WS_VSCROLL)
-        insets.right += 17;
+        insets.right += GetSystemMetrics(SM_CXVSCROLL);
     if (style & WS_HSCROLL)
-        insets.bottom += 17;
+        insets.bottom += GetSystemMetrics(SM_CYHSCROLL);
     return insets;
 }
 

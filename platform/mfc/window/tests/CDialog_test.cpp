@@ -73,15 +73,21 @@ class FolderDialog : public CDialog {
 public:
     FolderDialog() : CDialog(317) {}
     CString m_path = L"start";
+    CEdit m_edit;
     bool initialised = false;
-    HWND focusAtInit = nullptr;
+    bool editIsMember = false;
 
     BOOL OnInitDialog() override {
         initialised = true;
         CDialog::OnInitDialog();
+        // The control's own object answers for its handle from now on.
+        editIsMember = CWnd::FromHandlePermanent(GetDlgItem(400)->m_hWnd) == &m_edit;
         return TRUE;
     }
-    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, 400, m_path); }
+    void DoDataExchange(CDataExchange* dx) override {
+        DDX_Control(dx, 400, m_edit);
+        DDX_Text(dx, 400, m_path);
+    }
 };
 
 } // namespace
@@ -94,7 +100,9 @@ TEST_F(DialogTest, ScriptedModalDialogTypesIntoTheEditAndClicksOk) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
 
     EXPECT_TRUE(dialog.initialised);
+    EXPECT_TRUE(dialog.editIsMember);
     EXPECT_EQ(dialog.m_path, CString(L"R1"));
+    EXPECT_EQ(dialog.m_edit.m_hWnd, nullptr);
     EXPECT_EQ(dialog.m_hWnd, nullptr); // gone when DoModal returns
     EXPECT_TRUE(script.AllUsed());
     EXPECT_TRUE(kv::ui::Errors().empty());
