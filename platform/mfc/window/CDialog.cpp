@@ -322,13 +322,15 @@ BOOL CDialog::CreateFromTemplate(HWND owner) {
     if (!hwnd)
         return FALSE;
     for (const kv::res::DialogControl& control : dialogTemplate->controls) {
-        const kv::wnd::ControlClass cls = kv::wnd::ClassFor(control);
+        kv::wnd::ControlClass cls = kv::wnd::ClassFor(control);
         if (!cls.className) {
+            // Controls whose behaviour is not built yet still exist, so code that finds, moves,
+            // enables or hides them by id keeps working; their own messages answer 0.
             kv::wnd::Diagnostic(L"dialog " + std::to_wstring(m_nIDTemplate) + L": control " +
                                 std::to_wstring(control.id) + L" of kind " +
                                 kv::FromUtf8(kv::res::ControlKindName(control.kind)) +
-                                L" is not supported yet");
-            continue;
+                                L" is a plain window for now");
+            cls = {L"KvWnd", WS_TABSTOP};
         }
         DWORD controlStyle = cls.style | WS_CHILD | WS_VISIBLE;
         DWORD controlEx = 0;
@@ -376,6 +378,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 
 INT_PTR CDialog::DoModal() {
     HWND owner = m_pParentWnd ? kv::wnd::TopLevel(m_pParentWnd->m_hWnd) : ::GetActiveWindow();
+    const HWND focusBefore = ::GetFocus();
     m_modal = true;
     m_ended = false;
     m_nModalResult = -1;
@@ -395,10 +398,15 @@ INT_PTR CDialog::DoModal() {
         ::EnableWindow(owner, TRUE);
         ::SetActiveWindow(owner);
     }
+    // A dialog may delete itself in PostNcDestroy: nothing of this object is used after the
+    // window is gone.
+    const INT_PTR result = m_nModalResult;
+    m_modal = false;
     if (Find(hwnd))
         ::DestroyWindow(hwnd);
-    m_modal = false;
-    return m_nModalResult;
+    if (Find(focusBefore))
+        ::SetFocus(focusBefore); // the user is back where they were
+    return result;
 }
 
 void CDialog::RunModal(HWND owner) {
