@@ -281,6 +281,15 @@ TEST(ExceptionsTest, CarryTheirCauseAndMessage) {
         EXPECT_EQ(COleException::Process(error), E_OUTOFMEMORY);
         error->Delete();
     }
+    try {
+        AfxThrowOleException(E_FAIL);
+    } catch (CException* error) {
+        EXPECT_EQ(COleException::Process(error), E_FAIL);
+        wchar_t text[40];
+        EXPECT_TRUE(error->GetErrorMessage(text, 40));
+        EXPECT_STREQ(text, L"OLE error 0x80004005.");
+        error->Delete();
+    }
 }
 
 } // namespace
