@@ -1149,6 +1149,33 @@ BOOL KvRegisterWindowClass(LPCWSTR className, WNDPROC proc) {
     return TRUE;
 }
 
+ATOM RegisterClassW(const WNDCLASSW* description) {
+    if (!description || !description->lpszClassName || !description->lpfnWndProc)
+        return 0;
+    if (!KvRegisterWindowClass(description->lpszClassName, description->lpfnWndProc))
+        return 0;
+    // Atoms only need to be distinct and non-zero for the callers that test them.
+    static ATOM next = 0xC000;
+    return next++;
+}
+
+LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+    static std::map<std::wstring, std::unique_ptr<std::wstring>> names;
+    wchar_t key[128];
+    swprintf(key, 128, L"KvWnd:%x:%lx:%lx:%lx", classStyle,
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(cursor)),
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(background)),
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(icon)));
+    std::unique_ptr<std::wstring>& name = names[key];
+    if (!name) {
+        name = std::make_unique<std::wstring>(key);
+        kv::wnd::RegisterBuiltinClasses();
+        if (!kv::wnd::FindClassProc(*name))
+            kv::wnd::RegisterClassProc(*name, &::DefWindowProcW);
+    }
+    return name->c_str();
+}
+
 UINT RegisterWindowMessageW(LPCWSTR name) {
     static std::map<std::wstring, UINT> messages;
     if (!name || !*name)

@@ -313,6 +313,38 @@ BOOL RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR id);
 LRESULT DefSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 /// Registers a window class by name with its default procedure; FALSE when the name is taken.
 BOOL KvRegisterWindowClass(LPCWSTR className, WNDPROC proc);
+
+typedef WORD ATOM;
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define CS_DBLCLKS 0x0008
+#define CS_OWNDC 0x0020
+#define CS_CLASSDC 0x0040
+#define CS_PARENTDC 0x0080
+#define CS_NOCLOSE 0x0200
+#define CS_SAVEBITS 0x0800
+
+/// A window class description for RegisterClassW.
+struct WNDCLASSW {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+};
+typedef WNDCLASSW WNDCLASS;
+/// Registers a program's window class; 0 when the name is taken or the description is incomplete.
+ATOM RegisterClassW(const WNDCLASSW* description);
+#define RegisterClass RegisterClassW
+/// The name of a window class with these styles and handles, registered on first request with
+/// the default window procedure; the same arguments give the same name.
+LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                            HICON icon = nullptr);
 /// A unique message number for `name` (the same name gives the same number), 0xC000..0xFFFF.
 UINT RegisterWindowMessageW(LPCWSTR name);
 /// The key state the driver's input left: bit 15 set while down, bit 0 toggles.

@@ -410,3 +410,33 @@ TEST_F(WindowTest, ScrollMessagesReachTheSendingControlThroughTheParentsDefault)
     EXPECT_EQ(first.positions, (std::vector<UINT>{40}));
     EXPECT_EQ(second.positions, (std::vector<UINT>{60}));
 }
+
+namespace {
+
+LRESULT AnsweringProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP)
+        return 42;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(WindowTest, ProgramWindowClassesUseTheirOwnProcedure) {
+    WNDCLASSW description{};
+    description.lpfnWndProc = &AnsweringProc;
+    description.lpszClassName = L"KvTestAnswering";
+    EXPECT_NE(RegisterClassW(&description), 0);
+    EXPECT_EQ(RegisterClassW(&description), 0); // the name is taken
+
+    HWND hwnd = CreateWindowExW(0, L"kvtestanswering", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+    EXPECT_EQ(SendMessageW(hwnd, WM_APP, 0, 0), 42);
+    EXPECT_EQ(
+        CreateWindowExW(0, L"NoSuchClass", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
+
+    LPCWSTR name = AfxRegisterWndClass(CS_OWNDC);
+    EXPECT_EQ(AfxRegisterWndClass(CS_OWNDC), name);
+    CWnd window;
+    EXPECT_TRUE(window.CreateEx(0, name, L"Progress", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+}
