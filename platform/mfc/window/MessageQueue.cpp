@@ -161,8 +161,16 @@ void DeliverInput(MSG& msg) {
 }
 
 BOOL DrainMessages(HWND hwnd) {
+    // A window that posts to itself from its own handler would keep this loop busy for ever;
+    // stop after a generous number of messages and say so.
+    constexpr int kMostMessages = 100000;
     MSG msg;
-    while (Take(&msg, hwnd, 0, 0, true)) {
+    for (int delivered = 0; Take(&msg, hwnd, 0, 0, true); ++delivered) {
+        if (delivered == kMostMessages) {
+            Diagnostic(L"message drain stopped after " + std::to_wstring(kMostMessages) + L" messages");
+            TheQueue().messages.push_front(msg);
+            break;
+        }
         if (IsInput(msg.message))
             DeliverInput(msg);
         else

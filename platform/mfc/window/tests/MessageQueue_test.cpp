@@ -154,3 +154,33 @@ TEST_F(QueueTest, PumpPointsApplyScriptedInputToTheActiveWindow) {
     EXPECT_EQ(progress.cancelled, 1);
     EXPECT_TRUE(script.AllUsed());
 }
+
+namespace {
+
+class Reposter : public CWnd {
+public:
+    int seen = 0;
+    LRESULT OnAgain(WPARAM, LPARAM) {
+        ++seen;
+        PostMessage(WM_APP);
+        return 0;
+    }
+
+private:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Reposter, CWnd)
+ON_MESSAGE(WM_APP, OnAgain)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(QueueTest, DrainingStopsAtAWindowThatKeepsPostingToItself) {
+    Reposter window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    window.PostMessage(WM_APP);
+    kv::wnd::DrainMessages(nullptr);
+    EXPECT_EQ(window.seen, 100000);
+    EXPECT_EQ(kv::wnd::QueuedCount(), 1u); // the next one is still waiting
+}
