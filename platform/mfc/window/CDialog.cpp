@@ -8,6 +8,7 @@
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/res/Resources.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/ui/UiText.h"
 #include "platform/win32/SystemInfo.h"
 
 #include <algorithm>
@@ -417,7 +418,7 @@ void CDialog::RunModal(HWND owner) {
     request.caption = kv::wnd::TextOf(hwnd);
     request.owner = owner;
     if (kv::ModuleState* state = kv::CurrentModuleState())
-        request.module = state->appName;
+        request.module = kv::ui::ModuleName(state->module); // as message boxes name their module
     const kv::ui::Answer answer = kv::ui::Ask(request);
     const std::wstring name = L"dialog " + std::to_wstring(m_nIDTemplate) + L" \"" + request.caption + L"\"";
     kv::wnd::DrainMessages(hwnd);
