@@ -41,8 +41,8 @@ struct InputState {
     std::map<int, SHORT> keys;
 };
 InputState& Input() {
-    static InputState state;
-    return state;
+    static InputState* state = new InputState; // outlives static windows torn down at exit
+    return *state;
 }
 
 LRESULT CallWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

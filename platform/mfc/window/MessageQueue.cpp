@@ -32,8 +32,8 @@ struct Queue {
 };
 
 Queue& TheQueue() {
-    static Queue queue;
-    return queue;
+    static Queue* queue = new Queue; // outlives static windows torn down at exit
+    return *queue;
 }
 
 /// Whether a queued message passes PeekMessage's window and range filters.

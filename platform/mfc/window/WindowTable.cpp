@@ -26,9 +26,11 @@ struct Table {
     std::vector<HWND> order;
 };
 
+// The process tables are never destroyed: windows owned by static objects may still be torn
+// down while the program exits, after function-local statics would have gone.
 Table& TheTable() {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
 }
 
 struct NoCaseLess {
@@ -41,8 +43,8 @@ struct NoCaseLess {
 };
 
 std::map<std::wstring, WNDPROC, NoCaseLess>& Classes() {
-    static std::map<std::wstring, WNDPROC, NoCaseLess> classes;
-    return classes;
+    static auto* classes = new std::map<std::wstring, WNDPROC, NoCaseLess>;
+    return *classes;
 }
 
 } // namespace
