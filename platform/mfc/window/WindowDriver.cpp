@@ -300,12 +300,27 @@ bool Check(HWND control, int state) {
     return reached;
 }
 
-void Key(HWND root, int virtualKey) {
+void Key(HWND root, int virtualKey, unsigned modifiers) {
     HWND target = GetFocus();
     if (!target || !IsSelfOrDescendant(root, target))
         target = root;
     if (!Find(target))
         return;
+    struct Held {
+        unsigned keys;
+        Held(unsigned k) : keys(k) {
+            if (keys & Shift)
+                SetKeyDown(VK_SHIFT, true);
+            if (keys & Control)
+                SetKeyDown(VK_CONTROL, true);
+        }
+        ~Held() {
+            if (keys & Shift)
+                SetKeyDown(VK_SHIFT, false);
+            if (keys & Control)
+                SetKeyDown(VK_CONTROL, false);
+        }
+    } held(modifiers);
     MSG down{target, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1, static_cast<DWORD>(Now()), {0, 0}};
     DeliverInput(down);
     DrainMessages(TopLevel(root) ? TopLevel(root) : root);

@@ -30,9 +30,13 @@ bool Select(HWND control, int index);
 bool Select(HWND control, const std::wstring& itemText);
 /// Brings a check box or radio button to `state` (0, 1, 2) by clicking it, as a user would.
 bool Check(HWND control, int state);
+/// Modifier keys held while Key presses its key.
+enum Modifiers : unsigned { NoModifiers = 0, Shift = 1, Control = 2 };
+
 /// Presses and releases `virtualKey` on the focus window when it lies inside `root`, else on
-/// `root`, through the pre-translation chain and the dialog manager.
-void Key(HWND root, int virtualKey);
+/// `root`, through the pre-translation chain and the dialog manager, with `modifiers` held
+/// (GetKeyState sees them).
+void Key(HWND root, int virtualKey, unsigned modifiers = NoModifiers);
 /// Moves the focus to `control`.
 bool Focus(HWND control);
 

@@ -197,7 +197,11 @@ TEST_F(DialogTest, ModelessDialogFollowsTabEnterAndEscapeKeys) {
 
     kv::wnd::Key(dialog.m_hWnd, VK_TAB);
     EXPECT_EQ(GetFocus(), dialog.GetDlgItem(402)->m_hWnd); // the group's tab stop
-    kv::wnd::Key(dialog.m_hWnd, VK_DOWN);                  // arrows move and check within the group
+    kv::wnd::Key(dialog.m_hWnd, VK_TAB, kv::wnd::Shift);
+    EXPECT_EQ(GetFocus(), dialog.GetDlgItem(401)->m_hWnd);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0); // released again
+    kv::wnd::Key(dialog.m_hWnd, VK_TAB);
+    kv::wnd::Key(dialog.m_hWnd, VK_DOWN); // arrows move and check within the group
     EXPECT_EQ(dialog.IsDlgButtonChecked(403), BST_CHECKED);
 
     kv::wnd::Type(dialog.GetDlgItem(401)->m_hWnd, L"99");
