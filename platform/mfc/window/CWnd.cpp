@@ -457,6 +457,10 @@ HWND CreateWindowFor(CWnd* object, DWORD exStyle, LPCWSTR className, LPCWSTR win
     if (parentWindow)
         record->font = parentWindow->font;
     HWND hwnd = Register(std::move(record));
+    if (!hwnd) {
+        Diagnostic(L"CreateWindowEx: no window handle left");
+        return nullptr;
+    }
     if (parentWindow && (style & WS_CHILD))
         parentWindow->children.push_back(hwnd);
     if (object) {

@@ -70,9 +70,11 @@ HWND Register(std::unique_ptr<Window> window) {
     if (!table.free.empty() && (table.free.size() > 64 || table.slots.size() >= kIndexMask)) {
         index = table.free.front();
         table.free.pop_front();
-    } else {
+    } else if (table.slots.size() < kIndexMask) {
         index = table.slots.size();
         table.slots.emplace_back();
+    } else {
+        return nullptr; // every token is in use
     }
     Slot& slot = table.slots[index];
     const uintptr_t token = (slot.generation << kIndexBits) | (index + 1);

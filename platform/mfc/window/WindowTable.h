@@ -56,7 +56,7 @@ struct Window {
 
 /// The live window for a handle, or nullptr for a null, unknown or stale handle.
 Window* Find(HWND hwnd);
-/// Adds a window record and returns its new handle.
+/// Adds a window record and returns its new handle; null when no handle is free.
 HWND Register(std::unique_ptr<Window> window);
 /// Frees the record of `hwnd`; later lookups of the handle fail.
 void Unregister(HWND hwnd);

@@ -194,6 +194,8 @@ TEST_F(DialogTest, ModelessDialogFollowsTabEnterAndEscapeKeys) {
                                                            L"  Button id=1 \"OK\" default\n"
                                                            L"  Button id=2 \"Cancel\"\n");
     dialog.ShowWindow(SW_SHOW);
+    EXPECT_EQ(kv::wnd::FindByCaption(L"Count"), dialog.m_hWnd);
+    EXPECT_EQ(kv::wnd::FindById(dialog.m_hWnd, 404), dialog.GetDlgItem(404)->m_hWnd);
 
     kv::wnd::Key(dialog.m_hWnd, VK_TAB);
     EXPECT_EQ(GetFocus(), dialog.GetDlgItem(402)->m_hWnd); // the group's tab stop
