@@ -22,7 +22,7 @@ constexpr int kMaxField = 100000;
 
 enum class Length { Default, Char, Short, Long, LongLong, Size, LongDouble, Wide };
 
-struct Spec {
+struct Directive {
     std::string flags; // any of "-+ #0", as written
     bool left = false;
     int width = -1;     // -1: none
@@ -47,14 +47,14 @@ private:
     locale_t m_previous;
 };
 
-// Runs snprintf with one conversion built from the spec (flags, width, precision) and `suffix`
+// Runs snprintf with one conversion built from the directive (flags, width, precision) and `suffix`
 // (length modifier and conversion letter).
-template <class T> std::string CFormat(const Spec& spec, const char* suffix, T value) {
-    std::string f = "%" + spec.flags;
-    if (spec.width >= 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        f += "." + std::to_string(spec.precision);
+template <class T> std::string CFormat(const Directive& directive, const char* suffix, T value) {
+    std::string f = "%" + directive.flags;
+    if (directive.width >= 0)
+        f += std::to_string(directive.width);
+    if (directive.precision >= 0)
+        f += "." + std::to_string(directive.precision);
     f += suffix;
     CLocaleScope locale;
     char small[128];
@@ -195,15 +195,15 @@ private:
     // Handles the conversion starting at format[start] == '%'; returns the index after it.
     size_t Conversion(std::basic_string_view<C> format, size_t start) {
         size_t i = start + 1;
-        Spec spec;
+        Directive directive;
         bool broken = false;
         for (; i < format.size(); ++i) {
             const C c = format[i];
             if (c != '-' && c != '+' && c != ' ' && c != '#' && c != '0')
                 break;
             if (c == '-')
-                spec.left = true;
-            spec.flags += static_cast<char>(c);
+                directive.left = true;
+            directive.flags += static_cast<char>(c);
         }
         if (i < format.size() && format[i] == '*') {
             ++i;
@@ -213,13 +213,13 @@ private:
             } else {
                 const int64_t w = SignedValue(*a, Length::Default);
                 if (w < 0) {
-                    spec.left = true;
-                    spec.flags += '-';
+                    directive.left = true;
+                    directive.flags += '-';
                 }
-                spec.width = static_cast<int>(std::min<int64_t>(w < 0 ? -w : w, kMaxField));
+                directive.width = static_cast<int>(std::min<int64_t>(w < 0 ? -w : w, kMaxField));
             }
         } else {
-            spec.width = Number(format, i);
+            directive.width = Number(format, i);
         }
         if (i < format.size() && format[i] == '.') {
             ++i;
@@ -229,34 +229,34 @@ private:
                 if (!a || !IsInteger(*a))
                     broken = true;
                 else
-                    spec.precision = static_cast<int>(
+                    directive.precision = static_cast<int>(
                         std::clamp<int64_t>(SignedValue(*a, Length::Default), -1, kMaxField));
             } else if (i < format.size() && format[i] == '-') {
                 // A precision built at run time from a negative count: no precision at all.
                 ++i;
                 Number(format, i);
-                spec.precision = -1;
+                directive.precision = -1;
             } else {
-                spec.precision = std::max(Number(format, i), 0);
+                directive.precision = std::max(Number(format, i), 0);
             }
         }
-        i = LengthModifier(format, i, spec);
+        i = LengthModifier(format, i, directive);
         if (i >= format.size()) {
             m_out.append(format.substr(start));
             return format.size();
         }
-        spec.conversion = static_cast<char>(format[i] < 0x80 ? format[i] : '?');
+        directive.conversion = static_cast<char>(format[i] < 0x80 ? format[i] : '?');
         ++i;
-        if (spec.conversion == '%') {
+        if (directive.conversion == '%') {
             m_out += C('%');
             return i;
         }
-        if (!std::strchr("diuxXocCsSfFeEgGaAp", spec.conversion) || spec.conversion == 0) {
+        if (!std::strchr("diuxXocCsSfFeEgGaAp", directive.conversion) || directive.conversion == 0) {
             m_out.append(format.substr(start, i - start));
             return i;
         }
         const Arg* a = Take();
-        if (broken || !a || !Render(spec, *a))
+        if (broken || !a || !Render(directive, *a))
             Mismatch();
         return i;
     }
@@ -270,44 +270,44 @@ private:
         return static_cast<int>(n);
     }
 
-    static size_t LengthModifier(std::basic_string_view<C> format, size_t i, Spec& spec) {
+    static size_t LengthModifier(std::basic_string_view<C> format, size_t i, Directive& directive) {
         auto at = [&](size_t k) -> C { return i + k < format.size() ? format[i + k] : C(0); };
         switch (at(0)) {
         case 'h':
             if (at(1) == 'h') {
-                spec.length = Length::Char;
+                directive.length = Length::Char;
                 return i + 2;
             }
-            spec.length = Length::Short;
+            directive.length = Length::Short;
             return i + 1;
         case 'l':
             if (at(1) == 'l') {
-                spec.length = Length::LongLong;
+                directive.length = Length::LongLong;
                 return i + 2;
             }
-            spec.length = Length::Long;
+            directive.length = Length::Long;
             return i + 1;
         case 'L':
-            spec.length = Length::LongDouble;
+            directive.length = Length::LongDouble;
             return i + 1;
         case 'w':
-            spec.length = Length::Wide;
+            directive.length = Length::Wide;
             return i + 1;
         case 'z':
         case 'j':
         case 't':
-            spec.length = Length::Size;
+            directive.length = Length::Size;
             return i + 1;
         case 'I':
             if (at(1) == '6' && at(2) == '4') {
-                spec.length = Length::LongLong;
+                directive.length = Length::LongLong;
                 return i + 3;
             }
             if (at(1) == '3' && at(2) == '2') {
-                spec.length = Length::Long;
+                directive.length = Length::Long;
                 return i + 3;
             }
-            spec.length = Length::Size;
+            directive.length = Length::Size;
             return i + 1;
         default:
             return i;
@@ -323,25 +323,25 @@ private:
         m_out += FromAscii<C>("<?>");
     }
 
-    // Appends text padded with blanks to the spec's width.
-    void Pad(const Spec& spec, const String& text) {
+    // Appends text padded with blanks to the directive's width.
+    void Pad(const Directive& directive, const String& text) {
         const size_t units = CountUnits(text);
-        const size_t width = spec.width < 0 ? 0 : static_cast<size_t>(spec.width);
+        const size_t width = directive.width < 0 ? 0 : static_cast<size_t>(directive.width);
         if (units >= width) {
             m_out += text;
             return;
         }
         const String fill(width - units, C(' '));
-        m_out += spec.left ? text + fill : fill + text;
+        m_out += directive.left ? text + fill : fill + text;
     }
 
-    bool Render(const Spec& spec, const Arg& a) {
-        switch (spec.conversion) {
+    bool Render(const Directive& directive, const Arg& a) {
+        switch (directive.conversion) {
         case 'd':
         case 'i':
             if (!IsInteger(a))
                 return false;
-            m_out += FromAscii<C>(CFormat(spec, "lld", static_cast<long long>(SignedValue(a, spec.length))));
+            m_out += FromAscii<C>(CFormat(directive, "lld", static_cast<long long>(SignedValue(a, directive.length))));
             return true;
         case 'u':
         case 'x':
@@ -349,48 +349,48 @@ private:
         case 'o': {
             if (!IsInteger(a))
                 return false;
-            const char suffix[] = {'l', 'l', spec.conversion, '\0'};
+            const char suffix[] = {'l', 'l', directive.conversion, '\0'};
             m_out += FromAscii<C>(
-                CFormat(spec, suffix, static_cast<unsigned long long>(UnsignedValue(a, spec.length))));
+                CFormat(directive, suffix, static_cast<unsigned long long>(UnsignedValue(a, directive.length))));
             return true;
         }
         case 'c':
         case 'C':
-            return RenderChar(spec, a);
+            return RenderChar(directive, a);
         case 's':
         case 'S':
-            return RenderText(spec, a);
+            return RenderText(directive, a);
         case 'p':
-            return RenderPointer(spec, a);
+            return RenderPointer(directive, a);
         default: {
             if (a.kind != ArgKind::Floating)
                 return false;
-            const char suffix[] = {spec.conversion, '\0'};
+            const char suffix[] = {directive.conversion, '\0'};
             // The sign of a NaN is noise from the computation that made it; print "nan" alone.
             const double value = std::isnan(a.d) ? std::copysign(a.d, 1.0) : a.d;
-            m_out += FromAscii<C>(CFormat(spec, suffix, value));
+            m_out += FromAscii<C>(CFormat(directive, suffix, value));
             return true;
         }
         }
     }
 
-    bool RenderChar(const Spec& spec, const Arg& a) {
+    bool RenderChar(const Directive& directive, const Arg& a) {
         if (!IsInteger(a))
             return false;
         const uint32_t code =
             static_cast<uint32_t>(a.kind == ArgKind::Signed ? static_cast<uint64_t>(a.s) : a.u);
         if constexpr (std::is_same_v<C, char>) {
             if (a.kind == ArgKind::NarrowChar)
-                Pad(spec, String(1, static_cast<char>(code)));
+                Pad(directive, String(1, static_cast<char>(code)));
             else
-                Pad(spec, ToUtf8(std::wstring(1, static_cast<wchar_t>(code))));
+                Pad(directive, ToUtf8(std::wstring(1, static_cast<wchar_t>(code))));
         } else {
-            Pad(spec, String(1, static_cast<wchar_t>(code)));
+            Pad(directive, String(1, static_cast<wchar_t>(code)));
         }
         return true;
     }
 
-    bool RenderText(const Spec& spec, const Arg& a) {
+    bool RenderText(const Directive& directive, const Arg& a) {
         String text;
         if ((a.kind == ArgKind::NarrowText && IS_INTRESOURCE(a.narrow) && a.narrow) ||
             (a.kind == ArgKind::WideText && IS_INTRESOURCE(a.wide) && a.wide))
@@ -405,13 +405,13 @@ private:
         } else {
             return false;
         }
-        if (spec.precision >= 0)
-            CutUnits(text, static_cast<size_t>(spec.precision));
-        Pad(spec, text);
+        if (directive.precision >= 0)
+            CutUnits(text, static_cast<size_t>(directive.precision));
+        Pad(directive, text);
         return true;
     }
 
-    bool RenderPointer(const Spec& spec, const Arg& a) {
+    bool RenderPointer(const Directive& directive, const Arg& a) {
         uint64_t value = 0;
         if (a.kind == ArgKind::Pointer || a.kind == ArgKind::NarrowText || a.kind == ArgKind::WideText)
             value = PointerText(a.pointer);
@@ -421,7 +421,7 @@ private:
             return false;
         char digits[17];
         std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(value));
-        Pad(spec, FromAscii<C>(digits));
+        Pad(directive, FromAscii<C>(digits));
         return true;
     }
 
