@@ -30,6 +30,7 @@ TEST(RuntimeClassTest, RecordsWithTheSameNameMatch) {
     EXPECT_TRUE(circle.IsKindOf(RUNTIME_CLASS(CShape)));
     EXPECT_TRUE(circle.IsKindOf(RUNTIME_CLASS(CObject)));
     EXPECT_FALSE(circle.IsKindOf(RUNTIME_CLASS(CLabel)));
+    EXPECT_FALSE(CLabel().IsKindOf(RUNTIME_CLASS(CShape)));
     EXPECT_FALSE(CShape().IsKindOf(RUNTIME_CLASS(CCircle)));
     EXPECT_TRUE(RUNTIME_CLASS(CCircle)->IsDerivedFrom(&otherModuleShape));
 }
