@@ -508,8 +508,9 @@ BOOL DestroyWindow(HWND hwnd) {
         ReleaseCapture();
     if (input.focus && kv::wnd::IsSelfOrDescendant(hwnd, input.focus))
         input.focus = nullptr;
-    if (Find(hwnd) && (Find(hwnd)->style & WS_VISIBLE))
-        ShowWindow(hwnd, SW_HIDE);
+    // Hidden without WM_SHOWWINDOW: handlers of that message must not run on a dying window.
+    if (Window* dying = Find(hwnd))
+        dying->style &= ~WS_VISIBLE;
     kv::wnd::SendDestroy(hwnd);
     kv::wnd::FinalDestroy(hwnd);
     return TRUE;
