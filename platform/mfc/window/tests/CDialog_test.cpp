@@ -195,6 +195,8 @@ TEST_F(DialogTest, ModelessDialogFollowsTabEnterAndEscapeKeys) {
                                                            L"  Button id=2 \"Cancel\"\n");
     dialog.ShowWindow(SW_SHOW);
     EXPECT_EQ(kv::wnd::FindByCaption(L"Count"), dialog.m_hWnd);
+    EXPECT_EQ(DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandle(dialog.m_hWnd)), &dialog);
+    EXPECT_EQ(DYNAMIC_DOWNCAST(CDialog, dialog.GetDlgItem(401)), nullptr);
     EXPECT_EQ(kv::wnd::FindById(dialog.m_hWnd, 404), dialog.GetDlgItem(404)->m_hWnd);
 
     kv::wnd::Key(dialog.m_hWnd, VK_TAB);
