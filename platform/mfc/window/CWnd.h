@@ -231,7 +231,6 @@ protected:
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
 private:
-    friend LRESULT KvDispatch(HWND, UINT, WPARAM, LPARAM);
     BOOL FindAndCall(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam, LRESULT* result,
                      bool reflected);
 };

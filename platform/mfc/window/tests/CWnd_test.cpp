@@ -230,7 +230,6 @@ LRESULT InnerSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UIN
 
 class TextWatcher : public CWnd {
 public:
-    void OnSetTextMessage() {}
     LRESULT OnSetText(WPARAM, LPARAM) {
         gChain.push_back("map");
         return Default();
