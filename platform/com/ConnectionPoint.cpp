@@ -1,6 +1,7 @@
 #include "platform/com/ConnectionPoint.h"
 
 #include "platform/com/Bstr.h"
+#include "platform/com/RefCounted.h"
 #include "platform/com/ComPtr.h"
 
 #include <algorithm>
@@ -10,31 +11,13 @@
 namespace {
 
 /// A snapshot of connections, handed out by EnumConnections; it holds its own references.
-class ConnectionEnumerator final : public IEnumConnections {
+class ConnectionEnumerator final : public kv::com::RefCounted<IEnumConnections> {
 public:
     explicit ConnectionEnumerator(std::vector<CONNECTDATA> items) : items_(std::move(items)) {
         for (CONNECTDATA& item : items_)
             item.pUnk->AddRef();
     }
 
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IEnumConnections) {
-            *object = static_cast<IEnumConnections*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT Next(ULONG count, CONNECTDATA* items, ULONG* fetched) override {
         if (!items || (count > 1 && !fetched))
             return E_POINTER;
@@ -72,34 +55,15 @@ private:
     }
     std::vector<CONNECTDATA> items_;
     std::size_t position_ = 0;
-    std::atomic<ULONG> refs_{1};
 };
 
-class PointEnumerator final : public IEnumConnectionPoints {
+class PointEnumerator final : public kv::com::RefCounted<IEnumConnectionPoints> {
 public:
     PointEnumerator(IUnknown* owner, std::vector<IConnectionPoint*> points)
         : owner_(owner), points_(std::move(points)) {
         owner_->AddRef();
     }
 
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IEnumConnectionPoints) {
-            *object = static_cast<IEnumConnectionPoints*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT Next(ULONG count, IConnectionPoint** items, ULONG* fetched) override {
         if (!items || (count > 1 && !fetched))
             return E_POINTER;
@@ -135,7 +99,6 @@ private:
     IUnknown* owner_;
     std::vector<IConnectionPoint*> points_;
     std::size_t position_ = 0;
-    std::atomic<ULONG> refs_{1};
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/RefCounted.h"
 #include "platform/com/Guid.h"
 #include "platform/win32/Registry.h"
 
@@ -15,29 +16,11 @@ namespace {
 constexpr const char* kHeader = "KVTYPELIB 1";
 
 /// The identity of a loaded library file; it has no type information.
-class TypeLibRecord final : public ITypeLib {
+class TypeLibRecord final : public kv::com::RefCounted<ITypeLib> {
 public:
     TypeLibRecord(const GUID& guid, WORD major, WORD minor, std::wstring name)
         : guid_(guid), major_(major), minor_(minor), name_(std::move(name)) {}
 
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_ITypeLib) {
-            *object = static_cast<ITypeLib*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     UINT GetTypeInfoCount() override { return 0; }
     HRESULT GetTypeInfo(UINT, ITypeInfo** info) override {
         if (info)
@@ -73,7 +56,6 @@ private:
     WORD major_;
     WORD minor_;
     std::wstring name_;
-    std::atomic<ULONG> refs_{1};
 };
 
 bool ParseVersion(const std::string& text, WORD& major, WORD& minor) {
