@@ -44,10 +44,12 @@ constexpr UnitRow kAngleUnits[angle_unit::kCount] = {
 constexpr wchar_t kDegreeSign = L'\u00B0';
 constexpr wchar_t kFootMark = L'\'';
 constexpr wchar_t kInchMark = L'"';
+constexpr wchar_t kMinuteMark = L'\'';
+constexpr wchar_t kSecondMark = L'"';
 constexpr double kInchesPerFoot = 12.0;
 
-// A value counts as a whole number of fractions when it lies within this share of one fraction
-// step of one: far below any displayed precision, far above the error of the metre round trip.
+// A value counts as a whole number of fraction steps when it lies within this share of a step of
+// one: far below any displayed precision, far above the error that the trip through metres adds.
 constexpr double kFractionTolerance = 1e-6;
 
 // Beyond 2^53 a double no longer holds every integer, so whole-step arithmetic stops being exact.
@@ -300,7 +302,7 @@ std::optional<double> ReadFeetInches(Reader& reader, double feet) {
 std::optional<double> ReadMinutesSeconds(Reader& reader, double degrees) {
     double total = degrees;
     double perDegree = 60.0;
-    for (const wchar_t mark : {kFootMark, kInchMark}) {
+    for (const wchar_t mark : {kMinuteMark, kSecondMark}) {
         reader.SkipBlanks();
         if (reader.AtEnd())
             return total;
@@ -412,9 +414,10 @@ std::wstring UnitText::Format(double valueInBaseUnits, bool withUnit) const {
         std::wstring text = WholeNumber(degrees) + kDegreeSign + L" ";
         if (withSeconds) {
             const double minutes = std::floor(rest / 60.0);
-            text += WholeNumber(minutes) + L"' " + WholeNumber(rest - minutes * 60.0) + L"\"";
+            text +=
+                WholeNumber(minutes) + kMinuteMark + L" " + WholeNumber(rest - minutes * 60.0) + kSecondMark;
         } else {
-            text += WholeNumber(rest) + L"'";
+            text += WholeNumber(rest) + kMinuteMark;
         }
         return Signed(negative, steps, text);
     }
