@@ -82,25 +82,6 @@ bool WriteString(HKEY root, const std::wstring& path, const wchar_t* name, const
     return status == ERROR_SUCCESS;
 }
 
-/// Deletes `path` with everything below it; an absent key is not an error.
-void DeleteTree(HKEY root, const std::wstring& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    std::vector<std::wstring> children;
-    for (DWORD index = 0;; ++index) {
-        wchar_t name[256];
-        DWORD length = 256;
-        if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        children.emplace_back(name, length);
-    }
-    RegCloseKey(key);
-    for (const std::wstring& child : children)
-        DeleteTree(root, path + L"\\" + child);
-    RegDeleteKeyW(root, path.c_str());
-}
-
 std::wstring ClsidKey(REFCLSID clsid) {
     return L"CLSID\\" + kv::com::GuidToString(clsid);
 }
@@ -336,11 +317,11 @@ HRESULT RegisterServerClass(const ServerClass& entry) {
 }
 
 HRESULT UnregisterServerClass(const ServerClass& entry) {
-    DeleteTree(HKEY_CLASSES_ROOT, ClsidKey(entry.clsid));
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, ClsidKey(entry.clsid).c_str());
     if (!entry.progId.empty())
-        DeleteTree(HKEY_CLASSES_ROOT, entry.progId);
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, entry.progId.c_str());
     if (!entry.versionIndependentProgId.empty())
-        DeleteTree(HKEY_CLASSES_ROOT, entry.versionIndependentProgId);
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, entry.versionIndependentProgId.c_str());
     return S_OK;
 }
 

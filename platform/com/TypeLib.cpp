@@ -96,23 +96,6 @@ bool HasSubkeys(const std::wstring& path) {
     return count > 0;
 }
 
-void DeleteTree(const std::wstring& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    std::vector<std::wstring> children;
-    for (DWORD index = 0;; ++index) {
-        wchar_t name[256];
-        DWORD length = 256;
-        if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        children.emplace_back(name, length);
-    }
-    RegCloseKey(key);
-    for (const std::wstring& child : children)
-        DeleteTree(path + L"\\" + child);
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, path.c_str());
-}
 
 } // namespace
 
@@ -190,10 +173,10 @@ HRESULT UnRegisterTypeLib(REFGUID guid, WORD major, WORD minor, LCID, SYSKIND) {
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &probe) != ERROR_SUCCESS)
         return TYPE_E_REGISTRYACCESS;
     RegCloseKey(probe);
-    DeleteTree(key);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
     std::wstring guidKey = L"TypeLib\\" + kv::com::GuidToString(guid);
     if (!HasSubkeys(guidKey))
-        DeleteTree(guidKey);
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, guidKey.c_str());
     return S_OK;
 }
 

@@ -374,6 +374,30 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, con
     });
 }
 
+LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey) {
+    if (!subKey || !*subKey)
+        return ERROR_INVALID_PARAMETER;
+    HKEY tree = nullptr;
+    LONG status = RegOpenKeyExW(key, subKey, 0, KEY_ALL_ACCESS, &tree);
+    if (status != ERROR_SUCCESS)
+        return status;
+    std::vector<std::wstring> children;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD length = 256;
+        if (RegEnumKeyExW(tree, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        children.emplace_back(name, length);
+    }
+    for (const std::wstring& child : children) {
+        status = RegDeleteTreeW(tree, child.c_str());
+        if (status != ERROR_SUCCESS)
+            break;
+    }
+    RegCloseKey(tree);
+    return status == ERROR_SUCCESS ? RegDeleteKeyW(key, subKey) : status;
+}
+
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     if (!subKey)
         return ERROR_INVALID_PARAMETER;

@@ -73,6 +73,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, con
                     DWORD dataSize);
 /// Deletes a key without subkeys (a key with subkeys gives ERROR_ACCESS_DENIED).
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);
+/// Deletes `subKey` with all its subkeys and values; a null or empty `subKey` is refused.
+LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey);
 /// Deletes one value.
 LONG RegDeleteValueW(HKEY key, LPCWSTR valueName);
 /// The index-th subkey name, subkeys sorted without case; ERROR_NO_MORE_ITEMS past the end.

@@ -223,6 +223,22 @@ TEST_F(RegistryTest, KeysWithSubkeysAreNotDeleted) {
     EXPECT_EQ(gone, nullptr);
 }
 
+TEST_F(RegistryTest, TreesAreDeletedWithEverythingBelowThem) {
+    HKEY leaf = Create(HKEY_CURRENT_USER, L"Software\\Kelvane\\Tree\\A\\B");
+    EXPECT_EQ(SetDword(leaf, L"X", 1), ERROR_SUCCESS);
+    RegCloseKey(leaf);
+    RegCloseKey(Create(HKEY_CURRENT_USER, L"Software\\Kelvane\\Tree\\C"));
+    RegCloseKey(Create(HKEY_CURRENT_USER, L"Software\\Kelvane\\Kept"));
+
+    EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kelvane\\tree"), ERROR_SUCCESS);
+    HKEY gone = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Kelvane\\Tree", 0, KEY_READ, &gone),
+              ERROR_FILE_NOT_FOUND);
+    RegCloseKey(Open(HKEY_CURRENT_USER, L"Software\\Kelvane\\Kept"));
+    EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kelvane\\Tree"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, L""), ERROR_INVALID_PARAMETER);
+}
+
 TEST_F(RegistryTest, ValuesAreDeletedAndReadOnlyHandlesCannotWrite) {
     HKEY key = Create(HKEY_CURRENT_USER, kToolKey);
     ASSERT_EQ(SetDword(key, L"A", 1), ERROR_SUCCESS);
