@@ -246,16 +246,25 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
     }
 }
 
-void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
+namespace {
+
+/// The selected item's index of a combo or list box, read or written with its own pair of messages.
+void ExchangeSelection(CDataExchange* dx, int id, int& index, UINT getMessage, UINT setMessage) {
     if (dx->m_bFailed)
         return;
     HWND control = dx->PrepareCtrl(id);
     if (!control)
         return;
     if (dx->m_bSaveAndValidate)
-        index = static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0));
+        index = static_cast<int>(SendMessageW(control, getMessage, 0, 0));
     else
-        SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(control, setMessage, static_cast<WPARAM>(index), 0);
+}
+
+} // namespace
+
+void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
+    ExchangeSelection(dx, id, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_CBString(CDataExchange* dx, int id, CString& value) {
@@ -277,15 +286,7 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value) {
 }
 
 void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
-    if (dx->m_bFailed)
-        return;
-    HWND control = dx->PrepareCtrl(id);
-    if (!control)
-        return;
-    if (dx->m_bSaveAndValidate)
-        index = static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0));
-    else
-        SendMessageW(control, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ExchangeSelection(dx, id, index, LB_GETCURSEL, LB_SETCURSEL);
 }
 
 void DDX_LBString(CDataExchange* dx, int id, CString& value) {
