@@ -1,7 +1,16 @@
 #include "thickness/model/dntklGeometry.h"
 
+#include "thickness/model/dntklLibBody.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -674,6 +683,179 @@ int IsPointInPlanarPolygon(const double* points, int count, const double* p) {
     }
     const double q[2] = {p[i0], p[i1]};
     return IsPointInPolygon2d(flat.data(), count, q);
+}
+
+void TransformByRows(double* p, const double* row0, const double* row1, const double* row2) {
+    const double q[3] = {p[0], p[1], p[2]};
+    p[0] = Dot3(row0, q);
+    p[1] = Dot3(row1, q);
+    p[2] = Dot3(row2, q);
+}
+
+int RotateAboutAxis(const double* v, double angle, double* axis, double* out) {
+    const double in[3] = {v[0], v[1], v[2]};
+    if (!NormaliseVector(axis)) {
+        // No axis, no rotation: a zero axis would otherwise shrink the vector by cos(angle).
+        std::copy(in, in + 3, out);
+        return 0;
+    }
+    const double c = std::cos(angle), s = std::sin(angle), t = 1.0 - c;
+    const double x = axis[0], y = axis[1], z = axis[2];
+    const double rows[3][3] = {{t * x * x + c, t * x * y - s * z, t * x * z + s * y},
+                               {t * x * y + s * z, t * y * y + c, t * y * z - s * x},
+                               {t * x * z - s * y, t * y * z + s * x, t * z * z + c}};
+    for (int i = 0; i < 3; ++i)
+        out[i] = Dot3(rows[i], in);
+    return 1;
+}
+
+double MaxOfValues(int count, const double* values) {
+    if (count < 1)
+        return 0.0;
+    return *std::max_element(values, values + count);
+}
+
+double MinOfValues(int count, const double* values) {
+    if (count < 1)
+        return 0.0;
+    return *std::min_element(values, values + count);
+}
+
+void TriangleIncentre(const double* a, const double* b, const double* c, double* out) {
+    const double la = PointDistance(a, b), lb = PointDistance(b, c), lc = PointDistance(c, a);
+    const double s = la + lb + lc;
+    if (-1e-5 < s && s < 1e-5) {
+        std::copy(a, a + 3, out);
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        out[i] = (lb * a[i] + lc * b[i] + la * c[i]) / s;
+}
+
+void TriangleCircumcentre(const double* a, const double* b, const double* c, double* out) {
+    double ab[3], ac[3], cb[3];
+    Sub(b, a, ab);
+    Sub(c, a, ac);
+    Sub(c, b, cb);
+    double n[3] = {0, 0, 0}, m[3] = {0, 0, 0};
+    UnitCross(ab, ac, n);
+    UnitCross(ab, n, m);
+    double midAb[3], midBc[3], step[3];
+    for (int i = 0; i < 3; ++i) {
+        midAb[i] = (a[i] + b[i]) * 0.5;
+        midBc[i] = (b[i] + c[i]) * 0.5;
+        step[i] = midBc[i] - midAb[i];
+    }
+    // m points away from c for every proper triangle, so the denominator is negative: only its size
+    // tells a proper triangle from a degenerate one.
+    const double t = Dot3(m, cb);
+    if (std::fabs(t) > 1e-5) {
+        const double k = Dot3(step, cb) / t;
+        for (int i = 0; i < 3; ++i)
+            out[i] = midAb[i] + k * m[i];
+        return;
+    }
+    std::copy(midBc, midBc + 3, out);
+}
+
+int IsPointInTriangleTol(const double* p, const double* a, const double* b, const double* c, double tol) {
+    double box[6];
+    TriangleBox(a, b, c, box);
+    if (!IsPointInBoxTol(p, box, tol))
+        return 0;
+    const double* corners[3] = {a, b, c};
+    double u[3][3];
+    for (int k = 0; k < 3; ++k) {
+        Sub(corners[k], p, u[k]);
+        NormaliseVector(u[k]);
+    }
+    double sum = 0.0;
+    for (int k = 0; k < 3; ++k)
+        sum += std::acos(std::clamp(Dot3(u[k], u[(k + 1) % 3]), -1.0, 1.0));
+    return std::fabs(sum - 2.0 * std::numbers::pi) < 0.02;
+}
+
+void BodiesBox(const dntklLibBody* const* bodies, int count, double* out) {
+    std::fill(out, out + 6, 0.0);
+    for (int i = 0; i < count; ++i) {
+        double box[6];
+        bodies[i]->GetBox(box);
+        if (i == 0)
+            std::copy(box, box + 6, out);
+        else
+            BoxUnion(out, box, out);
+    }
+}
+
+void NearestBoxBoundaryPoint(const double* p, const double* min, const double* max, double* out) {
+    int outside = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (p[i] <= min[i]) {
+            out[i] = min[i];
+            ++outside;
+        } else if (p[i] >= max[i]) {
+            out[i] = max[i];
+            ++outside;
+        } else {
+            out[i] = p[i];
+        }
+    }
+    // Clamping gives the nearest corner, edge point or face point; a point inside goes to the top.
+    if (outside == 0)
+        out[2] = max[2];
+}
+
+int LineSphereIntersection(const double* centre, double radius, const double* p, const double* d,
+                           double* out) {
+    double w[3];
+    Sub(p, centre, w);
+    const double e = Dot3(w, d);
+    const double radicand = e * e - Dot3(w, w) + radius * radius;
+    if (radicand < 0.0)
+        return 0;
+    const double h = std::sqrt(radicand);
+    const double r2 = radius * radius;
+    double q[3];
+    for (int i = 0; i < 3; ++i)
+        q[i] = p[i] + (h - e) * d[i];
+    if (IsWithinSquaredDistance(q, centre, r2)) {
+        std::copy(q, q + 3, out);
+        return 1;
+    }
+    for (int i = 0; i < 3; ++i)
+        q[i] = p[i] + (-h - e) * d[i];
+    std::copy(q, q + 3, out);
+    return IsWithinSquaredDistance(q, centre, r2);
+}
+
+int WriteFacetPolylines(const dntklPtrList<dntklLibFacet>& facets, const char* path) {
+    if (path == nullptr || *path == '\0')
+        return 0;
+    // Never through a link and only into a regular file: the name comes from the caller.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return 0;
+    }
+    FILE* file = ::fdopen(fd, "w");
+    if (file == nullptr) {
+        ::close(fd);
+        return 0;
+    }
+    bool ok = true;
+    for (const dntklLibFacet* facet : facets) {
+        ok = ok && std::fputs("4\n", file) >= 0;
+        dntklLibVertex* const* v = facet->GetVertices();
+        for (int k = 0; k < 4 && ok; ++k) {
+            const double* q = v[k % 3]->Position();
+            ok = std::fprintf(file, "%lf %lf %lf\n", q[0], q[1], q[2]) > 0;
+        }
+    }
+    ok = std::fclose(file) == 0 && ok;
+    return ok ? 1 : 0;
 }
 
 } // namespace dntkl

@@ -3,6 +3,11 @@
 // Lengths are in the units of the body coordinates; the tolerances are absolute.
 #pragma once
 
+#include "thickness/model/dntklPtrList.h"
+
+class dntklLibBody;
+class dntklLibFacet;
+
 namespace dntkl {
 
 /// Length of a vector.
@@ -19,6 +24,11 @@ double PointDistance(const double* a, const double* b);
 int IsWithinSquaredDistance(const double* a, const double* b, double s);
 /// normalise(a + b).
 void NormalBisector(const double* a, const double* b, double* out);
+/// Replaces p by (row0 . p, row1 . p, row2 . p).
+void TransformByRows(double* p, const double* row0, const double* row1, const double* row2);
+/// v rotated by angle (radians) about the axis, which is normalised in place; 0 and v unchanged for a
+/// zero axis.
+int RotateAboutAxis(const double* v, double angle, double* axis, double* out);
 /// Degrees between two vectors, with the near-equal, opposite and zero-length answers.
 double AngleBetween(const double* a, const double* b);
 /// 1 when two facets at p and q with normals m and k face each other.
@@ -29,11 +39,19 @@ int IsCollinear(const double* a, const double* b, const double* c);
 int PlaneSide(const double* p, const double* n, const double* q);
 /// Largest and smallest of count values, both starting at the first.
 void MinMaxOfValues(int count, const double* values, double& max, double& min);
+/// Largest of count values; 0 when count is below 1.
+double MaxOfValues(int count, const double* values);
+/// Smallest of count values; 0 when count is below 1.
+double MinOfValues(int count, const double* values);
 
 /// Mean of the three corners.
 void TriangleCentroid(const double* a, const double* b, const double* c, double* out);
 /// Box of the three corners.
 void TriangleBox(const double* a, const double* b, const double* c, double* box);
+/// Centre of the inscribed circle; a itself for a triangle of no perimeter.
+void TriangleIncentre(const double* a, const double* b, const double* c, double* out);
+/// Centre of the circumscribed circle; the midpoint of bc for a triangle without one.
+void TriangleCircumcentre(const double* a, const double* b, const double* c, double* out);
 /// Squared distance from p to the triangle and the closest point (optional).
 double PointTriangleDistanceSquared(const double* p, const double* a, const double* b, const double* c,
                                     double* closest);
@@ -47,12 +65,16 @@ int RayTriangleHit(const double* origin, const double* dir, const double* a, con
                    const double* normal, double& squared);
 /// Angle-sum point-in-triangle test with a 1e-5 box pre-test.
 int IsPointInTriangle(const double* p, const double* a, const double* b, const double* c);
+/// Angle-sum point-in-triangle test with the given box tolerance and a 0.02 angle slack.
+int IsPointInTriangleTol(const double* p, const double* a, const double* b, const double* c, double tol);
 /// Edge-side point-in-triangle test against the triangle's normal.
 int IsPointInTriangleByEdges(const double* p, const double* a, const double* b, const double* c,
                              const double* normal);
 
 /// Union of two boxes.
 void BoxUnion(const double* a, const double* b, double* out);
+/// Union of the boxes of count bodies; all zeros without bodies.
+void BodiesBox(const dntklLibBody* const* bodies, int count, double* out);
 /// 2 (dx dy + dy dz + dz dx).
 double BoxSurfaceArea(const double* box);
 /// 1 when p lies strictly inside the box grown by 1e-5.
@@ -71,6 +93,8 @@ int PlaneMeetsBox(const double* point, const double* normal, const double* box);
 int PlaneMeetsHalfBox(const double* n, double offset, const double* h);
 /// Separating-axis triangle-box overlap with a 1e-8 slack in favour of overlap.
 int TriangleMeetsBox(const double* box, const double* a, const double* b, const double* c);
+/// Nearest point of the box's boundary to p (box corners min and max); inside, p moved to the top face.
+void NearestBoxBoundaryPoint(const double* p, const double* min, const double* max, double* out);
 
 /// Ray parameter t of the plane n . x + offset = 0; 1 when t > 1e-5.
 int RayPlaneParameter(const double* origin, const double* dir, const double* n, double offset, double& t);
@@ -80,6 +104,10 @@ int DoesRayMeetBox(const double* origin, const double* dir, const double* box);
 void ProjectOntoLine(const double* p, const double* a, const double* d, double* out);
 /// Signed distance of p from the plane (a, n); writes the foot.
 double ProjectOntoPlane(const double* p, const double* a, const double* n, double* foot);
+/// Where the line through p with unit direction d leaves the sphere; 0 and out unchanged when the line
+/// misses it.
+int LineSphereIntersection(const double* centre, double radius, const double* p, const double* d,
+                           double* out);
 /// 0, 1 or 2 intersection points of two 2D segments.
 int IntersectSegments2d(const double* p0, const double* p1, const double* q0, const double* q1, double* out,
                         double* out2);
@@ -95,6 +123,10 @@ int PolygonNormal(const double* points, int count, double* out);
 int IsPointInPolygon2d(const double* points, int count, const double* p);
 /// 1 when the point lies in the planar 3D polygon (projected along its normal's largest axis).
 int IsPointInPlanarPolygon(const double* points, int count, const double* p);
+
+/// Writes every facet as a closed polyline of four points to the caller's path (never a symbolic link);
+/// 0 when the file cannot be written.
+int WriteFacetPolylines(const dntklPtrList<dntklLibFacet>& facets, const char* path);
 
 } // namespace dntkl
 

@@ -35,6 +35,7 @@ dntklLibBody::~dntklLibBody() {
     m_grids.clear();
     m_neighbourhoodGrid.reset();
     m_edges.clear();
+    ClearCornerRecords();
 }
 
 void dntklLibBody::GetBox(double* box) const {
@@ -155,13 +156,23 @@ void dntklLibBody::GetFacetsNear(const double* point, std::vector<dntklLibFacet*
 }
 
 void dntklLibBody::GetCornerRecord(int facetId, double* point, double* normal) const {
-    for (const dntklCornerRecord& record : m_cornerRecords) {
-        if (record.FacetId == facetId) {
-            std::copy(record.Point, record.Point + 3, point);
-            std::copy(record.Normal, record.Normal + 3, normal);
+    for (const dntklCornerRecord* record : m_cornerRecords) {
+        if (record->FacetId == facetId) {
+            std::copy(record->Point, record->Point + 3, point);
+            std::copy(record->Normal, record->Normal + 3, normal);
             return;
         }
     }
+}
+
+void dntklLibBody::AddCornerRecord(const dntklCornerRecord& record) {
+    m_cornerRecords.Append(new dntklCornerRecord(record));
+}
+
+void dntklLibBody::ClearCornerRecords() {
+    for (dntklCornerRecord* record : m_cornerRecords)
+        delete record;
+    m_cornerRecords.Clear();
 }
 
 int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) {
@@ -316,7 +327,7 @@ void dntklLibBody::ClearSelection() {
 }
 
 void dntklLibBody::ResetResults() {
-    m_cornerRecords.clear();
+    ClearCornerRecords();
     ForEachFacet(m_faces, [](dntklLibFacet* facet) {
         facet->SetValue(dntklNotAnalysed);
         facet->SetVisitedMark(0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "thickness/model/dntklEntity.h"
+#include "thickness/model/dntklPtrList.h"
 
 #include <memory>
 #include <optional>
@@ -76,7 +77,9 @@ public:
     void BuildNeighbourhoodGrid();
     /// Appends the facets of the neighbourhood grid's cells at the point; nothing before the grid exists.
     void GetFacetsNear(const double* point, std::vector<dntklLibFacet*>& facets) const;
-    void AddCornerRecord(const dntklCornerRecord& record) { m_cornerRecords.push_back(record); }
+    /// Keeps a copy of the record; the body owns it until the results are reset.
+    void AddCornerRecord(const dntklCornerRecord& record);
+    int GetCornerRecordCount() const { return m_cornerRecords.GetCount(); }
     void GetCornerRecord(int facetId, double* point, double* normal) const;
 
     /// Adds one face made of the triangles, corners reversed, scaled by scale; answers the facets made.
@@ -117,5 +120,7 @@ private:
     mutable std::optional<std::vector<double>> m_box;
     std::unique_ptr<dntklGrid> m_neighbourhoodGrid;
     int m_neighbourhoodBuilt = 0;
-    std::vector<dntklCornerRecord> m_cornerRecords;
+    /// Owned records; the list itself never owns what it points to.
+    dntklPtrList<dntklCornerRecord> m_cornerRecords;
+    void ClearCornerRecords();
 };

@@ -20,10 +20,6 @@ void Cross(const double* a, const double* b, double* out) {
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-bool Contains(const std::vector<dntklLibFacet*>& list, const dntklLibFacet* facet) {
-    return std::find(list.begin(), list.end(), facet) != list.end();
-}
-
 } // namespace
 
 dntklLibFacet::dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
@@ -175,7 +171,7 @@ dntklLibFacet* dntklLibFacet::FindAdjacentFacet(const dntklLibVertex* a, const d
     if (!a || !b)
         return nullptr;
     for (dntklLibFacet* facet : a->Facets())
-        if (facet != this && Contains(b->Facets(), facet))
+        if (facet != this && b->Facets().Contains(facet))
             return facet;
     return nullptr;
 }
@@ -289,12 +285,12 @@ int dntklLibFacet::SharesFaceWith(const dntklLibFace* face) const {
     return 0;
 }
 
-void dntklLibFacet::CollectVertexNeighbours(std::vector<dntklLibFacet*>& list) const {
+void dntklLibFacet::CollectVertexNeighbours(dntklPtrList<dntklLibFacet>& list) const {
     bool holdsEqual = false;
     for (const dntklLibFacet* f : list)
         holdsEqual = holdsEqual || f->Equals(this);
     for (const dntklLibVertex* v : m_vertices)
         for (dntklLibFacet* f : v->Facets())
             if (!(f == this && holdsEqual))
-                list.push_back(f);
+                list.Append(f);
 }

@@ -3,6 +3,7 @@
 
 #include "thickness/model/dntklEntity.h"
 #include "thickness/model/dntklFacetDetails.h"
+#include "thickness/model/dntklPtrList.h"
 
 #include <memory>
 #include <vector>
@@ -86,7 +87,7 @@ public:
     int IsSliver() const;
     int SharesFaceWith(const dntklLibFace* face) const;
     /// Appends every facet of the three vertices' facet lists.
-    void CollectVertexNeighbours(std::vector<dntklLibFacet*>& list) const;
+    void CollectVertexNeighbours(dntklPtrList<dntklLibFacet>& list) const;
     int TouchesPlaneAtCoplanarFacet(const double* point, const double* normal);
 
     int GetSelected() const { return m_selected; }

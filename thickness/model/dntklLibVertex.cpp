@@ -47,7 +47,7 @@ void dntklLibVertex::GetPosition(double* out) const {
 
 void dntklLibVertex::GetMeanNormal(double* out) const {
     out[0] = out[1] = out[2] = 0.0;
-    if (m_facets.empty())
+    if (m_facets.IsEmpty())
         return;
     for (const dntklLibFacet* facet : m_facets) {
         double n[3];
@@ -56,7 +56,7 @@ void dntklLibVertex::GetMeanNormal(double* out) const {
             out[i] += n[i];
     }
     for (int i = 0; i < 3; ++i)
-        out[i] /= static_cast<double>(m_facets.size());
+        out[i] /= static_cast<double>(m_facets.GetCount());
     dntkl::NormaliseVector(out);
 }
 
@@ -90,9 +90,7 @@ dntkl3DEdge* dntklLibVertex::FindOrAddEdge(dntklLibVertex* other, int& found) {
 }
 
 void dntklLibVertex::DetachFacet(const dntklLibFacet* facet) {
-    const auto it = std::find(m_facets.begin(), m_facets.end(), facet);
-    if (it != m_facets.end())
-        m_facets.erase(it);
+    m_facets.Remove(facet);
 }
 
 void dntklLibVertex::SetPosition(const double* position) {

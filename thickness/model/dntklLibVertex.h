@@ -2,8 +2,7 @@
 #pragma once
 
 #include "thickness/model/dntklEntity.h"
-
-#include <vector>
+#include "thickness/model/dntklPtrList.h"
 
 class dntklLibFacet;
 class dntklLibVertex;
@@ -37,9 +36,10 @@ public:
     const double* Position() const { return m_position; }
     dntklUserData GetUserData() const { return m_userData; }
     void SetUserData(dntklUserData data) { m_userData = data; }
-    int GetFacetCount() const { return static_cast<int>(m_facets.size()); }
-    dntklLibFacet* GetFacet(int index) const { return m_facets[index]; }
-    const std::vector<dntklLibFacet*>& Facets() const { return m_facets; }
+    int GetFacetCount() const { return m_facets.GetCount(); }
+    /// Moves the facet list's cursor, so reading in increasing index order is linear.
+    dntklLibFacet* GetFacet(int index) const { return m_facets.GetAt(index); }
+    const dntklPtrList<dntklLibFacet>& Facets() const { return m_facets; }
     /// Mean of the facets' normals, normalised; zero when they cancel.
     void GetMeanNormal(double* out) const;
     /// Area-weighted thickness over the facets with a thickness above 1e-5; 0 when none.
@@ -52,11 +52,12 @@ public:
     int GetFlag() const { return m_flag; }
     void SetFlag(int flag) { m_flag = flag; }
 
-    void AttachFacet(dntklLibFacet* facet) { m_facets.push_back(facet); }
+    void AttachFacet(dntklLibFacet* facet) { m_facets.Append(facet); }
     /// Removes the facet's entry; nothing when it is not there.
     void DetachFacet(const dntklLibFacet* facet);
-    void ClearFacets() { m_facets.clear(); }
-    void AttachEdge(dntkl3DEdge* edge) { m_edges.push_back(edge); }
+    void ClearFacets() { m_facets.Clear(); }
+    void AttachEdge(dntkl3DEdge* edge) { m_edges.Append(edge); }
+    int GetEdgeCount() const { return m_edges.GetCount(); }
     void SetPosition(const double* position);
     /// Subtracts the offset from the position.
     void Translate(const double* offset);
@@ -65,8 +66,9 @@ private:
     int m_id;
     double m_position[3];
     dntklUserData m_userData;
-    std::vector<dntklLibFacet*> m_facets;
-    std::vector<dntkl3DEdge*> m_edges;
+    // Indexed reads move the cursor, which is no observable state of the vertex.
+    mutable dntklPtrList<dntklLibFacet> m_facets;
+    dntklPtrList<dntkl3DEdge> m_edges;
     double m_candidate = -1.0;
     int m_flag = 0;
 };

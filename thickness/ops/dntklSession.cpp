@@ -7,6 +7,7 @@
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/model/dntklPtrList.h"
 #include "thickness/ops/dntklOperation.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <strings.h>
 
 namespace {
@@ -110,11 +110,13 @@ public:
 
     /// Breadth-first from one facet over selected neighbours; answers false when cancelled.
     bool Flood(dntklLibFacet* first, bool sliverTest, int& processed) {
-        std::deque<dntklLibFacet*> queue{first};
+        dntklPtrList<dntklLibFacet> queue;
+        queue.Append(first);
         first->SetVisitedMark(1);
-        while (!queue.empty()) {
-            dntklLibFacet* facet = queue.front();
-            queue.pop_front();
+        while (!queue.IsEmpty()) {
+            queue.First();
+            dntklLibFacet* facet = queue.GetCurrent();
+            queue.RemoveCurrent();
             if (sliverTest && facet->IsSliver()) {
                 facet->SetValue(dntklSliverFacet);
             } else {
@@ -127,7 +129,7 @@ public:
                 dntklLibFacet* neighbour = facet->GetNeighbour(i);
                 if (neighbour && neighbour->GetSelected() && !neighbour->GetVisitedMark()) {
                     neighbour->SetVisitedMark(1);
-                    queue.push_back(neighbour);
+                    queue.Append(neighbour);
                 }
             }
         }
@@ -422,13 +424,11 @@ void dntklNormaliseScale(dntklSession** handle) {
     dntklSession* session = SessionOf(handle);
     if (!session || session->Bodies.empty())
         return;
+    std::vector<const dntklLibBody*> bodies;
+    for (const auto& body : session->Bodies)
+        bodies.push_back(body.get());
     double box[6];
-    session->Bodies.front()->GetBox(box);
-    for (const auto& body : session->Bodies) {
-        double b[6];
-        body->GetBox(b);
-        dntkl::BoxUnion(box, b, box);
-    }
+    dntkl::BodiesBox(bodies.data(), static_cast<int>(bodies.size()), box);
     const double extents[3] = {box[3] - box[0], box[4] - box[1], box[5] - box[2]};
     const double largest = std::max({extents[0], extents[1], extents[2]});
     const double smallest = std::min({extents[0], extents[1], extents[2]});

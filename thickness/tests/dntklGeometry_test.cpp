@@ -1,8 +1,20 @@
+#include "MeshFixtures.h"
+
 #include "thickness/model/dntklGeometry.h"
+#include "thickness/model/dntklLibBody.h"
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklPoint.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -143,6 +155,206 @@ TEST(Toolkit, RayMeetsBoxAheadOnly) {
     const double origin[3] = {-5, 0.5, 0.5}, ahead[3] = {1, 0, 0}, behind[3] = {-1, 0, 0};
     EXPECT_EQ(dntkl::DoesRayMeetBox(origin, ahead, box), 1);
     EXPECT_EQ(dntkl::DoesRayMeetBox(origin, behind, box), 0);
+}
+
+void ExpectPoint(const double* got, const double* want, const char* what) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-9) << what << " coordinate " << i;
+}
+
+TEST(Toolkit, RotationAboutAnAxisFollowsTheRightHandAndNormalisesTheAxis) {
+    const double pi = std::numbers::pi;
+    struct Case {
+        const char* name;
+        double v[3], angle, axis[3];
+        double rotated[3];
+        int result;
+    };
+    const Case cases[] = {
+        {"quarter turn about z", {1, 0, 0}, pi / 2, {0, 0, 5}, {0, 1, 0}, 1},
+        {"half turn about x", {0, 1, 2}, pi, {3, 0, 0}, {0, -1, -2}, 1},
+        {"vector on the axis stays", {1, 1, 1}, 1.0, {1, 1, 1}, {1, 1, 1}, 1},
+        {"third turn about the diagonal cycles the axes", {1, 0, 0}, 2 * pi / 3, {1, 1, 1}, {0, 1, 0}, 1},
+        {"zero axis leaves the vector", {1, 2, 3}, 1.0, {0, 0, 0}, {1, 2, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        double axis[3] = {c.axis[0], c.axis[1], c.axis[2]}, out[3];
+        EXPECT_EQ(dntkl::RotateAboutAxis(c.v, c.angle, axis, out), c.result) << c.name;
+        ExpectPoint(out, c.rotated, c.name);
+        if (c.result == 1) {
+            EXPECT_NEAR(dntkl::VectorLength(axis), 1.0, 1e-12) << c.name;
+        }
+    }
+}
+
+TEST(Toolkit, TransformByRowsAppliesTheRowsInPlace) {
+    double p[3] = {1, 2, 3};
+    const double r0[3] = {0, 1, 0}, r1[3] = {-1, 0, 0}, r2[3] = {1, 1, 1};
+    dntkl::TransformByRows(p, r0, r1, r2);
+    const double want[3] = {2, -1, 6};
+    ExpectPoint(p, want, "rows");
+}
+
+TEST(Toolkit, ExtremeValuesOfAListAndOfNoList) {
+    const double values[] = {3, -7, 12, 0.5};
+    EXPECT_EQ(dntkl::MaxOfValues(4, values), 12.0);
+    EXPECT_EQ(dntkl::MinOfValues(4, values), -7.0);
+    EXPECT_EQ(dntkl::MaxOfValues(0, values), 0.0);
+    EXPECT_EQ(dntkl::MinOfValues(-1, values), 0.0);
+    EXPECT_EQ(dntkl::MaxOfValues(1, values + 1), -7.0);
+}
+
+TEST(Toolkit, TriangleCentresAndTheirDegenerateAnswers) {
+    struct Case {
+        const char* name;
+        double a[3], b[3], c[3];
+        double incentre[3], circumcentre[3];
+    };
+    const double r = 2.0 - std::sqrt(2.0); // inradius of the right isosceles triangle with legs 2
+    const Case cases[] = {
+        {"right isosceles", {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {r, r, 0}, {1, 1, 0}},
+        {"equilateral",
+         {0, 0, 0},
+         {2, 0, 0},
+         {1, std::sqrt(3.0), 0},
+         {1, std::sqrt(3.0) / 3, 0},
+         {1, std::sqrt(3.0) / 3, 0}},
+        {"obtuse, circumcentre outside",
+         {0, 0, 0},
+         {4, 0, 0},
+         {2, 1, 0},
+         {2, 0.4721359549995794, 0},
+         {2, -1.5, 0}},
+        {"clockwise in a tilted plane",
+         {0, 0, 0},
+         {0, 2, 2},
+         {2, 0, 0},
+         {0.6821627548042177, 0.4823619097949585, 0.4823619097949585},
+         {1, 1, 1}},
+        {"all corners in one point", {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
+        {"collinear", {0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        double in[3], circ[3];
+        dntkl::TriangleIncentre(c.a, c.b, c.c, in);
+        dntkl::TriangleCircumcentre(c.a, c.b, c.c, circ);
+        ExpectPoint(in, c.incentre, c.name);
+        ExpectPoint(circ, c.circumcentre, c.name);
+    }
+}
+
+TEST(Toolkit, PointInTriangleWithToleranceWidensOnlyTheBoxAndTheAngleSlack) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {0, 1, 0};
+    struct Case {
+        const char* name;
+        double p[3], tol;
+        int strict, tolerant;
+    };
+    const Case cases[] = {
+        {"inside", {0.25, 0.25, 0}, 1e-5, 1, 1},
+        {"outside the box", {2, 2, 0}, 1e-5, 0, 0},
+        {"a little above the plane, wide box", {0.25, 0.25, 0.001}, 0.01, 0, 1},
+        {"a little above the plane, narrow box", {0.25, 0.25, 0.001}, 1e-5, 0, 0},
+        {"on a corner: no corner shortcut", {1, 0, 0}, 1e-5, 1, 0},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(dntkl::IsPointInTriangle(k.p, a, b, c), k.strict) << k.name;
+        EXPECT_EQ(dntkl::IsPointInTriangleTol(k.p, a, b, c, k.tol), k.tolerant) << k.name;
+    }
+}
+
+TEST(Toolkit, NearestBoxBoundaryPointClampsOutsideAndLiftsInsideToTheTop) {
+    const double min[3] = {0, 0, 0}, max[3] = {2, 2, 2};
+    struct Case {
+        const char* name;
+        double p[3], nearest[3];
+    };
+    const Case cases[] = {
+        {"beyond a corner", {-1, 3, 5}, {0, 2, 2}},        {"beside an edge", {-1, 1, 3}, {0, 1, 2}},
+        {"in front of a face", {1, 0.5, -4}, {1, 0.5, 0}}, {"on a face", {0, 1, 1}, {0, 1, 1}},
+        {"inside", {0.5, 1.5, 0.1}, {0.5, 1.5, 2}},
+    };
+    for (const Case& c : cases) {
+        double out[3];
+        dntkl::NearestBoxBoundaryPoint(c.p, min, max, out);
+        ExpectPoint(out, c.nearest, c.name);
+    }
+}
+
+TEST(Toolkit, LineSphereIntersectionTakesTheExitAlongTheDirection) {
+    const double centre[3] = {1, 0, 0};
+    struct Case {
+        const char* name;
+        double p[3], d[3];
+        int result;
+        double point[3];
+    };
+    const Case cases[] = {
+        {"from the centre", {1, 0, 0}, {0, 1, 0}, 1, {1, 2, 0}},
+        {"from outside, ahead", {-5, 0, 0}, {1, 0, 0}, 1, {3, 0, 0}},
+        {"from outside, pointing away", {-5, 0, 0}, {-1, 0, 0}, 1, {-1, 0, 0}},
+        {"tangent", {-5, 2, 0}, {1, 0, 0}, 1, {1, 2, 0}},
+        {"missing", {-5, 3, 0}, {1, 0, 0}, 0, {9, 9, 9}},
+    };
+    for (const Case& c : cases) {
+        double out[3] = {9, 9, 9};
+        EXPECT_EQ(dntkl::LineSphereIntersection(centre, 2.0, c.p, c.d, out), c.result) << c.name;
+        ExpectPoint(out, c.point, c.name);
+    }
+}
+
+TEST(Toolkit, BodiesBoxIsTheUnionAndZeroWithoutBodies) {
+    dntklLibBody first(0, 0), second(1, 0);
+    AddBoxSides(first, 1, 1, 1, 0.5);
+    AddBoxSides(second, 3, 0.5, 2, 0.5);
+    double offset[3] = {1, 1, 1};
+    second.Translate(offset);
+    const dntklLibBody* bodies[2] = {&first, &second};
+    double box[6] = {7, 7, 7, 7, 7, 7};
+    dntkl::BodiesBox(bodies, 0, box);
+    for (double v : box)
+        EXPECT_EQ(v, 0.0);
+    dntkl::BodiesBox(bodies, 2, box);
+    const double want[6] = {-1, -1, -1, 2, 1, 1};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(box[i], want[i], 1e-12) << i;
+}
+
+std::string TempPath(const char* name) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir ? dir : "/tmp") + "/" + name;
+}
+
+TEST(Toolkit, FacetPolylinesGoOnlyToTheGivenRegularFile) {
+    dntklLibBody body(0, 0);
+    dntklTriangleSet set;
+    set.Points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    set.Triangles = {0, 1, 2};
+    ASSERT_EQ(body.AddTriangles(set, 1.0), 1);
+    dntklPtrList<dntklLibFacet> facets;
+    facets.Append(body.GetFace(0)->GetFacet(0));
+
+    const std::string path = TempPath("polylines.txt");
+    ASSERT_EQ(dntkl::WriteFacetPolylines(facets, path.c_str()), 1);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    // Corners reversed by the body, then the first one again to close the loop.
+    EXPECT_EQ(text.str(), "4\n0.000000 1.000000 0.000000\n1.000000 0.000000 0.000000\n"
+                          "0.000000 0.000000 0.000000\n0.000000 1.000000 0.000000\n");
+
+    const std::string target = TempPath("kept.txt"), link = TempPath("link.txt");
+    std::ofstream(target) << "kept";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_EQ(dntkl::WriteFacetPolylines(facets, link.c_str()), 0);
+    std::ifstream kept(target);
+    std::string word;
+    kept >> word;
+    EXPECT_EQ(word, "kept");
+    EXPECT_EQ(dntkl::WriteFacetPolylines(facets, nullptr), 0);
+    EXPECT_EQ(dntkl::WriteFacetPolylines(facets, ""), 0);
+    EXPECT_EQ(dntkl::WriteFacetPolylines(facets, TempPath("").c_str()), 0); // a directory
+    EXPECT_EQ(dntkl::WriteFacetPolylines(facets, TempPath("no/such/dir.txt").c_str()), 0);
 }
 
 TEST(PlaneFrame, DownwardNormalFlipsTheXAxis) {
