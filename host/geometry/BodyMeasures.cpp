@@ -1,0 +1,285 @@
+#include "host/geometry/BodyMeasures.h"
+
+#include "host/geometry/GeometryQueries.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace kv::host {
+
+namespace {
+
+/// Ties closer than this along the direction are broken by the coordinate rule.
+constexpr double kTieTolerance = 1e-12;
+/// A face point counts as inside its face within this distance.
+constexpr double kClassifyTolerance = 1e-7;
+
+class ExtremeSearch {
+public:
+    explicit ExtremeSearch(const gp_Vec& direction) : d_(direction) {}
+
+    void Offer(const gp_Pnt& p) {
+        const double value = d_.XYZ().Dot(p.XYZ());
+        const bool better = !best_ || value > bestValue_ + kTieTolerance;
+        const bool tieWon = best_ && std::fabs(value - bestValue_) <= kTieTolerance && Lower(p, *best_);
+        if (better || tieWon) {
+            best_ = p;
+            bestValue_ = value;
+        }
+    }
+
+    void OfferCurve(const TopoDS_Edge& edge) {
+        if (BRep_Tool::Degenerated(edge))
+            return;
+        double first = 0, last = 0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+        if (curve.IsNull())
+            return;
+        Offer(curve->Value(first));
+        Offer(curve->Value(last));
+        const Handle(Geom_Curve) basis = BasisCurve(curve);
+        if (auto circle = Handle(Geom_Circle)::DownCast(basis); !circle.IsNull()) {
+            const gp_Ax2 ax = circle->Position();
+            const double a = d_.Dot(ax.XDirection()), b = d_.Dot(ax.YDirection());
+            if (std::hypot(a, b) > 0)
+                OfferAngle(curve, first, last, std::atan2(b, a));
+            return;
+        }
+        if (auto ellipse = Handle(Geom_Ellipse)::DownCast(basis); !ellipse.IsNull()) {
+            const gp_Ax2 ax = ellipse->Position();
+            const double a = d_.Dot(ax.XDirection()) * ellipse->MajorRadius();
+            const double b = d_.Dot(ax.YDirection()) * ellipse->MinorRadius();
+            if (std::hypot(a, b) > 0)
+                OfferAngle(curve, first, last, std::atan2(b, a));
+            return;
+        }
+        if (IdentifyCurve(curve) == kCurveLine)
+            return;
+        // Other curves: the maxima of d·C(t) from a sampled start refined by Newton on d·C'(t) = 0.
+        constexpr int kSamples = 64;
+        for (int i = 0; i <= kSamples; ++i) {
+            double t = first + (last - first) * i / kSamples;
+            for (int iteration = 0; iteration < 30; ++iteration) {
+                gp_Pnt p;
+                gp_Vec d1, d2;
+                curve->D2(t, p, d1, d2);
+                const double g = d_.Dot(d1), h = d_.Dot(d2);
+                if (h >= 0 || std::fabs(g) < 1e-15)
+                    break;
+                const double next = std::clamp(t - g / h, first, last);
+                if (std::fabs(next - t) < 1e-15)
+                    break;
+                t = next;
+            }
+            Offer(curve->Value(t));
+        }
+    }
+
+    void OfferFace(const TopoDS_Face& face) {
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        const Handle(Geom_Surface) basis = BasisSurface(surface);
+        if (auto sphere = Handle(Geom_SphericalSurface)::DownCast(basis); !sphere.IsNull()) {
+            const gp_Vec unit = d_.Normalized();
+            OfferInside(face, sphere->Location().Translated(unit * sphere->Radius()));
+            return;
+        }
+        if (auto torus = Handle(Geom_ToroidalSurface)::DownCast(basis); !torus.IsNull()) {
+            OfferTorus(face, torus);
+            return;
+        }
+        const int kind = IdentifySurface(surface);
+        // Planes, cylinders, cones and extrusions are ruled along d: their extremes lie on edges.
+        if (kind == kSurfacePlane || kind == kSurfaceCylinder || kind == kSurfaceCone ||
+            kind == kSurfaceExtrusion)
+            return;
+        OfferFreeForm(face, surface);
+    }
+
+    bool Found() const { return best_.has_value(); }
+    const gp_Pnt& Best() const { return *best_; }
+
+private:
+    static bool Lower(const gp_Pnt& a, const gp_Pnt& b) {
+        if (a.X() != b.X())
+            return a.X() < b.X();
+        if (a.Y() != b.Y())
+            return a.Y() < b.Y();
+        return a.Z() < b.Z();
+    }
+
+    /// A circle or ellipse peaks at `angle` (and its period copies); offered when inside the range.
+    void OfferAngle(const Handle(Geom_Curve) & curve, double first, double last, double angle) {
+        const double period = 2 * M_PI;
+        double t = angle;
+        while (t < first)
+            t += period;
+        while (t - period >= first)
+            t -= period;
+        if (t <= last)
+            Offer(curve->Value(t));
+    }
+
+    void OfferInside(const TopoDS_Face& face, const gp_Pnt& p) {
+        BRepClass_FaceClassifier classifier(face, p, kClassifyTolerance);
+        if (classifier.State() == TopAbs_IN || classifier.State() == TopAbs_ON)
+            Offer(p);
+    }
+
+    void OfferTorus(const TopoDS_Face& face, const Handle(Geom_ToroidalSurface) & torus) {
+        const gp_Ax3 ax = torus->Position();
+        const gp_Dir n = ax.Direction();
+        const gp_Vec along = gp_Vec(n) * d_.Dot(gp_Vec(n));
+        gp_Vec radial = d_ - along;
+        if (radial.Magnitude() < 1e-12) {
+            // d along the axis: a whole circle ties; the tie rule picks its lowest-x (then y) point.
+            gp_Vec x(1, 0, 0);
+            gp_Vec px = x - gp_Vec(n) * x.Dot(gp_Vec(n));
+            if (px.Magnitude() < 1e-12) {
+                gp_Vec y(0, 1, 0);
+                px = y - gp_Vec(n) * y.Dot(gp_Vec(n));
+            }
+            radial = -px;
+        }
+        const gp_Vec e = radial.Normalized();
+        const gp_Vec unit = d_.Normalized();
+        // With the radial direction fixed, the tube circle peaks along the projection of d onto
+        // the plane spanned by e and n.
+        const gp_Vec tubeDir = (e * unit.Dot(e) + gp_Vec(n) * unit.Dot(gp_Vec(n)));
+        const gp_Vec tube = tubeDir.Magnitude() > 1e-12 ? tubeDir.Normalized() : e;
+        const gp_Pnt centre = ax.Location().Translated(e * torus->MajorRadius());
+        OfferInside(face, centre.Translated(tube * torus->MinorRadius()));
+    }
+
+    void OfferFreeForm(const TopoDS_Face& face, const Handle(Geom_Surface) & surface) {
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(face, u0, u1, v0, v1);
+        constexpr int kGrid = 12;
+        for (int i = 0; i <= kGrid; ++i) {
+            for (int j = 0; j <= kGrid; ++j) {
+                double u = u0 + (u1 - u0) * i / kGrid, v = v0 + (v1 - v0) * j / kGrid;
+                for (int iteration = 0; iteration < 30; ++iteration) {
+                    gp_Pnt p;
+                    gp_Vec su, sv, suu, svv, suv;
+                    surface->D2(u, v, p, su, sv, suu, svv, suv);
+                    const double gu = d_.Dot(su), gv = d_.Dot(sv);
+                    const double huu = d_.Dot(suu), hvv = d_.Dot(svv), huv = d_.Dot(suv);
+                    const double det = huu * hvv - huv * huv;
+                    if (huu >= 0 || det <= 0)
+                        break;
+                    const double du = (hvv * gu - huv * gv) / det, dv = (huu * gv - huv * gu) / det;
+                    const double nu = std::clamp(u - du, u0, u1), nv = std::clamp(v - dv, v0, v1);
+                    if (std::fabs(nu - u) < 1e-15 && std::fabs(nv - v) < 1e-15)
+                        break;
+                    u = nu;
+                    v = nv;
+                }
+                BRepClass_FaceClassifier classifier(face, gp_Pnt2d(u, v), kClassifyTolerance);
+                if (classifier.State() == TopAbs_IN || classifier.State() == TopAbs_ON)
+                    Offer(surface->Value(u, v));
+            }
+        }
+    }
+
+    gp_Vec d_;
+    std::optional<gp_Pnt> best_;
+    double bestValue_ = 0;
+};
+
+} // namespace
+
+bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12]) {
+    if (shape.IsNull())
+        return false;
+    try {
+        GProp_GProps surfaceProps;
+        if (accuracy > 0)
+            BRepGProp::SurfaceProperties(shape, surfaceProps, accuracy);
+        else
+            BRepGProp::SurfaceProperties(shape, surfaceProps);
+        for (int i = 0; i < 12; ++i)
+            out[i] = 0.0;
+        out[4] = surfaceProps.Mass();
+        bool solid = false;
+        for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More() && !solid; it.Next())
+            solid = true;
+        if (!solid)
+            return true;
+        GProp_GProps volumeProps;
+        if (accuracy > 0)
+            BRepGProp::VolumeProperties(shape, volumeProps, accuracy);
+        else
+            BRepGProp::VolumeProperties(shape, volumeProps);
+        const gp_Pnt centre = volumeProps.CentreOfMass();
+        out[0] = centre.X();
+        out[1] = centre.Y();
+        out[2] = centre.Z();
+        out[3] = volumeProps.Mass();
+        out[5] = volumeProps.Mass() * density;
+        // OCCT keeps the tensor with negated products; the host answers the product integrals.
+        const gp_Mat m = volumeProps.MatrixOfInertia();
+        out[6] = m(1, 1) * density;
+        out[7] = m(2, 2) * density;
+        out[8] = m(3, 3) * density;
+        out[9] = -m(1, 2) * density;
+        out[10] = -m(2, 3) * density;
+        out[11] = -m(3, 1) * density;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool ExtremePoint(const TopoDS_Shape& shape, const double direction[3], double out[3]) {
+    const gp_Vec d(direction[0], direction[1], direction[2]);
+    if (shape.IsNull() || d.Magnitude() < 1e-300)
+        return false;
+    try {
+        ExtremeSearch search(d);
+        for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+            search.Offer(BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
+        for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
+            search.OfferCurve(TopoDS::Edge(it.Current()));
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
+            search.OfferFace(TopoDS::Face(it.Current()));
+        if (!search.Found())
+            return false;
+        out[0] = search.Best().X();
+        out[1] = search.Best().Y();
+        out[2] = search.Best().Z();
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool ExactBox(const TopoDS_Shape& shape, double out[6]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        double d[3] = {0, 0, 0}, p[3];
+        d[axis] = 1;
+        if (!ExtremePoint(shape, d, p))
+            return false;
+        out[3 + axis] = p[axis];
+        d[axis] = -1;
+        if (!ExtremePoint(shape, d, p))
+            return false;
+        out[axis] = p[axis];
+    }
+    return true;
+}
+
+} // namespace kv::host

@@ -1,0 +1,21 @@
+// Measures of a body: mass properties, exact boxes and extreme points. Private to host/geometry.
+#pragma once
+
+#include <TopoDS_Shape.hxx>
+
+namespace kv::host {
+
+/// [0..2] centre of mass, [3] volume, [4] surface area, [5] mass, [6..11] Ixx, Iyy, Izz, Ixy, Iyz,
+/// Izx at the centre of mass (products as the integrals of x·y dm …). Non-solids answer zeros but
+/// the area. `accuracy` ≤ 0 uses OCCT's default integration.
+bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12]);
+
+/// The point of the shape farthest along `direction` (need not be unit), exact for vertices, lines,
+/// circles, ellipses, planes, cylinders, cones, spheres and tori; ties within 1e-12 go to the
+/// lowest x, then y, then z.
+bool ExtremePoint(const TopoDS_Shape& shape, const double direction[3], double out[3]);
+
+/// Low x, y, z, high x, y, z: the extremes along the six axis directions (no tolerance added).
+bool ExactBox(const TopoDS_Shape& shape, double out[6]);
+
+} // namespace kv::host

@@ -1,0 +1,15 @@
+// Reads STEP files (.step/.stp) into one body shape, in metres.
+#pragma once
+
+#include "host/geometry/GeometryShape.h"
+
+#include <string>
+
+namespace kv::host {
+
+/// Reads the STEP file at `path` (UTF-8) into one shape holding its solids (or, when it has none,
+/// its faces). On failure answers false, leaves `shape` untouched and sets `error` to a sentence
+/// naming the file and the reason.
+bool ImportStep(const std::string& path, GeometryShapePtr* shape, std::string* error);
+
+} // namespace kv::host

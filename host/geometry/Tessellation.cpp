@@ -1,0 +1,99 @@
+#include "host/geometry/Tessellation.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
+
+namespace kv::host {
+
+bool BodyMesh::Build(const TopoDS_Shape& shape, const std::vector<std::pair<int, TopoDS_Face>>& faces,
+                     double chordTolerance, double angle) {
+    facets_.clear();
+    points_.clear();
+    if (shape.IsNull())
+        return false;
+    try {
+        // The body's own faces keep no triangulation: meshing a copy leaves the body as it was.
+        BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
+        const TopoDS_Shape copy = copier.Shape();
+        if (chordTolerance <= 0) {
+            Bnd_Box box;
+            BRepBndLib::Add(shape, box);
+            chordTolerance = box.IsVoid() ? 1e-3 : 1e-3 * std::sqrt(box.SquareExtent());
+        }
+        if (angle <= 0)
+            angle = 0.5;
+        BRepMesh_IncrementalMesh mesher(copy, chordTolerance, Standard_False, angle, Standard_False);
+        for (const auto& [faceIndex, original] : faces) {
+            TopoDS_Face face = TopoDS::Face(copier.ModifiedShape(original));
+            face.Orientation(original.Orientation());
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+            if (mesh.IsNull())
+                continue;
+            const int base = VertexCount();
+            const gp_Trsf trsf = location.Transformation();
+            for (int n = 1; n <= mesh->NbNodes(); ++n) {
+                const gp_Pnt p = mesh->Node(n).Transformed(trsf);
+                points_.insert(points_.end(), {p.X(), p.Y(), p.Z()});
+            }
+            const bool reversed = face.Orientation() == TopAbs_REVERSED;
+            for (int t = 1; t <= mesh->NbTriangles(); ++t) {
+                int a, b, c;
+                mesh->Triangle(t).Get(a, b, c);
+                if (reversed)
+                    std::swap(b, c);
+                facets_.push_back({faceIndex, {base + a - 1, base + b - 1, base + c - 1}});
+            }
+        }
+        return true;
+    } catch (const Standard_Failure&) {
+        facets_.clear();
+        points_.clear();
+        return false;
+    }
+}
+
+std::vector<int> BodyMesh::FacetsOfFace(int faceIndex) const {
+    std::vector<int> ids;
+    for (int f = 0; f < FacetCount(); ++f) {
+        if (facets_[f].face == faceIndex)
+            ids.push_back(f);
+    }
+    return ids;
+}
+
+bool BodyMesh::FacetCorners(int facet, std::array<int, 3>* corners) const {
+    if (facet < 0 || facet >= FacetCount())
+        return false;
+    *corners = facets_[facet].corners;
+    return true;
+}
+
+bool BodyMesh::FinVertices(int fin, int* start, int* end) const {
+    if (fin < 0 || fin / 3 >= FacetCount())
+        return false;
+    const std::array<int, 3>& corners = facets_[fin / 3].corners;
+    *start = corners[fin % 3];
+    *end = corners[(fin % 3 + 1) % 3];
+    return true;
+}
+
+bool BodyMesh::VertexPoint(int vertex, double out[3]) const {
+    if (vertex < 0 || vertex >= VertexCount())
+        return false;
+    for (int i = 0; i < 3; ++i)
+        out[i] = points_[3 * vertex + i];
+    return true;
+}
+
+int BodyMesh::FaceOfFacet(int facet) const {
+    return facet < 0 || facet >= FacetCount() ? -1 : facets_[facet].face;
+}
+
+} // namespace kv::host

@@ -1,0 +1,43 @@
+// A triangle mesh of a body's faces with stable ids: facet ids run over the faces in body order,
+// fin i of facet f has id 3f + i and runs from corner i to corner i + 1, corners give the outward
+// normal by the right-hand rule. Private to host/geometry: it includes OCCT.
+#pragma once
+
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <array>
+#include <vector>
+
+namespace kv::host {
+
+class BodyMesh {
+public:
+    /// Meshes a private copy of `shape`. `faces` are the oriented faces to mesh, each with the index
+    /// the caller knows it by. `chordTolerance` ≤ 0 means 0.001 × the box diagonal; `angle` ≤ 0
+    /// means 0.5 rad. Answers false when meshing fails.
+    bool Build(const TopoDS_Shape& shape, const std::vector<std::pair<int, TopoDS_Face>>& faces,
+               double chordTolerance, double angle);
+
+    /// Facet ids of the face known by `faceIndex` (empty when not meshed).
+    std::vector<int> FacetsOfFace(int faceIndex) const;
+    int FacetCount() const { return static_cast<int>(facets_.size()); }
+    /// Corner vertex ids of a facet in outward order; false for an unknown id.
+    bool FacetCorners(int facet, std::array<int, 3>* corners) const;
+    /// Start and end vertex ids of a fin.
+    bool FinVertices(int fin, int* start, int* end) const;
+    bool VertexPoint(int vertex, double out[3]) const;
+    int VertexCount() const { return static_cast<int>(points_.size()) / 3; }
+    /// Face index a facet belongs to; -1 for an unknown id.
+    int FaceOfFacet(int facet) const;
+
+private:
+    struct Facet {
+        int face;
+        std::array<int, 3> corners;
+    };
+    std::vector<Facet> facets_;
+    std::vector<double> points_;
+};
+
+} // namespace kv::host

@@ -1,0 +1,112 @@
+// Mass properties, exact boxes and extreme points against closed-form values.
+#include "host/geometry/BodyMeasures.h"
+#include "host/geometry/tests/Primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace kv::host {
+namespace {
+
+struct MeasureCase {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    double volume;
+    double area;
+    double centre[3];
+    double box[6];
+};
+
+const MeasureCase kMeasures[] = {
+    {"Block", test::Block, 6000, 2200, {5, 10, 15}, {0, 0, 0, 10, 20, 30}},
+    {"Cylinder", test::Cylinder, 250 * M_PI, 150 * M_PI, {0, 0, 5}, {-5, -5, 0, 5, 5, 10}},
+    {"ConeWithApex",
+     test::ConeWithApex,
+     250 * M_PI / 3,
+     25 * M_PI + 5 * M_PI* std::sqrt(125.0),
+     {1, 2, 3 + 2.5},
+     {-4, -3, 3, 6, 7, 13}},
+    {"Sphere", test::Sphere, 500 * M_PI / 3, 100 * M_PI, {0, 0, 0}, {-5, -5, -5, 5, 5, 5}},
+    {"Torus", test::Torus, 80 * M_PI* M_PI, 80 * M_PI* M_PI, {0, 0, 0}, {-12, -12, -2, 12, 12, 2}},
+};
+
+class MeasureTable : public ::testing::TestWithParam<MeasureCase> {};
+
+TEST_P(MeasureTable, VolumeAreaAndCentreMatchClosedForms) {
+    const MeasureCase& c = GetParam();
+    double m[12];
+    ASSERT_TRUE(MassProperties(c.make(), 2.0, 0, m));
+    EXPECT_NEAR(m[3], c.volume, 1e-6 * c.volume);
+    EXPECT_NEAR(m[4], c.area, 1e-6 * c.area);
+    EXPECT_NEAR(m[5], 2.0 * c.volume, 2e-6 * c.volume);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(m[i], c.centre[i], 1e-6);
+}
+
+TEST_P(MeasureTable, BoxIsExactWithoutTolerance) {
+    const MeasureCase& c = GetParam();
+    double box[6];
+    ASSERT_TRUE(ExactBox(c.make(), box));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(box[i], c.box[i], 1e-9) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, MeasureTable, ::testing::ValuesIn(kMeasures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BodyMeasures, MomentsOfABlockAtItsCentre) {
+    double m[12];
+    ASSERT_TRUE(MassProperties(test::Block(), 1.0, 0, m));
+    const double mass = 6000;
+    EXPECT_NEAR(m[6], mass * (400 + 900) / 12, 1e-6 * mass);
+    EXPECT_NEAR(m[7], mass * (100 + 900) / 12, 1e-6 * mass);
+    EXPECT_NEAR(m[8], mass * (100 + 400) / 12, 1e-6 * mass);
+    for (int i = 9; i < 12; ++i)
+        EXPECT_NEAR(m[i], 0, 1e-6 * mass);
+}
+
+TEST(BodyMeasures, SheetAnswersOnlyItsArea) {
+    double m[12];
+    ASSERT_TRUE(MassProperties(test::Sheet(), 1.0, 0, m));
+    EXPECT_NEAR(m[4], 200, 1e-9);
+    for (int i : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11})
+        EXPECT_EQ(m[i], 0.0);
+}
+
+struct ExtremeCase {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    double direction[3];
+    double point[3];
+};
+
+const double kR3 = 5 / std::sqrt(3.0);
+const ExtremeCase kExtremes[] = {
+    // The top face ties; the lowest x, then y wins.
+    {"BlockTopTie", test::Block, {0, 0, 1}, {0, 0, 30}},
+    {"BlockCorner", test::Block, {1, 1, 1}, {10, 20, 30}},
+    {"SphereDiagonal", test::Sphere, {1, 1, 1}, {kR3, kR3, kR3}},
+    {"CylinderSide", test::Cylinder, {0, -1, 0}, {0, -5, 0}},
+    {"TorusSide", test::Torus, {1, 0, 1}, {10 + 2 / std::sqrt(2.0), 0, 2 / std::sqrt(2.0)}},
+    {"ConeApex", test::ConeWithApex, {0, 0, 1}, {1, 2, 13}},
+    {"FilletMiddle", test::FilletedBlock, {1, 1, 0}, {8 + 2 / std::sqrt(2.0), 18 + 2 / std::sqrt(2.0), 0}},
+};
+
+TEST(BodyMeasures, ExtremePointsAreExactWithTheTieRule) {
+    for (const ExtremeCase& c : kExtremes) {
+        SCOPED_TRACE(c.name);
+        double p[3];
+        ASSERT_TRUE(ExtremePoint(c.make(), c.direction, p));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(p[i], c.point[i], 1e-9);
+    }
+    const double none[3] = {0, 0, 0};
+    double p[3] = {-1, -1, -1};
+    EXPECT_FALSE(ExtremePoint(test::Block(), none, p));
+    EXPECT_EQ(p[0], -1);
+}
+
+} // namespace
+} // namespace kv::host

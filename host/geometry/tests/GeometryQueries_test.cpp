@@ -1,0 +1,159 @@
+// Curve and surface kinds, parameter records and evaluation on the primitives' faces and edges.
+#include "host/geometry/BrepTopology.h"
+#include "host/geometry/GeometryQueries.h"
+#include "host/geometry/tests/Primitives.h"
+
+#include <BRep_Tool.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace kv::host {
+namespace {
+
+struct KindCase {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    std::multiset<int> surfaces;
+    std::multiset<int> curves;
+};
+
+const KindCase kKinds[] = {
+    {"Block",
+     test::Block,
+     {4001, 4001, 4001, 4001, 4001, 4001},
+     {3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001}},
+    {"Cylinder", test::Cylinder, {4002, 4001, 4001}, {3002, 3002}},
+    {"ConeWithApex", test::ConeWithApex, {4003, 4001}, {3002}},
+    {"Sphere", test::Sphere, {4004}, {}},
+    {"Torus", test::Torus, {4005}, {}},
+};
+
+TEST(GeometryQueries, SurfaceAndCurveKindsOfThePrimitives) {
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.name);
+        const BrepTopology topology(c.make());
+        std::multiset<int> surfaces, curves;
+        for (const PresentedFace& f : topology.Faces())
+            surfaces.insert(IdentifySurface(BRep_Tool::Surface(f.face)));
+        for (const PresentedEdge& e : topology.Edges()) {
+            double first, last;
+            curves.insert(IdentifyCurve(BRep_Tool::Curve(e.edge, first, last)));
+        }
+        EXPECT_EQ(surfaces, c.surfaces);
+        EXPECT_EQ(curves, c.curves);
+    }
+}
+
+Handle(Geom_Surface) SurfaceOfKind(const TopoDS_Shape& shape, int kind) {
+    const BrepTopology topology(shape);
+    for (const PresentedFace& f : topology.Faces()) {
+        if (IdentifySurface(BRep_Tool::Surface(f.face)) == kind)
+            return BRep_Tool::Surface(f.face);
+    }
+    return nullptr;
+}
+
+TEST(GeometryQueries, ConeAxisPointsTowardItsApex) {
+    const Handle(Geom_Surface) cone = SurfaceOfKind(test::ConeWithApex(), kSurfaceCone);
+    ASSERT_FALSE(cone.IsNull());
+    double p[8];
+    ASSERT_TRUE(ConeParams(cone, p));
+    EXPECT_GT(p[7], 0);
+    const double reach = std::fabs(p[6] / std::tan(p[7]));
+    // The apex of the test cone is at (1, 2, 13).
+    EXPECT_NEAR(p[0] + p[3] * reach, 1, 1e-9);
+    EXPECT_NEAR(p[1] + p[4] * reach, 2, 1e-9);
+    EXPECT_NEAR(p[2] + p[5] * reach, 13, 1e-9);
+    EXPECT_NEAR(p[5], 1, 1e-12);
+}
+
+TEST(GeometryQueries, AnalyticSurfaceParameters) {
+    double cyl[7], sph[4], tor[8];
+    ASSERT_TRUE(CylinderParams(SurfaceOfKind(test::Cylinder(), kSurfaceCylinder), cyl));
+    EXPECT_DOUBLE_EQ(cyl[6], 5);
+    EXPECT_DOUBLE_EQ(cyl[5], 1);
+    ASSERT_TRUE(SphereParams(SurfaceOfKind(test::Sphere(), kSurfaceSphere), sph));
+    EXPECT_DOUBLE_EQ(sph[3], 5);
+    ASSERT_TRUE(TorusParams(SurfaceOfKind(test::Torus(), kSurfaceTorus), tor));
+    EXPECT_DOUBLE_EQ(tor[6], 10);
+    EXPECT_DOUBLE_EQ(tor[7], 2);
+    double plane[6];
+    EXPECT_FALSE(PlaneParams(SurfaceOfKind(test::Sphere(), kSurfaceSphere), plane));
+}
+
+TEST(GeometryQueries, CircleEdgesSpanAFullTurnAndEvaluateOnTheirCircle) {
+    const BrepTopology topology(test::Cylinder());
+    for (const PresentedEdge& e : topology.Edges()) {
+        double first, last;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(e.edge, first, last);
+        EXPECT_NEAR(last - first, 2 * M_PI, 1e-12);
+        double circle[7];
+        ASSERT_TRUE(CircleParams(curve, circle));
+        EXPECT_DOUBLE_EQ(circle[6], 5);
+        std::vector<double> values;
+        ASSERT_TRUE(EvaluateCurve(curve, 0.3, 1, &values));
+        EXPECT_NEAR(std::hypot(values[0] - circle[0], values[1] - circle[1]), 5, 1e-12);
+        EXPECT_NEAR(std::hypot(values[3], values[4]), 5, 1e-12); // |C'| = r
+        double point[3], t;
+        const double target[3] = {20, 0, circle[2]};
+        ASSERT_TRUE(ClosestPointOnCurve(curve, first, last, target, point, &t));
+        EXPECT_NEAR(point[0], 5, 1e-9);
+        EXPECT_NEAR(point[1], 0, 1e-9);
+    }
+}
+
+TEST(GeometryQueries, BSplineRecordRoundTripsThroughItsPackedLayout) {
+    auto points = new TColgp_HArray1OfPnt(1, 5);
+    for (int i = 1; i <= 5; ++i)
+        points->SetValue(i, gp_Pnt(i, i * i * 0.1, std::sin(i)));
+    GeomAPI_Interpolate interpolate(points, Standard_False, 1e-9);
+    interpolate.Perform();
+    const Handle(Geom_BSplineCurve) spline = interpolate.Curve();
+    std::vector<double> record;
+    ASSERT_TRUE(BCurveRecord(spline, spline->FirstParameter(), spline->LastParameter(), &record));
+    int dimension, order, count, periodic;
+    UnpackInts(record[0], &dimension, &order);
+    UnpackInts(record[1], &count, &periodic);
+    EXPECT_EQ(dimension, 3);
+    EXPECT_EQ(order, spline->Degree() + 1);
+    EXPECT_EQ(count, spline->NbPoles());
+    EXPECT_EQ(periodic, 0);
+    EXPECT_EQ(record.size(), static_cast<size_t>(2 + order + count + 3 * count));
+    const Handle(Geom_Curve) rebuilt = CurveFromBRecord(record.data(), record.size());
+    ASSERT_FALSE(rebuilt.IsNull());
+    for (double t : {0.0, 0.25, 0.5, 1.0}) {
+        const double u = spline->FirstParameter() + t * (spline->LastParameter() - spline->FirstParameter());
+        EXPECT_LT(rebuilt->Value(u).Distance(spline->Value(u)), 1e-12);
+    }
+    // A record shorter than its header says is refused, not read past its end.
+    EXPECT_TRUE(CurveFromBRecord(record.data(), record.size() - 1).IsNull());
+}
+
+TEST(GeometryQueries, SurfaceEvaluationOrdersDerivativesUFirstAndReverseEvaluates) {
+    const Handle(Geom_Surface) sphere = SurfaceOfKind(test::Sphere(), kSurfaceSphere);
+    std::vector<double> values;
+    ASSERT_TRUE(EvaluateSurface(sphere, 0.4, 0.2, 1, 1, &values));
+    ASSERT_EQ(values.size(), 15u);
+    gp_Pnt p;
+    gp_Vec du, dv;
+    sphere->D1(0.4, 0.2, p, du, dv);
+    EXPECT_NEAR(values[3], du.X(), 1e-12);
+    EXPECT_NEAR(values[6], dv.X(), 1e-12);
+    const gp_Vec normal(values[12], values[13], values[14]);
+    EXPECT_NEAR(normal.Dot(gp_Vec(p.XYZ()).Normalized()), 1, 1e-12); // outward for a sphere
+    double u, v;
+    const double at[3] = {p.X(), p.Y(), p.Z()};
+    ASSERT_TRUE(ReverseEvaluate(sphere, at, &u, &v));
+    EXPECT_NEAR(u, 0.4, 1e-9);
+    EXPECT_NEAR(v, 0.2, 1e-9);
+}
+
+} // namespace
+} // namespace kv::host

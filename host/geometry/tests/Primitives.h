@@ -1,0 +1,28 @@
+// Small OCCT bodies the geometry tests share: the host's primitives and parts built in code.
+#pragma once
+
+#include <TopoDS_Shape.hxx>
+
+#include <string>
+#include <vector>
+
+namespace kv::host::test {
+
+/// 10 × 20 × 30 block with a corner at the origin.
+TopoDS_Shape Block();
+/// Radius 5, height 10, base centred at the origin, axis +z.
+TopoDS_Shape Cylinder();
+/// Base radius 5 on z = 3 around (1, 2), apex at (1, 2, 13).
+TopoDS_Shape ConeWithApex();
+/// Radius 5 at the origin.
+TopoDS_Shape Sphere();
+/// Major radius 10, minor radius 2, at the origin, axis +z.
+TopoDS_Shape Torus();
+/// The block with its edge along z at x = 10, y = 20 rounded with radius 2.
+TopoDS_Shape FilletedBlock();
+/// 100 × 50 × 10 plate with a radius 5 hole through it along z at (50, 25).
+TopoDS_Shape PlateWithHole();
+/// A 10 × 20 planar face on z = 0 as a sheet body.
+TopoDS_Shape Sheet();
+
+} // namespace kv::host::test
