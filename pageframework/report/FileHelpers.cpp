@@ -1,0 +1,100 @@
+#include "pageframework/report/FileHelpers.h"
+
+#include "pageframework/report/dnSplitPath.h"
+#include "platform/ui/Shell.h"
+#include "platform/win32/FileSystem.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kToolTempPrefix[] = L"VADedizoziz2016";
+
+// A fixed name in a shared temp folder can be planted by someone else, so the folder gets a
+// unique name per process and is remembered for the process's later calls.
+CString& ToolTempFolder() {
+    static CString folder;
+    return folder;
+}
+
+bool IsSeparator(wchar_t ch) {
+    return ch == L'/' || ch == L'\\';
+}
+
+// Quotes one argument so that the command-line split gives it back unchanged.
+std::wstring QuoteArgument(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    size_t slashes = 0;
+    for (wchar_t ch : argument) {
+        if (ch == L'\\') {
+            ++slashes;
+            continue;
+        }
+        quoted.append(ch == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        quoted += ch;
+    }
+    quoted.append(slashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+} // namespace
+
+CString GetTempFolder() {
+    return CString(kv::fs::TempFolder());
+}
+
+CString MakeToolTempFolder() {
+    const CString temp = GetTempFolder();
+    CString& folder = ToolTempFolder();
+    if (!folder.IsEmpty()) {
+        const DWORD attributes = GetFileAttributesW(folder);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return folder;
+    }
+    folder = CString(kv::fs::MakeUniqueFolder(kToolTempPrefix));
+    return folder.IsEmpty() ? temp : folder;
+}
+
+bool CreateFolderPath(const CString& path) {
+    const dnSplitPath split(path);
+    const CString drive = split.GetDrive();
+    const CString directory = split.GetDirectory();
+    bool result = true;
+    for (int i = 1; i < directory.GetLength(); ++i) {
+        if (!IsSeparator(directory.GetAt(i)))
+            continue;
+        result = CreateDirectoryW(drive + directory.Left(i + 1), nullptr) != FALSE;
+    }
+    return result;
+}
+
+CString ToBackslashes(const CString& path) {
+    CString result = path;
+    for (int i = 2; i < result.GetLength(); ++i)
+        if (result.GetAt(i) == L'\\')
+            result.SetAt(i, L'/');
+    return result;
+}
+
+bool OpenInNotepad(const CString& path) {
+    if (path.IsEmpty())
+        return false;
+    std::wstring commandLine = L"notepad " + QuoteArgument(path.Str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+namespace kv::report {
+void ResetToolTempFolderForTests() {
+    ToolTempFolder().Empty();
+}
+} // namespace kv::report
