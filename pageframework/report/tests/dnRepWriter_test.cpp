@@ -1,0 +1,340 @@
+#include "pageframework/report/dnRepWriter.h"
+
+#include "SampleReport.h"
+#include "platform/base/Text.h"
+#include "platform/base/Utf.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8(const CString& text) {
+    return kv::ToUtf8(text.Str());
+}
+
+bool IsFolder(const CString& path) {
+    return fs::is_directory(Utf8(path));
+}
+
+bool Exists(const CString& path) {
+    return fs::exists(Utf8(path));
+}
+
+/// The text of a written page after its byte-order mark; "<no mark>" when it has none.
+std::wstring PageText(const CString& path) {
+    const auto bytes = kv::text::ReadBytes(path);
+    if (!bytes || bytes->compare(0, 2, "\xFF\xFE") != 0)
+        return L"<no mark>";
+    return kv::text::Decode(*bytes);
+}
+
+std::vector<std::wstring> MessageTexts() {
+    std::vector<std::wstring> texts;
+    for (const kv::ui::Request& request : kv::ui::Requests())
+        if (request.kind == kv::ui::Kind::MsgBox)
+            texts.push_back(request.text);
+    return texts;
+}
+
+/// Compares a written page byte for byte with a golden file kept as UTF-8 text; on a
+/// difference the page is left beside the test program as <golden>.actual.
+void ExpectGolden(const CString& written, const char* golden) {
+    const std::string goldenPath = std::string(KV_REPORT_TESTDATA) + "/" + golden;
+    const auto expected = kv::text::ReadBytes(goldenPath);
+    const auto actual = kv::text::ReadBytes(written);
+    ASSERT_TRUE(actual) << Utf8(written);
+    const std::string expectedBytes = kv::text::EncodeUtf16LE(kv::FromUtf8(expected.value_or("")), true);
+    if (*actual == expectedBytes)
+        return;
+    std::ofstream(std::string(golden) + ".actual", std::ios::binary) << kv::ToUtf8(kv::text::Decode(*actual));
+    ADD_FAILURE() << Utf8(written) << " differs from " << golden << "; see " << golden << ".actual";
+}
+
+class ReportWriter : public ReportFixture {
+protected:
+    CString Report(const wchar_t* name) const { return m_repository + L"/" + name; }
+    void BeginAt(const wchar_t* name) {
+        RepBegin(kCommonSettingsKey, L"Tool");
+        int code = -1;
+        ASSERT_TRUE(InitReportLocation(m_repository + L"/", name, 1, code));
+    }
+};
+
+} // namespace
+
+TEST_F(ReportWriter, SmallReportMatchesTheGoldenPages) {
+    const CString folder = WriteSampleReport();
+    ASSERT_EQ(folder, Report(L"Bracket check"));
+    ExpectGolden(folder + L"/dnReportIndex.htm", "sample_index.htm");
+    ExpectGolden(folder + L"/dnReport/details.htm", "sample_details.htm");
+    ExpectGolden(folder + L"/dnReport/contents.htm", "sample_contents.htm");
+    EXPECT_TRUE(IsFolder(folder + L"/dnReport/jpeg"));
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ReportWriter, DocumentNameStandsEscapedInThePage) {
+    const CString folder = WriteSampleReport();
+    const std::wstring details = PageText(folder + L"/dnReport/details.htm");
+    EXPECT_NE(details.find(L"Bracket &lt;A&amp;B&gt; &quot;rev 2&quot;.kvlprt"), std::wstring::npos);
+    EXPECT_EQ(details.find(L"<A&B>"), std::wstring::npos);
+    EXPECT_EQ(details.find(L"\"rev 2\""), std::wstring::npos);
+}
+
+TEST_F(ReportWriter, ReportNamesRefusedAndAccepted) {
+    struct Case {
+        std::wstring name;
+        bool valid;
+        const wchar_t* folder; // the report folder made for an accepted name
+    };
+    const Case cases[] = {
+        {L"R1", true, L"R1"},
+        {L"  Bracket check  ", true, L"Bracket check"},
+        {L"v1.2", true, L"v1.2"},
+        {L"...x", true, L"...x"},
+        {L".", false, nullptr},
+        {L"..", false, nullptr},
+        {L" . ", false, nullptr},
+        {L"", false, nullptr},
+        {L"   ", false, nullptr},
+        {L"a/b", false, nullptr},
+        {L"../up", false, nullptr},
+        {L"a\\b", false, nullptr},
+        {L"C:x", false, nullptr},
+        {L"a*b", false, nullptr},
+        {L"a?b", false, nullptr},
+        {L"a\"b", false, nullptr},
+        {L"<b>", false, nullptr},
+        {L"a|b", false, nullptr},
+        {L"line\nbreak", false, nullptr},
+        {std::wstring(256, L'n'), false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.name));
+        kv::report::ResetWriterForTests();
+        CString trimmed = c.name;
+        EXPECT_EQ(IsValidReportName(trimmed.Trim()), c.valid);
+        int code = -1;
+        EXPECT_EQ(InitReportLocation(m_repository + L"/", c.name, 0, code), c.valid);
+        EXPECT_EQ(code, c.valid ? REPORT_LOCATION_OK : REPORT_LOCATION_BAD_NAME);
+        EXPECT_EQ(kv::report::IsLocationValid(), c.valid);
+        if (c.valid) {
+            EXPECT_TRUE(IsFolder(Report(c.folder) + L"/dnReport/jpeg"));
+        }
+    }
+    // Nothing was made beside the repository.
+    EXPECT_FALSE(Exists(m_repository + L"/../up"));
+}
+
+TEST_F(ReportWriter, InitReportLocationReusesAFolderOnlyWhenAllowed) {
+    ASSERT_TRUE(fs::create_directory(Utf8(Report(L"R1"))));
+    int code = -1;
+    EXPECT_FALSE(InitReportLocation(m_repository + L"/", L"R1", 0, code));
+    EXPECT_EQ(code, REPORT_LOCATION_EXISTS);
+    EXPECT_FALSE(kv::report::IsLocationValid());
+    EXPECT_FALSE(IsFolder(Report(L"R1") + L"/dnReport"));
+
+    // Reused, the folder gets the sub-folders the pages and pictures need.
+    EXPECT_TRUE(InitReportLocation(m_repository + L"/", L"R1", 1, code));
+    EXPECT_EQ(code, REPORT_LOCATION_OK);
+    EXPECT_TRUE(IsFolder(Report(L"R1") + L"/dnReport/jpeg"));
+
+    // A parent given without its separator still gets the report inside it.
+    EXPECT_TRUE(InitReportLocation(m_repository, L"R2", 0, code));
+    EXPECT_TRUE(IsFolder(Report(L"R2") + L"/dnReport/jpeg"));
+    RepBegin(L"Software\\Missing", L"Tool");
+    EXPECT_EQ(RepGetReportFolder(), Report(L"R2"));
+}
+
+TEST_F(ReportWriter, InitReportLocationFailsWhereNoFolderCanBeMade) {
+    ASSERT_TRUE(kv::text::WriteBytes(Report(L"file"), "x"));
+    int code = -1;
+    EXPECT_FALSE(InitReportLocation(Report(L"file") + L"/", L"R1", 0, code));
+    EXPECT_EQ(code, REPORT_LOCATION_NOT_CREATED);
+    EXPECT_FALSE(InitReportLocation(L"", L"R1", 0, code));
+    EXPECT_EQ(code, REPORT_LOCATION_NOT_CREATED);
+    EXPECT_FALSE(kv::report::IsLocationValid());
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ReportWriter, RepositoryValueIsReadAsStored) {
+    struct Case {
+        CString stored;
+        bool terminated;
+        CString repository;
+    };
+    const CString base = m_repository;
+    const Case cases[] = {
+        {base, true, base},          {base + L"/", true, base},           {base + L"//", true, base + L"/"},
+        {base + L"\\", false, base}, {base + L"/x", false, base + L"/x"},
+    };
+    for (const Case& c : cases) {
+        SetRepositoryValue(c.stored, c.terminated);
+        RepBegin(kCommonSettingsKey, L"Tool");
+        RepIsReportNameFree(kCommonSettingsKey, L"R1");
+        EXPECT_EQ(RepGetReportFolder(), c.repository + L"/R1") << Utf8(c.stored);
+    }
+    // A missing key keeps the folder read before.
+    RepBegin(L"Software\\Missing", L"Tool");
+    EXPECT_EQ(RepGetReportFolder(), base + L"/x/R1");
+}
+
+TEST_F(ReportWriter, ReportNameFreeTellsWhetherTheFolderExists) {
+    RepBegin(kCommonSettingsKey, L"Tool");
+    EXPECT_TRUE(RepIsReportNameFree(kCommonSettingsKey, L"R1"));
+    ASSERT_TRUE(fs::create_directory(Utf8(Report(L"R1"))));
+    EXPECT_FALSE(RepIsReportNameFree(kCommonSettingsKey, L"R1"));
+    EXPECT_FALSE(RepIsReportNameFree(kCommonSettingsKey, L".."));
+    EXPECT_FALSE(kv::report::IsLocationValid());
+}
+
+TEST_F(ReportWriter, CreateReportFoldersShowsTheFailingFolder) {
+    RepBegin(kCommonSettingsKey, L"Tool");
+    RepIsReportNameFree(kCommonSettingsKey, L"R1");
+    ASSERT_TRUE(fs::create_directories(Utf8(Report(L"R1"))));
+    ASSERT_TRUE(kv::text::WriteBytes(Report(L"R1") + L"/dnReport", "x"));
+    EXPECT_FALSE(RepCreateReportFolders(L"Could not create %s (100%%)."));
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::wstring>{(L"Could not create " + Report(L"R1/dnReport") + L" (100%).").Str()});
+    EXPECT_FALSE(kv::report::IsLocationValid());
+
+    // A name that is not one plain folder name is refused before anything is made.
+    kv::ui::ResetForTests();
+    RepIsReportNameFree(kCommonSettingsKey, L"..");
+    EXPECT_FALSE(RepCreateReportFolders(L"%s %d %s"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{(Report(L"..") + L" %d %s").Str()});
+}
+
+TEST_F(ReportWriter, PathQueriesNeedAWriter) {
+    EXPECT_EQ(RepGetImagePath(L"Front"), L"");
+    EXPECT_EQ(RepGetReportFolder(), L"");
+    BeginAt(L"R1");
+    EXPECT_EQ(RepGetReportFolder(), Report(L"R1"));
+    EXPECT_EQ(RepGetImageFolder(), Report(L"R1/dnReport/jpeg"));
+    EXPECT_EQ(RepGetImagePath(L"Front"), Report(L"R1/dnReport/jpeg/Front.jpg"));
+    RepEnd();
+    EXPECT_EQ(RepGetImagePath(L"Front"), L"");
+}
+
+TEST_F(ReportWriter, OptionsSectionPlacement) {
+    struct Case {
+        int placement;
+        const wchar_t* order;
+    };
+    const Case cases[] = {{0, L"SRIO"}, {1, L"OSRI"}, {2, L"SRI"}};
+    for (const Case& c : cases) {
+        BeginAt(L"R1");
+        RepSelectSection(REPORT_SECTION_IMAGES, L"I");
+        RepSelectSection(REPORT_SECTION_OPTIONS, L"O");
+        RepSelectSection(REPORT_SECTION_RESULTS, L"R");
+        RepSelectSection(REPORT_SECTION_SUMMARY, L"S");
+        RepWriteReport(c.placement);
+        std::wstring order;
+        const std::wstring contents = PageText(Report(L"R1/dnReport/contents.htm"));
+        for (size_t at = contents.find(L"color=#000088>"); at != std::wstring::npos;
+             at = contents.find(L"color=#000088>", at + 1))
+            order += contents[at + 14];
+        EXPECT_EQ(order, c.order) << c.placement;
+        const std::wstring details = PageText(Report(L"R1/dnReport/details.htm"));
+        EXPECT_EQ(details.find(L"\"Options\" >O") != std::wstring::npos, c.placement != 2);
+        RepEnd();
+    }
+}
+
+TEST_F(ReportWriter, SectionsKeepTheirFirstHeadingAndIgnoreUnknownIds) {
+    BeginAt(L"R1");
+    RepSelectSection(REPORT_SECTION_SUMMARY, L"First");
+    RepSelectSection(REPORT_SECTION_RESULTS, L"Results");
+    RepSelectSection(REPORT_SECTION_SUMMARY, L"Second");
+    RepSelectSection(6, L"Nothing");
+    RepAddHtml(L"<i>summary text</i>");
+    RepWriteReport(0);
+    const std::wstring details = PageText(Report(L"R1/dnReport/details.htm"));
+    EXPECT_NE(details.find(L"First</A></U></FONT></B></P><i>summary text</i>"), std::wstring::npos);
+    EXPECT_EQ(details.find(L"Second"), std::wstring::npos);
+    EXPECT_EQ(details.find(L"Nothing"), std::wstring::npos);
+    EXPECT_NE(details.find(L"Results"), std::wstring::npos);
+}
+
+TEST_F(ReportWriter, WithoutTitleTheIndexHoldsOnlyTheMark) {
+    BeginAt(L"R1");
+    RepWriteReport(0);
+    EXPECT_EQ(kv::text::ReadBytes(Report(L"R1/dnReportIndex.htm")), std::string("\xFF\xFE"));
+    EXPECT_EQ(PageText(Report(L"R1/dnReport/details.htm")),
+              L"<HTML><HEAD>\r\n<META NAME=\"GENERATOR\" Content=\"Microsoft Visual Studio 6.0\">\r\n"
+              L"<TITLE></TITLE></HEAD>\r\n<body aLink=blue Link=black text=#800000 vLink=navy>\r\n"
+              L"<font face=\"Arial\" size=3 title=\"\">\r\n</font></body></HTML>");
+}
+
+TEST_F(ReportWriter, NothingIsWrittenWithoutLocationOrWriter) {
+    RepBegin(kCommonSettingsKey, L"Tool");
+    RepIsReportNameFree(kCommonSettingsKey, L"R1");
+    RepSelectSection(REPORT_SECTION_IMAGES, L"I");
+    RepAddViewImages(L"", L"/x/a.jpg", L"", L"", L"");
+    RepWriteReport(0);
+    RepOpenReport();
+    EXPECT_FALSE(Exists(Report(L"R1")));
+    EXPECT_TRUE(kv::ui::Requests().empty());
+
+    RepEnd();
+    int code = -1;
+    ASSERT_TRUE(InitReportLocation(m_repository + L"/", L"R1", 0, code));
+    RepAddTableRow(L"a|b");
+    RepWriteTitle(L"T", L"", L"a|", L"R1", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"");
+    RepWriteReport(0);
+    EXPECT_FALSE(Exists(Report(L"R1/dnReportIndex.htm")));
+}
+
+TEST_F(ReportWriter, AddingNeedsACurrentSection) {
+    BeginAt(L"R1");
+    RepAddSection(2, L"Lost", true);
+    RepAddTableDataRow(L"lost|row");
+    RepWriteReport(0);
+    EXPECT_EQ(PageText(Report(L"R1/dnReport/details.htm")).find(L"lost"), std::wstring::npos);
+}
+
+TEST_F(ReportWriter, APageThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
+    BeginAt(L"R1");
+    ASSERT_TRUE(fs::create_directory(Utf8(Report(L"R1/dnReport/details.htm"))));
+    RepWriteReport(0);
+    EXPECT_EQ(
+        MessageTexts(),
+        std::vector<std::wstring>{
+            (L"Could not generate report in location, " + Report(L"R1/dnReport/details.htm") + L".").Str()});
+    EXPECT_TRUE(Exists(Report(L"R1/dnReport/contents.htm")));
+    EXPECT_TRUE(Exists(Report(L"R1/dnReportIndex.htm")));
+}
+
+TEST_F(ReportWriter, OpenReportAsksTheDesktopForTheIndexPage) {
+    BeginAt(L"R1");
+    RepEnd();
+    RepOpenReport();
+    const auto requests = kv::ui::Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, kv::ui::Kind::Shell);
+    EXPECT_EQ(requests[0].text, Report(L"R1/dnReportIndex.htm").Str());
+}
+
+TEST_F(ReportWriter, MarkupFunctionsChangeNoState) {
+    BeginAt(L"R1");
+    RepSelectSection(REPORT_SECTION_RESULTS, L"R");
+    EXPECT_EQ(RepMakeSectionHtml(4, L"Faces"),
+              L"<p><b><u><FONT face=\"Arial\" color=DarkBlue size=3>Faces</FONT></u></b></p>"
+              L"<table BORDER=1 CELLPADDING=5>");
+    EXPECT_EQ(RepMakeSubHeadingHtml(L"Edges"), L"<p><b><u><FONT face=\"Arial\" color=DarkBlue size=3><a name "
+                                               L"=\"Edges\">Edges</a></FONT></u></b></p>\r\n");
+    EXPECT_EQ(RepMakeTableRowHtml(L""), L"");
+    EXPECT_EQ(RepMakeTableDataRowHtml(L""), L"");
+    EXPECT_EQ(RepEndTableHtml(), L"</table>");
+    EXPECT_EQ(RepGetWriter()->GetCurrentSection()->GetColumnCount(), 1);
+}
