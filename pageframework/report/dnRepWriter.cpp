@@ -292,7 +292,9 @@ CString RepGetImageFolder() {
 }
 
 CString RepGetImagePath(const CString& imageName) {
-    if (!CurrentWriter())
+    // Image names come from view and document names; one that is not a plain file name would
+    // put the picture outside the picture folder.
+    if (!CurrentWriter() || !kv::fs::IsPlainName(imageName.Str()))
         return CString();
     return Join(ImageFolder(ReportFolder()), imageName + kv::report::kImageExtension);
 }

@@ -105,7 +105,8 @@ bool InitReportLocation(const CString& parentFolder, const CString& name, int ov
 CString RepGetReportFolder();
 /// The picture folder, or "" without a writer.
 CString RepGetImageFolder();
-/// Where the picture `imageName` is to be saved, or "" without a writer.
+/// Where the picture `imageName` is to be saved; "" without a writer or for a name that is
+/// not a plain file name ("..", "a/b").
 CString RepGetImagePath(const CString& imageName);
 
 // ---- building ----

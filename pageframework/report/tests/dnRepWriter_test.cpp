@@ -222,6 +222,8 @@ TEST_F(ReportWriter, PathQueriesNeedAWriter) {
     EXPECT_EQ(RepGetReportFolder(), Report(L"R1"));
     EXPECT_EQ(RepGetImageFolder(), Report(L"R1/dnReport/jpeg"));
     EXPECT_EQ(RepGetImagePath(L"Front"), Report(L"R1/dnReport/jpeg/Front.jpg"));
+    EXPECT_EQ(RepGetImagePath(L"../../Front"), L"");
+    EXPECT_EQ(RepGetImagePath(L".."), L"");
     RepEnd();
     EXPECT_EQ(RepGetImagePath(L"Front"), L"");
 }
