@@ -18,7 +18,7 @@ dntklLibFacet* AsFacet(dntklEntity* entity) {
 
 /// Facet whose three corners and normal go to the ray-triangle test.
 int HitFacet(const dntklLibFacet* facet, const double* origin, const double* dir, double& squared) {
-    dntklLibVertex* const* v = facet->GetVertices();
+    dntklLibVertex* const* v = facet->GetLibVertices();
     return dntkl::RayTriangleHit(origin, dir, v[0]->Position(), v[1]->Position(), v[2]->Position(),
                                  facet->Normal(), squared);
 }
@@ -49,8 +49,8 @@ struct SphereSearch {
     }
 
     bool SameSurface(const dntklLibFacet* other) const {
-        const dntklLibFace* a = start->GetFace();
-        const dntklLibFace* b = other->GetFace();
+        const dntklLibFace* a = start->GetLibFace();
+        const dntklLibFace* b = other->GetLibFace();
         return a->GetSurfaceKind() == 2 && b->GetSurfaceKind() == 2 &&
                a->GetSurfaceTag() == b->GetSurfaceTag();
     }
@@ -128,7 +128,7 @@ struct SphereSearch {
         for (dntklLibFacet* facet : touched) {
             facet->SetSphereCandidate(-1.0);
             for (int i = 0; i < 3; ++i) {
-                facet->GetVertices()[i]->SetValue(-1.0);
+                facet->GetLibVertices()[i]->SetValue(-1.0);
                 if (dntkl3DEdge* edge = facet->GetEdges()[i])
                     edge->Candidate = -1.0;
             }
@@ -281,7 +281,7 @@ int FindInNode(kdTree* node, const double* centre, double& radius, dntklLibFacet
         dntklLibFacet* found = nullptr;
         for (dntklEntity* entity : node->Entities()) {
             dntklLibFacet* candidate = AsFacet(entity);
-            dntklLibVertex* const* v = candidate->GetVertices();
+            dntklLibVertex* const* v = candidate->GetLibVertices();
             if (dntkl::IsCloserToTriangle(centre, v[0]->Position(), v[1]->Position(), v[2]->Position(),
                                           radius, tolerance))
                 found = candidate;

@@ -69,7 +69,7 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
         hi[a] =
             std::min(counts[a] - 1, static_cast<int>(std::ceil((box[a + 3] - m_origin[a]) / m_cellSize)) + 1);
     }
-    dntklLibVertex* const* v = facet->GetVertices();
+    dntklLibVertex* const* v = facet->GetLibVertices();
     for (int i = lo[0]; i <= hi[0]; ++i)
         for (int j = lo[1]; j <= hi[1]; ++j)
             for (int k = lo[2]; k <= hi[2]; ++k) {
@@ -153,7 +153,7 @@ void dntklUniformGrid::TestCell(const dntklCell* cell, const dntklLibFacet* igno
             h[a] = m_rayOrigin[a] + t * m_rayDirection[a];
         if (!dntkl::IsPointInBox(h, box))
             continue;
-        dntklLibVertex* const* v = facet->GetVertices();
+        dntklLibVertex* const* v = facet->GetLibVertices();
         if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
             continue;
         const double d[3] = {h[0] - m_rayOrigin[0], h[1] - m_rayOrigin[1], h[2] - m_rayOrigin[2]};
@@ -254,7 +254,7 @@ int dntklUniformGrid::IsSphereEmpty(const dntklLibFacet* facet, const double* po
                 if (std::fabs(m[0] - normal[0]) <= 1e-5 && std::fabs(m[1] - normal[1]) <= 1e-5 &&
                     std::fabs(m[2] - normal[2]) <= 1e-5)
                     continue;
-                dntklLibVertex* const* v = other->GetVertices();
+                dntklLibVertex* const* v = other->GetLibVertices();
                 if (dntkl::PointTriangleDistanceSquared(centre, v[0]->Position(), v[1]->Position(),
                                                         v[2]->Position(), nullptr) < r * r + 1e-5)
                     return false;

@@ -6,6 +6,9 @@
 /// Opaque caller data carried by bodies, faces, vertices and facets.
 using dntklUserData = std::uint64_t;
 
+/// Progress callback: stage 0 to 3 and a count; answering 0 asks for cancellation.
+using dntklProgressCallback = int (*)(int stage, int count);
+
 /// Anything a spatial index holds: a vertex, a facet, a face or a body.
 class dntklEntity {
 public:

@@ -848,7 +848,7 @@ int WriteFacetPolylines(const dntklPtrList<dntklLibFacet>& facets, const char* p
     bool ok = true;
     for (const dntklLibFacet* facet : facets) {
         ok = ok && std::fputs("4\n", file) >= 0;
-        dntklLibVertex* const* v = facet->GetVertices();
+        dntklLibVertex* const* v = facet->GetLibVertices();
         for (int k = 0; k < 4 && ok; ++k) {
             const double* q = v[k % 3]->Position();
             ok = std::fprintf(file, "%lf %lf %lf\n", q[0], q[1], q[2]) > 0;

@@ -97,11 +97,11 @@ dntklLibFacet* dntklLibBody::FindFacetAt(const double* centre, double& radius) {
 void dntklLibBody::BuildConnectivity() {
     ForEachFacet(m_faces, [](dntklLibFacet* facet) {
         for (int i = 0; i < 3; ++i)
-            facet->GetVertices()[i]->ClearFacets();
+            facet->GetLibVertices()[i]->ClearFacets();
     });
     ForEachFacet(m_faces, [](dntklLibFacet* facet) {
         for (int i = 0; i < 3; ++i)
-            facet->GetVertices()[i]->AttachFacet(facet);
+            facet->GetLibVertices()[i]->AttachFacet(facet);
     });
     ForEachFacet(m_faces, [](dntklLibFacet* facet) { facet->ComputeNeighbours(); });
     BuildEdges();
@@ -109,7 +109,7 @@ void dntklLibBody::BuildConnectivity() {
 
 void dntklLibBody::BuildEdges() {
     ForEachFacet(m_faces, [this](dntklLibFacet* facet) {
-        dntklLibVertex* const* v = facet->GetVertices();
+        dntklLibVertex* const* v = facet->GetLibVertices();
         dntkl3DEdge* edges[3];
         for (int i = 0; i < 3; ++i) {
             int found = 0;
@@ -121,10 +121,20 @@ void dntklLibBody::BuildEdges() {
     });
 }
 
-void dntklLibBody::AlignWith(const dntklLibBody& other) {
-    double mine[3], theirs[3];
+void dntklLibBody::AlignWith(const dntklBody& other) {
+    double mine[3], theirs[3] = {0.0, 0.0, 0.0};
     GetCentroid(mine);
-    other.GetCentroid(theirs);
+    // Through the interface, so that any body can serve as the reference.
+    const int count = other.GetVertexCount();
+    for (int v = 0; v < count; ++v) {
+        double p[3];
+        other.GetVertex(v)->GetPosition(p);
+        for (int i = 0; i < 3; ++i)
+            theirs[i] += p[i];
+    }
+    if (count > 0)
+        for (double& c : theirs)
+            c /= static_cast<double>(count);
     // Translate subtracts its offset, so the offset is this centroid minus the other's.
     const double offset[3] = {mine[0] - theirs[0], mine[1] - theirs[1], mine[2] - theirs[2]};
     Translate(offset);
@@ -145,14 +155,14 @@ void dntklLibBody::BuildNeighbourhoodGrid() {
     m_neighbourhoodBuilt = 1;
 }
 
-void dntklLibBody::GetFacetsNear(const double* point, std::vector<dntklLibFacet*>& facets) const {
+void dntklLibBody::GetFacetsNear(const double* point, dntklPtrList<dntklFacet>& facets) const {
     if (!m_neighbourhoodGrid)
         return;
     std::vector<dntklCell*> cells;
     m_neighbourhoodGrid->GetCellsAtPoint(point, cells);
     for (const dntklCell* cell : cells)
         for (int i = 0; i < cell->GetCount(); ++i)
-            facets.push_back(cell->GetFacet(i));
+            facets.Append(cell->GetFacet(i));
 }
 
 void dntklLibBody::GetCornerRecord(int facetId, double* point, double* normal) const {
@@ -201,7 +211,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
             face->CreateFacet(corners[2], corners[1], corners[0], static_cast<int>(i), m_userData);
         if (!facet)
             continue;
-        dntklLibVertex* const* v = facet->GetVertices();
+        dntklLibVertex* const* v = facet->GetLibVertices();
         dntkl3DEdge* edges[3];
         for (int e = 0; e < 3; ++e) {
             int found = 0;
@@ -227,7 +237,7 @@ double dntklLibBody::GetMeanFacetSize() const {
     double sum = 0.0;
     int count = 0;
     ForEachFacet(m_faces, [&](const dntklLibFacet* facet) {
-        dntklLibVertex* const* v = facet->GetVertices();
+        dntklLibVertex* const* v = facet->GetLibVertices();
         double longest = 0.0;
         for (int i = 0; i < 3; ++i)
             longest = std::max(longest, dntkl::PointDistance(v[i]->Position(), v[(i + 1) % 3]->Position()));
@@ -336,7 +346,7 @@ void dntklLibBody::ResetResults() {
         facet->SetCornerFlag(0);
         facet->SetCornerRecordFlag(0);
         for (int i = 0; i < 3; ++i)
-            facet->GetVertices()[i]->SetValue(-1.0);
+            facet->GetLibVertices()[i]->SetValue(-1.0);
     });
 }
 

@@ -1,22 +1,16 @@
 // A library body: one closed triangle mesh with its faces, merged vertices, edges and search grids.
 #pragma once
 
-#include "thickness/model/dntklEntity.h"
+#include "thickness/model/dntklBody.h"
+#include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklPtrList.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-class dntkl3DEdge;
 class dntklGrid;
 class dntklKdTreeHash;
-class dntklLibFace;
-class dntklLibFacet;
-class dntklLibVertex;
-
-/// Progress callback: stage 0 to 3 and a count; answering 0 asks for cancellation.
-using dntklProgressCallback = int (*)(int stage, int count);
 
 /// Points (x, y, z each) and triangles (three point indices each) to be added to a body.
 struct dntklTriangleSet {
@@ -24,15 +18,8 @@ struct dntklTriangleSet {
     std::vector<int> Triangles;
 };
 
-/// Where the corner pass measures a facet from.
-struct dntklCornerRecord {
-    double Point[3] = {0, 0, 0};
-    double Normal[3] = {0, 0, 0};
-    int FacetId = -1;
-};
-
 /// The unit the library analyses; owns faces, vertices, edges and grids.
-class dntklLibBody : public dntklEntity {
+class dntklLibBody : public dntklBody {
 public:
     dntklLibBody(int id, dntklUserData userData);
     ~dntklLibBody() override;
@@ -43,44 +30,40 @@ public:
     /// Cached union of the faces' boxes; all zeros without faces. Not refreshed when facets change.
     void GetBox(double* box) const override;
 
-    dntklLibFace* CreateFace(int id, dntklUserData userData);
-    /// The body's vertex within 1e-5 of the position, created when there is none.
-    dntklLibVertex* AddVertex(double x, double y, double z, dntklUserData userData);
-    int GetFaceCount() const { return static_cast<int>(m_faces.size()); }
-    dntklLibFace* GetFace(int index) const { return m_faces[index].get(); }
-    int GetId() const { return m_id; }
-    /// The first face with the id; none when the body has no such face.
-    dntklLibFace* FindFace(int faceId) const;
-    dntklUserData GetUserData() const { return m_userData; }
-    void SetUserData(dntklUserData data) { m_userData = data; }
+    dntklLibFace* CreateFace(int id, dntklUserData userData) override;
+    dntklLibVertex* AddVertex(double x, double y, double z, dntklUserData userData) override;
+    int GetFaceCount() const override { return static_cast<int>(m_faces.size()); }
+    dntklLibFace* GetFace(int index) const override { return m_faces[index].get(); }
+    int GetId() const override { return m_id; }
+    dntklLibFace* FindFace(int faceId) const override;
+    dntklUserData GetUserData() const override { return m_userData; }
+    void SetUserData(dntklUserData data) override { m_userData = data; }
     /// Body files are not written by this build of the library: answers 0 and writes nothing.
-    int WriteFile(const char* path) { return 0; }
+    int WriteFile(const char*) override { return 0; }
     /// Section cuts are not built by this build of the library: answers -1.
-    int CutSection(const double* point, double* normal) { return -1; }
-    /// This build of the library makes no section faces.
-    int GetSectionFaceCount() const { return 0; }
-    /// Builds (once) and selects the k-d tree grid over every facet.
-    void BuildKdTreeGrid();
-    /// Last facet the ray meets through the current grid; 1 with the hit point.
-    int CastRay(const double* origin, double* direction, double* hitPoint);
-    /// Facet nearest to centre within radius through the current grid.
-    dntklLibFacet* FindFacetAt(const double* centre, double& radius);
-    /// Vertex facet lists, facet neighbours and mesh edges; building twice changes nothing.
-    void BuildConnectivity();
-    /// Moves this body so that its vertex centroid matches the other's.
-    void AlignWith(const dntklLibBody& other);
-    /// Takes ownership of a mesh edge.
-    void AddEdge(dntkl3DEdge* edge);
+    int CutSection(const double*, double*) override { return -1; }
+    /// This build of the library makes no section faces: none.
+    dntklSectionFace* CreateSectionFace() override { return nullptr; }
+    int GetSectionFaceCount() const override { return 0; }
+    dntklSectionFace* GetSectionFace(int) const override { return nullptr; }
+    /// Resets the results; there are no section faces to drop.
+    void ClearSections() override { ResetResults(); }
+    void BuildKdTreeGrid() override;
+    int CastRay(const double* origin, double* direction, double* hitPoint) override;
+    dntklLibFacet* FindFacetAt(const double* centre, double& radius) override;
+    void BuildConnectivity() override;
+    void AlignWith(const dntklBody& other) override;
+    void AddEdge(dntkl3DEdge* edge) override;
     int GetEdgeCount() const { return static_cast<int>(m_edges.size()); }
-    int GetVertexCount() const { return static_cast<int>(m_vertices.size()); }
-    dntklLibVertex* GetVertex(int index) const { return m_vertices[index].get(); }
-    void BuildNeighbourhoodGrid();
-    /// Appends the facets of the neighbourhood grid's cells at the point; nothing before the grid exists.
-    void GetFacetsNear(const double* point, std::vector<dntklLibFacet*>& facets) const;
-    /// Keeps a copy of the record; the body owns it until the results are reset.
-    void AddCornerRecord(const dntklCornerRecord& record);
+    int GetVertexCount() const override { return static_cast<int>(m_vertices.size()); }
+    dntklLibVertex* GetVertex(int index) const override { return m_vertices[index].get(); }
+    void BuildNeighbourhoodGrid() override;
+    /// Nothing before the neighbourhood grid exists.
+    void GetFacetsNear(const double* point, dntklPtrList<dntklFacet>& facets) const override;
+    /// The body owns the copy until the results are reset.
+    void AddCornerRecord(const dntklCornerRecord& record) override;
     int GetCornerRecordCount() const { return m_cornerRecords.GetCount(); }
-    void GetCornerRecord(int facetId, double* point, double* normal) const;
+    void GetCornerRecord(int facetId, double* point, double* normal) const override;
 
     /// Adds one face made of the triangles, corners reversed, scaled by scale; answers the facets made.
     int AddTriangles(const dntklTriangleSet& triangles, double scale);

@@ -2,6 +2,7 @@
 
 #include "thickness/index/kdTree.h"
 #include "thickness/model/dntklGeometry.h"
+#include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
 
@@ -50,6 +51,17 @@ void dntklLibFace::GetBox(double* box) const {
 
 dntklLibVertex* dntklLibFace::AddVertex(double x, double y, double z, dntklUserData userData) {
     return dntklMergeVertex(*m_vertexIndex, m_vertices, x, y, z, userData);
+}
+
+dntklBody* dntklLibFace::GetBody() const {
+    return m_body;
+}
+
+dntklLibFacet* dntklLibFace::CreateFacet(dntklVertex* v1, dntklVertex* v2, dntklVertex* v3, int id,
+                                         dntklUserData userData) {
+    // Facets link only library vertices, whose facet and edge lists the connectivity build fills.
+    return CreateFacet(dynamic_cast<dntklLibVertex*>(v1), dynamic_cast<dntklLibVertex*>(v2),
+                       dynamic_cast<dntklLibVertex*>(v3), id, userData);
 }
 
 dntklLibFacet* dntklLibFace::CreateFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,

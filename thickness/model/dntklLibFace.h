@@ -1,35 +1,18 @@
 // Faces of a library body: their facets, their own merged vertices and the host surface they came from.
 #pragma once
 
-#include "thickness/model/dntklEntity.h"
+#include "thickness/model/dntklFace.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
 
 #include <memory>
 #include <vector>
 
 class dntklKdTreeHash;
 class dntklLibBody;
-class dntklLibFacet;
-class dntklLibVertex;
-
-/// The analytic surface of the host face a library face was made from.
-struct dntklFaceSurface {
-    double Axis[3] = {-1.0, -1.0, -1.0};
-    double Origin[3] = {-1.0, -1.0, -1.0};
-    /// Radius of a cylinder or sphere, tube radius of a torus.
-    double Radius = -1.0;
-    /// -1 described by the axis line, 0 by the centre point, else the radius of the centre circle.
-    double SpineRadius = -1.0;
-    /// 0 another surface, 1 plane, 2 a surface with centre geometry.
-    int Kind = 1;
-    /// Faces of kind 2 with the same tag lie on the same surface.
-    int Tag = -1;
-    /// 1 when filled from a host face.
-    int Filled = -1;
-    int SurfaceFlag = -1;
-};
 
 /// A face of a library body; owns its facets and the vertices created through it.
-class dntklLibFace : public dntklEntity {
+class dntklLibFace : public dntklFace {
 public:
     dntklLibFace(int id, dntklLibBody* body, dntklUserData userData);
     ~dntklLibFace() override;
@@ -41,27 +24,45 @@ public:
     void GetBox(double* box) const override;
 
     /// The face's vertex within 1e-5 of the position, created when there is none.
-    dntklLibVertex* AddVertex(double x, double y, double z, dntklUserData userData);
+    dntklLibVertex* AddVertex(double x, double y, double z, dntklUserData userData) override;
     /// A new facet; none when two of the vertices are the same object.
     dntklLibFacet* CreateFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
                                dntklUserData userData);
-    int GetFacetCount() const { return static_cast<int>(m_facets.size()); }
-    dntklLibFacet* GetFacet(int index) const { return m_facets[index].get(); }
-    int GetId() const { return m_id; }
-    dntklLibBody* GetBody() const { return m_body; }
-    dntklLibFacet* FindFacet(int id) const;
-    dntklUserData GetUserData() const { return m_userData; }
-    void SetUserData(dntklUserData data) { m_userData = data; }
-    int GetSurfaceKind() const { return m_surface.Kind; }
-    int GetSurfaceTag() const { return m_surface.Tag; }
-    double GetSurfaceRadius() const { return m_surface.Radius; }
-    int HasSurfaceData() const { return m_surface.Filled; }
-    int IsPlanar() const { return m_surface.Kind == 1; }
-    int GetSurfaceFlag() const { return m_surface.SurfaceFlag; }
-    void SetSurface(const dntklFaceSurface& surface) { m_surface = surface; }
+    dntklLibFacet* CreateFacet(dntklVertex* v1, dntklVertex* v2, dntklVertex* v3, int id,
+                               dntklUserData userData) override;
+    int GetFacetCount() const override { return static_cast<int>(m_facets.size()); }
+    dntklLibFacet* GetFacet(int index) const override { return m_facets[index].get(); }
+    int GetId() const override { return m_id; }
+    dntklBody* GetBody() const override;
+    dntklLibBody* GetLibBody() const { return m_body; }
+    dntklLibFacet* FindFacet(int id) const override;
+    dntklUserData GetUserData() const override { return m_userData; }
+    void SetUserData(dntklUserData data) override { m_userData = data; }
+    int GetSurfaceKind() const override { return m_surface.Kind; }
+    int GetSurfaceTag() const override { return m_surface.Tag; }
+    double GetSurfaceRadius() const override { return m_surface.Radius; }
+
+    // A plain face has no section: these answer "nothing there" until a section face fills them in.
+    void GetPlaneNormal(double*) const override {}
+    void SetOuterLoop(dntklSectionLoop*) override {}
+    void AddInnerLoop(dntklSectionLoop*) override {}
+    int PrepareSection(double) override { return -1; }
+    int MeasureSection(dntklProgressCallback, int, double) override { return -1; }
+    int TriangulateSection(double) override { return -1; }
+    dntklSectionLoop* GetOuterLoop() const override { return nullptr; }
+    dntklSectionLoop* GetInnerLoop(int) const override { return nullptr; }
+    void AttachFacetsToVertices() override {}
+    void* GetExtension() const override { return nullptr; }
+    void LocateInPlane(const double*, double&, double&) const override {}
+    void SetPlaneOrigin(const double*, const double*) override {}
+
+    int HasSurfaceData() const override { return m_surface.Filled; }
+    int IsPlanar() const override { return m_surface.Kind == 1; }
+    int GetSurfaceFlag() const override { return m_surface.SurfaceFlag; }
+    void SetSurface(const dntklFaceSurface& surface) override { m_surface = surface; }
     const dntklFaceSurface& GetSurface() const { return m_surface; }
-    /// Nearest point of the surface's centre geometry to p; 0 when the surface has none.
-    int GetReferencePoint(const double* p, double* out) const;
+    int GetReferencePoint(const double* p, double* out) const override;
+    double GetMeshSize() const override { return 0.0; }
 
     int GetVertexCount() const { return static_cast<int>(m_vertices.size()); }
     dntklLibVertex* GetVertex(int index) const { return m_vertices[index].get(); }

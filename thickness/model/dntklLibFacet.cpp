@@ -24,7 +24,15 @@ void Cross(const double* a, const double* b, double* out) {
 
 dntklLibFacet::dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
                              dntklLibFace* face, dntklUserData userData)
-    : m_face(face), m_vertices{v1, v2, v3}, m_id(id), m_userData(userData) {}
+    : m_face(face), m_vertices{v1, v2, v3}, m_vertexSlots{v1, v2, v3}, m_id(id), m_userData(userData) {}
+
+dntklFace* dntklLibFacet::GetFace() const {
+    return m_face;
+}
+
+void dntklLibFacet::SetOppositeFacet(dntklFacet* facet) {
+    m_opposite = dynamic_cast<dntklLibFacet*>(facet);
+}
 
 dntklLibFacet::~dntklLibFacet() {
     for (dntklLibVertex* vertex : m_vertices)
@@ -167,6 +175,21 @@ dntklLibFacet* dntklLibFacet::GetAdjacentFacetAndVertex(dntklLibVertex* a, dntkl
     return facet;
 }
 
+dntklLibFacet* dntklLibFacet::GetAdjacentFacetAndVertex(dntklVertex* a, dntklVertex* b,
+                                                        dntklVertex*& third) const {
+    auto* libA = dynamic_cast<dntklLibVertex*>(a);
+    auto* libB = dynamic_cast<dntklLibVertex*>(b);
+    dntklLibVertex* found = nullptr;
+    dntklLibFacet* facet = GetAdjacentFacetAndVertex(libA, libB, found);
+    if (facet)
+        third = found;
+    return facet;
+}
+
+dntklLibFacet* dntklLibFacet::FindAdjacentFacet(const dntklVertex* a, const dntklVertex* b) const {
+    return FindAdjacentFacet(dynamic_cast<const dntklLibVertex*>(a), dynamic_cast<const dntklLibVertex*>(b));
+}
+
 dntklLibFacet* dntklLibFacet::FindAdjacentFacet(const dntklLibVertex* a, const dntklLibVertex* b) const {
     if (!a || !b)
         return nullptr;
@@ -176,11 +199,11 @@ dntklLibFacet* dntklLibFacet::FindAdjacentFacet(const dntklLibVertex* a, const d
     return nullptr;
 }
 
-int dntklLibFacet::IsNeighbour(const dntklLibFacet* facet) const {
+int dntklLibFacet::IsNeighbour(const dntklFacet* facet) const {
     return std::find(std::begin(m_neighbours), std::end(m_neighbours), facet) != std::end(m_neighbours);
 }
 
-int dntklLibFacet::TouchesFace(const dntklLibFace* face) const {
+int dntklLibFacet::TouchesFace(const dntklFace* face) const {
     const int id = face->GetId();
     if (m_face->GetId() == id)
         return 0;
@@ -212,11 +235,19 @@ void dntklLibFacet::SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) 
     m_edges[2] = e2;
 }
 
-dntkl3DEdge* dntklLibFacet::GetSharedEdge(const dntklLibFacet* other) const {
+dntkl3DEdge* dntklLibFacet::GetSharedEdge(const dntklFacet* other) const {
+    dntkl3DEdge* const* theirs = other->GetEdges();
     for (dntkl3DEdge* edge : m_edges)
-        if (edge &&
-            std::find(std::begin(other->m_edges), std::end(other->m_edges), edge) != std::end(other->m_edges))
+        if (edge && std::find(theirs, theirs + 3, edge) != theirs + 3)
             return edge;
+    return nullptr;
+}
+
+dntklVertex* dntklLibFacet::GetSharedVertex(const dntklFacet* other) const {
+    dntklVertex* const* theirs = other->GetVertices();
+    for (dntklVertex* v : m_vertexSlots)
+        if (std::find(theirs, theirs + 3, v) != theirs + 3)
+            return v;
     return nullptr;
 }
 
@@ -228,16 +259,17 @@ dntklLibVertex* dntklLibFacet::GetSharedVertex(const dntklLibFacet* other) const
     return nullptr;
 }
 
-int dntklLibFacet::SetCornerFrame(const dntklLibFacet* other, int flag) {
+int dntklLibFacet::SetCornerFrame(const dntklFacet* other, int flag) {
     double n[3];
+    other->GetNormal(n);
     for (int i = 0; i < 3; ++i)
-        n[i] = other->m_normal[i] + m_normal[i];
+        n[i] += m_normal[i];
     SetNormal(n);
     if (flag & 0xff) {
         if (const dntkl3DEdge* edge = GetSharedEdge(other))
             for (int i = 0; i < 3; ++i)
                 m_cornerPoint[i] = (edge->First->Position()[i] + edge->Second->Position()[i]) / 2.0;
-    } else if (const dntklLibVertex* v = GetSharedVertex(other)) {
+    } else if (const dntklVertex* v = GetSharedVertex(other)) {
         v->GetPosition(m_cornerPoint);
     }
     return 1;

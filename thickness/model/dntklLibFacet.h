@@ -1,7 +1,7 @@
 // Triangle facets of a library face with their derived quantities and analysis results.
 #pragma once
 
-#include "thickness/model/dntklEntity.h"
+#include "thickness/model/dntklFacet.h"
 #include "thickness/model/dntklFacetDetails.h"
 #include "thickness/model/dntklPtrList.h"
 
@@ -18,7 +18,7 @@ inline constexpr double dntklNoOppositeWall = -2.0;
 inline constexpr double dntklSliverFacet = -3.0;
 
 /// A triangle of a face: vertices V1, V2, V3, neighbours, edges and results.
-class dntklLibFacet : public dntklEntity {
+class dntklLibFacet final : public dntklFacet {
 public:
     dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id, dntklLibFace* face,
                   dntklUserData userData);
@@ -29,56 +29,66 @@ public:
     double GetValue() const override { return m_thickness; }
     void GetBox(double* box) const override;
 
-    dntklLibVertex* const* GetVertices() const { return m_vertices; }
-    void GetNormal(double* out) const;
+    dntklVertex* const* GetVertices() const override { return m_vertexSlots; }
+    /// V1, V2, V3 as library vertices.
+    dntklLibVertex* const* GetLibVertices() const { return m_vertices; }
+    void GetNormal(double* out) const override;
     const double* Normal() const { return m_normal; }
     /// Unit normal of (V3 - V2) x (V1 - V2); 0 and the normal unchanged for a degenerate facet.
-    int ComputeNormal();
+    int ComputeNormal() override;
     /// Stores the triple normalised (a zero triple stays zero).
-    void SetNormal(const double* normal);
-    int GetId() const { return m_id; }
-    void SetId(int id) { m_id = id; }
-    dntklLibFace* GetFace() const { return m_face; }
+    void SetNormal(const double* normal) override;
+    int GetId() const override { return m_id; }
+    dntklFace* GetFace() const override;
+    dntklLibFace* GetLibFace() const { return m_face; }
+    /// Keeps the facet when it is a library facet, else none.
+    void SetOppositeFacet(dntklFacet* facet) override;
     void SetOppositeFacet(dntklLibFacet* facet) { m_opposite = facet; }
-    dntklLibFacet* GetOppositeFacet() const { return m_opposite; }
-    dntklUserData GetUserData() const { return m_userData; }
-    void SetUserData(dntklUserData data) { m_userData = data; }
-    const dntklFacetDetails* GetDetails() const { return m_details.get(); }
+    dntklLibFacet* GetOppositeFacet() const override { return m_opposite; }
+    dntklUserData GetUserData() const override { return m_userData; }
+    void SetUserData(dntklUserData data) override { m_userData = data; }
+    const dntklFacetDetails* GetDetails() const override { return m_details.get(); }
     /// Replaces the detail record (none drops it).
     void SetDetails(std::unique_ptr<dntklFacetDetails> details) { m_details = std::move(details); }
-    double GetArea() const;
-    void GetCentroid(double* out) const;
-    void GetAreaVector(double* out) const;
+    double GetArea() const override;
+    void GetCentroid(double* out) const override;
+    void GetAreaVector(double* out) const override;
     /// 1 when the plane (point, normal) passes through the facet rather than along it.
-    int CrossesPlane(const double* point, const double* normal);
+    int CrossesPlane(const double* point, const double* normal) override;
     /// The facet sharing A and B, with its third vertex; none when there is none.
+    dntklLibFacet* GetAdjacentFacetAndVertex(dntklVertex* a, dntklVertex* b,
+                                             dntklVertex*& third) const override;
     dntklLibFacet* GetAdjacentFacetAndVertex(dntklLibVertex* a, dntklLibVertex* b,
                                              dntklLibVertex*& third) const;
     /// The first facet other than this one in the facet lists of both A and B.
+    dntklLibFacet* FindAdjacentFacet(const dntklVertex* a, const dntklVertex* b) const override;
     dntklLibFacet* FindAdjacentFacet(const dntklLibVertex* a, const dntklLibVertex* b) const;
     /// Neighbour i shares the edge opposite vertex i.
-    dntklLibFacet* GetNeighbour(int index) const { return m_neighbours[index]; }
-    int IsNeighbour(const dntklLibFacet* facet) const;
-    int TouchesFace(const dntklLibFace* face) const;
-    int GetVisitedMark() const { return m_visited; }
-    void SetVisitedMark(int mark) { m_visited = mark; }
-    int IsFaceBoundary() const;
-    void SetValue(double value) { m_thickness = value; }
-    void SetCode(unsigned char code) { m_code = code; }
-    unsigned char GetCode() const { return m_code; }
-    dntkl3DEdge* const* GetEdges() const { return m_edges; }
-    void SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2);
+    dntklLibFacet* GetNeighbour(int index) const override { return m_neighbours[index]; }
+    int IsNeighbour(const dntklFacet* facet) const override;
+    int TouchesFace(const dntklFace* face) const override;
+    int GetVisitedMark() const override { return m_visited; }
+    void SetVisitedMark(int mark) override { m_visited = mark; }
+    int IsFaceBoundary() const override;
+    void SetValue(double value) override { m_thickness = value; }
+    void SetCode(unsigned char code) override { m_code = code; }
+    unsigned char GetCode() const override { return m_code; }
+    dntkl3DEdge* const* GetEdges() const override { return m_edges; }
+    void SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) override;
     /// Thickness in the caller's units before scale normalisation.
-    double GetValueInUnits() const { return m_thickness / dntklGetScaleFactor(); }
-    dntkl3DEdge* GetSharedEdge(const dntklLibFacet* other) const;
+    double GetValueInUnits() const override { return m_thickness / dntklGetScaleFactor(); }
+    dntkl3DEdge* GetSharedEdge(const dntklFacet* other) const override;
+    dntklVertex* GetSharedVertex(const dntklFacet* other) const override;
     dntklLibVertex* GetSharedVertex(const dntklLibFacet* other) const;
-    int SetCornerFrame(const dntklLibFacet* other, int flag);
-    void SetFrame(const double* cornerPoint, const double* normal);
+    int SetCornerFrame(const dntklFacet* other, int flag) override;
+    void SetFrame(const double* cornerPoint, const double* normal) override;
     const double* CornerPoint() const { return m_cornerPoint; }
-    int GetCornerRecordFlag() const { return m_cornerRecordFlag; }
-    void SetCornerRecordFlag(int flag) { m_cornerRecordFlag = flag; }
-    int GetCornerFlag() const { return m_cornerFlag; }
-    void SetCornerFlag(int flag) { m_cornerFlag = flag; }
+    int GetCornerRecordFlag() const override { return m_cornerRecordFlag; }
+    void SetCornerRecordFlag(int flag) override { m_cornerRecordFlag = flag; }
+    int GetCornerFlag() const override { return m_cornerFlag; }
+    void SetCornerFlag(int flag) override { m_cornerFlag = flag; }
+    /// Renumbers the facet.
+    virtual void SetId(int id) { m_id = id; }
 
     /// Finds the three neighbours through the vertices' facet lists.
     void ComputeNeighbours();
@@ -102,6 +112,8 @@ private:
     dntklLibFacet* m_opposite = nullptr;
     dntklLibFacet* m_neighbours[3] = {nullptr, nullptr, nullptr};
     dntklLibVertex* m_vertices[3];
+    /// The same vertices seen through the abstract interface.
+    dntklVertex* m_vertexSlots[3];
     dntkl3DEdge* m_edges[3] = {nullptr, nullptr, nullptr};
     double m_normal[3] = {0.0, 0.0, 0.0};
     double m_cornerPoint[3] = {0.0, 0.0, 0.0};

@@ -74,6 +74,15 @@ double dntklLibVertex::GetWeightedThickness() const {
     return sum / area;
 }
 
+dntkl3DEdge* dntklLibVertex::FindOrAddEdge(dntklVertex* other, int& found) {
+    auto* vertex = dynamic_cast<dntklLibVertex*>(other);
+    if (!vertex) {
+        found = 0;
+        return nullptr;
+    }
+    return FindOrAddEdge(vertex, found);
+}
+
 dntkl3DEdge* dntklLibVertex::FindOrAddEdge(dntklLibVertex* other, int& found) {
     for (dntkl3DEdge* edge : m_edges) {
         if ((edge->First == this && edge->Second == other) ||

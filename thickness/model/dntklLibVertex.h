@@ -1,10 +1,10 @@
 // Mesh vertices and the mesh edges that join them.
 #pragma once
 
-#include "thickness/model/dntklEntity.h"
+#include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklPtrList.h"
+#include "thickness/model/dntklVertex.h"
 
-class dntklLibFacet;
 class dntklLibVertex;
 
 /// A mesh edge between two vertices; owned by the body's edge list.
@@ -20,7 +20,7 @@ public:
 };
 
 /// A mesh vertex with the facets and edges that use it.
-class dntklLibVertex : public dntklEntity {
+class dntklLibVertex final : public dntklVertex {
 public:
     dntklLibVertex(double x, double y, double z, int id, dntklUserData userData);
 
@@ -29,28 +29,30 @@ public:
     double GetValue() const override { return m_candidate; }
     void GetBox(double* box) const override;
 
-    int GetId() const { return m_id; }
+    int GetId() const override { return m_id; }
     /// Writes the position into a raw triple.
-    void GetPosition(double* out) const;
+    void GetPosition(double* out) const override;
     /// The position as a raw triple.
     const double* Position() const { return m_position; }
-    dntklUserData GetUserData() const { return m_userData; }
-    void SetUserData(dntklUserData data) { m_userData = data; }
-    int GetFacetCount() const { return m_facets.GetCount(); }
+    dntklUserData GetUserData() const override { return m_userData; }
+    void SetUserData(dntklUserData data) override { m_userData = data; }
+    int GetFacetCount() const override { return m_facets.GetCount(); }
     /// Moves the facet list's cursor, so reading in increasing index order is linear.
-    dntklLibFacet* GetFacet(int index) const { return m_facets.GetAt(index); }
+    dntklLibFacet* GetFacet(int index) const override { return m_facets.GetAt(index); }
     const dntklPtrList<dntklLibFacet>& Facets() const { return m_facets; }
     /// Mean of the facets' normals, normalised; zero when they cancel.
-    void GetMeanNormal(double* out) const;
+    void GetMeanNormal(double* out) const override;
     /// Area-weighted thickness over the facets with a thickness above 1e-5; 0 when none.
-    double GetWeightedThickness() const;
-    void SetValue(double value) { m_candidate = value; }
+    double GetWeightedThickness() const override;
+    void SetValue(double value) override { m_candidate = value; }
     /// Candidate value in the caller's units before scale normalisation.
-    double GetValueInUnits() const { return m_candidate / dntklGetScaleFactor(); }
+    double GetValueInUnits() const override { return m_candidate / dntklGetScaleFactor(); }
     /// The edge to the other vertex, created when missing; found is 1 when it existed.
     dntkl3DEdge* FindOrAddEdge(dntklLibVertex* other, int& found);
-    int GetFlag() const { return m_flag; }
-    void SetFlag(int flag) { m_flag = flag; }
+    /// As above; none, and found 0, when the other vertex is not a library vertex.
+    dntkl3DEdge* FindOrAddEdge(dntklVertex* other, int& found) override;
+    int GetFlag() const override { return m_flag; }
+    void SetFlag(int flag) override { m_flag = flag; }
 
     void AttachFacet(dntklLibFacet* facet) { m_facets.Append(facet); }
     /// Removes the facet's entry; nothing when it is not there.

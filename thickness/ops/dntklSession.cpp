@@ -38,9 +38,9 @@ dntklSession* SessionOf(dntklSession** handle) {
 
 /// The facet's body, or none when its face belongs to no body.
 dntklLibBody* BodyOf(const dntklLibFacet* facet) {
-    if (!facet || !facet->GetFace())
+    if (!facet || !facet->GetLibFace())
         return nullptr;
-    return facet->GetFace()->GetBody();
+    return facet->GetLibFace()->GetLibBody();
 }
 
 int RunObject(dntklOperation& operation, dntklLibFacet* facet, const dntklOperationParams* params) {
@@ -485,9 +485,11 @@ dntklLibFacet* dntklNearestGridFacet(dntklSession** handle, const double* point)
     double bestDistance = 0.0;
     for (const auto& body : session->Bodies) {
         body->BuildNeighbourhoodGrid();
-        std::vector<dntklLibFacet*> facets;
+        dntklPtrList<dntklFacet> facets;
         body->GetFacetsNear(point, facets);
-        for (dntklLibFacet* facet : facets) {
+        for (dntklFacet* candidate : facets) {
+            // The neighbourhood grid holds the body's own facets only.
+            auto* facet = static_cast<dntklLibFacet*>(candidate);
             double c[3];
             facet->GetCentroid(c);
             const double d = dntkl::PointDistance(c, point);

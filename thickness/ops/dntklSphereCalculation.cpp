@@ -107,7 +107,7 @@ bool dntklSphereCalculation::ContactRadius(double& radius) {
     const double* n = m_normal;
     double m[3];
     m_other->GetNormal(m);
-    dntklLibVertex* const* v = m_other->GetVertices();
+    dntklLibVertex* const* v = m_other->GetLibVertices();
     dntkl3DEdge* const* edges = m_other->GetEdges();
     const double* v1 = v[0]->Position();
     const double* v2 = v[1]->Position();

@@ -93,7 +93,7 @@ TEST(Engine, SphereThicknessOfAPlateEqualsItsThickness) {
     plate.ForEachFacet([](const dntklLibFacet* facet) {
         ASSERT_EQ(facet->GetSphereCandidate(), -1.0);
         for (int i = 0; i < 3; ++i)
-            ASSERT_EQ(facet->GetVertices()[i]->GetValue(), -1.0);
+            ASSERT_EQ(facet->GetLibVertices()[i]->GetValue(), -1.0);
     });
 }
 
