@@ -201,10 +201,10 @@ void dntklKdTreeGrid::Finish() {
             m_right->Finish();
         return;
     }
-    if (m_entities.empty())
+    if (m_entities.IsEmpty())
         return;
     double bounds[6];
-    m_entities.front()->GetBox(bounds);
+    (*m_entities.begin())->GetBox(bounds);
     for (const dntklEntity* entity : m_entities) {
         double box[6];
         entity->GetBox(box);
@@ -354,7 +354,7 @@ int dntklKdTreeGrid::ShouldSplit() const {
     const double volume = std::fabs((m_box[3] - m_box[0]) * (m_box[4] - m_box[1]) * (m_box[5] - m_box[2]));
     if (volume < m_minimumVolume)
         return 0;
-    return static_cast<int>(m_entities.size()) > m_leafCapacity;
+    return m_entities.GetCount() > m_leafCapacity;
 }
 
 void dntklKdTreeGrid::CreateChildren() {

@@ -61,7 +61,7 @@ int kdTree::Insert(dntklEntity* entity) {
             stored |= m_right->Insert(entity);
         return stored ? 1 : 0;
     }
-    m_entities.push_back(entity);
+    m_entities.Append(entity);
     if (ShouldSplit())
         Subdivide();
     return 1;
@@ -75,8 +75,8 @@ void kdTree::Subdivide() {
     ComputeChildBoxes(boxA, boxB);
     m_left->SetBox(boxA);
     m_right->SetBox(boxB);
-    std::vector<dntklEntity*> entities;
-    entities.swap(m_entities);
+    const std::vector<dntklEntity*> entities(m_entities.begin(), m_entities.end());
+    m_entities.Clear();
     for (dntklEntity* entity : entities) {
         if (m_left->Accepts(entity))
             m_left->Insert(entity);
@@ -123,7 +123,7 @@ int dntklKdTreeHash::ShouldSplit() const {
     const double volume = std::fabs((m_box[3] - m_box[0]) * (m_box[4] - m_box[1]) * (m_box[5] - m_box[2]));
     if (volume < m_minimumVolume)
         return 0;
-    return static_cast<int>(m_entities.size()) > m_leafCapacity;
+    return m_entities.GetCount() > m_leafCapacity;
 }
 
 void dntklKdTreeHash::CreateChildren() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "thickness/index/dntklGrid.h"
+#include "thickness/model/dntklPtrList.h"
 
 #include <memory>
 #include <vector>
@@ -46,9 +47,9 @@ public:
     kdTree* Left() const { return m_left.get(); }
     kdTree* Right() const { return m_right.get(); }
     kdTree* Parent() const { return m_parent; }
-    const std::vector<dntklEntity*>& Entities() const { return m_entities; }
-    int IsListEmpty() const { return m_entities.empty(); }
-    int IsEmpty() const { return IsLeaf() && m_entities.empty(); }
+    const dntklPtrList<dntklEntity>& Entities() const { return m_entities; }
+    int IsListEmpty() const { return m_entities.IsEmpty(); }
+    int IsEmpty() const { return IsLeaf() && m_entities.IsEmpty(); }
 
 protected:
     /// Halves the box across the axis at the midpoint.
@@ -60,7 +61,7 @@ protected:
     int m_isSplit = 0;
     double m_box[6] = {0, 0, 0, 0, 0, 0};
     int m_leafCapacity = 20;
-    std::vector<dntklEntity*> m_entities;
+    dntklPtrList<dntklEntity> m_entities;
 };
 
 /// Spatial hash that finds coincident vertices while a mesh is built; not a facet index.
