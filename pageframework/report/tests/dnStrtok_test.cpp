@@ -17,7 +17,7 @@ std::vector<std::wstring> Tokens(dnStrtok& tokens) {
 
 } // namespace
 
-TEST(dnStrtok, SplitsAtAnyDelimiterAndDropsEmptyPieces) {
+TEST(dnStrtok, SplitsAtAnyDelimiterAndDropsEmptyTokens) {
     struct Case {
         const wchar_t* text;
         const wchar_t* delimiters;
