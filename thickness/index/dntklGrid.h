@@ -6,6 +6,7 @@
 class dntklCell;
 class dntklLibBody;
 class dntklLibFacet;
+class dntklLoopList;
 struct dntklOperationParams;
 
 /// Grid kind ids answered by GetType.
@@ -45,8 +46,8 @@ public:
     virtual double InscribedSphereRadius(const dntklOperationParams* params, dntklLibFacet* facet,
                                          const double* start, double* end);
     virtual double GetCellSize() const { return 0.0; }
-    /// Section loops of a plane cut; -1 when the grid cannot cut.
-    virtual int CutSection(const double* point, double* normal) { return -1; }
+    /// Fills the list with the section loops of a plane cut; -1 when the grid cannot cut.
+    virtual int CutSection(const double* point, double* normal, dntklLoopList* loops) { return -1; }
     /// Facet nearest to centre within radius; none by default.
     virtual dntklLibFacet* FindFacetAt(const double* centre, double& radius) { return nullptr; }
     /// Appends the cells at the point; nothing by default.

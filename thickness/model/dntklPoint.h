@@ -12,6 +12,9 @@ public:
     dntklVector(double ax, double ay, double az) : x(ax), y(ay), z(az) {}
     /// Copies a raw triple (three consecutive doubles).
     explicit dntklVector(const double* raw) : x(raw[0]), y(raw[1]), z(raw[2]) {}
+    dntklVector(const dntklVector&) = default;
+    dntklVector& operator=(const dntklVector&) = default;
+    virtual ~dntklVector() = default;
 };
 
 /// A position in the units of the body that holds it.
@@ -24,6 +27,9 @@ public:
     explicit dntklPoint(const dntklVector& v) : x(v.x), y(v.y), z(v.z) {}
     /// Copies a raw triple (three consecutive doubles).
     explicit dntklPoint(const double* raw) : x(raw[0]), y(raw[1]), z(raw[2]) {}
+    dntklPoint(const dntklPoint&) = default;
+    dntklPoint& operator=(const dntklPoint&) = default;
+    virtual ~dntklPoint() = default;
 };
 
 /// Point moved by a vector.
