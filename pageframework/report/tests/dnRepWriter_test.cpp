@@ -91,6 +91,18 @@ TEST_F(ReportWriter, DocumentNameStandsEscapedInThePage) {
     EXPECT_EQ(details.find(L"\"rev 2\""), std::wstring::npos);
 }
 
+TEST_F(ReportWriter, WritingAgainReplacesThePagesAndKeepsOlderPictures) {
+    const CString folder = WriteSampleReport();
+    ASSERT_TRUE(kv::text::WriteBytes(folder + L"/dnReport/jpeg/Old.jpg", "old"));
+    RepBegin(kCommonSettingsKey, L"Other Tool");
+    int code = -1;
+    ASSERT_TRUE(InitReportLocation(m_repository + L"/", L"Bracket check", 1, code));
+    RepWriteReport(REPORT_OPTIONS_LAST);
+    EXPECT_EQ(kv::text::ReadBytes(folder + L"/dnReportIndex.htm"), std::string("\xFF\xFE"));
+    EXPECT_EQ(PageText(folder + L"/dnReport/details.htm").find(L"Bracket"), std::wstring::npos);
+    EXPECT_TRUE(Exists(folder + L"/dnReport/jpeg/Old.jpg"));
+}
+
 TEST_F(ReportWriter, ReportNamesRefusedAndAccepted) {
     struct Case {
         std::wstring name;

@@ -31,6 +31,19 @@ TEST(dnReportElement, ColourTextIsRedGreenBlue) {
     EXPECT_EQ(dnReportElement::ColourText(0xFF0000FF), L"FF0000");
 }
 
+TEST(dnReportElement, ColourRowsPutTheColourAfterAHash) {
+    dnResultElement section(L"");
+    const CString before = section.GetDetails();
+    section.AddColorRow(L"Unique", 0x00FF00);
+    section.AddLegendRow(L"Thin", 0x123456);
+    EXPECT_EQ(
+        section.GetDetails().Mid(before.GetLength()),
+        L"<tr> <td> <b> <font face=\"Arial\" size=-1>Unique</font> </b> </td> <td bgcolor = \"#00FF00\"> "
+        L"&nbsp;</td> </tr>"
+        L"<tr> <td bgcolor = \"#563412\" width =\"20\"> &nbsp;</td> <td><font "
+        L"size=\"1\">Thin</font></td></tr>");
+}
+
 TEST(dnReportElement, RowCellsKeepEmptyCellsInPlace) {
     struct Case {
         const wchar_t* text;
