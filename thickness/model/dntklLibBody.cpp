@@ -7,6 +7,7 @@
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/ops/dntklSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -280,6 +281,12 @@ int dntklLibBody::SelectGrid(double cellSize, int kind) {
     if (m_currentGrid)
         m_grids.emplace_back(m_currentGrid);
     return 0;
+}
+
+int dntklLibBody::GridKindFor(dntklOperationRoutine routine) {
+    if (routine == dntklOneRayThicknessOp || routine == dntklFiveRayThicknessOp)
+        return dntklUniformGridKind;
+    return dntklKdTreeKind;
 }
 
 void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel) {

@@ -10,6 +10,12 @@
 #include <vector>
 
 class dntklGrid;
+struct dntklOperationParams;
+struct dntklSession;
+
+/// Per-facet routine handed to dntklRunOperation; the fourth argument is ignored.
+using dntklOperationRoutine = int (*)(dntklSession** handle, dntklLibFacet* facet,
+                                      dntklOperationParams* params, void* reserved);
 class dntklKdTreeHash;
 
 /// Points (x, y, z each) and triangles (three point indices each) to be added to a body.
@@ -75,6 +81,8 @@ public:
     /// Mean position of the body's own vertices; the origin when it has none.
     void GetCentroid(double* out) const;
     void Translate(const double* offset);
+    /// Grid kind a per-facet routine runs on: the uniform grid for the ray routines, else the k-d tree grid.
+    static int GridKindFor(dntklOperationRoutine routine);
     /// Makes the first grid of the kind current (1), or a new one (0).
     int SelectGrid(double cellSize, int kind);
     /// Makes a grid of the kind current, filling a new one with every facet and reporting progress.

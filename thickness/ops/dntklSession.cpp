@@ -67,15 +67,16 @@ struct RoutineTraits {
 };
 
 RoutineTraits TraitsOf(dntklOperationRoutine routine) {
+    const int kind = dntklLibBody::GridKindFor(routine);
     if (routine == dntklOneRayThicknessOp)
-        return {0.45, dntklUniformGridKind, false};
+        return {0.45, kind, false};
     if (routine == dntklFiveRayThicknessOp)
-        return {0.5, dntklUniformGridKind, false};
+        return {0.5, kind, false};
     if (routine == dntklSectionThicknessOp)
-        return {1.1, dntklKdTreeKind, true};
+        return {1.1, kind, true};
     if (routine == dntklSphereThicknessOp || routine == dntklSphereClearanceOp)
-        return {1.1, dntklKdTreeKind, false};
-    return {1.0, dntklKdTreeKind, false};
+        return {1.1, kind, false};
+    return {1.0, kind, false};
 }
 
 double SecondsNow() {

@@ -18,10 +18,6 @@ struct dntklSession {
     dntklProgressCallback Progress = nullptr;
 };
 
-/// Per-facet routine handed to dntklRunOperation; the fourth argument is ignored.
-using dntklOperationRoutine = int (*)(dntklSession** handle, dntklLibFacet* facet,
-                                      dntklOperationParams* params, void* reserved);
-
 /// Stores a new empty session in the handle's variable; answers the handle.
 dntklSession** dntklCreateSession(dntklSession** handle);
 /// Destroys the session and its bodies; the variable becomes none.

@@ -2,12 +2,15 @@
 // outside the library sees it.
 #include "MeshFixtures.h"
 
+#include "thickness/index/dntklGrid.h"
 #include "thickness/model/dntklBody.h"
 #include "thickness/model/dntklFace.h"
 #include "thickness/model/dntklFacet.h"
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibVertex.h"
 #include "thickness/model/dntklVertex.h"
+#include "thickness/ops/dntklOperation.h"
+#include "thickness/ops/dntklSession.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,28 @@ TEST(Interfaces, AlignWithMovesOntoAnyBodysVertexCentroid) {
     reference.GetCentroid(b);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(a[i], b[i], 1e-12);
+}
+
+int AnyOtherRoutine(dntklSession**, dntklLibFacet*, dntklOperationParams*, void*) {
+    return 0;
+}
+
+TEST(Body, RayRoutinesRunOnTheUniformGridAndTheOthersOnTheKdTreeGrid) {
+    struct Case {
+        const char* name;
+        dntklOperationRoutine routine;
+        int kind;
+    };
+    const Case cases[] = {
+        {"one ray", dntklOneRayThicknessOp, dntklUniformGridKind},
+        {"five rays", dntklFiveRayThicknessOp, dntklUniformGridKind},
+        {"sphere", dntklSphereThicknessOp, dntklKdTreeKind},
+        {"clearance", dntklSphereClearanceOp, dntklKdTreeKind},
+        {"section", dntklSectionThicknessOp, dntklKdTreeKind},
+        {"a caller's own", AnyOtherRoutine, dntklKdTreeKind},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dntklLibBody::GridKindFor(c.routine), c.kind) << c.name;
 }
 
 } // namespace
