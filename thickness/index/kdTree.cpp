@@ -48,7 +48,12 @@ void kdTree::SplitAxis(int axis, double* boxA, double* boxB) const {
 void kdTree::ComputeChildBoxes(double* boxA, double* boxB) const {
     const int axis = LongestAxis(std::fabs(m_box[3] - m_box[0]), std::fabs(m_box[4] - m_box[1]),
                                  std::fabs(m_box[5] - m_box[2]));
-    SplitAxis(axis, boxA, boxB);
+    if (axis == 0)
+        SplitX(boxA, boxB);
+    else if (axis == 1)
+        SplitY(boxA, boxB);
+    else
+        SplitZ(boxA, boxB);
 }
 
 int kdTree::Insert(dntklEntity* entity) {

@@ -29,6 +29,10 @@ public:
     virtual void CreateChildren() = 0;
     /// The two halves of this node's box across its longest axis.
     virtual void ComputeChildBoxes(double* boxA, double* boxB) const;
+    /// The halves of this node's box across x, y or z.
+    virtual void SplitX(double* boxA, double* boxB) const { SplitAxis(0, boxA, boxB); }
+    virtual void SplitY(double* boxA, double* boxB) const { SplitAxis(1, boxA, boxB); }
+    virtual void SplitZ(double* boxA, double* boxB) const { SplitAxis(2, boxA, boxB); }
     /// 0, 1 or 2: the axis to split; ties never pick the earlier axis.
     static int LongestAxis(double dx, double dy, double dz);
 

@@ -585,3 +585,31 @@ int dntklMeasureProximity(dntklSession** handle, dntklLibBody** a, int countA, d
     }
     return dntklMeasureProximityOneWay(handle, b, countB, a, countA, distance);
 }
+
+dntklEdge* dntklNearestSectionEdge(dntklSession**, const double*) {
+    return nullptr;
+}
+
+dntklLibFacet* dntklNearestSectionFacet(dntklSession**, const double*) {
+    return nullptr;
+}
+
+int dntklRefineByLength(dntklSession**, double) {
+    return 0;
+}
+
+int dntklRefineByPercent(dntklSession**, double) {
+    return 0;
+}
+
+int dntklRenumberFacets(dntklSession**) {
+    return 0;
+}
+
+int dntklCountLongEdgeFacets(dntklSession**, double) {
+    return -1;
+}
+
+int dntklResolveCorners(dntklSession**, dntklOperationParams*) {
+    return -1;
+}

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class dntklEdge;
+
 class dntklLibFacet;
 
 /// A session owns the bodies to analyse and an optional progress callback.
@@ -60,6 +62,24 @@ void dntklNormaliseScale(dntklSession** handle);
 void dntklApplyScaleToFaces(dntklSession** handle);
 /// Facet nearest to the point among those of the neighbourhood grid cells at it.
 dntklLibFacet* dntklNearestGridFacet(dntklSession** handle, const double* point);
+/// Section edge nearest to the point; none, since this build makes no section faces.
+dntklEdge* dntklNearestSectionEdge(dntklSession** handle, const double* point);
+/// Section-face facet nearest to the point; none, since this build makes no section faces.
+dntklLibFacet* dntklNearestSectionFacet(dntklSession** handle, const double* point);
+
+// Surface refinement and the corner pass are not part of this build: the entry points leave every
+// body as it is and say so in their answers.
+
+/// Refines nothing: 0.
+int dntklRefineByLength(dntklSession** handle, double length);
+/// Refines nothing: 0.
+int dntklRefineByPercent(dntklSession** handle, double percent);
+/// Renumbers nothing: 0.
+int dntklRenumberFacets(dntklSession** handle);
+/// Counts nothing: -1.
+int dntklCountLongEdgeFacets(dntklSession** handle, double length);
+/// Resolves no corners: -1.
+int dntklResolveCorners(dntklSession** handle, dntklOperationParams* params);
 /// How close set a comes to set b, facet by facet; 1 when cancelled.
 int dntklMeasureProximityOneWay(dntklSession** handle, dntklLibBody** a, int countA, dntklLibBody** b,
                                 int countB, double distance);
