@@ -18,25 +18,10 @@ CString& ToolTempFolder() {
     return folder;
 }
 
+constexpr int kShowNormal = 1; // SW_SHOWNORMAL
+
 bool IsSeparator(wchar_t ch) {
     return ch == L'/' || ch == L'\\';
-}
-
-// Quotes one argument so that the command-line split gives it back unchanged.
-std::wstring QuoteArgument(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    size_t slashes = 0;
-    for (wchar_t ch : argument) {
-        if (ch == L'\\') {
-            ++slashes;
-            continue;
-        }
-        quoted.append(ch == L'"' ? slashes * 2 + 1 : slashes, L'\\');
-        slashes = 0;
-        quoted += ch;
-    }
-    quoted.append(slashes * 2, L'\\');
-    return quoted + L"\"";
 }
 
 } // namespace
@@ -81,16 +66,10 @@ CString ToBackslashes(const CString& path) {
 bool OpenInNotepad(const CString& path) {
     if (path.IsEmpty())
         return false;
-    std::wstring commandLine = L"notepad " + QuoteArgument(path.Str());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
+    // There is no fixed text editor here: the desktop's opener shows the file, and nothing waits for it.
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", path.GetString(), nullptr, nullptr, kShowNormal));
+    return result > 32;
 }
 
 namespace kv::report {

@@ -16,8 +16,8 @@ bool CreateFolderPath(const CString& path);
 /// A copy of `path` with native separators from the third character on; the first two
 /// characters stay, so a leading "//" or "\\" is kept.
 CString ToBackslashes(const CString& path);
-/// Opens the file in the text editor without waiting for it; the path travels as one argument.
-/// False for an empty path or when the editor does not start.
+/// Opens the file with the desktop's opener (shell open) without waiting for it.
+/// False for an empty path or when the opener refuses.
 bool OpenInNotepad(const CString& path);
 
 namespace kv::report {

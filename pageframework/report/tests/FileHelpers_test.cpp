@@ -154,7 +154,7 @@ TEST_F(FileHelpers, FileListPutsSubFolderListsFirstInReverseOrder) {
     EXPECT_EQ(texts.GetCount(), 2);
 }
 
-TEST_F(FileHelpers, NotepadGetsThePathAsOneArgumentAndIsNotWaitedFor) {
+TEST_F(FileHelpers, TextFilesOpenThroughTheShellWithThePathUnchanged) {
     EXPECT_FALSE(OpenInNotepad(L""));
     EXPECT_TRUE(kv::ui::Requests().empty());
 
@@ -162,6 +162,6 @@ TEST_F(FileHelpers, NotepadGetsThePathAsOneArgumentAndIsNotWaitedFor) {
     ASSERT_TRUE(OpenInNotepad(path));
     const auto requests = kv::ui::Requests();
     ASSERT_EQ(requests.size(), 1u);
-    ASSERT_EQ(requests[0].argv.size(), 2u);
-    EXPECT_EQ(requests[0].argv[1], path.Str());
+    EXPECT_EQ(requests[0].kind, kv::ui::Kind::Shell);
+    EXPECT_EQ(requests[0].text, path.Str());
 }
