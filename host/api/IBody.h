@@ -1,0 +1,55 @@
+// A body: a document's solid or sheet, or a temporary body (copy, modeler result).
+#pragma once
+
+#include "host/api/IEntity.h"
+
+struct IBody2;
+struct IFace2;
+struct IEdge;
+struct IEnumFaces;
+struct ITessellation;
+
+struct IBody : IEntity {
+    using ChainBase = IEntity;
+    /// [0..2] centre of mass, [3] volume, [4] area, [5] mass, [6..11] Ixx, Iyy, Izz, Ixy, Iyz, Izx at
+    /// the centre; non-solids answer zeros but the area.
+    virtual HRESULT IGetMassProperties(double density, double* values) = 0;
+    /// Low x, y, z, high x, y, z; exact, no tolerance added.
+    virtual HRESULT IGetBodyBox(double* box) = 0;
+    /// The point farthest along (dx, dy, dz): x, y, z and a fourth value (0); ties go to the
+    /// lowest x, then y, then z.
+    virtual HRESULT GetExtremePoint(double dx, double dy, double dz, double* x, double* y, double* z,
+                                    double* spare) = 0;
+    virtual HRESULT GetFaceCount(LONG* count) = 0;
+    /// The first face in body order (null for a body without faces).
+    virtual HRESULT IGetFirstFace(IFace2** face) = 0;
+    virtual HRESULT EnumFaces(IEnumFaces** faces) = 0;
+    virtual HRESULT GetEdgeCount(LONG* count) = 0;
+    /// A temporary copy with face ids and attributes, and new entity objects.
+    virtual HRESULT ICopy(IBody2** copy) = 0;
+    /// Transform record (rotation rows 9, translation 3, scale, 3 unused); 1 when done. Model
+    /// bodies refuse with 0.
+    virtual HRESULT ISetXform(const double* xform, VARIANT_BOOL* done) = 0;
+    /// 1 valid, 0 invalid.
+    virtual HRESULT Check(LONG* valid) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IBody, IID_IBody);
+
+struct IBody2 : IBody {
+    using ChainBase = IBody;
+    /// 0 solid, 1 sheet, 2 wire, 4 general. One function with IEntity::GetType in C++, so a body
+    /// answers these codes to both.
+    virtual HRESULT GetType(LONG* type) = 0;
+    /// The edges in body order: a SAFEARRAY of VT_DISPATCH in a VARIANT.
+    virtual HRESULT GetEdges(VARIANT* edges) = 0;
+    virtual HRESULT GetMassPropertiesWithAccuracy(double accuracy, double* values) = 0;
+    /// A tessellation of the given faces (a SAFEARRAY of faces) or, with VT_EMPTY, of every face.
+    virtual HRESULT GetTessellation(VARIANT faces, ITessellation** tessellation) = 0;
+    virtual HRESULT get_Name(BSTR* name) = 0;
+    /// -1 when marked, 0 otherwise.
+    virtual HRESULT get_Marked(VARIANT_BOOL* marked) = 0;
+    virtual HRESULT put_Marked(VARIANT_BOOL marked) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);

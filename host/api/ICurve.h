@@ -1,0 +1,43 @@
+// A curve: an edge's 3D curve or a constructed one, with its kind, parameters and evaluation.
+#pragma once
+
+#include "host/api/IEntity.h"
+
+struct IMathTransform;
+
+struct ICurve : IEntity {
+    using ChainBase = IEntity;
+    /// 3001 line, 3002 circle, 3003 ellipse, 3004 other conic, 3005 B-spline, 3006 offset, 3009 other.
+    virtual HRESULT Identity(LONG* identity) = 0;
+    virtual HRESULT IsLine(VARIANT_BOOL* yes) = 0;
+    virtual HRESULT IsCircle(VARIANT_BOOL* yes) = 0;
+    virtual HRESULT IsEllipse(VARIANT_BOOL* yes) = 0;
+    virtual HRESULT IsBCurve(VARIANT_BOOL* yes) = 0;
+    /// Root 3, unit direction 3; E_FAIL for a curve that is not a line.
+    virtual HRESULT get_ILineParams(double* params) = 0;
+    /// Centre 3, axis 3, radius.
+    virtual HRESULT get_ICircleParams(double* params) = 0;
+    /// Centre 3, major radius, major axis 3, minor radius, minor axis 3.
+    virtual HRESULT IGetEllipseParams(double* params) = 0;
+    /// Number of doubles IGetBCurveParams writes (`wantCubic` is accepted and ignored).
+    virtual HRESULT IGetBCurveParamsSize(VARIANT_BOOL wantCubic, LONG* size) = 0;
+    /// The packed B-spline record: (dimension, order), (count, periodic 0) as int32 pairs, order +
+    /// count knots, dimension × count control values.
+    virtual HRESULT IGetBCurveParams(VARIANT_BOOL wantCubic, double* record) = 0;
+    virtual HRESULT GetLength(double t0, double t1, double* length) = 0;
+    /// Point, then first to third derivatives (12 values; a 20-value buffer is zero-filled after).
+    virtual HRESULT IEvaluate(double t, double* values) = 0;
+    /// Point and `derivatives` (≤ 3) derivatives, 3 values each.
+    virtual HRESULT IEvaluate2(double t, LONG derivatives, double* values) = 0;
+    /// Point 3 of the bounded curve nearest (x, y, z), then its parameter.
+    virtual HRESULT IGetClosestPointOn(double x, double y, double z, double* pointAndParam) = 0;
+    /// Parameter range; unbounded lines answer (-1e6, 1e6).
+    virtual HRESULT GetEndParams(double* t0, double* t1, VARIANT_BOOL* closed, VARIANT_BOOL* periodic) = 0;
+    virtual HRESULT ICopy(ICurve** copy) = 0;
+    /// A copy running the other way.
+    virtual HRESULT IReverseCurve(ICurve** reversed) = 0;
+    /// 1 for lines, circles and ellipses, 0 for every other curve.
+    virtual HRESULT get_IsTrimmable(VARIANT_BOOL* trimmable) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(ICurve, IID_ICurve);

@@ -1,0 +1,37 @@
+// An edge of a body: seams and degenerate edges are never edges.
+#pragma once
+
+#include "host/api/IEntity.h"
+
+struct ICurve;
+struct IEnumCoEdges;
+struct IFace;
+struct IFace2;
+struct IVertex;
+
+struct IEdge : IEntity {
+    using ChainBase = IEntity;
+    /// The 3D curve, unbounded basis.
+    virtual HRESULT IGetCurve(ICurve** curve) = 0;
+    /// Start 3, end 3, start and end parameter, [8] high 32 bits the curve identity, [9] start
+    /// vertex handle, [10] high 32 bits 1 when the edge runs with its curve, [11] end vertex handle.
+    virtual HRESULT IGetCurveParams(double* params) = 0;
+    /// Point 3, unit tangent 3 at t.
+    virtual HRESULT IEvaluate(double t, double* values) = 0;
+    /// Point 3 of the edge nearest (x, y, z), then its parameter.
+    virtual HRESULT IGetClosesePointOn(double x, double y, double z, double* pointAndParam) = 0;
+    /// Parameter and distance; S_FALSE (outs untouched) when the point lies farther than 1e-6.
+    virtual HRESULT IsPointOnEdge(double x, double y, double z, double* paramAndDistance) = 0;
+    /// 1 when the edge runs with its coedge on `face`, else 0; E_INVALIDARG when not on the face.
+    virtual HRESULT IEdgeInFaceSense(IFace* face, VARIANT_BOOL* sense) = 0;
+    virtual HRESULT EnumCoEdges(IEnumCoEdges** coedges) = 0;
+    /// The faces on either side; null where none.
+    virtual HRESULT IGetTwoAdjacentFaces2(IFace2** first, IFace2** second) = 0;
+    /// Null (S_OK) for a closed edge whose vertex no other edge meets.
+    virtual HRESULT IGetStartVertex(IVertex** vertex) = 0;
+    virtual HRESULT IGetEndVertex(IVertex** vertex) = 0;
+    /// The edge tolerance; flag 1 when it exceeds 1e-7.
+    virtual HRESULT GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IEdge, IID_IEdge);

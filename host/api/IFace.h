@@ -1,0 +1,50 @@
+// A face of a body, with its loops in the host's order (outer loop first).
+#pragma once
+
+#include "host/api/IEntity.h"
+
+struct IBody2;
+struct IEnumLoops;
+struct IFace2;
+struct ILoop2;
+struct ISurface;
+
+struct IFace : IEntity {
+    using ChainBase = IEntity;
+    /// 1 when the face normal is opposite to the surface normal.
+    virtual HRESULT FaceInSurfaceSense(VARIANT_BOOL* opposite) = 0;
+    /// The untrimmed surface in its own sense.
+    virtual HRESULT IGetSurface(ISurface** surface) = 0;
+    /// Exact box of the trimmed face: low x, y, z, high x, y, z.
+    virtual HRESULT IGetBox(double* box) = 0;
+    /// u min, u max, v min, v max.
+    virtual HRESULT IGetUVBounds(double* bounds) = 0;
+    /// Nearest point of the trimmed face: x, y, z, u, v.
+    virtual HRESULT IGetClosestPointOn(double x, double y, double z, double* point) = 0;
+    virtual HRESULT GetArea(double* area) = 0;
+    /// The next face in body order; null (S_OK) after the last.
+    virtual HRESULT IGetNextFace(IFace2** next) = 0;
+    virtual HRESULT IGetBody(IBody2** body) = 0;
+    virtual HRESULT IGetFirstLoop(ILoop2** loop) = 0;
+    virtual HRESULT GetLoopCount(LONG* count) = 0;
+    virtual HRESULT EnumLoops(IEnumLoops** loops) = 0;
+    /// Distinct edges of all loops.
+    virtual HRESULT GetEdgeCount(LONG* count) = 0;
+    /// The distinct edges in loop order: a SAFEARRAY of VT_DISPATCH in a VARIANT.
+    virtual HRESULT GetEdges(VARIANT* edges) = 0;
+    /// A temporary sheet body from a copy of the face (face id copied).
+    virtual HRESULT ICreateSheetBody(IBody2** sheet) = 0;
+    /// 0 until set; survives copies, transforms and the operations that keep the face.
+    virtual HRESULT GetFaceId(LONG* id) = 0;
+    virtual HRESULT SetFaceId(LONG id) = 0;
+    /// 1 when `other` is this face.
+    virtual HRESULT IsSame(IFace* other, VARIANT_BOOL* same) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IFace, IID_IFace);
+
+struct IFace2 : IFace {
+    using ChainBase = IFace;
+};
+
+KV_DECLARE_INTERFACE_ID(IFace2, IID_IFace2);

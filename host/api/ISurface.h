@@ -1,0 +1,40 @@
+// A surface: a face's underlying surface or a constructed one, with its kind and parameters.
+#pragma once
+
+#include "host/api/IEntity.h"
+
+struct ISurface : IEntity {
+    using ChainBase = IEntity;
+    /// 4001 plane, 4002 cylinder, 4003 cone, 4004 sphere, 4005 torus, 4006 B-spline, 4008 offset,
+    /// 4009 extrusion, 4010 revolution, 4000 other.
+    virtual HRESULT Identity(LONG* identity) = 0;
+    virtual HRESULT IsPlane(VARIANT_BOOL* yes) = 0;
+    virtual HRESULT IsCylinder(VARIANT_BOOL* yes) = 0;
+    virtual HRESULT IsCone(VARIANT_BOOL* yes) = 0;
+    virtual HRESULT IsTorus(VARIANT_BOOL* yes) = 0;
+    virtual HRESULT IsSphere(VARIANT_BOOL* yes) = 0;
+    virtual HRESULT IsRevolved(VARIANT_BOOL* yes) = 0;
+    virtual HRESULT IsSwept(VARIANT_BOOL* yes) = 0;
+    /// Normal 3, root 3.
+    virtual HRESULT get_IPlaneParams(double* params) = 0;
+    /// Origin 3, axis 3, radius.
+    virtual HRESULT get_ICylinderParams(double* params) = 0;
+    /// Origin 3 on the axis at the radius, axis toward the apex 3, radius, positive half angle.
+    virtual HRESULT get_IConeParams(double* params) = 0;
+    /// Centre 3, axis 3, major radius, minor radius.
+    virtual HRESULT get_ITorusParams(double* params) = 0;
+    /// Centre 3, radius.
+    virtual HRESULT get_ISphereParams(double* params) = 0;
+    /// Number of doubles IGetBSurfParams writes.
+    virtual HRESULT IGetBSurfParamsSize(VARIANT_BOOL wantCubic, LONG* size) = 0;
+    /// The packed B-spline surface record (headers as int32 pairs, knots, control points).
+    virtual HRESULT IGetBSurfParams(VARIANT_BOOL wantCubic, double* record) = 0;
+    /// (nu+1)(nv+1) vectors, u order fastest, then the unit normal; nu, nv ≤ 2.
+    virtual HRESULT IEvaluate(double u, double v, LONG nu, LONG nv, double* values) = 0;
+    virtual HRESULT IReverseEvaluate(double x, double y, double z, double* uv) = 0;
+    /// Point 3 of the untrimmed surface nearest (x, y, z).
+    virtual HRESULT IGetClosestPointOn(double x, double y, double z, double* point) = 0;
+    virtual HRESULT ICopy(ISurface** copy) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(ISurface, IID_ISurface);

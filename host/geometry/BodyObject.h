@@ -1,0 +1,233 @@
+// The host's body object and its topology entities over one OCCT shape. A body keeps one object
+// per entity while it lives (keyed by the entity's index in the presented topology), its face ids
+// and its entities' attributes. Private to host/geometry: it includes OCCT.
+#pragma once
+
+#include "host/api/IBody.h"
+#include "host/api/ICoEdge.h"
+#include "host/api/IEdge.h"
+#include "host/api/IFace.h"
+#include "host/api/ILoop.h"
+#include "host/api/IVertex.h"
+#include "host/geometry/BrepTopology.h"
+#include "host/geometry/GeometryEntity.h"
+#include "platform/com/ComPtr.h"
+
+#include <TopoDS_Shape.hxx>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kv::host {
+
+class FaceObject;
+class LoopObject;
+class CoEdgeObject;
+class EdgeObject;
+class VertexObject;
+
+/// Which entity of a body an object stands for: its kind and its index in the body's topology.
+struct EntityKey {
+    LONG kind;
+    int index;
+    auto operator<=>(const EntityKey&) const = default;
+};
+
+class BodyObject final : public GeometryEntity<IBody2> {
+public:
+    /// A new body (one reference). A model body belongs to `owner` (not counted: the document
+    /// holds its bodies); a temporary body keeps a reference to `owner`, which may be null.
+    static BodyObject* Create(const TopoDS_Shape& shape, IDispatch* owner, const std::wstring& ownerTitle,
+                              const std::wstring& name, bool model);
+
+    const BrepTopology& Topology() const { return *topology_; }
+    const TopoDS_Shape& Shape() const { return topology_->Shape(); }
+    /// Changes each time the body's entities are renumbered; entity objects of an older
+    /// generation are detached.
+    int Generation() const { return generation_; }
+
+    /// The object of an entity (a new reference), made on first use; null for a bad index.
+    FaceObject* Face(int index);
+    LoopObject* Loop(int index);
+    CoEdgeObject* CoEdge(int index);
+    EdgeObject* Edge(int index);
+    VertexObject* Vertex(int index);
+    /// Called by an entity object as it dies.
+    void Forget(const EntityKey& key, IUnknown* object);
+
+    LONG FaceId(int face) const;
+    void SetFaceId(int face, LONG id);
+    /// Attribute values of an entity; null when none and `create` is false.
+    AttributeValues* EntityAttributes(const EntityKey& key, bool create);
+
+    IDispatch* OwnerDocument() const;
+    const std::wstring& OwnerDocumentTitle() const { return ownerTitle_; }
+
+    // IBody
+    HRESULT IGetMassProperties(double density, double* values) override;
+    HRESULT IGetBodyBox(double* box) override;
+    HRESULT GetExtremePoint(double dx, double dy, double dz, double* x, double* y, double* z,
+                            double* spare) override;
+    HRESULT GetFaceCount(LONG* count) override;
+    HRESULT IGetFirstFace(IFace2** face) override;
+    HRESULT EnumFaces(IEnumFaces** faces) override;
+    HRESULT GetEdgeCount(LONG* count) override;
+    HRESULT ICopy(IBody2** copy) override;
+    HRESULT ISetXform(const double* xform, VARIANT_BOOL* done) override;
+    HRESULT Check(LONG* valid) override;
+    // IBody2 (its GetType is also the body's IEntity::GetType: one C++ function serves both)
+    HRESULT GetType(LONG* type) override;
+    HRESULT GetEdges(VARIANT* edges) override;
+    HRESULT GetMassPropertiesWithAccuracy(double accuracy, double* values) override;
+    HRESULT GetTessellation(VARIANT faces, ITessellation** tessellation) override;
+    HRESULT get_Name(BSTR* name) override;
+    HRESULT get_Marked(VARIANT_BOOL* marked) override;
+    HRESULT put_Marked(VARIANT_BOOL marked) override;
+
+protected:
+    AttributeValues* Attributes(bool create) override;
+    IDispatch* Owner() const override { return OwnerDocument(); }
+    std::wstring OwnerTitle() const override { return ownerTitle_; }
+
+private:
+    BodyObject(const TopoDS_Shape& shape, IDispatch* owner, const std::wstring& ownerTitle,
+               const std::wstring& name, bool model);
+    ~BodyObject() override;
+    template <class T> T* Cached(LONG kind, int index, int count);
+    HRESULT MassValues(double density, double accuracy, double* values);
+
+    std::unique_ptr<BrepTopology> topology_;
+    int generation_ = 0;
+    IDispatch* owner_;                     ///< model bodies: not counted
+    kv::ComPtr<IDispatch> temporaryOwner_; ///< temporary bodies: counted
+    std::wstring ownerTitle_;
+    std::wstring name_;
+    bool model_;
+    bool marked_ = false;
+    std::vector<LONG> faceIds_;
+    AttributeValues bodyAttributes_;
+    std::map<EntityKey, AttributeValues> attributes_;
+    std::map<EntityKey, IUnknown*> objects_; ///< live entity objects, not counted
+};
+
+/// Base of the objects that stand for one entity of a body; holds a reference to the body.
+template <class Chain> class BodyEntity : public GeometryEntity<Chain> {
+public:
+    BodyObject* Body() const { return body_; }
+    int Index() const { return key_.index; }
+
+protected:
+    BodyEntity(const char* kind, BodyObject* body, EntityKey key)
+        : GeometryEntity<Chain>(kind, key.kind), body_(body), key_(key), generation_(body->Generation()) {
+        body_->AddRef();
+    }
+    ~BodyEntity() override {
+        body_->Forget(key_, static_cast<IUnknown*>(static_cast<Chain*>(this)));
+        body_->Release();
+    }
+    bool Alive() const override { return generation_ == body_->Generation(); }
+    AttributeValues* Attributes(bool create) override {
+        return Alive() ? body_->EntityAttributes(key_, create) : nullptr;
+    }
+    IDispatch* Owner() const override { return body_->OwnerDocument(); }
+    std::wstring OwnerTitle() const override { return body_->OwnerDocumentTitle(); }
+    const BrepTopology& Topology() const { return body_->Topology(); }
+
+    /// Runs `body` when the entity still exists; E_FAIL otherwise; exceptions become E_FAIL.
+    template <class F> HRESULT Live(F&& f) {
+        if (!Alive())
+            return E_FAIL;
+        return Guarded(std::forward<F>(f));
+    }
+
+private:
+    BodyObject* body_;
+    EntityKey key_;
+    int generation_;
+};
+
+class FaceObject final : public BodyEntity<IFace2> {
+public:
+    FaceObject(BodyObject* body, int index) : BodyEntity("face", body, {kEntityFace, index}) {}
+    const PresentedFace& Presented() const { return Topology().Faces()[Index()]; }
+
+    HRESULT FaceInSurfaceSense(VARIANT_BOOL* opposite) override;
+    HRESULT IGetSurface(ISurface** surface) override;
+    HRESULT IGetBox(double* box) override;
+    HRESULT IGetUVBounds(double* bounds) override;
+    HRESULT IGetClosestPointOn(double x, double y, double z, double* point) override;
+    HRESULT GetArea(double* area) override;
+    HRESULT IGetNextFace(IFace2** next) override;
+    HRESULT IGetBody(IBody2** body) override;
+    HRESULT IGetFirstLoop(ILoop2** loop) override;
+    HRESULT GetLoopCount(LONG* count) override;
+    HRESULT EnumLoops(IEnumLoops** loops) override;
+    HRESULT GetEdgeCount(LONG* count) override;
+    HRESULT GetEdges(VARIANT* edges) override;
+    HRESULT ICreateSheetBody(IBody2** sheet) override;
+    HRESULT GetFaceId(LONG* id) override;
+    HRESULT SetFaceId(LONG id) override;
+    HRESULT IsSame(IFace* other, VARIANT_BOOL* same) override;
+};
+
+class LoopObject final : public BodyEntity<ILoop2> {
+public:
+    LoopObject(BodyObject* body, int index) : BodyEntity("loop", body, {kEntityLoop, index}) {}
+    const PresentedLoop& Presented() const { return Topology().Loops()[Index()]; }
+
+    HRESULT GetEdgeCount(LONG* count) override;
+    HRESULT IGetFace(IFace2** face) override;
+    HRESULT IGetFirstCoEdge(ICoEdge** coedge) override;
+    HRESULT IGetNext(ILoop** next) override;
+    HRESULT IsOuter(VARIANT_BOOL* outer) override;
+    HRESULT EnumEdges(IEnumEdges** edges) override;
+};
+
+class CoEdgeObject final : public BodyEntity<ICoEdge> {
+public:
+    CoEdgeObject(BodyObject* body, int index) : BodyEntity("coedge", body, {kEntityCoEdge, index}) {}
+    const PresentedCoEdge& Presented() const { return Topology().CoEdges()[Index()]; }
+
+    HRESULT IGetCurveParams(double* params) override;
+    HRESULT IEvaluate(double t, double* values) override;
+    HRESULT GetSense(VARIANT_BOOL* sense) override;
+    HRESULT IGetNext(ICoEdge** next) override;
+    HRESULT IGetPrevious(ICoEdge** previous) override;
+    HRESULT IGetPartner(ICoEdge** partner) override;
+    HRESULT IGetLoop(ILoop** loop) override;
+    HRESULT IGetEdge(IEdge** edge) override;
+};
+
+class EdgeObject final : public BodyEntity<IEdge> {
+public:
+    EdgeObject(BodyObject* body, int index) : BodyEntity("edge", body, {kEntityEdge, index}) {}
+    const PresentedEdge& Presented() const { return Topology().Edges()[Index()]; }
+
+    HRESULT IGetCurve(ICurve** curve) override;
+    HRESULT IGetCurveParams(double* params) override;
+    HRESULT IEvaluate(double t, double* values) override;
+    HRESULT IGetClosesePointOn(double x, double y, double z, double* pointAndParam) override;
+    HRESULT IsPointOnEdge(double x, double y, double z, double* paramAndDistance) override;
+    HRESULT IEdgeInFaceSense(IFace* face, VARIANT_BOOL* sense) override;
+    HRESULT EnumCoEdges(IEnumCoEdges** coedges) override;
+    HRESULT IGetTwoAdjacentFaces2(IFace2** first, IFace2** second) override;
+    HRESULT IGetStartVertex(IVertex** vertex) override;
+    HRESULT IGetEndVertex(IVertex** vertex) override;
+    HRESULT GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) override;
+};
+
+class VertexObject final : public BodyEntity<IVertex> {
+public:
+    VertexObject(BodyObject* body, int index) : BodyEntity("vertex", body, {kEntityVertex, index}) {}
+
+    HRESULT GetLocalPoint(double* point) override;
+    HRESULT GetTransform(double* transform) override;
+    HRESULT IGetPoint(double* point) override;
+    HRESULT EnumEdges(IEnumEdges** edges) override;
+    HRESULT GetFaceCount(LONG* count) override;
+    HRESULT GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) override;
+};
+
+} // namespace kv::host

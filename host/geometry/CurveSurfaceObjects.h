@@ -1,0 +1,88 @@
+// Curve and surface objects over OCCT geometry. They stand alone: an edge's or face's object is
+// made from a copy of its geometry. Private to host/geometry: it includes OCCT.
+#pragma once
+
+#include "host/api/ICurve.h"
+#include "host/api/ISurface.h"
+#include "host/geometry/GeometryEntity.h"
+
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+
+namespace kv::host {
+
+class CurveObject final : public GeometryEntity<ICurve> {
+public:
+    /// A curve over [first, last]; infinite bounds of a line become ±1e6.
+    CurveObject(const Handle(Geom_Curve) & curve, double first, double last);
+    /// The curve over its natural range.
+    explicit CurveObject(const Handle(Geom_Curve) & curve);
+    const Handle(Geom_Curve) & Curve() const { return curve_; }
+
+    HRESULT Identity(LONG* identity) override;
+    HRESULT IsLine(VARIANT_BOOL* yes) override;
+    HRESULT IsCircle(VARIANT_BOOL* yes) override;
+    HRESULT IsEllipse(VARIANT_BOOL* yes) override;
+    HRESULT IsBCurve(VARIANT_BOOL* yes) override;
+    HRESULT get_ILineParams(double* params) override;
+    HRESULT get_ICircleParams(double* params) override;
+    HRESULT IGetEllipseParams(double* params) override;
+    HRESULT IGetBCurveParamsSize(VARIANT_BOOL wantCubic, LONG* size) override;
+    HRESULT IGetBCurveParams(VARIANT_BOOL wantCubic, double* record) override;
+    HRESULT GetLength(double t0, double t1, double* length) override;
+    HRESULT IEvaluate(double t, double* values) override;
+    HRESULT IEvaluate2(double t, LONG derivatives, double* values) override;
+    HRESULT IGetClosestPointOn(double x, double y, double z, double* pointAndParam) override;
+    HRESULT GetEndParams(double* t0, double* t1, VARIANT_BOOL* closed, VARIANT_BOOL* periodic) override;
+    HRESULT ICopy(ICurve** copy) override;
+    HRESULT IReverseCurve(ICurve** reversed) override;
+    HRESULT get_IsTrimmable(VARIANT_BOOL* trimmable) override;
+
+protected:
+    AttributeValues* Attributes(bool) override { return &attributes_; }
+
+private:
+    HRESULT Kind(int identity, VARIANT_BOOL* yes);
+
+    Handle(Geom_Curve) curve_;
+    double first_;
+    double last_;
+    AttributeValues attributes_;
+};
+
+class SurfaceObject final : public GeometryEntity<ISurface> {
+public:
+    explicit SurfaceObject(const Handle(Geom_Surface) & surface);
+    const Handle(Geom_Surface) & Surface() const { return surface_; }
+
+    HRESULT Identity(LONG* identity) override;
+    HRESULT IsPlane(VARIANT_BOOL* yes) override;
+    HRESULT IsCylinder(VARIANT_BOOL* yes) override;
+    HRESULT IsCone(VARIANT_BOOL* yes) override;
+    HRESULT IsTorus(VARIANT_BOOL* yes) override;
+    HRESULT IsSphere(VARIANT_BOOL* yes) override;
+    HRESULT IsRevolved(VARIANT_BOOL* yes) override;
+    HRESULT IsSwept(VARIANT_BOOL* yes) override;
+    HRESULT get_IPlaneParams(double* params) override;
+    HRESULT get_ICylinderParams(double* params) override;
+    HRESULT get_IConeParams(double* params) override;
+    HRESULT get_ITorusParams(double* params) override;
+    HRESULT get_ISphereParams(double* params) override;
+    HRESULT IGetBSurfParamsSize(VARIANT_BOOL wantCubic, LONG* size) override;
+    HRESULT IGetBSurfParams(VARIANT_BOOL wantCubic, double* record) override;
+    HRESULT IEvaluate(double u, double v, LONG nu, LONG nv, double* values) override;
+    HRESULT IReverseEvaluate(double x, double y, double z, double* uv) override;
+    HRESULT IGetClosestPointOn(double x, double y, double z, double* point) override;
+    HRESULT ICopy(ISurface** copy) override;
+
+protected:
+    AttributeValues* Attributes(bool) override { return &attributes_; }
+
+private:
+    HRESULT Kind(int identity, VARIANT_BOOL* yes);
+
+    Handle(Geom_Surface) surface_;
+    AttributeValues attributes_;
+};
+
+} // namespace kv::host

@@ -1,0 +1,32 @@
+#include "host/geometry/GeometryFactory.h"
+
+#include "host/geometry/BodyObject.h"
+#include "host/geometry/GeometryShapeData.h"
+#include "host/geometry/MathObjects.h"
+
+namespace kv::host {
+
+IBody2* CreateModelBody(const GeometryShapePtr& shape, IDispatch* document, const std::wstring& documentTitle,
+                        const std::wstring& name) {
+    if (!shape || shape->Shape().IsNull())
+        return nullptr;
+    return BodyObject::Create(shape->Shape(), document, documentTitle, name, true);
+}
+
+IBody2* CreateTemporaryBody(const GeometryShapePtr& shape, IDispatch* source,
+                            const std::wstring& sourceTitle) {
+    if (!shape || shape->Shape().IsNull())
+        return nullptr;
+    return BodyObject::Create(shape->Shape(), source, sourceTitle, L"", false);
+}
+
+GeometryShapePtr ShapeOfBody(IBody2* body) {
+    auto* object = dynamic_cast<BodyObject*>(body);
+    return object ? std::make_shared<GeometryShape>(object->Shape()) : nullptr;
+}
+
+IMathUtility* CreateMathUtility() {
+    return new MathUtility();
+}
+
+} // namespace kv::host

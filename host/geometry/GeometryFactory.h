@@ -1,0 +1,26 @@
+// How the rest of the host makes geometry objects: document bodies, temporary bodies and the
+// math utility. No OCCT here: shapes travel as GeometryShapePtr.
+#pragma once
+
+#include "host/api/IBody.h"
+#include "host/api/IMathUtility.h"
+#include "host/geometry/GeometryShape.h"
+
+#include <string>
+
+namespace kv::host {
+
+/// A body of `document` (not counted: the document keeps its bodies and outlives them); one
+/// reference to the caller. ISetXform refuses model bodies. Null when `shape` is empty.
+IBody2* CreateModelBody(const GeometryShapePtr& shape, IDispatch* document, const std::wstring& documentTitle,
+                        const std::wstring& name);
+/// A temporary body owned by nobody; it keeps a reference to `source` (may be null), the document
+/// its entities report as their owner.
+IBody2* CreateTemporaryBody(const GeometryShapePtr& shape, IDispatch* source,
+                            const std::wstring& sourceTitle);
+/// The shape of a body made by these functions (null for another object).
+GeometryShapePtr ShapeOfBody(IBody2* body);
+/// A new math utility (one reference).
+IMathUtility* CreateMathUtility();
+
+} // namespace kv::host

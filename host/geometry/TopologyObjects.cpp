@@ -1,0 +1,575 @@
+// Faces, loops, coedges, edges and vertices of a body.
+#include "host/api/IEnumCoEdges.h"
+#include "host/api/IEnumEdges.h"
+#include "host/api/IEnumLoops.h"
+#include "host/geometry/BodyMeasures.h"
+#include "host/geometry/BodyObject.h"
+#include "host/geometry/CurveSurfaceObjects.h"
+#include "host/geometry/EntitySelection.h"
+#include "host/geometry/EnumObject.h"
+#include "host/geometry/GeometryQueries.h"
+#include "host/model/VariantArrays.h"
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+
+#include <algorithm>
+
+namespace kv::host {
+
+namespace {
+
+/// Hands out an entity of the body (null index → null answer).
+template <class I, class T> HRESULT Answer(T* object, I** out) {
+    *out = object;
+    return S_OK;
+}
+
+/// The edge's 3D curve with its range; null for an edge without one.
+Handle(Geom_Curve) EdgeCurve(const TopoDS_Edge& edge, double* first, double* last) {
+    return BRep_Tool::Curve(edge, *first, *last);
+}
+
+/// Point and unit tangent (scaled by `sign`) at t.
+bool PointAndTangent(const Handle(Geom_Curve) & curve, double t, double sign, double* out) {
+    gp_Pnt p;
+    gp_Vec d1;
+    curve->D1(t, p, d1);
+    if (d1.Magnitude() < 1e-300)
+        return false;
+    d1.Normalize();
+    d1 *= sign;
+    const double values[6] = {p.X(), p.Y(), p.Z(), d1.X(), d1.Y(), d1.Z()};
+    std::copy(values, values + 6, out);
+    return true;
+}
+
+} // namespace
+
+// ---- face ----
+
+HRESULT FaceObject::FaceInSurfaceSense(VARIANT_BOOL* opposite) {
+    if (!opposite)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *opposite = Presented().face.Orientation() == TopAbs_REVERSED ? 1 : 0;
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::IGetSurface(ISurface** surface) {
+    if (!surface)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const Handle(Geom_Surface) s = BRep_Tool::Surface(Presented().face);
+        if (s.IsNull())
+            return E_FAIL;
+        *surface = new SurfaceObject(BasisSurface(Handle(Geom_Surface)::DownCast(s->Copy())));
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::IGetBox(double* box) {
+    if (!box)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        double b[6];
+        if (!ExactBox(Presented().face, b))
+            return E_FAIL;
+        std::copy(b, b + 6, box);
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::IGetUVBounds(double* bounds) {
+    if (!bounds)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(Presented().face, u0, u1, v0, v1);
+        const double b[4] = {u0, u1, v0, v1};
+        std::copy(b, b + 4, bounds);
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::IGetClosestPointOn(double x, double y, double z, double* point) {
+    if (!point)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const TopoDS_Vertex target = BRepBuilderAPI_MakeVertex(gp_Pnt(x, y, z));
+        BRepExtrema_DistShapeShape distance(target, Presented().face);
+        if (!distance.IsDone() || distance.NbSolution() == 0)
+            return E_FAIL;
+        const gp_Pnt p = distance.PointOnShape2(1);
+        double u = 0, v = 0;
+        if (distance.SupportTypeShape2(1) == BRepExtrema_IsInFace)
+            distance.ParOnFaceS2(1, u, v);
+        const double values[5] = {p.X(), p.Y(), p.Z(), u, v};
+        std::copy(values, values + 5, point);
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::GetArea(double* area) {
+    if (!area)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(Presented().face, props);
+        *area = props.Mass();
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::IGetNextFace(IFace2** next) {
+    if (!next)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return Answer(Body()->Face(Index() + 1), next); });
+}
+
+HRESULT FaceObject::IGetBody(IBody2** body) {
+    if (!body)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return HandOut(static_cast<IBody2*>(Body()), body); });
+}
+
+HRESULT FaceObject::IGetFirstLoop(ILoop2** loop) {
+    if (!loop)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const std::vector<int>& loops = Presented().loops;
+        return Answer(loops.empty() ? nullptr : Body()->Loop(loops.front()), loop);
+    });
+}
+
+HRESULT FaceObject::GetLoopCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *count = static_cast<LONG>(Presented().loops.size());
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::EnumLoops(IEnumLoops** loops) {
+    if (!loops)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<ILoop2*> items;
+        for (int l : Presented().loops)
+            items.push_back(Body()->Loop(l));
+        *loops = new EnumObject<IEnumLoops, ILoop2>(std::move(items));
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::GetEdgeCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *count = static_cast<LONG>(Topology().FaceEdges(Index()).size());
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::GetEdges(VARIANT* edges) {
+    if (!edges)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<IDispatch*> items;
+        for (int e : Topology().FaceEdges(Index()))
+            items.push_back(Body()->Edge(e));
+        ObjectsToVariant(items, edges);
+        for (IDispatch* item : items)
+            item->Release();
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::ICreateSheetBody(IBody2** sheet) {
+    if (!sheet)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        BRepBuilderAPI_Copy copier(Presented().face, Standard_True, Standard_False);
+        BodyObject* body = BodyObject::Create(copier.Shape(), Body()->OwnerDocument(),
+                                              Body()->OwnerDocumentTitle(), L"", false);
+        body->SetFaceId(0, Body()->FaceId(Index()));
+        if (const AttributeValues* values = Body()->EntityAttributes({kEntityFace, Index()}, false))
+            *body->EntityAttributes({kEntityFace, 0}, true) = *values;
+        *sheet = body;
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::GetFaceId(LONG* id) {
+    if (!id)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *id = Body()->FaceId(Index());
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::SetFaceId(LONG id) {
+    return Live([&]() -> HRESULT {
+        Body()->SetFaceId(Index(), id);
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::IsSame(IFace* other, VARIANT_BOOL* same) {
+    if (!same)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *same = other == static_cast<IFace*>(this) ? 1 : 0;
+        return S_OK;
+    });
+}
+
+// ---- loop ----
+
+HRESULT LoopObject::GetEdgeCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *count = static_cast<LONG>(Presented().coedges.size());
+        return S_OK;
+    });
+}
+
+HRESULT LoopObject::IGetFace(IFace2** face) {
+    if (!face)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return Answer(Body()->Face(Presented().face), face); });
+}
+
+HRESULT LoopObject::IGetFirstCoEdge(ICoEdge** coedge) {
+    if (!coedge)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const std::vector<int>& coedges = Presented().coedges;
+        return Answer(coedges.empty() ? nullptr : Body()->CoEdge(coedges.front()), coedge);
+    });
+}
+
+HRESULT LoopObject::IGetNext(ILoop** next) {
+    if (!next)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const std::vector<int>& loops = Topology().Faces()[Presented().face].loops;
+        auto it = std::find(loops.begin(), loops.end(), Index());
+        const bool last = it == loops.end() || std::next(it) == loops.end();
+        return Answer(last ? nullptr : Body()->Loop(*std::next(it)), next);
+    });
+}
+
+HRESULT LoopObject::IsOuter(VARIANT_BOOL* outer) {
+    if (!outer)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *outer = Presented().outer ? 1 : 0;
+        return S_OK;
+    });
+}
+
+HRESULT LoopObject::EnumEdges(IEnumEdges** edges) {
+    if (!edges)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<IEdge*> items;
+        for (int c : Presented().coedges)
+            items.push_back(Body()->Edge(Topology().CoEdges()[c].edge));
+        *edges = new EnumObject<IEnumEdges, IEdge>(std::move(items));
+        return S_OK;
+    });
+}
+
+// ---- coedge ----
+
+HRESULT CoEdgeObject::IGetCurveParams(double* params) {
+    if (!params)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const PresentedCoEdge& c = Presented();
+        double first, last;
+        const Handle(Geom_Curve) curve = EdgeCurve(Topology().Edges()[c.edge].edge, &first, &last);
+        if (curve.IsNull())
+            return E_FAIL;
+        const double t0 = c.sense ? first : last, t1 = c.sense ? last : first;
+        const gp_Pnt a = curve->Value(t0), b = curve->Value(t1);
+        const double values[10] = {a.X(), a.Y(), a.Z(), b.X(), b.Y(), b.Z(), t0, t1, 0, 0};
+        std::copy(values, values + 10, params);
+        return S_OK;
+    });
+}
+
+HRESULT CoEdgeObject::IEvaluate(double t, double* values) {
+    if (!values)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        double first, last;
+        const Handle(Geom_Curve) curve = EdgeCurve(Topology().Edges()[Presented().edge].edge, &first, &last);
+        if (curve.IsNull() || !PointAndTangent(curve, t, Presented().sense ? 1.0 : -1.0, values))
+            return E_FAIL;
+        return S_OK;
+    });
+}
+
+HRESULT CoEdgeObject::GetSense(VARIANT_BOOL* sense) {
+    if (!sense)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *sense = Presented().sense ? 1 : 0;
+        return S_OK;
+    });
+}
+
+HRESULT CoEdgeObject::IGetNext(ICoEdge** next) {
+    if (!next)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return Answer(Body()->CoEdge(Presented().next), next); });
+}
+
+HRESULT CoEdgeObject::IGetPrevious(ICoEdge** previous) {
+    if (!previous)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return Answer(Body()->CoEdge(Presented().previous), previous); });
+}
+
+HRESULT CoEdgeObject::IGetPartner(ICoEdge** partner) {
+    if (!partner)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return Answer(Body()->CoEdge(Presented().partner), partner); });
+}
+
+HRESULT CoEdgeObject::IGetLoop(ILoop** loop) {
+    if (!loop)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return Answer(Body()->Loop(Presented().loop), loop); });
+}
+
+HRESULT CoEdgeObject::IGetEdge(IEdge** edge) {
+    if (!edge)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return Answer(Body()->Edge(Presented().edge), edge); });
+}
+
+// ---- edge ----
+
+HRESULT EdgeObject::IGetCurve(ICurve** curve) {
+    if (!curve)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        double first, last;
+        const Handle(Geom_Curve) c = EdgeCurve(Presented().edge, &first, &last);
+        if (c.IsNull())
+            return E_FAIL;
+        *curve = new CurveObject(BasisCurve(Handle(Geom_Curve)::DownCast(c->Copy())));
+        return S_OK;
+    });
+}
+
+HRESULT EdgeObject::IGetCurveParams(double* params) {
+    if (!params)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        double first, last;
+        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+        if (curve.IsNull())
+            return E_FAIL;
+        const gp_Pnt a = curve->Value(first), b = curve->Value(last);
+        // Vertex handles: the shown vertex's index + 1, 0 where the edge shows none.
+        const double values[12] = {a.X(),
+                                   a.Y(),
+                                   a.Z(),
+                                   b.X(),
+                                   b.Y(),
+                                   b.Z(),
+                                   first,
+                                   last,
+                                   PackInts(0, IdentifyCurve(curve)),
+                                   static_cast<double>(Presented().startVertex + 1),
+                                   PackInts(0, 1),
+                                   static_cast<double>(Presented().endVertex + 1)};
+        std::copy(values, values + 12, params);
+        return S_OK;
+    });
+}
+
+HRESULT EdgeObject::IEvaluate(double t, double* values) {
+    if (!values)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        double first, last;
+        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+        return !curve.IsNull() && PointAndTangent(curve, t, 1.0, values) ? S_OK : E_FAIL;
+    });
+}
+
+HRESULT EdgeObject::IGetClosesePointOn(double x, double y, double z, double* pointAndParam) {
+    if (!pointAndParam)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        double first, last, values[4];
+        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+        const double p[3] = {x, y, z};
+        if (curve.IsNull() || !ClosestPointOnCurve(curve, first, last, p, values, &values[3]))
+            return E_FAIL;
+        std::copy(values, values + 4, pointAndParam);
+        return S_OK;
+    });
+}
+
+HRESULT EdgeObject::IsPointOnEdge(double x, double y, double z, double* paramAndDistance) {
+    if (!paramAndDistance)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        double first, last, point[3], t;
+        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+        const double p[3] = {x, y, z};
+        if (curve.IsNull() || !ClosestPointOnCurve(curve, first, last, p, point, &t))
+            return E_FAIL;
+        const double distance = gp_Pnt(x, y, z).Distance(gp_Pnt(point[0], point[1], point[2]));
+        if (distance > 1e-6)
+            return S_FALSE;
+        paramAndDistance[0] = t;
+        paramAndDistance[1] = distance;
+        return S_OK;
+    });
+}
+
+HRESULT EdgeObject::IEdgeInFaceSense(IFace* face, VARIANT_BOOL* sense) {
+    if (!sense)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        auto* object = dynamic_cast<FaceObject*>(face);
+        if (!object || object->Body() != Body())
+            return E_INVALIDARG;
+        for (int c : Presented().coedges) {
+            if (Topology().CoEdges()[c].face == object->Index()) {
+                *sense = Topology().CoEdges()[c].sense ? 1 : 0;
+                return S_OK;
+            }
+        }
+        return E_INVALIDARG;
+    });
+}
+
+HRESULT EdgeObject::EnumCoEdges(IEnumCoEdges** coedges) {
+    if (!coedges)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<ICoEdge*> items;
+        for (int c : Presented().coedges)
+            items.push_back(Body()->CoEdge(c));
+        *coedges = new EnumObject<IEnumCoEdges, ICoEdge>(std::move(items));
+        return S_OK;
+    });
+}
+
+HRESULT EdgeObject::IGetTwoAdjacentFaces2(IFace2** first, IFace2** second) {
+    if (!first || !second)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const std::vector<int> faces = Topology().EdgeFaces(Index());
+        *first = faces.size() > 0 ? Body()->Face(faces[0]) : nullptr;
+        *second = faces.size() > 1 ? Body()->Face(faces[1]) : nullptr;
+        return S_OK;
+    });
+}
+
+HRESULT EdgeObject::IGetStartVertex(IVertex** vertex) {
+    if (!vertex)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return Answer(Body()->Vertex(Presented().startVertex), vertex); });
+}
+
+HRESULT EdgeObject::IGetEndVertex(IVertex** vertex) {
+    if (!vertex)
+        return E_POINTER;
+    return Live([&]() -> HRESULT { return Answer(Body()->Vertex(Presented().endVertex), vertex); });
+}
+
+HRESULT EdgeObject::GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) {
+    if (!tolerance || !tolerant)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *tolerance = BRep_Tool::Tolerance(Presented().edge);
+        *tolerant = *tolerance > 1e-7 ? 1 : 0;
+        return S_OK;
+    });
+}
+
+// ---- vertex ----
+
+HRESULT VertexObject::IGetPoint(double* point) {
+    if (!point)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const gp_Pnt p = BRep_Tool::Pnt(Topology().Vertices()[Index()]);
+        point[0] = p.X();
+        point[1] = p.Y();
+        point[2] = p.Z();
+        return S_OK;
+    });
+}
+
+HRESULT VertexObject::GetLocalPoint(double* point) {
+    return IGetPoint(point);
+}
+
+HRESULT VertexObject::GetTransform(double* transform) {
+    if (!transform)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const double identity[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        std::copy(identity, identity + 16, transform);
+        return S_OK;
+    });
+}
+
+HRESULT VertexObject::EnumEdges(IEnumEdges** edges) {
+    if (!edges)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<IEdge*> items;
+        for (int e : Topology().VertexEdges(Index()))
+            items.push_back(Body()->Edge(e));
+        *edges = new EnumObject<IEnumEdges, IEdge>(std::move(items));
+        return S_OK;
+    });
+}
+
+HRESULT VertexObject::GetFaceCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<int> faces;
+        for (int e : Topology().VertexEdges(Index())) {
+            for (int f : Topology().EdgeFaces(e)) {
+                if (std::find(faces.begin(), faces.end(), f) == faces.end())
+                    faces.push_back(f);
+            }
+        }
+        *count = static_cast<LONG>(faces.size());
+        return S_OK;
+    });
+}
+
+HRESULT VertexObject::GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) {
+    if (!tolerance || !tolerant)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        *tolerance = BRep_Tool::Tolerance(Topology().Vertices()[Index()]);
+        *tolerant = *tolerance > 1e-7 ? -1 : 0;
+        return S_OK;
+    });
+}
+
+} // namespace kv::host

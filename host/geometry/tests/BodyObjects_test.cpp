@@ -1,0 +1,427 @@
+// The host objects over OCCT bodies: identity by pointer, the host's topology through the
+// interfaces, face ids and attributes through copies and transforms, the answer conventions,
+// tessellation fin order and the math utility.
+#include "host/api/ICoEdge.h"
+#include "host/api/ICurve.h"
+#include "host/api/IEdge.h"
+#include "host/api/IEnumFaces.h"
+#include "host/api/IFace.h"
+#include "host/api/ILoop.h"
+#include "host/api/ISurface.h"
+#include "host/api/ITessellation.h"
+#include "host/api/IVertex.h"
+#include "host/geometry/GeometryFactory.h"
+#include "host/geometry/GeometryShapeData.h"
+#include "host/geometry/tests/Primitives.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace kv::host {
+namespace {
+
+/// A BSTR argument freed at the end of the statement's scope.
+struct OwnedBstr {
+    explicit OwnedBstr(const wchar_t* text) : value(SysAllocString(text)) {}
+    ~OwnedBstr() { SysFreeString(value); }
+    BSTR Get() const { return value; }
+    BSTR value;
+};
+
+ComPtr<IBody2> Temporary(const TopoDS_Shape& shape) {
+    ComPtr<IBody2> body;
+    body.Attach(CreateTemporaryBody(std::make_shared<GeometryShape>(shape), nullptr, L""));
+    return body;
+}
+
+std::vector<ComPtr<IFace2>> FacesByNext(IBody2* body) {
+    std::vector<ComPtr<IFace2>> faces;
+    ComPtr<IFace2> face;
+    EXPECT_EQ(body->IGetFirstFace(&face), S_OK);
+    while (face) {
+        faces.push_back(face);
+        ComPtr<IFace2> next;
+        EXPECT_EQ(face->IGetNextFace(&next), S_OK);
+        face = next;
+    }
+    return faces;
+}
+
+std::vector<double> Doubles(const VARIANT& v) {
+    std::vector<double> values;
+    double* data = nullptr;
+    SafeArrayAccessData(V_ARRAY(&v), reinterpret_cast<void**>(&data));
+    LONG high = -1;
+    SafeArrayGetUBound(V_ARRAY(&v), 1, &high);
+    values.assign(data, data + high + 1);
+    SafeArrayUnaccessData(V_ARRAY(&v));
+    return values;
+}
+
+std::vector<LONG> Longs(const VARIANT& v) {
+    std::vector<LONG> values;
+    LONG* data = nullptr;
+    SafeArrayAccessData(V_ARRAY(&v), reinterpret_cast<void**>(&data));
+    LONG high = -1;
+    SafeArrayGetUBound(V_ARRAY(&v), 1, &high);
+    values.assign(data, data + high + 1);
+    SafeArrayUnaccessData(V_ARRAY(&v));
+    return values;
+}
+
+TEST(BodyObjects, TheSameEntityReachedByTwoWalksIsTheSamePointer) {
+    ComPtr<IBody2> body = Temporary(test::PlateWithHole());
+    const std::vector<ComPtr<IFace2>> walked = FacesByNext(body);
+    ComPtr<IEnumFaces> faces;
+    ASSERT_EQ(body->EnumFaces(&faces), S_OK);
+    for (const ComPtr<IFace2>& expected : walked) {
+        ComPtr<IFace2> face;
+        ULONG fetched = 0;
+        ASSERT_EQ(faces->Next(1, &face, &fetched), S_OK);
+        EXPECT_EQ(face.Get(), expected.Get());
+        // Through a loop and a coedge back to the face.
+        ComPtr<ILoop2> loop;
+        ASSERT_EQ(face->IGetFirstLoop(&loop), S_OK);
+        ComPtr<IFace2> again;
+        ASSERT_EQ(loop->IGetFace(&again), S_OK);
+        EXPECT_EQ(again.Get(), face.Get());
+        ComPtr<ICoEdge> coedge, partner, back;
+        ASSERT_EQ(loop->IGetFirstCoEdge(&coedge), S_OK);
+        ASSERT_EQ(coedge->IGetPartner(&partner), S_OK);
+        ASSERT_TRUE(partner);
+        ASSERT_EQ(partner->IGetPartner(&back), S_OK);
+        EXPECT_EQ(back.Get(), coedge.Get());
+        ComPtr<IEdge> edge, partnerEdge;
+        coedge->IGetEdge(&edge);
+        partner->IGetEdge(&partnerEdge);
+        EXPECT_EQ(edge.Get(), partnerEdge.Get());
+    }
+    ComPtr<IFace2> end;
+    ULONG fetched = 5;
+    EXPECT_EQ(faces->Next(1, &end, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    // Every interface of the chain answers the same pointer.
+    IUnknown* asEntity = nullptr;
+    ASSERT_EQ(walked[0]->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&asEntity)), S_OK);
+    EXPECT_EQ(asEntity, static_cast<IUnknown*>(walked[0].Get()));
+    asEntity->Release();
+}
+
+TEST(BodyObjects, FaceIdsAndAttributesSurviveCopyAndTransform) {
+    ComPtr<IBody2> body = Temporary(test::FilletedBlock());
+    std::vector<ComPtr<IFace2>> faces = FacesByNext(body);
+    for (size_t i = 0; i < faces.size(); ++i)
+        ASSERT_EQ(faces[i]->SetFaceId(static_cast<LONG>(100 + i)), S_OK);
+    LONG attribute = 0;
+    ASSERT_EQ(faces[2]->DefineAttribute(OwnedBstr(L"GeometryTestMark").Get(), &attribute), S_OK);
+    ASSERT_GT(attribute, 0);
+    ASSERT_EQ(faces[2]->SetAttributeText(attribute, OwnedBstr(L"marked").Get()), S_OK);
+
+    ComPtr<IBody2> copy;
+    ASSERT_EQ(body->ICopy(&copy), S_OK);
+    ASSERT_NE(copy.Get(), body.Get());
+    std::vector<ComPtr<IFace2>> copied = FacesByNext(copy);
+    ASSERT_EQ(copied.size(), faces.size());
+    const double move[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7, 1, 0, 0, 0};
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(copy->ISetXform(move, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    // The face objects stay attached through the transform, with their ids.
+    std::vector<ComPtr<IFace2>> moved = FacesByNext(copy);
+    for (size_t i = 0; i < copied.size(); ++i) {
+        EXPECT_NE(copied[i].Get(), faces[i].Get());
+        EXPECT_EQ(moved[i].Get(), copied[i].Get());
+        LONG id = -1;
+        ASSERT_EQ(moved[i]->GetFaceId(&id), S_OK);
+        EXPECT_EQ(id, static_cast<LONG>(100 + i));
+    }
+    BSTR text = nullptr;
+    ASSERT_EQ(moved[2]->GetAttributeText(attribute, &text), S_OK);
+    EXPECT_STREQ(text, L"marked");
+    SysFreeString(text);
+    BSTR none = nullptr;
+    EXPECT_EQ(moved[3]->GetAttributeText(attribute, &none), S_FALSE);
+    EXPECT_EQ(none, nullptr);
+
+    double box[6];
+    ASSERT_EQ(copy->IGetBodyBox(box), S_OK);
+    const double expected[6] = {5, 6, 7, 15, 26, 37};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(box[i], expected[i], 1e-9);
+}
+
+TEST(BodyObjects, ModelBodiesRefuseTransforms) {
+    ComPtr<IBody2> body;
+    body.Attach(CreateModelBody(std::make_shared<GeometryShape>(test::Block()), nullptr, L"Part1", L"Body1"));
+    const double move[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7, 1, 0, 0, 0};
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(body->ISetXform(move, &done), S_OK);
+    EXPECT_EQ(done, 0);
+    BSTR name = nullptr;
+    ASSERT_EQ(body->get_Name(&name), S_OK);
+    EXPECT_STREQ(name, L"Body1");
+    SysFreeString(name);
+}
+
+struct FaceCase {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    LONG surfaceIdentity;
+    LONG loops;
+    LONG edges;
+    bool firstCoEdgeNull; ///< the first loop is a vertex loop, or there is no loop
+};
+
+const FaceCase kFaces[] = {
+    {"BlockSide", test::Block, 4001, 1, 4, false},
+    {"SphereWithoutLoops", test::Sphere, 4004, 0, 0, true},
+    {"TorusWithoutLoops", test::Torus, 4005, 0, 0, true},
+};
+
+TEST(BodyObjects, FaceAnswersFollowTheHostTopology) {
+    for (const FaceCase& c : kFaces) {
+        SCOPED_TRACE(c.name);
+        ComPtr<IBody2> body = Temporary(c.make());
+        ComPtr<IFace2> face;
+        ASSERT_EQ(body->IGetFirstFace(&face), S_OK);
+        ComPtr<ISurface> surface;
+        ASSERT_EQ(face->IGetSurface(&surface), S_OK);
+        LONG identity = 0, loops = -1, edges = -1;
+        surface->Identity(&identity);
+        face->GetLoopCount(&loops);
+        face->GetEdgeCount(&edges);
+        EXPECT_EQ(identity, c.surfaceIdentity);
+        EXPECT_EQ(loops, c.loops);
+        EXPECT_EQ(edges, c.edges);
+        ComPtr<ILoop2> loop;
+        ASSERT_EQ(face->IGetFirstLoop(&loop), S_OK);
+        EXPECT_EQ(!loop, c.loops == 0);
+    }
+}
+
+TEST(BodyObjects, ConeApexLoopAndConeAxisThroughTheInterfaces) {
+    ComPtr<IBody2> body = Temporary(test::ConeWithApex());
+    for (const ComPtr<IFace2>& face : FacesByNext(body)) {
+        ComPtr<ISurface> surface;
+        face->IGetSurface(&surface);
+        VARIANT_BOOL cone = -1;
+        surface->IsCone(&cone);
+        if (cone != 1)
+            continue;
+        double p[8];
+        ASSERT_EQ(surface->get_IConeParams(p), S_OK);
+        const double reach = p[6] / std::tan(p[7]);
+        EXPECT_NEAR(p[2] + p[5] * reach, 13, 1e-9);
+        // Base circle loop, then the apex loop: outer, no coedge, no edge.
+        ComPtr<ILoop2> first;
+        ComPtr<ILoop> apex;
+        ASSERT_EQ(face->IGetFirstLoop(&first), S_OK);
+        ASSERT_EQ(first->IGetNext(&apex), S_OK);
+        ASSERT_TRUE(apex);
+        ICoEdge* raw = reinterpret_cast<ICoEdge*>(0x1);
+        ASSERT_EQ(apex->IGetFirstCoEdge(&raw), S_OK);
+        EXPECT_EQ(raw, nullptr);
+        LONG count = -1;
+        VARIANT_BOOL outer = -1;
+        apex->GetEdgeCount(&count);
+        apex->IsOuter(&outer);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(outer, 1);
+        return;
+    }
+    FAIL() << "no cone face";
+}
+
+TEST(BodyObjects, FailuresAndNoneLeaveOutsUntouched) {
+    ComPtr<IBody2> cylinder = Temporary(test::Cylinder());
+    VARIANT edges;
+    VariantInit(&edges);
+    ASSERT_EQ(cylinder->GetEdges(&edges), S_OK);
+    IEdge* edge = static_cast<IEdge*>(reinterpret_cast<IDispatch**>(V_ARRAY(&edges)->pvData)[0]);
+    // A closed edge whose vertex meets no other edge shows no vertex.
+    IVertex* vertex = reinterpret_cast<IVertex*>(0x1);
+    ASSERT_EQ(edge->IGetStartVertex(&vertex), S_OK);
+    EXPECT_EQ(vertex, nullptr);
+    ComPtr<ICurve> curve;
+    ASSERT_EQ(edge->IGetCurve(&curve), S_OK);
+    double line[6] = {-1, -1, -1, -1, -1, -1};
+    EXPECT_EQ(curve->get_ILineParams(line), E_FAIL);
+    for (double v : line)
+        EXPECT_EQ(v, -1.0);
+    double t0 = -1, t1 = -1;
+    VARIANT_BOOL closed = -1, periodic = -1;
+    ASSERT_EQ(curve->GetEndParams(&t0, &t1, &closed, &periodic), S_OK);
+    EXPECT_NEAR(t1 - t0, 2 * M_PI, 1e-12);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(periodic, 1);
+    // A point off the edge: S_FALSE, outs untouched.
+    double onEdge[2] = {-1, -1};
+    EXPECT_EQ(edge->IsPointOnEdge(0, 0, 50, onEdge), S_FALSE);
+    EXPECT_EQ(onEdge[0], -1.0);
+    VariantClear(&edges);
+
+    // A sheet's boundary coedge has no partner: S_OK with null.
+    ComPtr<IBody2> sheet = Temporary(test::Sheet());
+    LONG type = 5;
+    ASSERT_EQ(sheet->GetType(&type), S_OK);
+    EXPECT_EQ(type, 1);
+    ComPtr<IFace2> face;
+    sheet->IGetFirstFace(&face);
+    ComPtr<ILoop2> loop;
+    face->IGetFirstLoop(&loop);
+    ComPtr<ICoEdge> coedge;
+    loop->IGetFirstCoEdge(&coedge);
+    ICoEdge* partner = reinterpret_cast<ICoEdge*>(0x1);
+    ASSERT_EQ(coedge->IGetPartner(&partner), S_OK);
+    EXPECT_EQ(partner, nullptr);
+    double mass[12];
+    std::fill(mass, mass + 12, -1.0);
+    ASSERT_EQ(sheet->IGetMassProperties(1.0, mass), S_OK);
+    EXPECT_NEAR(mass[4], 200, 1e-9);
+    EXPECT_EQ(mass[3], 0.0);
+}
+
+TEST(BodyObjects, CoedgeParamsRunInTheCoedgeDirection) {
+    ComPtr<IBody2> body = Temporary(test::Block());
+    for (const ComPtr<IFace2>& face : FacesByNext(body)) {
+        ComPtr<ILoop2> loop;
+        face->IGetFirstLoop(&loop);
+        ComPtr<ICoEdge> first;
+        loop->IGetFirstCoEdge(&first);
+        ComPtr<ICoEdge> coedge = first;
+        do {
+            double params[10], next[10];
+            ASSERT_EQ(coedge->IGetCurveParams(params), S_OK);
+            ComPtr<ICoEdge> following;
+            coedge->IGetNext(&following);
+            following->IGetCurveParams(next);
+            // Each coedge ends where the next one starts.
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(params[3 + i], next[i], 1e-12);
+            VARIANT_BOOL sense = -1;
+            coedge->GetSense(&sense);
+            EXPECT_EQ(params[6] < params[7], sense == 1);
+            double at[6];
+            ASSERT_EQ(coedge->IEvaluate(params[6] + 0.5 * (params[7] - params[6]), at), S_OK);
+            const double chord[3] = {params[3] - params[0], params[4] - params[1], params[5] - params[2]};
+            EXPECT_GT(at[3] * chord[0] + at[4] * chord[1] + at[5] * chord[2], 0);
+            coedge = following;
+        } while (coedge.Get() != first.Get());
+    }
+}
+
+TEST(BodyObjects, TessellatedPlateTopFacetsGiveTheOutwardNormalByFinOrder) {
+    ComPtr<IBody2> plate = Temporary(test::PlateWithHole());
+    VARIANT all;
+    VariantInit(&all);
+    ComPtr<ITessellation> mesh;
+    ASSERT_EQ(plate->GetTessellation(all, &mesh), S_OK);
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(mesh->Tessellate(&done), S_OK);
+    ASSERT_EQ(done, 1);
+    int topFaces = 0;
+    for (const ComPtr<IFace2>& face : FacesByNext(plate)) {
+        double box[6];
+        face->IGetBox(box);
+        if (std::fabs(box[2] - 10) > 1e-9 || std::fabs(box[5] - 10) > 1e-9)
+            continue;
+        ++topFaces;
+        VARIANT facets;
+        VariantInit(&facets);
+        ASSERT_EQ(mesh->GetFacets(face, &facets), S_OK);
+        const std::vector<LONG> ids = Longs(facets);
+        ASSERT_FALSE(ids.empty());
+        for (LONG facet : ids) {
+            VARIANT fins;
+            VariantInit(&fins);
+            ASSERT_EQ(mesh->GetFins(facet, &fins), S_OK);
+            double corner[3][3];
+            const std::vector<LONG> finIds = Longs(fins);
+            ASSERT_EQ(finIds.size(), 3u);
+            for (int k = 0; k < 3; ++k) {
+                VARIANT vertices, point;
+                VariantInit(&vertices);
+                VariantInit(&point);
+                mesh->GetFinVertices(finIds[k], &vertices);
+                mesh->GetVertexPoint(Longs(vertices)[0], &point);
+                const std::vector<double> p = Doubles(point);
+                std::copy(p.begin(), p.end(), corner[k]);
+                VariantClear(&vertices);
+                VariantClear(&point);
+            }
+            // (second − first) × (third − second) points out of the top face.
+            const double a[3] = {corner[1][0] - corner[0][0], corner[1][1] - corner[0][1], 0};
+            const double b[3] = {corner[2][0] - corner[1][0], corner[2][1] - corner[1][1], 0};
+            EXPECT_GT(a[0] * b[1] - a[1] * b[0], 0);
+            VariantClear(&fins);
+        }
+        VariantClear(&facets);
+    }
+    EXPECT_EQ(topFaces, 1);
+}
+
+TEST(BodyObjects, MathUtilityMapsRowVectorsAndInverts) {
+    ComPtr<IMathUtility> math;
+    math.Attach(CreateMathUtility());
+    // A quarter turn about z (x → y in row-vector form), scale 2, then a move by (1, 2, 3).
+    std::vector<double> data = {0, 1, 0, -1, 0, 0, 0, 0, 1, 1, 2, 3, 2, 0, 0, 0};
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_ARRAY | VT_R8;
+    V_ARRAY(&v) = SafeArrayCreateVector(VT_R8, 0, 16);
+    for (LONG i = 0; i < 16; ++i)
+        SafeArrayPutElement(V_ARRAY(&v), &i, &data[i]);
+    ComPtr<IMathTransform> transform, inverse;
+    ASSERT_EQ(math->CreateTransform(v, &transform), S_OK);
+    ASSERT_EQ(transform->Inverse(&inverse), S_OK);
+    VARIANT pv;
+    VariantInit(&pv);
+    V_VT(&pv) = VT_ARRAY | VT_R8;
+    V_ARRAY(&pv) = SafeArrayCreateVector(VT_R8, 0, 3);
+    const double p[3] = {1, 0, 0};
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayPutElement(V_ARRAY(&pv), &i, const_cast<double*>(&p[i]));
+    ComPtr<IMathPoint> point, moved, back;
+    ASSERT_EQ(math->CreatePoint(pv, &point), S_OK);
+    ASSERT_EQ(point->MultiplyTransform(transform, &moved), S_OK);
+    VARIANT out;
+    VariantInit(&out);
+    moved->get_ArrayData(&out);
+    const std::vector<double> q = Doubles(out);
+    EXPECT_NEAR(q[0], 1, 1e-12);
+    EXPECT_NEAR(q[1], 4, 1e-12);
+    EXPECT_NEAR(q[2], 3, 1e-12);
+    VariantClear(&out);
+    ASSERT_EQ(moved->MultiplyTransform(inverse, &back), S_OK);
+    back->get_ArrayData(&out);
+    const std::vector<double> r = Doubles(out);
+    EXPECT_NEAR(r[0], 1, 1e-12);
+    EXPECT_NEAR(r[1], 0, 1e-12);
+    EXPECT_NEAR(r[2], 0, 1e-12);
+    VariantClear(&out);
+    VariantClear(&v);
+    VariantClear(&pv);
+}
+
+TEST(BodyObjects, BodyCallsByName) {
+    ComPtr<IBody2> body = Temporary(test::Block());
+    LPOLESTR name = const_cast<LPOLESTR>(L"getfacecount");
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(body->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(body->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_VT(&result), VT_I4);
+    EXPECT_EQ(V_I4(&result), 6);
+}
+
+} // namespace
+} // namespace kv::host
