@@ -177,13 +177,13 @@ void dntklLibBody::GetCornerRecord(int facetId, double* point, double* normal) c
 }
 
 void dntklLibBody::AddCornerRecord(const dntklCornerRecord& record) {
-    m_cornerRecords.Append(new dntklCornerRecord(record));
+    m_cornerRecordStore.push_back(std::make_unique<dntklCornerRecord>(record));
+    m_cornerRecords.Append(m_cornerRecordStore.back().get());
 }
 
 void dntklLibBody::ClearCornerRecords() {
-    for (dntklCornerRecord* record : m_cornerRecords)
-        delete record;
     m_cornerRecords.Clear();
+    m_cornerRecordStore.clear();
 }
 
 int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) {

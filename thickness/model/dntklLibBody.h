@@ -111,7 +111,8 @@ private:
     mutable std::optional<std::vector<double>> m_box;
     std::unique_ptr<dntklGrid> m_neighbourhoodGrid;
     int m_neighbourhoodBuilt = 0;
-    /// Owned records; the list itself never owns what it points to.
+    /// Corner records in the order they were added; the store below owns them.
     dntklPtrList<dntklCornerRecord> m_cornerRecords;
+    std::vector<std::unique_ptr<dntklCornerRecord>> m_cornerRecordStore;
     void ClearCornerRecords();
 };
