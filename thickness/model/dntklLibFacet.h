@@ -6,7 +6,6 @@
 #include "thickness/model/dntklPtrList.h"
 
 #include <memory>
-#include <vector>
 
 class dntkl3DEdge;
 class dntklLibFace;
