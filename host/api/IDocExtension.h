@@ -1,0 +1,27 @@
+// The document extension: a thin view of its document answering the extension calls (the
+// document's own interface answers them too).
+#pragma once
+
+#include "host/api/iids.h"
+
+struct IDocExtension : IDispatch {
+    using ChainBase = IDispatch;
+    /// The number of files stored in the document's package.
+    virtual HRESULT GetItemCount(LONG* count) = 0;
+    /// Their stored paths (VT_ARRAY | VT_BSTR; VT_EMPTY when none).
+    virtual HRESULT GetItemPaths(VARIANT* paths) = 0;
+    /// Copies a file into the package, replacing a stored file of the same name (case ignored).
+    virtual HRESULT AddItem(BSTR path, LONG option, VARIANT_BOOL* added) = 0;
+    /// An empty text or an unknown name removes nothing and answers 0.
+    virtual HRESULT RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) = 0;
+    virtual HRESULT GetPathName(BSTR* path) = 0;
+    /// The document's length unit code (document integer preference 47).
+    virtual HRESULT GetLengthUnitCode(LONG* code) = 0;
+    /// Selects a named feature ("BODYFEATURE", …); 1 when found and selected.
+    virtual HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
+                               LONG mark, IDispatch* callout, LONG option, VARIANT_BOOL* selected) = 0;
+    /// Removes display overrides.
+    virtual HRESULT ClearAllHighlights(LONG option) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

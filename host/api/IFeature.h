@@ -1,0 +1,41 @@
+// A feature of a document's tree: a generic node with a type name, a name and a suppression
+// state per configuration.
+#pragma once
+
+#include "host/api/IEntity.h"
+
+struct IFeature : IEntity {
+    using ChainBase = IEntity;
+    virtual HRESULT get_Name(BSTR* name) = 0;
+    /// Names are unique per document: an empty name or one already used answers E_INVALIDARG.
+    virtual HRESULT put_Name(BSTR name) = 0;
+    /// The exact type name ("Boss", "ProfileFeature", "RefPlane", …).
+    virtual HRESULT GetTypeName(BSTR* typeName) = 0;
+    virtual HRESULT GetDescription(BSTR* description) = 0;
+    /// Top-level tree order; null at the end.
+    virtual HRESULT GetNextFeature(IFeature** next) = 0;
+    virtual HRESULT GetFirstSubFeature(IFeature** sub) = 0;
+    virtual HRESULT GetNextSubFeature(IFeature** sub) = 0;
+    /// In the active configuration.
+    virtual HRESULT IsSuppressed(VARIANT_BOOL* suppressed) = 0;
+    /// Option 1 the active configuration, 3 the named ones; an array of 16-bit states.
+    virtual HRESULT IsSuppressedInConfigs(LONG option, LONG count, VARIANT names, VARIANT* states) = 0;
+    /// Action 0 suppress, 1 unsuppress, 2 unsuppress with children; option 1 (or 0) the active
+    /// configuration, 2 all, 3 the named ones.
+    virtual HRESULT SetSuppression(LONG action, LONG option, VARIANT names, VARIANT_BOOL* done) = 0;
+    /// 0 when the feature rebuilt without error.
+    virtual HRESULT GetErrorCode(LONG* code) = 0;
+    /// 1 for a feature that built, 0 for one that did not.
+    virtual HRESULT GetCreateState(LONG* state) = 0;
+    /// 0 when the feature may be read and rewritten now.
+    virtual HRESULT GetEditState(LONG* state) = 0;
+    virtual HRESULT IsLocked(VARIANT_BOOL* locked) = 0;
+    virtual HRESULT IsFrozen(VARIANT_BOOL* frozen) = 0;
+    virtual HRESULT IsDerived(VARIANT_BOOL* derived) = 0;
+    virtual HRESULT get_ExcludedA(VARIANT_BOOL* excluded) = 0;
+    virtual HRESULT get_ExcludedB(VARIANT_BOOL* excluded) = 0;
+    virtual HRESULT GetFeatureFlag(VARIANT_BOOL* flag) = 0;
+    virtual HRESULT IsRolledBack(VARIANT_BOOL* rolledBack) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IFeature, IID_IFeature);

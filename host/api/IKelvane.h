@@ -1,0 +1,75 @@
+// The application object: one per process, "Kelvane.Application" in the running-object table.
+#pragma once
+
+#include "host/api/iids.h"
+
+struct IEnumDocuments;
+struct IFrame;
+struct IModelDoc2;
+struct IUserUnit;
+
+/// Open error bits (OpenDocument, ActivateDocument, GetOpenDocumentByName).
+namespace kv::host::open_error {
+inline constexpr LONG kGeneric = 0x1;
+inline constexpr LONG kFileNotFound = 0x10;
+inline constexpr LONG kFutureVersion = 0x400;
+inline constexpr LONG kTypeMismatch = 0x2000;
+inline constexpr LONG kAlreadyOpenElsewhere = 0x10000;
+inline constexpr LONG kFailureMask = 0x12411;
+} // namespace kv::host::open_error
+
+struct IKelvane : IDispatch {
+    using ChainBase = IDispatch;
+
+    // ---- documents ----
+    /// Null (S_OK) without an active document.
+    virtual HRESULT GetActiveDocument(IModelDoc2** document) = 0;
+    virtual HRESULT GetActiveDocumentObject(IDispatch** document) = 0;
+    virtual HRESULT EnumDocuments(IEnumDocuments** documents) = 0;
+    virtual HRESULT GetFirstDocument(IModelDoc2** document) = 0;
+    /// Opens a document file (type 1 part, 2 assembly, 3 drawing). Null with open error bits on
+    /// failure, outs `errors`/`warnings` written in every case. Events: application 16, load,
+    /// activation (when visible), 2, 4, 1. A document already open is handed back as it is.
+    virtual HRESULT OpenDocument(BSTR path, LONG type, LONG options, BSTR configuration, LONG* errors,
+                                 LONG* warnings, IModelDoc2** document) = 0;
+    /// Finds an open document by title (with or without extension) or path, case ignored, and
+    /// makes it active (application event 4).
+    virtual HRESULT ActivateDocument(BSTR name, LONG flag, LONG* errors, IDispatch** document) = 0;
+    /// As ActivateDocument without activation.
+    virtual HRESULT GetOpenDocumentByName(BSTR name, LONG flag, LONG* errors, IModelDoc2** document) = 0;
+    /// Fires the document's destroy event before it returns, then application event 4 when the
+    /// active document changed.
+    virtual HRESULT CloseDocument(BSTR name) = 0;
+    /// A new document of the template's kind (by its extension); paper size and sizes are kept.
+    virtual HRESULT NewDocument(BSTR templatePath, LONG paperSize, double width, double height,
+                                IModelDoc2** document) = 0;
+    virtual HRESULT NewPart(IModelDoc2** document) = 0;
+    /// The default template path for type 1, 2 or 3.
+    virtual HRESULT GetDocumentTemplate(LONG type, BSTR name, LONG option, double width, double height,
+                                        BSTR* path) = 0;
+    virtual HRESULT SetCurrentWorkingDirectory(BSTR folder, VARIANT_BOOL* done) = 0;
+    /// While off, documents of that type opened afterwards are invisible and not activated.
+    virtual HRESULT SetNewDocumentVisibility(VARIANT_BOOL visible, LONG type) = 0;
+    /// Application event 3, then every document's destroy event; the documents close.
+    virtual HRESULT ExitApp() = 0;
+
+    // ---- identity and settings ----
+    /// "34.1.0".
+    virtual HRESULT RevisionNumber(BSTR* revision) = 0;
+    /// "english" unless set otherwise.
+    virtual HRESULT GetCurrentLanguage(BSTR* language) = 0;
+    virtual HRESULT GetProductName(BSTR* name) = 0;
+    virtual HRESULT GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) = 0;
+    virtual HRESULT SetUserPreferenceToggle(LONG id, VARIANT_BOOL on) = 0;
+    virtual HRESULT GetUserPreferenceIntegerValue(LONG id, LONG* value) = 0;
+    virtual HRESULT SetUserPreferenceIntegerValue(LONG id, LONG value, VARIANT_BOOL* done) = 0;
+    virtual HRESULT GetUserPreferenceDoubleValue(LONG id, double* value) = 0;
+    virtual HRESULT SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) = 0;
+    virtual HRESULT GetUserPreferenceStringValue(LONG id, BSTR* value) = 0;
+    virtual HRESULT SetUserPreferenceStringValue(LONG id, BSTR value, VARIANT_BOOL* done) = 0;
+    /// A new unit object per call (kind 0 length in mm, 1 angle in degrees, 2 decimal places).
+    virtual HRESULT GetUserUnit(LONG kind, IUserUnit** unit) = 0;
+    virtual HRESULT GetFrame(IFrame** frame) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

@@ -1,0 +1,156 @@
+// A document of any kind: IModelDoc holds the first calls, IModelDoc2 the rest (one chain, one
+// pointer: a caller holding either reaches the same object).
+#pragma once
+
+#include "host/api/iids.h"
+
+struct IConfiguration;
+struct IConfigurationManager;
+struct IDocExtension;
+struct IFeature;
+struct IModelView;
+struct ISelectionManager;
+struct IUserUnit;
+
+struct IModelDoc : IDispatch {
+    using ChainBase = IDispatch;
+    /// 1 part, 2 assembly, 3 drawing.
+    virtual HRESULT GetType(LONG* type) = 0;
+    /// The file name with its extension for a saved document, "Part1" and the like for a new one.
+    virtual HRESULT GetTitle(BSTR* title) = 0;
+    /// "" when never saved.
+    virtual HRESULT GetPathName(BSTR* path) = 0;
+    /// The admission flag: 1 visible, 0 not.
+    virtual HRESULT get_Visible(VARIANT_BOOL* visible) = 0;
+    virtual HRESULT put_Visible(VARIANT_BOOL visible) = 0;
+    virtual HRESULT IsOpenedReadOnly(VARIANT_BOOL* readOnly) = 0;
+    virtual HRESULT IsOpenedViewOnly(VARIANT_BOOL* viewOnly) = 0;
+    /// Non-null while a sketch or an in-context edit is open (null otherwise, S_OK).
+    virtual HRESULT GetActiveEditObject(IDispatch** object) = 0;
+};
+
+struct IModelDoc2 : IModelDoc {
+    using ChainBase = IModelDoc;
+
+    // ---- identity and state ----
+    /// 0 part, 1 assembly, 2 drawing.
+    virtual HRESULT GetKindCode(LONG* code) = 0;
+    /// Only on a document never saved (E_FAIL otherwise).
+    virtual HRESULT SetTitle(BSTR title) = 0;
+    /// 1 when modified since open or save.
+    virtual HRESULT GetSaveFlag(VARIANT_BOOL* modified) = 0;
+    /// 2 active document blocked, 3 all partially blocked; other values answer E_INVALIDARG.
+    virtual HRESULT SetBlockingState(LONG state) = 0;
+    virtual HRESULT ResetBlockingState() = 0;
+    virtual HRESULT GetBlockingState(LONG* state) = 0;
+    /// The next open document in opening order (null after the last).
+    virtual HRESULT GetNext(IModelDoc2** next) = 0;
+    virtual HRESULT GetExtension(IDocExtension** extension) = 0;
+
+    // ---- configurations ----
+    virtual HRESULT GetConfigurationManager(IConfigurationManager** manager) = 0;
+    virtual HRESULT GetActiveConfiguration(IConfiguration** configuration) = 0;
+    /// Creation order; drawings have none.
+    virtual HRESULT GetConfigurationCount(LONG* count) = 0;
+    virtual HRESULT GetConfigurationNames(VARIANT* names) = 0;
+    /// Options 64: derived from the active one. The new configuration becomes active.
+    virtual HRESULT AddConfiguration(BSTR name, BSTR comment, BSTR alternateName, LONG options,
+                                     IConfiguration** configuration) = 0;
+    /// Activates; regenerates (document events 1, 3); 1 when done.
+    virtual HRESULT ShowConfiguration(BSTR name, VARIANT_BOOL* shown) = 0;
+    /// Null (S_OK) for an unknown name.
+    virtual HRESULT GetConfigurationByName(BSTR name, IConfiguration** configuration) = 0;
+
+    // ---- properties and references ----
+    /// Field 0 title, 1 subject, 2 author, 3 keywords, 4 comment, 5 saved by, 6 created, 7 saved.
+    virtual HRESULT GetSummaryInfo(LONG field, BSTR* text) = 0;
+    virtual HRESULT SetSummaryInfo(LONG field, BSTR text) = 0;
+    /// Configuration "" = the file's own properties.
+    virtual HRESULT GetCustomPropertyCount(BSTR configuration, LONG* count) = 0;
+    virtual HRESULT GetCustomPropertyNames(BSTR configuration, VARIANT* names) = 0;
+    /// 0 unknown, 3 number, 11 yes/no, 30 text, 64 date; E_INVALIDARG for an unknown name.
+    virtual HRESULT GetCustomPropertyType(BSTR configuration, BSTR name, LONG* type) = 0;
+    virtual HRESULT GetCustomPropertyValue(BSTR configuration, BSTR name, BSTR* value) = 0;
+    /// Adds or replaces a property; 1 when stored.
+    virtual HRESULT AddCustomProperty(BSTR configuration, BSTR name, LONG type, BSTR value,
+                                      VARIANT_BOOL* added) = 0;
+    /// 2 × the number of external references.
+    virtual HRESULT GetReferenceCount(VARIANT_BOOL first, VARIANT_BOOL second, LONG* count) = 0;
+    /// Parallel arrays, one element per reference; states 0 ok, 1 broken, 3 out of context,
+    /// 4 locked, 5 not found.
+    virtual HRESULT GetExternalReferences(BSTR documentPath, LONG* count, VARIANT* names, VARIANT* modelPaths,
+                                          VARIANT* componentNames, VARIANT* featureNames, VARIANT* dataTexts,
+                                          VARIANT* states, VARIANT* configurations) = 0;
+
+    // ---- preferences (number-keyed, with defaults) ----
+    virtual HRESULT GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) = 0;
+    /// Answers 1 when stored.
+    virtual HRESULT SetUserPreferenceToggle(LONG id, VARIANT_BOOL on, VARIANT_BOOL* done) = 0;
+    virtual HRESULT GetUserPreferenceIntegerValue(LONG id, LONG* value) = 0;
+    virtual HRESULT SetUserPreferenceIntegerValue(LONG id, LONG value, VARIANT_BOOL* done) = 0;
+    virtual HRESULT GetUserPreferenceDoubleValue(LONG id, double* value) = 0;
+    virtual HRESULT SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) = 0;
+    virtual HRESULT GetUserPreferenceStringValue(LONG id, LONG selector, BSTR* value) = 0;
+    virtual HRESULT SetUserPreferenceStringValue(LONG id, LONG selector, BSTR value, VARIANT_BOOL* done) = 0;
+    /// Kind 0 length, 1 angle: the same object per document and kind, bound to preferences
+    /// 47, 49 (length) and 52 (angle decimals).
+    virtual HRESULT GetUserUnit(LONG kind, IUserUnit** unit) = 0;
+    virtual HRESULT GetUserUnitDispatch(LONG kind, IDispatch** unit) = 0;
+
+    // ---- features ----
+    virtual HRESULT FirstFeature(IFeature** feature) = 0;
+    /// Top-level features.
+    virtual HRESULT GetFeatureCount(LONG* count) = 0;
+    /// Position 0 = the last top-level feature.
+    virtual HRESULT FeatureByPositionReverse(LONG position, IFeature** feature) = 0;
+
+    // ---- selection ----
+    virtual HRESULT GetSelectionManager(ISelectionManager** manager) = 0;
+    /// Fires document event 5 when the selection changed.
+    virtual HRESULT ClearSelection() = 0;
+    virtual HRESULT SelectByName(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
+                                 VARIANT_BOOL* selected) = 0;
+
+    // ---- views ----
+    virtual HRESULT GetFirstModelView(IModelView** view) = 0;
+    virtual HRESULT GetActiveView(IModelView** view) = 0;
+    /// Opens one more window on the document (document events 14 and 4).
+    virtual HRESULT CreateNewWindow(IModelView** view) = 0;
+    virtual HRESULT GetModelViewCount(LONG* count) = 0;
+    /// The ten standard names first ("*Normal To", "*Front", …), then the saved ones.
+    virtual HRESULT GetModelViewNames(VARIANT* names) = 0;
+    /// By name, or by standard id 1–9 when the name is empty.
+    virtual HRESULT ShowNamedView(BSTR name, LONG viewId) = 0;
+    virtual HRESULT SaveNamedView(BSTR name) = 0;
+    virtual HRESULT DeleteNamedView(BSTR name) = 0;
+    /// Repaints every view (view events 1 then 5).
+    virtual HRESULT RedrawDocument() = 0;
+    virtual HRESULT RefreshGraphics() = 0;
+
+    // ---- regeneration, notification, files ----
+    /// Document events 1 then 3; 1 when done.
+    virtual HRESULT Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) = 0;
+    virtual HRESULT ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) = 0;
+    /// Recorded only.
+    virtual HRESULT NotifyDocument() = 0;
+    virtual HRESULT Resync() = 0;
+    /// Writes the package to the document's path.
+    virtual HRESULT Save(LONG options, LONG* errors, LONG* warnings, VARIANT_BOOL* saved) = 0;
+    /// Writes the package under `path` (its extension must match the document's kind); the
+    /// document takes the new path and title.
+    virtual HRESULT SaveAs(BSTR path, LONG version, LONG options, LONG* errors, LONG* warnings,
+                           VARIANT_BOOL* saved) = 0;
+
+    // ---- the extension calls, answered here as well ----
+    virtual HRESULT GetItemCount(LONG* count) = 0;
+    virtual HRESULT GetItemPaths(VARIANT* paths) = 0;
+    virtual HRESULT AddItem(BSTR path, LONG option, VARIANT_BOOL* added) = 0;
+    virtual HRESULT RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) = 0;
+    virtual HRESULT GetLengthUnitCode(LONG* code) = 0;
+    virtual HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
+                               LONG mark, IDispatch* callout, LONG option, VARIANT_BOOL* selected) = 0;
+    virtual HRESULT ClearAllHighlights(LONG option) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);
+KV_DECLARE_INTERFACE_ID(IModelDoc2, IID_IModelDoc2);

@@ -1,0 +1,573 @@
+#include "host/files/DocumentFile.h"
+
+#include "host/api/IKelvane.h"
+#include "platform/base/Utf.h"
+
+#include <nlohmann/json.hpp>
+#include <unzip.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv::host {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFormat = "kelvane-document";
+constexpr const char* kDocumentEntry = "document.json";
+constexpr const char* kItemFolder = "items/";
+/// Larger entries are refused: a package is not allowed to unpack into unbounded memory.
+constexpr unsigned long long kMaxEntryBytes = 256ull << 20;
+
+/// A validation failure inside this file; turned into a FileError at the boundary.
+struct Invalid : std::runtime_error {
+    Invalid(LONG code, const std::string& what) : std::runtime_error(what), code(code) {}
+    LONG code;
+};
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw Invalid(open_error::kGeneric, what);
+}
+
+std::string Narrow(const std::wstring& text) {
+    return kv::ToUtf8(text);
+}
+std::wstring Wide(const std::string& text) {
+    return kv::FromUtf8(text);
+}
+
+/// An entry name that stays inside its package: relative, "/"-separated, no "." or ".." parts.
+bool IsSafeEntryName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find(':') != std::string::npos || name.find('\0') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "." || part == ".." || (part.empty() && end != std::string::npos))
+            return false;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
+// ---- reading JSON with checks ----
+
+const json& Member(const json& object, const char* key, json::value_t type, const std::string& where) {
+    static const json kNull;
+    auto found = object.find(key);
+    if (found == object.end())
+        return kNull;
+    bool ok = found->type() == type || (type == json::value_t::number_float && found->is_number()) ||
+              (type == json::value_t::number_integer && found->is_number_integer());
+    if (!ok)
+        Fail(where + "." + key + " has the wrong type");
+    return *found;
+}
+
+std::wstring Text(const json& object, const char* key, const std::string& where) {
+    const json& value = Member(object, key, json::value_t::string, where);
+    return value.is_null() ? std::wstring() : Wide(value.get<std::string>());
+}
+
+bool Flag(const json& object, const char* key, const std::string& where) {
+    const json& value = Member(object, key, json::value_t::boolean, where);
+    return value.is_null() ? false : value.get<bool>();
+}
+
+const json& Array(const json& object, const char* key, const std::string& where) {
+    static const json kEmpty = json::array();
+    const json& value = Member(object, key, json::value_t::array, where);
+    return value.is_null() ? kEmpty : value;
+}
+
+/// The members of `object` not named in `known`, as JSON object text ("" when none).
+std::string Unknown(const json& object, std::initializer_list<const char*> known) {
+    json rest = object;
+    for (const char* key : known)
+        rest.erase(key);
+    return rest.empty() ? std::string() : rest.dump();
+}
+
+/// The object to write into: the unknown members first, the known ones then set over them.
+json Base(const std::string& unknown) {
+    if (unknown.empty())
+        return json::object();
+    json parsed = json::parse(unknown, nullptr, false);
+    return parsed.is_object() ? parsed : json::object();
+}
+
+void CheckObject(const json& value, const std::string& where) {
+    if (!value.is_object())
+        Fail(where + " is not an object");
+}
+
+std::wstring RequiredName(const json& object, const std::string& where) {
+    std::wstring name = Text(object, "name", where);
+    if (name.empty())
+        Fail(where + " has no name");
+    return name;
+}
+
+std::vector<CustomProperty> ReadProperties(const json& object, const std::string& where) {
+    std::vector<CustomProperty> properties;
+    std::set<std::wstring> names;
+    const json& list = Array(object, "properties", where);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string at = where + ".properties[" + std::to_string(i) + "]";
+        CheckObject(list[i], at);
+        CustomProperty property;
+        property.name = RequiredName(list[i], at);
+        if (!names.insert(property.name).second)
+            Fail(at + " repeats the property name " + Narrow(property.name));
+        const json& type = Member(list[i], "type", json::value_t::number_integer, at);
+        property.type = type.is_null() ? property_type::kText : type.get<LONG>();
+        if (property.type != property_type::kUnknown && property.type != property_type::kNumber &&
+            property.type != property_type::kYesNo && property.type != property_type::kText &&
+            property.type != property_type::kDate)
+            Fail(at + " has an unknown property type");
+        property.value = Text(list[i], "value", at);
+        properties.push_back(std::move(property));
+    }
+    return properties;
+}
+
+json WriteProperties(const std::vector<CustomProperty>& properties) {
+    json list = json::array();
+    for (const CustomProperty& property : properties)
+        list.push_back(
+            {{"name", Narrow(property.name)}, {"type", property.type}, {"value", Narrow(property.value)}});
+    return list;
+}
+
+FeatureData ReadFeature(const json& object, const std::string& where, std::set<std::wstring>& names) {
+    CheckObject(object, where);
+    FeatureData feature;
+    feature.name = RequiredName(object, where);
+    if (!names.insert(feature.name).second)
+        Fail(where + " repeats the feature name " + Narrow(feature.name));
+    feature.typeName = Text(object, "type", where);
+    if (feature.typeName.empty())
+        Fail(where + " has no type");
+    feature.description = Text(object, "description", where);
+    for (const json& name : Array(object, "suppressedIn", where)) {
+        if (!name.is_string())
+            Fail(where + ".suppressedIn holds a value that is not a text");
+        feature.suppressedIn.push_back(Wide(name.get<std::string>()));
+    }
+    feature.locked = Flag(object, "locked", where);
+    feature.frozen = Flag(object, "frozen", where);
+    const json& children = Array(object, "children", where);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        feature.children.push_back(
+            ReadFeature(children[i], where + ".children[" + std::to_string(i) + "]", names));
+    feature.unknown =
+        Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen", "children"});
+    return feature;
+}
+
+json WriteFeature(const FeatureData& feature) {
+    json object = Base(feature.unknown);
+    object["name"] = Narrow(feature.name);
+    object["type"] = Narrow(feature.typeName);
+    if (!feature.description.empty())
+        object["description"] = Narrow(feature.description);
+    json suppressed = json::array();
+    for (const std::wstring& name : feature.suppressedIn)
+        suppressed.push_back(Narrow(name));
+    object["suppressedIn"] = suppressed;
+    if (feature.locked)
+        object["locked"] = true;
+    if (feature.frozen)
+        object["frozen"] = true;
+    json children = json::array();
+    for (const FeatureData& child : feature.children)
+        children.push_back(WriteFeature(child));
+    object["children"] = children;
+    return object;
+}
+
+template <class T> void ReadPreferenceMap(const json& object, const char* key, std::map<LONG, T>& out) {
+    const json& map = Member(object, key, json::value_t::object, std::string("preferences"));
+    if (map.is_null())
+        return;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        char* end = nullptr;
+        long id = std::strtol(it.key().c_str(), &end, 10);
+        if (it.key().empty() || *end != '\0' || id < INT32_MIN || id > INT32_MAX)
+            Fail(std::string("preferences.") + key + " has the id \"" + it.key() + "\" that is not a number");
+        const json& value = it.value();
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!value.is_boolean())
+                Fail(std::string("preferences.") + key + " holds a value that is not true or false");
+            out[LONG(id)] = value.get<bool>();
+        } else if constexpr (std::is_same_v<T, LONG>) {
+            if (!value.is_number_integer())
+                Fail(std::string("preferences.") + key + " holds a value that is not an integer");
+            out[LONG(id)] = value.get<LONG>();
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (!value.is_number())
+                Fail(std::string("preferences.") + key + " holds a value that is not a number");
+            out[LONG(id)] = value.get<double>();
+        } else {
+            if (!value.is_string())
+                Fail(std::string("preferences.") + key + " holds a value that is not a text");
+            out[LONG(id)] = Wide(value.get<std::string>());
+        }
+    }
+}
+
+template <class T> json WritePreferenceMap(const std::map<LONG, T>& values) {
+    json map = json::object();
+    for (const auto& [id, value] : values) {
+        if constexpr (std::is_same_v<T, std::wstring>)
+            map[std::to_string(id)] = Narrow(value);
+        else
+            map[std::to_string(id)] = value;
+    }
+    return map;
+}
+
+DocumentKind KindFromText(const std::string& text) {
+    if (text == "part")
+        return DocumentKind::Part;
+    if (text == "assembly")
+        return DocumentKind::Assembly;
+    if (text == "drawing")
+        return DocumentKind::Drawing;
+    Fail("the document kind \"" + text + "\" is not part, assembly or drawing");
+}
+
+/// Parses and checks document.json; `items` are the stored files found in the package.
+DocumentData ParseDocument(const std::string& text, DocumentKind expected,
+                           std::map<std::string, std::string>& items) {
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded())
+        Fail("document.json is not valid JSON");
+    CheckObject(root, "document.json");
+    if (Member(root, "format", json::value_t::string, "document") != kFormat)
+        Fail("document.json is not a Kelvane document (format is not \"kelvane-document\")");
+    const json& version = Member(root, "version", json::value_t::number_integer, "document");
+    if (version.is_null() || version.get<long long>() < 1)
+        Fail("document.json has no valid schema version");
+    if (version.get<long long>() > kDocumentSchemaVersion)
+        throw Invalid(open_error::kFutureVersion, "the document was written by a newer version (schema " +
+                                                      std::to_string(version.get<long long>()) +
+                                                      ", this host reads up to " +
+                                                      std::to_string(kDocumentSchemaVersion) + ")");
+    DocumentData data;
+    data.kind = KindFromText(Member(root, "kind", json::value_t::string, "document").is_null()
+                                 ? std::string()
+                                 : root["kind"].get<std::string>());
+    if (data.kind != expected)
+        throw Invalid(open_error::kTypeMismatch, "the file holds a " + Narrow(KindName(data.kind)) +
+                                                     " but its name says " + Narrow(KindName(expected)));
+
+    std::set<std::wstring> configurationNames;
+    const json& configurations = Array(root, "configurations", "document");
+    for (std::size_t i = 0; i < configurations.size(); ++i) {
+        std::string at = "configurations[" + std::to_string(i) + "]";
+        CheckObject(configurations[i], at);
+        ConfigurationData configuration;
+        configuration.name = RequiredName(configurations[i], at);
+        if (!configurationNames.insert(configuration.name).second)
+            Fail(at + " repeats the configuration name " + Narrow(configuration.name));
+        configuration.alternateName = Text(configurations[i], "alternateName", at);
+        configuration.comment = Text(configurations[i], "comment", at);
+        configuration.description = Text(configurations[i], "description", at);
+        configuration.parent = Text(configurations[i], "parent", at);
+        configuration.properties = ReadProperties(configurations[i], at);
+        configuration.unknown = Unknown(
+            configurations[i], {"name", "alternateName", "comment", "description", "parent", "properties"});
+        data.configurations.push_back(std::move(configuration));
+    }
+    for (const ConfigurationData& configuration : data.configurations)
+        if (!configuration.parent.empty() && !configurationNames.count(configuration.parent))
+            Fail("configuration " + Narrow(configuration.name) + " derives from an unknown configuration");
+    if (data.kind != DocumentKind::Drawing && data.configurations.empty())
+        Fail("a part or assembly needs at least one configuration");
+    data.activeConfiguration = Text(root, "activeConfiguration", "document");
+    if (!data.configurations.empty() && !configurationNames.count(data.activeConfiguration))
+        Fail("activeConfiguration names no configuration of the document");
+
+    data.properties = ReadProperties(root, "document");
+    const json& summary = Array(root, "summary", "document");
+    if (summary.size() > data.summary.size())
+        Fail("summary has more than 8 fields");
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        if (!summary[i].is_string())
+            Fail("summary holds a value that is not a text");
+        data.summary[i] = Wide(summary[i].get<std::string>());
+    }
+
+    const json& references = Array(root, "references", "document");
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        std::string at = "references[" + std::to_string(i) + "]";
+        CheckObject(references[i], at);
+        ExternalReference reference;
+        reference.name = Text(references[i], "name", at);
+        reference.modelPath = Text(references[i], "modelPath", at);
+        reference.componentName = Text(references[i], "component", at);
+        reference.featureName = Text(references[i], "feature", at);
+        reference.dataText = Text(references[i], "data", at);
+        const json& state = Member(references[i], "state", json::value_t::number_integer, at);
+        reference.state = state.is_null() ? 0 : state.get<LONG>();
+        reference.configuration = Text(references[i], "configuration", at);
+        data.references.push_back(std::move(reference));
+    }
+
+    std::set<std::wstring> viewNames;
+    const json& views = Array(root, "namedViews", "document");
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        std::string at = "namedViews[" + std::to_string(i) + "]";
+        CheckObject(views[i], at);
+        NamedView view;
+        view.name = RequiredName(views[i], at);
+        if (!viewNames.insert(view.name).second)
+            Fail(at + " repeats the view name " + Narrow(view.name));
+        const json& orientation = Array(views[i], "orientation", at);
+        if (orientation.size() != view.orientation.size())
+            Fail(at + ".orientation does not hold 16 numbers");
+        for (std::size_t k = 0; k < orientation.size(); ++k) {
+            if (!orientation[k].is_number())
+                Fail(at + ".orientation holds a value that is not a number");
+            view.orientation[k] = orientation[k].get<double>();
+        }
+        data.namedViews.push_back(view);
+    }
+
+    std::set<std::wstring> itemNames;
+    const json& stored = Array(root, "items", "document");
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        std::string at = "items[" + std::to_string(i) + "]";
+        CheckObject(stored[i], at);
+        StoredItem item;
+        item.name = RequiredName(stored[i], at);
+        std::string entry = kItemFolder + Narrow(item.name);
+        if (item.name.find_first_of(L"/\\") != std::wstring::npos || !IsSafeEntryName(entry))
+            Fail(at + " has a name that is not a plain file name");
+        if (!itemNames.insert(item.name).second)
+            Fail(at + " repeats the stored file " + Narrow(item.name));
+        auto found = items.find(entry);
+        if (found == items.end())
+            Fail(at + " names a stored file the package does not hold");
+        item.bytes = std::move(found->second);
+        data.items.push_back(std::move(item));
+    }
+
+    const json& preferences = Member(root, "preferences", json::value_t::object, "document");
+    if (!preferences.is_null()) {
+        ReadPreferenceMap(preferences, "toggles", data.preferences.toggles);
+        ReadPreferenceMap(preferences, "integers", data.preferences.integers);
+        ReadPreferenceMap(preferences, "doubles", data.preferences.doubles);
+        ReadPreferenceMap(preferences, "texts", data.preferences.texts);
+    }
+
+    std::set<std::wstring> featureNames;
+    const json& features = Array(root, "features", "document");
+    for (std::size_t i = 0; i < features.size(); ++i)
+        data.features.push_back(
+            ReadFeature(features[i], "features[" + std::to_string(i) + "]", featureNames));
+
+    data.unknown =
+        Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration", "properties",
+                       "summary", "references", "namedViews", "items", "preferences", "features"});
+    return data;
+}
+
+std::string Serialize(const DocumentData& data) {
+    json root = Base(data.unknown);
+    root["format"] = kFormat;
+    root["version"] = kDocumentSchemaVersion;
+    root["kind"] = Narrow(KindName(data.kind));
+    json configurations = json::array();
+    for (const ConfigurationData& configuration : data.configurations) {
+        json object = Base(configuration.unknown);
+        object["name"] = Narrow(configuration.name);
+        object["alternateName"] = Narrow(configuration.alternateName);
+        object["comment"] = Narrow(configuration.comment);
+        object["description"] = Narrow(configuration.description);
+        object["parent"] = Narrow(configuration.parent);
+        object["properties"] = WriteProperties(configuration.properties);
+        configurations.push_back(object);
+    }
+    root["configurations"] = configurations;
+    root["activeConfiguration"] = Narrow(data.activeConfiguration);
+    root["properties"] = WriteProperties(data.properties);
+    json summary = json::array();
+    for (const std::wstring& field : data.summary)
+        summary.push_back(Narrow(field));
+    root["summary"] = summary;
+    json references = json::array();
+    for (const ExternalReference& reference : data.references)
+        references.push_back({{"name", Narrow(reference.name)},
+                              {"modelPath", Narrow(reference.modelPath)},
+                              {"component", Narrow(reference.componentName)},
+                              {"feature", Narrow(reference.featureName)},
+                              {"data", Narrow(reference.dataText)},
+                              {"state", reference.state},
+                              {"configuration", Narrow(reference.configuration)}});
+    root["references"] = references;
+    json views = json::array();
+    for (const NamedView& view : data.namedViews)
+        views.push_back({{"name", Narrow(view.name)}, {"orientation", view.orientation}});
+    root["namedViews"] = views;
+    json items = json::array();
+    for (const StoredItem& item : data.items)
+        items.push_back({{"name", Narrow(item.name)}});
+    root["items"] = items;
+    root["preferences"] = {{"toggles", WritePreferenceMap(data.preferences.toggles)},
+                           {"integers", WritePreferenceMap(data.preferences.integers)},
+                           {"doubles", WritePreferenceMap(data.preferences.doubles)},
+                           {"texts", WritePreferenceMap(data.preferences.texts)}};
+    json features = json::array();
+    for (const FeatureData& feature : data.features)
+        features.push_back(WriteFeature(feature));
+    root["features"] = features;
+    return root.dump(2);
+}
+
+// ---- the zip package ----
+
+/// Reads every entry of the package; refuses unsafe names, repeated names, oversized or damaged entries.
+std::map<std::string, std::string> ReadPackage(const std::string& path) {
+    unzFile zip = unzOpen64(path.c_str());
+    if (!zip)
+        Fail("the file is not a document package (damaged or truncated)");
+    std::map<std::string, std::string> entries;
+    try {
+        int status = unzGoToFirstFile(zip);
+        if (status != UNZ_OK)
+            Fail("the document package holds no entries");
+        for (; status == UNZ_OK; status = unzGoToNextFile(zip)) {
+            unz_file_info64 info;
+            char name[1024];
+            if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+                Fail("the document package is damaged (unreadable entry)");
+            if (info.size_filename >= sizeof name)
+                Fail("the document package has an entry name that is too long");
+            std::string entry(name);
+            if (!entry.empty() && entry.back() == '/')
+                continue;
+            if (!IsSafeEntryName(entry))
+                Fail("the document package has an entry \"" + entry + "\" with a path outside the package");
+            if (info.uncompressed_size > kMaxEntryBytes)
+                Fail("the document package has an entry \"" + entry + "\" that is too large");
+            if (entries.count(entry))
+                Fail("the document package holds the entry \"" + entry + "\" twice");
+            if (unzOpenCurrentFile(zip) != UNZ_OK)
+                Fail("the document package is damaged (entry \"" + entry + "\")");
+            std::string bytes(static_cast<std::size_t>(info.uncompressed_size), '\0');
+            int read = bytes.empty() ? 0 : unzReadCurrentFile(zip, bytes.data(), unsigned(bytes.size()));
+            char extra;
+            bool complete = read == int(bytes.size()) && unzReadCurrentFile(zip, &extra, 1) == 0;
+            if (unzCloseCurrentFile(zip) != UNZ_OK || !complete)
+                Fail("the document package is damaged or truncated (entry \"" + entry + "\")");
+            entries.emplace(std::move(entry), std::move(bytes));
+        }
+        if (status != UNZ_END_OF_LIST_OF_FILE)
+            Fail("the document package is damaged or truncated");
+    } catch (...) {
+        unzClose(zip);
+        throw;
+    }
+    unzClose(zip);
+    return entries;
+}
+
+bool AddEntry(zipFile zip, const std::string& name, const std::string& bytes) {
+    zip_fileinfo info{};
+    if (zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, bytes.size() > 0xFFFFFFFFu) != ZIP_OK)
+        return false;
+    bool ok = bytes.empty() || zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size())) == ZIP_OK;
+    return zipCloseFileInZip(zip) == ZIP_OK && ok;
+}
+
+} // namespace
+
+bool ReadDocumentFile(const std::wstring& path, DocumentKind expected, DocumentData* data, FileError* error) {
+    FileError ignored;
+    FileError& out = error ? *error : ignored;
+    if (!data) {
+        out = {open_error::kGeneric, L"no place to read the document into"};
+        return false;
+    }
+    std::string narrow = Narrow(path);
+    struct stat status;
+    if (::stat(narrow.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        out = {open_error::kFileNotFound, L"file not found: " + path};
+        return false;
+    }
+    try {
+        std::map<std::string, std::string> entries = ReadPackage(narrow);
+        auto document = entries.find(kDocumentEntry);
+        if (document == entries.end())
+            Fail("the document package has no document.json");
+        std::string text = std::move(document->second);
+        entries.erase(document);
+        *data = ParseDocument(text, expected, entries);
+        return true;
+    } catch (const Invalid& invalid) {
+        out = {invalid.code, path + L": " + Wide(invalid.what())};
+    } catch (const std::exception& failure) {
+        out = {open_error::kGeneric, path + L": " + Wide(failure.what())};
+    }
+    return false;
+}
+
+bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileError* error) {
+    FileError ignored;
+    FileError& out = error ? *error : ignored;
+    std::filesystem::path target(Narrow(path));
+    std::filesystem::path folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    // The temporary file lives beside the target so that the rename stays on one file system.
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    int handle = ::mkstemp(pattern.data());
+    if (handle < 0) {
+        out = {open_error::kGeneric, L"cannot write in the folder of " + path};
+        return false;
+    }
+    // mkstemp makes the file private; a document gets the permissions any new file would.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(handle, 0666 & ~mask);
+    ::close(handle);
+    bool ok = false;
+    try {
+        std::string json = Serialize(data);
+        zipFile zip = zipOpen64(pattern.c_str(), APPEND_STATUS_CREATE);
+        if (zip) {
+            ok = AddEntry(zip, kDocumentEntry, json);
+            for (const StoredItem& item : data.items)
+                ok = ok && AddEntry(zip, kItemFolder + Narrow(item.name), item.bytes);
+            ok = zipClose(zip, nullptr) == ZIP_OK && ok;
+        }
+    } catch (...) {
+        ok = false;
+    }
+    if (ok)
+        ok = std::rename(pattern.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        std::remove(pattern.c_str());
+        out = {open_error::kGeneric, L"cannot write " + path};
+    }
+    return ok;
+}
+
+} // namespace kv::host

@@ -1,0 +1,29 @@
+// Document files (.kvlprt, .kvlasm, .kvldrw): zip packages holding document.json, the stored
+// files under "items/", and later the bodies. Reading validates everything before it answers;
+// writing goes to a temporary file beside the target that is renamed over it.
+#pragma once
+
+#include "host/model/DocumentData.h"
+
+#include <string>
+
+namespace kv::host {
+
+/// The document.json schema version this host writes; it reads this one and older ones.
+inline constexpr int kDocumentSchemaVersion = 1;
+
+/// Why a file did not open or save: an open error bit (kv::host::open_error) and a message.
+struct FileError {
+    LONG code = 0;
+    std::wstring message;
+};
+
+/// Reads the package at `path` into `*data`. On failure `*data` is left as it was and `*error`
+/// says why: file not found, future version, a kind other than `expected`, or a damaged,
+/// truncated or invalid package (generic error).
+bool ReadDocumentFile(const std::wstring& path, DocumentKind expected, DocumentData* data, FileError* error);
+
+/// Writes `data` to `path` atomically; the file at `path` is unchanged on failure.
+bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileError* error);
+
+} // namespace kv::host

@@ -1,0 +1,468 @@
+#include "host/model/Application.h"
+
+#include "host/api/HostEvents.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/DocumentObject.h"
+#include "host/model/EnumDocuments.h"
+#include "host/model/UserUnit.h"
+#include "host/model/VariantArrays.h"
+#include "platform/base/Utf.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwctype>
+#include <filesystem>
+#include <unistd.h>
+
+namespace kv::host {
+
+namespace {
+
+constexpr const wchar_t* kRevision = L"34.1.0";
+constexpr const wchar_t* kProductName = L"Kelvane";
+/// OpenDocument option bit: open read-only.
+constexpr LONG kOpenReadOnly = 0x2;
+
+std::wstring Lower(const std::wstring& text) {
+    std::wstring lower;
+    for (wchar_t c : text)
+        lower += wchar_t(std::towlower(c));
+    return lower;
+}
+
+std::wstring FileName(const std::wstring& path) {
+    std::size_t slash = path.find_last_of(L'/');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring WithoutExtension(const std::wstring& name) {
+    std::size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+/// The absolute, normalised form of a path, so that two spellings of one file compare equal.
+std::wstring Canonical(const std::wstring& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(kv::ToUtf8(path), error);
+    if (error)
+        return path;
+    return kv::FromUtf8(absolute.lexically_normal().string());
+}
+
+std::wstring ProgramFolder() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::wstring() : kv::FromUtf8(program.parent_path().string());
+}
+
+} // namespace
+
+Application::Application()
+    : HostObject("application"), events_(static_cast<IKelvane*>(this), DIID_DKelvaneEvents),
+      usageSink_(*this), installFolder_(ProgramFolder()) {
+    frame_.Attach(new Frame);
+}
+
+Application::~Application() {
+    std::vector<OpenEntry> documents;
+    documents.swap(documents_);
+    for (const OpenEntry& entry : documents)
+        entry.document->Close(false);
+}
+
+HRESULT Application::QueryOther(REFIID iid, void** object) {
+    if (iid == IID_IUsageSink) {
+        if (!usageSinkAvailable_)
+            return E_NOINTERFACE;
+        *object = static_cast<IUsageSink*>(&usageSink_);
+        AddRef();
+        return S_OK;
+    }
+    return events_.Query(iid, object);
+}
+
+IModelDoc2* Application::NextDocument(const Document* document) const {
+    for (std::size_t i = 0; i + 1 < documents_.size(); ++i)
+        if (documents_[i].document == document)
+            return documents_[i + 1].object.Get();
+    return nullptr;
+}
+
+Document* Application::Find(const std::wstring& name) const {
+    if (name.empty())
+        return nullptr;
+    std::wstring wanted = Lower(name);
+    std::wstring canonical = name.find(L'/') != std::wstring::npos ? Lower(Canonical(name)) : std::wstring();
+    for (const OpenEntry& entry : documents_) {
+        std::wstring title = Lower(entry.document->Title());
+        std::wstring path = Lower(entry.document->PathName());
+        if (title == wanted || WithoutExtension(title) == wanted || (!path.empty() && path == wanted) ||
+            (!canonical.empty() && !path.empty() &&
+             Lower(Canonical(entry.document->PathName())) == canonical))
+            return entry.document;
+    }
+    return nullptr;
+}
+
+void Application::Activate(Document* document) {
+    if (document == active_)
+        return;
+    active_ = document;
+    events_.Point().Fire(event::kActiveDocumentChange);
+}
+
+void Application::Admit(Document* document, const std::wstring& openedPath) {
+    documents_.push_back({kv::ComPtr<IModelDoc2>(), document});
+    documents_.back().object.Attach(document->Interface());
+    // Handlers run inside these calls and may close the document again: hold it meanwhile.
+    kv::ComPtr<IModelDoc2> keep(document->Interface());
+    if (document->Visible()) {
+        document->CreateView();
+        active_ = document;
+    }
+    events_.Point().Fire(event::kDocumentNewNotify, static_cast<IDispatch*>(document->Interface()),
+                         LONG(document->Kind()));
+    if (document->Visible())
+        events_.Point().Fire(event::kActiveDocumentChange);
+    if (!openedPath.empty())
+        events_.Point().Fire(event::kFileOpenPostNotify, openedPath.c_str());
+}
+
+std::wstring Application::NextTitle(DocumentKind kind) {
+    int number = ++newCounts_[kind];
+    const wchar_t* stem = kind == DocumentKind::Assembly  ? L"Assem"
+                          : kind == DocumentKind::Drawing ? L"Draw"
+                                                          : L"Part";
+    return stem + std::to_wstring(number);
+}
+
+std::wstring Application::ResolveTemplate(const std::wstring& path) const {
+    if (path.empty() || path.front() == L'/' || installFolder_.empty())
+        return path;
+    return installFolder_ + L"/" + path;
+}
+
+// ---- documents ----
+
+HRESULT Application::GetActiveDocument(IModelDoc2** document) {
+    return HandOut(active_ ? active_->Interface() : nullptr, document);
+}
+
+HRESULT Application::GetActiveDocumentObject(IDispatch** document) {
+    return HandOut(static_cast<IDispatch*>(active_ ? active_->Interface() : nullptr), document);
+}
+
+HRESULT Application::EnumDocuments(IEnumDocuments** documents) {
+    if (!documents)
+        return E_POINTER;
+    std::vector<kv::ComPtr<IModelDoc2>> snapshot;
+    for (const OpenEntry& entry : documents_)
+        snapshot.push_back(entry.object);
+    *documents = new kv::host::EnumDocuments(std::move(snapshot));
+    return S_OK;
+}
+
+HRESULT Application::GetFirstDocument(IModelDoc2** document) {
+    return HandOut(documents_.empty() ? nullptr : documents_.front().object.Get(), document);
+}
+
+HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR configuration, LONG* errors,
+                                  LONG* warnings, IModelDoc2** document) {
+    if (!document)
+        return E_POINTER;
+    std::wstring file = InText(path);
+    auto fail = [&](LONG code, const std::wstring& message) {
+        lastOpenError_ = message;
+        if (errors)
+            *errors = code;
+        if (warnings)
+            *warnings = 0;
+        *document = nullptr;
+        return Log("OpenDocument", S_OK, path, type, options);
+    };
+    DocumentKind kind;
+    if (file.empty())
+        return fail(open_error::kFileNotFound, L"no file name given");
+    if (!KindFromPath(file, &kind))
+        return fail(open_error::kTypeMismatch, file + L": not a part, assembly or drawing file name");
+    if (type >= 1 && type <= 3 && LONG(kind) != type)
+        return fail(open_error::kTypeMismatch,
+                    file + L": the file name does not match the document type asked for");
+    if (Document* open = Find(Canonical(file))) {
+        lastOpenError_.clear();
+        if (errors)
+            *errors = 0;
+        if (warnings)
+            *warnings = 0;
+        HandOut(open->Interface(), document);
+        return Log("OpenDocument", S_OK, path, type, options);
+    }
+    std::wstring canonical = Canonical(file);
+    events_.Point().Fire(event::kFileOpenPreNotify, canonical.c_str(), LONG(kind));
+    DocumentData data;
+    FileError error;
+    if (!ReadDocumentFile(canonical, kind, &data, &error))
+        return fail(error.code, error.message);
+    std::wstring wantedConfiguration = InText(configuration);
+    if (!wantedConfiguration.empty() &&
+        std::any_of(data.configurations.begin(), data.configurations.end(),
+                    [&](const ConfigurationData& c) { return c.name == wantedConfiguration; }))
+        data.activeConfiguration = wantedConfiguration;
+    bool readOnly = (options & kOpenReadOnly) || ::access(kv::ToUtf8(canonical).c_str(), W_OK) != 0;
+    bool visible = !hiddenTypes_[LONG(kind)];
+    Document* opened =
+        CreateDocument(this, std::move(data), canonical, FileName(canonical), readOnly, visible);
+    lastOpenError_.clear();
+    if (errors)
+        *errors = 0;
+    if (warnings)
+        *warnings = 0;
+    Log("OpenDocument", S_OK, path, type, options);
+    Admit(opened, canonical);
+    // A handler may have closed it again: hand out only what is still open.
+    HandOut(Find(canonical) == opened ? opened->Interface() : nullptr, document);
+    return S_OK;
+}
+
+HRESULT Application::ActivateDocument(BSTR name, LONG flag, LONG* errors, IDispatch** document) {
+    Document* found = Find(InText(name));
+    if (!found) {
+        if (errors)
+            *errors = open_error::kFileNotFound;
+        if (document)
+            *document = nullptr;
+        return Log("ActivateDocument", S_OK, name, flag);
+    }
+    if (errors)
+        *errors = 0;
+    Log("ActivateDocument", S_OK, name, flag);
+    kv::ComPtr<IModelDoc2> keep(found->Interface());
+    Activate(found);
+    if (document)
+        HandOut(static_cast<IDispatch*>(found->Interface()), document);
+    return S_OK;
+}
+
+HRESULT Application::GetOpenDocumentByName(BSTR name, LONG, LONG* errors, IModelDoc2** document) {
+    if (!document)
+        return E_POINTER;
+    Document* found = Find(InText(name));
+    if (errors)
+        *errors = found ? 0 : open_error::kFileNotFound;
+    return HandOut(found ? found->Interface() : nullptr, document);
+}
+
+HRESULT Application::CloseDocument(BSTR name) {
+    Document* found = Find(InText(name));
+    if (!found)
+        return Log("CloseDocument", E_INVALIDARG, name);
+    Log("CloseDocument", S_OK, name);
+    kv::ComPtr<IModelDoc2> keep(found->Interface());
+    found->Close(true);
+    auto entry = std::find_if(documents_.begin(), documents_.end(),
+                              [found](const OpenEntry& e) { return e.document == found; });
+    if (entry != documents_.end())
+        documents_.erase(entry);
+    if (active_ == found) {
+        Document* next = nullptr;
+        for (const OpenEntry& e : documents_)
+            if (e.document->Visible())
+                next = e.document;
+        Activate(next);
+    }
+    return S_OK;
+}
+
+HRESULT Application::NewDocument(BSTR templatePath, LONG paperSize, double width, double height,
+                                 IModelDoc2** document) {
+    std::wstring source = ResolveTemplate(InText(templatePath));
+    DocumentKind kind;
+    if (!KindFromPath(source, &kind))
+        return Log("NewDocument", E_INVALIDARG, templatePath, paperSize, width, height);
+    DocumentData data;
+    data.kind = kind;
+    std::error_code missing;
+    if (std::filesystem::exists(kv::ToUtf8(source), missing)) {
+        FileError error;
+        if (!ReadDocumentFile(source, kind, &data, &error)) {
+            lastOpenError_ = error.message;
+            return Log("NewDocument", E_FAIL, templatePath, paperSize, width, height);
+        }
+    }
+    Document* created =
+        CreateDocument(this, std::move(data), L"", NextTitle(kind), false, !hiddenTypes_[LONG(kind)]);
+    Log("NewDocument", S_OK, templatePath, paperSize, width, height);
+    Admit(created, L"");
+    if (document)
+        HandOut(created->Interface(), document);
+    return S_OK;
+}
+
+HRESULT Application::NewPart(IModelDoc2** document) {
+    BSTR part = SysAllocString(preferences_.Text(kPrefPartTemplate).c_str());
+    HRESULT hr = NewDocument(part, 0, 0.0, 0.0, document);
+    SysFreeString(part);
+    return hr;
+}
+
+HRESULT Application::GetDocumentTemplate(LONG type, BSTR, LONG, double, double, BSTR* path) {
+    if (!path)
+        return E_POINTER;
+    LONG id = type == 1   ? kPrefPartTemplate
+              : type == 2 ? kPrefAssemblyTemplate
+              : type == 3 ? kPrefDrawingTemplate
+                          : 0;
+    if (!id)
+        return E_INVALIDARG;
+    return TextOut(ResolveTemplate(preferences_.Text(id)), path);
+}
+
+HRESULT Application::SetCurrentWorkingDirectory(BSTR folder, VARIANT_BOOL* done) {
+    workingFolder_ = InText(folder);
+    if (done)
+        *done = 1;
+    return Log("SetCurrentWorkingDirectory", S_OK, folder);
+}
+
+HRESULT Application::SetNewDocumentVisibility(VARIANT_BOOL visible, LONG type) {
+    if (type < 1 || type > 3)
+        return Log("SetNewDocumentVisibility", E_INVALIDARG, LONG(visible), type);
+    hiddenTypes_[type] = visible == 0;
+    return Log("SetNewDocumentVisibility", S_OK, LONG(visible), type);
+}
+
+HRESULT Application::ExitApp() {
+    Log("ExitApp", S_OK);
+    kv::ComPtr<IKelvane> keep(this);
+    events_.Point().Fire(event::kApplicationDestroy);
+    while (!documents_.empty()) {
+        OpenEntry entry = documents_.front();
+        documents_.erase(documents_.begin());
+        entry.document->Close(true);
+    }
+    active_ = nullptr;
+    return S_OK;
+}
+
+// ---- identity and settings ----
+
+HRESULT Application::RevisionNumber(BSTR* revision) {
+    return TextOut(kRevision, revision);
+}
+HRESULT Application::GetCurrentLanguage(BSTR* language) {
+    return TextOut(language_, language);
+}
+HRESULT Application::GetProductName(BSTR* name) {
+    return TextOut(kProductName, name);
+}
+
+HRESULT Application::GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) {
+    if (!on)
+        return E_POINTER;
+    *on = preferences_.Toggle(id) ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT Application::SetUserPreferenceToggle(LONG id, VARIANT_BOOL on) {
+    preferences_.SetToggle(id, on != 0);
+    return Log("SetUserPreferenceToggle", S_OK, id, LONG(on));
+}
+
+HRESULT Application::GetUserPreferenceIntegerValue(LONG id, LONG* value) {
+    if (!value)
+        return E_POINTER;
+    *value = preferences_.Integer(id);
+    return S_OK;
+}
+
+HRESULT Application::SetUserPreferenceIntegerValue(LONG id, LONG value, VARIANT_BOOL* done) {
+    preferences_.SetInteger(id, value);
+    if (done)
+        *done = 1;
+    return Log("SetUserPreferenceIntegerValue", S_OK, id, value);
+}
+
+HRESULT Application::GetUserPreferenceDoubleValue(LONG id, double* value) {
+    if (!value)
+        return E_POINTER;
+    *value = preferences_.Double(id);
+    return S_OK;
+}
+
+HRESULT Application::SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) {
+    preferences_.SetDouble(id, value);
+    if (done)
+        *done = 1;
+    return Log("SetUserPreferenceDoubleValue", S_OK, id, value);
+}
+
+HRESULT Application::GetUserPreferenceStringValue(LONG id, BSTR* value) {
+    return TextOut(preferences_.Text(id), value);
+}
+
+HRESULT Application::SetUserPreferenceStringValue(LONG id, BSTR value, VARIANT_BOOL* done) {
+    preferences_.SetText(id, InText(value));
+    if (done)
+        *done = 1;
+    return Log("SetUserPreferenceStringValue", S_OK, id, value);
+}
+
+HRESULT Application::GetUserUnit(LONG kind, IUserUnit** unit) {
+    if (!unit)
+        return E_POINTER;
+    if (kind != 0 && kind != 1)
+        return E_INVALIDARG;
+    *unit = new UserUnit(kind == 0 ? UnitKind::Length : UnitKind::Angle, nullptr);
+    return S_OK;
+}
+
+HRESULT Application::GetFrame(IFrame** frame) {
+    return HandOut(static_cast<IFrame*>(frame_.Get()), frame);
+}
+
+// ---- the usage sink ----
+
+HRESULT Application::UsageSink::QueryInterface(REFIID iid, void** object) {
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUsageSink) {
+        *object = static_cast<IUsageSink*>(this);
+        AddRef();
+        return S_OK;
+    }
+    return owner_.QueryInterface(iid, object);
+}
+
+HRESULT Application::UsageSink::GetTypeInfoCount(UINT* count) {
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT Application::UsageSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info)
+        *info = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT Application::UsageSink::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    return MethodTable<IUsageSink>().GetIDsOfNames(names, count, ids);
+}
+
+HRESULT Application::UsageSink::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                       VARIANT* result, EXCEPINFO* exception, UINT* argError) {
+    try {
+        return MethodTable<IUsageSink>().Invoke(static_cast<IDispatch*>(static_cast<IUsageSink*>(this)), id,
+                                                flags, params, result, argError);
+    } catch (...) {
+        return kv::com::ExceptionToDispatchError(exception);
+    }
+}
+
+HRESULT Application::UsageSink::RecordUsage(BSTR record) {
+    owner_.usage_.push_back(InText(record));
+    return owner_.Log("RecordUsage", S_OK, record);
+}
+
+} // namespace kv::host

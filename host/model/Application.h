@@ -1,0 +1,123 @@
+// The application object: open documents in opening order, the active one, application
+// preferences, the frame, the usage sink and the application's events.
+#pragma once
+
+#include "host/api/IKelvane.h"
+#include "host/api/IUsageSink.h"
+#include "host/model/Document.h"
+#include "host/model/EventSource.h"
+#include "host/model/Frame.h"
+#include "host/model/HostObject.h"
+#include "host/model/Preferences.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kv::host {
+
+class Application final : public HostObject<IKelvane> {
+public:
+    Application();
+
+    /// The next open document after `document` in opening order (null after the last).
+    IModelDoc2* NextDocument(const Document* document) const;
+    /// Why the last open failed ("" after a success).
+    const std::wstring& LastOpenError() const { return lastOpenError_; }
+    /// The texts the usage sink received, in order.
+    const std::vector<std::wstring>& UsageRecords() const { return usage_; }
+    /// Whether QueryInterface answers the usage sink (a test may take it away).
+    void SetUsageSinkAvailable(bool available) { usageSinkAvailable_ = available; }
+    void SetLanguage(std::wstring language) { language_ = std::move(language); }
+    Preferences& ApplicationPreferences() { return preferences_; }
+    Frame& MainFrame() { return *frame_.Get(); }
+    /// The folder the program runs from: templates and resources live below it.
+    const std::wstring& InstallFolder() const { return installFolder_; }
+
+    // Documents
+    HRESULT GetActiveDocument(IModelDoc2** document) override;
+    HRESULT GetActiveDocumentObject(IDispatch** document) override;
+    HRESULT EnumDocuments(IEnumDocuments** documents) override;
+    HRESULT GetFirstDocument(IModelDoc2** document) override;
+    HRESULT OpenDocument(BSTR path, LONG type, LONG options, BSTR configuration, LONG* errors, LONG* warnings,
+                         IModelDoc2** document) override;
+    HRESULT ActivateDocument(BSTR name, LONG flag, LONG* errors, IDispatch** document) override;
+    HRESULT GetOpenDocumentByName(BSTR name, LONG flag, LONG* errors, IModelDoc2** document) override;
+    HRESULT CloseDocument(BSTR name) override;
+    HRESULT NewDocument(BSTR templatePath, LONG paperSize, double width, double height,
+                        IModelDoc2** document) override;
+    HRESULT NewPart(IModelDoc2** document) override;
+    HRESULT GetDocumentTemplate(LONG type, BSTR name, LONG option, double width, double height,
+                                BSTR* path) override;
+    HRESULT SetCurrentWorkingDirectory(BSTR folder, VARIANT_BOOL* done) override;
+    HRESULT SetNewDocumentVisibility(VARIANT_BOOL visible, LONG type) override;
+    HRESULT ExitApp() override;
+
+    // Identity and settings
+    HRESULT RevisionNumber(BSTR* revision) override;
+    HRESULT GetCurrentLanguage(BSTR* language) override;
+    HRESULT GetProductName(BSTR* name) override;
+    HRESULT GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) override;
+    HRESULT SetUserPreferenceToggle(LONG id, VARIANT_BOOL on) override;
+    HRESULT GetUserPreferenceIntegerValue(LONG id, LONG* value) override;
+    HRESULT SetUserPreferenceIntegerValue(LONG id, LONG value, VARIANT_BOOL* done) override;
+    HRESULT GetUserPreferenceDoubleValue(LONG id, double* value) override;
+    HRESULT SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) override;
+    HRESULT GetUserPreferenceStringValue(LONG id, BSTR* value) override;
+    HRESULT SetUserPreferenceStringValue(LONG id, BSTR value, VARIANT_BOOL* done) override;
+    HRESULT GetUserUnit(LONG kind, IUserUnit** unit) override;
+    HRESULT GetFrame(IFrame** frame) override;
+
+private:
+    /// The usage sink, a delegate of the application.
+    class UsageSink final : public IUsageSink {
+    public:
+        explicit UsageSink(Application& owner) : owner_(owner) {}
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        ULONG AddRef() override { return owner_.AddRef(); }
+        ULONG Release() override { return owner_.Release(); }
+        HRESULT GetTypeInfoCount(UINT* count) override;
+        HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
+        HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
+        HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                       EXCEPINFO* exception, UINT* argError) override;
+        HRESULT RecordUsage(BSTR record) override;
+
+    private:
+        Application& owner_;
+    };
+
+    struct OpenEntry {
+        kv::ComPtr<IModelDoc2> object;
+        Document* document;
+    };
+
+    ~Application() override;
+    HRESULT QueryOther(REFIID iid, void** object) override;
+    /// An open document by path, title, or title without extension (case ignored); null when none.
+    Document* Find(const std::wstring& name) const;
+    /// Adds a new document, activates it when visible and fires the new-document events.
+    void Admit(Document* document, const std::wstring& openedPath);
+    /// Makes `document` active (null: none); fires application event 4 when that changed.
+    void Activate(Document* document);
+    /// The title of the next new document of `kind` ("Part1", "Assem1", "Draw1", …).
+    std::wstring NextTitle(DocumentKind kind);
+    std::wstring ResolveTemplate(const std::wstring& path) const;
+
+    EventSource events_;
+    UsageSink usageSink_;
+    bool usageSinkAvailable_ = true;
+    std::vector<std::wstring> usage_;
+    std::vector<OpenEntry> documents_;
+    Document* active_ = nullptr;
+    Preferences preferences_{PreferenceScope::Application};
+    kv::ComPtr<Frame> frame_;
+    std::wstring language_ = L"english";
+    std::wstring workingFolder_;
+    std::wstring installFolder_;
+    std::wstring lastOpenError_;
+    std::map<LONG, bool> hiddenTypes_;
+    std::map<DocumentKind, int> newCounts_;
+};
+
+} // namespace kv::host

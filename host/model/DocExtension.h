@@ -1,0 +1,30 @@
+// The document extension: every call is its document's own.
+#pragma once
+
+#include "host/api/IDocExtension.h"
+#include "host/api/IModelDoc.h"
+#include "host/model/HostObject.h"
+
+namespace kv::host {
+
+class DocExtension final : public HostObject<IDocExtension> {
+public:
+    explicit DocExtension(IModelDoc2* document) : HostObject("extension"), document_(document) {}
+    void Detach() { document_ = nullptr; }
+
+    HRESULT GetItemCount(LONG* count) override;
+    HRESULT GetItemPaths(VARIANT* paths) override;
+    HRESULT AddItem(BSTR path, LONG option, VARIANT_BOOL* added) override;
+    HRESULT RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) override;
+    HRESULT GetPathName(BSTR* path) override;
+    HRESULT GetLengthUnitCode(LONG* code) override;
+    HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append, LONG mark,
+                       IDispatch* callout, LONG option, VARIANT_BOOL* selected) override;
+    HRESULT ClearAllHighlights(LONG option) override;
+
+private:
+    ~DocExtension() override = default;
+    IModelDoc2* document_; ///< not counted: the document owns its extension
+};
+
+} // namespace kv::host

@@ -1,0 +1,86 @@
+// What a document's children (features, configurations, views, the selection manager, user
+// units) may ask of their document. Children keep a plain back-pointer; a closed document
+// detaches them and their calls answer E_FAIL from then on.
+#pragma once
+
+#include "host/api/IModelDoc.h"
+#include "host/model/DocumentData.h"
+#include "host/model/Preferences.h"
+#include "platform/com/ComPtr.h"
+
+#include <string>
+#include <vector>
+
+namespace kv::host {
+
+class Configuration;
+class Feature;
+
+/// Selection type codes used by the model.
+namespace selection_type {
+inline constexpr LONG kNone = 0;
+inline constexpr LONG kBodyFeature = 22;
+} // namespace selection_type
+
+/// One entry of a document's selection.
+struct SelectionItem {
+    kv::ComPtr<IDispatch> object;
+    LONG type = selection_type::kNone;
+    LONG mark = 0;
+};
+
+class Document {
+public:
+    /// The document's automation object (the one pointer of its chain).
+    virtual IModelDoc2* Interface() = 0;
+    virtual DocumentKind Kind() const = 0;
+    virtual std::wstring Title() const = 0;
+    virtual Preferences& DocumentPreferences() = 0;
+
+    virtual std::wstring ActiveConfigurationName() const = 0;
+    virtual std::vector<std::wstring> ConfigurationNames() const = 0;
+    /// Renames a configuration everywhere it is named; false for a name that is empty, taken or
+    /// holds "@" or "/".
+    virtual bool RenameConfiguration(const std::wstring& from, const std::wstring& to) = 0;
+    /// Null for an unknown name.
+    virtual Configuration* FindConfiguration(const std::wstring& name) const = 0;
+    virtual std::vector<Configuration*> Configurations() const = 0;
+    /// Adds a configuration (derived from `data.parent`, which must exist when given) and makes
+    /// it active; null for a name that is empty, taken or holds "@" or "/", or for a drawing.
+    virtual Configuration* AddConfiguration(ConfigurationData data) = 0;
+
+    /// True when no feature of the document but `except` has `name`.
+    virtual bool IsFeatureNameFree(const std::wstring& name, const Feature* except) const = 0;
+    /// The feature after `feature` among its siblings (null at the end).
+    virtual Feature* NextSibling(const Feature* feature) const = 0;
+
+    /// Adds `object` to the selection (or makes it the whole selection); fires one selection
+    /// event when the selection changed. False when nothing was selected.
+    virtual bool SelectObject(IDispatch* object, LONG type, bool append, LONG mark) = 0;
+    /// Removes `object` from the selection; fires one selection event when it was there.
+    virtual bool DeselectObject(IDispatch* object) = 0;
+    /// The selection in order; a caller that changes it calls SelectionChanged once.
+    virtual std::vector<SelectionItem>& Selection() = 0;
+    /// Fires the selection event (one per host call that changed the selection).
+    virtual void SelectionChanged() = 0;
+
+    /// Fires a document event without arguments.
+    virtual void FireDocumentEvent(DISPID id) = 0;
+    virtual void MarkModified() = 0;
+
+    // ---- for the application ----
+    virtual std::wstring PathName() const = 0;
+    virtual bool Visible() const = 0;
+    /// Opens a window on the document: document events 14 (the view) and 4.
+    virtual void CreateView() = 0;
+    /// Closes the document: with `notify`, destroy event 2 and each view's event 3 first; then
+    /// every child detaches and every sink is let go.
+    virtual void Close(bool notify) = 0;
+    /// The document's content as a file keeps it.
+    virtual DocumentData Data() const = 0;
+
+protected:
+    ~Document() = default;
+};
+
+} // namespace kv::host

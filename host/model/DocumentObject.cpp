@@ -1,0 +1,1190 @@
+#include "host/model/DocumentObject.h"
+
+#include "host/api/HostEvents.h"
+#include "host/api/IKelvane.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "host/model/VariantArrays.h"
+#include "platform/base/Utf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace kv::host {
+
+namespace {
+
+/// Stored files larger than this are refused: they would have to live in memory with the document.
+constexpr std::uintmax_t kMaxItemBytes = 256u << 20;
+
+const wchar_t* const kStandardViews[] = {L"*Normal To", L"*Front",   L"*Back",   L"*Left",
+                                         L"*Right",     L"*Top",     L"*Bottom", L"*Isometric",
+                                         L"*Trimetric", L"*Dimetric"};
+
+bool SameNoCase(const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towlower(x) == std::towlower(y);
+           });
+}
+
+/// Rows of the rotation that shows standard view `id` (1 front … 9 dimetric).
+bool StandardRotation(LONG id, std::array<double, 9>* rotation) {
+    auto turn = [](double yaw, double pitch) {
+        // Rotation about Y by yaw, then about X by pitch (radians).
+        double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
+        return std::array<double, 9>{cy, 0, -sy, sy * sp, cp, cy * sp, sy * cp, -sp, cy * cp};
+    };
+    const double quarter = M_PI / 2;
+    switch (id) {
+    case 1:
+        *rotation = turn(0, 0);
+        return true;
+    case 2:
+        *rotation = turn(2 * quarter, 0);
+        return true;
+    case 3:
+        *rotation = turn(quarter, 0);
+        return true;
+    case 4:
+        *rotation = turn(-quarter, 0);
+        return true;
+    case 5:
+        *rotation = turn(0, quarter);
+        return true;
+    case 6:
+        *rotation = turn(0, -quarter);
+        return true;
+    case 7:
+        *rotation = turn(-M_PI / 4, std::asin(1 / std::sqrt(3.0)));
+        return true;
+    case 8:
+        *rotation = turn(-0.4363, 0.3491);
+        return true;
+    case 9:
+        *rotation = turn(-0.3665, 0.2705);
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The event interface of each kind's documents.
+const IID& EventsOf(DocumentKind kind) {
+    switch (kind) {
+    case DocumentKind::Assembly:
+        return DIID_DAssemblyDocEvents;
+    case DocumentKind::Drawing:
+        return DIID_DDrawingDocEvents;
+    default:
+        return DIID_DPartDocEvents;
+    }
+}
+
+/// A configuration name the host accepts.
+bool IsConfigurationName(const std::wstring& name) {
+    return !name.empty() && name.find_first_of(L"@/") == std::wstring::npos;
+}
+
+/// The selection type a select-by-name type text gives a feature; 0 for a text that names no feature kind.
+LONG FeatureSelectionType(const std::wstring& typeText) {
+    std::wstring upper;
+    for (wchar_t c : typeText)
+        upper += wchar_t(std::towupper(c));
+    if (upper == L"BODYFEATURE" || upper == L"BOMFEATURE")
+        return selection_type::kBodyFeature;
+    if (upper == L"PLANE")
+        return 4;
+    if (upper == L"AXIS")
+        return 5;
+    if (upper == L"SKETCH")
+        return 9;
+    if (upper == L"REFSURFACE")
+        return 27;
+    return 0;
+}
+
+} // namespace
+
+Document* CreateDocument(Application* application, DocumentData data, std::wstring path, std::wstring title,
+                         bool readOnly, bool visible) {
+    switch (data.kind) {
+    case DocumentKind::Assembly:
+        return new DocumentObject<IAssemblyDoc>(application, std::move(data), std::move(path),
+                                                std::move(title), readOnly, visible);
+    case DocumentKind::Drawing:
+        return new DocumentObject<IDrawingDoc>(application, std::move(data), std::move(path),
+                                               std::move(title), readOnly, visible);
+    default:
+        return new DocumentObject<IPartDoc>(application, std::move(data), std::move(path), std::move(title),
+                                            readOnly, visible);
+    }
+}
+
+template <class Chain>
+DocumentObject<Chain>::DocumentObject(Application* application, DocumentData data, std::wstring path,
+                                      std::wstring title, bool readOnly, bool visible)
+    : HostObject<Chain>("document"), application_(application), kind_(data.kind), path_(std::move(path)),
+      title_(std::move(title)), readOnly_(readOnly), visible_(visible), active_(data.activeConfiguration),
+      properties_(std::move(data.properties)), summary_(data.summary),
+      references_(std::move(data.references)), namedViews_(std::move(data.namedViews)),
+      items_(std::move(data.items)), unknown_(std::move(data.unknown)),
+      events_(static_cast<Chain*>(this), EventsOf(data.kind)) {
+    for (ConfigurationData& configuration : data.configurations) {
+        kv::ComPtr<Configuration> object;
+        object.Attach(new Configuration(this, std::move(configuration)));
+        configurations_.push_back(object);
+    }
+    if (kind_ != DocumentKind::Drawing && configurations_.empty()) {
+        ConfigurationData fallback;
+        fallback.name = L"Default";
+        kv::ComPtr<Configuration> object;
+        object.Attach(new Configuration(this, std::move(fallback)));
+        configurations_.push_back(object);
+    }
+    if (!configurations_.empty() && !FindConfiguration(active_))
+        active_ = configurations_.front()->Data().name;
+    for (const auto& [id, on] : data.preferences.toggles)
+        preferences_.SetToggle(id, on);
+    for (const auto& [id, value] : data.preferences.integers)
+        preferences_.SetInteger(id, value);
+    for (const auto& [id, value] : data.preferences.doubles)
+        preferences_.SetDouble(id, value);
+    for (const auto& [id, value] : data.preferences.texts)
+        preferences_.SetText(id, value);
+    for (const FeatureData& feature : data.features) {
+        kv::ComPtr<Feature> object;
+        object.Attach(new Feature(this, nullptr, feature));
+        features_.push_back(object);
+    }
+    extension_.Attach(new DocExtension(this));
+    configurationManager_.Attach(new ConfigurationManager(this));
+    selectionManager_.Attach(new SelectionManager(this));
+}
+
+template <class Chain> DocumentObject<Chain>::~DocumentObject() {
+    Close(false);
+}
+
+// ---- Document ----
+
+template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::ConfigurationNames() const {
+    std::vector<std::wstring> names;
+    for (const kv::ComPtr<Configuration>& configuration : configurations_)
+        names.push_back(configuration->Data().name);
+    return names;
+}
+
+template <class Chain>
+bool DocumentObject<Chain>::RenameConfiguration(const std::wstring& from, const std::wstring& to) {
+    Configuration* renamed = FindConfiguration(from);
+    if (!renamed || !IsConfigurationName(to) || FindConfiguration(to))
+        return false;
+    renamed->Data().name = to;
+    for (const kv::ComPtr<Configuration>& configuration : configurations_)
+        if (configuration->Data().parent == from)
+            configuration->Data().parent = to;
+    for (const kv::ComPtr<Feature>& feature : features_)
+        feature->RenameConfiguration(from, to);
+    if (active_ == from)
+        active_ = to;
+    modified_ = true;
+    return true;
+}
+
+template <class Chain>
+Configuration* DocumentObject<Chain>::FindConfiguration(const std::wstring& name) const {
+    for (const kv::ComPtr<Configuration>& configuration : configurations_)
+        if (configuration->Data().name == name)
+            return configuration.Get();
+    return nullptr;
+}
+
+template <class Chain> std::vector<Configuration*> DocumentObject<Chain>::Configurations() const {
+    std::vector<Configuration*> all;
+    for (const kv::ComPtr<Configuration>& configuration : configurations_)
+        all.push_back(configuration.Get());
+    return all;
+}
+
+template <class Chain> Configuration* DocumentObject<Chain>::AddConfiguration(ConfigurationData data) {
+    if (!open_ || kind_ == DocumentKind::Drawing || !IsConfigurationName(data.name) ||
+        FindConfiguration(data.name) || (!data.parent.empty() && !FindConfiguration(data.parent)))
+        return nullptr;
+    // A derived configuration starts with its parent's suppression states.
+    if (!data.parent.empty())
+        for (const kv::ComPtr<Feature>& feature : features_)
+            feature->CopySuppression(data.parent, data.name);
+    kv::ComPtr<Configuration> object;
+    object.Attach(new Configuration(this, std::move(data)));
+    configurations_.push_back(object);
+    active_ = object->Data().name;
+    modified_ = true;
+    return object.Get();
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::FindFeature(const std::wstring& name) const {
+    std::vector<const kv::ComPtr<Feature>*> pending;
+    for (const kv::ComPtr<Feature>& feature : features_)
+        pending.push_back(&feature);
+    while (!pending.empty()) {
+        const kv::ComPtr<Feature>* next = pending.back();
+        pending.pop_back();
+        if ((*next)->Name() == name)
+            return next->Get();
+        for (const kv::ComPtr<Feature>& child : (*next)->Children())
+            pending.push_back(&child);
+    }
+    return nullptr;
+}
+
+template <class Chain>
+bool DocumentObject<Chain>::IsFeatureNameFree(const std::wstring& name, const Feature* except) const {
+    Feature* found = FindFeature(name);
+    return !found || found == except;
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::NextSibling(const Feature* feature) const {
+    const std::vector<kv::ComPtr<Feature>>& siblings =
+        feature->Parent() ? feature->Parent()->Children() : features_;
+    for (std::size_t i = 0; i + 1 < siblings.size(); ++i)
+        if (siblings[i].Get() == feature)
+            return siblings[i + 1].Get();
+    return nullptr;
+}
+
+template <class Chain>
+bool DocumentObject<Chain>::SelectObject(IDispatch* object, LONG type, bool append, LONG mark) {
+    if (!open_ || !object)
+        return false;
+    auto found = std::find_if(selection_.begin(), selection_.end(),
+                              [object](const SelectionItem& item) { return item.object.Get() == object; });
+    bool alone = found != selection_.end() && selection_.size() == 1;
+    if (found != selection_.end() && found->mark == mark && (append || alone))
+        return true; // already selected as asked: nothing changes, no event
+    if (!append)
+        selection_.clear();
+    else if (found != selection_.end())
+        selection_.erase(found);
+    SelectionItem item;
+    item.object = object;
+    item.type = type;
+    item.mark = mark;
+    selection_.push_back(item);
+    SelectionChanged();
+    return true;
+}
+
+template <class Chain> bool DocumentObject<Chain>::DeselectObject(IDispatch* object) {
+    auto found = std::find_if(selection_.begin(), selection_.end(),
+                              [object](const SelectionItem& item) { return item.object.Get() == object; });
+    if (found == selection_.end())
+        return false;
+    selection_.erase(found);
+    SelectionChanged();
+    return true;
+}
+
+template <class Chain> void DocumentObject<Chain>::SelectionChanged() {
+    FireDocumentEvent(event::kSelectionChange);
+}
+
+template <class Chain> void DocumentObject<Chain>::FireDocumentEvent(DISPID id) {
+    if (open_)
+        events_.Point().Fire(id);
+}
+
+template <class Chain> void DocumentObject<Chain>::CreateView() {
+    if (!open_)
+        return;
+    kv::ComPtr<ModelView> view;
+    view.Attach(new ModelView);
+    views_.push_back(view);
+    activeView_ = view.Get();
+    events_.Point().Fire(event::kViewCreated, static_cast<IDispatch*>(view.Get()));
+    events_.Point().Fire(event::kViewActivated);
+}
+
+template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
+    if (!open_)
+        return;
+    // Keeps the document alive while sinks run: a handler may release the last outside reference.
+    kv::ComPtr<IModelDoc2> keep(static_cast<IModelDoc2*>(this));
+    if (notify)
+        events_.Point().Fire(event::kDocumentDestroy);
+    open_ = false;
+    for (const kv::ComPtr<ModelView>& view : views_)
+        notify ? view->Destroy() : view->Events().Point().UnadviseAll();
+    views_.clear();
+    activeView_ = nullptr;
+    selection_.clear();
+    for (const kv::ComPtr<Feature>& feature : features_)
+        feature->Detach();
+    for (const kv::ComPtr<Configuration>& configuration : configurations_)
+        configuration->Detach();
+    extension_->Detach();
+    configurationManager_->Detach();
+    selectionManager_->Detach();
+    for (const kv::ComPtr<UserUnit>& unit : units_)
+        if (unit)
+            unit->Detach();
+    events_.Point().UnadviseAll();
+    application_ = nullptr;
+}
+
+template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
+    DocumentData data;
+    data.kind = kind_;
+    data.activeConfiguration = active_;
+    for (const kv::ComPtr<Configuration>& configuration : configurations_)
+        data.configurations.push_back(configuration->Data());
+    data.properties = properties_;
+    data.summary = summary_;
+    data.references = references_;
+    data.namedViews = namedViews_;
+    data.items = items_;
+    data.preferences.toggles = preferences_.Toggles();
+    data.preferences.integers = preferences_.Integers();
+    data.preferences.doubles = preferences_.Doubles();
+    data.preferences.texts = preferences_.Texts();
+    for (const kv::ComPtr<Feature>& feature : features_)
+        data.features.push_back(feature->Data());
+    data.unknown = unknown_;
+    return data;
+}
+
+// ---- IModelDoc ----
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetType(LONG* type) {
+    if (!type)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *type = LONG(kind_);
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetTitle(BSTR* title) {
+    return open_ ? TextOut(title_, title) : E_FAIL;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetPathName(BSTR* path) {
+    return open_ ? TextOut(path_, path) : E_FAIL;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::get_Visible(VARIANT_BOOL* visible) {
+    if (!visible)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *visible = visible_ ? 1 : 0;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::put_Visible(VARIANT_BOOL visible) {
+    if (!open_)
+        return this->Log("put_Visible", E_FAIL, LONG(visible));
+    visible_ = visible != 0;
+    return this->Log("put_Visible", S_OK, LONG(visible));
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::IsOpenedReadOnly(VARIANT_BOOL* readOnly) {
+    if (!readOnly)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *readOnly = readOnly_ ? 1 : 0;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::IsOpenedViewOnly(VARIANT_BOOL* viewOnly) {
+    if (!viewOnly)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *viewOnly = 0;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetActiveEditObject(IDispatch** object) {
+    if (!object)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *object = nullptr;
+    return S_OK;
+}
+
+// ---- IModelDoc2: identity and state ----
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetKindCode(LONG* code) {
+    if (!code)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *code = LONG(kind_) - 1;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SetTitle(BSTR title) {
+    if (!open_ || !path_.empty() || InText(title).empty())
+        return this->Log("SetTitle", open_ && path_.empty() ? E_INVALIDARG : E_FAIL, title);
+    title_ = InText(title);
+    return this->Log("SetTitle", S_OK, title);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetSaveFlag(VARIANT_BOOL* modified) {
+    if (!modified)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *modified = modified_ ? 1 : 0;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SetBlockingState(LONG state) {
+    if (!open_)
+        return this->Log("SetBlockingState", E_FAIL, state);
+    if (state != 2 && state != 3)
+        return this->Log("SetBlockingState", E_INVALIDARG, state);
+    blocking_ = state;
+    return this->Log("SetBlockingState", S_OK, state);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::ResetBlockingState() {
+    if (!open_)
+        return this->Log("ResetBlockingState", E_FAIL);
+    blocking_ = 0;
+    return this->Log("ResetBlockingState", S_OK);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetBlockingState(LONG* state) {
+    if (!state)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *state = blocking_;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetNext(IModelDoc2** next) {
+    if (!next)
+        return E_POINTER;
+    if (!open_ || !application_)
+        return E_FAIL;
+    return HandOut(application_->NextDocument(this), next);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetExtension(IDocExtension** extension) {
+    return open_ ? HandOut(static_cast<IDocExtension*>(extension_.Get()), extension) : E_FAIL;
+}
+
+// ---- configurations ----
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetConfigurationManager(IConfigurationManager** manager) {
+    return open_ ? HandOut(static_cast<IConfigurationManager*>(configurationManager_.Get()), manager)
+                 : E_FAIL;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetActiveConfiguration(IConfiguration** configuration) {
+    return open_ ? HandOut(static_cast<IConfiguration*>(FindConfiguration(active_)), configuration) : E_FAIL;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetConfigurationCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *count = LONG(configurations_.size());
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetConfigurationNames(VARIANT* names) {
+    if (!names)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    VariantClear(names);
+    TextsToVariant(ConfigurationNames(), names);
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::AddConfiguration(BSTR name, BSTR comment, BSTR alternateName, LONG options,
+                                                IConfiguration** configuration) {
+    if (!open_)
+        return this->Log("AddConfiguration", E_FAIL, name, options);
+    return configurationManager_->AddConfiguration(name, comment, alternateName, options, nullptr, nullptr,
+                                                   configuration);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::ShowConfiguration(BSTR name, VARIANT_BOOL* shown) {
+    if (!open_)
+        return this->Log("ShowConfiguration", E_FAIL, name);
+    if (!FindConfiguration(InText(name))) {
+        if (shown)
+            *shown = 0;
+        return this->Log("ShowConfiguration", S_OK, name);
+    }
+    active_ = InText(name);
+    if (shown)
+        *shown = 1;
+    this->Log("ShowConfiguration", S_OK, name);
+    FireDocumentEvent(event::kRegenerationPre);
+    FireDocumentEvent(event::kRegenerationPost);
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetConfigurationByName(BSTR name, IConfiguration** configuration) {
+    return open_ ? HandOut(static_cast<IConfiguration*>(FindConfiguration(InText(name))), configuration)
+                 : E_FAIL;
+}
+
+// ---- properties and references ----
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetSummaryInfo(LONG field, BSTR* text) {
+    if (!text)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    if (field < 0 || field >= LONG(summary_.size()))
+        return E_INVALIDARG;
+    return TextOut(summary_[std::size_t(field)], text);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SetSummaryInfo(LONG field, BSTR text) {
+    if (!open_)
+        return this->Log("SetSummaryInfo", E_FAIL, field, text);
+    if (field < 0 || field >= LONG(summary_.size()))
+        return this->Log("SetSummaryInfo", E_INVALIDARG, field, text);
+    summary_[std::size_t(field)] = InText(text);
+    modified_ = true;
+    return this->Log("SetSummaryInfo", S_OK, field, text);
+}
+
+template <class Chain>
+std::vector<CustomProperty>* DocumentObject<Chain>::PropertyList(const std::wstring& configuration) {
+    if (configuration.empty())
+        return &properties_;
+    Configuration* found = FindConfiguration(configuration);
+    return found ? &found->Data().properties : nullptr;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetCustomPropertyCount(BSTR configuration, LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    std::vector<CustomProperty>* list = PropertyList(InText(configuration));
+    if (!list)
+        return E_INVALIDARG;
+    *count = LONG(list->size());
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetCustomPropertyNames(BSTR configuration, VARIANT* names) {
+    if (!names)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    std::vector<CustomProperty>* list = PropertyList(InText(configuration));
+    if (!list)
+        return E_INVALIDARG;
+    std::vector<std::wstring> texts;
+    for (const CustomProperty& property : *list)
+        texts.push_back(property.name);
+    VariantClear(names);
+    TextsToVariant(texts, names);
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetCustomPropertyType(BSTR configuration, BSTR name, LONG* type) {
+    if (!type)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    std::vector<CustomProperty>* list = PropertyList(InText(configuration));
+    if (!list)
+        return E_INVALIDARG;
+    for (const CustomProperty& property : *list)
+        if (property.name == InText(name)) {
+            *type = property.type;
+            return S_OK;
+        }
+    return E_INVALIDARG;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetCustomPropertyValue(BSTR configuration, BSTR name, BSTR* value) {
+    if (!value)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    std::vector<CustomProperty>* list = PropertyList(InText(configuration));
+    if (!list)
+        return E_INVALIDARG;
+    for (const CustomProperty& property : *list)
+        if (property.name == InText(name))
+            return TextOut(property.value, value);
+    return E_INVALIDARG;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::AddCustomProperty(BSTR configuration, BSTR name, LONG type, BSTR value,
+                                                 VARIANT_BOOL* added) {
+    if (!open_)
+        return this->Log("AddCustomProperty", E_FAIL, configuration, name, type, value);
+    std::vector<CustomProperty>* list = PropertyList(InText(configuration));
+    bool knownType = type == property_type::kUnknown || type == property_type::kNumber ||
+                     type == property_type::kYesNo || type == property_type::kText ||
+                     type == property_type::kDate;
+    if (!list || InText(name).empty() || !knownType)
+        return this->Log("AddCustomProperty", E_INVALIDARG, configuration, name, type, value);
+    auto found = std::find_if(list->begin(), list->end(),
+                              [&](const CustomProperty& property) { return property.name == InText(name); });
+    CustomProperty property{InText(name), type, InText(value)};
+    if (found != list->end())
+        *found = property;
+    else
+        list->push_back(property);
+    modified_ = true;
+    if (added)
+        *added = 1;
+    return this->Log("AddCustomProperty", S_OK, configuration, name, type, value);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetReferenceCount(VARIANT_BOOL, VARIANT_BOOL, LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *count = LONG(2 * references_.size());
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetExternalReferences(BSTR, LONG* count, VARIANT* names, VARIANT* modelPaths,
+                                                     VARIANT* componentNames, VARIANT* featureNames,
+                                                     VARIANT* dataTexts, VARIANT* states,
+                                                     VARIANT* configurations) {
+    if (!count || !names || !modelPaths || !componentNames || !featureNames || !dataTexts || !states ||
+        !configurations)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    std::vector<std::wstring> name, model, component, feature, data, configuration;
+    std::vector<LONG> state;
+    for (const ExternalReference& reference : references_) {
+        name.push_back(reference.name);
+        model.push_back(reference.modelPath);
+        component.push_back(reference.componentName);
+        feature.push_back(reference.featureName);
+        data.push_back(reference.dataText);
+        state.push_back(reference.state);
+        configuration.push_back(reference.configuration);
+    }
+    *count = LONG(references_.size());
+    for (VARIANT* out : {names, modelPaths, componentNames, featureNames, dataTexts, states, configurations})
+        VariantClear(out);
+    TextsToVariant(name, names);
+    TextsToVariant(model, modelPaths);
+    TextsToVariant(component, componentNames);
+    TextsToVariant(feature, featureNames);
+    TextsToVariant(data, dataTexts);
+    LongsToVariant(state, states);
+    TextsToVariant(configuration, configurations);
+    return S_OK;
+}
+
+// ---- preferences ----
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) {
+    if (!on)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *on = preferences_.Toggle(id) ? 1 : 0;
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SetUserPreferenceToggle(LONG id, VARIANT_BOOL on, VARIANT_BOOL* done) {
+    if (!open_)
+        return this->Log("SetUserPreferenceToggle", E_FAIL, id, LONG(on));
+    preferences_.SetToggle(id, on != 0);
+    if (done)
+        *done = 1;
+    return this->Log("SetUserPreferenceToggle", S_OK, id, LONG(on));
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetUserPreferenceIntegerValue(LONG id, LONG* value) {
+    if (!value)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *value = preferences_.Integer(id);
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SetUserPreferenceIntegerValue(LONG id, LONG value, VARIANT_BOOL* done) {
+    if (!open_)
+        return this->Log("SetUserPreferenceIntegerValue", E_FAIL, id, value);
+    preferences_.SetInteger(id, value);
+    if (done)
+        *done = 1;
+    return this->Log("SetUserPreferenceIntegerValue", S_OK, id, value);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetUserPreferenceDoubleValue(LONG id, double* value) {
+    if (!value)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *value = preferences_.Double(id);
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) {
+    if (!open_)
+        return this->Log("SetUserPreferenceDoubleValue", E_FAIL, id, value);
+    preferences_.SetDouble(id, value);
+    if (done)
+        *done = 1;
+    return this->Log("SetUserPreferenceDoubleValue", S_OK, id, value);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetUserPreferenceStringValue(LONG id, LONG, BSTR* value) {
+    return open_ ? TextOut(preferences_.Text(id), value) : E_FAIL;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SetUserPreferenceStringValue(LONG id, LONG selector, BSTR value,
+                                                            VARIANT_BOOL* done) {
+    if (!open_)
+        return this->Log("SetUserPreferenceStringValue", E_FAIL, id, selector, value);
+    preferences_.SetText(id, InText(value));
+    if (done)
+        *done = 1;
+    return this->Log("SetUserPreferenceStringValue", S_OK, id, selector, value);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetUserUnit(LONG kind, IUserUnit** unit) {
+    if (!unit)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    if (kind != 0 && kind != 1)
+        return E_INVALIDARG;
+    kv::ComPtr<UserUnit>& slot = units_[std::size_t(kind)];
+    if (!slot)
+        slot.Attach(new UserUnit(kind == 0 ? UnitKind::Length : UnitKind::Angle, &preferences_));
+    return HandOut(static_cast<IUserUnit*>(slot.Get()), unit);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetUserUnitDispatch(LONG kind, IDispatch** unit) {
+    if (!unit)
+        return E_POINTER;
+    IUserUnit* typed = nullptr;
+    HRESULT hr = GetUserUnit(kind, &typed);
+    if (SUCCEEDED(hr))
+        *unit = typed;
+    return hr;
+}
+
+// ---- features ----
+
+template <class Chain> HRESULT DocumentObject<Chain>::FirstFeature(IFeature** feature) {
+    if (!feature)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    return HandOut(features_.empty() ? nullptr : static_cast<IFeature*>(features_.front().Get()), feature);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetFeatureCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *count = LONG(features_.size());
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::FeatureByPositionReverse(LONG position, IFeature** feature) {
+    if (!feature)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    if (position < 0 || position >= LONG(features_.size()))
+        return E_INVALIDARG;
+    return HandOut(static_cast<IFeature*>(features_[features_.size() - 1 - std::size_t(position)].Get()),
+                   feature);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::FeatureByName(BSTR name, IFeature** feature) {
+    if (!feature)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    return HandOut(static_cast<IFeature*>(FindFeature(InText(name))), feature);
+}
+
+// ---- selection ----
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetSelectionManager(ISelectionManager** manager) {
+    return open_ ? HandOut(static_cast<ISelectionManager*>(selectionManager_.Get()), manager) : E_FAIL;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::ClearSelection() {
+    if (!open_)
+        return this->Log("ClearSelection", E_FAIL);
+    this->Log("ClearSelection", S_OK);
+    if (!selection_.empty()) {
+        selection_.clear();
+        SelectionChanged();
+    }
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SelectByName(BSTR name, BSTR typeText, double x, double y, double z,
+                                            VARIANT_BOOL append, VARIANT_BOOL* selected) {
+    return SelectByID(name, typeText, x, y, z, append, 0, nullptr, 0, selected);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, double, double,
+                                          VARIANT_BOOL append, LONG mark, IDispatch*, LONG,
+                                          VARIANT_BOOL* selected) {
+    if (!open_)
+        return this->Log("SelectByID", E_FAIL, name, typeText);
+    LONG type = FeatureSelectionType(InText(typeText));
+    Feature* feature = type ? FindFeature(InText(name)) : nullptr;
+    bool done = feature && SelectObject(static_cast<IFeature*>(feature), type, append != 0, mark);
+    if (selected)
+        *selected = done ? 1 : 0;
+    return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::ClearAllHighlights(LONG option) {
+    return this->Log("ClearAllHighlights", open_ ? S_OK : E_FAIL, option);
+}
+
+// ---- views ----
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetFirstModelView(IModelView** view) {
+    if (!view)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    return HandOut(views_.empty() ? nullptr : static_cast<IModelView*>(views_.front().Get()), view);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetActiveView(IModelView** view) {
+    if (!view)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    return HandOut(static_cast<IModelView*>(activeView_), view);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::CreateNewWindow(IModelView** view) {
+    if (!open_)
+        return this->Log("CreateNewWindow", E_FAIL);
+    this->Log("CreateNewWindow", S_OK);
+    CreateView();
+    if (view)
+        HandOut(static_cast<IModelView*>(activeView_), view);
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetModelViewCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *count = LONG(std::size(kStandardViews) + namedViews_.size());
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetModelViewNames(VARIANT* names) {
+    if (!names)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    std::vector<std::wstring> texts(std::begin(kStandardViews), std::end(kStandardViews));
+    for (const NamedView& view : namedViews_)
+        texts.push_back(view.name);
+    VariantClear(names);
+    TextsToVariant(texts, names);
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::ShowNamedView(BSTR name, LONG viewId) {
+    if (!open_)
+        return this->Log("ShowNamedView", E_FAIL, name, viewId);
+    std::wstring wanted = InText(name);
+    std::array<double, 9> rotation;
+    bool found = false;
+    for (LONG id = 1; id <= 9 && !wanted.empty(); ++id)
+        if (wanted == kStandardViews[id])
+            found = StandardRotation(id, &rotation);
+    for (const NamedView& view : namedViews_)
+        if (!found && view.name == wanted) {
+            std::copy_n(view.orientation.begin(), 9, rotation.begin());
+            found = true;
+        }
+    if (!found && wanted.empty())
+        found = StandardRotation(viewId, &rotation);
+    if (!found)
+        return this->Log("ShowNamedView", E_INVALIDARG, name, viewId);
+    this->Log("ShowNamedView", S_OK, name, viewId);
+    if (activeView_)
+        activeView_->SetRotation(rotation);
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SaveNamedView(BSTR name) {
+    std::wstring wanted = InText(name);
+    if (!open_)
+        return this->Log("SaveNamedView", E_FAIL, name);
+    if (wanted.empty() || wanted.front() == L'*')
+        return this->Log("SaveNamedView", E_INVALIDARG, name);
+    NamedView view;
+    view.name = wanted;
+    if (activeView_) {
+        VARIANT orientation;
+        VariantInit(&orientation);
+        activeView_->get_Orientation(&orientation);
+        std::vector<double> values;
+        VariantToDoubles(orientation, &values);
+        VariantClear(&orientation);
+        std::copy_n(values.begin(), std::min<std::size_t>(values.size(), 16), view.orientation.begin());
+    } else {
+        view.orientation = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    }
+    auto found = std::find_if(namedViews_.begin(), namedViews_.end(),
+                              [&](const NamedView& existing) { return existing.name == wanted; });
+    if (found != namedViews_.end())
+        *found = view;
+    else
+        namedViews_.push_back(view);
+    modified_ = true;
+    return this->Log("SaveNamedView", S_OK, name);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::DeleteNamedView(BSTR name) {
+    if (!open_)
+        return this->Log("DeleteNamedView", E_FAIL, name);
+    auto found = std::find_if(namedViews_.begin(), namedViews_.end(),
+                              [&](const NamedView& view) { return view.name == InText(name); });
+    if (found == namedViews_.end())
+        return this->Log("DeleteNamedView", E_INVALIDARG, name);
+    namedViews_.erase(found);
+    modified_ = true;
+    return this->Log("DeleteNamedView", S_OK, name);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::RedrawDocument() {
+    if (!open_)
+        return this->Log("RedrawDocument", E_FAIL);
+    this->Log("RedrawDocument", S_OK);
+    std::vector<kv::ComPtr<ModelView>> views = views_;
+    for (const kv::ComPtr<ModelView>& view : views)
+        view->Redraw(1);
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::RefreshGraphics() {
+    return RedrawDocument();
+}
+
+// ---- regeneration, notification, files ----
+
+template <class Chain> HRESULT DocumentObject<Chain>::Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
+    if (!open_)
+        return this->Log("Rebuild", E_FAIL, LONG(topOnly));
+    this->Log("Rebuild", S_OK, LONG(topOnly));
+    FireDocumentEvent(event::kRegenerationPre);
+    FireDocumentEvent(event::kRegenerationPost);
+    if (done)
+        *done = 1;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
+    return Rebuild(topOnly, done);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::NotifyDocument() {
+    return this->Log("NotifyDocument", open_ ? S_OK : E_FAIL);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::Resync() {
+    return this->Log("Resync", open_ ? S_OK : E_FAIL);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::WriteTo(const std::wstring& path, LONG* errors) {
+    FileError error;
+    if (!WriteDocumentFile(path, Data(), &error)) {
+        if (errors)
+            *errors = error.code ? error.code : open_error::kGeneric;
+        return E_FAIL;
+    }
+    if (errors)
+        *errors = 0;
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::Save(LONG options, LONG* errors, LONG* warnings, VARIANT_BOOL* saved) {
+    if (!open_ || path_.empty() || readOnly_) {
+        if (errors)
+            *errors = open_error::kGeneric;
+        return this->Log("Save", E_FAIL, options);
+    }
+    FireDocumentEvent(event::kFileSavePre);
+    HRESULT hr = WriteTo(path_, errors);
+    if (warnings)
+        *warnings = 0;
+    if (saved)
+        *saved = SUCCEEDED(hr) ? 1 : 0;
+    this->Log("Save", hr, options);
+    if (SUCCEEDED(hr)) {
+        modified_ = false;
+        FireDocumentEvent(event::kFileSavePost);
+    }
+    return hr;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LONG* errors, LONG* warnings,
+                                      VARIANT_BOOL* saved) {
+    std::wstring target = InText(path);
+    DocumentKind kind;
+    if (!open_ || target.empty() || !KindFromPath(target, &kind) || kind != kind_ ||
+        !SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind_))), KindExtension(kind_))) {
+        if (errors)
+            *errors = open_error::kGeneric;
+        return this->Log("SaveAs", open_ ? E_INVALIDARG : E_FAIL, path, version, options);
+    }
+    FireDocumentEvent(event::kFileSavePre);
+    HRESULT hr = WriteTo(target, errors);
+    if (warnings)
+        *warnings = 0;
+    if (saved)
+        *saved = SUCCEEDED(hr) ? 1 : 0;
+    this->Log("SaveAs", hr, path, version, options);
+    if (FAILED(hr))
+        return hr;
+    path_ = target;
+    std::size_t slash = target.find_last_of(L'/');
+    title_ = slash == std::wstring::npos ? target : target.substr(slash + 1);
+    readOnly_ = false;
+    modified_ = false;
+    FireDocumentEvent(event::kFileSavePost);
+    if (open_)
+        events_.Point().Fire(event::kFileSaveAsNotify, LONG(0), path_.c_str());
+    return S_OK;
+}
+
+// ---- stored files ----
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetItemCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *count = LONG(items_.size());
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetItemPaths(VARIANT* paths) {
+    if (!paths)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    std::vector<std::wstring> names;
+    for (const StoredItem& item : items_)
+        names.push_back(item.name);
+    VariantClear(paths);
+    TextsToVariant(names, paths);
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::AddItem(BSTR path, LONG option, VARIANT_BOOL* added) {
+    if (!open_)
+        return this->Log("AddItem", E_FAIL, path, option);
+    std::wstring source = InText(path);
+    std::size_t slash = source.find_last_of(L'/');
+    std::wstring name = slash == std::wstring::npos ? source : source.substr(slash + 1);
+    std::string narrow = kv::ToUtf8(source);
+    struct stat status;
+    bool readable = !name.empty() && ::stat(narrow.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                    std::uintmax_t(status.st_size) <= kMaxItemBytes;
+    std::ifstream file(narrow, std::ios::binary);
+    if (!readable || !file) {
+        if (added)
+            *added = 0;
+        return this->Log("AddItem", S_OK, path, option);
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    auto found = std::find_if(items_.begin(), items_.end(),
+                              [&](const StoredItem& item) { return SameNoCase(item.name, name); });
+    if (found != items_.end())
+        items_.erase(found);
+    items_.push_back({name, bytes.str()});
+    modified_ = true;
+    if (added)
+        *added = 1;
+    return this->Log("AddItem", S_OK, path, option);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) {
+    if (!open_)
+        return this->Log("RemoveItem", E_FAIL, pathOrName);
+    std::wstring wanted = InText(pathOrName);
+    std::size_t slash = wanted.find_last_of(L'/');
+    if (slash != std::wstring::npos)
+        wanted = wanted.substr(slash + 1);
+    auto found = std::find_if(items_.begin(), items_.end(), [&](const StoredItem& item) {
+        return !wanted.empty() && SameNoCase(item.name, wanted);
+    });
+    bool done = found != items_.end();
+    if (done) {
+        items_.erase(found);
+        modified_ = true;
+    }
+    if (removed)
+        *removed = done ? 1 : 0;
+    return this->Log("RemoveItem", S_OK, pathOrName);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetLengthUnitCode(LONG* code) {
+    if (!code)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *code = preferences_.Integer(kPrefLengthUnit);
+    return S_OK;
+}
+
+template class DocumentObject<IPartDoc>;
+template class DocumentObject<IAssemblyDoc>;
+template class DocumentObject<IDrawingDoc>;
+
+} // namespace kv::host

@@ -1,0 +1,184 @@
+// The document object of each kind: one class template over the kind's chain (IPartDoc,
+// IAssemblyDoc, IDrawingDoc), instantiated once per kind in DocumentObject.cpp.
+#pragma once
+
+#include "host/api/IAssemblyDoc.h"
+#include "host/api/IDrawingDoc.h"
+#include "host/api/IPartDoc.h"
+#include "host/model/Configuration.h"
+#include "host/model/DocExtension.h"
+#include "host/model/Document.h"
+#include "host/model/EventSource.h"
+#include "host/model/Feature.h"
+#include "host/model/HostObject.h"
+#include "host/model/ModelView.h"
+#include "host/model/SelectionManager.h"
+#include "host/model/UserUnit.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kv::host {
+
+class Application;
+
+/// Makes the document object of `data.kind` with one reference, owned by the caller.
+Document* CreateDocument(Application* application, DocumentData data, std::wstring path, std::wstring title,
+                         bool readOnly, bool visible);
+
+template <class Chain> class DocumentObject final : public HostObject<Chain>, public Document {
+public:
+    DocumentObject(Application* application, DocumentData data, std::wstring path, std::wstring title,
+                   bool readOnly, bool visible);
+
+    // Document
+    IModelDoc2* Interface() override { return this; }
+    DocumentKind Kind() const override { return kind_; }
+    std::wstring Title() const override { return title_; }
+    Preferences& DocumentPreferences() override { return preferences_; }
+    std::wstring ActiveConfigurationName() const override { return active_; }
+    std::vector<std::wstring> ConfigurationNames() const override;
+    bool RenameConfiguration(const std::wstring& from, const std::wstring& to) override;
+    Configuration* FindConfiguration(const std::wstring& name) const override;
+    std::vector<Configuration*> Configurations() const override;
+    Configuration* AddConfiguration(ConfigurationData data) override;
+    bool IsFeatureNameFree(const std::wstring& name, const Feature* except) const override;
+    Feature* NextSibling(const Feature* feature) const override;
+    bool SelectObject(IDispatch* object, LONG type, bool append, LONG mark) override;
+    bool DeselectObject(IDispatch* object) override;
+    std::vector<SelectionItem>& Selection() override { return selection_; }
+    void SelectionChanged() override;
+    void FireDocumentEvent(DISPID id) override;
+    void MarkModified() override { modified_ = true; }
+    std::wstring PathName() const override { return path_; }
+    bool Visible() const override { return visible_; }
+    void CreateView() override;
+    void Close(bool notify) override;
+    DocumentData Data() const override;
+
+    // IModelDoc
+    HRESULT GetType(LONG* type) override;
+    HRESULT GetTitle(BSTR* title) override;
+    HRESULT GetPathName(BSTR* path) override;
+    HRESULT get_Visible(VARIANT_BOOL* visible) override;
+    HRESULT put_Visible(VARIANT_BOOL visible) override;
+    HRESULT IsOpenedReadOnly(VARIANT_BOOL* readOnly) override;
+    HRESULT IsOpenedViewOnly(VARIANT_BOOL* viewOnly) override;
+    HRESULT GetActiveEditObject(IDispatch** object) override;
+
+    // IModelDoc2
+    HRESULT GetKindCode(LONG* code) override;
+    HRESULT SetTitle(BSTR title) override;
+    HRESULT GetSaveFlag(VARIANT_BOOL* modified) override;
+    HRESULT SetBlockingState(LONG state) override;
+    HRESULT ResetBlockingState() override;
+    HRESULT GetBlockingState(LONG* state) override;
+    HRESULT GetNext(IModelDoc2** next) override;
+    HRESULT GetExtension(IDocExtension** extension) override;
+    HRESULT GetConfigurationManager(IConfigurationManager** manager) override;
+    HRESULT GetActiveConfiguration(IConfiguration** configuration) override;
+    HRESULT GetConfigurationCount(LONG* count) override;
+    HRESULT GetConfigurationNames(VARIANT* names) override;
+    HRESULT AddConfiguration(BSTR name, BSTR comment, BSTR alternateName, LONG options,
+                             IConfiguration** configuration) override;
+    HRESULT ShowConfiguration(BSTR name, VARIANT_BOOL* shown) override;
+    HRESULT GetConfigurationByName(BSTR name, IConfiguration** configuration) override;
+    HRESULT GetSummaryInfo(LONG field, BSTR* text) override;
+    HRESULT SetSummaryInfo(LONG field, BSTR text) override;
+    HRESULT GetCustomPropertyCount(BSTR configuration, LONG* count) override;
+    HRESULT GetCustomPropertyNames(BSTR configuration, VARIANT* names) override;
+    HRESULT GetCustomPropertyType(BSTR configuration, BSTR name, LONG* type) override;
+    HRESULT GetCustomPropertyValue(BSTR configuration, BSTR name, BSTR* value) override;
+    HRESULT AddCustomProperty(BSTR configuration, BSTR name, LONG type, BSTR value,
+                              VARIANT_BOOL* added) override;
+    HRESULT GetReferenceCount(VARIANT_BOOL first, VARIANT_BOOL second, LONG* count) override;
+    HRESULT GetExternalReferences(BSTR documentPath, LONG* count, VARIANT* names, VARIANT* modelPaths,
+                                  VARIANT* componentNames, VARIANT* featureNames, VARIANT* dataTexts,
+                                  VARIANT* states, VARIANT* configurations) override;
+    HRESULT GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) override;
+    HRESULT SetUserPreferenceToggle(LONG id, VARIANT_BOOL on, VARIANT_BOOL* done) override;
+    HRESULT GetUserPreferenceIntegerValue(LONG id, LONG* value) override;
+    HRESULT SetUserPreferenceIntegerValue(LONG id, LONG value, VARIANT_BOOL* done) override;
+    HRESULT GetUserPreferenceDoubleValue(LONG id, double* value) override;
+    HRESULT SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) override;
+    HRESULT GetUserPreferenceStringValue(LONG id, LONG selector, BSTR* value) override;
+    HRESULT SetUserPreferenceStringValue(LONG id, LONG selector, BSTR value, VARIANT_BOOL* done) override;
+    HRESULT GetUserUnit(LONG kind, IUserUnit** unit) override;
+    HRESULT GetUserUnitDispatch(LONG kind, IDispatch** unit) override;
+    HRESULT FirstFeature(IFeature** feature) override;
+    HRESULT GetFeatureCount(LONG* count) override;
+    HRESULT FeatureByPositionReverse(LONG position, IFeature** feature) override;
+    HRESULT GetSelectionManager(ISelectionManager** manager) override;
+    HRESULT ClearSelection() override;
+    HRESULT SelectByName(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
+                         VARIANT_BOOL* selected) override;
+    HRESULT GetFirstModelView(IModelView** view) override;
+    HRESULT GetActiveView(IModelView** view) override;
+    HRESULT CreateNewWindow(IModelView** view) override;
+    HRESULT GetModelViewCount(LONG* count) override;
+    HRESULT GetModelViewNames(VARIANT* names) override;
+    HRESULT ShowNamedView(BSTR name, LONG viewId) override;
+    HRESULT SaveNamedView(BSTR name) override;
+    HRESULT DeleteNamedView(BSTR name) override;
+    HRESULT RedrawDocument() override;
+    HRESULT RefreshGraphics() override;
+    HRESULT Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) override;
+    HRESULT ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) override;
+    HRESULT NotifyDocument() override;
+    HRESULT Resync() override;
+    HRESULT Save(LONG options, LONG* errors, LONG* warnings, VARIANT_BOOL* saved) override;
+    HRESULT SaveAs(BSTR path, LONG version, LONG options, LONG* errors, LONG* warnings,
+                   VARIANT_BOOL* saved) override;
+    HRESULT GetItemCount(LONG* count) override;
+    HRESULT GetItemPaths(VARIANT* paths) override;
+    HRESULT AddItem(BSTR path, LONG option, VARIANT_BOOL* added) override;
+    HRESULT RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) override;
+    HRESULT GetLengthUnitCode(LONG* code) override;
+    HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append, LONG mark,
+                       IDispatch* callout, LONG option, VARIANT_BOOL* selected) override;
+    HRESULT ClearAllHighlights(LONG option) override;
+
+    /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
+    HRESULT FeatureByName(BSTR name, IFeature** feature);
+
+private:
+    ~DocumentObject() override;
+    HRESULT QueryOther(REFIID iid, void** object) override { return events_.Query(iid, object); }
+
+    /// Any feature of the tree with that name (null when none).
+    Feature* FindFeature(const std::wstring& name) const;
+    /// The property list of a configuration ("" = the file's own); null for an unknown one.
+    std::vector<CustomProperty>* PropertyList(const std::wstring& configuration);
+    HRESULT WriteTo(const std::wstring& path, LONG* errors);
+
+    Application* application_;
+    bool open_ = true;
+    DocumentKind kind_;
+    std::wstring path_;
+    std::wstring title_;
+    bool readOnly_;
+    bool visible_;
+    LONG blocking_ = 0;
+    bool modified_ = false;
+    std::vector<kv::ComPtr<Configuration>> configurations_;
+    std::wstring active_;
+    std::vector<CustomProperty> properties_;
+    std::array<std::wstring, 8> summary_;
+    std::vector<ExternalReference> references_;
+    std::vector<NamedView> namedViews_;
+    std::vector<StoredItem> items_;
+    std::string unknown_;
+    Preferences preferences_{PreferenceScope::Document};
+    std::vector<kv::ComPtr<Feature>> features_;
+    std::vector<SelectionItem> selection_;
+    std::vector<kv::ComPtr<ModelView>> views_;
+    ModelView* activeView_ = nullptr;
+    kv::ComPtr<DocExtension> extension_;
+    kv::ComPtr<ConfigurationManager> configurationManager_;
+    kv::ComPtr<SelectionManager> selectionManager_;
+    std::array<kv::ComPtr<UserUnit>, 2> units_;
+    EventSource events_;
+};
+
+} // namespace kv::host

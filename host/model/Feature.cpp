@@ -1,0 +1,363 @@
+#include "host/model/Feature.h"
+
+#include "host/model/Document.h"
+#include "host/model/VariantArrays.h"
+#include "platform/com/Bstr.h"
+
+#include <algorithm>
+
+namespace kv::host {
+
+namespace {
+/// The host's entity type code of a feature.
+constexpr LONG kFeatureEntityType = 5;
+} // namespace
+
+Feature::Feature(Document* document, Feature* parent, const FeatureData& data)
+    : HostObject("feature"), document_(document), parent_(parent), typeName_(data.typeName), name_(data.name),
+      description_(data.description), suppressedIn_(data.suppressedIn), locked_(data.locked),
+      frozen_(data.frozen), unknown_(data.unknown) {
+    for (const FeatureData& child : data.children) {
+        kv::ComPtr<Feature> sub;
+        sub.Attach(new Feature(document, this, child));
+        children_.push_back(sub);
+    }
+}
+
+FeatureData Feature::Data() const {
+    FeatureData data;
+    data.typeName = typeName_;
+    data.name = name_;
+    data.description = description_;
+    data.suppressedIn = suppressedIn_;
+    data.locked = locked_;
+    data.frozen = frozen_;
+    data.unknown = unknown_;
+    for (const kv::ComPtr<Feature>& child : children_)
+        data.children.push_back(child->Data());
+    return data;
+}
+
+bool Feature::IsSuppressedIn(const std::wstring& configuration) const {
+    return std::find(suppressedIn_.begin(), suppressedIn_.end(), configuration) != suppressedIn_.end();
+}
+
+void Feature::CopySuppression(const std::wstring& from, const std::wstring& to) {
+    if (IsSuppressedIn(from) && !IsSuppressedIn(to))
+        suppressedIn_.push_back(to);
+    for (const kv::ComPtr<Feature>& child : children_)
+        child->CopySuppression(from, to);
+}
+
+void Feature::RenameConfiguration(const std::wstring& from, const std::wstring& to) {
+    std::replace(suppressedIn_.begin(), suppressedIn_.end(), from, to);
+    for (const kv::ComPtr<Feature>& child : children_)
+        child->RenameConfiguration(from, to);
+}
+
+void Feature::Detach() {
+    document_ = nullptr;
+    for (const kv::ComPtr<Feature>& child : children_)
+        child->Detach();
+}
+
+HRESULT Feature::Flag(bool value, VARIANT_BOOL* out) const {
+    if (!out)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *out = value ? 1 : 0;
+    return S_OK;
+}
+
+// ---- IEntity ----
+
+HRESULT Feature::GetType(LONG* type) {
+    if (!type)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *type = kFeatureEntityType;
+    return S_OK;
+}
+
+HRESULT Feature::GetSelectionType(LONG* type) {
+    if (!type)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *type = selection_type::kBodyFeature;
+    return S_OK;
+}
+
+HRESULT Feature::Select(VARIANT_BOOL append, LONG mark, VARIANT_BOOL* selected) {
+    if (!document_)
+        return Log("Select", E_FAIL, LONG(append), mark);
+    bool done = document_->SelectObject(this, selection_type::kBodyFeature, append != 0, mark);
+    if (selected)
+        *selected = done ? 1 : 0;
+    return Log("Select", S_OK, LONG(append), mark);
+}
+
+HRESULT Feature::SelectWithData(VARIANT_BOOL append, IDispatch*, VARIANT_BOOL* selected) {
+    return Select(append, 0, selected);
+}
+
+HRESULT Feature::DeSelect(VARIANT_BOOL* done) {
+    if (!document_)
+        return E_FAIL;
+    bool removed = document_->DeselectObject(this);
+    if (done)
+        *done = removed ? 1 : 0;
+    return Log("DeSelect", S_OK);
+}
+
+HRESULT Feature::AttachTextItem(LONG, LONG, IDispatch*, LONG* index) {
+    if (!document_)
+        return E_FAIL;
+    if (index)
+        *index = 0;
+    return Log("AttachTextItem", S_OK);
+}
+
+HRESULT Feature::GetComponent(IDispatch** component) {
+    if (!component)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *component = nullptr;
+    return S_OK;
+}
+
+HRESULT Feature::GetFeature(IFeature** feature) {
+    if (!document_)
+        return E_FAIL;
+    return HandOut(static_cast<IFeature*>(this), feature);
+}
+
+HRESULT Feature::DefineAttribute(BSTR name, LONG* id) {
+    if (!id)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *id = DefineAttributeName(InText(name));
+    return Log("DefineAttribute", S_OK, name);
+}
+
+HRESULT Feature::SetAttributeText(LONG id, BSTR text) {
+    if (!document_)
+        return E_FAIL;
+    return Log("SetAttributeText", attributes_.Set(id, InText(text)) ? S_OK : E_INVALIDARG, id, text);
+}
+
+HRESULT Feature::GetAttributeText(LONG id, BSTR* text) {
+    if (!text)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    std::wstring value;
+    if (!attributes_.Get(id, &value))
+        return S_FALSE;
+    return TextOut(value, text);
+}
+
+HRESULT Feature::RemoveAttribute(LONG id, VARIANT_BOOL* removed) {
+    if (!document_)
+        return E_FAIL;
+    bool done = attributes_.Remove(id);
+    if (removed)
+        *removed = done ? 1 : 0;
+    return Log("RemoveAttribute", S_OK, id);
+}
+
+HRESULT Feature::GetOwner(IDispatch** owner) {
+    if (!document_)
+        return E_FAIL;
+    return HandOut(static_cast<IDispatch*>(document_->Interface()), owner);
+}
+
+HRESULT Feature::GetOwnerText(BSTR* text) {
+    if (!document_)
+        return E_FAIL;
+    return TextOut(document_->Title(), text);
+}
+
+// ---- IFeature ----
+
+HRESULT Feature::get_Name(BSTR* name) {
+    if (!document_)
+        return E_FAIL;
+    return TextOut(name_, name);
+}
+
+HRESULT Feature::put_Name(BSTR name) {
+    if (!document_)
+        return Log("put_Name", E_FAIL, name);
+    std::wstring wanted = InText(name);
+    if (wanted.empty() || !document_->IsFeatureNameFree(wanted, this))
+        return Log("put_Name", E_INVALIDARG, name);
+    if (wanted != name_) {
+        name_ = wanted;
+        document_->MarkModified();
+    }
+    return Log("put_Name", S_OK, name);
+}
+
+HRESULT Feature::GetTypeName(BSTR* typeName) {
+    if (!document_)
+        return E_FAIL;
+    return TextOut(typeName_, typeName);
+}
+
+HRESULT Feature::GetDescription(BSTR* description) {
+    if (!document_)
+        return E_FAIL;
+    return TextOut(description_, description);
+}
+
+HRESULT Feature::GetNextFeature(IFeature** next) {
+    if (!next)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    return HandOut(static_cast<IFeature*>(document_->NextSibling(this)), next);
+}
+
+HRESULT Feature::GetFirstSubFeature(IFeature** sub) {
+    if (!sub)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    return HandOut(children_.empty() ? nullptr : static_cast<IFeature*>(children_.front().Get()), sub);
+}
+
+HRESULT Feature::GetNextSubFeature(IFeature** sub) {
+    if (!sub)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    // Among the sub-features of one parent, the next one; a top-level feature has no next sub-feature.
+    return HandOut(parent_ ? static_cast<IFeature*>(document_->NextSibling(this)) : nullptr, sub);
+}
+
+HRESULT Feature::IsSuppressed(VARIANT_BOOL* suppressed) {
+    if (!document_)
+        return suppressed ? E_FAIL : E_POINTER;
+    return Flag(IsSuppressedIn(document_->ActiveConfigurationName()), suppressed);
+}
+
+bool Feature::Configurations(LONG option, const VARIANT& names, std::vector<std::wstring>* out) const {
+    out->clear();
+    if (option == 0 || option == 1) {
+        out->push_back(document_->ActiveConfigurationName());
+        return true;
+    }
+    if (option == 2) {
+        *out = document_->ConfigurationNames();
+        return true;
+    }
+    if (option != 3 || !VariantToTexts(names, out))
+        return false;
+    std::vector<std::wstring> known = document_->ConfigurationNames();
+    return std::all_of(out->begin(), out->end(), [&](const std::wstring& name) {
+        return std::find(known.begin(), known.end(), name) != known.end();
+    });
+}
+
+HRESULT Feature::IsSuppressedInConfigs(LONG option, LONG count, VARIANT names, VARIANT* states) {
+    if (!states)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    std::vector<std::wstring> configurations;
+    if (!Configurations(option, names, &configurations) ||
+        (option == 3 && LONG(configurations.size()) != count))
+        return E_INVALIDARG;
+    std::vector<VARIANT_BOOL> flags;
+    for (const std::wstring& name : configurations)
+        flags.push_back(IsSuppressedIn(name) ? 1 : 0);
+    VariantClear(states);
+    FlagsToVariant(flags, states);
+    return S_OK;
+}
+
+HRESULT Feature::SetSuppression(LONG action, LONG option, VARIANT names, VARIANT_BOOL* done) {
+    if (!document_)
+        return Log("SetSuppression", E_FAIL, action, option);
+    std::vector<std::wstring> configurations;
+    if (action < 0 || action > 2 || !Configurations(option, names, &configurations))
+        return Log("SetSuppression", E_INVALIDARG, action, option);
+    bool changed = false;
+    for (const std::wstring& name : configurations) {
+        auto found = std::find(suppressedIn_.begin(), suppressedIn_.end(), name);
+        if (action == 0 && found == suppressedIn_.end()) {
+            suppressedIn_.push_back(name);
+            changed = true;
+        } else if (action != 0 && found != suppressedIn_.end()) {
+            suppressedIn_.erase(found);
+            changed = true;
+        }
+    }
+    if (action == 2)
+        for (const kv::ComPtr<Feature>& child : children_)
+            child->SetSuppression(2, option, names, nullptr);
+    if (done)
+        *done = 1;
+    Log("SetSuppression", S_OK, action, option);
+    if (changed) {
+        document_->MarkModified();
+        document_->FireDocumentEvent(27);
+    }
+    return S_OK;
+}
+
+HRESULT Feature::GetErrorCode(LONG* code) {
+    if (!code)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *code = 0;
+    return S_OK;
+}
+
+HRESULT Feature::GetCreateState(LONG* state) {
+    if (!state)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *state = 1;
+    return S_OK;
+}
+
+HRESULT Feature::GetEditState(LONG* state) {
+    if (!state)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *state = 0;
+    return S_OK;
+}
+
+HRESULT Feature::IsLocked(VARIANT_BOOL* locked) {
+    return Flag(locked_, locked);
+}
+HRESULT Feature::IsFrozen(VARIANT_BOOL* frozen) {
+    return Flag(frozen_, frozen);
+}
+HRESULT Feature::IsDerived(VARIANT_BOOL* derived) {
+    return Flag(false, derived);
+}
+HRESULT Feature::get_ExcludedA(VARIANT_BOOL* excluded) {
+    return Flag(false, excluded);
+}
+HRESULT Feature::get_ExcludedB(VARIANT_BOOL* excluded) {
+    return Flag(false, excluded);
+}
+HRESULT Feature::GetFeatureFlag(VARIANT_BOOL* flag) {
+    return Flag(false, flag);
+}
+HRESULT Feature::IsRolledBack(VARIANT_BOOL* rolledBack) {
+    return Flag(false, rolledBack);
+}
+
+} // namespace kv::host

@@ -1,0 +1,92 @@
+// A feature as a generic node of the document's tree.
+#pragma once
+
+#include "host/api/IFeature.h"
+#include "host/model/DocumentData.h"
+#include "host/model/EntityAttributes.h"
+#include "host/model/HostObject.h"
+#include "platform/com/ComPtr.h"
+
+#include <vector>
+
+namespace kv::host {
+
+class Document;
+
+class Feature final : public HostObject<IFeature> {
+public:
+    /// Builds the feature and its sub-features from `data`.
+    Feature(Document* document, Feature* parent, const FeatureData& data);
+
+    /// The feature's content, sub-features included (what a file keeps).
+    FeatureData Data() const;
+    const std::wstring& Name() const { return name_; }
+    const std::vector<kv::ComPtr<Feature>>& Children() const { return children_; }
+    Feature* Parent() const { return parent_; }
+    /// Suppressed in the named configuration.
+    bool IsSuppressedIn(const std::wstring& configuration) const;
+    /// Suppresses the feature (and its sub-features) in `to` wherever it is suppressed in `from`.
+    void CopySuppression(const std::wstring& from, const std::wstring& to);
+    /// Renames a configuration in the suppression list.
+    void RenameConfiguration(const std::wstring& from, const std::wstring& to);
+    /// The document closed: every call answers E_FAIL from now on (sub-features too).
+    void Detach();
+
+    // IEntity
+    HRESULT GetType(LONG* type) override;
+    HRESULT GetSelectionType(LONG* type) override;
+    HRESULT Select(VARIANT_BOOL append, LONG mark, VARIANT_BOOL* selected) override;
+    HRESULT SelectWithData(VARIANT_BOOL append, IDispatch* data, VARIANT_BOOL* selected) override;
+    HRESULT DeSelect(VARIANT_BOOL* done) override;
+    HRESULT AttachTextItem(LONG kind, LONG option, IDispatch* item, LONG* index) override;
+    HRESULT GetComponent(IDispatch** component) override;
+    HRESULT GetFeature(IFeature** feature) override;
+    HRESULT DefineAttribute(BSTR name, LONG* id) override;
+    HRESULT SetAttributeText(LONG id, BSTR text) override;
+    HRESULT GetAttributeText(LONG id, BSTR* text) override;
+    HRESULT RemoveAttribute(LONG id, VARIANT_BOOL* removed) override;
+    HRESULT GetOwner(IDispatch** owner) override;
+    HRESULT GetOwnerText(BSTR* text) override;
+
+    // IFeature
+    HRESULT get_Name(BSTR* name) override;
+    HRESULT put_Name(BSTR name) override;
+    HRESULT GetTypeName(BSTR* typeName) override;
+    HRESULT GetDescription(BSTR* description) override;
+    HRESULT GetNextFeature(IFeature** next) override;
+    HRESULT GetFirstSubFeature(IFeature** sub) override;
+    HRESULT GetNextSubFeature(IFeature** sub) override;
+    HRESULT IsSuppressed(VARIANT_BOOL* suppressed) override;
+    HRESULT IsSuppressedInConfigs(LONG option, LONG count, VARIANT names, VARIANT* states) override;
+    HRESULT SetSuppression(LONG action, LONG option, VARIANT names, VARIANT_BOOL* done) override;
+    HRESULT GetErrorCode(LONG* code) override;
+    HRESULT GetCreateState(LONG* state) override;
+    HRESULT GetEditState(LONG* state) override;
+    HRESULT IsLocked(VARIANT_BOOL* locked) override;
+    HRESULT IsFrozen(VARIANT_BOOL* frozen) override;
+    HRESULT IsDerived(VARIANT_BOOL* derived) override;
+    HRESULT get_ExcludedA(VARIANT_BOOL* excluded) override;
+    HRESULT get_ExcludedB(VARIANT_BOOL* excluded) override;
+    HRESULT GetFeatureFlag(VARIANT_BOOL* flag) override;
+    HRESULT IsRolledBack(VARIANT_BOOL* rolledBack) override;
+
+private:
+    ~Feature() override = default;
+    /// The configurations an option (1 active, 2 all, 3 named) designates; false when bad.
+    bool Configurations(LONG option, const VARIANT& names, std::vector<std::wstring>* out) const;
+    HRESULT Flag(bool value, VARIANT_BOOL* out) const;
+
+    Document* document_;
+    Feature* parent_;
+    std::wstring typeName_;
+    std::wstring name_;
+    std::wstring description_;
+    std::vector<std::wstring> suppressedIn_;
+    bool locked_;
+    bool frozen_;
+    std::string unknown_;
+    std::vector<kv::ComPtr<Feature>> children_;
+    EntityAttributes attributes_;
+};
+
+} // namespace kv::host

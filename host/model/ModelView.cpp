@@ -1,0 +1,186 @@
+#include "host/model/ModelView.h"
+
+#include "host/api/HostEvents.h"
+#include "host/model/VariantArrays.h"
+#include "platform/mfc/window/CWnd.h"
+
+#include <cmath>
+#include <vector>
+
+namespace kv::host {
+
+ModelView::ModelView()
+    : HostObject("model view"), events_(static_cast<IModelView*>(this), DIID_DModelViewEvents) {
+    // A plain headless window: its handle identifies the view to callers that map views by window.
+    window_ =
+        CreateWindowExW(0, L"Static", L"Kelvane view", 0, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+}
+
+ModelView::~ModelView() {
+    if (window_ && IsWindow(window_))
+        DestroyWindow(window_);
+}
+
+void ModelView::Destroy() {
+    if (!live_)
+        return;
+    events_.Point().Fire(event::kViewDestroy);
+    live_ = false;
+    events_.Point().UnadviseAll();
+    if (window_ && IsWindow(window_))
+        DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+void ModelView::FireChanged() {
+    std::vector<double> values(rotation_.begin(), rotation_.end());
+    values.insert(values.end(), translation_.begin(), translation_.end());
+    values.push_back(scale_);
+    VARIANT argument;
+    DoublesToVariant(values, &argument);
+    events_.Point().Fire(event::kViewChanged, argument);
+    VariantClear(&argument);
+}
+
+void ModelView::SetRotation(const std::array<double, 9>& rotation) {
+    if (rotation == rotation_)
+        return;
+    rotation_ = rotation;
+    FireChanged();
+}
+
+HRESULT ModelView::GetWindowHandle(HWND* window) {
+    if (!window)
+        return E_POINTER;
+    if (!live_)
+        return E_FAIL;
+    *window = window_;
+    return S_OK;
+}
+
+HRESULT ModelView::get_Orientation(VARIANT* orientation) {
+    if (!orientation)
+        return E_POINTER;
+    if (!live_)
+        return E_FAIL;
+    std::vector<double> values(rotation_.begin(), rotation_.end());
+    values.insert(values.end(), translation_.begin(), translation_.end());
+    values.push_back(scale_);
+    values.resize(16, 0.0);
+    VariantClear(orientation);
+    DoublesToVariant(values, orientation);
+    return S_OK;
+}
+
+HRESULT ModelView::put_Orientation(VARIANT orientation) {
+    if (!live_)
+        return Log("put_Orientation", E_FAIL);
+    std::vector<double> values;
+    if (!VariantToDoubles(orientation, &values) || values.size() < 9)
+        return Log("put_Orientation", E_INVALIDARG);
+    std::array<double, 9> rotation;
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (!std::isfinite(values[i]))
+            return Log("put_Orientation", E_INVALIDARG);
+        rotation[i] = values[i];
+    }
+    Log("put_Orientation", S_OK);
+    SetRotation(rotation);
+    return S_OK;
+}
+
+HRESULT ModelView::get_Scale(double* scale) {
+    if (!scale)
+        return E_POINTER;
+    if (!live_)
+        return E_FAIL;
+    *scale = scale_;
+    return S_OK;
+}
+
+HRESULT ModelView::put_Scale(double scale) {
+    if (!live_)
+        return Log("put_Scale", E_FAIL, scale);
+    if (!(scale > 0) || !std::isfinite(scale))
+        return Log("put_Scale", E_INVALIDARG, scale);
+    Log("put_Scale", S_OK, scale);
+    if (scale != scale_) {
+        scale_ = scale;
+        FireChanged();
+    }
+    return S_OK;
+}
+
+HRESULT ModelView::get_Translation(VARIANT* translation) {
+    if (!translation)
+        return E_POINTER;
+    if (!live_)
+        return E_FAIL;
+    VariantClear(translation);
+    DoublesToVariant({translation_.begin(), translation_.end()}, translation);
+    return S_OK;
+}
+
+HRESULT ModelView::put_Translation(VARIANT translation) {
+    if (!live_)
+        return Log("put_Translation", E_FAIL);
+    std::vector<double> values;
+    if (!VariantToDoubles(translation, &values) || values.size() < 3 || !std::isfinite(values[0]) ||
+        !std::isfinite(values[1]) || !std::isfinite(values[2]))
+        return Log("put_Translation", E_INVALIDARG);
+    Log("put_Translation", S_OK, values[0], values[1], values[2]);
+    std::array<double, 3> moved{values[0], values[1], values[2]};
+    if (moved != translation_) {
+        translation_ = moved;
+        FireChanged();
+    }
+    return S_OK;
+}
+
+HRESULT ModelView::get_FrameState(LONG* state) {
+    if (!state)
+        return E_POINTER;
+    if (!live_)
+        return E_FAIL;
+    *state = frameState_;
+    return S_OK;
+}
+
+HRESULT ModelView::put_FrameState(LONG state) {
+    if (!live_)
+        return Log("put_FrameState", E_FAIL, state);
+    if (state < 0 || state > 3)
+        return Log("put_FrameState", E_INVALIDARG, state);
+    frameState_ = state;
+    return Log("put_FrameState", S_OK, state);
+}
+
+HRESULT ModelView::GetViewState(LONG* state) {
+    if (!state)
+        return E_POINTER;
+    if (!live_)
+        return E_FAIL;
+    *state = 1;
+    return S_OK;
+}
+
+HRESULT ModelView::GetIntegerMode(LONG* mode) {
+    if (!mode)
+        return E_POINTER;
+    if (!live_)
+        return E_FAIL;
+    *mode = 2;
+    return S_OK;
+}
+
+HRESULT ModelView::Redraw(LONG flag) {
+    if (!live_)
+        return Log("Redraw", E_FAIL, flag);
+    Log("Redraw", S_OK, flag);
+    // A sink answering true to the pre-paint event takes the repaint over.
+    if (!events_.Point().Fire(event::kViewRepaintPre, LONG(flag)))
+        events_.Point().Fire(event::kViewRepaintPost);
+    return S_OK;
+}
+
+} // namespace kv::host

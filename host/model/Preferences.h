@@ -1,0 +1,55 @@
+// Number-keyed preference stores (toggles, integers, doubles, texts) with the host's defaults.
+// Every id is accepted; an id never written answers its default (0, 0.0 or "" when none).
+#pragma once
+
+#include "platform/base/WinTypes.h"
+
+#include <map>
+#include <string>
+
+namespace kv::host {
+
+/// Which defaults a store starts from.
+enum class PreferenceScope { Application, Document };
+
+/// The four stores of one scope; the objects that answer the preference calls log the writes.
+class Preferences {
+public:
+    explicit Preferences(PreferenceScope scope);
+
+    bool Toggle(LONG id) const;
+    LONG Integer(LONG id) const;
+    double Double(LONG id) const;
+    std::wstring Text(LONG id) const;
+
+    void SetToggle(LONG id, bool on);
+    void SetInteger(LONG id, LONG value);
+    void SetDouble(LONG id, double value);
+    void SetText(LONG id, const std::wstring& value);
+
+    /// The values written so far (what a document file keeps).
+    const std::map<LONG, bool>& Toggles() const { return toggles_; }
+    const std::map<LONG, LONG>& Integers() const { return integers_; }
+    const std::map<LONG, double>& Doubles() const { return doubles_; }
+    const std::map<LONG, std::wstring>& Texts() const { return texts_; }
+
+private:
+    PreferenceScope scope_;
+    std::map<LONG, bool> toggles_;
+    std::map<LONG, LONG> integers_;
+    std::map<LONG, double> doubles_;
+    std::map<LONG, std::wstring> texts_;
+};
+
+/// Application integer preference: an assembly saved as a part becomes one part.
+inline constexpr LONG kPrefSaveAssemblyAsPart = 201;
+/// Document integer preferences bound to the document's user units.
+inline constexpr LONG kPrefLengthUnit = 47;
+inline constexpr LONG kPrefLengthDecimals = 49;
+inline constexpr LONG kPrefAngleDecimals = 52;
+/// Application text preferences: default part, assembly (ours) and drawing templates.
+inline constexpr LONG kPrefPartTemplate = 8;
+inline constexpr LONG kPrefAssemblyTemplate = 9;
+inline constexpr LONG kPrefDrawingTemplate = 10;
+
+} // namespace kv::host

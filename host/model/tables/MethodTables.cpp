@@ -1,0 +1,300 @@
+// The late-bound member tables of the host's interfaces: names resolve without case, in-parameters
+// are listed, and the last out-parameter of a member becomes the dispatch result.
+#include "host/api/IAssemblyDoc.h"
+#include "host/api/IConfigurationManager.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IDrawingDoc.h"
+#include "host/api/IEnumDocuments.h"
+#include "host/api/IFeature.h"
+#include "host/api/IFrame.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IModelView.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "host/api/IUsageSink.h"
+#include "host/api/IUserUnit.h"
+#include "host/model/HostObject.h"
+
+namespace kv::host {
+
+namespace {
+using kv::com::DispatchTable;
+} // namespace
+
+// Method: in-parameters described, last out-parameter as the result (VT_EMPTY: none).
+#define KV_METHOD(I, Fn, Ret, Params) ComMethod<I, &I::Fn, Ret>(L## #Fn, Params)
+// Property from get_Name / put_Name.
+#define KV_PROPERTY(I, Name, Type) ComProperty<I, &I::get_##Name, &I::put_##Name, Type>(L## #Name)
+#define KV_READONLY(I, Name, Type) ComProperty<I, &I::get_##Name, nullptr, Type>(L## #Name)
+
+template <> const DispatchTable& MethodTable<IEntity>() {
+    static const DispatchTable table(BaseMethodTable<IEntity>(),
+                                     {KV_METHOD(IEntity, GetType, VT_I4, VTS_NONE),
+                                      KV_METHOD(IEntity, GetSelectionType, VT_I4, VTS_NONE),
+                                      KV_METHOD(IEntity, Select, VT_BOOL, VTS_BOOL VTS_I4),
+                                      KV_METHOD(IEntity, SelectWithData, VT_BOOL, VTS_BOOL VTS_DISPATCH),
+                                      KV_METHOD(IEntity, DeSelect, VT_BOOL, VTS_NONE),
+                                      KV_METHOD(IEntity, AttachTextItem, VT_I4, VTS_I4 VTS_I4 VTS_DISPATCH),
+                                      KV_METHOD(IEntity, GetComponent, VT_DISPATCH, VTS_NONE),
+                                      KV_METHOD(IEntity, GetFeature, VT_DISPATCH, VTS_NONE),
+                                      KV_METHOD(IEntity, DefineAttribute, VT_I4, VTS_BSTR),
+                                      KV_METHOD(IEntity, SetAttributeText, VT_EMPTY, VTS_I4 VTS_BSTR),
+                                      KV_METHOD(IEntity, GetAttributeText, VT_BSTR, VTS_I4),
+                                      KV_METHOD(IEntity, RemoveAttribute, VT_BOOL, VTS_I4),
+                                      KV_METHOD(IEntity, GetOwner, VT_DISPATCH, VTS_NONE),
+                                      KV_METHOD(IEntity, GetOwnerText, VT_BSTR, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IFeature>() {
+    static const DispatchTable table(
+        BaseMethodTable<IFeature>(),
+        {KV_PROPERTY(IFeature, Name, VT_BSTR), KV_METHOD(IFeature, GetTypeName, VT_BSTR, VTS_NONE),
+         KV_METHOD(IFeature, GetDescription, VT_BSTR, VTS_NONE),
+         KV_METHOD(IFeature, GetNextFeature, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(IFeature, GetFirstSubFeature, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(IFeature, GetNextSubFeature, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(IFeature, IsSuppressed, VT_BOOL, VTS_NONE),
+         KV_METHOD(IFeature, IsSuppressedInConfigs, VT_VARIANT, VTS_I4 VTS_I4 VTS_VARIANT),
+         KV_METHOD(IFeature, SetSuppression, VT_BOOL, VTS_I4 VTS_I4 VTS_VARIANT),
+         KV_METHOD(IFeature, GetErrorCode, VT_I4, VTS_NONE),
+         KV_METHOD(IFeature, GetCreateState, VT_I4, VTS_NONE),
+         KV_METHOD(IFeature, GetEditState, VT_I4, VTS_NONE), KV_METHOD(IFeature, IsLocked, VT_BOOL, VTS_NONE),
+         KV_METHOD(IFeature, IsFrozen, VT_BOOL, VTS_NONE), KV_METHOD(IFeature, IsDerived, VT_BOOL, VTS_NONE),
+         KV_READONLY(IFeature, ExcludedA, VT_BOOL), KV_READONLY(IFeature, ExcludedB, VT_BOOL),
+         KV_METHOD(IFeature, GetFeatureFlag, VT_BOOL, VTS_NONE),
+         KV_METHOD(IFeature, IsRolledBack, VT_BOOL, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IModelDoc>() {
+    static const DispatchTable table(
+        BaseMethodTable<IModelDoc>(),
+        {KV_METHOD(IModelDoc, GetType, VT_I4, VTS_NONE), KV_METHOD(IModelDoc, GetTitle, VT_BSTR, VTS_NONE),
+         KV_METHOD(IModelDoc, GetPathName, VT_BSTR, VTS_NONE), KV_PROPERTY(IModelDoc, Visible, VT_BOOL),
+         KV_METHOD(IModelDoc, IsOpenedReadOnly, VT_BOOL, VTS_NONE),
+         KV_METHOD(IModelDoc, IsOpenedViewOnly, VT_BOOL, VTS_NONE),
+         KV_METHOD(IModelDoc, GetActiveEditObject, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IModelDoc2>() {
+    using D = IModelDoc2;
+    static const DispatchTable table(
+        BaseMethodTable<D>(),
+        {KV_METHOD(D, GetKindCode, VT_I4, VTS_NONE),
+         KV_METHOD(D, SetTitle, VT_EMPTY, VTS_BSTR),
+         KV_METHOD(D, GetSaveFlag, VT_BOOL, VTS_NONE),
+         KV_METHOD(D, SetBlockingState, VT_EMPTY, VTS_I4),
+         KV_METHOD(D, ResetBlockingState, VT_EMPTY, VTS_NONE),
+         KV_METHOD(D, GetBlockingState, VT_I4, VTS_NONE),
+         KV_METHOD(D, GetNext, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetExtension, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetConfigurationManager, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetActiveConfiguration, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetConfigurationCount, VT_I4, VTS_NONE),
+         KV_METHOD(D, GetConfigurationNames, VT_VARIANT, VTS_NONE),
+         KV_METHOD(D, AddConfiguration, VT_DISPATCH, VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4),
+         KV_METHOD(D, ShowConfiguration, VT_BOOL, VTS_BSTR),
+         KV_METHOD(D, GetConfigurationByName, VT_DISPATCH, VTS_BSTR),
+         KV_METHOD(D, GetSummaryInfo, VT_BSTR, VTS_I4),
+         KV_METHOD(D, SetSummaryInfo, VT_EMPTY, VTS_I4 VTS_BSTR),
+         KV_METHOD(D, GetCustomPropertyCount, VT_I4, VTS_BSTR),
+         KV_METHOD(D, GetCustomPropertyNames, VT_VARIANT, VTS_BSTR),
+         KV_METHOD(D, GetCustomPropertyType, VT_I4, VTS_BSTR VTS_BSTR),
+         KV_METHOD(D, GetCustomPropertyValue, VT_BSTR, VTS_BSTR VTS_BSTR),
+         KV_METHOD(D, AddCustomProperty, VT_BOOL, VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR),
+         KV_METHOD(D, GetReferenceCount, VT_I4, VTS_BOOL VTS_BOOL),
+         KV_METHOD(D, GetExternalReferences, VT_EMPTY,
+                   VTS_BSTR VTS_PI4 VTS_PVARIANT VTS_PVARIANT VTS_PVARIANT VTS_PVARIANT VTS_PVARIANT
+                       VTS_PVARIANT VTS_PVARIANT),
+         KV_METHOD(D, GetUserPreferenceToggle, VT_BOOL, VTS_I4),
+         KV_METHOD(D, SetUserPreferenceToggle, VT_BOOL, VTS_I4 VTS_BOOL),
+         KV_METHOD(D, GetUserPreferenceIntegerValue, VT_I4, VTS_I4),
+         KV_METHOD(D, SetUserPreferenceIntegerValue, VT_BOOL, VTS_I4 VTS_I4),
+         KV_METHOD(D, GetUserPreferenceDoubleValue, VT_R8, VTS_I4),
+         KV_METHOD(D, SetUserPreferenceDoubleValue, VT_BOOL, VTS_I4 VTS_R8),
+         KV_METHOD(D, GetUserPreferenceStringValue, VT_BSTR, VTS_I4 VTS_I4),
+         KV_METHOD(D, SetUserPreferenceStringValue, VT_BOOL, VTS_I4 VTS_I4 VTS_BSTR),
+         KV_METHOD(D, GetUserUnit, VT_DISPATCH, VTS_I4),
+         KV_METHOD(D, GetUserUnitDispatch, VT_DISPATCH, VTS_I4),
+         KV_METHOD(D, FirstFeature, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetFeatureCount, VT_I4, VTS_NONE),
+         KV_METHOD(D, FeatureByPositionReverse, VT_DISPATCH, VTS_I4),
+         KV_METHOD(D, GetSelectionManager, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, ClearSelection, VT_EMPTY, VTS_NONE),
+         KV_METHOD(D, SelectByName, VT_BOOL, VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL),
+         KV_METHOD(D, GetFirstModelView, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetActiveView, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, CreateNewWindow, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetModelViewCount, VT_I4, VTS_NONE),
+         KV_METHOD(D, GetModelViewNames, VT_VARIANT, VTS_NONE),
+         KV_METHOD(D, ShowNamedView, VT_EMPTY, VTS_BSTR VTS_I4),
+         KV_METHOD(D, SaveNamedView, VT_EMPTY, VTS_BSTR),
+         KV_METHOD(D, DeleteNamedView, VT_EMPTY, VTS_BSTR),
+         KV_METHOD(D, RedrawDocument, VT_EMPTY, VTS_NONE),
+         KV_METHOD(D, RefreshGraphics, VT_EMPTY, VTS_NONE),
+         KV_METHOD(D, Rebuild, VT_BOOL, VTS_BOOL),
+         KV_METHOD(D, ForceRebuild, VT_BOOL, VTS_BOOL),
+         KV_METHOD(D, NotifyDocument, VT_EMPTY, VTS_NONE),
+         KV_METHOD(D, Resync, VT_EMPTY, VTS_NONE),
+         KV_METHOD(D, Save, VT_BOOL, VTS_I4 VTS_PI4 VTS_PI4),
+         KV_METHOD(D, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_PI4 VTS_PI4),
+         KV_METHOD(D, GetItemCount, VT_I4, VTS_NONE),
+         KV_METHOD(D, GetItemPaths, VT_VARIANT, VTS_NONE),
+         KV_METHOD(D, AddItem, VT_BOOL, VTS_BSTR VTS_I4),
+         KV_METHOD(D, RemoveItem, VT_BOOL, VTS_BSTR),
+         KV_METHOD(D, GetLengthUnitCode, VT_I4, VTS_NONE),
+         KV_METHOD(D, SelectByID, VT_BOOL,
+                   VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_DISPATCH VTS_I4),
+         KV_METHOD(D, ClearAllHighlights, VT_EMPTY, VTS_I4)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IPartDoc>() {
+    static const DispatchTable table(BaseMethodTable<IPartDoc>(),
+                                     {KV_METHOD(IPartDoc, FeatureByName, VT_DISPATCH, VTS_BSTR)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IAssemblyDoc>() {
+    static const DispatchTable table(BaseMethodTable<IAssemblyDoc>(), std::vector<kv::com::DispatchEntry>{});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IDrawingDoc>() {
+    static const DispatchTable table(BaseMethodTable<IDrawingDoc>(), std::vector<kv::com::DispatchEntry>{});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IDocExtension>() {
+    using E = IDocExtension;
+    static const DispatchTable table(
+        BaseMethodTable<E>(),
+        {KV_METHOD(E, GetItemCount, VT_I4, VTS_NONE), KV_METHOD(E, GetItemPaths, VT_VARIANT, VTS_NONE),
+         KV_METHOD(E, AddItem, VT_BOOL, VTS_BSTR VTS_I4), KV_METHOD(E, RemoveItem, VT_BOOL, VTS_BSTR),
+         KV_METHOD(E, GetPathName, VT_BSTR, VTS_NONE), KV_METHOD(E, GetLengthUnitCode, VT_I4, VTS_NONE),
+         KV_METHOD(E, SelectByID, VT_BOOL,
+                   VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_DISPATCH VTS_I4),
+         KV_METHOD(E, ClearAllHighlights, VT_EMPTY, VTS_I4)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IConfiguration>() {
+    using C = IConfiguration;
+    static const DispatchTable table(BaseMethodTable<C>(),
+                                     {KV_PROPERTY(C, Name, VT_BSTR), KV_READONLY(C, AlternateName, VT_BSTR),
+                                      KV_READONLY(C, Comment, VT_BSTR), KV_READONLY(C, Description, VT_BSTR),
+                                      KV_METHOD(C, GetChildren, VT_VARIANT, VTS_NONE),
+                                      KV_METHOD(C, GetParent, VT_DISPATCH, VTS_NONE),
+                                      KV_METHOD(C, GetRootComponent, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IConfigurationManager>() {
+    using M = IConfigurationManager;
+    static const DispatchTable table(
+        BaseMethodTable<M>(),
+        {KV_METHOD(M, AddConfiguration, VT_DISPATCH, VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR VTS_BSTR),
+         KV_METHOD(M, GetConfigurationByName, VT_DISPATCH, VTS_BSTR),
+         ComProperty<M, &M::get_ActiveConfiguration, nullptr, VT_DISPATCH>(L"ActiveConfiguration")});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<ISelectionManager>() {
+    using S = ISelectionManager;
+    static const DispatchTable table(BaseMethodTable<S>(),
+                                     {KV_METHOD(S, GetSelectedObjectCount, VT_I4, VTS_I4),
+                                      KV_METHOD(S, GetSelectedObject, VT_DISPATCH, VTS_I4 VTS_I4),
+                                      KV_METHOD(S, GetSelectedObjectType, VT_I4, VTS_I4 VTS_I4),
+                                      KV_METHOD(S, GetSelectedObjectMark, VT_I4, VTS_I4),
+                                      KV_METHOD(S, SetSelectedObjectMark, VT_BOOL, VTS_I4 VTS_I4),
+                                      KV_METHOD(S, DeSelect, VT_I4, VTS_VARIANT)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IModelView>() {
+    using V = IModelView;
+    static const DispatchTable table(
+        BaseMethodTable<V>(),
+        {KV_PROPERTY(V, Orientation, VT_VARIANT), KV_PROPERTY(V, Scale, VT_R8),
+         KV_PROPERTY(V, Translation, VT_VARIANT), KV_PROPERTY(V, FrameState, VT_I4),
+         KV_METHOD(V, GetViewState, VT_I4, VTS_NONE), KV_METHOD(V, GetIntegerMode, VT_I4, VTS_NONE),
+         KV_METHOD(V, Redraw, VT_EMPTY, VTS_I4)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IFrameElement>() {
+    static const DispatchTable table(BaseMethodTable<IFrameElement>(),
+                                     {KV_PROPERTY(IFrameElement, Text, VT_BSTR)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IFrame>() {
+    static const DispatchTable table(BaseMethodTable<IFrame>(),
+                                     {KV_METHOD(IFrame, GetStatusElement, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IUsageSink>() {
+    static const DispatchTable table(BaseMethodTable<IUsageSink>(),
+                                     {KV_METHOD(IUsageSink, RecordUsage, VT_EMPTY, VTS_BSTR)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IEnumDocuments>() {
+    using N = IEnumDocuments;
+    static const DispatchTable table(BaseMethodTable<N>(), {KV_METHOD(N, Skip, VT_EMPTY, VTS_UI4),
+                                                            KV_METHOD(N, Reset, VT_EMPTY, VTS_NONE),
+                                                            KV_METHOD(N, Clone, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IUserUnit>() {
+    using U = IUserUnit;
+    static const DispatchTable table(
+        BaseMethodTable<U>(),
+        {KV_PROPERTY(U, UnitType, VT_I4), KV_PROPERTY(U, DecimalPlaces, VT_I4),
+         KV_READONLY(U, ConversionFactor, VT_R8), KV_READONLY(U, IsMetric, VT_BOOL),
+         KV_PROPERTY(U, FractionBase, VT_I4), KV_PROPERTY(U, FractionDenominator, VT_I4),
+         KV_PROPERTY(U, RoundToFraction, VT_BOOL), KV_METHOD(U, GetUnitName, VT_BSTR, VTS_BOOL),
+         KV_METHOD(U, ConvertToUserText, VT_BSTR, VTS_R8 VTS_BOOL VTS_BOOL),
+         KV_METHOD(U, ConvertToValue, VT_BOOL, VTS_BSTR VTS_PR8)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IKelvane>() {
+    using A = IKelvane;
+    static const DispatchTable table(
+        BaseMethodTable<A>(),
+        {KV_METHOD(A, GetActiveDocument, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(A, GetActiveDocumentObject, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(A, EnumDocuments, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(A, GetFirstDocument, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(A, OpenDocument, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR VTS_PI4 VTS_PI4),
+         KV_METHOD(A, ActivateDocument, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_PI4),
+         KV_METHOD(A, GetOpenDocumentByName, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_PI4),
+         KV_METHOD(A, CloseDocument, VT_EMPTY, VTS_BSTR),
+         KV_METHOD(A, NewDocument, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_R8 VTS_R8),
+         KV_METHOD(A, NewPart, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(A, GetDocumentTemplate, VT_BSTR, VTS_I4 VTS_BSTR VTS_I4 VTS_R8 VTS_R8),
+         KV_METHOD(A, SetCurrentWorkingDirectory, VT_BOOL, VTS_BSTR),
+         KV_METHOD(A, SetNewDocumentVisibility, VT_EMPTY, VTS_BOOL VTS_I4),
+         KV_METHOD(A, ExitApp, VT_EMPTY, VTS_NONE),
+         KV_METHOD(A, RevisionNumber, VT_BSTR, VTS_NONE),
+         KV_METHOD(A, GetCurrentLanguage, VT_BSTR, VTS_NONE),
+         KV_METHOD(A, GetProductName, VT_BSTR, VTS_NONE),
+         KV_METHOD(A, GetUserPreferenceToggle, VT_BOOL, VTS_I4),
+         KV_METHOD(A, SetUserPreferenceToggle, VT_EMPTY, VTS_I4 VTS_BOOL),
+         KV_METHOD(A, GetUserPreferenceIntegerValue, VT_I4, VTS_I4),
+         KV_METHOD(A, SetUserPreferenceIntegerValue, VT_BOOL, VTS_I4 VTS_I4),
+         KV_METHOD(A, GetUserPreferenceDoubleValue, VT_R8, VTS_I4),
+         KV_METHOD(A, SetUserPreferenceDoubleValue, VT_BOOL, VTS_I4 VTS_R8),
+         KV_METHOD(A, GetUserPreferenceStringValue, VT_BSTR, VTS_I4),
+         KV_METHOD(A, SetUserPreferenceStringValue, VT_BOOL, VTS_I4 VTS_BSTR),
+         KV_METHOD(A, GetUserUnit, VT_DISPATCH, VTS_I4),
+         KV_METHOD(A, GetFrame, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+} // namespace kv::host
