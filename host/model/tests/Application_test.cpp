@@ -1,0 +1,585 @@
+// The application and its documents as a tool application sees them: open documents, events in
+// order and under re-entry, one pointer per entity, preferences, selection and user units.
+#include "host/api/HostEvents.h"
+#include "host/api/IConfigurationManager.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IEnumDocuments.h"
+#include "host/api/IFeature.h"
+#include "host/api/IFrame.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IModelView.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "host/api/IUsageSink.h"
+#include "host/api/IUserUnit.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "platform/base/Utf.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispArgs.h"
+#include "platform/mfc/window/CWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+
+/// An owned BSTR for arguments.
+class Text {
+public:
+    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+std::wstring Take(BSTR text) {
+    std::wstring copy = text ? text : L"";
+    SysFreeString(text);
+    return copy;
+}
+
+fs::path Folder() {
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "application";
+    fs::create_directories(folder);
+    return folder;
+}
+
+/// Writes a small document of `kind` named `name` and answers its path.
+std::wstring WriteDocument(const std::string& name, DocumentKind kind) {
+    DocumentData data;
+    data.kind = kind;
+    if (kind != DocumentKind::Drawing) {
+        data.configurations = {
+            {L"Default", L"", L"", L"", L"", {{L"Cost", property_type::kNumber, L"12"}}, ""},
+            {L"Short", L"", L"", L"", L"Default", {}, ""}};
+        data.activeConfiguration = L"Default";
+    }
+    FeatureData sketch{L"ProfileFeature", L"Sketch1", L"", {}, false, false, {}, ""};
+    data.features = {{L"RefPlane", L"Front Plane", L"", {}, false, false, {}, ""},
+                     {L"Boss", L"Boss-Extrude1", L"", {L"Short"}, false, false, {sketch}, ""},
+                     {L"Fillet", L"Fillet1", L"", {}, false, false, {}, ""}};
+    data.properties = {{L"Material", property_type::kText, L"Steel"}};
+    fs::path path = Folder() / (name + kv::ToUtf8(KindExtension(kind)));
+    EXPECT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+    return path.wstring();
+}
+
+/// An event sink recording "<source>:<id>" and running an optional action inside the call.
+class Sink final : public IDispatch {
+public:
+    Sink(std::vector<std::string>& seen, std::string source, REFIID events)
+        : seen_(seen), source_(std::move(source)), events_(events) {}
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != events_)
+            return E_NOINTERFACE;
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override {
+        ULONG left = --references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+        seen_.push_back(source_ + ":" + std::to_string(id));
+        lastArguments = params ? params->cArgs : 0;
+        if (std::function<void(Sink*, DISPID, DISPPARAMS*)> run = action)
+            run(this, id, params);
+        return S_OK;
+    }
+
+    ULONG references = 1;
+    UINT lastArguments = 0;
+    DWORD cookie = 0;
+    kv::ComPtr<IConnectionPoint> point;
+    std::function<void(Sink*, DISPID, DISPPARAMS*)> action;
+
+    /// Advises on `source` (the connection keeps its own reference).
+    void Connect(IUnknown* source) {
+        kv::ComPtr<IConnectionPointContainer> container;
+        ASSERT_EQ(source->QueryInterface(IID_IConnectionPointContainer,
+                                         reinterpret_cast<void**>(container.ReleaseAndGetAddressOf())),
+                  S_OK);
+        ASSERT_EQ(container->FindConnectionPoint(events_, point.ReleaseAndGetAddressOf()), S_OK);
+        ASSERT_EQ(point->Advise(this, &cookie), S_OK);
+    }
+
+private:
+    std::vector<std::string>& seen_;
+    std::string source_;
+    IID events_;
+};
+
+kv::ComPtr<Application> NewApplication() {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    return application;
+}
+
+kv::ComPtr<IModelDoc2> Open(IKelvane* application, const std::wstring& path, LONG* errors = nullptr) {
+    LONG errorBits = -1, warnings = -1;
+    kv::ComPtr<IModelDoc2> document;
+    EXPECT_EQ(application->OpenDocument(Text(path), 0, 1, Text(L""), &errorBits, &warnings,
+                                        document.ReleaseAndGetAddressOf()),
+              S_OK);
+    if (errors)
+        *errors = errorBits;
+    return document;
+}
+
+TEST(Application, OpensThreeDocumentsOneWithItsAdmissionFlagOff) {
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), WriteDocument("three-part", DocumentKind::Part));
+    kv::ComPtr<IModelDoc2> assembly =
+        Open(application.Get(), WriteDocument("three-asm", DocumentKind::Assembly));
+    ASSERT_EQ(application->SetNewDocumentVisibility(0, 3), S_OK);
+    kv::ComPtr<IModelDoc2> drawing =
+        Open(application.Get(), WriteDocument("three-drw", DocumentKind::Drawing));
+    ASSERT_TRUE(part && assembly && drawing);
+
+    kv::ComPtr<IEnumDocuments> documents;
+    ASSERT_EQ(application->EnumDocuments(documents.ReleaseAndGetAddressOf()), S_OK);
+    std::vector<std::pair<LONG, VARIANT_BOOL>> seen;
+    IModelDoc2* next = nullptr;
+    ULONG fetched = 0;
+    while (documents->Next(1, &next, &fetched) == S_OK) {
+        LONG type = -1;
+        VARIANT_BOOL visible = -1;
+        next->GetType(&type);
+        next->get_Visible(&visible);
+        seen.emplace_back(type, visible);
+        next->Release();
+    }
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(seen, (std::vector<std::pair<LONG, VARIANT_BOOL>>{{1, 1}, {2, 1}, {3, 0}}));
+    // The invisible drawing never became active.
+    kv::ComPtr<IModelDoc2> active;
+    ASSERT_EQ(application->GetActiveDocument(active.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(active.Get(), assembly.Get());
+    kv::ComPtr<IModelDoc2> afterAssembly;
+    assembly->GetNext(afterAssembly.ReleaseAndGetAddressOf());
+    EXPECT_EQ(afterAssembly.Get(), drawing.Get());
+}
+
+TEST(Application, BadFilesGiveTheOpenErrorAndAReason) {
+    kv::ComPtr<Application> application = NewApplication();
+    struct Case {
+        std::wstring path;
+        LONG errors;
+    } cases[] = {
+        {(Folder() / "absent.kvlprt").wstring(), open_error::kFileNotFound},
+        {(Folder() / "notes.txt").wstring(), open_error::kTypeMismatch},
+        {WriteDocument("a-drawing", DocumentKind::Drawing), 0},
+    };
+    for (const Case& c : cases) {
+        LONG errors = -1;
+        LONG type = c.errors == 0 ? 1 : 0; // asking for a part gets the drawing refused
+        kv::ComPtr<IModelDoc2> document;
+        LONG warnings = -1;
+        ASSERT_EQ(application->OpenDocument(Text(c.path), type, 1, Text(L""), &errors, &warnings,
+                                            document.ReleaseAndGetAddressOf()),
+                  S_OK);
+        EXPECT_EQ(document.Get(), nullptr);
+        EXPECT_EQ(errors, c.errors == 0 ? open_error::kTypeMismatch : c.errors);
+        EXPECT_FALSE(application->LastOpenError().empty());
+    }
+}
+
+TEST(Application, EventsFollowOpenActivateAndCloseInOrder) {
+    kv::ComPtr<Application> application = NewApplication();
+    std::wstring first = WriteDocument("events-a", DocumentKind::Part);
+    std::wstring second = WriteDocument("events-b", DocumentKind::Part);
+    std::vector<std::string> seen;
+    Sink* appSink = new Sink(seen, "app", DIID_DKelvaneEvents);
+    appSink->Connect(application.Get());
+    std::vector<Sink*> documentSinks;
+    // The tool attaches to each new document from inside the new-document event, re-entering the host.
+    appSink->action = [&](Sink*, DISPID id, DISPPARAMS* params) {
+        if (id != event::kDocumentNewNotify)
+            return;
+        ASSERT_EQ(params->cArgs, 2u);
+        IDispatch* document = params->rgvarg[1].pdispVal;
+        kv::ComPtr<IModelDoc2> active;
+        application->GetActiveDocument(active.ReleaseAndGetAddressOf());
+        EXPECT_EQ(static_cast<IDispatch*>(active.Get()), document);
+        Sink* documentSink = new Sink(seen, "doc", DIID_DPartDocEvents);
+        documentSink->Connect(document);
+        documentSink->Release();
+        documentSinks.push_back(documentSink);
+    };
+
+    Open(application.Get(), first);
+    Open(application.Get(), second);
+    EXPECT_EQ(seen, (std::vector<std::string>{"app:16", "app:2", "app:4", "app:1", "app:16", "app:2", "app:4",
+                                              "app:1"}));
+    seen.clear();
+    LONG errors = -1;
+    ASSERT_EQ(application->ActivateDocument(Text(L"events-a"), 0, &errors, nullptr), S_OK);
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(application->CloseDocument(Text(L"events-a.kvlprt")), S_OK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"app:4", "doc:2", "app:4"}));
+    kv::ComPtr<IModelDoc2> active;
+    application->GetActiveDocument(active.ReleaseAndGetAddressOf());
+    BSTR title = nullptr;
+    ASSERT_TRUE(active);
+    active->GetTitle(&title);
+    EXPECT_EQ(Take(title), L"events-b.kvlprt");
+    appSink->point->Unadvise(appSink->cookie);
+    appSink->Release();
+}
+
+TEST(Application, HandlersThatUnadviseOrDeleteThemselvesDoNotCrashTheHost) {
+    kv::ComPtr<Application> application = NewApplication();
+    std::wstring path = WriteDocument("unadvise", DocumentKind::Part);
+    std::vector<std::string> seen;
+    Sink* leaving = new Sink(seen, "leaving", DIID_DKelvaneEvents);
+    leaving->Connect(application.Get());
+    leaving->action = [](Sink* self, DISPID, DISPPARAMS*) {
+        kv::ComPtr<IConnectionPoint> point = self->point;
+        self->point.Release();
+        point->Unadvise(self->cookie); // the connection's reference goes
+        self->Release();               // and the sink deletes itself
+    };
+    Sink* staying = new Sink(seen, "staying", DIID_DKelvaneEvents);
+    staying->Connect(application.Get());
+    kv::ComPtr<IModelDoc2> document = Open(application.Get(), path);
+    ASSERT_TRUE(document);
+    // The leaving sink saw only the first event; the other saw all four.
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"leaving:16", "staying:16", "staying:2", "staying:4", "staying:1"}));
+
+    // A document sink deleting itself on the destroy event, as wrappers do, inside CloseDocument.
+    Sink* wrapper = new Sink(seen, "wrapper", DIID_DPartDocEvents);
+    wrapper->Connect(document.Get());
+    wrapper->action = [](Sink* self, DISPID id, DISPPARAMS*) {
+        if (id != event::kDocumentDestroy)
+            return;
+        self->point->Unadvise(self->cookie);
+        self->point.Release();
+        self->Release();
+    };
+    seen.clear();
+    EXPECT_EQ(application->CloseDocument(Text(path)), S_OK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"wrapper:2", "staying:4"}));
+    // The closed document answers, but only with failures.
+    LONG type = -1;
+    EXPECT_EQ(document->GetType(&type), E_FAIL);
+    EXPECT_EQ(type, -1);
+    staying->point->Unadvise(staying->cookie);
+    staying->Release();
+}
+
+template <class I> IUnknown* As(IUnknown* object) {
+    void* answer = nullptr;
+    EXPECT_EQ(object->QueryInterface(kv::com::IidOf<I>(), &answer), S_OK);
+    auto* unknown = static_cast<IUnknown*>(static_cast<I*>(answer));
+    unknown->Release();
+    return unknown;
+}
+
+TEST(Application, OneEntityAskedThroughDifferentInterfacesIsOnePointer) {
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> document = Open(application.Get(), WriteDocument("identity", DocumentKind::Part));
+    ASSERT_TRUE(document);
+    IUnknown* self = document.Get();
+    EXPECT_EQ(As<IModelDoc>(self), self);
+    EXPECT_EQ(As<IModelDoc2>(self), self);
+    EXPECT_EQ(As<IPartDoc>(self), self);
+    EXPECT_EQ(As<IDispatch>(self), self);
+    EXPECT_EQ(As<IUnknown>(self), self);
+    void* none = nullptr;
+    EXPECT_EQ(document->QueryInterface(IID_IAssemblyDoc, &none), E_NOINTERFACE);
+
+    kv::ComPtr<IFeature> first, byName, again;
+    document->FirstFeature(first.ReleaseAndGetAddressOf());
+    first->GetNextFeature(byName.ReleaseAndGetAddressOf());
+    kv::ComPtr<IPartDoc> part;
+    document.As(&part);
+    part->FeatureByName(Text(L"Boss-Extrude1"), again.ReleaseAndGetAddressOf());
+    EXPECT_EQ(byName.Get(), again.Get());
+    EXPECT_EQ(As<IEntity>(again.Get()), static_cast<IUnknown*>(again.Get()));
+    kv::ComPtr<IDispatch> owner;
+    again->GetOwner(owner.ReleaseAndGetAddressOf());
+    EXPECT_EQ(static_cast<IUnknown*>(owner.Get()), self);
+
+    kv::ComPtr<IDocExtension> extension1, extension2;
+    document->GetExtension(extension1.ReleaseAndGetAddressOf());
+    document->GetExtension(extension2.ReleaseAndGetAddressOf());
+    EXPECT_EQ(extension1.Get(), extension2.Get());
+    kv::ComPtr<IUserUnit> unit1, unit2, appUnit1, appUnit2;
+    document->GetUserUnit(0, unit1.ReleaseAndGetAddressOf());
+    document->GetUserUnit(0, unit2.ReleaseAndGetAddressOf());
+    EXPECT_EQ(unit1.Get(), unit2.Get());
+    application->GetUserUnit(0, appUnit1.ReleaseAndGetAddressOf());
+    application->GetUserUnit(0, appUnit2.ReleaseAndGetAddressOf());
+    EXPECT_NE(appUnit1.Get(), appUnit2.Get());
+
+    kv::ComPtr<IUsageSink> usage;
+    ASSERT_EQ(
+        application->QueryInterface(IID_IUsageSink, reinterpret_cast<void**>(usage.ReleaseAndGetAddressOf())),
+        S_OK);
+    usage->RecordUsage(Text(L"Tool started"));
+    EXPECT_EQ(application->UsageRecords(), std::vector<std::wstring>{L"Tool started"});
+    application->SetUsageSinkAvailable(false);
+    EXPECT_EQ(application->QueryInterface(IID_IUsageSink, &none), E_NOINTERFACE);
+}
+
+TEST(Application, PreferencesAndTogglesWrittenAreLoggedAndReadable) {
+    CallLog& log = CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> document = Open(application.Get(), WriteDocument("prefs", DocumentKind::Part));
+    VARIANT_BOOL on = -1;
+    application->GetUserPreferenceToggle(77, &on);
+    EXPECT_EQ(on, 1); // default
+    application->SetUserPreferenceToggle(77, 0);
+    application->GetUserPreferenceToggle(77, &on);
+    EXPECT_EQ(on, 0);
+    double density = 0;
+    application->GetUserPreferenceDoubleValue(7, &density);
+    EXPECT_DOUBLE_EQ(density, 1000.0);
+    LONG decimals = -1;
+    document->GetUserPreferenceIntegerValue(49, &decimals);
+    EXPECT_EQ(decimals, 2);
+    VARIANT_BOOL done = -1;
+    document->SetUserPreferenceToggle(197, 1, &done);
+    document->SetUserPreferenceIntegerValue(47, 3, &done);
+    document->GetUserPreferenceToggle(197, &on);
+    EXPECT_EQ(on, 1);
+    log.SetEnabled(false);
+    auto toggles = log.Find("SetUserPreferenceToggle");
+    ASSERT_EQ(toggles.size(), 2u);
+    EXPECT_EQ(toggles[0].kind, "application");
+    EXPECT_EQ(toggles[0].args, "77, 0");
+    EXPECT_EQ(toggles[1].kind, "document");
+    EXPECT_EQ(toggles[1].args, "197, 1");
+    // The document's length unit follows integer preference 47 (3: inches).
+    kv::ComPtr<IUserUnit> unit;
+    document->GetUserUnit(0, unit.ReleaseAndGetAddressOf());
+    LONG code = -1;
+    unit->get_UnitType(&code);
+    EXPECT_EQ(code, 3);
+    log.Clear();
+}
+
+TEST(Application, UserUnitsFormatAndRefuse) {
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IUserUnit> length, angle;
+    application->GetUserUnit(0, length.ReleaseAndGetAddressOf());
+    application->GetUserUnit(1, angle.ReleaseAndGetAddressOf());
+    BSTR text = nullptr;
+    length->ConvertToUserText(0.0125, 1, 0, &text);
+    EXPECT_EQ(Take(text), L"12.50mm");
+    angle->ConvertToUserText(M_PI / 6, 1, 0, &text);
+    EXPECT_EQ(Take(text), L"30.00deg");
+    EXPECT_EQ(length->put_UnitType(11), E_INVALIDARG);
+    EXPECT_EQ(length->put_DecimalPlaces(-1), E_INVALIDARG);
+    LONG places = -1;
+    length->get_DecimalPlaces(&places);
+    EXPECT_EQ(places, 2);
+    double value = -1;
+    VARIANT_BOOL ok = -1;
+    EXPECT_EQ(length->ConvertToValue(Text(L"1+2"), &value, &ok), S_OK);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(length->ConvertToValue(Text(L"2 in"), &value, &ok), S_OK);
+    EXPECT_EQ(ok, 1);
+    EXPECT_NEAR(value, 0.0508, 1e-12);
+}
+
+TEST(Application, SelectionFiresOneEventPerChangingCall) {
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> document = Open(application.Get(), WriteDocument("selection", DocumentKind::Part));
+    std::vector<std::string> seen;
+    Sink* sink = new Sink(seen, "doc", DIID_DPartDocEvents);
+    sink->Connect(document.Get());
+    VARIANT_BOOL selected = -1;
+    document->SelectByID(Text(L"Fillet1"), Text(L"BODYFEATURE"), 0, 0, 0, 0, 0, nullptr, 0, &selected);
+    EXPECT_EQ(selected, 1);
+    document->SelectByID(Text(L"Fillet1"), Text(L"BODYFEATURE"), 0, 0, 0, 1, 0, nullptr, 0, &selected);
+    document->SelectByID(Text(L"Nothing"), Text(L"BODYFEATURE"), 0, 0, 0, 1, 0, nullptr, 0, &selected);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(seen, std::vector<std::string>{"doc:5"});
+
+    kv::ComPtr<ISelectionManager> manager;
+    document->GetSelectionManager(manager.ReleaseAndGetAddressOf());
+    LONG count = -1, type = -1;
+    manager->GetSelectedObjectCount(-1, &count);
+    manager->GetSelectedObjectType(1, -1, &type);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(type, 22);
+    kv::ComPtr<IDispatch> object;
+    manager->GetSelectedObject(1, -1, object.ReleaseAndGetAddressOf());
+    kv::ComPtr<IPartDoc> part;
+    document.As(&part);
+    kv::ComPtr<IFeature> fillet;
+    part->FeatureByName(Text(L"Fillet1"), fillet.ReleaseAndGetAddressOf());
+    EXPECT_EQ(static_cast<IUnknown*>(object.Get()), static_cast<IUnknown*>(fillet.Get()));
+    document->ClearSelection();
+    document->ClearSelection();
+    EXPECT_EQ(seen, (std::vector<std::string>{"doc:5", "doc:5"}));
+    sink->point->Unadvise(sink->cookie);
+    sink->Release();
+}
+
+TEST(Application, ConfigurationsCarrySuppressionAndProperties) {
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> document =
+        Open(application.Get(), WriteDocument("configurations", DocumentKind::Part));
+    kv::ComPtr<IPartDoc> part;
+    document.As(&part);
+    kv::ComPtr<IFeature> boss;
+    part->FeatureByName(Text(L"Boss-Extrude1"), boss.ReleaseAndGetAddressOf());
+    VARIANT_BOOL suppressed = -1, shown = -1;
+    boss->IsSuppressed(&suppressed);
+    EXPECT_EQ(suppressed, 0);
+    document->ShowConfiguration(Text(L"Short"), &shown);
+    EXPECT_EQ(shown, 1);
+    boss->IsSuppressed(&suppressed);
+    EXPECT_EQ(suppressed, 1);
+
+    kv::ComPtr<IConfigurationManager> manager;
+    document->GetConfigurationManager(manager.ReleaseAndGetAddressOf());
+    kv::ComPtr<IConfiguration> derived;
+    ASSERT_EQ(manager->AddConfiguration(Text(L"Shorter"), Text(L""), Text(L""), 64, Text(L""), Text(L""),
+                                        derived.ReleaseAndGetAddressOf()),
+              S_OK);
+    kv::ComPtr<IConfiguration> active;
+    document->GetActiveConfiguration(active.ReleaseAndGetAddressOf());
+    EXPECT_EQ(active.Get(), derived.Get());
+    boss->IsSuppressed(&suppressed);
+    EXPECT_EQ(suppressed, 1); // derived from "Short"
+    EXPECT_EQ(derived->put_Name(Text(L"a@b")), E_INVALIDARG);
+    EXPECT_EQ(derived->put_Name(Text(L"Default")), E_INVALIDARG);
+    EXPECT_EQ(derived->put_Name(Text(L"Stub")), S_OK);
+    LONG count = -1;
+    document->GetConfigurationCount(&count);
+    EXPECT_EQ(count, 3);
+
+    BSTR value = nullptr;
+    ASSERT_EQ(document->GetCustomPropertyValue(Text(L"Default"), Text(L"Cost"), &value), S_OK);
+    EXPECT_EQ(Take(value), L"12");
+    ASSERT_EQ(document->GetCustomPropertyValue(Text(L""), Text(L"Material"), &value), S_OK);
+    EXPECT_EQ(Take(value), L"Steel");
+    value = nullptr;
+    EXPECT_EQ(document->GetCustomPropertyValue(Text(L"Nope"), Text(L"Cost"), &value), E_INVALIDARG);
+    EXPECT_EQ(value, nullptr);
+}
+
+TEST(Application, SavedDocumentReopensUnchanged) {
+    std::wstring path = WriteDocument("save-source", DocumentKind::Part);
+    std::wstring copy = (Folder() / "save-copy.kvlprt").wstring();
+    {
+        kv::ComPtr<Application> application = NewApplication();
+        kv::ComPtr<IModelDoc2> document = Open(application.Get(), path);
+        VARIANT_BOOL done = -1;
+        document->AddCustomProperty(Text(L"Short"), Text(L"Finish"), 30, Text(L"Painted"), &done);
+        document->SetUserPreferenceIntegerValue(49, 4, &done);
+        LONG errors = -1, warnings = -1;
+        ASSERT_EQ(document->SaveAs(Text(copy), 0, 1, &errors, &warnings, &done), S_OK);
+        EXPECT_EQ(errors, 0);
+        BSTR title = nullptr;
+        document->GetTitle(&title);
+        EXPECT_EQ(Take(title), L"save-copy.kvlprt");
+    }
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> reopened = Open(application.Get(), copy);
+    ASSERT_TRUE(reopened);
+    BSTR value = nullptr;
+    ASSERT_EQ(reopened->GetCustomPropertyValue(Text(L"Short"), Text(L"Finish"), &value), S_OK);
+    EXPECT_EQ(Take(value), L"Painted");
+    LONG decimals = -1, count = -1;
+    reopened->GetUserPreferenceIntegerValue(49, &decimals);
+    EXPECT_EQ(decimals, 4);
+    reopened->GetFeatureCount(&count);
+    EXPECT_EQ(count, 3);
+    kv::ComPtr<IFeature> boss, sketch;
+    kv::ComPtr<IPartDoc> part;
+    reopened.As(&part);
+    part->FeatureByName(Text(L"Boss-Extrude1"), boss.ReleaseAndGetAddressOf());
+    boss->GetFirstSubFeature(sketch.ReleaseAndGetAddressOf());
+    BSTR type = nullptr;
+    sketch->GetTypeName(&type);
+    EXPECT_EQ(Take(type), L"ProfileFeature");
+    LONG errors = -1, warnings = -1;
+    VARIANT_BOOL saved = -1;
+    EXPECT_EQ(reopened->SaveAs(Text((Folder() / "wrong.kvldrw").wstring()), 0, 1, &errors, &warnings, &saved),
+              E_INVALIDARG);
+}
+
+TEST(Application, CallsByNameReachTheDocument) {
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> document =
+        Open(application.Get(), WriteDocument("late-bound", DocumentKind::Part));
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(kv::com::InvokeByName(document.Get(), L"gettitle", DISPATCH_METHOD, &result), S_OK);
+    EXPECT_EQ(std::wstring(result.bstrVal), L"late-bound.kvlprt");
+    VariantClear(&result);
+    ASSERT_EQ(kv::com::InvokeByName(document.Get(), L"GetConfigurationCount", DISPATCH_METHOD, &result),
+              S_OK);
+    EXPECT_EQ(result.lVal, 2);
+    VariantClear(&result);
+    ASSERT_EQ(kv::com::InvokeByName(application.Get(), L"GetActiveDocument", DISPATCH_METHOD, &result), S_OK);
+    EXPECT_EQ(static_cast<IUnknown*>(result.pdispVal), static_cast<IUnknown*>(document.Get()));
+    VariantClear(&result);
+    ASSERT_EQ(kv::com::InvokeByName(document.Get(), L"FeatureByName", DISPATCH_METHOD, &result, L"Fillet1"),
+              S_OK);
+    ASSERT_EQ(result.vt, VT_DISPATCH);
+    VARIANT name;
+    VariantInit(&name);
+    ASSERT_EQ(kv::com::InvokeByName(result.pdispVal, L"Name", DISPATCH_PROPERTYGET, &name), S_OK);
+    EXPECT_EQ(std::wstring(name.bstrVal), L"Fillet1");
+    VariantClear(&name);
+    VariantClear(&result);
+}
+
+TEST(Application, ViewsFireTheirEventsAndCloseWithTheDocument) {
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> document = Open(application.Get(), WriteDocument("views", DocumentKind::Part));
+    kv::ComPtr<IModelView> view;
+    document->GetActiveView(view.ReleaseAndGetAddressOf());
+    ASSERT_TRUE(view);
+    HWND window = nullptr;
+    ASSERT_EQ(view->GetWindowHandle(&window), S_OK);
+    EXPECT_TRUE(IsWindow(window));
+    std::vector<std::string> seen;
+    Sink* sink = new Sink(seen, "view", DIID_DModelViewEvents);
+    sink->Connect(view.Get());
+    document->ShowNamedView(Text(L"*Top"), -1);
+    EXPECT_EQ(sink->lastArguments, 1u);
+    view->put_Scale(2.0);
+    view->put_Scale(2.0);
+    document->RedrawDocument();
+    EXPECT_EQ(seen, (std::vector<std::string>{"view:2", "view:2", "view:1", "view:5"}));
+    seen.clear();
+    application->CloseDocument(Text(L"views"));
+    EXPECT_EQ(seen, std::vector<std::string>{"view:3"});
+    double scale = -1;
+    EXPECT_EQ(view->get_Scale(&scale), E_FAIL);
+    EXPECT_FALSE(IsWindow(window));
+    sink->Release();
+}
+
+} // namespace
