@@ -32,6 +32,11 @@ struct IBody : IEntity {
     virtual HRESULT ISetXform(const double* xform, VARIANT_BOOL* done) = 0;
     /// 1 valid, 0 invalid.
     virtual HRESULT Check(LONG* valid) = 0;
+    /// Boolean with `tool` (15901 intersect, 15902 subtract, 15903 unite), changing this body in
+    /// place: whenever `count` is positive this body is the first result (with a reference), further
+    /// pieces are new temporary bodies; entries up to `capacity`, `count` may exceed it. An empty
+    /// result (count 0) or a failure leaves this body unchanged.
+    virtual HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody, IID_IBody);

@@ -8,6 +8,9 @@
 #include "host/geometry/TessellationObject.h"
 #include "host/model/VariantArrays.h"
 
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -44,12 +47,12 @@ template <class T> T* BodyObject::Cached(LONG kind, int index, int count) {
         return nullptr;
     const EntityKey key{kind, index};
     if (auto it = objects_.find(key); it != objects_.end()) {
-        T* object = static_cast<T*>(it->second);
+        T* object = static_cast<T*>(it->second.object);
         object->AddRef();
         return object;
     }
     T* object = new T(this, index);
-    objects_[key] = object;
+    objects_[key] = {object, object};
     return object;
 }
 
@@ -72,7 +75,7 @@ VertexObject* BodyObject::Vertex(int index) {
 void BodyObject::Forget(const EntityKey& key, IUnknown* object) {
     // A detached object of an older generation may share its key with a live one.
     auto it = objects_.find(key);
-    if (it != objects_.end() && it->second == object)
+    if (it != objects_.end() && it->second.object == object)
         objects_.erase(it);
 }
 
@@ -233,16 +236,116 @@ HRESULT BodyObject::ISetXform(const double* xform, VARIANT_BOOL* done) {
         BRepBuilderAPI_Transform transform(Shape(), trsf, Standard_True);
         if (!transform.IsDone())
             return E_FAIL;
-        // A transform keeps the structure, hence the entity order: objects stay attached.
-        auto next = std::make_unique<BrepTopology>(transform.Shape());
-        if (next->Faces().size() != topology_->Faces().size() ||
-            next->Edges().size() != topology_->Edges().size()) {
-            ++generation_;
-            objects_.clear();
-        }
-        topology_ = std::move(next);
-        faceIds_.resize(topology_->Faces().size(), 0);
+        Replace(transform.Shape(), [&](const TopoDS_Shape& old) {
+            return std::vector<TopoDS_Shape>{transform.ModifiedShape(old)};
+        });
         *done = 1;
+        return S_OK;
+    });
+}
+
+void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
+    auto topology = std::make_unique<BrepTopology>(next);
+    const int generation = generation_ + 1;
+    std::vector<LONG> faceIds(topology->Faces().size(), 0);
+    std::map<EntityKey, AttributeValues> attributes;
+    std::map<EntityKey, LiveObject> objects;
+    auto carry = [&](LONG kind, int oldIndex, const TopoDS_Shape& old) {
+        bool first = true;
+        for (const TopoDS_Shape& image : images(old)) {
+            const int index = kind == kEntityFace   ? topology->FaceIndex(image)
+                              : kind == kEntityEdge ? topology->EdgeIndex(image)
+                                                    : topology->VertexIndex(image);
+            if (index < 0)
+                continue;
+            const EntityKey from{kind, oldIndex}, to{kind, index};
+            if (kind == kEntityFace && faceIds[index] == 0)
+                faceIds[index] = FaceId(oldIndex);
+            if (auto a = attributes_.find(from); a != attributes_.end() && !attributes.count(to))
+                attributes[to] = a->second;
+            if (auto o = objects_.find(from); first && o != objects_.end() && !objects.count(to)) {
+                o->second.binding->Rebind(index, generation);
+                objects[to] = o->second;
+            }
+            first = false;
+        }
+    };
+    for (int i = 0; i < static_cast<int>(topology_->Faces().size()); ++i)
+        carry(kEntityFace, i, topology_->Faces()[i].face);
+    for (int i = 0; i < static_cast<int>(topology_->Edges().size()); ++i)
+        carry(kEntityEdge, i, topology_->Edges()[i].edge);
+    for (int i = 0; i < static_cast<int>(topology_->Vertices().size()); ++i)
+        carry(kEntityVertex, i, topology_->Vertices()[i]);
+    generation_ = generation;
+    topology_ = std::move(topology);
+    faceIds_ = std::move(faceIds);
+    attributes_ = std::move(attributes);
+    objects_ = std::move(objects);
+}
+
+HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) {
+    if (!count || (capacity > 0 && !results))
+        return E_POINTER;
+    auto* other = dynamic_cast<BodyObject*>(tool);
+    if (!other || other == this || capacity < 0)
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+        switch (code) {
+        case kBooleanIntersect:
+            op = std::make_unique<BRepAlgoAPI_Common>(Shape(), other->Shape());
+            break;
+        case kBooleanSubtract:
+            op = std::make_unique<BRepAlgoAPI_Cut>(Shape(), other->Shape());
+            break;
+        case kBooleanUnite:
+            op = std::make_unique<BRepAlgoAPI_Fuse>(Shape(), other->Shape());
+            break;
+        default:
+            return E_INVALIDARG;
+        }
+        if (!op->IsDone() || op->HasErrors())
+            return E_FAIL;
+        std::vector<TopoDS_Shape> pieces;
+        for (TopExp_Explorer it(op->Shape(), TopAbs_SOLID); it.More(); it.Next())
+            pieces.push_back(it.Current());
+        *count = static_cast<LONG>(pieces.size());
+        if (pieces.empty())
+            return S_OK; // an empty result leaves this body as it was
+        // Faces the operation kept or modified carry their ids; faces it made answer 0.
+        const ShapeImages images = [&](const TopoDS_Shape& old) {
+            std::vector<TopoDS_Shape> result;
+            if (op->IsDeleted(old))
+                return result;
+            const TopTools_ListOfShape& modified = op->Modified(old);
+            if (modified.IsEmpty())
+                result.push_back(old);
+            for (const TopoDS_Shape& s : modified)
+                result.push_back(s);
+            return result;
+        };
+        std::vector<IBody2*> produced;
+        for (size_t i = 1; i < pieces.size(); ++i) {
+            BodyObject* piece = new BodyObject(pieces[i], OwnerDocument(), ownerTitle_, L"", false);
+            piece->faceIds_.assign(piece->topology_->Faces().size(), 0);
+            for (int f = 0; f < static_cast<int>(topology_->Faces().size()); ++f) {
+                for (const TopoDS_Shape& image : images(topology_->Faces()[f].face)) {
+                    const int index = piece->topology_->FaceIndex(image);
+                    if (index >= 0 && piece->faceIds_[index] == 0)
+                        piece->faceIds_[index] = faceIds_[f];
+                }
+            }
+            produced.push_back(piece);
+        }
+        Replace(pieces[0], images);
+        produced.insert(produced.begin(), this);
+        AddRef();
+        for (size_t i = 0; i < produced.size(); ++i) {
+            if (static_cast<LONG>(i) < capacity)
+                results[i] = produced[i];
+            else
+                produced[i]->Release();
+        }
         return S_OK;
     });
 }

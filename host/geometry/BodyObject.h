@@ -15,6 +15,7 @@
 
 #include <TopoDS_Shape.hxx>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,26 @@ struct EntityKey {
     int index;
     auto operator<=>(const EntityKey&) const = default;
 };
+
+/// Boolean operation codes of IBody::IOperations.
+enum BooleanCode : LONG {
+    kBooleanIntersect = 15901,
+    kBooleanSubtract = 15902,
+    kBooleanUnite = 15903,
+};
+
+/// How a body moves its live entity objects onto the entities that carry them on.
+class EntityBinding {
+public:
+    /// The entity now has index `index` in the body's topology of generation `generation`.
+    virtual void Rebind(int index, int generation) = 0;
+
+protected:
+    ~EntityBinding() = default;
+};
+
+/// The images of an old sub-shape in a body's new shape: empty when it was removed.
+using ShapeImages = std::function<std::vector<TopoDS_Shape>(const TopoDS_Shape&)>;
 
 class BodyObject final : public GeometryEntity<IBody2> {
 public:
@@ -77,6 +98,7 @@ public:
     HRESULT ICopy(IBody2** copy) override;
     HRESULT ISetXform(const double* xform, VARIANT_BOOL* done) override;
     HRESULT Check(LONG* valid) override;
+    HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) override;
     // IBody2 (its GetType is also the body's IEntity::GetType: one C++ function serves both)
     HRESULT GetType(LONG* type) override;
     HRESULT GetEdges(VARIANT* edges) override;
@@ -96,6 +118,9 @@ private:
                const std::wstring& name, bool model);
     ~BodyObject() override;
     template <class T> T* Cached(LONG kind, int index, int count);
+    /// Takes `next` as the body's shape. Faces, edges and vertices with an image keep their face
+    /// ids, attributes and objects (on their first image); the other objects are detached.
+    void Replace(const TopoDS_Shape& next, const ShapeImages& images);
     HRESULT MassValues(double density, double accuracy, double* values);
 
     std::unique_ptr<BrepTopology> topology_;
@@ -109,14 +134,22 @@ private:
     std::vector<LONG> faceIds_;
     AttributeValues bodyAttributes_;
     std::map<EntityKey, AttributeValues> attributes_;
-    std::map<EntityKey, IUnknown*> objects_; ///< live entity objects, not counted
+    struct LiveObject {
+        IUnknown* object; ///< not counted
+        EntityBinding* binding;
+    };
+    std::map<EntityKey, LiveObject> objects_;
 };
 
 /// Base of the objects that stand for one entity of a body; holds a reference to the body.
-template <class Chain> class BodyEntity : public GeometryEntity<Chain> {
+template <class Chain> class BodyEntity : public GeometryEntity<Chain>, public EntityBinding {
 public:
     BodyObject* Body() const { return body_; }
     int Index() const { return key_.index; }
+    void Rebind(int index, int generation) override {
+        key_.index = index;
+        generation_ = generation;
+    }
 
 protected:
     BodyEntity(const char* kind, BodyObject* body, EntityKey key)

@@ -18,8 +18,12 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -155,6 +159,58 @@ TEST(BodyObjects, FaceIdsAndAttributesSurviveCopyAndTransform) {
     const double expected[6] = {5, 6, 7, 15, 26, 37};
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(box[i], expected[i], 1e-9);
+}
+
+TEST(BodyObjects, SubtractKeepsFaceIdsAndObjectsOfTheFacesItCarries) {
+    ComPtr<IBody2> plate = Temporary(BRepPrimAPI_MakeBox(100, 50, 10).Shape());
+    ComPtr<IBody2> tool =
+        Temporary(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50, 25, -5), gp::DZ()), 5, 20).Shape());
+    std::vector<ComPtr<IFace2>> before = FacesByNext(plate);
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i]->SetFaceId(static_cast<LONG>(i + 1));
+    IBody2* results[4] = {nullptr, nullptr, nullptr, nullptr};
+    LONG count = -1;
+    ASSERT_EQ(plate->IOperations(15902, tool, 4, results, &count), S_OK);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(results[0], plate.Get());
+    results[0]->Release();
+    std::vector<ComPtr<IFace2>> after = FacesByNext(plate);
+    ASSERT_EQ(after.size(), 7u);
+    std::vector<LONG> ids;
+    for (const ComPtr<IFace2>& face : after) {
+        LONG id = -1;
+        ASSERT_EQ(face->GetFaceId(&id), S_OK);
+        ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    // The six plate faces keep their ids; the hole face is new.
+    EXPECT_EQ(ids, (std::vector<LONG>{0, 1, 2, 3, 4, 5, 6}));
+    // The plate's face objects carry on as the faces of the result.
+    for (const ComPtr<IFace2>& face : before) {
+        EXPECT_TRUE(std::find_if(after.begin(), after.end(), [&](const ComPtr<IFace2>& f) {
+                        return f.Get() == face.Get();
+                    }) != after.end());
+    }
+}
+
+TEST(BodyObjects, UniteOfDisjointBodiesAnswersThisBodyThenANewOne) {
+    ComPtr<IBody2> a = Temporary(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    ComPtr<IBody2> b = Temporary(BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 1, 1, 1).Shape());
+    IBody2* results[1] = {nullptr};
+    LONG count = -1;
+    ASSERT_EQ(a->IOperations(15903, b, 1, results, &count), S_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(results[0], a.Get());
+    results[0]->Release();
+    // An empty intersection leaves the body as it was.
+    ComPtr<IBody2> c = Temporary(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    count = -1;
+    ASSERT_EQ(c->IOperations(15901, b, 1, results, &count), S_OK);
+    EXPECT_EQ(count, 0);
+    LONG faces = -1;
+    c->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 6);
+    EXPECT_EQ(c->IOperations(12345, b, 1, results, &count), E_INVALIDARG);
 }
 
 TEST(BodyObjects, ModelBodiesRefuseTransforms) {
