@@ -18,6 +18,9 @@ inline constexpr LONG kAlreadyOpenElsewhere = 0x10000;
 inline constexpr LONG kFailureMask = 0x12411;
 } // namespace kv::host::open_error
 
+/// The application's class id, under which it is published as "Kelvane.Application".
+inline constexpr CLSID CLSID_KelvaneApplication = kv::host::iid::Own(0x0200);
+
 struct IKelvane : IDispatch {
     using ChainBase = IDispatch;
 
@@ -54,7 +57,7 @@ struct IKelvane : IDispatch {
     virtual HRESULT ExitApp() = 0;
 
     // ---- identity and settings ----
-    /// "34.1.0".
+    /// The revision text ("34.0.0"); callers read the major release from its first two characters.
     virtual HRESULT RevisionNumber(BSTR* revision) = 0;
     /// "english" unless set otherwise.
     virtual HRESULT GetCurrentLanguage(BSTR* language) = 0;

@@ -1,5 +1,6 @@
 #include "host/model/Application.h"
 
+#include "host/HostVersion.h"
 #include "host/api/HostEvents.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/DocumentObject.h"
@@ -18,7 +19,6 @@ namespace kv::host {
 
 namespace {
 
-constexpr const wchar_t* kRevision = L"34.1.0";
 constexpr const wchar_t* kProductName = L"Kelvane";
 /// OpenDocument option bit: open read-only.
 constexpr LONG kOpenReadOnly = 0x2;
@@ -347,7 +347,7 @@ HRESULT Application::ExitApp() {
 // ---- identity and settings ----
 
 HRESULT Application::RevisionNumber(BSTR* revision) {
-    return TextOut(kRevision, revision);
+    return TextOut(kv::host::RevisionNumber(), revision);
 }
 HRESULT Application::GetCurrentLanguage(BSTR* language) {
     return TextOut(language_, language);

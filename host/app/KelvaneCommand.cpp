@@ -1,0 +1,205 @@
+#include "host/app/KelvaneCommand.h"
+
+#include "host/HostVersion.h"
+#include "host/api/IConfiguration.h"
+#include "host/api/IFeature.h"
+#include "host/model/Application.h"
+#include "host/model/VariantArrays.h"
+#include "platform/base/Utf.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/Guid.h"
+#include "platform/com/RunningObjects.h"
+#include "platform/win32/Registry.h"
+
+namespace kv::host {
+
+namespace {
+
+constexpr const wchar_t* kProgId = L"Kelvane.Application";
+
+const char* kUsageText =
+    "usage: kelvane info FILE...   print each document's kind, configurations, features and properties\n"
+    "       kelvane run MACRO      run a macro (not available yet)\n"
+    "       kelvane --version\n";
+
+std::string Utf8(const std::wstring& text) {
+    return kv::ToUtf8(text);
+}
+
+/// Takes a BSTR out-parameter's text and frees it.
+std::string Take(BSTR text) {
+    std::string copy = text ? Utf8(text) : std::string();
+    SysFreeString(text);
+    return copy;
+}
+
+/// A BSTR argument that frees itself.
+class Text {
+public:
+    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+std::vector<std::wstring> Texts(VARIANT& value) {
+    std::vector<std::wstring> texts;
+    if (value.vt != VT_EMPTY)
+        VariantToTexts(value, &texts);
+    VariantClear(&value);
+    return texts;
+}
+
+const char* KindText(LONG type) {
+    switch (type) {
+    case 1:
+        return "part";
+    case 2:
+        return "assembly";
+    case 3:
+        return "drawing";
+    default:
+        return "unknown";
+    }
+}
+
+/// Publishes the application as "Kelvane.Application" for later callers (ProgID and running object).
+DWORD Publish(IKelvane* application) {
+    std::wstring clsid(39, L'\0');
+    StringFromGUID2(CLSID_KelvaneApplication, clsid.data(), int(clsid.size()));
+    clsid.resize(38);
+    HKEY key = nullptr;
+    std::wstring path = std::wstring(kProgId) + L"\\CLSID";
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid.c_str()),
+                       DWORD((clsid.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    DWORD registration = 0;
+    RegisterActiveObject(application, CLSID_KelvaneApplication, ACTIVEOBJECT_WEAK, &registration);
+    return registration;
+}
+
+void PrintFeatures(IFeature* first, bool sub, int depth, std::ostream& out) {
+    kv::ComPtr<IFeature> feature(first);
+    while (feature) {
+        BSTR name = nullptr, type = nullptr;
+        VARIANT_BOOL suppressed = 0;
+        feature->get_Name(&name);
+        feature->GetTypeName(&type);
+        feature->IsSuppressed(&suppressed);
+        out << std::string(std::size_t(2 * depth), ' ') << Take(name) << " [" << Take(type) << "]"
+            << (suppressed ? " (suppressed)" : "") << "\n";
+        kv::ComPtr<IFeature> child;
+        feature->GetFirstSubFeature(child.ReleaseAndGetAddressOf());
+        if (child)
+            PrintFeatures(child.Get(), true, depth + 1, out);
+        kv::ComPtr<IFeature> next;
+        if (sub)
+            feature->GetNextSubFeature(next.ReleaseAndGetAddressOf());
+        else
+            feature->GetNextFeature(next.ReleaseAndGetAddressOf());
+        feature = next;
+    }
+}
+
+void PrintProperties(IModelDoc2* document, const std::wstring& configuration, const std::string& indent,
+                     std::ostream& out) {
+    VARIANT names;
+    VariantInit(&names);
+    document->GetCustomPropertyNames(Text(configuration), &names);
+    for (const std::wstring& name : Texts(names)) {
+        BSTR value = nullptr;
+        document->GetCustomPropertyValue(Text(configuration), Text(name), &value);
+        out << indent << Utf8(name) << " = " << Take(value) << "\n";
+    }
+}
+
+void PrintDocument(IModelDoc2* document, std::ostream& out) {
+    LONG type = 0;
+    BSTR title = nullptr, path = nullptr;
+    document->GetType(&type);
+    document->GetTitle(&title);
+    document->GetPathName(&path);
+    out << Take(title) << "\n  kind: " << KindText(type) << "\n  path: " << Take(path) << "\n";
+
+    VARIANT names;
+    VariantInit(&names);
+    document->GetConfigurationNames(&names);
+    std::vector<std::wstring> configurations = Texts(names);
+    kv::ComPtr<IConfiguration> active;
+    document->GetActiveConfiguration(active.ReleaseAndGetAddressOf());
+    BSTR activeName = nullptr;
+    if (active)
+        active->get_Name(&activeName);
+    std::string activeText = Take(activeName);
+    out << "  configurations:" << (configurations.empty() ? " none" : "") << "\n";
+    for (const std::wstring& configuration : configurations) {
+        out << "    " << Utf8(configuration) << (Utf8(configuration) == activeText ? " (active)" : "")
+            << "\n";
+        PrintProperties(document, configuration, "      ", out);
+    }
+
+    out << "  features:\n";
+    kv::ComPtr<IFeature> first;
+    document->FirstFeature(first.ReleaseAndGetAddressOf());
+    PrintFeatures(first.Get(), false, 2, out);
+
+    out << "  properties:\n";
+    PrintProperties(document, L"", "    ", out);
+}
+
+int Info(const std::vector<std::string>& files, std::ostream& out, std::ostream& error) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    DWORD registration = Publish(application.Get());
+    int result = exit_code::kOk;
+    for (const std::string& file : files) {
+        LONG errors = -1, warnings = -1;
+        kv::ComPtr<IModelDoc2> document;
+        application->OpenDocument(Text(kv::FromUtf8(file)), 0, 1, Text(L""), &errors, &warnings,
+                                  document.ReleaseAndGetAddressOf());
+        if (!document) {
+            error << "kelvane: cannot open " << file << ": " << Utf8(application->LastOpenError())
+                  << " (error 0x" << std::hex << errors << std::dec << ")\n";
+            result = exit_code::kOpenFailed;
+            continue;
+        }
+        PrintDocument(document.Get(), out);
+        BSTR path = nullptr;
+        document->GetPathName(&path);
+        application->CloseDocument(path);
+        SysFreeString(path);
+    }
+    application->ExitApp();
+    RevokeActiveObject(registration, nullptr);
+    return result;
+}
+
+} // namespace
+
+int RunKelvane(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& error) {
+    if (arguments.empty()) {
+        error << kUsageText;
+        return exit_code::kUsage;
+    }
+    const std::string& verb = arguments.front();
+    if (verb == "--version" && arguments.size() == 1) {
+        out << Utf8(ProductName()) << " " << Utf8(RevisionNumber()) << "\n";
+        return exit_code::kOk;
+    }
+    if (verb == "info" && arguments.size() > 1)
+        return Info({arguments.begin() + 1, arguments.end()}, out, error);
+    if (verb == "run" && arguments.size() == 2) {
+        error << "kelvane: running macros is not available yet\n";
+        return exit_code::kUsage;
+    }
+    error << kUsageText;
+    return exit_code::kUsage;
+}
+
+} // namespace kv::host

@@ -1,0 +1,108 @@
+// The kelvane command line: info prints the document, failures exit with their codes.
+#include "host/app/Examples.h"
+#include "host/app/KelvaneCommand.h"
+#include "host/files/DocumentFile.h"
+#include "platform/base/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+
+fs::path Folder() {
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "kelvane";
+    fs::create_directories(folder);
+    return folder;
+}
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string error;
+};
+
+Outcome Kelvane(std::vector<std::string> arguments) {
+    std::ostringstream out, error;
+    int code = RunKelvane(arguments, out, error);
+    return {code, out.str(), error.str()};
+}
+
+TEST(Kelvane, InfoPrintsKindConfigurationsFeatureTreeAndProperties) {
+    std::wstring message;
+    ASSERT_TRUE(WriteExamples(Folder().wstring(), &message)) << kv::ToUtf8(message);
+    Outcome run = Kelvane({"info", (Folder() / "bracket.kvlprt").string()});
+    EXPECT_EQ(run.code, exit_code::kOk) << run.error;
+    EXPECT_EQ(run.error, "");
+    const std::string expected = "bracket.kvlprt\n"
+                                 "  kind: part\n"
+                                 "  path: " +
+                                 (Folder() / "bracket.kvlprt").string() +
+                                 "\n"
+                                 "  configurations:\n"
+                                 "    Default (active)\n"
+                                 "      Mass = 0.42\n"
+                                 "    Light\n"
+                                 "      Mass = 0.31\n"
+                                 "  features:\n"
+                                 "    Front Plane [RefPlane]\n"
+                                 "    Top Plane [RefPlane]\n"
+                                 "    Right Plane [RefPlane]\n"
+                                 "    Origin [OriginProfileFeature]\n"
+                                 "    Base-Extrude [Boss]\n"
+                                 "      Sketch1 [ProfileFeature]\n"
+                                 "    Flange-Extrude [Boss]\n"
+                                 "      Sketch2 [ProfileFeature]\n"
+                                 "    Mounting Hole [HoleWzd]\n"
+                                 "      Sketch3 [ProfileFeature]\n"
+                                 "    Hole Pattern [LPattern]\n"
+                                 "    Lightening Cut [Cut] (suppressed)\n"
+                                 "      Sketch4 [ProfileFeature] (suppressed)\n"
+                                 "    Edge Fillet [Fillet]\n"
+                                 "  properties:\n"
+                                 "    PartNo = BR-100\n"
+                                 "    Description = Mounting bracket\n"
+                                 "    Material = AISI 1020\n";
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST(Kelvane, ExitCodesSayWhatWentWrong) {
+    fs::path broken = Folder() / "broken.kvlprt";
+    std::ofstream(broken) << "not a package";
+    std::wstring message;
+    ASSERT_TRUE(WriteExamples(Folder().wstring(), &message));
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        std::string says; ///< in the error output ("" for none)
+    } cases[] = {
+        {{}, exit_code::kUsage, "usage:"},
+        {{"info"}, exit_code::kUsage, "usage:"},
+        {{"frobnicate"}, exit_code::kUsage, "usage:"},
+        {{"run", "macro.bas"}, exit_code::kUsage, "not available"},
+        {{"--version"}, exit_code::kOk, ""},
+        {{"info", broken.string()}, exit_code::kOpenFailed, "damaged or truncated"},
+        {{"info", (Folder() / "missing.kvlprt").string()}, exit_code::kOpenFailed, "file not found"},
+        {{"info", (Folder() / "bracket.kvlprt").string(), broken.string()},
+         exit_code::kOpenFailed,
+         "cannot open " + broken.string()},
+    };
+    for (const Case& c : cases) {
+        Outcome run = Kelvane(c.arguments);
+        SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : c.arguments.front());
+        EXPECT_EQ(run.code, c.code);
+        if (!c.says.empty())
+            EXPECT_NE(run.error.find(c.says), std::string::npos) << run.error;
+        else
+            EXPECT_EQ(run.error, "");
+    }
+}
+
+} // namespace
