@@ -104,6 +104,11 @@ Document* Application::Find(const std::wstring& name) const {
     return nullptr;
 }
 
+bool Application::IsOpen(const Document* document) const {
+    return std::any_of(documents_.begin(), documents_.end(),
+                       [document](const OpenEntry& entry) { return entry.document == document; });
+}
+
 void Application::Activate(Document* document) {
     if (document == active_)
         return;
@@ -122,6 +127,9 @@ void Application::Admit(Document* document, const std::wstring& openedPath) {
     }
     events_.Point().Fire(event::kDocumentNewNotify, static_cast<IDispatch*>(document->Interface()),
                          LONG(document->Kind()));
+    // A handler that closed the document already announced the change of the active document.
+    if (!IsOpen(document))
+        return;
     if (document->Visible())
         events_.Point().Fire(event::kActiveDocumentChange);
     if (!openedPath.empty())
@@ -218,9 +226,10 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
     if (warnings)
         *warnings = 0;
     Log("OpenDocument", S_OK, path, type, options);
+    kv::ComPtr<IModelDoc2> keep(opened->Interface());
     Admit(opened, canonical);
     // A handler may have closed it again: hand out only what is still open.
-    HandOut(Find(canonical) == opened ? opened->Interface() : nullptr, document);
+    HandOut(IsOpen(opened) ? opened->Interface() : nullptr, document);
     return S_OK;
 }
 
@@ -292,9 +301,10 @@ HRESULT Application::NewDocument(BSTR templatePath, LONG paperSize, double width
     Document* created =
         CreateDocument(this, std::move(data), L"", NextTitle(kind), false, !hiddenTypes_[LONG(kind)]);
     Log("NewDocument", S_OK, templatePath, paperSize, width, height);
+    kv::ComPtr<IModelDoc2> keep(created->Interface());
     Admit(created, L"");
     if (document)
-        HandOut(created->Interface(), document);
+        HandOut(IsOpen(created) ? created->Interface() : nullptr, document);
     return S_OK;
 }
 

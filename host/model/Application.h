@@ -96,6 +96,8 @@ private:
     HRESULT QueryOther(REFIID iid, void** object) override;
     /// An open document by path, title, or title without extension (case ignored); null when none.
     Document* Find(const std::wstring& name) const;
+    /// True while `document` is in the list of open documents.
+    bool IsOpen(const Document* document) const;
     /// Adds a new document, activates it when visible and fires the new-document events.
     void Admit(Document* document, const std::wstring& openedPath);
     /// Makes `document` active (null: none); fires application event 4 when that changed.

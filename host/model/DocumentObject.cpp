@@ -151,8 +151,10 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
         preferences_.SetToggle(id, on);
     for (const auto& [id, value] : data.preferences.integers)
         preferences_.SetInteger(id, value);
+    modified_ = true;
     for (const auto& [id, value] : data.preferences.doubles)
         preferences_.SetDouble(id, value);
+    modified_ = true;
     for (const auto& [id, value] : data.preferences.texts)
         preferences_.SetText(id, value);
     for (const FeatureData& feature : data.features) {
@@ -309,8 +311,9 @@ template <class Chain> void DocumentObject<Chain>::CreateView() {
 }
 
 template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
-    if (!open_)
+    if (!open_ || closing_)
         return;
+    closing_ = true;
     // Keeps the document alive while sinks run: a handler may release the last outside reference.
     kv::ComPtr<IModelDoc2> keep(static_cast<IModelDoc2*>(this));
     if (notify)
@@ -721,6 +724,7 @@ HRESULT DocumentObject<Chain>::SetUserPreferenceToggle(LONG id, VARIANT_BOOL on,
     if (!open_)
         return this->Log("SetUserPreferenceToggle", E_FAIL, id, LONG(on));
     preferences_.SetToggle(id, on != 0);
+    modified_ = true;
     if (done)
         *done = 1;
     return this->Log("SetUserPreferenceToggle", S_OK, id, LONG(on));
@@ -740,6 +744,7 @@ HRESULT DocumentObject<Chain>::SetUserPreferenceIntegerValue(LONG id, LONG value
     if (!open_)
         return this->Log("SetUserPreferenceIntegerValue", E_FAIL, id, value);
     preferences_.SetInteger(id, value);
+    modified_ = true;
     if (done)
         *done = 1;
     return this->Log("SetUserPreferenceIntegerValue", S_OK, id, value);
@@ -759,6 +764,7 @@ HRESULT DocumentObject<Chain>::SetUserPreferenceDoubleValue(LONG id, double valu
     if (!open_)
         return this->Log("SetUserPreferenceDoubleValue", E_FAIL, id, value);
     preferences_.SetDouble(id, value);
+    modified_ = true;
     if (done)
         *done = 1;
     return this->Log("SetUserPreferenceDoubleValue", S_OK, id, value);
@@ -775,6 +781,7 @@ HRESULT DocumentObject<Chain>::SetUserPreferenceStringValue(LONG id, LONG select
     if (!open_)
         return this->Log("SetUserPreferenceStringValue", E_FAIL, id, selector, value);
     preferences_.SetText(id, InText(value));
+    modified_ = true;
     if (done)
         *done = 1;
     return this->Log("SetUserPreferenceStringValue", S_OK, id, selector, value);

@@ -154,6 +154,7 @@ private:
 
     Application* application_;
     bool open_ = true;
+    bool closing_ = false; ///< the destroy event is running: a second close does nothing
     DocumentKind kind_;
     std::wstring path_;
     std::wstring title_;

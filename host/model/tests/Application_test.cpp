@@ -289,6 +289,37 @@ TEST(Application, HandlersThatUnadviseOrDeleteThemselvesDoNotCrashTheHost) {
     staying->Release();
 }
 
+TEST(Application, HandlersMayCloseDocumentsFromInsideTheirEvents) {
+    kv::ComPtr<Application> application = NewApplication();
+    std::wstring path = WriteDocument("reentry", DocumentKind::Part);
+    std::vector<std::string> seen;
+    Sink* sink = new Sink(seen, "app", DIID_DKelvaneEvents);
+    sink->Connect(application.Get());
+    // The tool closes each document as soon as it hears of it; the close inside the close is ignored.
+    sink->action = [&](Sink*, DISPID id, DISPPARAMS* params) {
+        if (id != event::kDocumentNewNotify)
+            return;
+        IDispatch* document = params->rgvarg[1].pdispVal;
+        Sink* destroy = new Sink(seen, "doc", DIID_DPartDocEvents);
+        destroy->Connect(document);
+        destroy->action = [&](Sink*, DISPID inner, DISPPARAMS*) {
+            if (inner == event::kDocumentDestroy)
+                application->CloseDocument(Text(path));
+        };
+        destroy->Release();
+        application->CloseDocument(Text(path));
+    };
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> document = Open(application.Get(), path, &errors);
+    EXPECT_EQ(document.Get(), nullptr);
+    kv::ComPtr<IModelDoc2> active;
+    application->GetActiveDocument(active.ReleaseAndGetAddressOf());
+    EXPECT_EQ(active.Get(), nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"app:16", "app:2", "doc:2", "app:4"}));
+    sink->point->Unadvise(sink->cookie);
+    sink->Release();
+}
+
 template <class I> IUnknown* As(IUnknown* object) {
     void* answer = nullptr;
     EXPECT_EQ(object->QueryInterface(kv::com::IidOf<I>(), &answer), S_OK);
