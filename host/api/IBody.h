@@ -8,6 +8,8 @@ struct IFace2;
 struct IEdge;
 struct IEnumFaces;
 struct ITessellation;
+struct ICurve;
+struct ISurface;
 
 struct IBody : IEntity {
     using ChainBase = IEntity;
@@ -43,6 +45,15 @@ KV_DECLARE_INTERFACE_ID(IBody, IID_IBody);
 
 struct IBody2 : IBody {
     using ChainBase = IBody;
+    /// Unbounded plane through `point` with `normal` (the body is not changed).
+    virtual HRESULT CreatePlanarSurface(const double* point, const double* normal, ISurface** surface) = 0;
+    /// Unbounded line, parameter 0 at `point`.
+    virtual HRESULT CreateLine(const double* point, const double* direction, ICurve** line) = 0;
+    /// Arc counter-clockwise about `axis` from `start` to `end`; start = end gives the full circle.
+    virtual HRESULT CreateArc(const double* centre, const double* axis, double radius, const double* start,
+                              const double* end, ICurve** arc) = 0;
+    /// Interpolating B-spline through `count` points (3 values each).
+    virtual HRESULT CreateSplineThroughPoints(LONG count, const double* points, ICurve** spline) = 0;
     /// 0 solid, 1 sheet, 2 wire, 4 general. One function with IEntity::GetType in C++, so a body
     /// answers these codes to both.
     virtual HRESULT GetType(LONG* type) = 0;

@@ -3,6 +3,8 @@
 #include "host/api/IEnumBodies.h"
 #include "host/api/IEnumFaces.h"
 #include "host/geometry/BodyMeasures.h"
+#include "host/geometry/Constructions.h"
+#include "host/geometry/CurveSurfaceObjects.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/EnumObject.h"
 #include "host/geometry/TessellationObject.h"
@@ -395,6 +397,56 @@ HRESULT BodyObject::GetTessellation(VARIANT faces, ITessellation** tessellation)
             }
         }
         *tessellation = new TessellationObject(this, std::move(indices));
+        return S_OK;
+    });
+}
+
+HRESULT BodyObject::CreatePlanarSurface(const double* point, const double* normal, ISurface** surface) {
+    if (!point || !normal || !surface)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        const Handle(Geom_Surface) plane = MakePlane(point, normal);
+        if (plane.IsNull())
+            return E_INVALIDARG;
+        *surface = new SurfaceObject(plane);
+        return S_OK;
+    });
+}
+
+HRESULT BodyObject::CreateLine(const double* point, const double* direction, ICurve** line) {
+    if (!point || !direction || !line)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        const Handle(Geom_Curve) curve = MakeLine(point, direction);
+        if (curve.IsNull())
+            return E_INVALIDARG;
+        *line = new CurveObject(curve);
+        return S_OK;
+    });
+}
+
+HRESULT BodyObject::CreateArc(const double* centre, const double* axis, double radius, const double* start,
+                              const double* end, ICurve** arc) {
+    if (!centre || !axis || !start || !end || !arc)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        double last = 0;
+        const Handle(Geom_Curve) circle = MakeArc(centre, axis, radius, start, end, &last);
+        if (circle.IsNull())
+            return E_INVALIDARG;
+        *arc = new CurveObject(circle, 0, last);
+        return S_OK;
+    });
+}
+
+HRESULT BodyObject::CreateSplineThroughPoints(LONG count, const double* points, ICurve** spline) {
+    if (!points || !spline)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        const Handle(Geom_Curve) curve = MakeSplineThroughPoints(count, points);
+        if (curve.IsNull())
+            return E_INVALIDARG;
+        *spline = new CurveObject(curve);
         return S_OK;
     });
 }

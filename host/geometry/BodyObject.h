@@ -101,6 +101,11 @@ public:
     HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) override;
     // IBody2 (its GetType is also the body's IEntity::GetType: one C++ function serves both)
     HRESULT GetType(LONG* type) override;
+    HRESULT CreatePlanarSurface(const double* point, const double* normal, ISurface** surface) override;
+    HRESULT CreateLine(const double* point, const double* direction, ICurve** line) override;
+    HRESULT CreateArc(const double* centre, const double* axis, double radius, const double* start,
+                      const double* end, ICurve** arc) override;
+    HRESULT CreateSplineThroughPoints(LONG count, const double* points, ICurve** spline) override;
     HRESULT GetEdges(VARIANT* edges) override;
     HRESULT GetMassPropertiesWithAccuracy(double accuracy, double* values) override;
     HRESULT GetTessellation(VARIANT faces, ITessellation** tessellation) override;

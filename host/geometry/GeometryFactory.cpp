@@ -3,6 +3,7 @@
 #include "host/geometry/BodyObject.h"
 #include "host/geometry/GeometryShapeData.h"
 #include "host/geometry/MathObjects.h"
+#include "host/geometry/ModelerObject.h"
 
 namespace kv::host {
 
@@ -27,6 +28,10 @@ GeometryShapePtr ShapeOfBody(IBody2* body) {
 
 IMathUtility* CreateMathUtility() {
     return new MathUtility();
+}
+
+IModeler* CreateModeler() {
+    return new ModelerObject();
 }
 
 } // namespace kv::host

@@ -4,6 +4,7 @@
 
 #include "host/api/IBody.h"
 #include "host/api/IMathUtility.h"
+#include "host/api/IModeler.h"
 #include "host/geometry/GeometryShape.h"
 
 #include <string>
@@ -22,5 +23,7 @@ IBody2* CreateTemporaryBody(const GeometryShapePtr& shape, IDispatch* source,
 GeometryShapePtr ShapeOfBody(IBody2* body);
 /// A new math utility (one reference).
 IMathUtility* CreateMathUtility();
+/// A new modeler (one reference).
+IModeler* CreateModeler();
 
 } // namespace kv::host

@@ -12,6 +12,7 @@
 #include "host/api/IFace.h"
 #include "host/api/ILoop.h"
 #include "host/api/IMathUtility.h"
+#include "host/api/IModeler.h"
 #include "host/api/ISurface.h"
 #include "host/api/ITessellation.h"
 #include "host/api/IVertex.h"
@@ -194,6 +195,11 @@ template <> const DispatchTable& MethodTable<IMathUtility>() {
         {ComMethod<T, &T::CreateTransform, VT_DISPATCH>(L"CreateTransform", VTS_VARIANT),
          ComMethod<T, &T::CreatePoint, VT_DISPATCH>(L"CreatePoint", VTS_VARIANT),
          ComMethod<T, &T::CreateVector, VT_DISPATCH>(L"CreateVector", VTS_VARIANT)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IModeler>() {
+    static const DispatchTable table(BaseMethodTable<IModeler>(), {});
     return table;
 }
 

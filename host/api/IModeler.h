@@ -1,0 +1,33 @@
+// The modeler: temporary bodies, surfaces and curves made from numbers. Every result is a new
+// temporary object owned by the caller.
+#pragma once
+
+#include "host/api/iids.h"
+
+struct IBody2;
+struct ICurve;
+struct ISurface;
+
+struct IModeler : IDispatch {
+    using ChainBase = IDispatch;
+    /// Solid cylinder from 8 values: base point 3, axis 3, radius, height.
+    virtual HRESULT CreateCylinderBody(const double* data, IBody2** body) = 0;
+    /// Block from 9 values: top-face centre x, y, z; direction 3 (from the bottom to the top face);
+    /// extents along x, y and the direction.
+    virtual HRESULT CreateBlockBody(const double* data, IBody2** body) = 0;
+    /// Unbounded plane through `point` with `normal`.
+    virtual HRESULT CreatePlaneSurface(const double* point, const double* normal, ISurface** surface) = 0;
+    /// Rectangular planar sheet centred on `centre`, `width` × `height` (option 0).
+    virtual HRESULT CreatePlanarSheet(const double* centre, const double* normal, double width, double height,
+                                      LONG option, IBody2** sheet) = 0;
+    /// Sheet of `surface` over [u0, u1] × [v0, v1].
+    virtual HRESULT CreateSheetFromSurface(ISurface* surface, double u0, double v0, double u1, double v1,
+                                           IBody2** sheet) = 0;
+    /// B-spline from the packed layout of ICurve::IGetBCurveParams: 2 header values (dimension and
+    /// order, count and periodic flag as int32 pairs), order + count knots, dimension × count
+    /// control values.
+    virtual HRESULT CreateBsplineCurve(const double* header, const double* knots, const double* controls,
+                                       ICurve** curve) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IModeler, IID_IModeler);

@@ -1,0 +1,24 @@
+// IModeler: temporary bodies, surfaces and curves made from numbers.
+#pragma once
+
+#include "host/api/IModeler.h"
+#include "host/model/HostObject.h"
+
+namespace kv::host {
+
+class ModelerObject final : public HostObject<IModeler> {
+public:
+    ModelerObject() : HostObject("modeler") {}
+
+    HRESULT CreateCylinderBody(const double* data, IBody2** body) override;
+    HRESULT CreateBlockBody(const double* data, IBody2** body) override;
+    HRESULT CreatePlaneSurface(const double* point, const double* normal, ISurface** surface) override;
+    HRESULT CreatePlanarSheet(const double* centre, const double* normal, double width, double height,
+                              LONG option, IBody2** sheet) override;
+    HRESULT CreateSheetFromSurface(ISurface* surface, double u0, double v0, double u1, double v1,
+                                   IBody2** sheet) override;
+    HRESULT CreateBsplineCurve(const double* header, const double* knots, const double* controls,
+                               ICurve** curve) override;
+};
+
+} // namespace kv::host

@@ -1,0 +1,155 @@
+// The modeler's constructions and the body's curve and surface constructors.
+#include "host/api/IBody.h"
+#include "host/api/ICurve.h"
+#include "host/api/IModeler.h"
+#include "host/api/ISurface.h"
+#include "host/geometry/GeometryFactory.h"
+#include "platform/com/ComPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace kv::host {
+namespace {
+
+ComPtr<IModeler> Modeler() {
+    ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    return modeler;
+}
+
+TEST(Modeler, SolidsAndSheetsHaveTheirClosedFormMeasures) {
+    ComPtr<IModeler> modeler = Modeler();
+    const double cylinder[8] = {1, 2, 3, 0, 0, 2, 0.5, 4};
+    ComPtr<IBody2> body;
+    ASSERT_EQ(modeler->CreateCylinderBody(cylinder, &body), S_OK);
+    double m[12];
+    ASSERT_EQ(body->IGetMassProperties(1.0, m), S_OK);
+    EXPECT_NEAR(m[3], M_PI * 0.25 * 4, 1e-9);
+    EXPECT_NEAR(m[2], 5, 1e-9);
+
+    // Top-face centre (1, 2, 3), direction +z, extents 2 × 4 × 6.
+    const double block[9] = {1, 2, 3, 0, 0, 1, 2, 4, 6};
+    ASSERT_EQ(modeler->CreateBlockBody(block, &body), S_OK);
+    double box[6];
+    ASSERT_EQ(body->IGetBodyBox(box), S_OK);
+    const double expected[6] = {0, 0, -3, 2, 4, 3};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(box[i], expected[i], 1e-9);
+
+    const double centre[3] = {0, 0, 1}, normal[3] = {0, 0, 1};
+    ASSERT_EQ(modeler->CreatePlanarSheet(centre, normal, 2, 3, 0, &body), S_OK);
+    LONG type = 5;
+    body->GetType(&type);
+    EXPECT_EQ(type, 1);
+    ASSERT_EQ(body->IGetMassProperties(1.0, m), S_OK);
+    EXPECT_NEAR(m[4], 6, 1e-9);
+
+    ComPtr<ISurface> plane;
+    ASSERT_EQ(modeler->CreatePlaneSurface(centre, normal, &plane), S_OK);
+    ASSERT_EQ(modeler->CreateSheetFromSurface(plane, -1, -1, 1, 1, &body), S_OK);
+    ASSERT_EQ(body->IGetMassProperties(1.0, m), S_OK);
+    EXPECT_NEAR(m[4], 4, 1e-9);
+}
+
+TEST(Modeler, BadInputsFailAndLeaveTheOutUntouched) {
+    ComPtr<IModeler> modeler = Modeler();
+    IBody2* body = reinterpret_cast<IBody2*>(0x1);
+    const double zeroAxis[8] = {0, 0, 0, 0, 0, 0, 1, 1};
+    EXPECT_EQ(modeler->CreateCylinderBody(zeroAxis, &body), E_INVALIDARG);
+    const double negativeRadius[8] = {0, 0, 0, 0, 0, 1, -1, 1};
+    EXPECT_EQ(modeler->CreateCylinderBody(negativeRadius, &body), E_INVALIDARG);
+    const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
+    EXPECT_EQ(modeler->CreatePlanarSheet(centre, normal, 0, 1, 0, &body), E_INVALIDARG);
+    EXPECT_EQ(body, reinterpret_cast<IBody2*>(0x1));
+    ICurve* curve = reinterpret_cast<ICurve*>(0x1);
+    const double header[2] = {0, 0};
+    const double values[1] = {0};
+    EXPECT_EQ(modeler->CreateBsplineCurve(header, values, values, &curve), E_INVALIDARG);
+    EXPECT_EQ(curve, reinterpret_cast<ICurve*>(0x1));
+}
+
+TEST(Modeler, ArcsRunCounterClockwiseAboutTheirAxisFromStartToEnd) {
+    ComPtr<IBody2> body;
+    const double block[9] = {0, 0, 1, 0, 0, 1, 1, 1, 1};
+    ASSERT_EQ(Modeler()->CreateBlockBody(block, &body), S_OK);
+    const double centre[3] = {0, 0, 0}, start[3] = {1, 0, 0}, end[3] = {-1, 0, 0};
+    struct Case {
+        double axis[3];
+        double middleY; ///< the arc's middle lies on this side of the chord
+        double span;
+    } cases[] = {{{0, 0, 1}, 1, M_PI}, {{0, 0, -1}, -1, M_PI}};
+    for (const Case& c : cases) {
+        ComPtr<ICurve> arc;
+        ASSERT_EQ(body->CreateArc(centre, c.axis, 1, start, end, &arc), S_OK);
+        double t0, t1;
+        VARIANT_BOOL closed, periodic;
+        ASSERT_EQ(arc->GetEndParams(&t0, &t1, &closed, &periodic), S_OK);
+        EXPECT_NEAR(t1 - t0, c.span, 1e-12);
+        double at[20];
+        ASSERT_EQ(arc->IEvaluate((t0 + t1) / 2, at), S_OK);
+        EXPECT_NEAR(at[1], c.middleY, 1e-12);
+        ASSERT_EQ(arc->IEvaluate(t1, at), S_OK);
+        EXPECT_NEAR(at[0], -1, 1e-12);
+    }
+    // Start = end: the full circle starting there.
+    ComPtr<ICurve> circle;
+    const double up[3] = {0, 0, 1};
+    ASSERT_EQ(body->CreateArc(centre, up, 1, start, start, &circle), S_OK);
+    double t0, t1;
+    VARIANT_BOOL closed = -1, periodic = -1;
+    circle->GetEndParams(&t0, &t1, &closed, &periodic);
+    EXPECT_NEAR(t1 - t0, 2 * M_PI, 1e-12);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(Modeler, LinesSplinesAndBSplineRecordsRoundTrip) {
+    ComPtr<IBody2> body;
+    const double block[9] = {0, 0, 1, 0, 0, 1, 1, 1, 1};
+    ASSERT_EQ(Modeler()->CreateBlockBody(block, &body), S_OK);
+    const double point[3] = {1, 2, 3}, direction[3] = {0, 3, 0};
+    ComPtr<ICurve> line;
+    ASSERT_EQ(body->CreateLine(point, direction, &line), S_OK);
+    double t0, t1;
+    VARIANT_BOOL closed, periodic;
+    line->GetEndParams(&t0, &t1, &closed, &periodic);
+    EXPECT_EQ(t0, -1e6);
+    EXPECT_EQ(t1, 1e6);
+    double params[6];
+    ASSERT_EQ(line->get_ILineParams(params), S_OK);
+    EXPECT_EQ(params[1], 2);
+    EXPECT_EQ(params[4], 1);
+
+    const double points[12] = {0, 0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 1};
+    ComPtr<ICurve> spline;
+    ASSERT_EQ(body->CreateSplineThroughPoints(4, points, &spline), S_OK);
+    for (int i = 0; i < 4; ++i) {
+        double closest[4];
+        ASSERT_EQ(spline->IGetClosestPointOn(points[3 * i], points[3 * i + 1], points[3 * i + 2], closest),
+                  S_OK);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(closest[k], points[3 * i + k], 1e-9);
+    }
+    LONG size = 0;
+    ASSERT_EQ(spline->IGetBCurveParamsSize(0, &size), S_OK);
+    std::vector<double> record(size);
+    ASSERT_EQ(spline->IGetBCurveParams(0, record.data()), S_OK);
+    int order = static_cast<int>(std::bit_cast<uint64_t>(record[0]) >> 32);
+    int count = static_cast<int>(std::bit_cast<uint64_t>(record[1]) & 0xffffffffu);
+    ComPtr<ICurve> rebuilt;
+    ASSERT_EQ(Modeler()->CreateBsplineCurve(record.data(), record.data() + 2,
+                                            record.data() + 2 + order + count, &rebuilt),
+              S_OK);
+    double a[20], b[20];
+    spline->IEvaluate(0.4, a);
+    rebuilt->IEvaluate(0.4, b);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(a[k], b[k], 1e-12);
+}
+
+} // namespace
+} // namespace kv::host
