@@ -66,8 +66,9 @@ const char* KindText(LONG type) {
     }
 }
 
-/// Publishes the application as "Kelvane.Application" for later callers (ProgID and running object).
-DWORD Publish(IKelvane* application) {
+} // namespace
+
+DWORD PublishApplication(IKelvane* application) {
     std::wstring clsid(39, L'\0');
     StringFromGUID2(CLSID_KelvaneApplication, clsid.data(), int(clsid.size()));
     clsid.resize(38);
@@ -83,6 +84,8 @@ DWORD Publish(IKelvane* application) {
     RegisterActiveObject(application, CLSID_KelvaneApplication, ACTIVEOBJECT_WEAK, &registration);
     return registration;
 }
+
+namespace {
 
 void PrintFeatures(IFeature* first, bool sub, int depth, std::ostream& out) {
     kv::ComPtr<IFeature> feature(first);
@@ -156,7 +159,7 @@ void PrintDocument(IModelDoc2* document, std::ostream& out) {
 int Info(const std::vector<std::string>& files, std::ostream& out, std::ostream& error) {
     kv::ComPtr<Application> application;
     application.Attach(new Application);
-    DWORD registration = Publish(application.Get());
+    DWORD registration = PublishApplication(application.Get());
     int result = exit_code::kOk;
     for (const std::string& file : files) {
         LONG errors = -1, warnings = -1;

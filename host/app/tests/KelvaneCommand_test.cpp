@@ -2,7 +2,11 @@
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
 #include "platform/base/Utf.h"
+#include "platform/com/Activation.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/RunningObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,21 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         else
             EXPECT_EQ(run.error, "");
     }
+}
+
+TEST(Kelvane, PublishedApplicationIsFoundByItsProgId) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    DWORD registration = PublishApplication(application.Get());
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(L"Kelvane.Application", &clsid), S_OK);
+    kv::ComPtr<IUnknown> running;
+    ASSERT_EQ(GetActiveObject(clsid, nullptr, running.ReleaseAndGetAddressOf()), S_OK);
+    kv::ComPtr<IKelvane> found;
+    ASSERT_EQ(running->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(found.ReleaseAndGetAddressOf())),
+              S_OK);
+    EXPECT_EQ(found.Get(), static_cast<IKelvane*>(application.Get()));
+    EXPECT_EQ(RevokeActiveObject(registration, nullptr), S_OK);
 }
 
 } // namespace

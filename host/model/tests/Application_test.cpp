@@ -244,6 +244,10 @@ TEST(Application, EventsFollowOpenActivateAndCloseInOrder) {
     ASSERT_TRUE(active);
     active->GetTitle(&title);
     EXPECT_EQ(Take(title), L"events-b.kvlprt");
+    // Exit: the application's event first, then each open document's destroy event.
+    seen.clear();
+    ASSERT_EQ(application->ExitApp(), S_OK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"app:3", "doc:2"}));
     appSink->point->Unadvise(appSink->cookie);
     appSink->Release();
 }
