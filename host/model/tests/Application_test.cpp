@@ -73,6 +73,8 @@ std::wstring WriteDocument(const std::string& name, DocumentKind kind) {
                      {L"Boss", L"Boss-Extrude1", L"", {L"Short"}, false, false, {sketch}, ""},
                      {L"Fillet", L"Fillet1", L"", {}, false, false, {}, ""}};
     data.properties = {{L"Material", property_type::kText, L"Steel"}};
+    data.unknown = R"({"writtenBy":"a newer host"})";
+    data.features[2].unknown = R"({"radius":0.002})";
     fs::path path = Folder() / (name + kv::ToUtf8(KindExtension(kind)));
     EXPECT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
     return path.wstring();
@@ -561,6 +563,11 @@ TEST(Application, SavedDocumentReopensUnchanged) {
     VARIANT_BOOL saved = -1;
     EXPECT_EQ(reopened->SaveAs(Text((Folder() / "wrong.kvldrw").wstring()), 0, 1, &errors, &warnings, &saved),
               E_INVALIDARG);
+    // What this host does not know went through the document untouched.
+    DocumentData written;
+    ASSERT_TRUE(ReadDocumentFile(copy, DocumentKind::Part, &written, nullptr));
+    EXPECT_EQ(written.unknown, R"({"writtenBy":"a newer host"})");
+    EXPECT_EQ(written.features[2].unknown, R"({"radius":0.002})");
 }
 
 TEST(Application, CallsByNameReachTheDocument) {
