@@ -89,22 +89,13 @@ bool IsConfigurationName(const std::wstring& name) {
     return !name.empty() && name.find_first_of(L"@/") == std::wstring::npos;
 }
 
-/// The selection type a select-by-name type text gives a feature; 0 for a text that names no feature kind.
-LONG FeatureSelectionType(const std::wstring& typeText) {
+/// True for the select-by-name type texts that name features (case ignored).
+bool NamesFeatures(const std::wstring& typeText) {
     std::wstring upper;
     for (wchar_t c : typeText)
         upper += wchar_t(std::towupper(c));
-    if (upper == L"BODYFEATURE" || upper == L"BOMFEATURE")
-        return selection_type::kBodyFeature;
-    if (upper == L"PLANE")
-        return 4;
-    if (upper == L"AXIS")
-        return 5;
-    if (upper == L"SKETCH")
-        return 9;
-    if (upper == L"REFSURFACE")
-        return 27;
-    return 0;
+    return upper == L"BODYFEATURE" || upper == L"BOMFEATURE" || upper == L"PLANE" || upper == L"AXIS" ||
+           upper == L"SKETCH" || upper == L"REFSURFACE";
 }
 
 } // namespace
@@ -878,9 +869,9 @@ HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, doub
                                           VARIANT_BOOL* selected) {
     if (!open_)
         return this->Log("SelectByID", E_FAIL, name, typeText);
-    LONG type = FeatureSelectionType(InText(typeText));
-    Feature* feature = type ? FindFeature(InText(name)) : nullptr;
-    bool done = feature && SelectObject(static_cast<IFeature*>(feature), type, append != 0, mark);
+    Feature* feature = NamesFeatures(InText(typeText)) ? FindFeature(InText(name)) : nullptr;
+    bool done =
+        feature && SelectObject(static_cast<IFeature*>(feature), feature->SelectionType(), append != 0, mark);
     if (selected)
         *selected = done ? 1 : 0;
     return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);

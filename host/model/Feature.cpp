@@ -5,6 +5,7 @@
 #include "platform/com/Bstr.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kv::host {
 
@@ -36,6 +37,14 @@ FeatureData Feature::Data() const {
     for (const kv::ComPtr<Feature>& child : children_)
         data.children.push_back(child->Data());
     return data;
+}
+
+LONG Feature::SelectionType() const {
+    static const std::map<std::wstring, LONG> kinds = {
+        {L"RefPlane", 4},         {L"RefAxis", 5},   {L"RefPoint", 6}, {L"ProfileFeature", 9},
+        {L"3DProfileFeature", 9}, {L"CoordSys", 16}, {L"RefCurve", 26}};
+    auto found = kinds.find(typeName_);
+    return found == kinds.end() ? selection_type::kBodyFeature : found->second;
 }
 
 bool Feature::IsSuppressedIn(const std::wstring& configuration) const {
@@ -86,14 +95,14 @@ HRESULT Feature::GetSelectionType(LONG* type) {
         return E_POINTER;
     if (!document_)
         return E_FAIL;
-    *type = selection_type::kBodyFeature;
+    *type = SelectionType();
     return S_OK;
 }
 
 HRESULT Feature::Select(VARIANT_BOOL append, LONG mark, VARIANT_BOOL* selected) {
     if (!document_)
         return Log("Select", E_FAIL, LONG(append), mark);
-    bool done = document_->SelectObject(this, selection_type::kBodyFeature, append != 0, mark);
+    bool done = document_->SelectObject(this, SelectionType(), append != 0, mark);
     if (selected)
         *selected = done ? 1 : 0;
     return Log("Select", S_OK, LONG(append), mark);

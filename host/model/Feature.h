@@ -23,6 +23,9 @@ public:
     const std::wstring& Name() const { return name_; }
     const std::vector<kv::ComPtr<Feature>>& Children() const { return children_; }
     Feature* Parent() const { return parent_; }
+    /// The selection type of the feature's kind: 4 plane, 5 axis, 6 point, 9 sketch, 16 coordinate
+    /// system, 26 reference curve, 22 for the body features and the rest.
+    LONG SelectionType() const;
     /// Suppressed in the named configuration.
     bool IsSuppressedIn(const std::wstring& configuration) const;
     /// Suppresses the feature (and its sub-features) in `to` wherever it is suppressed in `from`.

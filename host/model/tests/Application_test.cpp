@@ -466,6 +466,17 @@ TEST(Application, SelectionFiresOneEventPerChangingCall) {
     manager->GetSelectedObjectType(1, -1, &type);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(type, 22);
+    // A plane selected by name is a plane in the selection too.
+    document->SelectByName(Text(L"Front Plane"), Text(L"PLANE"), 0, 0, 0, 1, &selected);
+    manager->GetSelectedObjectType(2, -1, &type);
+    EXPECT_EQ(type, 4);
+    LONG removed = -1;
+    VARIANT second;
+    VariantInit(&second);
+    second.vt = VT_I4;
+    second.lVal = 2;
+    manager->DeSelect(second, &removed);
+    EXPECT_EQ(removed, 1);
     kv::ComPtr<IDispatch> object;
     manager->GetSelectedObject(1, -1, object.ReleaseAndGetAddressOf());
     kv::ComPtr<IPartDoc> part;
@@ -475,7 +486,7 @@ TEST(Application, SelectionFiresOneEventPerChangingCall) {
     EXPECT_EQ(static_cast<IUnknown*>(object.Get()), static_cast<IUnknown*>(fillet.Get()));
     document->ClearSelection();
     document->ClearSelection();
-    EXPECT_EQ(seen, (std::vector<std::string>{"doc:5", "doc:5"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"doc:5", "doc:5", "doc:5", "doc:5"}));
     sink->point->Unadvise(sink->cookie);
     sink->Release();
 }
