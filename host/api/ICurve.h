@@ -38,6 +38,21 @@ struct ICurve : IEntity {
     virtual HRESULT IReverseCurve(ICurve** reversed) = 0;
     /// 1 for lines, circles and ellipses, 0 for every other curve.
     virtual HRESULT get_IsTrimmable(VARIANT_BOOL* trimmable) = 0;
+    /// A copy between the points nearest `start` and `end` (3 values each); E_FAIL (null) when the
+    /// piece would be empty.
+    virtual HRESULT CreateTrimmedCurve(const double* start, const double* end, ICurve** trimmed) = 0;
+    /// The same from six coordinates; S_FALSE (null) when a point lies farther than 1e-6 from the
+    /// curve.
+    virtual HRESULT CreateTrimmedCurveXYZ(double x0, double y0, double z0, double x1, double y1, double z1,
+                                          ICurve** trimmed) = 0;
+    /// Transforms this curve in place: S_OK done, S_FALSE not transformed (never a failure code).
+    virtual HRESULT ApplyTransform(IMathTransform* transform) = 0;
+    /// Number of doubles (3 per point) GetTessellationPoints writes for the piece between the
+    /// points nearest `start` and `end`.
+    virtual HRESULT GetTessellationCount(double chordTolerance, double lengthTolerance, const double* start,
+                                         const double* end, LONG* count) = 0;
+    virtual HRESULT GetTessellationPoints(double chordTolerance, double lengthTolerance, const double* start,
+                                          const double* end, double* points) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(ICurve, IID_ICurve);

@@ -39,6 +39,10 @@ struct IFace : IEntity {
     virtual HRESULT SetFaceId(LONG id) = 0;
     /// 1 when `other` is this face.
     virtual HRESULT IsSame(IFace* other, VARIANT_BOOL* same) = 0;
+    /// Triangles of the face's display mesh (`flag` 1).
+    virtual HRESULT GetTessTriangleCount(LONG flag, LONG* count) = 0;
+    /// 9 floats per triangle, corners in outward order.
+    virtual HRESULT IGetTessTriangles(LONG flag, float* corners) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFace, IID_IFace);

@@ -3,6 +3,8 @@
 
 #include "host/api/IEntity.h"
 
+struct ICurve;
+
 struct ISurface : IEntity {
     using ChainBase = IEntity;
     /// 4001 plane, 4002 cylinder, 4003 cone, 4004 sphere, 4005 torus, 4006 B-spline, 4008 offset,
@@ -35,6 +37,13 @@ struct ISurface : IEntity {
     /// Point 3 of the untrimmed surface nearest (x, y, z).
     virtual HRESULT IGetClosestPointOn(double x, double y, double z, double* point) = 0;
     virtual HRESULT ICopy(ISurface** copy) = 0;
+    /// At the surface point nearest (x, y, z): unit normal 3, principal directions 3 + 3, curvatures
+    /// k1, k2 (11 values).
+    virtual HRESULT IEvaluateAtPoint(double x, double y, double z, double* values) = 0;
+    /// Axis point 3, axis 3, 2 spare, for surfaces of revolution, cylinders, cones, spheres and tori.
+    virtual HRESULT GetRevolutionParams(double* values) = 0;
+    /// The u (direction 0) or v (direction 1) iso-curve at `parameter`.
+    virtual HRESULT MakeIsoCurve(LONG direction, double parameter, ICurve** curve) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(ISurface, IID_ISurface);

@@ -208,6 +208,12 @@ public:
     HRESULT GetFaceId(LONG* id) override;
     HRESULT SetFaceId(LONG id) override;
     HRESULT IsSame(IFace* other, VARIANT_BOOL* same) override;
+    HRESULT GetTessTriangleCount(LONG flag, LONG* count) override;
+    HRESULT IGetTessTriangles(LONG flag, float* corners) override;
+
+private:
+    /// The face's display mesh corners, 9 values per triangle in outward order.
+    bool DisplayTriangles(std::vector<float>* corners);
 };
 
 class LoopObject final : public BodyEntity<ILoop2> {

@@ -1,10 +1,16 @@
 #include "host/geometry/CurveSurfaceObjects.h"
 
 #include "host/geometry/GeometryQueries.h"
+#include "host/geometry/MathObjects.h"
 
 #include <GCPnts_AbscissaPoint.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <GeomLProp_SLProps.hxx>
+#include <Geom_ElementarySurface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +189,113 @@ HRESULT CurveObject::get_IsTrimmable(VARIANT_BOOL* trimmable) {
     return S_OK;
 }
 
+bool CurveObject::ParametersOf(const double start[3], const double end[3], double* t0, double* t1,
+                               double* distance) const {
+    double p0[3], p1[3];
+    if (!ClosestPointOnCurve(curve_, first_, last_, start, p0, t0) ||
+        !ClosestPointOnCurve(curve_, first_, last_, end, p1, t1))
+        return false;
+    *distance = std::max(gp_Pnt(p0[0], p0[1], p0[2]).Distance(gp_Pnt(start[0], start[1], start[2])),
+                         gp_Pnt(p1[0], p1[1], p1[2]).Distance(gp_Pnt(end[0], end[1], end[2])));
+    // A closed curve trimmed from a point to itself is the whole curve.
+    if (std::fabs(*t1 - *t0) < 1e-12 && curve_->IsPeriodic())
+        *t1 = *t0 + curve_->Period();
+    if (curve_->IsPeriodic() && *t1 < *t0)
+        *t1 += curve_->Period();
+    return true;
+}
+
+HRESULT CurveObject::CreateTrimmedCurve(const double* start, const double* end, ICurve** trimmed) {
+    if (!start || !end || !trimmed)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        double t0, t1, distance;
+        if (!ParametersOf(start, end, &t0, &t1, &distance) || std::fabs(t1 - t0) < 1e-12)
+            return E_FAIL;
+        *trimmed =
+            new CurveObject(Handle(Geom_Curve)::DownCast(curve_->Copy()), std::min(t0, t1), std::max(t0, t1));
+        return S_OK;
+    });
+}
+
+HRESULT CurveObject::CreateTrimmedCurveXYZ(double x0, double y0, double z0, double x1, double y1, double z1,
+                                           ICurve** trimmed) {
+    if (!trimmed)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        const double start[3] = {x0, y0, z0}, end[3] = {x1, y1, z1};
+        double t0, t1, distance;
+        if (!ParametersOf(start, end, &t0, &t1, &distance) || distance > 1e-6 || std::fabs(t1 - t0) < 1e-12)
+            return S_FALSE;
+        *trimmed =
+            new CurveObject(Handle(Geom_Curve)::DownCast(curve_->Copy()), std::min(t0, t1), std::max(t0, t1));
+        return S_OK;
+    });
+}
+
+HRESULT CurveObject::ApplyTransform(IMathTransform* transform) {
+    auto* object = dynamic_cast<MathTransform*>(transform);
+    if (!object)
+        return S_FALSE;
+    try {
+        const TransformData& t = object->Data();
+        gp_Trsf trsf;
+        const double s = t[12];
+        trsf.SetValues(s * t[0], s * t[3], s * t[6], t[9], s * t[1], s * t[4], s * t[7], t[10], s * t[2],
+                       s * t[5], s * t[8], t[11]);
+        curve_->Transform(trsf);
+        // Parameters of scaled lines and circles stay as they were; others follow the curve.
+        first_ = std::max(curve_->TransformedParameter(first_, trsf), -kUnboundedLineParam);
+        last_ = std::min(curve_->TransformedParameter(last_, trsf), kUnboundedLineParam);
+        return S_OK;
+    } catch (...) {
+        return S_FALSE;
+    }
+}
+
+bool CurveObject::Tessellate(double chordTolerance, double lengthTolerance, const double* start,
+                             const double* end, std::vector<double>* points) const {
+    double t0, t1, distance;
+    if (!ParametersOf(start, end, &t0, &t1, &distance) || std::fabs(t1 - t0) < 1e-12)
+        return false;
+    GeomAdaptor_Curve adaptor(curve_, std::min(t0, t1), std::max(t0, t1));
+    const double deflection = chordTolerance > 0 ? chordTolerance : 1e-4;
+    GCPnts_TangentialDeflection sampler(adaptor, 0.1, deflection, 2, 1e-9,
+                                        lengthTolerance > 0 ? lengthTolerance : 1e-7);
+    points->clear();
+    for (int i = 1; i <= sampler.NbPoints(); ++i) {
+        const gp_Pnt p = sampler.Value(i);
+        points->insert(points->end(), {p.X(), p.Y(), p.Z()});
+    }
+    return !points->empty();
+}
+
+HRESULT CurveObject::GetTessellationCount(double chordTolerance, double lengthTolerance, const double* start,
+                                          const double* end, LONG* count) {
+    if (!start || !end || !count)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        std::vector<double> points;
+        if (!Tessellate(chordTolerance, lengthTolerance, start, end, &points))
+            return E_FAIL;
+        *count = static_cast<LONG>(points.size());
+        return S_OK;
+    });
+}
+
+HRESULT CurveObject::GetTessellationPoints(double chordTolerance, double lengthTolerance, const double* start,
+                                           const double* end, double* points) {
+    if (!start || !end || !points)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        std::vector<double> values;
+        if (!Tessellate(chordTolerance, lengthTolerance, start, end, &values))
+            return E_FAIL;
+        std::copy(values.begin(), values.end(), points);
+        return S_OK;
+    });
+}
+
 SurfaceObject::SurfaceObject(const Handle(Geom_Surface) & surface)
     : GeometryEntity("surface", kEntitySurface), surface_(surface) {}
 
@@ -301,6 +414,79 @@ HRESULT SurfaceObject::ICopy(ISurface** copy) {
         return E_POINTER;
     return Guarded([&]() -> HRESULT {
         *copy = new SurfaceObject(Handle(Geom_Surface)::DownCast(surface_->Copy()));
+        return S_OK;
+    });
+}
+
+HRESULT SurfaceObject::IEvaluateAtPoint(double x, double y, double z, double* values) {
+    return Params<11>(values, [&](double* v) {
+        const double p[3] = {x, y, z};
+        double u, w;
+        if (!ReverseEvaluate(surface_, p, &u, &w))
+            return false;
+        GeomLProp_SLProps props(surface_, u, w, 2, 1e-9);
+        if (!props.IsNormalDefined())
+            return false;
+        const gp_Dir n = props.Normal();
+        // At a parameter singularity (a sphere's pole) the curvatures are the limits of nearby ones.
+        if (!props.IsCurvatureDefined()) {
+            double u0, u1, v0, v1;
+            surface_->Bounds(u0, u1, v0, v1);
+            const double step = 1e-6 * (Precision::IsInfinite(v1 - v0) ? 1.0 : v1 - v0);
+            props.SetParameters(u, w + step <= v1 ? w + step : w - step);
+        }
+        gp_Dir d1(1, 0, 0), d2(0, 1, 0);
+        double k1 = 0, k2 = 0;
+        if (props.IsCurvatureDefined()) {
+            if (!props.IsUmbilic()) {
+                props.CurvatureDirections(d1, d2);
+            } else {
+                d1 = gp_Dir(props.D1U());
+                d2 = n.Crossed(d1);
+            }
+            k1 = props.MaxCurvature();
+            k2 = props.MinCurvature();
+        }
+        const double out[11] = {n.X(), n.Y(), n.Z(), d1.X(), d1.Y(), d1.Z(), d2.X(), d2.Y(), d2.Z(), k1, k2};
+        std::copy(out, out + 11, v);
+        return true;
+    });
+}
+
+HRESULT SurfaceObject::GetRevolutionParams(double* values) {
+    return Params<8>(values, [&](double* v) {
+        const Handle(Geom_Surface) basis = BasisSurface(surface_);
+        gp_Ax1 axis;
+        if (auto revolution = Handle(Geom_SurfaceOfRevolution)::DownCast(basis); !revolution.IsNull())
+            axis = revolution->Axis();
+        else if (auto elementary = Handle(Geom_ElementarySurface)::DownCast(basis);
+                 !elementary.IsNull() && IdentifySurface(basis) != kSurfacePlane)
+            axis = elementary->Axis();
+        else
+            return false;
+        const double out[8] = {axis.Location().X(),
+                               axis.Location().Y(),
+                               axis.Location().Z(),
+                               axis.Direction().X(),
+                               axis.Direction().Y(),
+                               axis.Direction().Z(),
+                               0,
+                               0};
+        std::copy(out, out + 8, v);
+        return true;
+    });
+}
+
+HRESULT SurfaceObject::MakeIsoCurve(LONG direction, double parameter, ICurve** curve) {
+    if (!curve)
+        return E_POINTER;
+    if (direction != 0 && direction != 1)
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        const Handle(Geom_Curve) iso = direction == 0 ? surface_->UIso(parameter) : surface_->VIso(parameter);
+        if (iso.IsNull())
+            return E_FAIL;
+        *curve = new CurveObject(iso);
         return S_OK;
     });
 }

@@ -9,6 +9,8 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 
+#include <vector>
+
 namespace kv::host {
 
 class CurveObject final : public GeometryEntity<ICurve> {
@@ -37,12 +39,26 @@ public:
     HRESULT ICopy(ICurve** copy) override;
     HRESULT IReverseCurve(ICurve** reversed) override;
     HRESULT get_IsTrimmable(VARIANT_BOOL* trimmable) override;
+    HRESULT CreateTrimmedCurve(const double* start, const double* end, ICurve** trimmed) override;
+    HRESULT CreateTrimmedCurveXYZ(double x0, double y0, double z0, double x1, double y1, double z1,
+                                  ICurve** trimmed) override;
+    HRESULT ApplyTransform(IMathTransform* transform) override;
+    HRESULT GetTessellationCount(double chordTolerance, double lengthTolerance, const double* start,
+                                 const double* end, LONG* count) override;
+    HRESULT GetTessellationPoints(double chordTolerance, double lengthTolerance, const double* start,
+                                  const double* end, double* points) override;
 
 protected:
     AttributeValues* Attributes(bool) override { return &attributes_; }
 
 private:
     HRESULT Kind(int identity, VARIANT_BOOL* yes);
+    /// Parameters of the points nearest `start` and `end`, with their distances to the curve.
+    bool ParametersOf(const double start[3], const double end[3], double* t0, double* t1,
+                      double* distance) const;
+    /// The piece's points, 3 values each.
+    bool Tessellate(double chordTolerance, double lengthTolerance, const double* start, const double* end,
+                    std::vector<double>* points) const;
 
     Handle(Geom_Curve) curve_;
     double first_;
@@ -74,6 +90,9 @@ public:
     HRESULT IReverseEvaluate(double x, double y, double z, double* uv) override;
     HRESULT IGetClosestPointOn(double x, double y, double z, double* point) override;
     HRESULT ICopy(ISurface** copy) override;
+    HRESULT IEvaluateAtPoint(double x, double y, double z, double* values) override;
+    HRESULT GetRevolutionParams(double* values) override;
+    HRESULT MakeIsoCurve(LONG direction, double parameter, ICurve** curve) override;
 
 protected:
     AttributeValues* Attributes(bool) override { return &attributes_; }

@@ -8,6 +8,7 @@
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/EnumObject.h"
 #include "host/geometry/GeometryQueries.h"
+#include "host/geometry/Tessellation.h"
 #include "host/model/VariantArrays.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -228,6 +229,47 @@ HRESULT FaceObject::IsSame(IFace* other, VARIANT_BOOL* same) {
         return E_POINTER;
     return Live([&]() -> HRESULT {
         *same = other == static_cast<IFace*>(this) ? 1 : 0;
+        return S_OK;
+    });
+}
+
+bool FaceObject::DisplayTriangles(std::vector<float>* corners) {
+    BodyMesh mesh;
+    if (!mesh.Build(Body()->Shape(), {{Index(), Presented().face}}, 0, 0))
+        return false;
+    corners->clear();
+    for (int facet : mesh.FacetsOfFace(Index())) {
+        std::array<int, 3> ids;
+        mesh.FacetCorners(facet, &ids);
+        for (int id : ids) {
+            double p[3];
+            mesh.VertexPoint(id, p);
+            corners->insert(corners->end(), {float(p[0]), float(p[1]), float(p[2])});
+        }
+    }
+    return true;
+}
+
+HRESULT FaceObject::GetTessTriangleCount(LONG, LONG* count) {
+    if (!count)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<float> corners;
+        if (!DisplayTriangles(&corners))
+            return E_FAIL;
+        *count = static_cast<LONG>(corners.size() / 9);
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::IGetTessTriangles(LONG, float* corners) {
+    if (!corners)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<float> values;
+        if (!DisplayTriangles(&values))
+            return E_FAIL;
+        std::copy(values.begin(), values.end(), corners);
         return S_OK;
     });
 }
