@@ -19,19 +19,43 @@ fs::path StepData(const char* name) {
     return fs::path(KV_STEP_TESTDATA) / name;
 }
 
-TEST(StepImport, ShippedExamplesOpenAsSolids) {
+struct StepCase {
+    const char* file;
+    size_t faces;
+    size_t edges;
+    bool solid; ///< every coedge has a partner and the volume is positive
+};
+
+const StepCase kStepFiles[] = {
+    {"face_recognition_sample_part.stp", 23, 56, true},
+    {"as1_pe_203.stp", 160, 354, true},
+    {"splinecage.stp", 4, 16, false},
+};
+
+TEST(StepImport, ShippedExamplesOpenWithTheHostTopology) {
     if (!fs::is_directory(KV_STEP_TESTDATA))
         GTEST_SKIP() << "STEP examples not found at " << KV_STEP_TESTDATA;
-    for (const char* name : {"face_recognition_sample_part.stp", "as1_pe_203.stp", "splinecage.stp"}) {
-        SCOPED_TRACE(name);
+    for (const StepCase& c : kStepFiles) {
+        SCOPED_TRACE(c.file);
         GeometryShapePtr shape;
         std::string error;
-        ASSERT_TRUE(ImportStep(StepData(name).string(), &shape, &error)) << error;
+        ASSERT_TRUE(ImportStep(StepData(c.file).string(), &shape, &error)) << error;
         const BrepTopology topology(shape->Shape());
-        EXPECT_GT(topology.Faces().size(), 0u);
+        EXPECT_EQ(topology.Faces().size(), c.faces);
+        EXPECT_EQ(topology.Edges().size(), c.edges);
+        for (size_t i = 0; i < topology.CoEdges().size(); ++i) {
+            const int partner = topology.CoEdges()[i].partner;
+            if (c.solid) {
+                ASSERT_GE(partner, 0);
+                EXPECT_EQ(topology.CoEdges()[partner].partner, static_cast<int>(i));
+            }
+        }
+        double m[12];
+        ASSERT_TRUE(MassProperties(shape->Shape(), 1, 0, m));
+        EXPECT_EQ(m[3] > 0, c.solid);
         double box[6];
         ASSERT_TRUE(ExactBox(shape->Shape(), box));
-        // Parts of centimetres to metres: the reader converted the file's unit to metres.
+        // Parts of millimetres to metres: the reader converted the file's unit to metres.
         EXPECT_LT(box[3] - box[0], 10.0);
         EXPECT_GT(box[3] - box[0], 1e-3);
     }
