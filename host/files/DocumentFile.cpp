@@ -29,6 +29,8 @@ constexpr const char* kDocumentEntry = "document.json";
 constexpr const char* kItemFolder = "items/";
 /// Larger entries are refused: a package is not allowed to unpack into unbounded memory.
 constexpr unsigned long long kMaxEntryBytes = 256ull << 20;
+/// The same for the whole package.
+constexpr unsigned long long kMaxPackageBytes = 1ull << 30;
 
 /// A validation failure inside this file; turned into a FileError at the boundary.
 struct Invalid : std::runtime_error {
@@ -449,6 +451,7 @@ std::map<std::string, std::string> ReadPackage(const std::string& path) {
     if (!zip)
         Fail("the file is not a document package (damaged or truncated)");
     std::map<std::string, std::string> entries;
+    unsigned long long total = 0;
     try {
         int status = unzGoToFirstFile(zip);
         if (status != UNZ_OK)
@@ -467,6 +470,9 @@ std::map<std::string, std::string> ReadPackage(const std::string& path) {
                 Fail("the document package has an entry \"" + entry + "\" with a path outside the package");
             if (info.uncompressed_size > kMaxEntryBytes)
                 Fail("the document package has an entry \"" + entry + "\" that is too large");
+            total += info.uncompressed_size;
+            if (total > kMaxPackageBytes)
+                Fail("the document package unpacks to more than this host accepts");
             if (entries.count(entry))
                 Fail("the document package holds the entry \"" + entry + "\" twice");
             if (unzOpenCurrentFile(zip) != UNZ_OK)

@@ -176,61 +176,63 @@ HRESULT Application::GetFirstDocument(IModelDoc2** document) {
 
 HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR configuration, LONG* errors,
                                   LONG* warnings, IModelDoc2** document) {
-    if (!document)
-        return E_POINTER;
-    std::wstring file = InText(path);
-    auto fail = [&](LONG code, const std::wstring& message) {
-        lastOpenError_ = message;
-        if (errors)
-            *errors = code;
-        if (warnings)
-            *warnings = 0;
-        *document = nullptr;
-        return Log("OpenDocument", S_OK, path, type, options);
-    };
-    DocumentKind kind;
-    if (file.empty())
-        return fail(open_error::kFileNotFound, L"no file name given");
-    if (!KindFromPath(file, &kind))
-        return fail(open_error::kTypeMismatch, file + L": not a part, assembly or drawing file name");
-    if (type >= 1 && type <= 3 && LONG(kind) != type)
-        return fail(open_error::kTypeMismatch,
-                    file + L": the file name does not match the document type asked for");
-    if (Document* open = Find(Canonical(file))) {
+    return Guarded([&]() -> HRESULT {
+        if (!document)
+            return E_POINTER;
+        std::wstring file = InText(path);
+        auto fail = [&](LONG code, const std::wstring& message) {
+            lastOpenError_ = message;
+            if (errors)
+                *errors = code;
+            if (warnings)
+                *warnings = 0;
+            *document = nullptr;
+            return Log("OpenDocument", S_OK, path, type, options);
+        };
+        DocumentKind kind;
+        if (file.empty())
+            return fail(open_error::kFileNotFound, L"no file name given");
+        if (!KindFromPath(file, &kind))
+            return fail(open_error::kTypeMismatch, file + L": not a part, assembly or drawing file name");
+        if (type >= 1 && type <= 3 && LONG(kind) != type)
+            return fail(open_error::kTypeMismatch,
+                        file + L": the file name does not match the document type asked for");
+        if (Document* open = Find(Canonical(file))) {
+            lastOpenError_.clear();
+            if (errors)
+                *errors = 0;
+            if (warnings)
+                *warnings = 0;
+            HandOut(open->Interface(), document);
+            return Log("OpenDocument", S_OK, path, type, options);
+        }
+        std::wstring canonical = Canonical(file);
+        events_.Point().Fire(event::kFileOpenPreNotify, canonical.c_str(), LONG(kind));
+        DocumentData data;
+        FileError error;
+        if (!ReadDocumentFile(canonical, kind, &data, &error))
+            return fail(error.code, error.message);
+        std::wstring wantedConfiguration = InText(configuration);
+        if (!wantedConfiguration.empty() &&
+            std::any_of(data.configurations.begin(), data.configurations.end(),
+                        [&](const ConfigurationData& c) { return c.name == wantedConfiguration; }))
+            data.activeConfiguration = wantedConfiguration;
+        bool readOnly = (options & kOpenReadOnly) || ::access(kv::ToUtf8(canonical).c_str(), W_OK) != 0;
+        bool visible = !hiddenTypes_[LONG(kind)];
+        Document* opened =
+            CreateDocument(this, std::move(data), canonical, FileName(canonical), readOnly, visible);
         lastOpenError_.clear();
         if (errors)
             *errors = 0;
         if (warnings)
             *warnings = 0;
-        HandOut(open->Interface(), document);
-        return Log("OpenDocument", S_OK, path, type, options);
-    }
-    std::wstring canonical = Canonical(file);
-    events_.Point().Fire(event::kFileOpenPreNotify, canonical.c_str(), LONG(kind));
-    DocumentData data;
-    FileError error;
-    if (!ReadDocumentFile(canonical, kind, &data, &error))
-        return fail(error.code, error.message);
-    std::wstring wantedConfiguration = InText(configuration);
-    if (!wantedConfiguration.empty() &&
-        std::any_of(data.configurations.begin(), data.configurations.end(),
-                    [&](const ConfigurationData& c) { return c.name == wantedConfiguration; }))
-        data.activeConfiguration = wantedConfiguration;
-    bool readOnly = (options & kOpenReadOnly) || ::access(kv::ToUtf8(canonical).c_str(), W_OK) != 0;
-    bool visible = !hiddenTypes_[LONG(kind)];
-    Document* opened =
-        CreateDocument(this, std::move(data), canonical, FileName(canonical), readOnly, visible);
-    lastOpenError_.clear();
-    if (errors)
-        *errors = 0;
-    if (warnings)
-        *warnings = 0;
-    Log("OpenDocument", S_OK, path, type, options);
-    kv::ComPtr<IModelDoc2> keep(opened->Interface());
-    Admit(opened, canonical);
-    // A handler may have closed it again: hand out only what is still open.
-    HandOut(IsOpen(opened) ? opened->Interface() : nullptr, document);
-    return S_OK;
+        Log("OpenDocument", S_OK, path, type, options);
+        kv::ComPtr<IModelDoc2> keep(opened->Interface());
+        Admit(opened, canonical);
+        // A handler may have closed it again: hand out only what is still open.
+        HandOut(IsOpen(opened) ? opened->Interface() : nullptr, document);
+        return S_OK;
+    });
 }
 
 HRESULT Application::ActivateDocument(BSTR name, LONG flag, LONG* errors, IDispatch** document) {
@@ -262,50 +264,54 @@ HRESULT Application::GetOpenDocumentByName(BSTR name, LONG, LONG* errors, IModel
 }
 
 HRESULT Application::CloseDocument(BSTR name) {
-    Document* found = Find(InText(name));
-    if (!found)
-        return Log("CloseDocument", E_INVALIDARG, name);
-    Log("CloseDocument", S_OK, name);
-    kv::ComPtr<IModelDoc2> keep(found->Interface());
-    found->Close(true);
-    auto entry = std::find_if(documents_.begin(), documents_.end(),
-                              [found](const OpenEntry& e) { return e.document == found; });
-    if (entry != documents_.end())
-        documents_.erase(entry);
-    if (active_ == found) {
-        Document* next = nullptr;
-        for (const OpenEntry& e : documents_)
-            if (e.document->Visible())
-                next = e.document;
-        Activate(next);
-    }
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        Document* found = Find(InText(name));
+        if (!found)
+            return Log("CloseDocument", E_INVALIDARG, name);
+        Log("CloseDocument", S_OK, name);
+        kv::ComPtr<IModelDoc2> keep(found->Interface());
+        found->Close(true);
+        auto entry = std::find_if(documents_.begin(), documents_.end(),
+                                  [found](const OpenEntry& e) { return e.document == found; });
+        if (entry != documents_.end())
+            documents_.erase(entry);
+        if (active_ == found) {
+            Document* next = nullptr;
+            for (const OpenEntry& e : documents_)
+                if (e.document->Visible())
+                    next = e.document;
+            Activate(next);
+        }
+        return S_OK;
+    });
 }
 
 HRESULT Application::NewDocument(BSTR templatePath, LONG paperSize, double width, double height,
                                  IModelDoc2** document) {
-    std::wstring source = ResolveTemplate(InText(templatePath));
-    DocumentKind kind;
-    if (!KindFromPath(source, &kind))
-        return Log("NewDocument", E_INVALIDARG, templatePath, paperSize, width, height);
-    DocumentData data;
-    data.kind = kind;
-    std::error_code missing;
-    if (std::filesystem::exists(kv::ToUtf8(source), missing)) {
-        FileError error;
-        if (!ReadDocumentFile(source, kind, &data, &error)) {
-            lastOpenError_ = error.message;
-            return Log("NewDocument", E_FAIL, templatePath, paperSize, width, height);
+    return Guarded([&]() -> HRESULT {
+        std::wstring source = ResolveTemplate(InText(templatePath));
+        DocumentKind kind;
+        if (!KindFromPath(source, &kind))
+            return Log("NewDocument", E_INVALIDARG, templatePath, paperSize, width, height);
+        DocumentData data;
+        data.kind = kind;
+        std::error_code missing;
+        if (std::filesystem::exists(kv::ToUtf8(source), missing)) {
+            FileError error;
+            if (!ReadDocumentFile(source, kind, &data, &error)) {
+                lastOpenError_ = error.message;
+                return Log("NewDocument", E_FAIL, templatePath, paperSize, width, height);
+            }
         }
-    }
-    Document* created =
-        CreateDocument(this, std::move(data), L"", NextTitle(kind), false, !hiddenTypes_[LONG(kind)]);
-    Log("NewDocument", S_OK, templatePath, paperSize, width, height);
-    kv::ComPtr<IModelDoc2> keep(created->Interface());
-    Admit(created, L"");
-    if (document)
-        HandOut(IsOpen(created) ? created->Interface() : nullptr, document);
-    return S_OK;
+        Document* created =
+            CreateDocument(this, std::move(data), L"", NextTitle(kind), false, !hiddenTypes_[LONG(kind)]);
+        Log("NewDocument", S_OK, templatePath, paperSize, width, height);
+        kv::ComPtr<IModelDoc2> keep(created->Interface());
+        Admit(created, L"");
+        if (document)
+            HandOut(IsOpen(created) ? created->Interface() : nullptr, document);
+        return S_OK;
+    });
 }
 
 HRESULT Application::NewPart(IModelDoc2** document) {
@@ -342,16 +348,18 @@ HRESULT Application::SetNewDocumentVisibility(VARIANT_BOOL visible, LONG type) {
 }
 
 HRESULT Application::ExitApp() {
-    Log("ExitApp", S_OK);
-    kv::ComPtr<IKelvane> keep(this);
-    events_.Point().Fire(event::kApplicationDestroy);
-    while (!documents_.empty()) {
-        OpenEntry entry = documents_.front();
-        documents_.erase(documents_.begin());
-        entry.document->Close(true);
-    }
-    active_ = nullptr;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        Log("ExitApp", S_OK);
+        kv::ComPtr<IKelvane> keep(this);
+        events_.Point().Fire(event::kApplicationDestroy);
+        while (!documents_.empty()) {
+            OpenEntry entry = documents_.front();
+            documents_.erase(documents_.begin());
+            entry.document->Close(true);
+        }
+        active_ = nullptr;
+        return S_OK;
+    });
 }
 
 // ---- identity and settings ----

@@ -1049,54 +1049,59 @@ template <class Chain> HRESULT DocumentObject<Chain>::WriteTo(const std::wstring
 
 template <class Chain>
 HRESULT DocumentObject<Chain>::Save(LONG options, LONG* errors, LONG* warnings, VARIANT_BOOL* saved) {
-    if (!open_ || path_.empty() || readOnly_) {
-        if (errors)
-            *errors = open_error::kGeneric;
-        return this->Log("Save", E_FAIL, options);
-    }
-    FireDocumentEvent(event::kFileSavePre);
-    HRESULT hr = WriteTo(path_, errors);
-    if (warnings)
-        *warnings = 0;
-    if (saved)
-        *saved = SUCCEEDED(hr) ? 1 : 0;
-    this->Log("Save", hr, options);
-    if (SUCCEEDED(hr)) {
-        modified_ = false;
-        FireDocumentEvent(event::kFileSavePost);
-    }
-    return hr;
+    return Guarded([&]() -> HRESULT {
+        if (!open_ || path_.empty() || readOnly_) {
+            if (errors)
+                *errors = open_error::kGeneric;
+            return this->Log("Save", E_FAIL, options);
+        }
+        FireDocumentEvent(event::kFileSavePre);
+        HRESULT hr = WriteTo(path_, errors);
+        if (warnings)
+            *warnings = 0;
+        if (saved)
+            *saved = SUCCEEDED(hr) ? 1 : 0;
+        this->Log("Save", hr, options);
+        if (SUCCEEDED(hr)) {
+            modified_ = false;
+            FireDocumentEvent(event::kFileSavePost);
+        }
+        return hr;
+    });
 }
 
 template <class Chain>
 HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LONG* errors, LONG* warnings,
                                       VARIANT_BOOL* saved) {
-    std::wstring target = InText(path);
-    DocumentKind kind;
-    if (!open_ || target.empty() || !KindFromPath(target, &kind) || kind != kind_ ||
-        !SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind_))), KindExtension(kind_))) {
-        if (errors)
-            *errors = open_error::kGeneric;
-        return this->Log("SaveAs", open_ ? E_INVALIDARG : E_FAIL, path, version, options);
-    }
-    FireDocumentEvent(event::kFileSavePre);
-    HRESULT hr = WriteTo(target, errors);
-    if (warnings)
-        *warnings = 0;
-    if (saved)
-        *saved = SUCCEEDED(hr) ? 1 : 0;
-    this->Log("SaveAs", hr, path, version, options);
-    if (FAILED(hr))
-        return hr;
-    path_ = target;
-    std::size_t slash = target.find_last_of(L'/');
-    title_ = slash == std::wstring::npos ? target : target.substr(slash + 1);
-    readOnly_ = false;
-    modified_ = false;
-    FireDocumentEvent(event::kFileSavePost);
-    if (open_)
-        events_.Point().Fire(event::kFileSaveAsNotify, LONG(0), path_.c_str());
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        std::wstring target = InText(path);
+        DocumentKind kind;
+        if (!open_ || target.empty() || !KindFromPath(target, &kind) || kind != kind_ ||
+            !SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind_))),
+                        KindExtension(kind_))) {
+            if (errors)
+                *errors = open_error::kGeneric;
+            return this->Log("SaveAs", open_ ? E_INVALIDARG : E_FAIL, path, version, options);
+        }
+        FireDocumentEvent(event::kFileSavePre);
+        HRESULT hr = WriteTo(target, errors);
+        if (warnings)
+            *warnings = 0;
+        if (saved)
+            *saved = SUCCEEDED(hr) ? 1 : 0;
+        this->Log("SaveAs", hr, path, version, options);
+        if (FAILED(hr))
+            return hr;
+        path_ = target;
+        std::size_t slash = target.find_last_of(L'/');
+        title_ = slash == std::wstring::npos ? target : target.substr(slash + 1);
+        readOnly_ = false;
+        modified_ = false;
+        FireDocumentEvent(event::kFileSavePost);
+        if (open_)
+            events_.Point().Fire(event::kFileSaveAsNotify, LONG(0), path_.c_str());
+        return S_OK;
+    });
 }
 
 // ---- stored files ----
@@ -1124,32 +1129,34 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetItemPaths(VARIANT* path
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::AddItem(BSTR path, LONG option, VARIANT_BOOL* added) {
-    if (!open_)
-        return this->Log("AddItem", E_FAIL, path, option);
-    std::wstring source = InText(path);
-    std::size_t slash = source.find_last_of(L'/');
-    std::wstring name = slash == std::wstring::npos ? source : source.substr(slash + 1);
-    std::string narrow = kv::ToUtf8(source);
-    struct stat status;
-    bool readable = !name.empty() && ::stat(narrow.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                    std::uintmax_t(status.st_size) <= kMaxItemBytes;
-    std::ifstream file(narrow, std::ios::binary);
-    if (!readable || !file) {
+    return Guarded([&]() -> HRESULT {
+        if (!open_)
+            return this->Log("AddItem", E_FAIL, path, option);
+        std::wstring source = InText(path);
+        std::size_t slash = source.find_last_of(L'/');
+        std::wstring name = slash == std::wstring::npos ? source : source.substr(slash + 1);
+        std::string narrow = kv::ToUtf8(source);
+        struct stat status;
+        bool readable = !name.empty() && ::stat(narrow.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                        std::uintmax_t(status.st_size) <= kMaxItemBytes;
+        std::ifstream file(narrow, std::ios::binary);
+        if (!readable || !file) {
+            if (added)
+                *added = 0;
+            return this->Log("AddItem", S_OK, path, option);
+        }
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        auto found = std::find_if(items_.begin(), items_.end(),
+                                  [&](const StoredItem& item) { return SameNoCase(item.name, name); });
+        if (found != items_.end())
+            items_.erase(found);
+        items_.push_back({name, bytes.str()});
+        modified_ = true;
         if (added)
-            *added = 0;
+            *added = 1;
         return this->Log("AddItem", S_OK, path, option);
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    auto found = std::find_if(items_.begin(), items_.end(),
-                              [&](const StoredItem& item) { return SameNoCase(item.name, name); });
-    if (found != items_.end())
-        items_.erase(found);
-    items_.push_back({name, bytes.str()});
-    modified_ = true;
-    if (added)
-        *added = 1;
-    return this->Log("AddItem", S_OK, path, option);
+    });
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) {
