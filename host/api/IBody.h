@@ -39,6 +39,9 @@ struct IBody : IEntity {
     /// pieces are new temporary bodies; entries up to `capacity`, `count` may exceed it. An empty
     /// result (count 0) or a failure leaves this body unchanged.
     virtual HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) = 0;
+    /// Merges faces on one surface and edges on one curve; 1 when done. Merged faces keep the id of
+    /// the first face merged into them.
+    virtual HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody, IID_IBody);

@@ -16,6 +16,8 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepTools_History.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Trsf.hxx>
@@ -348,6 +350,29 @@ HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2**
             else
                 produced[i]->Release();
         }
+        return S_OK;
+    });
+}
+
+HRESULT BodyObject::RemoveRedundantTopology(VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        ShapeUpgrade_UnifySameDomain unify(Shape(), Standard_True, Standard_True, Standard_True);
+        unify.Build();
+        const Handle(BRepTools_History) history = unify.History();
+        Replace(unify.Shape(), [&](const TopoDS_Shape& old) {
+            std::vector<TopoDS_Shape> result;
+            if (history.IsNull() || history->IsRemoved(old))
+                return result;
+            const TopTools_ListOfShape& modified = history->Modified(old);
+            if (modified.IsEmpty())
+                result.push_back(old);
+            for (const TopoDS_Shape& s : modified)
+                result.push_back(s);
+            return result;
+        });
+        *done = 1;
         return S_OK;
     });
 }

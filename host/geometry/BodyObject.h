@@ -99,6 +99,7 @@ public:
     HRESULT ISetXform(const double* xform, VARIANT_BOOL* done) override;
     HRESULT Check(LONG* valid) override;
     HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) override;
+    HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) override;
     // IBody2 (its GetType is also the body's IEntity::GetType: one C++ function serves both)
     HRESULT GetType(LONG* type) override;
     HRESULT CreatePlanarSurface(const double* point, const double* normal, ISurface** surface) override;

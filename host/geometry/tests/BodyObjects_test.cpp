@@ -213,6 +213,41 @@ TEST(BodyObjects, UniteOfDisjointBodiesAnswersThisBodyThenANewOne) {
     EXPECT_EQ(c->IOperations(12345, b, 1, results, &count), E_INVALIDARG);
 }
 
+TEST(BodyObjects, RedundantTopologyMergesFacesAndKeepsTheFirstId) {
+    // Two blocks sharing a face unite into one body whose top is split in two coplanar faces.
+    ComPtr<IBody2> a = Temporary(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    ComPtr<IBody2> b = Temporary(BRepPrimAPI_MakeBox(gp_Pnt(1, 0, 0), 1, 1, 1).Shape());
+    IBody2* results[1] = {nullptr};
+    LONG count = -1;
+    ASSERT_EQ(a->IOperations(15903, b, 1, results, &count), S_OK);
+    results[0]->Release();
+    LONG faces = -1;
+    a->GetFaceCount(&faces);
+    ASSERT_EQ(faces, 10);
+    for (const ComPtr<IFace2>& face : FacesByNext(a))
+        face->SetFaceId(7);
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(a->RemoveRedundantTopology(&done), S_OK);
+    EXPECT_EQ(done, 1);
+    a->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 6);
+    for (const ComPtr<IFace2>& face : FacesByNext(a)) {
+        LONG id = -1;
+        face->GetFaceId(&id);
+        EXPECT_EQ(id, 7);
+    }
+}
+
+TEST(BodyObjects, ScaledTransformScalesTheBody) {
+    ComPtr<IBody2> body = Temporary(test::Block());
+    const double twice[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(body->ISetXform(twice, &done), S_OK);
+    double m[12];
+    ASSERT_EQ(body->IGetMassProperties(1.0, m), S_OK);
+    EXPECT_NEAR(m[3], 8 * 6000, 1e-6);
+}
+
 TEST(BodyObjects, ModelBodiesRefuseTransforms) {
     ComPtr<IBody2> body;
     body.Attach(CreateModelBody(std::make_shared<GeometryShape>(test::Block()), nullptr, L"Part1", L"Body1"));
