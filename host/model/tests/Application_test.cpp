@@ -626,9 +626,23 @@ TEST(Application, ViewsFireTheirEventsAndCloseWithTheDocument) {
     view->put_Scale(2.0);
     document->RedrawDocument();
     EXPECT_EQ(seen, (std::vector<std::string>{"view:2", "view:2", "view:1", "view:5"}));
+    // A second window: the document says so with the new view, then that a view became active.
+    Sink* documentSink = new Sink(seen, "doc", DIID_DPartDocEvents);
+    documentSink->Connect(document.Get());
+    IDispatch* announced = nullptr;
+    documentSink->action = [&](Sink*, DISPID id, DISPPARAMS* params) {
+        if (id == event::kViewCreated)
+            announced = params->rgvarg[0].pdispVal;
+    };
+    seen.clear();
+    kv::ComPtr<IModelView> second;
+    document->CreateNewWindow(second.ReleaseAndGetAddressOf());
+    EXPECT_EQ(seen, (std::vector<std::string>{"doc:14", "doc:4"}));
+    EXPECT_EQ(static_cast<IUnknown*>(announced), static_cast<IUnknown*>(second.Get()));
+    documentSink->Release();
     seen.clear();
     application->CloseDocument(Text(L"views"));
-    EXPECT_EQ(seen, std::vector<std::string>{"view:3"});
+    EXPECT_EQ(seen, (std::vector<std::string>{"doc:2", "view:3"}));
     double scale = -1;
     EXPECT_EQ(view->get_Scale(&scale), E_FAIL);
     EXPECT_FALSE(IsWindow(window));
