@@ -6,6 +6,7 @@
 struct IBody2;
 struct IFace2;
 struct IEdge;
+struct IEnumBodies;
 struct IEnumFaces;
 struct ITessellation;
 struct ICurve;
@@ -48,6 +49,12 @@ KV_DECLARE_INTERFACE_ID(IBody, IID_IBody);
 
 struct IBody2 : IBody {
     using ChainBase = IBody;
+    /// Boolean with every body of `tools` (a SAFEARRAY of bodies) with fuzzy value `tolerance`;
+    /// this body is unchanged, the pieces are new temporary bodies. `error` 0 ok, 6 empty result,
+    /// 1 too few arguments, 2 builder failed, 3 intersection failed, 4 solid builder failed,
+    /// 5 operation not allowed, 7 unsupported shape, 543 self-interfering argument, -1 other.
+    virtual HRESULT Operations(LONG code, VARIANT tools, LONG reserved1, LONG reserved2, LONG reserved3,
+                               double tolerance, LONG* error, IEnumBodies** bodies) = 0;
     /// Unbounded plane through `point` with `normal` (the body is not changed).
     virtual HRESULT CreatePlanarSurface(const double* point, const double* normal, ISurface** surface) = 0;
     /// Unbounded line, parameter 0 at `point`.

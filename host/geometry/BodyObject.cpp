@@ -10,6 +10,7 @@
 #include "host/geometry/TessellationObject.h"
 #include "host/model/VariantArrays.h"
 
+#include <BOPAlgo_Alerts.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -287,6 +288,103 @@ void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
     objects_ = std::move(objects);
 }
 
+BodyObject* BodyObject::Piece(const TopoDS_Shape& shape, const ShapeImages& images) const {
+    BodyObject* piece = new BodyObject(shape, OwnerDocument(), ownerTitle_, L"", false);
+    for (int f = 0; f < static_cast<int>(topology_->Faces().size()); ++f) {
+        for (const TopoDS_Shape& image : images(topology_->Faces()[f].face)) {
+            const int index = piece->topology_->FaceIndex(image);
+            if (index >= 0 && piece->faceIds_[index] == 0)
+                piece->faceIds_[index] = faceIds_[f];
+        }
+    }
+    return piece;
+}
+
+namespace {
+
+/// The error code of a failed boolean, from the first alert OCCT raised.
+LONG BooleanError(const BRepAlgoAPI_BooleanOperation& op) {
+    const struct {
+        Handle(Standard_Type) type;
+        LONG code;
+    } table[] = {
+        {STANDARD_TYPE(BOPAlgo_AlertTooFewArguments), 1},
+        {STANDARD_TYPE(BOPAlgo_AlertNullInputShapes), 1},
+        {STANDARD_TYPE(BOPAlgo_AlertBuilderFailed), 2},
+        {STANDARD_TYPE(BOPAlgo_AlertIntersectionFailed), 3},
+        {STANDARD_TYPE(BOPAlgo_AlertSolidBuilderFailed), 4},
+        {STANDARD_TYPE(BOPAlgo_AlertBOPNotAllowed), 5},
+        {STANDARD_TYPE(BOPAlgo_AlertUnsupportedType), 7},
+        {STANDARD_TYPE(BOPAlgo_AlertSelfInterferingShape), 543},
+    };
+    for (const auto& entry : table) {
+        if (op.HasError(entry.type) || op.HasWarning(entry.type))
+            return entry.code;
+    }
+    return -1;
+}
+
+} // namespace
+
+HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, double tolerance, LONG* error,
+                               IEnumBodies** bodies) {
+    if (!error || !bodies)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        std::vector<IUnknown*> items;
+        if (!VariantToObjects(tools, &items))
+            return E_INVALIDARG;
+        TopTools_ListOfShape arguments, toolShapes;
+        arguments.Append(Shape());
+        for (IUnknown* item : items) {
+            auto* body = dynamic_cast<BodyObject*>(static_cast<IDispatch*>(item));
+            if (!body)
+                return E_INVALIDARG;
+            toolShapes.Append(body->Shape());
+        }
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+        switch (code) {
+        case kBooleanIntersect:
+            op = std::make_unique<BRepAlgoAPI_Common>();
+            break;
+        case kBooleanSubtract:
+            op = std::make_unique<BRepAlgoAPI_Cut>();
+            break;
+        case kBooleanUnite:
+            op = std::make_unique<BRepAlgoAPI_Fuse>();
+            break;
+        default:
+            return E_INVALIDARG;
+        }
+        op->SetArguments(arguments);
+        op->SetTools(toolShapes);
+        if (tolerance > 0)
+            op->SetFuzzyValue(tolerance);
+        op->Build();
+        std::vector<IBody2*> pieces;
+        if (!op->IsDone() || op->HasErrors()) {
+            *error = BooleanError(*op);
+        } else {
+            const ShapeImages images = [&](const TopoDS_Shape& old) {
+                std::vector<TopoDS_Shape> result;
+                if (op->IsDeleted(old))
+                    return result;
+                const TopTools_ListOfShape& modified = op->Modified(old);
+                if (modified.IsEmpty())
+                    result.push_back(old);
+                for (const TopoDS_Shape& s : modified)
+                    result.push_back(s);
+                return result;
+            };
+            for (TopExp_Explorer it(op->Shape(), TopAbs_SOLID); it.More(); it.Next())
+                pieces.push_back(Piece(it.Current(), images));
+            *error = pieces.empty() ? 6 : 0;
+        }
+        *bodies = new EnumObject<IEnumBodies, IBody2>(std::move(pieces));
+        return S_OK;
+    });
+}
+
 HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) {
     if (!count || (capacity > 0 && !results))
         return E_POINTER;
@@ -329,18 +427,8 @@ HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2**
             return result;
         };
         std::vector<IBody2*> produced;
-        for (size_t i = 1; i < pieces.size(); ++i) {
-            BodyObject* piece = new BodyObject(pieces[i], OwnerDocument(), ownerTitle_, L"", false);
-            piece->faceIds_.assign(piece->topology_->Faces().size(), 0);
-            for (int f = 0; f < static_cast<int>(topology_->Faces().size()); ++f) {
-                for (const TopoDS_Shape& image : images(topology_->Faces()[f].face)) {
-                    const int index = piece->topology_->FaceIndex(image);
-                    if (index >= 0 && piece->faceIds_[index] == 0)
-                        piece->faceIds_[index] = faceIds_[f];
-                }
-            }
-            produced.push_back(piece);
-        }
+        for (size_t i = 1; i < pieces.size(); ++i)
+            produced.push_back(Piece(pieces[i], images));
         Replace(pieces[0], images);
         produced.insert(produced.begin(), this);
         AddRef();

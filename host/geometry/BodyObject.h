@@ -102,6 +102,8 @@ public:
     HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) override;
     // IBody2 (its GetType is also the body's IEntity::GetType: one C++ function serves both)
     HRESULT GetType(LONG* type) override;
+    HRESULT Operations(LONG code, VARIANT tools, LONG reserved1, LONG reserved2, LONG reserved3,
+                       double tolerance, LONG* error, IEnumBodies** bodies) override;
     HRESULT CreatePlanarSurface(const double* point, const double* normal, ISurface** surface) override;
     HRESULT CreateLine(const double* point, const double* direction, ICurve** line) override;
     HRESULT CreateArc(const double* centre, const double* axis, double radius, const double* start,
@@ -127,6 +129,9 @@ private:
     /// Takes `next` as the body's shape. Faces, edges and vertices with an image keep their face
     /// ids, attributes and objects (on their first image); the other objects are detached.
     void Replace(const TopoDS_Shape& next, const ShapeImages& images);
+    /// A new temporary body of `shape` whose faces take the ids of this body's faces they are
+    /// images of.
+    BodyObject* Piece(const TopoDS_Shape& shape, const ShapeImages& images) const;
     HRESULT MassValues(double density, double accuracy, double* values);
 
     std::unique_ptr<BrepTopology> topology_;

@@ -4,6 +4,7 @@
 #include "host/api/ICoEdge.h"
 #include "host/api/ICurve.h"
 #include "host/api/IEdge.h"
+#include "host/api/IEnumBodies.h"
 #include "host/api/IEnumFaces.h"
 #include "host/api/IFace.h"
 #include "host/api/ILoop.h"
@@ -211,6 +212,50 @@ TEST(BodyObjects, UniteOfDisjointBodiesAnswersThisBodyThenANewOne) {
     c->GetFaceCount(&faces);
     EXPECT_EQ(faces, 6);
     EXPECT_EQ(c->IOperations(12345, b, 1, results, &count), E_INVALIDARG);
+}
+
+/// A VARIANT holding a SAFEARRAY of one body.
+struct BodyArray {
+    explicit BodyArray(IBody2* body) {
+        VariantInit(&value);
+        V_VT(&value) = VT_ARRAY | VT_DISPATCH;
+        V_ARRAY(&value) = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+        LONG index = 0;
+        SafeArrayPutElement(V_ARRAY(&value), &index, static_cast<IDispatch*>(body));
+    }
+    ~BodyArray() { VariantClear(&value); }
+    VARIANT value;
+};
+
+TEST(BodyObjects, OperationsAnswerNewBodiesAndAnErrorCode) {
+    ComPtr<IBody2> plate = Temporary(BRepPrimAPI_MakeBox(100, 50, 10).Shape());
+    ComPtr<IBody2> hole =
+        Temporary(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50, 25, -5), gp::DZ()), 5, 20).Shape());
+    ComPtr<IBody2> far = Temporary(BRepPrimAPI_MakeBox(gp_Pnt(500, 0, 0), 1, 1, 1).Shape());
+    struct Case {
+        LONG code;
+        IBody2* tool;
+        LONG error;
+        ULONG pieces;
+    } cases[] = {{15902, hole, 0, 1}, {15903, far, 0, 2}, {15901, far, 6, 0}};
+    for (const Case& c : cases) {
+        BodyArray tools(c.tool);
+        LONG error = -2;
+        ComPtr<IEnumBodies> bodies;
+        ASSERT_EQ(plate->Operations(c.code, tools.value, 0, 0, 0, 0, &error, &bodies), S_OK);
+        EXPECT_EQ(error, c.error);
+        IBody2* items[4] = {};
+        ULONG fetched = 0;
+        bodies->Next(4, items, &fetched);
+        EXPECT_EQ(fetched, c.pieces);
+        for (ULONG i = 0; i < fetched; ++i) {
+            EXPECT_NE(items[i], plate.Get());
+            items[i]->Release();
+        }
+    }
+    LONG faces = -1;
+    plate->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 6);
 }
 
 TEST(BodyObjects, RedundantTopologyMergesFacesAndKeepsTheFirstId) {
