@@ -43,6 +43,9 @@ struct IBody : IEntity {
     /// Merges faces on one surface and edges on one curve; 1 when done. Merged faces keep the id of
     /// the first face merged into them.
     virtual HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) = 0;
+    /// Removes `count` faces of this temporary body and heals the gap; 1 when done, 0 when the
+    /// faces cannot be removed or the body is a model body (left unchanged).
+    virtual HRESULT IDeleteFaces2(LONG count, IFace2** faces, LONG option, LONG heal, VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody, IID_IBody);

@@ -3,6 +3,7 @@
 
 #include "host/api/IEntity.h"
 
+struct IBody2;
 struct ICurve;
 struct IEnumCoEdges;
 struct IFace;
@@ -32,6 +33,8 @@ struct IEdge : IEntity {
     virtual HRESULT IGetEndVertex(IVertex** vertex) = 0;
     /// The edge tolerance; flag 1 when it exceeds 1e-7.
     virtual HRESULT GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) = 0;
+    /// A temporary wire body from a copy of the edge.
+    virtual HRESULT CreateWireBody(IBody2** body) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IEdge, IID_IEdge);

@@ -3,6 +3,7 @@
 
 #include "host/api/IEntity.h"
 
+struct IBody2;
 struct ICoEdge;
 struct IEnumEdges;
 struct IFace2;
@@ -19,6 +20,10 @@ struct ILoop : IEntity {
     /// 1 for the outer loop and for vertex loops.
     virtual HRESULT IsOuter(VARIANT_BOOL* outer) = 0;
     virtual HRESULT EnumEdges(IEnumEdges** edges) = 0;
+    /// A temporary prism of the planar region this loop bounds, swept along `direction` by
+    /// `distance` (0: the direction's length), with its start and end caps.
+    virtual HRESULT IExtrudePlanarLoop(const double* direction, double distance, IBody2** body,
+                                       IFace2** startFace, IFace2** endFace) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(ILoop, IID_ILoop);

@@ -13,6 +13,7 @@
 #include <BOPAlgo_Alerts.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Defeaturing.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -454,6 +455,48 @@ HRESULT BodyObject::RemoveRedundantTopology(VARIANT_BOOL* done) {
             if (history.IsNull() || history->IsRemoved(old))
                 return result;
             const TopTools_ListOfShape& modified = history->Modified(old);
+            if (modified.IsEmpty())
+                result.push_back(old);
+            for (const TopoDS_Shape& s : modified)
+                result.push_back(s);
+            return result;
+        });
+        *done = 1;
+        return S_OK;
+    });
+}
+
+HRESULT BodyObject::IDeleteFaces2(LONG count, IFace2** faces, LONG, LONG, VARIANT_BOOL* done) {
+    if (!done || (count > 0 && !faces))
+        return E_POINTER;
+    if (count <= 0)
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        TopTools_ListOfShape removed;
+        for (LONG i = 0; i < count; ++i) {
+            auto* face = dynamic_cast<FaceObject*>(faces[i]);
+            if (!face || face->Body() != this || face->Index() < 0)
+                return E_INVALIDARG;
+            removed.Append(face->Presented().face);
+        }
+        if (model_) {
+            *done = 0;
+            return S_OK;
+        }
+        BRepAlgoAPI_Defeaturing defeaturing;
+        defeaturing.SetShape(Shape());
+        defeaturing.AddFacesToRemove(removed);
+        defeaturing.SetRunParallel(Standard_False);
+        defeaturing.Build();
+        if (!defeaturing.IsDone() || defeaturing.HasErrors()) {
+            *done = 0;
+            return S_OK;
+        }
+        Replace(defeaturing.Shape(), [&](const TopoDS_Shape& old) {
+            std::vector<TopoDS_Shape> result;
+            if (defeaturing.IsDeleted(old))
+                return result;
+            const TopTools_ListOfShape& modified = defeaturing.Modified(old);
             if (modified.IsEmpty())
                 result.push_back(old);
             for (const TopoDS_Shape& s : modified)

@@ -100,6 +100,7 @@ public:
     HRESULT Check(LONG* valid) override;
     HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) override;
     HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) override;
+    HRESULT IDeleteFaces2(LONG count, IFace2** faces, LONG option, LONG heal, VARIANT_BOOL* done) override;
     // IBody2 (its GetType is also the body's IEntity::GetType: one C++ function serves both)
     HRESULT GetType(LONG* type) override;
     HRESULT Operations(LONG code, VARIANT tools, LONG reserved1, LONG reserved2, LONG reserved3,
@@ -233,6 +234,8 @@ public:
     HRESULT IGetNext(ILoop** next) override;
     HRESULT IsOuter(VARIANT_BOOL* outer) override;
     HRESULT EnumEdges(IEnumEdges** edges) override;
+    HRESULT IExtrudePlanarLoop(const double* direction, double distance, IBody2** body, IFace2** startFace,
+                               IFace2** endFace) override;
 };
 
 class CoEdgeObject final : public BodyEntity<ICoEdge> {
@@ -266,6 +269,7 @@ public:
     HRESULT IGetStartVertex(IVertex** vertex) override;
     HRESULT IGetEndVertex(IVertex** vertex) override;
     HRESULT GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) override;
+    HRESULT CreateWireBody(IBody2** body) override;
 };
 
 class VertexObject final : public BodyEntity<IVertex> {

@@ -12,9 +12,12 @@
 #include "host/model/VariantArrays.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -332,6 +335,36 @@ HRESULT LoopObject::EnumEdges(IEnumEdges** edges) {
     });
 }
 
+HRESULT LoopObject::IExtrudePlanarLoop(const double* direction, double distance, IBody2** body,
+                                       IFace2** startFace, IFace2** endFace) {
+    if (!direction || !body || !startFace || !endFace)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        gp_Vec sweep(direction[0], direction[1], direction[2]);
+        if (sweep.Magnitude() < 1e-12 || Presented().coedges.empty())
+            return E_INVALIDARG;
+        if (distance != 0)
+            sweep = sweep.Normalized() * distance;
+        BRepBuilderAPI_MakeWire wire;
+        for (int c : Presented().coedges)
+            wire.Add(Topology().CoEdges()[c].oriented);
+        if (!wire.IsDone())
+            return E_FAIL;
+        BRepBuilderAPI_MakeFace region(wire.Wire(), Standard_True);
+        if (!region.IsDone())
+            return E_INVALIDARG; // not planar
+        BRepPrimAPI_MakePrism prism(region.Face(), sweep, Standard_True);
+        if (!prism.IsDone())
+            return E_FAIL;
+        BodyObject* result = BodyObject::Create(prism.Shape(), Body()->OwnerDocument(),
+                                                Body()->OwnerDocumentTitle(), L"", false);
+        *startFace = result->Face(result->Topology().FaceIndex(prism.FirstShape()));
+        *endFace = result->Face(result->Topology().FaceIndex(prism.LastShape()));
+        *body = result;
+        return S_OK;
+    });
+}
+
 // ---- coedge ----
 
 HRESULT CoEdgeObject::IGetCurveParams(double* params) {
@@ -544,6 +577,17 @@ HRESULT EdgeObject::GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) {
     return Live([&]() -> HRESULT {
         *tolerance = BRep_Tool::Tolerance(Presented().edge);
         *tolerant = *tolerance > 1e-7 ? 1 : 0;
+        return S_OK;
+    });
+}
+
+HRESULT EdgeObject::CreateWireBody(IBody2** body) {
+    if (!body)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        BRepBuilderAPI_Copy copier(Presented().edge, Standard_True, Standard_False);
+        *body = BodyObject::Create(copier.Shape(), Body()->OwnerDocument(), Body()->OwnerDocumentTitle(), L"",
+                                   false);
         return S_OK;
     });
 }

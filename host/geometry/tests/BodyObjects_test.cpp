@@ -283,6 +283,89 @@ TEST(BodyObjects, RedundantTopologyMergesFacesAndKeepsTheFirstId) {
     }
 }
 
+/// The face of `body` whose box is flat at z = `z`, or null.
+ComPtr<IFace2> FlatFaceAt(IBody2* body, double z) {
+    for (const ComPtr<IFace2>& face : FacesByNext(body)) {
+        double box[6];
+        face->IGetBox(box);
+        if (std::fabs(box[2] - z) < 1e-9 && std::fabs(box[5] - z) < 1e-9)
+            return face;
+    }
+    return nullptr;
+}
+
+double Volume(IBody2* body) {
+    double m[12] = {};
+    body->IGetMassProperties(1.0, m);
+    return m[3];
+}
+
+TEST(BodyObjects, PlanarLoopsExtrudeIntoPrisms) {
+    ComPtr<IBody2> plate = Temporary(test::PlateWithHole());
+    ComPtr<IFace2> top = FlatFaceAt(plate, 10);
+    ASSERT_TRUE(top);
+    ComPtr<ILoop2> outer;
+    ComPtr<ILoop> inner;
+    top->IGetFirstLoop(&outer);
+    outer->IGetNext(&inner);
+    ASSERT_TRUE(inner);
+    const double up[3] = {0, 0, 1}, threeUp[3] = {0, 0, 3};
+    ComPtr<IBody2> prism;
+    ComPtr<IFace2> start, end;
+    ASSERT_EQ(outer->IExtrudePlanarLoop(up, 5, &prism, &start, &end), S_OK);
+    EXPECT_NEAR(Volume(prism), 100 * 50 * 5, 1e-6);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(end);
+    double box[6];
+    end->IGetBox(box);
+    EXPECT_NEAR(box[2], 15, 1e-9);
+    // A zero distance sweeps by the direction's length.
+    ASSERT_EQ(inner->IExtrudePlanarLoop(threeUp, 0, &prism, &start, &end), S_OK);
+    EXPECT_NEAR(Volume(prism), M_PI * 25 * 3, 1e-6);
+    LONG valid = -1;
+    ASSERT_EQ(prism->Check(&valid), S_OK);
+    EXPECT_EQ(valid, 1);
+}
+
+TEST(BodyObjects, DeletingTheFilletFaceHealsTheBlock) {
+    ComPtr<IBody2> body = Temporary(test::FilletedBlock());
+    for (const ComPtr<IFace2>& face : FacesByNext(body)) {
+        ComPtr<ISurface> surface;
+        face->IGetSurface(&surface);
+        VARIANT_BOOL cylinder = -1;
+        surface->IsCylinder(&cylinder);
+        if (cylinder != 1)
+            continue;
+        IFace2* faces[1] = {face.Get()};
+        VARIANT_BOOL done = -1;
+        ASSERT_EQ(body->IDeleteFaces2(1, faces, 0, 1, &done), S_OK);
+        EXPECT_EQ(done, 1);
+        break;
+    }
+    LONG faces = -1;
+    body->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 6);
+    EXPECT_NEAR(Volume(body), 6000, 1e-6);
+}
+
+TEST(BodyObjects, AnEdgeMakesAWireBody) {
+    ComPtr<IBody2> body = Temporary(test::Block());
+    VARIANT edges;
+    VariantInit(&edges);
+    body->GetEdges(&edges);
+    IEdge* edge = static_cast<IEdge*>(reinterpret_cast<IDispatch**>(V_ARRAY(&edges)->pvData)[0]);
+    ComPtr<IBody2> wire;
+    ASSERT_EQ(edge->CreateWireBody(&wire), S_OK);
+    VariantClear(&edges);
+    LONG type = 5, faces = -1, count = -1;
+    wire->GetType(&type);
+    wire->GetFaceCount(&faces);
+    wire->GetEdgeCount(&count);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(faces, 0);
+    EXPECT_EQ(count, 1);
+}
+
 TEST(BodyObjects, ScaledTransformScalesTheBody) {
     ComPtr<IBody2> body = Temporary(test::Block());
     const double twice[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
