@@ -2,8 +2,18 @@
 #pragma once
 
 #include "host/api/IEntity.h"
+#include "host/api/iids_geometry.h"
 
 struct ICurve;
+
+/// How a surface's parameter range ends in each direction.
+struct ISurfaceParameterization : IDispatch {
+    using ChainBase = IDispatch;
+    /// `direction` 0 u, 1 v; `end` 0 low, 1 high: 13701 periodic, 13702 closed, 13703 open.
+    virtual HRESULT GetBoundaryKind(LONG direction, LONG end, LONG* kind) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(ISurfaceParameterization, IID_ISurfaceParameterization);
 
 struct ISurface : IEntity {
     using ChainBase = IEntity;
@@ -42,6 +52,9 @@ struct ISurface : IEntity {
     virtual HRESULT IEvaluateAtPoint(double x, double y, double z, double* values) = 0;
     /// Axis point 3, axis 3, 2 spare, for surfaces of revolution, cylinders, cones, spheres and tori.
     virtual HRESULT GetRevolutionParams(double* values) = 0;
+    /// The parameter range as 4 doubles (u0, v0, u1, v1; unbounded directions ±1e6) and the
+    /// boundary kinds.
+    virtual HRESULT IParameterization(double* range, ISurfaceParameterization** parameterization) = 0;
     /// The u (direction 0) or v (direction 1) iso-curve at `parameter`.
     virtual HRESULT MakeIsoCurve(LONG direction, double parameter, ICurve** curve) = 0;
 };

@@ -477,6 +477,53 @@ HRESULT SurfaceObject::GetRevolutionParams(double* values) {
     });
 }
 
+namespace {
+
+enum BoundaryKind : LONG {
+    kBoundaryPeriodic = 13701,
+    kBoundaryClosed = 13702,
+    kBoundaryOpen = 13703,
+};
+
+class SurfaceParameterization final : public HostObject<ISurfaceParameterization> {
+public:
+    explicit SurfaceParameterization(const Handle(Geom_Surface) & surface) : HostObject("parameterization") {
+        kinds_[0] = surface->IsUPeriodic() ? kBoundaryPeriodic
+                    : surface->IsUClosed() ? kBoundaryClosed
+                                           : kBoundaryOpen;
+        kinds_[1] = surface->IsVPeriodic() ? kBoundaryPeriodic
+                    : surface->IsVClosed() ? kBoundaryClosed
+                                           : kBoundaryOpen;
+    }
+    HRESULT GetBoundaryKind(LONG direction, LONG end, LONG* kind) override {
+        if (!kind)
+            return E_POINTER;
+        if (direction < 0 || direction > 1 || end < 0 || end > 1)
+            return E_INVALIDARG;
+        *kind = kinds_[direction];
+        return S_OK;
+    }
+
+private:
+    LONG kinds_[2];
+};
+
+} // namespace
+
+HRESULT SurfaceObject::IParameterization(double* range, ISurfaceParameterization** parameterization) {
+    if (!range || !parameterization)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        double u0, u1, v0, v1;
+        surface_->Bounds(u0, u1, v0, v1);
+        const double values[4] = {std::max(u0, -kUnboundedLineParam), std::max(v0, -kUnboundedLineParam),
+                                  std::min(u1, kUnboundedLineParam), std::min(v1, kUnboundedLineParam)};
+        *parameterization = new SurfaceParameterization(surface_);
+        std::copy(values, values + 4, range);
+        return S_OK;
+    });
+}
+
 HRESULT SurfaceObject::MakeIsoCurve(LONG direction, double parameter, ICurve** curve) {
     if (!curve)
         return E_POINTER;

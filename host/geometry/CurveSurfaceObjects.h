@@ -92,6 +92,7 @@ public:
     HRESULT ICopy(ISurface** copy) override;
     HRESULT IEvaluateAtPoint(double x, double y, double z, double* values) override;
     HRESULT GetRevolutionParams(double* values) override;
+    HRESULT IParameterization(double* range, ISurfaceParameterization** parameterization) override;
     HRESULT MakeIsoCurve(LONG direction, double parameter, ICurve** curve) override;
 
 protected:

@@ -140,6 +140,13 @@ template <> const DispatchTable& MethodTable<ISurface>() {
     return table;
 }
 
+template <> const DispatchTable& MethodTable<ISurfaceParameterization>() {
+    using T = ISurfaceParameterization;
+    static const DispatchTable table(
+        BaseMethodTable<T>(), {ComMethod<T, &T::GetBoundaryKind, VT_I4>(L"GetBoundaryKind", VTS_I4 VTS_I4)});
+    return table;
+}
+
 template <> const DispatchTable& MethodTable<ITessellation>() {
     using T = ITessellation;
     static const DispatchTable table(

@@ -136,6 +136,18 @@ TEST(SurfaceObjects, EvaluationAtAPointRevolutionAxesAndIsoCurves) {
     iso->IsLine(&isLine);
     EXPECT_EQ(isLine, 1);
     EXPECT_EQ(lateral->MakeIsoCurve(2, 0.0, &iso), E_INVALIDARG);
+
+    // The cylinder is periodic around its axis and open along it.
+    double range[4];
+    ComPtr<ISurfaceParameterization> parameterization;
+    ASSERT_EQ(lateral->IParameterization(range, &parameterization), S_OK);
+    EXPECT_NEAR(range[2] - range[0], 2 * M_PI, 1e-12);
+    EXPECT_EQ(range[3], 1e6);
+    LONG kind = -1;
+    parameterization->GetBoundaryKind(0, 0, &kind);
+    EXPECT_EQ(kind, 13701);
+    parameterization->GetBoundaryKind(1, 1, &kind);
+    EXPECT_EQ(kind, 13703);
 }
 
 TEST(FaceObjects, DisplayTrianglesOfTheTopFaceFaceUp) {

@@ -1,0 +1,6 @@
+// Interface ids the geometry adds to the host's own block, numbers 0x0300 and up.
+#pragma once
+
+#include "host/api/iids.h"
+
+inline constexpr IID IID_ISurfaceParameterization = kv::host::iid::Own(0x0300);
