@@ -4,8 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-if [ -x build/bin/kelvane ]; then
-  exec build/bin/kelvane "$@"
-fi
-echo "The host program 'kelvane' is not built yet: the platform layer is in place and tested"
-echo "(run scripts/run-tests.sh); the main job starts with the host program."
+# The shipped example is written by the build into build/bin/examples/.
+exec build/bin/kelvane info build/bin/examples/bracket.kvlprt "$@"

@@ -57,7 +57,7 @@ struct IKelvane : IDispatch {
     virtual HRESULT ExitApp() = 0;
 
     // ---- identity and settings ----
-    /// The revision text ("34.0.0"); callers read the major release from its first two characters.
+    /// The revision text ("34.1.0"); callers read the major release from its first two characters.
     virtual HRESULT RevisionNumber(BSTR* revision) = 0;
     /// "english" unless set otherwise.
     virtual HRESULT GetCurrentLanguage(BSTR* language) = 0;
