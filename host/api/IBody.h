@@ -10,6 +10,7 @@ struct IEnumBodies;
 struct IEnumFaces;
 struct ITessellation;
 struct ICurve;
+struct IMathTransform;
 struct ISurface;
 
 struct IBody : IEntity {
@@ -43,6 +44,9 @@ struct IBody : IEntity {
     /// Merges faces on one surface and edges on one curve; 1 when done. Merged faces keep the id of
     /// the first face merged into them.
     virtual HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) = 0;
+    /// When `other` is a rigidly moved copy of this body (same structure, every vertex and face moved
+    /// alike within 1e-9 of the body size), the transform onto it and 1; otherwise null and 0.
+    virtual HRESULT GetTransformTo(IBody2* other, IMathTransform** transform, VARIANT_BOOL* isCopy) = 0;
     /// Removes `count` faces of this temporary body and heals the gap; 1 when done, 0 when the
     /// faces cannot be removed or the body is a model body (left unchanged).
     virtual HRESULT IDeleteFaces2(LONG count, IFace2** faces, LONG option, LONG heal, VARIANT_BOOL* done) = 0;

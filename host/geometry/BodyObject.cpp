@@ -7,6 +7,7 @@
 #include "host/geometry/CurveSurfaceObjects.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/EnumObject.h"
+#include "host/geometry/MathObjects.h"
 #include "host/geometry/TessellationObject.h"
 #include "host/model/VariantArrays.h"
 
@@ -18,11 +19,19 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
+#include <BRep_Tool.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Quaternion.hxx>
 #include <gp_Trsf.hxx>
+#include <math_Jacobi.hxx>
+#include <math_Matrix.hxx>
 
 #include <algorithm>
 
@@ -462,6 +471,109 @@ HRESULT BodyObject::RemoveRedundantTopology(VARIANT_BOOL* done) {
             return result;
         });
         *done = 1;
+        return S_OK;
+    });
+}
+
+namespace {
+
+/// Points that pin a body's placement: its vertices, then a point inside each face, in map order.
+std::vector<gp_Pnt> PlacementPoints(const TopoDS_Shape& shape) {
+    std::vector<gp_Pnt> points;
+    TopTools_IndexedMapOfShape vertices, faces;
+    TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    for (int i = 1; i <= vertices.Extent(); ++i)
+        points.push_back(BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))));
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const TopoDS_Face& face = TopoDS::Face(faces(i));
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(face, u0, u1, v0, v1);
+        points.push_back(BRep_Tool::Surface(face)->Value(0.37 * u0 + 0.63 * u1, 0.41 * v0 + 0.59 * v1));
+    }
+    return points;
+}
+
+/// The rotation that best maps the centred points `a` onto `b` (Horn's quaternion method).
+gp_Mat BestRotation(const std::vector<gp_XYZ>& a, const std::vector<gp_XYZ>& b) {
+    double s[3][3] = {};
+    for (size_t k = 0; k < a.size(); ++k) {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                s[i][j] += a[k].Coord(i + 1) * b[k].Coord(j + 1);
+        }
+    }
+    math_Matrix n(1, 4, 1, 4);
+    n(1, 1) = s[0][0] + s[1][1] + s[2][2];
+    n(1, 2) = n(2, 1) = s[1][2] - s[2][1];
+    n(1, 3) = n(3, 1) = s[2][0] - s[0][2];
+    n(1, 4) = n(4, 1) = s[0][1] - s[1][0];
+    n(2, 2) = s[0][0] - s[1][1] - s[2][2];
+    n(2, 3) = n(3, 2) = s[0][1] + s[1][0];
+    n(2, 4) = n(4, 2) = s[2][0] + s[0][2];
+    n(3, 3) = -s[0][0] + s[1][1] - s[2][2];
+    n(3, 4) = n(4, 3) = s[1][2] + s[2][1];
+    n(4, 4) = -s[0][0] - s[1][1] + s[2][2];
+    math_Jacobi jacobi(n);
+    int best = 1;
+    for (int i = 2; i <= 4; ++i) {
+        if (jacobi.Value(i) > jacobi.Value(best))
+            best = i;
+    }
+    math_Vector q(1, 4);
+    jacobi.Vector(best, q);
+    const gp_Quaternion rotation(q(2), q(3), q(4), q(1));
+    return rotation.GetMatrix();
+}
+
+} // namespace
+
+HRESULT BodyObject::GetTransformTo(IBody2* other, IMathTransform** transform, VARIANT_BOOL* isCopy) {
+    if (!transform || !isCopy)
+        return E_POINTER;
+    auto* target = dynamic_cast<BodyObject*>(other);
+    if (!target)
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        const std::vector<gp_Pnt> from = PlacementPoints(Shape()), to = PlacementPoints(target->Shape());
+        *transform = nullptr;
+        *isCopy = 0;
+        if (from.empty() || from.size() != to.size() ||
+            topology_->Edges().size() != target->topology_->Edges().size())
+            return S_OK;
+        gp_XYZ ca(0, 0, 0), cb(0, 0, 0);
+        for (size_t i = 0; i < from.size(); ++i) {
+            ca += from[i].XYZ();
+            cb += to[i].XYZ();
+        }
+        ca /= static_cast<double>(from.size());
+        cb /= static_cast<double>(to.size());
+        std::vector<gp_XYZ> a, b;
+        double size = 0;
+        for (size_t i = 0; i < from.size(); ++i) {
+            a.push_back(from[i].XYZ() - ca);
+            b.push_back(to[i].XYZ() - cb);
+            size = std::max(size, a.back().Modulus());
+        }
+        const gp_Mat r = BestRotation(a, b);
+        const double tolerance = 1e-9 * std::max(size, 1.0);
+        for (size_t i = 0; i < a.size(); ++i) {
+            if ((r * a[i] - b[i]).Modulus() > tolerance)
+                return S_OK;
+        }
+        // p' = R·(p − ca) + cb, in the row-vector record: M = Rᵀ, t = cb − R·ca.
+        const gp_XYZ t = cb - r * ca;
+        TransformData data{};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                data[3 * i + j] = r.Value(j + 1, i + 1);
+        }
+        data[9] = t.X();
+        data[10] = t.Y();
+        data[11] = t.Z();
+        data[12] = 1;
+        *transform = new MathTransform(data);
+        *isCopy = 1;
         return S_OK;
     });
 }

@@ -8,6 +8,7 @@
 #include "host/api/IEnumFaces.h"
 #include "host/api/IFace.h"
 #include "host/api/ILoop.h"
+#include "host/api/IMathUtility.h"
 #include "host/api/ISurface.h"
 #include "host/api/ITessellation.h"
 #include "host/api/IVertex.h"
@@ -374,6 +375,33 @@ TEST(BodyObjects, ScaledTransformScalesTheBody) {
     double m[12];
     ASSERT_EQ(body->IGetMassProperties(1.0, m), S_OK);
     EXPECT_NEAR(m[3], 8 * 6000, 1e-6);
+}
+
+TEST(BodyObjects, TransformToAMovedCopyIsFound) {
+    ComPtr<IBody2> body = Temporary(test::FilletedBlock());
+    ComPtr<IBody2> copy;
+    ASSERT_EQ(body->ICopy(&copy), S_OK);
+    // A quarter turn about z in row-vector form, then a move.
+    const double turn[16] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 3, 4, 5, 1, 0, 0, 0};
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(copy->ISetXform(turn, &done), S_OK);
+    ComPtr<IMathTransform> transform;
+    VARIANT_BOOL isCopy = -1;
+    ASSERT_EQ(body->GetTransformTo(copy, &transform, &isCopy), S_OK);
+    EXPECT_EQ(isCopy, 1);
+    ASSERT_TRUE(transform);
+    VARIANT data;
+    VariantInit(&data);
+    transform->get_ArrayData(&data);
+    const std::vector<double> values = Doubles(data);
+    VariantClear(&data);
+    for (int i = 0; i < 13; ++i)
+        EXPECT_NEAR(values[i], turn[i], 1e-9) << i;
+    // A different body is no copy.
+    ComPtr<IBody2> other = Temporary(test::Block());
+    ASSERT_EQ(body->GetTransformTo(other, &transform, &isCopy), S_OK);
+    EXPECT_EQ(isCopy, 0);
+    EXPECT_FALSE(transform);
 }
 
 TEST(BodyObjects, ModelBodiesRefuseTransforms) {
