@@ -178,7 +178,7 @@ HRESULT ModelView::Redraw(LONG flag) {
         return Log("Redraw", E_FAIL, flag);
     Log("Redraw", S_OK, flag);
     // A sink answering true to the pre-paint event takes the repaint over.
-    if (!events_.Point().Fire(event::kViewRepaintPre, LONG(flag)))
+    if (!events_.Point().FireForAnswer(event::kViewRepaintPre, LONG(flag)))
         events_.Point().Fire(event::kViewRepaintPost);
     return S_OK;
 }

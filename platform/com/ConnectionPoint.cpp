@@ -1,8 +1,9 @@
 #include "platform/com/ConnectionPoint.h"
 
 #include "platform/com/Bstr.h"
-#include "platform/com/RefCounted.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/RefCounted.h"
+#include "platform/com/Variant.h"
 
 #include <algorithm>
 #include <atomic>
@@ -105,7 +106,8 @@ private:
 
 namespace kv::com {
 
-ConnectionPoint::ConnectionPoint(IUnknown* outer, REFIID iid) : outer_(outer), iid_(iid) {}
+ConnectionPoint::ConnectionPoint(IUnknown* outer, REFIID iid, CallReferences references)
+    : outer_(outer), iid_(iid), references_(references) {}
 
 ConnectionPoint::~ConnectionPoint() {
     UnadviseAll();
@@ -201,13 +203,19 @@ bool ConnectionPoint::IsAdvised(DWORD cookie, IUnknown* sink) const {
 }
 
 void ConnectionPoint::ForEachSink(const std::function<void(IUnknown* sink)>& call) {
-    // The source may be released by a sink; our reference keeps this point alive until the end.
-    ComPtr<IUnknown> source(outer_);
     std::vector<Connection> snapshot;
     {
         std::lock_guard lock(mutex_);
         snapshot = connections_;
     }
+    if (references_ == CallReferences::None) {
+        for (const Connection& c : snapshot)
+            if (IsAdvised(c.cookie, c.sink))
+                call(c.sink);
+        return;
+    }
+    // The source may be released by a sink; our reference keeps this point alive until the end.
+    ComPtr<IUnknown> source(outer_);
     for (const Connection& c : snapshot)
         c.sink->AddRef();
     for (const Connection& c : snapshot) {
@@ -217,11 +225,18 @@ void ConnectionPoint::ForEachSink(const std::function<void(IUnknown* sink)>& cal
     }
 }
 
-HRESULT ConnectionPoint::FireInvoke(DISPID id, DISPPARAMS& params) {
+HRESULT ConnectionPoint::FireInvoke(DISPID id, DISPPARAMS& params, bool* answeredTrue) {
+    if (answeredTrue)
+        *answeredTrue = false;
     ForEachSink([&](IUnknown* sink) {
         EXCEPINFO exception{};
-        static_cast<IDispatch*>(sink)->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, &exception,
+        VARIANT result;
+        VariantInit(&result);
+        static_cast<IDispatch*>(sink)->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, &exception,
                                               nullptr);
+        if (answeredTrue && result.vt == VT_BOOL && result.boolVal != VARIANT_FALSE)
+            *answeredTrue = true;
+        VariantClear(&result);
         SysFreeString(exception.bstrSource);
         SysFreeString(exception.bstrDescription);
         SysFreeString(exception.bstrHelpFile);

@@ -1,9 +1,11 @@
 // Connection points: one IConnectionPoint per event interface, living inside its source object
 // (reference counting goes to the source), and the container part that finds them by IID.
 //
-// Firing rules: the sinks are a snapshot taken when firing starts; the source and each sink are
-// held by a reference during the sink's call; a sink unadvised meanwhile (by itself or another)
-// is skipped; a sink may fire again from inside its call.
+// Firing rules: the sinks are a snapshot taken when firing starts; a sink unadvised meanwhile (by
+// itself or another) is skipped; a sink may fire again from inside its call. By default the source
+// and each sink are held by a reference during the sink's call. A source whose sinks may delete
+// themselves inside their call (the host's documents and views) fires without those references
+// and never touches a sink after its call returns.
 #pragma once
 
 #include "platform/com/DispArgs.h"
@@ -15,10 +17,13 @@
 
 namespace kv::com {
 
+/// Whether firing holds references on the source and on each sink during the sink's call.
+enum class CallReferences { Held, None };
+
 class ConnectionPoint : public IConnectionPoint {
 public:
     /// `outer` is the source object: its IUnknown answers QueryInterface, AddRef and Release.
-    ConnectionPoint(IUnknown* outer, REFIID iid);
+    ConnectionPoint(IUnknown* outer, REFIID iid, CallReferences references = CallReferences::Held);
     /// Releases the sinks still advised.
     ~ConnectionPoint();
     ConnectionPoint(const ConnectionPoint&) = delete;
@@ -41,13 +46,21 @@ public:
     /// Releases every sink (a source going away).
     void UnadviseAll();
 
-    /// Calls IDispatch::Invoke(id, DISPATCH_METHOD) on every sink under the firing rules; the
-    /// event interface must be a dispatch interface. Returns S_OK; sinks' results are ignored.
-    HRESULT FireInvoke(DISPID id, DISPPARAMS& params);
+    /// Calls IDispatch::Invoke(id, DISPATCH_METHOD) on every sink under the firing rules, each with
+    /// an empty result; the event interface must be a dispatch interface. Returns S_OK;
+    /// `answeredTrue` (optional) tells whether a sink stored VT_BOOL true in its result.
+    HRESULT FireInvoke(DISPID id, DISPPARAMS& params, bool* answeredTrue = nullptr);
     /// FireInvoke with C++ arguments packed as kv::com::Invoke packs them.
     template <class... A> HRESULT Fire(DISPID id, const A&... args) {
         DispArgs packed(args...);
         return FireInvoke(id, *packed.Params());
+    }
+    /// Fire, answering whether a sink stored VT_BOOL true in its result.
+    template <class... A> bool FireForAnswer(DISPID id, const A&... args) {
+        DispArgs packed(args...);
+        bool answeredTrue = false;
+        FireInvoke(id, *packed.Params(), &answeredTrue);
+        return answeredTrue;
     }
     /// Calls `call` for every sink (the interface pointer queried at Advise) under the firing rules.
     void ForEachSink(const std::function<void(IUnknown* sink)>& call);
@@ -61,6 +74,7 @@ private:
 
     IUnknown* outer_;
     IID iid_;
+    CallReferences references_;
     mutable std::mutex mutex_;
     std::vector<Connection> connections_;
     DWORD nextCookie_ = 1;

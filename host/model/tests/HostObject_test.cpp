@@ -254,10 +254,10 @@ TEST(EventSource, ReentrantFiringAndTrueAnswers) {
         self->action = nullptr;
         box->events.Point().Fire(2);
     };
-    EXPECT_FALSE(box->events.Point().Fire(1));
+    EXPECT_FALSE(box->events.Point().FireForAnswer(1));
     EXPECT_EQ(seen, (std::vector<std::string>{"s:1", "s:2"}));
     sink->answerTrue = true;
-    EXPECT_TRUE(box->events.Point().Fire(1));
+    EXPECT_TRUE(box->events.Point().FireForAnswer(1));
     box->events.Point().UnadviseAll();
     sink->Release();
 }
