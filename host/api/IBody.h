@@ -50,6 +50,8 @@ struct IBody : IEntity {
     /// Removes `count` faces of this temporary body and heals the gap; 1 when done, 0 when the
     /// faces cannot be removed or the body is a model body (left unchanged).
     virtual HRESULT IDeleteFaces2(LONG count, IFace2** faces, LONG option, LONG heal, VARIANT_BOOL* done) = 0;
+    /// The same for fillet (blend) faces.
+    virtual HRESULT IDeleteBlends(LONG count, IFace2** faces, VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody, IID_IBody);
@@ -69,6 +71,8 @@ struct IBody2 : IBody {
     /// Arc counter-clockwise about `axis` from `start` to `end`; start = end gives the full circle.
     virtual HRESULT CreateArc(const double* centre, const double* axis, double radius, const double* start,
                               const double* end, ICurve** arc) = 0;
+    /// The surface at signed `distance` along the normal of `surface`.
+    virtual HRESULT CreateOffsetSurface(ISurface* surface, double distance, ISurface** offset) = 0;
     /// Interpolating B-spline through `count` points (3 values each).
     virtual HRESULT CreateSplineThroughPoints(LONG count, const double* points, ICurve** spline) = 0;
     /// 0 solid, 1 sheet, 2 wire, 4 general. One function with IEntity::GetType in C++, so a body

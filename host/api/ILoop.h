@@ -24,6 +24,10 @@ struct ILoop : IEntity {
     /// `distance` (0: the direction's length), with its start and end caps.
     virtual HRESULT IExtrudePlanarLoop(const double* direction, double distance, IBody2** body,
                                        IFace2** startFace, IFace2** endFace) = 0;
+    /// A temporary solid of revolution of the planar region this loop bounds, about the axis
+    /// through `point` along `direction`, by `angle` radians (2π or more: a full turn).
+    virtual HRESULT IRevolvePlanarLoop(const double* point, const double* direction, double angle,
+                                       IBody2** body) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(ILoop, IID_ILoop);

@@ -22,6 +22,7 @@
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_OffsetSurface.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -616,6 +617,22 @@ HRESULT BodyObject::IDeleteFaces2(LONG count, IFace2** faces, LONG, LONG, VARIAN
             return result;
         });
         *done = 1;
+        return S_OK;
+    });
+}
+
+HRESULT BodyObject::IDeleteBlends(LONG count, IFace2** faces, VARIANT_BOOL* done) {
+    return IDeleteFaces2(count, faces, 0, 1, done);
+}
+
+HRESULT BodyObject::CreateOffsetSurface(ISurface* surface, double distance, ISurface** offset) {
+    if (!offset)
+        return E_POINTER;
+    auto* object = dynamic_cast<SurfaceObject*>(surface);
+    if (!object)
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        *offset = new SurfaceObject(new Geom_OffsetSurface(object->Surface(), distance));
         return S_OK;
     });
 }

@@ -102,6 +102,7 @@ public:
     HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) override;
     HRESULT GetTransformTo(IBody2* other, IMathTransform** transform, VARIANT_BOOL* isCopy) override;
     HRESULT IDeleteFaces2(LONG count, IFace2** faces, LONG option, LONG heal, VARIANT_BOOL* done) override;
+    HRESULT IDeleteBlends(LONG count, IFace2** faces, VARIANT_BOOL* done) override;
     // IBody2 (its GetType is also the body's IEntity::GetType: one C++ function serves both)
     HRESULT GetType(LONG* type) override;
     HRESULT Operations(LONG code, VARIANT tools, LONG reserved1, LONG reserved2, LONG reserved3,
@@ -110,6 +111,7 @@ public:
     HRESULT CreateLine(const double* point, const double* direction, ICurve** line) override;
     HRESULT CreateArc(const double* centre, const double* axis, double radius, const double* start,
                       const double* end, ICurve** arc) override;
+    HRESULT CreateOffsetSurface(ISurface* surface, double distance, ISurface** offset) override;
     HRESULT CreateSplineThroughPoints(LONG count, const double* points, ICurve** spline) override;
     HRESULT GetEdges(VARIANT* edges) override;
     HRESULT GetMassPropertiesWithAccuracy(double accuracy, double* values) override;
@@ -237,6 +239,12 @@ public:
     HRESULT EnumEdges(IEnumEdges** edges) override;
     HRESULT IExtrudePlanarLoop(const double* direction, double distance, IBody2** body, IFace2** startFace,
                                IFace2** endFace) override;
+    HRESULT IRevolvePlanarLoop(const double* point, const double* direction, double angle,
+                               IBody2** body) override;
+
+private:
+    /// The planar face this loop bounds; null when the loop is not planar or has no coedge.
+    TopoDS_Face PlanarRegion() const;
 };
 
 class CoEdgeObject final : public BodyEntity<ICoEdge> {

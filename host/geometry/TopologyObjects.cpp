@@ -18,6 +18,7 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -335,25 +336,30 @@ HRESULT LoopObject::EnumEdges(IEnumEdges** edges) {
     });
 }
 
+TopoDS_Face LoopObject::PlanarRegion() const {
+    if (Presented().coedges.empty())
+        return TopoDS_Face();
+    BRepBuilderAPI_MakeWire wire;
+    for (int c : Presented().coedges)
+        wire.Add(Topology().CoEdges()[c].oriented);
+    if (!wire.IsDone())
+        return TopoDS_Face();
+    BRepBuilderAPI_MakeFace region(wire.Wire(), Standard_True);
+    return region.IsDone() ? region.Face() : TopoDS_Face();
+}
+
 HRESULT LoopObject::IExtrudePlanarLoop(const double* direction, double distance, IBody2** body,
                                        IFace2** startFace, IFace2** endFace) {
     if (!direction || !body || !startFace || !endFace)
         return E_POINTER;
     return Live([&]() -> HRESULT {
         gp_Vec sweep(direction[0], direction[1], direction[2]);
-        if (sweep.Magnitude() < 1e-12 || Presented().coedges.empty())
+        const TopoDS_Face region = PlanarRegion();
+        if (sweep.Magnitude() < 1e-12 || region.IsNull())
             return E_INVALIDARG;
         if (distance != 0)
             sweep = sweep.Normalized() * distance;
-        BRepBuilderAPI_MakeWire wire;
-        for (int c : Presented().coedges)
-            wire.Add(Topology().CoEdges()[c].oriented);
-        if (!wire.IsDone())
-            return E_FAIL;
-        BRepBuilderAPI_MakeFace region(wire.Wire(), Standard_True);
-        if (!region.IsDone())
-            return E_INVALIDARG; // not planar
-        BRepPrimAPI_MakePrism prism(region.Face(), sweep, Standard_True);
+        BRepPrimAPI_MakePrism prism(region, sweep, Standard_True);
         if (!prism.IsDone())
             return E_FAIL;
         BodyObject* result = BodyObject::Create(prism.Shape(), Body()->OwnerDocument(),
@@ -361,6 +367,27 @@ HRESULT LoopObject::IExtrudePlanarLoop(const double* direction, double distance,
         *startFace = result->Face(result->Topology().FaceIndex(prism.FirstShape()));
         *endFace = result->Face(result->Topology().FaceIndex(prism.LastShape()));
         *body = result;
+        return S_OK;
+    });
+}
+
+HRESULT LoopObject::IRevolvePlanarLoop(const double* point, const double* direction, double angle,
+                                       IBody2** body) {
+    if (!point || !direction || !body)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const gp_Vec axis(direction[0], direction[1], direction[2]);
+        const TopoDS_Face region = PlanarRegion();
+        if (axis.Magnitude() < 1e-12 || region.IsNull() || !(angle > 0))
+            return E_INVALIDARG;
+        const gp_Ax1 line(gp_Pnt(point[0], point[1], point[2]), gp_Dir(axis));
+        BRepPrimAPI_MakeRevol revol = angle >= 2 * M_PI
+                                          ? BRepPrimAPI_MakeRevol(region, line, Standard_True)
+                                          : BRepPrimAPI_MakeRevol(region, line, angle, Standard_True);
+        if (!revol.IsDone())
+            return E_FAIL;
+        *body = BodyObject::Create(revol.Shape(), Body()->OwnerDocument(), Body()->OwnerDocumentTitle(), L"",
+                                   false);
         return S_OK;
     });
 }

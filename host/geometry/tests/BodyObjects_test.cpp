@@ -326,6 +326,11 @@ TEST(BodyObjects, PlanarLoopsExtrudeIntoPrisms) {
     LONG valid = -1;
     ASSERT_EQ(prism->Check(&valid), S_OK);
     EXPECT_EQ(valid, 1);
+    // The hole's circle turned half a turn about a line beside it: half a torus.
+    const double point[3] = {60, 25, 10}, axis[3] = {0, 1, 0};
+    ComPtr<IBody2> ring;
+    ASSERT_EQ(inner->IRevolvePlanarLoop(point, axis, M_PI, &ring), S_OK);
+    EXPECT_NEAR(Volume(ring), M_PI * 25 * M_PI * 10, 1e-3);
 }
 
 TEST(BodyObjects, DeletingTheFilletFaceHealsTheBlock) {
@@ -402,6 +407,29 @@ TEST(BodyObjects, TransformToAMovedCopyIsFound) {
     ASSERT_EQ(body->GetTransformTo(other, &transform, &isCopy), S_OK);
     EXPECT_EQ(isCopy, 0);
     EXPECT_FALSE(transform);
+}
+
+TEST(BodyObjects, CopiesAnswerTheirSourceDocumentAsOwner) {
+    // Any dispatch object stands for the document here.
+    IMathUtility* document = CreateMathUtility();
+    ComPtr<IBody2> body;
+    body.Attach(
+        CreateModelBody(std::make_shared<GeometryShape>(test::Block()), document, L"Part1", L"Body1"));
+    ComPtr<IBody2> copy;
+    ASSERT_EQ(body->ICopy(&copy), S_OK);
+    body = nullptr;
+    // The copy keeps the document alive and names it.
+    document->Release();
+    ComPtr<IFace2> face;
+    copy->IGetFirstFace(&face);
+    IDispatch* owner = nullptr;
+    ASSERT_EQ(face->GetOwner(&owner), S_OK);
+    EXPECT_EQ(owner, static_cast<IDispatch*>(document));
+    owner->Release();
+    BSTR title = nullptr;
+    ASSERT_EQ(face->GetOwnerText(&title), S_OK);
+    EXPECT_STREQ(title, L"Part1");
+    SysFreeString(title);
 }
 
 TEST(BodyObjects, ModelBodiesRefuseTransforms) {
