@@ -588,7 +588,7 @@ HRESULT BodyObject::IDeleteFaces2(LONG count, IFace2** faces, LONG, LONG, VARIAN
         TopTools_ListOfShape removed;
         for (LONG i = 0; i < count; ++i) {
             auto* face = dynamic_cast<FaceObject*>(faces[i]);
-            if (!face || face->Body() != this || face->Index() < 0)
+            if (!face || face->Body() != this || !face->IsAttached())
                 return E_INVALIDARG;
             removed.Append(face->Presented().face);
         }
@@ -676,7 +676,7 @@ HRESULT BodyObject::GetTessellation(VARIANT faces, ITessellation** tessellation)
                 return E_INVALIDARG;
             for (IUnknown* item : items) {
                 auto* face = dynamic_cast<FaceObject*>(static_cast<IDispatch*>(item));
-                if (!face || face->Body() != this)
+                if (!face || face->Body() != this || !face->IsAttached())
                     return E_INVALIDARG;
                 indices.push_back(face->Index());
             }

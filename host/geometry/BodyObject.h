@@ -161,6 +161,8 @@ template <class Chain> class BodyEntity : public GeometryEntity<Chain>, public E
 public:
     BodyObject* Body() const { return body_; }
     int Index() const { return key_.index; }
+    /// False once the entity no longer exists in its body.
+    bool IsAttached() const { return Alive(); }
     void Rebind(int index, int generation) override {
         key_.index = index;
         generation_ = generation;

@@ -59,8 +59,12 @@ HRESULT TessellationObject::Tessellate(VARIANT_BOOL* done) {
         return E_POINTER;
     return Guarded([&]() -> HRESULT {
         std::vector<std::pair<int, TopoDS_Face>> faces;
-        for (int index : faces_)
-            faces.emplace_back(index, body_->Topology().Faces()[index].face);
+        // The body may have changed since: faces it no longer has are not meshed.
+        const auto& bodyFaces = body_->Topology().Faces();
+        for (int index : faces_) {
+            if (index < static_cast<int>(bodyFaces.size()))
+                faces.emplace_back(index, bodyFaces[index].face);
+        }
         // The finer of the chord and surface tolerances bounds the mesh's distance to the body.
         double deflection = chordTolerance_;
         if (surfaceTolerance_ > 0 && (deflection <= 0 || surfaceTolerance_ < deflection))
@@ -78,7 +82,7 @@ HRESULT TessellationObject::Tessellate(VARIANT_BOOL* done) {
 
 int TessellationObject::FaceIndex(IFace2* face) const {
     auto* object = dynamic_cast<FaceObject*>(face);
-    return object && object->Body() == body_ ? object->Index() : -1;
+    return object && object->Body() == body_ && object->IsAttached() ? object->Index() : -1;
 }
 
 HRESULT TessellationObject::GetFacetCount(IFace2* face, LONG* count) {

@@ -551,7 +551,7 @@ HRESULT EdgeObject::IEdgeInFaceSense(IFace* face, VARIANT_BOOL* sense) {
         return E_POINTER;
     return Live([&]() -> HRESULT {
         auto* object = dynamic_cast<FaceObject*>(face);
-        if (!object || object->Body() != Body())
+        if (!object || object->Body() != Body() || !object->IsAttached())
             return E_INVALIDARG;
         for (int c : Presented().coedges) {
             if (Topology().CoEdges()[c].face == object->Index()) {

@@ -333,25 +333,36 @@ TEST(BodyObjects, PlanarLoopsExtrudeIntoPrisms) {
     EXPECT_NEAR(Volume(ring), M_PI * 25 * M_PI * 10, 1e-3);
 }
 
-TEST(BodyObjects, DeletingTheFilletFaceHealsTheBlock) {
+TEST(BodyObjects, DeletingTheFilletFaceHealsTheBlockAndDetachesItsObjects) {
     ComPtr<IBody2> body = Temporary(test::FilletedBlock());
+    ComPtr<IFace2> fillet;
     for (const ComPtr<IFace2>& face : FacesByNext(body)) {
         ComPtr<ISurface> surface;
         face->IGetSurface(&surface);
         VARIANT_BOOL cylinder = -1;
         surface->IsCylinder(&cylinder);
-        if (cylinder != 1)
-            continue;
-        IFace2* faces[1] = {face.Get()};
-        VARIANT_BOOL done = -1;
-        ASSERT_EQ(body->IDeleteFaces2(1, faces, 0, 1, &done), S_OK);
-        EXPECT_EQ(done, 1);
-        break;
+        if (cylinder == 1)
+            fillet = face;
     }
-    LONG faces = -1;
-    body->GetFaceCount(&faces);
-    EXPECT_EQ(faces, 6);
+    ASSERT_TRUE(fillet);
+    ComPtr<ILoop2> loop;
+    fillet->IGetFirstLoop(&loop);
+    IFace2* faces[1] = {fillet.Get()};
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(body->IDeleteFaces2(1, faces, 0, 1, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    LONG count = -1;
+    body->GetFaceCount(&count);
+    EXPECT_EQ(count, 6);
     EXPECT_NEAR(Volume(body), 6000, 1e-6);
+    // The removed face and its loop are detached: failures, outs untouched, no crash.
+    double area = -1;
+    EXPECT_EQ(fillet->GetArea(&area), E_FAIL);
+    EXPECT_EQ(area, -1.0);
+    count = -1;
+    EXPECT_EQ(loop->GetEdgeCount(&count), E_FAIL);
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(body->IDeleteFaces2(1, faces, 0, 1, &done), E_INVALIDARG);
 }
 
 TEST(BodyObjects, AnEdgeMakesAWireBody) {
