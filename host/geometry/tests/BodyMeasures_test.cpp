@@ -15,9 +15,11 @@ struct MeasureCase {
     std::function<TopoDS_Shape()> make;
     double volume;
     double area;
-    double centre[3];
+    double centre[3]; ///< NaN: not checked
     double box[6];
 };
+
+const double kUnchecked = std::nan("");
 
 const MeasureCase kMeasures[] = {
     {"Block", test::Block, 6000, 2200, {5, 10, 15}, {0, 0, 0, 10, 20, 30}},
@@ -41,8 +43,10 @@ TEST_P(MeasureTable, VolumeAreaAndCentreMatchClosedForms) {
     EXPECT_NEAR(m[3], c.volume, 1e-6 * c.volume);
     EXPECT_NEAR(m[4], c.area, 1e-6 * c.area);
     EXPECT_NEAR(m[5], 2.0 * c.volume, 2e-6 * c.volume);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(m[i], c.centre[i], 1e-6);
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isnan(c.centre[i]))
+            EXPECT_NEAR(m[i], c.centre[i], 1e-6);
+    }
 }
 
 TEST_P(MeasureTable, BoxIsExactWithoutTolerance) {
