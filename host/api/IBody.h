@@ -50,6 +50,12 @@ struct IBody : IEntity {
     /// Removes `count` faces of this temporary body and heals the gap; 1 when done, 0 when the
     /// faces cannot be removed or the body is a model body (left unchanged).
     virtual HRESULT IDeleteFaces2(LONG count, IFace2** faces, LONG option, LONG heal, VARIANT_BOOL* done) = 0;
+    /// Faults of an invalid body: their number and codes (19 bad result) as a SAFEARRAY of VT_I4;
+    /// 0 and an empty VARIANT for a valid body.
+    virtual HRESULT CheckFaults(LONG* count, VARIANT* codes) = 0;
+    /// A temporary body from copies of `count` faces (a SAFEARRAY of faces of any bodies), sewn
+    /// together: a solid when they close, else a sheet.
+    virtual HRESULT ICreateBodyFromFaces(LONG count, VARIANT faces, IBody2** body) = 0;
     /// The same for fillet (blend) faces.
     virtual HRESULT IDeleteBlends(LONG count, IFace2** faces, VARIANT_BOOL* done) = 0;
 };

@@ -39,6 +39,8 @@ struct IFace : IEntity {
     virtual HRESULT SetFaceId(LONG id) = 0;
     /// 1 when `other` is this face.
     virtual HRESULT IsSame(IFace* other, VARIANT_BOOL* same) = 0;
+    /// 1 when `other` lies on this face's surface (within 1e-7) and the two faces touch or overlap.
+    virtual HRESULT IsCoincident(IFace* other, VARIANT_BOOL* coincident) = 0;
     /// Triangles of the face's display mesh (`flag` 1).
     virtual HRESULT GetTessTriangleCount(LONG flag, LONG* count) = 0;
     /// 9 floats per triangle, corners in outward order.

@@ -17,12 +17,15 @@
 #include <BRepAlgoAPI_Defeaturing.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_OffsetSurface.hxx>
+#include <ShapeFix_Solid.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -633,6 +636,64 @@ HRESULT BodyObject::CreateOffsetSurface(ISurface* surface, double distance, ISur
         return E_INVALIDARG;
     return Guarded([&]() -> HRESULT {
         *offset = new SurfaceObject(new Geom_OffsetSurface(object->Surface(), distance));
+        return S_OK;
+    });
+}
+
+HRESULT BodyObject::CheckFaults(LONG* count, VARIANT* codes) {
+    if (!count || !codes)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        constexpr LONG kBadResult = 19;
+        if (BRepCheck_Analyzer(Shape()).IsValid()) {
+            *count = 0;
+            VariantInit(codes);
+            return S_OK;
+        }
+        *count = 1;
+        LongsToVariant({kBadResult}, codes);
+        return S_OK;
+    });
+}
+
+HRESULT BodyObject::ICreateBodyFromFaces(LONG count, VARIANT faces, IBody2** body) {
+    if (!body)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        std::vector<IUnknown*> items;
+        if (!VariantToObjects(faces, &items) || count <= 0 || static_cast<size_t>(count) > items.size())
+            return E_INVALIDARG;
+        BRepBuilderAPI_Sewing sewing(1e-6);
+        std::vector<std::pair<const FaceObject*, TopoDS_Shape>> copies;
+        for (LONG i = 0; i < count; ++i) {
+            auto* face = dynamic_cast<FaceObject*>(static_cast<IDispatch*>(items[i]));
+            if (!face || !face->IsAttached())
+                return E_INVALIDARG;
+            const TopoDS_Shape copy =
+                BRepBuilderAPI_Copy(face->Presented().face, Standard_True, Standard_False).Shape();
+            copies.emplace_back(face, copy);
+            sewing.Add(copy);
+        }
+        sewing.Perform();
+        TopoDS_Shape result = sewing.SewedShape();
+        // A closed shell becomes a solid.
+        if (result.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(result)) {
+            BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(result));
+            if (solid.IsDone()) {
+                ShapeFix_Solid fix;
+                fix.Init(solid.Solid());
+                fix.Perform();
+                result = fix.Solid();
+            }
+        }
+        BodyObject* made = new BodyObject(result, OwnerDocument(), ownerTitle_, L"", false);
+        for (const auto& [face, copy] : copies) {
+            const TopoDS_Shape sewn = sewing.IsModified(copy) ? sewing.Modified(copy) : copy;
+            const int index = made->topology_->FaceIndex(sewn);
+            if (index >= 0)
+                made->faceIds_[index] = face->Body()->FaceId(face->Index());
+        }
+        *body = made;
         return S_OK;
     });
 }

@@ -103,6 +103,8 @@ public:
     HRESULT GetTransformTo(IBody2* other, IMathTransform** transform, VARIANT_BOOL* isCopy) override;
     HRESULT IDeleteFaces2(LONG count, IFace2** faces, LONG option, LONG heal, VARIANT_BOOL* done) override;
     HRESULT IDeleteBlends(LONG count, IFace2** faces, VARIANT_BOOL* done) override;
+    HRESULT CheckFaults(LONG* count, VARIANT* codes) override;
+    HRESULT ICreateBodyFromFaces(LONG count, VARIANT faces, IBody2** body) override;
     // IBody2 (its GetType is also the body's IEntity::GetType: one C++ function serves both)
     HRESULT GetType(LONG* type) override;
     HRESULT Operations(LONG code, VARIANT tools, LONG reserved1, LONG reserved2, LONG reserved3,
@@ -220,6 +222,7 @@ public:
     HRESULT GetFaceId(LONG* id) override;
     HRESULT SetFaceId(LONG id) override;
     HRESULT IsSame(IFace* other, VARIANT_BOOL* same) override;
+    HRESULT IsCoincident(IFace* other, VARIANT_BOOL* coincident) override;
     HRESULT GetTessTriangleCount(LONG flag, LONG* count) override;
     HRESULT IGetTessTriangles(LONG flag, float* corners) override;
 

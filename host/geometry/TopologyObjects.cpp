@@ -22,6 +22,7 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 
 #include <algorithm>
 
@@ -233,6 +234,35 @@ HRESULT FaceObject::IsSame(IFace* other, VARIANT_BOOL* same) {
         return E_POINTER;
     return Live([&]() -> HRESULT {
         *same = other == static_cast<IFace*>(this) ? 1 : 0;
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::IsCoincident(IFace* other, VARIANT_BOOL* coincident) {
+    if (!coincident)
+        return E_POINTER;
+    auto* face = dynamic_cast<FaceObject*>(other);
+    if (!face || !face->IsAttached())
+        return E_INVALIDARG;
+    return Live([&]() -> HRESULT {
+        constexpr double kOnSurface = 1e-7;
+        const TopoDS_Face& mine = Presented().face;
+        const TopoDS_Face& theirs = face->Presented().face;
+        BRepExtrema_DistShapeShape distance(mine, theirs);
+        bool same = distance.IsDone() && distance.Value() <= kOnSurface;
+        // Sample the other face's parameter box: every point must lie on this face's surface.
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(mine);
+        const Handle(Geom_Surface) otherSurface = BRep_Tool::Surface(theirs);
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(theirs, u0, u1, v0, v1);
+        for (int i = 0; i <= 4 && same; ++i) {
+            for (int j = 0; j <= 4 && same; ++j) {
+                const gp_Pnt p = otherSurface->Value(u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4);
+                GeomAPI_ProjectPointOnSurf projection(p, surface);
+                same = projection.NbPoints() > 0 && projection.LowerDistance() <= kOnSurface;
+            }
+        }
+        *coincident = same ? 1 : 0;
         return S_OK;
     });
 }

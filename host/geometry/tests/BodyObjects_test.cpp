@@ -365,6 +365,69 @@ TEST(BodyObjects, DeletingTheFilletFaceHealsTheBlockAndDetachesItsObjects) {
     EXPECT_EQ(body->IDeleteFaces2(1, faces, 0, 1, &done), E_INVALIDARG);
 }
 
+/// A VARIANT holding a SAFEARRAY of faces.
+struct FaceArray {
+    explicit FaceArray(const std::vector<ComPtr<IFace2>>& faces) {
+        VariantInit(&value);
+        V_VT(&value) = VT_ARRAY | VT_DISPATCH;
+        V_ARRAY(&value) = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(faces.size()));
+        for (LONG i = 0; i < static_cast<LONG>(faces.size()); ++i)
+            SafeArrayPutElement(V_ARRAY(&value), &i, static_cast<IDispatch*>(faces[i].Get()));
+    }
+    ~FaceArray() { VariantClear(&value); }
+    VARIANT value;
+};
+
+TEST(BodyObjects, FacesSewIntoASolidWhenTheyCloseElseASheet) {
+    ComPtr<IBody2> block = Temporary(test::Block());
+    std::vector<ComPtr<IFace2>> faces = FacesByNext(block);
+    faces[0]->SetFaceId(42);
+    struct Case {
+        size_t faces;
+        LONG type;
+        double volume;
+    } cases[] = {{6, 0, 6000}, {1, 1, 0}};
+    for (const Case& c : cases) {
+        const std::vector<ComPtr<IFace2>> some(faces.begin(), faces.begin() + c.faces);
+        FaceArray array(some);
+        ComPtr<IBody2> made;
+        ASSERT_EQ(block->ICreateBodyFromFaces(static_cast<LONG>(c.faces), array.value, &made), S_OK);
+        LONG type = 5;
+        made->GetType(&type);
+        EXPECT_EQ(type, c.type);
+        EXPECT_NEAR(Volume(made), c.volume, 1e-6);
+        std::vector<LONG> ids;
+        for (const ComPtr<IFace2>& face : FacesByNext(made)) {
+            LONG id = -1;
+            face->GetFaceId(&id);
+            ids.push_back(id);
+        }
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 42), 1);
+    }
+    LONG faults = -1;
+    VARIANT codes;
+    VariantInit(&codes);
+    ASSERT_EQ(block->CheckFaults(&faults, &codes), S_OK);
+    EXPECT_EQ(faults, 0);
+}
+
+TEST(BodyObjects, CoincidentFacesShareTheirSurfaceAndTouch) {
+    ComPtr<IBody2> lower = Temporary(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    ComPtr<IBody2> upper = Temporary(BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0, 1), 1, 1, 1).Shape());
+    ComPtr<IFace2> top = FlatFaceAt(lower, 1), bottom = FlatFaceAt(upper, 1), base = FlatFaceAt(lower, 0);
+    ASSERT_TRUE(top && bottom && base);
+    VARIANT_BOOL coincident = -1;
+    ASSERT_EQ(top->IsCoincident(bottom, &coincident), S_OK);
+    EXPECT_EQ(coincident, 1);
+    ASSERT_EQ(top->IsCoincident(base, &coincident), S_OK);
+    EXPECT_EQ(coincident, 0);
+    VARIANT_BOOL same = -1;
+    top->IsSame(top, &same);
+    EXPECT_EQ(same, 1);
+    top->IsSame(bottom, &same);
+    EXPECT_EQ(same, 0);
+}
+
 TEST(BodyObjects, AnEdgeMakesAWireBody) {
     ComPtr<IBody2> body = Temporary(test::Block());
     VARIANT edges;
