@@ -79,6 +79,15 @@ struct IBody2 : IBody {
                               const double* end, ICurve** arc) = 0;
     /// The surface at signed `distance` along the normal of `surface`.
     virtual HRESULT CreateOffsetSurface(ISurface* surface, double distance, ISurface** offset) = 0;
+    /// B-spline from the packed record layout (see IModeler::CreateBsplineCurve).
+    virtual HRESULT CreateBsplineCurve(const double* header, const double* knots, const double* controls,
+                                       ICurve** curve) = 0;
+    /// 0: usable (fixtures may mark bodies otherwise).
+    virtual HRESULT GetStatus(LONG* status) = 0;
+    /// 0 unless a fixture marks the body.
+    virtual HRESULT IsLocked(VARIANT_BOOL* locked) = 0;
+    /// 1 for mesh-like imported bodies a fixture marks, else 0.
+    virtual HRESULT get_IsGraphicsOnly(VARIANT_BOOL* graphicsOnly) = 0;
     /// Interpolating B-spline through `count` points (3 values each).
     virtual HRESULT CreateSplineThroughPoints(LONG count, const double* points, ICurve** spline) = 0;
     /// 0 solid, 1 sheet, 2 wire, 4 general. One function with IEntity::GetType in C++, so a body

@@ -34,6 +34,8 @@ struct ICurve : IEntity {
     /// Parameter range; unbounded lines answer (-1e6, 1e6).
     virtual HRESULT GetEndParams(double* t0, double* t1, VARIANT_BOOL* closed, VARIANT_BOOL* periodic) = 0;
     virtual HRESULT ICopy(ICurve** copy) = 0;
+    /// A B-spline copy of the curve over its range.
+    virtual HRESULT Convert(ICurve** spline) = 0;
     /// A copy running the other way.
     virtual HRESULT IReverseCurve(ICurve** reversed) = 0;
     /// 1 for lines, circles and ellipses, 0 for every other curve.

@@ -33,6 +33,10 @@ struct IEdge : IEntity {
     virtual HRESULT IGetEndVertex(IVertex** vertex) = 0;
     /// The edge tolerance; flag 1 when it exceeds 1e-7.
     virtual HRESULT GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) = 0;
+    /// Point 3, then `derivatives` (≤ 3) derivatives along the curve parameter, 3 values each.
+    virtual HRESULT IEvaluate2(double t, LONG derivatives, double* values) = 0;
+    /// Always 0.
+    virtual HRESULT QueryFlag(VARIANT_BOOL* flag) = 0;
     /// A temporary wire body from a copy of the edge.
     virtual HRESULT CreateWireBody(IBody2** body) = 0;
 };

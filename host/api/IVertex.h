@@ -21,6 +21,10 @@ struct IVertex : IPositionedEntity {
     /// The shown edges that end here.
     virtual HRESULT EnumEdges(IEnumEdges** edges) = 0;
     virtual HRESULT GetFaceCount(LONG* count) = 0;
+    /// The shown edges that end here, as a SAFEARRAY of VT_DISPATCH.
+    virtual HRESULT GetEdges(VARIANT* edges) = 0;
+    /// The faces of those edges, each once, in body order.
+    virtual HRESULT GetFaces(VARIANT* faces) = 0;
     /// The vertex tolerance; flag -1 when it exceeds 1e-7.
     virtual HRESULT GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) = 0;
 };

@@ -8,6 +8,7 @@
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/EnumObject.h"
 #include "host/geometry/MathObjects.h"
+#include "host/geometry/ModelerObject.h"
 #include "host/geometry/TessellationObject.h"
 #include "host/model/VariantArrays.h"
 
@@ -795,6 +796,34 @@ HRESULT BodyObject::CreateSplineThroughPoints(LONG count, const double* points, 
         *spline = new CurveObject(curve);
         return S_OK;
     });
+}
+
+HRESULT BodyObject::CreateBsplineCurve(const double* header, const double* knots, const double* controls,
+                                       ICurve** curve) {
+    ComPtr<IModeler> modeler;
+    modeler.Attach(new ModelerObject());
+    return modeler->CreateBsplineCurve(header, knots, controls, curve);
+}
+
+HRESULT BodyObject::GetStatus(LONG* status) {
+    if (!status)
+        return E_POINTER;
+    *status = 0;
+    return S_OK;
+}
+
+HRESULT BodyObject::IsLocked(VARIANT_BOOL* locked) {
+    if (!locked)
+        return E_POINTER;
+    *locked = 0;
+    return S_OK;
+}
+
+HRESULT BodyObject::get_IsGraphicsOnly(VARIANT_BOOL* graphicsOnly) {
+    if (!graphicsOnly)
+        return E_POINTER;
+    *graphicsOnly = 0;
+    return S_OK;
 }
 
 HRESULT BodyObject::get_Name(BSTR* name) {

@@ -115,6 +115,11 @@ public:
                       const double* end, ICurve** arc) override;
     HRESULT CreateOffsetSurface(ISurface* surface, double distance, ISurface** offset) override;
     HRESULT CreateSplineThroughPoints(LONG count, const double* points, ICurve** spline) override;
+    HRESULT CreateBsplineCurve(const double* header, const double* knots, const double* controls,
+                               ICurve** curve) override;
+    HRESULT GetStatus(LONG* status) override;
+    HRESULT IsLocked(VARIANT_BOOL* locked) override;
+    HRESULT get_IsGraphicsOnly(VARIANT_BOOL* graphicsOnly) override;
     HRESULT GetEdges(VARIANT* edges) override;
     HRESULT GetMassPropertiesWithAccuracy(double accuracy, double* values) override;
     HRESULT GetTessellation(VARIANT faces, ITessellation** tessellation) override;
@@ -283,6 +288,8 @@ public:
     HRESULT IGetStartVertex(IVertex** vertex) override;
     HRESULT IGetEndVertex(IVertex** vertex) override;
     HRESULT GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) override;
+    HRESULT IEvaluate2(double t, LONG derivatives, double* values) override;
+    HRESULT QueryFlag(VARIANT_BOOL* flag) override;
     HRESULT CreateWireBody(IBody2** body) override;
 };
 
@@ -295,7 +302,13 @@ public:
     HRESULT IGetPoint(double* point) override;
     HRESULT EnumEdges(IEnumEdges** edges) override;
     HRESULT GetFaceCount(LONG* count) override;
+    HRESULT GetEdges(VARIANT* edges) override;
+    HRESULT GetFaces(VARIANT* faces) override;
     HRESULT GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) override;
+
+private:
+    /// Faces of the shown edges ending here, each once, in body order.
+    std::vector<int> FaceIndices() const;
 };
 
 } // namespace kv::host

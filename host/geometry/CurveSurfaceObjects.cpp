@@ -170,6 +170,21 @@ HRESULT CurveObject::ICopy(ICurve** copy) {
     });
 }
 
+HRESULT CurveObject::Convert(ICurve** spline) {
+    if (!spline)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        std::vector<double> record;
+        if (!BCurveRecord(curve_, first_, last_, &record))
+            return E_FAIL;
+        const Handle(Geom_Curve) converted = CurveFromBRecord(record.data(), record.size());
+        if (converted.IsNull())
+            return E_FAIL;
+        *spline = new CurveObject(converted);
+        return S_OK;
+    });
+}
+
 HRESULT CurveObject::IReverseCurve(ICurve** reversed) {
     if (!reversed)
         return E_POINTER;

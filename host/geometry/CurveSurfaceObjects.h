@@ -37,6 +37,7 @@ public:
     HRESULT IGetClosestPointOn(double x, double y, double z, double* pointAndParam) override;
     HRESULT GetEndParams(double* t0, double* t1, VARIANT_BOOL* closed, VARIANT_BOOL* periodic) override;
     HRESULT ICopy(ICurve** copy) override;
+    HRESULT Convert(ICurve** spline) override;
     HRESULT IReverseCurve(ICurve** reversed) override;
     HRESULT get_IsTrimmable(VARIANT_BOOL* trimmable) override;
     HRESULT CreateTrimmedCurve(const double* start, const double* end, ICurve** trimmed) override;

@@ -638,6 +638,29 @@ HRESULT EdgeObject::GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) {
     });
 }
 
+HRESULT EdgeObject::IEvaluate2(double t, LONG derivatives, double* values) {
+    if (!values)
+        return E_POINTER;
+    if (derivatives < 0 || derivatives > 3)
+        return E_INVALIDARG;
+    return Live([&]() -> HRESULT {
+        double first, last;
+        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+        std::vector<double> result;
+        if (curve.IsNull() || !EvaluateCurve(curve, t, derivatives, &result))
+            return E_FAIL;
+        std::copy(result.begin(), result.end(), values);
+        return S_OK;
+    });
+}
+
+HRESULT EdgeObject::QueryFlag(VARIANT_BOOL* flag) {
+    if (!flag)
+        return E_POINTER;
+    *flag = 0;
+    return S_OK;
+}
+
 HRESULT EdgeObject::CreateWireBody(IBody2** body) {
     if (!body)
         return E_POINTER;
@@ -693,14 +716,47 @@ HRESULT VertexObject::GetFaceCount(LONG* count) {
     if (!count)
         return E_POINTER;
     return Live([&]() -> HRESULT {
-        std::vector<int> faces;
-        for (int e : Topology().VertexEdges(Index())) {
-            for (int f : Topology().EdgeFaces(e)) {
-                if (std::find(faces.begin(), faces.end(), f) == faces.end())
-                    faces.push_back(f);
-            }
+        *count = static_cast<LONG>(FaceIndices().size());
+        return S_OK;
+    });
+}
+
+std::vector<int> VertexObject::FaceIndices() const {
+    std::vector<int> faces;
+    for (int e : Topology().VertexEdges(Index())) {
+        for (int f : Topology().EdgeFaces(e)) {
+            if (std::find(faces.begin(), faces.end(), f) == faces.end())
+                faces.push_back(f);
         }
-        *count = static_cast<LONG>(faces.size());
+    }
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+HRESULT VertexObject::GetEdges(VARIANT* edges) {
+    if (!edges)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<IDispatch*> items;
+        for (int e : Topology().VertexEdges(Index()))
+            items.push_back(Body()->Edge(e));
+        ObjectsToVariant(items, edges);
+        for (IDispatch* item : items)
+            item->Release();
+        return S_OK;
+    });
+}
+
+HRESULT VertexObject::GetFaces(VARIANT* faces) {
+    if (!faces)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        std::vector<IDispatch*> items;
+        for (int f : FaceIndices())
+            items.push_back(Body()->Face(f));
+        ObjectsToVariant(items, faces);
+        for (IDispatch* item : items)
+            item->Release();
         return S_OK;
     });
 }

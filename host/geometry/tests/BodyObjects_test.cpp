@@ -428,6 +428,32 @@ TEST(BodyObjects, CoincidentFacesShareTheirSurfaceAndTouch) {
     EXPECT_EQ(same, 0);
 }
 
+TEST(BodyObjects, ABlockCornerMeetsThreeEdgesAndThreeFaces) {
+    ComPtr<IBody2> body = Temporary(test::Block());
+    VARIANT edges;
+    VariantInit(&edges);
+    body->GetEdges(&edges);
+    IEdge* edge = static_cast<IEdge*>(reinterpret_cast<IDispatch**>(V_ARRAY(&edges)->pvData)[0]);
+    ComPtr<IVertex> vertex;
+    ASSERT_EQ(edge->IGetStartVertex(&vertex), S_OK);
+    VariantClear(&edges);
+    ASSERT_TRUE(vertex);
+    VARIANT around;
+    VariantInit(&around);
+    ASSERT_EQ(vertex->GetEdges(&around), S_OK);
+    LONG high = -1;
+    SafeArrayGetUBound(V_ARRAY(&around), 1, &high);
+    EXPECT_EQ(high + 1, 3);
+    VariantClear(&around);
+    ASSERT_EQ(vertex->GetFaces(&around), S_OK);
+    SafeArrayGetUBound(V_ARRAY(&around), 1, &high);
+    EXPECT_EQ(high + 1, 3);
+    VariantClear(&around);
+    LONG faces = -1;
+    vertex->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 3);
+}
+
 TEST(BodyObjects, AnEdgeMakesAWireBody) {
     ComPtr<IBody2> body = Temporary(test::Block());
     VARIANT edges;

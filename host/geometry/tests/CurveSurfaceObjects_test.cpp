@@ -96,6 +96,25 @@ TEST(CurveObjects, ApplyTransformMovesTheCurveOrAnswersNotTransformed) {
     EXPECT_EQ(line->ApplyTransform(nullptr), S_FALSE);
 }
 
+TEST(CurveObjects, ConvertGivesASplineOnTheSameArc) {
+    ComPtr<IBody2> body = Temporary(test::Block());
+    const double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, start[3] = {2, 0, 0}, end[3] = {0, 2, 0};
+    ComPtr<ICurve> arc, spline;
+    ASSERT_EQ(body->CreateArc(centre, axis, 2, start, end, &arc), S_OK);
+    ASSERT_EQ(arc->Convert(&spline), S_OK);
+    VARIANT_BOOL isSpline = -1;
+    spline->IsBCurve(&isSpline);
+    EXPECT_EQ(isSpline, 1);
+    double t0, t1;
+    VARIANT_BOOL closed, periodic;
+    spline->GetEndParams(&t0, &t1, &closed, &periodic);
+    for (int i = 0; i <= 8; ++i) {
+        double at[20];
+        ASSERT_EQ(spline->IEvaluate(t0 + (t1 - t0) * i / 8, at), S_OK);
+        EXPECT_NEAR(std::hypot(at[0], at[1]), 2, 1e-9);
+    }
+}
+
 TEST(CurveObjects, TessellationRunsFromStartToEndThreeValuesAPoint) {
     ComPtr<IBody2> body = Temporary(test::Block());
     const double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, start[3] = {1, 0, 0}, end[3] = {0, 1, 0};
