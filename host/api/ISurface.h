@@ -4,6 +4,7 @@
 #include "host/api/IEntity.h"
 #include "host/api/iids_geometry.h"
 
+struct IBody2;
 struct ICurve;
 
 /// How a surface's parameter range ends in each direction.
@@ -55,6 +56,10 @@ struct ISurface : IEntity {
     /// The parameter range as 4 doubles (u0, v0, u1, v1; unbounded directions ±1e6) and the
     /// boundary kinds.
     virtual HRESULT IParameterization(double* range, ISurfaceParameterization** parameterization) = 0;
+    /// A temporary planar sheet on this plane bounded by `count` curves (a closed chain in any
+    /// order); `option` 1 or -1. E_INVALIDARG for a surface that is not a plane or curves that do
+    /// not close.
+    virtual HRESULT CreateTrimmedSheet(LONG count, ICurve** curves, LONG option, IBody2** sheet) = 0;
     /// The u (direction 0) or v (direction 1) iso-curve at `parameter`.
     virtual HRESULT MakeIsoCurve(LONG direction, double parameter, ICurve** curve) = 0;
 };

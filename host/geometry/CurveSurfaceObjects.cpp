@@ -1,15 +1,25 @@
 #include "host/geometry/CurveSurfaceObjects.h"
 
+#include "host/geometry/BodyObject.h"
 #include "host/geometry/GeometryQueries.h"
 #include "host/geometry/MathObjects.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_ElementarySurface.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
+#include <ShapeExtend_WireData.hxx>
+#include <ShapeFix_Face.hxx>
+#include <ShapeFix_Wire.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
@@ -535,6 +545,46 @@ HRESULT SurfaceObject::IParameterization(double* range, ISurfaceParameterization
                                   std::min(u1, kUnboundedLineParam), std::min(v1, kUnboundedLineParam)};
         *parameterization = new SurfaceParameterization(surface_);
         std::copy(values, values + 4, range);
+        return S_OK;
+    });
+}
+
+HRESULT SurfaceObject::CreateTrimmedSheet(LONG count, ICurve** curves, LONG, IBody2** sheet) {
+    if (!sheet || (count > 0 && !curves))
+        return E_POINTER;
+    const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BasisSurface(surface_));
+    if (plane.IsNull() || count <= 0)
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        Handle(ShapeExtend_WireData) edges = new ShapeExtend_WireData();
+        for (LONG i = 0; i < count; ++i) {
+            auto* curve = dynamic_cast<CurveObject*>(curves[i]);
+            if (!curve)
+                return E_INVALIDARG;
+            BRepBuilderAPI_MakeEdge edge(curve->Curve(), curve->First(), curve->Last());
+            if (!edge.IsDone())
+                return E_INVALIDARG;
+            edges->Add(edge.Edge());
+        }
+        // The curves may come in any order and direction: chain them into one closed wire.
+        ShapeFix_Wire fix;
+        fix.Load(edges);
+        fix.SetPrecision(1e-6);
+        fix.FixReorder();
+        fix.FixConnected(1e-6);
+        const TopoDS_Wire wire = fix.WireAPIMake();
+        if (wire.IsNull() || !BRep_Tool::IsClosed(wire))
+            return E_INVALIDARG;
+        BRepBuilderAPI_MakeFace face(plane->Pln(), wire, Standard_True);
+        if (!face.IsDone())
+            return E_INVALIDARG;
+        // A wire running the wrong way round would bound the plane outside it: keep the inside.
+        TopoDS_Face result = face.Face();
+        BRepLib::BuildCurves3d(result);
+        ShapeFix_Face orient(result);
+        orient.FixOrientation();
+        orient.Perform();
+        *sheet = BodyObject::Create(orient.Face(), nullptr, L"", L"", false);
         return S_OK;
     });
 }

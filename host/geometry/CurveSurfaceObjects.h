@@ -20,6 +20,8 @@ public:
     /// The curve over its natural range.
     explicit CurveObject(const Handle(Geom_Curve) & curve);
     const Handle(Geom_Curve) & Curve() const { return curve_; }
+    double First() const { return first_; }
+    double Last() const { return last_; }
 
     HRESULT Identity(LONG* identity) override;
     HRESULT IsLine(VARIANT_BOOL* yes) override;
@@ -94,6 +96,7 @@ public:
     HRESULT IEvaluateAtPoint(double x, double y, double z, double* values) override;
     HRESULT GetRevolutionParams(double* values) override;
     HRESULT IParameterization(double* range, ISurfaceParameterization** parameterization) override;
+    HRESULT CreateTrimmedSheet(LONG count, ICurve** curves, LONG option, IBody2** sheet) override;
     HRESULT MakeIsoCurve(LONG direction, double parameter, ICurve** curve) override;
 
 protected:

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <gp_Ax3.hxx>
+
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -167,6 +170,45 @@ TEST(SurfaceObjects, EvaluationAtAPointRevolutionAxesAndIsoCurves) {
     EXPECT_EQ(kind, 13701);
     parameterization->GetBoundaryKind(1, 1, &kind);
     EXPECT_EQ(kind, 13703);
+}
+
+TEST(SurfaceObjects, TrimmedSheetsFromCurvesInAnyOrderAndDirection) {
+    ComPtr<IBody2> body = Temporary(test::Block());
+    ComPtr<ISurface> plane = SurfaceOf(body, 4001);
+    double params[6];
+    plane->get_IPlaneParams(params);
+    // A 3 × 2 rectangle in the plane, its sides given shuffled and one reversed.
+    gp_Dir n(params[0], params[1], params[2]);
+    gp_Ax3 frame(gp_Pnt(params[3], params[4], params[5]), n);
+    auto at = [&](double x, double y) {
+        const gp_Pnt p =
+            frame.Location().Translated(gp_Vec(frame.XDirection()) * x + gp_Vec(frame.YDirection()) * y);
+        return std::array<double, 3>{p.X(), p.Y(), p.Z()};
+    };
+    const std::array<double, 3> corners[4] = {at(0, 0), at(3, 0), at(3, 2), at(0, 2)};
+    const int order[4][2] = {{2, 3}, {0, 1}, {0, 3}, {1, 2}};
+    std::vector<ComPtr<ICurve>> sides;
+    for (const auto& side : order) {
+        const auto& a = corners[side[0]];
+        const auto& b = corners[side[1]];
+        const double direction[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        ComPtr<ICurve> line, piece;
+        body->CreateLine(a.data(), direction, &line);
+        ASSERT_EQ(line->CreateTrimmedCurve(a.data(), b.data(), &piece), S_OK);
+        sides.push_back(piece);
+    }
+    std::vector<ICurve*> raw;
+    for (const ComPtr<ICurve>& side : sides)
+        raw.push_back(side.Get());
+    ComPtr<IBody2> sheet;
+    ASSERT_EQ(plane->CreateTrimmedSheet(4, raw.data(), 1, &sheet), S_OK);
+    double m[12];
+    ASSERT_EQ(sheet->IGetMassProperties(1.0, m), S_OK);
+    EXPECT_NEAR(m[4], 6, 1e-9);
+    // Three sides do not close.
+    IBody2* none = reinterpret_cast<IBody2*>(0x1);
+    EXPECT_EQ(plane->CreateTrimmedSheet(3, raw.data(), 1, &none), E_INVALIDARG);
+    EXPECT_EQ(none, reinterpret_cast<IBody2*>(0x1));
 }
 
 TEST(FaceObjects, DisplayTrianglesOfTheTopFaceFaceUp) {
