@@ -28,6 +28,12 @@ struct IModeler : IDispatch {
     /// control values.
     virtual HRESULT CreateBsplineCurve(const double* header, const double* knots, const double* controls,
                                        ICurve** curve) = 0;
+    /// Fires `count` rays from `origins` (3 values each) along `direction` at `body`, hitting faces
+    /// within `radius`. Per hit, in ray order then along the ray: 6 doubles in `hits` (ray index,
+    /// distance along the ray, kind 1 = face, point 3) and the face in `entities` (SAFEARRAYs of
+    /// VT_R8 and VT_DISPATCH; empty VARIANTs when nothing is hit).
+    virtual HRESULT FireRays(LONG count, const double* origins, const double* direction, IBody2* body,
+                             double radius, LONG* hitCount, VARIANT* hits, VARIANT* entities) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModeler, IID_IModeler);

@@ -4,6 +4,10 @@
 #include "host/geometry/Constructions.h"
 #include "host/geometry/CurveSurfaceObjects.h"
 #include "host/geometry/GeometryQueries.h"
+#include "host/model/VariantArrays.h"
+
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <gp_Lin.hxx>
 
 #include <vector>
 
@@ -78,6 +82,52 @@ HRESULT ModelerObject::CreateBsplineCurve(const double* header, const double* kn
         if (spline.IsNull())
             return E_INVALIDARG;
         *curve = new CurveObject(spline);
+        return S_OK;
+    });
+}
+
+HRESULT ModelerObject::FireRays(LONG count, const double* origins, const double* direction, IBody2* body,
+                                double radius, LONG* hitCount, VARIANT* hits, VARIANT* entities) {
+    if (!hitCount || !hits || !entities || (count > 0 && (!origins || !direction)))
+        return E_POINTER;
+    auto* target = dynamic_cast<BodyObject*>(body);
+    if (!target || count < 0)
+        return E_INVALIDARG;
+    const gp_Vec along(direction[0], direction[1], direction[2]);
+    if (along.Magnitude() < 1e-12)
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        IntCurvesFace_ShapeIntersector intersector;
+        intersector.Load(target->Shape(), radius > 0 ? radius : 1e-7);
+        std::vector<double> values;
+        std::vector<IDispatch*> faces;
+        for (LONG ray = 0; ray < count; ++ray) {
+            const gp_Lin line(gp_Pnt(origins[3 * ray], origins[3 * ray + 1], origins[3 * ray + 2]),
+                              gp_Dir(along));
+            intersector.Perform(line, 0, RealLast());
+            if (!intersector.IsDone())
+                return E_FAIL;
+            intersector.SortResult();
+            for (int i = 1; i <= intersector.NbPnt(); ++i) {
+                const int face = target->Topology().FaceIndex(intersector.Face(i));
+                if (face < 0)
+                    continue;
+                const gp_Pnt p = intersector.Pnt(i);
+                values.insert(values.end(),
+                              {double(ray), intersector.WParameter(i), 1.0, p.X(), p.Y(), p.Z()});
+                faces.push_back(target->Face(face));
+            }
+        }
+        *hitCount = static_cast<LONG>(faces.size());
+        if (faces.empty()) {
+            VariantInit(hits);
+            VariantInit(entities);
+            return S_OK;
+        }
+        DoublesToVariant(values, hits);
+        ObjectsToVariant(faces, entities);
+        for (IDispatch* face : faces)
+            face->Release();
         return S_OK;
     });
 }

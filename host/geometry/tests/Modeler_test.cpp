@@ -1,10 +1,13 @@
 // The modeler's constructions and the body's curve and surface constructors.
 #include "host/api/IBody.h"
 #include "host/api/ICurve.h"
+#include "host/api/IFace.h"
 #include "host/api/IModeler.h"
 #include "host/api/ISurface.h"
 #include "host/geometry/GeometryFactory.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,31 @@ TEST(Modeler, SolidsAndSheetsHaveTheirClosedFormMeasures) {
     ASSERT_EQ(modeler->CreateSheetFromSurface(plane, -1, -1, 1, 1, &body), S_OK);
     ASSERT_EQ(body->IGetMassProperties(1.0, m), S_OK);
     EXPECT_NEAR(m[4], 4, 1e-9);
+}
+
+TEST(Modeler, RaysHitTheFacesAlongThemInOrder) {
+    ComPtr<IModeler> modeler = Modeler();
+    // A 100 × 50 × 10 plate from the block record, its top at z = 10.
+    const double block[9] = {50, 25, 10, 0, 0, 1, 100, 50, 10};
+    ComPtr<IBody2> plate;
+    ASSERT_EQ(modeler->CreateBlockBody(block, &plate), S_OK);
+    const double origins[6] = {10, 10, 20, 500, 500, 20}, down[3] = {0, 0, -1};
+    LONG count = -1;
+    VARIANT hits, faces;
+    VariantInit(&hits);
+    VariantInit(&faces);
+    ASSERT_EQ(modeler->FireRays(2, origins, down, plate, 1e-4, &count, &hits, &faces), S_OK);
+    ASSERT_EQ(count, 2);
+    const double* h = static_cast<const double*>(V_ARRAY(&hits)->pvData);
+    const double expected[12] = {0, 10, 1, 10, 10, 10, 0, 20, 1, 10, 10, 0};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(h[i], expected[i], 1e-9) << i;
+    IDispatch* first = static_cast<IDispatch**>(V_ARRAY(&faces)->pvData)[0];
+    IFace2* face = nullptr;
+    ASSERT_EQ(first->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&face)), S_OK);
+    face->Release();
+    VariantClear(&hits);
+    VariantClear(&faces);
 }
 
 TEST(Modeler, BadInputsFailAndLeaveTheOutUntouched) {
