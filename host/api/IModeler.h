@@ -28,6 +28,12 @@ struct IModeler : IDispatch {
     /// control values.
     virtual HRESULT CreateBsplineCurve(const double* header, const double* knots, const double* controls,
                                        ICurve** curve) = 0;
+    /// Combines `count` bodies into a new temporary body: `kind` 1 unite, 2 subtract (the others
+    /// from the first), 3 intersect, 4 imprint (the first split by the others), 255 sew (a solid
+    /// when the sheets close). The bodies are unchanged; faces keep the ids of the faces they come
+    /// from. `done` 0 with a null body when the result is empty or the operation fails.
+    virtual HRESULT CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL reserved,
+                                  VARIANT_BOOL* done, IBody2** result) = 0;
     /// Fires `count` rays from `origins` (3 values each) along `direction` at `body`, hitting faces
     /// within `radius`. Per hit, in ray order then along the ray: 6 doubles in `hits` (ray index,
     /// distance along the ray, kind 1 = face, point 3) and the face in `entities` (SAFEARRAYs of

@@ -84,6 +84,9 @@ public:
     AttributeValues* EntityAttributes(const EntityKey& key, bool create);
 
     IDispatch* OwnerDocument() const;
+    /// A new temporary body of `shape` whose faces take the ids of this body's faces they are
+    /// images of.
+    BodyObject* Piece(const TopoDS_Shape& shape, const ShapeImages& images) const;
     const std::wstring& OwnerDocumentTitle() const { return ownerTitle_; }
 
     // IBody
@@ -140,9 +143,7 @@ private:
     /// Takes `next` as the body's shape. Faces, edges and vertices with an image keep their face
     /// ids, attributes and objects (on their first image); the other objects are detached.
     void Replace(const TopoDS_Shape& next, const ShapeImages& images);
-    /// A new temporary body of `shape` whose faces take the ids of this body's faces they are
-    /// images of.
-    BodyObject* Piece(const TopoDS_Shape& shape, const ShapeImages& images) const;
+
     HRESULT MassValues(double density, double accuracy, double* values);
 
     std::unique_ptr<BrepTopology> topology_;

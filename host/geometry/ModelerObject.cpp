@@ -6,7 +6,16 @@
 #include "host/geometry/GeometryQueries.h"
 #include "host/model/VariantArrays.h"
 
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRep_Tool.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <gp_Lin.hxx>
 
 #include <vector>
@@ -82,6 +91,99 @@ HRESULT ModelerObject::CreateBsplineCurve(const double* header, const double* kn
         if (spline.IsNull())
             return E_INVALIDARG;
         *curve = new CurveObject(spline);
+        return S_OK;
+    });
+}
+
+HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL, VARIANT_BOOL* done,
+                                     IBody2** result) {
+    if (!done || !result || (count > 0 && !bodies))
+        return E_POINTER;
+    std::vector<BodyObject*> inputs;
+    for (LONG i = 0; i < count; ++i) {
+        auto* body = dynamic_cast<BodyObject*>(bodies[i]);
+        if (!body)
+            return E_INVALIDARG;
+        inputs.push_back(body);
+    }
+    if (inputs.empty() || (kind != 255 && inputs.size() < 2))
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        TopTools_ListOfShape first, others;
+        first.Append(inputs[0]->Shape());
+        for (size_t i = 1; i < inputs.size(); ++i)
+            others.Append(inputs[i]->Shape());
+        TopoDS_Shape shape;
+        ShapeImages images = [](const TopoDS_Shape& old) { return std::vector<TopoDS_Shape>{old}; };
+        std::unique_ptr<BRepAlgoAPI_BuilderAlgo> op;
+        std::unique_ptr<BRepBuilderAPI_Sewing> sewing;
+        switch (kind) {
+        case 1:
+            op = std::make_unique<BRepAlgoAPI_Fuse>();
+            break;
+        case 2:
+            op = std::make_unique<BRepAlgoAPI_Cut>();
+            break;
+        case 3:
+            op = std::make_unique<BRepAlgoAPI_Common>();
+            break;
+        case 4:
+            op = std::make_unique<BRepAlgoAPI_Splitter>();
+            break;
+        case 255:
+            sewing = std::make_unique<BRepBuilderAPI_Sewing>(1e-6);
+            for (BodyObject* body : inputs)
+                sewing->Add(body->Shape());
+            break;
+        default:
+            return E_INVALIDARG;
+        }
+        if (op) {
+            if (auto* boolean = dynamic_cast<BRepAlgoAPI_BooleanOperation*>(op.get())) {
+                boolean->SetArguments(first);
+                boolean->SetTools(others);
+            } else {
+                auto* splitter = static_cast<BRepAlgoAPI_Splitter*>(op.get());
+                splitter->SetArguments(first);
+                splitter->SetTools(others);
+            }
+            op->Build();
+            if (!op->IsDone() || op->HasErrors()) {
+                *done = 0;
+                *result = nullptr;
+                return S_OK;
+            }
+            shape = op->Shape();
+            images = [&](const TopoDS_Shape& old) {
+                std::vector<TopoDS_Shape> result;
+                if (op->IsDeleted(old))
+                    return result;
+                const TopTools_ListOfShape& modified = op->Modified(old);
+                if (modified.IsEmpty())
+                    result.push_back(old);
+                for (const TopoDS_Shape& s : modified)
+                    result.push_back(s);
+                return result;
+            };
+        } else {
+            sewing->Perform();
+            shape = sewing->SewedShape();
+            if (shape.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(shape)) {
+                BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shape));
+                if (solid.IsDone())
+                    shape = solid.Shape();
+            }
+            images = [&](const TopoDS_Shape& old) {
+                return std::vector<TopoDS_Shape>{sewing->IsModified(old) ? sewing->Modified(old) : old};
+            };
+        }
+        if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More()) {
+            *done = 0;
+            *result = nullptr;
+            return S_OK;
+        }
+        *result = inputs[0]->Piece(shape, images);
+        *done = 1;
         return S_OK;
     });
 }

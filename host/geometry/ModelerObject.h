@@ -19,6 +19,8 @@ public:
                                    IBody2** sheet) override;
     HRESULT CreateBsplineCurve(const double* header, const double* knots, const double* controls,
                                ICurve** curve) override;
+    HRESULT CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL reserved, VARIANT_BOOL* done,
+                          IBody2** result) override;
     HRESULT FireRays(LONG count, const double* origins, const double* direction, IBody2* body, double radius,
                      LONG* hitCount, VARIANT* hits, VARIANT* entities) override;
 };

@@ -84,6 +84,58 @@ TEST(Modeler, RaysHitTheFacesAlongThemInOrder) {
     VariantClear(&faces);
 }
 
+TEST(Modeler, CombinedBodiesAreNewAndKeepTheirSourcesFaceIds) {
+    ComPtr<IModeler> modeler = Modeler();
+    const double a[9] = {0, 0, 2, 0, 0, 1, 2, 2, 2}, b[9] = {1, 0, 2, 0, 0, 1, 2, 2, 2};
+    ComPtr<IBody2> first, second;
+    ASSERT_EQ(modeler->CreateBlockBody(a, &first), S_OK);
+    ASSERT_EQ(modeler->CreateBlockBody(b, &second), S_OK);
+    ComPtr<IFace2> face;
+    first->IGetFirstFace(&face);
+    while (face) {
+        face->SetFaceId(5);
+        ComPtr<IFace2> next;
+        face->IGetNextFace(&next);
+        face = next;
+    }
+    struct Case {
+        LONG kind;
+        double volume;
+    } cases[] = {{1, 12}, {2, 4}, {3, 4}, {4, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        IBody2* inputs[2] = {first.Get(), second.Get()};
+        VARIANT_BOOL done = -1;
+        ComPtr<IBody2> result;
+        ASSERT_EQ(modeler->CombineBodies(2, inputs, c.kind, 0, &done, &result), S_OK);
+        ASSERT_EQ(done, 1);
+        ASSERT_TRUE(result);
+        EXPECT_NE(result.Get(), first.Get());
+        double m[12];
+        result->IGetMassProperties(1.0, m);
+        EXPECT_NEAR(m[3], c.volume, 1e-9);
+        int carried = 0;
+        ComPtr<IFace2> face;
+        result->IGetFirstFace(&face);
+        while (face) {
+            LONG id = -1;
+            face->GetFaceId(&id);
+            carried += id == 5;
+            ComPtr<IFace2> next;
+            face->IGetNextFace(&next);
+            face = next;
+        }
+        EXPECT_GT(carried, 0);
+    }
+    double m[12];
+    first->IGetMassProperties(1.0, m);
+    EXPECT_NEAR(m[3], 8, 1e-9);
+    IBody2* one[1] = {first.Get()};
+    VARIANT_BOOL done = -1;
+    ComPtr<IBody2> result;
+    EXPECT_EQ(modeler->CombineBodies(1, one, 1, 0, &done, &result), E_INVALIDARG);
+}
+
 TEST(Modeler, BadInputsFailAndLeaveTheOutUntouched) {
     ComPtr<IModeler> modeler = Modeler();
     IBody2* body = reinterpret_cast<IBody2*>(0x1);
