@@ -34,6 +34,10 @@ struct IModeler : IDispatch {
     /// from. `done` 0 with a null body when the result is empty or the operation fails.
     virtual HRESULT CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL reserved,
                                   VARIANT_BOOL* done, IBody2** result) = 0;
+    /// The projection of `curve` onto `surface`: along `direction` (an IMathVector) onto a plane,
+    /// else along the surface normal.
+    virtual HRESULT ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,
+                                            ICurve** projected) = 0;
     /// Fires `count` rays from `origins` (3 values each) along `direction` at `body`, hitting faces
     /// within `radius`. Per hit, in ray order then along the ray: 6 doubles in `hits` (ray index,
     /// distance along the ray, kind 1 = face, point 3) and the face in `entities` (SAFEARRAYs of

@@ -4,6 +4,7 @@
 #include "host/geometry/Constructions.h"
 #include "host/geometry/CurveSurfaceObjects.h"
 #include "host/geometry/GeometryQueries.h"
+#include "host/geometry/MathObjects.h"
 #include "host/model/VariantArrays.h"
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -13,11 +14,15 @@
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Lin.hxx>
 
+#include <cmath>
 #include <vector>
 
 namespace kv::host {
@@ -184,6 +189,35 @@ HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VAR
         }
         *result = inputs[0]->Piece(shape, images);
         *done = 1;
+        return S_OK;
+    });
+}
+
+HRESULT ModelerObject::ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,
+                                               ICurve** projected) {
+    if (!projected)
+        return E_POINTER;
+    auto* source = dynamic_cast<CurveObject*>(curve);
+    auto* target = dynamic_cast<SurfaceObject*>(surface);
+    if (!source || !target)
+        return E_INVALIDARG;
+    return Guarded([&]() -> HRESULT {
+        const Handle(Geom_Curve) piece = new Geom_TrimmedCurve(
+            Handle(Geom_Curve)::DownCast(source->Curve()->Copy()), source->First(), source->Last());
+        const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BasisSurface(target->Surface()));
+        Handle(Geom_Curve) result;
+        if (auto* vector = dynamic_cast<MathVector*>(direction); vector && !plane.IsNull()) {
+            const auto& v = vector->Values();
+            const gp_Vec along(v[0], v[1], v[2]);
+            if (along.Magnitude() < 1e-12 || std::fabs(gp_Dir(along).Dot(plane->Axis().Direction())) < 1e-12)
+                return E_INVALIDARG;
+            result = GeomProjLib::ProjectOnPlane(piece, plane, gp_Dir(along), Standard_True);
+        } else {
+            result = GeomProjLib::Project(piece, target->Surface());
+        }
+        if (result.IsNull())
+            return E_FAIL;
+        *projected = new CurveObject(result);
         return S_OK;
     });
 }

@@ -21,6 +21,8 @@ public:
                                ICurve** curve) override;
     HRESULT CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL reserved, VARIANT_BOOL* done,
                           IBody2** result) override;
+    HRESULT ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,
+                                    ICurve** projected) override;
     HRESULT FireRays(LONG count, const double* origins, const double* direction, IBody2* body, double radius,
                      LONG* hitCount, VARIANT* hits, VARIANT* entities) override;
 };

@@ -2,6 +2,7 @@
 #include "host/api/IBody.h"
 #include "host/api/ICurve.h"
 #include "host/api/IFace.h"
+#include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
 #include "host/api/ISurface.h"
 #include "host/geometry/GeometryFactory.h"
@@ -134,6 +135,40 @@ TEST(Modeler, CombinedBodiesAreNewAndKeepTheirSourcesFaceIds) {
     VARIANT_BOOL done = -1;
     ComPtr<IBody2> result;
     EXPECT_EQ(modeler->CombineBodies(1, one, 1, 0, &done, &result), E_INVALIDARG);
+}
+
+TEST(Modeler, CurvesProjectOntoPlanesAlongADirection) {
+    ComPtr<IModeler> modeler = Modeler();
+    const double block[9] = {0, 0, 1, 0, 0, 1, 1, 1, 1};
+    ComPtr<IBody2> body;
+    ASSERT_EQ(modeler->CreateBlockBody(block, &body), S_OK);
+    // A unit circle at z = 5 projected along (1, 0, -1) onto z = 0 moves by 5 in x.
+    const double centre[3] = {0, 0, 5}, up[3] = {0, 0, 1}, start[3] = {1, 0, 5};
+    ComPtr<ICurve> circle, projected;
+    ASSERT_EQ(body->CreateArc(centre, up, 1, start, start, &circle), S_OK);
+    const double origin[3] = {0, 0, 0};
+    ComPtr<ISurface> plane;
+    ASSERT_EQ(modeler->CreatePlaneSurface(origin, up, &plane), S_OK);
+    ComPtr<IMathUtility> math;
+    math.Attach(CreateMathUtility());
+    VARIANT data;
+    VariantInit(&data);
+    V_VT(&data) = VT_ARRAY | VT_R8;
+    V_ARRAY(&data) = SafeArrayCreateVector(VT_R8, 0, 3);
+    const double slant[3] = {1, 0, -1};
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayPutElement(V_ARRAY(&data), &i, const_cast<double*>(&slant[i]));
+    ComPtr<IMathVector> direction;
+    ASSERT_EQ(math->CreateVector(data, &direction), S_OK);
+    VariantClear(&data);
+    ASSERT_EQ(modeler->ProjectCurveOntoSurface(circle, plane, direction, &projected), S_OK);
+    double t0, t1;
+    VARIANT_BOOL closed, periodic;
+    projected->GetEndParams(&t0, &t1, &closed, &periodic);
+    double at[20];
+    ASSERT_EQ(projected->IEvaluate(t0, at), S_OK);
+    EXPECT_NEAR(at[0], 6, 1e-9);
+    EXPECT_NEAR(at[2], 0, 1e-9);
 }
 
 TEST(Modeler, BadInputsFailAndLeaveTheOutUntouched) {
