@@ -49,8 +49,18 @@ struct IFace : IEntity {
 
 KV_DECLARE_INTERFACE_ID(IFace, IID_IFace);
 
+struct ICurve;
+struct IEdge;
+
 struct IFace2 : IFace {
     using ChainBase = IFace;
+    /// Splits this face of a temporary body along `curve` (which lies on it): the number of new
+    /// edges and of faces the face became (0 faces: not split, the body unchanged).
+    virtual HRESULT SplitAlongCurveCount(ICurve* curve, LONG* newEdges, LONG* newFaces) = 0;
+    /// The edges and faces of the split just counted for `curve` (splitting now when it was not),
+    /// in caller-sized arrays of those counts, one reference per entry.
+    virtual HRESULT SplitAlongCurve(ICurve* curve, LONG edgeCount, IEdge** edges, LONG faceCount,
+                                    IFace2** faces) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFace2, IID_IFace2);

@@ -84,6 +84,10 @@ public:
     AttributeValues* EntityAttributes(const EntityKey& key, bool create);
 
     IDispatch* OwnerDocument() const;
+    bool IsModelBody() const { return model_; }
+    /// Takes `next` as the body's shape. Faces, edges and vertices with an image keep their face
+    /// ids, attributes and objects (on their first image); the other objects are detached.
+    void Replace(const TopoDS_Shape& next, const ShapeImages& images);
     /// A new temporary body of `shape` whose faces take the ids of this body's faces they are
     /// images of.
     BodyObject* Piece(const TopoDS_Shape& shape, const ShapeImages& images) const;
@@ -140,9 +144,6 @@ private:
                const std::wstring& name, bool model);
     ~BodyObject() override;
     template <class T> T* Cached(LONG kind, int index, int count);
-    /// Takes `next` as the body's shape. Faces, edges and vertices with an image keep their face
-    /// ids, attributes and objects (on their first image); the other objects are detached.
-    void Replace(const TopoDS_Shape& next, const ShapeImages& images);
 
     HRESULT MassValues(double density, double accuracy, double* values);
 
@@ -231,8 +232,18 @@ public:
     HRESULT IsCoincident(IFace* other, VARIANT_BOOL* coincident) override;
     HRESULT GetTessTriangleCount(LONG flag, LONG* count) override;
     HRESULT IGetTessTriangles(LONG flag, float* corners) override;
+    HRESULT SplitAlongCurveCount(ICurve* curve, LONG* newEdges, LONG* newFaces) override;
+    HRESULT SplitAlongCurve(ICurve* curve, LONG edgeCount, IEdge** edges, LONG faceCount,
+                            IFace2** faces) override;
 
 private:
+    /// Splits the face along the curve; false when it could not (the body is then unchanged).
+    bool Split(ICurve* curve);
+
+    ICurve* splitCurve_ = nullptr; ///< the curve of the last split (compared, never dereferenced)
+    int splitGeneration_ = -1;     ///< the body generation the split made
+    std::vector<int> splitEdges_;  ///< edge indices the split made
+    std::vector<int> splitFaces_;  ///< face indices the split face became
     /// The face's display mesh corners, 9 values per triangle in outward order.
     bool DisplayTriangles(std::vector<float>* corners);
 };

@@ -11,7 +11,9 @@
 #include "host/geometry/Tessellation.h"
 #include "host/model/VariantArrays.h"
 
+#include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -263,6 +265,92 @@ HRESULT FaceObject::IsCoincident(IFace* other, VARIANT_BOOL* coincident) {
             }
         }
         *coincident = same ? 1 : 0;
+        return S_OK;
+    });
+}
+
+bool FaceObject::Split(ICurve* curve) {
+    auto* source = dynamic_cast<CurveObject*>(curve);
+    if (!source || Body()->IsModelBody())
+        return false;
+    BRepBuilderAPI_MakeEdge edge(source->Curve(), source->First(), source->Last());
+    if (!edge.IsDone())
+        return false;
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(Body()->Shape());
+    tools.Append(edge.Edge());
+    BRepAlgoAPI_Splitter splitter;
+    splitter.SetArguments(arguments);
+    splitter.SetTools(tools);
+    splitter.Build();
+    if (!splitter.IsDone() || splitter.HasErrors())
+        return false;
+    const TopoDS_Face original = Presented().face;
+    const TopTools_ListOfShape& pieces = splitter.Modified(original);
+    if (pieces.Extent() < 2)
+        return false;
+    std::vector<TopoDS_Shape> faceImages(pieces.begin(), pieces.end());
+    std::vector<TopoDS_Shape> edgeImages;
+    const TopTools_ListOfShape& cut = splitter.Modified(edge.Edge());
+    if (cut.IsEmpty())
+        edgeImages.push_back(edge.Edge());
+    edgeImages.insert(edgeImages.end(), cut.begin(), cut.end());
+    Body()->Replace(splitter.Shape(), [&](const TopoDS_Shape& old) {
+        std::vector<TopoDS_Shape> result;
+        if (splitter.IsDeleted(old))
+            return result;
+        const TopTools_ListOfShape& modified = splitter.Modified(old);
+        if (modified.IsEmpty())
+            result.push_back(old);
+        for (const TopoDS_Shape& s : modified)
+            result.push_back(s);
+        return result;
+    });
+    splitCurve_ = curve;
+    splitGeneration_ = Body()->Generation();
+    splitFaces_.clear();
+    splitEdges_.clear();
+    for (const TopoDS_Shape& image : faceImages) {
+        if (const int index = Topology().FaceIndex(image); index >= 0)
+            splitFaces_.push_back(index);
+    }
+    for (const TopoDS_Shape& image : edgeImages) {
+        if (const int index = Topology().EdgeIndex(image); index >= 0)
+            splitEdges_.push_back(index);
+    }
+    return true;
+}
+
+HRESULT FaceObject::SplitAlongCurveCount(ICurve* curve, LONG* newEdges, LONG* newFaces) {
+    if (!newEdges || !newFaces)
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        if (!Split(curve)) {
+            *newEdges = 0;
+            *newFaces = 0;
+            return S_OK;
+        }
+        *newEdges = static_cast<LONG>(splitEdges_.size());
+        *newFaces = static_cast<LONG>(splitFaces_.size());
+        return S_OK;
+    });
+}
+
+HRESULT FaceObject::SplitAlongCurve(ICurve* curve, LONG edgeCount, IEdge** edges, LONG faceCount,
+                                    IFace2** faces) {
+    if ((edgeCount > 0 && !edges) || (faceCount > 0 && !faces))
+        return E_POINTER;
+    return Live([&]() -> HRESULT {
+        const bool fresh = curve == splitCurve_ && splitGeneration_ == Body()->Generation();
+        if (!fresh && !Split(curve))
+            return E_FAIL;
+        if (edgeCount > static_cast<LONG>(splitEdges_.size()) ||
+            faceCount > static_cast<LONG>(splitFaces_.size()))
+            return E_INVALIDARG;
+        for (LONG i = 0; i < edgeCount; ++i)
+            edges[i] = Body()->Edge(splitEdges_[i]);
+        for (LONG i = 0; i < faceCount; ++i)
+            faces[i] = Body()->Face(splitFaces_[i]);
         return S_OK;
     });
 }

@@ -1,6 +1,7 @@
 // The modeler's constructions and the body's curve and surface constructors.
 #include "host/api/IBody.h"
 #include "host/api/ICurve.h"
+#include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
@@ -169,6 +170,46 @@ TEST(Modeler, CurvesProjectOntoPlanesAlongADirection) {
     ASSERT_EQ(projected->IEvaluate(t0, at), S_OK);
     EXPECT_NEAR(at[0], 6, 1e-9);
     EXPECT_NEAR(at[2], 0, 1e-9);
+}
+
+TEST(Modeler, SheetFacesSplitAlongACurveAcrossThem) {
+    ComPtr<IModeler> modeler = Modeler();
+    const double centre[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    ComPtr<IBody2> sheet;
+    ASSERT_EQ(modeler->CreatePlanarSheet(centre, up, 2, 2, 0, &sheet), S_OK);
+    ComPtr<IFace2> face;
+    sheet->IGetFirstFace(&face);
+    const double from[3] = {-1, 0.5, 0}, to[3] = {1, 0.5, 0}, along[3] = {1, 0, 0};
+    ComPtr<ICurve> line, chord;
+    sheet->CreateLine(from, along, &line);
+    ASSERT_EQ(line->CreateTrimmedCurve(from, to, &chord), S_OK);
+    LONG edges = -1, faces = -1;
+    ASSERT_EQ(face->SplitAlongCurveCount(chord, &edges, &faces), S_OK);
+    ASSERT_EQ(faces, 2);
+    ASSERT_GE(edges, 1);
+    std::vector<IEdge*> newEdges(edges);
+    std::vector<IFace2*> newFaces(faces);
+    ASSERT_EQ(face->SplitAlongCurve(chord, edges, newEdges.data(), faces, newFaces.data()), S_OK);
+    double areas = 0;
+    for (IFace2* piece : newFaces) {
+        double area = 0;
+        piece->GetArea(&area);
+        areas += area;
+        piece->Release();
+    }
+    for (IEdge* edge : newEdges)
+        edge->Release();
+    EXPECT_NEAR(areas, 4, 1e-9);
+    LONG count = -1;
+    sheet->GetFaceCount(&count);
+    EXPECT_EQ(count, 2);
+    // A curve beside the face splits nothing.
+    const double farFrom[3] = {-1, 5, 0}, farTo[3] = {1, 5, 0};
+    ComPtr<ICurve> farLine, beside;
+    sheet->CreateLine(farFrom, along, &farLine);
+    ASSERT_EQ(farLine->CreateTrimmedCurve(farFrom, farTo, &beside), S_OK);
+    ASSERT_EQ(face->SplitAlongCurveCount(beside, &edges, &faces), S_OK);
+    EXPECT_EQ(faces, 0);
 }
 
 TEST(Modeler, BadInputsFailAndLeaveTheOutUntouched) {
