@@ -122,13 +122,13 @@ AttributeValues* BodyObject::Attributes(bool) {
 HRESULT BodyObject::MassValues(double density, double accuracy, double* values) {
     if (!values)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        double m[12];
-        if (!MassProperties(Shape(), density, accuracy, m))
-            return E_FAIL;
-        std::copy(m, m + 12, values);
-        return S_OK;
-    });
+    return Log("MassValues", Guarded([&]() -> HRESULT {
+                   double m[12];
+                   if (!MassProperties(Shape(), density, accuracy, m))
+                       return E_FAIL;
+                   std::copy(m, m + 12, values);
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::IGetMassProperties(double density, double* values) {
@@ -142,33 +142,33 @@ HRESULT BodyObject::GetMassPropertiesWithAccuracy(double accuracy, double* value
 HRESULT BodyObject::IGetBodyBox(double* box) {
     if (!box)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        double b[6];
-        if (!ExactBox(Shape(), b))
-            return E_FAIL;
-        std::copy(b, b + 6, box);
-        return S_OK;
-    });
+    return Log("IGetBodyBox", Guarded([&]() -> HRESULT {
+                   double b[6];
+                   if (!ExactBox(Shape(), b))
+                       return E_FAIL;
+                   std::copy(b, b + 6, box);
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::GetExtremePoint(double dx, double dy, double dz, double* x, double* y, double* z,
                                     double* spare) {
     if (!x || !y || !z)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        const double d[3] = {dx, dy, dz};
-        double p[3];
-        if (d[0] == 0 && d[1] == 0 && d[2] == 0)
-            return E_INVALIDARG;
-        if (!ExtremePoint(Shape(), d, p))
-            return E_FAIL;
-        *x = p[0];
-        *y = p[1];
-        *z = p[2];
-        if (spare)
-            *spare = 0;
-        return S_OK;
-    });
+    return Log("GetExtremePoint", Guarded([&]() -> HRESULT {
+                   const double d[3] = {dx, dy, dz};
+                   double p[3];
+                   if (d[0] == 0 && d[1] == 0 && d[2] == 0)
+                       return E_INVALIDARG;
+                   if (!ExtremePoint(Shape(), d, p))
+                       return E_FAIL;
+                   *x = p[0];
+                   *y = p[1];
+                   *z = p[2];
+                   if (spare)
+                       *spare = 0;
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::GetFaceCount(LONG* count) {
@@ -181,22 +181,22 @@ HRESULT BodyObject::GetFaceCount(LONG* count) {
 HRESULT BodyObject::IGetFirstFace(IFace2** face) {
     if (!face)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        *face = Face(0);
-        return S_OK;
-    });
+    return Log("IGetFirstFace", Guarded([&]() -> HRESULT {
+                   *face = Face(0);
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::EnumFaces(IEnumFaces** faces) {
     if (!faces)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<IFace2*> items;
-        for (int i = 0; i < static_cast<int>(topology_->Faces().size()); ++i)
-            items.push_back(Face(i));
-        *faces = new EnumObject<IEnumFaces, IFace2>(std::move(items));
-        return S_OK;
-    });
+    return Log("EnumFaces", Guarded([&]() -> HRESULT {
+                   std::vector<IFace2*> items;
+                   for (int i = 0; i < static_cast<int>(topology_->Faces().size()); ++i)
+                       items.push_back(Face(i));
+                   *faces = new EnumObject<IEnumFaces, IFace2>(std::move(items));
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::GetEdgeCount(LONG* count) {
@@ -209,59 +209,61 @@ HRESULT BodyObject::GetEdgeCount(LONG* count) {
 HRESULT BodyObject::GetEdges(VARIANT* edges) {
     if (!edges)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<IDispatch*> items;
-        for (int i = 0; i < static_cast<int>(topology_->Edges().size()); ++i)
-            items.push_back(Edge(i));
-        ObjectsToVariant(items, edges);
-        for (IDispatch* item : items)
-            item->Release();
-        return S_OK;
-    });
+    return Log("GetEdges", Guarded([&]() -> HRESULT {
+                   std::vector<IDispatch*> items;
+                   for (int i = 0; i < static_cast<int>(topology_->Edges().size()); ++i)
+                       items.push_back(Edge(i));
+                   ObjectsToVariant(items, edges);
+                   for (IDispatch* item : items)
+                       item->Release();
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::ICopy(IBody2** copy) {
     if (!copy)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        // A structural copy keeps the sub-shape order, so every index, face id and attribute
-        // carries over to the same entity of the copy.
-        BRepBuilderAPI_Copy copier(Shape(), Standard_True, Standard_False);
-        BodyObject* result = new BodyObject(copier.Shape(), OwnerDocument(), ownerTitle_, name_, false);
-        result->faceIds_ = faceIds_;
-        result->bodyAttributes_ = bodyAttributes_;
-        result->attributes_ = attributes_;
-        *copy = result;
-        return S_OK;
-    });
+    return Log("ICopy", Guarded([&]() -> HRESULT {
+                   // A structural copy keeps the sub-shape order, so every index, face id and attribute
+                   // carries over to the same entity of the copy.
+                   BRepBuilderAPI_Copy copier(Shape(), Standard_True, Standard_False);
+                   BodyObject* result =
+                       new BodyObject(copier.Shape(), OwnerDocument(), ownerTitle_, name_, false);
+                   result->faceIds_ = faceIds_;
+                   result->bodyAttributes_ = bodyAttributes_;
+                   result->attributes_ = attributes_;
+                   *copy = result;
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::ISetXform(const double* xform, VARIANT_BOOL* done) {
     if (!xform || !done)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        if (model_) {
-            *done = 0;
-            return S_OK;
-        }
-        // Row-vector record p' = (p·M)·s + t; OCCT's column form holds s·Mᵀ.
-        const double s = xform[12];
-        gp_Trsf trsf;
-        try {
-            trsf.SetValues(s * xform[0], s * xform[3], s * xform[6], xform[9], s * xform[1], s * xform[4],
-                           s * xform[7], xform[10], s * xform[2], s * xform[5], s * xform[8], xform[11]);
-        } catch (const Standard_Failure&) {
-            return E_INVALIDARG;
-        }
-        BRepBuilderAPI_Transform transform(Shape(), trsf, Standard_True);
-        if (!transform.IsDone())
-            return E_FAIL;
-        Replace(transform.Shape(), [&](const TopoDS_Shape& old) {
-            return std::vector<TopoDS_Shape>{transform.ModifiedShape(old)};
-        });
-        *done = 1;
-        return S_OK;
-    });
+    return Log("ISetXform", Guarded([&]() -> HRESULT {
+                   if (model_) {
+                       *done = 0;
+                       return S_OK;
+                   }
+                   // Row-vector record p' = (p·M)·s + t; OCCT's column form holds s·Mᵀ.
+                   const double s = xform[12];
+                   gp_Trsf trsf;
+                   try {
+                       trsf.SetValues(s * xform[0], s * xform[3], s * xform[6], xform[9], s * xform[1],
+                                      s * xform[4], s * xform[7], xform[10], s * xform[2], s * xform[5],
+                                      s * xform[8], xform[11]);
+                   } catch (const Standard_Failure&) {
+                       return E_INVALIDARG;
+                   }
+                   BRepBuilderAPI_Transform transform(Shape(), trsf, Standard_True);
+                   if (!transform.IsDone())
+                       return E_FAIL;
+                   Replace(transform.Shape(), [&](const TopoDS_Shape& old) {
+                       return std::vector<TopoDS_Shape>{transform.ModifiedShape(old)};
+                   });
+                   *done = 1;
+                   return S_OK;
+               }));
 }
 
 void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
@@ -345,59 +347,59 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                                IEnumBodies** bodies) {
     if (!error || !bodies)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<IUnknown*> items;
-        if (!VariantToObjects(tools, &items))
-            return E_INVALIDARG;
-        TopTools_ListOfShape arguments, toolShapes;
-        arguments.Append(Shape());
-        for (IUnknown* item : items) {
-            auto* body = dynamic_cast<BodyObject*>(static_cast<IDispatch*>(item));
-            if (!body)
-                return E_INVALIDARG;
-            toolShapes.Append(body->Shape());
-        }
-        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-        switch (code) {
-        case kBooleanIntersect:
-            op = std::make_unique<BRepAlgoAPI_Common>();
-            break;
-        case kBooleanSubtract:
-            op = std::make_unique<BRepAlgoAPI_Cut>();
-            break;
-        case kBooleanUnite:
-            op = std::make_unique<BRepAlgoAPI_Fuse>();
-            break;
-        default:
-            return E_INVALIDARG;
-        }
-        op->SetArguments(arguments);
-        op->SetTools(toolShapes);
-        if (tolerance > 0)
-            op->SetFuzzyValue(tolerance);
-        op->Build();
-        std::vector<IBody2*> pieces;
-        if (!op->IsDone() || op->HasErrors()) {
-            *error = BooleanError(*op);
-        } else {
-            const ShapeImages images = [&](const TopoDS_Shape& old) {
-                std::vector<TopoDS_Shape> result;
-                if (op->IsDeleted(old))
-                    return result;
-                const TopTools_ListOfShape& modified = op->Modified(old);
-                if (modified.IsEmpty())
-                    result.push_back(old);
-                for (const TopoDS_Shape& s : modified)
-                    result.push_back(s);
-                return result;
-            };
-            for (TopExp_Explorer it(op->Shape(), TopAbs_SOLID); it.More(); it.Next())
-                pieces.push_back(Piece(it.Current(), images));
-            *error = pieces.empty() ? 6 : 0;
-        }
-        *bodies = new EnumObject<IEnumBodies, IBody2>(std::move(pieces));
-        return S_OK;
-    });
+    return Log("Operations", Guarded([&]() -> HRESULT {
+                   std::vector<IUnknown*> items;
+                   if (!VariantToObjects(tools, &items))
+                       return E_INVALIDARG;
+                   TopTools_ListOfShape arguments, toolShapes;
+                   arguments.Append(Shape());
+                   for (IUnknown* item : items) {
+                       auto* body = dynamic_cast<BodyObject*>(static_cast<IDispatch*>(item));
+                       if (!body)
+                           return E_INVALIDARG;
+                       toolShapes.Append(body->Shape());
+                   }
+                   std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+                   switch (code) {
+                   case kBooleanIntersect:
+                       op = std::make_unique<BRepAlgoAPI_Common>();
+                       break;
+                   case kBooleanSubtract:
+                       op = std::make_unique<BRepAlgoAPI_Cut>();
+                       break;
+                   case kBooleanUnite:
+                       op = std::make_unique<BRepAlgoAPI_Fuse>();
+                       break;
+                   default:
+                       return E_INVALIDARG;
+                   }
+                   op->SetArguments(arguments);
+                   op->SetTools(toolShapes);
+                   if (tolerance > 0)
+                       op->SetFuzzyValue(tolerance);
+                   op->Build();
+                   std::vector<IBody2*> pieces;
+                   if (!op->IsDone() || op->HasErrors()) {
+                       *error = BooleanError(*op);
+                   } else {
+                       const ShapeImages images = [&](const TopoDS_Shape& old) {
+                           std::vector<TopoDS_Shape> result;
+                           if (op->IsDeleted(old))
+                               return result;
+                           const TopTools_ListOfShape& modified = op->Modified(old);
+                           if (modified.IsEmpty())
+                               result.push_back(old);
+                           for (const TopoDS_Shape& s : modified)
+                               result.push_back(s);
+                           return result;
+                       };
+                       for (TopExp_Explorer it(op->Shape(), TopAbs_SOLID); it.More(); it.Next())
+                           pieces.push_back(Piece(it.Current(), images));
+                       *error = pieces.empty() ? 6 : 0;
+                   }
+                   *bodies = new EnumObject<IEnumBodies, IBody2>(std::move(pieces));
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) {
@@ -406,78 +408,78 @@ HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2**
     auto* other = dynamic_cast<BodyObject*>(tool);
     if (!other || other == this || capacity < 0)
         return E_INVALIDARG;
-    return Guarded([&]() -> HRESULT {
-        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-        switch (code) {
-        case kBooleanIntersect:
-            op = std::make_unique<BRepAlgoAPI_Common>(Shape(), other->Shape());
-            break;
-        case kBooleanSubtract:
-            op = std::make_unique<BRepAlgoAPI_Cut>(Shape(), other->Shape());
-            break;
-        case kBooleanUnite:
-            op = std::make_unique<BRepAlgoAPI_Fuse>(Shape(), other->Shape());
-            break;
-        default:
-            return E_INVALIDARG;
-        }
-        if (!op->IsDone() || op->HasErrors())
-            return E_FAIL;
-        std::vector<TopoDS_Shape> pieces;
-        for (TopExp_Explorer it(op->Shape(), TopAbs_SOLID); it.More(); it.Next())
-            pieces.push_back(it.Current());
-        *count = static_cast<LONG>(pieces.size());
-        if (pieces.empty())
-            return S_OK; // an empty result leaves this body as it was
-        // Faces the operation kept or modified carry their ids; faces it made answer 0.
-        const ShapeImages images = [&](const TopoDS_Shape& old) {
-            std::vector<TopoDS_Shape> result;
-            if (op->IsDeleted(old))
-                return result;
-            const TopTools_ListOfShape& modified = op->Modified(old);
-            if (modified.IsEmpty())
-                result.push_back(old);
-            for (const TopoDS_Shape& s : modified)
-                result.push_back(s);
-            return result;
-        };
-        std::vector<IBody2*> produced;
-        for (size_t i = 1; i < pieces.size(); ++i)
-            produced.push_back(Piece(pieces[i], images));
-        Replace(pieces[0], images);
-        produced.insert(produced.begin(), this);
-        AddRef();
-        for (size_t i = 0; i < produced.size(); ++i) {
-            if (static_cast<LONG>(i) < capacity)
-                results[i] = produced[i];
-            else
-                produced[i]->Release();
-        }
-        return S_OK;
-    });
+    return Log("IOperations", Guarded([&]() -> HRESULT {
+                   std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+                   switch (code) {
+                   case kBooleanIntersect:
+                       op = std::make_unique<BRepAlgoAPI_Common>(Shape(), other->Shape());
+                       break;
+                   case kBooleanSubtract:
+                       op = std::make_unique<BRepAlgoAPI_Cut>(Shape(), other->Shape());
+                       break;
+                   case kBooleanUnite:
+                       op = std::make_unique<BRepAlgoAPI_Fuse>(Shape(), other->Shape());
+                       break;
+                   default:
+                       return E_INVALIDARG;
+                   }
+                   if (!op->IsDone() || op->HasErrors())
+                       return E_FAIL;
+                   std::vector<TopoDS_Shape> pieces;
+                   for (TopExp_Explorer it(op->Shape(), TopAbs_SOLID); it.More(); it.Next())
+                       pieces.push_back(it.Current());
+                   *count = static_cast<LONG>(pieces.size());
+                   if (pieces.empty())
+                       return S_OK; // an empty result leaves this body as it was
+                   // Faces the operation kept or modified carry their ids; faces it made answer 0.
+                   const ShapeImages images = [&](const TopoDS_Shape& old) {
+                       std::vector<TopoDS_Shape> result;
+                       if (op->IsDeleted(old))
+                           return result;
+                       const TopTools_ListOfShape& modified = op->Modified(old);
+                       if (modified.IsEmpty())
+                           result.push_back(old);
+                       for (const TopoDS_Shape& s : modified)
+                           result.push_back(s);
+                       return result;
+                   };
+                   std::vector<IBody2*> produced;
+                   for (size_t i = 1; i < pieces.size(); ++i)
+                       produced.push_back(Piece(pieces[i], images));
+                   Replace(pieces[0], images);
+                   produced.insert(produced.begin(), this);
+                   AddRef();
+                   for (size_t i = 0; i < produced.size(); ++i) {
+                       if (static_cast<LONG>(i) < capacity)
+                           results[i] = produced[i];
+                       else
+                           produced[i]->Release();
+                   }
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::RemoveRedundantTopology(VARIANT_BOOL* done) {
     if (!done)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        ShapeUpgrade_UnifySameDomain unify(Shape(), Standard_True, Standard_True, Standard_True);
-        unify.Build();
-        const Handle(BRepTools_History) history = unify.History();
-        Replace(unify.Shape(), [&](const TopoDS_Shape& old) {
-            std::vector<TopoDS_Shape> result;
-            if (history.IsNull() || history->IsRemoved(old))
-                return result;
-            const TopTools_ListOfShape& modified = history->Modified(old);
-            if (modified.IsEmpty())
-                result.push_back(old);
-            for (const TopoDS_Shape& s : modified)
-                result.push_back(s);
-            return result;
-        });
-        *done = 1;
-        return S_OK;
-    });
+    return Log("RemoveRedundantTopology", Guarded([&]() -> HRESULT {
+                   ShapeUpgrade_UnifySameDomain unify(Shape(), Standard_True, Standard_True, Standard_True);
+                   unify.Build();
+                   const Handle(BRepTools_History) history = unify.History();
+                   Replace(unify.Shape(), [&](const TopoDS_Shape& old) {
+                       std::vector<TopoDS_Shape> result;
+                       if (history.IsNull() || history->IsRemoved(old))
+                           return result;
+                       const TopTools_ListOfShape& modified = history->Modified(old);
+                       if (modified.IsEmpty())
+                           result.push_back(old);
+                       for (const TopoDS_Shape& s : modified)
+                           result.push_back(s);
+                       return result;
+                   });
+                   *done = 1;
+                   return S_OK;
+               }));
 }
 
 namespace {
@@ -539,48 +541,49 @@ HRESULT BodyObject::GetTransformTo(IBody2* other, IMathTransform** transform, VA
     auto* target = dynamic_cast<BodyObject*>(other);
     if (!target)
         return E_INVALIDARG;
-    return Guarded([&]() -> HRESULT {
-        const std::vector<gp_Pnt> from = PlacementPoints(Shape()), to = PlacementPoints(target->Shape());
-        *transform = nullptr;
-        *isCopy = 0;
-        if (from.empty() || from.size() != to.size() ||
-            topology_->Edges().size() != target->topology_->Edges().size())
-            return S_OK;
-        gp_XYZ ca(0, 0, 0), cb(0, 0, 0);
-        for (size_t i = 0; i < from.size(); ++i) {
-            ca += from[i].XYZ();
-            cb += to[i].XYZ();
-        }
-        ca /= static_cast<double>(from.size());
-        cb /= static_cast<double>(to.size());
-        std::vector<gp_XYZ> a, b;
-        double size = 0;
-        for (size_t i = 0; i < from.size(); ++i) {
-            a.push_back(from[i].XYZ() - ca);
-            b.push_back(to[i].XYZ() - cb);
-            size = std::max(size, a.back().Modulus());
-        }
-        const gp_Mat r = BestRotation(a, b);
-        const double tolerance = 1e-9 * std::max(size, 1.0);
-        for (size_t i = 0; i < a.size(); ++i) {
-            if ((r * a[i] - b[i]).Modulus() > tolerance)
-                return S_OK;
-        }
-        // p' = R·(p − ca) + cb, in the row-vector record: M = Rᵀ, t = cb − R·ca.
-        const gp_XYZ t = cb - r * ca;
-        TransformData data{};
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j)
-                data[3 * i + j] = r.Value(j + 1, i + 1);
-        }
-        data[9] = t.X();
-        data[10] = t.Y();
-        data[11] = t.Z();
-        data[12] = 1;
-        *transform = new MathTransform(data);
-        *isCopy = 1;
-        return S_OK;
-    });
+    return Log("GetTransformTo", Guarded([&]() -> HRESULT {
+                   const std::vector<gp_Pnt> from = PlacementPoints(Shape()),
+                                             to = PlacementPoints(target->Shape());
+                   *transform = nullptr;
+                   *isCopy = 0;
+                   if (from.empty() || from.size() != to.size() ||
+                       topology_->Edges().size() != target->topology_->Edges().size())
+                       return S_OK;
+                   gp_XYZ ca(0, 0, 0), cb(0, 0, 0);
+                   for (size_t i = 0; i < from.size(); ++i) {
+                       ca += from[i].XYZ();
+                       cb += to[i].XYZ();
+                   }
+                   ca /= static_cast<double>(from.size());
+                   cb /= static_cast<double>(to.size());
+                   std::vector<gp_XYZ> a, b;
+                   double size = 0;
+                   for (size_t i = 0; i < from.size(); ++i) {
+                       a.push_back(from[i].XYZ() - ca);
+                       b.push_back(to[i].XYZ() - cb);
+                       size = std::max(size, a.back().Modulus());
+                   }
+                   const gp_Mat r = BestRotation(a, b);
+                   const double tolerance = 1e-9 * std::max(size, 1.0);
+                   for (size_t i = 0; i < a.size(); ++i) {
+                       if ((r * a[i] - b[i]).Modulus() > tolerance)
+                           return S_OK;
+                   }
+                   // p' = R·(p − ca) + cb, in the row-vector record: M = Rᵀ, t = cb − R·ca.
+                   const gp_XYZ t = cb - r * ca;
+                   TransformData data{};
+                   for (int i = 0; i < 3; ++i) {
+                       for (int j = 0; j < 3; ++j)
+                           data[3 * i + j] = r.Value(j + 1, i + 1);
+                   }
+                   data[9] = t.X();
+                   data[10] = t.Y();
+                   data[11] = t.Z();
+                   data[12] = 1;
+                   *transform = new MathTransform(data);
+                   *isCopy = 1;
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::IDeleteFaces2(LONG count, IFace2** faces, LONG, LONG, VARIANT_BOOL* done) {
@@ -588,41 +591,41 @@ HRESULT BodyObject::IDeleteFaces2(LONG count, IFace2** faces, LONG, LONG, VARIAN
         return E_POINTER;
     if (count <= 0)
         return E_INVALIDARG;
-    return Guarded([&]() -> HRESULT {
-        TopTools_ListOfShape removed;
-        for (LONG i = 0; i < count; ++i) {
-            auto* face = dynamic_cast<FaceObject*>(faces[i]);
-            if (!face || face->Body() != this || !face->IsAttached())
-                return E_INVALIDARG;
-            removed.Append(face->Presented().face);
-        }
-        if (model_) {
-            *done = 0;
-            return S_OK;
-        }
-        BRepAlgoAPI_Defeaturing defeaturing;
-        defeaturing.SetShape(Shape());
-        defeaturing.AddFacesToRemove(removed);
-        defeaturing.SetRunParallel(Standard_False);
-        defeaturing.Build();
-        if (!defeaturing.IsDone() || defeaturing.HasErrors()) {
-            *done = 0;
-            return S_OK;
-        }
-        Replace(defeaturing.Shape(), [&](const TopoDS_Shape& old) {
-            std::vector<TopoDS_Shape> result;
-            if (defeaturing.IsDeleted(old))
-                return result;
-            const TopTools_ListOfShape& modified = defeaturing.Modified(old);
-            if (modified.IsEmpty())
-                result.push_back(old);
-            for (const TopoDS_Shape& s : modified)
-                result.push_back(s);
-            return result;
-        });
-        *done = 1;
-        return S_OK;
-    });
+    return Log("IDeleteFaces2", Guarded([&]() -> HRESULT {
+                   TopTools_ListOfShape removed;
+                   for (LONG i = 0; i < count; ++i) {
+                       auto* face = dynamic_cast<FaceObject*>(faces[i]);
+                       if (!face || face->Body() != this || !face->IsAttached())
+                           return E_INVALIDARG;
+                       removed.Append(face->Presented().face);
+                   }
+                   if (model_) {
+                       *done = 0;
+                       return S_OK;
+                   }
+                   BRepAlgoAPI_Defeaturing defeaturing;
+                   defeaturing.SetShape(Shape());
+                   defeaturing.AddFacesToRemove(removed);
+                   defeaturing.SetRunParallel(Standard_False);
+                   defeaturing.Build();
+                   if (!defeaturing.IsDone() || defeaturing.HasErrors()) {
+                       *done = 0;
+                       return S_OK;
+                   }
+                   Replace(defeaturing.Shape(), [&](const TopoDS_Shape& old) {
+                       std::vector<TopoDS_Shape> result;
+                       if (defeaturing.IsDeleted(old))
+                           return result;
+                       const TopTools_ListOfShape& modified = defeaturing.Modified(old);
+                       if (modified.IsEmpty())
+                           result.push_back(old);
+                       for (const TopoDS_Shape& s : modified)
+                           result.push_back(s);
+                       return result;
+                   });
+                   *done = 1;
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::IDeleteBlends(LONG count, IFace2** faces, VARIANT_BOOL* done) {
@@ -635,77 +638,78 @@ HRESULT BodyObject::CreateOffsetSurface(ISurface* surface, double distance, ISur
     auto* object = dynamic_cast<SurfaceObject*>(surface);
     if (!object)
         return E_INVALIDARG;
-    return Guarded([&]() -> HRESULT {
-        *offset = new SurfaceObject(new Geom_OffsetSurface(object->Surface(), distance));
-        return S_OK;
-    });
+    return Log("CreateOffsetSurface", Guarded([&]() -> HRESULT {
+                   *offset = new SurfaceObject(new Geom_OffsetSurface(object->Surface(), distance));
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::CheckFaults(LONG* count, VARIANT* codes) {
     if (!count || !codes)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        constexpr LONG kBadResult = 19;
-        if (BRepCheck_Analyzer(Shape()).IsValid()) {
-            *count = 0;
-            VariantInit(codes);
-            return S_OK;
-        }
-        *count = 1;
-        LongsToVariant({kBadResult}, codes);
-        return S_OK;
-    });
+    return Log("CheckFaults", Guarded([&]() -> HRESULT {
+                   constexpr LONG kBadResult = 19;
+                   if (BRepCheck_Analyzer(Shape()).IsValid()) {
+                       *count = 0;
+                       VariantInit(codes);
+                       return S_OK;
+                   }
+                   *count = 1;
+                   LongsToVariant({kBadResult}, codes);
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::ICreateBodyFromFaces(LONG count, VARIANT faces, IBody2** body) {
     if (!body)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<IUnknown*> items;
-        if (!VariantToObjects(faces, &items) || count <= 0 || static_cast<size_t>(count) > items.size())
-            return E_INVALIDARG;
-        BRepBuilderAPI_Sewing sewing(1e-6);
-        std::vector<std::pair<const FaceObject*, TopoDS_Shape>> copies;
-        for (LONG i = 0; i < count; ++i) {
-            auto* face = dynamic_cast<FaceObject*>(static_cast<IDispatch*>(items[i]));
-            if (!face || !face->IsAttached())
-                return E_INVALIDARG;
-            const TopoDS_Shape copy =
-                BRepBuilderAPI_Copy(face->Presented().face, Standard_True, Standard_False).Shape();
-            copies.emplace_back(face, copy);
-            sewing.Add(copy);
-        }
-        sewing.Perform();
-        TopoDS_Shape result = sewing.SewedShape();
-        // A closed shell becomes a solid.
-        if (result.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(result)) {
-            BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(result));
-            if (solid.IsDone()) {
-                ShapeFix_Solid fix;
-                fix.Init(solid.Solid());
-                fix.Perform();
-                result = fix.Solid();
-            }
-        }
-        BodyObject* made = new BodyObject(result, OwnerDocument(), ownerTitle_, L"", false);
-        for (const auto& [face, copy] : copies) {
-            const TopoDS_Shape sewn = sewing.IsModified(copy) ? sewing.Modified(copy) : copy;
-            const int index = made->topology_->FaceIndex(sewn);
-            if (index >= 0)
-                made->faceIds_[index] = face->Body()->FaceId(face->Index());
-        }
-        *body = made;
-        return S_OK;
-    });
+    return Log("ICreateBodyFromFaces", Guarded([&]() -> HRESULT {
+                   std::vector<IUnknown*> items;
+                   if (!VariantToObjects(faces, &items) || count <= 0 ||
+                       static_cast<size_t>(count) > items.size())
+                       return E_INVALIDARG;
+                   BRepBuilderAPI_Sewing sewing(1e-6);
+                   std::vector<std::pair<const FaceObject*, TopoDS_Shape>> copies;
+                   for (LONG i = 0; i < count; ++i) {
+                       auto* face = dynamic_cast<FaceObject*>(static_cast<IDispatch*>(items[i]));
+                       if (!face || !face->IsAttached())
+                           return E_INVALIDARG;
+                       const TopoDS_Shape copy =
+                           BRepBuilderAPI_Copy(face->Presented().face, Standard_True, Standard_False).Shape();
+                       copies.emplace_back(face, copy);
+                       sewing.Add(copy);
+                   }
+                   sewing.Perform();
+                   TopoDS_Shape result = sewing.SewedShape();
+                   // A closed shell becomes a solid.
+                   if (result.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(result)) {
+                       BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(result));
+                       if (solid.IsDone()) {
+                           ShapeFix_Solid fix;
+                           fix.Init(solid.Solid());
+                           fix.Perform();
+                           result = fix.Solid();
+                       }
+                   }
+                   BodyObject* made = new BodyObject(result, OwnerDocument(), ownerTitle_, L"", false);
+                   for (const auto& [face, copy] : copies) {
+                       const TopoDS_Shape sewn = sewing.IsModified(copy) ? sewing.Modified(copy) : copy;
+                       const int index = made->topology_->FaceIndex(sewn);
+                       if (index >= 0)
+                           made->faceIds_[index] = face->Body()->FaceId(face->Index());
+                   }
+                   *body = made;
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::Check(LONG* valid) {
     if (!valid)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        *valid = BRepCheck_Analyzer(Shape()).IsValid() ? 1 : 0;
-        return S_OK;
-    });
+    return Log("Check", Guarded([&]() -> HRESULT {
+                   *valid = BRepCheck_Analyzer(Shape()).IsValid() ? 1 : 0;
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::GetType(LONG* type) {
@@ -726,76 +730,76 @@ HRESULT BodyObject::GetType(LONG* type) {
 HRESULT BodyObject::GetTessellation(VARIANT faces, ITessellation** tessellation) {
     if (!tessellation)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<int> indices;
-        const VARTYPE type = V_VT(&faces);
-        if (type == VT_EMPTY || type == VT_NULL || type == VT_ERROR) {
-            for (int i = 0; i < static_cast<int>(topology_->Faces().size()); ++i)
-                indices.push_back(i);
-        } else {
-            std::vector<IUnknown*> items;
-            if (!VariantToObjects(faces, &items))
-                return E_INVALIDARG;
-            for (IUnknown* item : items) {
-                auto* face = dynamic_cast<FaceObject*>(static_cast<IDispatch*>(item));
-                if (!face || face->Body() != this || !face->IsAttached())
-                    return E_INVALIDARG;
-                indices.push_back(face->Index());
-            }
-        }
-        *tessellation = new TessellationObject(this, std::move(indices));
-        return S_OK;
-    });
+    return Log("GetTessellation", Guarded([&]() -> HRESULT {
+                   std::vector<int> indices;
+                   const VARTYPE type = V_VT(&faces);
+                   if (type == VT_EMPTY || type == VT_NULL || type == VT_ERROR) {
+                       for (int i = 0; i < static_cast<int>(topology_->Faces().size()); ++i)
+                           indices.push_back(i);
+                   } else {
+                       std::vector<IUnknown*> items;
+                       if (!VariantToObjects(faces, &items))
+                           return E_INVALIDARG;
+                       for (IUnknown* item : items) {
+                           auto* face = dynamic_cast<FaceObject*>(static_cast<IDispatch*>(item));
+                           if (!face || face->Body() != this || !face->IsAttached())
+                               return E_INVALIDARG;
+                           indices.push_back(face->Index());
+                       }
+                   }
+                   *tessellation = new TessellationObject(this, std::move(indices));
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::CreatePlanarSurface(const double* point, const double* normal, ISurface** surface) {
     if (!point || !normal || !surface)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        const Handle(Geom_Surface) plane = MakePlane(point, normal);
-        if (plane.IsNull())
-            return E_INVALIDARG;
-        *surface = new SurfaceObject(plane);
-        return S_OK;
-    });
+    return Log("CreatePlanarSurface", Guarded([&]() -> HRESULT {
+                   const Handle(Geom_Surface) plane = MakePlane(point, normal);
+                   if (plane.IsNull())
+                       return E_INVALIDARG;
+                   *surface = new SurfaceObject(plane);
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::CreateLine(const double* point, const double* direction, ICurve** line) {
     if (!point || !direction || !line)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        const Handle(Geom_Curve) curve = MakeLine(point, direction);
-        if (curve.IsNull())
-            return E_INVALIDARG;
-        *line = new CurveObject(curve);
-        return S_OK;
-    });
+    return Log("CreateLine", Guarded([&]() -> HRESULT {
+                   const Handle(Geom_Curve) curve = MakeLine(point, direction);
+                   if (curve.IsNull())
+                       return E_INVALIDARG;
+                   *line = new CurveObject(curve);
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::CreateArc(const double* centre, const double* axis, double radius, const double* start,
                               const double* end, ICurve** arc) {
     if (!centre || !axis || !start || !end || !arc)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        double last = 0;
-        const Handle(Geom_Curve) circle = MakeArc(centre, axis, radius, start, end, &last);
-        if (circle.IsNull())
-            return E_INVALIDARG;
-        *arc = new CurveObject(circle, 0, last);
-        return S_OK;
-    });
+    return Log("CreateArc", Guarded([&]() -> HRESULT {
+                   double last = 0;
+                   const Handle(Geom_Curve) circle = MakeArc(centre, axis, radius, start, end, &last);
+                   if (circle.IsNull())
+                       return E_INVALIDARG;
+                   *arc = new CurveObject(circle, 0, last);
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::CreateSplineThroughPoints(LONG count, const double* points, ICurve** spline) {
     if (!points || !spline)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        const Handle(Geom_Curve) curve = MakeSplineThroughPoints(count, points);
-        if (curve.IsNull())
-            return E_INVALIDARG;
-        *spline = new CurveObject(curve);
-        return S_OK;
-    });
+    return Log("CreateSplineThroughPoints", Guarded([&]() -> HRESULT {
+                   const Handle(Geom_Curve) curve = MakeSplineThroughPoints(count, points);
+                   if (curve.IsNull())
+                       return E_INVALIDARG;
+                   *spline = new CurveObject(curve);
+                   return S_OK;
+               }));
 }
 
 HRESULT BodyObject::CreateBsplineCurve(const double* header, const double* knots, const double* controls,

@@ -85,125 +85,128 @@ HRESULT CurveObject::IsBCurve(VARIANT_BOOL* yes) {
 }
 
 HRESULT CurveObject::get_ILineParams(double* params) {
-    return Params<6>(params, [&](double* v) { return LineParams(curve_, v); });
+    return Log("get_ILineParams", Params<6>(params, [&](double* v) { return LineParams(curve_, v); }));
 }
 
 HRESULT CurveObject::get_ICircleParams(double* params) {
-    return Params<7>(params, [&](double* v) { return CircleParams(curve_, v); });
+    return Log("get_ICircleParams", Params<7>(params, [&](double* v) { return CircleParams(curve_, v); }));
 }
 
 HRESULT CurveObject::IGetEllipseParams(double* params) {
-    return Params<11>(params, [&](double* v) { return EllipseParams(curve_, v); });
+    return Log("IGetEllipseParams", Params<11>(params, [&](double* v) { return EllipseParams(curve_, v); }));
 }
 
 HRESULT CurveObject::IGetBCurveParamsSize(VARIANT_BOOL, LONG* size) {
     if (!size)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<double> record;
-        if (!BCurveRecord(curve_, first_, last_, &record))
-            return E_FAIL;
-        *size = static_cast<LONG>(record.size());
-        return S_OK;
-    });
+    return Log("IGetBCurveParamsSize", Guarded([&]() -> HRESULT {
+                   std::vector<double> record;
+                   if (!BCurveRecord(curve_, first_, last_, &record))
+                       return E_FAIL;
+                   *size = static_cast<LONG>(record.size());
+                   return S_OK;
+               }));
 }
 
 HRESULT CurveObject::IGetBCurveParams(VARIANT_BOOL, double* record) {
-    return WithOut(record, [&] {
-        std::vector<double> values;
-        if (!BCurveRecord(curve_, first_, last_, &values))
-            return false;
-        std::copy(values.begin(), values.end(), record);
-        return true;
-    });
+    return Log("IGetBCurveParams", WithOut(record, [&] {
+                   std::vector<double> values;
+                   if (!BCurveRecord(curve_, first_, last_, &values))
+                       return false;
+                   std::copy(values.begin(), values.end(), record);
+                   return true;
+               }));
 }
 
 HRESULT CurveObject::GetLength(double t0, double t1, double* length) {
     if (!length)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        GeomAdaptor_Curve adaptor(curve_);
-        *length = std::fabs(GCPnts_AbscissaPoint::Length(adaptor, std::min(t0, t1), std::max(t0, t1)));
-        return S_OK;
-    });
+    return Log("GetLength", Guarded([&]() -> HRESULT {
+                   GeomAdaptor_Curve adaptor(curve_);
+                   *length =
+                       std::fabs(GCPnts_AbscissaPoint::Length(adaptor, std::min(t0, t1), std::max(t0, t1)));
+                   return S_OK;
+               }));
 }
 
 HRESULT CurveObject::IEvaluate(double t, double* values) {
-    return WithOut(values, [&] {
-        std::vector<double> result;
-        if (!EvaluateCurve(curve_, t, 3, &result))
-            return false;
-        std::fill(values, values + 20, 0.0);
-        std::copy(result.begin(), result.end(), values);
-        return true;
-    });
+    return Log("IEvaluate", WithOut(values, [&] {
+                   std::vector<double> result;
+                   if (!EvaluateCurve(curve_, t, 3, &result))
+                       return false;
+                   std::fill(values, values + 20, 0.0);
+                   std::copy(result.begin(), result.end(), values);
+                   return true;
+               }));
 }
 
 HRESULT CurveObject::IEvaluate2(double t, LONG derivatives, double* values) {
     if (derivatives < 0 || derivatives > 3)
         return E_INVALIDARG;
-    return WithOut(values, [&] {
-        std::vector<double> result;
-        if (!EvaluateCurve(curve_, t, derivatives, &result))
-            return false;
-        std::copy(result.begin(), result.end(), values);
-        return true;
-    });
+    return Log("IEvaluate2", WithOut(values, [&] {
+                   std::vector<double> result;
+                   if (!EvaluateCurve(curve_, t, derivatives, &result))
+                       return false;
+                   std::copy(result.begin(), result.end(), values);
+                   return true;
+               }));
 }
 
 HRESULT CurveObject::IGetClosestPointOn(double x, double y, double z, double* pointAndParam) {
-    return Params<4>(pointAndParam, [&](double* v) {
-        const double p[3] = {x, y, z};
-        return ClosestPointOnCurve(curve_, first_, last_, p, v, &v[3]);
-    });
+    return Log("IGetClosestPointOn", Params<4>(pointAndParam, [&](double* v) {
+                   const double p[3] = {x, y, z};
+                   return ClosestPointOnCurve(curve_, first_, last_, p, v, &v[3]);
+               }));
 }
 
 HRESULT CurveObject::GetEndParams(double* t0, double* t1, VARIANT_BOOL* closed, VARIANT_BOOL* periodic) {
     if (!t0 || !t1 || !closed || !periodic)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        *t0 = first_;
-        *t1 = last_;
-        const bool full = curve_->IsPeriodic() && std::fabs(last_ - first_ - curve_->Period()) < 1e-12;
-        *closed = full || curve_->Value(first_).Distance(curve_->Value(last_)) < 1e-12 ? 1 : 0;
-        *periodic = full ? 1 : 0;
-        return S_OK;
-    });
+    return Log("GetEndParams", Guarded([&]() -> HRESULT {
+                   *t0 = first_;
+                   *t1 = last_;
+                   const bool full =
+                       curve_->IsPeriodic() && std::fabs(last_ - first_ - curve_->Period()) < 1e-12;
+                   *closed = full || curve_->Value(first_).Distance(curve_->Value(last_)) < 1e-12 ? 1 : 0;
+                   *periodic = full ? 1 : 0;
+                   return S_OK;
+               }));
 }
 
 HRESULT CurveObject::ICopy(ICurve** copy) {
     if (!copy)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        *copy = new CurveObject(Handle(Geom_Curve)::DownCast(curve_->Copy()), first_, last_);
-        return S_OK;
-    });
+    return Log("ICopy", Guarded([&]() -> HRESULT {
+                   *copy = new CurveObject(Handle(Geom_Curve)::DownCast(curve_->Copy()), first_, last_);
+                   return S_OK;
+               }));
 }
 
 HRESULT CurveObject::Convert(ICurve** spline) {
     if (!spline)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<double> record;
-        if (!BCurveRecord(curve_, first_, last_, &record))
-            return E_FAIL;
-        const Handle(Geom_Curve) converted = CurveFromBRecord(record.data(), record.size());
-        if (converted.IsNull())
-            return E_FAIL;
-        *spline = new CurveObject(converted);
-        return S_OK;
-    });
+    return Log("Convert", Guarded([&]() -> HRESULT {
+                   std::vector<double> record;
+                   if (!BCurveRecord(curve_, first_, last_, &record))
+                       return E_FAIL;
+                   const Handle(Geom_Curve) converted = CurveFromBRecord(record.data(), record.size());
+                   if (converted.IsNull())
+                       return E_FAIL;
+                   *spline = new CurveObject(converted);
+                   return S_OK;
+               }));
 }
 
 HRESULT CurveObject::IReverseCurve(ICurve** reversed) {
     if (!reversed)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        Handle(Geom_Curve) copy = Handle(Geom_Curve)::DownCast(curve_->Copy());
-        copy->Reverse();
-        *reversed = new CurveObject(copy, copy->ReversedParameter(last_), copy->ReversedParameter(first_));
-        return S_OK;
-    });
+    return Log("IReverseCurve", Guarded([&]() -> HRESULT {
+                   Handle(Geom_Curve) copy = Handle(Geom_Curve)::DownCast(curve_->Copy());
+                   copy->Reverse();
+                   *reversed =
+                       new CurveObject(copy, copy->ReversedParameter(last_), copy->ReversedParameter(first_));
+                   return S_OK;
+               }));
 }
 
 HRESULT CurveObject::get_IsTrimmable(VARIANT_BOOL* trimmable) {
@@ -233,29 +236,30 @@ bool CurveObject::ParametersOf(const double start[3], const double end[3], doubl
 HRESULT CurveObject::CreateTrimmedCurve(const double* start, const double* end, ICurve** trimmed) {
     if (!start || !end || !trimmed)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        double t0, t1, distance;
-        if (!ParametersOf(start, end, &t0, &t1, &distance) || std::fabs(t1 - t0) < 1e-12)
-            return E_FAIL;
-        *trimmed =
-            new CurveObject(Handle(Geom_Curve)::DownCast(curve_->Copy()), std::min(t0, t1), std::max(t0, t1));
-        return S_OK;
-    });
+    return Log("CreateTrimmedCurve", Guarded([&]() -> HRESULT {
+                   double t0, t1, distance;
+                   if (!ParametersOf(start, end, &t0, &t1, &distance) || std::fabs(t1 - t0) < 1e-12)
+                       return E_FAIL;
+                   *trimmed = new CurveObject(Handle(Geom_Curve)::DownCast(curve_->Copy()), std::min(t0, t1),
+                                              std::max(t0, t1));
+                   return S_OK;
+               }));
 }
 
 HRESULT CurveObject::CreateTrimmedCurveXYZ(double x0, double y0, double z0, double x1, double y1, double z1,
                                            ICurve** trimmed) {
     if (!trimmed)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        const double start[3] = {x0, y0, z0}, end[3] = {x1, y1, z1};
-        double t0, t1, distance;
-        if (!ParametersOf(start, end, &t0, &t1, &distance) || distance > 1e-6 || std::fabs(t1 - t0) < 1e-12)
-            return S_FALSE;
-        *trimmed =
-            new CurveObject(Handle(Geom_Curve)::DownCast(curve_->Copy()), std::min(t0, t1), std::max(t0, t1));
-        return S_OK;
-    });
+    return Log("CreateTrimmedCurveXYZ", Guarded([&]() -> HRESULT {
+                   const double start[3] = {x0, y0, z0}, end[3] = {x1, y1, z1};
+                   double t0, t1, distance;
+                   if (!ParametersOf(start, end, &t0, &t1, &distance) || distance > 1e-6 ||
+                       std::fabs(t1 - t0) < 1e-12)
+                       return S_FALSE;
+                   *trimmed = new CurveObject(Handle(Geom_Curve)::DownCast(curve_->Copy()), std::min(t0, t1),
+                                              std::max(t0, t1));
+                   return S_OK;
+               }));
 }
 
 HRESULT CurveObject::ApplyTransform(IMathTransform* transform) {
@@ -299,26 +303,26 @@ HRESULT CurveObject::GetTessellationCount(double chordTolerance, double lengthTo
                                           const double* end, LONG* count) {
     if (!start || !end || !count)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<double> points;
-        if (!Tessellate(chordTolerance, lengthTolerance, start, end, &points))
-            return E_FAIL;
-        *count = static_cast<LONG>(points.size());
-        return S_OK;
-    });
+    return Log("GetTessellationCount", Guarded([&]() -> HRESULT {
+                   std::vector<double> points;
+                   if (!Tessellate(chordTolerance, lengthTolerance, start, end, &points))
+                       return E_FAIL;
+                   *count = static_cast<LONG>(points.size());
+                   return S_OK;
+               }));
 }
 
 HRESULT CurveObject::GetTessellationPoints(double chordTolerance, double lengthTolerance, const double* start,
                                            const double* end, double* points) {
     if (!start || !end || !points)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<double> values;
-        if (!Tessellate(chordTolerance, lengthTolerance, start, end, &values))
-            return E_FAIL;
-        std::copy(values.begin(), values.end(), points);
-        return S_OK;
-    });
+    return Log("GetTessellationPoints", Guarded([&]() -> HRESULT {
+                   std::vector<double> values;
+                   if (!Tessellate(chordTolerance, lengthTolerance, start, end, &values))
+                       return E_FAIL;
+                   std::copy(values.begin(), values.end(), points);
+                   return S_OK;
+               }));
 }
 
 SurfaceObject::SurfaceObject(const Handle(Geom_Surface) & surface)
@@ -361,145 +365,149 @@ HRESULT SurfaceObject::IsSwept(VARIANT_BOOL* yes) {
 }
 
 HRESULT SurfaceObject::get_IPlaneParams(double* params) {
-    return Params<6>(params, [&](double* v) { return PlaneParams(surface_, v); });
+    return Log("get_IPlaneParams", Params<6>(params, [&](double* v) { return PlaneParams(surface_, v); }));
 }
 
 HRESULT SurfaceObject::get_ICylinderParams(double* params) {
-    return Params<7>(params, [&](double* v) { return CylinderParams(surface_, v); });
+    return Log("get_ICylinderParams",
+               Params<7>(params, [&](double* v) { return CylinderParams(surface_, v); }));
 }
 
 HRESULT SurfaceObject::get_IConeParams(double* params) {
-    return Params<8>(params, [&](double* v) { return ConeParams(surface_, v); });
+    return Log("get_IConeParams", Params<8>(params, [&](double* v) { return ConeParams(surface_, v); }));
 }
 
 HRESULT SurfaceObject::get_ITorusParams(double* params) {
-    return Params<8>(params, [&](double* v) { return TorusParams(surface_, v); });
+    return Log("get_ITorusParams", Params<8>(params, [&](double* v) { return TorusParams(surface_, v); }));
 }
 
 HRESULT SurfaceObject::get_ISphereParams(double* params) {
-    return Params<4>(params, [&](double* v) { return SphereParams(surface_, v); });
+    return Log("get_ISphereParams", Params<4>(params, [&](double* v) { return SphereParams(surface_, v); }));
 }
 
 HRESULT SurfaceObject::IGetBSurfParamsSize(VARIANT_BOOL, LONG* size) {
     if (!size)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<double> record;
-        if (!BSurfRecord(surface_, &record))
-            return E_FAIL;
-        *size = static_cast<LONG>(record.size());
-        return S_OK;
-    });
+    return Log("IGetBSurfParamsSize", Guarded([&]() -> HRESULT {
+                   std::vector<double> record;
+                   if (!BSurfRecord(surface_, &record))
+                       return E_FAIL;
+                   *size = static_cast<LONG>(record.size());
+                   return S_OK;
+               }));
 }
 
 HRESULT SurfaceObject::IGetBSurfParams(VARIANT_BOOL, double* record) {
-    return WithOut(record, [&] {
-        std::vector<double> values;
-        if (!BSurfRecord(surface_, &values))
-            return false;
-        std::copy(values.begin(), values.end(), record);
-        return true;
-    });
+    return Log("IGetBSurfParams", WithOut(record, [&] {
+                   std::vector<double> values;
+                   if (!BSurfRecord(surface_, &values))
+                       return false;
+                   std::copy(values.begin(), values.end(), record);
+                   return true;
+               }));
 }
 
 HRESULT SurfaceObject::IEvaluate(double u, double v, LONG nu, LONG nv, double* values) {
     if (nu < 0 || nv < 0 || nu > 2 || nv > 2)
         return E_INVALIDARG;
-    return WithOut(values, [&] {
-        std::vector<double> result;
-        if (!EvaluateSurface(surface_, u, v, nu, nv, &result))
-            return false;
-        std::copy(result.begin(), result.end(), values);
-        return true;
-    });
+    return Log("IEvaluate", WithOut(values, [&] {
+                   std::vector<double> result;
+                   if (!EvaluateSurface(surface_, u, v, nu, nv, &result))
+                       return false;
+                   std::copy(result.begin(), result.end(), values);
+                   return true;
+               }));
 }
 
 HRESULT SurfaceObject::IReverseEvaluate(double x, double y, double z, double* uv) {
-    return Params<2>(uv, [&](double* v) {
-        const double p[3] = {x, y, z};
-        return ReverseEvaluate(surface_, p, &v[0], &v[1]);
-    });
+    return Log("IReverseEvaluate", Params<2>(uv, [&](double* v) {
+                   const double p[3] = {x, y, z};
+                   return ReverseEvaluate(surface_, p, &v[0], &v[1]);
+               }));
 }
 
 HRESULT SurfaceObject::IGetClosestPointOn(double x, double y, double z, double* point) {
-    return Params<3>(point, [&](double* v) {
-        GeomAPI_ProjectPointOnSurf projection(gp_Pnt(x, y, z), surface_);
-        if (projection.NbPoints() == 0)
-            return false;
-        const gp_Pnt p = projection.NearestPoint();
-        v[0] = p.X();
-        v[1] = p.Y();
-        v[2] = p.Z();
-        return true;
-    });
+    return Log("IGetClosestPointOn", Params<3>(point, [&](double* v) {
+                   GeomAPI_ProjectPointOnSurf projection(gp_Pnt(x, y, z), surface_);
+                   if (projection.NbPoints() == 0)
+                       return false;
+                   const gp_Pnt p = projection.NearestPoint();
+                   v[0] = p.X();
+                   v[1] = p.Y();
+                   v[2] = p.Z();
+                   return true;
+               }));
 }
 
 HRESULT SurfaceObject::ICopy(ISurface** copy) {
     if (!copy)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        *copy = new SurfaceObject(Handle(Geom_Surface)::DownCast(surface_->Copy()));
-        return S_OK;
-    });
+    return Log("ICopy", Guarded([&]() -> HRESULT {
+                   *copy = new SurfaceObject(Handle(Geom_Surface)::DownCast(surface_->Copy()));
+                   return S_OK;
+               }));
 }
 
 HRESULT SurfaceObject::IEvaluateAtPoint(double x, double y, double z, double* values) {
-    return Params<11>(values, [&](double* v) {
-        const double p[3] = {x, y, z};
-        double u, w;
-        if (!ReverseEvaluate(surface_, p, &u, &w))
-            return false;
-        GeomLProp_SLProps props(surface_, u, w, 2, 1e-9);
-        if (!props.IsNormalDefined())
-            return false;
-        const gp_Dir n = props.Normal();
-        // At a parameter singularity (a sphere's pole) the curvatures are the limits of nearby ones.
-        if (!props.IsCurvatureDefined()) {
-            double u0, u1, v0, v1;
-            surface_->Bounds(u0, u1, v0, v1);
-            const double step = 1e-6 * (Precision::IsInfinite(v1 - v0) ? 1.0 : v1 - v0);
-            props.SetParameters(u, w + step <= v1 ? w + step : w - step);
-        }
-        gp_Dir d1(1, 0, 0), d2(0, 1, 0);
-        double k1 = 0, k2 = 0;
-        if (props.IsCurvatureDefined()) {
-            if (!props.IsUmbilic()) {
-                props.CurvatureDirections(d1, d2);
-            } else {
-                d1 = gp_Dir(props.D1U());
-                d2 = n.Crossed(d1);
-            }
-            k1 = props.MaxCurvature();
-            k2 = props.MinCurvature();
-        }
-        const double out[11] = {n.X(), n.Y(), n.Z(), d1.X(), d1.Y(), d1.Z(), d2.X(), d2.Y(), d2.Z(), k1, k2};
-        std::copy(out, out + 11, v);
-        return true;
-    });
+    return Log("IEvaluateAtPoint", Params<11>(values, [&](double* v) {
+                   const double p[3] = {x, y, z};
+                   double u, w;
+                   if (!ReverseEvaluate(surface_, p, &u, &w))
+                       return false;
+                   GeomLProp_SLProps props(surface_, u, w, 2, 1e-9);
+                   if (!props.IsNormalDefined())
+                       return false;
+                   const gp_Dir n = props.Normal();
+                   // At a parameter singularity (a sphere's pole) the curvatures are the limits of nearby
+                   // ones.
+                   if (!props.IsCurvatureDefined()) {
+                       double u0, u1, v0, v1;
+                       surface_->Bounds(u0, u1, v0, v1);
+                       const double step = 1e-6 * (Precision::IsInfinite(v1 - v0) ? 1.0 : v1 - v0);
+                       props.SetParameters(u, w + step <= v1 ? w + step : w - step);
+                   }
+                   gp_Dir d1(1, 0, 0), d2(0, 1, 0);
+                   double k1 = 0, k2 = 0;
+                   if (props.IsCurvatureDefined()) {
+                       if (!props.IsUmbilic()) {
+                           props.CurvatureDirections(d1, d2);
+                       } else {
+                           d1 = gp_Dir(props.D1U());
+                           d2 = n.Crossed(d1);
+                       }
+                       k1 = props.MaxCurvature();
+                       k2 = props.MinCurvature();
+                   }
+                   const double out[11] = {n.X(),  n.Y(),  n.Z(),  d1.X(), d1.Y(), d1.Z(),
+                                           d2.X(), d2.Y(), d2.Z(), k1,     k2};
+                   std::copy(out, out + 11, v);
+                   return true;
+               }));
 }
 
 HRESULT SurfaceObject::GetRevolutionParams(double* values) {
-    return Params<8>(values, [&](double* v) {
-        const Handle(Geom_Surface) basis = BasisSurface(surface_);
-        gp_Ax1 axis;
-        if (auto revolution = Handle(Geom_SurfaceOfRevolution)::DownCast(basis); !revolution.IsNull())
-            axis = revolution->Axis();
-        else if (auto elementary = Handle(Geom_ElementarySurface)::DownCast(basis);
-                 !elementary.IsNull() && IdentifySurface(basis) != kSurfacePlane)
-            axis = elementary->Axis();
-        else
-            return false;
-        const double out[8] = {axis.Location().X(),
-                               axis.Location().Y(),
-                               axis.Location().Z(),
-                               axis.Direction().X(),
-                               axis.Direction().Y(),
-                               axis.Direction().Z(),
-                               0,
-                               0};
-        std::copy(out, out + 8, v);
-        return true;
-    });
+    return Log("GetRevolutionParams", Params<8>(values, [&](double* v) {
+                   const Handle(Geom_Surface) basis = BasisSurface(surface_);
+                   gp_Ax1 axis;
+                   if (auto revolution = Handle(Geom_SurfaceOfRevolution)::DownCast(basis);
+                       !revolution.IsNull())
+                       axis = revolution->Axis();
+                   else if (auto elementary = Handle(Geom_ElementarySurface)::DownCast(basis);
+                            !elementary.IsNull() && IdentifySurface(basis) != kSurfacePlane)
+                       axis = elementary->Axis();
+                   else
+                       return false;
+                   const double out[8] = {axis.Location().X(),
+                                          axis.Location().Y(),
+                                          axis.Location().Z(),
+                                          axis.Direction().X(),
+                                          axis.Direction().Y(),
+                                          axis.Direction().Z(),
+                                          0,
+                                          0};
+                   std::copy(out, out + 8, v);
+                   return true;
+               }));
 }
 
 namespace {
@@ -538,15 +546,16 @@ private:
 HRESULT SurfaceObject::IParameterization(double* range, ISurfaceParameterization** parameterization) {
     if (!range || !parameterization)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        double u0, u1, v0, v1;
-        surface_->Bounds(u0, u1, v0, v1);
-        const double values[4] = {std::max(u0, -kUnboundedLineParam), std::max(v0, -kUnboundedLineParam),
-                                  std::min(u1, kUnboundedLineParam), std::min(v1, kUnboundedLineParam)};
-        *parameterization = new SurfaceParameterization(surface_);
-        std::copy(values, values + 4, range);
-        return S_OK;
-    });
+    return Log("IParameterization", Guarded([&]() -> HRESULT {
+                   double u0, u1, v0, v1;
+                   surface_->Bounds(u0, u1, v0, v1);
+                   const double values[4] = {
+                       std::max(u0, -kUnboundedLineParam), std::max(v0, -kUnboundedLineParam),
+                       std::min(u1, kUnboundedLineParam), std::min(v1, kUnboundedLineParam)};
+                   *parameterization = new SurfaceParameterization(surface_);
+                   std::copy(values, values + 4, range);
+                   return S_OK;
+               }));
 }
 
 HRESULT SurfaceObject::CreateTrimmedSheet(LONG count, ICurve** curves, LONG, IBody2** sheet) {
@@ -555,38 +564,38 @@ HRESULT SurfaceObject::CreateTrimmedSheet(LONG count, ICurve** curves, LONG, IBo
     const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BasisSurface(surface_));
     if (plane.IsNull() || count <= 0)
         return E_INVALIDARG;
-    return Guarded([&]() -> HRESULT {
-        Handle(ShapeExtend_WireData) edges = new ShapeExtend_WireData();
-        for (LONG i = 0; i < count; ++i) {
-            auto* curve = dynamic_cast<CurveObject*>(curves[i]);
-            if (!curve)
-                return E_INVALIDARG;
-            BRepBuilderAPI_MakeEdge edge(curve->Curve(), curve->First(), curve->Last());
-            if (!edge.IsDone())
-                return E_INVALIDARG;
-            edges->Add(edge.Edge());
-        }
-        // The curves may come in any order and direction: chain them into one closed wire.
-        ShapeFix_Wire fix;
-        fix.Load(edges);
-        fix.SetPrecision(1e-6);
-        fix.FixReorder();
-        fix.FixConnected(1e-6);
-        const TopoDS_Wire wire = fix.WireAPIMake();
-        if (wire.IsNull() || !BRep_Tool::IsClosed(wire))
-            return E_INVALIDARG;
-        BRepBuilderAPI_MakeFace face(plane->Pln(), wire, Standard_True);
-        if (!face.IsDone())
-            return E_INVALIDARG;
-        // A wire running the wrong way round would bound the plane outside it: keep the inside.
-        TopoDS_Face result = face.Face();
-        BRepLib::BuildCurves3d(result);
-        ShapeFix_Face orient(result);
-        orient.FixOrientation();
-        orient.Perform();
-        *sheet = BodyObject::Create(orient.Face(), nullptr, L"", L"", false);
-        return S_OK;
-    });
+    return Log("CreateTrimmedSheet", Guarded([&]() -> HRESULT {
+                   Handle(ShapeExtend_WireData) edges = new ShapeExtend_WireData();
+                   for (LONG i = 0; i < count; ++i) {
+                       auto* curve = dynamic_cast<CurveObject*>(curves[i]);
+                       if (!curve)
+                           return E_INVALIDARG;
+                       BRepBuilderAPI_MakeEdge edge(curve->Curve(), curve->First(), curve->Last());
+                       if (!edge.IsDone())
+                           return E_INVALIDARG;
+                       edges->Add(edge.Edge());
+                   }
+                   // The curves may come in any order and direction: chain them into one closed wire.
+                   ShapeFix_Wire fix;
+                   fix.Load(edges);
+                   fix.SetPrecision(1e-6);
+                   fix.FixReorder();
+                   fix.FixConnected(1e-6);
+                   const TopoDS_Wire wire = fix.WireAPIMake();
+                   if (wire.IsNull() || !BRep_Tool::IsClosed(wire))
+                       return E_INVALIDARG;
+                   BRepBuilderAPI_MakeFace face(plane->Pln(), wire, Standard_True);
+                   if (!face.IsDone())
+                       return E_INVALIDARG;
+                   // A wire running the wrong way round would bound the plane outside it: keep the inside.
+                   TopoDS_Face result = face.Face();
+                   BRepLib::BuildCurves3d(result);
+                   ShapeFix_Face orient(result);
+                   orient.FixOrientation();
+                   orient.Perform();
+                   *sheet = BodyObject::Create(orient.Face(), nullptr, L"", L"", false);
+                   return S_OK;
+               }));
 }
 
 HRESULT SurfaceObject::MakeIsoCurve(LONG direction, double parameter, ICurve** curve) {
@@ -594,13 +603,14 @@ HRESULT SurfaceObject::MakeIsoCurve(LONG direction, double parameter, ICurve** c
         return E_POINTER;
     if (direction != 0 && direction != 1)
         return E_INVALIDARG;
-    return Guarded([&]() -> HRESULT {
-        const Handle(Geom_Curve) iso = direction == 0 ? surface_->UIso(parameter) : surface_->VIso(parameter);
-        if (iso.IsNull())
-            return E_FAIL;
-        *curve = new CurveObject(iso);
-        return S_OK;
-    });
+    return Log("MakeIsoCurve", Guarded([&]() -> HRESULT {
+                   const Handle(Geom_Curve) iso =
+                       direction == 0 ? surface_->UIso(parameter) : surface_->VIso(parameter);
+                   if (iso.IsNull())
+                       return E_FAIL;
+                   *curve = new CurveObject(iso);
+                   return S_OK;
+               }));
 }
 
 } // namespace kv::host

@@ -53,13 +53,13 @@ HRESULT ModelerObject::CreateBlockBody(const double* data, IBody2** body) {
 HRESULT ModelerObject::CreatePlaneSurface(const double* point, const double* normal, ISurface** surface) {
     if (!point || !normal || !surface)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        const Handle(Geom_Surface) plane = MakePlane(point, normal);
-        if (plane.IsNull())
-            return E_INVALIDARG;
-        *surface = new SurfaceObject(plane);
-        return S_OK;
-    });
+    return Log("CreatePlaneSurface", Guarded([&]() -> HRESULT {
+                   const Handle(Geom_Surface) plane = MakePlane(point, normal);
+                   if (plane.IsNull())
+                       return E_INVALIDARG;
+                   *surface = new SurfaceObject(plane);
+                   return S_OK;
+               }));
 }
 
 HRESULT ModelerObject::CreatePlanarSheet(const double* centre, const double* normal, double width,
@@ -83,21 +83,21 @@ HRESULT ModelerObject::CreateBsplineCurve(const double* header, const double* kn
                                           ICurve** curve) {
     if (!header || !knots || !controls || !curve)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        int dimension = 0, order = 0, count = 0, periodic = 0;
-        UnpackInts(header[0], &dimension, &order);
-        UnpackInts(header[1], &count, &periodic);
-        if ((dimension != 3 && dimension != 4) || order < 2 || count < order || count > 1000000)
-            return E_INVALIDARG;
-        std::vector<double> record(header, header + 2);
-        record.insert(record.end(), knots, knots + order + count);
-        record.insert(record.end(), controls, controls + dimension * count);
-        const Handle(Geom_Curve) spline = CurveFromBRecord(record.data(), record.size());
-        if (spline.IsNull())
-            return E_INVALIDARG;
-        *curve = new CurveObject(spline);
-        return S_OK;
-    });
+    return Log("CreateBsplineCurve", Guarded([&]() -> HRESULT {
+                   int dimension = 0, order = 0, count = 0, periodic = 0;
+                   UnpackInts(header[0], &dimension, &order);
+                   UnpackInts(header[1], &count, &periodic);
+                   if ((dimension != 3 && dimension != 4) || order < 2 || count < order || count > 1000000)
+                       return E_INVALIDARG;
+                   std::vector<double> record(header, header + 2);
+                   record.insert(record.end(), knots, knots + order + count);
+                   record.insert(record.end(), controls, controls + dimension * count);
+                   const Handle(Geom_Curve) spline = CurveFromBRecord(record.data(), record.size());
+                   if (spline.IsNull())
+                       return E_INVALIDARG;
+                   *curve = new CurveObject(spline);
+                   return S_OK;
+               }));
 }
 
 HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL, VARIANT_BOOL* done,
@@ -113,84 +113,85 @@ HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VAR
     }
     if (inputs.empty() || (kind != 255 && inputs.size() < 2))
         return E_INVALIDARG;
-    return Guarded([&]() -> HRESULT {
-        TopTools_ListOfShape first, others;
-        first.Append(inputs[0]->Shape());
-        for (size_t i = 1; i < inputs.size(); ++i)
-            others.Append(inputs[i]->Shape());
-        TopoDS_Shape shape;
-        ShapeImages images = [](const TopoDS_Shape& old) { return std::vector<TopoDS_Shape>{old}; };
-        std::unique_ptr<BRepAlgoAPI_BuilderAlgo> op;
-        std::unique_ptr<BRepBuilderAPI_Sewing> sewing;
-        switch (kind) {
-        case 1:
-            op = std::make_unique<BRepAlgoAPI_Fuse>();
-            break;
-        case 2:
-            op = std::make_unique<BRepAlgoAPI_Cut>();
-            break;
-        case 3:
-            op = std::make_unique<BRepAlgoAPI_Common>();
-            break;
-        case 4:
-            op = std::make_unique<BRepAlgoAPI_Splitter>();
-            break;
-        case 255:
-            sewing = std::make_unique<BRepBuilderAPI_Sewing>(1e-6);
-            for (BodyObject* body : inputs)
-                sewing->Add(body->Shape());
-            break;
-        default:
-            return E_INVALIDARG;
-        }
-        if (op) {
-            if (auto* boolean = dynamic_cast<BRepAlgoAPI_BooleanOperation*>(op.get())) {
-                boolean->SetArguments(first);
-                boolean->SetTools(others);
-            } else {
-                auto* splitter = static_cast<BRepAlgoAPI_Splitter*>(op.get());
-                splitter->SetArguments(first);
-                splitter->SetTools(others);
+    return Log(
+        "CombineBodies", Guarded([&]() -> HRESULT {
+            TopTools_ListOfShape first, others;
+            first.Append(inputs[0]->Shape());
+            for (size_t i = 1; i < inputs.size(); ++i)
+                others.Append(inputs[i]->Shape());
+            TopoDS_Shape shape;
+            ShapeImages images = [](const TopoDS_Shape& old) { return std::vector<TopoDS_Shape>{old}; };
+            std::unique_ptr<BRepAlgoAPI_BuilderAlgo> op;
+            std::unique_ptr<BRepBuilderAPI_Sewing> sewing;
+            switch (kind) {
+            case 1:
+                op = std::make_unique<BRepAlgoAPI_Fuse>();
+                break;
+            case 2:
+                op = std::make_unique<BRepAlgoAPI_Cut>();
+                break;
+            case 3:
+                op = std::make_unique<BRepAlgoAPI_Common>();
+                break;
+            case 4:
+                op = std::make_unique<BRepAlgoAPI_Splitter>();
+                break;
+            case 255:
+                sewing = std::make_unique<BRepBuilderAPI_Sewing>(1e-6);
+                for (BodyObject* body : inputs)
+                    sewing->Add(body->Shape());
+                break;
+            default:
+                return E_INVALIDARG;
             }
-            op->Build();
-            if (!op->IsDone() || op->HasErrors()) {
+            if (op) {
+                if (auto* boolean = dynamic_cast<BRepAlgoAPI_BooleanOperation*>(op.get())) {
+                    boolean->SetArguments(first);
+                    boolean->SetTools(others);
+                } else {
+                    auto* splitter = static_cast<BRepAlgoAPI_Splitter*>(op.get());
+                    splitter->SetArguments(first);
+                    splitter->SetTools(others);
+                }
+                op->Build();
+                if (!op->IsDone() || op->HasErrors()) {
+                    *done = 0;
+                    *result = nullptr;
+                    return S_OK;
+                }
+                shape = op->Shape();
+                images = [&](const TopoDS_Shape& old) {
+                    std::vector<TopoDS_Shape> result;
+                    if (op->IsDeleted(old))
+                        return result;
+                    const TopTools_ListOfShape& modified = op->Modified(old);
+                    if (modified.IsEmpty())
+                        result.push_back(old);
+                    for (const TopoDS_Shape& s : modified)
+                        result.push_back(s);
+                    return result;
+                };
+            } else {
+                sewing->Perform();
+                shape = sewing->SewedShape();
+                if (shape.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(shape)) {
+                    BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shape));
+                    if (solid.IsDone())
+                        shape = solid.Shape();
+                }
+                images = [&](const TopoDS_Shape& old) {
+                    return std::vector<TopoDS_Shape>{sewing->IsModified(old) ? sewing->Modified(old) : old};
+                };
+            }
+            if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More()) {
                 *done = 0;
                 *result = nullptr;
                 return S_OK;
             }
-            shape = op->Shape();
-            images = [&](const TopoDS_Shape& old) {
-                std::vector<TopoDS_Shape> result;
-                if (op->IsDeleted(old))
-                    return result;
-                const TopTools_ListOfShape& modified = op->Modified(old);
-                if (modified.IsEmpty())
-                    result.push_back(old);
-                for (const TopoDS_Shape& s : modified)
-                    result.push_back(s);
-                return result;
-            };
-        } else {
-            sewing->Perform();
-            shape = sewing->SewedShape();
-            if (shape.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(shape)) {
-                BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shape));
-                if (solid.IsDone())
-                    shape = solid.Shape();
-            }
-            images = [&](const TopoDS_Shape& old) {
-                return std::vector<TopoDS_Shape>{sewing->IsModified(old) ? sewing->Modified(old) : old};
-            };
-        }
-        if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More()) {
-            *done = 0;
-            *result = nullptr;
+            *result = inputs[0]->Piece(shape, images);
+            *done = 1;
             return S_OK;
-        }
-        *result = inputs[0]->Piece(shape, images);
-        *done = 1;
-        return S_OK;
-    });
+        }));
 }
 
 HRESULT ModelerObject::ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,
@@ -201,25 +202,28 @@ HRESULT ModelerObject::ProjectCurveOntoSurface(ICurve* curve, ISurface* surface,
     auto* target = dynamic_cast<SurfaceObject*>(surface);
     if (!source || !target)
         return E_INVALIDARG;
-    return Guarded([&]() -> HRESULT {
-        const Handle(Geom_Curve) piece = new Geom_TrimmedCurve(
-            Handle(Geom_Curve)::DownCast(source->Curve()->Copy()), source->First(), source->Last());
-        const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BasisSurface(target->Surface()));
-        Handle(Geom_Curve) result;
-        if (auto* vector = dynamic_cast<MathVector*>(direction); vector && !plane.IsNull()) {
-            const auto& v = vector->Values();
-            const gp_Vec along(v[0], v[1], v[2]);
-            if (along.Magnitude() < 1e-12 || std::fabs(gp_Dir(along).Dot(plane->Axis().Direction())) < 1e-12)
-                return E_INVALIDARG;
-            result = GeomProjLib::ProjectOnPlane(piece, plane, gp_Dir(along), Standard_True);
-        } else {
-            result = GeomProjLib::Project(piece, target->Surface());
-        }
-        if (result.IsNull())
-            return E_FAIL;
-        *projected = new CurveObject(result);
-        return S_OK;
-    });
+    return Log("ProjectCurveOntoSurface", Guarded([&]() -> HRESULT {
+                   const Handle(Geom_Curve) piece =
+                       new Geom_TrimmedCurve(Handle(Geom_Curve)::DownCast(source->Curve()->Copy()),
+                                             source->First(), source->Last());
+                   const Handle(Geom_Plane) plane =
+                       Handle(Geom_Plane)::DownCast(BasisSurface(target->Surface()));
+                   Handle(Geom_Curve) result;
+                   if (auto* vector = dynamic_cast<MathVector*>(direction); vector && !plane.IsNull()) {
+                       const auto& v = vector->Values();
+                       const gp_Vec along(v[0], v[1], v[2]);
+                       if (along.Magnitude() < 1e-12 ||
+                           std::fabs(gp_Dir(along).Dot(plane->Axis().Direction())) < 1e-12)
+                           return E_INVALIDARG;
+                       result = GeomProjLib::ProjectOnPlane(piece, plane, gp_Dir(along), Standard_True);
+                   } else {
+                       result = GeomProjLib::Project(piece, target->Surface());
+                   }
+                   if (result.IsNull())
+                       return E_FAIL;
+                   *projected = new CurveObject(result);
+                   return S_OK;
+               }));
 }
 
 HRESULT ModelerObject::FireRays(LONG count, const double* origins, const double* direction, IBody2* body,
@@ -232,40 +236,40 @@ HRESULT ModelerObject::FireRays(LONG count, const double* origins, const double*
     const gp_Vec along(direction[0], direction[1], direction[2]);
     if (along.Magnitude() < 1e-12)
         return E_INVALIDARG;
-    return Guarded([&]() -> HRESULT {
-        IntCurvesFace_ShapeIntersector intersector;
-        intersector.Load(target->Shape(), radius > 0 ? radius : 1e-7);
-        std::vector<double> values;
-        std::vector<IDispatch*> faces;
-        for (LONG ray = 0; ray < count; ++ray) {
-            const gp_Lin line(gp_Pnt(origins[3 * ray], origins[3 * ray + 1], origins[3 * ray + 2]),
-                              gp_Dir(along));
-            intersector.Perform(line, 0, RealLast());
-            if (!intersector.IsDone())
-                return E_FAIL;
-            intersector.SortResult();
-            for (int i = 1; i <= intersector.NbPnt(); ++i) {
-                const int face = target->Topology().FaceIndex(intersector.Face(i));
-                if (face < 0)
-                    continue;
-                const gp_Pnt p = intersector.Pnt(i);
-                values.insert(values.end(),
-                              {double(ray), intersector.WParameter(i), 1.0, p.X(), p.Y(), p.Z()});
-                faces.push_back(target->Face(face));
-            }
-        }
-        *hitCount = static_cast<LONG>(faces.size());
-        if (faces.empty()) {
-            VariantInit(hits);
-            VariantInit(entities);
-            return S_OK;
-        }
-        DoublesToVariant(values, hits);
-        ObjectsToVariant(faces, entities);
-        for (IDispatch* face : faces)
-            face->Release();
-        return S_OK;
-    });
+    return Log("FireRays", Guarded([&]() -> HRESULT {
+                   IntCurvesFace_ShapeIntersector intersector;
+                   intersector.Load(target->Shape(), radius > 0 ? radius : 1e-7);
+                   std::vector<double> values;
+                   std::vector<IDispatch*> faces;
+                   for (LONG ray = 0; ray < count; ++ray) {
+                       const gp_Lin line(gp_Pnt(origins[3 * ray], origins[3 * ray + 1], origins[3 * ray + 2]),
+                                         gp_Dir(along));
+                       intersector.Perform(line, 0, RealLast());
+                       if (!intersector.IsDone())
+                           return E_FAIL;
+                       intersector.SortResult();
+                       for (int i = 1; i <= intersector.NbPnt(); ++i) {
+                           const int face = target->Topology().FaceIndex(intersector.Face(i));
+                           if (face < 0)
+                               continue;
+                           const gp_Pnt p = intersector.Pnt(i);
+                           values.insert(values.end(),
+                                         {double(ray), intersector.WParameter(i), 1.0, p.X(), p.Y(), p.Z()});
+                           faces.push_back(target->Face(face));
+                       }
+                   }
+                   *hitCount = static_cast<LONG>(faces.size());
+                   if (faces.empty()) {
+                       VariantInit(hits);
+                       VariantInit(entities);
+                       return S_OK;
+                   }
+                   DoublesToVariant(values, hits);
+                   ObjectsToVariant(faces, entities);
+                   for (IDispatch* face : faces)
+                       face->Release();
+                   return S_OK;
+               }));
 }
 
 } // namespace kv::host

@@ -57,27 +57,27 @@ HRESULT TessellationObject::put_MaxDeviation(double value) {
 HRESULT TessellationObject::Tessellate(VARIANT_BOOL* done) {
     if (!done)
         return E_POINTER;
-    return Guarded([&]() -> HRESULT {
-        std::vector<std::pair<int, TopoDS_Face>> faces;
-        // The body may have changed since: faces it no longer has are not meshed.
-        const auto& bodyFaces = body_->Topology().Faces();
-        for (int index : faces_) {
-            if (index < static_cast<int>(bodyFaces.size()))
-                faces.emplace_back(index, bodyFaces[index].face);
-        }
-        // The finer of the chord and surface tolerances bounds the mesh's distance to the body.
-        double deflection = chordTolerance_;
-        if (surfaceTolerance_ > 0 && (deflection <= 0 || surfaceTolerance_ < deflection))
-            deflection = surfaceTolerance_;
-        double angle = chordAngle_;
-        if (surfaceAngle_ > 0 && (angle <= 0 || surfaceAngle_ < angle))
-            angle = surfaceAngle_;
-        built_ = mesh_.Build(body_->Shape(), faces, deflection, angle);
-        if (built_ && maxDeviation_ <= 0)
-            maxDeviation_ = deflection;
-        *done = built_ ? 1 : 0;
-        return S_OK;
-    });
+    return Log("Tessellate", Guarded([&]() -> HRESULT {
+                   std::vector<std::pair<int, TopoDS_Face>> faces;
+                   // The body may have changed since: faces it no longer has are not meshed.
+                   const auto& bodyFaces = body_->Topology().Faces();
+                   for (int index : faces_) {
+                       if (index < static_cast<int>(bodyFaces.size()))
+                           faces.emplace_back(index, bodyFaces[index].face);
+                   }
+                   // The finer of the chord and surface tolerances bounds the mesh's distance to the body.
+                   double deflection = chordTolerance_;
+                   if (surfaceTolerance_ > 0 && (deflection <= 0 || surfaceTolerance_ < deflection))
+                       deflection = surfaceTolerance_;
+                   double angle = chordAngle_;
+                   if (surfaceAngle_ > 0 && (angle <= 0 || surfaceAngle_ < angle))
+                       angle = surfaceAngle_;
+                   built_ = mesh_.Build(body_->Shape(), faces, deflection, angle);
+                   if (built_ && maxDeviation_ <= 0)
+                       maxDeviation_ = deflection;
+                   *done = built_ ? 1 : 0;
+                   return S_OK;
+               }));
 }
 
 int TessellationObject::FaceIndex(IFace2* face) const {

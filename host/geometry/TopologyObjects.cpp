@@ -64,75 +64,75 @@ bool PointAndTangent(const Handle(Geom_Curve) & curve, double t, double sign, do
 HRESULT FaceObject::FaceInSurfaceSense(VARIANT_BOOL* opposite) {
     if (!opposite)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *opposite = Presented().face.Orientation() == TopAbs_REVERSED ? 1 : 0;
-        return S_OK;
-    });
+    return Log("FaceInSurfaceSense", Live([&]() -> HRESULT {
+                   *opposite = Presented().face.Orientation() == TopAbs_REVERSED ? 1 : 0;
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::IGetSurface(ISurface** surface) {
     if (!surface)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const Handle(Geom_Surface) s = BRep_Tool::Surface(Presented().face);
-        if (s.IsNull())
-            return E_FAIL;
-        *surface = new SurfaceObject(BasisSurface(Handle(Geom_Surface)::DownCast(s->Copy())));
-        return S_OK;
-    });
+    return Log("IGetSurface", Live([&]() -> HRESULT {
+                   const Handle(Geom_Surface) s = BRep_Tool::Surface(Presented().face);
+                   if (s.IsNull())
+                       return E_FAIL;
+                   *surface = new SurfaceObject(BasisSurface(Handle(Geom_Surface)::DownCast(s->Copy())));
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::IGetBox(double* box) {
     if (!box)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        double b[6];
-        if (!ExactBox(Presented().face, b))
-            return E_FAIL;
-        std::copy(b, b + 6, box);
-        return S_OK;
-    });
+    return Log("IGetBox", Live([&]() -> HRESULT {
+                   double b[6];
+                   if (!ExactBox(Presented().face, b))
+                       return E_FAIL;
+                   std::copy(b, b + 6, box);
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::IGetUVBounds(double* bounds) {
     if (!bounds)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        double u0, u1, v0, v1;
-        BRepTools::UVBounds(Presented().face, u0, u1, v0, v1);
-        const double b[4] = {u0, u1, v0, v1};
-        std::copy(b, b + 4, bounds);
-        return S_OK;
-    });
+    return Log("IGetUVBounds", Live([&]() -> HRESULT {
+                   double u0, u1, v0, v1;
+                   BRepTools::UVBounds(Presented().face, u0, u1, v0, v1);
+                   const double b[4] = {u0, u1, v0, v1};
+                   std::copy(b, b + 4, bounds);
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::IGetClosestPointOn(double x, double y, double z, double* point) {
     if (!point)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const TopoDS_Vertex target = BRepBuilderAPI_MakeVertex(gp_Pnt(x, y, z));
-        BRepExtrema_DistShapeShape distance(target, Presented().face);
-        if (!distance.IsDone() || distance.NbSolution() == 0)
-            return E_FAIL;
-        const gp_Pnt p = distance.PointOnShape2(1);
-        double u = 0, v = 0;
-        if (distance.SupportTypeShape2(1) == BRepExtrema_IsInFace)
-            distance.ParOnFaceS2(1, u, v);
-        const double values[5] = {p.X(), p.Y(), p.Z(), u, v};
-        std::copy(values, values + 5, point);
-        return S_OK;
-    });
+    return Log("IGetClosestPointOn", Live([&]() -> HRESULT {
+                   const TopoDS_Vertex target = BRepBuilderAPI_MakeVertex(gp_Pnt(x, y, z));
+                   BRepExtrema_DistShapeShape distance(target, Presented().face);
+                   if (!distance.IsDone() || distance.NbSolution() == 0)
+                       return E_FAIL;
+                   const gp_Pnt p = distance.PointOnShape2(1);
+                   double u = 0, v = 0;
+                   if (distance.SupportTypeShape2(1) == BRepExtrema_IsInFace)
+                       distance.ParOnFaceS2(1, u, v);
+                   const double values[5] = {p.X(), p.Y(), p.Z(), u, v};
+                   std::copy(values, values + 5, point);
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::GetArea(double* area) {
     if (!area)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        GProp_GProps props;
-        BRepGProp::SurfaceProperties(Presented().face, props);
-        *area = props.Mass();
-        return S_OK;
-    });
+    return Log("GetArea", Live([&]() -> HRESULT {
+                   GProp_GProps props;
+                   BRepGProp::SurfaceProperties(Presented().face, props);
+                   *area = props.Mass();
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::IGetNextFace(IFace2** next) {
@@ -150,94 +150,95 @@ HRESULT FaceObject::IGetBody(IBody2** body) {
 HRESULT FaceObject::IGetFirstLoop(ILoop2** loop) {
     if (!loop)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const std::vector<int>& loops = Presented().loops;
-        return Answer(loops.empty() ? nullptr : Body()->Loop(loops.front()), loop);
-    });
+    return Log("IGetFirstLoop", Live([&]() -> HRESULT {
+                   const std::vector<int>& loops = Presented().loops;
+                   return Answer(loops.empty() ? nullptr : Body()->Loop(loops.front()), loop);
+               }));
 }
 
 HRESULT FaceObject::GetLoopCount(LONG* count) {
     if (!count)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *count = static_cast<LONG>(Presented().loops.size());
-        return S_OK;
-    });
+    return Log("GetLoopCount", Live([&]() -> HRESULT {
+                   *count = static_cast<LONG>(Presented().loops.size());
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::EnumLoops(IEnumLoops** loops) {
     if (!loops)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        std::vector<ILoop2*> items;
-        for (int l : Presented().loops)
-            items.push_back(Body()->Loop(l));
-        *loops = new EnumObject<IEnumLoops, ILoop2>(std::move(items));
-        return S_OK;
-    });
+    return Log("EnumLoops", Live([&]() -> HRESULT {
+                   std::vector<ILoop2*> items;
+                   for (int l : Presented().loops)
+                       items.push_back(Body()->Loop(l));
+                   *loops = new EnumObject<IEnumLoops, ILoop2>(std::move(items));
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::GetEdgeCount(LONG* count) {
     if (!count)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *count = static_cast<LONG>(Topology().FaceEdges(Index()).size());
-        return S_OK;
-    });
+    return Log("GetEdgeCount", Live([&]() -> HRESULT {
+                   *count = static_cast<LONG>(Topology().FaceEdges(Index()).size());
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::GetEdges(VARIANT* edges) {
     if (!edges)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        std::vector<IDispatch*> items;
-        for (int e : Topology().FaceEdges(Index()))
-            items.push_back(Body()->Edge(e));
-        ObjectsToVariant(items, edges);
-        for (IDispatch* item : items)
-            item->Release();
-        return S_OK;
-    });
+    return Log("GetEdges", Live([&]() -> HRESULT {
+                   std::vector<IDispatch*> items;
+                   for (int e : Topology().FaceEdges(Index()))
+                       items.push_back(Body()->Edge(e));
+                   ObjectsToVariant(items, edges);
+                   for (IDispatch* item : items)
+                       item->Release();
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::ICreateSheetBody(IBody2** sheet) {
     if (!sheet)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        BRepBuilderAPI_Copy copier(Presented().face, Standard_True, Standard_False);
-        BodyObject* body = BodyObject::Create(copier.Shape(), Body()->OwnerDocument(),
-                                              Body()->OwnerDocumentTitle(), L"", false);
-        body->SetFaceId(0, Body()->FaceId(Index()));
-        if (const AttributeValues* values = Body()->EntityAttributes({kEntityFace, Index()}, false))
-            *body->EntityAttributes({kEntityFace, 0}, true) = *values;
-        *sheet = body;
-        return S_OK;
-    });
+    return Log(
+        "ICreateSheetBody", Live([&]() -> HRESULT {
+            BRepBuilderAPI_Copy copier(Presented().face, Standard_True, Standard_False);
+            BodyObject* body = BodyObject::Create(copier.Shape(), Body()->OwnerDocument(),
+                                                  Body()->OwnerDocumentTitle(), L"", false);
+            body->SetFaceId(0, Body()->FaceId(Index()));
+            if (const AttributeValues* values = Body()->EntityAttributes({kEntityFace, Index()}, false))
+                *body->EntityAttributes({kEntityFace, 0}, true) = *values;
+            *sheet = body;
+            return S_OK;
+        }));
 }
 
 HRESULT FaceObject::GetFaceId(LONG* id) {
     if (!id)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *id = Body()->FaceId(Index());
-        return S_OK;
-    });
+    return Log("GetFaceId", Live([&]() -> HRESULT {
+                   *id = Body()->FaceId(Index());
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::SetFaceId(LONG id) {
-    return Live([&]() -> HRESULT {
-        Body()->SetFaceId(Index(), id);
-        return S_OK;
-    });
+    return Log("SetFaceId", Live([&]() -> HRESULT {
+                   Body()->SetFaceId(Index(), id);
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::IsSame(IFace* other, VARIANT_BOOL* same) {
     if (!same)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *same = other == static_cast<IFace*>(this) ? 1 : 0;
-        return S_OK;
-    });
+    return Log("IsSame", Live([&]() -> HRESULT {
+                   *same = other == static_cast<IFace*>(this) ? 1 : 0;
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::IsCoincident(IFace* other, VARIANT_BOOL* coincident) {
@@ -246,27 +247,28 @@ HRESULT FaceObject::IsCoincident(IFace* other, VARIANT_BOOL* coincident) {
     auto* face = dynamic_cast<FaceObject*>(other);
     if (!face || !face->IsAttached())
         return E_INVALIDARG;
-    return Live([&]() -> HRESULT {
-        constexpr double kOnSurface = 1e-7;
-        const TopoDS_Face& mine = Presented().face;
-        const TopoDS_Face& theirs = face->Presented().face;
-        BRepExtrema_DistShapeShape distance(mine, theirs);
-        bool same = distance.IsDone() && distance.Value() <= kOnSurface;
-        // Sample the other face's parameter box: every point must lie on this face's surface.
-        const Handle(Geom_Surface) surface = BRep_Tool::Surface(mine);
-        const Handle(Geom_Surface) otherSurface = BRep_Tool::Surface(theirs);
-        double u0, u1, v0, v1;
-        BRepTools::UVBounds(theirs, u0, u1, v0, v1);
-        for (int i = 0; i <= 4 && same; ++i) {
-            for (int j = 0; j <= 4 && same; ++j) {
-                const gp_Pnt p = otherSurface->Value(u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4);
-                GeomAPI_ProjectPointOnSurf projection(p, surface);
-                same = projection.NbPoints() > 0 && projection.LowerDistance() <= kOnSurface;
-            }
-        }
-        *coincident = same ? 1 : 0;
-        return S_OK;
-    });
+    return Log("IsCoincident", Live([&]() -> HRESULT {
+                   constexpr double kOnSurface = 1e-7;
+                   const TopoDS_Face& mine = Presented().face;
+                   const TopoDS_Face& theirs = face->Presented().face;
+                   BRepExtrema_DistShapeShape distance(mine, theirs);
+                   bool same = distance.IsDone() && distance.Value() <= kOnSurface;
+                   // Sample the other face's parameter box: every point must lie on this face's surface.
+                   const Handle(Geom_Surface) surface = BRep_Tool::Surface(mine);
+                   const Handle(Geom_Surface) otherSurface = BRep_Tool::Surface(theirs);
+                   double u0, u1, v0, v1;
+                   BRepTools::UVBounds(theirs, u0, u1, v0, v1);
+                   for (int i = 0; i <= 4 && same; ++i) {
+                       for (int j = 0; j <= 4 && same; ++j) {
+                           const gp_Pnt p =
+                               otherSurface->Value(u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4);
+                           GeomAPI_ProjectPointOnSurf projection(p, surface);
+                           same = projection.NbPoints() > 0 && projection.LowerDistance() <= kOnSurface;
+                       }
+                   }
+                   *coincident = same ? 1 : 0;
+                   return S_OK;
+               }));
 }
 
 bool FaceObject::Split(ICurve* curve) {
@@ -324,35 +326,35 @@ bool FaceObject::Split(ICurve* curve) {
 HRESULT FaceObject::SplitAlongCurveCount(ICurve* curve, LONG* newEdges, LONG* newFaces) {
     if (!newEdges || !newFaces)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        if (!Split(curve)) {
-            *newEdges = 0;
-            *newFaces = 0;
-            return S_OK;
-        }
-        *newEdges = static_cast<LONG>(splitEdges_.size());
-        *newFaces = static_cast<LONG>(splitFaces_.size());
-        return S_OK;
-    });
+    return Log("SplitAlongCurveCount", Live([&]() -> HRESULT {
+                   if (!Split(curve)) {
+                       *newEdges = 0;
+                       *newFaces = 0;
+                       return S_OK;
+                   }
+                   *newEdges = static_cast<LONG>(splitEdges_.size());
+                   *newFaces = static_cast<LONG>(splitFaces_.size());
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::SplitAlongCurve(ICurve* curve, LONG edgeCount, IEdge** edges, LONG faceCount,
                                     IFace2** faces) {
     if ((edgeCount > 0 && !edges) || (faceCount > 0 && !faces))
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const bool fresh = curve == splitCurve_ && splitGeneration_ == Body()->Generation();
-        if (!fresh && !Split(curve))
-            return E_FAIL;
-        if (edgeCount > static_cast<LONG>(splitEdges_.size()) ||
-            faceCount > static_cast<LONG>(splitFaces_.size()))
-            return E_INVALIDARG;
-        for (LONG i = 0; i < edgeCount; ++i)
-            edges[i] = Body()->Edge(splitEdges_[i]);
-        for (LONG i = 0; i < faceCount; ++i)
-            faces[i] = Body()->Face(splitFaces_[i]);
-        return S_OK;
-    });
+    return Log("SplitAlongCurve", Live([&]() -> HRESULT {
+                   const bool fresh = curve == splitCurve_ && splitGeneration_ == Body()->Generation();
+                   if (!fresh && !Split(curve))
+                       return E_FAIL;
+                   if (edgeCount > static_cast<LONG>(splitEdges_.size()) ||
+                       faceCount > static_cast<LONG>(splitFaces_.size()))
+                       return E_INVALIDARG;
+                   for (LONG i = 0; i < edgeCount; ++i)
+                       edges[i] = Body()->Edge(splitEdges_[i]);
+                   for (LONG i = 0; i < faceCount; ++i)
+                       faces[i] = Body()->Face(splitFaces_[i]);
+                   return S_OK;
+               }));
 }
 
 bool FaceObject::DisplayTriangles(std::vector<float>* corners) {
@@ -375,25 +377,25 @@ bool FaceObject::DisplayTriangles(std::vector<float>* corners) {
 HRESULT FaceObject::GetTessTriangleCount(LONG, LONG* count) {
     if (!count)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        std::vector<float> corners;
-        if (!DisplayTriangles(&corners))
-            return E_FAIL;
-        *count = static_cast<LONG>(corners.size() / 9);
-        return S_OK;
-    });
+    return Log("GetTessTriangleCount", Live([&]() -> HRESULT {
+                   std::vector<float> corners;
+                   if (!DisplayTriangles(&corners))
+                       return E_FAIL;
+                   *count = static_cast<LONG>(corners.size() / 9);
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::IGetTessTriangles(LONG, float* corners) {
     if (!corners)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        std::vector<float> values;
-        if (!DisplayTriangles(&values))
-            return E_FAIL;
-        std::copy(values.begin(), values.end(), corners);
-        return S_OK;
-    });
+    return Log("IGetTessTriangles", Live([&]() -> HRESULT {
+                   std::vector<float> values;
+                   if (!DisplayTriangles(&values))
+                       return E_FAIL;
+                   std::copy(values.begin(), values.end(), corners);
+                   return S_OK;
+               }));
 }
 
 // ---- loop ----
@@ -401,10 +403,10 @@ HRESULT FaceObject::IGetTessTriangles(LONG, float* corners) {
 HRESULT LoopObject::GetEdgeCount(LONG* count) {
     if (!count)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *count = static_cast<LONG>(Presented().coedges.size());
-        return S_OK;
-    });
+    return Log("GetEdgeCount", Live([&]() -> HRESULT {
+                   *count = static_cast<LONG>(Presented().coedges.size());
+                   return S_OK;
+               }));
 }
 
 HRESULT LoopObject::IGetFace(IFace2** face) {
@@ -416,42 +418,42 @@ HRESULT LoopObject::IGetFace(IFace2** face) {
 HRESULT LoopObject::IGetFirstCoEdge(ICoEdge** coedge) {
     if (!coedge)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const std::vector<int>& coedges = Presented().coedges;
-        return Answer(coedges.empty() ? nullptr : Body()->CoEdge(coedges.front()), coedge);
-    });
+    return Log("IGetFirstCoEdge", Live([&]() -> HRESULT {
+                   const std::vector<int>& coedges = Presented().coedges;
+                   return Answer(coedges.empty() ? nullptr : Body()->CoEdge(coedges.front()), coedge);
+               }));
 }
 
 HRESULT LoopObject::IGetNext(ILoop** next) {
     if (!next)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const std::vector<int>& loops = Topology().Faces()[Presented().face].loops;
-        auto it = std::find(loops.begin(), loops.end(), Index());
-        const bool last = it == loops.end() || std::next(it) == loops.end();
-        return Answer(last ? nullptr : Body()->Loop(*std::next(it)), next);
-    });
+    return Log("IGetNext", Live([&]() -> HRESULT {
+                   const std::vector<int>& loops = Topology().Faces()[Presented().face].loops;
+                   auto it = std::find(loops.begin(), loops.end(), Index());
+                   const bool last = it == loops.end() || std::next(it) == loops.end();
+                   return Answer(last ? nullptr : Body()->Loop(*std::next(it)), next);
+               }));
 }
 
 HRESULT LoopObject::IsOuter(VARIANT_BOOL* outer) {
     if (!outer)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *outer = Presented().outer ? 1 : 0;
-        return S_OK;
-    });
+    return Log("IsOuter", Live([&]() -> HRESULT {
+                   *outer = Presented().outer ? 1 : 0;
+                   return S_OK;
+               }));
 }
 
 HRESULT LoopObject::EnumEdges(IEnumEdges** edges) {
     if (!edges)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        std::vector<IEdge*> items;
-        for (int c : Presented().coedges)
-            items.push_back(Body()->Edge(Topology().CoEdges()[c].edge));
-        *edges = new EnumObject<IEnumEdges, IEdge>(std::move(items));
-        return S_OK;
-    });
+    return Log("EnumEdges", Live([&]() -> HRESULT {
+                   std::vector<IEdge*> items;
+                   for (int c : Presented().coedges)
+                       items.push_back(Body()->Edge(Topology().CoEdges()[c].edge));
+                   *edges = new EnumObject<IEnumEdges, IEdge>(std::move(items));
+                   return S_OK;
+               }));
 }
 
 TopoDS_Face LoopObject::PlanarRegion() const {
@@ -470,44 +472,44 @@ HRESULT LoopObject::IExtrudePlanarLoop(const double* direction, double distance,
                                        IFace2** startFace, IFace2** endFace) {
     if (!direction || !body || !startFace || !endFace)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        gp_Vec sweep(direction[0], direction[1], direction[2]);
-        const TopoDS_Face region = PlanarRegion();
-        if (sweep.Magnitude() < 1e-12 || region.IsNull())
-            return E_INVALIDARG;
-        if (distance != 0)
-            sweep = sweep.Normalized() * distance;
-        BRepPrimAPI_MakePrism prism(region, sweep, Standard_True);
-        if (!prism.IsDone())
-            return E_FAIL;
-        BodyObject* result = BodyObject::Create(prism.Shape(), Body()->OwnerDocument(),
-                                                Body()->OwnerDocumentTitle(), L"", false);
-        *startFace = result->Face(result->Topology().FaceIndex(prism.FirstShape()));
-        *endFace = result->Face(result->Topology().FaceIndex(prism.LastShape()));
-        *body = result;
-        return S_OK;
-    });
+    return Log("IExtrudePlanarLoop", Live([&]() -> HRESULT {
+                   gp_Vec sweep(direction[0], direction[1], direction[2]);
+                   const TopoDS_Face region = PlanarRegion();
+                   if (sweep.Magnitude() < 1e-12 || region.IsNull())
+                       return E_INVALIDARG;
+                   if (distance != 0)
+                       sweep = sweep.Normalized() * distance;
+                   BRepPrimAPI_MakePrism prism(region, sweep, Standard_True);
+                   if (!prism.IsDone())
+                       return E_FAIL;
+                   BodyObject* result = BodyObject::Create(prism.Shape(), Body()->OwnerDocument(),
+                                                           Body()->OwnerDocumentTitle(), L"", false);
+                   *startFace = result->Face(result->Topology().FaceIndex(prism.FirstShape()));
+                   *endFace = result->Face(result->Topology().FaceIndex(prism.LastShape()));
+                   *body = result;
+                   return S_OK;
+               }));
 }
 
 HRESULT LoopObject::IRevolvePlanarLoop(const double* point, const double* direction, double angle,
                                        IBody2** body) {
     if (!point || !direction || !body)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const gp_Vec axis(direction[0], direction[1], direction[2]);
-        const TopoDS_Face region = PlanarRegion();
-        if (axis.Magnitude() < 1e-12 || region.IsNull() || !(angle > 0))
-            return E_INVALIDARG;
-        const gp_Ax1 line(gp_Pnt(point[0], point[1], point[2]), gp_Dir(axis));
-        BRepPrimAPI_MakeRevol revol = angle >= 2 * M_PI
-                                          ? BRepPrimAPI_MakeRevol(region, line, Standard_True)
-                                          : BRepPrimAPI_MakeRevol(region, line, angle, Standard_True);
-        if (!revol.IsDone())
-            return E_FAIL;
-        *body = BodyObject::Create(revol.Shape(), Body()->OwnerDocument(), Body()->OwnerDocumentTitle(), L"",
-                                   false);
-        return S_OK;
-    });
+    return Log("IRevolvePlanarLoop", Live([&]() -> HRESULT {
+                   const gp_Vec axis(direction[0], direction[1], direction[2]);
+                   const TopoDS_Face region = PlanarRegion();
+                   if (axis.Magnitude() < 1e-12 || region.IsNull() || !(angle > 0))
+                       return E_INVALIDARG;
+                   const gp_Ax1 line(gp_Pnt(point[0], point[1], point[2]), gp_Dir(axis));
+                   BRepPrimAPI_MakeRevol revol =
+                       angle >= 2 * M_PI ? BRepPrimAPI_MakeRevol(region, line, Standard_True)
+                                         : BRepPrimAPI_MakeRevol(region, line, angle, Standard_True);
+                   if (!revol.IsDone())
+                       return E_FAIL;
+                   *body = BodyObject::Create(revol.Shape(), Body()->OwnerDocument(),
+                                              Body()->OwnerDocumentTitle(), L"", false);
+                   return S_OK;
+               }));
 }
 
 // ---- coedge ----
@@ -515,39 +517,40 @@ HRESULT LoopObject::IRevolvePlanarLoop(const double* point, const double* direct
 HRESULT CoEdgeObject::IGetCurveParams(double* params) {
     if (!params)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const PresentedCoEdge& c = Presented();
-        double first, last;
-        const Handle(Geom_Curve) curve = EdgeCurve(Topology().Edges()[c.edge].edge, &first, &last);
-        if (curve.IsNull())
-            return E_FAIL;
-        const double t0 = c.sense ? first : last, t1 = c.sense ? last : first;
-        const gp_Pnt a = curve->Value(t0), b = curve->Value(t1);
-        const double values[10] = {a.X(), a.Y(), a.Z(), b.X(), b.Y(), b.Z(), t0, t1, 0, 0};
-        std::copy(values, values + 10, params);
-        return S_OK;
-    });
+    return Log("IGetCurveParams", Live([&]() -> HRESULT {
+                   const PresentedCoEdge& c = Presented();
+                   double first, last;
+                   const Handle(Geom_Curve) curve = EdgeCurve(Topology().Edges()[c.edge].edge, &first, &last);
+                   if (curve.IsNull())
+                       return E_FAIL;
+                   const double t0 = c.sense ? first : last, t1 = c.sense ? last : first;
+                   const gp_Pnt a = curve->Value(t0), b = curve->Value(t1);
+                   const double values[10] = {a.X(), a.Y(), a.Z(), b.X(), b.Y(), b.Z(), t0, t1, 0, 0};
+                   std::copy(values, values + 10, params);
+                   return S_OK;
+               }));
 }
 
 HRESULT CoEdgeObject::IEvaluate(double t, double* values) {
     if (!values)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        double first, last;
-        const Handle(Geom_Curve) curve = EdgeCurve(Topology().Edges()[Presented().edge].edge, &first, &last);
-        if (curve.IsNull() || !PointAndTangent(curve, t, Presented().sense ? 1.0 : -1.0, values))
-            return E_FAIL;
-        return S_OK;
-    });
+    return Log("IEvaluate", Live([&]() -> HRESULT {
+                   double first, last;
+                   const Handle(Geom_Curve) curve =
+                       EdgeCurve(Topology().Edges()[Presented().edge].edge, &first, &last);
+                   if (curve.IsNull() || !PointAndTangent(curve, t, Presented().sense ? 1.0 : -1.0, values))
+                       return E_FAIL;
+                   return S_OK;
+               }));
 }
 
 HRESULT CoEdgeObject::GetSense(VARIANT_BOOL* sense) {
     if (!sense)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *sense = Presented().sense ? 1 : 0;
-        return S_OK;
-    });
+    return Log("GetSense", Live([&]() -> HRESULT {
+                   *sense = Presented().sense ? 1 : 0;
+                   return S_OK;
+               }));
 }
 
 HRESULT CoEdgeObject::IGetNext(ICoEdge** next) {
@@ -585,123 +588,123 @@ HRESULT CoEdgeObject::IGetEdge(IEdge** edge) {
 HRESULT EdgeObject::IGetCurve(ICurve** curve) {
     if (!curve)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        double first, last;
-        const Handle(Geom_Curve) c = EdgeCurve(Presented().edge, &first, &last);
-        if (c.IsNull())
-            return E_FAIL;
-        *curve = new CurveObject(BasisCurve(Handle(Geom_Curve)::DownCast(c->Copy())));
-        return S_OK;
-    });
+    return Log("IGetCurve", Live([&]() -> HRESULT {
+                   double first, last;
+                   const Handle(Geom_Curve) c = EdgeCurve(Presented().edge, &first, &last);
+                   if (c.IsNull())
+                       return E_FAIL;
+                   *curve = new CurveObject(BasisCurve(Handle(Geom_Curve)::DownCast(c->Copy())));
+                   return S_OK;
+               }));
 }
 
 HRESULT EdgeObject::IGetCurveParams(double* params) {
     if (!params)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        double first, last;
-        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
-        if (curve.IsNull())
-            return E_FAIL;
-        const gp_Pnt a = curve->Value(first), b = curve->Value(last);
-        // Vertex handles: the shown vertex's index + 1, 0 where the edge shows none.
-        const double values[12] = {a.X(),
-                                   a.Y(),
-                                   a.Z(),
-                                   b.X(),
-                                   b.Y(),
-                                   b.Z(),
-                                   first,
-                                   last,
-                                   PackInts(0, IdentifyCurve(curve)),
-                                   static_cast<double>(Presented().startVertex + 1),
-                                   PackInts(0, 1),
-                                   static_cast<double>(Presented().endVertex + 1)};
-        std::copy(values, values + 12, params);
-        return S_OK;
-    });
+    return Log("IGetCurveParams", Live([&]() -> HRESULT {
+                   double first, last;
+                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   if (curve.IsNull())
+                       return E_FAIL;
+                   const gp_Pnt a = curve->Value(first), b = curve->Value(last);
+                   // Vertex handles: the shown vertex's index + 1, 0 where the edge shows none.
+                   const double values[12] = {a.X(),
+                                              a.Y(),
+                                              a.Z(),
+                                              b.X(),
+                                              b.Y(),
+                                              b.Z(),
+                                              first,
+                                              last,
+                                              PackInts(0, IdentifyCurve(curve)),
+                                              static_cast<double>(Presented().startVertex + 1),
+                                              PackInts(0, 1),
+                                              static_cast<double>(Presented().endVertex + 1)};
+                   std::copy(values, values + 12, params);
+                   return S_OK;
+               }));
 }
 
 HRESULT EdgeObject::IEvaluate(double t, double* values) {
     if (!values)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        double first, last;
-        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
-        return !curve.IsNull() && PointAndTangent(curve, t, 1.0, values) ? S_OK : E_FAIL;
-    });
+    return Log("IEvaluate", Live([&]() -> HRESULT {
+                   double first, last;
+                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   return !curve.IsNull() && PointAndTangent(curve, t, 1.0, values) ? S_OK : E_FAIL;
+               }));
 }
 
 HRESULT EdgeObject::IGetClosesePointOn(double x, double y, double z, double* pointAndParam) {
     if (!pointAndParam)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        double first, last, values[4];
-        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
-        const double p[3] = {x, y, z};
-        if (curve.IsNull() || !ClosestPointOnCurve(curve, first, last, p, values, &values[3]))
-            return E_FAIL;
-        std::copy(values, values + 4, pointAndParam);
-        return S_OK;
-    });
+    return Log("IGetClosesePointOn", Live([&]() -> HRESULT {
+                   double first, last, values[4];
+                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   const double p[3] = {x, y, z};
+                   if (curve.IsNull() || !ClosestPointOnCurve(curve, first, last, p, values, &values[3]))
+                       return E_FAIL;
+                   std::copy(values, values + 4, pointAndParam);
+                   return S_OK;
+               }));
 }
 
 HRESULT EdgeObject::IsPointOnEdge(double x, double y, double z, double* paramAndDistance) {
     if (!paramAndDistance)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        double first, last, point[3], t;
-        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
-        const double p[3] = {x, y, z};
-        if (curve.IsNull() || !ClosestPointOnCurve(curve, first, last, p, point, &t))
-            return E_FAIL;
-        const double distance = gp_Pnt(x, y, z).Distance(gp_Pnt(point[0], point[1], point[2]));
-        if (distance > 1e-6)
-            return S_FALSE;
-        paramAndDistance[0] = t;
-        paramAndDistance[1] = distance;
-        return S_OK;
-    });
+    return Log("IsPointOnEdge", Live([&]() -> HRESULT {
+                   double first, last, point[3], t;
+                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   const double p[3] = {x, y, z};
+                   if (curve.IsNull() || !ClosestPointOnCurve(curve, first, last, p, point, &t))
+                       return E_FAIL;
+                   const double distance = gp_Pnt(x, y, z).Distance(gp_Pnt(point[0], point[1], point[2]));
+                   if (distance > 1e-6)
+                       return S_FALSE;
+                   paramAndDistance[0] = t;
+                   paramAndDistance[1] = distance;
+                   return S_OK;
+               }));
 }
 
 HRESULT EdgeObject::IEdgeInFaceSense(IFace* face, VARIANT_BOOL* sense) {
     if (!sense)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        auto* object = dynamic_cast<FaceObject*>(face);
-        if (!object || object->Body() != Body() || !object->IsAttached())
-            return E_INVALIDARG;
-        for (int c : Presented().coedges) {
-            if (Topology().CoEdges()[c].face == object->Index()) {
-                *sense = Topology().CoEdges()[c].sense ? 1 : 0;
-                return S_OK;
-            }
-        }
-        return E_INVALIDARG;
-    });
+    return Log("IEdgeInFaceSense", Live([&]() -> HRESULT {
+                   auto* object = dynamic_cast<FaceObject*>(face);
+                   if (!object || object->Body() != Body() || !object->IsAttached())
+                       return E_INVALIDARG;
+                   for (int c : Presented().coedges) {
+                       if (Topology().CoEdges()[c].face == object->Index()) {
+                           *sense = Topology().CoEdges()[c].sense ? 1 : 0;
+                           return S_OK;
+                       }
+                   }
+                   return E_INVALIDARG;
+               }));
 }
 
 HRESULT EdgeObject::EnumCoEdges(IEnumCoEdges** coedges) {
     if (!coedges)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        std::vector<ICoEdge*> items;
-        for (int c : Presented().coedges)
-            items.push_back(Body()->CoEdge(c));
-        *coedges = new EnumObject<IEnumCoEdges, ICoEdge>(std::move(items));
-        return S_OK;
-    });
+    return Log("EnumCoEdges", Live([&]() -> HRESULT {
+                   std::vector<ICoEdge*> items;
+                   for (int c : Presented().coedges)
+                       items.push_back(Body()->CoEdge(c));
+                   *coedges = new EnumObject<IEnumCoEdges, ICoEdge>(std::move(items));
+                   return S_OK;
+               }));
 }
 
 HRESULT EdgeObject::IGetTwoAdjacentFaces2(IFace2** first, IFace2** second) {
     if (!first || !second)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const std::vector<int> faces = Topology().EdgeFaces(Index());
-        *first = faces.size() > 0 ? Body()->Face(faces[0]) : nullptr;
-        *second = faces.size() > 1 ? Body()->Face(faces[1]) : nullptr;
-        return S_OK;
-    });
+    return Log("IGetTwoAdjacentFaces2", Live([&]() -> HRESULT {
+                   const std::vector<int> faces = Topology().EdgeFaces(Index());
+                   *first = faces.size() > 0 ? Body()->Face(faces[0]) : nullptr;
+                   *second = faces.size() > 1 ? Body()->Face(faces[1]) : nullptr;
+                   return S_OK;
+               }));
 }
 
 HRESULT EdgeObject::IGetStartVertex(IVertex** vertex) {
@@ -719,11 +722,11 @@ HRESULT EdgeObject::IGetEndVertex(IVertex** vertex) {
 HRESULT EdgeObject::GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) {
     if (!tolerance || !tolerant)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *tolerance = BRep_Tool::Tolerance(Presented().edge);
-        *tolerant = *tolerance > 1e-7 ? 1 : 0;
-        return S_OK;
-    });
+    return Log("GetTolerance", Live([&]() -> HRESULT {
+                   *tolerance = BRep_Tool::Tolerance(Presented().edge);
+                   *tolerant = *tolerance > 1e-7 ? 1 : 0;
+                   return S_OK;
+               }));
 }
 
 HRESULT EdgeObject::IEvaluate2(double t, LONG derivatives, double* values) {
@@ -731,15 +734,15 @@ HRESULT EdgeObject::IEvaluate2(double t, LONG derivatives, double* values) {
         return E_POINTER;
     if (derivatives < 0 || derivatives > 3)
         return E_INVALIDARG;
-    return Live([&]() -> HRESULT {
-        double first, last;
-        const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
-        std::vector<double> result;
-        if (curve.IsNull() || !EvaluateCurve(curve, t, derivatives, &result))
-            return E_FAIL;
-        std::copy(result.begin(), result.end(), values);
-        return S_OK;
-    });
+    return Log("IEvaluate2", Live([&]() -> HRESULT {
+                   double first, last;
+                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   std::vector<double> result;
+                   if (curve.IsNull() || !EvaluateCurve(curve, t, derivatives, &result))
+                       return E_FAIL;
+                   std::copy(result.begin(), result.end(), values);
+                   return S_OK;
+               }));
 }
 
 HRESULT EdgeObject::QueryFlag(VARIANT_BOOL* flag) {
@@ -752,12 +755,12 @@ HRESULT EdgeObject::QueryFlag(VARIANT_BOOL* flag) {
 HRESULT EdgeObject::CreateWireBody(IBody2** body) {
     if (!body)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        BRepBuilderAPI_Copy copier(Presented().edge, Standard_True, Standard_False);
-        *body = BodyObject::Create(copier.Shape(), Body()->OwnerDocument(), Body()->OwnerDocumentTitle(), L"",
-                                   false);
-        return S_OK;
-    });
+    return Log("CreateWireBody", Live([&]() -> HRESULT {
+                   BRepBuilderAPI_Copy copier(Presented().edge, Standard_True, Standard_False);
+                   *body = BodyObject::Create(copier.Shape(), Body()->OwnerDocument(),
+                                              Body()->OwnerDocumentTitle(), L"", false);
+                   return S_OK;
+               }));
 }
 
 // ---- vertex ----
@@ -765,13 +768,13 @@ HRESULT EdgeObject::CreateWireBody(IBody2** body) {
 HRESULT VertexObject::IGetPoint(double* point) {
     if (!point)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const gp_Pnt p = BRep_Tool::Pnt(Topology().Vertices()[Index()]);
-        point[0] = p.X();
-        point[1] = p.Y();
-        point[2] = p.Z();
-        return S_OK;
-    });
+    return Log("IGetPoint", Live([&]() -> HRESULT {
+                   const gp_Pnt p = BRep_Tool::Pnt(Topology().Vertices()[Index()]);
+                   point[0] = p.X();
+                   point[1] = p.Y();
+                   point[2] = p.Z();
+                   return S_OK;
+               }));
 }
 
 HRESULT VertexObject::GetLocalPoint(double* point) {
@@ -781,32 +784,32 @@ HRESULT VertexObject::GetLocalPoint(double* point) {
 HRESULT VertexObject::GetTransform(double* transform) {
     if (!transform)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        const double identity[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        std::copy(identity, identity + 16, transform);
-        return S_OK;
-    });
+    return Log("GetTransform", Live([&]() -> HRESULT {
+                   const double identity[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+                   std::copy(identity, identity + 16, transform);
+                   return S_OK;
+               }));
 }
 
 HRESULT VertexObject::EnumEdges(IEnumEdges** edges) {
     if (!edges)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        std::vector<IEdge*> items;
-        for (int e : Topology().VertexEdges(Index()))
-            items.push_back(Body()->Edge(e));
-        *edges = new EnumObject<IEnumEdges, IEdge>(std::move(items));
-        return S_OK;
-    });
+    return Log("EnumEdges", Live([&]() -> HRESULT {
+                   std::vector<IEdge*> items;
+                   for (int e : Topology().VertexEdges(Index()))
+                       items.push_back(Body()->Edge(e));
+                   *edges = new EnumObject<IEnumEdges, IEdge>(std::move(items));
+                   return S_OK;
+               }));
 }
 
 HRESULT VertexObject::GetFaceCount(LONG* count) {
     if (!count)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *count = static_cast<LONG>(FaceIndices().size());
-        return S_OK;
-    });
+    return Log("GetFaceCount", Live([&]() -> HRESULT {
+                   *count = static_cast<LONG>(FaceIndices().size());
+                   return S_OK;
+               }));
 }
 
 std::vector<int> VertexObject::FaceIndices() const {
@@ -824,39 +827,39 @@ std::vector<int> VertexObject::FaceIndices() const {
 HRESULT VertexObject::GetEdges(VARIANT* edges) {
     if (!edges)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        std::vector<IDispatch*> items;
-        for (int e : Topology().VertexEdges(Index()))
-            items.push_back(Body()->Edge(e));
-        ObjectsToVariant(items, edges);
-        for (IDispatch* item : items)
-            item->Release();
-        return S_OK;
-    });
+    return Log("GetEdges", Live([&]() -> HRESULT {
+                   std::vector<IDispatch*> items;
+                   for (int e : Topology().VertexEdges(Index()))
+                       items.push_back(Body()->Edge(e));
+                   ObjectsToVariant(items, edges);
+                   for (IDispatch* item : items)
+                       item->Release();
+                   return S_OK;
+               }));
 }
 
 HRESULT VertexObject::GetFaces(VARIANT* faces) {
     if (!faces)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        std::vector<IDispatch*> items;
-        for (int f : FaceIndices())
-            items.push_back(Body()->Face(f));
-        ObjectsToVariant(items, faces);
-        for (IDispatch* item : items)
-            item->Release();
-        return S_OK;
-    });
+    return Log("GetFaces", Live([&]() -> HRESULT {
+                   std::vector<IDispatch*> items;
+                   for (int f : FaceIndices())
+                       items.push_back(Body()->Face(f));
+                   ObjectsToVariant(items, faces);
+                   for (IDispatch* item : items)
+                       item->Release();
+                   return S_OK;
+               }));
 }
 
 HRESULT VertexObject::GetTolerance(double* tolerance, VARIANT_BOOL* tolerant) {
     if (!tolerance || !tolerant)
         return E_POINTER;
-    return Live([&]() -> HRESULT {
-        *tolerance = BRep_Tool::Tolerance(Topology().Vertices()[Index()]);
-        *tolerant = *tolerance > 1e-7 ? -1 : 0;
-        return S_OK;
-    });
+    return Log("GetTolerance", Live([&]() -> HRESULT {
+                   *tolerance = BRep_Tool::Tolerance(Topology().Vertices()[Index()]);
+                   *tolerant = *tolerance > 1e-7 ? -1 : 0;
+                   return S_OK;
+               }));
 }
 
 } // namespace kv::host

@@ -15,6 +15,7 @@
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/GeometryShapeData.h"
 #include "host/geometry/tests/Primitives.h"
+#include "host/model/CallLog.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
@@ -783,6 +784,30 @@ TEST(BodyObjects, MathUtilityMapsRowVectorsAndInverts) {
     VariantClear(&out);
     VariantClear(&v);
     VariantClear(&pv);
+}
+
+TEST(BodyObjects, CallsAreLoggedWhenTheLogIsOn) {
+    ComPtr<IBody2> body = Temporary(test::Block());
+    CallLog& log = CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
+    ComPtr<IFace2> face;
+    body->IGetFirstFace(&face);
+    double area = 0;
+    face->GetArea(&area);
+    double missing[8];
+    ComPtr<ISurface> surface;
+    face->IGetSurface(&surface);
+    surface->get_ISphereParams(missing);
+    log.SetEnabled(false);
+    const std::vector<CallRecord> areas = log.Find("GetArea");
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].kind, "face");
+    EXPECT_EQ(areas[0].result, S_OK);
+    const std::vector<CallRecord> spheres = log.Find("get_ISphereParams");
+    ASSERT_EQ(spheres.size(), 1u);
+    EXPECT_EQ(spheres[0].result, E_FAIL);
+    log.Clear();
 }
 
 TEST(BodyObjects, BodyCallsByName) {
