@@ -1,0 +1,125 @@
+#include "framework/docs/CKvGraphicsView.h"
+
+#include <map>
+
+#include "framework/app/kvxEvents.h"
+#include "host/api/IModelView.h"
+
+namespace {
+
+/// Views by window: the first wrapper attached to each window; owns nothing.
+std::map<HWND, CKvGraphicsView*>& Registry() {
+    static std::map<HWND, CKvGraphicsView*> registry;
+    return registry;
+}
+
+/// Copies `count` doubles out of a VARIANT array of numbers; false for any other shape.
+bool ReadDoubles(const VARIANT& value, double* out, LONG count) {
+    if (value.vt != (VT_ARRAY | VT_R8) || !value.parray)
+        return false;
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(value.parray, 1, &lower);
+    SafeArrayGetUBound(value.parray, 1, &upper);
+    if (upper - lower + 1 < count)
+        return false;
+    for (LONG i = 0; i < count; ++i) {
+        LONG index = lower + i;
+        if (FAILED(SafeArrayGetElement(value.parray, &index, out + i)))
+            return false;
+    }
+    return true;
+}
+
+/// A VARIANT array of `count` doubles; the caller clears it.
+VARIANT MakeDoubles(const double* values, LONG count) {
+    VARIANT result;
+    VariantInit(&result);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, count);
+    for (LONG i = 0; array && i < count; ++i) {
+        double value = values[i];
+        SafeArrayPutElement(array, &i, &value);
+    }
+    result.vt = VT_ARRAY | VT_R8;
+    result.parray = array;
+    return result;
+}
+
+} // namespace
+
+CKvGraphicsView::~CKvGraphicsView() {
+    delete m_sink;
+    m_sink = nullptr;
+    auto found = Registry().find(m_window);
+    if (found != Registry().end() && found->second == this)
+        Registry().erase(found);
+    if (m_view)
+        m_view->Release();
+}
+
+void CKvGraphicsView::AttachView(IModelView* view) {
+    if (!view)
+        return;
+    m_view = view;
+    m_view->AddRef();
+    m_sink = new kvxViewEvents(this);
+    m_sink->Connect(m_view);
+    HWND window = nullptr;
+    if (SUCCEEDED(m_view->GetWindowHandle(&window)))
+        m_window = window;
+    Registry().emplace(m_window, this);
+    OnViewEvent7(nullptr);
+}
+
+void CKvGraphicsView::OnViewEvent7(const double[13]) {}
+
+void CKvGraphicsView::OnViewEvent8() {}
+
+CKvGraphicsView* CKvGraphicsView::FromWindowHandle(HWND window) {
+    auto found = Registry().find(window);
+    return found == Registry().end() ? nullptr : found->second;
+}
+
+bool CKvGraphicsView::GetViewTransform(double orientation[16], double& scale, double translation[3]) const {
+    if (!m_view || !orientation || !translation)
+        return false;
+    VARIANT rotation, shift;
+    VariantInit(&rotation);
+    VariantInit(&shift);
+    double readOrientation[16], readTranslation[3], readScale = 0.0;
+    const bool ok = SUCCEEDED(m_view->get_Orientation(&rotation)) &&
+                    ReadDoubles(rotation, readOrientation, 16) && SUCCEEDED(m_view->get_Scale(&readScale)) &&
+                    SUCCEEDED(m_view->get_Translation(&shift)) && ReadDoubles(shift, readTranslation, 3);
+    VariantClear(&rotation);
+    VariantClear(&shift);
+    if (!ok)
+        return false;
+    std::copy(readOrientation, readOrientation + 16, orientation);
+    std::copy(readTranslation, readTranslation + 3, translation);
+    scale = readScale;
+    return true;
+}
+
+bool CKvGraphicsView::SetViewTransform(const double orientation[16], double scale,
+                                       const double translation[3]) {
+    if (!m_view || !orientation || !translation)
+        return false;
+    VARIANT rotation = MakeDoubles(orientation, 16);
+    VARIANT shift = MakeDoubles(translation, 3);
+    bool ok = SUCCEEDED(m_view->put_Orientation(rotation));
+    ok = SUCCEEDED(m_view->put_Scale(scale)) && ok;
+    ok = SUCCEEDED(m_view->put_Translation(shift)) && ok;
+    VariantClear(&rotation);
+    VariantClear(&shift);
+    return ok;
+}
+
+bool CKvGraphicsView::SetFrameState(int state) {
+    return m_view && SUCCEEDED(m_view->put_FrameState(state));
+}
+
+int CKvGraphicsView::GetViewMode() const {
+    LONG mode = 2;
+    if (m_view)
+        m_view->GetIntegerMode(&mode);
+    return mode;
+}

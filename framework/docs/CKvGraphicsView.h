@@ -1,0 +1,53 @@
+// The wrapper of one graphics view (a window on a model) of an open host document.
+#pragma once
+
+#include "platform/mfc/Afx.h"
+
+class CKvModelDoc;
+class kvxViewEvents;
+struct IModelView;
+
+/// One host model view: its transform, its window and its events.
+class CKvGraphicsView : public CObject {
+public:
+    CKvGraphicsView() = default;
+    ~CKvGraphicsView() override;
+    CKvGraphicsView(const CKvGraphicsView&) = delete;
+    CKvGraphicsView& operator=(const CKvGraphicsView&) = delete;
+
+    /// Holds `view` (its own reference), listens to it, registers its window and runs the
+    /// view-change hook once.
+    virtual void AttachView(IModelView* view);
+    /// The view-change hook; `transform` holds the 13 numbers of the host's event.
+    virtual void OnViewEvent7(const double transform[13]);
+    /// The second view hook; empty here.
+    virtual void OnViewEvent8();
+
+    /// The document keeping this wrapper in its view list.
+    void SetDocument(CKvModelDoc* doc) { m_doc = doc; }
+    CKvModelDoc* GetDocument() const { return m_doc; }
+    /// The held host view, without a new reference.
+    IModelView* GetModelView() const { return m_view; }
+    /// The view's window as the host reported it at attach.
+    HWND GetWindowHandle() const { return m_window; }
+    /// The wrapper registered for `window` (the first attached to it), or null.
+    static CKvGraphicsView* FromWindowHandle(HWND window);
+
+    /// Reads orientation (16 numbers), scale and translation (metres); false when the host
+    /// answers none of them as expected, leaving the outputs as they were.
+    bool GetViewTransform(double orientation[16], double& scale, double translation[3]) const;
+    /// Writes orientation, scale and translation back in that order; false when any is refused.
+    bool SetViewTransform(const double orientation[16], double scale, const double translation[3]);
+    /// Sets the window state (0 normal, 1 maximised, 2 minimised); true when the host accepts.
+    bool SetFrameState(int state);
+    void MinimizeFrame() { SetFrameState(2); }
+    void RestoreFrame() { SetFrameState(0); }
+    /// The host's integer view mode; 2 when it does not answer.
+    int GetViewMode() const;
+
+private:
+    IModelView* m_view = nullptr;
+    kvxViewEvents* m_sink = nullptr;
+    CKvModelDoc* m_doc = nullptr;
+    HWND m_window = nullptr;
+};
