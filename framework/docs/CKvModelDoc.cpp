@@ -1,9 +1,17 @@
 #include "framework/docs/CKvModelDoc.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "framework/app/CKvApp.h"
 #include "framework/docs/CKvGraphicsView.h"
+#include "host/api/IConfiguration.h"
+#include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
+#include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
 #include "host/api/iids.h"
 
@@ -14,6 +22,70 @@ CString TakeText(BSTR text) {
     SysFreeString(text);
     return copy;
 }
+
+/// An owned BSTR for arguments.
+class Text {
+public:
+    explicit Text(const CString& text) : value_(SysAllocString(text.GetString())) {}
+    ~Text() { SysFreeString(value_); }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+/// The texts of a VARIANT array of texts, in order; empty for anything else.
+std::vector<CString> Texts(VARIANT& value) {
+    std::vector<CString> texts;
+    if ((value.vt & VT_ARRAY) == 0 || !value.parray) {
+        VariantClear(&value);
+        return texts;
+    }
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(value.parray, 1, &lower);
+    SafeArrayGetUBound(value.parray, 1, &upper);
+    VARTYPE type = VT_EMPTY;
+    SafeArrayGetVartype(value.parray, &type);
+    for (LONG i = lower; i <= upper; ++i) {
+        if (type == VT_BSTR) {
+            BSTR text = nullptr;
+            SafeArrayGetElement(value.parray, &i, &text);
+            texts.push_back(TakeText(text));
+        } else if (type == VT_VARIANT) {
+            VARIANT item;
+            VariantInit(&item);
+            SafeArrayGetElement(value.parray, &i, &item);
+            texts.push_back(CString(item.vt == VT_BSTR && item.bstrVal ? item.bstrVal : L""));
+            VariantClear(&item);
+        }
+    }
+    VariantClear(&value);
+    return texts;
+}
+
+// A type name "occurs" in these lists when it is any substring of the whole text, as the tools
+// have always matched them.
+const wchar_t kBodyFeatureTypes[] =
+    L"Boss,BossThin,Revolution,RevolutionThin,Sweep,SweepThin,Blend,BlendThin,   "
+    L"Cut,CutThin,RevCut,RevCutThin,"
+    L"SweepCut,SweepCutThin,BlendCut,BlendCutThin,   "
+    L"SketchHole,HoleWzd,Fillet,VarFillet,Chamfer,Draft,Rib,Dome,"
+    L"Shell,Scale,   LPattern,CirPattern,CurvePattern,MirrorPattern,TablePattern,SketchPattern";
+const wchar_t kFolderTypes[] =
+    L"DetailCabinet,SurfaceBodyFolder,SolidBodyFolder,EnvFolder,Attribute, FtrFolder";
+
+bool OccursIn(const wchar_t* list, const CString& type) {
+    return !type.IsEmpty() && std::wstring(list).find(type.GetString()) != std::wstring::npos;
+}
+
+const wchar_t* const kStandardViews[] = {L"*Normal To", L"*Front",   L"*Back",   L"*Left",
+                                         L"*Right",     L"*Top",     L"*Bottom", L"*Isometric",
+                                         L"*Trimetric", L"*Dimetric"};
+
+/// Process-wide, never reset: each clash of a view name in any document takes the next value.
+int g_viewNameCounter = 0;
 
 } // namespace
 
@@ -109,4 +181,323 @@ CString CKvModelDoc::GetPathName() const {
     if (!m_doc || FAILED(m_doc->GetPathName(&path)))
         return CString();
     return TakeText(path);
+}
+
+int CKvModelDoc::GetDocKind() const {
+    switch (GetType()) {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+bool CKvModelDoc::IsActiveDoc() const {
+    return m_app && m_app->GetActiveDoc() == this;
+}
+
+long long CKvModelDoc::GetFileSize() const {
+    const CString path = GetPathName();
+    if (path.IsEmpty())
+        return 0;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(path.GetString()), error);
+    return error ? 0 : static_cast<long long>(size);
+}
+
+int CKvModelDoc::GetConfigurationCount() const {
+    LONG count = -1;
+    if (m_doc2)
+        m_doc2->GetConfigurationCount(&count);
+    return count;
+}
+
+void CKvModelDoc::GetConfigurationNames(CStringArray& names) const {
+    if (!m_doc2)
+        return;
+    VARIANT value;
+    VariantInit(&value);
+    if (FAILED(m_doc2->GetConfigurationNames(&value)))
+        return;
+    for (const CString& name : Texts(value))
+        names.Add(name);
+}
+
+bool CKvModelDoc::NameExists(const CString& name) const {
+    if (name.IsEmpty())
+        return false;
+    CStringArray names;
+    GetConfigurationNames(names);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        if (names.GetAt(i).CompareNoCase(name.GetString()) == 0)
+            return true;
+    return false;
+}
+
+CString CKvModelDoc::MakeUniqueName(const CString& base) const {
+    for (int counter = 1;; ++counter) {
+        CString candidate;
+        candidate.Format(L"%s_%d", base.GetString(), counter);
+        if (!NameExists(candidate))
+            return candidate;
+    }
+}
+
+CString CKvModelDoc::GetActiveConfigurationName() const {
+    IConfiguration* active = nullptr;
+    if (!m_doc2 || FAILED(m_doc2->GetActiveConfiguration(&active)) || !active)
+        return CString();
+    BSTR name = nullptr;
+    const HRESULT hr = active->get_Name(&name);
+    active->Release();
+    return SUCCEEDED(hr) ? TakeText(name) : CString();
+}
+
+int CKvModelDoc::AddConfiguration(const CString& name, const CString& comment, const CString& alternateName,
+                                  int options, IConfiguration** configuration, const CString& parent,
+                                  const CString& description) {
+    if (!m_doc2 || !configuration)
+        return 0;
+    HRESULT hr = E_FAIL;
+    if (!parent.IsEmpty()) {
+        IConfigurationManager* manager = nullptr;
+        if (FAILED(m_doc2->GetConfigurationManager(&manager)) || !manager)
+            return 0;
+        hr = manager->AddConfiguration(Text(name), Text(comment), Text(alternateName), options, Text(parent),
+                                       Text(description), configuration);
+        manager->Release();
+    } else {
+        hr = m_doc2->AddConfiguration(Text(name), Text(comment), Text(alternateName), options, configuration);
+    }
+    return SUCCEEDED(hr) && *configuration ? 1 : 0;
+}
+
+int CKvModelDoc::ShowConfiguration(const CString& name) {
+    if (!m_doc2)
+        return 0;
+    if (GetActiveConfigurationName().CompareNoCase(name.GetString()) == 0)
+        return 1;
+    VARIANT_BOOL shown = 0;
+    return SUCCEEDED(m_doc2->ShowConfiguration(Text(name), &shown)) && shown != 0 ? 1 : 0;
+}
+
+void CKvModelDoc::GetNameList(CStringArray& names) const {
+    if (!m_doc2)
+        return;
+    VARIANT value;
+    VariantInit(&value);
+    if (FAILED(m_doc2->GetModelViewNames(&value)))
+        return;
+    for (const CString& name : Texts(value))
+        names.Add(name);
+}
+
+void CKvModelDoc::GetCustomViewNames(CStringArray& names) const {
+    CStringArray all;
+    GetNameList(all);
+    for (INT_PTR i = 0; i < all.GetSize(); ++i) {
+        const CString& name = all.GetAt(i);
+        const bool standard = std::any_of(std::begin(kStandardViews), std::end(kStandardViews),
+                                          [&name](const wchar_t* view) { return name == CString(view); });
+        if (!standard)
+            names.Add(name);
+    }
+}
+
+void CKvModelDoc::MakeUniqueViewName(CString& name) const {
+    CStringArray views;
+    GetNameList(views);
+    for (INT_PTR i = 0; i < views.GetSize(); ++i) {
+        if (views.GetAt(i) != name)
+            continue;
+        CString suffix;
+        suffix.Format(L"%d", ++g_viewNameCounter);
+        name += suffix;
+        i = -1; // the lengthened name is checked from the first view again
+    }
+}
+
+template <typename Visit> void CKvModelDoc::WalkFeatures(Visit visit) const {
+    IFeature* feature = nullptr;
+    if (!m_doc2 || FAILED(m_doc2->FirstFeature(&feature)))
+        return;
+    while (feature) {
+        BSTR type = nullptr;
+        CString typeName = SUCCEEDED(feature->GetTypeName(&type)) ? TakeText(type) : CString();
+        const bool goOn = visit(feature, typeName);
+        IFeature* next = nullptr;
+        if (goOn && FAILED(feature->GetNextFeature(&next)))
+            next = nullptr;
+        feature->Release();
+        feature = goOn ? next : nullptr;
+    }
+}
+
+int CKvModelDoc::HasBodyFeature() const {
+    int found = 0;
+    WalkFeatures([&found](IFeature*, const CString& type) {
+        found = OccursIn(kBodyFeatureTypes, type) ? 1 : 0;
+        return found == 0;
+    });
+    return found;
+}
+
+int CKvModelDoc::HasUnsuppressedBodyFeature() const {
+    int found = 0;
+    WalkFeatures([&found](IFeature* feature, const CString& type) {
+        VARIANT_BOOL suppressed = -1;
+        if (OccursIn(kBodyFeatureTypes, type) && SUCCEEDED(feature->IsSuppressed(&suppressed)) &&
+            suppressed == 0)
+            found = 1;
+        return found == 0;
+    });
+    return found;
+}
+
+int CKvModelDoc::CountUserFeatures() const {
+    int count = 0, planesPassed = 0, originsPassed = 0;
+    WalkFeatures([&](IFeature*, const CString& type) {
+        if (type.CompareNoCase(L"RefPlane") == 0 && planesPassed < 3)
+            ++planesPassed;
+        else if (type.CompareNoCase(L"OriginProfileFeature") == 0 && originsPassed < 1)
+            ++originsPassed;
+        else if (!OccursIn(kFolderTypes, type))
+            ++count;
+        return true;
+    });
+    return count;
+}
+
+int CKvModelDoc::CountSuppressedFeatures() const {
+    int count = 0;
+    WalkFeatures([&count](IFeature* feature, const CString& type) {
+        VARIANT_BOOL suppressed = 0;
+        if (!OccursIn(kFolderTypes, type) && SUCCEEDED(feature->IsSuppressed(&suppressed)) && suppressed == 1)
+            ++count;
+        return true;
+    });
+    return count;
+}
+
+CString CKvModelDoc::GetDetailCabinetName() const {
+    CString name;
+    WalkFeatures([&name](IFeature* feature, const CString& type) {
+        if (type != CString(L"DetailCabinet"))
+            return true;
+        BSTR text = nullptr;
+        if (SUCCEEDED(feature->get_Name(&text)))
+            name = TakeText(text);
+        return false;
+    });
+    return name;
+}
+
+int CKvModelDoc::GetUserPreferenceInt(long id) const {
+    LONG value = -1;
+    if (m_doc2)
+        m_doc2->GetUserPreferenceIntegerValue(id, &value);
+    return value;
+}
+
+double CKvModelDoc::GetUserPreferenceDouble(long id) const {
+    double value = -1.0;
+    if (m_doc2)
+        m_doc2->GetUserPreferenceDoubleValue(id, &value);
+    return value;
+}
+
+CString CKvModelDoc::GetUserPreferenceString(long id, long selector) const {
+    BSTR value = nullptr;
+    if (!m_doc2 || FAILED(m_doc2->GetUserPreferenceStringValue(id, selector, &value)))
+        return CString();
+    return TakeText(value);
+}
+
+bool CKvModelDoc::GetUserToggle(long id) const {
+    VARIANT_BOOL on = 0;
+    return m_doc2 && SUCCEEDED(m_doc2->GetUserPreferenceToggle(id, &on)) && on == 1;
+}
+
+bool CKvModelDoc::SetUserToggle(long id, int value) {
+    VARIANT_BOOL done = 0;
+    return m_doc2 && SUCCEEDED(m_doc2->SetUserPreferenceToggle(id, value == 1 ? 1 : 0, &done)) && done == 1;
+}
+
+void CKvModelDoc::SaveUserToggles() {
+    m_savedToggles[0] = GetUserToggle(197);
+    m_savedToggles[1] = GetUserToggle(32);
+    m_savedToggles[2] = GetUserToggle(33);
+}
+
+void CKvModelDoc::ClearUserToggle197() {
+    SetUserToggle(197, 0);
+}
+
+bool CKvModelDoc::ClearUserToggles() {
+    SetUserToggle(32, 0);
+    return SetUserToggle(33, 0);
+}
+
+bool CKvModelDoc::RestoreUserToggles() {
+    bool ok = SetUserToggle(197, m_savedToggles[0]);
+    ok = SetUserToggle(32, m_savedToggles[1]) && ok;
+    return SetUserToggle(33, m_savedToggles[2]) && ok;
+}
+
+void CKvModelDoc::SaveToggle3() {
+    m_savedToggle3 = GetUserToggle(3);
+}
+
+void CKvModelDoc::ClearToggle3() {
+    SetUserToggle(3, 0);
+}
+
+void CKvModelDoc::RestoreToggle3() {
+    SetUserToggle(3, m_savedToggle3);
+    if (m_savedToggle3 == 1)
+        Rebuild();
+}
+
+void CKvModelDoc::ReadModifiedState() {
+    if (m_doc2)
+        m_doc2->GetSaveFlag(&m_modified);
+}
+
+void CKvModelDoc::Rebuild() {
+    VARIANT_BOOL done = 0;
+    if (m_doc2)
+        m_doc2->Rebuild(0, &done);
+}
+
+int CKvModelDoc::GetCustomPropertyCount(const CString& configuration) const {
+    LONG count = -1;
+    if (m_doc2)
+        m_doc2->GetCustomPropertyCount(Text(configuration), &count);
+    return count;
+}
+
+int CKvModelDoc::GetCustomPropertyType(const CString& configuration, const CString& name) const {
+    LONG type = -1;
+    if (m_doc2)
+        m_doc2->GetCustomPropertyType(Text(configuration), Text(name), &type);
+    return type;
+}
+
+void CKvModelDoc::GetCustomPropertyValue(CString& value, const CString& configuration,
+                                         const CString& name) const {
+    value = CString();
+    BSTR text = nullptr;
+    if (m_doc2 && SUCCEEDED(m_doc2->GetCustomPropertyValue(Text(configuration), Text(name), &text)))
+        value = TakeText(text);
+}
+
+CString CKvModelDoc::GetSummaryText(int field) const {
+    BSTR text = nullptr;
+    if (!m_doc2 || FAILED(m_doc2->GetSummaryInfo(field, &text)))
+        return CString();
+    return TakeText(text);
 }

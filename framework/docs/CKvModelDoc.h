@@ -10,6 +10,8 @@ class CKvApp;
 class CKvGraphicsView;
 struct IDocExtension;
 struct IModelView;
+struct IConfiguration;
+struct IFeature;
 
 /// One open host document as the tools see it; keeps the wrappers of its model views.
 class CKvModelDoc : public CObject {
@@ -47,6 +49,78 @@ public:
 
     /// Host type code: 1 part, 2 assembly, 3 drawing; -1 without a document.
     long GetType() const;
+    /// 0 part, 1 assembly, 2 drawing, 3 anything else.
+    int GetDocKind() const;
+    /// True when the owner's active document is this wrapper.
+    bool IsActiveDoc() const;
+    /// The size of the document's file in bytes; 0 when it has none or it cannot be read.
+    long long GetFileSize() const;
+
+    /// The number of configurations; -1 without a document.
+    int GetConfigurationCount() const;
+    /// The configuration names in the host's order.
+    void GetConfigurationNames(CStringArray& names) const;
+    /// True when a configuration has `name` (ignoring case); false for an empty name.
+    bool NameExists(const CString& name) const;
+    /// "<base>_<n>" with the first n from 1 that names no configuration.
+    CString MakeUniqueName(const CString& base) const;
+    /// The active configuration's name; empty when there is none.
+    CString GetActiveConfigurationName() const;
+    /// Adds a configuration below `parent` (or, with an empty parent, through the document);
+    /// 1 when the host made one.
+    int AddConfiguration(const CString& name, const CString& comment, const CString& alternateName,
+                         int options, IConfiguration** configuration, const CString& parent,
+                         const CString& description);
+    /// Shows the named configuration; 1 when it is already active or the host shows it.
+    int ShowConfiguration(const CString& name);
+
+    /// Appends the names of every named view, standard ones included.
+    void GetNameList(CStringArray& names) const;
+    /// Appends the names of the saved views, leaving out the ten standard ones.
+    void GetCustomViewNames(CStringArray& names) const;
+    /// Lengthens `name` with a process-wide counter until it names no view.
+    void MakeUniqueViewName(CString& name) const;
+
+    /// 1 when a feature's type is one that makes or changes bodies.
+    int HasBodyFeature() const;
+    /// As HasBodyFeature, counting only features that are not suppressed.
+    int HasUnsuppressedBodyFeature() const;
+    /// The features a user made: the default planes, origin and folders are left out.
+    int CountUserFeatures() const;
+    /// The suppressed features outside the folders.
+    int CountSuppressedFeatures() const;
+    /// The name of the first "DetailCabinet" feature; empty when none.
+    CString GetDetailCabinetName() const;
+
+    /// Document settings by id; -1 / -1.0 / empty / false without a document.
+    int GetUserPreferenceInt(long id) const;
+    double GetUserPreferenceDouble(long id) const;
+    CString GetUserPreferenceString(long id, long selector) const;
+    /// True when the host reports 1 for toggle `id`.
+    bool GetUserToggle(long id) const;
+    /// Sets toggle `id` (1 on, anything else off); true when the host reports 1.
+    bool SetUserToggle(long id, int value);
+    /// Saves, clears and restores toggles 197, 32 and 33 around a tool's work.
+    void SaveUserToggles();
+    void ClearUserToggle197();
+    bool ClearUserToggles();
+    bool RestoreUserToggles();
+    /// The same for toggle 3; restoring a saved 1 rebuilds the document.
+    void SaveToggle3();
+    void ClearToggle3();
+    void RestoreToggle3();
+    /// Reads the modified state into the modified flag.
+    void ReadModifiedState();
+    bool IsModifiedFlagSet() const { return m_modified == 1; }
+    /// Rebuilds the document.
+    void Rebuild();
+
+    /// Custom properties of `configuration` ("" for the file's own).
+    int GetCustomPropertyCount(const CString& configuration) const;
+    int GetCustomPropertyType(const CString& configuration, const CString& name) const;
+    void GetCustomPropertyValue(CString& value, const CString& configuration, const CString& name) const;
+    /// The summary text of `field` (0 title … 7 saved); empty when absent.
+    CString GetSummaryText(int field) const;
     /// The document's title; empty without a document.
     CString GetTitle() const;
     /// The document's path; empty without a document or for one never saved.
@@ -58,4 +132,10 @@ private:
     IModelDoc2* m_doc2 = nullptr;
     IDocExtension* m_extension = nullptr;
     std::vector<CKvGraphicsView*> m_views;
+    int m_savedToggles[3] = {};
+    int m_savedToggle3 = 0;
+    VARIANT_BOOL m_modified = 0;
+
+    /// Calls `visit` with each feature's type name in the host's order until it answers false.
+    template <typename Visit> void WalkFeatures(Visit visit) const;
 };

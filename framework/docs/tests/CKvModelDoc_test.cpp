@@ -1,0 +1,176 @@
+// The shared document wrapper on host documents: configurations, named views, feature walks,
+// settings saved around a tool run, properties and the file size.
+#include "framework/docs/CKvModelDoc.h"
+
+#include "host/api/IConfiguration.h"
+#include "host/api/IKelvane.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::host::DocumentKind;
+
+class Text {
+public:
+    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+kv::host::FeatureData Feature(const wchar_t* type, const wchar_t* name, bool suppressed = false) {
+    kv::host::FeatureData feature;
+    feature.typeName = type;
+    feature.name = name;
+    if (suppressed)
+        feature.suppressedIn = {L"Config"};
+    return feature;
+}
+
+/// A part with configurations Config, Config_1 and config_2, a feature tree that starts with the
+/// default planes, origin and folders, and one saved view named "*front".
+std::wstring WritePart(const std::string& name) {
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "model-doc";
+    fs::create_directories(folder);
+    kv::host::DocumentData data;
+    data.kind = DocumentKind::Part;
+    data.configurations = {{L"Config", L"", L"", L"", L"", {}, ""},
+                           {L"Config_1", L"", L"", L"", L"", {}, ""},
+                           {L"config_2", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Config";
+    data.properties = {{L"Material", kv::host::property_type::kText, L"Steel"}};
+    data.namedViews = {{L"*front", {}}, {L"View", {}}};
+    data.features = {Feature(L"RefPlane", L"Front Plane"),
+                     Feature(L"RefPlane", L"Top Plane"),
+                     Feature(L"RefPlane", L"Right Plane"),
+                     Feature(L"OriginProfileFeature", L"Origin"),
+                     Feature(L"SolidBodyFolder", L"Solid Bodies"),
+                     Feature(L"DetailCabinet", L"Annotations"),
+                     Feature(L"RefPlane", L"Plane1"),
+                     Feature(L"BossThi", L"Thin1", true),
+                     Feature(L"Fillet", L"Fillet1")};
+    fs::path path = folder / (name + ".kvlprt");
+    EXPECT_TRUE(kv::host::WriteDocumentFile(path.wstring(), data, nullptr));
+    return path.wstring();
+}
+
+class ModelDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.Attach(new kv::host::Application);
+        LONG errors = -1, warnings = -1;
+        ASSERT_EQ(host->OpenDocument(Text(WritePart("model")), 0, 1, Text(L""), &errors, &warnings,
+                                     doc.ReleaseAndGetAddressOf()),
+                  S_OK);
+        ASSERT_TRUE(doc) << kv::ToUtf8(host->LastOpenError());
+        wrapper = std::make_unique<CKvModelDoc>(doc.Get());
+    }
+
+    kv::ComPtr<kv::host::Application> host;
+    kv::ComPtr<IModelDoc2> doc;
+    std::unique_ptr<CKvModelDoc> wrapper;
+};
+
+TEST_F(ModelDocTest, ConfigurationNamesCompareWithoutCase) {
+    EXPECT_EQ(wrapper->GetConfigurationCount(), 3);
+    EXPECT_TRUE(wrapper->NameExists(CString(L"CONFIG_1")));
+    EXPECT_FALSE(wrapper->NameExists(CString()));
+    EXPECT_EQ(wrapper->MakeUniqueName(CString(L"Config")), CString(L"Config_3"));
+    EXPECT_EQ(wrapper->MakeUniqueName(CString(L"Other")), CString(L"Other_1"));
+    EXPECT_EQ(wrapper->GetActiveConfigurationName(), CString(L"Config"));
+    EXPECT_EQ(wrapper->ShowConfiguration(CString(L"config")), 1);
+
+    IConfiguration* added = nullptr;
+    ASSERT_EQ(wrapper->AddConfiguration(CString(L"Simplified"), CString(), CString(), 64, &added,
+                                        CString(L"Config"), CString()),
+              1);
+    ASSERT_NE(added, nullptr);
+    added->Release();
+    EXPECT_EQ(wrapper->GetConfigurationCount(), 4);
+    EXPECT_EQ(wrapper->ShowConfiguration(CString(L"Config_1")), 1);
+    EXPECT_EQ(wrapper->GetActiveConfigurationName(), CString(L"Config_1"));
+}
+
+TEST_F(ModelDocTest, ViewNamesKeepCaseAndGrowWithTheProcessCounter) {
+    CStringArray custom;
+    wrapper->GetCustomViewNames(custom);
+    ASSERT_EQ(custom.GetSize(), 2);
+    EXPECT_EQ(custom.GetAt(0), CString(L"*front"));
+    EXPECT_EQ(custom.GetAt(1), CString(L"View"));
+
+    CString free(L"Side");
+    wrapper->MakeUniqueViewName(free);
+    EXPECT_EQ(free, CString(L"Side"));
+    CString clash(L"View");
+    wrapper->MakeUniqueViewName(clash);
+    EXPECT_EQ(clash, CString(L"View1"));
+}
+
+TEST_F(ModelDocTest, FeatureWalksSkipTheDefaultsAndMatchInsideTheLists) {
+    // Planes 1–3, the origin and the folders are not the user's; the fourth plane is.
+    EXPECT_EQ(wrapper->CountUserFeatures(), 3);
+    EXPECT_EQ(wrapper->HasBodyFeature(), 1) << "BossThi is a part of BossThin";
+    EXPECT_EQ(wrapper->HasUnsuppressedBodyFeature(), 1) << "the fillet";
+    EXPECT_EQ(wrapper->CountSuppressedFeatures(), 1);
+    EXPECT_EQ(wrapper->GetDetailCabinetName(), CString(L"Annotations"));
+}
+
+TEST_F(ModelDocTest, TogglesAreRestoredAfterATool) {
+    struct Case {
+        long id;
+        bool before;
+    } cases[] = {{197, true}, {32, false}, {33, true}};
+    for (const Case& c : cases)
+        ASSERT_EQ(wrapper->SetUserToggle(c.id, c.before ? 1 : 0), true) << c.id;
+    wrapper->SaveUserToggles();
+    EXPECT_TRUE(wrapper->ClearUserToggles());
+    wrapper->ClearUserToggle197();
+    for (const Case& c : cases)
+        EXPECT_FALSE(wrapper->GetUserToggle(c.id)) << c.id;
+    EXPECT_TRUE(wrapper->RestoreUserToggles());
+    for (const Case& c : cases)
+        EXPECT_EQ(wrapper->GetUserToggle(c.id), c.before) << c.id;
+}
+
+TEST_F(ModelDocTest, PropertiesTitleKindAndFileSize) {
+    EXPECT_EQ(wrapper->GetDocKind(), 0);
+    EXPECT_EQ(wrapper->GetTitle(), CString(L"model.kvlprt"));
+    EXPECT_EQ(wrapper->GetCustomPropertyCount(CString()), 1);
+    CString value;
+    wrapper->GetCustomPropertyValue(value, CString(), CString(L"Material"));
+    EXPECT_EQ(value, CString(L"Steel"));
+    EXPECT_EQ(wrapper->GetFileSize(),
+              static_cast<long long>(fs::file_size(fs::path(wrapper->GetPathName().GetString()))));
+    fs::remove(fs::path(wrapper->GetPathName().GetString()));
+    EXPECT_EQ(wrapper->GetFileSize(), 0) << "a file that went away reads as empty";
+}
+
+TEST(ModelDocWithoutDocument, AnswersTheDefaultsWithoutCallingAHost) {
+    CKvModelDoc empty(nullptr);
+    EXPECT_EQ(empty.GetType(), -1);
+    EXPECT_EQ(empty.GetDocKind(), 3);
+    EXPECT_EQ(empty.GetConfigurationCount(), -1);
+    EXPECT_EQ(empty.GetUserPreferenceInt(1), -1);
+    EXPECT_EQ(empty.GetUserPreferenceDouble(1), -1.0);
+    EXPECT_FALSE(empty.SetUserToggle(3, 1));
+    EXPECT_EQ(empty.GetTitle(), CString());
+    EXPECT_EQ(empty.GetFileSize(), 0);
+    EXPECT_EQ(empty.CountUserFeatures(), 0);
+    EXPECT_FALSE(empty.IsActiveDoc());
+}
+
+} // namespace
