@@ -38,6 +38,10 @@ struct IModeler : IDispatch {
     /// else along the surface normal.
     virtual HRESULT ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,
                                             ICurve** projected) = 0;
+    /// The surface swept by a curve (an ICurve, or an IEdge's curve) along `vector` (3 values).
+    virtual HRESULT CreateSurfaceFromObject(IDispatch* curve, const double* vector, ISurface** surface) = 0;
+    /// A temporary wire body from `count` curves or edges (an array of ICurve or IEdge).
+    virtual HRESULT CreateBodyFromCurves(LONG count, IDispatch** curves, LONG option, IBody2** body) = 0;
     /// Fires `count` rays from `origins` (3 values each) along `direction` at `body`, hitting faces
     /// within `radius`. Per hit, in ray order then along the ray: 6 doubles in `hits` (ray index,
     /// distance along the ray, kind 1 = face, point 3) and the face in `entities` (SAFEARRAYs of

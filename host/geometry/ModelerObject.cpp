@@ -11,15 +11,19 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_Plane.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Lin.hxx>
 
 #include <cmath>
@@ -28,6 +32,20 @@
 namespace kv::host {
 
 namespace {
+
+/// The bounded 3D curve of an ICurve or IEdge object; null for anything else.
+Handle(Geom_Curve) BoundedCurveOf(IDispatch* object) {
+    if (auto* curve = dynamic_cast<CurveObject*>(object))
+        return new Geom_TrimmedCurve(Handle(Geom_Curve)::DownCast(curve->Curve()->Copy()), curve->First(),
+                                     curve->Last());
+    if (auto* edge = dynamic_cast<EdgeObject*>(object); edge && edge->IsAttached()) {
+        double first, last;
+        const Handle(Geom_Curve) c = BRep_Tool::Curve(edge->Presented().edge, first, last);
+        if (!c.IsNull())
+            return new Geom_TrimmedCurve(Handle(Geom_Curve)::DownCast(c->Copy()), first, last);
+    }
+    return nullptr;
+}
 
 HRESULT BodyOut(const TopoDS_Shape& shape, IBody2** body) {
     if (shape.IsNull())
@@ -223,6 +241,41 @@ HRESULT ModelerObject::ProjectCurveOntoSurface(ICurve* curve, ISurface* surface,
                        return E_FAIL;
                    *projected = new CurveObject(result);
                    return S_OK;
+               }));
+}
+
+HRESULT ModelerObject::CreateSurfaceFromObject(IDispatch* curve, const double* vector, ISurface** surface) {
+    if (!vector || !surface)
+        return E_POINTER;
+    return Log("CreateSurfaceFromObject", Guarded([&]() -> HRESULT {
+                   const Handle(Geom_Curve) c = BoundedCurveOf(curve);
+                   const gp_Vec along(vector[0], vector[1], vector[2]);
+                   if (c.IsNull() || along.Magnitude() < 1e-12)
+                       return E_INVALIDARG;
+                   *surface = new SurfaceObject(new Geom_SurfaceOfLinearExtrusion(c, gp_Dir(along)));
+                   return S_OK;
+               }));
+}
+
+HRESULT ModelerObject::CreateBodyFromCurves(LONG count, IDispatch** curves, LONG, IBody2** body) {
+    if (!body || (count > 0 && !curves))
+        return E_POINTER;
+    if (count <= 0)
+        return E_INVALIDARG;
+    return Log("CreateBodyFromCurves", Guarded([&]() -> HRESULT {
+                   BRep_Builder builder;
+                   TopoDS_Compound wire;
+                   builder.MakeCompound(wire);
+                   for (LONG i = 0; i < count; ++i) {
+                       const Handle(Geom_Curve) c = BoundedCurveOf(curves[i]);
+                       if (c.IsNull())
+                           return E_INVALIDARG;
+                       BRepBuilderAPI_MakeEdge edge(c);
+                       if (!edge.IsDone())
+                           return E_INVALIDARG;
+                       builder.Add(wire, edge.Edge());
+                   }
+                   return BodyOut(wire, body);
                }));
 }
 

@@ -23,6 +23,8 @@ public:
                           IBody2** result) override;
     HRESULT ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,
                                     ICurve** projected) override;
+    HRESULT CreateSurfaceFromObject(IDispatch* curve, const double* vector, ISurface** surface) override;
+    HRESULT CreateBodyFromCurves(LONG count, IDispatch** curves, LONG option, IBody2** body) override;
     HRESULT FireRays(LONG count, const double* origins, const double* direction, IBody2* body, double radius,
                      LONG* hitCount, VARIANT* hits, VARIANT* entities) override;
 };

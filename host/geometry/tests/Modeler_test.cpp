@@ -212,6 +212,42 @@ TEST(Modeler, SheetFacesSplitAlongACurveAcrossThem) {
     EXPECT_EQ(faces, 0);
 }
 
+TEST(Modeler, CurvesSweepIntoSurfacesAndMakeWireBodies) {
+    ComPtr<IModeler> modeler = Modeler();
+    const double block[9] = {0, 0, 1, 0, 0, 1, 1, 1, 1};
+    ComPtr<IBody2> body;
+    ASSERT_EQ(modeler->CreateBlockBody(block, &body), S_OK);
+    const double centre[3] = {0, 0, 0}, up[3] = {0, 0, 1}, start[3] = {1, 0, 0}, end[3] = {0, 1, 0};
+    ComPtr<ICurve> arc;
+    ASSERT_EQ(body->CreateArc(centre, up, 1, start, end, &arc), S_OK);
+    const double lift[3] = {0, 0, 2};
+    ComPtr<ISurface> swept;
+    ASSERT_EQ(modeler->CreateSurfaceFromObject(arc, lift, &swept), S_OK);
+    LONG identity = 0;
+    swept->Identity(&identity);
+    EXPECT_EQ(identity, 4009);
+    double point[3];
+    ASSERT_EQ(swept->IGetClosestPointOn(2, 0, 1, point), S_OK);
+    EXPECT_NEAR(point[0], 1, 1e-9);
+    EXPECT_NEAR(point[2], 1, 1e-9);
+
+    ComPtr<IDispatch> items[2];
+    items[0] = arc.Get();
+    const double other[3] = {0, 1, 0}, back[3] = {1, -1, 0};
+    ComPtr<ICurve> line, chord;
+    body->CreateLine(other, back, &line);
+    ASSERT_EQ(line->CreateTrimmedCurve(other, start, &chord), S_OK);
+    items[1] = chord.Get();
+    IDispatch* raw[2] = {items[0].Get(), items[1].Get()};
+    ComPtr<IBody2> wire;
+    ASSERT_EQ(modeler->CreateBodyFromCurves(2, raw, 0, &wire), S_OK);
+    LONG type = 5, edges = -1;
+    wire->GetType(&type);
+    wire->GetEdgeCount(&edges);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(edges, 2);
+}
+
 TEST(Modeler, BadInputsFailAndLeaveTheOutUntouched) {
     ComPtr<IModeler> modeler = Modeler();
     IBody2* body = reinterpret_cast<IBody2*>(0x1);
