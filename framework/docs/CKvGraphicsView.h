@@ -18,6 +18,9 @@ public:
     /// Holds `view` (its own reference), listens to it, registers its window and runs the
     /// view-change hook once.
     virtual void AttachView(IModelView* view);
+    /// Makes this view show what `other` shows: orientation, scale and translation are each
+    /// written only when they differ by 1e-9 or more, so an unchanged view is not redrawn.
+    virtual void SyncWith(const CKvGraphicsView& other);
     /// The view-change hook; `transform` holds the 13 numbers of the host's event.
     virtual void OnViewEvent7(const double transform[13]);
     /// The second view hook; empty here.
