@@ -483,6 +483,19 @@ TEST(BodyObjects, ScaledTransformScalesTheBody) {
     EXPECT_NEAR(m[3], 8 * 6000, 1e-6);
 }
 
+TEST(BodyObjects, TransformRecordsMapRowVectors) {
+    // x → y and y → −x in row-vector form, then a move by (3, 4, 5).
+    ComPtr<IBody2> body = Temporary(test::Block());
+    const double turn[16] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 3, 4, 5, 1, 0, 0, 0};
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(body->ISetXform(turn, &done), S_OK);
+    double box[6];
+    ASSERT_EQ(body->IGetBodyBox(box), S_OK);
+    const double expected[6] = {-17, 4, 5, 3, 14, 35};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(box[i], expected[i], 1e-9) << i;
+}
+
 TEST(BodyObjects, TransformToAMovedCopyIsFound) {
     ComPtr<IBody2> body = Temporary(test::FilletedBlock());
     ComPtr<IBody2> copy;
