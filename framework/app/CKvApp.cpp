@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/app/CKvResourceLocator.h"
+#include "framework/app/dnResLoader.h"
 #include "framework/app/kvxEvents.h"
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "framework/docs/CKvDrawingDoc.h"
@@ -36,6 +37,9 @@ CKvApp::~CKvApp() {
     if (m_admin && !AdminIsValid())
         m_admin = nullptr;
     FreeResourceLibrary();
+    // A resource scope opened later must not reach a library that is gone.
+    if (dnResLoader::GetApplication() == this)
+        dnResLoader::SetApplication(nullptr);
 }
 
 bool CKvApp::Init(IKelvane* host) {

@@ -2,11 +2,16 @@
 #include "framework/app/CKvResourceLocator.h"
 
 #include "framework/app/CKvApp.h"
+#include "framework/app/dnResLoader.h"
 #include "host/model/Application.h"
 #include "platform/com/ComPtr.h"
 #include "platform/ui/UiDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -77,6 +82,49 @@ TEST(ResourceLocator, MissingLibraryIsReportedWithItsFullPath) {
     EXPECT_EQ(asked[0].text, std::wstring(path.GetString()) + L" : Resource DLL could not be found.");
     EXPECT_EQ(asked[0].type & 0xF, static_cast<UINT>(MB_OK));
     app->Terminate();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ResourceLocator, LoadedLibraryServesTextsInsideResourceScopesOnly) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path root = std::filesystem::path(tmp ? tmp : "/tmp") / "install";
+    const std::filesystem::path library = root / "lang" / "english" / "TextToolKvResu";
+    std::filesystem::create_directories(library);
+    std::ofstream(library / "resources.json") << R"({"strings": {"121": "From the tool"}})";
+    HMODULE loader = kv::RegisterModuleRecord(L"AddinHub.dll", (root / "AddinHub.dll").wstring());
+
+    kv::ComPtr<kv::host::Application> host;
+    host.Attach(new kv::host::Application);
+    auto* app = new NamedApp(L"TextTool");
+    host->AddRef();
+    app->Init(host.Get());
+    ASSERT_TRUE(app->LoadResourceLibrary());
+    dnResLoader::SetApplication(app);
+
+    // The program's own resources: a module without texts.
+    const HINSTANCE before = reinterpret_cast<HINSTANCE>(loader);
+    AfxSetResourceHandle(before);
+    CString outside;
+    EXPECT_FALSE(outside.LoadString(121));
+    {
+        dnResLoader scope;
+        CString text;
+        EXPECT_TRUE(text.LoadString(121));
+        EXPECT_EQ(text, CString(L"From the tool"));
+        {
+            dnResLoader nested;
+            EXPECT_EQ(AfxGetResourceHandle(), reinterpret_cast<HINSTANCE>(app->GetResourceLibrary()));
+        }
+        EXPECT_EQ(AfxGetResourceHandle(), reinterpret_cast<HINSTANCE>(app->GetResourceLibrary()));
+    }
+    EXPECT_EQ(AfxGetResourceHandle(), before);
+    AfxSetResourceHandle(nullptr);
+    app->Terminate();
+    EXPECT_EQ(dnResLoader::GetApplication(), nullptr) << "the application took itself out";
+    FreeLibrary(loader);
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+// Makes the tool's resource library the current resource handle for one block.
+#pragma once
+
+#include "platform/mfc/Afx.h"
+
+class CKvApp;
+
+/// A scope that loads texts, dialogs and bitmaps from the tool's resource library; nested
+/// scopes each give back what was current when they began.
+class dnResLoader {
+public:
+    dnResLoader();
+    ~dnResLoader();
+    dnResLoader(const dnResLoader&) = delete;
+    dnResLoader& operator=(const dnResLoader&) = delete;
+
+    /// The module's application object whose library the scopes install (null: none).
+    static void SetApplication(CKvApp* app);
+    static CKvApp* GetApplication();
+
+private:
+    HINSTANCE m_previous;
+};
