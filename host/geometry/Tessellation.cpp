@@ -92,8 +92,4 @@ bool BodyMesh::VertexPoint(int vertex, double out[3]) const {
     return true;
 }
 
-int BodyMesh::FaceOfFacet(int facet) const {
-    return facet < 0 || facet >= FacetCount() ? -1 : facets_[facet].face;
-}
-
 } // namespace kv::host

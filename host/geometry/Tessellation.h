@@ -28,8 +28,6 @@ public:
     bool FinVertices(int fin, int* start, int* end) const;
     bool VertexPoint(int vertex, double out[3]) const;
     int VertexCount() const { return static_cast<int>(points_.size()) / 3; }
-    /// Face index a facet belongs to; -1 for an unknown id.
-    int FaceOfFacet(int facet) const;
 
 private:
     struct Facet {

@@ -12,6 +12,7 @@
 #include "host/api/ISurface.h"
 #include "host/api/ITessellation.h"
 #include "host/api/IVertex.h"
+#include "host/geometry/BrepText.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/GeometryShapeData.h"
 #include "host/geometry/tests/Primitives.h"
@@ -544,6 +545,23 @@ TEST(BodyObjects, CopiesAnswerTheirSourceDocumentAsOwner) {
     ASSERT_EQ(face->GetOwnerText(&title), S_OK);
     EXPECT_STREQ(title, L"Part1");
     SysFreeString(title);
+}
+
+TEST(BodyObjects, ABodysShapeTravelsAsBrepText) {
+    ComPtr<IBody2> body = Temporary(test::PlateWithHole());
+    std::string text;
+    ASSERT_TRUE(ShapeToBrepText(ShapeOfBody(body), &text));
+    GeometryShapePtr shape;
+    std::string error;
+    ASSERT_TRUE(ShapeFromBrepText(text, &shape, &error)) << error;
+    ComPtr<IBody2> back;
+    back.Attach(CreateModelBody(shape, nullptr, L"Part1", L"Body1"));
+    LONG faces = -1, edges = -1;
+    back->GetFaceCount(&faces);
+    back->GetEdgeCount(&edges);
+    EXPECT_EQ(faces, 7);
+    EXPECT_EQ(edges, 14);
+    EXPECT_EQ(ShapeOfBody(nullptr), nullptr);
 }
 
 TEST(BodyObjects, ModelBodiesRefuseTransforms) {
