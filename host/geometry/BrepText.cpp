@@ -10,6 +10,33 @@
 
 namespace kv::host {
 
+namespace {
+
+/// True when every table the text announces fits in the text: a count larger than the text
+/// itself would have the reader allocate for entries that cannot be there.
+bool CountsFitTheText(const std::string& text) {
+    static const char* const kTables[] = {
+        "Locations", "Curve2ds",       "Curves", "Polygon3D", "PolygonOnTriangulations",
+        "Surfaces",  "Triangulations", "TShapes"};
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        for (const char* table : kTables) {
+            const std::string prefix = std::string(table) + " ";
+            if (line.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            const std::string number = line.substr(prefix.size());
+            if (number.empty() || number.size() > 18 ||
+                number.find_first_not_of("0123456789\r") != std::string::npos ||
+                std::stoull(number) > text.size())
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool ShapeToBrepText(const GeometryShapePtr& shape, std::string* text) {
     if (!shape || shape->Shape().IsNull() || !text)
         return false;
@@ -31,6 +58,8 @@ bool ShapeFromBrepText(const std::string& text, GeometryShapePtr* shape, std::st
     };
     if (!shape)
         return fail("no place for the shape");
+    if (!CountsFitTheText(text))
+        return fail("the body data announces more entries than it holds");
     try {
         std::istringstream in(text);
         TopoDS_Shape result;

@@ -30,7 +30,9 @@ TEST(BrepText, BodiesRoundTripWithTheirTopologyAndVolume) {
 }
 
 TEST(BrepText, TextThatIsNotBrepIsRefused) {
-    for (const char* text : {"", "not a shape", "CASCADE Topology V1, (c) Matra-Datavision\nLocations 3\n"}) {
+    for (const char* text :
+         {"", "not a shape", "CASCADE Topology V1, (c) Matra-Datavision\nLocations 3\n",
+          "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurves 999999999999\n"}) {
         GeometryShapePtr shape;
         std::string error;
         EXPECT_FALSE(ShapeFromBrepText(text, &shape, &error)) << text;
