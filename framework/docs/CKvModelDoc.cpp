@@ -501,3 +501,131 @@ CString CKvModelDoc::GetSummaryText(int field) const {
         return CString();
     return TakeText(text);
 }
+
+// The host offers no twelve-value query on the extension yet: the record stays zero and the
+// refresh reports failure, as it does for any failed host call.
+int CKvModelDoc::RefreshPropertyRecord() {
+    m_propertyRecord = std::make_unique<double[]>(12);
+    return 0;
+}
+
+bool CKvModelDoc::IsEmpty() const {
+    return false;
+}
+
+int CKvModelDoc::HasActiveObject() const {
+    IDispatch* object = nullptr;
+    if (!m_doc2 || FAILED(m_doc2->GetActiveEditObject(&object)) || !object)
+        return 0;
+    object->Release();
+    return 1;
+}
+
+IFeature* CKvModelDoc::FindByName(CString) const {
+    return nullptr;
+}
+
+IModelDoc2* CKvModelDoc::QueryDocInterface() const {
+    IModelDoc2* doc = nullptr;
+    if (!m_doc || FAILED(m_doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&doc))))
+        return nullptr;
+    return doc;
+}
+
+CKvGraphicsView* CKvModelDoc::FindChildByHostObject() const {
+    IModelView* view = nullptr;
+    if (!m_doc2 || FAILED(m_doc2->GetActiveView(&view)) || !view)
+        return nullptr;
+    CKvGraphicsView* wrapper = FindChild(view);
+    view->Release();
+    return wrapper;
+}
+
+int CKvModelDoc::GetExternalReferenceCount(IModelDoc* doc) {
+    IModelDoc2* full = nullptr;
+    if (!doc || FAILED(doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) || !full)
+        return -1;
+    LONG count = -1;
+    const HRESULT hr = full->GetReferenceCount(1, 0, &count);
+    full->Release();
+    // The host counts every reference twice.
+    return SUCCEEDED(hr) && count >= 0 ? count / 2 : -1;
+}
+
+int CKvModelDoc::GetExternalReferences(IModelDoc* doc, CStringArray& names, std::vector<long>& states) {
+    names.RemoveAll();
+    states.clear();
+    IModelDoc2* full = nullptr;
+    if (!doc || FAILED(doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) || !full)
+        return 0;
+    if (GetExternalReferenceCount(doc) <= 0) {
+        full->Release();
+        return 0;
+    }
+    BSTR path = nullptr;
+    full->GetPathName(&path);
+    LONG fetched = 0;
+    VARIANT arrays[7];
+    for (VARIANT& array : arrays)
+        VariantInit(&array);
+    const HRESULT hr = full->GetExternalReferences(path, &fetched, &arrays[0], &arrays[1], &arrays[2],
+                                                   &arrays[3], &arrays[4], &arrays[5], &arrays[6]);
+    SysFreeString(path);
+    full->Release();
+    if (SUCCEEDED(hr)) {
+        for (const CString& name : Texts(arrays[0])) {
+            bool seen = name.IsEmpty();
+            for (INT_PTR i = 0; i < names.GetSize() && !seen; ++i)
+                seen = names.GetAt(i).CompareNoCase(name.GetString()) == 0;
+            if (!seen)
+                names.Add(name);
+        }
+        if ((arrays[5].vt & VT_ARRAY) && arrays[5].parray) {
+            LONG lower = 0, upper = -1;
+            SafeArrayGetLBound(arrays[5].parray, 1, &lower);
+            SafeArrayGetUBound(arrays[5].parray, 1, &upper);
+            for (LONG i = lower; i <= upper; ++i) {
+                LONG state = 0;
+                SafeArrayGetElement(arrays[5].parray, &i, &state);
+                states.push_back(state);
+            }
+        }
+    }
+    for (VARIANT& array : arrays)
+        VariantClear(&array);
+    return static_cast<int>(names.GetSize());
+}
+
+std::vector<CString> CKvModelDoc::StoredPaths() const {
+    VARIANT paths;
+    VariantInit(&paths);
+    if (!m_extension || FAILED(m_extension->GetItemPaths(&paths)))
+        return {};
+    return Texts(paths);
+}
+
+CString CKvModelDoc::FindStoredPath(const CString& fileName) const {
+    CString found;
+    for (const CString& path : StoredPaths()) {
+        const std::wstring name = std::filesystem::path(path.GetString()).filename().wstring();
+        if (fileName.CompareNoCase(name.c_str()) == 0)
+            found = path;
+    }
+    return found;
+}
+
+int CKvModelDoc::IsFileStored(const CString& fileName) const {
+    return FindStoredPath(fileName).IsEmpty() ? 0 : 1;
+}
+
+int CKvModelDoc::AttachPackageFile(const CString& packagePath) {
+    if (!m_extension)
+        return 0;
+    const CString name(std::filesystem::path(packagePath.GetString()).filename().wstring().c_str());
+    VARIANT_BOOL removed = 0;
+    m_extension->RemoveItem(Text(FindStoredPath(name)), &removed);
+    VARIANT_BOOL added = 0;
+    const HRESULT hr = m_extension->AddItem(Text(packagePath), 0, &added);
+    m_packageAttached = SUCCEEDED(hr) && added != 0;
+    return m_packageAttached ? 1 : 0;
+}

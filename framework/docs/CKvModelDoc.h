@@ -1,6 +1,7 @@
 // The wrapper of one open host document that every tool shares.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "host/api/IModelDoc.h"
@@ -36,6 +37,38 @@ public:
 
     /// Makes the wrapper of a host view; tools return their own view classes.
     virtual CKvGraphicsView* CreateView();
+    /// Refills the twelve-value property record; 1 when the host filled it, else 0 with zeros.
+    virtual int RefreshPropertyRecord();
+    /// False here; part and assembly wrappers tell whether they hold anything.
+    virtual bool IsEmpty() const;
+    /// 1 while the document has an object open for editing (a sketch, an in-context edit).
+    virtual int HasActiveObject() const;
+    /// Null here; the part wrapper looks the name up among its features.
+    virtual IFeature* FindByName(CString name) const;
+    /// The property record (twelve values), null before the first refresh.
+    const double* GetPropertyRecord() const { return m_propertyRecord.get(); }
+
+    /// A new reference to the document's full interface, or null.
+    IModelDoc2* QueryDocInterface() const;
+    /// The wrapper of the document's active view, or null when it has none yet.
+    CKvGraphicsView* FindChildByHostObject() const;
+
+    /// The number of external references of `doc`; -1 for a null document.
+    static int GetExternalReferenceCount(IModelDoc* doc);
+    /// The distinct (ignoring case) non-empty reference names of `doc` and the host's state of
+    /// every reference; answers the number of names.
+    static int GetExternalReferences(IModelDoc* doc, CStringArray& names, std::vector<long>& states);
+
+    /// The full stored path of the last stored file named `fileName` (ignoring case); empty
+    /// when none.
+    CString FindStoredPath(const CString& fileName) const;
+    /// 1 when a stored file is named `fileName` (ignoring case).
+    int IsFileStored(const CString& fileName) const;
+    /// Stores the package file at `packagePath` in the document in place of one of the same
+    /// name; 1 when the host stored it.
+    int AttachPackageFile(const CString& packagePath);
+    /// True when the last package hand-off succeeded.
+    bool HasAttachedPackage() const { return m_packageAttached; }
     /// Wraps `view` unless it is already wrapped; takes over the caller's reference either way.
     void AddView(IModelView* view);
     /// Removes `view` from the view list and deletes it; an unlisted wrapper is left alone.
@@ -135,6 +168,11 @@ private:
     int m_savedToggles[3] = {};
     int m_savedToggle3 = 0;
     VARIANT_BOOL m_modified = 0;
+    std::unique_ptr<double[]> m_propertyRecord;
+    bool m_packageAttached = false;
+
+    /// The stored files' full paths, in the host's order.
+    std::vector<CString> StoredPaths() const;
 
     /// Calls `visit` with each feature's type name in the host's order until it answers false.
     template <typename Visit> void WalkFeatures(Visit visit) const;

@@ -1,6 +1,7 @@
 #include "framework/docs/CKvPartDoc.h"
 
 #include "framework/app/kvxEvents.h"
+#include "host/api/IPartDoc.h"
 
 CKvPartDoc::CKvPartDoc(IModelDoc* doc) : CKvModelDoc(doc) {}
 
@@ -30,4 +31,18 @@ int CKvPartDoc::OnPartEvent14() {
 }
 int CKvPartDoc::OnPartEvent15() {
     return 1;
+}
+
+IFeature* CKvPartDoc::FindByName(CString name) const {
+    IPartDoc* part = nullptr;
+    if (!GetModelDoc() ||
+        FAILED(GetModelDoc()->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part))) || !part)
+        return nullptr;
+    IFeature* feature = nullptr;
+    BSTR text = SysAllocString(name.GetString());
+    if (FAILED(part->FeatureByName(text, &feature)))
+        feature = nullptr;
+    SysFreeString(text);
+    part->Release();
+    return feature;
 }

@@ -14,6 +14,9 @@ public:
     /// Stores the owner and starts listening to the part's events.
     void AttachToApp(CKvApp* app) override;
 
+    /// The part's feature of that name (a new reference), or null.
+    IFeature* FindByName(CString name) const override;
+
     /// Part event hooks; each answers 1 here and tools override them.
     virtual int OnPartEvent11();
     virtual int OnPartEvent12();

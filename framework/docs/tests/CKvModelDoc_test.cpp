@@ -2,6 +2,10 @@
 // settings saved around a tool run, properties and the file size.
 #include "framework/docs/CKvModelDoc.h"
 
+#include "framework/docs/CKvPartDoc.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IFeature.h"
+
 #include "host/api/IConfiguration.h"
 #include "host/api/IKelvane.h"
 #include "host/files/DocumentFile.h"
@@ -13,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +59,10 @@ std::wstring WritePart(const std::string& name) {
     data.activeConfiguration = L"Config";
     data.properties = {{L"Material", kv::host::property_type::kText, L"Steel"}};
     data.namedViews = {{L"*front", {}}, {L"View", {}}};
+    data.references = {{L"Bracket", L"/m/bracket.kvlprt", L"", L"", L"", 1, L""},
+                       {L"bracket", L"/m/bracket.kvlprt", L"", L"", L"", 0, L""},
+                       {L"", L"/m/lost.kvlprt", L"", L"", L"", 5, L""}};
+    data.items = {{L"RUN1.RUZ", "old"}};
     data.features = {Feature(L"RefPlane", L"Front Plane"),
                      Feature(L"RefPlane", L"Top Plane"),
                      Feature(L"RefPlane", L"Right Plane"),
@@ -157,6 +166,40 @@ TEST_F(ModelDocTest, PropertiesTitleKindAndFileSize) {
               static_cast<long long>(fs::file_size(fs::path(wrapper->GetPathName().GetString()))));
     fs::remove(fs::path(wrapper->GetPathName().GetString()));
     EXPECT_EQ(wrapper->GetFileSize(), 0) << "a file that went away reads as empty";
+}
+
+TEST_F(ModelDocTest, ExternalReferenceNamesAreDistinctAndStatesKeptPerReference) {
+    EXPECT_EQ(CKvModelDoc::GetExternalReferenceCount(doc.Get()), 3);
+    EXPECT_EQ(CKvModelDoc::GetExternalReferenceCount(nullptr), -1);
+    CStringArray names;
+    std::vector<long> states;
+    EXPECT_EQ(CKvModelDoc::GetExternalReferences(doc.Get(), names, states), 1);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names.GetAt(0), CString(L"Bracket"));
+    EXPECT_EQ(states, (std::vector<long>{1, 0, 5}));
+}
+
+TEST_F(ModelDocTest, PackageReplacesTheStoredFileOfTheSameName) {
+    EXPECT_EQ(wrapper->IsFileStored(CString(L"run1.ruz")), 1);
+    EXPECT_EQ(wrapper->IsFileStored(CString(L"run2.ruz")), 0);
+    const fs::path package = fs::path(wrapper->GetPathName().GetString()).parent_path() / "Run1.ruz";
+    std::ofstream(package) << "new";
+    EXPECT_EQ(wrapper->AttachPackageFile(CString(package.wstring().c_str())), 1);
+    EXPECT_TRUE(wrapper->HasAttachedPackage());
+    LONG stored = -1;
+    ASSERT_NE(wrapper->GetExtension(), nullptr);
+    wrapper->GetExtension()->GetItemCount(&stored);
+    EXPECT_EQ(stored, 1) << "the old RUN1.RUZ was dropped";
+    EXPECT_FALSE(wrapper->FindStoredPath(CString(L"RUN1.ruz")).IsEmpty());
+}
+
+TEST_F(ModelDocTest, PartFindsItsFeaturesByName) {
+    CKvPartDoc part(doc.Get());
+    IFeature* fillet = part.FindByName(CString(L"Fillet1"));
+    ASSERT_NE(fillet, nullptr);
+    fillet->Release();
+    EXPECT_EQ(part.FindByName(CString(L"Nothing")), nullptr);
+    EXPECT_EQ(wrapper->FindByName(CString(L"Fillet1")), nullptr);
 }
 
 TEST(ModelDocWithoutDocument, AnswersTheDefaultsWithoutCallingAHost) {
