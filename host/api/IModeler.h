@@ -42,6 +42,12 @@ struct IModeler : IDispatch {
     virtual HRESULT CreateSurfaceFromObject(IDispatch* curve, const double* vector, ISurface** surface) = 0;
     /// A temporary wire body from `count` curves or edges (an array of ICurve or IEdge).
     virtual HRESULT CreateBodyFromCurves(LONG count, IDispatch** curves, LONG option, IBody2** body) = 0;
+    /// Sews `count` sheet bodies with `tolerance` into new temporary bodies, one per connected
+    /// shell (a solid when it closes): up to `capacity` in `results` (one reference each),
+    /// `resultCount` may exceed it. `error` 0 ok, 6 nothing sewn.
+    virtual HRESULT ICreateBodiesFromSheets2(LONG count, IBody2** sheets, LONG option, double tolerance,
+                                             LONG capacity, LONG* resultCount, IBody2** results,
+                                             LONG* error) = 0;
     /// Fires `count` rays from `origins` (3 values each) along `direction` at `body`, hitting faces
     /// within `radius`. Per hit, in ray order then along the ray: 6 doubles in `hits` (ray index,
     /// distance along the ray, kind 1 = face, point 3) and the face in `entities` (SAFEARRAYs of

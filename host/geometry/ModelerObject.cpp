@@ -14,6 +14,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomProjLib.hxx>
@@ -24,6 +25,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Lin.hxx>
 
 #include <cmath>
@@ -45,6 +47,12 @@ Handle(Geom_Curve) BoundedCurveOf(IDispatch* object) {
             return new Geom_TrimmedCurve(Handle(Geom_Curve)::DownCast(c->Copy()), first, last);
     }
     return nullptr;
+}
+
+/// Sewn shells may face inward: the solid keeps its material inside.
+TopoDS_Shape OutwardSolid(TopoDS_Solid solid) {
+    BRepLib::OrientClosedSolid(solid);
+    return solid;
 }
 
 HRESULT BodyOut(const TopoDS_Shape& shape, IBody2** body) {
@@ -195,7 +203,7 @@ HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VAR
                 if (shape.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(shape)) {
                     BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shape));
                     if (solid.IsDone())
-                        shape = solid.Shape();
+                        shape = OutwardSolid(solid.Solid());
                 }
                 images = [&](const TopoDS_Shape& old) {
                     return std::vector<TopoDS_Shape>{sewing->IsModified(old) ? sewing->Modified(old) : old};
@@ -276,6 +284,57 @@ HRESULT ModelerObject::CreateBodyFromCurves(LONG count, IDispatch** curves, LONG
                        builder.Add(wire, edge.Edge());
                    }
                    return BodyOut(wire, body);
+               }));
+}
+
+HRESULT ModelerObject::ICreateBodiesFromSheets2(LONG count, IBody2** sheets, LONG, double tolerance,
+                                                LONG capacity, LONG* resultCount, IBody2** results,
+                                                LONG* error) {
+    if (!resultCount || !error || (count > 0 && !sheets) || (capacity > 0 && !results))
+        return E_POINTER;
+    if (count <= 0 || capacity < 0)
+        return E_INVALIDARG;
+    std::vector<BodyObject*> inputs;
+    for (LONG i = 0; i < count; ++i) {
+        auto* sheet = dynamic_cast<BodyObject*>(sheets[i]);
+        if (!sheet)
+            return E_INVALIDARG;
+        inputs.push_back(sheet);
+    }
+    return Log("ICreateBodiesFromSheets2", Guarded([&]() -> HRESULT {
+                   BRepBuilderAPI_Sewing sewing(tolerance > 0 ? tolerance : 1e-6);
+                   for (BodyObject* sheet : inputs)
+                       sewing.Add(sheet->Shape());
+                   sewing.Perform();
+                   const TopoDS_Shape sewn = sewing.SewedShape();
+                   const ShapeImages images = [&](const TopoDS_Shape& old) {
+                       return std::vector<TopoDS_Shape>{sewing.IsModified(old) ? sewing.Modified(old) : old};
+                   };
+                   std::vector<IBody2*> made;
+                   auto add = [&](const TopoDS_Shape& shell) {
+                       TopoDS_Shape shape = shell;
+                       if (BRep_Tool::IsClosed(shell)) {
+                           BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell));
+                           if (solid.IsDone())
+                               shape = OutwardSolid(solid.Solid());
+                       }
+                       made.push_back(inputs[0]->Piece(shape, images));
+                   };
+                   if (sewn.ShapeType() == TopAbs_SHELL) {
+                       add(sewn);
+                   } else {
+                       for (TopExp_Explorer it(sewn, TopAbs_SHELL); it.More(); it.Next())
+                           add(it.Current());
+                   }
+                   *resultCount = static_cast<LONG>(made.size());
+                   *error = made.empty() ? 6 : 0;
+                   for (size_t i = 0; i < made.size(); ++i) {
+                       if (static_cast<LONG>(i) < capacity)
+                           results[i] = made[i];
+                       else
+                           made[i]->Release();
+                   }
+                   return S_OK;
                }));
 }
 

@@ -25,6 +25,9 @@ public:
                                     ICurve** projected) override;
     HRESULT CreateSurfaceFromObject(IDispatch* curve, const double* vector, ISurface** surface) override;
     HRESULT CreateBodyFromCurves(LONG count, IDispatch** curves, LONG option, IBody2** body) override;
+    HRESULT ICreateBodiesFromSheets2(LONG count, IBody2** sheets, LONG option, double tolerance,
+                                     LONG capacity, LONG* resultCount, IBody2** results,
+                                     LONG* error) override;
     HRESULT FireRays(LONG count, const double* origins, const double* direction, IBody2* body, double radius,
                      LONG* hitCount, VARIANT* hits, VARIANT* entities) override;
 };

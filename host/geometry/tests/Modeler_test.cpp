@@ -248,6 +248,31 @@ TEST(Modeler, CurvesSweepIntoSurfacesAndMakeWireBodies) {
     EXPECT_EQ(edges, 2);
 }
 
+TEST(Modeler, SheetsSewIntoASolidWhenTheyClose) {
+    ComPtr<IModeler> modeler = Modeler();
+    // The six sides of a unit cube as separate sheets.
+    const double sides[6][6] = {{0.5, 0.5, 0, 0, 0, -1}, {0.5, 0.5, 1, 0, 0, 1},  {0.5, 0, 0.5, 0, -1, 0},
+                                {0.5, 1, 0.5, 0, 1, 0},  {0, 0.5, 0.5, -1, 0, 0}, {1, 0.5, 0.5, 1, 0, 0}};
+    std::vector<ComPtr<IBody2>> sheets(6);
+    std::vector<IBody2*> raw;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(modeler->CreatePlanarSheet(sides[i], sides[i] + 3, 1, 1, 0, &sheets[i]), S_OK);
+        raw.push_back(sheets[i].Get());
+    }
+    IBody2* results[4] = {};
+    LONG count = -1, error = -1;
+    ASSERT_EQ(modeler->ICreateBodiesFromSheets2(6, raw.data(), 1, 1e-6, 4, &count, results, &error), S_OK);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(error, 0);
+    LONG type = 5;
+    results[0]->GetType(&type);
+    EXPECT_EQ(type, 0);
+    double m[12];
+    results[0]->IGetMassProperties(1.0, m);
+    EXPECT_NEAR(m[3], 1, 1e-9);
+    results[0]->Release();
+}
+
 TEST(Modeler, BadInputsFailAndLeaveTheOutUntouched) {
     ComPtr<IModeler> modeler = Modeler();
     IBody2* body = reinterpret_cast<IBody2*>(0x1);
