@@ -4,6 +4,10 @@
 #include "framework/docs/CKvModelDoc.h"
 
 class kvxPartEvents;
+class dnBodyTriangles;
+class dnTriangle;
+struct IBody2;
+struct ITessellation;
 
 /// A host part: the model document wrapper plus the part's event hooks.
 class CKvPartDoc : public CKvModelDoc {
@@ -16,6 +20,14 @@ public:
 
     /// The part's feature of that name (a new reference), or null.
     IFeature* FindByName(CString name) const override;
+
+    /// The triangles of every face of `body`, in the body's face order, each with its unit
+    /// normal turned as the thickness tools expect; null when the host cannot tessellate it.
+    /// `tolerance` is the chord tolerance in metres; `second` is not used. The caller owns the
+    /// result.
+    dnBodyTriangles* TessellateBody(IBody2* body, double tolerance, double second) const;
+    /// The triangle of one facet from its first three distinct vertices, or null.
+    static dnTriangle* MakeFacetTriangle(ITessellation* tessellation, long facetId);
 
     /// Part event hooks; each answers 1 here and tools override them.
     virtual int OnPartEvent11();
