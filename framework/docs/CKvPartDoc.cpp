@@ -4,6 +4,7 @@
 #include "framework/docs/TessRecords.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ITessellation.h"
 
@@ -52,6 +53,7 @@ CKvPartDoc::CKvPartDoc(IModelDoc* doc) : CKvModelDoc(doc) {}
 
 CKvPartDoc::~CKvPartDoc() {
     delete m_sink;
+    ReleaseSavedFeatureName();
 }
 
 void CKvPartDoc::AttachToApp(CKvApp* app) {
@@ -182,4 +184,74 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
     }
     tessellation->Release();
     return result;
+}
+
+IFeature* CKvPartDoc::GetFirstFeature() const {
+    IFeature* feature = nullptr;
+    if (!GetModelDoc2() || FAILED(GetModelDoc2()->FirstFeature(&feature)))
+        return nullptr;
+    return feature;
+}
+
+double CKvPartDoc::GetBodyVolume(IBody2* body) {
+    if (!body)
+        return 0.0;
+    LONG type = 5;
+    body->GetType(&type);
+    if (type != 0)
+        return 0.0;
+    double values[12] = {};
+    body->IGetMassProperties(1.0, values);
+    return values[3];
+}
+
+void CKvPartDoc::GetBodyBoxExtents(IBody2* body, double out[3]) {
+    double box[6];
+    if (!body || !out || FAILED(body->IGetBodyBox(box)))
+        return;
+    for (int i = 0; i < 3; ++i)
+        out[i] = box[i + 3] - box[i];
+}
+
+void CKvPartDoc::NumberBodyFaces(IBody2* body) {
+    IFace2* face = nullptr;
+    if (!body || FAILED(body->IGetFirstFace(&face)))
+        return;
+    for (LONG id = 1; face; ++id) {
+        face->SetFaceId(id);
+        IFace2* next = nullptr;
+        if (FAILED(face->IGetNextFace(&next)))
+            next = nullptr;
+        face->Release();
+        face = next;
+    }
+}
+
+void CKvPartDoc::RecordRollbackPosition() {
+    IModelDoc2* doc = QueryDocInterface();
+    if (!doc)
+        return;
+    LONG count = 0;
+    doc->GetFeatureCount(&count);
+    for (LONG position = 0; position < count; ++position) {
+        IFeature* feature = nullptr;
+        if (FAILED(doc->FeatureByPositionReverse(position, &feature)) || !feature)
+            continue;
+        VARIANT_BOOL rolledBack = 1;
+        BSTR name = nullptr;
+        const bool found = SUCCEEDED(feature->IsRolledBack(&rolledBack)) && rolledBack == 0 &&
+                           SUCCEEDED(feature->get_Name(&name));
+        feature->Release();
+        if (found) {
+            ReleaseSavedFeatureName();
+            m_savedFeatureName = name;
+            break;
+        }
+    }
+    doc->Release();
+}
+
+void CKvPartDoc::ReleaseSavedFeatureName() {
+    SysFreeString(m_savedFeatureName);
+    m_savedFeatureName = nullptr;
 }

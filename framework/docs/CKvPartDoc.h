@@ -21,6 +21,21 @@ public:
     /// The part's feature of that name (a new reference), or null.
     IFeature* FindByName(CString name) const override;
 
+    /// The first feature of the part's tree (a new reference), or null.
+    IFeature* GetFirstFeature() const;
+    /// The volume of a solid body in cubic metres; 0 for other bodies or none.
+    static double GetBodyVolume(IBody2* body);
+    /// The body's extents along x, y and z in metres; unchanged when the host gives no box.
+    static void GetBodyBoxExtents(IBody2* body, double out[3]);
+    /// Gives the body's faces the ids 1, 2, 3, … in the host's face order.
+    static void NumberBodyFaces(IBody2* body);
+
+    /// Records the last feature that is not rolled back, walking from the end of the tree.
+    void RecordRollbackPosition();
+    /// The recorded feature name (owned by the wrapper), or null.
+    BSTR GetSavedFeatureName() const { return m_savedFeatureName; }
+    void ReleaseSavedFeatureName();
+
     /// The triangles of every face of `body`, in the body's face order, each with its unit
     /// normal turned as the thickness tools expect; null when the host cannot tessellate it.
     /// `tolerance` is the chord tolerance in metres; `second` is not used. The caller owns the
@@ -38,4 +53,5 @@ public:
 
 private:
     kvxPartEvents* m_sink = nullptr;
+    BSTR m_savedFeatureName = nullptr;
 };

@@ -202,6 +202,16 @@ TEST_F(ModelDocTest, PartFindsItsFeaturesByName) {
     EXPECT_EQ(wrapper->FindByName(CString(L"Fillet1")), nullptr);
 }
 
+TEST_F(ModelDocTest, RollbackPositionIsTheLastFeatureNotRolledBack) {
+    CKvPartDoc part(doc.Get());
+    EXPECT_EQ(part.GetSavedFeatureName(), nullptr);
+    part.RecordRollbackPosition();
+    ASSERT_NE(part.GetSavedFeatureName(), nullptr);
+    EXPECT_EQ(std::wstring(part.GetSavedFeatureName()), L"Fillet1");
+    part.ReleaseSavedFeatureName();
+    EXPECT_EQ(part.GetSavedFeatureName(), nullptr);
+}
+
 TEST(ModelDocWithoutDocument, AnswersTheDefaultsWithoutCallingAHost) {
     CKvModelDoc empty(nullptr);
     EXPECT_EQ(empty.GetType(), -1);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,42 @@ TEST(TessellateBody, UnknownFacetGivesNoTriangle) {
     std::unique_ptr<dnTriangle> triangle(CKvPartDoc::MakeFacetTriangle(tessellation.Get(), 0));
     ASSERT_NE(triangle, nullptr);
     EXPECT_EQ(triangle->GetIndex(), 0);
+}
+
+TEST(PartBodies, VolumeExtentsAndFaceNumbers) {
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(kv::host::CreateModeler());
+    const double block[9] = {0, 0, 0.03, 0, 0, 1, 0.01, 0.02, 0.03};
+    kv::ComPtr<IBody2> solid;
+    ASSERT_EQ(modeler->CreateBlockBody(block, solid.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_NEAR(CKvPartDoc::GetBodyVolume(solid.Get()), 0.01 * 0.02 * 0.03, 1e-12);
+    double extents[3] = {-1, -1, -1};
+    CKvPartDoc::GetBodyBoxExtents(solid.Get(), extents);
+    EXPECT_NEAR(extents[0], 0.01, 1e-12);
+    EXPECT_NEAR(extents[1], 0.02, 1e-12);
+    EXPECT_NEAR(extents[2], 0.03, 1e-12);
+
+    const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
+    kv::ComPtr<IBody2> sheet;
+    ASSERT_EQ(modeler->CreatePlanarSheet(centre, normal, 0.01, 0.02, 0, sheet.ReleaseAndGetAddressOf()),
+              S_OK);
+    EXPECT_EQ(CKvPartDoc::GetBodyVolume(sheet.Get()), 0.0) << "a sheet body has no volume";
+    EXPECT_EQ(CKvPartDoc::GetBodyVolume(nullptr), 0.0);
+
+    CKvPartDoc::NumberBodyFaces(solid.Get());
+    std::vector<LONG> ids;
+    IFace2* face = nullptr;
+    solid->IGetFirstFace(&face);
+    while (face) {
+        LONG id = -1;
+        face->GetFaceId(&id);
+        ids.push_back(id);
+        IFace2* next = nullptr;
+        face->IGetNextFace(&next);
+        face->Release();
+        face = next;
+    }
+    EXPECT_EQ(ids, (std::vector<LONG>{1, 2, 3, 4, 5, 6}));
 }
 
 } // namespace
