@@ -109,6 +109,5 @@ private:
     kvxAppEvents* m_sink = nullptr;
     IKelvane* m_host = nullptr;
     HMODULE m_resources = nullptr;
-    int m_toolbarId = 0;
     dnkvAdminInterface* m_admin = nullptr;
 };

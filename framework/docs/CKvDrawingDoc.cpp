@@ -28,3 +28,7 @@ int CKvDrawingDoc::OnDrawingEventA() {
 int CKvDrawingDoc::OnDrawingEventB() {
     return 1;
 }
+
+int CKvDrawingDoc::HasActiveObject() const {
+    return 0;
+}

@@ -18,6 +18,9 @@ public:
     /// The host's drawing interface, without a new reference; null when the host gives none.
     IDrawingDoc* GetDrawingDoc() const { return m_drawing; }
 
+    /// Drawings never count as having an object open for editing.
+    int HasActiveObject() const override;
+
     /// Drawing event hooks; each answers 1 here and tools override them.
     virtual int OnDrawingEventA();
     virtual int OnDrawingEventB();

@@ -170,6 +170,11 @@ TEST_F(ToolAppTest, AttachesAdmittedDocumentsAndFollowsOpenActivateAndDestroy) {
     EXPECT_EQ(app->FindDoc(part.Get()), nullptr);
     EXPECT_NE(app->GetCurrentDoc(), nullptr) << "the host activated the next document";
 
+    // The assembly's own listener lets its wrapper go too.
+    ASSERT_EQ(host->CloseDocument(Text(L"attach-asm.kvlasm")), S_OK);
+    EXPECT_EQ(app->FindDoc(assembly.Get()), nullptr);
+    EXPECT_EQ(app->GetDocCount(), 1);
+
     // Exit: the application terminates itself from inside its destroy event.
     ASSERT_EQ(host->ExitApp(), S_OK);
     EXPECT_TRUE(g_appDeleted);
