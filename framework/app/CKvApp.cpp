@@ -121,7 +121,7 @@ CKvModelDoc* CKvApp::NewPartDoc(IModelDoc* doc) const {
     return new CKvPartDoc(doc);
 }
 CKvModelDoc* CKvApp::NewAssemblyDoc(IModelDoc* doc) const {
-    return new CKvAssemblyDoc(doc, 0);
+    return new CKvAssemblyDoc(doc, false);
 }
 CKvModelDoc* CKvApp::NewDrawingDoc(IModelDoc* doc) const {
     return new CKvDrawingDoc(doc);

@@ -2,7 +2,8 @@
 
 #include "framework/app/kvxEvents.h"
 
-CKvAssemblyDoc::CKvAssemblyDoc(IModelDoc* doc, int option) : CKvModelDoc(doc), m_option(option) {}
+CKvAssemblyDoc::CKvAssemblyDoc(IModelDoc* doc, bool collectBodies)
+    : CKvModelDoc(doc), m_collectBodies(collectBodies) {}
 
 CKvAssemblyDoc::~CKvAssemblyDoc() {
     delete m_sink;

@@ -8,8 +8,8 @@ class kvxAssemblyEvents;
 /// A host assembly: the model document wrapper plus the assembly's event hooks.
 class CKvAssemblyDoc : public CKvModelDoc {
 public:
-    /// `option` is kept for the tools that pass it.
-    CKvAssemblyDoc(IModelDoc* doc, int option);
+    /// `collectBodies` is kept for the tools whose walks gather the components' bodies.
+    CKvAssemblyDoc(IModelDoc* doc, bool collectBodies);
     ~CKvAssemblyDoc() override;
 
     /// Stores the owner and starts listening to the assembly's events.
@@ -24,9 +24,9 @@ public:
     virtual int OnAssemblyEvent16();
     virtual int OnAssemblyEvent17();
 
-    int GetOption() const { return m_option; }
+    bool GetCollectBodies() const { return m_collectBodies; }
 
 private:
     kvxAssemblyEvents* m_sink = nullptr;
-    int m_option;
+    bool m_collectBodies;
 };
