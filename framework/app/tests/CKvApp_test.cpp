@@ -7,6 +7,7 @@
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "host/api/HostEvents.h"
+#include "host/api/IFrameElement.h"
 #include "host/api/IModelView.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
@@ -155,6 +156,8 @@ TEST_F(ToolAppTest, AttachesAdmittedDocumentsAndFollowsOpenActivateAndDestroy) {
     ASSERT_EQ(app->GetDocCount(), 3);
     EXPECT_EQ(app->GetCurrentDoc(), app->FindDoc(second.Get()));
     EXPECT_EQ(app->GetActiveDoc(), app->GetCurrentDoc());
+    EXPECT_TRUE(app->GetCurrentDoc()->IsActiveDoc());
+    EXPECT_FALSE(app->FindDoc(assembly.Get())->IsActiveDoc());
     EXPECT_EQ(app->GetActiveDocType(), 1);
     EXPECT_EQ(app->GetActiveDocName(false), CString(L"attach-second.kvlprt"));
 
@@ -207,6 +210,19 @@ TEST_F(ToolAppTest, WithoutAnActiveDocumentTheQueriesAnswerTheirDefaults) {
     EXPECT_EQ(app->IsActiveDocFlagged(), 1);
     int unlisted = app->OnDocDestroyNotify(nullptr);
     EXPECT_EQ(unlisted, 1);
+    app->Terminate();
+}
+
+TEST_F(ToolAppTest, FrameStatusTextReachesTheHostAndTheElementIsHandedOut) {
+    ToolApp* app = Start();
+    IFrameElement* element = nullptr;
+    EXPECT_EQ(app->SetFrameElementText(&element, CString(L"Ready to compare")), 1);
+    ASSERT_NE(element, nullptr);
+    BSTR text = nullptr;
+    ASSERT_EQ(element->get_Text(&text), S_OK);
+    EXPECT_EQ(std::wstring(text), L"Ready to compare");
+    SysFreeString(text);
+    element->Release();
     app->Terminate();
 }
 
