@@ -4,7 +4,9 @@
 #include "host/api/IConfiguration.h"
 #include "host/api/IFeature.h"
 #include "host/model/Application.h"
+#include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
+#include "platform/base/Format.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
@@ -18,10 +20,10 @@ namespace {
 
 constexpr const wchar_t* kProgId = L"Kelvane.Application";
 
-const char* kUsageText =
-    "usage: kelvane info FILE...   print each document's kind, configurations, features and properties\n"
-    "       kelvane run MACRO      run a macro (not available yet)\n"
-    "       kelvane --version\n";
+const char* kUsageText = "usage: kelvane info FILE...   print each document's kind, configurations, "
+                         "features, properties and bodies\n"
+                         "       kelvane run MACRO      run a macro (not available yet)\n"
+                         "       kelvane --version\n";
 
 std::string Utf8(const std::wstring& text) {
     return kv::ToUtf8(text);
@@ -122,6 +124,39 @@ void PrintProperties(IModelDoc2* document, const std::wstring& configuration, co
     }
 }
 
+const char* BodyKindText(LONG type) {
+    switch (type) {
+    case 0:
+        return "solid";
+    case 1:
+        return "sheet";
+    case 2:
+        return "wire";
+    default:
+        return "general";
+    }
+}
+
+void PrintBodies(IModelDoc2* document, std::ostream& out) {
+    auto* model = dynamic_cast<Document*>(document);
+    if (!model || model->Kind() != DocumentKind::Part)
+        return;
+    std::vector<IBody2*> bodies = model->Bodies();
+    out << "  bodies:" << (bodies.empty() ? " none" : "") << "\n";
+    for (IBody2* body : bodies) {
+        BSTR name = nullptr;
+        LONG type = -1, faces = 0, edges = 0;
+        double mass[12] = {};
+        body->get_Name(&name);
+        body->GetType(&type);
+        body->GetFaceCount(&faces);
+        body->GetEdgeCount(&edges);
+        body->IGetMassProperties(1.0, mass);
+        out << "    " << Take(name) << ": " << BodyKindText(type) << ", " << faces << " faces, " << edges
+            << " edges, volume " << kv::Format("%.9f", mass[3]) << " m^3\n";
+    }
+}
+
 void PrintDocument(IModelDoc2* document, std::ostream& out) {
     LONG type = 0;
     BSTR title = nullptr, path = nullptr;
@@ -154,6 +189,7 @@ void PrintDocument(IModelDoc2* document, std::ostream& out) {
 
     out << "  properties:\n";
     PrintProperties(document, L"", "    ", out);
+    PrintBodies(document, out);
 }
 
 int Info(const std::vector<std::string>& files, std::ostream& out, std::ostream& error) {

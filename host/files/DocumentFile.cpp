@@ -1,6 +1,7 @@
 #include "host/files/DocumentFile.h"
 
 #include "host/api/IKelvane.h"
+#include "host/geometry/BrepText.h"
 #include "platform/base/Utf.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@ using nlohmann::json;
 constexpr const char* kFormat = "kelvane-document";
 constexpr const char* kDocumentEntry = "document.json";
 constexpr const char* kItemFolder = "items/";
+constexpr const char* kBodyFolder = "bodies/";
 /// Larger entries are refused: a package is not allowed to unpack into unbounded memory.
 constexpr unsigned long long kMaxEntryBytes = 256ull << 20;
 /// The same for the whole package.
@@ -254,6 +256,11 @@ DocumentKind KindFromText(const std::string& text) {
     Fail("the document kind \"" + text + "\" is not part, assembly or drawing");
 }
 
+/// The package entry holding the BREP text of body `index`.
+std::string BodyEntry(std::size_t index) {
+    return kBodyFolder + std::to_string(index + 1) + ".brep";
+}
+
 /// Parses and checks document.json; `items` are the stored files found in the package.
 DocumentData ParseDocument(const std::string& text, DocumentKind expected,
                            std::map<std::string, std::string>& items) {
@@ -385,9 +392,29 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         data.features.push_back(
             ReadFeature(features[i], "features[" + std::to_string(i) + "]", featureNames));
 
+    std::set<std::wstring> bodyNames;
+    const json& bodies = Array(root, "bodies", "document");
+    if (!bodies.empty() && data.kind != DocumentKind::Part)
+        Fail("only a part holds bodies");
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        std::string at = "bodies[" + std::to_string(i) + "]";
+        CheckObject(bodies[i], at);
+        BodyData body;
+        body.name = RequiredName(bodies[i], at);
+        if (!bodyNames.insert(body.name).second)
+            Fail(at + " repeats the body name " + Narrow(body.name));
+        auto found = items.find(BodyEntry(i));
+        if (found == items.end())
+            Fail(at + " has no " + BodyEntry(i) + " in the package");
+        std::string reason;
+        if (!ShapeFromBrepText(found->second, &body.shape, &reason))
+            Fail(BodyEntry(i) + " is not a readable body: " + reason);
+        data.bodies.push_back(std::move(body));
+    }
+
     data.unknown =
         Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration", "properties",
-                       "summary", "references", "namedViews", "items", "preferences", "features"});
+                       "summary", "references", "namedViews", "items", "preferences", "features", "bodies"});
     return data;
 }
 
@@ -440,6 +467,10 @@ std::string Serialize(const DocumentData& data) {
     for (const FeatureData& feature : data.features)
         features.push_back(WriteFeature(feature));
     root["features"] = features;
+    json bodies = json::array();
+    for (const BodyData& body : data.bodies)
+        bodies.push_back({{"name", Narrow(body.name)}});
+    root["bodies"] = bodies;
     return root.dump(2);
 }
 
@@ -562,6 +593,10 @@ bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileE
             ok = AddEntry(zip, kDocumentEntry, json);
             for (const StoredItem& item : data.items)
                 ok = ok && AddEntry(zip, kItemFolder + Narrow(item.name), item.bytes);
+            for (std::size_t i = 0; ok && i < data.bodies.size(); ++i) {
+                std::string text;
+                ok = ShapeToBrepText(data.bodies[i].shape, &text) && AddEntry(zip, BodyEntry(i), text);
+            }
             ok = zipClose(zip, nullptr) == ZIP_OK && ok;
         }
     } catch (...) {

@@ -1,6 +1,6 @@
 // Document files (.kvlprt, .kvlasm, .kvldrw): zip packages holding document.json, the stored
-// files under "items/", and later the bodies. Reading validates everything before it answers;
-// writing goes to a temporary file beside the target that is renamed over it.
+// files under "items/" and a part's bodies as BREP text under "bodies/". Reading validates everything before
+// it answers; writing goes to a temporary file beside the target that is renamed over it.
 #pragma once
 
 #include "host/model/DocumentData.h"
@@ -9,8 +9,10 @@
 
 namespace kv::host {
 
-/// The document.json schema version this host writes; it reads this one and older ones.
-inline constexpr int kDocumentSchemaVersion = 1;
+/// The document.json schema version this host writes; it reads this one and older ones. Version 2
+/// added the bodies: a host that reads only version 1 would drop their entries on its next save,
+/// so it refuses these files as newer instead.
+inline constexpr int kDocumentSchemaVersion = 2;
 
 /// Why a file did not open or save: an open error bit (kv::host::open_error) and a message.
 struct FileError {
@@ -20,10 +22,11 @@ struct FileError {
 
 /// Reads the package at `path` into `*data`. On failure `*data` is left as it was and `*error`
 /// says why: file not found, future version, a kind other than `expected`, or a damaged,
-/// truncated or invalid package (generic error).
+/// truncated or invalid package, BREP body text included (generic error).
 bool ReadDocumentFile(const std::wstring& path, DocumentKind expected, DocumentData* data, FileError* error);
 
-/// Writes `data` to `path` atomically; the file at `path` is unchanged on failure.
+/// Writes `data` to `path` atomically; the file at `path` is unchanged on failure (a body without
+/// a shape fails the write).
 bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileError* error);
 
 } // namespace kv::host

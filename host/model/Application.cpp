@@ -3,6 +3,8 @@
 #include "host/HostVersion.h"
 #include "host/api/HostEvents.h"
 #include "host/files/DocumentFile.h"
+#include "host/geometry/GeometryFactory.h"
+#include "host/geometry/StepImport.h"
 #include "host/model/DocumentObject.h"
 #include "host/model/EnumDocuments.h"
 #include "host/model/UserUnit.h"
@@ -13,6 +15,7 @@
 #include <climits>
 #include <cwctype>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv::host {
@@ -192,7 +195,10 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
         DocumentKind kind;
         if (file.empty())
             return fail(open_error::kFileNotFound, L"no file name given");
-        if (!KindFromPath(file, &kind))
+        bool step = IsStepPath(file);
+        if (step)
+            kind = DocumentKind::Part;
+        else if (!KindFromPath(file, &kind))
             return fail(open_error::kTypeMismatch, file + L": not a part, assembly or drawing file name");
         if (type >= 1 && type <= 3 && LONG(kind) != type)
             return fail(open_error::kTypeMismatch,
@@ -210,7 +216,8 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
         events_.Point().Fire(event::kFileOpenPreNotify, canonical.c_str(), LONG(kind));
         DocumentData data;
         FileError error;
-        if (!ReadDocumentFile(canonical, kind, &data, &error))
+        if (!(step ? ImportStepFile(canonical, &data, &error)
+                   : ReadDocumentFile(canonical, kind, &data, &error)))
             return fail(error.code, error.message);
         std::wstring wantedConfiguration = InText(configuration);
         if (!wantedConfiguration.empty() &&
@@ -233,6 +240,27 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
         HandOut(IsOpen(opened) ? opened->Interface() : nullptr, document);
         return S_OK;
     });
+}
+
+bool Application::ImportStepFile(const std::wstring& path, DocumentData* data, FileError* error) {
+    struct stat status;
+    if (::stat(kv::ToUtf8(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        *error = {open_error::kFileNotFound, L"file not found: " + path};
+        return false;
+    }
+    GeometryShapePtr shape;
+    std::string reason;
+    if (!ImportStep(kv::ToUtf8(path), &shape, &reason)) {
+        *error = {open_error::kGeneric, kv::FromUtf8(reason)};
+        return false;
+    }
+    data->kind = DocumentKind::Part;
+    data->bodies.push_back({L"Imported1", shape});
+    FeatureData feature;
+    feature.typeName = L"BaseBody";
+    feature.name = L"Imported1";
+    data->features.push_back(std::move(feature));
+    return true;
 }
 
 HRESULT Application::ActivateDocument(BSTR name, LONG flag, LONG* errors, IDispatch** document) {
@@ -432,6 +460,20 @@ HRESULT Application::GetUserUnit(LONG kind, IUserUnit** unit) {
         return E_INVALIDARG;
     *unit = new UserUnit(kind == 0 ? UnitKind::Length : UnitKind::Angle, nullptr);
     return S_OK;
+}
+
+HRESULT Application::GetMathUtility(IMathUtility** utility) {
+    if (!utility)
+        return E_POINTER;
+    *utility = CreateMathUtility();
+    return Log("GetMathUtility", S_OK);
+}
+
+HRESULT Application::GetModeler(IModeler** modeler) {
+    if (!modeler)
+        return E_POINTER;
+    *modeler = CreateModeler();
+    return Log("GetModeler", S_OK);
 }
 
 HRESULT Application::GetFrame(IFrame** frame) {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "host/api/IKelvane.h"
+#include "host/api/IMathUtility.h"
+#include "host/api/IModeler.h"
 #include "host/api/IUsageSink.h"
+#include "host/files/DocumentFile.h"
 #include "host/model/Document.h"
 #include "host/model/EventSource.h"
 #include "host/model/Frame.h"
@@ -68,6 +71,12 @@ public:
     HRESULT GetUserUnit(LONG kind, IUserUnit** unit) override;
     HRESULT GetFrame(IFrame** frame) override;
 
+    // Geometry
+    /// A new math utility, one reference.
+    HRESULT GetMathUtility(IMathUtility** utility);
+    /// A new modeler, one reference.
+    HRESULT GetModeler(IModeler** modeler);
+
 private:
     /// The usage sink, a delegate of the application.
     class UsageSink final : public IUsageSink {
@@ -105,6 +114,9 @@ private:
     /// The title of the next new document of `kind` ("Part1", "Assem1", "Draw1", …).
     std::wstring NextTitle(DocumentKind kind);
     std::wstring ResolveTemplate(const std::wstring& path) const;
+    /// Reads a STEP file into the data of a part holding the imported body; false with the open
+    /// error and its reason when the file is missing or does not read.
+    static bool ImportStepFile(const std::wstring& path, DocumentData* data, FileError* error);
 
     EventSource events_;
     UsageSink usageSink_;

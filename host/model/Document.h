@@ -3,6 +3,7 @@
 // detaches them and their calls answer E_FAIL from then on.
 #pragma once
 
+#include "host/api/IBody.h"
 #include "host/api/IModelDoc.h"
 #include "host/model/DocumentData.h"
 #include "host/model/Preferences.h"
@@ -63,6 +64,9 @@ public:
     virtual std::vector<SelectionItem>& Selection() = 0;
     /// Fires the selection event (one per host call that changed the selection).
     virtual void SelectionChanged() = 0;
+
+    /// The part's bodies in body order, borrowed (none for the other kinds).
+    virtual std::vector<IBody2*> Bodies() const = 0;
 
     /// Fires a document event without arguments.
     virtual void FireDocumentEvent(DISPID id) = 0;

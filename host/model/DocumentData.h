@@ -3,6 +3,7 @@
 // object text in `unknown`, so that they survive a load and save.
 #pragma once
 
+#include "host/geometry/GeometryShape.h"
 #include "platform/base/WinTypes.h"
 
 #include <array>
@@ -71,6 +72,12 @@ struct StoredItem {
     std::string bytes;
 };
 
+/// A body of a part: its name and its shape.
+struct BodyData {
+    std::wstring name;
+    GeometryShapePtr shape;
+};
+
 struct PreferenceData {
     std::map<LONG, bool> toggles;
     std::map<LONG, LONG> integers;
@@ -90,6 +97,7 @@ struct DocumentData {
     std::vector<StoredItem> items;
     PreferenceData preferences;
     std::vector<FeatureData> features;
+    std::vector<BodyData> bodies; ///< in the part's body order
     std::string unknown;
 };
 
@@ -97,6 +105,9 @@ struct DocumentData {
 const wchar_t* KindName(DocumentKind kind);
 /// ".kvlprt", ".kvlasm", ".kvldrw".
 const wchar_t* KindExtension(DocumentKind kind);
+/// True when the file name's extension is ".step" or ".stp" (case ignored): a STEP file opens as
+/// a part holding the imported body.
+bool IsStepPath(const std::wstring& path);
 /// The kind a file name's extension names (".prt"/".kvlprt", ".asm"/".kvlasm", ".drw"/".kvldrw",
 /// case ignored); false when it names none.
 bool KindFromPath(const std::wstring& path, DocumentKind* kind);

@@ -3,6 +3,8 @@
 #include "host/api/HostEvents.h"
 #include "host/api/IKelvane.h"
 #include "host/files/DocumentFile.h"
+#include "host/geometry/EntitySelection.h"
+#include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "host/model/VariantArrays.h"
 #include "platform/base/Utf.h"
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cwctype>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -100,8 +103,42 @@ bool NamesFeatures(const std::wstring& typeText) {
 
 } // namespace
 
+namespace {
+
+/// The open documents by their automation pointer. Entities hand the selection hook their owner
+/// as a plain pointer that may outlive its document, so the hook looks it up here and never
+/// follows a pointer it does not find.
+std::map<IDispatch*, Document*>& OpenDocuments() {
+    static std::map<IDispatch*, Document*> documents;
+    return documents;
+}
+
+/// Routes an entity's Select, SelectWithData and DeSelect to its document's selection, which fires
+/// the document's selection event when it changed.
+HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool append, LONG mark, IDispatch*,
+                     VARIANT_BOOL* done) {
+    auto found = OpenDocuments().find(owner);
+    if (!owner || found == OpenDocuments().end())
+        return E_FAIL;
+    Document* document = found->second;
+    if (!select) {
+        *done = document->DeselectObject(entity) ? 1 : 0;
+        return S_OK;
+    }
+    LONG type = selection_type::kNone;
+    kv::ComPtr<IEntity> asEntity;
+    if (SUCCEEDED(entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(asEntity.GetAddressOf()))))
+        asEntity->GetSelectionType(&type);
+    *done = document->SelectObject(entity, type, append, mark) ? 1 : 0;
+    return S_OK;
+}
+
+} // namespace
+
 Document* CreateDocument(Application* application, DocumentData data, std::wstring path, std::wstring title,
                          bool readOnly, bool visible) {
+    static const bool hooked = (SetEntitySelectionHook(SelectEntity), true);
+    (void)hooked;
     switch (data.kind) {
     case DocumentKind::Assembly:
         return new DocumentObject<IAssemblyDoc>(application, std::move(data), std::move(path),
@@ -153,6 +190,14 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
         object.Attach(new Feature(this, nullptr, feature));
         features_.push_back(object);
     }
+    for (const BodyData& body : data.bodies) {
+        kv::ComPtr<IBody2> object;
+        object.Attach(CreateModelBody(body.shape, static_cast<IDispatch*>(static_cast<Chain*>(this)), title_,
+                                      body.name));
+        if (object)
+            bodies_.push_back(object);
+    }
+    OpenDocuments()[static_cast<IDispatch*>(static_cast<Chain*>(this))] = this;
     extension_.Attach(new DocExtension(this));
     configurationManager_.Attach(new ConfigurationManager(this));
     selectionManager_.Attach(new SelectionManager(this));
@@ -310,6 +355,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     if (notify)
         events_.Point().Fire(event::kDocumentDestroy);
     open_ = false;
+    OpenDocuments().erase(static_cast<IDispatch*>(static_cast<Chain*>(this)));
     for (const kv::ComPtr<ModelView>& view : views_)
         notify ? view->Destroy() : view->Events().Point().UnadviseAll();
     views_.clear();
@@ -346,8 +392,21 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.preferences.texts = preferences_.Texts();
     for (const kv::ComPtr<Feature>& feature : features_)
         data.features.push_back(feature->Data());
+    for (const kv::ComPtr<IBody2>& body : bodies_) {
+        BSTR name = nullptr;
+        body->get_Name(&name);
+        data.bodies.push_back({InText(name), ShapeOfBody(body.Get())});
+        SysFreeString(name);
+    }
     data.unknown = unknown_;
     return data;
+}
+
+template <class Chain> std::vector<IBody2*> DocumentObject<Chain>::Bodies() const {
+    std::vector<IBody2*> bodies;
+    for (const kv::ComPtr<IBody2>& body : bodies_)
+        bodies.push_back(body.Get());
+    return bodies;
 }
 
 // ---- IModelDoc ----
@@ -838,6 +897,25 @@ template <class Chain> HRESULT DocumentObject<Chain>::FeatureByName(BSTR name, I
     if (!open_)
         return E_FAIL;
     return HandOut(static_cast<IFeature*>(FindFeature(InText(name))), feature);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies) {
+    if (!bodies)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetBodies", E_FAIL, kind, LONG(visibleOnly));
+    if (kind < -1 || kind > 1)
+        return this->Log("GetBodies", E_INVALIDARG, kind, LONG(visibleOnly));
+    std::vector<IDispatch*> chosen;
+    for (const kv::ComPtr<IBody2>& body : bodies_) {
+        LONG type = -1;
+        body->GetType(&type);
+        if (kind == -1 || type == kind)
+            chosen.push_back(body.Get());
+    }
+    ObjectsToVariant(chosen, bodies);
+    return this->Log("GetBodies", S_OK, kind, LONG(visibleOnly));
 }
 
 // ---- selection ----

@@ -49,6 +49,7 @@ public:
     bool DeselectObject(IDispatch* object) override;
     std::vector<SelectionItem>& Selection() override { return selection_; }
     void SelectionChanged() override;
+    std::vector<IBody2*> Bodies() const override;
     void FireDocumentEvent(DISPID id) override;
     void MarkModified() override { modified_ = true; }
     std::wstring PathName() const override { return path_; }
@@ -141,6 +142,9 @@ public:
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
     HRESULT FeatureByName(BSTR name, IFeature** feature);
+    /// The part's bodies of `kind` (0 solid, 1 sheet, -1 all) as an array of IBody2 in body order;
+    /// VT_EMPTY when none. Every body of the stand-in is visible, so `visibleOnly` changes nothing.
+    HRESULT GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies);
 
 private:
     ~DocumentObject() override;
@@ -172,6 +176,7 @@ private:
     std::string unknown_;
     Preferences preferences_{PreferenceScope::Document};
     std::vector<kv::ComPtr<Feature>> features_;
+    std::vector<kv::ComPtr<IBody2>> bodies_;
     std::vector<SelectionItem> selection_;
     std::vector<kv::ComPtr<ModelView>> views_;
     ModelView* activeView_ = nullptr;

@@ -1,4 +1,5 @@
-// The kelvane command line: info prints the document, failures exit with their codes.
+// The kelvane command line: info prints the document and its bodies, failures exit with their
+// codes.
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/files/DocumentFile.h"
@@ -73,7 +74,8 @@ TEST(Kelvane, InfoPrintsKindConfigurationsFeatureTreeAndProperties) {
                                  "  properties:\n"
                                  "    PartNo = BR-100\n"
                                  "    Description = Mounting bracket\n"
-                                 "    Material = AISI 1020\n";
+                                 "    Material = AISI 1020\n"
+                                 "  bodies: none\n";
     EXPECT_EQ(run.out, expected);
 }
 
@@ -107,6 +109,30 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         else
             EXPECT_EQ(run.error, "");
     }
+}
+
+TEST(Kelvane, InfoOnAShippedStepExamplePrintsItsBodyCountsAndVolume) {
+    fs::path step = fs::path(KV_STEP_TESTDATA) / "face_recognition_sample_part.stp";
+    if (!fs::exists(step))
+        GTEST_SKIP() << "the shipped STEP examples are not at " << step.parent_path();
+    Outcome run = Kelvane({"info", step.string()});
+    EXPECT_EQ(run.code, exit_code::kOk) << run.error;
+    EXPECT_EQ(run.error, "");
+    EXPECT_NE(run.out.find("  kind: part\n"), std::string::npos) << run.out;
+    const std::string bodies = "  bodies:\n"
+                               "    Imported1: solid, 23 faces, 56 edges, volume 0.003063601 m^3\n";
+    EXPECT_NE(run.out.find(bodies), std::string::npos) << run.out;
+}
+
+TEST(Kelvane, InfoOnAMalformedStepFileFailsWithTheReason) {
+    fs::path step = Folder() / "garbled.step";
+    std::ofstream(step) << "ISO-10303-21;\nHEADER;\nthis is no exchange structure\nENDSEC;\n";
+    Outcome run = Kelvane({"info", step.string()});
+    EXPECT_EQ(run.code, exit_code::kOpenFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.error.find("cannot open " + step.string()), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("not a readable STEP file"), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("(error 0x1)"), std::string::npos) << run.error;
 }
 
 TEST(Kelvane, PublishedApplicationIsFoundByItsProgId) {

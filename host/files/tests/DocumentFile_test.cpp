@@ -2,7 +2,9 @@
 // not open, says why and changes nothing on disk.
 #include "host/api/IKelvane.h"
 #include "host/files/DocumentFile.h"
+#include "host/geometry/GeometryFactory.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -26,6 +28,16 @@ fs::path Folder() {
     return folder;
 }
 
+/// A 10 × 20 × 30 mm block made by the modeler, as a shape.
+GeometryShapePtr BlockShape() {
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    const double block[] = {0, 0, 0.03, 0, 0, 1, 0.01, 0.02, 0.03};
+    kv::ComPtr<IBody2> body;
+    modeler->CreateBlockBody(block, body.ReleaseAndGetAddressOf());
+    return body ? ShapeOfBody(body.Get()) : nullptr;
+}
+
 DocumentData SampleData() {
     DocumentData data;
     data.kind = DocumentKind::Part;
@@ -47,6 +59,7 @@ DocumentData SampleData() {
     FeatureData boss{L"Boss",  L"Boss-Extrude1",   L"base", {L"Long"}, false, false,
                      {sketch}, R"({"depth":0.01})"};
     data.features = {{L"RefPlane", L"Front Plane", L"", {}, true, false, {}, ""}, boss};
+    data.bodies = {{L"Block", BlockShape()}};
     data.unknown = R"({"futureThing":[1,2,3]})";
     return data;
 }
@@ -97,6 +110,17 @@ TEST(DocumentFile, RoundTripKeepsEveryMemberAndUnknownOnes) {
     EXPECT_NE(read.unknown.find("futureThing"), std::string::npos);
     EXPECT_NE(read.features[1].unknown.find("depth"), std::string::npos);
     EXPECT_NE(read.configurations[1].unknown.find("colour"), std::string::npos);
+    ASSERT_EQ(read.bodies.size(), 1u);
+    EXPECT_EQ(read.bodies[0].name, L"Block");
+    kv::ComPtr<IBody2> body;
+    body.Attach(CreateTemporaryBody(read.bodies[0].shape, nullptr, L""));
+    ASSERT_TRUE(body);
+    LONG faces = 0;
+    double mass[12] = {};
+    body->GetFaceCount(&faces);
+    body->IGetMassProperties(1.0, mass);
+    EXPECT_EQ(faces, 6);
+    EXPECT_NEAR(mass[3], 0.01 * 0.02 * 0.03, 1e-12);
 
     // Written again, the package says exactly the same.
     ASSERT_TRUE(WriteDocumentFile(second.wstring(), read, &error));
@@ -192,6 +216,21 @@ TEST(DocumentFile, BadPackagesDoNotOpenAndSayWhy) {
          "",
          open_error::kGeneric,
          "does not hold"},
+        {"body text malformed",
+         {{"document.json",
+           R"({"format":"kelvane-document","version":2,"kind":"part","activeConfiguration":"D",
+             "configurations":[{"name":"D"}],"bodies":[{"name":"B"}]})"},
+          {"bodies/1.brep", "CASCADE Topology V1\nLocations 3\nnonsense"}},
+         "",
+         open_error::kGeneric,
+         "bodies/1.brep is not a readable body"},
+        {"body entry missing",
+         {{"document.json",
+           R"({"format":"kelvane-document","version":2,"kind":"part","activeConfiguration":"D",
+             "configurations":[{"name":"D"}],"bodies":[{"name":"B"}]})"}},
+         "",
+         open_error::kGeneric,
+         "has no bodies/1.brep"},
     };
     fs::path folder = Folder() / "bad";
     fs::create_directories(folder);
