@@ -1,0 +1,289 @@
+// A part's bodies: saved and reopened with the part, listed by kind, selected through their
+// entities into the document's selection; STEP files open as parts, bad ones change nothing.
+#include "host/api/HostEvents.h"
+#include "host/api/IFace.h"
+#include "host/api/IMathUtility.h"
+#include "host/api/IModeler.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "host/files/DocumentFile.h"
+#include "host/geometry/GeometryFactory.h"
+#include "host/model/Application.h"
+#include "host/model/DocumentObject.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+
+fs::path Folder() {
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "part-bodies";
+    fs::create_directories(folder);
+    return folder;
+}
+
+/// An owned BSTR for arguments.
+class Text {
+public:
+    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+/// Counts the document events it receives, by dispatch id.
+class EventCounter final : public IDispatch {
+public:
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != DIID_DPartDocEvents)
+            return E_NOINTERFACE;
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        ids.push_back(id);
+        return S_OK;
+    }
+    /// Advises on `source`; the connection keeps its own reference.
+    void Connect(IUnknown* source) {
+        kv::ComPtr<IConnectionPointContainer> container;
+        ASSERT_EQ(source->QueryInterface(IID_IConnectionPointContainer,
+                                         reinterpret_cast<void**>(container.ReleaseAndGetAddressOf())),
+                  S_OK);
+        kv::ComPtr<IConnectionPoint> point;
+        ASSERT_EQ(container->FindConnectionPoint(DIID_DPartDocEvents, point.ReleaseAndGetAddressOf()), S_OK);
+        DWORD cookie = 0;
+        ASSERT_EQ(point->Advise(this, &cookie), S_OK);
+    }
+    long Count(DISPID id) const { return std::count(ids.begin(), ids.end(), id); }
+
+    std::vector<DISPID> ids;
+
+private:
+    ULONG references_ = 1;
+};
+
+GeometryShapePtr ModelerShape(bool sheet) {
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    kv::ComPtr<IBody2> body;
+    if (sheet) {
+        const double centre[] = {0, 0, 0}, normal[] = {0, 0, 1};
+        modeler->CreatePlanarSheet(centre, normal, 0.05, 0.04, 0, body.ReleaseAndGetAddressOf());
+    } else {
+        const double block[] = {0, 0, 0.03, 0, 0, 1, 0.01, 0.02, 0.03};
+        modeler->CreateBlockBody(block, body.ReleaseAndGetAddressOf());
+    }
+    return body ? ShapeOfBody(body.Get()) : nullptr;
+}
+
+/// A part file holding a block "Block" and a planar sheet "Sheet".
+std::wstring WritePart(const std::string& name) {
+    DocumentData data;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    data.bodies = {{L"Block", ModelerShape(false)}, {L"Sheet", ModelerShape(true)}};
+    fs::path path = Folder() / (name + ".kvlprt");
+    EXPECT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+    return path.wstring();
+}
+
+kv::ComPtr<IModelDoc2> Open(Application* application, const std::wstring& path, LONG* errors) {
+    LONG warnings = -1;
+    kv::ComPtr<IModelDoc2> document;
+    EXPECT_EQ(application->OpenDocument(Text(path), 0, 1, Text(L""), errors, &warnings,
+                                        document.ReleaseAndGetAddressOf()),
+              S_OK);
+    return document;
+}
+
+/// The names of the bodies GetBodies answers for `kind`.
+std::vector<std::wstring> BodyNames(IModelDoc2* document, LONG kind) {
+    auto* part = dynamic_cast<DocumentObject<IPartDoc>*>(document);
+    std::vector<std::wstring> names;
+    if (!part)
+        return names;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    EXPECT_EQ(part->GetBodies(kind, 0, &bodies), S_OK);
+    if (V_VT(&bodies) == (VT_ARRAY | VT_DISPATCH)) {
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(V_ARRAY(&bodies), 1, &low);
+        SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
+        for (LONG i = low; i <= high; ++i) {
+            IDispatch* element = nullptr;
+            SafeArrayGetElement(V_ARRAY(&bodies), &i, &element);
+            kv::ComPtr<IBody2> body;
+            element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.ReleaseAndGetAddressOf()));
+            element->Release();
+            BSTR name = nullptr;
+            body->get_Name(&name);
+            names.push_back(name ? name : L"");
+            SysFreeString(name);
+        }
+    }
+    VariantClear(&bodies);
+    return names;
+}
+
+using Names = std::vector<std::wstring>;
+
+TEST(PartBodies, ListedByKindAndKeptThroughSaveAndReopen) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), WritePart("two-bodies"), &errors);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    EXPECT_EQ(BodyNames(part.Get(), -1), (Names{L"Block", L"Sheet"}));
+    EXPECT_EQ(BodyNames(part.Get(), 0), Names{L"Block"});
+    EXPECT_EQ(BodyNames(part.Get(), 1), Names{L"Sheet"});
+    VARIANT untouched;
+    VariantInit(&untouched);
+    EXPECT_EQ(dynamic_cast<DocumentObject<IPartDoc>*>(part.Get())->GetBodies(2, 0, &untouched), E_INVALIDARG);
+    EXPECT_EQ(V_VT(&untouched), VT_EMPTY);
+
+    fs::path copy = Folder() / "copy.kvlprt";
+    LONG warnings = -1;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(part->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(application->CloseDocument(Text(copy.wstring())), S_OK);
+    part = nullptr;
+    kv::ComPtr<IModelDoc2> reopened = Open(application.Get(), copy.wstring(), &errors);
+    ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
+    EXPECT_EQ(BodyNames(reopened.Get(), -1), (Names{L"Block", L"Sheet"}));
+    IBody2* block = dynamic_cast<Document*>(reopened.Get())->Bodies().front();
+    double mass[12] = {};
+    LONG faces = 0;
+    block->IGetMassProperties(1.0, mass);
+    block->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 6);
+    EXPECT_NEAR(mass[3], 0.01 * 0.02 * 0.03, 1e-12);
+}
+
+TEST(PartBodies, EntitySelectionGoesToTheDocumentAndFiresItsEvent) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1;
+    std::wstring path = WritePart("selected");
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), path, &errors);
+    ASSERT_TRUE(part);
+    EventCounter* events = new EventCounter;
+    events->Connect(part.Get());
+    IBody2* body = dynamic_cast<Document*>(part.Get())->Bodies().front();
+    kv::ComPtr<IFace2> face;
+    ASSERT_EQ(body->IGetFirstFace(face.ReleaseAndGetAddressOf()), S_OK);
+    kv::ComPtr<ISelectionManager> selection;
+    part->GetSelectionManager(selection.ReleaseAndGetAddressOf());
+
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(face->Select(0, 4, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(body->Select(1, 0, &done), S_OK);
+    LONG count = -1, type = -1, mark = -1;
+    selection->GetSelectedObjectCount(-1, &count);
+    EXPECT_EQ(count, 2);
+    kv::ComPtr<IDispatch> first;
+    selection->GetSelectedObject(1, -1, first.ReleaseAndGetAddressOf());
+    EXPECT_EQ(first.Get(), static_cast<IDispatch*>(face.Get()));
+    selection->GetSelectedObjectType(1, -1, &type);
+    selection->GetSelectedObjectMark(1, &mark);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(mark, 4);
+    selection->GetSelectedObjectType(2, -1, &type);
+    EXPECT_EQ(type, 76);
+    EXPECT_EQ(events->Count(event::kSelectionChange), 2);
+
+    ASSERT_EQ(face->DeSelect(&done), S_OK);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(face->DeSelect(&done), S_OK);
+    EXPECT_EQ(done, 0);
+    selection->GetSelectedObjectCount(-1, &count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(events->Count(event::kSelectionChange), 3);
+
+    // A closed document's entities select nothing; the hook does not reach the gone document.
+    kv::ComPtr<IBody2> keptBody(body);
+    ASSERT_EQ(application->CloseDocument(Text(path)), S_OK);
+    part = nullptr;
+    selection = nullptr;
+    done = 7;
+    EXPECT_EQ(face->Select(0, 0, &done), E_FAIL);
+    EXPECT_EQ(done, 7);
+    events->Release();
+}
+
+TEST(PartBodies, MalformedStepFileOpensNothingAndSaysWhy) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    fs::path step = Folder() / "garbled.stp";
+    std::ofstream(step) << "ISO-10303-21;\nHEADER;\nno exchange structure here\nENDSEC;\n";
+    struct Case {
+        fs::path path;
+        LONG type;
+        LONG errors;
+        const char* says;
+    } cases[] = {
+        {step, 0, open_error::kGeneric, "not a readable STEP file"},
+        {Folder() / "absent.step", 0, open_error::kFileNotFound, "file not found"},
+        {step, 2, open_error::kTypeMismatch, "does not match"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        LONG errors = -1, warnings = -1;
+        kv::ComPtr<IModelDoc2> document;
+        EXPECT_EQ(application->OpenDocument(Text(c.path.wstring()), c.type, 1, Text(L""), &errors, &warnings,
+                                            document.ReleaseAndGetAddressOf()),
+                  S_OK);
+        EXPECT_FALSE(document);
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_NE(kv::ToUtf8(application->LastOpenError()).find(c.says), std::string::npos)
+            << kv::ToUtf8(application->LastOpenError());
+        kv::ComPtr<IModelDoc2> any;
+        application->GetFirstDocument(any.ReleaseAndGetAddressOf());
+        EXPECT_FALSE(any);
+    }
+}
+
+TEST(PartBodies, ApplicationHandsOutAMathUtilityAndAModeler) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IMathUtility> utility;
+    kv::ComPtr<IModeler> modeler;
+    EXPECT_EQ(application->GetMathUtility(utility.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(application->GetModeler(modeler.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_TRUE(utility);
+    ASSERT_TRUE(modeler);
+    const double block[] = {0, 0, 1, 0, 0, 1, 1, 1, 1};
+    kv::ComPtr<IBody2> body;
+    EXPECT_EQ(modeler->CreateBlockBody(block, body.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_TRUE(body);
+    EXPECT_EQ(application->GetModeler(nullptr), E_POINTER);
+}
+
+} // namespace
