@@ -13,6 +13,8 @@
 #include "host/api/ISelectionManager.h"
 #include "host/api/IUsageSink.h"
 #include "host/api/IUserUnit.h"
+#include "host/model/Application.h"
+#include "host/model/DocumentObject.h"
 #include "host/model/HostObject.h"
 
 namespace kv::host {
@@ -153,7 +155,10 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
 
 template <> const DispatchTable& MethodTable<IPartDoc>() {
     static const DispatchTable table(BaseMethodTable<IPartDoc>(),
-                                     {KV_METHOD(IPartDoc, FeatureByName, VT_DISPATCH, VTS_BSTR)});
+                                     {KV_METHOD(IPartDoc, FeatureByName, VT_DISPATCH, VTS_BSTR),
+                                      // Answered by the part document, the only implementation.
+                                      ComMethod<IPartDoc, &DocumentObject<IPartDoc>::GetBodies, VT_VARIANT>(
+                                          L"GetBodies", VTS_I4 VTS_BOOL)});
     return table;
 }
 
@@ -280,10 +285,8 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, GetDocumentTemplate, VT_BSTR, VTS_I4 VTS_BSTR VTS_I4 VTS_R8 VTS_R8),
          KV_METHOD(A, SetCurrentWorkingDirectory, VT_BOOL, VTS_BSTR),
          KV_METHOD(A, SetNewDocumentVisibility, VT_EMPTY, VTS_BOOL VTS_I4),
-         KV_METHOD(A, ExitApp, VT_EMPTY, VTS_NONE),
-         KV_METHOD(A, RevisionNumber, VT_BSTR, VTS_NONE),
-         KV_METHOD(A, GetCurrentLanguage, VT_BSTR, VTS_NONE),
-         KV_METHOD(A, GetProductName, VT_BSTR, VTS_NONE),
+         KV_METHOD(A, ExitApp, VT_EMPTY, VTS_NONE), KV_METHOD(A, RevisionNumber, VT_BSTR, VTS_NONE),
+         KV_METHOD(A, GetCurrentLanguage, VT_BSTR, VTS_NONE), KV_METHOD(A, GetProductName, VT_BSTR, VTS_NONE),
          KV_METHOD(A, GetUserPreferenceToggle, VT_BOOL, VTS_I4),
          KV_METHOD(A, SetUserPreferenceToggle, VT_EMPTY, VTS_I4 VTS_BOOL),
          KV_METHOD(A, GetUserPreferenceIntegerValue, VT_I4, VTS_I4),
@@ -292,8 +295,10 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, SetUserPreferenceDoubleValue, VT_BOOL, VTS_I4 VTS_R8),
          KV_METHOD(A, GetUserPreferenceStringValue, VT_BSTR, VTS_I4),
          KV_METHOD(A, SetUserPreferenceStringValue, VT_BOOL, VTS_I4 VTS_BSTR),
-         KV_METHOD(A, GetUserUnit, VT_DISPATCH, VTS_I4),
-         KV_METHOD(A, GetFrame, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(A, GetUserUnit, VT_DISPATCH, VTS_I4), KV_METHOD(A, GetFrame, VT_DISPATCH, VTS_NONE),
+         // Answered by the application object, the only implementation of the interface.
+         ComMethod<A, &Application::GetMathUtility, VT_DISPATCH>(L"GetMathUtility", VTS_NONE),
+         ComMethod<A, &Application::GetModeler, VT_DISPATCH>(L"GetModeler", VTS_NONE)});
     return table;
 }
 

@@ -12,10 +12,12 @@
 #include "host/model/DocumentObject.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/DispArgs.h"
 #include "platform/com/SafeArray.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +168,15 @@ TEST(PartBodies, ListedByKindAndKeptThroughSaveAndReopen) {
     VariantInit(&untouched);
     EXPECT_EQ(dynamic_cast<DocumentObject<IPartDoc>*>(part.Get())->GetBodies(2, 0, &untouched), E_INVALIDARG);
     EXPECT_EQ(V_VT(&untouched), VT_EMPTY);
+    VARIANT byName;
+    VariantInit(&byName);
+    ASSERT_EQ(kv::com::InvokeByName(part.Get(), L"getbodies", DISPATCH_METHOD, &byName, LONG(0), false),
+              S_OK);
+    ASSERT_EQ(V_VT(&byName), VT_ARRAY | VT_DISPATCH);
+    LONG upper = -1;
+    SafeArrayGetUBound(V_ARRAY(&byName), 1, &upper);
+    EXPECT_EQ(upper, 0);
+    VariantClear(&byName);
 
     fs::path copy = Folder() / "copy.kvlprt";
     LONG warnings = -1;
@@ -284,6 +295,12 @@ TEST(PartBodies, ApplicationHandsOutAMathUtilityAndAModeler) {
     EXPECT_EQ(modeler->CreateBlockBody(block, body.ReleaseAndGetAddressOf()), S_OK);
     EXPECT_TRUE(body);
     EXPECT_EQ(application->GetModeler(nullptr), E_POINTER);
+    VARIANT byName;
+    VariantInit(&byName);
+    ASSERT_EQ(kv::com::InvokeByName(application.Get(), L"GetMathUtility", DISPATCH_METHOD, &byName), S_OK);
+    EXPECT_EQ(V_VT(&byName), VT_DISPATCH);
+    EXPECT_NE(V_DISPATCH(&byName), nullptr);
+    VariantClear(&byName);
 }
 
 } // namespace
