@@ -92,6 +92,8 @@ public:
     /// images of.
     BodyObject* Piece(const TopoDS_Shape& shape, const ShapeImages& images) const;
     const std::wstring& OwnerDocumentTitle() const { return ownerTitle_; }
+    /// The owning document went away: the body and its entities name no owner from now on.
+    void DetachOwner() { owner_ = nullptr; }
 
     // IBody
     HRESULT IGetMassProperties(double density, double* values) override;

@@ -21,6 +21,11 @@ IBody2* CreateTemporaryBody(const GeometryShapePtr& shape, IDispatch* source,
     return BodyObject::Create(shape->Shape(), source, sourceTitle, L"", false);
 }
 
+void DetachModelBody(IBody2* body) {
+    if (auto* object = dynamic_cast<BodyObject*>(body))
+        object->DetachOwner();
+}
+
 GeometryShapePtr ShapeOfBody(IBody2* body) {
     auto* object = dynamic_cast<BodyObject*>(body);
     return object ? std::make_shared<GeometryShape>(object->Shape()) : nullptr;

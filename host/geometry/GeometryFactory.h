@@ -19,6 +19,9 @@ IBody2* CreateModelBody(const GeometryShapePtr& shape, IDispatch* document, cons
 /// its entities report as their owner.
 IBody2* CreateTemporaryBody(const GeometryShapePtr& shape, IDispatch* source,
                             const std::wstring& sourceTitle);
+/// Called by a model body's document when it closes, so that a body someone still holds never
+/// hands out or selects into the gone document: the body and its entities then answer no owner.
+void DetachModelBody(IBody2* body);
 /// The shape of a body made by these functions (null for another object).
 GeometryShapePtr ShapeOfBody(IBody2* body);
 /// A new math utility (one reference).

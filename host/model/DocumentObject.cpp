@@ -363,6 +363,8 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     selection_.clear();
     for (const kv::ComPtr<Feature>& feature : features_)
         feature->Detach();
+    for (const kv::ComPtr<IBody2>& body : bodies_)
+        DetachModelBody(body.Get());
     for (const kv::ComPtr<Configuration>& configuration : configurations_)
         configuration->Detach();
     extension_->Detach();

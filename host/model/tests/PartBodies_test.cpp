@@ -246,6 +246,9 @@ TEST(PartBodies, EntitySelectionGoesToTheDocumentAndFiresItsEvent) {
     done = 7;
     EXPECT_EQ(face->Select(0, 0, &done), E_FAIL);
     EXPECT_EQ(done, 7);
+    IDispatch* owner = reinterpret_cast<IDispatch*>(1);
+    EXPECT_EQ(face->GetOwner(&owner), S_OK);
+    EXPECT_EQ(owner, nullptr);
     events->Release();
 }
 
