@@ -1130,7 +1130,10 @@ template <class Chain> HRESULT DocumentObject<Chain>::WriteTo(const std::wstring
 template <class Chain>
 HRESULT DocumentObject<Chain>::Save(LONG options, LONG* errors, LONG* warnings, VARIANT_BOOL* saved) {
     return Guarded([&]() -> HRESULT {
-        if (!open_ || path_.empty() || readOnly_) {
+        // A part imported from a STEP file keeps that file's path: saving it there would replace
+        // the STEP file with a package, so it is saved only through SaveAs to a document file.
+        DocumentKind named;
+        if (!open_ || path_.empty() || readOnly_ || !KindFromPath(path_, &named) || named != kind_) {
             if (errors)
                 *errors = open_error::kGeneric;
             return this->Log("Save", E_FAIL, options);

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,50 @@ TEST(PartBodies, EntitySelectionGoesToTheDocumentAndFiresItsEvent) {
     EXPECT_EQ(face->GetOwner(&owner), S_OK);
     EXPECT_EQ(owner, nullptr);
     events->Release();
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(PartBodies, StepPartSavesOnlyAsADocumentFileAndKeepsItsBody) {
+    fs::path shipped = fs::path(KV_STEP_TESTDATA) / "face_recognition_sample_part.stp";
+    if (!fs::exists(shipped))
+        GTEST_SKIP() << "the shipped STEP examples are not at " << shipped.parent_path();
+    // A copy, so that a faulty save could never touch the shipped file.
+    fs::path step = Folder() / "imported.stp";
+    fs::copy_file(shipped, step, fs::copy_options::overwrite_existing);
+    const std::string before = Bytes(step);
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1, warnings = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), step.wstring(), &errors);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    LONG type = 0;
+    part->GetType(&type);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(BodyNames(part.Get(), 0), Names{L"Imported1"});
+
+    VARIANT_BOOL saved = 7;
+    EXPECT_EQ(part->Save(0, &errors, &warnings, &saved), E_FAIL);
+    EXPECT_EQ(errors, open_error::kGeneric);
+    EXPECT_EQ(Bytes(step), before);
+
+    fs::path document = Folder() / "imported.kvlprt";
+    ASSERT_EQ(part->SaveAs(Text(document.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(application->CloseDocument(Text(document.wstring())), S_OK);
+    part = nullptr;
+    kv::ComPtr<IModelDoc2> reopened = Open(application.Get(), document.wstring(), &errors);
+    ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
+    std::vector<IBody2*> bodies = dynamic_cast<Document*>(reopened.Get())->Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    LONG faces = 0, edges = 0;
+    bodies[0]->GetFaceCount(&faces);
+    bodies[0]->GetEdgeCount(&edges);
+    EXPECT_EQ(faces, 23);
+    EXPECT_EQ(edges, 56);
 }
 
 TEST(PartBodies, MalformedStepFileOpensNothingAndSaysWhy) {
