@@ -5,7 +5,9 @@
 
 struct IEnumDocuments;
 struct IFrame;
+struct IMathUtility;
 struct IModelDoc2;
+struct IModeler;
 struct IUserUnit;
 
 /// Open error bits (OpenDocument, ActivateDocument, GetOpenDocumentByName).
@@ -73,6 +75,10 @@ struct IKelvane : IDispatch {
     /// A new unit object per call (kind 0 length in mm, 1 angle in degrees, 2 decimal places).
     virtual HRESULT GetUserUnit(LONG kind, IUserUnit** unit) = 0;
     virtual HRESULT GetFrame(IFrame** frame) = 0;
+    /// The math utility (transforms, points, vectors).
+    virtual HRESULT GetMathUtility(IMathUtility** utility) = 0;
+    /// The modeler: temporary bodies, primitives, booleans.
+    virtual HRESULT GetModeler(IModeler** modeler) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

@@ -2,11 +2,15 @@
 #pragma once
 
 #include "host/api/IModelDoc.h"
+#include "platform/com/Variant.h"
 
 struct IPartDoc : IModelDoc2 {
     using ChainBase = IModelDoc2;
     /// Case-sensitive; null (S_OK) when no feature has that name.
     virtual HRESULT FeatureByName(BSTR name, IFeature** feature) = 0;
+    /// The part's bodies as an array of IDispatch: kind 0 solid, 1 sheet, -1 all; with
+    /// `visibleOnly` non-zero only the visible ones. E_INVALIDARG for another kind.
+    virtual HRESULT GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IPartDoc, IID_IPartDoc);

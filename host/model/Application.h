@@ -73,9 +73,9 @@ public:
 
     // Geometry
     /// A new math utility, one reference.
-    HRESULT GetMathUtility(IMathUtility** utility);
+    HRESULT GetMathUtility(IMathUtility** utility) override;
     /// A new modeler, one reference.
-    HRESULT GetModeler(IModeler** modeler);
+    HRESULT GetModeler(IModeler** modeler) override;
 
 private:
     /// The usage sink, a delegate of the application.

@@ -44,8 +44,9 @@ TEST_P(MeasureTable, VolumeAreaAndCentreMatchClosedForms) {
     EXPECT_NEAR(m[4], c.area, 1e-6 * c.area);
     EXPECT_NEAR(m[5], 2.0 * c.volume, 2e-6 * c.volume);
     for (int i = 0; i < 3; ++i) {
-        if (!std::isnan(c.centre[i]))
+        if (!std::isnan(c.centre[i])) {
             EXPECT_NEAR(m[i], c.centre[i], 1e-6);
+        }
     }
 }
 
