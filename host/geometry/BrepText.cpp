@@ -1,6 +1,7 @@
 #include "host/geometry/BrepText.h"
 
 #include "host/geometry/GeometryShapeData.h"
+#include "host/geometry/QuietReader.h"
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -62,6 +63,7 @@ bool ShapeFromBrepText(const std::string& text, GeometryShapePtr* shape, std::st
         return fail("the body data announces more entries than it holds");
     try {
         std::istringstream in(text);
+        const QuietReader quiet;
         TopoDS_Shape result;
         BRep_Builder builder;
         BRepTools::Read(result, in, builder);

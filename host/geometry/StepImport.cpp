@@ -1,12 +1,12 @@
 #include "host/geometry/StepImport.h"
 
 #include "host/geometry/GeometryShapeData.h"
+#include "host/geometry/QuietReader.h"
 
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
-#include <Message_Messenger.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -36,21 +36,6 @@ TopoDS_Shape CollectKind(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
     return count == 1 ? single : TopoDS_Shape(compound);
 }
 
-/// Keeps the reader's diagnostics off the terminal while it runs: the caller reports failures.
-class QuietMessenger {
-public:
-    QuietMessenger() : messenger_(Message::DefaultMessenger()), saved_(messenger_->Printers()) {
-        messenger_->ChangePrinters().Clear();
-    }
-    ~QuietMessenger() { messenger_->ChangePrinters() = saved_; }
-    QuietMessenger(const QuietMessenger&) = delete;
-    QuietMessenger& operator=(const QuietMessenger&) = delete;
-
-private:
-    Handle(Message_Messenger) messenger_;
-    Message_SequenceOfPrinters saved_;
-};
-
 } // namespace
 
 bool ImportStep(const std::string& path, GeometryShapePtr* shape, std::string* error) {
@@ -65,7 +50,7 @@ bool ImportStep(const std::string& path, GeometryShapePtr* shape, std::string* e
     if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec))
         return fail("it does not exist or is not a file");
     try {
-        const QuietMessenger quiet;
+        const QuietReader quiet;
         STEPControl_Reader reader;
         // The host works in metres whatever unit the file was written in.
         Interface_Static::SetCVal("xstep.cascade.unit", "M");
