@@ -19,6 +19,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 #include "platform/mfc/window/CWnd.h"
+#include "host/model/tests/TestEventSink.h"
 
 #include <gtest/gtest.h>
 
@@ -81,27 +82,10 @@ std::wstring WriteDocument(const std::string& name, DocumentKind kind) {
 }
 
 /// An event sink recording "<source>:<id>" and running an optional action inside the call.
-class Sink final : public IDispatch {
+class Sink final : public kv::host::testing::TestEventSink {
 public:
     Sink(std::vector<std::string>& seen, std::string source, REFIID events)
-        : seen_(seen), source_(std::move(source)), events_(events) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != events_)
-            return E_NOINTERFACE;
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override {
-        ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+        : TestEventSink(events), seen_(seen), source_(std::move(source)), events_(events) {}
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
         seen_.push_back(source_ + ":" + std::to_string(id));
         lastArguments = params ? params->cArgs : 0;
@@ -110,7 +94,6 @@ public:
         return S_OK;
     }
 
-    ULONG references = 1;
     UINT lastArguments = 0;
     DWORD cookie = 0;
     kv::ComPtr<IConnectionPoint> point;

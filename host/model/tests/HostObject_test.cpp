@@ -7,6 +7,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 #include "platform/com/Variant.h"
+#include "host/model/tests/TestEventSink.h"
 
 #include <gtest/gtest.h>
 
@@ -143,26 +144,10 @@ TEST(HostObject, LoggedCallsRecordKindMethodAndArguments) {
 }
 
 /// A sink that records the ids it gets and runs an action inside the call.
-class Sink final : public IDispatch {
+class Sink final : public kv::host::testing::TestEventSink {
 public:
-    explicit Sink(std::vector<std::string>& seen, std::string name) : seen_(seen), name_(std::move(name)) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != DIID_TestEvents)
-            return E_NOINTERFACE;
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override {
-        ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    Sink(std::vector<std::string>& seen, std::string name)
+        : TestEventSink(DIID_TestEvents), seen_(seen), name_(std::move(name)) {}
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
         seen_.push_back(name_ + ":" + std::to_string(id));
         if (answerTrue) {
@@ -174,7 +159,6 @@ public:
             run(this);
         return S_OK;
     }
-    ULONG references = 1;
     bool answerTrue = false;
     std::function<void(Sink*)> action;
 

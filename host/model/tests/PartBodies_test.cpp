@@ -14,6 +14,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 #include "platform/com/SafeArray.h"
+#include "host/model/tests/TestEventSink.h"
 
 #include <gtest/gtest.h>
 
@@ -49,25 +50,9 @@ private:
 };
 
 /// Counts the document events it receives, by dispatch id.
-class EventCounter final : public IDispatch {
+class EventCounter final : public kv::host::testing::TestEventSink {
 public:
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != DIID_DPartDocEvents)
-            return E_NOINTERFACE;
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    EventCounter() : TestEventSink(DIID_DPartDocEvents) {}
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
         ids.push_back(id);
         return S_OK;
@@ -88,7 +73,6 @@ public:
     std::vector<DISPID> ids;
 
 private:
-    ULONG references_ = 1;
 };
 
 GeometryShapePtr ModelerShape(bool sheet) {
