@@ -1,0 +1,28 @@
+// Plays recorded macros: the small Basic subset the journal writes, checked whole before anything
+// runs, with member calls made late-bound by name on automation objects.
+#pragma once
+
+#include "platform/com/Unknown.h"
+
+#include <string>
+#include <string_view>
+
+namespace kv::host {
+
+/// Outcome of playing a macro: on failure `line` is the 1-based line that stopped it (0 when no
+/// line is to blame, such as an unreadable file) and `message` says why.
+struct MacroResult {
+    bool ok = true;
+    int line = 0;
+    std::string message;
+};
+
+/// Checks the whole of `text`, then runs it with `kvApp` bound to `application` (not owned).
+/// A syntax error anywhere runs nothing; a runtime error stops at its line.
+MacroResult RunMacroText(std::wstring_view text, IDispatch* application);
+
+/// Reads the macro file at `path` (UTF-8, or UTF-16 with a byte-order mark) and runs it as
+/// RunMacroText does.
+MacroResult RunMacroFile(const std::wstring& path, IDispatch* application);
+
+} // namespace kv::host
