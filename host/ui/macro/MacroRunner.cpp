@@ -1,0 +1,730 @@
+// The runner reads the whole macro into statements first, so that a macro with a fault anywhere
+// runs nothing; only then does it play the statements in order. Nothing in the macro text can
+// reach further than member calls on the objects it is given: there are no commands, no file
+// access and no way to load code.
+#include "host/ui/macro/MacroRunner.h"
+
+#include "platform/base/Utf.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/Variant.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace kv::host {
+
+namespace {
+
+std::wstring Lower(std::wstring_view text) {
+    std::wstring out(text);
+    for (wchar_t& c : out)
+        if (c >= L'A' && c <= L'Z')
+            c = wchar_t(c - L'A' + L'a');
+    return out;
+}
+
+bool SameName(std::wstring_view a, std::wstring_view b) {
+    return Lower(a) == Lower(b);
+}
+
+/// An owned VARIANT.
+struct Value {
+    VARIANT v;
+    Value() { VariantInit(&v); }
+    ~Value() { VariantClear(&v); }
+    Value(const Value& other) {
+        VariantInit(&v);
+        VariantCopy(&v, &other.v);
+    }
+    Value& operator=(const Value& other) {
+        if (this != &other)
+            VariantCopy(&v, &other.v);
+        return *this;
+    }
+};
+
+// ---- tokens ----
+
+enum class Tok { Ident, Number, String, Punct };
+
+struct Token {
+    Tok kind;
+    std::wstring text; ///< identifier, punctuation, or the string's content
+    Value number;
+};
+
+struct SyntaxError {
+    std::string message;
+};
+
+/// Splits one line into tokens; a comment ends the line. Returns the error text on failure.
+std::optional<std::string> Tokenize(std::wstring_view line, std::vector<Token>& out) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        wchar_t c = line[i];
+        if (c == L' ' || c == L'\t' || c == L'\r') {
+            ++i;
+        } else if (c == L'\'') {
+            break;
+        } else if ((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z')) {
+            std::size_t start = i;
+            while (i < line.size() &&
+                   ((line[i] >= L'A' && line[i] <= L'Z') || (line[i] >= L'a' && line[i] <= L'z') ||
+                    (line[i] >= L'0' && line[i] <= L'9') || line[i] == L'_'))
+                ++i;
+            std::wstring_view word = line.substr(start, i - start);
+            if (out.empty() && SameName(word, L"rem"))
+                break;
+            out.push_back({Tok::Ident, std::wstring(word), {}});
+        } else if ((c >= L'0' && c <= L'9') ||
+                   (c == L'.' && i + 1 < line.size() && line[i + 1] >= L'0' && line[i + 1] <= L'9')) {
+            std::string digits;
+            bool real = false;
+            while (i < line.size() && line[i] >= L'0' && line[i] <= L'9')
+                digits += char(line[i++]);
+            if (i < line.size() && line[i] == L'.') {
+                real = true;
+                digits += char(line[i++]);
+                while (i < line.size() && line[i] >= L'0' && line[i] <= L'9')
+                    digits += char(line[i++]);
+            }
+            if (i < line.size() && (line[i] == L'e' || line[i] == L'E')) {
+                std::size_t j = i + 1;
+                if (j < line.size() && (line[j] == L'+' || line[j] == L'-'))
+                    ++j;
+                if (j < line.size() && line[j] >= L'0' && line[j] <= L'9') {
+                    real = true;
+                    while (i < j)
+                        digits += char(line[i++]);
+                    while (i < line.size() && line[i] >= L'0' && line[i] <= L'9')
+                        digits += char(line[i++]);
+                }
+            }
+            if (i < line.size() &&
+                ((line[i] >= L'A' && line[i] <= L'Z') || (line[i] >= L'a' && line[i] <= L'z') ||
+                 line[i] == L'_' || line[i] == L'.'))
+                return "malformed number";
+            Token token{Tok::Number, {}, {}};
+            long long whole = 0;
+            auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
+            if (!real && err == std::errc() && end == digits.data() + digits.size() && whole <= LONG_MAX) {
+                token.number.v.vt = VT_I4;
+                token.number.v.lVal = LONG(whole);
+            } else {
+                double value = 0;
+                auto [dend, derr] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+                if (derr != std::errc() || dend != digits.data() + digits.size())
+                    return "malformed number";
+                token.number.v.vt = VT_R8;
+                token.number.v.dblVal = value;
+            }
+            out.push_back(std::move(token));
+        } else if (c == L'"') {
+            std::wstring text;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == L'"') {
+                    if (i + 1 < line.size() && line[i + 1] == L'"') {
+                        text += L'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                text += line[i++];
+            }
+            if (!closed)
+                return "unterminated string";
+            out.push_back({Tok::String, std::move(text), {}});
+        } else if (c == L'.' || c == L'(' || c == L')' || c == L',' || c == L'=' || c == L'-') {
+            out.push_back({Tok::Punct, std::wstring(1, c), {}});
+            ++i;
+        } else {
+            return "unexpected character '" + kv::ToUtf8(std::wstring(1, c)) + "'";
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- statements ----
+
+enum class ExprKind { Literal, Nothing, Variable, Member, Or };
+
+struct Expr {
+    ExprKind kind = ExprKind::Literal;
+    Value literal;
+    std::wstring name;       ///< variable or member name
+    std::vector<Expr> parts; ///< Member: the object, then the arguments; Or: the two operands
+};
+
+enum class StmtKind { Dim, Set, Assign, Call, Put };
+
+struct Statement {
+    StmtKind kind = StmtKind::Call;
+    int line = 0;
+    std::wstring target; ///< Dim, Set, Assign: the variable
+    VARTYPE type = VT_VARIANT;
+    Expr value;  ///< Set, Assign, Put: the value; Call: the member call
+    Expr member; ///< Put: the member written
+};
+
+class LineParser {
+public:
+    explicit LineParser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+
+    bool AtEnd() const { return pos_ >= tokens_.size(); }
+    bool IsWord(std::size_t at, std::wstring_view word) const {
+        return at < tokens_.size() && tokens_[at].kind == Tok::Ident && SameName(tokens_[at].text, word);
+    }
+    bool IsPunct(std::size_t at, wchar_t c) const {
+        return at < tokens_.size() && tokens_[at].kind == Tok::Punct && tokens_[at].text[0] == c;
+    }
+    std::size_t Pos() const { return pos_; }
+
+    void ExpectWord(std::wstring_view word) {
+        if (!IsWord(pos_, word))
+            throw SyntaxError{"expected " + kv::ToUtf8(word)};
+        ++pos_;
+    }
+    void ExpectPunct(wchar_t c) {
+        if (!IsPunct(pos_, c))
+            throw SyntaxError{"expected '" + kv::ToUtf8(std::wstring(1, c)) + "'"};
+        ++pos_;
+    }
+    void ExpectEnd() {
+        if (!AtEnd())
+            throw SyntaxError{"unexpected '" + kv::ToUtf8(tokens_[pos_].text) + "'"};
+    }
+    std::wstring Name() {
+        if (pos_ >= tokens_.size() || tokens_[pos_].kind != Tok::Ident || Reserved(tokens_[pos_].text))
+            throw SyntaxError{"expected a name"};
+        return tokens_[pos_++].text;
+    }
+
+    static bool Reserved(std::wstring_view word) {
+        static const wchar_t* const words[] = {
+            L"dim",     L"set",  L"sub",   L"end",      L"as",    L"or",   L"true", L"false",
+            L"nothing", L"rem",  L"call",  L"if",       L"then",  L"else", L"for",  L"next",
+            L"do",      L"loop", L"while", L"function", L"shell", L"open", L"kill", L"declare",
+            L"goto",    L"on",   L"with",  L"and",      L"not"};
+        std::wstring lower = Lower(word);
+        for (const wchar_t* w : words)
+            if (lower == w)
+                return true;
+        return false;
+    }
+
+    Expr Expression() {
+        Expr left = Unary();
+        while (IsWord(pos_, L"or")) {
+            ++pos_;
+            Expr both;
+            both.kind = ExprKind::Or;
+            both.parts.push_back(std::move(left));
+            both.parts.push_back(Unary());
+            left = std::move(both);
+        }
+        return left;
+    }
+
+    /// A variable followed by member links: "a.B(x).C".
+    Expr Reference() {
+        Expr expr;
+        expr.kind = ExprKind::Variable;
+        expr.name = Name();
+        if (IsPunct(pos_, L'('))
+            throw SyntaxError{"calls need an object: " + kv::ToUtf8(expr.name)};
+        while (IsPunct(pos_, L'.')) {
+            ++pos_;
+            Expr link;
+            link.kind = ExprKind::Member;
+            if (pos_ >= tokens_.size() || tokens_[pos_].kind != Tok::Ident)
+                throw SyntaxError{"expected a member name after '.'"};
+            link.name = tokens_[pos_++].text;
+            link.parts.push_back(std::move(expr));
+            if (IsPunct(pos_, L'(')) {
+                ++pos_;
+                if (!IsPunct(pos_, L')')) {
+                    link.parts.push_back(Expression());
+                    while (IsPunct(pos_, L',')) {
+                        ++pos_;
+                        link.parts.push_back(Expression());
+                    }
+                }
+                ExpectPunct(L')');
+            }
+            expr = std::move(link);
+        }
+        return expr;
+    }
+
+private:
+    Expr Unary() {
+        if (IsPunct(pos_, L'-')) {
+            ++pos_;
+            if (pos_ >= tokens_.size() || tokens_[pos_].kind != Tok::Number)
+                throw SyntaxError{"'-' must precede a number"};
+            Expr expr;
+            expr.literal = tokens_[pos_++].number;
+            if (expr.literal.v.vt == VT_I4)
+                expr.literal.v.lVal = -expr.literal.v.lVal;
+            else
+                expr.literal.v.dblVal = -expr.literal.v.dblVal;
+            return expr;
+        }
+        if (pos_ >= tokens_.size())
+            throw SyntaxError{"expected a value"};
+        const Token& token = tokens_[pos_];
+        Expr expr;
+        if (token.kind == Tok::Number) {
+            expr.literal = token.number;
+            ++pos_;
+        } else if (token.kind == Tok::String) {
+            expr.literal.v.vt = VT_BSTR;
+            expr.literal.v.bstrVal = SysAllocStringLen(token.text.data(), UINT(token.text.size()));
+            ++pos_;
+        } else if (IsWord(pos_, L"true") || IsWord(pos_, L"false")) {
+            expr.literal.v.vt = VT_BOOL;
+            expr.literal.v.boolVal = IsWord(pos_, L"true") ? VARIANT_TRUE : VARIANT_FALSE;
+            ++pos_;
+        } else if (IsWord(pos_, L"nothing")) {
+            expr.kind = ExprKind::Nothing;
+            ++pos_;
+        } else {
+            return Reference();
+        }
+        return expr;
+    }
+
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+};
+
+VARTYPE TypeNamed(const std::wstring& name) {
+    static const std::pair<const wchar_t*, VARTYPE> types[] = {
+        {L"long", VT_I4},     {L"integer", VT_I2},   {L"double", VT_R8},       {L"single", VT_R4},
+        {L"string", VT_BSTR}, {L"boolean", VT_BOOL}, {L"object", VT_DISPATCH}, {L"variant", VT_VARIANT}};
+    std::wstring lower = Lower(name);
+    for (const auto& [text, type] : types)
+        if (lower == text)
+            return type;
+    throw SyntaxError{"unknown type " + kv::ToUtf8(name)};
+}
+
+struct Program {
+    std::vector<Statement> statements;
+};
+
+std::wstring_view Trim(std::wstring_view text) {
+    while (!text.empty() && (text.front() == L' ' || text.front() == L'\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\t' || text.back() == L'\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+/// A preprocessor line: "#IF 0 THEN", "#END IF", or something the runner does not know.
+enum class Directive { SkipStart, SkipEnd, Unknown };
+
+Directive ReadDirective(std::wstring_view line) {
+    std::vector<Token> tokens;
+    if (Tokenize(line.substr(1), tokens))
+        return Directive::Unknown;
+    auto word = [&](std::size_t at, std::wstring_view text) {
+        return at < tokens.size() && tokens[at].kind == Tok::Ident && SameName(tokens[at].text, text);
+    };
+    if (tokens.size() == 3 && word(0, L"if") && tokens[1].kind == Tok::Number &&
+        tokens[1].number.v.vt == VT_I4 && tokens[1].number.v.lVal == 0 && word(2, L"then"))
+        return Directive::SkipStart;
+    if (tokens.size() == 2 && word(0, L"end") && word(1, L"if"))
+        return Directive::SkipEnd;
+    return Directive::Unknown;
+}
+
+/// Reads the whole text into statements; the first fault is reported with its line.
+MacroResult Parse(std::wstring_view text, Program& program) {
+    std::vector<std::wstring_view> lines;
+    for (std::size_t start = 0;;) {
+        std::size_t end = text.find(L'\n', start);
+        lines.push_back(
+            text.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start));
+        if (end == std::wstring_view::npos)
+            break;
+        start = end + 1;
+    }
+    std::set<std::wstring> dimmed;
+    int subLine = 0;
+    bool subSeen = false;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        int lineNo = int(index) + 1;
+        std::wstring_view line = Trim(lines[index]);
+        try {
+            if (!line.empty() && line.front() == L'#') {
+                Directive directive = ReadDirective(line);
+                if (directive == Directive::SkipEnd)
+                    throw SyntaxError{"#END IF without #IF 0 THEN"};
+                if (directive == Directive::Unknown)
+                    throw SyntaxError{"only #IF 0 THEN ... #END IF blocks are allowed"};
+                // Everything up to the matching end is recorded history, never played nor read.
+                int depth = 1;
+                std::size_t scan = index + 1;
+                for (; scan < lines.size(); ++scan) {
+                    std::wstring_view inner = Trim(lines[scan]);
+                    if (inner.empty() || inner.front() != L'#')
+                        continue;
+                    Directive d = ReadDirective(inner);
+                    if (d == Directive::SkipEnd && --depth == 0)
+                        break;
+                    if (d != Directive::SkipEnd && inner.size() > 1 && SameName(inner.substr(1, 2), L"if"))
+                        ++depth;
+                }
+                if (scan == lines.size())
+                    throw SyntaxError{"#IF 0 THEN without #END IF"};
+                index = scan;
+                continue;
+            }
+            std::vector<Token> tokens;
+            if (auto error = Tokenize(line, tokens))
+                throw SyntaxError{*error};
+            if (tokens.empty())
+                continue;
+            LineParser p(std::move(tokens));
+            Statement statement;
+            statement.line = lineNo;
+            if (p.IsWord(0, L"sub")) {
+                p.ExpectWord(L"sub");
+                if (subSeen)
+                    throw SyntaxError{"only one Sub main is allowed"};
+                if (!SameName(p.Name(), L"main"))
+                    throw SyntaxError{"the only procedure allowed is Sub main"};
+                if (p.IsPunct(p.Pos(), L'(')) {
+                    p.ExpectPunct(L'(');
+                    p.ExpectPunct(L')');
+                }
+                p.ExpectEnd();
+                subSeen = true;
+                subLine = lineNo;
+                continue;
+            }
+            if (p.IsWord(0, L"end")) {
+                p.ExpectWord(L"end");
+                p.ExpectWord(L"sub");
+                p.ExpectEnd();
+                if (subLine == 0)
+                    throw SyntaxError{"End Sub without Sub main"};
+                subLine = 0;
+                continue;
+            }
+            if (p.IsWord(0, L"dim")) {
+                p.ExpectWord(L"dim");
+                do {
+                    if (p.IsPunct(p.Pos(), L','))
+                        p.ExpectPunct(L',');
+                    Statement dim;
+                    dim.kind = StmtKind::Dim;
+                    dim.line = lineNo;
+                    dim.target = p.Name();
+                    if (p.IsWord(p.Pos(), L"as")) {
+                        p.ExpectWord(L"as");
+                        dim.type = TypeNamed(p.Name());
+                    }
+                    if (!dimmed.insert(Lower(dim.target)).second)
+                        throw SyntaxError{kv::ToUtf8(dim.target) + " is declared twice"};
+                    program.statements.push_back(std::move(dim));
+                } while (p.IsPunct(p.Pos(), L','));
+                p.ExpectEnd();
+                continue;
+            }
+            if (p.IsWord(0, L"set")) {
+                p.ExpectWord(L"set");
+                statement.kind = StmtKind::Set;
+                statement.target = p.Name();
+                p.ExpectPunct(L'=');
+                statement.value = p.Expression();
+                p.ExpectEnd();
+            } else if (p.IsPunct(1, L'=')) {
+                statement.kind = StmtKind::Assign;
+                statement.target = p.Name();
+                p.ExpectPunct(L'=');
+                statement.value = p.Expression();
+                p.ExpectEnd();
+            } else {
+                Expr reference = p.Reference();
+                if (reference.kind != ExprKind::Member)
+                    throw SyntaxError{"a statement must call a member or assign a value"};
+                if (p.IsPunct(p.Pos(), L'=')) {
+                    p.ExpectPunct(L'=');
+                    if (reference.parts.size() != 1)
+                        throw SyntaxError{"a property written must not take arguments"};
+                    statement.kind = StmtKind::Put;
+                    statement.member = std::move(reference);
+                    statement.value = p.Expression();
+                } else {
+                    statement.kind = StmtKind::Call;
+                    statement.value = std::move(reference);
+                }
+                p.ExpectEnd();
+            }
+            program.statements.push_back(std::move(statement));
+        } catch (const SyntaxError& error) {
+            return {false, lineNo, "syntax error: " + error.message};
+        }
+    }
+    if (subLine != 0)
+        return {false, subLine, "syntax error: Sub main without End Sub"};
+    return {};
+}
+
+// ---- playing ----
+
+struct RuntimeError {
+    std::string message;
+};
+
+std::string HexCode(HRESULT hr) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(hr));
+    return text;
+}
+
+class Player {
+public:
+    explicit Player(IDispatch* application) {
+        Variable& app = variables_[L"kvapp"];
+        Bind(app.value, application);
+        Variable& host = variables_[L"application"];
+        Bind(host.value, application);
+        host.readOnly = true;
+    }
+
+    void Run(const Statement& s) {
+        switch (s.kind) {
+        case StmtKind::Dim: {
+            Variable& var = variables_[Lower(s.target)];
+            if (var.readOnly)
+                throw RuntimeError{kv::ToUtf8(s.target) + " cannot be declared"};
+            var.type = s.type;
+            // A declared variable starts as its type's zero; kvApp keeps the application.
+            if (var.value.v.vt == VT_EMPTY && s.type == VT_DISPATCH) {
+                var.value.v.vt = VT_DISPATCH;
+                var.value.v.pdispVal = nullptr;
+            } else if (var.value.v.vt == VT_EMPTY && s.type != VT_VARIANT) {
+                VariantChangeType(&var.value.v, &var.value.v, 0, s.type);
+            }
+            return;
+        }
+        case StmtKind::Set: {
+            Value value = Evaluate(s.value);
+            if (value.v.vt == VT_UNKNOWN) {
+                IDispatch* dispatch = nullptr;
+                if (!value.v.punkVal || FAILED(value.v.punkVal->QueryInterface(
+                                            IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
+                    throw RuntimeError{"Set needs an object"};
+                VariantClear(&value.v);
+                value.v.vt = VT_DISPATCH;
+                value.v.pdispVal = dispatch;
+            } else if (value.v.vt == VT_EMPTY) {
+                value.v.vt = VT_DISPATCH;
+                value.v.pdispVal = nullptr;
+            } else if (value.v.vt != VT_DISPATCH) {
+                throw RuntimeError{"Set needs an object"};
+            }
+            Variable& var = Writable(s.target);
+            if (var.type != VT_VARIANT && var.type != VT_DISPATCH)
+                throw RuntimeError{"Set on " + kv::ToUtf8(s.target) + ", which does not hold an object"};
+            var.value = value;
+            return;
+        }
+        case StmtKind::Assign: {
+            Value value = Evaluate(s.value);
+            Variable& var = Writable(s.target);
+            if (value.v.vt == VT_DISPATCH || value.v.vt == VT_UNKNOWN || var.type == VT_DISPATCH)
+                throw RuntimeError{"objects are assigned with Set: " + kv::ToUtf8(s.target)};
+            if (var.type != VT_VARIANT && value.v.vt != var.type) {
+                Value converted;
+                HRESULT hr = VariantChangeType(&converted.v, &value.v, 0, var.type);
+                if (FAILED(hr))
+                    throw RuntimeError{"the value does not fit " + kv::ToUtf8(s.target)};
+                value = converted;
+            }
+            var.value = value;
+            return;
+        }
+        case StmtKind::Call: {
+            Value ignored = Evaluate(s.value);
+            return;
+        }
+        case StmtKind::Put: {
+            Value value = Evaluate(s.value);
+            Value object = Evaluate(s.member.parts[0]);
+            IDispatch* target = ObjectOf(object, s.member.parts[0]);
+            DISPID id = Lookup(target, s.member.name);
+            DISPID named = DISPID_PROPERTYPUT;
+            DISPPARAMS params{&value.v, &named, 1, 1};
+            HRESULT hr =
+                target->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+            if (FAILED(hr))
+                throw RuntimeError{"setting " + kv::ToUtf8(s.member.name) + " failed (" + HexCode(hr) + ")"};
+            return;
+        }
+        }
+    }
+
+private:
+    struct Variable {
+        Value value;
+        VARTYPE type = VT_VARIANT;
+        bool readOnly = false;
+    };
+
+    static void Bind(Value& slot, IDispatch* object) {
+        VariantClear(&slot.v);
+        slot.v.vt = VT_DISPATCH;
+        slot.v.pdispVal = object;
+        if (object)
+            object->AddRef();
+    }
+
+    Variable& Writable(const std::wstring& name) {
+        Variable& var = variables_[Lower(name)];
+        if (var.readOnly)
+            throw RuntimeError{kv::ToUtf8(name) + " cannot be assigned"};
+        return var;
+    }
+
+    static std::string Describe(const Expr& expr) {
+        if (expr.kind == ExprKind::Variable)
+            return kv::ToUtf8(expr.name);
+        if (expr.kind == ExprKind::Member)
+            return Describe(expr.parts[0]) + "." + kv::ToUtf8(expr.name);
+        return "the value";
+    }
+
+    static IDispatch* ObjectOf(const Value& value, const Expr& from) {
+        if (value.v.vt == VT_DISPATCH && value.v.pdispVal)
+            return value.v.pdispVal;
+        if (value.v.vt == VT_DISPATCH || value.v.vt == VT_EMPTY)
+            throw RuntimeError{Describe(from) + " is Nothing"};
+        throw RuntimeError{Describe(from) + " is not an object"};
+    }
+
+    static DISPID Lookup(IDispatch* target, const std::wstring& name) {
+        DISPID id = DISPID_UNKNOWN;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
+        if (FAILED(target->GetIDsOfNames(IID_NULL, names, 1, 0, &id)))
+            throw RuntimeError{"unknown member " + kv::ToUtf8(name)};
+        return id;
+    }
+
+    Value Evaluate(const Expr& expr) {
+        switch (expr.kind) {
+        case ExprKind::Literal:
+            return expr.literal;
+        case ExprKind::Nothing: {
+            Value nothing;
+            nothing.v.vt = VT_DISPATCH;
+            nothing.v.pdispVal = nullptr;
+            return nothing;
+        }
+        case ExprKind::Variable: {
+            auto found = variables_.find(Lower(expr.name));
+            if (found == variables_.end())
+                throw RuntimeError{"unknown variable " + kv::ToUtf8(expr.name)};
+            return found->second.value;
+        }
+        case ExprKind::Or: {
+            Value left = Evaluate(expr.parts[0]);
+            Value right = Evaluate(expr.parts[1]);
+            Value a, b;
+            if (FAILED(VariantChangeType(&a.v, &left.v, 0, VT_I4)) ||
+                FAILED(VariantChangeType(&b.v, &right.v, 0, VT_I4)))
+                throw RuntimeError{"Or needs whole numbers"};
+            Value both;
+            both.v.vt = VT_I4;
+            both.v.lVal = a.v.lVal | b.v.lVal;
+            return both;
+        }
+        case ExprKind::Member:
+            break;
+        }
+        const Expr& objectExpr = expr.parts[0];
+        Value object = Evaluate(objectExpr);
+        IDispatch* target = ObjectOf(object, objectExpr);
+        // The recorded header reaches the application as Application.Kelvane.
+        if (objectExpr.kind == ExprKind::Variable && SameName(objectExpr.name, L"application") &&
+            SameName(expr.name, L"kelvane") && expr.parts.size() == 1)
+            return object;
+        DISPID id = Lookup(target, expr.name);
+        // Arguments are evaluated left to right; DISPPARAMS wants them last first.
+        std::vector<Value> args;
+        for (std::size_t i = 1; i < expr.parts.size(); ++i)
+            args.push_back(Evaluate(expr.parts[i]));
+        std::vector<VARIANT> raw;
+        for (auto arg = args.rbegin(); arg != args.rend(); ++arg)
+            raw.push_back(arg->v);
+        DISPPARAMS params{raw.empty() ? nullptr : raw.data(), nullptr, UINT(raw.size()), 0};
+        Value result;
+        HRESULT hr = target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
+                                    &result.v, nullptr, nullptr);
+        if (FAILED(hr))
+            throw RuntimeError{Describe(expr) + " failed (" + HexCode(hr) + ")"};
+        return result;
+    }
+
+    std::map<std::wstring, Variable> variables_;
+};
+
+} // namespace
+
+MacroResult RunMacroText(std::wstring_view text, IDispatch* application) {
+    Program program;
+    MacroResult checked = Parse(text, program);
+    if (!checked.ok)
+        return checked;
+    Player player(application);
+    for (const Statement& statement : program.statements) {
+        try {
+            player.Run(statement);
+        } catch (const RuntimeError& error) {
+            return {false, statement.line, error.message};
+        }
+    }
+    return {};
+}
+
+MacroResult RunMacroFile(const std::wstring& path, IDispatch* application) {
+    std::ifstream in(kv::ToUtf8(path), std::ios::binary);
+    if (!in)
+        return {false, 0, "cannot open the macro file " + kv::ToUtf8(path)};
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return {false, 0, "cannot read the macro file " + kv::ToUtf8(path)};
+    std::wstring text;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        std::u16string wide;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            wide += char16_t(static_cast<unsigned char>(bytes[i]) |
+                             (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        text = kv::FromUtf16(wide);
+    } else {
+        std::string_view utf8(bytes);
+        if (utf8.substr(0, 3) == "\xEF\xBB\xBF")
+            utf8.remove_prefix(3);
+        text = kv::FromUtf8(utf8);
+    }
+    return RunMacroText(text, application);
+}
+
+} // namespace kv::host

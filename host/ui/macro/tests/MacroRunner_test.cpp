@@ -1,0 +1,295 @@
+#include "host/ui/macro/MacroRunner.h"
+
+#include "platform/base/Utf.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kv::host::MacroResult;
+using kv::host::RunMacroText;
+
+/// A scriptable object that records every member call as "Name(arg,arg)" in a shared log.
+/// Members: Echo(x) answers x; Add(a, b) answers a + b; Child answers another test object;
+/// Value is a read/write property; Fail answers E_FAIL; GetAddInObject(name) answers the child
+/// for "Utilities.UtilitiesApp" only.
+class TestObject : public IDispatch {
+public:
+    TestObject(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {
+        ++Live();
+    }
+    /// Instances not yet deleted: the runner must release every object it was handed.
+    static int& Live() {
+        static int live = 0;
+        return live;
+    }
+
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+        ULONG left = --refs_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
+        std::wstring lower(names[0]);
+        for (wchar_t& c : lower)
+            c = wchar_t(std::towlower(c));
+        for (DISPID id = 0; id < DISPID(std::size(kMembers)); ++id)
+            if (lower == kMembers[id]) {
+                *ids = id + 1;
+                return S_OK;
+            }
+        *ids = DISPID_UNKNOWN;
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                   UINT*) override {
+        std::string call = name_ + "." + kv::ToUtf8(kMembers[id - 1]);
+        if (flags & DISPATCH_PROPERTYPUT)
+            call += "=";
+        call += "(";
+        for (UINT i = params->cArgs; i-- > 0;) {
+            VARIANT text;
+            VariantInit(&text);
+            VARIANT& arg = params->rgvarg[i];
+            if (arg.vt == VT_DISPATCH)
+                call += arg.pdispVal ? "object" : "Nothing";
+            else if (SUCCEEDED(VariantChangeType(&text, &arg, VARIANT_ALPHABOOL, VT_BSTR)))
+                call += kv::ToUtf8(text.bstrVal ? text.bstrVal : L"");
+            VariantClear(&text);
+            if (i > 0)
+                call += ",";
+        }
+        log_.push_back(call + ")");
+        switch (id) {
+        case 1: // echo
+            return VariantCopy(result, &params->rgvarg[0]);
+        case 2: { // add
+            VARIANT a, b;
+            VariantInit(&a);
+            VariantInit(&b);
+            if (params->cArgs != 2 || FAILED(VariantChangeType(&a, &params->rgvarg[1], 0, VT_R8)) ||
+                FAILED(VariantChangeType(&b, &params->rgvarg[0], 0, VT_R8)))
+                return DISP_E_TYPEMISMATCH;
+            result->vt = VT_R8;
+            result->dblVal = a.dblVal + b.dblVal;
+            return S_OK;
+        }
+        case 3: // child
+            result->vt = VT_DISPATCH;
+            result->pdispVal = new TestObject(log_, name_ + ".Child");
+            return S_OK;
+        case 4: // value
+            if (flags & DISPATCH_PROPERTYPUT)
+                return VariantCopy(&value_, &params->rgvarg[0]);
+            return VariantCopy(result, &value_);
+        case 5: // fail
+            return E_FAIL;
+        case 6: // getaddinobject
+            if (params->cArgs != 1 || params->rgvarg[0].vt != VT_BSTR ||
+                std::wstring(params->rgvarg[0].bstrVal) != L"Utilities.UtilitiesApp")
+                return E_INVALIDARG;
+            result->vt = VT_DISPATCH;
+            result->pdispVal = new TestObject(log_, "util");
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    virtual ~TestObject() {
+        VariantClear(&value_);
+        --Live();
+    }
+    static constexpr const wchar_t* kMembers[] = {L"echo",  L"add",  L"child",
+                                                  L"value", L"fail", L"getaddinobject"};
+    std::vector<std::string>& log_;
+    std::string name_;
+    VARIANT value_{};
+    ULONG refs_ = 1;
+};
+
+struct Macro : ::testing::Test {
+    std::vector<std::string> log;
+    TestObject* app = new TestObject(log, "app");
+    ~Macro() override {
+        app->Release();
+        EXPECT_EQ(TestObject::Live(), 0);
+    }
+    MacroResult Run(const std::wstring& text) { return RunMacroText(text, app); }
+};
+
+struct Case {
+    const wchar_t* macro;
+    std::vector<std::string> calls;
+};
+
+TEST_F(Macro, CallsMembersByNameWithTheValuesWritten) {
+    const Case cases[] = {
+        {L"kvApp.Echo(\"a \"\"quoted\"\" C:\\dir\\f.prt\")", {"app.echo(a \"quoted\" C:\\dir\\f.prt)"}},
+        {L"x = kvApp.Add(0.5, -2)\nkvApp.Echo(x)", {"app.add(0.5,-2)", "app.echo(-1.5)"}},
+        {L"d = 1.25e2\nkvApp.Echo(d)", {"app.echo(125)"}},
+        {L"kvApp.Echo(TRUE)\nkvApp.Echo(false)", {"app.echo(True)", "app.echo(False)"}},
+        {L"KVAPP.ECHO(1 Or 4 Or 2)", {"app.echo(7)"}},
+        {L"Dim d As Double\nd = 3\nkvApp.Echo(kvApp.Add(d, d))", {"app.add(3,3)", "app.echo(6)"}},
+        {L"Dim s As String\ns = 2.5\nkvApp.Echo(s)", {"app.echo(2.5)"}},
+        {L"Dim n As Long\nkvApp.Echo(n)", {"app.echo(0)"}},
+        {L"kvApp.Value=42\nv = kvApp.Value\nkvApp.Echo(v)",
+         {"app.value=(42)", "app.value()", "app.echo(42)"}},
+        {L"Set c = kvApp.Child\nc.Echo(\"x\")", {"app.child()", "app.Child.echo(x)"}},
+        {L"kvApp.Child.Echo(kvApp.Echo(1), 2)", {"app.child()", "app.echo(1)", "app.Child.echo(1,2)"}},
+        {L"Set c = Nothing\nkvApp.Echo(c)", {"app.echo(Nothing)"}},
+        {L"kvApp.Echo(1) ' trailing comment\n' whole line\nRem another\n   \n", {"app.echo(1)"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        MacroResult result = Run(c.macro);
+        EXPECT_TRUE(result.ok) << kv::ToUtf8(c.macro) << ": line " << result.line << ": " << result.message;
+        EXPECT_EQ(log, c.calls) << kv::ToUtf8(c.macro);
+    }
+}
+
+TEST_F(Macro, PlaysARecordedJournalAndSkipsTheBlockedHostLines) {
+    const wchar_t* journal = LR"(Dim kvApp As Object
+Sub main()
+Set kvApp = Application.Kelvane
+'--------------------Block Recording--------------------
+#IF 0 THEN
+kvApp.Echo("host line that must not replay")
+anything at all ( here is not read
+#END IF
+'--------------------UnBlock Recording------------------
+'--------------------Geometry Analysis--------------------
+Set kvUtil = kvApp.GetAddInObject("Utilities.UtilitiesApp")
+Set kvUtilGeometryAnalysis = kvUtil.Child
+longstatus = kvUtilGeometryAnalysis.Echo(0)
+'ShortEdges
+dShortEdgeValue = 0.500000
+longstatus = kvUtilGeometryAnalysis.Add(dShortEdgeValue, 1)
+longstatus = kvUtilGeometryAnalysis.Echo(longstatus)
+'--------------------Geometry Analysis--------------------
+End Sub
+)";
+    MacroResult result = Run(journal);
+    ASSERT_TRUE(result.ok) << result.line << ": " << result.message;
+    EXPECT_EQ(log, (std::vector<std::string>{"app.getaddinobject(Utilities.UtilitiesApp)", "util.child()",
+                                             "util.Child.echo(0)", "util.Child.add(0.5,1)",
+                                             "util.Child.echo(1.5)"}));
+}
+
+TEST_F(Macro, SyntaxErrorAnywhereRunsNothingAndNamesItsLine) {
+    const struct {
+        const wchar_t* macro;
+        int line;
+    } cases[] = {
+        {L"kvApp.Echo(1)\n.Echo(2)", 2},                        // a call line without its object
+        {L"kvApp.Echo(1)\nSet x = kvApp.", 2},                  // an empty property name
+        {L"kvApp.Echo(1)\n\nShell \"rm -rf /\"", 3},            // commands are not part of the language
+        {L"kvApp.Echo(1)\nOpen \"f\" For Output As #1", 2},     // nor are files
+        {L"kvApp.Echo(1)\nDeclare Function f Lib \"x\" ()", 2}, // nor loading code
+        {L"kvApp.Echo(1)\nx = 1 + 2", 2},
+        {L"kvApp.Echo(\"open", 1},
+        {L"kvApp.Echo(1,\n2)", 1},
+        {L"kvApp.Echo(1) _\n", 1},
+        {L"kvApp.Echo(1)\nEcho(2)", 2},
+        {L"kvApp.Echo(1)\nx", 2},
+        {L"kvApp.Echo(1)\nkvApp.Echo(1)(2)", 2},
+        {L"kvApp.Echo(1)\nkvApp.Echo(1) = 2", 2},
+        {L"Dim a As Long\nDim a As Double", 2},
+        {L"Dim a As Widget", 1},
+        {L"x = 12abc", 1},
+        {L"#IF 1 THEN\nkvApp.Echo(1)\n#END IF", 1},
+        {L"kvApp.Echo(1)\n#IF 0 THEN\nkvApp.Echo(2)", 2},
+        {L"kvApp.Echo(1)\n#END IF", 2},
+        {L"Sub main()\nkvApp.Echo(1)", 1},
+        {L"kvApp.Echo(1)\nEnd Sub", 2},
+        {L"Sub other()\nEnd Sub", 1},
+        {L"Sub main()\nEnd Sub\nSub main()\nEnd Sub", 3},
+        {L"If x Then kvApp.Echo(1)", 1},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        MacroResult result = Run(c.macro);
+        EXPECT_FALSE(result.ok) << kv::ToUtf8(c.macro);
+        EXPECT_EQ(result.line, c.line) << kv::ToUtf8(c.macro) << ": " << result.message;
+        EXPECT_NE(result.message.find("syntax error"), std::string::npos) << result.message;
+        EXPECT_TRUE(log.empty()) << kv::ToUtf8(c.macro);
+    }
+}
+
+TEST_F(Macro, RuntimeErrorStopsAtItsLine) {
+    const struct {
+        const wchar_t* macro;
+        int line;
+        const char* says;
+    } cases[] = {
+        {L"kvApp.Echo(1)\nkvApp.NoSuchMember(2)\nkvApp.Echo(3)", 2, "unknown member NoSuchMember"},
+        {L"kvApp.Echo(1)\nkvApp.Fail()\nkvApp.Echo(3)", 2, "kvApp.Fail failed (0x80004005)"},
+        {L"kvApp.Echo(1)\nkvApp.Echo(missing)\nkvApp.Echo(3)", 2, "unknown variable missing"},
+        {L"kvApp.Echo(1)\nkvApp.Add(\"a\", 1)\nkvApp.Echo(3)", 2, "0x80020005"},
+        {L"kvApp.Echo(1)\nSet x = kvApp.GetAddInObject(\"Other.App\")\nkvApp.Echo(3)", 2, "0x80070057"},
+        {L"kvApp.Echo(1)\nSet x = kvApp.Echo(5)\nkvApp.Echo(3)", 2, "Set needs an object"},
+        {L"kvApp.Echo(1)\nx = kvApp.Child\nkvApp.Echo(3)", 2, "objects are assigned with Set"},
+        {L"kvApp.Echo(1)\nx = 5\nx.Echo(2)\nkvApp.Echo(3)", 3, "x is not an object"},
+        {L"kvApp.Echo(1)\nSet x = Nothing\nx.Echo(2)\nkvApp.Echo(3)", 3, "x is Nothing"},
+        {L"kvApp.Echo(1)\nDim n As Long\nn = \"many\"\nkvApp.Echo(3)", 3, "does not fit n"},
+        {L"kvApp.Echo(1)\nSet Application = kvApp\nkvApp.Echo(3)", 2, "cannot be assigned"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        MacroResult result = Run(c.macro);
+        EXPECT_FALSE(result.ok) << kv::ToUtf8(c.macro);
+        EXPECT_EQ(result.line, c.line) << kv::ToUtf8(c.macro);
+        EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), "app.echo(1)");
+        EXPECT_NE(log.back(), "app.echo(3)") << kv::ToUtf8(c.macro);
+    }
+}
+
+TEST_F(Macro, FileIsReadInItsEncodingAndAMissingFileRunsNothing) {
+    std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string utf8 = folder + "/utf8.kvb";
+    std::ofstream(utf8, std::ios::binary)
+        << "\xEF\xBB\xBFkvApp.Echo(\"\xC3\xA9t\xC3\xA9\")\r\nkvApp.Echo(2)\r\n";
+    std::string utf16 = folder + "/utf16.kvb";
+    {
+        std::ofstream out(utf16, std::ios::binary);
+        out << "\xFF\xFE";
+        for (char c : std::string("kvApp.Echo(3)\r\n"))
+            out << c << '\0';
+    }
+    EXPECT_TRUE(kv::host::RunMacroFile(kv::FromUtf8(utf8), app).ok);
+    EXPECT_TRUE(kv::host::RunMacroFile(kv::FromUtf8(utf16), app).ok);
+    EXPECT_EQ(log, (std::vector<std::string>{"app.echo(\xC3\xA9t\xC3\xA9)", "app.echo(2)", "app.echo(3)"}));
+
+    MacroResult missing = kv::host::RunMacroFile(kv::FromUtf8(folder + "/none.kvb"), app);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.line, 0);
+    EXPECT_NE(missing.message.find("cannot open"), std::string::npos);
+}
+
+} // namespace
