@@ -386,7 +386,9 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                     Directive d = ReadDirective(inner);
                     if (d == Directive::SkipEnd && --depth == 0)
                         break;
-                    if (d != Directive::SkipEnd && inner.size() > 1 && SameName(inner.substr(1, 2), L"if"))
+                    std::vector<Token> words;
+                    if (d != Directive::SkipEnd && !Tokenize(inner.substr(1), words) && !words.empty() &&
+                        words[0].kind == Tok::Ident && SameName(words[0].text, L"if"))
                         ++depth;
                 }
                 if (scan == lines.size())
@@ -566,10 +568,10 @@ public:
             return;
         }
         case StmtKind::Put: {
-            Value value = Evaluate(s.value);
             Value object = Evaluate(s.member.parts[0]);
             IDispatch* target = ObjectOf(object, s.member.parts[0]);
             DISPID id = Lookup(target, s.member.name);
+            Value value = EvaluateFor(target, s.value);
             DISPID named = DISPID_PROPERTYPUT;
             DISPPARAMS params{&value.v, &named, 1, 1};
             HRESULT hr =
@@ -627,6 +629,43 @@ private:
         return id;
     }
 
+    /// Evaluates an argument of a member of `target`, whose own named constants (enumeration
+    /// values such as flag names joined with Or) stand in for names that are no variable.
+    Value EvaluateFor(IDispatch* target, const Expr& expr) {
+        IDispatch* outer = constants_;
+        constants_ = target;
+        try {
+            Value value = Evaluate(expr);
+            constants_ = outer;
+            return value;
+        } catch (...) {
+            constants_ = outer;
+            throw;
+        }
+    }
+
+    /// A named constant of the object being called: a property read without arguments that
+    /// answers a number.
+    bool Constant(const std::wstring& name, Value& value) {
+        if (!constants_)
+            return false;
+        DISPID id = DISPID_UNKNOWN;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
+        if (FAILED(constants_->GetIDsOfNames(IID_NULL, names, 1, 0, &id)))
+            return false;
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        Value answer;
+        if (FAILED(constants_->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &answer.v, nullptr,
+                                      nullptr)))
+            return false;
+        Value number;
+        if (FAILED(VariantChangeType(&number.v, &answer.v, 0, VT_I4)) || answer.v.vt == VT_BSTR ||
+            answer.v.vt == VT_DISPATCH || answer.v.vt == VT_UNKNOWN)
+            return false;
+        value = number;
+        return true;
+    }
+
     Value Evaluate(const Expr& expr) {
         switch (expr.kind) {
         case ExprKind::Literal:
@@ -639,9 +678,11 @@ private:
         }
         case ExprKind::Variable: {
             auto found = variables_.find(Lower(expr.name));
-            if (found == variables_.end())
-                throw RuntimeError{"unknown variable " + kv::ToUtf8(expr.name)};
-            return found->second.value;
+            if (found != variables_.end())
+                return found->second.value;
+            if (Value constant; Constant(expr.name, constant))
+                return constant;
+            throw RuntimeError{"unknown variable " + kv::ToUtf8(expr.name)};
         }
         case ExprKind::Or: {
             Value left = Evaluate(expr.parts[0]);
@@ -669,7 +710,7 @@ private:
         // Arguments are evaluated left to right; DISPPARAMS wants them last first.
         std::vector<Value> args;
         for (std::size_t i = 1; i < expr.parts.size(); ++i)
-            args.push_back(Evaluate(expr.parts[i]));
+            args.push_back(EvaluateFor(target, expr.parts[i]));
         std::vector<VARIANT> raw;
         for (auto arg = args.rbegin(); arg != args.rend(); ++arg)
             raw.push_back(arg->v);
@@ -683,6 +724,7 @@ private:
     }
 
     std::map<std::wstring, Variable> variables_;
+    IDispatch* constants_ = nullptr; ///< the object whose member is being called, not owned
 };
 
 } // namespace

@@ -20,7 +20,7 @@ using kv::host::RunMacroText;
 /// A scriptable object that records every member call as "Name(arg,arg)" in a shared log.
 /// Members: Echo(x) answers x; Add(a, b) answers a + b; Child answers another test object;
 /// Value is a read/write property; Fail answers E_FAIL; GetAddInObject(name) answers the child
-/// for "Utilities.UtilitiesApp" only.
+/// for "Utilities.UtilitiesApp" only; FlagA (1) and FlagB (4) are named constants.
 class TestObject : public IDispatch {
 public:
     TestObject(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {
@@ -115,6 +115,11 @@ public:
             result->vt = VT_DISPATCH;
             result->pdispVal = new TestObject(log_, "util");
             return S_OK;
+        case 7: // flaga
+        case 8: // flagb
+            result->vt = VT_I4;
+            result->lVal = id == 7 ? 1 : 4;
+            return S_OK;
         }
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -124,8 +129,8 @@ private:
         VariantClear(&value_);
         --Live();
     }
-    static constexpr const wchar_t* kMembers[] = {L"echo",  L"add",  L"child",
-                                                  L"value", L"fail", L"getaddinobject"};
+    static constexpr const wchar_t* kMembers[] = {L"echo",           L"add",   L"child", L"value", L"fail",
+                                                  L"getaddinobject", L"flaga", L"flagb"};
     std::vector<std::string>& log_;
     std::string name_;
     VARIANT value_{};
@@ -159,6 +164,8 @@ TEST_F(Macro, CallsMembersByNameWithTheValuesWritten) {
         {L"Dim n As Long\nkvApp.Echo(n)", {"app.echo(0)"}},
         {L"kvApp.Value=42\nv = kvApp.Value\nkvApp.Echo(v)",
          {"app.value=(42)", "app.value()", "app.echo(42)"}},
+        {L"kvApp.Value = FlagA Or FlagB", {"app.flaga()", "app.flagb()", "app.value=(5)"}},
+        {L"flagA = 9\nkvApp.Echo(FlagA)", {"app.echo(9)"}},
         {L"Set c = kvApp.Child\nc.Echo(\"x\")", {"app.child()", "app.Child.echo(x)"}},
         {L"kvApp.Child.Echo(kvApp.Echo(1), 2)", {"app.child()", "app.echo(1)", "app.Child.echo(1,2)"}},
         {L"Set c = Nothing\nkvApp.Echo(c)", {"app.echo(Nothing)"}},
@@ -249,6 +256,7 @@ TEST_F(Macro, RuntimeErrorStopsAtItsLine) {
         {L"kvApp.Echo(1)\nkvApp.NoSuchMember(2)\nkvApp.Echo(3)", 2, "unknown member NoSuchMember"},
         {L"kvApp.Echo(1)\nkvApp.Fail()\nkvApp.Echo(3)", 2, "kvApp.Fail failed (0x80004005)"},
         {L"kvApp.Echo(1)\nkvApp.Echo(missing)\nkvApp.Echo(3)", 2, "unknown variable missing"},
+        {L"kvApp.Echo(1)\nx = FlagA\nkvApp.Echo(3)", 2, "unknown variable FlagA"},
         {L"kvApp.Echo(1)\nkvApp.Add(\"a\", 1)\nkvApp.Echo(3)", 2, "0x80020005"},
         {L"kvApp.Echo(1)\nSet x = kvApp.GetAddInObject(\"Other.App\")\nkvApp.Echo(3)", 2, "0x80070057"},
         {L"kvApp.Echo(1)\nSet x = kvApp.Echo(5)\nkvApp.Echo(3)", 2, "Set needs an object"},
