@@ -231,6 +231,7 @@ public:
             ++pos_;
             Expr both;
             both.kind = ExprKind::Or;
+            Count();
             both.parts.push_back(std::move(left));
             both.parts.push_back(Unary());
             left = std::move(both);
@@ -249,6 +250,7 @@ public:
             ++pos_;
             Expr link;
             link.kind = ExprKind::Member;
+            Count();
             if (pos_ >= tokens_.size() || tokens_[pos_].kind != Tok::Ident)
                 throw SyntaxError{"expected a member name after '.'"};
             link.name = tokens_[pos_++].text;
@@ -270,7 +272,14 @@ public:
     }
 
 private:
+    /// Bounds the size of one statement, so that playing it can never run out of stack.
+    void Count() {
+        if (++nodes_ > kMaxNodes)
+            throw SyntaxError{"the statement is too complex"};
+    }
+
     Expr Unary() {
+        Count();
         if (IsPunct(pos_, L'-')) {
             ++pos_;
             if (pos_ >= tokens_.size() || tokens_[pos_].kind != Tok::Number)
@@ -309,6 +318,8 @@ private:
 
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    static constexpr int kMaxNodes = 1000;
+    int nodes_ = 0;
 };
 
 VARTYPE TypeNamed(const std::wstring& name) {

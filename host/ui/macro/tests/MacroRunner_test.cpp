@@ -237,6 +237,26 @@ TEST_F(Macro, SyntaxErrorAnywhereRunsNothingAndNamesItsLine) {
         {L"Sub main()\nEnd Sub\nSub main()\nEnd Sub", 3},
         {L"If x Then kvApp.Echo(1)", 1},
     };
+    std::wstring nested = L"kvApp.Echo(1)\nx = ";
+    for (int i = 0; i < 5000; ++i)
+        nested += L"kvApp.Echo(";
+    nested += L"1" + std::wstring(5000, L')');
+    std::wstring chain = L"kvApp.Echo(1)\nx = 1" + std::wstring(L"\n") + L"x = kvApp";
+    for (int i = 0; i < 5000; ++i)
+        chain += L".Child";
+    std::wstring flags = L"kvApp.Echo(1)\nx = 1";
+    for (int i = 0; i < 5000; ++i)
+        flags += L" Or 1";
+    const struct {
+        std::wstring macro;
+        int line;
+    } huge[] = {{nested, 2}, {chain, 3}, {flags, 2}};
+    for (const auto& c : huge) {
+        MacroResult result = Run(c.macro);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.line, c.line) << result.message;
+        EXPECT_TRUE(log.empty());
+    }
     for (const auto& c : cases) {
         log.clear();
         MacroResult result = Run(c.macro);
