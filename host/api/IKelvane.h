@@ -3,11 +3,13 @@
 
 #include "host/api/iids.h"
 
+struct ICommandManager;
 struct IEnumDocuments;
 struct IFrame;
 struct IMathUtility;
 struct IModelDoc2;
 struct IModeler;
+struct ITaskPaneView;
 struct IUserUnit;
 
 /// Open error bits (OpenDocument, ActivateDocument, GetOpenDocumentByName).
@@ -79,6 +81,23 @@ struct IKelvane : IDispatch {
     virtual HRESULT GetMathUtility(IMathUtility** utility) = 0;
     /// The modeler: temporary bodies, primitives, booleans.
     virtual HRESULT GetModeler(IModeler** modeler) = 0;
+
+    // ---- add-ins, commands, task panes, journal ----
+    /// Appends `line` as given (no line end added) to the macro journal; answers 1.
+    virtual HRESULT RecordLine(BSTR line, VARIANT_BOOL* done) = 0;
+    /// The callback object an add-in registered under `progId`; null (S_OK) when none.
+    virtual HRESULT GetAddInObject(BSTR progId, IDispatch** object) = 0;
+    /// Loads the add-in library at `path` and starts it: 0 loaded, 2 already loaded, 1 failed.
+    virtual HRESULT LoadAddIn(BSTR path, LONG* status) = 0;
+    /// Shuts down and unloads the add-in library at `path`: 0 done, 1 not loaded.
+    virtual HRESULT UnloadAddIn(BSTR path, LONG* status) = 0;
+    /// Remembers `callback` as the object the add-in's commands run on; answers its cookie.
+    virtual HRESULT SetAddinCallbackInfo(BSTR progId, HINSTANCE resources, IDispatch* callback,
+                                         LONG* cookie) = 0;
+    /// The command manager of the add-in with `cookie`; E_INVALIDARG for an unknown cookie.
+    virtual HRESULT GetCommandManager(LONG cookie, ICommandManager** manager) = 0;
+    /// A new task pane with the tab bitmap `bitmap` and the tip `tooltip`.
+    virtual HRESULT CreateTaskPaneView(BSTR bitmap, BSTR tooltip, ITaskPaneView** pane) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

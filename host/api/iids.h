@@ -113,6 +113,9 @@ inline constexpr IID IID_IAttribute = kv::host::iid::Own(0x001D);
 inline constexpr IID IID_IAttributeDef = kv::host::iid::Own(0x001E);
 inline constexpr IID IID_ISelectData = kv::host::iid::Own(0x001F);
 inline constexpr IID IID_IFeatureData = kv::host::iid::Own(0x0020);
+inline constexpr IID IID_ICommandManager = kv::host::iid::Own(0x0021);
+inline constexpr IID IID_ICommandGroup = kv::host::iid::Own(0x0022);
+inline constexpr IID IID_ITaskPaneView = kv::host::iid::Own(0x0023);
 
 // Default source (event) interfaces: dispatch interfaces the sinks implement.
 inline constexpr IID DIID_DKelvaneEvents = kv::host::iid::Own(0x0100);

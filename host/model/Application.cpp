@@ -9,6 +9,7 @@
 #include "host/model/EnumDocuments.h"
 #include "host/model/UserUnit.h"
 #include "host/model/VariantArrays.h"
+#include "host/ui/TaskPaneView.h"
 #include "platform/base/Utf.h"
 
 #include <algorithm>
@@ -64,9 +65,11 @@ Application::Application()
     : HostObject("application"), events_(static_cast<IKelvane*>(this), DIID_DKelvaneEvents),
       usageSink_(*this), installFolder_(ProgramFolder()) {
     frame_.Attach(new Frame);
+    addIns_ = std::make_unique<AddIns>(static_cast<IDispatch*>(this));
 }
 
 Application::~Application() {
+    addIns_.reset();
     std::vector<OpenEntry> documents;
     documents.swap(documents_);
     for (const OpenEntry& entry : documents)
@@ -523,6 +526,71 @@ HRESULT Application::UsageSink::Invoke(DISPID id, REFIID, LCID, WORD flags, DISP
 HRESULT Application::UsageSink::RecordUsage(BSTR record) {
     owner_.usage_.push_back(InText(record));
     return owner_.Log("RecordUsage", S_OK, record);
+}
+
+} // namespace kv::host
+
+namespace kv::host {
+
+namespace {
+
+std::wstring AddInText(BSTR text) {
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+} // namespace
+
+HRESULT Application::RecordLine(BSTR line, VARIANT_BOOL* done) {
+    journal_.Append(AddInText(line));
+    if (done)
+        *done = 1;
+    return Log("RecordLine", S_OK, line);
+}
+
+HRESULT Application::GetAddInObject(BSTR progId, IDispatch** object) {
+    return Log("GetAddInObject", HandOut(addIns_->CallbackObject(AddInText(progId)), object), progId);
+}
+
+HRESULT Application::LoadAddIn(BSTR path, LONG* status) {
+    if (!status)
+        return E_POINTER;
+    *status = addIns_->Load(AddInText(path));
+    return Log("LoadAddIn", S_OK, path);
+}
+
+HRESULT Application::UnloadAddIn(BSTR path, LONG* status) {
+    if (!status)
+        return E_POINTER;
+    *status = addIns_->Unload(AddInText(path)) ? 0 : 1;
+    return Log("UnloadAddIn", S_OK, path);
+}
+
+HRESULT Application::SetAddinCallbackInfo(BSTR progId, HINSTANCE resources, IDispatch* callback,
+                                          LONG* cookie) {
+    if (!cookie)
+        return E_POINTER;
+    if (!callback)
+        return E_INVALIDARG;
+    *cookie = addIns_->SetCallbackInfo(AddInText(progId), resources, callback);
+    return Log("SetAddinCallbackInfo", S_OK, progId);
+}
+
+HRESULT Application::GetCommandManager(LONG cookie, ICommandManager** manager) {
+    if (!manager)
+        return E_POINTER;
+    CommandManager* found = addIns_->Manager(cookie);
+    if (!found)
+        return Log("GetCommandManager", E_INVALIDARG, cookie);
+    return Log("GetCommandManager", HandOut(found, manager), cookie);
+}
+
+HRESULT Application::CreateTaskPaneView(BSTR bitmap, BSTR tooltip, ITaskPaneView** pane) {
+    if (!pane)
+        return E_POINTER;
+    return Guarded([&] {
+        *pane = new TaskPaneView(AddInText(bitmap), AddInText(tooltip));
+        return Log("CreateTaskPaneView", S_OK, tooltip);
+    });
 }
 
 } // namespace kv::host

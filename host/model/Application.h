@@ -12,8 +12,11 @@
 #include "host/model/Frame.h"
 #include "host/model/HostObject.h"
 #include "host/model/Preferences.h"
+#include "host/ui/AddIns.h"
+#include "host/ui/Journal.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,10 @@ public:
     Frame& MainFrame() { return *frame_.Get(); }
     /// The folder the program runs from: templates and resources live below it.
     const std::wstring& InstallFolder() const { return installFolder_; }
+    /// The session's add-ins; the program unloads them before it lets the application go.
+    AddIns& AddInHost() { return *addIns_; }
+    /// The macro journal RecordLine appends to.
+    Journal& MacroJournal() { return journal_; }
 
     // Documents
     HRESULT GetActiveDocument(IModelDoc2** document) override;
@@ -76,6 +83,16 @@ public:
     HRESULT GetMathUtility(IMathUtility** utility) override;
     /// A new modeler, one reference.
     HRESULT GetModeler(IModeler** modeler) override;
+
+    // Add-ins, commands, task panes, journal
+    HRESULT RecordLine(BSTR line, VARIANT_BOOL* done) override;
+    HRESULT GetAddInObject(BSTR progId, IDispatch** object) override;
+    HRESULT LoadAddIn(BSTR path, LONG* status) override;
+    HRESULT UnloadAddIn(BSTR path, LONG* status) override;
+    HRESULT SetAddinCallbackInfo(BSTR progId, HINSTANCE resources, IDispatch* callback,
+                                 LONG* cookie) override;
+    HRESULT GetCommandManager(LONG cookie, ICommandManager** manager) override;
+    HRESULT CreateTaskPaneView(BSTR bitmap, BSTR tooltip, ITaskPaneView** pane) override;
 
 private:
     /// The usage sink, a delegate of the application.
@@ -132,6 +149,8 @@ private:
     std::wstring lastOpenError_;
     std::map<LONG, bool> hiddenTypes_;
     std::map<DocumentKind, int> newCounts_;
+    Journal journal_;
+    std::unique_ptr<AddIns> addIns_;
 };
 
 } // namespace kv::host

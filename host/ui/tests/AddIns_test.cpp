@@ -1,0 +1,199 @@
+#include "host/model/Application.h"
+#include "host/ui/TaskPaneView.h"
+#include "host/ui/tests/TestIds.h"
+#include "platform/base/Utf.h"
+#include "platform/com/Activation.h"
+#include "platform/com/Bstr.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::host {
+namespace {
+
+const std::wstring kModuleDir = kv::FromUtf8(KV_TEST_MODULE_DIR);
+const std::wstring kAddInPath = kModuleDir + L"/KvTestAddIn.so";
+const std::wstring kControlPath = kModuleDir + L"/KvTestPaneControl.so";
+
+/// A BSTR argument that frees itself.
+struct Text {
+    explicit Text(const std::wstring& text) : value(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value); }
+    BSTR value;
+};
+
+HRESULT RegisterModule(const std::wstring& path) {
+    HMODULE module = LoadLibraryW(path.c_str());
+    if (!module)
+        return E_FAIL;
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllRegisterServer"));
+    HRESULT hr = registerServer ? registerServer() : E_FAIL;
+    FreeLibrary(module);
+    return hr;
+}
+
+/// An application and the test add-in's state; the fixture keeps its own reference to the add-in
+/// library so that the state outlives the host's unloading.
+class AddInsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(S_OK, RegisterModule(kControlPath));
+        module_ = LoadLibraryW(kAddInPath.c_str());
+        ASSERT_NE(nullptr, module_);
+        state_ = reinterpret_cast<TestAddInState* (*)()>(GetProcAddress(module_, "KvTestAddInState"))();
+        *state_ = TestAddInState{};
+        application_.Attach(new Application);
+    }
+    void TearDown() override {
+        if (application_)
+            application_->AddInHost().UnloadAll();
+        application_ = nullptr;
+        EXPECT_EQ(0, state_->liveCallbacks);
+        FreeLibrary(module_);
+    }
+
+    LONG Load(const std::wstring& path) {
+        Text text(path);
+        LONG status = -1;
+        EXPECT_EQ(S_OK, application_->LoadAddIn(text.value, &status));
+        return status;
+    }
+    IDispatch* AddInObject(const std::wstring& progId) {
+        Text text(progId);
+        IDispatch* object = nullptr;
+        EXPECT_EQ(S_OK, application_->GetAddInObject(text.value, &object));
+        if (object)
+            object->Release();
+        return object;
+    }
+
+    HMODULE module_ = nullptr;
+    TestAddInState* state_ = nullptr;
+    kv::ComPtr<Application> application_;
+};
+
+TEST_F(AddInsTest, StartsOnceBuildsItsGroupRunsCommandsByNameAndShutsDownAtExit) {
+    ASSERT_EQ(addin_status::kLoaded, Load(kAddInPath));
+    EXPECT_EQ(addin_status::kAlreadyLoaded, Load(kAddInPath));
+    EXPECT_EQ(1, state_->starts);
+    EXPECT_TRUE(state_->sawApplication);
+    EXPECT_NE(nullptr, AddInObject(L"kvtest.addinapp"));
+
+    CommandManager* manager = application_->AddInHost().Manager(1);
+    ASSERT_NE(nullptr, manager);
+    CommandGroup* group = manager->Group(59536);
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(L"Test tools", group->Title());
+    EXPECT_TRUE(group->IsActive());
+    ASSERT_EQ(3u, group->Items().size());
+    EXPECT_EQ(L"Run test", group->Items()[0].name);
+    EXPECT_EQ(L"", group->Items()[1].name);
+    EXPECT_EQ(L"Open pane", group->Items()[2].name);
+
+    AddIns& host = application_->AddInHost();
+    EXPECT_EQ(S_OK, host.ClickItem(L"Run test"));
+    EXPECT_EQ(1, state_->commandRuns);
+    // Only an enable answer of exactly 1 enables.
+    for (LONG answer : {0, -1, 2}) {
+        state_->enableAnswer = answer;
+        EXPECT_FALSE(group->IsEnabled(L"Run test")) << answer;
+        EXPECT_EQ(S_FALSE, host.ClickItem(L"Run test")) << answer;
+    }
+    EXPECT_EQ(1, state_->commandRuns);
+    EXPECT_EQ(E_INVALIDARG, host.ClickItem(L"No such item"));
+
+    EXPECT_EQ(S_OK, host.ClickItem(L"Open pane"));
+    EXPECT_EQ(42, state_->controlPing);
+
+    host.UnloadAll();
+    EXPECT_EQ(1, state_->exits);
+    EXPECT_EQ(0, state_->liveCallbacks);
+    EXPECT_EQ(nullptr, AddInObject(L"KvTest.AddInApp"));
+    EXPECT_TRUE(host.Loaded().empty());
+}
+
+TEST_F(AddInsTest, UnloadCallsShutDownOnceAndCutsTheGroupsItLeftBehind) {
+    ASSERT_EQ(addin_status::kLoaded, Load(kAddInPath));
+    kv::ComPtr<CommandGroup> kept = application_->AddInHost().Manager(1)->Group(59536);
+    Text path(kAddInPath);
+    LONG status = -1;
+    ASSERT_EQ(S_OK, application_->UnloadAddIn(path.value, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ(1, state_->exits);
+    EXPECT_EQ(0, state_->liveCallbacks);
+    EXPECT_EQ(E_FAIL, kept->Click(L"Run test"));
+    EXPECT_EQ(0, state_->commandRuns);
+    ASSERT_EQ(S_OK, application_->UnloadAddIn(path.value, &status));
+    EXPECT_EQ(1, status);
+    EXPECT_EQ(1, state_->exits);
+}
+
+TEST_F(AddInsTest, AFailedStartIsUnloadedWithWhatItRegistered) {
+    state_->startAnswer = -1;
+    EXPECT_EQ(addin_status::kFailed, Load(kAddInPath));
+    EXPECT_EQ(1, state_->starts);
+    EXPECT_EQ(0, state_->exits);
+    EXPECT_EQ(0, state_->liveCallbacks);
+    EXPECT_EQ(nullptr, AddInObject(kTestAddInProgId));
+    EXPECT_EQ(nullptr, application_->AddInHost().Manager(1));
+    EXPECT_TRUE(application_->AddInHost().Loaded().empty());
+}
+
+TEST_F(AddInsTest, LibrariesThatAreMissingOrHaveNoStartUpAreRefused) {
+    EXPECT_EQ(addin_status::kFailed, Load(kModuleDir + L"/NoSuchAddIn.so"));
+    EXPECT_EQ(addin_status::kFailed, Load(kControlPath));
+    EXPECT_EQ(addin_status::kFailed, Load(L""));
+    EXPECT_TRUE(application_->AddInHost().Loaded().empty());
+}
+
+TEST_F(AddInsTest, RegisteredAddInsLoadFromTheRegistryAndBrokenEntriesAreReported) {
+    ASSERT_EQ(S_OK, RegisterModule(kAddInPath));
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Kelvane\\Applications\\Broken",
+                                             0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+    RegCloseKey(key);
+
+    std::vector<std::wstring> problems = application_->AddInHost().LoadRegistered();
+    ASSERT_EQ(1u, problems.size()) << kv::ToUtf8(problems.back());
+    EXPECT_NE(std::wstring::npos, problems[0].find(L"Broken"));
+    ASSERT_EQ(1u, application_->AddInHost().Loaded().size());
+    EXPECT_EQ(1, state_->starts);
+    EXPECT_EQ(S_OK, application_->AddInHost().ClickItem(L"Run test"));
+    EXPECT_EQ(1, state_->commandRuns);
+}
+
+TEST_F(AddInsTest, CallbackAndCommandManagerCallsCheckTheirArguments) {
+    Text progId(L"Some.App");
+    LONG cookie = -1;
+    EXPECT_EQ(E_INVALIDARG, application_->SetAddinCallbackInfo(progId.value, nullptr, nullptr, &cookie));
+    EXPECT_EQ(-1, cookie);
+    ICommandManager* manager = nullptr;
+    EXPECT_EQ(E_INVALIDARG, application_->GetCommandManager(7, &manager));
+    EXPECT_EQ(nullptr, manager);
+}
+
+TEST_F(AddInsTest, ATaskPaneHoldsOneControlCreatedByProgId) {
+    Text bitmap(L"pane.bmp");
+    Text tip(L"Tip");
+    kv::ComPtr<ITaskPaneView> pane;
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &pane));
+    IUnknown* control = reinterpret_cast<IUnknown*>(0x1);
+    Text unknown(L"NoSuch.Control.1");
+    Text license(L"");
+    EXPECT_EQ(E_FAIL, pane->AddControl(unknown.value, license.value, &control));
+    EXPECT_EQ(reinterpret_cast<IUnknown*>(0x1), control);
+
+    Text progId(kTestControlProgId);
+    kv::ComPtr<IUnknown> created;
+    ASSERT_EQ(S_OK, pane->AddControl(progId.value, license.value, &created));
+    EXPECT_EQ(created.Get(), static_cast<TaskPaneView*>(pane.Get())->Control());
+    kv::ComPtr<IUnknown> second;
+    EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId.value, license.value, &second));
+    EXPECT_EQ(S_OK, pane->DeleteView());
+    EXPECT_EQ(nullptr, static_cast<TaskPaneView*>(pane.Get())->Control());
+    EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId.value, license.value, &second));
+}
+
+} // namespace
+} // namespace kv::host

@@ -1,0 +1,183 @@
+// A test add-in: starts with the application, registers a callback object, builds a command group
+// with two items and a spacer, and opens a task pane holding the test control from a command.
+#include "host/api/ICommandManager.h"
+#include "host/api/IKelvane.h"
+#include "host/api/ITaskPaneView.h"
+#include "host/ui/tests/TestIds.h"
+#include "platform/base/Export.h"
+#include "platform/com/Activation.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispArgs.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/com/Guid.h"
+#include "platform/win32/Registry.h"
+
+#include <atomic>
+
+namespace {
+
+TestAddInState state;
+kv::ComPtr<IKelvane> application;
+kv::ComPtr<ICommandGroup> group;
+kv::ComPtr<ITaskPaneView> pane;
+
+/// A BSTR argument that frees itself.
+struct Text {
+    explicit Text(const wchar_t* text) : value(SysAllocString(text)) {}
+    ~Text() { SysFreeString(value); }
+    BSTR value;
+};
+
+class Callbacks final : public IDispatch {
+public:
+    Callbacks() { ++state.liveCallbacks; }
+
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        if (iid != IID_IUnknown && iid != IID_IDispatch) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+        ULONG left = --refs_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+        return Table().GetIDsOfNames(names, count, ids);
+    }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argError) override {
+        try {
+            return Table().Invoke(static_cast<Callbacks*>(this), id, flags, params, result, argError);
+        } catch (...) {
+            return kv::com::ExceptionToDispatchError(exception);
+        }
+    }
+
+    void OnRunTest() { ++state.commandRuns; }
+    LONG OnUpdateRunTest() { return state.enableAnswer; }
+    void OnOpenPane() {
+        Text bitmap(L"pane.bmp");
+        Text tip(L"Test pane");
+        if (FAILED(application->CreateTaskPaneView(bitmap.value, tip.value, &pane)) || !pane)
+            return;
+        Text progId(kTestControlProgId);
+        Text license(L"");
+        kv::ComPtr<IUnknown> control;
+        if (FAILED(pane->AddControl(progId.value, license.value, &control)) || !control)
+            return;
+        kv::ComPtr<IDispatch> automation;
+        if (FAILED(control.As(&automation)))
+            return;
+        VARIANT answer;
+        VariantInit(&answer);
+        if (SUCCEEDED(kv::com::InvokeByName(automation.Get(), L"Ping", DISPATCH_METHOD, &answer)) &&
+            answer.vt == VT_I4)
+            state.controlPing = answer.lVal;
+        VariantClear(&answer);
+    }
+
+private:
+    ~Callbacks() { --state.liveCallbacks; }
+
+    static const kv::com::DispatchTable& Table() {
+        using namespace kv::com;
+        static const DispatchTable table(
+            nullptr, {Method<Callbacks, &Callbacks::OnRunTest>(L"OnRunTest", VTS_NONE),
+                      Method<Callbacks, &Callbacks::OnUpdateRunTest, VT_I4>(L"OnUpdateRunTest", VTS_NONE),
+                      Method<Callbacks, &Callbacks::OnOpenPane>(L"OnOpenPane", VTS_NONE)});
+        return table;
+    }
+
+    std::atomic<ULONG> refs_{0};
+};
+
+void BuildCommands(LONG cookie) {
+    kv::ComPtr<ICommandManager> manager;
+    if (FAILED(application->GetCommandManager(cookie, &manager)) || !manager)
+        return;
+    Text title(L"Test tools");
+    Text empty(L"");
+    if (FAILED(manager->CreateCommandGroup(59536, title.value, title.value, empty.value, 3, &group)) ||
+        !group)
+        return;
+    LONG index = -1;
+    Text run(L"Run test");
+    Text runCommand(L"OnRunTest");
+    Text runEnable(L"OnUpdateRunTest");
+    group->AddItem(run.value, -1, run.value, run.value, 0, runCommand.value, runEnable.value, 1, 3, &index);
+    VARIANT_BOOL done = 0;
+    group->AddSpacer(-1, &done);
+    Text open(L"Open pane");
+    Text openCommand(L"OnOpenPane");
+    group->AddItem(open.value, -1, open.value, open.value, 1, openCommand.value, empty.value, 2, 3, &index);
+    group->Activate(&done);
+}
+
+} // namespace
+
+KV_EXPORT TestAddInState* KvTestAddInState() {
+    return &state;
+}
+
+KV_EXPORT int InitUserDLL3(IDispatch* app) {
+    ++state.starts;
+    if (!app || FAILED(app->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&application))))
+        return -1;
+    state.sawApplication = true;
+    kv::ComPtr<IDispatch> callbacks(new Callbacks);
+    Text progId(kTestAddInProgId);
+    LONG cookie = 0;
+    if (FAILED(application->SetAddinCallbackInfo(progId.value, nullptr, callbacks.Get(), &cookie)))
+        return -1;
+    BuildCommands(cookie);
+    if (state.startAnswer != 0) {
+        group = nullptr;
+        application = nullptr;
+    }
+    return state.startAnswer;
+}
+
+KV_EXPORT int ExitUserDLL() {
+    ++state.exits;
+    if (pane)
+        pane->DeleteView();
+    pane = nullptr;
+    group = nullptr;
+    application = nullptr;
+    return 0;
+}
+
+/// Registers the add-in as kelvane finds it: its class under the add-in key, this library as the
+/// class's in-process server.
+KV_EXPORT HRESULT DllRegisterServer() {
+    kv::com::ServerClass entry;
+    entry.clsid = kTestAddInClsid;
+    entry.description = L"Test add-in";
+    entry.modulePath = kv::com::ThisModulePath();
+    if (FAILED(kv::com::RegisterServerClass(entry)))
+        return SELFREG_E_CLASS;
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Kelvane\\Applications\\Kelvane Test Add-in", 0,
+                        nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return SELFREG_E_CLASS;
+    std::wstring clsid = kv::com::GuidToString(kTestAddInClsid);
+    LONG result = RegSetValueExW(key, L"CLSID", 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid.c_str()),
+                                 static_cast<DWORD>((clsid.size() + 1) * 2));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
+}
