@@ -6,6 +6,7 @@
 #include "host/model/Application.h"
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
+#include "host/ui/macro/MacroRunner.h"
 #include "platform/base/Format.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
@@ -20,10 +21,13 @@ namespace {
 
 constexpr const wchar_t* kProgId = L"Kelvane.Application";
 
-const char* kUsageText = "usage: kelvane info FILE...   print each document's kind, configurations, "
+const char* kUsageText = "usage: kelvane [--journal FILE] [--click ITEM]... VERB\n"
+                         "       kelvane info FILE...   print each document's kind, configurations, "
                          "features, properties and bodies\n"
-                         "       kelvane run MACRO      run a macro (not available yet)\n"
-                         "       kelvane --version\n";
+                         "       kelvane run MACRO      run a macro against the application\n"
+                         "       kelvane --version\n"
+                         "  --journal FILE  write the session's macro journal to FILE at exit\n"
+                         "  --click ITEM    click the add-in command ITEM once the add-ins have started\n";
 
 std::string Utf8(const std::wstring& text) {
     return kv::ToUtf8(text);
@@ -192,10 +196,8 @@ void PrintDocument(IModelDoc2* document, std::ostream& out) {
     PrintBodies(document, out);
 }
 
-int Info(const std::vector<std::string>& files, std::ostream& out, std::ostream& error) {
-    kv::ComPtr<Application> application;
-    application.Attach(new Application);
-    DWORD registration = PublishApplication(application.Get());
+int Info(Application* application, const std::vector<std::string>& files, std::ostream& out,
+         std::ostream& error) {
     int result = exit_code::kOk;
     for (const std::string& file : files) {
         LONG errors = -1, warnings = -1;
@@ -214,29 +216,101 @@ int Info(const std::vector<std::string>& files, std::ostream& out, std::ostream&
         application->CloseDocument(path);
         SysFreeString(path);
     }
+    return result;
+}
+
+int Run(Application* application, const std::string& macro, std::ostream& error) {
+    MacroResult played = RunMacroFile(kv::FromUtf8(macro), application);
+    if (played.ok)
+        return exit_code::kOk;
+    error << "kelvane: " << macro;
+    if (played.line > 0)
+        error << ":" << played.line;
+    error << ": " << played.message << "\n";
+    return exit_code::kMacroFailed;
+}
+
+/// What the command line asks besides its verb.
+struct Options {
+    std::string journal;
+    std::vector<std::string> clicks;
+    std::vector<std::string> verb;
+};
+
+/// Splits the options from the verb; false when an option lacks its value.
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options) {
+    size_t at = 0;
+    for (; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (argument != "--journal" && argument != "--click")
+            break;
+        if (at + 1 >= arguments.size())
+            return false;
+        if (argument == "--journal")
+            options.journal = arguments[++at];
+        else
+            options.clicks.push_back(arguments[++at]);
+    }
+    options.verb.assign(arguments.begin() + static_cast<std::ptrdiff_t>(at), arguments.end());
+    return true;
+}
+
+/// One session of the application: published, its registered add-ins started, the verb run, then
+/// the add-ins shut down and the journal written.
+int Session(const Options& options, std::ostream& out, std::ostream& error) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    DWORD registration = PublishApplication(application.Get());
+    AddIns& addIns = application->AddInHost();
+    for (const std::wstring& problem : addIns.LoadRegistered())
+        error << "kelvane: " << Utf8(problem) << "\n";
+
+    int result = exit_code::kOk;
+    for (const std::string& item : options.clicks) {
+        HRESULT hr = addIns.ClickItem(kv::FromUtf8(item));
+        if (hr == S_OK)
+            continue;
+        error << "kelvane: command \"" << item << "\" "
+              << (hr == E_INVALIDARG ? "does not exist"
+                  : hr == S_FALSE    ? "is disabled"
+                                     : "failed")
+              << "\n";
+        result = exit_code::kCommandFailed;
+    }
+    const std::string& verb = options.verb.front();
+    if (result == exit_code::kOk) {
+        if (verb == "info")
+            result = Info(application.Get(), {options.verb.begin() + 1, options.verb.end()}, out, error);
+        else
+            result = Run(application.Get(), options.verb[1], error);
+    }
+
+    addIns.UnloadAll();
     application->ExitApp();
     RevokeActiveObject(registration, nullptr);
+    if (!options.journal.empty() && !application->MacroJournal().Save(kv::FromUtf8(options.journal))) {
+        error << "kelvane: cannot write the journal " << options.journal << "\n";
+        if (result == exit_code::kOk)
+            result = exit_code::kJournalFailed;
+    }
     return result;
 }
 
 } // namespace
 
 int RunKelvane(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& error) {
-    if (arguments.empty()) {
+    Options options;
+    if (!ParseOptions(arguments, options) || options.verb.empty()) {
         error << kUsageText;
         return exit_code::kUsage;
     }
-    const std::string& verb = arguments.front();
+    const std::string& verb = options.verb.front();
     if (verb == "--version" && arguments.size() == 1) {
         out << Utf8(ProductName()) << " " << Utf8(RevisionNumber()) << "\n";
         return exit_code::kOk;
     }
-    if (verb == "info" && arguments.size() > 1)
-        return Info({arguments.begin() + 1, arguments.end()}, out, error);
-    if (verb == "run" && arguments.size() == 2) {
-        error << "kelvane: running macros is not available yet\n";
-        return exit_code::kUsage;
-    }
+    if ((verb == "info" && options.verb.size() > 1) || (verb == "run" && options.verb.size() == 2))
+        return Session(options, out, error);
     error << kUsageText;
     return exit_code::kUsage;
 }

@@ -1,4 +1,6 @@
-// The kelvane program's command line: `kelvane info FILE…`, `kelvane run MACRO`, `--version`.
+// The kelvane program's command line: `kelvane [--journal FILE] [--click ITEM]… info FILE…`,
+// `kelvane … run MACRO`, `--version`. Every session starts the registered add-ins and shuts
+// them down at exit.
 #pragma once
 
 #include "host/api/IKelvane.h"
@@ -14,6 +16,11 @@ namespace exit_code {
 inline constexpr int kOk = 0;
 inline constexpr int kUsage = 2;
 inline constexpr int kOpenFailed = 3;
+inline constexpr int kMacroFailed = 4;
+/// A command asked for with --click does not exist, is disabled or failed.
+inline constexpr int kCommandFailed = 5;
+/// The journal asked for with --journal could not be written.
+inline constexpr int kJournalFailed = 6;
 } // namespace exit_code
 
 /// Publishes `application` as "Kelvane.Application" (its ProgID key under HKCR and a weak entry in

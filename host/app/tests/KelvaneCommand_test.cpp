@@ -4,10 +4,12 @@
 #include "host/app/KelvaneCommand.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/ui/tests/TestIds.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RunningObjects.h"
+#include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +94,17 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         {{}, exit_code::kUsage, "usage:"},
         {{"info"}, exit_code::kUsage, "usage:"},
         {{"frobnicate"}, exit_code::kUsage, "usage:"},
-        {{"run", "macro.bas"}, exit_code::kUsage, "not available"},
+        {{"run", "macro.bas"}, exit_code::kMacroFailed, "cannot open"},
+        {{"run"}, exit_code::kUsage, "usage:"},
+        {{"--journal"}, exit_code::kUsage, "usage:"},
+        {{"--journal", "j.kvb"}, exit_code::kUsage, "usage:"},
+        {{"--click", "No such command", "info", (Folder() / "bracket.kvlprt").string()},
+         exit_code::kCommandFailed,
+         "\"No such command\" does not exist"},
+        {{"--journal", (Folder() / "no" / "folder" / "j.kvb").string(), "info",
+          (Folder() / "bracket.kvlprt").string()},
+         exit_code::kJournalFailed,
+         "cannot write the journal"},
         {{"--version"}, exit_code::kOk, ""},
         {{"info", broken.string()}, exit_code::kOpenFailed, "damaged or truncated"},
         {{"info", (Folder() / "missing.kvlprt").string()}, exit_code::kOpenFailed, "file not found"},
@@ -148,6 +160,50 @@ TEST(Kelvane, PublishedApplicationIsFoundByItsProgId) {
               S_OK);
     EXPECT_EQ(found.Get(), static_cast<IKelvane*>(application.Get()));
     EXPECT_EQ(RevokeActiveObject(registration, nullptr), S_OK);
+}
+
+} // namespace
+
+namespace {
+
+HRESULT RegisterModule(const std::string& path) {
+    HMODULE module = LoadLibraryW(kv::FromUtf8(path).c_str());
+    if (!module)
+        return E_FAIL;
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllRegisterServer"));
+    HRESULT hr = registerServer ? registerServer() : E_FAIL;
+    FreeLibrary(module);
+    return hr;
+}
+
+TEST(Kelvane, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit) {
+    const std::string modules = KV_TEST_MODULE_DIR;
+    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestPaneControl.so"));
+    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestAddIn.so"));
+    // Our own reference keeps the add-in's state readable after kelvane unloads it.
+    HMODULE addIn = LoadLibraryW(kv::FromUtf8(modules + "/KvTestAddIn.so").c_str());
+    ASSERT_NE(nullptr, addIn);
+    TestAddInState* state =
+        reinterpret_cast<TestAddInState* (*)()>(GetProcAddress(addIn, "KvTestAddInState"))();
+    *state = TestAddInState{};
+
+    fs::path macro = Folder() / "empty.kvb";
+    std::ofstream(macro) << "' nothing to do\n";
+    fs::path journal = Folder() / "session.kvb";
+    Outcome run = Kelvane({"--journal", journal.string(), "--click", "Run test", "--click", "Open pane",
+                           "run", macro.string()});
+    EXPECT_EQ(exit_code::kOk, run.code) << run.error;
+    EXPECT_EQ("", run.error);
+    EXPECT_EQ(1, state->starts);
+    EXPECT_TRUE(state->sawApplication);
+    EXPECT_EQ(1, state->commandRuns);
+    EXPECT_EQ(42, state->controlPing);
+    EXPECT_EQ(1, state->exits);
+    EXPECT_EQ(0, state->liveCallbacks);
+    std::stringstream written;
+    written << std::ifstream(journal, std::ios::binary).rdbuf();
+    EXPECT_EQ("' Run test ran\r\n", written.str());
+    FreeLibrary(addIn);
 }
 
 } // namespace

@@ -68,7 +68,12 @@ public:
         }
     }
 
-    void OnRunTest() { ++state.commandRuns; }
+    void OnRunTest() {
+        ++state.commandRuns;
+        Text line(L"' Run test ran\r\n");
+        VARIANT_BOOL done = 0;
+        application->RecordLine(line.value, &done);
+    }
     LONG OnUpdateRunTest() { return state.enableAnswer; }
     void OnOpenPane() {
         Text bitmap(L"pane.bmp");
