@@ -5,6 +5,7 @@
 #include "platform/win32/Registry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kv::host {
 
@@ -72,9 +73,10 @@ LONG AddIns::Load(const std::wstring& path) {
         FreeLibrary(module);
         return addin_status::kFailed;
     }
-    starting_ = module;
+    // A start-up may load another add-in; what it registers after that still belongs to it.
+    HMODULE outer = std::exchange(starting_, module);
     int answer = startUp(application_);
-    starting_ = nullptr;
+    starting_ = outer;
     if (answer != 0) {
         // What a failed start registered points into the library we are about to unload.
         DropCallbacks(module);
@@ -164,8 +166,11 @@ HRESULT AddIns::ClickItem(const std::wstring& item) {
         for (CommandGroup* group : callback.manager->Groups())
             if (group->IsActive())
                 for (const CommandGroup::Item& entry : group->Items())
-                    if (entry.name == item)
-                        return group->Click(item);
+                    if (entry.name == item) {
+                        // The command may remove its own group or load another add-in.
+                        kv::ComPtr<CommandGroup> clicked(group);
+                        return clicked->Click(item);
+                    }
     return E_INVALIDARG;
 }
 
