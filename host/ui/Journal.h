@@ -1,20 +1,25 @@
-// The macro journal: the lines recorded during a session, written out when the program ends.
+// The macro journal: the lines recorded during a session, written out as a playable macro when
+// the program ends.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kv::host {
 
 class Journal {
 public:
-    /// Appends `line` exactly as given; callers supply their own line ends.
-    void Append(const std::wstring& line) { text_ += line; }
-    const std::wstring& Text() const { return text_; }
-    /// Writes the journal as UTF-8 to `path`, replacing the file; false when it cannot be written.
+    /// Records `line` exactly as given; callers pass one statement without a line end.
+    void Append(const std::wstring& line) { lines_.push_back(line); }
+    const std::vector<std::wstring>& Lines() const { return lines_; }
+    /// The macro the journal plays as: the host's header, each line ended by CR LF (unless it
+    /// already ends a line), then "End Sub".
+    std::wstring Text() const;
+    /// Writes Text() as UTF-8 to `path`, replacing the file; false when it cannot be written.
     bool Save(const std::wstring& path) const;
 
 private:
-    std::wstring text_;
+    std::vector<std::wstring> lines_;
 };
 
 } // namespace kv::host

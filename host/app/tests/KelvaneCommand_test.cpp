@@ -202,7 +202,9 @@ TEST(Kelvane, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit) {
     EXPECT_EQ(0, state->liveCallbacks);
     std::stringstream written;
     written << std::ifstream(journal, std::ios::binary).rdbuf();
-    EXPECT_EQ("' Run test ran\r\n", written.str());
+    EXPECT_EQ("Dim kvApp As Object\r\nSub main()\r\nSet kvApp = Application.Kelvane\r\n' Run test ran\r\nEnd "
+              "Sub\r\n",
+              written.str());
     FreeLibrary(addIn);
 }
 

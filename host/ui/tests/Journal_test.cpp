@@ -1,4 +1,5 @@
 #include "host/model/Application.h"
+#include "host/ui/macro/MacroRunner.h"
 #include "platform/com/Bstr.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +11,41 @@
 namespace kv::host {
 namespace {
 
-TEST(Journal, RecordLineAppendsExactlyWhatItIsGiven) {
+constexpr const wchar_t* kHeader =
+    L"Dim kvApp As Object\r\nSub main()\r\nSet kvApp = Application.Kelvane\r\n";
+
+TEST(Journal, RecordLineKeepsEachLineAsGivenBetweenTheHeaderAndEndSub) {
     kv::ComPtr<Application> application;
     application.Attach(new Application);
     VARIANT_BOOL done = -5;
-    BSTR first = SysAllocString(L"Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\r\n");
-    BSTR second = SysAllocString(L"longstatus = kvUtil.Run(1)");
+    BSTR first = SysAllocString(L"Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")");
+    BSTR second = SysAllocString(L"longstatus = kvUtil.Run(\"C:\\a\"\"b\")\r\n");
     ASSERT_EQ(S_OK, application->RecordLine(first, &done));
     EXPECT_EQ(1, done);
     ASSERT_EQ(S_OK, application->RecordLine(second, &done));
     ASSERT_EQ(S_OK, application->RecordLine(nullptr, nullptr));
     SysFreeString(first);
     SysFreeString(second);
-    EXPECT_EQ(L"Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\r\nlongstatus = kvUtil.Run(1)",
+    EXPECT_EQ(std::wstring(kHeader) + L"Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\r\n"
+                                      L"longstatus = kvUtil.Run(\"C:\\a\"\"b\")\r\n\r\nEnd Sub\r\n",
               application->MacroJournal().Text());
 }
 
-TEST(Journal, SaveWritesUtf8AndReportsAnUnwritablePath) {
+TEST(Journal, TheWrittenJournalPlaysBack) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
     Journal journal;
-    journal.Append(L"' \u00e9t\u00e9\r\n");
+    journal.Append(L"' recorded \u00e9t\u00e9");
     std::string folder = std::getenv("TMPDIR");
-    std::wstring path = std::wstring(folder.begin(), folder.end()) + L"/session.kvb";
+    std::wstring path = kv::FromUtf8(folder) + L"/session.kvb";
     ASSERT_TRUE(journal.Save(path));
     std::ifstream file(folder + "/session.kvb", std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    EXPECT_EQ("' \xc3\xa9t\xc3\xa9\r\n", bytes.str());
-    EXPECT_FALSE(journal.Save(std::wstring(folder.begin(), folder.end()) + L"/missing/folder/session.kvb"));
+    EXPECT_NE(std::string::npos, bytes.str().find("' recorded \xc3\xa9t\xc3\xa9\r\nEnd Sub\r\n"));
+    MacroResult played = RunMacroFile(path, application.Get());
+    EXPECT_TRUE(played.ok) << played.line << ": " << played.message;
+    EXPECT_FALSE(journal.Save(kv::FromUtf8(folder) + L"/missing/folder/session.kvb"));
 }
 
 } // namespace

@@ -70,7 +70,7 @@ public:
 
     void OnRunTest() {
         ++state.commandRuns;
-        Text line(L"' Run test ran\r\n");
+        Text line(L"' Run test ran");
         VARIANT_BOOL done = 0;
         application->RecordLine(line.value, &done);
     }
