@@ -98,6 +98,11 @@ struct IKelvane : IDispatch {
     virtual HRESULT GetCommandManager(LONG cookie, ICommandManager** manager) = 0;
     /// A new task pane with the tab bitmap `bitmap` and the tip `tooltip`.
     virtual HRESULT CreateTaskPaneView(BSTR bitmap, BSTR tooltip, ITaskPaneView** pane) = 0;
+    /// Readies the pane area before a pane opens; answers 0.
+    virtual HRESULT PrepareTaskPane(LONG kind, LONG option, LONG* answer) = 0;
+    /// Whether a command is in progress: stored only, read and restored by panes as they open and close.
+    virtual HRESULT get_CommandInProgress(VARIANT_BOOL* inProgress) = 0;
+    virtual HRESULT put_CommandInProgress(VARIANT_BOOL inProgress) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

@@ -593,4 +593,23 @@ HRESULT Application::CreateTaskPaneView(BSTR bitmap, BSTR tooltip, ITaskPaneView
     });
 }
 
+HRESULT Application::PrepareTaskPane(LONG kind, LONG option, LONG* answer) {
+    if (!answer)
+        return E_POINTER;
+    *answer = 0;
+    return Log("PrepareTaskPane", S_OK, kind, option);
+}
+
+HRESULT Application::get_CommandInProgress(VARIANT_BOOL* inProgress) {
+    if (!inProgress)
+        return E_POINTER;
+    *inProgress = commandInProgress_ ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT Application::put_CommandInProgress(VARIANT_BOOL inProgress) {
+    commandInProgress_ = inProgress != 0;
+    return Log("put_CommandInProgress", S_OK, static_cast<SHORT>(inProgress));
+}
+
 } // namespace kv::host

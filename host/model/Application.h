@@ -93,6 +93,9 @@ public:
                                  LONG* cookie) override;
     HRESULT GetCommandManager(LONG cookie, ICommandManager** manager) override;
     HRESULT CreateTaskPaneView(BSTR bitmap, BSTR tooltip, ITaskPaneView** pane) override;
+    HRESULT PrepareTaskPane(LONG kind, LONG option, LONG* answer) override;
+    HRESULT get_CommandInProgress(VARIANT_BOOL* inProgress) override;
+    HRESULT put_CommandInProgress(VARIANT_BOOL inProgress) override;
 
 private:
     /// The usage sink, a delegate of the application.
@@ -150,6 +153,7 @@ private:
     std::map<LONG, bool> hiddenTypes_;
     std::map<DocumentKind, int> newCounts_;
     Journal journal_;
+    bool commandInProgress_ = false;
     std::unique_ptr<AddIns> addIns_;
 };
 

@@ -174,6 +174,18 @@ TEST_F(AddInsTest, CallbackAndCommandManagerCallsCheckTheirArguments) {
 }
 
 TEST_F(AddInsTest, ATaskPaneHoldsOneControlCreatedByProgId) {
+    LONG prepared = -1;
+    EXPECT_EQ(S_OK, application_->PrepareTaskPane(30, -1, &prepared));
+    EXPECT_EQ(0, prepared);
+    // A pane reads the state as it opens, sets it while open and writes the read value back.
+    VARIANT_BOOL before = -5;
+    ASSERT_EQ(S_OK, application_->get_CommandInProgress(&before));
+    EXPECT_EQ(0, before);
+    ASSERT_EQ(S_OK, application_->put_CommandInProgress(-1));
+    VARIANT_BOOL during = -5;
+    ASSERT_EQ(S_OK, application_->get_CommandInProgress(&during));
+    EXPECT_EQ(1, during);
+
     Text bitmap(L"pane.bmp");
     Text tip(L"Tip");
     kv::ComPtr<ITaskPaneView> pane;
