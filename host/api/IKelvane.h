@@ -98,6 +98,13 @@ struct IKelvane : IDispatch {
     virtual HRESULT GetCommandManager(LONG cookie, ICommandManager** manager) = 0;
     /// A new task pane with the tab bitmap `bitmap` and the tip `tooltip`.
     virtual HRESULT CreateTaskPaneView(BSTR bitmap, BSTR tooltip, ITaskPaneView** pane) = 0;
+    /// Adds the menu `path` ("name@parent…") for a document type; answers 1, or 0 when the path
+    /// exists or its parent does not.
+    virtual HRESULT AddMenu(LONG documentType, BSTR path, LONG position, VARIANT_BOOL* done) = 0;
+    /// Adds `item` to `menu` with the callback text "<module>@<command>[@<enable>][,<hint>]"
+    /// (exports of that module, called by name); a null item and callback add a separator.
+    virtual HRESULT AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
+                                VARIANT_BOOL* done) = 0;
     /// Readies the pane area before a pane opens; answers 0.
     virtual HRESULT PrepareTaskPane(LONG kind, LONG option, LONG* answer) = 0;
     /// Whether a command is in progress: stored only, read and restored by panes as they open and close.

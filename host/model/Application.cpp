@@ -593,6 +593,22 @@ HRESULT Application::CreateTaskPaneView(BSTR bitmap, BSTR tooltip, ITaskPaneView
     });
 }
 
+HRESULT Application::AddMenu(LONG documentType, BSTR path, LONG position, VARIANT_BOOL* done) {
+    bool added = menus_.AddMenu(documentType, AddInText(path), position);
+    if (done)
+        *done = added ? 1 : 0;
+    return Log("AddMenu", S_OK, documentType, path, position);
+}
+
+HRESULT Application::AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
+                                 VARIANT_BOOL* done) {
+    bool added =
+        menus_.AddMenuItem(documentType, AddInText(menu), AddInText(item), position, AddInText(callback));
+    if (done)
+        *done = added ? 1 : 0;
+    return Log("AddMenuItem", S_OK, documentType, menu, item, position, callback);
+}
+
 HRESULT Application::PrepareTaskPane(LONG kind, LONG option, LONG* answer) {
     if (!answer)
         return E_POINTER;

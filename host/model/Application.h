@@ -14,6 +14,7 @@
 #include "host/model/Preferences.h"
 #include "host/ui/AddIns.h"
 #include "host/ui/Journal.h"
+#include "host/ui/MenuBar.h"
 
 #include <map>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     AddIns& AddInHost() { return *addIns_; }
     /// The macro journal RecordLine appends to.
     Journal& MacroJournal() { return journal_; }
+    /// The main window's menus.
+    MenuBar& Menus() { return menus_; }
 
     // Documents
     HRESULT GetActiveDocument(IModelDoc2** document) override;
@@ -93,6 +96,9 @@ public:
                                  LONG* cookie) override;
     HRESULT GetCommandManager(LONG cookie, ICommandManager** manager) override;
     HRESULT CreateTaskPaneView(BSTR bitmap, BSTR tooltip, ITaskPaneView** pane) override;
+    HRESULT AddMenu(LONG documentType, BSTR path, LONG position, VARIANT_BOOL* done) override;
+    HRESULT AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
+                        VARIANT_BOOL* done) override;
     HRESULT PrepareTaskPane(LONG kind, LONG option, LONG* answer) override;
     HRESULT get_CommandInProgress(VARIANT_BOOL* inProgress) override;
     HRESULT put_CommandInProgress(VARIANT_BOOL inProgress) override;
@@ -153,6 +159,7 @@ private:
     std::map<LONG, bool> hiddenTypes_;
     std::map<DocumentKind, int> newCounts_;
     Journal journal_;
+    MenuBar menus_;
     bool commandInProgress_ = false;
     std::unique_ptr<AddIns> addIns_;
 };

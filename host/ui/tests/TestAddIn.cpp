@@ -139,6 +139,15 @@ KV_EXPORT TestAddInState* KvTestAddInState() {
     return &state;
 }
 
+/// A menu command and its enable state, called by name from a menu item's callback text.
+KV_EXPORT void KvTestMenuCommand() {
+    ++state.menuRuns;
+}
+
+KV_EXPORT int KvTestMenuEnable() {
+    return state.enableAnswer;
+}
+
 KV_EXPORT int InitUserDLL3(IDispatch* app) {
     ++state.starts;
     if (!app || FAILED(app->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&application))))

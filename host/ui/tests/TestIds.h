@@ -20,4 +20,5 @@ struct TestAddInState {
     LONG enableAnswer = 1;       ///< what the enable method of "Run test" answers
     LONG controlPing = 0;        ///< the pane control's Ping answer, read by the pane command
     int liveCallbacks = 0;
+    int menuRuns = 0; ///< calls of the KvTestMenuCommand export
 };

@@ -1,0 +1,97 @@
+#include "host/model/Application.h"
+#include "host/ui/tests/TestIds.h"
+#include "platform/base/Utf.h"
+#include "platform/com/Bstr.h"
+#include "platform/win32/Module.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::host {
+namespace {
+
+TEST(CallbackText, SplitsModuleCommandEnableAndHint) {
+    struct Case {
+        std::wstring text;
+        bool ok;
+        CallbackText parsed;
+    } cases[] = {
+        {L"VoziRodu@FindFeatures@UpdateMenuState,Finds features",
+         true,
+         {L"VoziRodu", L"FindFeatures", L"UpdateMenuState", L"Finds features"}},
+        {L"VoziRodu@FindFeatures", true, {L"VoziRodu", L"FindFeatures", L"", L""}},
+        {L"VoziRodu@FindFeatures,a, b", true, {L"VoziRodu", L"FindFeatures", L"", L"a, b"}},
+        {L"FindFeatures", false, {}},
+        {L"@FindFeatures", false, {}},
+        {L"VoziRodu@", false, {}},
+        {L"VoziRodu@A@B@C", false, {}},
+    };
+    for (const Case& c : cases) {
+        CallbackText parsed{L"x", L"x", L"x", L"x"};
+        SCOPED_TRACE(kv::ToUtf8(c.text));
+        ASSERT_EQ(c.ok, ParseCallbackText(c.text, parsed));
+        CallbackText expected = c.ok ? c.parsed : CallbackText{L"x", L"x", L"x", L"x"};
+        EXPECT_EQ(expected.module, parsed.module);
+        EXPECT_EQ(expected.command, parsed.command);
+        EXPECT_EQ(expected.enable, parsed.enable);
+        EXPECT_EQ(expected.hint, parsed.hint);
+    }
+}
+
+/// A BSTR argument that frees itself.
+struct Text {
+    explicit Text(const std::wstring& text) : value(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value); }
+    BSTR value;
+};
+
+TEST(MenuBar, ItemsAddUnderTheirMenuAndRunTheirModuleExportsByName) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    VARIANT_BOOL done = -5;
+    ASSERT_EQ(S_OK, application->AddMenu(1, Text(L"Tools").value, -1, &done));
+    EXPECT_EQ(1, done);
+    ASSERT_EQ(S_OK, application->AddMenu(1, Text(L"Tools").value, -1, &done));
+    EXPECT_EQ(0, done);
+    ASSERT_EQ(S_OK, application->AddMenu(1, Text(L"Sub@Missing").value, -1, &done));
+    EXPECT_EQ(0, done);
+
+    const std::wstring callback = L"KvTestAddIn@KvTestMenuCommand@KvTestMenuEnable,Runs the test";
+    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools").value, Text(L"Run").value, -1,
+                                             Text(callback).value, &done));
+    EXPECT_EQ(1, done);
+    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools").value, nullptr, 0, nullptr, &done));
+    EXPECT_EQ(1, done);
+    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools").value, Text(L"Run").value, -1,
+                                             Text(callback).value, &done));
+    EXPECT_EQ(0, done);
+    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools").value, Text(L"Bad").value, -1,
+                                             Text(L"NoModulePart").value, &done));
+    EXPECT_EQ(0, done);
+
+    MenuBar& menus = application->Menus();
+    EXPECT_TRUE(menus.Exists(L"Run@Tools"));
+    EXPECT_FALSE(menus.Exists(L"run@Tools"));
+    std::vector<MenuBar::Entry> items = menus.Children(L"Tools");
+    ASSERT_EQ(2u, items.size());
+    EXPECT_EQ(L"", items[0].path);
+    EXPECT_EQ(L"Run@Tools", items[1].path);
+
+    // A menu never loads code: before its module is loaded the click fails.
+    EXPECT_EQ(E_FAIL, menus.Click(L"Run@Tools"));
+    HMODULE module = LoadLibraryW(kv::FromUtf8(KV_TEST_MODULE_DIR "/KvTestAddIn.so").c_str());
+    ASSERT_NE(nullptr, module);
+    TestAddInState* state =
+        reinterpret_cast<TestAddInState* (*)()>(GetProcAddress(module, "KvTestAddInState"))();
+    *state = TestAddInState{};
+    EXPECT_EQ(S_OK, menus.Click(L"Run@Tools"));
+    EXPECT_EQ(1, state->menuRuns);
+    state->enableAnswer = 0;
+    EXPECT_EQ(S_FALSE, menus.Click(L"Run@Tools"));
+    EXPECT_EQ(1, state->menuRuns);
+    EXPECT_EQ(E_INVALIDARG, menus.Click(L"Tools"));
+    EXPECT_EQ(E_INVALIDARG, menus.Click(L""));
+    FreeLibrary(module);
+}
+
+} // namespace
+} // namespace kv::host
