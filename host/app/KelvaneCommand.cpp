@@ -256,7 +256,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options) {
 }
 
 /// One session of the application: published, its registered add-ins started, the verb run, then
-/// the add-ins shut down and the journal written.
+/// the application exited (which shuts the add-ins down) and the journal written.
 int Session(const Options& options, std::ostream& out, std::ostream& error) {
     kv::ComPtr<Application> application;
     application.Attach(new Application);
@@ -285,7 +285,6 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
             result = Run(application.Get(), options.verb[1], error);
     }
 
-    addIns.UnloadAll();
     application->ExitApp();
     RevokeActiveObject(registration, nullptr);
     if (!options.journal.empty() && !application->MacroJournal().Save(kv::FromUtf8(options.journal))) {

@@ -69,6 +69,9 @@ Application::Application()
 }
 
 Application::~Application() {
+    // Add-ins still loaded shut down now; a reference they take and drop meanwhile must not
+    // delete the application a second time.
+    AddRef();
     addIns_.reset();
     std::vector<OpenEntry> documents;
     documents.swap(documents_);
@@ -383,6 +386,8 @@ HRESULT Application::ExitApp() {
         Log("ExitApp", S_OK);
         kv::ComPtr<IKelvane> keep(this);
         events_.Point().Fire(event::kApplicationDestroy);
+        // Add-ins shut down while the documents they may hold are still open.
+        addIns_->UnloadAll();
         while (!documents_.empty()) {
             OpenEntry entry = documents_.front();
             documents_.erase(documents_.begin());

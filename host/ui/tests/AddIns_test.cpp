@@ -129,6 +129,14 @@ TEST_F(AddInsTest, UnloadCallsShutDownOnceAndCutsTheGroupsItLeftBehind) {
     EXPECT_EQ(1, state_->exits);
 }
 
+TEST_F(AddInsTest, ExitAppShutsTheAddInsDown) {
+    ASSERT_EQ(addin_status::kLoaded, Load(kAddInPath));
+    ASSERT_EQ(S_OK, application_->ExitApp());
+    EXPECT_EQ(1, state_->exits);
+    EXPECT_EQ(0, state_->liveCallbacks);
+    EXPECT_TRUE(application_->AddInHost().Loaded().empty());
+}
+
 TEST_F(AddInsTest, AFailedStartIsUnloadedWithWhatItRegistered) {
     state_->startAnswer = -1;
     EXPECT_EQ(addin_status::kFailed, Load(kAddInPath));
