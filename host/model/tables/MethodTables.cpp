@@ -1,6 +1,7 @@
 // The late-bound member tables of the host's interfaces: names resolve without case, in-parameters
 // are listed, and the last out-parameter of a member becomes the dispatch result.
 #include "host/api/IAssemblyDoc.h"
+#include "host/api/ICommandManager.h"
 #include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IDrawingDoc.h"
@@ -11,6 +12,7 @@
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/ITaskPaneView.h"
 #include "host/api/IUsageSink.h"
 #include "host/api/IUserUnit.h"
 #include "host/model/Application.h"
@@ -296,9 +298,14 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, GetUserPreferenceStringValue, VT_BSTR, VTS_I4),
          KV_METHOD(A, SetUserPreferenceStringValue, VT_BOOL, VTS_I4 VTS_BSTR),
          KV_METHOD(A, GetUserUnit, VT_DISPATCH, VTS_I4), KV_METHOD(A, GetFrame, VT_DISPATCH, VTS_NONE),
-         // Answered by the application object, the only implementation of the interface.
-         ComMethod<A, &Application::GetMathUtility, VT_DISPATCH>(L"GetMathUtility", VTS_NONE),
-         ComMethod<A, &Application::GetModeler, VT_DISPATCH>(L"GetModeler", VTS_NONE)});
+         KV_METHOD(A, GetMathUtility, VT_DISPATCH, VTS_NONE), KV_METHOD(A, GetModeler, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(A, RecordLine, VT_BOOL, VTS_BSTR), KV_METHOD(A, GetAddInObject, VT_DISPATCH, VTS_BSTR),
+         KV_METHOD(A, LoadAddIn, VT_I4, VTS_BSTR), KV_METHOD(A, UnloadAddIn, VT_I4, VTS_BSTR),
+         KV_METHOD(A, GetCommandManager, VT_DISPATCH, VTS_I4),
+         KV_METHOD(A, CreateTaskPaneView, VT_DISPATCH, VTS_BSTR VTS_BSTR),
+         KV_METHOD(A, PrepareTaskPane, VT_I4, VTS_I4 VTS_I4), KV_PROPERTY(A, CommandInProgress, VT_BOOL),
+         KV_METHOD(A, AddMenu, VT_BOOL, VTS_I4 VTS_BSTR VTS_I4),
+         KV_METHOD(A, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR)});
     return table;
 }
 

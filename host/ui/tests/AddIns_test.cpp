@@ -1,5 +1,6 @@
 #include "host/model/Application.h"
 #include "host/ui/TaskPaneView.h"
+#include "host/ui/macro/MacroRunner.h"
 #include "host/ui/tests/TestIds.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
@@ -79,6 +80,10 @@ TEST_F(AddInsTest, StartsOnceBuildsItsGroupRunsCommandsByNameAndShutsDownAtExit)
     EXPECT_EQ(1, state_->starts);
     EXPECT_TRUE(state_->sawApplication);
     EXPECT_NE(nullptr, AddInObject(L"kvtest.addinapp"));
+    // A replayed journal reaches the add-in's object late-bound, as recorded.
+    const auto replay = kv::host::RunMacroText(L"Set kvUtil = kvApp.GetAddInObject(\"KvTest.AddInApp\")",
+                                               static_cast<IKelvane*>(application_.Get()));
+    EXPECT_TRUE(replay.ok) << replay.message;
 
     CommandManager* manager = application_->AddInHost().Manager(1);
     ASSERT_NE(nullptr, manager);
