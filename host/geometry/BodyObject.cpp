@@ -382,17 +382,7 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                    if (!op->IsDone() || op->HasErrors()) {
                        *error = BooleanError(*op);
                    } else {
-                       const ShapeImages images = [&](const TopoDS_Shape& old) {
-                           std::vector<TopoDS_Shape> result;
-                           if (op->IsDeleted(old))
-                               return result;
-                           const TopTools_ListOfShape& modified = op->Modified(old);
-                           if (modified.IsEmpty())
-                               result.push_back(old);
-                           for (const TopoDS_Shape& s : modified)
-                               result.push_back(s);
-                           return result;
-                       };
+                       const ShapeImages images = HistoryImages(*op);
                        for (TopExp_Explorer it(op->Shape(), TopAbs_SOLID); it.More(); it.Next())
                            pieces.push_back(Piece(it.Current(), images));
                        *error = pieces.empty() ? 6 : 0;
@@ -432,17 +422,7 @@ HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2**
                    if (pieces.empty())
                        return S_OK; // an empty result leaves this body as it was
                    // Faces the operation kept or modified carry their ids; faces it made answer 0.
-                   const ShapeImages images = [&](const TopoDS_Shape& old) {
-                       std::vector<TopoDS_Shape> result;
-                       if (op->IsDeleted(old))
-                           return result;
-                       const TopTools_ListOfShape& modified = op->Modified(old);
-                       if (modified.IsEmpty())
-                           result.push_back(old);
-                       for (const TopoDS_Shape& s : modified)
-                           result.push_back(s);
-                       return result;
-                   };
+                   const ShapeImages images = HistoryImages(*op);
                    std::vector<IBody2*> produced;
                    for (size_t i = 1; i < pieces.size(); ++i)
                        produced.push_back(Piece(pieces[i], images));
@@ -612,17 +592,7 @@ HRESULT BodyObject::IDeleteFaces2(LONG count, IFace2** faces, LONG, LONG, VARIAN
                        *done = 0;
                        return S_OK;
                    }
-                   Replace(defeaturing.Shape(), [&](const TopoDS_Shape& old) {
-                       std::vector<TopoDS_Shape> result;
-                       if (defeaturing.IsDeleted(old))
-                           return result;
-                       const TopTools_ListOfShape& modified = defeaturing.Modified(old);
-                       if (modified.IsEmpty())
-                           result.push_back(old);
-                       for (const TopoDS_Shape& s : modified)
-                           result.push_back(s);
-                       return result;
-                   });
+                   Replace(defeaturing.Shape(), HistoryImages(defeaturing));
                    *done = 1;
                    return S_OK;
                }));

@@ -13,6 +13,7 @@
 #include "host/geometry/GeometryEntity.h"
 #include "platform/com/ComPtr.h"
 
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <functional>
@@ -55,6 +56,22 @@ protected:
 
 /// The images of an old sub-shape in a body's new shape: empty when it was removed.
 using ShapeImages = std::function<std::vector<TopoDS_Shape>(const TopoDS_Shape&)>;
+
+/// The images an operation that keeps OCCT's history (IsDeleted, Modified) gives an old sub-shape:
+/// none when deleted, the sub-shape itself when untouched, else what it became.
+template <class Operation> ShapeImages HistoryImages(Operation& operation) {
+    return [&operation](const TopoDS_Shape& old) {
+        std::vector<TopoDS_Shape> result;
+        if (operation.IsDeleted(old))
+            return result;
+        const TopTools_ListOfShape& modified = operation.Modified(old);
+        if (modified.IsEmpty())
+            result.push_back(old);
+        for (const TopoDS_Shape& s : modified)
+            result.push_back(s);
+        return result;
+    };
+}
 
 class BodyObject final : public GeometryEntity<IBody2> {
 public:

@@ -186,17 +186,7 @@ HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VAR
                     return S_OK;
                 }
                 shape = op->Shape();
-                images = [&](const TopoDS_Shape& old) {
-                    std::vector<TopoDS_Shape> result;
-                    if (op->IsDeleted(old))
-                        return result;
-                    const TopTools_ListOfShape& modified = op->Modified(old);
-                    if (modified.IsEmpty())
-                        result.push_back(old);
-                    for (const TopoDS_Shape& s : modified)
-                        result.push_back(s);
-                    return result;
-                };
+                images = HistoryImages(*op);
             } else {
                 sewing->Perform();
                 shape = sewing->SewedShape();

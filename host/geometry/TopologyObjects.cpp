@@ -297,17 +297,7 @@ bool FaceObject::Split(ICurve* curve) {
     if (cut.IsEmpty())
         edgeImages.push_back(edge.Edge());
     edgeImages.insert(edgeImages.end(), cut.begin(), cut.end());
-    Body()->Replace(splitter.Shape(), [&](const TopoDS_Shape& old) {
-        std::vector<TopoDS_Shape> result;
-        if (splitter.IsDeleted(old))
-            return result;
-        const TopTools_ListOfShape& modified = splitter.Modified(old);
-        if (modified.IsEmpty())
-            result.push_back(old);
-        for (const TopoDS_Shape& s : modified)
-            result.push_back(s);
-        return result;
-    });
+    Body()->Replace(splitter.Shape(), HistoryImages(splitter));
     splitCurve_ = curve;
     splitGeneration_ = Body()->Generation();
     splitFaces_.clear();
