@@ -8,7 +8,9 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kv::host {
@@ -41,6 +43,54 @@ struct ConfigurationData {
     std::string unknown;
 };
 
+/// A body of a part: its name and its shape.
+struct BodyData {
+    std::wstring name;
+    GeometryShapePtr shape;
+};
+
+/// A value of a feature definition or of reference geometry. Integers and numbers are kept apart
+/// so that a file keeps 1 and 1.0 as written.
+using FeatureValue = std::variant<bool, LONG, double, std::wstring, std::vector<double>>;
+
+/// Where a definition points at model geometry, in a form that survives regeneration: a feature
+/// by name, a sketch segment or point by its sketch and index, a body by its index, or a B-rep
+/// entity by a point on it (found again on the regenerated bodies as the entity of that kind
+/// nearest to the point).
+struct EntityRef {
+    /// Selection type: 1 edge, 2 face, 3 vertex, 4 plane, 5 axis, 6 point, 9 sketch, 10 sketch
+    /// segment, 11 sketch point, 16 coordinate system, 22 feature, 26 reference curve, 76 body.
+    LONG kind = 0;
+    /// The feature named (kinds 4, 5, 6, 9, 16, 22, 26) or the sketch holding a segment or point.
+    std::wstring feature;
+    /// Segment or point index in its sketch (10, 11); body index in the part's body order (76).
+    LONG index = -1;
+    /// A point on the face, edge or vertex (1, 2, 3), model coordinates in metres.
+    std::array<double, 3> point{};
+};
+
+/// A sketch segment with explicit geometry in model coordinates (metres). `values` by kind:
+/// 0 line: start, end (6); 1 arc: centre, start, end, normal, direction +1 counter-clockwise about
+/// the normal or -1 (13), a full circle when start and end meet; 2 ellipse: centre, major-axis
+/// end, minor-axis end, start, end (15), full when start and end meet; 3 spline: the points it
+/// passes through (3 per point); 4 text: position (3) and `text`; 5 parabola: start, end, focus,
+/// apex (12).
+struct SketchSegmentData {
+    LONG kind = 0;
+    std::vector<double> values;
+    std::wstring text;
+    bool construction = false;
+};
+
+/// A sketch's geometry: no solver, what was drawn is what it holds.
+struct SketchData {
+    bool is3D = false;
+    /// The sketch plane of a 2D sketch: origin, normal, x axis (the reference plane record).
+    std::array<double, 9> plane{0, 0, 0, 0, 0, 1, 1, 0, 0};
+    std::vector<SketchSegmentData> segments;
+    std::vector<std::array<double, 3>> points; ///< free sketch points
+};
+
 struct FeatureData {
     std::wstring typeName;
     std::wstring name;
@@ -49,6 +99,19 @@ struct FeatureData {
     bool locked = false;
     bool frozen = false;
     std::vector<FeatureData> children;
+    /// Definition values by name; per-direction or per-side ones as "Depth[0]" (first) and
+    /// "Depth[1]" (second). Reference geometry keeps its record here too ("Record").
+    std::map<std::wstring, FeatureValue> values;
+    /// Values that differ in one configuration: configuration name, then value name.
+    std::map<std::wstring, std::map<std::wstring, FeatureValue>> configurationValues;
+    /// Entity lists of the definition by name ("Edges", "Axis", "EndReference[0]").
+    std::map<std::wstring, std::vector<EntityRef>> references;
+    /// Sketch features ("ProfileFeature", "3DProfileFeature").
+    std::optional<SketchData> sketch;
+    /// For kinds the builder does not make: the part's bodies as they are after this feature.
+    std::vector<BodyData> storedBodies;
+    /// The feature's own appearance (nine values), when it has one.
+    std::optional<std::array<double, 9>> appearance;
     std::string unknown;
 };
 
@@ -72,12 +135,6 @@ struct StoredItem {
     std::string bytes;
 };
 
-/// A body of a part: its name and its shape.
-struct BodyData {
-    std::wstring name;
-    GeometryShapePtr shape;
-};
-
 struct PreferenceData {
     std::map<LONG, bool> toggles;
     std::map<LONG, LONG> integers;
@@ -97,6 +154,8 @@ struct DocumentData {
     std::vector<StoredItem> items;
     PreferenceData preferences;
     std::vector<FeatureData> features;
+    /// The first top-level feature rolled back ("" when the rollback bar is at the end).
+    std::wstring rollbackBefore;
     std::vector<BodyData> bodies; ///< in the part's body order
     std::string unknown;
 };
