@@ -1,0 +1,98 @@
+// Bitmaps, the screen device context and the default palette: the part of the drawing interface
+// that turns resource bitmaps into device-independent pixels and files. A bitmap is width,
+// height, depth and pixel rows (plus a colour table up to 8 bits); handles are tokens from one
+// table, so a stale or foreign handle is refused instead of followed.
+#pragma once
+
+#include "platform/base/WinTypes.h"
+
+#include <cstdint>
+
+typedef struct tagBITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+} BITMAP;
+
+typedef struct tagBITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+} BITMAPINFOHEADER;
+
+typedef struct tagRGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+} BITMAPINFO;
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "the header is written to files as it is");
+
+#define BI_RGB 0L
+#define DIB_RGB_COLORS 0
+#define IMAGE_BITMAP 0
+#define LR_DEFAULTCOLOR 0x0000
+#define LR_DEFAULTSIZE 0x0040
+#define LR_CREATEDIBSECTION 0x2000
+#define DEFAULT_PALETTE 15
+#define OBJ_BITMAP 7
+
+/// A bitmap at the screen's depth (32 bits) made from bitmap resource `name` of `instance`
+/// (MAKEINTRESOURCEW(id)); null when the resource is missing or malformed.
+HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
+/// IMAGE_BITMAP only: with LR_CREATEDIBSECTION the bitmap keeps its file depth, otherwise it is
+/// made at the screen's depth. Sizes other than 0 (natural size) are refused.
+HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
+/// A bitmap of the given size and depth (1, 4, 8, 24 or 32), pixels zero; the colour table of a
+/// depth up to 8 starts as the default palette's colours. Tests and drawing code use it.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
+/// Fills `buffer` with a BITMAP for a bitmap handle; answers the bytes written, 0 for any other
+/// handle or a buffer too small.
+int GetObjectW(HANDLE object, int size, LPVOID buffer);
+/// Frees a bitmap; stock objects and unknown handles answer FALSE.
+BOOL DeleteObject(HGDIOBJ object);
+/// DEFAULT_PALETTE; null for the rest.
+HGDIOBJ GetStockObject(int object);
+/// The screen's device context for a null window; null for any window (not drawn here).
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+/// The palette calls are accepted and change nothing: every device here is true colour.
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
+UINT RealizePalette(HDC dc);
+
+/// Reads a bitmap's pixels as a device-independent bitmap of the depth `info` asks for (1, 4,
+/// 8, 24 or 32 bits, BI_RGB, rows bottom-up unless biHeight is negative). Without `bits` it only
+/// completes the header (biSizeImage) and, up to 8 bits, the colour table. Depths up to 8 take
+/// the bitmap's own colour table when the depths match, otherwise the nearest colour of the
+/// default palette. Answers the lines copied (or, without `bits`, the bitmap's height), 0 on
+/// failure.
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
+
+namespace kv::gdi {
+
+/// The colour at (x, y) from the top left as 0x00BBGGRR; 0 for a bad handle or outside.
+COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
+/// Sets a pixel (depths up to 8 store the nearest colour-table entry).
+bool SetBitmapPixel(HBITMAP bitmap, int x, int y, COLORREF colour);
+/// Live bitmaps, for leak checks in tests.
+std::size_t LiveBitmapCount();
+
+} // namespace kv::gdi
