@@ -18,6 +18,10 @@ CKvApp* dnResLoader::GetApplication() {
     return g_app;
 }
 
+HINSTANCE dnResLoader::GetFirstHandle() {
+    return g_firstHandle;
+}
+
 dnResLoader::dnResLoader() : m_previous(AfxGetResourceHandle()) {
     if (!g_firstHandle)
         g_firstHandle = m_previous;

@@ -17,6 +17,8 @@ public:
     /// The module's application object whose library the scopes install (null: none).
     static void SetApplication(CKvApp* app);
     static CKvApp* GetApplication();
+    /// The handle that was current when the module's first scope began (null before any).
+    static HINSTANCE GetFirstHandle();
 
 private:
     HINSTANCE m_previous;

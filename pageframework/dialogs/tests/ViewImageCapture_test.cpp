@@ -1,0 +1,111 @@
+// Report pictures through the host's save, and .bmp files made from resource bitmaps.
+#include "pageframework/dialogs/ViewImageCapture.h"
+
+#include "host/model/Application.h"
+#include "host/model/CallLog.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComError.h"
+#include "platform/com/ComPtr.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/res/Resources.h"
+#include "platform/res/tests/BmpWriter.h"
+#include "platform/win32/Module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const CString& path) {
+    std::ifstream in(kv::ToUtf8(path.GetString()), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t Le32(const std::vector<uint8_t>& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+
+/// A resource module holding an 8-bit bitmap 345; it is the current resource module.
+class BitmapFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path folder = fs::path(std::getenv("TMPDIR")) / "lang" / "english" / "PicResu";
+        fs::create_directories(folder / "b");
+        std::ofstream(folder / "resources.json") << R"({"bitmaps": {"345": "b/345.bmp"}})";
+        const std::vector<uint8_t> bmp =
+            kv::res::test::MakeBmp(5, 3, 8, {0x000000, 0x00FF00}, [](int x, int) { return uint32_t(x % 2); });
+        std::ofstream(folder / "b" / "345.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()), bmp.size());
+        module_ = LoadLibraryW(kv::FromUtf8((folder.parent_path() / "PicResu.dll").string()).c_str());
+        ASSERT_NE(module_, nullptr);
+        AfxSetResourceHandle(module_);
+    }
+    void TearDown() override {
+        AfxSetResourceHandle(nullptr);
+        FreeLibrary(module_);
+        EXPECT_EQ(kv::gdi::LiveBitmapCount(), 0u);
+    }
+    HINSTANCE module_ = nullptr;
+};
+
+TEST_F(BitmapFiles, FilesCarryTheHeaderTheTableAndTheirOwnSize) {
+    struct Case {
+        bool dib;          ///< from the current module at its own depth, else at screen depth
+        uint32_t pixelsAt; ///< the offset of the pixels
+        uint16_t bitCount;
+    };
+    for (const Case c : {Case{true, 14 + 40 + 1024, 8}, Case{false, 54, 32}}) {
+        CString path;
+        ASSERT_TRUE(c.dib ? SaveDibResourceToFile(345, path) : SaveResourceBitmapToFile(345, path));
+        EXPECT_TRUE(path.Right(4) == CString(L".bmp")) << "an empty path becomes a temporary name";
+        const std::vector<uint8_t> file = ReadAll(path);
+        ASSERT_GT(file.size(), 54u);
+        EXPECT_EQ(file[0], 'B');
+        EXPECT_EQ(file[1], 'M');
+        EXPECT_EQ(Le32(file, 2), file.size()) << "the size field is the file's size";
+        EXPECT_EQ(Le32(file, 10), c.pixelsAt);
+        EXPECT_EQ(file[28], c.bitCount);
+        // Bottom row, second pixel: green.
+        if (c.dib)
+            EXPECT_EQ(file[c.pixelsAt + 1], 1);
+        else
+            EXPECT_EQ(file[c.pixelsAt + 4 + 1], 0xFF);
+        // The file reads back as a bitmap of the same size.
+        std::shared_ptr<const kv::res::Dib> back = kv::res::LoadBmpFile(path.GetString());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width, 5);
+        EXPECT_EQ(back->ColorAt(1, 0), RGB(0, 0xFF, 0));
+    }
+    CString path(L"unchanged");
+    EXPECT_FALSE(SaveResourceBitmapToFile(999, path));
+    EXPECT_EQ(path, CString(L"unchanged"));
+}
+
+TEST(ViewImageCapture, EmptyNameAsksNothingAndNoReportMeansNoPicture) {
+    kv::ComPtr<kv::host::Application> host;
+    host.Attach(new kv::host::Application);
+    kv::ComPtr<IModelDoc2> document;
+    ASSERT_EQ(host->NewPart(document.ReleaseAndGetAddressOf()), S_OK);
+    auto& log = kv::host::CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
+
+    CString path(L"kept");
+    EXPECT_FALSE(SaveModelViewImage(path, CString(L""), document.Get()));
+    EXPECT_EQ(path, CString(L"kept"));
+    EXPECT_TRUE(log.Find("SaveAs").empty());
+
+    EXPECT_FALSE(SaveModelViewImage(path, CString(L"Current"), document.Get()));
+    EXPECT_EQ(path, CString(L""));
+    ASSERT_EQ(log.Find("SaveAs").size(), 1u) << "the host is still asked, under the empty name";
+    EXPECT_EQ(log.Find("RedrawDocument").size(), 1u);
+    log.SetEnabled(false);
+}
+
+} // namespace
