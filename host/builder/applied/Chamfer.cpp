@@ -1,0 +1,108 @@
+#include "host/builder/applied/Chamfer.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepPrimAPI_MakeHalfSpace.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pln.hxx>
+
+namespace kv::host::builder {
+
+TopoDS_Face ChamferFace(const TopoDS_Shape& body, const TopoDS_Edge& edge, bool flip) {
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndAncestors(body, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    const TopTools_ListOfShape* faces = edgeFaces.Seek(edge);
+    if (faces == nullptr || faces->IsEmpty())
+        return {};
+    if (flip && faces->Extent() > 1)
+        return TopoDS::Face(faces->Last());
+    return TopoDS::Face(faces->First());
+}
+
+std::optional<ShapeEdit> ChamferEdges(const TopoDS_Shape& body, const std::vector<ChamferEdge>& edges,
+                                      ChamferType type, double distance, double secondDistance,
+                                      double angle) {
+    if (edges.empty() || distance <= 0)
+        return std::nullopt;
+    if (type == kChamferDistanceDistance && secondDistance <= 0)
+        return std::nullopt;
+    if (type == kChamferAngleDistance && (angle <= 0 || angle >= M_PI / 2))
+        return std::nullopt;
+    try {
+        BRepFilletAPI_MakeChamfer chamfer(body);
+        for (const ChamferEdge& e : edges) {
+            if (e.face.IsNull())
+                return std::nullopt;
+            if (type == kChamferAngleDistance)
+                chamfer.AddDA(distance, angle, e.edge, e.face);
+            else if (type == kChamferDistanceDistance)
+                chamfer.Add(distance, secondDistance, e.edge, e.face);
+            else
+                return std::nullopt;
+        }
+        chamfer.Build();
+        if (!chamfer.IsDone())
+            return std::nullopt;
+        return EditOf(body, chamfer);
+    } catch (const Standard_Failure&) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+/// The point at `distance` along `edge` away from `vertex`; false when the edge is shorter.
+bool PointAlong(const TopoDS_Edge& edge, const TopoDS_Vertex& vertex, double distance, gp_Pnt* point) {
+    const BRepAdaptor_Curve curve(edge);
+    const bool fromStart = TopExp::FirstVertex(edge).IsSame(vertex);
+    const double start = fromStart ? curve.FirstParameter() : curve.LastParameter();
+    const double length = GCPnts_AbscissaPoint::Length(curve);
+    if (distance <= 0 || distance >= length)
+        return false;
+    const GCPnts_AbscissaPoint at(curve, fromStart ? distance : -distance, start);
+    if (!at.IsDone())
+        return false;
+    *point = curve.Value(at.Parameter());
+    return true;
+}
+
+} // namespace
+
+std::optional<ShapeEdit> ChamferVertex(const TopoDS_Shape& body, const TopoDS_Vertex& vertex,
+                                       const std::array<double, 3>& distances) {
+    try {
+        TopTools_IndexedDataMapOfShapeListOfShape vertexEdges;
+        TopExp::MapShapesAndUniqueAncestors(body, TopAbs_VERTEX, TopAbs_EDGE, vertexEdges);
+        const TopTools_ListOfShape* edges = vertexEdges.Seek(vertex);
+        if (edges == nullptr || edges->Extent() != 3)
+            return std::nullopt;
+        gp_Pnt points[3];
+        int i = 0;
+        for (const TopoDS_Shape& e : *edges) {
+            if (!PointAlong(TopoDS::Edge(e), vertex, distances[i], &points[i]))
+                return std::nullopt;
+            ++i;
+        }
+        const gp_Vec normal = gp_Vec(points[0], points[1]).Crossed(gp_Vec(points[0], points[2]));
+        if (normal.Magnitude() < 1e-12)
+            return std::nullopt;
+        const TopoDS_Face plane = BRepBuilderAPI_MakeFace(gp_Pln(points[0], gp_Dir(normal))).Face();
+        // The half-space on the corner's side of the plane is the material to take away.
+        const TopoDS_Solid corner = BRepPrimAPI_MakeHalfSpace(plane, BRep_Tool::Pnt(vertex)).Solid();
+        BRepAlgoAPI_Cut cut(body, corner);
+        if (!cut.IsDone())
+            return std::nullopt;
+        return EditOf(body, cut);
+    } catch (const Standard_Failure&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace kv::host::builder

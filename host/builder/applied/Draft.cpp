@@ -1,0 +1,54 @@
+#include "host/builder/applied/Draft.h"
+
+#include <BRepOffsetAPI_DraftAngle.hxx>
+#include <Standard_Failure.hxx>
+
+namespace kv::host::builder {
+
+namespace {
+
+/// The draft's history as the chain reads it: the draft lists no images for the faces it tilts,
+/// but knows the shape each old sub-shape became.
+class DraftHistory {
+public:
+    explicit DraftHistory(const BRepOffsetAPI_DraftAngle& draft) : draft_(draft) {}
+    bool IsDeleted(const TopoDS_Shape&) const { return false; }
+    const TopTools_ListOfShape& Modified(const TopoDS_Shape& old) {
+        images_.Clear();
+        const TopoDS_Shape image = draft_.ModifiedShape(old);
+        if (!image.IsNull())
+            images_.Append(image);
+        return images_;
+    }
+
+private:
+    const BRepOffsetAPI_DraftAngle& draft_;
+    TopTools_ListOfShape images_;
+};
+
+} // namespace
+
+std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& faces,
+                                    double angle, const gp_Pln& neutralPlane) {
+    if (faces.empty() || angle <= 0 || angle >= M_PI / 2)
+        return std::nullopt;
+    try {
+        BRepOffsetAPI_DraftAngle draft(body);
+        for (const TopoDS_Face& face : faces) {
+            draft.Add(face, neutralPlane.Axis().Direction(), angle, neutralPlane);
+            if (!draft.AddDone())
+                return std::nullopt;
+        }
+        draft.Build();
+        if (!draft.IsDone())
+            return std::nullopt;
+        DraftHistory history(draft);
+        HistoryChain chain(body);
+        chain.Through(history);
+        return chain.Finish(draft.Shape());
+    } catch (const Standard_Failure&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace kv::host::builder

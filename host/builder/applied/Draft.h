@@ -1,0 +1,20 @@
+// Drafted faces about a neutral plane.
+#pragma once
+
+#include "host/builder/applied/ShapeEdit.h"
+
+#include <TopoDS_Face.hxx>
+#include <gp_Pln.hxx>
+
+#include <optional>
+#include <vector>
+
+namespace kv::host::builder {
+
+/// The body with `faces` tilted by `angle` (radians) about their lines on the neutral plane, so
+/// that they open towards the plane's normal (the pull direction). Empty when the kernel cannot
+/// draft them.
+std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& faces,
+                                    double angle, const gp_Pln& neutralPlane);
+
+} // namespace kv::host::builder

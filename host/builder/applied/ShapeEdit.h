@@ -1,0 +1,65 @@
+// The result of an applied feature's operation on a body: the new shape and where each face, edge
+// and vertex of the old shape went. Faces of the new shape that are no image of an old face are
+// the ones the feature made.
+#pragma once
+
+#include <TopTools_DataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kv::host::builder {
+
+/// An old sub-shape's images in the new shape: none when the operation removed it.
+using SubShapeImages = std::function<std::vector<TopoDS_Shape>(const TopoDS_Shape&)>;
+
+struct ShapeEdit {
+    TopoDS_Shape shape;
+    SubShapeImages images;
+};
+
+/// Follows the faces, edges and vertices of a shape through a chain of OCCT operations that keep
+/// history (IsDeleted, Modified), so that a feature made of several steps reports one history.
+class HistoryChain {
+public:
+    explicit HistoryChain(const TopoDS_Shape& input);
+
+    /// Carries every tracked image through one operation.
+    template <class Operation> void Through(Operation& operation) {
+        for (TopTools_DataMapOfShapeListOfShape::Iterator it(*images_); it.More(); it.Next()) {
+            TopTools_ListOfShape next;
+            for (const TopoDS_Shape& image : it.Value()) {
+                if (operation.IsDeleted(image))
+                    continue;
+                const TopTools_ListOfShape& modified = operation.Modified(image);
+                if (modified.IsEmpty())
+                    next.Append(image);
+                for (const TopoDS_Shape& m : modified)
+                    next.Append(m);
+            }
+            images_->ChangeFind(it.Key()) = next;
+        }
+    }
+
+    /// The edit that gives `result`: images that are no sub-shape of it are dropped.
+    ShapeEdit Finish(const TopoDS_Shape& result) const;
+
+private:
+    std::shared_ptr<TopTools_DataMapOfShapeListOfShape> images_;
+};
+
+/// The edit of a single operation with history.
+template <class Operation> ShapeEdit EditOf(const TopoDS_Shape& input, Operation& operation) {
+    HistoryChain chain(input);
+    chain.Through(operation);
+    return chain.Finish(operation.Shape());
+}
+
+/// Volume of a shape (cubic metres when the shape is in metres).
+double VolumeOf(const TopoDS_Shape& shape);
+
+} // namespace kv::host::builder
