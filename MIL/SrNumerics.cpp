@@ -1,7 +1,14 @@
 #include "MIL/SrNumerics.h"
 
+#include "platform/base/Utf.h"
+#include "platform/win32/FileSystem.h"
+
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <locale>
+#include <sstream>
+#include <unistd.h>
 #include <vector>
 
 bool sr_custom_mode = true;
@@ -426,4 +433,47 @@ bool SrConvertLengthUnits(int from_unit, int to_unit, const mil_vector* point, m
         return false;
     mil_vector_scale(out, point, unit_factor(from_unit, to_unit));
     return true;
+}
+
+void SrDumpSplineData(const SrSplineData* data, const double* knots, const double* control_values) {
+    if (!data)
+        return;
+    const std::wstring folder = kv::fs::TempFolder();
+    if (folder.empty())
+        return;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    const char* dashes = "\n-----------------------------------------------";
+    const int knot_count = data->order + data->control_count;
+    const int value_count = data->dimension * data->control_count;
+    out << dashes << '\n'
+        << "Properties -->" << '\n'
+        << "Dimension : " << data->dimension << '\n'
+        << "Order : " << data->order << '\n'
+        << "NumControlPoints : " << data->control_count << '\n'
+        << "Periodicity : " << data->periodicity << '\n'
+        << "Knots : " << knot_count << '\n'
+        << '\n'
+        << "Knot array points to use : " << knot_count << '\n';
+    for (int i = 0; knots && i < knot_count; ++i)
+        out << "Knot ID[" << i << "] : " << knots[i] << '\n';
+    out << '\n' << "Control Points array to use : " << value_count << '\n';
+    for (int i = 0; control_values && i < value_count; ++i)
+        out << "Control Point ID[" << i << "] : " << control_values[i] << '\n';
+    out << dashes << '\n';
+
+    // The log lives in the process's private temp folder and is never reached through a link.
+    const std::string path = kv::ToUtf8(folder + L"splinedata.log");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const std::string text = out.str();
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }

@@ -86,3 +86,16 @@ int SrSolveCubicLoose(double a0, double a1, double a2, double a3, double* roots)
 /// Multiplies a point by the size of one from-unit in to-units (1 um, 2 mm, 3 cm, 4 m, 5 in,
 /// 6 ft); false when either code is 0.
 bool SrConvertLengthUnits(int from_unit, int to_unit, const mil_vector* point, mil_vector* out);
+
+/// The header of a B-spline as the diagnostic dump prints it.
+struct SrSplineData {
+    int dimension;
+    int order;
+    int control_count;
+    int periodicity;
+};
+
+/// Appends a B-spline's header, its order + count knots and its dimension x count control values
+/// to "splinedata.log" in the process's private temp folder; nothing when the log cannot be
+/// opened.
+void SrDumpSplineData(const SrSplineData* data, const double* knots, const double* control_values);

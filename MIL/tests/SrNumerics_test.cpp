@@ -1,8 +1,12 @@
 #include "MIL/SimGeomSurface.h"
 #include "MIL/SrNumerics.h"
 #include "MIL/tests/MilTestUtil.h"
+#include "platform/base/Utf.h"
+#include "platform/win32/FileSystem.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -192,4 +196,24 @@ TEST_F(SrNumericsTest, RecordParametersByKind) {
     ASSERT_TRUE(SrRecordParamsByKind(&sphere, 4, &first, &second));
     EXPECT_TRUE(VectorNear(first, {9, 9, 9})); // a sphere has no axis
     EXPECT_FALSE(SrRecordParamsByKind(nullptr, 4, &first, &second));
+}
+
+TEST(SrDumpSplineData, AppendsTheHeaderKnotsAndControlValuesToTheDiagnosticLog) {
+    const SrSplineData data{3, 2, 2, 0};
+    const double knots[] = {0, 0, 1, 1};
+    const double values[] = {0, 0, 0, 1.5, 2, 0.25};
+    SrDumpSplineData(&data, knots, values);
+    SrDumpSplineData(&data, knots, values);
+    std::ifstream in(kv::ToUtf8(kv::fs::TempFolder() + L"splinedata.log"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string one =
+        "\n-----------------------------------------------\n"
+        "Properties -->\nDimension : 3\nOrder : 2\nNumControlPoints : 2\nPeriodicity : 0\n"
+        "Knots : 4\n\nKnot array points to use : 4\n"
+        "Knot ID[0] : 0\nKnot ID[1] : 0\nKnot ID[2] : 1\nKnot ID[3] : 1\n\n"
+        "Control Points array to use : 6\n"
+        "Control Point ID[0] : 0\nControl Point ID[1] : 0\nControl Point ID[2] : 0\n"
+        "Control Point ID[3] : 1.5\nControl Point ID[4] : 2\nControl Point ID[5] : 0.25\n"
+        "\n-----------------------------------------------\n";
+    EXPECT_EQ(text, one + one) << "each dump is appended";
 }
