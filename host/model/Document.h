@@ -9,6 +9,7 @@
 #include "host/model/Preferences.h"
 #include "platform/com/ComPtr.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,23 @@ public:
     /// The part's bodies in body order, borrowed (none for the other kinds).
     virtual std::vector<IBody2*> Bodies() const = 0;
 
+    /// The model entity a reference names in the current state: a feature by name (kinds 4, 5,
+    /// 6, 9, 16, 22, 26), a body by index (76), the face, edge or vertex of the current bodies
+    /// nearest to the point (2, 1, 3), sketch segments and points through the sketch resolver
+    /// (10, 11). Null when nothing fits (a rolled-back or suppressed feature's faces are gone).
+    virtual kv::ComPtr<IDispatch> ResolveReference(const EntityRef& reference) = 0;
+    /// The reference naming `object` (a feature, body, face, edge or vertex of this document, or
+    /// what the sketch resolver names); kind 0 for an object that is none of these.
+    virtual EntityRef ReferenceTo(IDispatch* object) = 0;
+    /// Gives `feature` the definition part of `data` (values, configuration values, references,
+    /// sketch, stored bodies, appearance) and regenerates. When the feature then fails to build,
+    /// its old definition comes back, the model regenerates as it was and the answer is false.
+    /// Fires part events 1 and 3 around the regeneration and 27 after a change.
+    virtual bool ApplyFeatureData(Feature* feature, const FeatureData& data) = 0;
+    /// Regenerates the part from its tree (a part whose tree builds nothing keeps its bodies):
+    /// part events 1 before, 3 after. False when a feature failed to build.
+    virtual bool Regenerate() = 0;
+
     /// Fires a document event without arguments.
     virtual void FireDocumentEvent(DISPID id) = 0;
     virtual void MarkModified() = 0;
@@ -86,5 +104,18 @@ public:
 protected:
     ~Document() = default;
 };
+
+/// How sketch entities (references of kinds 9, 10, 11) are found and named: the sketch objects
+/// install these, so the document needs no knowledge of them. `resolve` gets the sketch feature
+/// a reference names and answers the entity (null when none); `name` fills a reference for a
+/// sketch object of `document` and answers false for anything else.
+struct SketchReferenceHooks {
+    std::function<kv::ComPtr<IDispatch>(Document* document, Feature* sketch, const EntityRef& reference)>
+        resolve;
+    std::function<bool(Document* document, IDispatch* object, EntityRef* reference)> name;
+};
+/// Installs the hooks (empty functions remove them).
+void SetSketchReferenceHooks(SketchReferenceHooks hooks);
+const SketchReferenceHooks& GetSketchReferenceHooks();
 
 } // namespace kv::host

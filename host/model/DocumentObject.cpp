@@ -5,6 +5,7 @@
 #include "host/files/DocumentFile.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/geometry/ModelEntities.h"
 #include "host/model/Application.h"
 #include "host/model/VariantArrays.h"
 #include "platform/base/Utf.h"
@@ -23,6 +24,15 @@ namespace {
 
 /// Stored files larger than this are refused: they would have to live in memory with the document.
 constexpr std::uintmax_t kMaxItemBytes = 256u << 20;
+
+/// How far (metres) a regenerated face, edge or vertex may lie from the point a reference keeps
+/// and still be the entity it names.
+constexpr double kReferenceTolerance = 1e-6;
+
+/// Reference kinds that name a feature.
+bool NamesFeature(LONG kind) {
+    return kind == 4 || kind == 5 || kind == 6 || kind == 9 || kind == 16 || kind == 22 || kind == 26;
+}
 
 const wchar_t* const kStandardViews[] = {L"*Normal To", L"*Front",   L"*Back",   L"*Left",
                                          L"*Right",     L"*Top",     L"*Bottom", L"*Isometric",
@@ -133,7 +143,20 @@ HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool appe
     return S_OK;
 }
 
+SketchReferenceHooks& SketchHooks() {
+    static SketchReferenceHooks hooks;
+    return hooks;
+}
+
 } // namespace
+
+void SetSketchReferenceHooks(SketchReferenceHooks hooks) {
+    SketchHooks() = std::move(hooks);
+}
+
+const SketchReferenceHooks& GetSketchReferenceHooks() {
+    return SketchHooks();
+}
 
 Document* CreateDocument(Application* application, DocumentData data, std::wstring path, std::wstring title,
                          bool readOnly, bool visible) {
@@ -160,7 +183,7 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
       properties_(std::move(data.properties)), summary_(data.summary),
       references_(std::move(data.references)), namedViews_(std::move(data.namedViews)),
       items_(std::move(data.items)), unknown_(std::move(data.unknown)),
-      events_(static_cast<Chain*>(this), EventsOf(data.kind)) {
+      rollbackBefore_(std::move(data.rollbackBefore)), events_(static_cast<Chain*>(this), EventsOf(data.kind)) {
     for (ConfigurationData& configuration : data.configurations) {
         kv::ComPtr<Configuration> object;
         object.Attach(new Configuration(this, std::move(configuration)));
@@ -204,6 +227,9 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
 }
 
 template <class Chain> DocumentObject<Chain>::~DocumentObject() {
+    // Close holds a reference while it runs; taking one here keeps its release from deleting the
+    // document a second time when the last outside reference went without a close.
+    this->AddRef();
     Close(false);
 }
 
@@ -394,6 +420,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.preferences.texts = preferences_.Texts();
     for (const kv::ComPtr<Feature>& feature : features_)
         data.features.push_back(feature->Data());
+    data.rollbackBefore = rollbackBefore_;
     for (const kv::ComPtr<IBody2>& body : bodies_) {
         BSTR name = nullptr;
         body->get_Name(&name);
@@ -409,6 +436,113 @@ template <class Chain> std::vector<IBody2*> DocumentObject<Chain>::Bodies() cons
     for (const kv::ComPtr<IBody2>& body : bodies_)
         bodies.push_back(body.Get());
     return bodies;
+}
+
+template <class Chain> kv::ComPtr<IDispatch> DocumentObject<Chain>::ResolveReference(const EntityRef& reference) {
+    kv::ComPtr<IDispatch> found;
+    if (!open_)
+        return found;
+    const SketchReferenceHooks& hooks = SketchHooks();
+    if (reference.kind == 9 || reference.kind == 10 || reference.kind == 11) {
+        Feature* sketch = FindFeature(reference.feature);
+        if (sketch && hooks.resolve)
+            found = hooks.resolve(this, sketch, reference);
+        if (found || reference.kind != 9)
+            return found;
+    }
+    if (NamesFeature(reference.kind)) {
+        found = static_cast<IFeature*>(FindFeature(reference.feature));
+        return found;
+    }
+    if (reference.kind == 76) {
+        if (reference.index >= 0 && reference.index < LONG(bodies_.size()))
+            found = bodies_[std::size_t(reference.index)].Get();
+        return found;
+    }
+    if (reference.kind != kLocatedFace && reference.kind != kLocatedEdge && reference.kind != kLocatedVertex)
+        return found;
+    double nearest = kReferenceTolerance;
+    for (const kv::ComPtr<IBody2>& body : bodies_) {
+        double distance = nearest;
+        kv::ComPtr<IDispatch> entity;
+        entity.Attach(NearestBodyEntity(body.Get(), reference.kind, reference.point, nearest, &distance));
+        if (entity && (!found || distance < nearest)) {
+            found = entity;
+            nearest = distance;
+        }
+    }
+    return found;
+}
+
+template <class Chain> EntityRef DocumentObject<Chain>::ReferenceTo(IDispatch* object) {
+    EntityRef reference;
+    if (!open_ || !object)
+        return reference;
+    if (auto* feature = dynamic_cast<Feature*>(object); feature && FindFeature(feature->Name()) == feature) {
+        reference.kind = feature->SelectionType();
+        reference.feature = feature->Name();
+        return reference;
+    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (static_cast<IDispatch*>(bodies_[i].Get()) == object) {
+            reference.kind = 76;
+            reference.index = LONG(i);
+            return reference;
+        }
+    IBody2* body = nullptr;
+    LONG kind = 0;
+    std::array<double, 3> point{};
+    if (LocateBodyEntity(object, &body, &kind, &point)) {
+        bool ours = std::any_of(bodies_.begin(), bodies_.end(),
+                                [body](const kv::ComPtr<IBody2>& mine) { return mine.Get() == body; });
+        if (ours) {
+            reference.kind = kind;
+            reference.point = point;
+        }
+        return reference;
+    }
+    const SketchReferenceHooks& hooks = SketchHooks();
+    if (hooks.name && !hooks.name(this, object, &reference))
+        reference = EntityRef();
+    return reference;
+}
+
+template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::Build() {
+    failed_.clear();
+    return failed_;
+}
+
+template <class Chain> bool DocumentObject<Chain>::Regenerate() {
+    if (!open_)
+        return false;
+    FireDocumentEvent(event::kRegenerationPre);
+    bool built = Build().empty();
+    FireDocumentEvent(event::kRegenerationPost);
+    return built;
+}
+
+template <class Chain> bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData& data) {
+    if (!open_ || !feature || FindFeature(feature->Name()) != feature)
+        return false;
+    std::vector<std::wstring> failedBefore = failed_;
+    FeatureData old = feature->Data();
+    feature->SetDefinition(data);
+    FireDocumentEvent(event::kRegenerationPre);
+    std::vector<std::wstring> failed = Build();
+    // The change failed when it made a feature fail that built before.
+    bool broke = std::any_of(failed.begin(), failed.end(), [&](const std::wstring& name) {
+        return std::find(failedBefore.begin(), failedBefore.end(), name) == failedBefore.end();
+    });
+    if (broke) {
+        feature->SetDefinition(old);
+        Build();
+    }
+    FireDocumentEvent(event::kRegenerationPost);
+    if (broke)
+        return false;
+    modified_ = true;
+    FireDocumentEvent(event::kFeatureEdited);
+    return true;
 }
 
 // ---- IModelDoc ----

@@ -50,6 +50,10 @@ public:
     std::vector<SelectionItem>& Selection() override { return selection_; }
     void SelectionChanged() override;
     std::vector<IBody2*> Bodies() const override;
+    kv::ComPtr<IDispatch> ResolveReference(const EntityRef& reference) override;
+    EntityRef ReferenceTo(IDispatch* object) override;
+    bool ApplyFeatureData(Feature* feature, const FeatureData& data) override;
+    bool Regenerate() override;
     void FireDocumentEvent(DISPID id) override;
     void MarkModified() override { modified_ = true; }
     std::wstring PathName() const override { return path_; }
@@ -152,6 +156,8 @@ private:
 
     /// Any feature of the tree with that name (null when none).
     Feature* FindFeature(const std::wstring& name) const;
+    /// Rebuilds the bodies from the tree; the names of the features that failed to build.
+    std::vector<std::wstring> Build();
     /// The property list of a configuration ("" = the file's own); null for an unknown one.
     std::vector<CustomProperty>* PropertyList(const std::wstring& configuration);
     HRESULT WriteTo(const std::wstring& path, LONG* errors);
@@ -177,6 +183,8 @@ private:
     Preferences preferences_{PreferenceScope::Document};
     std::vector<kv::ComPtr<Feature>> features_;
     std::vector<kv::ComPtr<IBody2>> bodies_;
+    std::wstring rollbackBefore_; ///< the first rolled-back top-level feature ("" = none)
+    std::vector<std::wstring> failed_; ///< features that failed to build in the last regeneration
     std::vector<SelectionItem> selection_;
     std::vector<kv::ComPtr<ModelView>> views_;
     ModelView* activeView_ = nullptr;

@@ -18,6 +18,7 @@ Feature::Feature(Document* document, Feature* parent, const FeatureData& data)
     : HostObject("feature"), document_(document), parent_(parent), typeName_(data.typeName), name_(data.name),
       description_(data.description), suppressedIn_(data.suppressedIn), locked_(data.locked),
       frozen_(data.frozen), unknown_(data.unknown) {
+    SetDefinition(data);
     for (const FeatureData& child : data.children) {
         kv::ComPtr<Feature> sub;
         sub.Attach(new Feature(document, this, child));
@@ -34,9 +35,24 @@ FeatureData Feature::Data() const {
     data.locked = locked_;
     data.frozen = frozen_;
     data.unknown = unknown_;
+    data.values = values_;
+    data.configurationValues = configurationValues_;
+    data.references = references_;
+    data.sketch = sketch_;
+    data.storedBodies = storedBodies_;
+    data.appearance = appearance_;
     for (const kv::ComPtr<Feature>& child : children_)
         data.children.push_back(child->Data());
     return data;
+}
+
+void Feature::SetDefinition(const FeatureData& data) {
+    values_ = data.values;
+    configurationValues_ = data.configurationValues;
+    references_ = data.references;
+    sketch_ = data.sketch;
+    storedBodies_ = data.storedBodies;
+    appearance_ = data.appearance;
 }
 
 LONG Feature::SelectionType() const {

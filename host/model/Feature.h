@@ -7,6 +7,8 @@
 #include "host/model/HostObject.h"
 #include "platform/com/ComPtr.h"
 
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace kv::host {
@@ -20,6 +22,11 @@ public:
 
     /// The feature's content, sub-features included (what a file keeps).
     FeatureData Data() const;
+    /// Takes the definition part of `data` (values, configuration values, references, sketch,
+    /// stored bodies, appearance); name, type, suppression and sub-features stay as they are.
+    void SetDefinition(const FeatureData& data);
+    const std::wstring& TypeName() const { return typeName_; }
+    const std::map<std::wstring, std::vector<EntityRef>>& References() const { return references_; }
     const std::wstring& Name() const { return name_; }
     const std::vector<kv::ComPtr<Feature>>& Children() const { return children_; }
     Feature* Parent() const { return parent_; }
@@ -88,6 +95,12 @@ private:
     bool locked_;
     bool frozen_;
     std::string unknown_;
+    std::map<std::wstring, FeatureValue> values_;
+    std::map<std::wstring, std::map<std::wstring, FeatureValue>> configurationValues_;
+    std::map<std::wstring, std::vector<EntityRef>> references_;
+    std::optional<SketchData> sketch_;
+    std::vector<BodyData> storedBodies_;
+    std::optional<std::array<double, 9>> appearance_;
     std::vector<kv::ComPtr<Feature>> children_;
     EntityAttributes attributes_;
 };
