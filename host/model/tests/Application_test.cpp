@@ -69,10 +69,10 @@ std::wstring WriteDocument(const std::string& name, DocumentKind kind) {
             {L"Short", L"", L"", L"", L"Default", {}, ""}};
         data.activeConfiguration = L"Default";
     }
-    FeatureData sketch{L"ProfileFeature", L"Sketch1", L"", {}, false, false, {}, ""};
-    data.features = {{L"RefPlane", L"Front Plane", L"", {}, false, false, {}, ""},
-                     {L"Boss", L"Boss-Extrude1", L"", {L"Short"}, false, false, {sketch}, ""},
-                     {L"Fillet", L"Fillet1", L"", {}, false, false, {}, ""}};
+    FeatureData sketch{L"ProfileFeature", L"Sketch1", L"", {}, false, false, {}};
+    data.features = {{L"RefPlane", L"Front Plane", L"", {}, false, false, {}},
+                     {L"Boss", L"Boss-Extrude1", L"", {L"Short"}, false, false, {sketch}},
+                     {L"Fillet", L"Fillet1", L"", {}, false, false, {}}};
     data.properties = {{L"Material", property_type::kText, L"Steel"}};
     data.unknown = R"({"writtenBy":"a newer host"})";
     data.features[2].unknown = R"({"radius":0.002})";
