@@ -15,10 +15,8 @@
 
 namespace {
 
-dnkvAdminLibrary g_adminLibrary;
-
 bool AdminIsValid() {
-    return g_adminLibrary.isValid && g_adminLibrary.isValid() == 1;
+    return dnkvAdminInterface::IsValid() == 1;
 }
 
 /// A 16-bit host answer read as a flag: set only when the host answered 1.
@@ -32,10 +30,9 @@ template <typename Query> bool Flag(Query query) {
 CKvApp::CKvApp() = default;
 
 CKvApp::~CKvApp() {
-    if (m_admin && AdminIsValid())
-        m_admin->ExternalRelease();
-    if (m_admin && !AdminIsValid())
-        m_admin = nullptr;
+    if (dnkvAdminInterface* admin = GetAdminInterface())
+        admin->ExternalRelease();
+    m_admin = nullptr;
     FreeResourceLibrary();
     // A resource scope opened later must not reach a library that is gone.
     if (dnResLoader::GetApplication() == this)
@@ -66,8 +63,8 @@ void CKvApp::Terminate() {
     if (m_host)
         m_host->Release();
     m_host = nullptr;
-    if (m_admin)
-        m_admin->ReSetToolRunning(GetToolId());
+    if (dnkvAdminInterface* admin = GetAdminInterface())
+        admin->ReSetToolRunning(GetToolId());
     delete this;
 }
 
@@ -296,16 +293,13 @@ HRESULT CKvApp::GetHostDoubleSetting(long id, double* value) const {
     return m_host->GetUserPreferenceDoubleValue(id, value);
 }
 
-void CKvApp::SetAdminLibrary(const dnkvAdminLibrary& library) {
-    g_adminLibrary = library;
-}
-
 void CKvApp::AcquireAdminInterface() {
-    m_admin = g_adminLibrary.getAdmin ? g_adminLibrary.getAdmin() : nullptr;
+    m_admin = GetAdmin();
 }
 
 dnkvAdminInterface* CKvApp::GetAdminInterface() const {
-    return m_admin && AdminIsValid() ? m_admin : nullptr;
+    // A pointer from before the object's last release must not reach its successor.
+    return m_admin && AdminIsValid() && dnkvAdminInterface::Create() == m_admin ? m_admin : nullptr;
 }
 
 void CKvApp::SendUsageRecord(const CString& text) {

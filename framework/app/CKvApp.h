@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/app/dnkvAdminInterface.h"
+#include "adminlink/dnkvAdminInterface.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "platform/mfc/Afx.h"
@@ -82,8 +82,7 @@ public:
     /// The host's numeric application setting `id`.
     HRESULT GetHostDoubleSetting(long id, double* value) const;
 
-    /// Binds the admin library's entry points for the whole process.
-    static void SetAdminLibrary(const dnkvAdminLibrary& library);
+    /// Takes the process-wide admin object (no reference added; the destructor gives one back).
     void AcquireAdminInterface();
     /// The admin object while it lives, else null.
     dnkvAdminInterface* GetAdminInterface() const;

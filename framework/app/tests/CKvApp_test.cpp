@@ -64,21 +64,10 @@ kv::ComPtr<IModelDoc2> Open(IKelvane* host, const std::wstring& path) {
     return doc;
 }
 
-/// A stand-in admin object that records what the application asks of it.
-class FakeAdmin : public dnkvAdminInterface {
-public:
-    void ReSetToolRunning(long id) override { resets.push_back(id); }
-    DWORD ExternalRelease() override { return --references; }
-    std::vector<long> resets;
-    int references = 1;
-};
-
-FakeAdmin* g_admin = nullptr;
-dnkvAdminInterface* GetFakeAdmin() {
-    return g_admin;
-}
-int FakeAdminIsValid() {
-    return g_admin && g_admin->references > 0 ? 1 : 0;
+/// Lets the process's admin object go, so that each test starts with a fresh one.
+void DropAdmin() {
+    while (dnkvAdminInterface::IsValid())
+        GetAdmin()->ExternalRelease();
 }
 
 std::vector<std::wstring> g_destroyed;
@@ -111,12 +100,15 @@ protected:
     void SetUp() override {
         g_destroyed.clear();
         g_appDeleted = false;
-        admin = FakeAdmin();
-        g_admin = &admin;
-        CKvApp::SetAdminLibrary({&GetFakeAdmin, &FakeAdminIsValid});
+        DropAdmin();
+        admin = GetAdmin();
+        // The test's own reference keeps the object readable after the application's release.
+        admin->ExternalAddRef();
+        admin->SetToolRunning(0);
+        admin->SetToolRunning(3);
         host.Attach(new kv::host::Application);
     }
-    void TearDown() override { CKvApp::SetAdminLibrary({}); }
+    void TearDown() override { DropAdmin(); }
 
     /// A started tool application; the host reference it gets is its own.
     ToolApp* Start() {
@@ -126,7 +118,7 @@ protected:
         return app;
     }
 
-    FakeAdmin admin;
+    dnkvAdminInterface* admin = nullptr;
     kv::ComPtr<kv::host::Application> host;
 };
 
@@ -139,7 +131,7 @@ TEST_F(ToolAppTest, AttachesAdmittedDocumentsAndFollowsOpenActivateAndDestroy) {
     ASSERT_TRUE(part && assembly && drawing);
 
     ToolApp* app = Start();
-    EXPECT_EQ(app->GetAdminInterface(), &admin);
+    EXPECT_EQ(app->GetAdminInterface(), admin);
     app->AttachOpenDocs();
     ASSERT_EQ(app->GetDocCount(), 2);
     EXPECT_NE(dynamic_cast<ToolPart*>(app->FindDoc(part.Get())), nullptr);
@@ -182,8 +174,9 @@ TEST_F(ToolAppTest, AttachesAdmittedDocumentsAndFollowsOpenActivateAndDestroy) {
     ASSERT_EQ(host->ExitApp(), S_OK);
     EXPECT_TRUE(g_appDeleted);
     EXPECT_EQ(g_destroyed, (std::vector<std::wstring>{L"attach-part.kvlprt", L"attach-second.kvlprt"}));
-    EXPECT_EQ(admin.resets, std::vector<long>{0});
-    EXPECT_EQ(admin.references, 0);
+    EXPECT_FALSE(admin->GetToolRunning(0));
+    EXPECT_TRUE(admin->GetToolRunning(3)) << "only the application's own tool id is cleared";
+    EXPECT_EQ(dnkvAdminInterface::HasAutomationObjects(), 0) << "the application gave a reference back";
 }
 
 TEST_F(ToolAppTest, TerminateLetsEveryWrapperGoHeadFirst) {
@@ -196,7 +189,8 @@ TEST_F(ToolAppTest, TerminateLetsEveryWrapperGoHeadFirst) {
     app->Terminate();
     EXPECT_TRUE(g_appDeleted);
     EXPECT_EQ(g_destroyed, (std::vector<std::wstring>{L"end-a.kvlprt", L"end-b.kvlprt", L"end-c.kvlprt"}));
-    EXPECT_EQ(admin.resets, std::vector<long>{0});
+    EXPECT_FALSE(admin->GetToolRunning(0));
+    EXPECT_EQ(dnkvAdminInterface::HasAutomationObjects(), 0);
 }
 
 TEST_F(ToolAppTest, WithoutAnActiveDocumentTheQueriesAnswerTheirDefaults) {
