@@ -105,6 +105,9 @@ public:
     /// Takes `next` as the body's shape. Faces, edges and vertices with an image keep their face
     /// ids, attributes and objects (on their first image); the other objects are detached.
     void Replace(const TopoDS_Shape& next, const ShapeImages& images);
+    /// Takes `next`, a rebuilt shape of this body: entities with the same geometry as before keep
+    /// their objects, face ids and attributes (see MatchingImages).
+    void Regenerated(const TopoDS_Shape& next);
     /// A new temporary body of `shape` whose faces take the ids of this body's faces they are
     /// images of.
     BodyObject* Piece(const TopoDS_Shape& shape, const ShapeImages& images) const;

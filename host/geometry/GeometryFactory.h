@@ -22,6 +22,10 @@ IBody2* CreateTemporaryBody(const GeometryShapePtr& shape, IDispatch* source,
 /// Called by a model body's document when it closes, so that a body someone still holds never
 /// hands out or selects into the gone document: the body and its entities then answer no owner.
 void DetachModelBody(IBody2* body);
+/// Takes `shape` as the rebuilt shape of a model body: its faces, edges and vertices whose
+/// geometry did not change keep their objects, face ids and attributes; the others are detached.
+/// False for an object these functions did not make or an empty shape.
+bool RegenerateModelBody(IBody2* body, const GeometryShapePtr& shape);
 /// The shape of a body made by these functions (null for another object).
 GeometryShapePtr ShapeOfBody(IBody2* body);
 /// A new math utility (one reference).

@@ -1,0 +1,133 @@
+// The part as the builder carries it from feature to feature: the current bodies, who made and
+// changed each face, and the lookups every kind needs (sketch regions, planes, entity references).
+// Private to host/builder: it includes OCCT.
+#pragma once
+
+#include "host/builder/Builder.h"
+#include "host/geometry/BodyObject.h"
+
+#include <TopTools_DataMapOfShapeInteger.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Pln.hxx>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kv::host::builder {
+
+/// Error codes a feature answers when it does not build.
+namespace error {
+inline constexpr LONG kFailed = 1;       ///< the geometry operation failed or gave no solid
+inline constexpr LONG kNoProfile = 2;    ///< no usable profile sketch
+inline constexpr LONG kBadReference = 3; ///< a referenced entity is missing
+inline constexpr LONG kBadValue = 4;     ///< a value is out of range
+inline constexpr LONG kNothingToAct = 5; ///< no body for the feature to act on
+} // namespace error
+
+/// A body while the part builds.
+struct StateBody {
+    std::wstring name;
+    TopoDS_Shape shape;
+};
+
+/// Who made a face and every feature that made or changed it.
+struct FaceRecord {
+    std::wstring owner;
+    std::vector<std::wstring> features;
+};
+
+/// A feature's definition with the values of the configuration being built.
+struct FeatureInput {
+    const FeatureData& feature;
+    std::map<std::wstring, FeatureValue> values;
+
+    double Number(const std::wstring& name, double fallback) const;
+    LONG Integer(const std::wstring& name, LONG fallback) const;
+    bool Flag(const std::wstring& name, bool fallback) const;
+    std::vector<double> Numbers(const std::wstring& name) const;
+    /// The entity list named `name` (empty when absent).
+    const std::vector<EntityRef>& References(const std::wstring& name) const;
+    /// The first sub-feature holding a sketch (the profile), or null.
+    const FeatureData* ProfileSketch() const;
+};
+
+class BuildState {
+public:
+    /// The feature being built: its new faces are owned by it.
+    void Begin(const std::wstring& feature) { feature_ = feature; }
+    const std::wstring& Feature() const { return feature_; }
+
+    const std::vector<StateBody>& Bodies() const { return bodies_; }
+    /// All bodies as one compound (null shape when there are none).
+    TopoDS_Shape AllBodies() const;
+
+    /// Sets the bodies the current feature leaves. `images` maps a face of the bodies before to
+    /// its faces after (empty when it went); faces of `next` that are no image are the feature's.
+    /// A body keeps its name when one of its faces carries over, else it is named after the
+    /// feature.
+    void Commit(const std::vector<TopoDS_Shape>& next, const ShapeImages& images);
+    /// Commit for one operation's result shape, split into its solids (or shells when it has
+    /// none).
+    void CommitShape(const TopoDS_Shape& result, const ShapeImages& images);
+
+    /// Adds `tool` to the bodies (fused with those it touches when `merge`), or cuts it from them.
+    /// False when the operation failed (state unchanged).
+    bool AddMaterial(const TopoDS_Shape& tool, bool merge);
+    bool RemoveMaterial(const TopoDS_Shape& tool);
+
+    /// The record of a face of the current bodies (null when unknown).
+    const FaceRecord* Record(const TopoDS_Shape& face) const;
+    /// Body names each feature acted on.
+    const std::map<std::wstring, std::set<std::wstring>>& Touched() const { return touched_; }
+
+    /// Reference planes, axes, points and sketches by feature name (the whole tree, built or not).
+    void Index(const std::vector<FeatureData>& features);
+    const FeatureData* FeatureNamed(const std::wstring& name) const;
+    /// The plane a reference names: a "RefPlane" feature's record or a planar face.
+    std::optional<gp_Ax3> PlaneOf(const EntityRef& ref) const;
+    /// The sub-shape of the current bodies a face, edge or vertex reference names; null when none
+    /// lies within 1e-6 m of its point. Bodies (76) answer the body's shape.
+    TopoDS_Shape Resolve(const EntityRef& ref) const;
+
+private:
+    std::wstring feature_;
+    std::vector<StateBody> bodies_;
+    TopTools_DataMapOfShapeInteger faceIndex_;
+    std::vector<FaceRecord> records_;
+    std::map<std::wstring, std::set<std::wstring>> touched_;
+    std::map<std::wstring, const FeatureData*> named_;
+};
+
+/// Builds one feature kind into the state; answers 0 or an error code.
+using KindFunction = std::function<LONG(BuildState&, const FeatureInput&)>;
+
+/// Registers the builder of features whose type name is `typeName`.
+bool RegisterKind(const std::wstring& typeName, KindFunction function);
+/// The builder of a type name, or null.
+const KindFunction* FindKind(const std::wstring& typeName);
+
+/// The sketch plane as a placement: origin, normal (main direction), x axis.
+gp_Ax3 SketchPlacement(const SketchData& sketch);
+/// A reference plane record (origin, normal, x axis) as a placement.
+gp_Ax3 PlacementFromRecord(const std::vector<double>& record);
+/// The closed regions of a sketch's non-construction segments as planar faces (holes from nested
+/// loops); empty when none closes.
+std::vector<TopoDS_Face> SketchRegions(const SketchData& sketch);
+/// The wires of a sketch's non-construction segments (open and closed).
+std::vector<TopoDS_Wire> SketchWires(const SketchData& sketch);
+/// The edges of a sketch's segments in segment order (construction ones too when
+/// `includeConstruction`); text makes no edge.
+std::vector<TopoDS_Shape> SketchEdges(const SketchData& sketch, bool includeConstruction);
+/// The solids of a shape, or its shells when it has none.
+std::vector<TopoDS_Shape> SolidsOf(const TopoDS_Shape& shape);
+/// The shapes as one compound.
+TopoDS_Shape Compound(const std::vector<TopoDS_Shape>& shapes);
+
+} // namespace kv::host::builder

@@ -1,0 +1,331 @@
+#include "host/builder/PartBuilder.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace kv::host::builder {
+
+namespace {
+
+std::vector<double> Record(const SketchPlane& plane) {
+    return {plane.record.begin(), plane.record.end()};
+}
+
+EntityRef PointRef(LONG kind, double x, double y, double z) {
+    EntityRef ref;
+    ref.kind = kind;
+    ref.point = {x, y, z};
+    return ref;
+}
+
+EntityRef NamedRef(LONG kind, const std::wstring& name) {
+    EntityRef ref;
+    ref.kind = kind;
+    ref.feature = name;
+    return ref;
+}
+
+std::vector<EntityRef> Seeds(const std::vector<std::wstring>& names) {
+    std::vector<EntityRef> refs;
+    for (const std::wstring& name : names)
+        refs.push_back(FeatureRef(name));
+    return refs;
+}
+
+FeatureData Plane(const std::wstring& name, const SketchPlane& plane) {
+    FeatureData feature;
+    feature.typeName = L"RefPlane";
+    feature.name = name;
+    feature.values[L"Record"] = Record(plane);
+    return feature;
+}
+
+} // namespace
+
+SketchPlane SketchPlane::Front(double offset) {
+    return {{0, 0, offset, 0, 0, 1, 1, 0, 0}};
+}
+SketchPlane SketchPlane::Top(double offset) {
+    return {{0, offset, 0, 0, 1, 0, 1, 0, 0}};
+}
+SketchPlane SketchPlane::Right(double offset) {
+    return {{offset, 0, 0, 1, 0, 0, 0, 0, -1}};
+}
+
+SketchPlane SketchPlane::Flipped() const {
+    SketchPlane flipped = *this;
+    for (int i = 3; i < 6; ++i)
+        flipped.record[i] = -record[i];
+    return flipped;
+}
+
+std::array<double, 3> SketchPlane::At(double u, double v) const {
+    const double* o = &record[0];
+    const double* n = &record[3];
+    const double* x = &record[6];
+    const double y[3] = {n[1] * x[2] - n[2] * x[1], n[2] * x[0] - n[0] * x[2], n[0] * x[1] - n[1] * x[0]};
+    return {o[0] + u * x[0] + v * y[0], o[1] + u * x[1] + v * y[1], o[2] + u * x[2] + v * y[2]};
+}
+
+Sketch::Sketch(const SketchPlane& plane) : plane_(plane) {
+    data_.plane = plane.record;
+}
+
+Sketch& Sketch::Line(double u0, double v0, double u1, double v1, bool construction) {
+    const auto a = plane_.At(u0, v0), b = plane_.At(u1, v1);
+    data_.segments.push_back({0, {a[0], a[1], a[2], b[0], b[1], b[2]}, L"", construction});
+    return *this;
+}
+
+Sketch& Sketch::Rectangle(double u0, double v0, double u1, double v1) {
+    return Polygon({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}});
+}
+
+Sketch& Sketch::Polygon(const std::vector<std::array<double, 2>>& corners) {
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const auto& a = corners[i];
+        const auto& b = corners[(i + 1) % corners.size()];
+        Line(a[0], a[1], b[0], b[1]);
+    }
+    return *this;
+}
+
+Sketch& Sketch::Circle(double cu, double cv, double radius) {
+    return Arc(cu, cv, cu + radius, cv, cu + radius, cv);
+}
+
+Sketch& Sketch::Arc(double cu, double cv, double su, double sv, double eu, double ev, bool clockwise) {
+    const auto c = plane_.At(cu, cv), s = plane_.At(su, sv), e = plane_.At(eu, ev);
+    const double* n = &plane_.record[3];
+    data_.segments.push_back(
+        {1,
+         {c[0], c[1], c[2], s[0], s[1], s[2], e[0], e[1], e[2], n[0], n[1], n[2], clockwise ? -1.0 : 1.0},
+         L"",
+         false});
+    return *this;
+}
+
+Sketch& Sketch::Point(double u, double v) {
+    data_.points.push_back(plane_.At(u, v));
+    return *this;
+}
+
+EntityRef FaceAt(double x, double y, double z) {
+    return PointRef(2, x, y, z);
+}
+EntityRef EdgeAt(double x, double y, double z) {
+    return PointRef(1, x, y, z);
+}
+EntityRef VertexAt(double x, double y, double z) {
+    return PointRef(3, x, y, z);
+}
+EntityRef FeatureRef(const std::wstring& name) {
+    return NamedRef(22, name);
+}
+EntityRef PlaneRef(const std::wstring& name) {
+    return NamedRef(4, name);
+}
+EntityRef AxisRef(const std::wstring& name) {
+    return NamedRef(5, name);
+}
+
+EntityRef BodyRef(LONG index) {
+    EntityRef ref;
+    ref.kind = 76;
+    ref.index = index;
+    return ref;
+}
+
+EntityRef SegmentRef(const std::wstring& sketch, LONG index) {
+    EntityRef ref = NamedRef(10, sketch);
+    ref.index = index;
+    return ref;
+}
+
+PartBuilder::PartBuilder() {
+    features_.push_back(Plane(L"Front Plane", SketchPlane::Front()));
+    features_.push_back(Plane(L"Top Plane", SketchPlane::Top()));
+    features_.push_back(Plane(L"Right Plane", SketchPlane::Right()));
+    FeatureData origin;
+    origin.typeName = L"OriginProfileFeature";
+    origin.name = L"Origin";
+    features_.push_back(origin);
+}
+
+std::wstring PartBuilder::NextSketchName() {
+    return L"Sketch" + std::to_wstring(++sketches_);
+}
+
+FeatureData& PartBuilder::SketchFeature(const std::wstring& type, const std::wstring& name,
+                                        const Sketch& profile) {
+    FeatureData sketch;
+    sketch.typeName = L"ProfileFeature";
+    sketch.name = NextSketchName();
+    sketch.sketch = profile.Data();
+    FeatureData feature;
+    feature.typeName = type;
+    feature.name = name;
+    feature.children.push_back(std::move(sketch));
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::Extrude(const std::wstring& name, const Sketch& profile, double depth) {
+    FeatureData& feature = SketchFeature(L"Boss", name, profile);
+    feature.values[L"EndCondition[0]"] = LONG{0};
+    feature.values[L"Depth[0]"] = depth;
+    return feature;
+}
+
+FeatureData& PartBuilder::Cut(const std::wstring& name, const Sketch& profile, double depth) {
+    FeatureData& feature = SketchFeature(L"Cut", name, profile);
+    feature.values[L"EndCondition[0]"] = LONG{0};
+    feature.values[L"Depth[0]"] = depth;
+    return feature;
+}
+
+FeatureData& PartBuilder::CutThroughAll(const std::wstring& name, const Sketch& profile) {
+    FeatureData& feature = SketchFeature(L"Cut", name, profile);
+    feature.values[L"EndCondition[0]"] = LONG{1};
+    return feature;
+}
+
+FeatureData& PartBuilder::Revolve(const std::wstring& name, Sketch profile, double u0, double v0, double u1,
+                                  double v1, double angle) {
+    profile.Line(u0, v0, u1, v1, true);
+    const LONG axis = profile.LastSegment();
+    FeatureData& feature = SketchFeature(L"Revolution", name, profile);
+    feature.values[L"RevolveType"] = LONG{0};
+    feature.values[L"Angle[0]"] = angle;
+    feature.references[L"Axis"] = {SegmentRef(feature.children[0].name, axis)};
+    return feature;
+}
+
+FeatureData& PartBuilder::Hole(const std::wstring& name, const SketchPlane& plane, double u, double v,
+                               double diameter, double depth) {
+    Sketch placement(plane);
+    placement.Circle(u, v, diameter / 2);
+    FeatureData& feature = SketchFeature(L"SketchHole", name, placement);
+    feature.values[L"EndCondition"] = LONG{0};
+    feature.values[L"Diameter"] = diameter;
+    feature.values[L"Depth"] = depth;
+    return feature;
+}
+
+FeatureData& PartBuilder::Fillet(const std::wstring& name, const std::vector<EntityRef>& edges,
+                                 double radius) {
+    FeatureData feature;
+    feature.typeName = L"Fillet";
+    feature.name = name;
+    feature.values[L"Type"] = LONG{0};
+    feature.values[L"DefaultRadius"] = radius;
+    feature.references[L"Edges"] = edges;
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::Chamfer(const std::wstring& name, const std::vector<EntityRef>& edges,
+                                  double distance) {
+    FeatureData feature;
+    feature.typeName = L"Chamfer";
+    feature.name = name;
+    feature.values[L"Type"] = LONG{2};
+    feature.values[L"EqualDistance"] = true;
+    feature.values[L"Distance[0]"] = distance;
+    feature.values[L"Distance[1]"] = distance;
+    feature.references[L"Edges"] = edges;
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::Shell(const std::wstring& name, const std::vector<EntityRef>& removedFaces,
+                                double thickness) {
+    FeatureData feature;
+    feature.typeName = L"Shell";
+    feature.name = name;
+    feature.values[L"Thickness"] = thickness;
+    feature.values[L"Outward"] = false;
+    feature.references[L"RemovedFaces"] = removedFaces;
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::LinearPattern(const std::wstring& name, const std::vector<std::wstring>& seeds,
+                                        const EntityRef& direction, LONG count, double spacing) {
+    FeatureData feature;
+    feature.typeName = L"LPattern";
+    feature.name = name;
+    feature.values[L"InstanceCount[0]"] = count;
+    feature.values[L"Spacing[0]"] = spacing;
+    feature.references[L"Direction[0]"] = {direction};
+    feature.references[L"SeedFeatures"] = Seeds(seeds);
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::CircularPattern(const std::wstring& name, const std::vector<std::wstring>& seeds,
+                                          const EntityRef& axis, LONG count, double angle) {
+    FeatureData feature;
+    feature.typeName = L"CirPattern";
+    feature.name = name;
+    feature.values[L"InstanceCount"] = count;
+    feature.values[L"Spacing"] = angle;
+    feature.values[L"EqualSpacing"] = false;
+    feature.references[L"Axis"] = {axis};
+    feature.references[L"SeedFeatures"] = Seeds(seeds);
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::Mirror(const std::wstring& name, const std::vector<std::wstring>& seeds,
+                                 const EntityRef& plane) {
+    FeatureData feature;
+    feature.typeName = L"MirrorPattern";
+    feature.name = name;
+    feature.references[L"MirrorEntity"] = {plane};
+    feature.references[L"SeedFeatures"] = Seeds(seeds);
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::RefPlane(const std::wstring& name, const SketchPlane& plane) {
+    return Add(Plane(name, plane));
+}
+
+FeatureData& PartBuilder::RefAxis(const std::wstring& name, std::array<double, 3> point,
+                                  std::array<double, 3> direction) {
+    FeatureData feature;
+    feature.typeName = L"RefAxis";
+    feature.name = name;
+    const double length =
+        std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    feature.values[L"Record"] = std::vector<double>{
+        point[0], point[1], point[2], direction[0] / length, direction[1] / length, direction[2] / length};
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::Add(FeatureData feature) {
+    features_.push_back(std::move(feature));
+    return features_.back();
+}
+
+FeatureData& PartBuilder::Feature(const std::wstring& name) {
+    for (FeatureData& feature : features_) {
+        if (feature.name == name)
+            return feature;
+        for (FeatureData& child : feature.children)
+            if (child.name == name)
+                return child;
+    }
+    throw std::out_of_range("no such feature");
+}
+
+std::vector<FeatureData> PartBuilder::Features() const {
+    return {features_.begin(), features_.end()};
+}
+
+DocumentData PartBuilder::Document() const {
+    DocumentData data;
+    data.kind = DocumentKind::Part;
+    ConfigurationData configuration;
+    configuration.name = L"Default";
+    data.configurations = {configuration};
+    data.activeConfiguration = L"Default";
+    data.features = Features();
+    return data;
+}
+
+} // namespace kv::host::builder

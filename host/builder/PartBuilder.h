@@ -1,0 +1,121 @@
+// Parts for tests and examples in a few lines: reference planes, sketches drawn in plane
+// coordinates and the features over them, as the document data a part file holds. No OCCT here.
+#pragma once
+
+#include "host/model/DocumentData.h"
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace kv::host::builder {
+
+/// A sketch plane as a reference plane record: origin, normal, x axis (metres, unit vectors).
+/// Its v axis is normal × x.
+struct SketchPlane {
+    std::array<double, 9> record{0, 0, 0, 0, 0, 1, 1, 0, 0};
+
+    /// The XY plane at z = `offset`, normal +z, x axis +x.
+    static SketchPlane Front(double offset = 0);
+    /// The XZ plane at y = `offset`, normal +y, x axis +x (v runs along -z).
+    static SketchPlane Top(double offset = 0);
+    /// The YZ plane at x = `offset`, normal +x, x axis -z (v runs along +y).
+    static SketchPlane Right(double offset = 0);
+    /// The same plane facing the other way (x axis kept, so v turns round too).
+    SketchPlane Flipped() const;
+    /// The model point at plane coordinates (u, v).
+    std::array<double, 3> At(double u, double v) const;
+};
+
+/// A sketch drawn in its plane's coordinates (metres).
+class Sketch {
+public:
+    explicit Sketch(const SketchPlane& plane);
+
+    Sketch& Line(double u0, double v0, double u1, double v1, bool construction = false);
+    /// Four lines, counter-clockwise about the plane normal.
+    Sketch& Rectangle(double u0, double v0, double u1, double v1);
+    /// Lines through the corners, closed back to the first.
+    Sketch& Polygon(const std::vector<std::array<double, 2>>& corners);
+    Sketch& Circle(double cu, double cv, double radius);
+    /// An arc about (cu, cv) from (su, sv) to (eu, ev), counter-clockwise about the normal unless
+    /// `clockwise`.
+    Sketch& Arc(double cu, double cv, double su, double sv, double eu, double ev, bool clockwise = false);
+    /// A free sketch point.
+    Sketch& Point(double u, double v);
+
+    const SketchPlane& Plane() const { return plane_; }
+    const SketchData& Data() const { return data_; }
+    /// Index of the last segment drawn.
+    LONG LastSegment() const { return static_cast<LONG>(data_.segments.size()) - 1; }
+
+private:
+    SketchPlane plane_;
+    SketchData data_;
+};
+
+/// References to model entities, as definitions hold them.
+EntityRef FaceAt(double x, double y, double z);
+EntityRef EdgeAt(double x, double y, double z);
+EntityRef VertexAt(double x, double y, double z);
+/// A feature by name (selection type 22); planes (4) and axes (5) by name.
+EntityRef FeatureRef(const std::wstring& name);
+EntityRef PlaneRef(const std::wstring& name);
+EntityRef AxisRef(const std::wstring& name);
+EntityRef BodyRef(LONG index);
+EntityRef SegmentRef(const std::wstring& sketch, LONG index);
+
+/// Builds a part's feature tree. References returned stay valid while the builder lives.
+class PartBuilder {
+public:
+    /// Starts with "Front Plane", "Top Plane", "Right Plane" and "Origin".
+    PartBuilder();
+
+    /// A boss extruded `depth` along the profile plane's normal.
+    FeatureData& Extrude(const std::wstring& name, const Sketch& profile, double depth);
+    /// A cut `depth` deep along the profile plane's normal (flip the plane to cut the other way).
+    FeatureData& Cut(const std::wstring& name, const Sketch& profile, double depth);
+    FeatureData& CutThroughAll(const std::wstring& name, const Sketch& profile);
+    /// A boss revolved `angle` radians about the sketch line from (u0, v0) to (u1, v1) (added
+    /// to the sketch as a construction line).
+    FeatureData& Revolve(const std::wstring& name, Sketch profile, double u0, double v0, double u1, double v1,
+                         double angle);
+    /// A simple hole of `diameter` and `depth` into the material at (u, v) of `plane`, drilled
+    /// against the plane's normal.
+    FeatureData& Hole(const std::wstring& name, const SketchPlane& plane, double u, double v, double diameter,
+                      double depth);
+    FeatureData& Fillet(const std::wstring& name, const std::vector<EntityRef>& edges, double radius);
+    /// Equal-distance chamfer.
+    FeatureData& Chamfer(const std::wstring& name, const std::vector<EntityRef>& edges, double distance);
+    FeatureData& Shell(const std::wstring& name, const std::vector<EntityRef>& removedFaces,
+                       double thickness);
+    FeatureData& LinearPattern(const std::wstring& name, const std::vector<std::wstring>& seeds,
+                               const EntityRef& direction, LONG count, double spacing);
+    FeatureData& CircularPattern(const std::wstring& name, const std::vector<std::wstring>& seeds,
+                                 const EntityRef& axis, LONG count, double angle);
+    FeatureData& Mirror(const std::wstring& name, const std::vector<std::wstring>& seeds,
+                        const EntityRef& plane);
+    FeatureData& RefPlane(const std::wstring& name, const SketchPlane& plane);
+    /// A reference axis through `point` along `direction`.
+    FeatureData& RefAxis(const std::wstring& name, std::array<double, 3> point,
+                         std::array<double, 3> direction);
+    /// A sketch-based feature of any type over `profile`.
+    FeatureData& SketchFeature(const std::wstring& type, const std::wstring& name, const Sketch& profile);
+    /// Any feature.
+    FeatureData& Add(FeatureData feature);
+    /// The feature named `name` (top level or a sketch); throws std::out_of_range when none.
+    FeatureData& Feature(const std::wstring& name);
+
+    std::vector<FeatureData> Features() const;
+    /// A part holding the features, with the configuration "Default" active.
+    DocumentData Document() const;
+
+private:
+    std::wstring NextSketchName();
+
+    std::deque<FeatureData> features_;
+    int sketches_ = 0;
+};
+
+} // namespace kv::host::builder

@@ -1,0 +1,172 @@
+// Extrusions: every end condition, two directions, draft, thin walls and cuts against their
+// closed-form volumes.
+#include "host/builder/BuildState.h"
+#include "host/builder/PartBuilder.h"
+#include "host/builder/tests/BuilderTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+using namespace kv::host::builder::test;
+
+/// 40 × 20 mm rectangle on the front plane.
+Sketch Rectangle() {
+    return Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02);
+}
+constexpr double kArea = 0.04 * 0.02;
+
+/// A 100 × 100 × 10 mm plate from z = 30 to 40 mm, what up-to conditions reach.
+void AddPlate(PartBuilder& part) {
+    part.Extrude(L"Plate", Sketch(SketchPlane::Front(0.03)).Rectangle(-0.03, -0.04, 0.07, 0.06), 0.01);
+}
+constexpr double kPlate = 0.1 * 0.1 * 0.01;
+
+TEST(Extrude, EndConditionsGiveTheirClosedFormVolumes) {
+    const struct {
+        const char* name;
+        std::function<void(PartBuilder&)> make;
+        double volume;
+    } cases[] = {
+        {"blind", [](PartBuilder& p) { p.Extrude(L"E", Rectangle(), 0.01); }, kArea * 0.01},
+        {"mid plane",
+         [](PartBuilder& p) {
+             auto& e = p.Extrude(L"E", Rectangle(), 0.01);
+             e.values[L"EndCondition[0]"] = LONG{6};
+         },
+         kArea * 0.01},
+        {"two directions",
+         [](PartBuilder& p) {
+             auto& e = p.Extrude(L"E", Rectangle(), 0.01);
+             e.values[L"BothDirections"] = true;
+             e.values[L"Depth[1]"] = 0.004;
+         },
+         kArea * 0.014},
+        {"up to vertex",
+         [](PartBuilder& p) {
+             AddPlate(p);
+             auto& e = p.Extrude(L"E", Rectangle(), 0.01);
+             e.values[L"EndCondition[0]"] = LONG{3};
+             e.references[L"EndReference[0]"] = {VertexAt(0.07, 0.06, 0.04)};
+             e.values[L"MergeResult"] = false;
+         },
+         kPlate + kArea * 0.04},
+        {"up to surface",
+         [](PartBuilder& p) {
+             AddPlate(p);
+             auto& e = p.Extrude(L"E", Rectangle(), 0.01);
+             e.values[L"EndCondition[0]"] = LONG{4};
+             e.references[L"EndReference[0]"] = {FaceAt(0.0, 0.0, 0.03)};
+         },
+         kPlate + kArea * 0.03},
+        {"offset from surface",
+         [](PartBuilder& p) {
+             AddPlate(p);
+             auto& e = p.Extrude(L"E", Rectangle(), 0.005);
+             e.values[L"EndCondition[0]"] = LONG{5};
+             e.references[L"EndReference[0]"] = {FaceAt(0.0, 0.0, 0.03)};
+         },
+         kPlate + kArea * 0.025},
+        {"up to next",
+         [](PartBuilder& p) {
+             AddPlate(p);
+             auto& e = p.Extrude(L"E", Rectangle(), 0.01);
+             e.values[L"EndCondition[0]"] = LONG{2};
+         },
+         kPlate + kArea * 0.03},
+        {"up to body",
+         [](PartBuilder& p) {
+             AddPlate(p);
+             auto& e = p.Extrude(L"E", Rectangle(), 0.01);
+             e.values[L"EndCondition[0]"] = LONG{7};
+             e.references[L"EndReference[0]"] = {BodyRef(0)};
+         },
+         kPlate + kArea * 0.03},
+        {"inward draft",
+         [](PartBuilder& p) {
+             auto& e = p.Extrude(L"E", Rectangle(), 0.01);
+             e.values[L"DraftOn[0]"] = true;
+             e.values[L"DraftAngle[0]"] = std::atan(0.2); // each side moves in 2 mm over 10 mm
+         },
+         // ∫ (a − 2t·z/h)(b − 2t·z/h) dz over the depth h, t = 2 mm
+         0.01 * (kArea - 0.002 * (0.04 + 0.02) + 4 * 0.002 * 0.002 / 3)},
+        {"thin closed loop",
+         [](PartBuilder& p) {
+             auto& e = p.SketchFeature(L"BossThin", L"E", Rectangle());
+             e.values[L"Depth[0]"] = 0.01;
+             e.values[L"ThinType"] = LONG{0};
+             e.values[L"ThinThickness[0]"] = 0.001;
+         },
+         (0.042 * 0.022 - kArea) * 0.01},
+        {"thin mid plane open chain",
+         [](PartBuilder& p) {
+             auto& e = p.SketchFeature(L"BossThin", L"E", Sketch(SketchPlane::Front()).Line(0, 0, 0.04, 0));
+             e.values[L"Depth[0]"] = 0.01;
+             e.values[L"ThinType"] = LONG{2};
+             e.values[L"ThinThickness[0]"] = 0.002;
+         },
+         0.04 * 0.002 * 0.01},
+        {"cut through all",
+         [](PartBuilder& p) {
+             AddPlate(p);
+             p.CutThroughAll(L"E", Sketch(SketchPlane::Front()).Circle(0, 0, 0.01));
+         },
+         kPlate - M_PI * 0.01 * 0.01 * 0.01},
+        {"cut up to next",
+         [](PartBuilder& p) {
+             AddPlate(p);
+             p.Extrude(L"Upper", Sketch(SketchPlane::Front(0.05)).Rectangle(0, 0, 0.01, 0.01), 0.01);
+             auto& e = p.Cut(L"E", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.001);
+             e.values[L"EndCondition[0]"] = LONG{2};
+         },
+         kPlate - 0.01 * 0.01 * 0.01 + 0.01 * 0.01 * 0.01},
+        {"cut flipped side",
+         [](PartBuilder& p) {
+             AddPlate(p);
+             auto& e = p.CutThroughAll(L"E", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.02));
+             e.values[L"FlipSideToCut"] = true;
+         },
+         0.01 * 0.02 * 0.01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBuilder part;
+        c.make(part);
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"E"), 0);
+        EXPECT_NEAR(Volume(result), c.volume, 1e-12);
+    }
+}
+
+TEST(Extrude, AProfileWithAHoleAndSeparateRegionsExtrudesEachRegion) {
+    PartBuilder part;
+    // A washer and a separate square, the square drawn clockwise.
+    part.Extrude(L"E",
+                 Sketch(SketchPlane::Top())
+                     .Circle(0, 0, 0.02)
+                     .Circle(0, 0, 0.01)
+                     .Polygon({{0.05, 0}, {0.05, 0.01}, {0.06, 0.01}, {0.06, 0}}),
+                 0.01);
+    const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+    EXPECT_EQ(ErrorOf(result, L"E"), 0);
+    EXPECT_EQ(result.bodies.size(), 2u);
+    EXPECT_NEAR(Volume(result), (M_PI * (0.02 * 0.02 - 0.01 * 0.01) + 0.01 * 0.01) * 0.01, 1e-12);
+}
+
+TEST(Extrude, MergedBossesFormOneBodyWithCoplanarFacesJoined) {
+    PartBuilder part;
+    part.Extrude(L"A", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.02, 0.01), 0.01);
+    part.Extrude(L"B", Sketch(SketchPlane::Front()).Rectangle(0.02, 0, 0.04, 0.01), 0.01);
+    const BuildResult merged = Regenerate(part.Features(), L"Default", L"");
+    EXPECT_EQ(merged.bodies.size(), 1u);
+    EXPECT_EQ(FaceCount(merged), 6);
+    part.Feature(L"B").values[L"MergeResult"] = false;
+    EXPECT_EQ(Regenerate(part.Features(), L"Default", L"").bodies.size(), 2u);
+}
+
+} // namespace

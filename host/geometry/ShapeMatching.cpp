@@ -1,0 +1,136 @@
+#include "host/geometry/ShapeMatching.h"
+
+#include "host/geometry/GeometryFactory.h"
+#include "host/geometry/GeometryShapeData.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_DataMapOfShapeShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace kv::host {
+
+namespace {
+
+/// What must agree for two entities to be one: type, measure, centroid, second moments.
+struct Fingerprint {
+    int type = 0;
+    double measure = 0;
+    std::array<double, 3> centre{};
+    std::array<double, 6> moments{};
+};
+
+Fingerprint FromProps(int type, const GProp_GProps& props) {
+    Fingerprint print;
+    print.type = type;
+    print.measure = props.Mass();
+    const gp_Pnt c = props.CentreOfMass();
+    print.centre = {c.X(), c.Y(), c.Z()};
+    const gp_Mat m = props.MatrixOfInertia();
+    print.moments = {m(1, 1), m(2, 2), m(3, 3), m(1, 2), m(1, 3), m(2, 3)};
+    return print;
+}
+
+Fingerprint Of(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    switch (shape.ShapeType()) {
+    case TopAbs_FACE:
+        BRepGProp::SurfaceProperties(shape, props);
+        return FromProps(static_cast<int>(BRepAdaptor_Surface(TopoDS::Face(shape)).GetType()), props);
+    case TopAbs_EDGE:
+        if (BRep_Tool::Degenerated(TopoDS::Edge(shape)))
+            return {-1};
+        BRepGProp::LinearProperties(shape, props);
+        return FromProps(static_cast<int>(BRepAdaptor_Curve(TopoDS::Edge(shape)).GetType()), props);
+    default: {
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+        Fingerprint print;
+        print.centre = {p.X(), p.Y(), p.Z()};
+        return print;
+    }
+    }
+}
+
+/// `size` is the length that scales the tolerances: the shapes' box diagonal.
+bool Same(const Fingerprint& a, const Fingerprint& b, double size) {
+    constexpr double kRelative = 1e-9;
+    if (a.type != b.type || a.type < 0)
+        return false;
+    const double length = kRelative * size;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a.centre[i] - b.centre[i]) > length)
+            return false;
+    if (std::abs(a.measure - b.measure) > kRelative * std::max(std::abs(a.measure), std::abs(b.measure)))
+        return false;
+    const double moment = kRelative * std::max(std::abs(a.measure), std::abs(b.measure)) * size * size;
+    for (int i = 0; i < 6; ++i)
+        if (std::abs(a.moments[i] - b.moments[i]) > moment)
+            return false;
+    return true;
+}
+
+void Match(const TopoDS_Shape& before, const TopoDS_Shape& after, TopAbs_ShapeEnum kind, double size,
+           TopTools_DataMapOfShapeShape* images) {
+    TopTools_IndexedMapOfShape olds, news;
+    TopExp::MapShapes(before, kind, olds);
+    TopExp::MapShapes(after, kind, news);
+    std::vector<Fingerprint> newPrints;
+    for (int i = 1; i <= news.Extent(); ++i)
+        newPrints.push_back(Of(news(i)));
+    std::vector<bool> taken(newPrints.size(), false);
+    for (int i = 1; i <= olds.Extent(); ++i) {
+        const Fingerprint print = Of(olds(i));
+        for (std::size_t j = 0; j < newPrints.size(); ++j) {
+            if (!taken[j] && Same(print, newPrints[j], size)) {
+                taken[j] = true;
+                images->Bind(olds(i), news(static_cast<int>(j) + 1));
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+ShapeImages MatchingImages(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+    auto images = std::make_shared<TopTools_DataMapOfShapeShape>();
+    if (!before.IsNull() && !after.IsNull()) {
+        Bnd_Box box;
+        BRepBndLib::Add(before, box);
+        BRepBndLib::Add(after, box);
+        const double size = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
+        for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
+            Match(before, after, kind, size, images.get());
+    }
+    return [images](const TopoDS_Shape& old) {
+        std::vector<TopoDS_Shape> result;
+        if (images->IsBound(old))
+            result.push_back(images->Find(old));
+        return result;
+    };
+}
+
+void BodyObject::Regenerated(const TopoDS_Shape& next) {
+    Replace(next, MatchingImages(Shape(), next));
+}
+
+bool RegenerateModelBody(IBody2* body, const GeometryShapePtr& shape) {
+    auto* object = dynamic_cast<BodyObject*>(body);
+    if (!object || !shape || shape->Shape().IsNull())
+        return false;
+    object->Regenerated(shape->Shape());
+    return true;
+}
+
+} // namespace kv::host
