@@ -33,10 +33,10 @@ template <> const DispatchTable& MethodTable<ICommandManager>() {
 
 template <> const DispatchTable& MethodTable<ITaskPaneView>() {
     using P = ITaskPaneView;
-    // AddControl is called early-bound only: its IUnknown result has no late-bound form yet.
-    static const DispatchTable table(BaseMethodTable<P>(),
-                                     {ComMethod<P, &P::DeleteView>(L"DeleteView", VTS_NONE),
-                                      ComProperty<P, &P::get_Tooltip, nullptr, VT_BSTR>(L"Tooltip")});
+    static const DispatchTable table(
+        BaseMethodTable<P>(), {ComMethod<P, &P::AddControl, VT_UNKNOWN>(L"AddControl", VTS_BSTR VTS_BSTR),
+                               ComMethod<P, &P::DeleteView>(L"DeleteView", VTS_NONE),
+                               ComProperty<P, &P::get_Tooltip, nullptr, VT_BSTR>(L"Tooltip")});
     return table;
 }
 

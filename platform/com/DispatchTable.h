@@ -209,13 +209,17 @@ template <class R> void ToResult(R&& value, VARTYPE type, VARIANT* result) {
     } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<IUnknown, std::remove_pointer_t<U>>) {
         if (std::is_lvalue_reference_v<R> && value)
             value->AddRef();
-        if (type == VT_UNKNOWN) {
-            result->vt = VT_UNKNOWN;
-            result->punkVal = value;
-        } else {
-            result->vt = VT_DISPATCH;
-            result->pdispVal = value;
+        // Only an interface that derives from IDispatch can travel as VT_DISPATCH; a plain
+        // IUnknown is always handed out as VT_UNKNOWN, whatever the declared type.
+        if constexpr (std::is_base_of_v<IDispatch, std::remove_pointer_t<U>>) {
+            if (type != VT_UNKNOWN) {
+                result->vt = VT_DISPATCH;
+                result->pdispVal = value;
+                return;
+            }
         }
+        result->vt = VT_UNKNOWN;
+        result->punkVal = value;
     } else if constexpr (std::is_arithmetic_v<U>) {
         VARIANT raw;
         VariantInit(&raw);

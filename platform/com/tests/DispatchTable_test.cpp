@@ -1,5 +1,6 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/DispatchTable.h"
+#include "platform/com/tests/ComTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,35 @@ TEST_F(Fixture, ByRefParametersWriteBackToTheCaller) {
 
     DispArgs byValue(L"x", L"not a reference", LONG(0));
     EXPECT_EQ(Call(5, DISPATCH_METHOD, byValue), DISP_E_TYPEMISMATCH);
+}
+
+/// Hands out a plain IUnknown, as a control holder does.
+class Holder {
+public:
+    IUnknown* Control() {
+        control->AddRef();
+        return control;
+    }
+    kv::com::testing::CountedObject* control = new kv::com::testing::CountedObject;
+};
+
+TEST(DispatchTableResults, PlainUnknownResultTravelsAsUnknownEvenWhenDeclaredDispatch) {
+    using namespace kv::com;
+    static const DispatchTable table(nullptr,
+                                     {Method<Holder, &Holder::Control, VT_UNKNOWN>(L"Unknown", VTS_NONE),
+                                      Method<Holder, &Holder::Control, VT_DISPATCH>(L"Dispatch", VTS_NONE)});
+    Holder holder;
+    for (DISPID id : {1, 2}) {
+        VARIANT result;
+        DispArgs none;
+        ASSERT_EQ(table.Invoke(&holder, id, DISPATCH_METHOD, none.Params(), &result, nullptr), S_OK);
+        EXPECT_EQ(result.vt, VT_UNKNOWN);
+        EXPECT_EQ(result.punkVal, holder.control);
+        EXPECT_EQ(holder.control->Refs(), 2u);
+        VariantClear(&result);
+        EXPECT_EQ(holder.control->Refs(), 1u);
+    }
+    holder.control->Release();
 }
 
 } // namespace
