@@ -7,6 +7,14 @@ struct IFrame : IDispatch {
     using ChainBase = IDispatch;
     /// The frame's status element; the same object on every call.
     virtual HRESULT GetStatusElement(IFrameElement** element) = 0;
+    /// Adds the menu `path` ("name@parent…") to the main window's menus at `position` (-1: last);
+    /// answers 1, or 0 when the path exists or its parent does not.
+    virtual HRESULT AddMenu(BSTR path, LONG position, VARIANT_BOOL* done) = 0;
+    /// Adds `item` to `menu` for a document type with the callback text
+    /// "<module>@<command>[@<enable>][,<hint>]"; a null item and callback add a separator.
+    /// Answers 1, or 0 when the menu is missing, the item exists or the callback does not parse.
+    virtual HRESULT AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
+                                VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFrame, IID_IFrame);

@@ -64,7 +64,7 @@ std::wstring ProgramFolder() {
 Application::Application()
     : HostObject("application"), events_(static_cast<IKelvane*>(this), DIID_DKelvaneEvents),
       usageSink_(*this), installFolder_(ProgramFolder()) {
-    frame_.Attach(new Frame);
+    frame_.Attach(new Frame(&menus_));
     addIns_ = std::make_unique<AddIns>(static_cast<IDispatch*>(this));
 }
 
@@ -72,6 +72,7 @@ Application::~Application() {
     // Add-ins still loaded shut down now; a reference they take and drop meanwhile must not
     // delete the application a second time.
     AddRef();
+    frame_->DetachMenus();
     addIns_.reset();
     std::vector<OpenEntry> documents;
     documents.swap(documents_);

@@ -1,6 +1,7 @@
 #include "host/model/Frame.h"
 
 #include "host/model/VariantArrays.h"
+#include "host/ui/MenuBar.h"
 
 namespace kv::host {
 
@@ -13,12 +14,36 @@ HRESULT FrameElement::put_Text(BSTR text) {
     return Log("put_Text", S_OK, text);
 }
 
-Frame::Frame() : HostObject("frame") {
+Frame::Frame(MenuBar* menus) : HostObject("frame"), menus_(menus) {
     status_.Attach(new FrameElement);
 }
 
 HRESULT Frame::GetStatusElement(IFrameElement** element) {
     return HandOut(static_cast<IFrameElement*>(status_.Get()), element);
+}
+
+HRESULT Frame::AddMenu(BSTR path, LONG position, VARIANT_BOOL* done) {
+    if (!menus_)
+        return Log("AddMenu", E_FAIL, path, position);
+    return Guarded([&] {
+        bool added = menus_->AddMenu(0, InText(path), position);
+        if (done)
+            *done = added ? 1 : 0;
+        return Log("AddMenu", S_OK, path, position);
+    });
+}
+
+HRESULT Frame::AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
+                           VARIANT_BOOL* done) {
+    if (!menus_)
+        return Log("AddMenuItem", E_FAIL, documentType, menu, item, position, callback);
+    return Guarded([&] {
+        bool added =
+            menus_->AddMenuItem(documentType, InText(menu), InText(item), position, InText(callback));
+        if (done)
+            *done = added ? 1 : 0;
+        return Log("AddMenuItem", S_OK, documentType, menu, item, position, callback);
+    });
 }
 
 } // namespace kv::host

@@ -9,6 +9,8 @@
 
 namespace kv::host {
 
+class MenuBar;
+
 class FrameElement final : public HostObject<IFrameElement> {
 public:
     FrameElement() : HostObject("frame element") {}
@@ -24,14 +26,21 @@ private:
 
 class Frame final : public HostObject<IFrame> {
 public:
-    Frame();
+    /// `menus` are the application's menus the frame's menu calls extend (not owned).
+    explicit Frame(MenuBar* menus);
     FrameElement& StatusElement() { return *status_.Get(); }
+    /// The application is going: menu calls answer E_FAIL from now on.
+    void DetachMenus() { menus_ = nullptr; }
 
     HRESULT GetStatusElement(IFrameElement** element) override;
+    HRESULT AddMenu(BSTR path, LONG position, VARIANT_BOOL* done) override;
+    HRESULT AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
+                        VARIANT_BOOL* done) override;
 
 private:
     ~Frame() override = default;
     kv::ComPtr<FrameElement> status_;
+    MenuBar* menus_;
 };
 
 } // namespace kv::host

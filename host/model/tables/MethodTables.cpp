@@ -238,8 +238,11 @@ template <> const DispatchTable& MethodTable<IFrameElement>() {
 }
 
 template <> const DispatchTable& MethodTable<IFrame>() {
-    static const DispatchTable table(BaseMethodTable<IFrame>(),
-                                     {KV_METHOD(IFrame, GetStatusElement, VT_DISPATCH, VTS_NONE)});
+    static const DispatchTable table(
+        BaseMethodTable<IFrame>(),
+        {KV_METHOD(IFrame, GetStatusElement, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(IFrame, AddMenu, VT_BOOL, VTS_BSTR VTS_I4),
+         KV_METHOD(IFrame, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR)});
     return table;
 }
 

@@ -1,7 +1,9 @@
+#include "host/api/IFrame.h"
 #include "host/model/Application.h"
 #include "host/ui/tests/TestIds.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/DispArgs.h"
 #include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,35 @@ TEST(MenuBar, ItemsAddUnderTheirMenuAndRunTheirModuleExportsByName) {
     EXPECT_EQ(E_INVALIDARG, menus.Click(L"Tools"));
     EXPECT_EQ(E_INVALIDARG, menus.Click(L""));
     FreeLibrary(module);
+}
+
+TEST(MenuBar, FrameMenuCallsExtendTheApplicationMenusEarlyAndLateBound) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IFrame> frame;
+    ASSERT_EQ(S_OK, application->GetFrame(frame.GetAddressOf()));
+    VARIANT_BOOL done = -5;
+    ASSERT_EQ(S_OK, frame->AddMenu(Text(L"Tools").value, -1, &done));
+    EXPECT_EQ(1, done);
+    ASSERT_EQ(S_OK, frame->AddMenu(Text(L"Tools").value, -1, &done));
+    EXPECT_EQ(0, done);
+
+    // Late-bound, as a macro calls it: AddMenuItem(type, menu, item, position, callback).
+    LPOLESTR name = const_cast<LPOLESTR>(L"addmenuitem");
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(S_OK, frame->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+    kv::com::DispArgs args(LONG(1), L"Tools", L"Run", LONG(-1), L"KvTestAddIn@KvTestMenuCommand");
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(S_OK,
+              frame->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, args.Params(), &result, nullptr, nullptr));
+    EXPECT_EQ(VT_BOOL, result.vt);
+    EXPECT_NE(0, result.boolVal);
+
+    std::vector<MenuBar::Entry> items = application->Menus().Children(L"Tools");
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ(L"Run@Tools", items[0].path);
+    EXPECT_EQ(1, items[0].documentType);
 }
 
 } // namespace
