@@ -9,6 +9,7 @@ struct IFrame;
 struct IMathUtility;
 struct IModelDoc2;
 struct IModeler;
+struct IPropertyManagerPage;
 struct ITaskPaneView;
 struct IUserUnit;
 
@@ -110,6 +111,13 @@ struct IKelvane : IDispatch {
     /// Whether a command is in progress: stored only, read and restored by panes as they open and close.
     virtual HRESULT get_CommandInProgress(VARIANT_BOOL* inProgress) = 0;
     virtual HRESULT put_CommandInProgress(VARIANT_BOOL inProgress) = 0;
+
+    // ---- PropertyManager pages ----
+    /// A new page, not shown yet, whose callbacks go to `handler` (which must answer
+    /// IPropertyManagerPage2Handler3). `errors` 0, or 1 with E_INVALIDARG and no page when the
+    /// handler is missing or does not answer that interface.
+    virtual HRESULT CreatePropertyManagerPage(BSTR title, LONG options, IDispatch* handler, LONG* errors,
+                                              IPropertyManagerPage** page) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

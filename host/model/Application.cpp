@@ -10,6 +10,7 @@
 #include "host/model/UserUnit.h"
 #include "host/model/VariantArrays.h"
 #include "host/ui/TaskPaneView.h"
+#include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/base/Utf.h"
 
 #include <algorithm>
@@ -632,6 +633,26 @@ HRESULT Application::get_CommandInProgress(VARIANT_BOOL* inProgress) {
 HRESULT Application::put_CommandInProgress(VARIANT_BOOL inProgress) {
     commandInProgress_ = inProgress != 0;
     return Log("put_CommandInProgress", S_OK, static_cast<SHORT>(inProgress));
+}
+
+HRESULT Application::CreatePropertyManagerPage(BSTR title, LONG options, IDispatch* handler, LONG* errors,
+                                               IPropertyManagerPage** page) {
+    if (!page)
+        return E_POINTER;
+    kv::ComPtr<IPropertyManagerPage2Handler3> callbacks;
+    if (!handler || FAILED(handler->QueryInterface(IID_IPropertyManagerPage2Handler3,
+                                                   reinterpret_cast<void**>(callbacks.GetAddressOf()))) ||
+        !callbacks) {
+        if (errors)
+            *errors = 1;
+        return Log("CreatePropertyManagerPage", E_INVALIDARG, title, options);
+    }
+    return Guarded([&] {
+        *page = new PropertyManagerPage(this, InText(title), options, callbacks.Get());
+        if (errors)
+            *errors = 0;
+        return Log("CreatePropertyManagerPage", S_OK, title, options);
+    });
 }
 
 } // namespace kv::host

@@ -103,6 +103,10 @@ public:
     HRESULT get_CommandInProgress(VARIANT_BOOL* inProgress) override;
     HRESULT put_CommandInProgress(VARIANT_BOOL inProgress) override;
 
+    // PropertyManager pages
+    HRESULT CreatePropertyManagerPage(BSTR title, LONG options, IDispatch* handler, LONG* errors,
+                                      IPropertyManagerPage** page) override;
+
 private:
     /// The usage sink, a delegate of the application.
     class UsageSink final : public IUsageSink {

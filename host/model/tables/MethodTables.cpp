@@ -11,6 +11,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/IPropertyManagerPage.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/ITaskPaneView.h"
 #include "host/api/IUsageSink.h"
@@ -308,7 +309,8 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, CreateTaskPaneView, VT_DISPATCH, VTS_BSTR VTS_BSTR),
          KV_METHOD(A, PrepareTaskPane, VT_I4, VTS_I4 VTS_I4), KV_PROPERTY(A, CommandInProgress, VT_BOOL),
          KV_METHOD(A, AddMenu, VT_BOOL, VTS_I4 VTS_BSTR VTS_I4),
-         KV_METHOD(A, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR)});
+         KV_METHOD(A, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR),
+         KV_METHOD(A, CreatePropertyManagerPage, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_DISPATCH VTS_PI4)});
     return table;
 }
 
