@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main job: the host program on a shipped example.
+# Builds everything and runs the main job: kelvane plays the example macro, which opens the
+# shipped bracket and saves a picture of its isometric view.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-# The shipped example is written by the build into build/bin/examples/.
-exec build/bin/kelvane info build/bin/examples/bracket.kvlprt "$@"
+# The build writes the example bracket and copies the example macros into build/bin/examples/;
+# the macro names its files relative to that folder.
+cd build/bin/examples
+../kelvane run view-picture.kvb "$@"
+echo "kelvane: the bracket's isometric view is in build/bin/examples/bracket.jpg"

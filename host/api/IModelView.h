@@ -26,6 +26,8 @@ struct IModelView : IDispatch {
     virtual HRESULT GetIntegerMode(LONG* mode) = 0;
     /// Repaints now: view event 1, then 5 unless a sink answered true to 1.
     virtual HRESULT Redraw(LONG flag) = 0;
+    /// Repaints as Redraw does; `erase` changes nothing, every repaint starts from a cleared view.
+    virtual HRESULT Invalidate(VARIANT_BOOL erase) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelView, IID_IModelView);

@@ -365,7 +365,7 @@ template <class Chain> void DocumentObject<Chain>::CreateView() {
     if (!open_)
         return;
     kv::ComPtr<ModelView> view;
-    view.Attach(new ModelView);
+    view.Attach(new ModelView(this));
     views_.push_back(view);
     activeView_ = view.Get();
     events_.Point().Fire(event::kViewCreated, static_cast<IDispatch*>(view.Get()));
@@ -1292,6 +1292,9 @@ HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LON
                                       VARIANT_BOOL* saved) {
     return Guarded([&]() -> HRESULT {
         std::wstring target = InText(path);
+        if (open_ && IsPicturePath(target))
+            return this->Log("SaveAs", SaveViewPicture(activeView_, target, errors, warnings, saved), path,
+                             version, options);
         DocumentKind kind;
         if (!open_ || target.empty() || !KindFromPath(target, &kind) || kind != kind_ ||
             !SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind_))),

@@ -1,16 +1,33 @@
 #include "host/model/ModelView.h"
 
 #include "host/api/HostEvents.h"
+#include "host/api/IKelvane.h"
+#include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
+#include "host/ui/view/JpegWriter.h"
+#include "host/ui/view/SceneRenderer.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/gl/Context.h"
 #include "platform/mfc/window/CWnd.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <vector>
 
 namespace kv::host {
 
-ModelView::ModelView()
-    : HostObject("model view"), events_(static_cast<IModelView*>(this), DIID_DModelViewEvents) {
+namespace {
+
+/// The largest picture side: a window sized beyond it is drawn at this size.
+constexpr int kMaxPictureSide = 8192;
+
+} // namespace
+
+ModelView::ModelView(Document* document)
+    : HostObject("model view"), events_(static_cast<IModelView*>(this), DIID_DModelViewEvents),
+      document_(document) {
     // A plain headless window: its handle identifies the view to callers that map views by window.
     window_ =
         CreateWindowExW(0, L"Static", L"Kelvane view", 0, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
@@ -26,6 +43,7 @@ void ModelView::Destroy() {
         return;
     events_.Point().Fire(event::kViewDestroy);
     live_ = false;
+    document_ = nullptr;
     events_.Point().UnadviseAll();
     if (window_ && IsWindow(window_))
         DestroyWindow(window_);
@@ -177,10 +195,98 @@ HRESULT ModelView::Redraw(LONG flag) {
     if (!live_)
         return Log("Redraw", E_FAIL, flag);
     Log("Redraw", S_OK, flag);
+    return Guarded([&] {
+        Repaint(flag);
+        return S_OK;
+    });
+}
+
+HRESULT ModelView::Invalidate(VARIANT_BOOL erase) {
+    if (!live_)
+        return Log("Invalidate", E_FAIL, LONG(erase));
+    Log("Invalidate", S_OK, LONG(erase));
+    return Guarded([&] {
+        Repaint(1);
+        return S_OK;
+    });
+}
+
+void ModelView::RenderScene() {
+    RECT client{0, 0, 0, 0};
+    if (window_ && IsWindow(window_))
+        GetClientRect(window_, &client);
+    int width = std::clamp(int(client.right - client.left), 1, kMaxPictureSide);
+    int height = std::clamp(int(client.bottom - client.top), 1, kMaxPictureSide);
+    picture_ = std::make_unique<kv::gl::Context>(width, height);
+    ViewPose pose{rotation_, translation_, scale_};
+    kv::gl::CurrentScope current(*picture_);
+    kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose, *picture_);
+}
+
+void ModelView::Repaint(LONG type) {
+    if (painting_)
+        return;
+    // Handlers may release the last outside reference or close the document.
+    kv::ComPtr<IModelView> keep(this);
+    painting_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{painting_};
     // A sink answering true to the pre-paint event takes the repaint over.
-    if (!events_.Point().FireForAnswer(event::kViewRepaintPre, LONG(flag)))
+    if (events_.Point().FireForAnswer(event::kViewRepaintPre, LONG(type)) || !live_)
+        return;
+    RenderScene();
+    // The picture stays alive while handlers draw, even if one repaints or closes the view.
+    std::unique_ptr<kv::gl::Context> drawing = std::move(picture_);
+    {
+        kv::gl::CurrentScope current(*drawing);
         events_.Point().Fire(event::kViewRepaintPost);
-    return S_OK;
+    }
+    picture_ = std::move(drawing);
+}
+
+bool ModelView::SavePicture(const std::wstring& path, std::string* error) {
+    kv::ComPtr<IModelView> keep(this);
+    if (!live_) {
+        if (error)
+            *error = "the view is closed";
+        return false;
+    }
+    Repaint(1);
+    // A sink that took the repaint over leaves the last picture; without one, the scene alone.
+    if (!picture_ && live_)
+        RenderScene();
+    if (!picture_) {
+        if (error)
+            *error = "the view is closed";
+        return false;
+    }
+    return WriteJpeg(kv::ToUtf8(path), picture_->Width(), picture_->Height(), picture_->Pixels(),
+                     kPictureQuality, error);
+}
+
+bool IsPicturePath(const std::wstring& path) {
+    std::size_t dot = path.find_last_of(L"./");
+    if (dot == std::wstring::npos || path[dot] != L'.')
+        return false;
+    std::wstring extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](wchar_t c) { return wchar_t(std::towlower(c)); });
+    return extension == L".jpg" || extension == L".jpeg";
+}
+
+HRESULT SaveViewPicture(ModelView* view, const std::wstring& path, LONG* errors, LONG* warnings,
+                        VARIANT_BOOL* saved) {
+    std::string error;
+    bool done = view && view->SavePicture(path, &error);
+    if (errors)
+        *errors = done ? 0 : open_error::kGeneric;
+    if (warnings)
+        *warnings = 0;
+    if (saved)
+        *saved = done ? 1 : 0;
+    return done ? S_OK : E_FAIL;
 }
 
 } // namespace kv::host

@@ -726,8 +726,24 @@ private:
             raw.push_back(arg->v);
         DISPPARAMS params{raw.empty() ? nullptr : raw.data(), nullptr, UINT(raw.size()), 0};
         Value result;
+        UINT argError = 0;
         HRESULT hr = target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
-                                    &result.v, nullptr, nullptr);
+                                    &result.v, nullptr, &argError);
+        // Basic hands a variable to an out parameter by reference: a variable refused by value is
+        // passed again as a reference to itself, so the callee's answer lands in it.
+        while (hr == DISP_E_TYPEMISMATCH && argError < raw.size() &&
+               raw[argError].vt != (VT_BYREF | VT_VARIANT)) {
+            const Expr& argument = expr.parts[raw.size() - argError];
+            auto found = argument.kind == ExprKind::Variable ? variables_.find(Lower(argument.name))
+                                                             : variables_.end();
+            if (found == variables_.end() || found->second.readOnly)
+                break;
+            raw[argError].vt = VT_BYREF | VT_VARIANT;
+            raw[argError].pvarVal = &found->second.value.v;
+            VariantClear(&result.v);
+            hr = target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result.v,
+                                nullptr, &argError);
+        }
         if (FAILED(hr))
             throw RuntimeError{Describe(expr) + " failed (" + HexCode(hr) + ")"};
         return result;

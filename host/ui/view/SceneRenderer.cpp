@@ -1,0 +1,203 @@
+#include "host/ui/view/SceneRenderer.h"
+
+#include "host/geometry/BodyObject.h"
+#include "host/geometry/Tessellation.h"
+#include "host/model/Feature.h"
+#include "platform/com/ComPtr.h"
+#include "platform/gl/Gl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace kv::host {
+
+namespace {
+
+/// Leaves a margin around the model when it is framed at scale 1.
+constexpr double kFrameMargin = 1.1;
+/// The framing of an empty view: a box of this half size (metres).
+constexpr double kEmptyRadius = 0.1;
+
+using Point = std::array<double, 3>;
+
+/// One face ready to draw: three corners per triangle with a normal each, and its appearance.
+struct FaceMesh {
+    std::vector<Point> corners;
+    std::vector<Point> normals;
+    std::array<double, 9> appearance;
+};
+
+Point Cross(const Point& a, const Point& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+/// Appearance values by the cascade face → feature → body → part. Faces and bodies keep no
+/// values of their own yet, so a face takes its owning feature's, else the part's.
+class AppearanceCascade {
+public:
+    std::array<double, 9> OfFace(BodyObject& body, int face) {
+        kv::ComPtr<IFace2> object;
+        object.Attach(static_cast<IFace2*>(body.Face(face)));
+        kv::ComPtr<IFeature> feature;
+        if (object && SUCCEEDED(object->GetFeature(&feature)) && feature)
+            if (std::optional<std::array<double, 9>> own = OfFeature(feature.Get()))
+                return *own;
+        return kPartAppearance;
+    }
+
+private:
+    std::optional<std::array<double, 9>> OfFeature(IFeature* feature) {
+        auto found = features_.find(feature);
+        if (found != features_.end())
+            return found->second;
+        std::optional<std::array<double, 9>> values;
+        if (auto* host = dynamic_cast<Feature*>(feature))
+            values = host->Data().appearance;
+        features_.emplace(feature, values);
+        return values;
+    }
+
+    std::map<IFeature*, std::optional<std::array<double, 9>>> features_;
+};
+
+/// Meshes a body's faces; normals at corners average the facets around each mesh vertex, which
+/// belongs to one face only, so curved faces look smooth and face borders stay sharp.
+void MeshBody(BodyObject& body, AppearanceCascade& cascade, std::vector<FaceMesh>* faces) {
+    const auto& presented = body.Topology().Faces();
+    std::vector<std::pair<int, TopoDS_Face>> wanted;
+    for (std::size_t i = 0; i < presented.size(); ++i)
+        wanted.emplace_back(int(i), presented[i].face);
+    BodyMesh mesh;
+    if (!mesh.Build(body.Shape(), wanted, 0, 0))
+        return;
+    std::vector<Point> vertexNormals(std::size_t(mesh.VertexCount()), Point{});
+    auto corners = [&](int facet, std::array<Point, 3>* points, std::array<int, 3>* ids) {
+        if (!mesh.FacetCorners(facet, ids))
+            return false;
+        for (int k = 0; k < 3; ++k)
+            mesh.VertexPoint((*ids)[k], (*points)[k].data());
+        return true;
+    };
+    for (int facet = 0; facet < mesh.FacetCount(); ++facet) {
+        std::array<Point, 3> p;
+        std::array<int, 3> ids;
+        if (!corners(facet, &p, &ids))
+            continue;
+        // Unnormalised: larger facets weigh more.
+        Point n = Cross({p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]},
+                        {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]});
+        for (int id : ids)
+            for (int k = 0; k < 3; ++k)
+                vertexNormals[std::size_t(id)][k] += n[k];
+    }
+    for (int face = 0; face < int(presented.size()); ++face) {
+        FaceMesh out;
+        out.appearance = cascade.OfFace(body, face);
+        for (int facet : mesh.FacetsOfFace(face)) {
+            std::array<Point, 3> p;
+            std::array<int, 3> ids;
+            if (!corners(facet, &p, &ids))
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                out.corners.push_back(p[k]);
+                out.normals.push_back(vertexNormals[std::size_t(ids[k])]);
+            }
+        }
+        if (!out.corners.empty())
+            faces->push_back(std::move(out));
+    }
+}
+
+void DrawFace(const FaceMesh& face) {
+    const auto& a = face.appearance;
+    const GLfloat alpha = GLfloat(1 - std::clamp(a[7], 0.0, 1.0));
+    const GLfloat ambient[4] = {GLfloat(a[0] * a[3]), GLfloat(a[1] * a[3]), GLfloat(a[2] * a[3]), alpha};
+    const GLfloat diffuse[4] = {GLfloat(a[0] * a[4]), GLfloat(a[1] * a[4]), GLfloat(a[2] * a[4]), alpha};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    glBegin(GL_TRIANGLES);
+    for (std::size_t i = 0; i < face.corners.size(); ++i) {
+        glNormal3dv(face.normals[i].data());
+        glVertex3dv(face.corners[i].data());
+    }
+    glEnd();
+}
+
+/// Sets the projection and model-view matrices so that the sphere around the model's box fills
+/// the smaller side of the view at scale 1.
+void SetCamera(const std::vector<FaceMesh>& faces, const ViewPose& pose, int width, int height) {
+    Point low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const FaceMesh& face : faces)
+        for (const Point& p : face.corners)
+            for (int k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
+            }
+    Point centre{};
+    double radius = kEmptyRadius;
+    if (low[0] <= high[0]) {
+        for (int k = 0; k < 3; ++k)
+            centre[k] = (low[k] + high[k]) / 2;
+        radius = std::max(1e-9, std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]) / 2);
+    }
+    double scale = pose.scale > 0 && std::isfinite(pose.scale) ? pose.scale : 1.0;
+    double half = radius * kFrameMargin / scale;
+    double halfWidth = width >= height ? half * width / height : half;
+    double halfHeight = width >= height ? half : half * height / width;
+    double depth = 2 * (radius + std::abs(pose.translation[2])) + 1e-9;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, -depth, depth);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslated(pose.translation[0], pose.translation[1], pose.translation[2]);
+    // A point p shows at p · R: the model-view matrix holds R transposed, in column order.
+    GLdouble rotation[16] = {};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rotation[c * 4 + r] = pose.rotation[std::size_t(c * 3 + r)];
+    rotation[15] = 1;
+    glMultMatrixd(rotation);
+    glTranslated(-centre[0], -centre[1], -centre[2]);
+}
+
+} // namespace
+
+void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, kv::gl::Context& context) {
+    std::vector<FaceMesh> faces;
+    AppearanceCascade cascade;
+    for (IBody2* body : bodies)
+        if (auto* object = dynamic_cast<BodyObject*>(body))
+            MeshBody(*object, cascade, &faces);
+
+    glClearColor(kViewBackground[0], kViewBackground[1], kViewBackground[2], 1);
+    glClearDepth(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetCamera(faces, pose, context.Width(), context.Height());
+    // The view's lights: a soft ambient and one light from over the viewer's right shoulder.
+    context.SetLights({kv::gl::Light{{0.45f, 0.45f, 0.45f}, {0.8f, 0.8f, 0.8f}, {0.3f, 0.4f, 1.0f}}});
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_LIGHTING);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    for (const FaceMesh& face : faces)
+        if (face.appearance[7] <= 0)
+            DrawFace(face);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const FaceMesh& face : faces)
+        if (face.appearance[7] > 0)
+            DrawFace(face);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+}
+
+} // namespace kv::host

@@ -1,0 +1,33 @@
+// Draws a document's bodies, shaded in their appearance colours, into the current drawing
+// context: the picture of a model view before tools draw over it.
+#pragma once
+
+#include "host/api/IBody.h"
+#include "platform/gl/Context.h"
+
+#include <array>
+#include <vector>
+
+namespace kv::host {
+
+/// Where a view looks from: rotation (3 × 3 by rows, a point p shows at p · R), translation in
+/// metres across the view, and a zoom factor over the framing that fits the whole model.
+struct ViewPose {
+    std::array<double, 9> rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::array<double, 3> translation{};
+    double scale = 1.0;
+};
+
+/// The part level of the appearance cascade when nothing closer gives one: red, green, blue,
+/// ambient, diffuse, specular, shininess, transparency, emission.
+inline constexpr std::array<double, 9> kPartAppearance{0.792, 0.820, 0.933, 0.9, 0.6, 0.5, 0.4, 0.0, 0.0};
+
+/// The view's background colour (red, green, blue, 0–1).
+inline constexpr std::array<float, 3> kViewBackground{1.0f, 1.0f, 1.0f};
+
+/// Clears `context` (current) to the background and draws the bodies' faces orthographically,
+/// lit by the view's lights, opaque faces first and transparent ones blended over them. The
+/// projection, model-view matrix and viewport stay set for whoever draws next.
+void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, kv::gl::Context& context);
+
+} // namespace kv::host

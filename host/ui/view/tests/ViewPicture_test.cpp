@@ -1,0 +1,390 @@
+// A part's model view rendered and saved as a JPEG picture: the file decodes at the view's size
+// and shows the part in its orientation, zoom and colours, with what tools draw over it.
+#include "host/api/HostEvents.h"
+#include "host/api/IModelView.h"
+#include "host/api/IModeler.h"
+#include "host/files/DocumentFile.h"
+#include "host/geometry/GeometryFactory.h"
+#include "host/model/Application.h"
+#include "host/model/ModelView.h"
+#include "host/model/tests/TestEventSink.h"
+#include "host/ui/macro/MacroRunner.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/gl/Context.h"
+#include "platform/gl/Gl.h"
+#include "platform/mfc/window/CWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <jpeglib.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+
+fs::path Folder() {
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "view-pictures";
+    fs::create_directories(folder);
+    return folder;
+}
+
+/// An owned BSTR for arguments.
+class Text {
+public:
+    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+/// A decoded JPEG: size and R, G, B bytes, rows from the top.
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    std::array<int, 3> At(int x, int y) const {
+        const unsigned char* p = &rgb[(std::size_t(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+struct DecodeError {
+    jpeg_error_mgr base;
+    std::jmp_buf back;
+};
+
+bool Decode(const fs::path& path, Decoded* out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    jpeg_decompress_struct info{};
+    DecodeError error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<DecodeError*>(common->err)->back, 1);
+    };
+    if (setjmp(error.back)) {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out->width = int(info.output_width);
+    out->height = int(info.output_height);
+    out->rgb.assign(std::size_t(out->width) * out->height * 3, 0);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &out->rgb[std::size_t(info.output_scanline) * out->width * 3];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return true;
+}
+
+/// A colour far from the white background (JPEG moves colours a little).
+bool IsPart(const std::array<int, 3>& rgb) {
+    return rgb[0] < 220 || rgb[1] < 220 || rgb[2] < 220;
+}
+bool IsBackground(const std::array<int, 3>& rgb) {
+    return rgb[0] > 245 && rgb[1] > 245 && rgb[2] > 245;
+}
+
+GeometryShapePtr Block(const std::array<double, 9>& data) {
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    kv::ComPtr<IBody2> body;
+    modeler->CreateBlockBody(data.data(), body.ReleaseAndGetAddressOf());
+    return body ? ShapeOfBody(body.Get()) : nullptr;
+}
+
+/// A block 10 × 20 × 30 mm standing on the origin, and, when asked, a 5 mm marker cube off to +x.
+std::wstring WritePart(const std::string& name, bool marker) {
+    DocumentData data;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    data.bodies = {{L"Block", Block({0, 0, 0.03, 0, 0, 1, 0.01, 0.02, 0.03})}};
+    if (marker)
+        data.bodies.push_back({L"Marker", Block({0.03, 0, 0.005, 0, 0, 1, 0.005, 0.005, 0.005})});
+    fs::path path = Folder() / (name + ".kvlprt");
+    EXPECT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+    return path.wstring();
+}
+
+/// The box of the pixels that are not background, in a rendered picture.
+struct Silhouette {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    double Aspect() const { return double(right - left + 1) / (bottom - top + 1); }
+    double Centre() const { return (left + right + 1) / 2.0; }
+};
+
+Silhouette Measure(const kv::gl::Context& picture) {
+    Silhouette s;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if ((picture.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                s.left = std::min(s.left, x);
+                s.right = std::max(s.right, x);
+                s.top = std::min(s.top, y);
+                s.bottom = std::max(s.bottom, y);
+            }
+    return s;
+}
+
+/// Draws a red square over the view's top-left corner when the view has been rendered, and can
+/// take repaints over by answering true before them.
+class OverlaySink final : public kv::host::testing::TestEventSink {
+public:
+    OverlaySink() : TestEventSink(DIID_DModelViewEvents) {}
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+        if (id == event::kViewRepaintPre && takeOver && result) {
+            result->vt = VT_BOOL;
+            result->boolVal = VARIANT_TRUE;
+        }
+        if (id != event::kViewRepaintPost)
+            return S_OK;
+        ++drawn;
+        current = kv::gl::CurrentContext() != nullptr;
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, viewport[2], 0, viewport[3], 0, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glColor3f(1, 0, 0);
+        glBegin(GL_TRIANGLES);
+        const double top = viewport[3];
+        glVertex3d(0, top - 20, 0);
+        glVertex3d(20, top - 20, 0);
+        glVertex3d(20, top, 0);
+        glVertex3d(0, top - 20, 0);
+        glVertex3d(20, top, 0);
+        glVertex3d(0, top, 0);
+        glEnd();
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        return S_OK;
+    }
+    void Connect(IUnknown* source) {
+        kv::ComPtr<IConnectionPointContainer> container;
+        ASSERT_EQ(source->QueryInterface(IID_IConnectionPointContainer,
+                                         reinterpret_cast<void**>(container.ReleaseAndGetAddressOf())),
+                  S_OK);
+        kv::ComPtr<IConnectionPoint> point;
+        ASSERT_EQ(container->FindConnectionPoint(DIID_DModelViewEvents, point.ReleaseAndGetAddressOf()),
+                  S_OK);
+        DWORD cookie = 0;
+        ASSERT_EQ(point->Advise(this, &cookie), S_OK);
+    }
+
+    bool takeOver = false;
+    int drawn = 0;
+    bool current = false;
+};
+
+class ViewPicture : public ::testing::Test {
+protected:
+    void SetUp() override { application_.Attach(new Application); }
+    void TearDown() override {
+        part_ = nullptr;
+        application_ = nullptr;
+    }
+    void Open(const std::wstring& path) {
+        LONG errors = -1, warnings = -1;
+        ASSERT_EQ(application_->OpenDocument(Text(path), 0, 1, Text(L""), &errors, &warnings,
+                                             part_.ReleaseAndGetAddressOf()),
+                  S_OK);
+        ASSERT_TRUE(part_) << kv::ToUtf8(application_->LastOpenError());
+        ASSERT_EQ(part_->GetActiveView(view_.ReleaseAndGetAddressOf()), S_OK);
+        ASSERT_TRUE(view_);
+    }
+    /// The active view's window resized to width × height.
+    void Resize(int width, int height) {
+        HWND window = nullptr;
+        ASSERT_EQ(view_->GetWindowHandle(&window), S_OK);
+        MoveWindow(window, 0, 0, width, height, TRUE);
+    }
+    HRESULT SaveAs(const fs::path& path, LONG* errors, VARIANT_BOOL* saved) {
+        LONG warnings = -1;
+        return part_->SaveAs(Text(path.wstring()), 0, 1, errors, &warnings, saved);
+    }
+    const kv::gl::Context& Picture() { return *static_cast<ModelView*>(view_.Get())->Picture(); }
+
+    kv::ComPtr<Application> application_;
+    kv::ComPtr<IModelDoc2> part_;
+    kv::ComPtr<IModelView> view_;
+};
+
+TEST_F(ViewPicture, SaveAsJpegWritesTheViewAtItsWindowSizeShowingThePart) {
+    Open(WritePart("block", false));
+    struct Case {
+        const char* name;
+        int width, height;
+    } cases[] = {{"front.jpg", 320, 200}, {"tall.JPEG", 90, 160}};
+    for (const Case& c : cases) {
+        Resize(c.width, c.height);
+        fs::path path = Folder() / c.name;
+        LONG errors = -1;
+        VARIANT_BOOL saved = 0;
+        ASSERT_EQ(SaveAs(path, &errors, &saved), S_OK) << c.name;
+        EXPECT_EQ(errors, 0);
+        EXPECT_EQ(saved, 1);
+        Decoded picture;
+        ASSERT_TRUE(Decode(path, &picture)) << c.name;
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        EXPECT_TRUE(IsPart(picture.At(c.width / 2, c.height / 2))) << c.name;
+        for (auto [x, y] :
+             {std::pair{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}})
+            EXPECT_TRUE(IsBackground(picture.At(x, y))) << c.name << " " << x << "," << y;
+    }
+    // Saving a picture keeps the document's own path.
+    BSTR path = nullptr;
+    ASSERT_EQ(part_->GetPathName(&path), S_OK);
+    EXPECT_EQ(fs::path(path).extension(), ".kvlprt");
+    SysFreeString(path);
+}
+
+TEST_F(ViewPicture, StandardViewsTurnThePartAndScaleZooms) {
+    Open(WritePart("oriented", false));
+    Resize(200, 200);
+    // The block is 10 wide (x), 20 high (y) and 30 deep (z).
+    struct Case {
+        const wchar_t* name;
+        LONG id;
+        double aspect;
+    } cases[] = {{L"*Front", 1, 0.5}, {L"*Back", 2, 0.5},    {L"*Left", 3, 1.5},
+                 {L"*Right", 4, 1.5}, {L"*Top", 5, 1 / 3.0}, {L"*Bottom", 6, 1 / 3.0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(part_->ShowNamedView(Text(c.name), -1), S_OK);
+        ASSERT_EQ(view_->Redraw(1), S_OK);
+        EXPECT_NEAR(Measure(Picture()).Aspect(), c.aspect, 0.05) << kv::ToUtf8(c.name);
+        // By id as well.
+        ASSERT_EQ(part_->ShowNamedView(Text(L""), c.id), S_OK);
+        ASSERT_EQ(view_->Redraw(1), S_OK);
+        EXPECT_NEAR(Measure(Picture()).Aspect(), c.aspect, 0.05) << c.id;
+    }
+    ASSERT_EQ(part_->ShowNamedView(Text(L"*Front"), -1), S_OK);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    Silhouette whole = Measure(Picture());
+    ASSERT_EQ(view_->put_Scale(2), S_OK);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    Silhouette zoomed = Measure(Picture());
+    EXPECT_NEAR(double(zoomed.bottom - zoomed.top), 2.0 * (whole.bottom - whole.top), 2.0);
+}
+
+TEST_F(ViewPicture, ViewsLookFromTheirOwnSide) {
+    // The marker cube lies at +x: right of the block seen from the front or the top, left of it
+    // seen from the back.
+    Open(WritePart("marked", true));
+    Resize(300, 300);
+    struct Case {
+        const wchar_t* name;
+        bool markerRight;
+    } cases[] = {{L"*Front", true}, {L"*Top", true}, {L"*Back", false}, {L"*Bottom", true}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(part_->ShowNamedView(Text(c.name), -1), S_OK);
+        ASSERT_EQ(view_->Redraw(1), S_OK);
+        // The block covers far more of the picture than the marker: the middle of all drawn
+        // pixels lies on the block's side of the silhouette's centre.
+        const kv::gl::Context& picture = Picture();
+        Silhouette s = Measure(picture);
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                if ((picture.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    sum += x + 0.5;
+                    ++count;
+                }
+        ASSERT_GT(count, 0);
+        double blockMiddle = sum / count;
+        EXPECT_EQ(blockMiddle < s.Centre(), c.markerRight) << kv::ToUtf8(c.name);
+    }
+}
+
+TEST_F(ViewPicture, ToolsDrawOverTheRenderedViewUnlessTheyTakeTheRepaintOver) {
+    Open(WritePart("overlay", false));
+    Resize(120, 100);
+    auto* sink = new OverlaySink;
+    sink->Connect(view_.Get());
+    fs::path path = Folder() / "overlay.jpg";
+    LONG errors = -1;
+    ASSERT_EQ(SaveAs(path, &errors, nullptr), S_OK);
+    EXPECT_EQ(sink->drawn, 1);
+    EXPECT_TRUE(sink->current);
+    Decoded picture;
+    ASSERT_TRUE(Decode(path, &picture));
+    auto corner = picture.At(5, 5);
+    EXPECT_GT(corner[0], 230);
+    EXPECT_LT(corner[1], 40);
+    EXPECT_TRUE(IsBackground(picture.At(119, 99)));
+    EXPECT_EQ(kv::gl::CurrentContext(), nullptr);
+
+    // A sink that takes the repaint over gets no drawing event; the picture stays the last one.
+    sink->takeOver = true;
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    ASSERT_EQ(view_->Invalidate(1), S_OK);
+    EXPECT_EQ(sink->drawn, 1);
+    EXPECT_EQ(Picture().Pixel(5, 5) & 0xFFFFFF, 0x0000FFu);
+    sink->Release();
+}
+
+TEST_F(ViewPicture, AFailedSaveReportsTheErrorAndWritesNothing) {
+    Open(WritePart("unsaved", false));
+    fs::path missing = Folder() / "no-such-folder" / "view.jpg";
+    LONG errors = -1;
+    VARIANT_BOOL saved = -1;
+    EXPECT_EQ(SaveAs(missing, &errors, &saved), E_FAIL);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+    // A closed document has no view to save.
+    fs::path folder = Folder() / "closed";
+    fs::create_directories(folder);
+    ASSERT_EQ(application_->CloseDocument(Text(L"unsaved.kvlprt")), S_OK);
+    EXPECT_EQ(view_->Redraw(1), E_FAIL);
+    EXPECT_EQ(SaveAs(folder / "view.jpg", &errors, &saved), E_FAIL);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(ViewPicture, AMacroSavesAViewPictureThroughItsOutArguments) {
+    fs::path part = WritePart("macro-part", false);
+    fs::path picture = Folder() / "macro.jpg";
+    std::wstring macro = L"Dim errors As Long\nDim warnings As Long\n"
+                         L"Set part = kvApp.OpenDocument(\"" +
+                         part.wstring() +
+                         L"\", 0, 1, \"\", errors, warnings)\n"
+                         L"part.ShowNamedView(\"*Isometric\", 7)\n"
+                         L"saved = part.SaveAs(\"" +
+                         picture.wstring() + L"\", 0, 1, errors, warnings)\n";
+    MacroResult result = RunMacroText(macro, static_cast<IKelvane*>(application_.Get()));
+    ASSERT_TRUE(result.ok) << result.line << ": " << result.message;
+    Decoded decoded;
+    ASSERT_TRUE(Decode(picture, &decoded));
+    EXPECT_EQ(decoded.width, 800);
+    EXPECT_EQ(decoded.height, 600);
+    EXPECT_TRUE(IsPart(decoded.At(400, 300)));
+    EXPECT_TRUE(IsBackground(decoded.At(0, 0)));
+}
+
+} // namespace
