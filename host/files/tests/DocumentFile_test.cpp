@@ -55,10 +55,21 @@ DocumentData SampleData() {
     data.preferences.integers = {{47, 3}};
     data.preferences.doubles = {{7, 7850.0}};
     data.preferences.texts = {{13, L"None"}};
-    FeatureData sketch{L"ProfileFeature", L"Sketch1", L"", {}, false, false, {}, ""};
-    FeatureData boss{L"Boss",  L"Boss-Extrude1",   L"base", {L"Long"}, false, false,
-                     {sketch}, R"({"depth":0.01})"};
-    data.features = {{L"RefPlane", L"Front Plane", L"", {}, true, false, {}, ""}, boss};
+    FeatureData sketch;
+    sketch.typeName = L"ProfileFeature";
+    sketch.name = L"Sketch1";
+    FeatureData boss;
+    boss.typeName = L"Boss";
+    boss.name = L"Boss-Extrude1";
+    boss.description = L"base";
+    boss.suppressedIn = {L"Long"};
+    boss.children = {sketch};
+    boss.unknown = R"({"depth":0.01})";
+    FeatureData plane;
+    plane.typeName = L"RefPlane";
+    plane.name = L"Front Plane";
+    plane.locked = true;
+    data.features = {plane, boss};
     data.bodies = {{L"Block", BlockShape()}};
     data.unknown = R"({"futureThing":[1,2,3]})";
     return data;
