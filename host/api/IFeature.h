@@ -36,6 +36,9 @@ struct IFeature : IEntity {
     virtual HRESULT get_ExcludedB(VARIANT_BOOL* excluded) = 0;
     virtual HRESULT GetFeatureFlag(VARIANT_BOOL* flag) = 0;
     virtual HRESULT IsRolledBack(VARIANT_BOOL* rolledBack) = 0;
+    /// The object behind the feature: ISketch, IRefPlane, IRefAxis, IRefPoint or IReferenceCurve
+    /// for those kinds, null (S_OK) for the others.
+    virtual HRESULT GetSpecificFeature(IDispatch** specific) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFeature, IID_IFeature);

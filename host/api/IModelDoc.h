@@ -9,6 +9,9 @@ struct IConfigurationManager;
 struct IDocExtension;
 struct IFeature;
 struct IModelView;
+struct ISketchManager;
+struct ISketchPoint;
+struct ISketchSegment;
 struct ISelectionManager;
 struct IUserUnit;
 
@@ -150,6 +153,41 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
                                LONG mark, IDispatch* callout, LONG option, VARIANT_BOOL* selected) = 0;
     virtual HRESULT ClearAllHighlights(LONG option) = 0;
+
+    // ---- sketches and coordinate systems ----
+    /// The sketch toggle: with no sketch open, opens a new one ("ProfileFeature") on the selected
+    /// plane or planar face, else on "Front Plane"; with one open, closes it (a sketch closed
+    /// without geometry is deleted with its feature).
+    virtual HRESULT InsertSketch(VARIANT_BOOL updateEditRebuild) = 0;
+    /// The open sketch, else the last sketch closed that still exists (an ISketch); null when
+    /// there is neither.
+    virtual HRESULT GetActiveSketch(LONG option, IDispatch** sketch) = 0;
+    /// Drawing calls, model coordinates, into the open sketch (a new one is opened first when none
+    /// is); E_INVALIDARG for geometry that makes no segment.
+    virtual HRESULT CreateLine(double x1, double y1, double z1, double x2, double y2, double z2,
+                               ISketchSegment** segment) = 0;
+    /// Through `count` points, 3 values each.
+    virtual HRESULT CreateSpline(LONG count, const double* points, ISketchSegment** segment) = 0;
+    /// About the centre through the point, in the sketch plane.
+    virtual HRESULT CreateCircle(double xc, double yc, double zc, double xp, double yp, double zp,
+                                 ISketchSegment** segment) = 0;
+    /// From start to end about the centre; direction +1 counter-clockwise about the sketch normal,
+    /// -1 clockwise.
+    virtual HRESULT CreateArc(double xc, double yc, double zc, double x1, double y1, double z1, double x2,
+                              double y2, double z2, SHORT direction, ISketchSegment** segment) = 0;
+    /// A full ellipse about the centre; the major and minor vectors run from the centre to the
+    /// axis ends.
+    virtual HRESULT CreateEllipse(double xc, double yc, double zc, double xMajor, double yMajor,
+                                  double zMajor, double xMinor, double yMinor, double zMinor,
+                                  ISketchSegment** segment) = 0;
+    /// Closes the open sketch; one a drawing call opened is deleted with its geometry (curves taken
+    /// from its segments stay valid). 1 when a sketch was open.
+    virtual HRESULT CleanUpSketch(LONG option, VARIANT_BOOL* done) = 0;
+    /// Renames the active sketch.
+    virtual HRESULT SetSketchNaming(BSTR name, LONG option1, LONG option2) = 0;
+    virtual HRESULT GetSketchManager(ISketchManager** manager) = 0;
+    /// The 16 values of the named coordinate system ("CoordSys"); E_INVALIDARG for another name.
+    virtual HRESULT GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

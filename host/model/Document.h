@@ -17,6 +17,7 @@ namespace kv::host {
 
 class Configuration;
 class Feature;
+class SketchEditor;
 
 /// Selection type codes used by the model.
 namespace selection_type {
@@ -85,6 +86,16 @@ public:
     /// Regenerates the part from its tree (a part whose tree builds nothing keeps its bodies):
     /// part events 1 before, 3 after. False when a feature failed to build.
     virtual bool Regenerate() = 0;
+
+    /// Appends a top-level feature made from `data` and answers it (borrowed); null for a drawing,
+    /// an empty name or one already taken. Nothing regenerates: the callers add sketches and
+    /// reference geometry, which change no body.
+    virtual Feature* AppendFeature(const FeatureData& data) = 0;
+    /// Takes a top-level feature out of the tree (it answers E_FAIL from then on); false when it
+    /// is none.
+    virtual bool RemoveFeature(Feature* feature) = 0;
+    /// The document's sketch and reference-geometry calls.
+    virtual SketchEditor& Sketches() = 0;
 
     /// Fires a document event without arguments.
     virtual void FireDocumentEvent(DISPID id) = 0;

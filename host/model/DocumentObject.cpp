@@ -396,6 +396,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     extension_->Detach();
     configurationManager_->Detach();
     selectionManager_->Detach();
+    sketches_.Detach();
     for (const kv::ComPtr<UserUnit>& unit : units_)
         if (unit)
             unit->Detach();
@@ -507,6 +508,28 @@ template <class Chain> EntityRef DocumentObject<Chain>::ReferenceTo(IDispatch* o
     return reference;
 }
 
+template <class Chain> Feature* DocumentObject<Chain>::AppendFeature(const FeatureData& data) {
+    if (!open_ || kind_ == DocumentKind::Drawing || data.name.empty() || FindFeature(data.name))
+        return nullptr;
+    kv::ComPtr<Feature> feature;
+    feature.Attach(new Feature(this, nullptr, data));
+    features_.push_back(feature);
+    modified_ = true;
+    return feature.Get();
+}
+
+template <class Chain> bool DocumentObject<Chain>::RemoveFeature(Feature* feature) {
+    auto found = std::find_if(features_.begin(), features_.end(),
+                              [feature](const kv::ComPtr<Feature>& mine) { return mine.Get() == feature; });
+    if (!open_ || found == features_.end())
+        return false;
+    DeselectObject(static_cast<IFeature*>(feature));
+    feature->Detach();
+    features_.erase(found);
+    modified_ = true;
+    return true;
+}
+
 template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::Build() {
     failed_.clear();
     return failed_;
@@ -599,12 +622,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::IsOpenedViewOnly(VARIANT_B
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetActiveEditObject(IDispatch** object) {
-    if (!object)
-        return E_POINTER;
-    if (!open_)
-        return E_FAIL;
-    *object = nullptr;
-    return S_OK;
+    return sketches_.GetActiveEditObject(object);
 }
 
 // ---- IModelDoc2: identity and state ----

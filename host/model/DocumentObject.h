@@ -14,6 +14,7 @@
 #include "host/model/ModelView.h"
 #include "host/model/SelectionManager.h"
 #include "host/model/UserUnit.h"
+#include "host/model/sketch/SketchEditor.h"
 
 #include <array>
 #include <string>
@@ -54,6 +55,9 @@ public:
     EntityRef ReferenceTo(IDispatch* object) override;
     bool ApplyFeatureData(Feature* feature, const FeatureData& data) override;
     bool Regenerate() override;
+    Feature* AppendFeature(const FeatureData& data) override;
+    bool RemoveFeature(Feature* feature) override;
+    SketchEditor& Sketches() override { return sketches_; }
     void FireDocumentEvent(DISPID id) override;
     void MarkModified() override { modified_ = true; }
     std::wstring PathName() const override { return path_; }
@@ -144,6 +148,43 @@ public:
                        IDispatch* callout, LONG option, VARIANT_BOOL* selected) override;
     HRESULT ClearAllHighlights(LONG option) override;
 
+    // Sketches and coordinate systems: the document's sketch editor answers.
+    HRESULT InsertSketch(VARIANT_BOOL update) override { return sketches_.InsertSketch(update); }
+    HRESULT GetActiveSketch(LONG option, IDispatch** sketch) override {
+        return sketches_.GetActiveSketch(option, sketch);
+    }
+    HRESULT CreateLine(double x1, double y1, double z1, double x2, double y2, double z2,
+                       ISketchSegment** segment) override {
+        return sketches_.CreateLine(x1, y1, z1, x2, y2, z2, segment);
+    }
+    HRESULT CreateSpline(LONG count, const double* points, ISketchSegment** segment) override {
+        return sketches_.CreateSpline(count, points, segment);
+    }
+    HRESULT CreateCircle(double xc, double yc, double zc, double xp, double yp, double zp,
+                         ISketchSegment** segment) override {
+        return sketches_.CreateCircle(xc, yc, zc, xp, yp, zp, segment);
+    }
+    HRESULT CreateArc(double xc, double yc, double zc, double x1, double y1, double z1, double x2, double y2,
+                      double z2, SHORT direction, ISketchSegment** segment) override {
+        return sketches_.CreateArc(xc, yc, zc, x1, y1, z1, x2, y2, z2, direction, segment);
+    }
+    HRESULT CreateEllipse(double xc, double yc, double zc, double xMajor, double yMajor, double zMajor,
+                          double xMinor, double yMinor, double zMinor, ISketchSegment** segment) override {
+        return sketches_.CreateEllipse(xc, yc, zc, xMajor, yMajor, zMajor, xMinor, yMinor, zMinor, segment);
+    }
+    HRESULT CleanUpSketch(LONG option, VARIANT_BOOL* done) override {
+        return sketches_.CleanUpSketch(option, done);
+    }
+    HRESULT SetSketchNaming(BSTR name, LONG option1, LONG option2) override {
+        return sketches_.SetSketchNaming(name, option1, option2);
+    }
+    HRESULT GetSketchManager(ISketchManager** manager) override {
+        return sketches_.GetSketchManager(manager);
+    }
+    HRESULT GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform) override {
+        return sketches_.GetCoordinateSystemTransformByName(name, transform);
+    }
+
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
     HRESULT FeatureByName(BSTR name, IFeature** feature);
     /// The part's bodies of `kind` (0 solid, 1 sheet, -1 all) as an array of IBody2 in body order;
@@ -193,6 +234,7 @@ private:
     kv::ComPtr<SelectionManager> selectionManager_;
     std::array<kv::ComPtr<UserUnit>, 2> units_;
     EventSource events_;
+    SketchEditor sketches_{this};
 };
 
 } // namespace kv::host

@@ -79,6 +79,8 @@ public:
     HRESULT get_ExcludedB(VARIANT_BOOL* excluded) override;
     HRESULT GetFeatureFlag(VARIANT_BOOL* flag) override;
     HRESULT IsRolledBack(VARIANT_BOOL* rolledBack) override;
+    /// Defined with the sketch objects (host/model/sketch/SpecificFeature.cpp).
+    HRESULT GetSpecificFeature(IDispatch** specific) override;
 
 private:
     ~Feature() override = default;

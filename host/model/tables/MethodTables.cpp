@@ -68,7 +68,8 @@ template <> const DispatchTable& MethodTable<IFeature>() {
          KV_METHOD(IFeature, IsFrozen, VT_BOOL, VTS_NONE), KV_METHOD(IFeature, IsDerived, VT_BOOL, VTS_NONE),
          KV_READONLY(IFeature, ExcludedA, VT_BOOL), KV_READONLY(IFeature, ExcludedB, VT_BOOL),
          KV_METHOD(IFeature, GetFeatureFlag, VT_BOOL, VTS_NONE),
-         KV_METHOD(IFeature, IsRolledBack, VT_BOOL, VTS_NONE)});
+         KV_METHOD(IFeature, IsRolledBack, VT_BOOL, VTS_NONE),
+         KV_METHOD(IFeature, GetSpecificFeature, VT_DISPATCH, VTS_NONE)});
     return table;
 }
 
@@ -152,7 +153,19 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, GetLengthUnitCode, VT_I4, VTS_NONE),
          KV_METHOD(D, SelectByID, VT_BOOL,
                    VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_DISPATCH VTS_I4),
-         KV_METHOD(D, ClearAllHighlights, VT_EMPTY, VTS_I4)});
+         KV_METHOD(D, ClearAllHighlights, VT_EMPTY, VTS_I4),
+         KV_METHOD(D, InsertSketch, VT_EMPTY, VTS_BOOL),
+         KV_METHOD(D, GetActiveSketch, VT_DISPATCH, VTS_I4),
+         KV_METHOD(D, CreateLine, VT_DISPATCH, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8),
+         KV_METHOD(D, CreateCircle, VT_DISPATCH, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8),
+         KV_METHOD(D, CreateArc, VT_DISPATCH,
+                   VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I2),
+         KV_METHOD(D, CreateEllipse, VT_DISPATCH,
+                   VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_R8),
+         KV_METHOD(D, CleanUpSketch, VT_BOOL, VTS_I4),
+         KV_METHOD(D, SetSketchNaming, VT_EMPTY, VTS_BSTR VTS_I4 VTS_I4),
+         KV_METHOD(D, GetSketchManager, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetCoordinateSystemTransformByName, VT_VARIANT, VTS_BSTR)});
     return table;
 }
 

@@ -1,0 +1,589 @@
+#include "host/model/sketch/SketchEditor.h"
+
+#include "host/api/IFace.h"
+#include "host/api/ISurface.h"
+#include "host/model/CallLog.h"
+#include "host/model/sketch/RefGeometryObjects.h"
+#include "host/model/sketch/SketchManager.h"
+#include "host/model/sketch/SketchObjects.h"
+
+#include <cmath>
+#include <set>
+
+namespace kv::host {
+
+using sketch::Point3;
+namespace segment_kind = sketch::segment_kind;
+
+namespace {
+
+/// Reference-plane constraints.
+constexpr LONG kConstraintNone = 0;
+constexpr LONG kConstraintCoincident = 4;
+constexpr LONG kConstraintMidPlane = 128;
+/// Two plane normals are parallel when their cross product is shorter than this.
+constexpr double kParallelTolerance = 1e-9;
+/// Lengths below this (metres) are no length.
+constexpr double kTinyLength = 1e-12;
+
+const std::set<std::wstring>& SketchTypes() {
+    static const std::set<std::wstring> types = {L"ProfileFeature", L"3DProfileFeature"};
+    return types;
+}
+
+const std::set<std::wstring>& CurveTypes() {
+    static const std::set<std::wstring> types = {L"RefCurve", L"CompositeCurve", L"3DSplineCurve", L"Helix",
+                                                 L"CurveInFile"};
+    return types;
+}
+
+Point3 Sub(const Point3& a, const Point3& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+Point3 Cross(const Point3& a, const Point3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double Dot(const Point3& a, const Point3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+double Norm(const Point3& a) {
+    return std::sqrt(Dot(a, a));
+}
+
+/// Any unit vector perpendicular to the unit vector `n`.
+Point3 Perpendicular(const Point3& n) {
+    const Point3 seed = std::fabs(n[0]) < 0.9 ? Point3{1, 0, 0} : Point3{0, 1, 0};
+    const Point3 p = Cross(n, seed);
+    const double length = Norm(p);
+    return {p[0] / length, p[1] / length, p[2] / length};
+}
+
+/// The feature named `name` anywhere in the document's tree (null when none).
+Feature* FindNamed(Document* document, const std::wstring& name) {
+    kv::ComPtr<IFeature> first;
+    if (FAILED(document->Interface()->FirstFeature(first.ReleaseAndGetAddressOf())) || !first)
+        return nullptr;
+    std::vector<Feature*> pending;
+    for (auto* feature = dynamic_cast<Feature*>(first.Get()); feature;
+         feature = document->NextSibling(feature))
+        pending.push_back(feature);
+    while (!pending.empty()) {
+        Feature* feature = pending.back();
+        pending.pop_back();
+        if (feature->Name() == name)
+            return feature;
+        for (const kv::ComPtr<Feature>& child : feature->Children())
+            pending.push_back(child.Get());
+    }
+    return nullptr;
+}
+
+/// The plane record of a selected object: a reference plane (object or feature) or a planar face.
+bool PlaneOfObject(IDispatch* object, std::array<double, 9>* record) {
+    if (auto* plane = dynamic_cast<RefPlaneObject*>(object))
+        return plane->Record(record);
+    if (auto* feature = dynamic_cast<Feature*>(object))
+        return feature->TypeName() == L"RefPlane" && PlaneRecordOf(feature->Data(), record);
+    kv::ComPtr<IFace2> face;
+    if (!object || FAILED(object->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))))
+        return false;
+    kv::ComPtr<ISurface> surface;
+    VARIANT_BOOL planar = 0;
+    double params[6] = {};
+    if (FAILED(face->IGetSurface(surface.ReleaseAndGetAddressOf())) || !surface ||
+        FAILED(surface->IsPlane(&planar)) || planar != 1 || FAILED(surface->get_IPlaneParams(params)))
+        return false;
+    const Point3 normal = {params[0], params[1], params[2]};
+    const double length = Norm(normal);
+    if (length < kTinyLength)
+        return false;
+    const Point3 unit = {normal[0] / length, normal[1] / length, normal[2] / length};
+    const Point3 x = Perpendicular(unit);
+    *record = {params[3], params[4], params[5], unit[0], unit[1], unit[2], x[0], x[1], x[2]};
+    return true;
+}
+
+/// The plane midway between two parallel planes (the first one's normal and x axis); false when
+/// they are not parallel.
+bool MidPlane(const std::array<double, 9>& a, const std::array<double, 9>& b, std::array<double, 9>* mid) {
+    sketch::Frame first;
+    sketch::Frame second;
+    if (!sketch::FrameFromRecord(a, &first) || !sketch::FrameFromRecord(b, &second) ||
+        Norm(Cross(first.normal, second.normal)) > kParallelTolerance)
+        return false;
+    const double gap = Dot(Sub(second.origin, first.origin), first.normal);
+    *mid = a;
+    for (int i = 0; i < 3; ++i)
+        (*mid)[std::size_t(i)] = first.origin[std::size_t(i)] + first.normal[std::size_t(i)] * gap / 2;
+    return true;
+}
+
+Point3 P(double x, double y, double z) {
+    return {x, y, z};
+}
+
+/// The normal new arcs and circles take: the open 2D sketch's, else the model's z axis.
+Point3 DrawingNormal(const SketchData* open) {
+    if (open && !open->is3D)
+        return sketch::SketchFrame(*open).normal;
+    return {0, 0, 1};
+}
+
+} // namespace
+
+SketchEditor::SketchEditor(Document* document)
+    : document_(document), context_(std::make_shared<SketchContext>(SketchContext{this, document})) {
+    static const bool installed = [] {
+        SketchReferenceHooks hooks;
+        hooks.resolve = [](Document* owner, Feature* sketch, const EntityRef& reference) {
+            return owner->Sketches().Resolve(sketch, reference);
+        };
+        hooks.name = [](Document* owner, IDispatch* object, EntityRef* reference) {
+            return owner->Sketches().Name(object, reference);
+        };
+        SetSketchReferenceHooks(std::move(hooks));
+        return true;
+    }();
+    (void)installed;
+}
+
+SketchEditor::~SketchEditor() {
+    Detach();
+}
+
+void SketchEditor::Detach() {
+    if (!context_->editor)
+        return;
+    context_->editor = nullptr;
+    for (auto& [feature, entry] : objects_)
+        entry.detachable->Detach();
+    objects_.clear();
+    open_.Release();
+    lastClosed_.Release();
+    if (manager_)
+        manager_->Detach();
+    manager_.Release();
+}
+
+template <class... A> HRESULT SketchEditor::Log(const char* method, HRESULT result, const A&... args) const {
+    CallLog& log = CallLog::Instance();
+    if (log.Enabled())
+        log.Record("document", method, LogArgs(args...), result);
+    return result;
+}
+
+// ---- objects behind features ----
+
+IDispatch* SketchEditor::SpecificObject(Feature* feature) {
+    if (!context_->editor || !feature)
+        return nullptr;
+    auto found = objects_.find(feature);
+    if (found != objects_.end())
+        return found->second.object.Get();
+    const std::wstring& type = feature->TypeName();
+    Entry entry;
+    entry.feature = feature;
+    if (SketchTypes().count(type)) {
+        auto* object = new SketchObject(context_, feature);
+        entry.object.Attach(static_cast<ISketch*>(object));
+        entry.detachable = object;
+    } else if (type == L"RefPlane") {
+        auto* object = new RefPlaneObject(context_, feature);
+        entry.object.Attach(static_cast<IRefPlane*>(object));
+        entry.detachable = object;
+    } else if (type == L"RefAxis") {
+        auto* object = new RefAxisObject(context_, feature);
+        entry.object.Attach(static_cast<IRefAxis*>(object));
+        entry.detachable = object;
+    } else if (type == L"RefPoint") {
+        auto* object = new RefPointObject(context_, feature);
+        entry.object.Attach(static_cast<IRefPoint*>(object));
+        entry.detachable = object;
+    } else if (CurveTypes().count(type)) {
+        auto* object = new ReferenceCurveObject(context_, feature);
+        entry.object.Attach(static_cast<IReferenceCurve*>(object));
+        entry.detachable = object;
+    } else {
+        return nullptr;
+    }
+    IDispatch* object = entry.object.Get();
+    objects_.emplace(feature, std::move(entry));
+    return object;
+}
+
+void SketchEditor::Forget(Feature* feature) {
+    auto found = objects_.find(feature);
+    if (found == objects_.end())
+        return;
+    document_->DeselectObject(found->second.object.Get());
+    found->second.detachable->Detach();
+    objects_.erase(found);
+}
+
+kv::ComPtr<IDispatch> SketchEditor::Resolve(Feature* feature, const EntityRef& reference) {
+    kv::ComPtr<IDispatch> found;
+    if (!feature || !SketchTypes().count(feature->TypeName()))
+        return found;
+    auto* sketch = dynamic_cast<SketchObject*>(SpecificObject(feature));
+    if (!sketch)
+        return found;
+    // A reference to the sketch itself (kind 9) names the sketch's feature, which the document
+    // finds by name.
+    switch (reference.kind) {
+    case 10:
+        if (reference.index >= 0)
+            found = sketch->SegmentAt(std::size_t(reference.index));
+        break;
+    case 11:
+        if (reference.index >= 0)
+            found = sketch->PointByIndex(std::size_t(reference.index));
+        break;
+    default:
+        break;
+    }
+    return found;
+}
+
+bool SketchEditor::Name(IDispatch* object, EntityRef* reference) {
+    if (!object)
+        return false;
+    for (auto& [feature, entry] : objects_) {
+        if (entry.object.Get() == object) {
+            reference->kind = feature->SelectionType();
+            reference->feature = feature->Name();
+            return true;
+        }
+        auto* sketch = dynamic_cast<SketchObject*>(entry.detachable);
+        if (!sketch)
+            continue;
+        if (std::optional<std::size_t> index = sketch->SegmentIndexOf(object)) {
+            reference->kind = 10;
+            reference->feature = feature->Name();
+            reference->index = LONG(*index);
+            return true;
+        }
+        if (std::optional<std::size_t> index = sketch->PointIndexOf(object)) {
+            reference->kind = 11;
+            reference->feature = feature->Name();
+            reference->index = LONG(*index);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- opening, drawing, closing ----
+
+std::wstring SketchEditor::FreeName(const std::wstring& stem) const {
+    for (int number = 1;; ++number) {
+        std::wstring name = stem + std::to_wstring(number);
+        if (document_->IsFeatureNameFree(name, nullptr))
+            return name;
+    }
+}
+
+bool SketchEditor::SelectedPlane(std::array<double, 9>* record, LONG mark, bool anyMark) const {
+    for (const SelectionItem& item : document_->Selection())
+        if ((anyMark || item.mark == mark) && PlaneOfObject(item.object.Get(), record))
+            return true;
+    return false;
+}
+
+bool SketchEditor::Open(bool is3D, bool implicit) {
+    if (document_->Kind() == DocumentKind::Drawing)
+        return false;
+    FeatureData data;
+    data.typeName = is3D ? L"3DProfileFeature" : L"ProfileFeature";
+    data.name = FreeName(is3D ? L"3DSketch" : L"Sketch");
+    SketchData sketch;
+    sketch.is3D = is3D;
+    if (!is3D && !SelectedPlane(&sketch.plane, 0, true)) {
+        Feature* front = FindNamed(document_, L"Front Plane");
+        if (front)
+            PlaneRecordOf(front->Data(), &sketch.plane);
+    }
+    data.sketch = sketch;
+    Feature* feature = document_->AppendFeature(data);
+    if (!feature)
+        return false;
+    open_ = feature;
+    openImplicitly_ = implicit;
+    return true;
+}
+
+void SketchEditor::Close(bool discardImplicit) {
+    if (!open_)
+        return;
+    kv::ComPtr<Feature> closing = std::move(open_);
+    FeatureData data = closing->Data();
+    const bool empty = !data.sketch || (data.sketch->segments.empty() && data.sketch->points.empty());
+    if (empty || (discardImplicit && openImplicitly_)) {
+        Forget(closing.Get());
+        document_->RemoveFeature(closing.Get());
+        return;
+    }
+    lastClosed_ = closing;
+}
+
+bool SketchEditor::Draw(Feature* feature, const std::vector<SketchSegmentData>& segments,
+                        std::vector<std::size_t>* added) {
+    if (!open_ || feature != open_.Get())
+        return false;
+    FeatureData data = feature->Data();
+    if (!data.sketch)
+        data.sketch = SketchData{};
+    for (const SketchSegmentData& segment : segments) {
+        added->push_back(data.sketch->segments.size());
+        data.sketch->segments.push_back(segment);
+    }
+    // The open sketch is new and nothing is built on it yet, so taking the geometry needs no
+    // regeneration.
+    feature->SetDefinition(data);
+    document_->MarkModified();
+    return true;
+}
+
+HRESULT SketchEditor::DrawOne(const char* method, SketchSegmentData segment, ISketchSegment** out) {
+    if (!context_->editor)
+        return Log(method, E_FAIL);
+    if (!open_ && !Open(false, true))
+        return Log(method, E_FAIL);
+    std::vector<std::size_t> added;
+    if (!Draw(open_.Get(), {std::move(segment)}, &added))
+        return Log(method, E_FAIL);
+    auto* sketch = dynamic_cast<SketchObject*>(SpecificObject(open_.Get()));
+    ISketchSegment* drawn = sketch ? sketch->SegmentAt(added.front()) : nullptr;
+    if (out)
+        HandOut(drawn, out);
+    return Log(method, drawn ? S_OK : E_FAIL);
+}
+
+HRESULT SketchEditor::InsertSketch(VARIANT_BOOL update) {
+    if (!context_->editor)
+        return Log("InsertSketch", E_FAIL, LONG(update));
+    if (open_)
+        Close(false);
+    else if (!Open(false, false))
+        return Log("InsertSketch", E_FAIL, LONG(update));
+    return Log("InsertSketch", S_OK, LONG(update));
+}
+
+HRESULT SketchEditor::Insert3DSketch(VARIANT_BOOL update) {
+    if (!context_->editor)
+        return Log("Insert3DSketch", E_FAIL, LONG(update));
+    if (open_)
+        Close(false);
+    else if (!Open(true, false))
+        return Log("Insert3DSketch", E_FAIL, LONG(update));
+    return Log("Insert3DSketch", S_OK, LONG(update));
+}
+
+HRESULT SketchEditor::GetActiveSketch(LONG, IDispatch** sketch) {
+    if (!sketch)
+        return E_POINTER;
+    if (!context_->editor)
+        return E_FAIL;
+    Feature* active = open_.Get();
+    if (!active && lastClosed_ && FindNamed(document_, lastClosed_->Name()) == lastClosed_.Get())
+        active = lastClosed_.Get();
+    return HandOut(active ? SpecificObject(active) : nullptr, sketch);
+}
+
+HRESULT SketchEditor::GetActiveEditObject(IDispatch** object) {
+    if (!object)
+        return E_POINTER;
+    if (!context_->editor)
+        return E_FAIL;
+    return HandOut(open_ ? SpecificObject(open_.Get()) : nullptr, object);
+}
+
+HRESULT SketchEditor::CreateLine(double x1, double y1, double z1, double x2, double y2, double z2,
+                                 ISketchSegment** segment) {
+    if (Norm(Sub(P(x1, y1, z1), P(x2, y2, z2))) < sketch::kPointTolerance)
+        return Log("CreateLine", E_INVALIDARG, x1, y1, z1, x2, y2, z2);
+    SketchSegmentData line;
+    line.kind = segment_kind::kLine;
+    line.values = {x1, y1, z1, x2, y2, z2};
+    return DrawOne("CreateLine", std::move(line), segment);
+}
+
+HRESULT SketchEditor::CreateSpline(LONG count, const double* points, ISketchSegment** segment) {
+    if (count < 2 || !points)
+        return Log("CreateSpline", E_INVALIDARG, count);
+    SketchSegmentData spline;
+    spline.kind = segment_kind::kSpline;
+    spline.values.assign(points, points + 3 * std::size_t(count));
+    for (LONG i = 1; i < count; ++i) {
+        const double* a = points + 3 * (i - 1);
+        const double* b = points + 3 * i;
+        if (Norm(Sub(P(a[0], a[1], a[2]), P(b[0], b[1], b[2]))) < sketch::kPointTolerance)
+            return Log("CreateSpline", E_INVALIDARG, count);
+    }
+    return DrawOne("CreateSpline", std::move(spline), segment);
+}
+
+HRESULT SketchEditor::CreateCircle(double xc, double yc, double zc, double xp, double yp, double zp,
+                                   ISketchSegment** segment) {
+    FeatureData open = open_ ? open_->Data() : FeatureData{};
+    const Point3 normal = DrawingNormal(open.sketch ? &*open.sketch : nullptr);
+    const Point3 centre = P(xc, yc, zc);
+    const Point3 radial = Sub(P(xp, yp, zp), centre);
+    // The point is taken into the plane through the centre across the normal.
+    const double along = Dot(radial, normal);
+    const Point3 start = {xp - along * normal[0], yp - along * normal[1], zp - along * normal[2]};
+    if (Norm(Sub(start, centre)) < sketch::kPointTolerance)
+        return Log("CreateCircle", E_INVALIDARG, xc, yc, zc, xp, yp, zp);
+    SketchSegmentData circle;
+    circle.kind = segment_kind::kArc;
+    circle.values = {xc,       yc,       zc,        start[0],  start[1],  start[2], start[0],
+                     start[1], start[2], normal[0], normal[1], normal[2], 1.0};
+    return DrawOne("CreateCircle", std::move(circle), segment);
+}
+
+HRESULT SketchEditor::CreateArc(double xc, double yc, double zc, double x1, double y1, double z1, double x2,
+                                double y2, double z2, SHORT direction, ISketchSegment** segment) {
+    const Point3 centre = P(xc, yc, zc);
+    const Point3 start = P(x1, y1, z1);
+    const Point3 end = P(x2, y2, z2);
+    const double radius = Norm(Sub(start, centre));
+    // The end must lie on the circle of the start (within a millionth of the radius).
+    if (radius < sketch::kPointTolerance || std::fabs(Norm(Sub(end, centre)) - radius) > radius * 1e-6 ||
+        (direction != 1 && direction != -1))
+        return Log("CreateArc", E_INVALIDARG, xc, yc, zc, x1, y1, z1, x2, y2, z2, LONG(direction));
+    FeatureData open = open_ ? open_->Data() : FeatureData{};
+    Point3 normal = DrawingNormal(open.sketch ? &*open.sketch : nullptr);
+    // In a 3D sketch the arc's own plane, through centre, start and end, gives the normal.
+    const Point3 across = Cross(Sub(start, centre), Sub(end, centre));
+    if (open.sketch && open.sketch->is3D && Norm(across) > kTinyLength) {
+        const double length = Norm(across);
+        normal = {across[0] / length, across[1] / length, across[2] / length};
+    }
+    SketchSegmentData arc;
+    arc.kind = segment_kind::kArc;
+    arc.values = {xc, yc, zc, x1, y1, z1, x2, y2, z2, normal[0], normal[1], normal[2], double(direction)};
+    return DrawOne("CreateArc", std::move(arc), segment);
+}
+
+HRESULT SketchEditor::CreateEllipse(double xc, double yc, double zc, double xMajor, double yMajor,
+                                    double zMajor, double xMinor, double yMinor, double zMinor,
+                                    ISketchSegment** segment) {
+    Point3 major = P(xMajor, yMajor, zMajor);
+    Point3 minor = P(xMinor, yMinor, zMinor);
+    if (Norm(major) < sketch::kPointTolerance || Norm(minor) < sketch::kPointTolerance ||
+        Norm(Cross(major, minor)) < kTinyLength)
+        return Log("CreateEllipse", E_INVALIDARG, xc, yc, zc, xMajor, yMajor, zMajor, xMinor, yMinor, zMinor);
+    // The longer vector is the major axis whichever way round the caller gave them.
+    if (Norm(minor) > Norm(major))
+        std::swap(major, minor);
+    const Point3 majorEnd = {xc + major[0], yc + major[1], zc + major[2]};
+    const Point3 minorEnd = {xc + minor[0], yc + minor[1], zc + minor[2]};
+    SketchSegmentData ellipse;
+    ellipse.kind = segment_kind::kEllipse;
+    ellipse.values = {xc,          yc,          zc,          majorEnd[0], majorEnd[1],
+                      majorEnd[2], minorEnd[0], minorEnd[1], minorEnd[2], majorEnd[0],
+                      majorEnd[1], majorEnd[2], majorEnd[0], majorEnd[1], majorEnd[2]};
+    return DrawOne("CreateEllipse", std::move(ellipse), segment);
+}
+
+HRESULT SketchEditor::CreatePoint(double x, double y, double z, ISketchPoint** point) {
+    if (!context_->editor)
+        return Log("CreatePoint", E_FAIL, x, y, z);
+    if (!open_ && !Open(false, true))
+        return Log("CreatePoint", E_FAIL, x, y, z);
+    FeatureData data = open_->Data();
+    if (!data.sketch)
+        data.sketch = SketchData{};
+    data.sketch->points.push_back(P(x, y, z));
+    open_->SetDefinition(data);
+    document_->MarkModified();
+    auto* sketch = dynamic_cast<SketchObject*>(SpecificObject(open_.Get()));
+    ISketchPoint* made = sketch ? sketch->PointAt(P(x, y, z)) : nullptr;
+    if (point)
+        HandOut(made, point);
+    return Log("CreatePoint", made ? S_OK : E_FAIL, x, y, z);
+}
+
+HRESULT SketchEditor::CleanUpSketch(LONG option, VARIANT_BOOL* done) {
+    if (!context_->editor)
+        return Log("CleanUpSketch", E_FAIL, option);
+    const bool wasOpen = bool(open_);
+    Close(true);
+    if (done)
+        *done = wasOpen ? 1 : 0;
+    return Log("CleanUpSketch", S_OK, option);
+}
+
+HRESULT SketchEditor::SetSketchNaming(BSTR name, LONG option1, LONG option2) {
+    if (!context_->editor)
+        return Log("SetSketchNaming", E_FAIL, name, option1, option2);
+    Feature* active = open_ ? open_.Get() : lastClosed_.Get();
+    if (!active)
+        return Log("SetSketchNaming", E_FAIL, name, option1, option2);
+    return Log("SetSketchNaming", active->put_Name(name), name, option1, option2);
+}
+
+HRESULT SketchEditor::GetSketchManager(ISketchManager** manager) {
+    if (!manager)
+        return E_POINTER;
+    if (!context_->editor)
+        return E_FAIL;
+    if (!manager_)
+        manager_.Attach(new SketchManager(this));
+    return HandOut(static_cast<ISketchManager*>(manager_.Get()), manager);
+}
+
+HRESULT SketchEditor::GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform) {
+    if (!transform)
+        return E_POINTER;
+    if (!context_->editor)
+        return Log("GetCoordinateSystemTransformByName", E_FAIL, name);
+    Feature* system = FindNamed(document_, InText(name));
+    if (!system || system->TypeName() != L"CoordSys")
+        return Log("GetCoordinateSystemTransformByName", E_INVALIDARG, name);
+    FeatureData data = system->Data();
+    auto found = data.values.find(L"Transform");
+    const auto* values =
+        found == data.values.end() ? nullptr : std::get_if<std::vector<double>>(&found->second);
+    if (!values || values->size() != 16)
+        return Log("GetCoordinateSystemTransformByName", E_FAIL, name);
+    DoublesToVariant(*values, transform);
+    return Log("GetCoordinateSystemTransformByName", S_OK, name);
+}
+
+HRESULT SketchEditor::InsertRefPlane(LONG constraint1, double value1, LONG constraint2, double value2,
+                                     LONG constraint3, double value3, IRefPlane** plane) {
+    if (!plane)
+        return E_POINTER;
+    if (!context_->editor || document_->Kind() == DocumentKind::Drawing)
+        return Log("InsertRefPlane", E_FAIL, constraint1, value1, constraint2, value2, constraint3, value3);
+    std::array<double, 9> first{};
+    std::array<double, 9> second{};
+    std::array<double, 9> record{};
+    const bool haveFirst = SelectedPlane(&first, 0, false);
+    const bool haveSecond = SelectedPlane(&second, 1, false);
+    bool fits = false;
+    if (constraint1 == kConstraintMidPlane && constraint2 == kConstraintMidPlane &&
+        constraint3 == kConstraintNone)
+        fits = haveFirst && haveSecond && MidPlane(first, second, &record);
+    else if (constraint1 == kConstraintCoincident && constraint2 == kConstraintNone &&
+             constraint3 == kConstraintNone && haveFirst) {
+        record = first;
+        fits = true;
+    }
+    Feature* made = nullptr;
+    if (fits) {
+        FeatureData data;
+        data.typeName = L"RefPlane";
+        data.name = FreeName(L"Plane");
+        data.values[L"Record"] = std::vector<double>(record.begin(), record.end());
+        made = document_->AppendFeature(data);
+    }
+    HandOut(made ? static_cast<IRefPlane*>(dynamic_cast<RefPlaneObject*>(SpecificObject(made))) : nullptr,
+            plane);
+    return Log("InsertRefPlane", S_OK, constraint1, value1, constraint2, value2, constraint3, value3);
+}
+
+} // namespace kv::host

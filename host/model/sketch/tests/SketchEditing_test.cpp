@@ -1,0 +1,184 @@
+// The document's sketch calls: the toggle, drawing into the open sketch (or a new one), the
+// active sketch, clean-up, naming, the sketch manager's 3D sketch, and refused geometry.
+#include "host/api/ICurve.h"
+#include "host/api/ISketchManager.h"
+#include "host/model/sketch/tests/SketchFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace kv::host;
+using namespace kv::host::testing;
+
+DocumentData Planes() {
+    DocumentData data;
+    data.features = {Plane(L"Front Plane", {0, 0, 0, 0, 0, 1, 1, 0, 0}),
+                     Plane(L"Top Plane", {0, 0, 0, 0, 1, 0, 1, 0, 0})};
+    return data;
+}
+
+kv::ComPtr<ISketch> ActiveSketch(const kv::ComPtr<IModelDoc2>& part) {
+    kv::ComPtr<IDispatch> active;
+    kv::ComPtr<ISketch> sketch;
+    if (SUCCEEDED(part->GetActiveSketch(0, active.ReleaseAndGetAddressOf())) && active)
+        active->QueryInterface(IID_ISketch, reinterpret_cast<void**>(sketch.GetAddressOf()));
+    return sketch;
+}
+
+std::wstring FeatureName(ISketch* sketch) {
+    kv::ComPtr<IFeature> feature;
+    sketch->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf()));
+    BSTR name = nullptr;
+    feature->get_Name(&name);
+    std::wstring text = name ? name : L"";
+    SysFreeString(name);
+    return text;
+}
+
+} // namespace
+
+TEST(SketchEditing, ToggleSequenceLeavesTheDrawnSketchActiveAndDropsTheEmptyOne) {
+    kv::ComPtr<IModelDoc2> part = MakePart(Planes());
+    const LONG before = TopLevelCount(part);
+    ASSERT_EQ(part->InsertSketch(1), S_OK);
+    EXPECT_EQ(TopLevelCount(part), before + 1);
+    kv::ComPtr<IDispatch> editing;
+    part->GetActiveEditObject(editing.ReleaseAndGetAddressOf());
+    EXPECT_TRUE(editing);
+    kv::ComPtr<ISketchSegment> line;
+    ASSERT_EQ(part->CreateLine(0, 0, 0, 0.01, 0, 0, line.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_TRUE(line);
+    part->InsertSketch(1); // close
+    part->InsertSketch(1); // open an empty one
+    part->InsertSketch(1); // close it: deleted with its feature
+    EXPECT_EQ(TopLevelCount(part), before + 1);
+    part->GetActiveEditObject(editing.ReleaseAndGetAddressOf());
+    EXPECT_FALSE(editing);
+
+    kv::ComPtr<ISketch> active = ActiveSketch(part);
+    ASSERT_TRUE(active);
+    EXPECT_EQ(FeatureName(active.Get()), L"Sketch1");
+    kv::ComPtr<ISketch> owner;
+    line->GetSketch(owner.ReleaseAndGetAddressOf());
+    EXPECT_EQ(owner.Get(), active.Get());
+    // The drawn geometry is the document's: a file written now keeps it.
+    const DocumentData data = Model(part)->Data();
+    ASSERT_EQ(data.features.size(), std::size_t(before + 1));
+    ASSERT_TRUE(data.features.back().sketch);
+    EXPECT_EQ(data.features.back().typeName, L"ProfileFeature");
+    EXPECT_EQ(data.features.back().sketch->segments.size(), 1u);
+}
+
+TEST(SketchEditing, DrawingWithNoSketchOpenOpensOneThatCleanUpDeletes) {
+    kv::ComPtr<IModelDoc2> part = MakePart(Planes());
+    const LONG before = TopLevelCount(part);
+    kv::ComPtr<ISketchSegment> ellipse;
+    ASSERT_EQ(part->CreateEllipse(0, 0, 0, 0.02, 0, 0, 0, 0.01, 0, ellipse.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_TRUE(ellipse);
+    LONG kind = -1;
+    ellipse->GetKind(&kind);
+    EXPECT_EQ(kind, 2);
+    kv::ComPtr<ICurve> curve;
+    ASSERT_EQ(ellipse->GetCurve(curve.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(TopLevelCount(part), before + 1);
+
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(part->CleanUpSketch(0, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(TopLevelCount(part), before);
+    EXPECT_FALSE(ActiveSketch(part));
+    EXPECT_EQ(ellipse->GetKind(&kind), E_FAIL);
+    // The curve taken before stays usable.
+    LONG identity = 0;
+    ASSERT_EQ(curve->Identity(&identity), S_OK);
+    EXPECT_EQ(identity, 3003);
+    EXPECT_EQ(part->CleanUpSketch(0, &done), S_OK);
+    EXPECT_EQ(done, 0);
+}
+
+TEST(SketchEditing, SketchOpensOnTheSelectedPlaneAndDrawsRectanglesInSketchCoordinates) {
+    kv::ComPtr<IModelDoc2> part = MakePart(Planes());
+    IFeature* top = FeatureNamed(part, L"Top Plane");
+    VARIANT_BOOL selected = 0;
+    top->Select(0, 0, &selected);
+    ASSERT_EQ(selected, 1);
+    ASSERT_EQ(part->InsertSketch(1), S_OK);
+    kv::ComPtr<ISketch> sketch = ActiveSketch(part);
+    ASSERT_TRUE(sketch);
+    double record[16] = {};
+    sketch->GetPlacementRecord(record);
+    EXPECT_EQ(record[10], 1.0); // normal (0, 1, 0)
+    VARIANT_BOOL drawn = 0;
+    ASSERT_EQ(sketch->CreateCornerRectangle(-0.01, -0.02, 0, 0.01, 0.02, 0, 0, &drawn), S_OK);
+    EXPECT_EQ(drawn, 1);
+    LONG closed = -1;
+    LONG open = -1;
+    sketch->Check(22, &closed, &open, nullptr);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(open, 0);
+    // Sketch y is normal × x = (0, 1, 0) × (1, 0, 0) = -z: the corner (0.01, 0.02) lies at z = -0.02.
+    const DocumentData data = Model(part)->Data();
+    const std::vector<double>& first = data.features.back().sketch->segments.at(1).values;
+    EXPECT_NEAR(first[3], 0.01, 1e-15);
+    EXPECT_NEAR(first[5], -0.02, 1e-15);
+
+    part->InsertSketch(1);
+    EXPECT_EQ(sketch->CreateCornerRectangle(0, 0, 0, 0.01, 0.01, 0, 0, &drawn), S_OK);
+    EXPECT_EQ(drawn, 0); // the sketch is no longer open
+}
+
+TEST(SketchEditing, SketchManagerDrawsA3DSketchAndNamingRenamesIt) {
+    kv::ComPtr<IModelDoc2> part = MakePart(Planes());
+    kv::ComPtr<ISketchManager> manager;
+    ASSERT_EQ(part->GetSketchManager(manager.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_EQ(manager->Insert3DSketch(1), S_OK);
+    kv::ComPtr<ISketchPoint> point;
+    kv::ComPtr<ISketchSegment> a;
+    kv::ComPtr<ISketchSegment> b;
+    ASSERT_EQ(manager->CreatePoint(0.01, 0.02, 0.03, point.ReleaseAndGetAddressOf()), S_OK);
+    manager->CreateLine(0, 0, 0, 0, 0, 0.05, a.ReleaseAndGetAddressOf());
+    manager->CreateLine(0, 0, 0.05, 0.05, 0, 0.05, b.ReleaseAndGetAddressOf());
+    ASSERT_TRUE(point && a && b);
+    double z = 0;
+    point->get_Z(&z);
+    EXPECT_EQ(z, 0.03); // a 3D sketch's coordinates are the model's
+    ASSERT_EQ(manager->Insert3DSketch(1), S_OK);
+
+    kv::ComPtr<ISketch> sketch = ActiveSketch(part);
+    ASSERT_TRUE(sketch);
+    SHORT kind = -1;
+    sketch->GetKind(&kind);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(FeatureName(sketch.Get()), L"3DSketch1");
+    LONG points = -1;
+    sketch->GetPointCount(&points);
+    EXPECT_EQ(points, 4);
+    BSTR name = SysAllocString(L"Guide");
+    EXPECT_EQ(part->SetSketchNaming(name, 0, 0), S_OK);
+    SysFreeString(name);
+    EXPECT_EQ(FeatureName(sketch.Get()), L"Guide");
+}
+
+TEST(SketchEditing, GeometryThatMakesNoSegmentIsRefusedAndOpensNothing) {
+    kv::ComPtr<IModelDoc2> part = MakePart(Planes());
+    const LONG before = TopLevelCount(part);
+    const double onePoint[] = {0, 0, 0};
+    const double twice[] = {0, 0, 0, 0, 0, 0};
+    kv::ComPtr<ISketchSegment> segment;
+    const HRESULT answers[] = {
+        part->CreateLine(0, 0, 0, 0, 0, 0, segment.ReleaseAndGetAddressOf()),
+        part->CreateCircle(0, 0, 0, 0, 0, 0.01, segment.ReleaseAndGetAddressOf()),
+        part->CreateArc(0, 0, 0, 0.01, 0, 0, 0, 0.02, 0, 1, segment.ReleaseAndGetAddressOf()),
+        part->CreateArc(0, 0, 0, 0.01, 0, 0, 0, 0.01, 0, 0, segment.ReleaseAndGetAddressOf()),
+        part->CreateEllipse(0, 0, 0, 0.02, 0, 0, 0.01, 0, 0, segment.ReleaseAndGetAddressOf()),
+        part->CreateSpline(1, onePoint, segment.ReleaseAndGetAddressOf()),
+        part->CreateSpline(2, twice, segment.ReleaseAndGetAddressOf()),
+    };
+    for (HRESULT answer : answers)
+        EXPECT_EQ(answer, E_INVALIDARG);
+    EXPECT_FALSE(segment);
+    EXPECT_EQ(TopLevelCount(part), before);
+}
