@@ -22,6 +22,9 @@ struct IDocExtension : IDispatch {
                                LONG mark, IDispatch* callout, LONG option, VARIANT_BOOL* selected) = 0;
     /// Removes display overrides.
     virtual HRESULT ClearAllHighlights(LONG option) = 0;
+    /// As the document's SaveAs; `exportData` (none in use) is not looked at.
+    virtual HRESULT SaveAs(BSTR path, LONG version, LONG options, VARIANT exportData, LONG* errors,
+                           LONG* warnings, VARIANT_BOOL* saved) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

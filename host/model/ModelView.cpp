@@ -220,7 +220,9 @@ void ModelView::RenderScene() {
     picture_ = std::make_unique<kv::gl::Context>(width, height);
     ViewPose pose{rotation_, translation_, scale_};
     kv::gl::CurrentScope current(*picture_);
-    kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose, *picture_);
+    // Documents keep no lights of their own yet: every view is lit alike.
+    kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose, DefaultViewLights(),
+                          *picture_);
 }
 
 void ModelView::Repaint(LONG type) {

@@ -197,7 +197,8 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
          KV_METHOD(E, GetPathName, VT_BSTR, VTS_NONE), KV_METHOD(E, GetLengthUnitCode, VT_I4, VTS_NONE),
          KV_METHOD(E, SelectByID, VT_BOOL,
                    VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_DISPATCH VTS_I4),
-         KV_METHOD(E, ClearAllHighlights, VT_EMPTY, VTS_I4)});
+         KV_METHOD(E, ClearAllHighlights, VT_EMPTY, VTS_I4),
+         KV_METHOD(E, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4 VTS_PI4)});
     return table;
 }
 

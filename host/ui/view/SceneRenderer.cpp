@@ -166,7 +166,12 @@ void SetCamera(const std::vector<FaceMesh>& faces, const ViewPose& pose, int wid
 
 } // namespace
 
-void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, kv::gl::Context& context) {
+std::vector<kv::gl::Light> DefaultViewLights() {
+    return {kv::gl::Light{{0.45f, 0.45f, 0.45f}, {0.8f, 0.8f, 0.8f}, {0.3f, 0.4f, 1.0f}}};
+}
+
+void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
+                 kv::gl::Context& context) {
     std::vector<FaceMesh> faces;
     AppearanceCascade cascade;
     for (IBody2* body : bodies)
@@ -178,8 +183,7 @@ void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, kv::g
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetCamera(faces, pose, context.Width(), context.Height());
-    // The view's lights: a soft ambient and one light from over the viewer's right shoulder.
-    context.SetLights({kv::gl::Light{{0.45f, 0.45f, 0.45f}, {0.8f, 0.8f, 0.8f}, {0.3f, 0.4f, 1.0f}}});
+    context.SetLights(std::move(lights));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_LIGHTING);

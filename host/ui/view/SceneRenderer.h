@@ -25,9 +25,14 @@ inline constexpr std::array<double, 9> kPartAppearance{0.792, 0.820, 0.933, 0.9,
 /// The view's background colour (red, green, blue, 0–1).
 inline constexpr std::array<float, 3> kViewBackground{1.0f, 1.0f, 1.0f};
 
+/// The lights of a view whose document sets none, in eye coordinates: a soft ambient and one light
+/// from over the viewer's right shoulder.
+std::vector<kv::gl::Light> DefaultViewLights();
+
 /// Clears `context` (current) to the background and draws the bodies' faces orthographically,
-/// lit by the view's lights, opaque faces first and transparent ones blended over them. The
+/// lit by `lights`, opaque faces first and transparent ones blended over them. The lights,
 /// projection, model-view matrix and viewport stay set for whoever draws next.
-void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, kv::gl::Context& context);
+void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
+                 kv::gl::Context& context);
 
 } // namespace kv::host

@@ -1,6 +1,7 @@
 // A part's model view rendered and saved as a JPEG picture: the file decodes at the view's size
 // and shows the part in its orientation, zoom and colours, with what tools draw over it.
 #include "host/api/HostEvents.h"
+#include "host/api/IDocExtension.h"
 #include "host/api/IModelView.h"
 #include "host/api/IModeler.h"
 #include "host/files/DocumentFile.h"
@@ -239,13 +240,24 @@ TEST_F(ViewPicture, SaveAsJpegWritesTheViewAtItsWindowSizeShowingThePart) {
     struct Case {
         const char* name;
         int width, height;
-    } cases[] = {{"front.jpg", 320, 200}, {"tall.JPEG", 90, 160}};
+        bool throughExtension;
+    } cases[] = {
+        {"front.jpg", 320, 200, false}, {"tall.JPEG", 90, 160, false}, {"extension.jpg", 64, 64, true}};
     for (const Case& c : cases) {
         Resize(c.width, c.height);
         fs::path path = Folder() / c.name;
         LONG errors = -1;
         VARIANT_BOOL saved = 0;
-        ASSERT_EQ(SaveAs(path, &errors, &saved), S_OK) << c.name;
+        if (c.throughExtension) {
+            kv::ComPtr<IDocExtension> extension;
+            ASSERT_EQ(part_->GetExtension(extension.ReleaseAndGetAddressOf()), S_OK);
+            VARIANT none;
+            VariantInit(&none);
+            LONG warnings = -1;
+            ASSERT_EQ(extension->SaveAs(Text(path.wstring()), 0, 1, none, &errors, &warnings, &saved), S_OK);
+        } else {
+            ASSERT_EQ(SaveAs(path, &errors, &saved), S_OK) << c.name;
+        }
         EXPECT_EQ(errors, 0);
         EXPECT_EQ(saved, 1);
         Decoded picture;
