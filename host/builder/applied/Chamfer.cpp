@@ -1,5 +1,7 @@
 #include "host/builder/applied/Chamfer.h"
 
+#include "host/builder/applied/Definition.h"
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -10,6 +12,7 @@
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
@@ -103,6 +106,44 @@ std::optional<ShapeEdit> ChamferVertex(const TopoDS_Shape& body, const TopoDS_Ve
     } catch (const Standard_Failure&) {
         return std::nullopt;
     }
+}
+
+std::optional<ShapeEdit> ChamferFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
+                                               const AppliedContext& context) {
+    const LONG type = Integer(definition, L"Type", kChamferAngleDistance);
+    TopTools_IndexedMapOfShape edges, vertices;
+    for (const wchar_t* list : {L"Edges", L"Faces", L"Loops", L"Vertices", L"Vertex"}) {
+        for (const EntityRef& ref : References(definition, list)) {
+            const TopoDS_Shape shape = context.entity(ref);
+            if (shape.IsNull())
+                continue;
+            if (shape.ShapeType() == TopAbs_VERTEX)
+                vertices.Add(shape);
+            else
+                TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+        }
+    }
+    if (type == kChamferVertex) {
+        if (vertices.Extent() != 1)
+            return std::nullopt;
+        std::array<double, 3> distances{};
+        for (int i = 0; i < 3; ++i)
+            distances[i] = Number(definition, Indexed(L"VertexDistance", i), 0);
+        return ChamferVertex(body, TopoDS::Vertex(vertices(1)), distances);
+    }
+    if (type != kChamferAngleDistance && type != kChamferDistanceDistance)
+        return std::nullopt;
+    const bool flip = Flag(definition, L"FlipDirection", false);
+    std::vector<ChamferEdge> chamfered;
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
+        chamfered.push_back({edge, ChamferFace(body, edge, flip)});
+    }
+    const double distance = Number(definition, Indexed(L"Distance", 0), 0);
+    const double second =
+        Flag(definition, L"EqualDistance", false) ? distance : Number(definition, Indexed(L"Distance", 1), 0);
+    return ChamferEdges(body, chamfered, static_cast<ChamferType>(type), distance, second,
+                        Number(definition, L"Angle", 0));
 }
 
 } // namespace kv::host::builder

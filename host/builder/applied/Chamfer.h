@@ -1,6 +1,7 @@
 // Chamfered edges and vertices.
 #pragma once
 
+#include "host/builder/applied/AppliedContext.h"
 #include "host/builder/applied/ShapeEdit.h"
 
 #include <TopoDS_Edge.hxx>
@@ -41,5 +42,9 @@ std::optional<ShapeEdit> ChamferVertex(const TopoDS_Shape& body, const TopoDS_Ve
 /// The face of `body` next to `edge` that a chamfer measures its first distance on: the first
 /// one, or the second when `flip`.
 TopoDS_Face ChamferFace(const TopoDS_Shape& body, const TopoDS_Edge& edge, bool flip);
+
+/// The chamfer a "Chamfer" definition describes on `body`.
+std::optional<ShapeEdit> ChamferFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
+                                               const AppliedContext& context);
 
 } // namespace kv::host::builder

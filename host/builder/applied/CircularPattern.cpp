@@ -1,5 +1,7 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/Definition.h"
+
 #include <cmath>
 
 namespace kv::host::builder {
@@ -23,6 +25,20 @@ std::vector<gp_Trsf> CircularPlacements(const gp_Ax1& axis, double step, int cou
         placements.push_back(t);
     }
     return placements;
+}
+
+std::optional<std::vector<gp_Trsf>> CircularPlacementsOf(const FeatureData& definition,
+                                                         const AppliedContext& context, const gp_Pnt&) {
+    const int count = static_cast<int>(Integer(definition, L"InstanceCount", 1));
+    const std::vector<EntityRef>& refs = References(definition, L"Axis");
+    const std::optional<gp_Ax1> axis = refs.empty() ? std::nullopt : AxisOf(refs.front(), context);
+    if (count < 1 || !axis)
+        return std::nullopt;
+    double step =
+        CircularStep(Number(definition, L"Spacing", 0), count, Flag(definition, L"EqualSpacing", false));
+    if (Flag(definition, L"ReverseDirection", false))
+        step = -step;
+    return CircularPlacements(*axis, step, count, Indices(definition, L"SkippedInstances"));
 }
 
 } // namespace kv::host::builder

@@ -1,8 +1,11 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/Definition.h"
+
 #include <BRepAdaptor_Curve.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
 
 namespace kv::host::builder {
 
@@ -36,6 +39,26 @@ std::vector<gp_Trsf> CurvePlacements(const TopoDS_Edge& path, int count, double 
     } catch (const Standard_Failure&) {
         return {};
     }
+    return placements;
+}
+
+std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData& definition,
+                                                      const AppliedContext& context, const gp_Pnt&) {
+    const int count = static_cast<int>(Integer(definition, Indexed(L"InstanceCount", 0), 1));
+    if (count < 1)
+        return std::nullopt;
+    if (count == 1)
+        return std::vector<gp_Trsf>{};
+    const std::vector<EntityRef>& refs = References(definition, Indexed(L"Path", 0));
+    const TopoDS_Shape path = refs.empty() ? TopoDS_Shape() : context.entity(refs.front());
+    if (path.IsNull() || path.ShapeType() != TopAbs_EDGE)
+        return std::nullopt;
+    std::vector<gp_Trsf> placements = CurvePlacements(
+        TopoDS::Edge(path), count, Number(definition, Indexed(L"Spacing", 0), 0),
+        Flag(definition, Indexed(L"EqualSpacing", 0), false), Flag(definition, Indexed(L"Reverse", 0), false),
+        Indices(definition, L"SkippedInstances"));
+    if (placements.empty())
+        return std::nullopt;
     return placements;
 }
 

@@ -1,7 +1,10 @@
 #include "host/builder/applied/Draft.h"
 
+#include "host/builder/applied/Definition.h"
+
 #include <BRepOffsetAPI_DraftAngle.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
 
 namespace kv::host::builder {
 
@@ -49,6 +52,29 @@ std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<
     } catch (const Standard_Failure&) {
         return std::nullopt;
     }
+}
+
+std::optional<ShapeEdit> DraftFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
+                                             const AppliedContext& context) {
+    // Parting-line and step drafts are not built.
+    if (Integer(definition, L"Type", 0) != 0)
+        return std::nullopt;
+    const std::vector<EntityRef>& neutral = References(definition, L"NeutralPlane");
+    if (neutral.size() != 1)
+        return std::nullopt;
+    std::optional<gp_Pln> plane = PlaneOf(neutral[0], context);
+    if (!plane)
+        return std::nullopt;
+    if (Flag(definition, L"ReverseDirection", false))
+        plane->SetAxis(plane->Axis().Reversed());
+    std::vector<TopoDS_Face> faces;
+    for (const EntityRef& ref : References(definition, L"Faces")) {
+        const TopoDS_Shape shape = context.entity(ref);
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE)
+            return std::nullopt;
+        faces.push_back(TopoDS::Face(shape));
+    }
+    return DraftFaces(body, faces, Number(definition, L"Angle", 0), *plane);
 }
 
 } // namespace kv::host::builder

@@ -1,6 +1,7 @@
 // Drafted faces about a neutral plane.
 #pragma once
 
+#include "host/builder/applied/AppliedContext.h"
 #include "host/builder/applied/ShapeEdit.h"
 
 #include <TopoDS_Face.hxx>
@@ -16,5 +17,11 @@ namespace kv::host::builder {
 /// draft them.
 std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& faces,
                                     double angle, const gp_Pln& neutralPlane);
+
+/// The draft a "Draft" definition describes on `body` (neutral plane drafts only). The pull
+/// direction is the neutral plane's normal (a face's points out of the material), reversed by
+/// "ReverseDirection".
+std::optional<ShapeEdit> DraftFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
+                                             const AppliedContext& context);
 
 } // namespace kv::host::builder

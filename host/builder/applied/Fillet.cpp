@@ -1,7 +1,14 @@
 #include "host/builder/applied/Fillet.h"
 
+#include "host/builder/applied/Definition.h"
+
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRep_Tool.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 
 namespace kv::host::builder {
 
@@ -25,6 +32,86 @@ std::optional<ShapeEdit> RoundEdges(const TopoDS_Shape& body, const std::vector<
     } catch (const Standard_Failure&) {
         return std::nullopt;
     }
+}
+
+namespace {
+
+/// Fillet types by their definition codes.
+constexpr LONG kFilletConstant = 0;
+
+/// The edges an item stands for: the edge itself, or every edge of a face.
+std::vector<TopoDS_Edge> EdgesOfItem(const TopoDS_Shape& item) {
+    std::vector<TopoDS_Edge> edges;
+    if (item.IsNull())
+        return edges;
+    TopTools_IndexedMapOfShape found;
+    TopExp::MapShapes(item, TopAbs_EDGE, found);
+    for (int i = 1; i <= found.Extent(); ++i) {
+        if (!BRep_Tool::Degenerated(TopoDS::Edge(found(i))))
+            edges.push_back(TopoDS::Edge(found(i)));
+    }
+    return edges;
+}
+
+/// The definition's items in order: its edges, then its faces.
+std::vector<TopoDS_Shape> Items(const FeatureData& definition, const AppliedContext& context) {
+    std::vector<TopoDS_Shape> items;
+    for (const wchar_t* list : {L"Edges", L"Faces"}) {
+        for (const EntityRef& ref : References(definition, list))
+            items.push_back(context.entity(ref));
+    }
+    return items;
+}
+
+/// The radius a variable fillet gives the edge end at `vertex`: the radius listed for that vertex,
+/// else `fallback`.
+double RadiusAt(const FeatureData& definition, const AppliedContext& context, const TopoDS_Vertex& vertex,
+                double fallback) {
+    const std::vector<EntityRef>& vertices = References(definition, L"Vertices");
+    const gp_Pnt at = BRep_Tool::Pnt(vertex);
+    for (std::size_t j = 0; j < vertices.size(); ++j) {
+        const TopoDS_Shape listed = context.entity(vertices[j]);
+        // Within a micrometre the listed vertex is this end.
+        if (!listed.IsNull() && listed.ShapeType() == TopAbs_VERTEX &&
+            BRep_Tool::Pnt(TopoDS::Vertex(listed)).Distance(at) < 1e-6)
+            return Number(definition, Indexed(L"RadiusAtVertex", static_cast<int>(j)), fallback);
+    }
+    return fallback;
+}
+
+} // namespace
+
+std::optional<ShapeEdit> FilletFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
+                                              const AppliedContext& context) {
+    const bool variable = definition.typeName == L"VarFillet";
+    if (!variable && Integer(definition, L"Type", kFilletConstant) != kFilletConstant)
+        return std::nullopt;
+    const double defaultRadius = Number(definition, L"DefaultRadius", Number(definition, L"Radius", 0));
+    const bool perItem =
+        Flag(definition, L"PerItemRadius", false) || Flag(definition, L"MultipleRadius", false);
+    std::vector<FilletEdge> edges;
+    TopTools_IndexedMapOfShape taken; // an edge named twice (by itself and by its face) is rounded once
+    const std::vector<TopoDS_Shape> items = Items(definition, context);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int index = static_cast<int>(i);
+        double itemRadius = defaultRadius;
+        // An item radius below zero is the definition's "not set".
+        if (perItem && Number(definition, Indexed(L"ItemRadius", index), -1) > 0)
+            itemRadius = Number(definition, Indexed(L"ItemRadius", index), -1);
+        for (const TopoDS_Edge& edge : EdgesOfItem(items[i])) {
+            if (taken.Add(edge) <= static_cast<int>(edges.size()))
+                continue;
+            FilletEdge e{edge, itemRadius, itemRadius};
+            if (variable) {
+                const double start = Number(definition, Indexed(L"StartRadius", index), itemRadius);
+                const double end = Number(definition, Indexed(L"EndRadius", index), itemRadius);
+                e.startRadius = RadiusAt(definition, context, TopExp::FirstVertex(edge), start);
+                e.endRadius = RadiusAt(definition, context, TopExp::LastVertex(edge), end);
+            }
+            edges.push_back(e);
+        }
+    }
+    return RoundEdges(body, edges);
 }
 
 } // namespace kv::host::builder

@@ -1,6 +1,7 @@
 // Rounded edges: constant and variable radius fillets.
 #pragma once
 
+#include "host/builder/applied/AppliedContext.h"
 #include "host/builder/applied/ShapeEdit.h"
 
 #include <TopoDS_Edge.hxx>
@@ -20,5 +21,11 @@ struct FilletEdge {
 
 /// The body with the edges rounded; empty when the kernel cannot round them.
 std::optional<ShapeEdit> RoundEdges(const TopoDS_Shape& body, const std::vector<FilletEdge>& edges);
+
+/// The fillet a "Fillet" (constant radius) or "VarFillet" definition describes on `body`: its
+/// edges and the edges of its faces, with their radii. Empty when it names no edge of the body or
+/// the kernel cannot round them.
+std::optional<ShapeEdit> FilletFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
+                                              const AppliedContext& context);
 
 } // namespace kv::host::builder

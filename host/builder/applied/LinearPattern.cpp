@@ -1,5 +1,7 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/Definition.h"
+
 namespace kv::host::builder {
 
 std::vector<gp_Trsf> LinearPlacements(const LinearStep& first, const LinearStep& second,
@@ -18,6 +20,28 @@ std::vector<gp_Trsf> LinearPlacements(const LinearStep& first, const LinearStep&
         }
     }
     return placements;
+}
+
+std::optional<std::vector<gp_Trsf>> LinearPlacementsOf(const FeatureData& definition,
+                                                       const AppliedContext& context, const gp_Pnt&) {
+    LinearStep steps[2];
+    for (int d = 0; d < 2; ++d) {
+        steps[d].count = static_cast<int>(Integer(definition, Indexed(L"InstanceCount", d), 1));
+        if (steps[d].count < 1)
+            return std::nullopt;
+        if (steps[d].count == 1)
+            continue;
+        const std::vector<EntityRef>& refs = References(definition, Indexed(L"Direction", d));
+        const std::optional<gp_Dir> direction =
+            refs.empty() ? std::nullopt : DirectionOf(refs.front(), context);
+        if (!direction)
+            return std::nullopt;
+        steps[d].direction =
+            gp_Vec(*direction) * (Flag(definition, Indexed(L"Reverse", d), false) ? -1.0 : 1.0);
+        steps[d].spacing = Number(definition, Indexed(L"Spacing", d), 0);
+    }
+    return LinearPlacements(steps[0], steps[1], Flag(definition, L"SeedOnlyInDirection2", false),
+                            Indices(definition, L"SkippedInstances"));
 }
 
 } // namespace kv::host::builder

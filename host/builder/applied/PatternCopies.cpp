@@ -2,9 +2,13 @@
 // mirror pattern shares.
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/Definition.h"
+
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -111,6 +115,24 @@ gp_Trsf MirrorPlacement(const gp_Pln& plane) {
     gp_Trsf t;
     t.SetMirror(gp_Ax2(plane.Location(), plane.Axis().Direction()));
     return t;
+}
+
+gp_Pnt CentreOf(const std::vector<SeedMaterial>& seeds) {
+    GProp_GProps all;
+    for (const SeedMaterial& seed : seeds) {
+        for (const TopoDS_Shape& material : {seed.added, seed.removed}) {
+            if (material.IsNull())
+                continue;
+            GProp_GProps one;
+            BRepGProp::VolumeProperties(material, one);
+            all.Add(one);
+        }
+    }
+    return all.Mass() > 0 ? all.CentreOfMass() : gp_Pnt();
+}
+
+gp_Pnt PointOr(const std::vector<double>& xyz, const gp_Pnt& fallback) {
+    return xyz.size() == 3 ? gp_Pnt(xyz[0], xyz[1], xyz[2]) : fallback;
 }
 
 } // namespace kv::host::builder

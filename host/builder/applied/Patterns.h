@@ -3,6 +3,7 @@
 // mirror patterns; mirrored bodies.
 #pragma once
 
+#include "host/builder/applied/AppliedContext.h"
 #include "host/builder/applied/ShapeEdit.h"
 
 #include <TopoDS_Edge.hxx>
@@ -73,5 +74,41 @@ struct MirroredBody {
     TopoDS_Shape image;
 };
 std::optional<MirroredBody> MirrorBody(const TopoDS_Shape& body, const gp_Pln& plane, bool merge);
+
+/// Reads a pattern definition's placements; `seedCentre` is the centre of the seeds' material
+/// (where point-driven patterns take the seed to sit). Empty when the definition names no usable
+/// direction, axis, path, sketch or plane, or a count below one.
+using PlacementReader = std::optional<std::vector<gp_Trsf>> (*)(const FeatureData& definition,
+                                                                const AppliedContext& context,
+                                                                const gp_Pnt& seedCentre);
+/// "LPattern": "Direction[d]", "Spacing[d]", "InstanceCount[d]", "Reverse[d]", "SkippedInstances",
+/// "SeedOnlyInDirection2".
+std::optional<std::vector<gp_Trsf>> LinearPlacementsOf(const FeatureData&, const AppliedContext&,
+                                                       const gp_Pnt&);
+/// "CirPattern": "Axis", "Spacing" (radians), "InstanceCount", "EqualSpacing", "ReverseDirection",
+/// "SkippedInstances".
+std::optional<std::vector<gp_Trsf>> CircularPlacementsOf(const FeatureData&, const AppliedContext&,
+                                                         const gp_Pnt&);
+/// "CurvePattern": "Path[0]", "InstanceCount[0]", "Spacing[0]", "EqualSpacing[0]", "Reverse[0]",
+/// "SkippedInstances".
+std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData&, const AppliedContext&,
+                                                      const gp_Pnt&);
+/// "SketchPattern": the points of the driving sketch (a referenced or child sketch); the seed sits
+/// at "ReferencePoint" (three numbers) or, without one, at the seeds' centre.
+std::optional<std::vector<gp_Trsf>> SketchPlacementsOf(const FeatureData&, const AppliedContext&,
+                                                       const gp_Pnt&);
+/// "TablePattern": "Coordinates" (three numbers per instance) are the instances' positions; the
+/// seed sits at "BasePoint" or, without one, at the seeds' centre.
+std::optional<std::vector<gp_Trsf>> TablePlacementsOf(const FeatureData&, const AppliedContext&,
+                                                      const gp_Pnt&);
+/// "MirrorPattern": the mirror image about "MirrorEntity".
+std::optional<std::vector<gp_Trsf>> MirrorPlacementsOf(const FeatureData&, const AppliedContext&,
+                                                       const gp_Pnt&);
+/// Three numbers as a point; `fallback` when the list is not three long.
+gp_Pnt PointOr(const std::vector<double>& xyz, const gp_Pnt& fallback);
+/// The centre of mass of the seeds' material.
+gp_Pnt CentreOf(const std::vector<SeedMaterial>& seeds);
+/// The plane a "MirrorSolid" or "MirrorPattern" definition mirrors about.
+std::optional<gp_Pln> MirrorPlaneOf(const FeatureData& definition, const AppliedContext& context);
 
 } // namespace kv::host::builder

@@ -1,7 +1,10 @@
 #include "host/builder/applied/Shell.h"
 
+#include "host/builder/applied/Definition.h"
+
 #include <BRepOffset_MakeOffset.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
 
 namespace kv::host::builder {
 
@@ -29,6 +32,36 @@ std::optional<ShapeEdit> HollowBody(const TopoDS_Shape& body, const std::vector<
     } catch (const Standard_Failure&) {
         return std::nullopt;
     }
+}
+
+namespace {
+
+/// The faces a reference list names on the body; false when one of them is no face of it.
+bool FacesOf(const std::vector<EntityRef>& refs, const AppliedContext& context,
+             std::vector<TopoDS_Face>* faces) {
+    for (const EntityRef& ref : refs) {
+        const TopoDS_Shape shape = context.entity(ref);
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_FACE)
+            return false;
+        faces->push_back(TopoDS::Face(shape));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ShapeEdit> ShellFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
+                                             const AppliedContext& context) {
+    std::vector<TopoDS_Face> removed, own;
+    if (!FacesOf(References(definition, L"RemovedFaces"), context, &removed) ||
+        !FacesOf(References(definition, L"MultiThicknessFaces"), context, &own))
+        return std::nullopt;
+    const double thickness = Number(definition, L"Thickness", 0);
+    std::vector<std::pair<TopoDS_Face, double>> faceThickness;
+    for (std::size_t i = 0; i < own.size(); ++i)
+        faceThickness.emplace_back(
+            own[i], Number(definition, Indexed(L"FaceThickness", static_cast<int>(i)), thickness));
+    return HollowBody(body, removed, thickness, Flag(definition, L"Outward", false), faceThickness);
 }
 
 } // namespace kv::host::builder

@@ -1,6 +1,7 @@
 // Hollowed bodies: a shell of a given wall thickness with faces removed.
 #pragma once
 
+#include "host/builder/applied/AppliedContext.h"
 #include "host/builder/applied/ShapeEdit.h"
 
 #include <TopoDS_Face.hxx>
@@ -17,5 +18,9 @@ namespace kv::host::builder {
 std::optional<ShapeEdit> HollowBody(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& removed,
                                     double thickness, bool outward,
                                     const std::vector<std::pair<TopoDS_Face, double>>& faceThickness);
+
+/// The shell a "Shell" definition describes on `body`.
+std::optional<ShapeEdit> ShellFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
+                                             const AppliedContext& context);
 
 } // namespace kv::host::builder
