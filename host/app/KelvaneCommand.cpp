@@ -7,6 +7,7 @@
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
 #include "host/ui/macro/MacroRunner.h"
+#include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/base/Format.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
@@ -268,6 +269,8 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
     int result = exit_code::kOk;
     for (const std::string& item : options.clicks) {
         HRESULT hr = addIns.ClickItem(kv::FromUtf8(item));
+        // The user works on the pages the command opened before the next command.
+        PropertyManagerPage::PlayOpenPages();
         if (hr == S_OK)
             continue;
         error << "kelvane: command \"" << item << "\" "

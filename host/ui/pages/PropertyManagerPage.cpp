@@ -29,6 +29,17 @@ private:
     BSTR value_;
 };
 
+/// The open pages in the order they were shown; a page leaves the list when it closes or goes.
+std::vector<PropertyManagerPage*>& OpenPages() {
+    static std::vector<PropertyManagerPage*> pages;
+    return pages;
+}
+
+void Forget(PropertyManagerPage* page) {
+    auto& pages = OpenPages();
+    pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
+}
+
 bool IsIn(const std::vector<kv::ComPtr<IDispatch>>& list, IDispatch* object) {
     return std::any_of(list.begin(), list.end(), [object](const auto& item) { return item.Get() == object; });
 }
@@ -91,6 +102,7 @@ PropertyManagerPage::PropertyManagerPage(IKelvane* application, std::wstring tit
       handler_(handler) {}
 
 PropertyManagerPage::~PropertyManagerPage() {
+    Forget(this);
     Disconnect();
     for (Entry& entry : controls_)
         entry.core->DetachPage();
@@ -113,6 +125,7 @@ HRESULT PropertyManagerPage::Show(LONG* answer) {
         return Log("Show", E_FAIL);
     if (state_ == State::Created) {
         state_ = State::Shown;
+        OpenPages().push_back(this);
         kv::ComPtr<IModelDoc2> document;
         if (application_ && SUCCEEDED(application_->GetActiveDocument(document.GetAddressOf())))
             document_ = document;
@@ -155,6 +168,7 @@ HRESULT PropertyManagerPage::Finish(LONG reason, bool refusable) {
         return S_OK;
     }
     state_ = State::Closed;
+    Forget(this);
     focusBox_ = nullptr;
     Disconnect();
     document_ = nullptr;
@@ -410,6 +424,7 @@ HRESULT PropertyManagerPage::get_Title(BSTR* title) {
 HRESULT PropertyManagerPage::PlaySession() {
     if (state_ != State::Shown)
         return E_FAIL;
+    played_ = true;
     kv::ComPtr<IPropertyManagerPage> keep(this);
     kv::ui::Request request;
     request.kind = kv::ui::Kind::Dialog;
@@ -431,6 +446,19 @@ HRESULT PropertyManagerPage::PlaySession() {
                                 std::to_wstring(action.control) + L" takes the scripted action");
     }
     return S_OK;
+}
+
+void PropertyManagerPage::PlayOpenPages() {
+    // A session may open or close pages: each page is looked up again before it plays.
+    std::vector<kv::ComPtr<IPropertyManagerPage>> pages;
+    for (PropertyManagerPage* page : OpenPages())
+        pages.emplace_back(page);
+    for (auto& page : pages) {
+        auto* open = static_cast<PropertyManagerPage*>(page.Get());
+        const auto& now = OpenPages();
+        if (!open->played_ && std::find(now.begin(), now.end(), open) != now.end())
+            open->PlaySession();
+    }
 }
 
 HRESULT PropertyManagerPage::Act(const kv::ui::Action& action) {

@@ -39,6 +39,9 @@ public:
     /// matches the title, or the default (Enter, then Escape). S_OK when played, E_FAIL when
     /// the page is not open.
     HRESULT PlaySession();
+    /// Plays the session of every open page that has not played one yet, in the order they were
+    /// shown: the user's turn once a command has opened its pages.
+    static void PlayOpenPages();
     /// Plays one action: Check on a check box or checkable group, Click on a button, bitmap
     /// button, option or check box, SetText on a text box, combo box (its edit field) or
     /// number box, Select on a list, combo box, slider or selection box (the item with index

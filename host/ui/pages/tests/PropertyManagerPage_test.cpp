@@ -615,12 +615,34 @@ TEST_F(PageTest, ClosingTheDocumentClosesThePage) {
     EXPECT_TRUE(Page().IsClosed());
 }
 
-TEST_F(PageTest, UnscriptedSessionTakesTheDefaultAnswer) {
+TEST_F(PageTest, OpenPagesPlayOnceAndUnscriptedOnesTakeTheDefaultAnswer) {
     handler_->okayAnswer = S_FALSE;
+    RecordingHandler* other = new RecordingHandler;
+    kv::ComPtr<IPropertyManagerPage> hidden;
+    LONG error = -1;
+    ASSERT_EQ(S_OK, application_->CreatePropertyManagerPage(
+                        Text(L"Hidden"), 12, static_cast<IDispatch*>(other), &error, hidden.GetAddressOf()));
     Show();
-    ASSERT_EQ(S_OK, Page().PlaySession());
-    // Enter is refused, Escape closes.
-    EXPECT_EQ((Calls{"close(1)", "close(2)", "afterclose"}), handler_->calls);
+    kv::ui::ScopedScript script;
+    script.dialog().caption(L"Test Page").key(page_key::kHelp);
+    PropertyManagerPage::PlayOpenPages();
+    PropertyManagerPage::PlayOpenPages();
+    EXPECT_EQ((Calls{"help(0)"}), handler_->calls);
+    EXPECT_TRUE(other->calls.empty()); // never shown
+
+    RecordingHandler* second = new RecordingHandler;
+    second->okayAnswer = S_FALSE;
+    kv::ComPtr<IPropertyManagerPage> page;
+    ASSERT_EQ(S_OK, application_->CreatePropertyManagerPage(
+                        Text(L"Second"), 12, static_cast<IDispatch*>(second), &error, page.GetAddressOf()));
+    LONG answer = -1;
+    page->Show(&answer);
+    PropertyManagerPage::PlayOpenPages();
+    // Without a script: Enter is refused, Escape closes.
+    EXPECT_EQ((Calls{"close(1)", "close(2)", "afterclose"}), second->calls);
+    EXPECT_EQ((Calls{"help(0)"}), handler_->calls);
+    second->Release();
+    other->Release();
 }
 
 TEST_F(PageTest, ActiveXHolderCreatesItsControlByProgId) {
