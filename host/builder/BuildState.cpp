@@ -1,5 +1,7 @@
 #include "host/builder/BuildState.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -8,6 +10,7 @@
 #include <BRep_Tool.hxx>
 #include <Geom_Plane.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -203,6 +206,35 @@ void BuildState::CommitShape(const TopoDS_Shape& result, const ShapeImages& imag
     Commit(SolidsOf(result), images);
 }
 
+void BuildState::ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {
+    TopTools_IndexedMapOfShape replaced;
+    TopExp::MapShapes(bodies_.at(index).shape, TopAbs_FACE, replaced);
+    std::vector<TopoDS_Shape> next;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (i != index) {
+            next.push_back(bodies_[i].shape);
+            continue;
+        }
+        for (const TopoDS_Shape& solid : SolidsOf(shape))
+            next.push_back(solid);
+    }
+    Commit(next, [&](const TopoDS_Shape& old) {
+        return replaced.Contains(old) ? images(old) : std::vector<TopoDS_Shape>{old};
+    });
+}
+
+int BuildState::BodyContaining(const TopoDS_Shape& part) const {
+    if (part.IsNull())
+        return -1;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        TopTools_IndexedMapOfShape parts;
+        TopExp::MapShapes(bodies_[i].shape, part.ShapeType(), parts);
+        if (parts.Contains(part))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
     const ShapeImages same = [](const TopoDS_Shape& old) { return std::vector<TopoDS_Shape>{old}; };
     if (!merge || bodies_.empty()) {
@@ -294,6 +326,42 @@ std::optional<gp_Ax3> BuildState::PlaneOf(const EntityRef& ref) const {
     return PlacementFromRecord(*numbers);
 }
 
+std::optional<gp_Ax1> BuildState::AxisOf(const EntityRef& ref) const {
+    if (ref.kind == 5) {
+        const FeatureData* feature = FeatureNamed(ref.feature);
+        if (!feature)
+            return std::nullopt;
+        auto record = feature->values.find(L"Record");
+        const auto* numbers =
+            record == feature->values.end() ? nullptr : std::get_if<std::vector<double>>(&record->second);
+        if (!numbers || numbers->size() < 6)
+            return std::nullopt;
+        const std::vector<double>& r = *numbers;
+        return gp_Ax1(gp_Pnt(r[0], r[1], r[2]), gp_Dir(r[3], r[4], r[5]));
+    }
+    const TopoDS_Shape shape = Resolve(ref);
+    if (shape.IsNull())
+        return std::nullopt;
+    if (shape.ShapeType() == TopAbs_EDGE) {
+        BRepAdaptor_Curve curve(TopoDS::Edge(shape));
+        if (curve.GetType() != GeomAbs_Line)
+            return std::nullopt;
+        gp_Ax1 axis = curve.Line().Position();
+        axis.SetLocation(curve.Value(curve.FirstParameter()));
+        if (shape.Orientation() == TopAbs_REVERSED)
+            axis.Reverse();
+        return axis;
+    }
+    if (shape.ShapeType() == TopAbs_FACE) {
+        BRepAdaptor_Surface surface(TopoDS::Face(shape));
+        if (surface.GetType() == GeomAbs_Cylinder)
+            return surface.Cylinder().Axis();
+        if (surface.GetType() == GeomAbs_Cone)
+            return surface.Cone().Axis();
+    }
+    return std::nullopt;
+}
+
 TopoDS_Shape BuildState::Resolve(const EntityRef& ref) const {
     if (ref.kind == 76) {
         if (ref.index < 0 || ref.index >= static_cast<LONG>(bodies_.size()))
@@ -341,6 +409,22 @@ TopoDS_Shape BuildState::Resolve(const EntityRef& ref) const {
         }
     }
     return best;
+}
+
+TopoDS_Shape Fused(const std::vector<TopoDS_Shape>& shapes) {
+    if (shapes.size() < 2)
+        return shapes.empty() ? TopoDS_Shape() : shapes.front();
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(shapes.front());
+    for (std::size_t i = 1; i < shapes.size(); ++i)
+        tools.Append(shapes[i]);
+    BRepAlgoAPI_Fuse fuse;
+    fuse.SetArguments(arguments);
+    fuse.SetTools(tools);
+    fuse.Build();
+    if (!fuse.IsDone() || fuse.HasErrors())
+        throw Standard_Failure("fuse failed");
+    return fuse.Shape();
 }
 
 std::vector<TopoDS_Shape> SolidsOf(const TopoDS_Shape& shape) {

@@ -10,6 +10,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
 
@@ -77,6 +78,12 @@ public:
     /// none).
     void CommitShape(const TopoDS_Shape& result, const ShapeImages& images);
 
+    /// Replaces body `index` with `shape` (split into its solids); the other bodies stay as they
+    /// are. `images` maps that body's faces as in Commit.
+    void ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images);
+    /// Index of the body holding the sub-shape `part`, or -1.
+    int BodyContaining(const TopoDS_Shape& part) const;
+
     /// Adds `tool` to the bodies (fused with those it touches when `merge`), or cuts it from them.
     /// False when the operation failed (state unchanged).
     bool AddMaterial(const TopoDS_Shape& tool, bool merge);
@@ -92,6 +99,9 @@ public:
     const FeatureData* FeatureNamed(const std::wstring& name) const;
     /// The plane a reference names: a "RefPlane" feature's record or a planar face.
     std::optional<gp_Ax3> PlaneOf(const EntityRef& ref) const;
+    /// The axis a reference names: a "RefAxis" record (point, direction), a straight edge or
+    /// sketch line (from its start), or a cylindrical or conical face's axis.
+    std::optional<gp_Ax1> AxisOf(const EntityRef& ref) const;
     /// The sub-shape of the current bodies a face, edge or vertex reference names; null when none
     /// lies within 1e-6 m of its point. Bodies (76) answer the body's shape.
     TopoDS_Shape Resolve(const EntityRef& ref) const;
@@ -125,6 +135,16 @@ std::vector<TopoDS_Wire> SketchWires(const SketchData& sketch);
 /// The edges of a sketch's segments in segment order (construction ones too when
 /// `includeConstruction`); text makes no edge.
 std::vector<TopoDS_Shape> SketchEdges(const SketchData& sketch, bool includeConstruction);
+/// The regions a sketch-based feature sweeps: the sketch's closed regions, or for a thin feature
+/// walls along its loops and open chains ("ThinType" 0 outward, 1 inward, 2 centred, 3 both ways;
+/// "ThinThickness[0]", "[1]"). Empty with `*code` set when there are none.
+std::vector<TopoDS_Face> ProfileRegions(const FeatureInput& input, const SketchData& sketch, bool thin,
+                                        LONG* code);
+/// A closed planar wire grown outward by `offset` (inward when negative) in the plane of `face`,
+/// corners kept sharp; throws Standard_Failure when the offset cannot be made.
+TopoDS_Wire OffsetWire(const TopoDS_Face& face, const TopoDS_Wire& wire, double offset);
+/// The shapes fused into one (the first alone when there is one; null when none).
+TopoDS_Shape Fused(const std::vector<TopoDS_Shape>& shapes);
 /// The solids of a shape, or its shells when it has none.
 std::vector<TopoDS_Shape> SolidsOf(const TopoDS_Shape& shape);
 /// The shapes as one compound.

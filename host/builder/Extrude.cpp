@@ -85,25 +85,6 @@ TopoDS_Shape Prism(const std::vector<TopoDS_Face>& profile, const gp_Vec& start,
     return fuse.IsDone() ? fuse.Shape() : Compound(solids);
 }
 
-/// A closed planar wire grown outward by `offset` (inward when negative) in the plane of `face`,
-/// corners kept sharp.
-TopoDS_Wire Offset(const TopoDS_Face& face, const TopoDS_Wire& wire, double offset) {
-    if (std::abs(offset) < kLength)
-        return wire;
-    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-    TopoDS_Face region = BRepBuilderAPI_MakeFace(surface, wire, Standard_True).Face();
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(region, props);
-    if (props.Mass() < 0)
-        region = BRepBuilderAPI_MakeFace(surface, TopoDS::Wire(wire.Reversed()), Standard_True).Face();
-    BRepOffsetAPI_MakeOffset make(region, GeomAbs_Intersection);
-    make.Perform(offset);
-    TopExp_Explorer w(make.IsDone() ? make.Shape() : TopoDS_Shape(), TopAbs_WIRE);
-    if (!w.More())
-        throw Standard_Failure("offset failed");
-    return TopoDS::Wire(w.Current());
-}
-
 /// A drafted prism: each region's outer loop narrows by depth·tan(angle) (widens when
 /// `outward`), its inner loops the other way, ruled between the two ends.
 TopoDS_Shape DraftedPrism(const std::vector<TopoDS_Face>& profile, const gp_Vec& along, double angle,
@@ -115,7 +96,7 @@ TopoDS_Shape DraftedPrism(const std::vector<TopoDS_Face>& profile, const gp_Vec&
         auto loft = [&](const TopoDS_Wire& wire, double by) {
             BRepOffsetAPI_ThruSections sections(Standard_True, Standard_True);
             sections.AddWire(wire);
-            sections.AddWire(TopoDS::Wire(Translated(Offset(face, wire, by), along)));
+            sections.AddWire(TopoDS::Wire(Translated(OffsetWire(face, wire, by), along)));
             sections.Build();
             if (!sections.IsDone())
                 throw Standard_Failure("draft failed");
@@ -131,80 +112,6 @@ TopoDS_Shape DraftedPrism(const std::vector<TopoDS_Face>& profile, const gp_Vec&
         pieces.push_back(piece);
     }
     return pieces.size() == 1 ? pieces.front() : Compound(pieces);
-}
-
-/// The band an offset puts round an open chain ends in half discs: cut them off square at the
-/// chain's ends.
-TopoDS_Face SquareEnds(const TopoDS_Face& band, const TopoDS_Wire& chain, const gp_Pln& plane, double half) {
-    TopoDS_Vertex first, last;
-    TopExp::Vertices(chain, first, last);
-    TopoDS_Shape result = band;
-    for (const TopoDS_Vertex& end : {first, last}) {
-        for (TopExp_Explorer e(chain, TopAbs_EDGE); e.More(); e.Next()) {
-            const TopoDS_Edge edge = TopoDS::Edge(e.Current());
-            TopoDS_Vertex v0, v1;
-            TopExp::Vertices(edge, v0, v1, Standard_True);
-            if (!v0.IsSame(end) && !v1.IsSame(end))
-                continue;
-            BRepAdaptor_Curve curve(edge);
-            const bool atStart = v0.IsSame(end);
-            const double t = atStart ? curve.FirstParameter() : curve.LastParameter();
-            gp_Pnt p;
-            gp_Vec tangent;
-            curve.D1(t, p, tangent);
-            if (edge.Orientation() == TopAbs_REVERSED)
-                tangent.Reverse();
-            if (atStart == (edge.Orientation() != TopAbs_REVERSED))
-                tangent.Reverse(); // point away from the chain
-            tangent.Normalize();
-            const gp_Vec side = gp_Vec(plane.Axis().Direction()).Crossed(tangent);
-            const double w = 4 * half;
-            BRepBuilderAPI_MakePolygon cap(p.Translated(side * w), p.Translated(side * w + tangent * w),
-                                           p.Translated(-side * w + tangent * w), p.Translated(-side * w),
-                                           Standard_True);
-            result = BRepAlgoAPI_Cut(result, BRepBuilderAPI_MakeFace(plane, cap.Wire(), Standard_True).Face())
-                         .Shape();
-            break;
-        }
-    }
-    TopExp_Explorer f(result, TopAbs_FACE);
-    return f.More() ? TopoDS::Face(f.Current()) : band;
-}
-
-/// Thin walls along a sketch's loops and open chains: `outside` wide away from the region a loop
-/// bounds, `inside` wide into it. An open chain has no inside: its wall is centred on it, so both
-/// widths must agree (empty otherwise).
-std::vector<TopoDS_Face> ThinRegions(const SketchData& sketch, double outside, double inside) {
-    const gp_Pln plane(SketchPlacement(sketch));
-    std::vector<TopoDS_Face> regions;
-    for (const TopoDS_Wire& wire : SketchWires(sketch)) {
-        if (BRep_Tool::IsClosed(wire)) {
-            TopoDS_Face region = BRepBuilderAPI_MakeFace(plane, wire, Standard_True).Face();
-            const TopoDS_Wire loop = BRepTools::OuterWire(region);
-            const TopoDS_Wire out = Offset(region, loop, outside);
-            const TopoDS_Wire in = Offset(region, loop, -inside);
-            BRepBuilderAPI_MakeFace ring(plane, out, Standard_True);
-            ring.Add(TopoDS::Wire(in.Reversed()));
-            if (!ring.IsDone())
-                return {};
-            regions.push_back(ring.Face());
-            continue;
-        }
-        if (std::abs(outside - inside) > kLength)
-            return {};
-        BRepOffsetAPI_MakeOffset make;
-        make.Init(BRepBuilderAPI_MakeFace(plane).Face(), GeomAbs_Intersection, Standard_False);
-        make.AddWire(wire);
-        make.Perform(outside);
-        TopExp_Explorer w(make.IsDone() ? make.Shape() : TopoDS_Shape(), TopAbs_WIRE);
-        if (!w.More())
-            return {};
-        BRepBuilderAPI_MakeFace band(plane, TopoDS::Wire(w.Current()), Standard_True);
-        if (!band.IsDone())
-            return {};
-        regions.push_back(SquareEnds(band.Face(), wire, plane, outside));
-    }
-    return regions;
 }
 
 struct Direction {
@@ -356,31 +263,10 @@ LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool
         return error::kNoProfile;
     const SketchData& sketch = *sketchFeature->sketch;
     const gp_Ax3 placement = SketchPlacement(sketch);
-    std::vector<TopoDS_Face> profile;
-    if (thin) {
-        const LONG type = input.Integer(L"ThinType", 0);
-        const double first = input.Number(L"ThinThickness[0]", 0.001);
-        const double second = input.Number(L"ThinThickness[1]", first);
-        if (first < kLength || (type == 3 && second < kLength))
-            return error::kBadValue;
-        switch (type) {
-        case 1:
-            profile = ThinRegions(sketch, 0, first);
-            break;
-        case 2:
-            profile = ThinRegions(sketch, first / 2, first / 2);
-            break;
-        case 3:
-            profile = ThinRegions(sketch, first, second);
-            break;
-        default:
-            profile = ThinRegions(sketch, first, 0);
-        }
-    } else {
-        profile = SketchRegions(sketch);
-    }
+    LONG code = 0;
+    std::vector<TopoDS_Face> profile = ProfileRegions(input, sketch, thin, &code);
     if (profile.empty())
-        return error::kNoProfile;
+        return code;
 
     const gp_Vec normal(placement.Direction());
     Direction first;
@@ -393,7 +279,6 @@ LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool
     first.end = input.References(L"EndReference[0]");
     first.reverseOffset = input.Flag(L"ReverseOffset[0]", false);
 
-    LONG code = 0;
     TopoDS_Shape tool;
     if (first.condition == kMidPlane) {
         if (first.depth < kLength)

@@ -1,0 +1,151 @@
+// Holes: the simple hole and the wizard's common kinds (plain, counterbored, countersunk, tapped
+// as its drill diameter), drilled against the placement sketch's normal.
+#include "host/builder/BuildState.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <Bnd_Box.hxx>
+
+#include <cmath>
+
+namespace kv::host::builder {
+
+namespace {
+
+constexpr double kLength = 1e-9; // metres: smaller is no size
+
+/// End conditions a hole builds.
+enum HoleEnd : LONG { kBlind = 0, kThroughAll = 1 };
+
+/// One hole's shape, every length in metres, angles in radians (full cone angles).
+struct HoleShape {
+    double diameter = 0;
+    double depth = 0;
+    bool through = false;
+    double tipAngle = 0;     ///< drill point; 0 = flat bottom
+    double taper = 0;        ///< draft: the wall leans in by this angle (out when negative)
+    double boreDiameter = 0; ///< counterbore
+    double boreDepth = 0;
+    double sinkDiameter = 0; ///< countersink at the surface
+    double sinkAngle = 0;
+};
+
+/// The solid a hole removes at `centre`, going along `down`.
+TopoDS_Shape HoleTool(const HoleShape& hole, const gp_Pnt& centre, const gp_Dir& down, double through) {
+    const double r = hole.diameter / 2;
+    const double depth = hole.through ? through : hole.depth;
+    const gp_Ax2 axis(centre, down);
+    std::vector<TopoDS_Shape> parts;
+    if (std::abs(hole.taper) > 0) {
+        const double bottom = r - depth * std::tan(hole.taper);
+        if (bottom < kLength)
+            throw Standard_Failure("draft closes the hole");
+        parts.push_back(BRepPrimAPI_MakeCone(axis, r, bottom, depth).Shape());
+    } else {
+        parts.push_back(BRepPrimAPI_MakeCylinder(axis, r, depth).Shape());
+    }
+    if (!hole.through && hole.tipAngle > 0 && std::abs(hole.taper) == 0) {
+        const gp_Ax2 tip(centre.Translated(gp_Vec(down) * depth), down);
+        parts.push_back(BRepPrimAPI_MakeCone(tip, r, 0, r / std::tan(hole.tipAngle / 2)).Shape());
+    }
+    if (hole.boreDiameter > hole.diameter && hole.boreDepth > kLength)
+        parts.push_back(BRepPrimAPI_MakeCylinder(axis, hole.boreDiameter / 2, hole.boreDepth).Shape());
+    if (hole.sinkDiameter > hole.diameter && hole.sinkAngle > 0) {
+        const double height = (hole.sinkDiameter / 2 - r) / std::tan(hole.sinkAngle / 2);
+        parts.push_back(BRepPrimAPI_MakeCone(axis, hole.sinkDiameter / 2, r, height).Shape());
+    }
+    return Fused(parts);
+}
+
+double ThroughLength(const BuildState& state) {
+    Bnd_Box box;
+    const TopoDS_Shape all = state.AllBodies();
+    if (!all.IsNull())
+        BRepBndLib::Add(all, box);
+    return box.IsVoid() ? 1.0 : 2.0 * std::sqrt(box.SquareExtent()) + 1e-3;
+}
+
+/// Drills `hole` at each centre against the sketch normal.
+LONG Drill(BuildState& state, const HoleShape& hole, const std::vector<gp_Pnt>& centres,
+           const gp_Dir& normal) {
+    if (centres.empty())
+        return error::kNoProfile;
+    if (hole.diameter < kLength || (!hole.through && hole.depth < kLength))
+        return error::kBadValue;
+    const double through = ThroughLength(state);
+    std::vector<TopoDS_Shape> tools;
+    for (const gp_Pnt& centre : centres)
+        tools.push_back(HoleTool(hole, centre, normal.Reversed(), through));
+    return state.RemoveMaterial(Fused(tools)) ? 0 : error::kNothingToAct;
+}
+
+gp_Pnt ArcCentre(const SketchSegmentData& segment) {
+    return gp_Pnt(segment.values[0], segment.values[1], segment.values[2]);
+}
+
+LONG BuildSimpleHole(BuildState& state, const FeatureInput& input) {
+    const FeatureData* sketch = input.ProfileSketch();
+    if (!sketch)
+        return error::kNoProfile;
+    const LONG end = input.Integer(L"EndCondition", kBlind);
+    if (end != kBlind && end != kThroughAll)
+        return error::kBadValue;
+    HoleShape hole;
+    hole.diameter = input.Number(L"Diameter", 0.01);
+    hole.depth = input.Number(L"Depth", 0.01);
+    hole.through = end == kThroughAll;
+    if (input.Flag(L"DraftOn", false))
+        hole.taper = input.Number(L"DraftAngle", 0) * (input.Flag(L"DraftOutward", false) ? -1 : 1);
+    for (const SketchSegmentData& segment : sketch->sketch->segments) {
+        if (segment.kind != 1 || segment.values.size() < 12)
+            continue;
+        const gp_Dir normal(segment.values[9], segment.values[10], segment.values[11]);
+        return Drill(state, hole, {ArcCentre(segment)}, normal);
+    }
+    return error::kNoProfile;
+}
+
+/// The first of `names` the definition holds, else 0.
+double FirstOf(const FeatureInput& input, std::initializer_list<const wchar_t*> names) {
+    for (const wchar_t* name : names)
+        if (input.values.count(name))
+            return input.Number(name, 0);
+    return 0;
+}
+
+LONG BuildWizardHole(BuildState& state, const FeatureInput& input) {
+    const FeatureData* sketch = input.ProfileSketch();
+    if (!sketch)
+        return error::kNoProfile;
+    const LONG end = input.Integer(L"EndCondition", kBlind);
+    if (end != kBlind && end != kThroughAll)
+        return error::kBadValue;
+    HoleShape hole;
+    hole.diameter = FirstOf(input, {L"Diameter", L"Hole Dia.", L"Thru Hole Dia.", L"Tap Drill Dia.",
+                                    L"Thru Tap Drill Dia.", L"Minor Diameter"});
+    hole.depth = FirstOf(
+        input, {L"Depth", L"Hole Depth", L"Thru Hole Depth", L"Tap Drill Depth", L"Thru Tap Drill Depth"});
+    hole.through = end == kThroughAll;
+    hole.tipAngle = FirstOf(input, {L"Drill Angle"});
+    hole.boreDiameter = FirstOf(input, {L"C-Bore Diameter", L"C'Bore Dia."});
+    hole.boreDepth = FirstOf(input, {L"C-Bore Depth", L"C'Bore Depth"});
+    hole.sinkDiameter = FirstOf(input, {L"C-Sink Diameter", L"C'Sink Dia.", L"Near C'Sink Dia."});
+    hole.sinkAngle = FirstOf(input, {L"C-Sink Angle", L"C'Sink Angle", L"Near C'Sink Angle"});
+    // The wizard places a hole at each sketch point, or at each circle's centre when there are none.
+    std::vector<gp_Pnt> centres;
+    for (const auto& point : sketch->sketch->points)
+        centres.emplace_back(point[0], point[1], point[2]);
+    if (centres.empty())
+        for (const SketchSegmentData& segment : sketch->sketch->segments)
+            if (segment.kind == 1 && segment.values.size() >= 3)
+                centres.push_back(ArcCentre(segment));
+    return Drill(state, hole, centres, SketchPlacement(*sketch->sketch).Direction());
+}
+
+const bool registered =
+    RegisterKind(L"SketchHole", BuildSimpleHole) && RegisterKind(L"HoleWzd", BuildWizardHole);
+
+} // namespace
+
+} // namespace kv::host::builder
