@@ -1,6 +1,6 @@
 // The utility calls (pick matrix, quadrics) and the device-context calls for text, all built on
 // the drawing calls.
-#include "platform/gl/Context.h"
+#include "platform/gl/ContextState.h"
 #include "platform/gl/Gl.h"
 
 #include <cmath>
@@ -116,7 +116,10 @@ HDC wglGetCurrentDC() {
 }
 
 BOOL wglUseFontBitmapsW(HDC dc, DWORD first, DWORD count, DWORD listBase) {
-    if (!dc || dc != wglGetCurrentDC() || count > kMaxGlyphs || first > kMaxGlyphs - count)
+    kv::gl::Context* context = kv::gl::CurrentContext();
+    // Lists cannot be made inside a list, nor between glBegin and glEnd.
+    if (!dc || !context || dc != wglGetCurrentDC() || count > kMaxGlyphs || first > kMaxGlyphs - count ||
+        context->State().compiling || context->State().inside)
         return FALSE;
     for (DWORD i = 0; i < count; ++i) {
         std::vector<GLubyte> bits = GlyphBits(first + i);
@@ -124,5 +127,5 @@ BOOL wglUseFontBitmapsW(HDC dc, DWORD first, DWORD count, DWORD listBase) {
         glBitmap(kBoxWidth, kBoxHeight, 0, 0, kCellWidth, 0, bits.data());
         glEndList();
     }
-    return glGetError() == GL_NO_ERROR ? TRUE : FALSE;
+    return TRUE;
 }

@@ -42,6 +42,12 @@ TEST_F(Text, FontListsNeedTheCurrentContext) {
     Context other(4, 4);
     EXPECT_FALSE(wglUseFontBitmapsW(reinterpret_cast<HDC>(&other), 65, 1, 1));
     EXPECT_FALSE(glIsList(1));
+    // Not while another list is being made.
+    GLuint outer = glGenLists(1);
+    glNewList(outer, GL_COMPILE);
+    EXPECT_FALSE(wglUseFontBitmapsW(wglGetCurrentDC(), 65, 1, outer + 1));
+    glEndList();
+    EXPECT_FALSE(glIsList(outer + 1));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "host/api/IDocExtension.h"
 #include "host/api/IModelView.h"
 #include "host/api/IModeler.h"
+#include "host/app/Examples.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
@@ -397,6 +398,33 @@ TEST_F(ViewPicture, AMacroSavesAViewPictureThroughItsOutArguments) {
     EXPECT_EQ(decoded.height, 600);
     EXPECT_TRUE(IsPart(decoded.At(400, 300)));
     EXPECT_TRUE(IsBackground(decoded.At(0, 0)));
+}
+
+TEST_F(ViewPicture, TheExampleMacroSavesThePictureOfTheExampleBracket) {
+    // The main job: the shipped macro, played in the folder of the shipped examples.
+    fs::path folder = Folder() / "examples";
+    std::wstring message;
+    ASSERT_TRUE(WriteExamples(folder.wstring(), &message)) << kv::ToUtf8(message);
+    fs::copy_file(KV_EXAMPLE_MACRO, folder / "view-picture.kvb", fs::copy_options::overwrite_existing);
+    fs::path before = fs::current_path();
+    fs::current_path(folder);
+    MacroResult result = RunMacroFile(L"view-picture.kvb", static_cast<IKelvane*>(application_.Get()));
+    fs::current_path(before);
+    ASSERT_TRUE(result.ok) << result.line << ": " << result.message;
+    Decoded picture;
+    ASSERT_TRUE(Decode(folder / "bracket.jpg", &picture));
+    EXPECT_EQ(picture.width, 800);
+    EXPECT_EQ(picture.height, 600);
+    EXPECT_TRUE(IsBackground(picture.At(0, 0)));
+    EXPECT_TRUE(IsBackground(picture.At(799, 599)));
+    if (BracketExample().bodies.empty())
+        GTEST_SKIP() << "the example bracket has no bodies yet: its picture is the empty view";
+    // The framed part covers the middle of the picture, holes or not.
+    int partPixels = 0;
+    for (int y = 250; y < 350; ++y)
+        for (int x = 350; x < 450; ++x)
+            partPixels += IsPart(picture.At(x, y));
+    EXPECT_GT(partPixels, 2000);
 }
 
 } // namespace
