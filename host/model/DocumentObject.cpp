@@ -1102,6 +1102,8 @@ HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, doub
     if (!open_)
         return this->Log("SelectByID", E_FAIL, name, typeText);
     Feature* feature = NamesFeatures(InText(typeText)) ? FindFeature(InText(name)) : nullptr;
+    if (!feature && sketches_.SelectByName(InText(name), InText(typeText), append != 0, mark, selected))
+        return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
     bool done =
         feature && SelectObject(static_cast<IFeature*>(feature), feature->SelectionType(), append != 0, mark);
     if (selected)

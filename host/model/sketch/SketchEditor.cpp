@@ -1,5 +1,6 @@
 #include "host/model/sketch/SketchEditor.h"
 
+#include "host/api/HostEvents.h"
 #include "host/api/IFace.h"
 #include "host/api/ISurface.h"
 #include "host/model/CallLog.h"
@@ -8,6 +9,7 @@
 #include "host/model/sketch/SketchObjects.h"
 
 #include <cmath>
+#include <cwctype>
 #include <set>
 
 namespace kv::host {
@@ -275,6 +277,46 @@ bool SketchEditor::Name(IDispatch* object, EntityRef* reference) {
     return false;
 }
 
+bool SketchEditor::SelectByName(const std::wstring& name, const std::wstring& typeText, bool append,
+                                LONG mark, VARIANT_BOOL* selected) {
+    std::wstring type;
+    for (wchar_t c : typeText)
+        type += wchar_t(std::towupper(c));
+    const bool segmentType = type == L"SKETCHSEGMENT" || type == L"EXTSKETCHSEGMENT" || type == L"AXIS";
+    const bool pointType = type == L"SKETCHPOINT" || type == L"EXTSKETCHPOINT";
+    const std::size_t at = name.find(L'@');
+    if (!context_->editor || (!segmentType && !pointType) || at == std::wstring::npos)
+        return false;
+    Feature* feature = FindNamed(document_, name.substr(at + 1));
+    auto* sketch = dynamic_cast<SketchObject*>(SpecificObject(feature));
+    if (!sketch)
+        return false;
+    const std::wstring item = name.substr(0, at);
+    const SketchData data = sketch->Data();
+    IDispatch* found = nullptr;
+    LONG code = 0;
+    if (segmentType) {
+        for (std::size_t i = 0; i < data.segments.size() && !found; ++i) {
+            const bool line = data.segments[i].kind == segment_kind::kLine;
+            if (sketch::SegmentName(data, i) == item && (type != L"AXIS" || line))
+                found = sketch->SegmentAt(i);
+        }
+        code = 10;
+    } else {
+        const std::size_t count = sketch::Layout(data).points.size();
+        for (std::size_t i = 0; i < count && !found; ++i)
+            if (sketch::PointName(i) == item)
+                found = sketch->PointByIndex(i);
+        code = 11;
+    }
+    if (!found)
+        return false;
+    const bool done = document_->SelectObject(found, code, append, mark);
+    if (selected)
+        *selected = done ? 1 : 0;
+    return true;
+}
+
 // ---- opening, drawing, closing ----
 
 std::wstring SketchEditor::FreeName(const std::wstring& stem) const {
@@ -311,6 +353,7 @@ bool SketchEditor::Open(bool is3D, bool implicit) {
         return false;
     open_ = feature;
     openImplicitly_ = implicit;
+    document_->FireDocumentEvent(event::kFeatureEdited);
     return true;
 }
 
@@ -580,6 +623,8 @@ HRESULT SketchEditor::InsertRefPlane(LONG constraint1, double value1, LONG const
         data.name = FreeName(L"Plane");
         data.values[L"Record"] = std::vector<double>(record.begin(), record.end());
         made = document_->AppendFeature(data);
+        if (made)
+            document_->FireDocumentEvent(event::kFeatureEdited);
     }
     HandOut(made ? static_cast<IRefPlane*>(dynamic_cast<RefPlaneObject*>(SpecificObject(made))) : nullptr,
             plane);

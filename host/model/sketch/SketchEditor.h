@@ -38,6 +38,12 @@ public:
     /// Names a sketch, segment or point object of this document; false for anything else.
     bool Name(IDispatch* object, EntityRef* reference);
 
+    /// Selects a sketch segment or point by its name and its sketch's ("Line1@Sketch3") under the
+    /// type texts "SKETCHSEGMENT", "EXTSKETCHSEGMENT" (and "AXIS" for a line), "SKETCHPOINT" or
+    /// "EXTSKETCHPOINT"; false (nothing written) when the name finds none.
+    bool SelectByName(const std::wstring& name, const std::wstring& typeText, bool append, LONG mark,
+                      VARIANT_BOOL* selected);
+
     /// The open sketch (null when none).
     Feature* OpenSketch() const { return open_.Get(); }
 

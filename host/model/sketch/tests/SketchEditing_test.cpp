@@ -1,11 +1,16 @@
 // The document's sketch calls: the toggle, drawing into the open sketch (or a new one), the
 // active sketch, clean-up, naming, the sketch manager's 3D sketch, and refused geometry.
+#include "host/api/HostEvents.h"
 #include "host/api/ICurve.h"
+#include "host/api/ISelectionManager.h"
 #include "host/api/ISketchManager.h"
 #include "host/model/sketch/tests/SketchFixture.h"
+#include "host/model/tests/TestEventSink.h"
+#include "platform/com/ConnectionPoint.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -181,4 +186,83 @@ TEST(SketchEditing, GeometryThatMakesNoSegmentIsRefusedAndOpensNothing) {
         EXPECT_EQ(answer, E_INVALIDARG);
     EXPECT_FALSE(segment);
     EXPECT_EQ(TopLevelCount(part), before);
+}
+
+namespace {
+
+/// Counts the part events it receives by dispatch id.
+class PartEvents final : public kv::host::testing::TestEventSink {
+public:
+    PartEvents() : TestEventSink(DIID_DPartDocEvents) {}
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        ids.push_back(id);
+        return S_OK;
+    }
+    long Count(DISPID id) const { return long(std::count(ids.begin(), ids.end(), id)); }
+    std::vector<DISPID> ids;
+};
+
+void Advise(IUnknown* source, IDispatch* sink) {
+    kv::ComPtr<IConnectionPointContainer> container;
+    source->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.GetAddressOf()));
+    kv::ComPtr<IConnectionPoint> point;
+    container->FindConnectionPoint(DIID_DPartDocEvents, point.ReleaseAndGetAddressOf());
+    DWORD cookie = 0;
+    point->Advise(sink, &cookie);
+}
+
+} // namespace
+
+TEST(SketchEditing, SegmentsAndPointsAreSelectedByNameAndNewSketchesAreAnnounced) {
+    kv::ComPtr<IModelDoc2> part = MakePart(Planes());
+    auto* events = new PartEvents();
+    Advise(part.Get(), events);
+    part->InsertSketch(1);
+    EXPECT_EQ(events->Count(event::kFeatureEdited), 1);
+    kv::ComPtr<ISketchSegment> line;
+    kv::ComPtr<ISketchSegment> circle;
+    part->CreateLine(0, 0, 0, 0.01, 0, 0, line.ReleaseAndGetAddressOf());
+    part->CreateCircle(0, 0, 0, 0.01, 0, 0, circle.ReleaseAndGetAddressOf());
+    part->InsertSketch(1);
+
+    kv::ComPtr<ISelectionManager> selection;
+    part->GetSelectionManager(selection.ReleaseAndGetAddressOf());
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* type;
+        LONG code; // 0: not selected
+    };
+    const Case cases[] = {
+        {L"Line1@Sketch1", L"EXTSKETCHSEGMENT", 10},
+        {L"Arc1@Sketch1", L"SKETCHSEGMENT", 10},
+        {L"Line1@Sketch1", L"AXIS", 10},
+        {L"Arc1@Sketch1", L"AXIS", 0},
+        {L"Point1@Sketch1", L"EXTSKETCHPOINT", 11},
+        {L"Point9@Sketch1", L"EXTSKETCHPOINT", 0},
+        {L"Line1@Sketch7", L"EXTSKETCHSEGMENT", 0},
+        {L"Line1", L"EXTSKETCHSEGMENT", 0},
+    };
+    for (const Case& c : cases) {
+        part->ClearSelection();
+        BSTR name = SysAllocString(c.name);
+        BSTR type = SysAllocString(c.type);
+        VARIANT_BOOL done = -1;
+        ASSERT_EQ(part->SelectByID(name, type, 0, 0, 0, 0, 1, nullptr, 0, &done), S_OK);
+        SysFreeString(name);
+        SysFreeString(type);
+        EXPECT_EQ(done, c.code ? 1 : 0) << c.name << " " << c.type;
+        LONG selectedType = -1;
+        selection->GetSelectedObjectType(1, -1, &selectedType);
+        EXPECT_EQ(selectedType, c.code ? c.code : -1) << c.name;
+    }
+    part->ClearSelection();
+    BSTR name = SysAllocString(L"Line1@Sketch1");
+    BSTR type = SysAllocString(L"EXTSKETCHSEGMENT");
+    part->SelectByID(name, type, 0, 0, 0, 0, 1, nullptr, 0, nullptr);
+    SysFreeString(name);
+    SysFreeString(type);
+    kv::ComPtr<IDispatch> picked;
+    selection->GetSelectedObject(1, -1, picked.ReleaseAndGetAddressOf());
+    EXPECT_EQ(picked.Get(), static_cast<IDispatch*>(line.Get()));
+    events->Release();
 }
