@@ -608,11 +608,24 @@ TEST_F(PageTest, SelectionBoxesHoldTheDocumentSelectionWithTheirMark) {
     point->Unadvise(cookie);
 }
 
-TEST_F(PageTest, ClosingTheDocumentClosesThePage) {
+TEST_F(PageTest, TheHostClosesThePageWithItsDocumentAndAtExit) {
+    handler_->okayAnswer = S_FALSE; // the host's own reasons cannot be refused
     Show();
     ASSERT_EQ(S_OK, application_->CloseDocument(Text(L"block")));
     EXPECT_EQ((Calls{"close(4)", "afterclose"}), handler_->calls);
     EXPECT_TRUE(Page().IsClosed());
+
+    RecordingHandler* handler = new RecordingHandler;
+    kv::ComPtr<IPropertyManagerPage> page;
+    LONG error = -1;
+    ASSERT_EQ(S_OK, application_->CreatePropertyManagerPage(Text(L"No document"), 12,
+                                                            static_cast<IDispatch*>(handler), &error,
+                                                            page.GetAddressOf()));
+    LONG answer = -1;
+    ASSERT_EQ(S_OK, page->Show(&answer));
+    ASSERT_EQ(S_OK, application_->ExitApp());
+    EXPECT_EQ((Calls{"close(5)", "afterclose"}), handler->calls);
+    handler->Release();
 }
 
 TEST_F(PageTest, OpenPagesPlayOnceAndUnscriptedOnesTakeTheDefaultAnswer) {
@@ -681,8 +694,17 @@ TEST_F(PageTest, PageAndControlsAnswerByName) {
     };
     VARIANT result;
     VariantInit(&result);
+    LONG error = -1;
+    kv::com::DispArgs create(L"By name", LONG(12), static_cast<IDispatch*>(handler_), &error);
+    ASSERT_EQ(S_OK, call(application_.Get(), L"CreatePropertyManagerPage", DISPATCH_METHOD, create, &result));
+    ASSERT_EQ(VT_DISPATCH, result.vt);
+    EXPECT_EQ(0, error);
+    kv::ComPtr<IPropertyManagerPage> byName;
+    EXPECT_EQ(S_OK, result.pdispVal->QueryInterface(IID_IPropertyManagerPage,
+                                                    reinterpret_cast<void**>(byName.GetAddressOf())));
+    VariantClear(&result);
     kv::com::DispArgs add(LONG(2), SHORT(kind::kCheckbox), L"Check", SHORT(2), LONG(7), L"tip");
-    ASSERT_EQ(S_OK, call(page_.Get(), L"addcontrol", DISPATCH_METHOD, add, &result));
+    ASSERT_EQ(S_OK, call(byName.Get(), L"addcontrol", DISPATCH_METHOD, add, &result));
     ASSERT_EQ(VT_DISPATCH, result.vt);
     kv::ComPtr<IDispatch> check;
     check.Attach(result.pdispVal);
