@@ -114,8 +114,8 @@ struct IKelvane : IDispatch {
 
     // ---- PropertyManager pages ----
     /// A new page, not shown yet, whose callbacks go to `handler` (which must answer
-    /// IPropertyManagerPage2Handler3). `errors` 0, or 1 with E_INVALIDARG and no page when the
-    /// handler is missing or does not answer that interface.
+    /// IPropertyManagerPage2Handler3); the option bits are recorded only. `errors` 0, or 1 with
+    /// E_INVALIDARG and no page when the handler is missing or does not answer that interface.
     virtual HRESULT CreatePropertyManagerPage(BSTR title, LONG options, IDispatch* handler, LONG* errors,
                                               IPropertyManagerPage** page) = 0;
 };

@@ -648,7 +648,7 @@ HRESULT Application::CreatePropertyManagerPage(BSTR title, LONG options, IDispat
         return Log("CreatePropertyManagerPage", E_INVALIDARG, title, options);
     }
     return Guarded([&] {
-        *page = new PropertyManagerPage(this, InText(title), options, callbacks.Get());
+        *page = new PropertyManagerPage(this, InText(title), callbacks.Get());
         if (errors)
             *errors = 0;
         return Log("CreatePropertyManagerPage", S_OK, title, options);

@@ -355,7 +355,7 @@ HRESULT SliderControl::Put(const char* name, LONG& stored, LONG value) {
 // ---- group box ----
 
 GroupBox::GroupBox(PropertyManagerPage* page, LONG id, std::wstring caption, LONG options)
-    : PageControl(page, nullptr, id, -1, std::move(caption), {}), options_(options) {}
+    : PageControl(page, nullptr, id, std::move(caption), {}), options_(options) {}
 
 HRESULT GroupBox::AddControl(LONG id, SHORT kind, BSTR caption, SHORT, LONG options, BSTR tip,
                              IPropertyManagerPageControl** control) {

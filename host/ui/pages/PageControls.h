@@ -18,13 +18,11 @@ class GroupBox;
 /// What the page knows of each control, whatever its kind.
 class PageControlCore {
 public:
-    PageControlCore(PropertyManagerPage* page, GroupBox* group, LONG id, SHORT kind)
-        : page_(page), group_(group), id_(id), kind_(kind) {}
+    PageControlCore(PropertyManagerPage* page, GroupBox* group, LONG id)
+        : page_(page), group_(group), id_(id) {}
     virtual ~PageControlCore() = default;
 
     LONG Id() const { return id_; }
-    /// The control kind (page_control); -1 for a group box.
-    SHORT Kind() const { return kind_; }
     /// The group holding the control; null for a control on the page itself.
     GroupBox* Group() const { return group_; }
     /// The page is gone: calls that need it answer E_FAIL from now on.
@@ -34,20 +32,14 @@ protected:
     PropertyManagerPage* page_;
     GroupBox* group_;
     LONG id_;
-    SHORT kind_;
 };
 
 /// The members every control answers, over the chain `Chain` of its kind.
 template <class Chain> class PageControl : public HostObject<Chain>, public PageControlCore {
 public:
-    PageControl(PropertyManagerPage* page, GroupBox* group, LONG id, SHORT kind, std::wstring caption,
-                std::wstring tip)
-        : HostObject<Chain>("page control"), PageControlCore(page, group, id, kind),
-          caption_(std::move(caption)), tip_(std::move(tip)) {}
-
-    const std::wstring& Caption() const { return caption_; }
-    bool Visible() const { return visible_; }
-    bool Enabled() const { return enabled_; }
+    PageControl(PropertyManagerPage* page, GroupBox* group, LONG id, std::wstring caption, std::wstring tip)
+        : HostObject<Chain>("page control"), PageControlCore(page, group, id), caption_(std::move(caption)),
+          tip_(std::move(tip)) {}
 
     HRESULT get_Id(LONG* id) override {
         if (!id)
@@ -187,7 +179,6 @@ private:
 /// The item list list boxes and combo boxes share.
 class ItemList {
 public:
-    const std::vector<std::wstring>& Items() const { return items_; }
     SHORT Selection() const { return selection_; }
     /// The index of the item `text` (exact), -1 when none.
     SHORT Find(const std::wstring& text) const;
@@ -220,7 +211,6 @@ public:
 class ComboboxControl final : public PageControl<IPropertyManagerPageCombobox>, public ItemList {
 public:
     using PageControl::PageControl;
-    const std::wstring& EditText() const { return editText_; }
     /// The user's choice of an item: its text fills the edit field. False outside the list.
     bool Choose(SHORT index);
     /// The user's typing: the selection follows an item with exactly that text.
@@ -245,7 +235,6 @@ private:
 class NumberboxControl final : public PageControl<IPropertyManagerPageNumberbox> {
 public:
     using PageControl::PageControl;
-    double Value() const { return value_; }
     /// The user's entry, kept inside the range; answers the value taken.
     double Enter(double value);
 
@@ -306,7 +295,6 @@ public:
 class SliderControl final : public PageControl<IPropertyManagerPageSlider> {
 public:
     using PageControl::PageControl;
-    LONG Position() const { return position_; }
     void SetPosition(LONG position) { position_ = position; }
 
     HRESULT get_Position(LONG* value) override { return Get(position_, value); }

@@ -96,10 +96,9 @@ private:
     ULONG references_ = 1;
 };
 
-PropertyManagerPage::PropertyManagerPage(IKelvane* application, std::wstring title, LONG options,
+PropertyManagerPage::PropertyManagerPage(IKelvane* application, std::wstring title,
                                          IPropertyManagerPage2Handler3* handler)
-    : HostObject("page"), application_(application), title_(std::move(title)), options_(options),
-      handler_(handler) {}
+    : HostObject("page"), application_(application), title_(std::move(title)), handler_(handler) {}
 
 PropertyManagerPage::~PropertyManagerPage() {
     Forget(this);
@@ -340,40 +339,40 @@ HRESULT PropertyManagerPage::AddControlTo(GroupBox* group, LONG id, SHORT kind, 
         };
         switch (kind) {
         case page_control::kLabel:
-            make(new LabelControl(this, group, id, kind, text, tipText));
+            make(new LabelControl(this, group, id, text, tipText));
             break;
         case page_control::kCheckbox:
-            make(new CheckboxControl(this, group, id, kind, text, tipText));
+            make(new CheckboxControl(this, group, id, text, tipText));
             break;
         case page_control::kButton:
-            make(new ButtonControl(this, group, id, kind, text, tipText));
+            make(new ButtonControl(this, group, id, text, tipText));
             break;
         case page_control::kOption:
-            make(new OptionControl(this, group, id, kind, text, tipText));
+            make(new OptionControl(this, group, id, text, tipText));
             break;
         case page_control::kTextbox:
-            make(new TextboxControl(this, group, id, kind, text, tipText));
+            make(new TextboxControl(this, group, id, text, tipText));
             break;
         case page_control::kListbox:
-            make(new ListboxControl(this, group, id, kind, text, tipText));
+            make(new ListboxControl(this, group, id, text, tipText));
             break;
         case page_control::kCombobox:
-            make(new ComboboxControl(this, group, id, kind, text, tipText));
+            make(new ComboboxControl(this, group, id, text, tipText));
             break;
         case page_control::kNumberbox:
-            make(new NumberboxControl(this, group, id, kind, text, tipText));
+            make(new NumberboxControl(this, group, id, text, tipText));
             break;
         case page_control::kSelectionbox:
-            make(new SelectionboxControl(this, group, id, kind, text, tipText));
+            make(new SelectionboxControl(this, group, id, text, tipText));
             break;
         case page_control::kActiveX:
-            make(new ActiveXHolder(this, group, id, kind, text, tipText));
+            make(new ActiveXHolder(this, group, id, text, tipText));
             break;
         case page_control::kBitmapButton:
-            make(new BitmapButtonControl(this, group, id, kind, text, tipText));
+            make(new BitmapButtonControl(this, group, id, text, tipText));
             break;
         case page_control::kSlider:
-            make(new SliderControl(this, group, id, kind, text, tipText));
+            make(new SliderControl(this, group, id, text, tipText));
             break;
         default:
             return Log("AddControl", E_INVALIDARG, id, kind);

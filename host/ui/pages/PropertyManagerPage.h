@@ -25,11 +25,8 @@ class PropertyManagerPage final : public HostObject<IPropertyManagerPage> {
 public:
     /// `handler` answers IPropertyManagerPage2Handler3; `application` (not counted) gives the
     /// active document and the exit event when the page is shown.
-    PropertyManagerPage(IKelvane* application, std::wstring title, LONG options,
-                        IPropertyManagerPage2Handler3* handler);
+    PropertyManagerPage(IKelvane* application, std::wstring title, IPropertyManagerPage2Handler3* handler);
 
-    const std::wstring& Title() const { return title_; }
-    LONG Options() const { return options_; }
     /// Shown and not closed: the user can act on it.
     bool IsOpen() const { return state_ == State::Shown; }
     bool IsClosed() const { return state_ == State::Closed; }
@@ -113,7 +110,6 @@ private:
 
     IKelvane* application_;
     std::wstring title_;
-    LONG options_;
     kv::ComPtr<IPropertyManagerPage2Handler3> handler_;
     State state_ = State::Created;
     bool played_ = false;
