@@ -1,20 +1,20 @@
 #include "host/ui/pages/PropertyManagerPage.h"
 
 #include "host/api/HostEvents.h"
+#include "host/api/IBody.h"
 #include "host/api/IEntity.h"
+#include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/SafeArray.h"
 
 #include <algorithm>
 
 namespace kv::host {
 
 namespace {
-
-/// The select-by-name type text of the entities a script picks by name.
-constexpr const wchar_t* kPickTypeText = L"BODYFEATURE";
-/// The selection type of those entities.
-constexpr LONG kPickType = 22;
 
 /// A BSTR argument that frees itself.
 class Text {
@@ -38,6 +38,31 @@ std::vector<PropertyManagerPage*>& OpenPages() {
 void Forget(PropertyManagerPage* page) {
     auto& pages = OpenPages();
     pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
+}
+
+/// The part's body called `name`; null when there is none.
+kv::ComPtr<IBody2> FindBody(IPartDoc* part, const std::wstring& name) {
+    VARIANT bodies;
+    VariantInit(&bodies);
+    kv::ComPtr<IBody2> found;
+    if (SUCCEEDED(part->GetBodies(-1, 0, &bodies)) && V_VT(&bodies) == (VT_ARRAY | VT_DISPATCH)) {
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(V_ARRAY(&bodies), 1, &low);
+        SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
+        for (LONG i = low; i <= high && !found; ++i) {
+            kv::ComPtr<IDispatch> element;
+            kv::ComPtr<IBody2> body;
+            BSTR text = nullptr;
+            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &i, element.GetAddressOf())) && element &&
+                SUCCEEDED(
+                    element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()))) &&
+                SUCCEEDED(body->get_Name(&text)) && InText(text) == name)
+                found = body;
+            SysFreeString(text);
+        }
+    }
+    VariantClear(&bodies);
+    return found;
 }
 
 bool IsIn(const std::vector<kv::ComPtr<IDispatch>>& list, IDispatch* object) {
@@ -588,19 +613,49 @@ HRESULT PropertyManagerPage::ActOnSelect(LONG id, int index, const std::wstring&
                 handler_->OnValueChanged(id, double(index));
             return S_OK;
         }
-        if (auto* box = dynamic_cast<SelectionboxControl*>(entry.core)) {
-            if (!document_ || text.empty() || !box->Accepts(kPickType))
-                return E_INVALIDARG;
-            focusBox_ = box;
-            Text name(text);
-            Text typeText(kPickTypeText);
-            VARIANT_BOOL selected = 0;
-            HRESULT hr = document_->SelectByID(name.Get(), typeText.Get(), 0, 0, 0, 1, box->Mark(), nullptr,
-                                               0, &selected);
-            return SUCCEEDED(hr) && selected ? S_OK : E_INVALIDARG;
+        if (dynamic_cast<SelectionboxControl*>(entry.core)) {
+            kv::ComPtr<IDispatch> target = PickTarget(text);
+            return target && Pick(id, target.Get()) == S_OK ? S_OK : E_INVALIDARG;
         }
     }
     return E_INVALIDARG;
+}
+
+kv::ComPtr<IDispatch> PropertyManagerPage::PickTarget(const std::wstring& text) const {
+    kv::ComPtr<IPartDoc> part;
+    if (!document_ || text.empty() ||
+        FAILED(document_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
+        return {};
+    std::wstring bodyName = text;
+    long faceNumber = 0;
+    if (std::size_t at = text.find(L'@'); text.rfind(L"Face", 0) == 0 && at != std::wstring::npos) {
+        std::wstring digits = text.substr(4, at - 4);
+        if (digits.empty() || digits.size() > 6 ||
+            digits.find_first_not_of(L"0123456789") != std::wstring::npos)
+            return {};
+        faceNumber = std::stol(digits);
+        bodyName = text.substr(at + 1);
+    }
+    kv::ComPtr<IBody2> body = FindBody(part.Get(), bodyName);
+    if (body && faceNumber == 0)
+        return kv::ComPtr<IDispatch>(static_cast<IDispatch*>(body.Get()));
+    if (body) {
+        kv::ComPtr<IFace2> face;
+        body->IGetFirstFace(face.GetAddressOf());
+        for (long n = 1; face && n < faceNumber; ++n) {
+            kv::ComPtr<IFace2> next;
+            face->IGetNextFace(next.GetAddressOf());
+            face = next;
+        }
+        return face ? kv::ComPtr<IDispatch>(static_cast<IDispatch*>(face.Get())) : kv::ComPtr<IDispatch>();
+    }
+    if (faceNumber != 0)
+        return {};
+    Text name(text);
+    kv::ComPtr<IFeature> feature;
+    if (FAILED(part->FeatureByName(name.Get(), feature.GetAddressOf())) || !feature)
+        return {};
+    return kv::ComPtr<IDispatch>(static_cast<IDispatch*>(feature.Get()));
 }
 
 HRESULT PropertyManagerPage::ActOnKey(int key) {

@@ -42,9 +42,10 @@ public:
     /// Plays one action: Check on a check box or checkable group, Click on a button, bitmap
     /// button, option or check box, SetText on a text box, combo box (its edit field) or
     /// number box, Select on a list, combo box, slider or selection box (the item with index
-    /// `value`, or with text `text` when `value` is -1; a selection box picks the feature named
-    /// `text`), Key Enter, Escape, F1 and Help, End. The control is the first with the id that
-    /// takes the action. E_INVALIDARG when none does, E_FAIL when the page is not open.
+    /// `value`, or with text `text` when `value` is -1; a selection box picks the entity `text`
+    /// names: "Face<n>@<body>", a body's name or a feature's name), Key Enter, Escape, F1 and
+    /// Help, End. The control is the first with the id that takes the action. E_INVALIDARG when
+    /// none does, E_FAIL when the page is not open.
     HRESULT Act(const kv::ui::Action& action);
     /// Picks `entity` into the first selection box with `boxId` as the user would: the box takes
     /// the focus and the entity is selected with the box's mark. E_INVALIDARG for a missing box
@@ -107,6 +108,9 @@ private:
     HRESULT ActOnText(LONG id, const std::wstring& text);
     HRESULT ActOnSelect(LONG id, int index, const std::wstring& text);
     HRESULT ActOnKey(int key);
+    /// The entity a script names for a pick in the part: "Face<n>@<body>" (the n-th face from
+    /// 1), a body's name, or a feature's name. Null when there is none.
+    kv::ComPtr<IDispatch> PickTarget(const std::wstring& text) const;
 
     IKelvane* application_;
     std::wstring title_;

@@ -173,7 +173,7 @@ fs::path Folder() {
     return folder;
 }
 
-/// A part file holding one block body made by the feature "Block1".
+/// A part file holding one block body "Block" made by the feature "Block1".
 std::wstring WritePart() {
     kv::ComPtr<IModeler> modeler;
     modeler.Attach(CreateModeler());
@@ -184,7 +184,7 @@ std::wstring WritePart() {
     data.kind = DocumentKind::Part;
     data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
     data.activeConfiguration = L"Default";
-    data.bodies = {{L"Block1", ShapeOfBody(body.Get())}};
+    data.bodies = {{L"Block", ShapeOfBody(body.Get())}};
     FeatureData feature;
     feature.typeName = L"BaseBody";
     feature.name = L"Block1";
@@ -593,7 +593,18 @@ TEST_F(PageTest, SelectionBoxesHoldTheDocumentSelectionWithTheirMark) {
     ASSERT_EQ(S_OK, Body()->Select(1, 32, &done));
     // The user's pick: refused by the face box's filter, taken with its mark otherwise.
     EXPECT_EQ(E_INVALIDARG, Page().Pick(20, Body()));
-    EXPECT_EQ(S_OK, Page().Pick(20, second.Get()));
+    auto pick = [&](const std::wstring& name) {
+        kv::ui::Action action;
+        action.type = kv::ui::Action::Type::Select;
+        action.control = 20;
+        action.value = -1;
+        action.text = name;
+        return Page().Act(action);
+    };
+    EXPECT_EQ(S_OK, pick(L"Face2@Block"));
+    for (const wchar_t* missing : {L"Face99@Block", L"Face@Block", L"Face2@Other", L"Block", L"Nothing"})
+        EXPECT_EQ(E_INVALIDARG, pick(missing)) << kv::ToUtf8(missing);
+    EXPECT_EQ((std::vector<IDispatch*>{first.Get(), second.Get()}), Page().Entries(64));
     LONG count = -1;
     faces->get_ItemCount(&count);
     EXPECT_EQ(2, count);
