@@ -1,8 +1,14 @@
 // Report pictures through the host's save, and .bmp files made from resource bitmaps.
 #include "pageframework/dialogs/ViewImageCapture.h"
 
+#include "host/api/IModeler.h"
+#include "host/files/DocumentFile.h"
+#include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
+#include "pageframework/report/dnRepWriter.h"
+#include "pageframework/report/tests/SampleReport.h"
+#include "platform/base/Text.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
@@ -106,6 +112,61 @@ TEST(ViewImageCapture, EmptyNameAsksNothingAndNoReportMeansNoPicture) {
     ASSERT_EQ(log.Find("SaveAs").size(), 1u) << "the host is still asked, under the empty name";
     EXPECT_EQ(log.Find("RedrawDocument").size(), 1u);
     log.SetEnabled(false);
+}
+
+/// A report being written and a part holding one block, open in the host.
+class ReportPicture : public ReportFixture {
+protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        kv::ComPtr<IModeler> modeler;
+        modeler.Attach(kv::host::CreateModeler());
+        kv::ComPtr<IBody2> body;
+        const double block[9] = {0, 0, 0.03, 0, 0, 1, 0.01, 0.02, 0.03};
+        ASSERT_EQ(modeler->CreateBlockBody(block, body.ReleaseAndGetAddressOf()), S_OK);
+        kv::host::DocumentData data;
+        data.configurations.resize(1);
+        data.configurations[0].name = L"Default";
+        data.activeConfiguration = L"Default";
+        data.bodies = {{L"Block", kv::host::ShapeOfBody(body.Get())}};
+        const std::wstring path = std::wstring(m_repository.GetString()) + L"/block.kvlprt";
+        ASSERT_TRUE(kv::host::WriteDocumentFile(path, data, nullptr));
+        host_.Attach(new kv::host::Application);
+        LONG errors = 0, warnings = 0;
+        ASSERT_EQ(host_->OpenDocument(_bstr_t(path.c_str()), 1, 1, _bstr_t(L""), &errors, &warnings,
+                                      document_.ReleaseAndGetAddressOf()),
+                  S_OK);
+        ASSERT_TRUE(document_);
+
+        RepBegin(kCommonSettingsKey, L"Tool");
+        int code = -1;
+        ASSERT_TRUE(InitReportLocation(m_repository + L"/", L"Pictures", 1, code));
+    }
+    void TearDown() override {
+        RepEnd();
+        document_ = nullptr;
+        host_ = nullptr;
+        ReportFixture::TearDown();
+    }
+    kv::ComPtr<kv::host::Application> host_;
+    kv::ComPtr<IModelDoc2> document_;
+};
+
+TEST_F(ReportPicture, TheHostsViewIsSavedIntoThePictureFolderAndThePageLinksIt) {
+    CString picture;
+    ASSERT_TRUE(SaveModelViewImage(picture, CString(L"Current"), document_.Get()));
+    EXPECT_EQ(picture, RepGetImageFolder() + L"/Current.jpg");
+    const std::vector<uint8_t> jpeg = ReadAll(picture);
+    ASSERT_GT(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8) << "a JPEG stream";
+
+    RepSelectSection(REPORT_SECTION_IMAGES, CString(L"Views"));
+    RepAddViewImages(CString(L"Current view"), picture, CString(L""), CString(L"Current"), CString(L""));
+    RepWriteReport(REPORT_OPTIONS_LAST);
+    const std::vector<uint8_t> page = ReadAll(RepGetReportFolder() + L"/dnReport/details.htm");
+    const std::wstring text = kv::text::Decode(std::string(page.begin(), page.end()));
+    EXPECT_NE(text.find(L"jpeg//Current.jpg"), std::wstring::npos);
 }
 
 } // namespace
