@@ -39,6 +39,8 @@ struct IFeature : IEntity {
     /// The object behind the feature: ISketch, IRefPlane, IRefAxis, IRefPoint or IReferenceCurve
     /// for those kinds, null (S_OK) for the others.
     virtual HRESULT GetSpecificFeature(IDispatch** specific) = 0;
+    /// Option 0: 1 while the feature is a sketch open for editing, else 0.
+    virtual HRESULT GetState(LONG option, VARIANT_BOOL* state) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFeature, IID_IFeature);

@@ -81,6 +81,7 @@ public:
     HRESULT IsRolledBack(VARIANT_BOOL* rolledBack) override;
     /// Defined with the sketch objects (host/model/sketch/SpecificFeature.cpp).
     HRESULT GetSpecificFeature(IDispatch** specific) override;
+    HRESULT GetState(LONG option, VARIANT_BOOL* state) override;
 
 private:
     ~Feature() override = default;

@@ -1,5 +1,5 @@
-// IFeature::GetSpecificFeature: the feature's document hands out the object behind it, one per
-// feature, from its sketch editor.
+// The feature calls the sketch editor answers: the object behind a feature (one per feature) and
+// whether a sketch is open for editing.
 #include "host/model/Document.h"
 #include "host/model/Feature.h"
 #include "host/model/sketch/SketchEditor.h"
@@ -12,6 +12,15 @@ HRESULT Feature::GetSpecificFeature(IDispatch** specific) {
     if (!document_)
         return E_FAIL;
     return HandOut(document_->Sketches().SpecificObject(this), specific);
+}
+
+HRESULT Feature::GetState(LONG, VARIANT_BOOL* state) {
+    if (!state)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *state = document_->Sketches().OpenSketch() == this ? 1 : 0;
+    return S_OK;
 }
 
 } // namespace kv::host

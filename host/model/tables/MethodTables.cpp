@@ -69,7 +69,8 @@ template <> const DispatchTable& MethodTable<IFeature>() {
          KV_READONLY(IFeature, ExcludedA, VT_BOOL), KV_READONLY(IFeature, ExcludedB, VT_BOOL),
          KV_METHOD(IFeature, GetFeatureFlag, VT_BOOL, VTS_NONE),
          KV_METHOD(IFeature, IsRolledBack, VT_BOOL, VTS_NONE),
-         KV_METHOD(IFeature, GetSpecificFeature, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(IFeature, GetSpecificFeature, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(IFeature, GetState, VT_BOOL, VTS_I4)});
     return table;
 }
 

@@ -53,6 +53,11 @@ TEST(SketchEditing, ToggleSequenceLeavesTheDrawnSketchActiveAndDropsTheEmptyOne)
     kv::ComPtr<IDispatch> editing;
     part->GetActiveEditObject(editing.ReleaseAndGetAddressOf());
     EXPECT_TRUE(editing);
+    kv::ComPtr<IFeature> feature;
+    editing->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf()));
+    VARIANT_BOOL state = -1;
+    feature->GetState(0, &state);
+    EXPECT_EQ(state, 1);
     kv::ComPtr<ISketchSegment> line;
     ASSERT_EQ(part->CreateLine(0, 0, 0, 0.01, 0, 0, line.ReleaseAndGetAddressOf()), S_OK);
     ASSERT_TRUE(line);
@@ -62,6 +67,8 @@ TEST(SketchEditing, ToggleSequenceLeavesTheDrawnSketchActiveAndDropsTheEmptyOne)
     EXPECT_EQ(TopLevelCount(part), before + 1);
     part->GetActiveEditObject(editing.ReleaseAndGetAddressOf());
     EXPECT_FALSE(editing);
+    feature->GetState(0, &state);
+    EXPECT_EQ(state, 0);
 
     kv::ComPtr<ISketch> active = ActiveSketch(part);
     ASSERT_TRUE(active);
