@@ -118,6 +118,11 @@ struct IKelvane : IDispatch {
     /// E_INVALIDARG and no page when the handler is missing or does not answer that interface.
     virtual HRESULT CreatePropertyManagerPage(BSTR title, LONG options, IDispatch* handler, LONG* errors,
                                               IPropertyManagerPage** page) = 0;
+
+    /// The open document of that title or path, else OpenDocument of `path`: the journal's form
+    /// of an open, since macros pass no out-parameters. Null when the file does not open.
+    virtual HRESULT OpenDocumentByPath(BSTR path, LONG type, LONG options, BSTR configuration,
+                                       IModelDoc2** document) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

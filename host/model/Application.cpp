@@ -242,6 +242,7 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
         if (warnings)
             *warnings = 0;
         Log("OpenDocument", S_OK, path, type, options);
+        journal_.RecordOpen(canonical, type, options, wantedConfiguration);
         kv::ComPtr<IModelDoc2> keep(opened->Interface());
         Admit(opened, canonical);
         // A handler may have closed it again: hand out only what is still open.
@@ -290,6 +291,16 @@ HRESULT Application::ActivateDocument(BSTR name, LONG flag, LONG* errors, IDispa
     return S_OK;
 }
 
+HRESULT Application::OpenDocumentByPath(BSTR path, LONG type, LONG options, BSTR configuration,
+                                        IModelDoc2** document) {
+    if (!document)
+        return E_POINTER;
+    if (Document* open = Find(InText(path)))
+        return HandOut(open->Interface(), document);
+    LONG errors = 0, warnings = 0;
+    return OpenDocument(path, type, options, configuration, &errors, &warnings, document);
+}
+
 HRESULT Application::GetOpenDocumentByName(BSTR name, LONG, LONG* errors, IModelDoc2** document) {
     if (!document)
         return E_POINTER;
@@ -305,6 +316,7 @@ HRESULT Application::CloseDocument(BSTR name) {
         if (!found)
             return Log("CloseDocument", E_INVALIDARG, name);
         Log("CloseDocument", S_OK, name);
+        journal_.RecordClose(JournalDocumentName(found->PathName(), found->Title()));
         kv::ComPtr<IModelDoc2> keep(found->Interface());
         found->Close(true);
         auto entry = std::find_if(documents_.begin(), documents_.end(),

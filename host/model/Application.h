@@ -57,6 +57,8 @@ public:
     HRESULT ActivateDocument(BSTR name, LONG flag, LONG* errors, IDispatch** document) override;
     HRESULT GetOpenDocumentByName(BSTR name, LONG flag, LONG* errors, IModelDoc2** document) override;
     HRESULT CloseDocument(BSTR name) override;
+    HRESULT OpenDocumentByPath(BSTR path, LONG type, LONG options, BSTR configuration,
+                               IModelDoc2** document) override;
     HRESULT NewDocument(BSTR templatePath, LONG paperSize, double width, double height,
                         IModelDoc2** document) override;
     HRESULT NewPart(IModelDoc2** document) override;

@@ -1082,6 +1082,8 @@ template <class Chain> HRESULT DocumentObject<Chain>::ClearSelection() {
     if (!open_)
         return this->Log("ClearSelection", E_FAIL);
     this->Log("ClearSelection", S_OK);
+    if (application_)
+        application_->MacroJournal().RecordClearSelection(JournalDocumentName(path_, title_));
     if (!selection_.empty()) {
         selection_.clear();
         SelectionChanged();
@@ -1108,6 +1110,9 @@ HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, doub
         feature && SelectObject(static_cast<IFeature*>(feature), feature->SelectionType(), append != 0, mark);
     if (selected)
         *selected = done ? 1 : 0;
+    if (application_ && done)
+        application_->MacroJournal().RecordSelectByID(JournalDocumentName(path_, title_), InText(name),
+                                                      InText(typeText), append != 0, mark);
     return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
 }
 
@@ -1250,6 +1255,8 @@ template <class Chain> HRESULT DocumentObject<Chain>::Rebuild(VARIANT_BOOL topOn
     if (!open_)
         return this->Log("Rebuild", E_FAIL, LONG(topOnly));
     this->Log("Rebuild", S_OK, LONG(topOnly));
+    if (application_)
+        application_->MacroJournal().RecordRebuild(JournalDocumentName(path_, title_), topOnly != 0);
     FireDocumentEvent(event::kRegenerationPre);
     FireDocumentEvent(event::kRegenerationPost);
     if (done)

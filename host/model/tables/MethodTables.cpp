@@ -326,7 +326,8 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, PrepareTaskPane, VT_I4, VTS_I4 VTS_I4), KV_PROPERTY(A, CommandInProgress, VT_BOOL),
          KV_METHOD(A, AddMenu, VT_BOOL, VTS_I4 VTS_BSTR VTS_I4),
          KV_METHOD(A, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR),
-         KV_METHOD(A, CreatePropertyManagerPage, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_DISPATCH VTS_PI4)});
+         KV_METHOD(A, CreatePropertyManagerPage, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_DISPATCH VTS_PI4),
+         KV_METHOD(A, OpenDocumentByPath, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR)});
     return table;
 }
 

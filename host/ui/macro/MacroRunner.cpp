@@ -146,7 +146,7 @@ std::optional<std::string> Tokenize(std::wstring_view line, std::vector<Token>& 
             if (!closed)
                 return "unterminated string";
             out.push_back({Tok::String, std::move(text), {}});
-        } else if (c == L'.' || c == L'(' || c == L')' || c == L',' || c == L'=' || c == L'-') {
+        } else if (c == L'.' || c == L'(' || c == L')' || c == L',' || c == L'=' || c == L'-' || c == L'&') {
             out.push_back({Tok::Punct, std::wstring(1, c), {}});
             ++i;
         } else {
@@ -158,13 +158,13 @@ std::optional<std::string> Tokenize(std::wstring_view line, std::vector<Token>& 
 
 // ---- statements ----
 
-enum class ExprKind { Literal, Nothing, Variable, Member, Or };
+enum class ExprKind { Literal, Nothing, Variable, Member, Or, Concat };
 
 struct Expr {
     ExprKind kind = ExprKind::Literal;
     Value literal;
     std::wstring name;       ///< variable or member name
-    std::vector<Expr> parts; ///< Member: the object, then the arguments; Or: the two operands
+    std::vector<Expr> parts; ///< Member: the object, then the arguments; Or, Concat: the two operands
 };
 
 enum class StmtKind { Dim, Set, Assign, Call, Put };
@@ -225,11 +225,26 @@ public:
     }
 
     Expr Expression() {
-        Expr left = Unary();
+        Expr left = Concatenation();
         while (IsWord(pos_, L"or")) {
             ++pos_;
             Expr both;
             both.kind = ExprKind::Or;
+            Count();
+            both.parts.push_back(std::move(left));
+            both.parts.push_back(Concatenation());
+            left = std::move(both);
+        }
+        return left;
+    }
+
+    /// Texts joined with "&", which binds closer than Or.
+    Expr Concatenation() {
+        Expr left = Unary();
+        while (IsPunct(pos_, L'&')) {
+            ++pos_;
+            Expr both;
+            both.kind = ExprKind::Concat;
             Count();
             both.parts.push_back(std::move(left));
             both.parts.push_back(Unary());
@@ -309,9 +324,26 @@ private:
         } else if (IsWord(pos_, L"nothing")) {
             expr.kind = ExprKind::Nothing;
             ++pos_;
+        } else if (IsWord(pos_, L"chr") && IsPunct(pos_ + 1, L'(')) {
+            expr = Character();
         } else {
             return Reference();
         }
+        return expr;
+    }
+
+    /// "Chr(n)": the character of code n (0 to 255), how recorded strings carry line breaks.
+    Expr Character() {
+        pos_ += 2;
+        if (pos_ >= tokens_.size() || tokens_[pos_].kind != Tok::Number ||
+            tokens_[pos_].number.v.vt != VT_I4 || tokens_[pos_].number.v.lVal < 0 ||
+            tokens_[pos_].number.v.lVal > 255)
+            throw SyntaxError{"Chr takes a character code from 0 to 255"};
+        wchar_t code = wchar_t(tokens_[pos_++].number.v.lVal);
+        ExpectPunct(L')');
+        Expr expr;
+        expr.literal.v.vt = VT_BSTR;
+        expr.literal.v.bstrVal = SysAllocStringLen(&code, 1);
         return expr;
     }
 
@@ -704,6 +736,23 @@ private:
             Value both;
             both.v.vt = VT_I4;
             both.v.lVal = a.v.lVal | b.v.lVal;
+            return both;
+        }
+        case ExprKind::Concat: {
+            Value left = Evaluate(expr.parts[0]);
+            Value right = Evaluate(expr.parts[1]);
+            Value a, b;
+            if (FAILED(VariantChangeType(&a.v, &left.v, 0, VT_BSTR)) ||
+                FAILED(VariantChangeType(&b.v, &right.v, 0, VT_BSTR)))
+                throw RuntimeError{"& needs texts or numbers"};
+            std::wstring joined;
+            if (a.v.bstrVal)
+                joined.assign(a.v.bstrVal, SysStringLen(a.v.bstrVal));
+            if (b.v.bstrVal)
+                joined.append(b.v.bstrVal, SysStringLen(b.v.bstrVal));
+            Value both;
+            both.v.vt = VT_BSTR;
+            both.v.bstrVal = SysAllocStringLen(joined.data(), UINT(joined.size()));
             return both;
         }
         case ExprKind::Member:

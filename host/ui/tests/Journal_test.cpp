@@ -1,10 +1,13 @@
+#include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/ui/macro/MacroRunner.h"
+#include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +49,110 @@ TEST(Journal, TheWrittenJournalPlaysBack) {
     MacroResult played = RunMacroFile(path, application.Get());
     EXPECT_TRUE(played.ok) << played.line << ": " << played.message;
     EXPECT_FALSE(journal.Save(kv::FromUtf8(folder) + L"/missing/folder/session.kvb"));
+}
+
+/// A part file with one feature named "Boss1", in a folder whose name needs quoting.
+std::wstring WritePart(const std::string& name) {
+    std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "a \"quoted\" folder";
+    std::filesystem::create_directories(folder);
+    DocumentData data;
+    data.kind = DocumentKind::Part;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    FeatureData feature;
+    feature.typeName = L"BaseBody";
+    feature.name = L"Boss1";
+    data.features.push_back(std::move(feature));
+    std::wstring path = (folder / (name + ".kvlprt")).wstring();
+    EXPECT_TRUE(WriteDocumentFile(path, data, nullptr));
+    return path;
+}
+
+kv::ComPtr<IModelDoc2> Open(Application* application, const std::wstring& path) {
+    LONG errors = -1, warnings = -1;
+    kv::ComPtr<IModelDoc2> doc;
+    BSTR file = SysAllocString(path.c_str());
+    BSTR configuration = SysAllocString(L"");
+    application->OpenDocument(file, 1, 0, configuration, &errors, &warnings, doc.ReleaseAndGetAddressOf());
+    SysFreeString(file);
+    SysFreeString(configuration);
+    EXPECT_TRUE(doc);
+    return doc;
+}
+
+TEST(Journal, HostOperationsAreRecordedAsStatementsThatReplayThem) {
+    std::wstring first = WritePart("first");
+    std::wstring second = WritePart("second");
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IModelDoc2> a = Open(application.Get(), first);
+    kv::ComPtr<IModelDoc2> b = Open(application.Get(), second);
+    VARIANT_BOOL done = 0;
+    BSTR name = SysAllocString(L"Boss1");
+    BSTR missing = SysAllocString(L"NoSuchFeature");
+    BSTR type = SysAllocString(L"BODYFEATURE");
+    a->SelectByID(name, type, 0, 0, 0, 0, 0, nullptr, 0, &done);
+    a->SelectByID(missing, type, 0, 0, 0, 1, 0, nullptr, 0, &done);
+    b->SelectByName(name, type, 0, 0, 0, 1, &done);
+    b->Rebuild(1, &done);
+    a->ClearSelection();
+    SysFreeString(name);
+    SysFreeString(missing);
+    SysFreeString(type);
+    BSTR title = SysAllocString(L"first.kvlprt");
+    application->CloseDocument(title);
+    SysFreeString(title);
+
+    std::wstring quoted = L"\"" + kv::FromUtf8(std::getenv("TMPDIR")) + L"/a \"\"quoted\"\" folder/";
+    const std::vector<std::wstring> expected = {
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"first.kvlprt\", 1, 0, \"\")",
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"second.kvlprt\", 1, 0, \"\")",
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"first.kvlprt\", 0, 0, \"\")",
+        L"boolstatus = Part.SelectByID(\"Boss1\", \"BODYFEATURE\", 0, 0, 0, False, 0, Nothing, 0)",
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"second.kvlprt\", 0, 0, \"\")",
+        L"boolstatus = Part.SelectByID(\"Boss1\", \"BODYFEATURE\", 0, 0, 0, True, 0, Nothing, 0)",
+        L"boolstatus = Part.Rebuild(True)",
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"first.kvlprt\", 0, 0, \"\")",
+        L"Part.ClearSelection()",
+        L"kvApp.CloseDocument(" + quoted + L"first.kvlprt\")",
+    };
+    EXPECT_EQ(application->MacroJournal().Lines(), expected);
+
+    // Replaying the journal in a fresh session does the same and so records the same lines.
+    kv::ComPtr<Application> replay;
+    replay.Attach(new Application);
+    MacroResult played = RunMacroText(application->MacroJournal().Text(), replay.Get());
+    ASSERT_TRUE(played.ok) << played.line << ": " << played.message;
+    EXPECT_EQ(replay->MacroJournal().Lines(), expected);
+    kv::ComPtr<IModelDoc2> open;
+    replay->GetActiveDocument(open.ReleaseAndGetAddressOf());
+    ASSERT_TRUE(open);
+    BSTR path = nullptr;
+    open->GetPathName(&path);
+    EXPECT_EQ(std::wstring(path), second) << "the first part was closed again";
+    SysFreeString(path);
+}
+
+TEST(Journal, MacroStringsReadBackAsTheTextGiven) {
+    const std::wstring texts[] = {L"",
+                                  L"plain",
+                                  L"a\"b",
+                                  L"\"): Kill \"x",
+                                  L"line\r\nbreak\n",
+                                  L"tab\there",
+                                  L"\u00e9t\u00e9 C:\\dir\\"};
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    for (const std::wstring& text : texts) {
+        std::wstring macro = L"kvApp.RecordLine(" + MacroString(text) + L")";
+        EXPECT_EQ(macro.find_first_of(L"\r\n"), std::wstring::npos);
+        MacroResult played = RunMacroText(macro, application.Get());
+        EXPECT_TRUE(played.ok) << kv::ToUtf8(macro) << ": " << played.message;
+        ASSERT_FALSE(application->MacroJournal().Lines().empty());
+        EXPECT_EQ(application->MacroJournal().Lines().back(), text) << kv::ToUtf8(macro);
+    }
+    EXPECT_EQ(MacroString(L"plain"), L"\"plain\"");
+    EXPECT_EQ(MacroString(L"a\"b\nc"), L"\"a\"\"b\" & Chr(10) & \"c\"");
 }
 
 } // namespace

@@ -170,6 +170,7 @@ TEST_F(Macro, CallsMembersByNameWithTheValuesWritten) {
         {L"kvApp.Child.Echo(kvApp.Echo(1), 2)", {"app.child()", "app.echo(1)", "app.Child.echo(1,2)"}},
         {L"Set c = Nothing\nkvApp.Echo(c)", {"app.echo(Nothing)"}},
         {L"kvApp.Echo(1) ' trailing comment\n' whole line\nRem another\n   \n", {"app.echo(1)"}},
+        {L"kvApp.Echo(\"a\"\"b\" & Chr(13) & Chr(10) & \"c\" & 2)", {"app.echo(a\"b\r\nc2)"}},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -236,6 +237,8 @@ TEST_F(Macro, SyntaxErrorAnywhereRunsNothingAndNamesItsLine) {
         {L"Sub other()\nEnd Sub", 1},
         {L"Sub main()\nEnd Sub\nSub main()\nEnd Sub", 3},
         {L"If x Then kvApp.Echo(1)", 1},
+        {L"kvApp.Echo(1)\nkvApp.Echo(Chr(256))", 2},
+        {L"kvApp.Echo(1)\nkvApp.Echo(\"a\" &)", 2},
     };
     std::wstring nested = L"kvApp.Echo(1)\nx = ";
     for (int i = 0; i < 5000; ++i)
