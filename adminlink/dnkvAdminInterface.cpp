@@ -27,7 +27,7 @@ bool IsComparisonPart(long id) {
 /// The host's active document, or null; the caller releases it.
 IModelDoc2* ActiveDocument(IKelvane* app) {
     IModelDoc2* doc = nullptr;
-    if (FAILED(app->GetActiveDocument(&doc)))
+    if (!app || FAILED(app->GetActiveDocument(&doc)))
         return nullptr;
     return doc;
 }
@@ -193,7 +193,7 @@ void dnkvAdminInterface::PartialModifyUnBlock(long id, IKelvane* app) {
 void dnkvAdminInterface::GetAllOpenDocs(IKelvane* app, DNFpArray<IModelDoc2*>& docs) {
     docs.RemoveAll();
     IEnumDocuments* documents = nullptr;
-    if (FAILED(app->EnumDocuments(&documents)) || !documents)
+    if (!app || FAILED(app->EnumDocuments(&documents)) || !documents)
         return;
     IModelDoc2* doc = nullptr;
     ULONG fetched = 0;
@@ -228,6 +228,8 @@ void dnkvAdminInterface::UnSkipPlayBack(long id, IKelvane* app) {
 }
 
 void dnkvAdminInterface::RecordLine(IKelvane* app, const char* line) {
+    if (!app)
+        return;
     BSTR text = SysAllocString(kv::FromUtf8(line).c_str());
     VARIANT_BOOL done = 0;
     app->RecordLine(text, &done);

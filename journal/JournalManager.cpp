@@ -3,6 +3,9 @@
 #include "framework/app/CKvApp.h"
 #include "platform/com/Bstr.h"
 
+#include <algorithm>
+#include <vector>
+
 dnMacrokvFile* g_pMacroFile = nullptr;
 dnMacrokvDimObject* g_pAppVar = nullptr;
 dnMacrokvDimObject* g_pStatusVar = nullptr;
@@ -28,26 +31,49 @@ bool dnMacrokvFile::Write() {
     return true;
 }
 
-JournalManager::JournalManager(CKvApp* app) : m_pApp(app) {
-    g_pMacroFile = new dnMacrokvFile(this);
-    g_pMacroFile->RemoveAll();
-    g_pAppVar = new dnMacrokvDimObject(dnkvMacroObject, L"kvApp");
-    g_pStatusVar = new dnMacrokvDimObject(dnkvMacroLong, L"longstatus");
-    g_pUtilVar = new dnMacrokvDimObject(dnkvMacroObject, L"kvUtil");
-    g_pGetAddInCmd = new dnMacrokvCmdGetAddinObject(g_pUtilVar, g_pAppVar);
+namespace {
+
+/// The managers alive in this module, oldest first.
+std::vector<JournalManager*>& LiveManagers() {
+    static std::vector<JournalManager*> managers;
+    return managers;
+}
+
+void ClearStore() {
+    g_pMacroFile = nullptr;
+    g_pAppVar = nullptr;
+    g_pStatusVar = nullptr;
+    g_pUtilVar = nullptr;
+    g_pGetAddInCmd = nullptr;
+}
+
+} // namespace
+
+JournalManager::JournalManager(CKvApp* app)
+    : m_pApp(app), m_file(std::make_unique<dnMacrokvFile>(this)),
+      m_appVar(std::make_unique<dnMacrokvDimObject>(dnkvMacroObject, L"kvApp")),
+      m_statusVar(std::make_unique<dnMacrokvDimObject>(dnkvMacroLong, L"longstatus")),
+      m_utilVar(std::make_unique<dnMacrokvDimObject>(dnkvMacroObject, L"kvUtil")),
+      m_getAddInCmd(std::make_unique<dnMacrokvCmdGetAddinObject>(m_utilVar.get(), m_appVar.get())) {
+    LiveManagers().push_back(this);
+    Publish();
 }
 
 JournalManager::~JournalManager() {
-    delete g_pMacroFile;
-    g_pMacroFile = nullptr;
-    delete g_pAppVar;
-    g_pAppVar = nullptr;
-    delete g_pUtilVar;
-    g_pUtilVar = nullptr;
-    delete g_pGetAddInCmd;
-    g_pGetAddInCmd = nullptr;
-    delete g_pStatusVar;
-    g_pStatusVar = nullptr;
+    std::vector<JournalManager*>& live = LiveManagers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (live.empty())
+        ClearStore();
+    else
+        live.back()->Publish();
+}
+
+void JournalManager::Publish() {
+    g_pMacroFile = m_file.get();
+    g_pAppVar = m_appVar.get();
+    g_pStatusVar = m_statusVar.get();
+    g_pUtilVar = m_utilVar.get();
+    g_pGetAddInCmd = m_getAddInCmd.get();
 }
 
 short JournalManager::RecordLine(CString line) {

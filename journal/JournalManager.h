@@ -2,6 +2,8 @@
 // the statement every tool's journal begins with, and the line writer into the host's journal.
 #pragma once
 
+#include <memory>
+
 #include "framework/docs/DNFpArray.h"
 #include "journal/dnMacrokvObject.h"
 
@@ -25,7 +27,9 @@ private:
     JournalManager* m_manager;
 };
 
-/// One per tool module at a time: it fills the module-wide store below while it lives.
+/// One per tool module is expected: it fills the module-wide store below while it lives. Each
+/// manager owns its own file and shared statements, and the store always shows those of the
+/// newest manager still alive, so a second manager never deletes what the first one still uses.
 class JournalManager {
 public:
     /// Makes the macro file and the shared variables and statement for `app` (not owned).
@@ -38,7 +42,15 @@ public:
     short RecordLine(CString line);
 
 private:
+    /// Points the module-wide store at this manager's statements.
+    void Publish();
+
     CKvApp* m_pApp;
+    std::unique_ptr<dnMacrokvFile> m_file;
+    std::unique_ptr<dnMacrokvDimObject> m_appVar;
+    std::unique_ptr<dnMacrokvDimObject> m_statusVar;
+    std::unique_ptr<dnMacrokvDimObject> m_utilVar;
+    std::unique_ptr<dnMacrokvCmdGetAddinObject> m_getAddInCmd;
 };
 
 /// The module-wide statement store: set by the journal manager, null without one.

@@ -222,6 +222,21 @@ TEST_F(AdminTest, BlockWithoutDocumentsChangesOnlyTheHolder) {
     EXPECT_EQ(State(doc.Get()), 3) << "the block was free again";
 }
 
+TEST_F(AdminTest, WithoutAHostApplicationOnlyTheStateChanges) {
+    kv::ComPtr<IModelDoc2> doc = Open("no-host");
+    dnkvAdminInterface* admin = GetAdmin();
+    admin->ModifyBlock(5, nullptr);
+    admin->PartialModifyBlock(6, host.Get());
+    admin->SkipPlayBack(3, nullptr);
+    admin->SkipPlayBack(4, host.Get());
+    EXPECT_TRUE(AdminCalls().empty());
+    admin->ModifyUnBlock(5, host.Get());
+    admin->UnSkipPlayBack(3, host.Get());
+    EXPECT_EQ(AdminCalls(), (std::vector<std::string>{"ResetBlockingState()", "RecordLine(\"#END IF\")",
+                                                      "RecordLine(\"'--------------------UnBlock "
+                                                      "Recording------------------\")"}));
+}
+
 TEST_F(AdminTest, OnlyTheSkipOwnerEndsTheSkippedBlockInTheJournal) {
     dnkvAdminInterface* admin = GetAdmin();
     admin->SkipPlayBack(3, host.Get());

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +86,23 @@ TEST_F(JournalTest, TheManagerHoldsTheSharedStatementsWhileItLives) {
     EXPECT_EQ(g_pStatusVar, nullptr);
     EXPECT_EQ(g_pUtilVar, nullptr);
     EXPECT_EQ(g_pGetAddInCmd, nullptr);
+
+    // A second manager in the same module: each keeps its own statements, and the store shows
+    // the newest one alive, whichever goes first.
+    for (bool newerFirst : {true, false}) {
+        auto older = std::make_unique<JournalManager>(app);
+        dnMacrokvFile* olderFile = g_pMacroFile;
+        auto newer = std::make_unique<JournalManager>(app);
+        EXPECT_NE(g_pMacroFile, olderFile);
+        (newerFirst ? newer : older).reset();
+        ASSERT_NE(g_pGetAddInCmd, nullptr);
+        EXPECT_EQ(g_pGetAddInCmd->GetText(),
+                  CString(L"Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")"));
+        EXPECT_EQ(g_pMacroFile == olderFile, newerFirst);
+        (newerFirst ? older : newer).reset();
+        EXPECT_EQ(g_pMacroFile, nullptr);
+        EXPECT_EQ(g_pGetAddInCmd, nullptr);
+    }
 
     dnMacrokvFile orphan(nullptr);
     dnMacrokvCommentObject note(L"lost", 1);
