@@ -326,6 +326,18 @@ std::optional<gp_Ax3> BuildState::PlaneOf(const EntityRef& ref) const {
     return PlacementFromRecord(*numbers);
 }
 
+const SketchData* BuildState::SketchOf(const EntityRef& ref) const {
+    const FeatureData* feature = FeatureNamed(ref.feature);
+    if (!feature)
+        return nullptr;
+    if (feature->sketch)
+        return &*feature->sketch;
+    for (const FeatureData& child : feature->children)
+        if (child.sketch)
+            return &*child.sketch;
+    return nullptr;
+}
+
 std::optional<gp_Ax1> BuildState::AxisOf(const EntityRef& ref) const {
     if (ref.kind == 5) {
         const FeatureData* feature = FeatureNamed(ref.feature);

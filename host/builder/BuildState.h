@@ -102,6 +102,9 @@ public:
     /// The axis a reference names: a "RefAxis" record (point, direction), a straight edge or
     /// sketch line (from its start), or a cylindrical or conical face's axis.
     std::optional<gp_Ax1> AxisOf(const EntityRef& ref) const;
+    /// The sketch a reference names (a sketch or feature by name, or a segment's sketch); null
+    /// when none.
+    const SketchData* SketchOf(const EntityRef& ref) const;
     /// The sub-shape of the current bodies a face, edge or vertex reference names; null when none
     /// lies within 1e-6 m of its point. Bodies (76) answer the body's shape.
     TopoDS_Shape Resolve(const EntityRef& ref) const;

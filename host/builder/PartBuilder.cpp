@@ -156,6 +156,14 @@ std::wstring PartBuilder::NextSketchName() {
     return L"Sketch" + std::to_wstring(++sketches_);
 }
 
+FeatureData& PartBuilder::AddSketch(const Sketch& sketch) {
+    FeatureData feature;
+    feature.typeName = L"ProfileFeature";
+    feature.name = NextSketchName();
+    feature.sketch = sketch.Data();
+    return Add(std::move(feature));
+}
+
 FeatureData& PartBuilder::SketchFeature(const std::wstring& type, const std::wstring& name,
                                         const Sketch& profile) {
     FeatureData sketch;

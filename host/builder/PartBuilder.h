@@ -100,6 +100,8 @@ public:
     /// A reference axis through `point` along `direction`.
     FeatureData& RefAxis(const std::wstring& name, std::array<double, 3> point,
                          std::array<double, 3> direction);
+    /// A sketch of its own in the tree ("ProfileFeature"), named in order with the others.
+    FeatureData& AddSketch(const Sketch& sketch);
     /// A sketch-based feature of any type over `profile`.
     FeatureData& SketchFeature(const std::wstring& type, const std::wstring& name, const Sketch& profile);
     /// Any feature.

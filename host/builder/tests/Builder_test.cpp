@@ -97,7 +97,7 @@ TEST(Regenerate, AKindItDoesNotBuildTakesItsStoredBodiesAndMatchingFacesKeepThei
     PartBuilder part;
     part.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.05), 0.02);
     FeatureData dome;
-    dome.typeName = L"Dome";
+    dome.typeName = L"SMBaseFlange";
     dome.name = L"Stored";
     // The block with 10 mm more on top: only its top and four sides differ.
     dome.storedBodies = {

@@ -1,0 +1,124 @@
+// Scale, rib and dome against their closed-form volumes.
+#include "host/builder/BuildState.h"
+#include "host/builder/PartBuilder.h"
+#include "host/builder/tests/BuilderTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+using namespace kv::host::builder::test;
+
+TEST(Scale, FactorsMultiplyTheVolumeAboutEachFixedPoint) {
+    const struct {
+        const char* name;
+        std::function<void(FeatureData&)> set;
+        double factor;
+    } cases[] = {
+        {"uniform about the centroid", [](FeatureData& f) { f.values[L"Factor[0]"] = 0.5; }, 0.125},
+        {"uniform about the origin",
+         [](FeatureData& f) {
+             f.values[L"ScaleType"] = LONG{1};
+             f.values[L"Factor[0]"] = 2.0;
+         },
+         8},
+        {"per axis",
+         [](FeatureData& f) {
+             f.values[L"Uniform"] = false;
+             f.values[L"Factor[0]"] = 2.0;
+             f.values[L"Factor[1]"] = 1.0;
+             f.values[L"Factor[2]"] = 3.0;
+         },
+         6},
+        {"about a coordinate system",
+         [](FeatureData& f) {
+             f.values[L"ScaleType"] = LONG{2};
+             f.values[L"Factor[0]"] = 3.0;
+             f.references[L"Reference"] = {FeatureRef(L"System")};
+         },
+         27},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBuilder part;
+        FeatureData system;
+        system.typeName = L"CoordSys";
+        system.name = L"System";
+        system.values[L"Record"] = std::vector<double>{0.1, 0.2, 0.3, 0, 0, 1, 1, 0, 0};
+        part.Add(system);
+        part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.02), 0.03);
+        FeatureData scale;
+        scale.typeName = L"Scale";
+        scale.name = L"S";
+        c.set(scale);
+        part.Add(scale);
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"S"), 0);
+        EXPECT_NEAR(Volume(result), c.factor * 0.01 * 0.02 * 0.03, 1e-12);
+        // Every face was made by the block and changed by the scale.
+        for (const auto& features : result.bodies.at(0).faceFeatures)
+            EXPECT_EQ(features, (std::vector<std::wstring>{L"Block", L"S"}));
+    }
+}
+
+TEST(Rib, FillsTheTriangleBetweenItsLineAndTheWalls) {
+    // An L section 40 mm long and 20 mm wide: a 4 mm base along x and a 4 mm wall 40 mm high.
+    PartBuilder part;
+    part.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.004);
+    part.Extrude(L"Wall", Sketch(SketchPlane::Front(0.004)).Rectangle(0, 0, 0.004, 0.02), 0.036);
+    // On the plane y = 10 mm (u along x, v along -z): from the wall at z = 30 mm to the base at
+    // x = 34 mm.
+    FeatureData& rib =
+        part.SketchFeature(L"Rib", L"R", Sketch(SketchPlane::Top(0.01)).Line(0.004, -0.03, 0.034, -0.004));
+    rib.values[L"Thickness"] = 0.002;
+    const double l = 0.04 * 0.02 * 0.004 + 0.004 * 0.02 * 0.036;
+    for (bool flip : {false, true}) {
+        SCOPED_TRACE(flip);
+        rib.values[L"FlipMaterialSide"] = flip;
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        // Only one side of the line is closed in by the walls.
+        if (ErrorOf(result, L"R") != 0)
+            continue;
+        EXPECT_NEAR(Volume(result), l + 0.5 * 0.03 * 0.026 * 0.002, 1e-12);
+        EXPECT_EQ(result.bodies.size(), 1u);
+        return;
+    }
+    ADD_FAILURE() << "the rib built on neither side";
+}
+
+TEST(Dome, CapsACircularFaceOutwardOrInward) {
+    constexpr double a = 0.01, h = 0.004, cylinder = M_PI * a * a * 0.01;
+    const double cap = M_PI * h / 6 * (3 * a * a + h * h);
+    const struct {
+        const char* name;
+        bool reverse, elliptical;
+        double volume;
+    } cases[] = {
+        {"spherical", false, false, cylinder + cap},
+        {"elliptical", false, true, cylinder + 2.0 / 3 * M_PI * a * a * h},
+        {"pressed in", true, false, cylinder - cap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBuilder part;
+        part.Extrude(L"Post", Sketch(SketchPlane::Front()).Circle(0, 0, a), 0.01);
+        FeatureData dome;
+        dome.typeName = L"Dome";
+        dome.name = L"D";
+        dome.values[L"Height"] = h;
+        dome.values[L"Reverse"] = c.reverse;
+        dome.values[L"Elliptical"] = c.elliptical;
+        dome.references[L"Faces"] = {FaceAt(0, 0, 0.01)};
+        part.Add(dome);
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"D"), 0);
+        EXPECT_NEAR(Volume(result), c.volume, 1e-10);
+    }
+}
+
+} // namespace
