@@ -4,6 +4,8 @@
 
 #include "host/api/iids.h"
 
+struct ISketchManager;
+
 struct IDocExtension : IDispatch {
     using ChainBase = IDispatch;
     /// The number of files stored in the document's package.
@@ -22,6 +24,8 @@ struct IDocExtension : IDispatch {
                                LONG mark, IDispatch* callout, LONG option, VARIANT_BOOL* selected) = 0;
     /// Removes display overrides.
     virtual HRESULT ClearAllHighlights(LONG option) = 0;
+    /// The document's sketch-editing object.
+    virtual HRESULT GetSketchManager(ISketchManager** manager) = 0;
     /// As the document's SaveAs; `exportData` (none in use) is not looked at.
     virtual HRESULT SaveAs(BSTR path, LONG version, LONG options, VARIANT exportData, LONG* errors,
                            LONG* warnings, VARIANT_BOOL* saved) = 0;

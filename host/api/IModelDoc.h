@@ -188,6 +188,14 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT GetSketchManager(ISketchManager** manager) = 0;
     /// The 16 values of the named coordinate system ("CoordSys"); E_INVALIDARG for another name.
     virtual HRESULT GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform) = 0;
+    /// The same into a caller's array of 16 (untouched on failure).
+    virtual HRESULT IGetCoordinateSystemTransformByName(BSTR name, double* transform) = 0;
+    /// A coordinate system ("CoordSys") from the selection: its origin at the vertex or sketch
+    /// point of mark 1, x along the edge or sketch line of mark 2, y along the one of mark 4 (made
+    /// square to x), z = x × y; each flag reverses its axis (z taken after the other two). E_FAIL
+    /// when the selection does not give such a frame.
+    virtual HRESULT InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
+                                           VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

@@ -21,6 +21,9 @@ public:
     HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append, LONG mark,
                        IDispatch* callout, LONG option, VARIANT_BOOL* selected) override;
     HRESULT ClearAllHighlights(LONG option) override;
+    HRESULT GetSketchManager(ISketchManager** manager) override {
+        return document_ ? document_->GetSketchManager(manager) : E_FAIL;
+    }
     HRESULT SaveAs(BSTR path, LONG version, LONG options, VARIANT exportData, LONG* errors, LONG* warnings,
                    VARIANT_BOOL* saved) override;
 

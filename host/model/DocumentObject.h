@@ -184,6 +184,13 @@ public:
     HRESULT GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform) override {
         return sketches_.GetCoordinateSystemTransformByName(name, transform);
     }
+    HRESULT IGetCoordinateSystemTransformByName(BSTR name, double* transform) override {
+        return sketches_.IGetCoordinateSystemTransformByName(name, transform);
+    }
+    HRESULT InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
+                                   VARIANT_BOOL* done) override {
+        return sketches_.InsertCoordinateSystem(flipX, flipY, flipZ, done);
+    }
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
     HRESULT FeatureByName(BSTR name, IFeature** feature);

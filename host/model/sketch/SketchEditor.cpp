@@ -1,6 +1,7 @@
 #include "host/model/sketch/SketchEditor.h"
 
 #include "host/api/HostEvents.h"
+#include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/ISurface.h"
 #include "host/model/CallLog.h"
@@ -125,6 +126,81 @@ bool MidPlane(const std::array<double, 9>& a, const std::array<double, 9>& b, st
 
 Point3 P(double x, double y, double z) {
     return {x, y, z};
+}
+
+/// The model position of a selected vertex or sketch point.
+bool PointOfObject(IDispatch* object, Point3* point) {
+    if (auto* sketchPoint = dynamic_cast<SketchPointObject*>(object)) {
+        *point = sketchPoint->Position();
+        return sketchPoint->Alive();
+    }
+    kv::ComPtr<IVertex> vertex;
+    if (!object ||
+        FAILED(object->QueryInterface(IID_IVertex, reinterpret_cast<void**>(vertex.GetAddressOf()))))
+        return false;
+    return SUCCEEDED(vertex->IGetPoint(point->data()));
+}
+
+/// The two ends of a selected edge or sketch line (model coordinates).
+bool EndsOfObject(IDispatch* object, Point3 ends[2]) {
+    kv::ComPtr<ISketchLine> line;
+    if (object &&
+        SUCCEEDED(object->QueryInterface(IID_ISketchLine, reinterpret_cast<void**>(line.GetAddressOf())))) {
+        kv::ComPtr<ISketchPoint> points[2];
+        line->GetStartPoint(points[0].ReleaseAndGetAddressOf());
+        line->GetEndPoint(points[1].ReleaseAndGetAddressOf());
+        for (int i = 0; i < 2; ++i)
+            if (!PointOfObject(points[i].Get(), &ends[i]))
+                return false;
+        return true;
+    }
+    kv::ComPtr<IEdge> edge;
+    if (!object || FAILED(object->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()))))
+        return false;
+    kv::ComPtr<IVertex> vertices[2];
+    edge->IGetStartVertex(vertices[0].ReleaseAndGetAddressOf());
+    edge->IGetEndVertex(vertices[1].ReleaseAndGetAddressOf());
+    for (int i = 0; i < 2; ++i)
+        if (!vertices[i] || FAILED(vertices[i]->IGetPoint(ends[i].data())))
+            return false;
+    return true;
+}
+
+/// The unit direction from `origin` along a segment: toward its end farther from the origin.
+bool AwayFrom(const Point3& origin, const Point3 ends[2], Point3* direction) {
+    const Point3 a = Sub(ends[0], origin);
+    const Point3 b = Sub(ends[1], origin);
+    const Point3 far = Norm(a) > Norm(b) ? a : b;
+    const double length = Norm(far);
+    if (length < kTinyLength)
+        return false;
+    *direction = {far[0] / length, far[1] / length, far[2] / length};
+    return true;
+}
+
+/// A coordinate frame at `origin` with x along the first segment and y along the second, made
+/// square to x; `flags` reverse x, y and then z.
+bool FrameFromCorner(const Point3& origin, const Point3 xEnds[2], const Point3 yEnds[2], const LONG flags[3],
+                     sketch::Frame* frame) {
+    Point3 x;
+    Point3 y;
+    if (!AwayFrom(origin, xEnds, &x) || !AwayFrom(origin, yEnds, &y))
+        return false;
+    if (flags[0])
+        x = {-x[0], -x[1], -x[2]};
+    if (flags[1])
+        y = {-y[0], -y[1], -y[2]};
+    const Point3 z = Cross(x, y);
+    if (Norm(z) < kParallelTolerance)
+        return false;
+    const std::array<double, 9> record = {origin[0], origin[1], origin[2], z[0], z[1],
+                                          z[2],      x[0],      x[1],      x[2]};
+    if (!sketch::FrameFromRecord(record, frame))
+        return false;
+    // A reversed z leaves x and y as they are: the frame is then left-handed, a mirror.
+    if (flags[2])
+        frame->normal = {-frame->normal[0], -frame->normal[1], -frame->normal[2]};
+    return true;
 }
 
 /// The normal new arcs and circles take: the open 2D sketch's, else the model's z axis.
@@ -578,22 +654,73 @@ HRESULT SketchEditor::GetSketchManager(ISketchManager** manager) {
     return HandOut(static_cast<ISketchManager*>(manager_.Get()), manager);
 }
 
+bool SketchEditor::CoordinateSystem(BSTR name, std::vector<double>* values) const {
+    Feature* system = context_->editor ? FindNamed(document_, InText(name)) : nullptr;
+    if (!system || system->TypeName() != L"CoordSys")
+        return false;
+    FeatureData data = system->Data();
+    auto found = data.values.find(L"Transform");
+    const auto* numbers =
+        found == data.values.end() ? nullptr : std::get_if<std::vector<double>>(&found->second);
+    if (!numbers || numbers->size() != sketch::Transform16{}.size())
+        return false;
+    *values = *numbers;
+    return true;
+}
+
 HRESULT SketchEditor::GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform) {
     if (!transform)
         return E_POINTER;
-    if (!context_->editor)
-        return Log("GetCoordinateSystemTransformByName", E_FAIL, name);
-    Feature* system = FindNamed(document_, InText(name));
-    if (!system || system->TypeName() != L"CoordSys")
+    std::vector<double> values;
+    if (!CoordinateSystem(name, &values))
         return Log("GetCoordinateSystemTransformByName", E_INVALIDARG, name);
-    FeatureData data = system->Data();
-    auto found = data.values.find(L"Transform");
-    const auto* values =
-        found == data.values.end() ? nullptr : std::get_if<std::vector<double>>(&found->second);
-    if (!values || values->size() != 16)
-        return Log("GetCoordinateSystemTransformByName", E_FAIL, name);
-    DoublesToVariant(*values, transform);
+    DoublesToVariant(values, transform);
     return Log("GetCoordinateSystemTransformByName", S_OK, name);
+}
+
+HRESULT SketchEditor::IGetCoordinateSystemTransformByName(BSTR name, double* transform) {
+    if (!transform)
+        return E_POINTER;
+    std::vector<double> values;
+    if (!CoordinateSystem(name, &values))
+        return Log("IGetCoordinateSystemTransformByName", E_INVALIDARG, name);
+    std::copy(values.begin(), values.end(), transform);
+    return Log("IGetCoordinateSystemTransformByName", S_OK, name);
+}
+
+HRESULT SketchEditor::InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
+                                             VARIANT_BOOL* done) {
+    const LONG flags[3] = {LONG(flipX), LONG(flipY), LONG(flipZ)};
+    if (!context_->editor || document_->Kind() == DocumentKind::Drawing)
+        return Log("InsertCoordinateSystem", E_FAIL, flags[0], flags[1], flags[2]);
+    Point3 origin{};
+    Point3 xEnds[2];
+    Point3 yEnds[2];
+    bool haveOrigin = false;
+    bool haveX = false;
+    bool haveY = false;
+    for (const SelectionItem& item : document_->Selection()) {
+        if (item.mark == 1 && !haveOrigin)
+            haveOrigin = PointOfObject(item.object.Get(), &origin);
+        else if (item.mark == 2 && !haveX)
+            haveX = EndsOfObject(item.object.Get(), xEnds);
+        else if (item.mark == 4 && !haveY)
+            haveY = EndsOfObject(item.object.Get(), yEnds);
+    }
+    sketch::Frame frame;
+    if (!haveOrigin || !haveX || !haveY || !FrameFromCorner(origin, xEnds, yEnds, flags, &frame))
+        return Log("InsertCoordinateSystem", E_FAIL, flags[0], flags[1], flags[2]);
+    FeatureData data;
+    data.typeName = L"CoordSys";
+    data.name = FreeName(L"Coordinate System");
+    const sketch::Transform16 transform = sketch::FrameToModel(frame);
+    data.values[L"Transform"] = std::vector<double>(transform.begin(), transform.end());
+    if (!document_->AppendFeature(data))
+        return Log("InsertCoordinateSystem", E_FAIL, flags[0], flags[1], flags[2]);
+    document_->FireDocumentEvent(event::kFeatureEdited);
+    if (done)
+        *done = 1;
+    return Log("InsertCoordinateSystem", S_OK, flags[0], flags[1], flags[2]);
 }
 
 HRESULT SketchEditor::InsertRefPlane(LONG constraint1, double value1, LONG constraint2, double value2,

@@ -66,6 +66,9 @@ public:
     HRESULT SetSketchNaming(BSTR name, LONG option1, LONG option2);
     HRESULT GetSketchManager(ISketchManager** manager);
     HRESULT GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform);
+    HRESULT IGetCoordinateSystemTransformByName(BSTR name, double* transform);
+    HRESULT InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
+                                   VARIANT_BOOL* done);
     /// A reference plane from the selected references (mark 0 first, mark 1 second): constraint
     /// 128 mid-plane between two parallel planar references, 4 coincident with one; null when the
     /// references do not fit the constraints.
@@ -90,6 +93,8 @@ private:
     /// The plane record of the first selected plane or planar face; false when none is selected.
     bool SelectedPlane(std::array<double, 9>* record, LONG mark, bool anyMark) const;
     std::wstring FreeName(const std::wstring& stem) const;
+    /// The 16 values of the named coordinate system; false when there is none.
+    bool CoordinateSystem(BSTR name, std::vector<double>* values) const;
     template <class... A> HRESULT Log(const char* method, HRESULT result, const A&... args) const;
 
     Document* document_;

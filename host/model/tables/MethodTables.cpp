@@ -166,7 +166,8 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, CleanUpSketch, VT_BOOL, VTS_I4),
          KV_METHOD(D, SetSketchNaming, VT_EMPTY, VTS_BSTR VTS_I4 VTS_I4),
          KV_METHOD(D, GetSketchManager, VT_DISPATCH, VTS_NONE),
-         KV_METHOD(D, GetCoordinateSystemTransformByName, VT_VARIANT, VTS_BSTR)});
+         KV_METHOD(D, GetCoordinateSystemTransformByName, VT_VARIANT, VTS_BSTR),
+         KV_METHOD(D, InsertCoordinateSystem, VT_BOOL, VTS_BOOL VTS_BOOL VTS_BOOL)});
     return table;
 }
 

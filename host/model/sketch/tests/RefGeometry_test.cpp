@@ -1,12 +1,15 @@
 // Reference geometry: plane, axis and point records, planes made from the selection, coordinate
 // systems by name and reference curves.
+#include "host/api/IDocExtension.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
 #include "host/api/IRefGeometry.h"
+#include "host/api/ISketchManager.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/sketch/tests/SketchFixture.h"
+#include "platform/com/SafeArray.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +198,107 @@ TEST(RefGeometry, AxesPointsCoordinateSystemsAndCurvesAnswerTheirValues) {
     VARIANT_BOOL closed = -1;
     curve->IsClosed(&closed);
     EXPECT_EQ(closed, 0);
+}
+
+namespace {
+
+/// The edges of a face, in order.
+std::vector<kv::ComPtr<IEdge>> EdgesOf(IFace2* face) {
+    std::vector<kv::ComPtr<IEdge>> edges;
+    VARIANT list;
+    VariantInit(&list);
+    face->GetEdges(&list);
+    const LONG count = list.vt & VT_ARRAY ? LONG(kv::com::SafeArrayCount(list.parray)) : 0;
+    for (LONG i = 0; i < count; ++i) {
+        kv::ComPtr<IDispatch> item;
+        SafeArrayGetElement(list.parray, &i, item.GetAddressOf());
+        kv::ComPtr<IEdge> edge;
+        item->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+        edges.push_back(edge);
+    }
+    VariantClear(&list);
+    return edges;
+}
+
+std::array<double, 3> PointOf(IVertex* vertex) {
+    std::array<double, 3> p{};
+    vertex->IGetPoint(p.data());
+    return p;
+}
+
+/// The 16 values of the named coordinate system, read into an array preset to -1.
+std::vector<double> SystemValues(const kv::ComPtr<IModelDoc2>& part, const wchar_t* name) {
+    std::vector<double> values(16, -1.0);
+    BSTR text = SysAllocString(name);
+    part->IGetCoordinateSystemTransformByName(text, values.data());
+    SysFreeString(text);
+    return values;
+}
+
+} // namespace
+
+TEST(RefGeometry, CoordinateSystemsStandOnTheSelectedCornerOfEdgesOrSketchLines) {
+    kv::ComPtr<IModelDoc2> part = MakePart(ReferencePart());
+    // Nothing selected: no coordinate system.
+    VARIANT_BOOL done = -1;
+    EXPECT_EQ(part->InsertCoordinateSystem(0, 1, 0, &done), E_FAIL);
+    EXPECT_EQ(done, -1);
+
+    // A corner of the block's top face: edge 0, the edge meeting it at its end vertex, that vertex.
+    std::vector<kv::ComPtr<IEdge>> edges = EdgesOf(BlockFace(part, 0.03).Get());
+    ASSERT_EQ(edges.size(), 4u);
+    kv::ComPtr<IVertex> corner;
+    kv::ComPtr<IVertex> far;
+    edges[0]->IGetEndVertex(corner.ReleaseAndGetAddressOf());
+    edges[0]->IGetStartVertex(far.ReleaseAndGetAddressOf());
+    kv::ComPtr<IEdge> adjacent;
+    for (std::size_t i = 1; i < edges.size() && !adjacent; ++i) {
+        kv::ComPtr<IVertex> a;
+        kv::ComPtr<IVertex> b;
+        edges[i]->IGetStartVertex(a.ReleaseAndGetAddressOf());
+        edges[i]->IGetEndVertex(b.ReleaseAndGetAddressOf());
+        if (a.Get() == corner.Get() || b.Get() == corner.Get())
+            adjacent = edges[i];
+    }
+    ASSERT_TRUE(adjacent);
+    Select(part, edges[0].Get(), 2);
+    Select(part, adjacent.Get(), 4);
+    Select(part, corner.Get(), 1);
+    ASSERT_EQ(part->InsertCoordinateSystem(0, 1, 0, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    std::vector<double> t = SystemValues(part, L"Coordinate System2");
+    const std::array<double, 3> origin = PointOf(corner.Get());
+    const std::array<double, 3> toFar = PointOf(far.Get());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(t[std::size_t(9 + i)], origin[std::size_t(i)], 1e-12);
+    // x runs from the corner along edge 0; z = x × y stays vertical for a frame on the top face.
+    const double length = std::hypot(toFar[0] - origin[0], toFar[1] - origin[1]);
+    EXPECT_NEAR(t[0], (toFar[0] - origin[0]) / length, 1e-12);
+    EXPECT_NEAR(t[1], (toFar[1] - origin[1]) / length, 1e-12);
+    EXPECT_NEAR(std::fabs(t[8]), 1.0, 1e-12);
+    EXPECT_EQ(t[12], 1.0);
+
+    // The same corner drawn as a 3D sketch through the extension's sketch manager.
+    kv::ComPtr<IDocExtension> extension;
+    part->GetExtension(extension.ReleaseAndGetAddressOf());
+    kv::ComPtr<ISketchManager> manager;
+    ASSERT_EQ(extension->GetSketchManager(manager.ReleaseAndGetAddressOf()), S_OK);
+    manager->Insert3DSketch(1);
+    kv::ComPtr<ISketchPoint> point;
+    kv::ComPtr<ISketchSegment> first;
+    kv::ComPtr<ISketchSegment> second;
+    manager->CreatePoint(0.01, 0.02, 0, point.ReleaseAndGetAddressOf());
+    manager->CreateLine(0, 0.02, 0, 0.01, 0.02, 0, first.ReleaseAndGetAddressOf());
+    manager->CreateLine(0.01, 0.02, 0, 0.01, 0, 0, second.ReleaseAndGetAddressOf());
+    manager->Insert3DSketch(1);
+    part->ClearSelection();
+    Select(part, first.Get(), 2);
+    Select(part, second.Get(), 4);
+    Select(part, point.Get(), 1);
+    ASSERT_EQ(part->InsertCoordinateSystem(0, 1, 0, &done), S_OK);
+    t = SystemValues(part, L"Coordinate System3");
+    // x = (-1, 0, 0) toward the first line's far end, y = -(0, -1, 0) reversed, z = x × y = -z.
+    const std::vector<double> expected = {-1, 0, 0, 0, 1, 0, 0, 0, -1, 0.01, 0.02, 0, 1, 0, 0, 0};
+    for (std::size_t i = 0; i < 16; ++i)
+        EXPECT_NEAR(t[i], expected[i], 1e-12) << i;
 }
