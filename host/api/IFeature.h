@@ -4,6 +4,8 @@
 
 #include "host/api/IEntity.h"
 
+struct IFeatureData;
+
 struct IFeature : IEntity {
     using ChainBase = IEntity;
     virtual HRESULT get_Name(BSTR* name) = 0;
@@ -41,6 +43,13 @@ struct IFeature : IEntity {
     virtual HRESULT GetSpecificFeature(IDispatch** specific) = 0;
     /// Option 0: 1 while the feature is a sketch open for editing, else 0.
     virtual HRESULT GetState(LONG option, VARIANT_BOOL* state) = 0;
+    /// A new snapshot of the feature's definition; S_OK with null for kinds without one.
+    virtual HRESULT GetDefinition(IFeatureData** definition) = 0;
+    /// Takes the values and references of `definition` (of this feature's kind) and regenerates:
+    /// 1 when the rebuild succeeded. An invalid value answers E_INVALIDARG and 0, a failed rebuild
+    /// S_OK and 0; either way the feature keeps its old definition.
+    virtual HRESULT ModifyDefinition(IFeatureData* definition, IDispatch* document, IDispatch* component,
+                                     VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFeature, IID_IFeature);

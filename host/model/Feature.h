@@ -82,6 +82,9 @@ public:
     /// Defined with the sketch objects (host/model/sketch/SpecificFeature.cpp).
     HRESULT GetSpecificFeature(IDispatch** specific) override;
     HRESULT GetState(LONG option, VARIANT_BOOL* state) override;
+    HRESULT GetDefinition(IFeatureData** definition) override;
+    HRESULT ModifyDefinition(IFeatureData* definition, IDispatch* document, IDispatch* component,
+                             VARIANT_BOOL* done) override;
 
 private:
     ~Feature() override = default;

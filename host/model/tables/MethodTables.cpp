@@ -7,6 +7,7 @@
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IFeature.h"
+#include "host/api/IFeatureData.h"
 #include "host/api/IFrame.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelView.h"
@@ -70,7 +71,9 @@ template <> const DispatchTable& MethodTable<IFeature>() {
          KV_METHOD(IFeature, GetFeatureFlag, VT_BOOL, VTS_NONE),
          KV_METHOD(IFeature, IsRolledBack, VT_BOOL, VTS_NONE),
          KV_METHOD(IFeature, GetSpecificFeature, VT_DISPATCH, VTS_NONE),
-         KV_METHOD(IFeature, GetState, VT_BOOL, VTS_I4)});
+         KV_METHOD(IFeature, GetState, VT_BOOL, VTS_I4),
+         KV_METHOD(IFeature, GetDefinition, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(IFeature, ModifyDefinition, VT_BOOL, VTS_DISPATCH VTS_DISPATCH VTS_DISPATCH)});
     return table;
 }
 
