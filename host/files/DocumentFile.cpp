@@ -8,11 +8,14 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -29,6 +32,7 @@ constexpr const char* kFormat = "kelvane-document";
 constexpr const char* kDocumentEntry = "document.json";
 constexpr const char* kItemFolder = "items/";
 constexpr const char* kBodyFolder = "bodies/";
+constexpr const char* kStoredFolder = "stored/";
 /// Larger entries are refused: a package is not allowed to unpack into unbounded memory.
 constexpr unsigned long long kMaxEntryBytes = 256ull << 20;
 /// The same for the whole package.
@@ -158,11 +162,191 @@ json WriteProperties(const std::vector<CustomProperty>& properties) {
     return list;
 }
 
-FeatureData ReadFeature(const json& object, const std::string& where, std::set<std::wstring>& names) {
+/// Selection types an entity reference may name.
+bool IsReferenceKind(LONG kind) {
+    static const std::set<LONG> kinds = {1, 2, 3, 4, 5, 6, 9, 10, 11, 16, 22, 26, 76};
+    return kinds.count(kind) != 0;
+}
+
+/// Exactly `count` finite numbers from an array (any count when `count` is 0).
+std::vector<double> Numbers(const json& list, std::size_t count, const std::string& where) {
+    if (!list.is_array() || (count && list.size() != count))
+        Fail(where + " does not hold " + (count ? std::to_string(count) + " numbers" : "numbers"));
+    std::vector<double> numbers;
+    for (const json& number : list) {
+        if (!number.is_number() || !std::isfinite(number.get<double>()))
+            Fail(where + " holds a value that is not a finite number");
+        numbers.push_back(number.get<double>());
+    }
+    return numbers;
+}
+
+/// A definition value: true/false, a whole number, a real number (written with a decimal point),
+/// a text or an array of numbers.
+FeatureValue ReadValue(const json& value, const std::string& where) {
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number_integer()) {
+        long long number = value.get<long long>();
+        if (number < std::numeric_limits<LONG>::min() || number > std::numeric_limits<LONG>::max())
+            Fail(where + " is a whole number out of range");
+        return LONG(number);
+    }
+    if (value.is_number_float()) {
+        if (!std::isfinite(value.get<double>()))
+            Fail(where + " is not a finite number");
+        return value.get<double>();
+    }
+    if (value.is_string())
+        return Wide(value.get<std::string>());
+    if (value.is_array())
+        return Numbers(value, 0, where);
+    Fail(where + " is not a definition value");
+}
+
+json WriteValue(const FeatureValue& value) {
+    if (const bool* flag = std::get_if<bool>(&value))
+        return *flag;
+    if (const LONG* number = std::get_if<LONG>(&value))
+        return *number;
+    if (const double* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number))
+            throw std::invalid_argument("a definition value is not a finite number");
+        return *number;
+    }
+    if (const std::wstring* text = std::get_if<std::wstring>(&value))
+        return Narrow(*text);
+    json numbers = json::array();
+    for (double number : std::get<std::vector<double>>(value)) {
+        if (!std::isfinite(number))
+            throw std::invalid_argument("a definition value is not a finite number");
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+std::map<std::wstring, FeatureValue> ReadValues(const json& object, const std::string& where) {
+    std::map<std::wstring, FeatureValue> values;
+    for (const auto& [key, value] : object.items()) {
+        if (key.empty())
+            Fail(where + " has a value without a name");
+        values.emplace(Wide(key), ReadValue(value, where + "." + key));
+    }
+    return values;
+}
+
+json WriteValues(const std::map<std::wstring, FeatureValue>& values) {
+    json object = json::object();
+    for (const auto& [key, value] : values)
+        object[Narrow(key)] = WriteValue(value);
+    return object;
+}
+
+EntityRef ReadReference(const json& object, const std::string& where) {
+    CheckObject(object, where);
+    EntityRef ref;
+    const json& kind = Member(object, "kind", json::value_t::number_integer, where);
+    if (kind.is_null() || !IsReferenceKind(kind.get<LONG>()))
+        Fail(where + " has no valid entity kind");
+    ref.kind = kind.get<LONG>();
+    ref.feature = Text(object, "feature", where);
+    const json& index = Member(object, "index", json::value_t::number_integer, where);
+    ref.index = index.is_null() ? -1 : index.get<LONG>();
+    const json& point = Member(object, "point", json::value_t::array, where);
+    if (!point.is_null()) {
+        std::vector<double> numbers = Numbers(point, 3, where + ".point");
+        std::copy(numbers.begin(), numbers.end(), ref.point.begin());
+    }
+    return ref;
+}
+
+json WriteReference(const EntityRef& ref) {
+    json object = {{"kind", ref.kind}};
+    if (!ref.feature.empty())
+        object["feature"] = Narrow(ref.feature);
+    if (ref.index >= 0)
+        object["index"] = ref.index;
+    if (ref.kind == 1 || ref.kind == 2 || ref.kind == 3)
+        object["point"] = ref.point;
+    return object;
+}
+
+/// How many numbers a sketch segment of each kind holds (0: a positive multiple of 3, at least 6).
+std::size_t SegmentValueCount(LONG kind) {
+    static const std::size_t counts[] = {6, 13, 15, 0, 3, 12};
+    return counts[kind];
+}
+
+SketchData ReadSketch(const json& object, const std::string& where) {
+    CheckObject(object, where);
+    SketchData sketch;
+    sketch.is3D = Flag(object, "is3D", where);
+    const json& plane = Member(object, "plane", json::value_t::array, where);
+    if (!plane.is_null()) {
+        std::vector<double> numbers = Numbers(plane, 9, where + ".plane");
+        std::copy(numbers.begin(), numbers.end(), sketch.plane.begin());
+    }
+    const json& segments = Array(object, "segments", where);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        std::string at = where + ".segments[" + std::to_string(i) + "]";
+        CheckObject(segments[i], at);
+        SketchSegmentData segment;
+        const json& kind = Member(segments[i], "kind", json::value_t::number_integer, at);
+        if (kind.is_null() || kind.get<LONG>() < 0 || kind.get<LONG>() > 5)
+            Fail(at + " has no segment kind from 0 to 5");
+        segment.kind = kind.get<LONG>();
+        segment.values = Numbers(Array(segments[i], "values", at), 0, at + ".values");
+        std::size_t count = SegmentValueCount(segment.kind);
+        bool fits = count ? segment.values.size() == count
+                          : segment.values.size() >= 6 && segment.values.size() % 3 == 0;
+        if (!fits)
+            Fail(at + " does not hold the numbers its kind needs");
+        segment.text = Text(segments[i], "text", at);
+        segment.construction = Flag(segments[i], "construction", at);
+        sketch.segments.push_back(std::move(segment));
+    }
+    const json& points = Array(object, "points", where);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        std::vector<double> numbers = Numbers(points[i], 3, where + ".points[" + std::to_string(i) + "]");
+        sketch.points.push_back({numbers[0], numbers[1], numbers[2]});
+    }
+    return sketch;
+}
+
+json WriteSketch(const SketchData& sketch) {
+    json segments = json::array();
+    for (const SketchSegmentData& segment : sketch.segments) {
+        json object = {{"kind", segment.kind}, {"values", segment.values}};
+        if (!segment.text.empty())
+            object["text"] = Narrow(segment.text);
+        if (segment.construction)
+            object["construction"] = true;
+        segments.push_back(object);
+    }
+    json points = json::array();
+    for (const std::array<double, 3>& point : sketch.points)
+        points.push_back(point);
+    return {{"is3D", sketch.is3D}, {"plane", sketch.plane}, {"segments", segments}, {"points", points}};
+}
+
+/// The package entry of the `index`-th stored body (counted from 0 over the whole document, tree
+/// order, each feature's bodies in order).
+std::string StoredBodyEntry(std::size_t index) {
+    return kStoredFolder + std::to_string(index + 1) + ".brep";
+}
+
+/// Reading state shared by every feature of a document.
+struct FeatureReading {
+    std::set<std::wstring> names;
+    std::map<std::string, std::string>& entries;
+    std::size_t storedBodies = 0;
+};
+
+FeatureData ReadFeature(const json& object, const std::string& where, FeatureReading& reading) {
     CheckObject(object, where);
     FeatureData feature;
     feature.name = RequiredName(object, where);
-    if (!names.insert(feature.name).second)
+    if (!reading.names.insert(feature.name).second)
         Fail(where + " repeats the feature name " + Narrow(feature.name));
     feature.typeName = Text(object, "type", where);
     if (feature.typeName.empty())
@@ -175,12 +359,58 @@ FeatureData ReadFeature(const json& object, const std::string& where, std::set<s
     }
     feature.locked = Flag(object, "locked", where);
     feature.frozen = Flag(object, "frozen", where);
+    const json& values = Member(object, "values", json::value_t::object, where);
+    if (!values.is_null())
+        feature.values = ReadValues(values, where + ".values");
+    const json& configured = Member(object, "configurationValues", json::value_t::object, where);
+    if (!configured.is_null())
+        for (const auto& [configuration, overrides] : configured.items()) {
+            std::string at = where + ".configurationValues." + configuration;
+            if (!overrides.is_object())
+                Fail(at + " is not an object");
+            feature.configurationValues[Wide(configuration)] = ReadValues(overrides, at);
+        }
+    const json& references = Member(object, "references", json::value_t::object, where);
+    if (!references.is_null())
+        for (const auto& [name, list] : references.items()) {
+            std::string at = where + ".references." + name;
+            if (name.empty() || !list.is_array())
+                Fail(at + " is not a named list of entities");
+            std::vector<EntityRef>& refs = feature.references[Wide(name)];
+            for (std::size_t i = 0; i < list.size(); ++i)
+                refs.push_back(ReadReference(list[i], at + "[" + std::to_string(i) + "]"));
+        }
+    const json& sketch = Member(object, "sketch", json::value_t::object, where);
+    if (!sketch.is_null())
+        feature.sketch = ReadSketch(sketch, where + ".sketch");
+    const json& stored = Array(object, "storedBodies", where);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        std::string at = where + ".storedBodies[" + std::to_string(i) + "]";
+        CheckObject(stored[i], at);
+        BodyData body;
+        body.name = Text(stored[i], "name", at);
+        std::string entry = StoredBodyEntry(reading.storedBodies++);
+        auto found = reading.entries.find(entry);
+        if (found == reading.entries.end())
+            Fail(at + " has no " + entry + " in the package");
+        std::string reason;
+        if (!ShapeFromBrepText(found->second, &body.shape, &reason))
+            Fail(entry + " is not a readable body: " + reason);
+        feature.storedBodies.push_back(std::move(body));
+    }
+    const json& appearance = Member(object, "appearance", json::value_t::array, where);
+    if (!appearance.is_null()) {
+        std::vector<double> numbers = Numbers(appearance, 9, where + ".appearance");
+        feature.appearance.emplace();
+        std::copy(numbers.begin(), numbers.end(), feature.appearance->begin());
+    }
     const json& children = Array(object, "children", where);
     for (std::size_t i = 0; i < children.size(); ++i)
         feature.children.push_back(
-            ReadFeature(children[i], where + ".children[" + std::to_string(i) + "]", names));
-    feature.unknown =
-        Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen", "children"});
+            ReadFeature(children[i], where + ".children[" + std::to_string(i) + "]", reading));
+    feature.unknown = Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen",
+                                       "values", "configurationValues", "references", "sketch",
+                                       "storedBodies", "appearance", "children"});
     return feature;
 }
 
@@ -198,11 +428,48 @@ json WriteFeature(const FeatureData& feature) {
         object["locked"] = true;
     if (feature.frozen)
         object["frozen"] = true;
+    if (!feature.values.empty())
+        object["values"] = WriteValues(feature.values);
+    if (!feature.configurationValues.empty()) {
+        json configured = json::object();
+        for (const auto& [configuration, overrides] : feature.configurationValues)
+            configured[Narrow(configuration)] = WriteValues(overrides);
+        object["configurationValues"] = configured;
+    }
+    if (!feature.references.empty()) {
+        json references = json::object();
+        for (const auto& [name, refs] : feature.references) {
+            json list = json::array();
+            for (const EntityRef& ref : refs)
+                list.push_back(WriteReference(ref));
+            references[Narrow(name)] = list;
+        }
+        object["references"] = references;
+    }
+    if (feature.sketch)
+        object["sketch"] = WriteSketch(*feature.sketch);
+    if (!feature.storedBodies.empty()) {
+        json stored = json::array();
+        for (const BodyData& body : feature.storedBodies)
+            stored.push_back({{"name", Narrow(body.name)}});
+        object["storedBodies"] = stored;
+    }
+    if (feature.appearance)
+        object["appearance"] = *feature.appearance;
     json children = json::array();
     for (const FeatureData& child : feature.children)
         children.push_back(WriteFeature(child));
     object["children"] = children;
     return object;
+}
+
+/// Every stored body of the tree in the order their entries are numbered.
+void CollectStoredBodies(const std::vector<FeatureData>& features, std::vector<const BodyData*>* bodies) {
+    for (const FeatureData& feature : features) {
+        for (const BodyData& body : feature.storedBodies)
+            bodies->push_back(&body);
+        CollectStoredBodies(feature.children, bodies);
+    }
 }
 
 template <class T> void ReadPreferenceMap(const json& object, const char* key, std::map<LONG, T>& out) {
@@ -386,11 +653,15 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         ReadPreferenceMap(preferences, "texts", data.preferences.texts);
     }
 
-    std::set<std::wstring> featureNames;
+    FeatureReading reading{{}, items};
     const json& features = Array(root, "features", "document");
     for (std::size_t i = 0; i < features.size(); ++i)
-        data.features.push_back(
-            ReadFeature(features[i], "features[" + std::to_string(i) + "]", featureNames));
+        data.features.push_back(ReadFeature(features[i], "features[" + std::to_string(i) + "]", reading));
+    data.rollbackBefore = Text(root, "rollbackBefore", "document");
+    if (!data.rollbackBefore.empty() &&
+        std::none_of(data.features.begin(), data.features.end(),
+                     [&](const FeatureData& feature) { return feature.name == data.rollbackBefore; }))
+        Fail("rollbackBefore names no top-level feature");
 
     std::set<std::wstring> bodyNames;
     const json& bodies = Array(root, "bodies", "document");
@@ -412,9 +683,9 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         data.bodies.push_back(std::move(body));
     }
 
-    data.unknown =
-        Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration", "properties",
-                       "summary", "references", "namedViews", "items", "preferences", "features", "bodies"});
+    data.unknown = Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration",
+                                  "properties", "summary", "references", "namedViews", "items", "preferences",
+                                  "features", "rollbackBefore", "bodies"});
     return data;
 }
 
@@ -467,6 +738,8 @@ std::string Serialize(const DocumentData& data) {
     for (const FeatureData& feature : data.features)
         features.push_back(WriteFeature(feature));
     root["features"] = features;
+    if (!data.rollbackBefore.empty())
+        root["rollbackBefore"] = Narrow(data.rollbackBefore);
     json bodies = json::array();
     for (const BodyData& body : data.bodies)
         bodies.push_back({{"name", Narrow(body.name)}});
@@ -596,6 +869,12 @@ bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileE
             for (std::size_t i = 0; ok && i < data.bodies.size(); ++i) {
                 std::string text;
                 ok = ShapeToBrepText(data.bodies[i].shape, &text) && AddEntry(zip, BodyEntry(i), text);
+            }
+            std::vector<const BodyData*> stored;
+            CollectStoredBodies(data.features, &stored);
+            for (std::size_t i = 0; ok && i < stored.size(); ++i) {
+                std::string text;
+                ok = ShapeToBrepText(stored[i]->shape, &text) && AddEntry(zip, StoredBodyEntry(i), text);
             }
             ok = zipClose(zip, nullptr) == ZIP_OK && ok;
         }

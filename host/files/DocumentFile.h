@@ -11,8 +11,9 @@ namespace kv::host {
 
 /// The document.json schema version this host writes; it reads this one and older ones. Version 2
 /// added the bodies: a host that reads only version 1 would drop their entries on its next save,
-/// so it refuses these files as newer instead.
-inline constexpr int kDocumentSchemaVersion = 2;
+/// so it refuses these files as newer instead. Version 3 added the features' definitions, sketches
+/// and stored bodies (entries under "stored/") for the same reason.
+inline constexpr int kDocumentSchemaVersion = 3;
 
 /// Why a file did not open or save: an open error bit (kv::host::open_error) and a message.
 struct FileError {

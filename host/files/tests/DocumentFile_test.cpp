@@ -38,6 +38,13 @@ GeometryShapePtr BlockShape() {
     return body ? ShapeOfBody(body.Get()) : nullptr;
 }
 
+FeatureData Feature(const std::wstring& typeName, const std::wstring& name) {
+    FeatureData feature;
+    feature.typeName = typeName;
+    feature.name = name;
+    return feature;
+}
+
 DocumentData SampleData() {
     DocumentData data;
     data.kind = DocumentKind::Part;
@@ -55,19 +62,13 @@ DocumentData SampleData() {
     data.preferences.integers = {{47, 3}};
     data.preferences.doubles = {{7, 7850.0}};
     data.preferences.texts = {{13, L"None"}};
-    FeatureData sketch;
-    sketch.typeName = L"ProfileFeature";
-    sketch.name = L"Sketch1";
-    FeatureData boss;
-    boss.typeName = L"Boss";
-    boss.name = L"Boss-Extrude1";
+    FeatureData sketch = Feature(L"ProfileFeature", L"Sketch1");
+    FeatureData boss = Feature(L"Boss", L"Boss-Extrude1");
     boss.description = L"base";
     boss.suppressedIn = {L"Long"};
     boss.children = {sketch};
     boss.unknown = R"({"depth":0.01})";
-    FeatureData plane;
-    plane.typeName = L"RefPlane";
-    plane.name = L"Front Plane";
+    FeatureData plane = Feature(L"RefPlane", L"Front Plane");
     plane.locked = true;
     data.features = {plane, boss};
     data.bodies = {{L"Block", BlockShape()}};
@@ -142,6 +143,87 @@ TEST(DocumentFile, RoundTripKeepsEveryMemberAndUnknownOnes) {
     EXPECT_EQ(again.configurations[1].unknown, read.configurations[1].unknown);
 }
 
+TEST(DocumentFile, DefinitionsSketchesAndStoredBodiesRoundTrip) {
+    DocumentData data = SampleData();
+    FeatureData& boss = data.features[1];
+    boss.values = {{L"EndCondition[0]", LONG(6)},
+                   {L"Depth[0]", 0.02},
+                   {L"Depth[1]", 1.0},
+                   {L"MergeResult", false},
+                   {L"Standard", std::wstring(L"ISO ø")},
+                   {L"SkippedInstances", std::vector<double>{2, 5}}};
+    boss.configurationValues = {{L"Long", {{L"Depth[0]", 0.05}}}};
+    EntityRef face{2, L"", -1, {0.005, 0.01, 0.03}};
+    EntityRef plane{4, L"Front Plane", -1, {}};
+    EntityRef segment{10, L"Sketch1", 3, {}};
+    boss.references = {{L"EndReference[0]", {face}}, {L"SeedFeatures", {plane, segment}}};
+    boss.appearance = std::array<double, 9>{1, 0, 0, 0.5, 0.5, 0.5, 0.3, 0, 0};
+    SketchData sketch;
+    sketch.plane = {0, 0, 0.01, 0, 0, 1, 1, 0, 0};
+    sketch.segments = {{0, {0, 0, 0.01, 0.02, 0, 0.01}, L"", false},
+                       {1, {0, 0, 0.01, 0.01, 0, 0.01, 0.01, 0, 0.01, 0, 0, 1, 1}, L"", true},
+                       {4, {0, 0.01, 0.01}, L"Label", false}};
+    sketch.points = {{0.001, 0.002, 0.01}};
+    boss.children[0].sketch = sketch;
+    FeatureData dome = Feature(L"Dome", L"Dome1");
+    dome.storedBodies = {{L"Domed", BlockShape()}, {L"Second", BlockShape()}};
+    boss.children.push_back(dome);
+    data.rollbackBefore = L"Boss-Extrude1";
+
+    fs::path path = Folder() / "definitions.kvlprt";
+    FileError error;
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, &error)) << kv::ToUtf8(error.message);
+    DocumentData read;
+    ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &read, &error))
+        << kv::ToUtf8(error.message);
+    const FeatureData& readBoss = read.features[1];
+    EXPECT_EQ(readBoss.values, boss.values);
+    EXPECT_TRUE(std::holds_alternative<double>(readBoss.values.at(L"Depth[1]")));
+    EXPECT_EQ(readBoss.configurationValues, boss.configurationValues);
+    ASSERT_EQ(readBoss.references.at(L"SeedFeatures").size(), 2u);
+    const EntityRef& readSegment = readBoss.references.at(L"SeedFeatures")[1];
+    EXPECT_EQ(readSegment.kind, 10);
+    EXPECT_EQ(readSegment.feature, L"Sketch1");
+    EXPECT_EQ(readSegment.index, 3);
+    EXPECT_EQ(readBoss.references.at(L"EndReference[0]")[0].point, face.point);
+    EXPECT_EQ(readBoss.appearance, boss.appearance);
+    ASSERT_TRUE(readBoss.children[0].sketch);
+    const SketchData& readSketch = *readBoss.children[0].sketch;
+    EXPECT_EQ(readSketch.plane, sketch.plane);
+    ASSERT_EQ(readSketch.segments.size(), 3u);
+    EXPECT_EQ(readSketch.segments[1].values, sketch.segments[1].values);
+    EXPECT_TRUE(readSketch.segments[1].construction);
+    EXPECT_EQ(readSketch.segments[2].text, L"Label");
+    EXPECT_EQ(readSketch.points, sketch.points);
+    ASSERT_EQ(readBoss.children[1].storedBodies.size(), 2u);
+    EXPECT_EQ(readBoss.children[1].storedBodies[1].name, L"Second");
+    kv::ComPtr<IBody2> body;
+    body.Attach(CreateTemporaryBody(readBoss.children[1].storedBodies[1].shape, nullptr, L""));
+    ASSERT_TRUE(body);
+    double mass[12] = {};
+    body->IGetMassProperties(1.0, mass);
+    EXPECT_NEAR(mass[3], 0.01 * 0.02 * 0.03, 1e-12);
+    EXPECT_EQ(read.rollbackBefore, L"Boss-Extrude1");
+    EXPECT_TRUE(readBoss.unknown.find("values") == std::string::npos);
+}
+
+TEST(DocumentFile, OlderVersionsStillOpen) {
+    for (int version : {1, 2}) {
+        fs::path path = Folder() / ("version" + std::to_string(version) + ".kvlprt");
+        WriteZip(path,
+                 {{"document.json", R"({"format":"kelvane-document","version":)" + std::to_string(version) +
+                                        R"(,"kind":"part","activeConfiguration":"D",
+                                              "configurations":[{"name":"D"}],
+                                              "features":[{"name":"A","type":"Boss"}]})"}});
+        DocumentData read;
+        FileError error;
+        ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &read, &error))
+            << kv::ToUtf8(error.message);
+        ASSERT_EQ(read.features.size(), 1u);
+        EXPECT_TRUE(read.features[0].values.empty());
+    }
+}
+
 TEST(DocumentFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     fs::path folder = Folder() / "atomic";
     fs::create_directories(folder);
@@ -163,6 +245,13 @@ TEST(DocumentFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
 std::string ValidJson() {
     return R"({"format":"kelvane-document","version":1,"kind":"part","activeConfiguration":"Default",
                "configurations":[{"name":"Default"}]})";
+}
+
+/// A version 3 part whose one feature carries `member` (JSON member text).
+std::string FeatureJson(const std::string& member) {
+    return R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
+               "configurations":[{"name":"D"}],"features":[{"name":"A","type":"Boss",)" +
+           member + "}]}";
 }
 
 struct BadPackage {
@@ -242,6 +331,38 @@ TEST(DocumentFile, BadPackagesDoNotOpenAndSayWhy) {
          "",
          open_error::kGeneric,
          "has no bodies/1.brep"},
+        {"reference of no entity kind",
+         {{"document.json", FeatureJson(R"("references":{"Edges":[{"kind":7,"point":[0,0,0]}]})")}},
+         "",
+         open_error::kGeneric,
+         "references.Edges[0] has no valid entity kind"},
+        {"segment short of numbers",
+         {{"document.json", FeatureJson(R"("sketch":{"segments":[{"kind":0,"values":[0,0,0,1,0]}]})")}},
+         "",
+         open_error::kGeneric,
+         "segments[0] does not hold the numbers its kind needs"},
+        {"value that is no definition value",
+         {{"document.json", FeatureJson(R"("values":{"Depth[0]":null})")}},
+         "",
+         open_error::kGeneric,
+         "values.Depth[0] is not a definition value"},
+        {"appearance short of values",
+         {{"document.json", FeatureJson(R"("appearance":[1,0,0])")}},
+         "",
+         open_error::kGeneric,
+         "appearance does not hold 9 numbers"},
+        {"stored body entry missing",
+         {{"document.json", FeatureJson(R"("storedBodies":[{"name":"B"}])")}},
+         "",
+         open_error::kGeneric,
+         "has no stored/1.brep"},
+        {"rollback before no feature",
+         {{"document.json",
+           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
+             "configurations":[{"name":"D"}],"features":[{"name":"A","type":"Boss"}],"rollbackBefore":"Z"})"}},
+         "",
+         open_error::kGeneric,
+         "rollbackBefore names no top-level feature"},
     };
     fs::path folder = Folder() / "bad";
     fs::create_directories(folder);
