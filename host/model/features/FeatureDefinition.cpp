@@ -8,11 +8,6 @@ namespace kv::host {
 
 namespace {
 
-/// Gives `feature` its new definition and regenerates the part; false when the rebuild failed.
-bool ApplyDefinition(Document*, Feature*, const FeatureData&) {
-    return false;
-}
-
 /// `feature` with the snapshot's values and references: a value the active configuration
 /// overrides stays an override of that configuration.
 FeatureData Merged(FeatureData feature, const features::DefinitionCore& definition,
@@ -60,11 +55,9 @@ HRESULT Feature::ModifyDefinition(IFeatureData* definition, IDispatch*, IDispatc
         std::wstring why;
         if (!features::Validate(core->Kind(), core->Values(), &why))
             return refuse(E_INVALIDARG, why);
-        FeatureData before = Data();
-        FeatureData after = Merged(before, *core, document_->ActiveConfigurationName());
-        bool built = ApplyDefinition(document_, this, after);
-        if (!built)
-            ApplyDefinition(document_, this, before);
+        // The document puts the old definition back itself when the new one does not build.
+        bool built =
+            document_->ApplyFeatureData(this, Merged(Data(), *core, document_->ActiveConfigurationName()));
         if (done)
             *done = built ? 1 : 0;
         return Log("ModifyDefinition", S_OK, LONG(built));
