@@ -102,6 +102,13 @@ struct IBody2 : IBody {
     /// -1 when marked, 0 otherwise.
     virtual HRESULT get_Marked(VARIANT_BOOL* marked) = 0;
     virtual HRESULT put_Marked(VARIANT_BOOL marked) = 0;
+    /// The entity's own nine appearance values (VT_ARRAY | VT_R8); S_FALSE and nothing written
+    /// when it has none.
+    virtual HRESULT GetMaterialPropertyValues(VARIANT* values) = 0;
+    /// Nine values, each within 0–1; E_INVALIDARG otherwise.
+    virtual HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) = 0;
+    /// Drops the entity's own appearance: the level above shows through.
+    virtual HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);

@@ -5,6 +5,7 @@
 #include "host/api/iids.h"
 
 struct ISketchManager;
+struct IFeatureManager;
 
 struct IDocExtension : IDispatch {
     using ChainBase = IDispatch;
@@ -29,6 +30,8 @@ struct IDocExtension : IDispatch {
     /// As the document's SaveAs; `exportData` (none in use) is not looked at.
     virtual HRESULT SaveAs(BSTR path, LONG version, LONG options, VARIANT exportData, LONG* errors,
                            LONG* warnings, VARIANT_BOOL* saved) = 0;
+    /// The document's feature manager.
+    virtual HRESULT GetFeatureManager(IFeatureManager** manager) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

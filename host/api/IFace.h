@@ -61,6 +61,13 @@ struct IFace2 : IFace {
     /// in caller-sized arrays of those counts, one reference per entry.
     virtual HRESULT SplitAlongCurve(ICurve* curve, LONG edgeCount, IEdge** edges, LONG faceCount,
                                     IFace2** faces) = 0;
+    /// The entity's own nine appearance values (VT_ARRAY | VT_R8); S_FALSE and nothing written
+    /// when it has none.
+    virtual HRESULT GetMaterialPropertyValues(VARIANT* values) = 0;
+    /// Nine values, each within 0–1; E_INVALIDARG otherwise.
+    virtual HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) = 0;
+    /// Drops the entity's own appearance: the level above shows through.
+    virtual HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFace2, IID_IFace2);

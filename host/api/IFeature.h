@@ -3,6 +3,8 @@
 #pragma once
 
 #include "host/api/IEntity.h"
+#include "host/api/ITexture.h"
+#include "platform/com/Variant.h"
 
 struct IFeatureData;
 
@@ -50,6 +52,39 @@ struct IFeature : IEntity {
     /// S_OK and 0; either way the feature keeps its old definition.
     virtual HRESULT ModifyDefinition(IFeatureData* definition, IDispatch* document, IDispatch* component,
                                      VARIANT_BOOL* done) = 0;
+    /// The faces the feature made in the current bodies; none when it is suppressed or rolled
+    /// back. Arrays of IFace2, VT_EMPTY when none.
+    virtual HRESULT GetFaceCount(LONG* count) = 0;
+    virtual HRESULT GetFaces(VARIANT* faces) = 0;
+    /// The faces the feature made or changed.
+    virtual HRESULT GetAffectedFaceCount(LONG* count) = 0;
+    virtual HRESULT GetAffectedFaces(VARIANT* faces) = 0;
+    /// The bodies the feature acts on (IBody2).
+    virtual HRESULT GetBodyCount(LONG* count) = 0;
+    virtual HRESULT GetBodies(VARIANT* bodies) = 0;
+    /// The features that refer to this one (IFeature), in tree order.
+    virtual HRESULT GetChildCount(LONG* count) = 0;
+    virtual HRESULT GetChildren(VARIANT* children) = 0;
+    /// The features this one refers to: its profile sketch, planes, axes, seed features.
+    virtual HRESULT GetParentCount(LONG* count) = 0;
+    virtual HRESULT GetParents(VARIANT* parents) = 0;
+    /// 1 when the feature is suppressed in the active configuration.
+    virtual HRESULT IsFlagged(VARIANT_BOOL* flagged) = 0;
+    /// The members of a "LibraryFeature" (its sub-features); none for other kinds.
+    virtual HRESULT GetLibraryMemberCount(LONG* count) = 0;
+    virtual HRESULT GetLibraryMembers(VARIANT* members) = 0;
+    /// The feature's own nine appearance values (VT_ARRAY | VT_R8); S_FALSE and nothing written
+    /// when it has none. `configuration` (empty: the active one) is accepted for every
+    /// configuration alike: a feature has one appearance.
+    virtual HRESULT GetMaterialPropertyValues(VARIANT configuration, VARIANT* values) = 0;
+    /// Nine values, each colour and factor within 0–1; E_INVALIDARG otherwise.
+    virtual HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT configuration, VARIANT_BOOL* done) = 0;
+    virtual HRESULT RemoveMaterialProperty(VARIANT configuration, VARIANT_BOOL* done) = 0;
+    /// The feature's texture; null when it has none.
+    virtual HRESULT GetTexture(BSTR configuration, ITexture** texture) = 0;
+    /// Gives the feature a texture: image name, scale (> 0), angle in degrees, option flag.
+    virtual HRESULT SetTexture(BSTR name, double scale, double angle, VARIANT_BOOL option,
+                               VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFeature, IID_IFeature);

@@ -8,6 +8,7 @@ struct IConfiguration;
 struct IConfigurationManager;
 struct IDocExtension;
 struct IFeature;
+struct IFeatureManager;
 struct IModelView;
 struct ISketchManager;
 struct ISketchPoint;
@@ -134,6 +135,16 @@ struct IModelDoc2 : IModelDoc {
     /// Document events 1 then 3; 1 when done.
     virtual HRESULT Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) = 0;
     virtual HRESULT ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) = 0;
+    /// Regenerates the part as Rebuild does.
+    virtual HRESULT EditRebuild(VARIANT_BOOL* done) = 0;
+    /// The document's feature manager (the tree, the rollback bar, folders).
+    virtual HRESULT GetFeatureManager(IFeatureManager** manager) = 0;
+    /// The document's own nine appearance values (VT_ARRAY | VT_R8), the last level of the
+    /// appearance cascade: it always answers (0.792, 0.820, 0.933, 0.9, 0.6, 0.5, 0.4, 0, 0 until
+    /// set).
+    virtual HRESULT GetMaterialPropertyValues(VARIANT* values) = 0;
+    /// Nine values, each within 0–1; E_INVALIDARG otherwise.
+    virtual HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) = 0;
     /// Recorded only.
     virtual HRESULT NotifyDocument() = 0;
     virtual HRESULT Resync() = 0;

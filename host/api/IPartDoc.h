@@ -11,6 +11,8 @@ struct IPartDoc : IModelDoc2 {
     /// The part's bodies as an array of IDispatch: kind 0 solid, 1 sheet, -1 all; with
     /// `visibleOnly` non-zero only the visible ones. E_INVALIDARG for another kind.
     virtual HRESULT GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies) = 0;
+    /// The number of top-level features after the rollback bar.
+    virtual HRESULT GetRollbackState(LONG* count) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IPartDoc, IID_IPartDoc);

@@ -116,6 +116,7 @@ inline constexpr IID IID_IFeatureData = kv::host::iid::Own(0x0020);
 inline constexpr IID IID_ICommandManager = kv::host::iid::Own(0x0021);
 inline constexpr IID IID_ICommandGroup = kv::host::iid::Own(0x0022);
 inline constexpr IID IID_ITaskPaneView = kv::host::iid::Own(0x0023);
+inline constexpr IID IID_ITexture = kv::host::iid::Own(0x0040);
 
 // Default source (event) interfaces: dispatch interfaces the sinks implement.
 inline constexpr IID DIID_DKelvaneEvents = kv::host::iid::Own(0x0100);

@@ -155,6 +155,9 @@ public:
     HRESULT get_Name(BSTR* name) override;
     HRESULT get_Marked(VARIANT_BOOL* marked) override;
     HRESULT put_Marked(VARIANT_BOOL marked) override;
+    HRESULT GetMaterialPropertyValues(VARIANT* values) override;
+    HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) override;
+    HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) override;
 
 protected:
     AttributeValues* Attributes(bool create) override;
@@ -257,6 +260,9 @@ public:
     HRESULT SplitAlongCurveCount(ICurve* curve, LONG* newEdges, LONG* newFaces) override;
     HRESULT SplitAlongCurve(ICurve* curve, LONG edgeCount, IEdge** edges, LONG faceCount,
                             IFace2** faces) override;
+    HRESULT GetMaterialPropertyValues(VARIANT* values) override;
+    HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) override;
+    HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) override;
 
 private:
     /// Splits the face along the curve; false when it could not (the body is then unchanged).

@@ -38,7 +38,11 @@ template <> const DispatchTable& MethodTable<IBody2>() {
         {ComMethod<IBody2, &IBody2::GetType, VT_I4>(L"GetType"),
          ComMethod<IBody2, &IBody2::GetEdges, VT_VARIANT>(L"GetEdges"),
          ComProperty<IBody2, &IBody2::get_Name, nullptr, VT_BSTR>(L"Name"),
-         ComProperty<IBody2, &IBody2::get_Marked, &IBody2::put_Marked, VT_BOOL>(L"Marked")});
+         ComProperty<IBody2, &IBody2::get_Marked, &IBody2::put_Marked, VT_BOOL>(L"Marked"),
+         ComMethod<IBody2, &IBody2::GetMaterialPropertyValues, VT_VARIANT>(L"GetMaterialPropertyValues"),
+         ComMethod<IBody2, &IBody2::SetMaterialPropertyValues, VT_BOOL>(L"SetMaterialPropertyValues",
+                                                                        VTS_VARIANT),
+         ComMethod<IBody2, &IBody2::RemoveMaterialProperty, VT_BOOL>(L"RemoveMaterialProperty")});
     return table;
 }
 
@@ -60,7 +64,12 @@ template <> const DispatchTable& MethodTable<IFace>() {
 }
 
 template <> const DispatchTable& MethodTable<IFace2>() {
-    static const DispatchTable table(BaseMethodTable<IFace2>(), {});
+    static const DispatchTable table(
+        BaseMethodTable<IFace2>(),
+        {ComMethod<IFace2, &IFace2::GetMaterialPropertyValues, VT_VARIANT>(L"GetMaterialPropertyValues"),
+         ComMethod<IFace2, &IFace2::SetMaterialPropertyValues, VT_BOOL>(L"SetMaterialPropertyValues",
+                                                                        VTS_VARIANT),
+         ComMethod<IFace2, &IFace2::RemoveMaterialProperty, VT_BOOL>(L"RemoveMaterialProperty")});
     return table;
 }
 

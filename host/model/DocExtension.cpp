@@ -17,6 +17,9 @@ HRESULT DocExtension::RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) {
 HRESULT DocExtension::GetPathName(BSTR* path) {
     return document_ ? document_->GetPathName(path) : E_FAIL;
 }
+HRESULT DocExtension::GetFeatureManager(IFeatureManager** manager) {
+    return document_ ? document_->GetFeatureManager(manager) : E_FAIL;
+}
 HRESULT DocExtension::GetLengthUnitCode(LONG* code) {
     return document_ ? document_->GetLengthUnitCode(code) : E_FAIL;
 }

@@ -26,6 +26,7 @@ public:
     }
     HRESULT SaveAs(BSTR path, LONG version, LONG options, VARIANT exportData, LONG* errors, LONG* warnings,
                    VARIANT_BOOL* saved) override;
+    HRESULT GetFeatureManager(IFeatureManager** manager) override;
 
 private:
     ~DocExtension() override = default;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/api/IBody.h"
+#include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
 #include "host/model/DocumentData.h"
 #include "host/model/Preferences.h"
@@ -96,6 +97,27 @@ public:
     virtual bool RemoveFeature(Feature* feature) = 0;
     /// The document's sketch and reference-geometry calls.
     virtual SketchEditor& Sketches() = 0;
+    /// Any feature of the tree named `name` (null when none).
+    virtual Feature* FeatureNamed(const std::wstring& name) const = 0;
+    /// The top-level features, or every feature followed by its sub-features, in tree order.
+    virtual std::vector<Feature*> Features(bool topLevelOnly) const = 0;
+    /// Moves the rollback bar (1 to the end, 2 back to before the last move, 3 before the named
+    /// feature, 4 after it) and regenerates; false for a bad code or an unknown name.
+    virtual bool EditRollback(LONG code, const std::wstring& name) = 0;
+    /// The number of top-level features after the rollback bar.
+    virtual LONG RolledBackCount() const = 0;
+    /// Moves the selected top-level features into a new "FtrFolder" where the first of them was;
+    /// null when the selection holds none.
+    virtual Feature* InsertFolderFromSelection() = 0;
+    /// The feature (or the top-level feature holding it) is after the rollback bar.
+    virtual bool IsRolledBack(const Feature* feature) const = 0;
+    /// Why the feature did not build in the last regeneration; 0 when it built or was not built.
+    virtual LONG BuildError(const Feature* feature) const = 0;
+    /// The faces the feature made in the current bodies or, with `affected`, made or changed;
+    /// none when it is suppressed or rolled back.
+    virtual std::vector<kv::ComPtr<IFace2>> FeatureFaces(const Feature* feature, bool affected) = 0;
+    /// The bodies the feature acted on in the last regeneration, borrowed.
+    virtual std::vector<IBody2*> FeatureBodies(const Feature* feature) const = 0;
 
     /// Fires a document event without arguments.
     virtual void FireDocumentEvent(DISPID id) = 0;

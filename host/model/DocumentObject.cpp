@@ -221,7 +221,9 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
             bodies_.push_back(object);
     }
     OpenDocuments()[static_cast<IDispatch*>(static_cast<Chain*>(this))] = this;
+    Load();
     extension_.Attach(new DocExtension(this));
+    featureManager_.Attach(new FeatureManager(this));
     configurationManager_.Attach(new ConfigurationManager(this));
     selectionManager_.Attach(new SelectionManager(this));
 }
@@ -395,6 +397,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
         configuration->Detach();
     extension_->Detach();
     configurationManager_->Detach();
+    featureManager_->Detach();
     selectionManager_->Detach();
     sketches_.Detach();
     for (const kv::ComPtr<UserUnit>& unit : units_)
@@ -530,9 +533,254 @@ template <class Chain> bool DocumentObject<Chain>::RemoveFeature(Feature* featur
     return true;
 }
 
-template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::Build() {
+template <class Chain> std::vector<FeatureData> DocumentObject<Chain>::BuildOrder() const {
+    std::vector<FeatureData> order;
+    std::function<void(const Feature*, const std::vector<std::wstring>&)> add =
+        [&](const Feature* feature, const std::vector<std::wstring>& folderSuppression) {
+            FeatureData data = feature->Data();
+            for (const std::wstring& configuration : folderSuppression)
+                if (std::find(data.suppressedIn.begin(), data.suppressedIn.end(), configuration) ==
+                    data.suppressedIn.end())
+                    data.suppressedIn.push_back(configuration);
+            if (!feature->IsFolder()) {
+                order.push_back(std::move(data));
+                return;
+            }
+            for (const kv::ComPtr<Feature>& child : feature->Children())
+                add(child.Get(), data.suppressedIn);
+        };
+    for (const kv::ComPtr<Feature>& feature : features_)
+        add(feature.Get(), {});
+    return order;
+}
+
+template <class Chain> std::vector<Feature*> DocumentObject<Chain>::BuildEntries() const {
+    std::vector<Feature*> entries;
+    std::function<void(Feature*)> add = [&](Feature* feature) {
+        if (!feature->IsFolder()) {
+            entries.push_back(feature);
+            return;
+        }
+        for (const kv::ComPtr<Feature>& child : feature->Children())
+            add(child.Get());
+    };
+    for (const kv::ComPtr<Feature>& feature : features_)
+        add(feature.Get());
+    return entries;
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::EntryOf(const Feature* feature) const {
+    Feature* entry = const_cast<Feature*>(feature);
+    while (entry && entry->Parent() && !entry->Parent()->IsFolder())
+        entry = entry->Parent();
+    while (entry && entry->IsFolder())
+        entry = entry->Children().empty() ? nullptr : entry->Children().front().Get();
+    return entry;
+}
+
+template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult* result) {
     failed_.clear();
+    std::vector<FeatureData> order = BuildOrder();
+    if (kind_ != DocumentKind::Part || !builder::HasGeometry(order)) {
+        outcomes_.clear();
+        faceFeatures_.clear();
+        return false;
+    }
+    *result = builder::Regenerate(order, active_, rollbackBefore_);
+    outcomes_ = result->features;
+    for (const auto& [name, outcome] : outcomes_)
+        if (outcome.errorCode != 0)
+            failed_.push_back(name);
+    return true;
+}
+
+template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::Build() {
+    builder::BuildResult result;
+    if (Compute(&result))
+        TakeBodies(std::move(result.bodies));
     return failed_;
+}
+
+template <class Chain> void DocumentObject<Chain>::Load() {
+    builder::BuildResult result;
+    // A tree that does not build (a file from a writer that kept no definitions, or one whose
+    // features fail) must not cost the file its bodies: they stay until the tree builds.
+    if (Compute(&result) && (failed_.empty() || bodies_.empty()))
+        TakeBodies(std::move(result.bodies));
+}
+
+template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builder::BuiltBody> built) {
+    IDispatch* self = static_cast<IDispatch*>(static_cast<Chain*>(this));
+    std::vector<kv::ComPtr<IBody2>> bodies;
+    faceFeatures_.clear();
+    std::vector<kv::ComPtr<IBody2>> previous = bodies_;
+    for (builder::BuiltBody& body : built) {
+        // A body of the same name carries on: its unchanged entities keep their objects.
+        kv::ComPtr<IBody2> object;
+        for (kv::ComPtr<IBody2>& old : previous) {
+            if (!old)
+                continue;
+            BSTR name = nullptr;
+            old->get_Name(&name);
+            bool same = InText(name) == body.name;
+            SysFreeString(name);
+            if (same && RegenerateModelBody(old.Get(), body.shape)) {
+                object = std::move(old);
+                break;
+            }
+        }
+        if (!object)
+            object.Attach(CreateModelBody(body.shape, self, title_, body.name));
+        if (!object)
+            continue;
+        bodies.push_back(object);
+        faceFeatures_.emplace_back(std::move(body.faceOwners), std::move(body.faceFeatures));
+    }
+    for (const kv::ComPtr<IBody2>& gone : previous)
+        if (gone)
+            DetachModelBody(gone.Get());
+    bodies_ = std::move(bodies);
+    // Selected entities of the old bodies are gone with them.
+    std::size_t before = selection_.size();
+    std::erase_if(selection_, [](const SelectionItem& item) {
+        return item.type == kLocatedFace || item.type == kLocatedEdge || item.type == kLocatedVertex ||
+               item.type == 76;
+    });
+    if (selection_.size() != before)
+        SelectionChanged();
+}
+
+template <class Chain> std::vector<Feature*> DocumentObject<Chain>::Features(bool topLevelOnly) const {
+    std::vector<Feature*> all;
+    std::function<void(Feature*)> add = [&](Feature* feature) {
+        all.push_back(feature);
+        if (!topLevelOnly)
+            for (const kv::ComPtr<Feature>& child : feature->Children())
+                add(child.Get());
+    };
+    for (const kv::ComPtr<Feature>& feature : features_)
+        add(feature.Get());
+    return all;
+}
+
+template <class Chain> bool DocumentObject<Chain>::EditRollback(LONG code, const std::wstring& name) {
+    if (!open_)
+        return false;
+    std::vector<Feature*> entries = BuildEntries();
+    std::wstring target;
+    if (code == 2) {
+        target = previousRollback_;
+    } else if (code == 3 || code == 4) {
+        Feature* named = FindFeature(name);
+        if (!named)
+            return false;
+        // A folder spans its features: before its first, after its last.
+        Feature* last = named;
+        while (last && last->IsFolder())
+            last = last->Children().empty() ? nullptr : last->Children().back().Get();
+        Feature* entry = code == 3 ? EntryOf(named) : EntryOf(last);
+        auto at = std::find(entries.begin(), entries.end(), entry);
+        if (at == entries.end())
+            return false;
+        if (code == 4)
+            ++at;
+        target = at == entries.end() ? std::wstring() : (*at)->Name();
+    } else if (code != 1) {
+        return false;
+    }
+    previousRollback_ = rollbackBefore_;
+    if (target != rollbackBefore_) {
+        rollbackBefore_ = target;
+        modified_ = true;
+    }
+    Regenerate();
+    return true;
+}
+
+template <class Chain> LONG DocumentObject<Chain>::RolledBackCount() const {
+    LONG count = 0;
+    for (const kv::ComPtr<Feature>& feature : features_)
+        count += IsRolledBack(feature.Get()) ? 1 : 0;
+    return count;
+}
+
+template <class Chain> bool DocumentObject<Chain>::IsRolledBack(const Feature* feature) const {
+    if (rollbackBefore_.empty() || !feature)
+        return false;
+    std::vector<Feature*> entries = BuildEntries();
+    auto bar = std::find_if(entries.begin(), entries.end(),
+                            [&](const Feature* entry) { return entry->Name() == rollbackBefore_; });
+    Feature* entry = EntryOf(feature);
+    if (!entry)
+        return false;
+    return std::find(bar, entries.end(), entry) != entries.end();
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::InsertFolderFromSelection() {
+    if (!open_)
+        return nullptr;
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < features_.size(); ++i) {
+        IDispatch* object = static_cast<IFeature*>(features_[i].Get());
+        if (std::any_of(selection_.begin(), selection_.end(),
+                        [object](const SelectionItem& item) { return item.object.Get() == object; }))
+            chosen.push_back(i);
+    }
+    // A folder holds neighbours: gathering features from apart would change the build order.
+    if (chosen.empty() || chosen.back() - chosen.front() + 1 != chosen.size())
+        return nullptr;
+    FeatureData folder;
+    folder.typeName = L"FtrFolder";
+    for (int n = 1; folder.name.empty(); ++n)
+        if (!FindFeature(L"Folder" + std::to_wstring(n)))
+            folder.name = L"Folder" + std::to_wstring(n);
+    kv::ComPtr<Feature> made;
+    made.Attach(new Feature(this, nullptr, folder));
+    for (std::size_t i : chosen)
+        made->Adopt(features_[i]);
+    features_.erase(features_.begin() + std::ptrdiff_t(chosen.front()),
+                    features_.begin() + std::ptrdiff_t(chosen.back() + 1));
+    features_.insert(features_.begin() + std::ptrdiff_t(chosen.front()), made);
+    modified_ = true;
+    FireDocumentEvent(event::kFeatureEdited);
+    return made.Get();
+}
+
+template <class Chain> LONG DocumentObject<Chain>::BuildError(const Feature* feature) const {
+    auto found = outcomes_.find(feature->Name());
+    return found == outcomes_.end() ? 0 : found->second.errorCode;
+}
+
+template <class Chain>
+std::vector<kv::ComPtr<IFace2>> DocumentObject<Chain>::FeatureFaces(const Feature* feature, bool affected) {
+    std::vector<kv::ComPtr<IFace2>> faces;
+    for (std::size_t b = 0; b < faceFeatures_.size() && b < bodies_.size(); ++b) {
+        const auto& [owners, makers] = faceFeatures_[b];
+        for (std::size_t i = 0; i < owners.size(); ++i) {
+            bool counts = affected && i < makers.size() ? std::find(makers[i].begin(), makers[i].end(),
+                                                                    feature->Name()) != makers[i].end()
+                                                        : owners[i] == feature->Name();
+            if (!counts)
+                continue;
+            kv::ComPtr<IFace2> face;
+            face.Attach(FaceOfBody(bodies_[b].Get(), int(i)));
+            if (face)
+                faces.push_back(face);
+        }
+    }
+    return faces;
+}
+
+template <class Chain>
+std::vector<IBody2*> DocumentObject<Chain>::FeatureBodies(const Feature* feature) const {
+    std::vector<IBody2*> bodies;
+    auto found = outcomes_.find(feature->Name());
+    if (found == outcomes_.end())
+        return bodies;
+    for (std::size_t index : found->second.bodies)
+        if (index < bodies_.size())
+            bodies.push_back(bodies_[index].Get());
+    return bodies;
 }
 
 template <class Chain> bool DocumentObject<Chain>::Regenerate() {
@@ -741,8 +989,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::ShowConfiguration(BSTR nam
     if (shown)
         *shown = 1;
     this->Log("ShowConfiguration", S_OK, name);
-    FireDocumentEvent(event::kRegenerationPre);
-    FireDocumentEvent(event::kRegenerationPost);
+    Regenerate();
     return S_OK;
 }
 
@@ -1257,10 +1504,53 @@ template <class Chain> HRESULT DocumentObject<Chain>::Rebuild(VARIANT_BOOL topOn
     this->Log("Rebuild", S_OK, LONG(topOnly));
     if (application_)
         application_->MacroJournal().RecordRebuild(JournalDocumentName(path_, title_), topOnly != 0);
-    FireDocumentEvent(event::kRegenerationPre);
-    FireDocumentEvent(event::kRegenerationPost);
+    bool built = Regenerate();
+    if (done)
+        *done = built ? 1 : 0;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::EditRebuild(VARIANT_BOOL* done) {
+    return Rebuild(0, done);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetFeatureManager(IFeatureManager** manager) {
+    return open_ ? HandOut(static_cast<IFeatureManager*>(featureManager_.Get()), manager) : E_FAIL;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetMaterialPropertyValues(VARIANT* values) {
+    if (!values)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    VariantClear(values);
+    DoublesToVariant(std::vector<double>(appearance_.begin(), appearance_.end()), values);
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) {
+    if (!open_)
+        return this->Log("SetMaterialPropertyValues", E_FAIL);
+    std::vector<double> given;
+    if (!VariantToDoubles(values, &given) || given.size() != 9 ||
+        !std::all_of(given.begin(), given.end(),
+                     [](double v) { return std::isfinite(v) && v >= 0 && v <= 1; }))
+        return this->Log("SetMaterialPropertyValues", E_INVALIDARG);
+    std::copy(given.begin(), given.end(), appearance_.begin());
+    modified_ = true;
     if (done)
         *done = 1;
+    RedrawDocument();
+    return this->Log("SetMaterialPropertyValues", S_OK);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetRollbackState(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *count = RolledBackCount();
     return S_OK;
 }
 

@@ -5,11 +5,13 @@
 #include "host/api/IAssemblyDoc.h"
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IPartDoc.h"
+#include "host/builder/Builder.h"
 #include "host/model/Configuration.h"
 #include "host/model/DocExtension.h"
 #include "host/model/Document.h"
 #include "host/model/EventSource.h"
 #include "host/model/Feature.h"
+#include "host/model/FeatureManager.h"
 #include "host/model/HostObject.h"
 #include "host/model/ModelView.h"
 #include "host/model/SelectionManager.h"
@@ -17,6 +19,7 @@
 #include "host/model/sketch/SketchEditor.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,15 @@ public:
     Feature* AppendFeature(const FeatureData& data) override;
     bool RemoveFeature(Feature* feature) override;
     SketchEditor& Sketches() override { return sketches_; }
+    Feature* FeatureNamed(const std::wstring& name) const override { return FindFeature(name); }
+    std::vector<Feature*> Features(bool topLevelOnly) const override;
+    bool EditRollback(LONG code, const std::wstring& name) override;
+    LONG RolledBackCount() const override;
+    Feature* InsertFolderFromSelection() override;
+    bool IsRolledBack(const Feature* feature) const override;
+    LONG BuildError(const Feature* feature) const override;
+    std::vector<kv::ComPtr<IFace2>> FeatureFaces(const Feature* feature, bool affected) override;
+    std::vector<IBody2*> FeatureBodies(const Feature* feature) const override;
     void FireDocumentEvent(DISPID id) override;
     void MarkModified() override { modified_ = true; }
     std::wstring PathName() const override { return path_; }
@@ -134,6 +146,10 @@ public:
     HRESULT RefreshGraphics() override;
     HRESULT Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) override;
     HRESULT ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) override;
+    HRESULT EditRebuild(VARIANT_BOOL* done) override;
+    HRESULT GetFeatureManager(IFeatureManager** manager) override;
+    HRESULT GetMaterialPropertyValues(VARIANT* values) override;
+    HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) override;
     HRESULT NotifyDocument() override;
     HRESULT Resync() override;
     HRESULT Save(LONG options, LONG* errors, LONG* warnings, VARIANT_BOOL* saved) override;
@@ -194,6 +210,8 @@ public:
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
     HRESULT FeatureByName(BSTR name, IFeature** feature);
+    /// IPartDoc's call: the number of top-level features after the rollback bar.
+    HRESULT GetRollbackState(LONG* count);
     /// The part's bodies of `kind` (0 solid, 1 sheet, -1 all) as an array of IBody2 in body order;
     /// VT_EMPTY when none. Every body of the stand-in is visible, so `visibleOnly` changes nothing.
     HRESULT GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies);
@@ -206,6 +224,21 @@ private:
     Feature* FindFeature(const std::wstring& name) const;
     /// Rebuilds the bodies from the tree; the names of the features that failed to build.
     std::vector<std::wstring> Build();
+    /// The features the builder sees in order: top-level ones, with folders opened (a folder's
+    /// suppression passes to what it holds).
+    std::vector<FeatureData> BuildOrder() const;
+    /// The features of the build order, as objects.
+    std::vector<Feature*> BuildEntries() const;
+    /// The build-order entry that holds `feature` (a folder answers its first one); null for an
+    /// empty folder.
+    Feature* EntryOf(const Feature* feature) const;
+    /// Regenerates from the tree into `result`, recording each feature's outcome; false when
+    /// the tree builds nothing (the part keeps its bodies).
+    bool Compute(builder::BuildResult* result);
+    /// Builds the part as it opens; the file's bodies stay when the tree does not build.
+    void Load();
+    /// Takes regenerated bodies: a body that persists keeps its object and entities.
+    void TakeBodies(std::vector<builder::BuiltBody> built);
     /// The property list of a configuration ("" = the file's own); null for an unknown one.
     std::vector<CustomProperty>* PropertyList(const std::wstring& configuration);
     HRESULT WriteTo(const std::wstring& path, LONG* errors);
@@ -233,6 +266,13 @@ private:
     std::vector<kv::ComPtr<IBody2>> bodies_;
     std::wstring rollbackBefore_; ///< the first rolled-back top-level feature ("" = none)
     std::vector<std::wstring> failed_; ///< features that failed to build in the last regeneration
+    std::wstring previousRollback_;    ///< where the rollback bar was before its last move
+    /// What the last regeneration made of each feature; empty while the part keeps stored bodies.
+    std::map<std::wstring, builder::FeatureOutcome> outcomes_;
+    /// Per body, per face: the feature that made it and those that made or changed it.
+    std::vector<std::pair<std::vector<std::wstring>, std::vector<std::vector<std::wstring>>>> faceFeatures_;
+    kv::ComPtr<FeatureManager> featureManager_;
+    std::array<double, 9> appearance_{0.792, 0.820, 0.933, 0.9, 0.6, 0.5, 0.4, 0.0, 0.0};
     std::vector<SelectionItem> selection_;
     std::vector<kv::ComPtr<ModelView>> views_;
     ModelView* activeView_ = nullptr;

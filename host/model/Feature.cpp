@@ -1,10 +1,12 @@
 #include "host/model/Feature.h"
 
+#include "host/api/HostEvents.h"
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
 #include "platform/com/Bstr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace kv::host {
@@ -12,6 +14,49 @@ namespace kv::host {
 namespace {
 /// The host's entity type code of a feature.
 constexpr LONG kFeatureEntityType = 5;
+
+/// A texture as SetTexture gave it.
+class Texture final : public HostObject<ITexture> {
+public:
+    Texture(std::wstring name, double scale, double angle, bool option)
+        : HostObject("texture"), name_(std::move(name)), scale_(scale), angle_(angle), option_(option) {}
+
+    HRESULT get_Name(BSTR* name) override { return TextOut(name_, name); }
+    HRESULT GetSource(BSTR* name, VARIANT_BOOL* found) override {
+        if (!found)
+            return E_POINTER;
+        *found = 1;
+        return TextOut(name_, name);
+    }
+    HRESULT get_Scale(double* scale) override { return Number(scale_, scale); }
+    HRESULT get_Angle(double* angle) override { return Number(angle_, angle); }
+    HRESULT get_Option(VARIANT_BOOL* option) override {
+        if (!option)
+            return E_POINTER;
+        *option = option_ ? 1 : 0;
+        return S_OK;
+    }
+
+private:
+    ~Texture() override = default;
+    static HRESULT Number(double value, double* out) {
+        if (!out)
+            return E_POINTER;
+        *out = value;
+        return S_OK;
+    }
+
+    std::wstring name_;
+    double scale_;
+    double angle_;
+    bool option_;
+};
+
+/// Reference kinds whose `feature` names a feature (sketch segments and points their sketch).
+bool RefersToFeature(LONG kind) {
+    return kind == 4 || kind == 5 || kind == 6 || kind == 9 || kind == 10 || kind == 11 || kind == 16 ||
+           kind == 22 || kind == 26;
+}
 } // namespace
 
 Feature::Feature(Document* document, Feature* parent, const FeatureData& data)
@@ -84,6 +129,11 @@ void Feature::Detach() {
     document_ = nullptr;
     for (const kv::ComPtr<Feature>& child : children_)
         child->Detach();
+}
+
+void Feature::Adopt(const kv::ComPtr<Feature>& child) {
+    child->parent_ = this;
+    children_.push_back(child);
 }
 
 HRESULT Feature::Flag(bool value, VARIANT_BOOL* out) const {
@@ -271,6 +321,24 @@ HRESULT Feature::IsSuppressed(VARIANT_BOOL* suppressed) {
     return Flag(IsSuppressedIn(document_->ActiveConfigurationName()), suppressed);
 }
 
+bool Feature::Suppress(LONG action, const std::vector<std::wstring>& configurations) {
+    bool changed = false;
+    for (const std::wstring& name : configurations) {
+        auto found = std::find(suppressedIn_.begin(), suppressedIn_.end(), name);
+        if (action == 0 && found == suppressedIn_.end()) {
+            suppressedIn_.push_back(name);
+            changed = true;
+        } else if (action != 0 && found != suppressedIn_.end()) {
+            suppressedIn_.erase(found);
+            changed = true;
+        }
+    }
+    if (action == 2)
+        for (const kv::ComPtr<Feature>& child : children_)
+            changed = child->Suppress(2, configurations) || changed;
+    return changed;
+}
+
 bool Feature::Configurations(LONG option, const VARIANT& names, std::vector<std::wstring>* out) const {
     out->clear();
     if (option == 0 || option == 1) {
@@ -312,26 +380,15 @@ HRESULT Feature::SetSuppression(LONG action, LONG option, VARIANT names, VARIANT
     std::vector<std::wstring> configurations;
     if (action < 0 || action > 2 || !Configurations(option, names, &configurations))
         return Log("SetSuppression", E_INVALIDARG, action, option);
-    bool changed = false;
-    for (const std::wstring& name : configurations) {
-        auto found = std::find(suppressedIn_.begin(), suppressedIn_.end(), name);
-        if (action == 0 && found == suppressedIn_.end()) {
-            suppressedIn_.push_back(name);
-            changed = true;
-        } else if (action != 0 && found != suppressedIn_.end()) {
-            suppressedIn_.erase(found);
-            changed = true;
-        }
-    }
-    if (action == 2)
-        for (const kv::ComPtr<Feature>& child : children_)
-            child->SetSuppression(2, option, names, nullptr);
+    bool changed = Suppress(action, configurations);
     if (done)
         *done = 1;
     Log("SetSuppression", S_OK, action, option);
     if (changed) {
         document_->MarkModified();
-        document_->FireDocumentEvent(27);
+        document_->Regenerate();
+        if (document_)
+            document_->FireDocumentEvent(event::kFeatureEdited);
     }
     return S_OK;
 }
@@ -341,7 +398,7 @@ HRESULT Feature::GetErrorCode(LONG* code) {
         return E_POINTER;
     if (!document_)
         return E_FAIL;
-    *code = 0;
+    *code = document_->BuildError(this);
     return S_OK;
 }
 
@@ -350,7 +407,7 @@ HRESULT Feature::GetCreateState(LONG* state) {
         return E_POINTER;
     if (!document_)
         return E_FAIL;
-    *state = 1;
+    *state = document_->BuildError(this) == 0 ? 1 : 0;
     return S_OK;
 }
 
@@ -382,7 +439,237 @@ HRESULT Feature::GetFeatureFlag(VARIANT_BOOL* flag) {
     return Flag(false, flag);
 }
 HRESULT Feature::IsRolledBack(VARIANT_BOOL* rolledBack) {
-    return Flag(false, rolledBack);
+    if (!document_)
+        return rolledBack ? E_FAIL : E_POINTER;
+    return Flag(document_->IsRolledBack(this), rolledBack);
+}
+
+std::vector<Feature*> Feature::Parents() const {
+    std::vector<Feature*> parents;
+    if (!document_)
+        return parents;
+    auto add = [&](Feature* feature) {
+        if (feature && feature != this && std::find(parents.begin(), parents.end(), feature) == parents.end())
+            parents.push_back(feature);
+    };
+    for (const kv::ComPtr<Feature>& child : children_)
+        if (child->typeName_ == L"ProfileFeature" || child->typeName_ == L"3DProfileFeature") {
+            add(child.Get());
+            break;
+        }
+    for (const auto& [name, list] : references_)
+        for (const EntityRef& reference : list)
+            if (RefersToFeature(reference.kind))
+                add(document_->FeatureNamed(reference.feature));
+    std::vector<Feature*> ordered;
+    for (Feature* feature : document_->Features(false))
+        if (std::find(parents.begin(), parents.end(), feature) != parents.end())
+            ordered.push_back(feature);
+    return ordered;
+}
+
+std::vector<Feature*> Feature::Dependents() const {
+    std::vector<Feature*> dependents;
+    if (!document_)
+        return dependents;
+    for (Feature* feature : document_->Features(false)) {
+        std::vector<Feature*> parents = feature->Parents();
+        if (std::find(parents.begin(), parents.end(), this) != parents.end())
+            dependents.push_back(feature);
+    }
+    return dependents;
+}
+
+HRESULT Feature::FeaturesOut(const std::vector<Feature*>& features, VARIANT* out) const {
+    if (!out)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    std::vector<IDispatch*> objects;
+    for (Feature* feature : features)
+        objects.push_back(static_cast<IFeature*>(feature));
+    VariantClear(out);
+    ObjectsToVariant(objects, out);
+    return S_OK;
+}
+
+template <class List> HRESULT Feature::CountOut(const List& list, LONG* count) const {
+    if (!count)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *count = LONG(list.size());
+    return S_OK;
+}
+
+namespace {
+
+/// The faces as an array of IFace2 in `*out`.
+HRESULT FacesOut(const std::vector<kv::ComPtr<IFace2>>& faces, VARIANT* out) {
+    std::vector<IDispatch*> objects;
+    for (const kv::ComPtr<IFace2>& face : faces)
+        objects.push_back(face.Get());
+    VariantClear(out);
+    ObjectsToVariant(objects, out);
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT Feature::GetFaceCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    return Guarded([&] { return CountOut(document_->FeatureFaces(this, false), count); });
+}
+
+HRESULT Feature::GetFaces(VARIANT* faces) {
+    if (!faces)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    return Guarded([&] { return FacesOut(document_->FeatureFaces(this, false), faces); });
+}
+
+HRESULT Feature::GetAffectedFaceCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    return Guarded([&] { return CountOut(document_->FeatureFaces(this, true), count); });
+}
+
+HRESULT Feature::GetAffectedFaces(VARIANT* faces) {
+    if (!faces)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    return Guarded([&] { return FacesOut(document_->FeatureFaces(this, true), faces); });
+}
+
+HRESULT Feature::GetBodyCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    return CountOut(document_->FeatureBodies(this), count);
+}
+
+HRESULT Feature::GetBodies(VARIANT* bodies) {
+    if (!bodies)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    std::vector<IDispatch*> objects;
+    for (IBody2* body : document_->FeatureBodies(this))
+        objects.push_back(body);
+    VariantClear(bodies);
+    ObjectsToVariant(objects, bodies);
+    return S_OK;
+}
+
+HRESULT Feature::GetChildCount(LONG* count) {
+    return Guarded([&] { return CountOut(Dependents(), count); });
+}
+
+HRESULT Feature::GetChildren(VARIANT* children) {
+    return Guarded([&] { return FeaturesOut(Dependents(), children); });
+}
+
+HRESULT Feature::GetParentCount(LONG* count) {
+    return Guarded([&] { return CountOut(Parents(), count); });
+}
+
+HRESULT Feature::GetParents(VARIANT* parents) {
+    return Guarded([&] { return FeaturesOut(Parents(), parents); });
+}
+
+HRESULT Feature::IsFlagged(VARIANT_BOOL* flagged) {
+    if (!document_)
+        return flagged ? E_FAIL : E_POINTER;
+    return Flag(IsSuppressedIn(document_->ActiveConfigurationName()), flagged);
+}
+
+namespace {
+
+std::vector<Feature*> LibraryMembers(const Feature& feature) {
+    std::vector<Feature*> members;
+    if (feature.TypeName() == L"LibraryFeature")
+        for (const kv::ComPtr<Feature>& child : feature.Children())
+            members.push_back(child.Get());
+    return members;
+}
+
+} // namespace
+
+HRESULT Feature::GetLibraryMemberCount(LONG* count) {
+    return CountOut(LibraryMembers(*this), count);
+}
+
+HRESULT Feature::GetLibraryMembers(VARIANT* members) {
+    return FeaturesOut(LibraryMembers(*this), members);
+}
+
+HRESULT Feature::GetMaterialPropertyValues(VARIANT, VARIANT* values) {
+    if (!values)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    if (!appearance_)
+        return S_FALSE;
+    VariantClear(values);
+    DoublesToVariant(std::vector<double>(appearance_->begin(), appearance_->end()), values);
+    return S_OK;
+}
+
+HRESULT Feature::SetMaterialPropertyValues(VARIANT values, VARIANT, VARIANT_BOOL* done) {
+    if (!document_)
+        return Log("SetMaterialPropertyValues", E_FAIL);
+    std::vector<double> given;
+    if (!VariantToDoubles(values, &given) || given.size() != 9 ||
+        !std::all_of(given.begin(), given.end(),
+                     [](double v) { return std::isfinite(v) && v >= 0 && v <= 1; }))
+        return Log("SetMaterialPropertyValues", E_INVALIDARG);
+    std::array<double, 9> kept;
+    std::copy(given.begin(), given.end(), kept.begin());
+    appearance_ = kept;
+    document_->MarkModified();
+    if (done)
+        *done = 1;
+    return Log("SetMaterialPropertyValues", S_OK);
+}
+
+HRESULT Feature::RemoveMaterialProperty(VARIANT, VARIANT_BOOL* done) {
+    if (!document_)
+        return Log("RemoveMaterialProperty", E_FAIL);
+    bool had = appearance_.has_value();
+    appearance_.reset();
+    if (had)
+        document_->MarkModified();
+    if (done)
+        *done = had ? 1 : 0;
+    return Log("RemoveMaterialProperty", S_OK);
+}
+
+HRESULT Feature::GetTexture(BSTR, ITexture** texture) {
+    if (!texture)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    return HandOut(texture_.Get(), texture);
+}
+
+HRESULT Feature::SetTexture(BSTR name, double scale, double angle, VARIANT_BOOL option, VARIANT_BOOL* done) {
+    if (!document_)
+        return Log("SetTexture", E_FAIL, name, scale, angle);
+    if (InText(name).empty() || !std::isfinite(scale) || scale <= 0 || !std::isfinite(angle))
+        return Log("SetTexture", E_INVALIDARG, name, scale, angle);
+    texture_.Attach(new Texture(InText(name), scale, angle, option != 0));
+    document_->MarkModified();
+    if (done)
+        *done = 1;
+    return Log("SetTexture", S_OK, name, scale, angle);
 }
 
 } // namespace kv::host

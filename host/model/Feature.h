@@ -41,6 +41,10 @@ public:
     void RenameConfiguration(const std::wstring& from, const std::wstring& to);
     /// The document closed: every call answers E_FAIL from now on (sub-features too).
     void Detach();
+    /// Makes `child` the last sub-feature of this one.
+    void Adopt(const kv::ComPtr<Feature>& child);
+    /// True for a "FtrFolder": its sub-features are top-level features in build order.
+    bool IsFolder() const { return typeName_ == L"FtrFolder"; }
 
     // IEntity
     HRESULT GetType(LONG* type) override;
@@ -85,12 +89,44 @@ public:
     HRESULT GetDefinition(IFeatureData** definition) override;
     HRESULT ModifyDefinition(IFeatureData* definition, IDispatch* document, IDispatch* component,
                              VARIANT_BOOL* done) override;
+    HRESULT GetFaceCount(LONG* count) override;
+    HRESULT GetFaces(VARIANT* faces) override;
+    HRESULT GetAffectedFaceCount(LONG* count) override;
+    HRESULT GetAffectedFaces(VARIANT* faces) override;
+    HRESULT GetBodyCount(LONG* count) override;
+    HRESULT GetBodies(VARIANT* bodies) override;
+    HRESULT GetChildCount(LONG* count) override;
+    HRESULT GetChildren(VARIANT* children) override;
+    HRESULT GetParentCount(LONG* count) override;
+    HRESULT GetParents(VARIANT* parents) override;
+    HRESULT IsFlagged(VARIANT_BOOL* flagged) override;
+    HRESULT GetLibraryMemberCount(LONG* count) override;
+    HRESULT GetLibraryMembers(VARIANT* members) override;
+    HRESULT GetMaterialPropertyValues(VARIANT configuration, VARIANT* values) override;
+    HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT configuration, VARIANT_BOOL* done) override;
+    HRESULT RemoveMaterialProperty(VARIANT configuration, VARIANT_BOOL* done) override;
+    HRESULT GetTexture(BSTR configuration, ITexture** texture) override;
+    HRESULT SetTexture(BSTR name, double scale, double angle, VARIANT_BOOL option,
+                       VARIANT_BOOL* done) override;
+
+    /// The features this one refers to (its profile sketch, features its references name), each
+    /// once, in tree order.
+    std::vector<Feature*> Parents() const;
+    /// The features that refer to this one, in tree order.
+    std::vector<Feature*> Dependents() const;
 
 private:
     ~Feature() override = default;
     /// The configurations an option (1 active, 2 all, 3 named) designates; false when bad.
     bool Configurations(LONG option, const VARIANT& names, std::vector<std::wstring>* out) const;
     HRESULT Flag(bool value, VARIANT_BOOL* out) const;
+    /// Suppresses (action 0) or unsuppresses (1; 2 with the sub-features) in the configurations;
+    /// true when a state changed.
+    bool Suppress(LONG action, const std::vector<std::wstring>& configurations);
+    /// The features' IFeature pointers as an array in `*out`.
+    HRESULT FeaturesOut(const std::vector<Feature*>& features, VARIANT* out) const;
+    /// A count of what `list` answers, E_FAIL once the document closed.
+    template <class List> HRESULT CountOut(const List& list, LONG* count) const;
 
     Document* document_;
     Feature* parent_;
@@ -107,6 +143,7 @@ private:
     std::optional<SketchData> sketch_;
     std::vector<BodyData> storedBodies_;
     std::optional<std::array<double, 9>> appearance_;
+    kv::ComPtr<ITexture> texture_;
     std::vector<kv::ComPtr<Feature>> children_;
     EntityAttributes attributes_;
 };

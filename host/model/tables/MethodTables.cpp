@@ -8,6 +8,7 @@
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureData.h"
+#include "host/api/IFeatureManager.h"
 #include "host/api/IFrame.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelView.h"
@@ -15,6 +16,7 @@
 #include "host/api/IPropertyManagerPage.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/ITaskPaneView.h"
+#include "host/api/ITexture.h"
 #include "host/api/IUsageSink.h"
 #include "host/api/IUserUnit.h"
 #include "host/model/Application.h"
@@ -55,7 +57,8 @@ template <> const DispatchTable& MethodTable<IEntity>() {
 template <> const DispatchTable& MethodTable<IFeature>() {
     static const DispatchTable table(
         BaseMethodTable<IFeature>(),
-        {KV_PROPERTY(IFeature, Name, VT_BSTR), KV_METHOD(IFeature, GetTypeName, VT_BSTR, VTS_NONE),
+        {KV_PROPERTY(IFeature, Name, VT_BSTR),
+         KV_METHOD(IFeature, GetTypeName, VT_BSTR, VTS_NONE),
          KV_METHOD(IFeature, GetDescription, VT_BSTR, VTS_NONE),
          KV_METHOD(IFeature, GetNextFeature, VT_DISPATCH, VTS_NONE),
          KV_METHOD(IFeature, GetFirstSubFeature, VT_DISPATCH, VTS_NONE),
@@ -65,15 +68,36 @@ template <> const DispatchTable& MethodTable<IFeature>() {
          KV_METHOD(IFeature, SetSuppression, VT_BOOL, VTS_I4 VTS_I4 VTS_VARIANT),
          KV_METHOD(IFeature, GetErrorCode, VT_I4, VTS_NONE),
          KV_METHOD(IFeature, GetCreateState, VT_I4, VTS_NONE),
-         KV_METHOD(IFeature, GetEditState, VT_I4, VTS_NONE), KV_METHOD(IFeature, IsLocked, VT_BOOL, VTS_NONE),
-         KV_METHOD(IFeature, IsFrozen, VT_BOOL, VTS_NONE), KV_METHOD(IFeature, IsDerived, VT_BOOL, VTS_NONE),
-         KV_READONLY(IFeature, ExcludedA, VT_BOOL), KV_READONLY(IFeature, ExcludedB, VT_BOOL),
+         KV_METHOD(IFeature, GetEditState, VT_I4, VTS_NONE),
+         KV_METHOD(IFeature, IsLocked, VT_BOOL, VTS_NONE),
+         KV_METHOD(IFeature, IsFrozen, VT_BOOL, VTS_NONE),
+         KV_METHOD(IFeature, IsDerived, VT_BOOL, VTS_NONE),
+         KV_READONLY(IFeature, ExcludedA, VT_BOOL),
+         KV_READONLY(IFeature, ExcludedB, VT_BOOL),
          KV_METHOD(IFeature, GetFeatureFlag, VT_BOOL, VTS_NONE),
          KV_METHOD(IFeature, IsRolledBack, VT_BOOL, VTS_NONE),
          KV_METHOD(IFeature, GetSpecificFeature, VT_DISPATCH, VTS_NONE),
          KV_METHOD(IFeature, GetState, VT_BOOL, VTS_I4),
          KV_METHOD(IFeature, GetDefinition, VT_DISPATCH, VTS_NONE),
-         KV_METHOD(IFeature, ModifyDefinition, VT_BOOL, VTS_DISPATCH VTS_DISPATCH VTS_DISPATCH)});
+         KV_METHOD(IFeature, ModifyDefinition, VT_BOOL, VTS_DISPATCH VTS_DISPATCH VTS_DISPATCH),
+         KV_METHOD(IFeature, GetFaceCount, VT_I4, VTS_NONE),
+         KV_METHOD(IFeature, GetFaces, VT_VARIANT, VTS_NONE),
+         KV_METHOD(IFeature, GetAffectedFaceCount, VT_I4, VTS_NONE),
+         KV_METHOD(IFeature, GetAffectedFaces, VT_VARIANT, VTS_NONE),
+         KV_METHOD(IFeature, GetBodyCount, VT_I4, VTS_NONE),
+         KV_METHOD(IFeature, GetBodies, VT_VARIANT, VTS_NONE),
+         KV_METHOD(IFeature, GetChildCount, VT_I4, VTS_NONE),
+         KV_METHOD(IFeature, GetChildren, VT_VARIANT, VTS_NONE),
+         KV_METHOD(IFeature, GetParentCount, VT_I4, VTS_NONE),
+         KV_METHOD(IFeature, GetParents, VT_VARIANT, VTS_NONE),
+         KV_METHOD(IFeature, IsFlagged, VT_BOOL, VTS_NONE),
+         KV_METHOD(IFeature, GetLibraryMemberCount, VT_I4, VTS_NONE),
+         KV_METHOD(IFeature, GetLibraryMembers, VT_VARIANT, VTS_NONE),
+         KV_METHOD(IFeature, GetMaterialPropertyValues, VT_VARIANT, VTS_VARIANT),
+         KV_METHOD(IFeature, SetMaterialPropertyValues, VT_BOOL, VTS_VARIANT VTS_VARIANT),
+         KV_METHOD(IFeature, RemoveMaterialProperty, VT_BOOL, VTS_VARIANT),
+         KV_METHOD(IFeature, GetTexture, VT_DISPATCH, VTS_BSTR),
+         KV_METHOD(IFeature, SetTexture, VT_BOOL, VTS_BSTR VTS_R8 VTS_R8 VTS_BOOL)});
     return table;
 }
 
@@ -146,6 +170,10 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, RefreshGraphics, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, Rebuild, VT_BOOL, VTS_BOOL),
          KV_METHOD(D, ForceRebuild, VT_BOOL, VTS_BOOL),
+         KV_METHOD(D, EditRebuild, VT_BOOL, VTS_NONE),
+         KV_METHOD(D, GetFeatureManager, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetMaterialPropertyValues, VT_VARIANT, VTS_NONE),
+         KV_METHOD(D, SetMaterialPropertyValues, VT_BOOL, VTS_VARIANT),
          KV_METHOD(D, NotifyDocument, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, Resync, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, Save, VT_BOOL, VTS_I4 VTS_PI4 VTS_PI4),
@@ -175,11 +203,12 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
 }
 
 template <> const DispatchTable& MethodTable<IPartDoc>() {
-    static const DispatchTable table(BaseMethodTable<IPartDoc>(),
-                                     {KV_METHOD(IPartDoc, FeatureByName, VT_DISPATCH, VTS_BSTR),
-                                      // Answered by the part document, the only implementation.
-                                      ComMethod<IPartDoc, &DocumentObject<IPartDoc>::GetBodies, VT_VARIANT>(
-                                          L"GetBodies", VTS_I4 VTS_BOOL)});
+    static const DispatchTable table(
+        BaseMethodTable<IPartDoc>(),
+        {KV_METHOD(IPartDoc, FeatureByName, VT_DISPATCH, VTS_BSTR),
+         // Answered by the part document, the only implementation.
+         ComMethod<IPartDoc, &DocumentObject<IPartDoc>::GetBodies, VT_VARIANT>(L"GetBodies", VTS_I4 VTS_BOOL),
+         KV_METHOD(IPartDoc, GetRollbackState, VT_I4, VTS_NONE)});
     return table;
 }
 
@@ -203,7 +232,28 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
          KV_METHOD(E, SelectByID, VT_BOOL,
                    VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_DISPATCH VTS_I4),
          KV_METHOD(E, ClearAllHighlights, VT_EMPTY, VTS_I4),
-         KV_METHOD(E, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4 VTS_PI4)});
+         KV_METHOD(E, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4 VTS_PI4),
+         KV_METHOD(E, GetFeatureManager, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<ITexture>() {
+    using T = ITexture;
+    static const DispatchTable table(
+        BaseMethodTable<T>(),
+        {KV_READONLY(T, Name, VT_BSTR), KV_METHOD(T, GetSource, VT_BOOL, VTS_NONE),
+         KV_READONLY(T, Scale, VT_R8), KV_READONLY(T, Angle, VT_R8), KV_READONLY(T, Option, VT_BOOL)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IFeatureManager>() {
+    using M = IFeatureManager;
+    static const DispatchTable table(BaseMethodTable<M>(),
+                                     {KV_METHOD(M, GetFeatureCount, VT_I4, VTS_BOOL),
+                                      KV_METHOD(M, GetFeatures, VT_VARIANT, VTS_BOOL),
+                                      KV_METHOD(M, EditRollback, VT_BOOL, VTS_I4 VTS_BSTR),
+                                      KV_PROPERTY(M, EnableFeatureTreeUpdate, VT_BOOL),
+                                      KV_METHOD(M, InsertFolderFromSelection, VT_DISPATCH, VTS_I4)});
     return table;
 }
 

@@ -1,14 +1,20 @@
 // A part's feature tree: references to model entities that survive regeneration, feature data
 // kept whole, definitions applied through the document.
+#include "host/api/HostEvents.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeatureManager.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
+#include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/DocumentObject.h"
+#include "host/model/VariantArrays.h"
+#include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +62,81 @@ std::vector<kv::ComPtr<IFace2>> Faces(IBody2* body) {
         face = next;
     }
     return faces;
+}
+
+/// The names of the features in an array of IFeature (the array is cleared).
+std::vector<std::wstring> NamesIn(VARIANT* array) {
+    std::vector<IUnknown*> objects;
+    VariantToObjects(*array, &objects);
+    std::vector<std::wstring> names;
+    for (IUnknown* object : objects) {
+        BSTR name = nullptr;
+        dynamic_cast<IFeature*>(object)->get_Name(&name);
+        names.push_back(name ? name : L"");
+        SysFreeString(name);
+    }
+    VariantClear(array);
+    return names;
+}
+
+/// The nine values of an appearance answer (the array is cleared).
+std::vector<double> ValuesIn(VARIANT* array) {
+    std::vector<double> values;
+    VariantToDoubles(*array, &values);
+    VariantClear(array);
+    return values;
+}
+
+/// A VT_ARRAY | VT_R8 argument that frees itself.
+class Doubles {
+public:
+    explicit Doubles(const std::vector<double>& values) {
+        VariantInit(&value_);
+        DoublesToVariant(values, &value_);
+    }
+    ~Doubles() { VariantClear(&value_); }
+    operator VARIANT() const { return value_; }
+
+private:
+    VARIANT value_;
+};
+
+/// An owned BSTR for arguments.
+class Text {
+public:
+    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+kv::ComPtr<IFeature> Named(const kv::ComPtr<IModelDoc2>& part, const std::wstring& name) {
+    kv::ComPtr<IFeature> feature;
+    dynamic_cast<IPartDoc*>(part.Get())->FeatureByName(Text(name), feature.ReleaseAndGetAddressOf());
+    return feature;
+}
+
+bool RolledBack(const kv::ComPtr<IModelDoc2>& part, const std::wstring& name) {
+    VARIANT_BOOL flag = -1;
+    EXPECT_EQ(Named(part, name)->IsRolledBack(&flag), S_OK);
+    return flag != 0;
+}
+
+/// Planes, a sketch, a boss holding it and referring to the top plane, a fillet whose seed is the
+/// boss, a cut holding its own sketch.
+DocumentData SmallTree() {
+    DocumentData data;
+    FeatureData boss = Node(L"Boss", L"Boss1");
+    boss.children.push_back(Node(L"ProfileFeature", L"Sketch1"));
+    boss.references[L"EndReference[0]"] = {EntityRef{4, L"Top Plane", -1, {}}};
+    FeatureData fillet = Node(L"Fillet", L"Fillet1");
+    fillet.references[L"SeedFeatures"] = {EntityRef{22, L"Boss1", -1, {}}};
+    FeatureData cut = Node(L"Cut", L"Cut1");
+    cut.children.push_back(Node(L"ProfileFeature", L"Sketch2"));
+    data.features = {Node(L"RefPlane", L"Front Plane"), Node(L"RefPlane", L"Top Plane"), boss, fillet, cut};
+    return data;
 }
 
 } // namespace
@@ -143,4 +224,213 @@ TEST(FeatureTree, FeatureDataComesBackWhole) {
     EXPECT_EQ(kept.storedBodies.size(), 1u);
     EXPECT_EQ(kept.appearance, boss.appearance);
     EXPECT_EQ(back.rollbackBefore, L"Base");
+}
+
+TEST(FeatureTree, ManagerListsTheTreeAndMovesTheRollbackBar) {
+    kv::ComPtr<IModelDoc2> part = MakePart(SmallTree());
+    kv::ComPtr<IFeatureManager> manager;
+    ASSERT_EQ(part->GetFeatureManager(manager.ReleaseAndGetAddressOf()), S_OK);
+    LONG count = 0;
+    manager->GetFeatureCount(1, &count);
+    EXPECT_EQ(count, 5);
+    manager->GetFeatureCount(0, &count);
+    EXPECT_EQ(count, 7);
+    VARIANT features;
+    VariantInit(&features);
+    manager->GetFeatures(0, &features);
+    EXPECT_EQ(NamesIn(&features), (std::vector<std::wstring>{L"Front Plane", L"Top Plane", L"Boss1",
+                                                             L"Sketch1", L"Fillet1", L"Cut1", L"Sketch2"}));
+
+    struct Move {
+        LONG code;
+        const wchar_t* name;
+        bool done;
+        LONG rolledBack; ///< top-level features after the bar
+    };
+    const Move moves[] = {
+        {3, L"Fillet1", true, 2}, {4, L"Boss1", true, 2}, {1, L"", true, 0},         {3, L"Sketch1", true, 3},
+        {2, L"", true, 0},        {4, L"Cut1", true, 0},  {3, L"Nowhere", false, 0}, {7, L"Boss1", false, 0},
+    };
+    for (const Move& move : moves) {
+        VARIANT_BOOL done = -1;
+        ASSERT_EQ(manager->EditRollback(move.code, Text(move.name), &done), S_OK);
+        EXPECT_EQ(done != 0, move.done) << move.code << " " << kv::ToUtf8(move.name);
+        LONG state = -1;
+        dynamic_cast<IPartDoc*>(part.Get())->GetRollbackState(&state);
+        EXPECT_EQ(state, move.rolledBack) << move.code << " " << kv::ToUtf8(move.name);
+    }
+    manager->EditRollback(3, Text(L"Boss1"), nullptr);
+    EXPECT_FALSE(RolledBack(part, L"Top Plane"));
+    EXPECT_TRUE(RolledBack(part, L"Boss1"));
+    EXPECT_TRUE(RolledBack(part, L"Sketch1")); // with its feature
+    EXPECT_TRUE(RolledBack(part, L"Cut1"));
+    EXPECT_EQ(Model(part)->Data().rollbackBefore, L"Boss1");
+}
+
+TEST(FeatureTree, FolderGathersNeighboursAndKeepsTheBuildOrder) {
+    kv::ComPtr<IModelDoc2> part = MakePart(SmallTree());
+    kv::ComPtr<IFeatureManager> manager;
+    part->GetFeatureManager(manager.ReleaseAndGetAddressOf());
+    VARIANT_BOOL selected = 0;
+    Named(part, L"Boss1")->Select(0, 0, &selected);
+    Named(part, L"Cut1")->Select(1, 0, &selected);
+    kv::ComPtr<IFeature> folder;
+    ASSERT_EQ(manager->InsertFolderFromSelection(2, folder.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_FALSE(folder) << "features apart stay where they are";
+
+    Named(part, L"Fillet1")->Select(1, 0, &selected);
+    ASSERT_EQ(manager->InsertFolderFromSelection(2, folder.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_TRUE(folder);
+    BSTR type = nullptr;
+    folder->GetTypeName(&type);
+    EXPECT_STREQ(type, L"FtrFolder");
+    SysFreeString(type);
+    VARIANT features;
+    VariantInit(&features);
+    manager->GetFeatures(1, &features);
+    EXPECT_EQ(NamesIn(&features), (std::vector<std::wstring>{L"Front Plane", L"Top Plane", L"Folder1"}));
+
+    // The bar before the folder stands before its first feature; after it, after its last.
+    manager->EditRollback(3, Text(L"Folder1"), nullptr);
+    EXPECT_TRUE(RolledBack(part, L"Boss1"));
+    EXPECT_TRUE(RolledBack(part, L"Folder1"));
+    manager->EditRollback(4, Text(L"Folder1"), nullptr);
+    EXPECT_FALSE(RolledBack(part, L"Cut1"));
+
+    // The folder and what it holds are the part's data.
+    DocumentData kept = Model(part)->Data();
+    ASSERT_EQ(kept.features.size(), 3u);
+    ASSERT_EQ(kept.features[2].children.size(), 3u);
+    EXPECT_EQ(kept.features[2].children[2].name, L"Cut1");
+}
+
+TEST(FeatureTree, ParentsAreWhatAFeatureRefersToAndChildrenTheReverse) {
+    kv::ComPtr<IModelDoc2> part = MakePart(SmallTree());
+    struct Case {
+        const wchar_t* feature;
+        std::vector<std::wstring> parents;
+        std::vector<std::wstring> children;
+    };
+    const Case cases[] = {
+        {L"Boss1", {L"Top Plane", L"Sketch1"}, {L"Fillet1"}},
+        {L"Top Plane", {}, {L"Boss1"}},
+        {L"Sketch1", {}, {L"Boss1"}},
+        {L"Fillet1", {L"Boss1"}, {}},
+        {L"Cut1", {L"Sketch2"}, {}},
+    };
+    for (const Case& c : cases) {
+        kv::ComPtr<IFeature> feature = Named(part, c.feature);
+        VARIANT list;
+        VariantInit(&list);
+        LONG count = -1;
+        feature->GetParentCount(&count);
+        feature->GetParents(&list);
+        EXPECT_EQ(NamesIn(&list), c.parents) << kv::ToUtf8(c.feature);
+        EXPECT_EQ(count, LONG(c.parents.size()));
+        feature->GetChildCount(&count);
+        feature->GetChildren(&list);
+        EXPECT_EQ(NamesIn(&list), c.children) << kv::ToUtf8(c.feature);
+        EXPECT_EQ(count, LONG(c.children.size()));
+    }
+    // A child suppressed in the active configuration is flagged.
+    kv::ComPtr<IFeature> fillet = Named(part, L"Fillet1");
+    VARIANT none;
+    VariantInit(&none);
+    VARIANT_BOOL flag = -1;
+    fillet->IsFlagged(&flag);
+    EXPECT_EQ(flag, 0);
+    fillet->SetSuppression(0, 1, none, nullptr);
+    fillet->IsFlagged(&flag);
+    EXPECT_NE(flag, 0);
+}
+
+TEST(FeatureTree, EveryAppearanceLevelAnswersItsOwnValues) {
+    DocumentData data = SmallTree();
+    data.bodies = {{L"Block", BlockShape()}};
+    kv::ComPtr<IModelDoc2> part = MakePart(data);
+    const std::vector<double> red{1, 0, 0, 0.5, 0.5, 0.5, 0.5, 0.25, 0};
+    const std::vector<double> bad{1, 0, 0, 0.5, 0.5, 0.5, 0.5, 1.5, 0};
+    VARIANT values;
+    VariantInit(&values);
+    VARIANT none;
+    VariantInit(&none);
+
+    // The document always answers, with the defaults until set.
+    ASSERT_EQ(part->GetMaterialPropertyValues(&values), S_OK);
+    EXPECT_EQ(ValuesIn(&values), (std::vector<double>{0.792, 0.820, 0.933, 0.9, 0.6, 0.5, 0.4, 0.0, 0.0}));
+    EXPECT_EQ(part->SetMaterialPropertyValues(Doubles(bad), nullptr), E_INVALIDARG);
+    EXPECT_EQ(part->SetMaterialPropertyValues(Doubles(red), nullptr), S_OK);
+    part->GetMaterialPropertyValues(&values);
+    EXPECT_EQ(ValuesIn(&values), red);
+
+    // Feature, body and face: none until set, S_FALSE leaves the out untouched; removed again.
+    IBody2* body = Model(part)->Bodies().at(0);
+    kv::ComPtr<IFace2> face = Faces(body).at(2);
+    kv::ComPtr<IFeature> boss = Named(part, L"Boss1");
+    struct Level {
+        const char* name;
+        std::function<HRESULT(VARIANT*)> get;
+        std::function<HRESULT(VARIANT, VARIANT_BOOL*)> set;
+        std::function<HRESULT(VARIANT_BOOL*)> remove;
+    };
+    const Level levels[] = {
+        {"feature", [&](VARIANT* v) { return boss->GetMaterialPropertyValues(none, v); },
+         [&](VARIANT v, VARIANT_BOOL* d) { return boss->SetMaterialPropertyValues(v, none, d); },
+         [&](VARIANT_BOOL* d) { return boss->RemoveMaterialProperty(none, d); }},
+        {"body", [&](VARIANT* v) { return body->GetMaterialPropertyValues(v); },
+         [&](VARIANT v, VARIANT_BOOL* d) { return body->SetMaterialPropertyValues(v, d); },
+         [&](VARIANT_BOOL* d) { return body->RemoveMaterialProperty(d); }},
+        {"face", [&](VARIANT* v) { return face->GetMaterialPropertyValues(v); },
+         [&](VARIANT v, VARIANT_BOOL* d) { return face->SetMaterialPropertyValues(v, d); },
+         [&](VARIANT_BOOL* d) { return face->RemoveMaterialProperty(d); }},
+    };
+    for (const Level& level : levels) {
+        EXPECT_EQ(level.get(&values), S_FALSE) << level.name;
+        EXPECT_EQ(V_VT(&values), VT_EMPTY) << level.name;
+        EXPECT_EQ(level.set(Doubles(bad), nullptr), E_INVALIDARG) << level.name;
+        EXPECT_EQ(level.set(Doubles({1, 0, 0}), nullptr), E_INVALIDARG) << level.name;
+        VARIANT_BOOL done = 0;
+        EXPECT_EQ(level.set(Doubles(red), &done), S_OK) << level.name;
+        EXPECT_NE(done, 0) << level.name;
+        ASSERT_EQ(level.get(&values), S_OK) << level.name;
+        EXPECT_EQ(ValuesIn(&values), red) << level.name;
+        EXPECT_EQ(level.remove(&done), S_OK) << level.name;
+        EXPECT_EQ(level.get(&values), S_FALSE) << level.name;
+    }
+    // The face's neighbours and a fresh look at the same face: only that face had it.
+    face->SetMaterialPropertyValues(Doubles(red), nullptr);
+    EXPECT_EQ(Faces(body).at(3)->GetMaterialPropertyValues(&values), S_FALSE);
+    ASSERT_EQ(Faces(body).at(2)->GetMaterialPropertyValues(&values), S_OK);
+    VariantClear(&values);
+    // A feature's appearance goes with the part's data.
+    boss->SetMaterialPropertyValues(Doubles(red), none, nullptr);
+    EXPECT_EQ(Model(part)->Data().features[2].appearance,
+              (std::array<double, 9>{1, 0, 0, 0.5, 0.5, 0.5, 0.5, 0.25, 0}));
+}
+
+TEST(FeatureTree, FeatureTextureKeepsWhatWasGiven) {
+    kv::ComPtr<IModelDoc2> part = MakePart(SmallTree());
+    kv::ComPtr<IFeature> boss = Named(part, L"Boss1");
+    kv::ComPtr<ITexture> texture;
+    ASSERT_EQ(boss->GetTexture(Text(L""), texture.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_FALSE(texture);
+    EXPECT_EQ(boss->SetTexture(Text(L"brushed"), 0, 0, 0, nullptr), E_INVALIDARG);
+    EXPECT_EQ(boss->SetTexture(Text(L""), 1, 0, 0, nullptr), E_INVALIDARG);
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(boss->SetTexture(Text(L"brushed"), 2.5, 30, 1, &done), S_OK);
+    ASSERT_EQ(boss->GetTexture(Text(L""), texture.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_TRUE(texture);
+    BSTR name = nullptr;
+    VARIANT_BOOL found = 0, option = 0;
+    double scale = 0, angle = 0;
+    texture->GetSource(&name, &found);
+    texture->get_Scale(&scale);
+    texture->get_Angle(&angle);
+    texture->get_Option(&option);
+    EXPECT_STREQ(name, L"brushed");
+    SysFreeString(name);
+    EXPECT_NE(found, 0);
+    EXPECT_EQ(scale, 2.5);
+    EXPECT_EQ(angle, 30);
+    EXPECT_NE(option, 0);
 }
