@@ -786,7 +786,11 @@ std::vector<IBody2*> DocumentObject<Chain>::FeatureBodies(const Feature* feature
 template <class Chain> bool DocumentObject<Chain>::Regenerate() {
     if (!open_)
         return false;
+    // Sinks may release the document while it regenerates.
+    kv::ComPtr<IModelDoc2> keep(static_cast<IModelDoc2*>(this));
     FireDocumentEvent(event::kRegenerationPre);
+    if (!open_)
+        return false;
     bool built = Build().empty();
     FireDocumentEvent(event::kRegenerationPost);
     return built;
@@ -795,21 +799,34 @@ template <class Chain> bool DocumentObject<Chain>::Regenerate() {
 template <class Chain> bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData& data) {
     if (!open_ || !feature || FindFeature(feature->Name()) != feature)
         return false;
-    std::vector<std::wstring> failedBefore = failed_;
+    // Sinks may release the document while it regenerates.
+    kv::ComPtr<IModelDoc2> keep(static_cast<IModelDoc2*>(this));
+    kv::ComPtr<Feature> keepFeature(feature);
+    FireDocumentEvent(event::kRegenerationPre);
+    if (!open_)
+        return false;
+    const std::vector<std::wstring> failedBefore = failed_;
+    const auto outcomesBefore = outcomes_;
+    const auto facesBefore = faceFeatures_;
     FeatureData old = feature->Data();
     feature->SetDefinition(data);
-    FireDocumentEvent(event::kRegenerationPre);
-    std::vector<std::wstring> failed = Build();
-    // The change failed when it made a feature fail that built before.
-    bool broke = std::any_of(failed.begin(), failed.end(), [&](const std::wstring& name) {
+    builder::BuildResult result;
+    bool builds = Compute(&result);
+    // The change failed when it made a feature fail that built before. The bodies are then left
+    // as they are, entity objects and all: nothing of the trial reaches them.
+    bool broke = std::any_of(failed_.begin(), failed_.end(), [&](const std::wstring& name) {
         return std::find(failedBefore.begin(), failedBefore.end(), name) == failedBefore.end();
     });
     if (broke) {
         feature->SetDefinition(old);
-        Build();
+        failed_ = failedBefore;
+        outcomes_ = outcomesBefore;
+        faceFeatures_ = facesBefore;
+    } else if (builds) {
+        TakeBodies(std::move(result.bodies));
     }
     FireDocumentEvent(event::kRegenerationPost);
-    if (broke)
+    if (broke || !open_)
         return false;
     modified_ = true;
     FireDocumentEvent(event::kFeatureEdited);

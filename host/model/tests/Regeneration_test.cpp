@@ -1,0 +1,299 @@
+// A part regenerates from its tree: definition changes, suppression, rollback, configurations
+// and folders give the closed-form bodies, the faces that persist keep their objects, and a change
+// that cannot build leaves the part as it was.
+#include "host/api/HostEvents.h"
+#include "host/api/IFeatureManager.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/features/ICoreFeatureData.h"
+#include "host/builder/PartBuilder.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "host/model/DocumentObject.h"
+#include "host/model/tests/TestEventSink.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+
+// A 40 × 20 × 10 mm block "Base" with a 10 × 10 × 5 mm pocket "Pocket" cut up from its bottom.
+constexpr double kBlock = 0.04 * 0.02 * 0.01;
+constexpr double kPocket = 0.01 * 0.01 * 0.005;
+/// A point on the pocket's floor, which a change of the block's depth does not touch.
+const EntityRef kPocketFloor = FaceAt(0.01, 0.01, 0.005);
+
+DocumentData PocketedBlock() {
+    PartBuilder part;
+    part.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+    part.Cut(L"Pocket", Sketch(SketchPlane::Front()).Rectangle(0.005, 0.005, 0.015, 0.015), 0.005);
+    DocumentData data = part.Document();
+    data.configurations.push_back({L"Long", L"", L"", L"", L"", {}, ""});
+    for (FeatureData& feature : data.features)
+        if (feature.name == L"Base")
+            feature.configurationValues[L"Long"][L"Depth[0]"] = 0.03;
+    return data;
+}
+
+/// Counts part events by dispatch id.
+class EventCounter final : public kv::host::testing::TestEventSink {
+public:
+    EventCounter() : TestEventSink(DIID_DPartDocEvents) {}
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        ids.push_back(id);
+        return S_OK;
+    }
+    long Count(DISPID id) const { return std::count(ids.begin(), ids.end(), id); }
+    std::vector<DISPID> ids;
+};
+
+/// An owned BSTR for arguments.
+class Text {
+public:
+    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+class Regeneration : public ::testing::Test {
+protected:
+    void SetUp() override { Open(PocketedBlock()); }
+
+    void Open(DocumentData data) {
+        part_.Attach(CreateDocument(nullptr, std::move(data), L"", L"Part1", false, true)->Interface());
+        kv::ComPtr<IConnectionPointContainer> container;
+        part_->QueryInterface(IID_IConnectionPointContainer,
+                              reinterpret_cast<void**>(container.GetAddressOf()));
+        kv::ComPtr<IConnectionPoint> point;
+        container->FindConnectionPoint(DIID_DPartDocEvents, point.GetAddressOf());
+        DWORD cookie = 0;
+        point->Advise(events_.Get(), &cookie);
+    }
+    Document* Model() const { return dynamic_cast<Document*>(part_.Get()); }
+    IPartDoc* Part() const { return dynamic_cast<IPartDoc*>(part_.Get()); }
+
+    double Volume() const {
+        double volume = 0;
+        for (IBody2* body : Model()->Bodies()) {
+            double mass[12] = {};
+            body->IGetMassProperties(1.0, mass);
+            volume += mass[3];
+        }
+        return volume;
+    }
+    kv::ComPtr<IFeature> Named(const std::wstring& name) const {
+        kv::ComPtr<IFeature> feature;
+        Part()->FeatureByName(Text(name), feature.GetAddressOf());
+        return feature;
+    }
+    LONG Faces(const std::wstring& feature) const {
+        LONG count = -1;
+        EXPECT_EQ(Named(feature)->GetFaceCount(&count), S_OK);
+        return count;
+    }
+    kv::ComPtr<IExtrudeData> Definition(const std::wstring& feature) const {
+        kv::ComPtr<IFeatureData> data;
+        Named(feature)->GetDefinition(data.GetAddressOf());
+        kv::ComPtr<IExtrudeData> extrude;
+        if (data)
+            data->QueryInterface(IID_IExtrudeData, reinterpret_cast<void**>(extrude.GetAddressOf()));
+        return extrude;
+    }
+    /// Writes `depth` into the first direction of the feature's definition and applies it.
+    HRESULT ModifyDepth(const std::wstring& feature, double depth, VARIANT_BOOL* done) {
+        kv::ComPtr<IExtrudeData> extrude = Definition(feature);
+        if (!extrude)
+            return E_NOINTERFACE;
+        extrude->put_Depth(1, depth);
+        return Named(feature)->ModifyDefinition(extrude.Get(), part_.Get(), nullptr, done);
+    }
+    VARIANT None() const {
+        VARIANT none;
+        VariantInit(&none);
+        return none;
+    }
+
+    kv::ComPtr<IModelDoc2> part_;
+    kv::ComPtr<EventCounter> events_{new EventCounter};
+};
+
+TEST_F(Regeneration, ExtrudeDepthChangeRegeneratesTheBodyAndKeepsUntouchedFaces) {
+    EXPECT_NEAR(Volume(), kBlock - kPocket, 1e-12);
+    kv::ComPtr<IDispatch> floor = Model()->ResolveReference(kPocketFloor);
+    ASSERT_TRUE(floor);
+    kv::ComPtr<IFace2> floorFace;
+    floor->QueryInterface(IID_IFace2, reinterpret_cast<void**>(floorFace.GetAddressOf()));
+    ASSERT_EQ(floorFace->SetFaceId(42), S_OK);
+
+    events_->ids.clear();
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(ModifyDepth(L"Base", 0.02, &done), S_OK);
+    EXPECT_NE(done, 0);
+    EXPECT_NEAR(Volume(), 2 * kBlock - kPocket, 1e-12);
+    EXPECT_EQ(events_->Count(event::kRegenerationPre), 1);
+    EXPECT_EQ(events_->Count(event::kRegenerationPost), 1);
+    EXPECT_EQ(events_->Count(event::kFeatureEdited), 1);
+    LONG code = -1;
+    Named(L"Base")->GetErrorCode(&code);
+    EXPECT_EQ(code, 0);
+
+    // The floor did not move: the same object, its id kept.
+    EXPECT_EQ(Model()->ResolveReference(kPocketFloor).Get(), floor.Get());
+    LONG id = 0;
+    EXPECT_EQ(floorFace->GetFaceId(&id), S_OK);
+    EXPECT_EQ(id, 42);
+    EXPECT_EQ(Faces(L"Pocket"), 5);
+}
+
+TEST_F(Regeneration, InvalidOrUnbuildableDefinitionLeavesThePartAsItWas) {
+    const double before = Volume();
+    kv::ComPtr<IDispatch> floor = Model()->ResolveReference(kPocketFloor);
+    events_->ids.clear();
+    VARIANT_BOOL done = -1;
+    EXPECT_EQ(ModifyDepth(L"Base", -0.01, &done), E_INVALIDARG);
+    EXPECT_EQ(done, 0);
+    EXPECT_NEAR(Volume(), before, 1e-15);
+    EXPECT_EQ(events_->Count(event::kFeatureEdited), 0);
+    double depth = 0;
+    Definition(L"Base")->get_Depth(1, &depth);
+    EXPECT_EQ(depth, 0.01);
+
+    // A valid value the builder cannot use: the pocket up to a face that is not there.
+    Feature* pocket = Model()->FeatureNamed(L"Pocket");
+    FeatureData changed = pocket->Data();
+    changed.values[L"EndCondition[0]"] = LONG(4);
+    changed.references[L"EndReference[0]"] = {FaceAt(1, 1, 1)};
+    EXPECT_FALSE(Model()->ApplyFeatureData(pocket, changed));
+    EXPECT_NEAR(Volume(), before, 1e-15);
+    EXPECT_EQ(pocket->Data().values, Model()->FeatureNamed(L"Pocket")->Data().values);
+    EXPECT_EQ(pocket->Data().references.count(L"EndReference[0]"), 0u);
+    LONG code = -1;
+    Named(L"Pocket")->GetErrorCode(&code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Model()->ResolveReference(kPocketFloor).Get(), floor.Get());
+    EXPECT_EQ(events_->Count(event::kFeatureEdited), 0);
+}
+
+TEST_F(Regeneration, SuppressionAndRollbackTakeAFeaturesFacesAwayAndBringThemBack) {
+    ASSERT_EQ(Faces(L"Pocket"), 5);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        double volume;
+        LONG pocketFaces;
+        bool rolledBack;
+    };
+    kv::ComPtr<IFeatureManager> manager;
+    part_->GetFeatureManager(manager.GetAddressOf());
+    VARIANT none = None();
+    const Step steps[] = {
+        {"suppress", [&] { Named(L"Pocket")->SetSuppression(0, 1, none, nullptr); }, kBlock, 0, false},
+        {"unsuppress", [&] { Named(L"Pocket")->SetSuppression(1, 1, none, nullptr); }, kBlock - kPocket, 5,
+         false},
+        {"roll back", [&] { manager->EditRollback(3, Text(L"Pocket"), nullptr); }, kBlock, 0, true},
+        {"roll forward", [&] { manager->EditRollback(1, Text(L""), nullptr); }, kBlock - kPocket, 5, false},
+        {"roll back again", [&] { manager->EditRollback(4, Text(L"Base"), nullptr); }, kBlock, 0, true},
+        {"back to before that move", [&] { manager->EditRollback(2, Text(L""), nullptr); }, kBlock - kPocket,
+         5, false},
+    };
+    for (const Step& step : steps) {
+        events_->ids.clear();
+        step.act();
+        EXPECT_NEAR(Volume(), step.volume, 1e-12) << step.what;
+        EXPECT_EQ(Faces(L"Pocket"), step.pocketFaces) << step.what;
+        VARIANT_BOOL rolledBack = -1;
+        Named(L"Pocket")->IsRolledBack(&rolledBack);
+        EXPECT_EQ(rolledBack != 0, step.rolledBack) << step.what;
+        EXPECT_EQ(events_->Count(event::kRegenerationPost), 1) << step.what;
+        EXPECT_EQ(bool(Model()->ResolveReference(kPocketFloor)), step.pocketFaces > 0) << step.what;
+    }
+    // The block's own faces: its top and sides, and the bottom it shares with nobody.
+    EXPECT_EQ(Faces(L"Base"), 6);
+    LONG affected = 0;
+    Named(L"Base")->GetAffectedFaceCount(&affected);
+    EXPECT_EQ(affected, 6);
+    LONG bodies = 0;
+    Named(L"Pocket")->GetBodyCount(&bodies);
+    EXPECT_EQ(bodies, 1);
+}
+
+TEST_F(Regeneration, ConfigurationsBuildWithTheirOwnValuesAndSuppression) {
+    VARIANT_BOOL shown = 0;
+    VARIANT names;
+    VariantInit(&names);
+    V_VT(&names) = VT_BSTR;
+    V_BSTR(&names) = SysAllocString(L"Long");
+    Named(L"Pocket")->SetSuppression(0, 3, names, nullptr);
+    VariantClear(&names);
+    EXPECT_NEAR(Volume(), kBlock - kPocket, 1e-12);
+
+    events_->ids.clear();
+    ASSERT_EQ(part_->ShowConfiguration(Text(L"Long"), &shown), S_OK);
+    EXPECT_NEAR(Volume(), 3 * kBlock, 1e-12);
+    EXPECT_EQ(events_->Count(event::kRegenerationPre), 1);
+    EXPECT_EQ(events_->Count(event::kRegenerationPost), 1);
+    part_->ShowConfiguration(Text(L"Default"), &shown);
+    EXPECT_NEAR(Volume(), kBlock - kPocket, 1e-12);
+}
+
+TEST_F(Regeneration, SuppressedFolderSuppressesWhatItHolds) {
+    VARIANT_BOOL selected = 0;
+    Named(L"Pocket")->Select(0, 0, &selected);
+    kv::ComPtr<IFeatureManager> manager;
+    part_->GetFeatureManager(manager.GetAddressOf());
+    kv::ComPtr<IFeature> folder;
+    ASSERT_EQ(manager->InsertFolderFromSelection(2, folder.GetAddressOf()), S_OK);
+    ASSERT_TRUE(folder);
+    EXPECT_NEAR(Volume(), kBlock - kPocket, 1e-12);
+    VARIANT none = None();
+    folder->SetSuppression(0, 2, none, nullptr);
+    EXPECT_NEAR(Volume(), kBlock, 1e-12);
+    folder->SetSuppression(1, 1, none, nullptr);
+    EXPECT_NEAR(Volume(), kBlock - kPocket, 1e-12);
+}
+
+TEST(RegenerationFile, ReopenedPartRebuildsWithItsRollbackAndOwners) {
+    namespace fs = std::filesystem;
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path path = fs::path(tmp ? tmp : "/tmp") / "pocketed.kvlprt";
+    DocumentData data = PocketedBlock();
+    data.rollbackBefore = L"Pocket";
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1, warnings = -1;
+    kv::ComPtr<IModelDoc2> part;
+    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 1, Text(L""), &errors, &warnings,
+                                        part.GetAddressOf()),
+              S_OK);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    auto* model = dynamic_cast<Document*>(part.Get());
+    LONG rolledBack = 0;
+    dynamic_cast<IPartDoc*>(part.Get())->GetRollbackState(&rolledBack);
+    EXPECT_EQ(rolledBack, 1);
+    ASSERT_EQ(model->Bodies().size(), 1u);
+    double mass[12] = {};
+    model->Bodies().front()->IGetMassProperties(1.0, mass);
+    EXPECT_NEAR(mass[3], kBlock, 1e-12);
+    kv::ComPtr<IFeatureManager> manager;
+    part->GetFeatureManager(manager.GetAddressOf());
+    manager->EditRollback(1, Text(L""), nullptr);
+    model->Bodies().front()->IGetMassProperties(1.0, mass);
+    EXPECT_NEAR(mass[3], kBlock - kPocket, 1e-12);
+    application->CloseDocument(Text(path.wstring()));
+}
+
+} // namespace
