@@ -34,8 +34,7 @@ void ApplyStoredBodies(BuildState& state, const FeatureData& feature) {
     state.Commit(next, MatchingImages(state.AllBodies(), Compound(next)));
 }
 
-LONG BuildFeature(BuildState& state, const FeatureData& feature, const std::wstring& configuration) {
-    state.Begin(feature.name);
+LONG BuildKind(BuildState& state, const FeatureData& feature, const std::wstring& configuration) {
     const KindFunction* kind = FindKind(feature.typeName);
     if (!kind) {
         if (!feature.storedBodies.empty())
@@ -47,11 +46,17 @@ LONG BuildFeature(BuildState& state, const FeatureData& feature, const std::wstr
         overrides != feature.configurationValues.end())
         for (const auto& [name, value] : overrides->second)
             input.values[name] = value;
+    return (*kind)(state, input);
+}
+
+/// Builds one feature; whatever the kernel throws becomes the feature's failure.
+LONG BuildFeature(BuildState& state, const FeatureData& feature, const std::wstring& configuration) {
+    state.Begin(feature.name);
     try {
-        return (*kind)(state, input);
+        return BuildKind(state, feature, configuration);
     } catch (const Standard_Failure&) {
         return error::kFailed;
-    } catch (const std::exception&) {
+    } catch (...) {
         return error::kFailed;
     }
 }

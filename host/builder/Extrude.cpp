@@ -213,18 +213,23 @@ TopoDS_Shape Sweep(BuildState& state, const std::vector<TopoDS_Face>& profile, c
         const TopoDS_Shape long_ = Prism(profile, gp_Vec(0, 0, 0), d.along * through);
         if (!cut) {
             // The part of the sweep before it meets the body: the pieces the body leaves that
-            // touch the sketch plane.
+            // touch the sketch plane. A piece that runs the whole way met nothing.
             const TopoDS_Shape pieces = BRepAlgoAPI_Cut(long_, target).Shape();
             std::vector<TopoDS_Shape> kept;
+            bool missed = false;
             for (const TopoDS_Shape& piece : SolidsOf(pieces)) {
-                double low = 1e300;
-                for (TopExp_Explorer v(piece, TopAbs_VERTEX); v.More(); v.Next())
-                    low = std::min(low,
-                                   gp_Vec(origin, BRep_Tool::Pnt(TopoDS::Vertex(v.Current()))).Dot(d.along));
-                if (low < 1e-7)
+                double low = 1e300, high = -1e300;
+                for (TopExp_Explorer v(piece, TopAbs_VERTEX); v.More(); v.Next()) {
+                    const double t = gp_Vec(origin, BRep_Tool::Pnt(TopoDS::Vertex(v.Current()))).Dot(d.along);
+                    low = std::min(low, t);
+                    high = std::max(high, t);
+                }
+                if (low < 1e-7) {
                     kept.push_back(piece);
+                    missed = missed || high > through - 1e-7;
+                }
             }
-            if (kept.empty()) {
+            if (kept.empty() || missed) {
                 *code = error::kFailed;
                 return {};
             }

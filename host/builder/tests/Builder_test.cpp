@@ -83,11 +83,14 @@ TEST(Regenerate, AFeatureThatCannotBuildAnswersWhyAndLeavesTheBodiesAsTheyWere) 
     lost.name = L"No Sketch";
     part.Add(lost);
     part.Cut(L"In Air", Sketch(SketchPlane::Front(0.5)).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    part.Extrude(L"Reaching Nothing", Sketch(SketchPlane::Front(0.5)).Rectangle(0, 0, 0.01, 0.01), 0.01)
+        .values[L"EndCondition[0]"] = LONG{2};
     part.Cut(L"Corner", Sketch(SketchPlane::Front(0.02).Flipped()).Rectangle(0, -0.01, 0.01, 0), 0.02);
     const BuildResult result = Regenerate(part.Features(), L"Default", L"");
     EXPECT_EQ(ErrorOf(result, L"Pocket"), error::kBadValue);
     EXPECT_EQ(ErrorOf(result, L"No Sketch"), error::kNoProfile);
     EXPECT_EQ(ErrorOf(result, L"In Air"), error::kNothingToAct);
+    EXPECT_EQ(ErrorOf(result, L"Reaching Nothing"), error::kFailed);
     EXPECT_EQ(ErrorOf(result, L"Corner"), 0);
     EXPECT_NEAR(Volume(result), kBlock - 0.01 * 0.01 * 0.02, 1e-12);
     EXPECT_EQ(OwnedFaces(result, L"Pocket"), 0);
