@@ -97,6 +97,9 @@ public:
     virtual bool RemoveFeature(Feature* feature) = 0;
     /// The document's sketch and reference-geometry calls.
     virtual SketchEditor& Sketches() = 0;
+    /// A feature's name changed: references to it, the rollback bar and the last build's
+    /// outcomes follow it.
+    virtual void FeatureRenamed(const std::wstring& from, const std::wstring& to) = 0;
     /// Any feature of the tree named `name` (null when none).
     virtual Feature* FeatureNamed(const std::wstring& name) const = 0;
     /// The top-level features, or every feature followed by its sub-features, in tree order.

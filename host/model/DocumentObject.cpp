@@ -245,7 +245,9 @@ template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::Configur
 }
 
 template <class Chain>
-bool DocumentObject<Chain>::RenameConfiguration(const std::wstring& from, const std::wstring& to) {
+bool DocumentObject<Chain>::RenameConfiguration(const std::wstring& oldName, const std::wstring& to) {
+    // The caller may pass the configuration's own name, which changes below.
+    const std::wstring from = oldName;
     Configuration* renamed = FindConfiguration(from);
     if (!renamed || !IsConfigurationName(to) || FindConfiguration(to))
         return false;
@@ -648,6 +650,23 @@ template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builde
     });
     if (selection_.size() != before)
         SelectionChanged();
+}
+
+template <class Chain>
+void DocumentObject<Chain>::FeatureRenamed(const std::wstring& from, const std::wstring& to) {
+    for (const kv::ComPtr<Feature>& feature : features_)
+        feature->RenameReferences(from, to);
+    for (std::wstring* name : {&rollbackBefore_, &previousRollback_})
+        if (*name == from)
+            *name = to;
+    std::replace(failed_.begin(), failed_.end(), from, to);
+    if (auto outcome = outcomes_.extract(from))
+        outcomes_[to] = std::move(outcome.mapped());
+    for (auto& [owners, makers] : faceFeatures_) {
+        std::replace(owners.begin(), owners.end(), from, to);
+        for (std::vector<std::wstring>& list : makers)
+            std::replace(list.begin(), list.end(), from, to);
+    }
 }
 
 template <class Chain> std::vector<Feature*> DocumentObject<Chain>::Features(bool topLevelOnly) const {

@@ -62,6 +62,7 @@ public:
     bool RemoveFeature(Feature* feature) override;
     SketchEditor& Sketches() override { return sketches_; }
     Feature* FeatureNamed(const std::wstring& name) const override { return FindFeature(name); }
+    void FeatureRenamed(const std::wstring& from, const std::wstring& to) override;
     std::vector<Feature*> Features(bool topLevelOnly) const override;
     bool EditRollback(LONG code, const std::wstring& name) override;
     LONG RolledBackCount() const override;

@@ -115,12 +115,17 @@ bool Feature::IsSuppressedIn(const std::wstring& configuration) const {
 void Feature::CopySuppression(const std::wstring& from, const std::wstring& to) {
     if (IsSuppressedIn(from) && !IsSuppressedIn(to))
         suppressedIn_.push_back(to);
+    // A derived configuration starts with its parent's values too.
+    if (auto values = configurationValues_.find(from); values != configurationValues_.end())
+        configurationValues_.emplace(to, values->second);
     for (const kv::ComPtr<Feature>& child : children_)
         child->CopySuppression(from, to);
 }
 
 void Feature::RenameConfiguration(const std::wstring& from, const std::wstring& to) {
     std::replace(suppressedIn_.begin(), suppressedIn_.end(), from, to);
+    if (auto values = configurationValues_.extract(from))
+        configurationValues_[to] = std::move(values.mapped());
     for (const kv::ComPtr<Feature>& child : children_)
         child->RenameConfiguration(from, to);
 }
@@ -129,6 +134,15 @@ void Feature::Detach() {
     document_ = nullptr;
     for (const kv::ComPtr<Feature>& child : children_)
         child->Detach();
+}
+
+void Feature::RenameReferences(const std::wstring& from, const std::wstring& to) {
+    for (auto& [name, list] : references_)
+        for (EntityRef& reference : list)
+            if (RefersToFeature(reference.kind) && reference.feature == from)
+                reference.feature = to;
+    for (const kv::ComPtr<Feature>& child : children_)
+        child->RenameReferences(from, to);
 }
 
 void Feature::Adopt(const kv::ComPtr<Feature>& child) {
@@ -272,7 +286,9 @@ HRESULT Feature::put_Name(BSTR name) {
     if (wanted.empty() || !document_->IsFeatureNameFree(wanted, this))
         return Log("put_Name", E_INVALIDARG, name);
     if (wanted != name_) {
+        std::wstring was = name_;
         name_ = wanted;
+        document_->FeatureRenamed(was, wanted);
         document_->MarkModified();
     }
     return Log("put_Name", S_OK, name);

@@ -41,6 +41,8 @@ public:
     void RenameConfiguration(const std::wstring& from, const std::wstring& to);
     /// The document closed: every call answers E_FAIL from now on (sub-features too).
     void Detach();
+    /// A feature was renamed: references naming it (here and in the sub-features) follow.
+    void RenameReferences(const std::wstring& from, const std::wstring& to);
     /// Makes `child` the last sub-feature of this one.
     void Adopt(const kv::ComPtr<Feature>& child);
     /// True for a "FtrFolder": its sub-features are top-level features in build order.

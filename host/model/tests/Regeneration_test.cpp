@@ -246,6 +246,41 @@ TEST_F(Regeneration, ConfigurationsBuildWithTheirOwnValuesAndSuppression) {
     EXPECT_EQ(events_->Count(event::kRegenerationPost), 1);
     part_->ShowConfiguration(Text(L"Default"), &shown);
     EXPECT_NEAR(Volume(), kBlock - kPocket, 1e-12);
+
+    // A renamed configuration keeps its values; one derived from it starts with them.
+    kv::ComPtr<IConfiguration> configuration;
+    part_->GetConfigurationByName(Text(L"Long"), configuration.GetAddressOf());
+    ASSERT_EQ(configuration->put_Name(Text(L"Longer")), S_OK);
+    part_->ShowConfiguration(Text(L"Longer"), &shown);
+    EXPECT_NEAR(Volume(), 3 * kBlock, 1e-12);
+    kv::ComPtr<IConfiguration> derived;
+    ASSERT_EQ(part_->AddConfiguration(Text(L"Derived"), Text(L""), Text(L""), 64, derived.GetAddressOf()),
+              S_OK);
+    ASSERT_TRUE(derived);
+    part_->ShowConfiguration(Text(L"Derived"), &shown);
+    EXPECT_NEAR(Volume(), 3 * kBlock, 1e-12);
+}
+
+TEST_F(Regeneration, RenamedFeatureKeepsItsPlaceAndWhatRefersToIt) {
+    kv::ComPtr<IFeatureManager> manager;
+    part_->GetFeatureManager(manager.GetAddressOf());
+    manager->EditRollback(3, Text(L"Pocket"), nullptr);
+    ASSERT_EQ(Named(L"Pocket")->put_Name(Text(L"Recess")), S_OK);
+    VARIANT_BOOL rolledBack = 0;
+    Named(L"Recess")->IsRolledBack(&rolledBack);
+    EXPECT_NE(rolledBack, 0);
+    manager->EditRollback(1, Text(L""), nullptr);
+    EXPECT_EQ(Faces(L"Recess"), 5);
+
+    // A reference by name follows the rename.
+    Feature* recess = Model()->FeatureNamed(L"Recess");
+    FeatureData changed = recess->Data();
+    changed.references[L"SeedFeatures"] = {FeatureRef(L"Base")};
+    ASSERT_TRUE(Model()->ApplyFeatureData(recess, changed));
+    ASSERT_EQ(Named(L"Base")->put_Name(Text(L"Block")), S_OK);
+    EXPECT_EQ(Model()->FeatureNamed(L"Recess")->Data().references.at(L"SeedFeatures").front().feature,
+              L"Block");
+    EXPECT_EQ(Faces(L"Block"), 6);
 }
 
 TEST_F(Regeneration, SuppressedFolderSuppressesWhatItHolds) {
