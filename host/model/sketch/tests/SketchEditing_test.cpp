@@ -2,16 +2,20 @@
 // active sketch, clean-up, naming, the sketch manager's 3D sketch, and refused geometry.
 #include "host/api/HostEvents.h"
 #include "host/api/ICurve.h"
+#include "host/api/IRefGeometry.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/ISketchManager.h"
+#include "host/files/DocumentFile.h"
 #include "host/model/sketch/tests/SketchFixture.h"
 #include "host/model/tests/TestEventSink.h"
+#include "platform/base/Utf.h"
 #include "platform/com/ConnectionPoint.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -272,4 +276,50 @@ TEST(SketchEditing, SegmentsAndPointsAreSelectedByNameAndNewSketchesAreAnnounced
     selection->GetSelectedObject(1, -1, picked.ReleaseAndGetAddressOf());
     EXPECT_EQ(picked.Get(), static_cast<IDispatch*>(line.Get()));
     events->Release();
+}
+
+TEST(SketchEditing, DrawnSketchesAndInsertedReferencesReadBackThroughTheDocumentFile) {
+    kv::ComPtr<IModelDoc2> part = MakePart(Planes());
+    part->InsertSketch(1);
+    kv::ComPtr<ISketchSegment> segment;
+    part->CreateLine(0, 0, 0, 0.02, 0.01, 0, segment.ReleaseAndGetAddressOf());
+    part->CreateArc(0, 0, 0, 0.02, 0, 0, 0, 0.02, 0, -1, segment.ReleaseAndGetAddressOf());
+    part->CreateEllipse(0.05, 0, 0, 0.02, 0, 0, 0, 0.01, 0, segment.ReleaseAndGetAddressOf());
+    const double through[] = {0, 0, 0, 0.01, 0.005, 0, 0.02, 0, 0};
+    part->CreateSpline(3, through, segment.ReleaseAndGetAddressOf());
+    part->InsertSketch(1);
+    IFeature* front = FeatureNamed(part, L"Front Plane");
+    VARIANT_BOOL done = 0;
+    front->Select(0, 0, &done);
+    kv::ComPtr<IRefPlane> plane;
+    ASSERT_EQ(Model(part)->Sketches().InsertRefPlane(4, 0, 0, 0, 0, 0, plane.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_TRUE(plane);
+
+    const char* tmp = std::getenv("TMPDIR");
+    const std::wstring path = kv::FromUtf8(std::string(tmp ? tmp : "/tmp") + "/sketches.kvlprt");
+    FileError error;
+    ASSERT_TRUE(WriteDocumentFile(path, Model(part)->Data(), &error));
+    DocumentData reread;
+    ASSERT_TRUE(ReadDocumentFile(path, DocumentKind::Part, &reread, &error));
+    kv::ComPtr<IModelDoc2> again = MakePart(reread);
+
+    kv::ComPtr<ISketch> before = Specific<ISketch>(FeatureNamed(part, L"Sketch1"));
+    kv::ComPtr<ISketch> after = Specific<ISketch>(FeatureNamed(again, L"Sketch1"));
+    ASSERT_TRUE(before && after);
+    using List = HRESULT (ISketch::*)(VARIANT*);
+    for (List list : {&ISketch::GetPoints, &ISketch::GetLines, &ISketch::GetArcs, &ISketch::GetEllipses,
+                      &ISketch::GetSplines}) {
+        VARIANT a;
+        VARIANT b;
+        VariantInit(&a);
+        VariantInit(&b);
+        (before.Get()->*list)(&a);
+        (after.Get()->*list)(&b);
+        const std::vector<double> written = Doubles(a);
+        EXPECT_FALSE(written.empty());
+        EXPECT_EQ(Doubles(b), written);
+    }
+    double record[9] = {};
+    ASSERT_EQ(Specific<IRefPlane>(FeatureNamed(again, L"Plane1"))->GetRecord(record), S_OK);
+    EXPECT_EQ(record[5], 1.0);
 }
