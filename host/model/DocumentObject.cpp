@@ -642,11 +642,12 @@ template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builde
         if (gone)
             DetachModelBody(gone.Get());
     bodies_ = std::move(bodies);
-    // Selected entities of the old bodies are gone with them.
+    // Selected entities that did not survive the regeneration leave the selection.
     std::size_t before = selection_.size();
-    std::erase_if(selection_, [](const SelectionItem& item) {
-        return item.type == kLocatedFace || item.type == kLocatedEdge || item.type == kLocatedVertex ||
-               item.type == 76;
+    std::erase_if(selection_, [this](const SelectionItem& item) {
+        bool entity = item.type == kLocatedFace || item.type == kLocatedEdge || item.type == kLocatedVertex ||
+                      item.type == 76;
+        return entity && ReferenceTo(item.object.Get()).kind == 0;
     });
     if (selection_.size() != before)
         SelectionChanged();

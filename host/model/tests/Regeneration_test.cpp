@@ -137,6 +137,14 @@ TEST_F(Regeneration, ExtrudeDepthChangeRegeneratesTheBodyAndKeepsUntouchedFaces)
     floor->QueryInterface(IID_IFace2, reinterpret_cast<void**>(floorFace.GetAddressOf()));
     ASSERT_EQ(floorFace->SetFaceId(42), S_OK);
 
+    VARIANT_BOOL selected = 0;
+    floorFace->Select(1, 0, &selected);
+    kv::ComPtr<IDispatch> top = Model()->ResolveReference(FaceAt(0.03, 0.01, 0.01));
+    ASSERT_TRUE(top);
+    dynamic_cast<IFace2*>(top.Get())->Select(1, 0, &selected);
+    Named(L"Base")->Select(1, 0, &selected);
+    ASSERT_EQ(Model()->Selection().size(), 3u);
+
     events_->ids.clear();
     VARIANT_BOOL done = 0;
     ASSERT_EQ(ModifyDepth(L"Base", 0.02, &done), S_OK);
@@ -145,12 +153,14 @@ TEST_F(Regeneration, ExtrudeDepthChangeRegeneratesTheBodyAndKeepsUntouchedFaces)
     EXPECT_EQ(events_->Count(event::kRegenerationPre), 1);
     EXPECT_EQ(events_->Count(event::kRegenerationPost), 1);
     EXPECT_EQ(events_->Count(event::kFeatureEdited), 1);
+    EXPECT_EQ(events_->Count(event::kSelectionChange), 1);
     LONG code = -1;
     Named(L"Base")->GetErrorCode(&code);
     EXPECT_EQ(code, 0);
 
     // The floor did not move: the same object, its id kept.
     EXPECT_EQ(Model()->ResolveReference(kPocketFloor).Get(), floor.Get());
+    EXPECT_EQ(Model()->Selection().size(), 2u) << "the floor stays selected, the moved top face does not";
     LONG id = 0;
     EXPECT_EQ(floorFace->GetFaceId(&id), S_OK);
     EXPECT_EQ(id, 42);
@@ -194,19 +204,21 @@ TEST_F(Regeneration, SuppressionAndRollbackTakeAFeaturesFacesAwayAndBringThemBac
         double volume;
         LONG pocketFaces;
         bool rolledBack;
+        long edited; ///< feature-edited events
     };
     kv::ComPtr<IFeatureManager> manager;
     part_->GetFeatureManager(manager.GetAddressOf());
     VARIANT none = None();
     const Step steps[] = {
-        {"suppress", [&] { Named(L"Pocket")->SetSuppression(0, 1, none, nullptr); }, kBlock, 0, false},
+        {"suppress", [&] { Named(L"Pocket")->SetSuppression(0, 1, none, nullptr); }, kBlock, 0, false, 1},
         {"unsuppress", [&] { Named(L"Pocket")->SetSuppression(1, 1, none, nullptr); }, kBlock - kPocket, 5,
-         false},
-        {"roll back", [&] { manager->EditRollback(3, Text(L"Pocket"), nullptr); }, kBlock, 0, true},
-        {"roll forward", [&] { manager->EditRollback(1, Text(L""), nullptr); }, kBlock - kPocket, 5, false},
-        {"roll back again", [&] { manager->EditRollback(4, Text(L"Base"), nullptr); }, kBlock, 0, true},
+         false, 1},
+        {"roll back", [&] { manager->EditRollback(3, Text(L"Pocket"), nullptr); }, kBlock, 0, true, 0},
+        {"roll forward", [&] { manager->EditRollback(1, Text(L""), nullptr); }, kBlock - kPocket, 5, false,
+         0},
+        {"roll back again", [&] { manager->EditRollback(4, Text(L"Base"), nullptr); }, kBlock, 0, true, 0},
         {"back to before that move", [&] { manager->EditRollback(2, Text(L""), nullptr); }, kBlock - kPocket,
-         5, false},
+         5, false, 0},
     };
     for (const Step& step : steps) {
         events_->ids.clear();
@@ -217,6 +229,7 @@ TEST_F(Regeneration, SuppressionAndRollbackTakeAFeaturesFacesAwayAndBringThemBac
         Named(L"Pocket")->IsRolledBack(&rolledBack);
         EXPECT_EQ(rolledBack != 0, step.rolledBack) << step.what;
         EXPECT_EQ(events_->Count(event::kRegenerationPost), 1) << step.what;
+        EXPECT_EQ(events_->Count(event::kFeatureEdited), step.edited) << step.what;
         EXPECT_EQ(bool(Model()->ResolveReference(kPocketFloor)), step.pocketFaces > 0) << step.what;
     }
     // The block's own faces: its top and sides, and the bottom it shares with nobody.
