@@ -126,8 +126,8 @@ KV_DECLARE_INTERFACE_ID(IShellData, IID_IShellData);
     V(DefaultRadius, Double, rw, 0.001, POS)                                                                 \
     I(ItemRadius, Double, rw, 0.001, POS, 0, 1024)                                                           \
     V(PerItemRadius, Bool, rw, false, FLAG)                                                                  \
-    L(Items, ItemCount)                                                                                      \
-    L(Edges, EdgeCount)
+    L(Edges, EdgeCount)                                                                                      \
+    L(Faces, FaceCount)
 #define KV_FILLET_DATA2(V, D, I, E, ED, L)                                                                   \
     V(FlagA, Bool, rw, false, FLAG)                                                                          \
     V(FlagB, Bool, rw, false, FLAG)                                                                          \
@@ -143,6 +143,8 @@ KV_DECLARE_INTERFACE_ID(IShellData, IID_IShellData);
 struct IFilletData : IFeatureData {
     using ChainBase = IFeatureData;
     KV_FD_DECLARE(KV_FILLET_DATA)
+    /// The filleted items: the edges, then the faces.
+    virtual HRESULT GetItemCount(LONG* count) = 0;
     /// Item `index` (0-based) of the filleted items, with its selection type.
     virtual HRESULT GetItem(LONG index, IDispatch** item, LONG* kind) = 0;
 };
@@ -168,7 +170,8 @@ struct IVariableFilletData : IFeatureData {
     KV_FD_DECLARE(KV_VARIABLE_FILLET_DATA)
     /// Edge `index` (0-based) of the filleted edges.
     virtual HRESULT GetEdge(LONG index, IDispatch** edge) = 0;
-    /// The radius at an end vertex of the filleted edges (E_INVALIDARG for another vertex).
+    /// The radius at an end vertex of the filleted edges ("Vertices", "RadiusAtVertex[i]");
+    /// E_INVALIDARG for a vertex that has none.
     virtual HRESULT get_RadiusAtVertex(IDispatch* vertex, double* radius) = 0;
     virtual HRESULT put_RadiusAtVertex(IDispatch* vertex, double radius) = 0;
 };

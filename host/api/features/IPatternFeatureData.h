@@ -106,15 +106,15 @@ KV_DECLARE_INTERFACE_ID(IMirrorSolidData, IID_IMirrorSolidData);
     V(GeometryPattern, Bool, rw, false, FLAG)                                                                \
     V(UseCentroid, Bool, rw, true, FLAG)                                                                     \
     V(ReferenceKind, Long, rw, 0, ANY)                                                                       \
-    I(ReferencePoint, Double, rw, 0.0, ANY, 0, 3)                                                            \
     KV_PATTERN_SEEDS(L)                                                                                      \
     E(Reference)
 
 struct ISketchPatternData : IFeatureData {
     using ChainBase = IFeatureData;
     KV_FD_DECLARE(KV_SKETCH_PATTERN_DATA)
-    /// The reference point, model coordinates.
+    /// The reference point, model coordinates; E_FAIL when none is set (the seed's centre counts).
     virtual HRESULT GetReferencePoint(double* x, double* y, double* z) = 0;
+    virtual HRESULT SetReferencePoint(double x, double y, double z) = 0;
 };
 KV_DECLARE_INTERFACE_ID(ISketchPatternData, IID_ISketchPatternData);
 

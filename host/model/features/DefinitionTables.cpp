@@ -116,7 +116,8 @@ KV_FD_TABLE(ICurvePatternData, KV_CURVE_PATTERN_DATA, KV_FD_SKIPPED_ENTRIES)
 KV_FD_TABLE(IMirrorPatternData, KV_MIRROR_PATTERN_DATA)
 KV_FD_TABLE(IMirrorSolidData, KV_MIRROR_SOLID_DATA)
 KV_FD_TABLE(ISketchPatternData, KV_SKETCH_PATTERN_DATA,
-            ComMethod<Self, &Self::GetReferencePoint, VT_R8>(L"GetReferencePoint", VTS_PR8 VTS_PR8))
+            ComMethod<Self, &Self::GetReferencePoint, VT_R8>(L"GetReferencePoint", VTS_PR8 VTS_PR8),
+            ComMethod<Self, &Self::SetReferencePoint>(L"SetReferencePoint", VTS_R8 VTS_R8 VTS_R8))
 KV_FD_TABLE(ITablePatternData, KV_TABLE_PATTERN_DATA,
             ComMethod<Self, &Self::GetCoordinates, VT_VARIANT>(L"GetCoordinates", VTS_PI4),
             ComMethod<Self, &Self::SetCoordinates>(L"SetCoordinates", VTS_VARIANT),

@@ -18,7 +18,7 @@ namespace {
 const std::wstring kAllowancePrefix = L"BendAllowance.";
 
 /// Points closer than this (metres) name the same vertex.
-constexpr double kPointTolerance = 1e-9;
+constexpr double kPointTolerance = 1e-6;
 
 /// The bend allowance of a sheet-metal definition: a view of the definition's values, which it
 /// keeps alive.
@@ -63,6 +63,26 @@ HRESULT PointOut(const DefinitionCore& core, const wchar_t* name, double* x, dou
     *x = point[0];
     *y = point[1];
     *z = point[2];
+    return S_OK;
+}
+
+/// A point kept as a number array value; E_FAIL when it holds none.
+HRESULT NumbersOut(const DefinitionCore& core, const wchar_t* name, double* x, double* y, double* z) {
+    if (!x || !y || !z)
+        return E_POINTER;
+    std::vector<double> point = core.Numbers(name);
+    if (point.size() != 3)
+        return E_FAIL;
+    *x = point[0];
+    *y = point[1];
+    *z = point[2];
+    return S_OK;
+}
+
+HRESULT SetPoint(DefinitionCore& core, const wchar_t* name, double x, double y, double z) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return E_INVALIDARG;
+    core.SetNumbers(name, {x, y, z});
     return S_OK;
 }
 
@@ -303,8 +323,25 @@ public:
 template <> class Extras<IFilletData2> : public DefinitionObject<IFilletData2> {
 public:
     using DefinitionObject::DefinitionObject;
+    HRESULT GetItemCount(LONG* count) override {
+        return Guarded([&]() -> HRESULT {
+            if (!count)
+                return E_POINTER;
+            LONG edges = 0;
+            LONG faces = 0;
+            ReadEntityCount(L"Edges", &edges);
+            ReadEntityCount(L"Faces", &faces);
+            *count = edges + faces;
+            return S_OK;
+        });
+    }
     HRESULT GetItem(LONG index, IDispatch** item, LONG* kind) override {
-        return Guarded([&] { return ReadEntityAt(L"Items", index, item, kind); });
+        return Guarded([&]() -> HRESULT {
+            LONG edges = 0;
+            ReadEntityCount(L"Edges", &edges);
+            return index < edges ? ReadEntityAt(L"Edges", index, item, kind)
+                                 : ReadEntityAt(L"Faces", index - edges, item, kind);
+        });
     }
 };
 
@@ -319,12 +356,11 @@ public:
             if (!radius)
                 return E_POINTER;
             std::size_t at = 0;
-            if (!FindVertex(vertex, &at))
+            const FeatureValue* stored = FindVertex(vertex, &at) ? Stored(RadiusKey(at)) : nullptr;
+            const double* value = stored ? std::get_if<double>(stored) : nullptr;
+            if (!value)
                 return E_INVALIDARG;
-            std::vector<double> radii = Numbers(L"VertexRadii");
-            if (at >= radii.size())
-                return E_INVALIDARG;
-            *radius = radii[at];
+            *radius = *value;
             return S_OK;
         });
     }
@@ -333,28 +369,26 @@ public:
             EntityRef ref;
             if (!std::isfinite(radius) || radius <= 0 || !Refer(vertex, &ref) || ref.kind != 3)
                 return Log("put_RadiusAtVertex", E_INVALIDARG, radius);
-            std::vector<EntityRef> vertices = ReferencesOf(L"RadiusVertices");
-            std::vector<double> radii = Numbers(L"VertexRadii");
-            radii.resize(vertices.size(), 0.0);
             std::size_t at = 0;
             if (!FindVertex(vertex, &at)) {
+                std::vector<EntityRef> vertices = ReferencesOf(L"Vertices");
+                at = vertices.size();
                 vertices.push_back(ref);
-                radii.push_back(radius);
-            } else {
-                radii[at] = radius;
+                SetReferences(L"Vertices", vertices);
             }
-            SetReferences(L"RadiusVertices", vertices);
-            SetNumbers(L"VertexRadii", radii);
+            Store(RadiusKey(at), radius);
             return Log("put_RadiusAtVertex", S_OK, radius);
         });
     }
 
 private:
+    static std::wstring RadiusKey(std::size_t at) { return IndexKey(L"RadiusAtVertex", LONG(at)); }
+    /// The position of `vertex` in the vertex list: the entry of its kind at its point.
     bool FindVertex(IDispatch* vertex, std::size_t* at) const {
         EntityRef ref;
         if (!Refer(vertex, &ref))
             return false;
-        std::vector<EntityRef> vertices = ReferencesOf(L"RadiusVertices");
+        std::vector<EntityRef> vertices = ReferencesOf(L"Vertices");
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             double distance =
                 std::hypot(vertices[i].point[0] - ref.point[0], vertices[i].point[1] - ref.point[1],
@@ -417,7 +451,11 @@ template <> class Extras<ISketchPatternData> : public DefinitionObject<ISketchPa
 public:
     using DefinitionObject::DefinitionObject;
     HRESULT GetReferencePoint(double* x, double* y, double* z) override {
-        return Guarded([&] { return PointOut(*this, L"ReferencePoint", x, y, z); });
+        return Guarded([&] { return NumbersOut(*this, L"ReferencePoint", x, y, z); });
+    }
+    HRESULT SetReferencePoint(double x, double y, double z) override {
+        return Guarded(
+            [&] { return Log("SetReferencePoint", SetPoint(*this, L"ReferencePoint", x, y, z), x, y, z); });
     }
 };
 
@@ -448,25 +486,10 @@ public:
         });
     }
     HRESULT GetBasePoint(double* x, double* y, double* z) override {
-        return Guarded([&]() -> HRESULT {
-            if (!x || !y || !z)
-                return E_POINTER;
-            std::vector<double> point = Numbers(L"BasePoint");
-            if (point.size() != 3)
-                return E_FAIL;
-            *x = point[0];
-            *y = point[1];
-            *z = point[2];
-            return S_OK;
-        });
+        return Guarded([&] { return NumbersOut(*this, L"BasePoint", x, y, z); });
     }
     HRESULT SetBasePoint(double x, double y, double z) override {
-        return Guarded([&]() -> HRESULT {
-            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-                return Log("SetBasePoint", E_INVALIDARG, x, y, z);
-            SetNumbers(L"BasePoint", {x, y, z});
-            return Log("SetBasePoint", S_OK, x, y, z);
-        });
+        return Guarded([&] { return Log("SetBasePoint", SetPoint(*this, L"BasePoint", x, y, z), x, y, z); });
     }
 };
 
