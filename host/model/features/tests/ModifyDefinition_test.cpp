@@ -1,0 +1,247 @@
+// A feature takes a definition back: valid values regenerate the part, invalid ones and failed
+// rebuilds leave feature and model as they were; entity getters answer the model's entities and
+// definitions survive the document file.
+#include "host/api/IPartDoc.h"
+#include "host/api/features/IAppliedFeatureData.h"
+#include "host/api/features/ICoreFeatureData.h"
+#include "host/builder/PartBuilder.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/DocumentObject.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispArgs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+
+constexpr double kLength = 0.04;
+constexpr double kWidth = 0.02;
+constexpr double kDepth = 0.01;
+constexpr double kHoleRadius = 0.003;
+constexpr double kHoleDepth = 0.005;
+
+/// A 40 × 20 × 10 mm block ("Base") with a 6 mm hole 5 mm deep drilled from its top ("Pocket").
+DocumentData Block() {
+    PartBuilder part;
+    part.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kDepth);
+    part.Hole(L"Pocket", SketchPlane::Front(kDepth), kLength / 2, kWidth / 2, 2 * kHoleRadius, kHoleDepth);
+    return part.Document();
+}
+
+/// The closed-form volume of the block extruded `depth` with its hole.
+double BlockVolume(double depth) {
+    return kLength * kWidth * depth - M_PI * kHoleRadius * kHoleRadius * kHoleDepth;
+}
+
+struct Part {
+    explicit Part(DocumentData data) {
+        document.Attach(CreateDocument(nullptr, std::move(data), L"", L"Part1", false, true)->Interface());
+        model = dynamic_cast<Document*>(document.Get());
+    }
+    kv::ComPtr<IFeature> FeatureNamed(const wchar_t* name) const {
+        kv::ComPtr<IPartDoc> part;
+        document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.ReleaseAndGetAddressOf()));
+        BSTR text = SysAllocString(name);
+        kv::ComPtr<IFeature> feature;
+        part->FeatureByName(text, feature.ReleaseAndGetAddressOf());
+        SysFreeString(text);
+        return feature;
+    }
+    double Volume() const {
+        double volume = 0;
+        for (IBody2* body : model->Bodies()) {
+            double mass[12] = {};
+            body->IGetMassProperties(1.0, mass);
+            volume += mass[3];
+        }
+        return volume;
+    }
+    kv::ComPtr<IModelDoc2> document;
+    Document* model = nullptr;
+};
+
+template <class I> kv::ComPtr<I> DefinitionOf(IFeature* feature) {
+    kv::ComPtr<IFeatureData> data;
+    EXPECT_EQ(feature->GetDefinition(data.ReleaseAndGetAddressOf()), S_OK);
+    kv::ComPtr<I> typed;
+    if (data)
+        data->QueryInterface(kv::com::IidOf<I>(), reinterpret_cast<void**>(typed.ReleaseAndGetAddressOf()));
+    return typed;
+}
+
+TEST(ModifyDefinition, ANewDepthRegeneratesTheBodyToItsClosedFormVolume) {
+    Part part(Block());
+    ASSERT_NEAR(part.Volume(), BlockVolume(kDepth), 1e-12);
+    kv::ComPtr<IFeature> base = part.FeatureNamed(L"Base");
+    kv::ComPtr<IExtrudeData> extrude = DefinitionOf<IExtrudeData>(base.Get());
+    ASSERT_TRUE(extrude);
+    ASSERT_EQ(extrude->put_Depth(1, 0.015), S_OK);
+    // The snapshot changed, the feature not yet.
+    EXPECT_NEAR(part.Volume(), BlockVolume(kDepth), 1e-12);
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(base->ModifyDefinition(extrude.Get(), part.document.Get(), nullptr, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    LONG error = -1;
+    ASSERT_EQ(base->GetErrorCode(&error), S_OK);
+    EXPECT_EQ(error, 0);
+    EXPECT_NEAR(part.Volume(), BlockVolume(0.015), 1e-12);
+    double depth = -1.0;
+    ASSERT_EQ(DefinitionOf<IExtrudeData>(base.Get())->get_Depth(-1, &depth), S_OK);
+    EXPECT_DOUBLE_EQ(depth, 0.015);
+}
+
+TEST(ModifyDefinition, InvalidValuesAreRefusedAndChangeNothing) {
+    const struct {
+        const wchar_t* feature;
+        const wchar_t* property;
+        VARIANT_BOOL first; ///< -2: a value without a direction
+        double value;
+    } cases[] = {
+        {L"Base", L"Depth", 1, -0.01},       {L"Base", L"EndCondition", 1, 9},
+        {L"Base", L"ThinThickness", 0, 0.0}, {L"Pocket", L"Diameter", -2, 0.0},
+        {L"Pocket", L"Depth", -2, -0.001},
+    };
+    Part part(Block());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.property, c.property + std::wcslen(c.property)));
+        kv::ComPtr<IFeature> feature = part.FeatureNamed(c.feature);
+        ASSERT_TRUE(feature);
+        kv::ComPtr<IFeatureData> definition;
+        ASSERT_EQ(feature->GetDefinition(definition.ReleaseAndGetAddressOf()), S_OK);
+        FeatureData before = dynamic_cast<Feature*>(feature.Get())->Data();
+        HRESULT put =
+            c.first == -2
+                ? kv::com::InvokeByName(definition.Get(), c.property, DISPATCH_PROPERTYPUT, nullptr, c.value)
+                : kv::com::InvokeByName(definition.Get(), c.property, DISPATCH_PROPERTYPUT, nullptr,
+                                        c.first ? LONG(1) : LONG(0), c.value);
+        ASSERT_EQ(put, S_OK);
+        VARIANT_BOOL done = -1;
+        EXPECT_EQ(feature->ModifyDefinition(definition.Get(), part.document.Get(), nullptr, &done),
+                  E_INVALIDARG);
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(dynamic_cast<Feature*>(feature.Get())->Data().values, before.values);
+        EXPECT_NEAR(part.Volume(), BlockVolume(kDepth), 1e-12);
+    }
+    // A definition of another kind is no definition for this feature.
+    kv::ComPtr<IFeatureData> hole;
+    part.FeatureNamed(L"Pocket")->GetDefinition(hole.ReleaseAndGetAddressOf());
+    VARIANT_BOOL done = -1;
+    EXPECT_EQ(part.FeatureNamed(L"Base")->ModifyDefinition(hole.Get(), nullptr, nullptr, &done),
+              E_INVALIDARG);
+    EXPECT_EQ(part.FeatureNamed(L"Base")->ModifyDefinition(nullptr, nullptr, nullptr, &done), E_INVALIDARG);
+}
+
+TEST(ModifyDefinition, AFailedRebuildKeepsTheOldDefinition) {
+    Part part(Block());
+    kv::ComPtr<IFeature> base = part.FeatureNamed(L"Base");
+    kv::ComPtr<IExtrudeData> extrude = DefinitionOf<IExtrudeData>(base.Get());
+    ASSERT_TRUE(extrude);
+    // Up to a vertex, with no vertex named: a valid code the builder cannot make anything of.
+    ASSERT_EQ(extrude->put_EndCondition(1, 3), S_OK);
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(base->ModifyDefinition(extrude.Get(), part.document.Get(), nullptr, &done), S_OK);
+    EXPECT_EQ(done, 0);
+    LONG condition = -1;
+    ASSERT_EQ(DefinitionOf<IExtrudeData>(base.Get())->get_EndCondition(1, &condition), S_OK);
+    EXPECT_EQ(condition, 0);
+    LONG error = -1;
+    ASSERT_EQ(base->GetErrorCode(&error), S_OK);
+    EXPECT_EQ(error, 0);
+    EXPECT_NEAR(part.Volume(), BlockVolume(kDepth), 1e-12);
+}
+
+TEST(ModifyDefinition, EntityGettersAnswerTheModelsEntitiesAndSettersNameThem) {
+    Part part(Block());
+    kv::ComPtr<IFeature> base = part.FeatureNamed(L"Base");
+    kv::ComPtr<IExtrudeData> extrude = DefinitionOf<IExtrudeData>(base.Get());
+    VARIANT_BOOL granted = -1;
+    ASSERT_EQ(extrude->AccessSelections(part.document.Get(), nullptr, &granted), S_OK);
+    kv::ComPtr<IDispatch> corner = part.model->ResolveReference(VertexAt(kLength, kWidth, kDepth));
+    ASSERT_TRUE(corner);
+    ASSERT_EQ(extrude->SetEndReference(0, corner.Get()), S_OK);
+    IDispatch* entity = nullptr;
+    LONG kind = -1;
+    ASSERT_EQ(extrude->GetEndReference(0, &entity, &kind), S_OK);
+    EXPECT_EQ(entity, corner.Get());
+    EXPECT_EQ(kind, 3);
+    entity->Release();
+    // The first direction has none.
+    entity = corner.Get();
+    ASSERT_EQ(extrude->GetEndReference(1, &entity, &kind), S_OK);
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(kind, -1);
+    // The feature takes the reference with the rest (a blind extrusion builds as before).
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(base->ModifyDefinition(extrude.Get(), part.document.Get(), nullptr, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    FeatureData written = dynamic_cast<Feature*>(base.Get())->Data();
+    ASSERT_EQ(written.references.count(L"EndReference[1]"), 1u);
+    EXPECT_EQ(written.references.at(L"EndReference[1]")[0].kind, 3);
+    // Something that is not an entity of the model is refused.
+    EXPECT_EQ(extrude->SetEndReference(0, extrude.Get()), E_INVALIDARG);
+    ASSERT_EQ(extrude->ReleaseSelectionAccess(), S_OK);
+}
+
+TEST(ModifyDefinition, AConfigurationsOwnValueStaysItsOwn) {
+    DocumentData data = Block();
+    data.configurations.push_back({L"Long", L"", L"", L"", L"", {}, ""});
+    data.activeConfiguration = L"Long";
+    for (FeatureData& feature : data.features)
+        if (feature.name == L"Base")
+            feature.configurationValues[L"Long"][L"Depth[0]"] = 0.02;
+    Part part(data);
+    EXPECT_NEAR(part.Volume(), BlockVolume(0.02), 1e-12);
+    kv::ComPtr<IFeature> base = part.FeatureNamed(L"Base");
+    kv::ComPtr<IExtrudeData> extrude = DefinitionOf<IExtrudeData>(base.Get());
+    double depth = -1.0;
+    ASSERT_EQ(extrude->get_Depth(1, &depth), S_OK);
+    EXPECT_DOUBLE_EQ(depth, 0.02);
+    ASSERT_EQ(extrude->put_Depth(1, 0.025), S_OK);
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(base->ModifyDefinition(extrude.Get(), part.document.Get(), nullptr, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    FeatureData written = dynamic_cast<Feature*>(base.Get())->Data();
+    EXPECT_EQ(std::get<double>(written.configurationValues.at(L"Long").at(L"Depth[0]")), 0.025);
+    EXPECT_EQ(std::get<double>(written.values.at(L"Depth[0]")), kDepth);
+    EXPECT_NEAR(part.Volume(), BlockVolume(0.025), 1e-12);
+}
+
+TEST(ModifyDefinition, WrittenDefinitionsReadBackThroughTheDocumentFile) {
+    Part part(Block());
+    kv::ComPtr<IFeature> base = part.FeatureNamed(L"Base");
+    kv::ComPtr<IExtrudeData> extrude = DefinitionOf<IExtrudeData>(base.Get());
+    ASSERT_EQ(extrude->put_Depth(1, 0.012), S_OK);
+    ASSERT_EQ(extrude->put_DraftAngle(0, 0.1), S_OK);
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(base->ModifyDefinition(extrude.Get(), part.document.Get(), nullptr, &done), S_OK);
+    ASSERT_EQ(done, 1);
+
+    const char* tmp = std::getenv("TMPDIR");
+    std::filesystem::path path = std::filesystem::path(tmp ? tmp : "/tmp") / "definitions.kvlprt";
+    FileError error;
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), part.model->Data(), &error));
+    DocumentData read;
+    ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &read, &error));
+    Part reopened(read);
+    kv::ComPtr<IExtrudeData> again = DefinitionOf<IExtrudeData>(reopened.FeatureNamed(L"Base").Get());
+    double depth = -1.0;
+    double draft = -1.0;
+    ASSERT_EQ(again->get_Depth(1, &depth), S_OK);
+    ASSERT_EQ(again->get_DraftAngle(0, &draft), S_OK);
+    EXPECT_DOUBLE_EQ(depth, 0.012);
+    EXPECT_DOUBLE_EQ(draft, 0.1);
+    EXPECT_NEAR(reopened.Volume(), BlockVolume(0.012), 1e-12);
+    kv::ComPtr<ISimpleHoleData> hole = DefinitionOf<ISimpleHoleData>(reopened.FeatureNamed(L"Pocket").Get());
+    double diameter = -1.0;
+    ASSERT_EQ(hole->get_Diameter(&diameter), S_OK);
+    EXPECT_DOUBLE_EQ(diameter, 2 * kHoleRadius);
+}
+
+} // namespace
