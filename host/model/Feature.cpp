@@ -112,6 +112,13 @@ bool Feature::IsSuppressedIn(const std::wstring& configuration) const {
     return std::find(suppressedIn_.begin(), suppressedIn_.end(), configuration) != suppressedIn_.end();
 }
 
+bool Feature::SuppressedWithFolders(const std::wstring& configuration) const {
+    for (const Feature* folder = parent_; folder && folder->IsFolder(); folder = folder->parent_)
+        if (folder->IsSuppressedIn(configuration))
+            return true;
+    return IsSuppressedIn(configuration);
+}
+
 void Feature::CopySuppression(const std::wstring& from, const std::wstring& to) {
     if (IsSuppressedIn(from) && !IsSuppressedIn(to))
         suppressedIn_.push_back(to);
@@ -334,7 +341,7 @@ HRESULT Feature::GetNextSubFeature(IFeature** sub) {
 HRESULT Feature::IsSuppressed(VARIANT_BOOL* suppressed) {
     if (!document_)
         return suppressed ? E_FAIL : E_POINTER;
-    return Flag(IsSuppressedIn(document_->ActiveConfigurationName()), suppressed);
+    return Flag(SuppressedWithFolders(document_->ActiveConfigurationName()), suppressed);
 }
 
 bool Feature::Suppress(LONG action, const std::vector<std::wstring>& configurations) {
@@ -384,7 +391,7 @@ HRESULT Feature::IsSuppressedInConfigs(LONG option, LONG count, VARIANT names, V
         return E_INVALIDARG;
     std::vector<VARIANT_BOOL> flags;
     for (const std::wstring& name : configurations)
-        flags.push_back(IsSuppressedIn(name) ? 1 : 0);
+        flags.push_back(SuppressedWithFolders(name) ? 1 : 0);
     VariantClear(states);
     FlagsToVariant(flags, states);
     return S_OK;
@@ -604,7 +611,7 @@ HRESULT Feature::GetParents(VARIANT* parents) {
 HRESULT Feature::IsFlagged(VARIANT_BOOL* flagged) {
     if (!document_)
         return flagged ? E_FAIL : E_POINTER;
-    return Flag(IsSuppressedIn(document_->ActiveConfigurationName()), flagged);
+    return Flag(SuppressedWithFolders(document_->ActiveConfigurationName()), flagged);
 }
 
 namespace {

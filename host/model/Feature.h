@@ -35,6 +35,8 @@ public:
     LONG SelectionType() const;
     /// Suppressed in the named configuration.
     bool IsSuppressedIn(const std::wstring& configuration) const;
+    /// Suppressed there itself or through a folder holding it.
+    bool SuppressedWithFolders(const std::wstring& configuration) const;
     /// Suppresses the feature (and its sub-features) in `to` wherever it is suppressed in `from`.
     void CopySuppression(const std::wstring& from, const std::wstring& to);
     /// Renames a configuration in the suppression list.

@@ -308,6 +308,9 @@ TEST_F(Regeneration, SuppressedFolderSuppressesWhatItHolds) {
     VARIANT none = None();
     folder->SetSuppression(0, 2, none, nullptr);
     EXPECT_NEAR(Volume(), kBlock, 1e-12);
+    VARIANT_BOOL suppressed = 0;
+    Named(L"Pocket")->IsSuppressed(&suppressed);
+    EXPECT_NE(suppressed, 0) << "with its folder";
     folder->SetSuppression(1, 1, none, nullptr);
     EXPECT_NEAR(Volume(), kBlock - kPocket, 1e-12);
 }
