@@ -1,5 +1,8 @@
 #include "MIL/KV/MDL/FRFACEREF.h"
 
+#include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilFaceQueries.h"
+
 #include <cmath>
 #include <vector>
 
@@ -28,7 +31,7 @@ bool same_point(const mil_vector& a, const mil_vector& b) {
     return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
 }
 
-bool matches(int kind, FRFACEREF* a, FRFACEREF* b, fr_same_geometry_fn same_geometry) {
+bool matches(int kind, FRFACEREF* a, FRFACEREF* b) {
     const fr_face_geom& ga = *a->GetGeometry();
     const fr_face_geom& gb = *b->GetGeometry();
     if (kind == 2)
@@ -37,7 +40,8 @@ bool matches(int kind, FRFACEREF* a, FRFACEREF* b, fr_same_geometry_fn same_geom
         return false;
     if (kind == 3 && !close(ga.other_radius, gb.other_radius))
         return false;
-    return on_axis_line(ga, gb) && same_geometry && same_geometry(a->GetPointer(), b->GetPointer());
+    return on_axis_line(ga, gb) &&
+           mil_faces_same_geometry(MDLFace(a->GetPointer()), MDLFace(b->GetPointer()));
 }
 
 } // namespace
@@ -107,7 +111,36 @@ void FRBODYREF::CollectVertices(mil_list* list) const {
         face_of(element)->CollectVertices(list);
 }
 
-void FRBODYREF::GroupFaces(int* counter, fr_same_geometry_fn same_geometry) {
+void FRBODYREF::ComputeFaceGeometry() {
+    for (void* element : m_faces) {
+        FRFACEREF* face_ref = face_of(element);
+        auto geometry = std::make_unique<fr_face_geom>();
+        fr_face_geom& g = *geometry;
+        face_ref->SetGeometry(std::move(geometry));
+        const MDLFace face(face_ref->GetPointer());
+        const MDLSurface surface = face.GetSurface().value;
+        surface.GetType(&g.kind);
+        g.reversed = !face.GetSense().value;
+        g.filled = 1;
+        if (g.kind == 1) {
+            mil_vector origin = g.point, axis = g.axis;
+            double radius = g.radius;
+            surface.GetConeParams(&origin, &radius, &g.half_angle, &axis);
+            // Only a cylinder keeps its axis line and radius: cones take no part in grouping.
+            if (std::fabs(g.half_angle) < mil_pos_tol) {
+                g.radius = radius;
+                g.point = origin;
+                g.axis = axis;
+            }
+        } else if (g.kind == 2) {
+            surface.GetSphereParams(&g.point, &g.radius);
+        } else if (g.kind == 3) {
+            surface.GetTorusParams(&g.point, &g.other_radius, &g.radius, &g.axis);
+        }
+    }
+}
+
+void FRBODYREF::GroupFaces(int* counter) {
     // MIL surface kinds, in the order the sets are numbered: tori, cylinders, spheres.
     for (int kind : {3, 1, 2}) {
         std::vector<FRFACEREF*> set;
@@ -123,7 +156,7 @@ void FRBODYREF::GroupFaces(int* counter, fr_same_geometry_fn same_geometry) {
             gi.group = ++*counter;
             for (size_t j = i + 1; j < set.size(); ++j) {
                 fr_face_geom& gj = *set[j]->GetGeometry();
-                if (gj.group == -1 && matches(kind, set[i], set[j], same_geometry))
+                if (gj.group == -1 && matches(kind, set[i], set[j]))
                     gj.group = gi.group;
             }
         }

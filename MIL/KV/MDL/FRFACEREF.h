@@ -22,9 +22,6 @@ struct fr_face_geom {
     double other_radius = -1.0;
 };
 
-/// Whether two faces lie on the same surface geometry.
-typedef bool (*fr_same_geometry_fn)(MilHostFace* a, MilHostFace* b);
-
 /// A counted face reference owning the face's facets and its optional geometry record.
 class FRFACEREF : public FRENTITYBASEREF<MilHostFace> {
 public:
@@ -76,10 +73,11 @@ public:
     FRFACEREF* FindFace(MilHostFace* face) const;
     /// Every corner record of every facet of every face, each once.
     void CollectVertices(mil_list* list) const;
+    /// Gives every face reference a new geometry record filled from its face's surface.
+    void ComputeFaceGeometry();
     /// Numbers the faces that lie on one torus, cylinder or sphere (tori first); *counter is
-    /// raised for each new group. same_geometry decides for cylinders and tori whether two faces
-    /// lie on one surface.
-    void GroupFaces(int* counter, fr_same_geometry_fn same_geometry);
+    /// raised for each new group.
+    void GroupFaces(int* counter);
 
 private:
     void DestroyFaces();

@@ -1,6 +1,7 @@
 #include "MIL/KV/MDL/FRFACEREF.h"
 #include "MIL/KV/MDL/FRTessFacet.h"
-#include "MIL/tests/CountedObject.h"
+#include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/tests/MdlTestBodies.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,12 @@
 #include <memory>
 
 namespace {
+
+// The reference count of a host object, read without changing it.
+ULONG Refs(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
 
 // Corner records with a guard reference held by the test, so their counts can be read after
 // the facets let go.
@@ -81,25 +88,30 @@ TEST(FRTessFacet, CopiesShareCornersAndKeepTheirOwnNormal) {
 }
 
 TEST(FRFACEREF, ReferencesOwnTheirFacetsAndCountTheirEntity) {
-    CountedObject face, body;
+    const MDLBody block = mdl_test::Block();
+    const MDLFace first_face = block.GetFirstFace().value;
+    IFace2* face = first_face.Get();
+    IBody2* body = block.Get();
+    const MDLFace other_face = first_face.GetNext().value;
+    const ULONG face_refs = Refs(face), body_refs = Refs(body);
     Corners c({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     {
-        auto* ref = new FRFACEREF(&face);
+        auto* ref = new FRFACEREF(face);
         FRTessVertex* v[3] = {c.records[0], c.records[1], c.records[2]};
-        auto* facet = new MILTessFacet(&face);
+        auto* facet = new MILTessFacet(face);
         facet->SetVertices(v);
         ref->AddFacet(facet);
         ref->AddFacet(facet); // held once
         ref->AddFacet(nullptr);
         EXPECT_EQ(ref->GetFacets().GetCount(), 1);
-        EXPECT_EQ(face.refs, 3);
+        EXPECT_EQ(Refs(face), face_refs + 2);
 
-        FRFACEREF same(&face);
+        FRFACEREF same(face);
         EXPECT_TRUE(same == *ref);
         same = same;
-        EXPECT_EQ(face.refs, 4);
+        EXPECT_EQ(Refs(face), face_refs + 3);
 
-        FRBODYREF bref(&body);
+        FRBODYREF bref(body);
         mil_list faces;
         faces.Add(ref);
         faces.Add(nullptr);
@@ -107,25 +119,21 @@ TEST(FRFACEREF, ReferencesOwnTheirFacetsAndCountTheirEntity) {
         mil_list held;
         bref.GetFaces(&held);
         EXPECT_EQ(held.GetCount(), 1);
-        EXPECT_EQ(bref.FindFace(&face), ref);
-        EXPECT_EQ(bref.FindFace(&body), nullptr);
+        EXPECT_EQ(bref.FindFace(face), ref);
+        EXPECT_EQ(bref.FindFace(other_face.Get()), nullptr);
         bref.SetFaces(held); // handing its own faces back keeps them alive
-        EXPECT_EQ(bref.FindFace(&face), ref);
+        EXPECT_EQ(bref.FindFace(face), ref);
         mil_list corners;
         bref.CollectVertices(&corners);
         EXPECT_EQ(corners.GetCount(), 3);
-        EXPECT_EQ(body.refs, 2);
+        EXPECT_EQ(Refs(body), body_refs + 1);
     }
-    EXPECT_EQ(face.refs, 1);
-    EXPECT_EQ(body.refs, 1);
+    EXPECT_EQ(Refs(face), face_refs);
+    EXPECT_EQ(Refs(body), body_refs);
     EXPECT_EQ(c.records[0]->GetRefCount(), 1);
 }
 
 namespace {
-
-bool AlwaysSameSurface(MilHostFace*, MilHostFace*) {
-    return true;
-}
 
 FRFACEREF* GeometryFace(int kind, mil_vector point, mil_vector axis, double radius, double other = -1.0) {
     auto* ref = new FRFACEREF;
@@ -145,7 +153,8 @@ FRFACEREF* GeometryFace(int kind, mil_vector point, mil_vector axis, double radi
 TEST(FRBODYREF, FacesOnOneSurfaceShareAGroup) {
     FRBODYREF body;
     mil_list faces;
-    // Three coaxial cylinders of radius 2 (one with its axis reversed), one of radius 3.
+    // Cylinder records whose faces the same-surface test cannot read (none are held) stay apart
+    // even where their records agree; spheres are matched by their records alone.
     faces.Add(GeometryFace(1, {0, 0, 0}, {0, 0, 1}, 2));
     faces.Add(GeometryFace(1, {0, 0, 5}, {0, 0, -1}, 2));
     faces.Add(GeometryFace(1, {0, 0, -4}, {0, 0, 1}, 2));
@@ -156,14 +165,14 @@ TEST(FRBODYREF, FacesOnOneSurfaceShareAGroup) {
     faces.Add(new FRFACEREF); // no geometry record: takes no part
     body.SetFaces(faces);
     int counter = 10;
-    body.GroupFaces(&counter, AlwaysSameSurface);
+    body.GroupFaces(&counter);
     auto group = [&](int i) { return static_cast<FRFACEREF*>(faces.GetAt(i))->GetGeometry()->group; };
-    EXPECT_EQ(counter, 13);
+    EXPECT_EQ(counter, 15);
     EXPECT_EQ(group(0), 11);
-    EXPECT_EQ(group(1), 11);
-    EXPECT_EQ(group(2), 11);
-    EXPECT_EQ(group(3), 12);
-    EXPECT_EQ(group(4), 13);
-    EXPECT_EQ(group(5), 13);
+    EXPECT_EQ(group(1), 12);
+    EXPECT_EQ(group(2), 13);
+    EXPECT_EQ(group(3), 14);
+    EXPECT_EQ(group(4), 15);
+    EXPECT_EQ(group(5), 15);
     EXPECT_EQ(group(6), -1); // a single torus forms no group
 }

@@ -1,0 +1,36 @@
+// The body wrapper: one counted host body and the body queries of the layer.
+#pragma once
+
+#include "MIL/KV/MDL/MilComPtr.h"
+#include "MIL/MilStatus.h"
+#include "host/api/IBody.h"
+
+class mil_com_list;
+struct mil_box_result;
+struct mil_entity_result;
+struct mil_face_result;
+struct mil_edge_result;
+struct mil_body_result;
+
+/// Holds one host body (null allowed).
+class MDLBody : public MilComPtr<IBody2> {
+public:
+    using MilComPtr::MilComPtr;
+    using MilComPtr::operator=;
+
+    /// Takes other's body (nothing on self-assignment).
+    void Assign(const MDLBody& other) { *this = other; }
+    mil_entity_result GetEntity() const;
+    mil_box_result GetBox() const;
+    mil_int_result GetNumFaces() const;
+    mil_face_result GetFirstFace() const;
+    /// Always a null edge for a body that is not null.
+    mil_edge_result GetFirstEdge() const;
+    /// Adds every face to list; the value is the host's face count.
+    mil_int_result GetAllFaces(mil_com_list* list) const;
+    /// A temporary copy held only by the result.
+    mil_body_result Copy() const;
+    /// Whether the body is a sheet.
+    mil_bool_result CheckIfSheet() const;
+    mil_bool_result GetExtremePoint(const mil_vector& direction, mil_vector* point) const;
+};

@@ -1,0 +1,173 @@
+#include "MIL/KV/MDL/MDLCurve.h"
+
+#include "MIL/KV/MDL/MDLReport.h"
+#include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/MilOptions.h"
+
+namespace {
+
+constexpr const char* kSource = "MIL/KV/MDL/MDLCurve.cpp";
+
+// The host's evaluation record: the point, then up to five derivatives.
+constexpr int kEvaluationSize = 20;
+
+bool host_says(ICurve* curve, HRESULT (ICurve::*query)(VARIANT_BOOL*)) {
+    VARIANT_BOOL yes = 0;
+    return (curve->*query)(&yes) == S_OK && yes == 1;
+}
+
+// The MIL kind of a host curve identity code; 7 asks the host's kind queries.
+int kind_of_identity(LONG identity) {
+    switch (identity) {
+    case 3001:
+        return 0;
+    case 3002:
+        return 1;
+    case 3003:
+        return 2;
+    case 3004:
+        return 3;
+    case 3005:
+        return 4;
+    case 3006:
+        return 5;
+    case 3008:
+        return 6;
+    case 3009:
+        return 7;
+    default:
+        return 8;
+    }
+}
+
+} // namespace
+
+mil_entity_result MDLCurve::GetEntity() const {
+    mil_entity_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    IEntity* entity = nullptr;
+    if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::QueryInterface in MDLCurve::GetEntity() ]");
+    mdl_take(result.value, entity);
+    return result;
+}
+
+mil_bool_result MDLCurve::GetLineParams(mil_vector* root, mil_vector* direction) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double record[6] = {};
+    if (mdl_failed(Get()->get_ILineParams(record)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::get_ILineParams in MDLCurve::GetLineParams() ]");
+    if (root)
+        *root = {record[0], record[1], record[2]};
+    if (direction)
+        *direction = {record[3], record[4], record[5]};
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::GetCircleParams(mil_vector* centre, mil_vector* axis, double* radius) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double record[7] = {};
+    if (mdl_failed(Get()->get_ICircleParams(record)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ICurve::get_ICircleParams in MDLCurve::GetCircleParams() ]");
+    if (centre)
+        *centre = {record[0], record[1], record[2]};
+    if (axis)
+        *axis = {record[3], record[4], record[5]};
+    if (radius)
+        *radius = record[6];
+    result.value = true;
+    return result;
+}
+
+mil_double_result MDLCurve::GetLength(double start, double end) const {
+    mil_double_result result{MIL_OK, 0.0};
+    if (!Get())
+        return MDL_NULL(result);
+    double length = 0.0;
+    if (mdl_failed(Get()->GetLength(start, end, &length)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::GetLength in MDLCurve::GetLength() ]");
+    result.value = length;
+    return result;
+}
+
+mil_bool_result MDLCurve::GetType(int* kind) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    LONG identity = 0;
+    if (mdl_failed(Get()->Identity(&identity)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::Identity in MDLCurve::GetType() ]");
+    int answer = kind_of_identity(identity);
+    if (answer == 7)
+        ResolveType(&answer);
+    if (kind)
+        *kind = answer;
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::ResolveType(int* kind) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    int answer = 7;
+    ICurve* curve = Get();
+    // Asked in this order, a later yes overriding an earlier one.
+    if (host_says(curve, &ICurve::IsLine))
+        answer = 0;
+    if (host_says(curve, &ICurve::IsCircle))
+        answer = 1;
+    if (host_says(curve, &ICurve::IsEllipse))
+        answer = 2;
+    if (host_says(curve, &ICurve::IsBCurve))
+        answer = 4;
+    if (kind)
+        *kind = answer;
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::Evaluate(double t, mil_vector* point, mil_vector* first_derivative) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double record[kEvaluationSize] = {};
+    if (mdl_failed(Get()->IEvaluate(t, record)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate in MDLCurve::Evaluate() ]");
+    if (point)
+        *point = {record[0], record[1], record[2]};
+    if (first_derivative) {
+        *first_derivative = {record[3], record[4], record[5]};
+        if (!mil_option_on(MIL_OPTION_ORIENTATION))
+            mil_vector_negate(first_derivative, first_derivative);
+    }
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::GetEndParams(double* start, double* end, bool* closed, bool* periodic) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double t0 = 0.0, t1 = 0.0;
+    VARIANT_BOOL is_closed = 0, is_periodic = 0;
+    if (mdl_failed(Get()->GetEndParams(&t0, &t1, &is_closed, &is_periodic)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::GetEndParams in MDLCurve::GetEndParams() ]");
+    if (start)
+        *start = t0;
+    if (end)
+        *end = t1;
+    if (closed)
+        *closed = is_closed != 0;
+    if (periodic)
+        *periodic = is_periodic != 0;
+    result.value = true;
+    return result;
+}

@@ -1,0 +1,238 @@
+#include "MIL/KV/MDL/MDLFace.h"
+
+#include "MIL/KV/MDL/MDLReport.h"
+#include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/MilComList.h"
+#include "host/api/IEdge.h"
+#include "host/api/IEnumLoops.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSource = "MIL/KV/MDL/MDLFace.cpp";
+// The host's closest-point answer: the point, then its surface parameters.
+constexpr int kClosestPointSize = 5;
+
+// Adds the interfaces of the host's array of objects to list, each with the list's own reference.
+void add_objects(VARIANT* objects, mil_com_list* list) {
+    if (objects->vt & VT_ARRAY) {
+        SAFEARRAY* array = objects->parray;
+        const LONG count = static_cast<LONG>(kv::com::SafeArrayCount(array));
+        for (LONG i = 0; i < count; ++i) {
+            VARIANT item;
+            VariantInit(&item);
+            if (kv::com::SafeArrayGetAs(array, i, VT_DISPATCH, &item) == S_OK && item.pdispVal)
+                list->Add(item.pdispVal);
+            VariantClear(&item);
+        }
+    }
+    VariantClear(objects);
+}
+
+} // namespace
+
+mil_entity_result MDLFace::GetEntity() const {
+    mil_entity_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    IEntity* entity = nullptr;
+    if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::QueryInterface in MDLFace::GetEntity() ]");
+    mdl_take(result.value, entity);
+    return result;
+}
+
+mil_bool_result MDLFace::GetSense() const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    VARIANT_BOOL opposite = -1;
+    if (mdl_failed(Get()->FaceInSurfaceSense(&opposite)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::FaceInSurfaceSense in MDLFace::GetSense() ]");
+    result.value = opposite == 0;
+    return result;
+}
+
+mil_box_result MDLFace::GetBox() const {
+    mil_box_result result{MIL_OK, {}};
+    mil_box_init_empty(&result.value);
+    if (!Get())
+        return MDL_NULL(result);
+    double box[6] = {};
+    if (mdl_failed(Get()->IGetBox(box)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetBox in MDLFace::GetBox() ]");
+    const mil_vector low{box[0], box[1], box[2]}, high{box[3], box[4], box[5]};
+    mil_box_set(&result.value, &low, &high);
+    return result;
+}
+
+mil_bool_result MDLFace::GetUVBounds(double* bounds) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    if (mdl_failed(Get()->IGetUVBounds(bounds)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetUVBoundsin MDLFace::GetUVBounds() ]");
+    result.value = true;
+    return result;
+}
+
+mil_vector_result MDLFace::GetClosestPointOn(const mil_vector& point) const {
+    mil_vector_result result{MIL_OK, mil_zero_vector};
+    if (!Get())
+        return MDL_NULL(result);
+    double answer[kClosestPointSize] = {};
+    if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ IFace::IGetClosestPointOn in MDLFace::GetClosestPointOn() ]");
+    result.value = {answer[0], answer[1], answer[2]};
+    return result;
+}
+
+mil_bool_result MDLFace::IsOnFace(const mil_vector& point, bool exclude_edges) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    if (exclude_edges) {
+        mil_com_list edges;
+        GetEdges(&edges);
+        for (int i = 0; i < edges.GetCount(); ++i) {
+            const MDLEdge edge(static_cast<IEdge*>(edges.GetAt(i)));
+            if (edge.IsOnEdge(point).value)
+                return result;
+        }
+    }
+    double answer[kClosestPointSize] = {};
+    if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetClosestPointOn in MDLFace::IsOnFace() ]");
+    result.value = std::fabs(answer[0] - point.x) < mil_pos_tol &&
+                   std::fabs(answer[1] - point.y) < mil_pos_tol &&
+                   std::fabs(answer[2] - point.z) < mil_pos_tol;
+    return result;
+}
+
+mil_double_result MDLFace::GetArea() const {
+    mil_double_result result{MIL_OK, 0.0};
+    if (!Get())
+        return MDL_NULL(result);
+    double area = 0.0;
+    if (mdl_failed(Get()->GetArea(&area)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::GetArea in MDLFace::GetArea() ]");
+    result.value = area;
+    return result;
+}
+
+mil_bool_result MDLFace::CallbackQuery() const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    result.value = mil_call_callback(MIL_REQUEST_FACE_QUERY, const_cast<MDLFace*>(this));
+    return result;
+}
+
+mil_surface_result MDLFace::GetSurface() const {
+    mil_surface_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    ISurface* surface = nullptr;
+    if (mdl_failed(Get()->IGetSurface(&surface)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetSurface in MDLFace::GetSurface() ]");
+    mdl_take(result.value, surface);
+    return result;
+}
+
+mil_face_result MDLFace::GetNext() const {
+    mil_face_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    IFace2* next = nullptr;
+    if (mdl_failed(Get()->IGetNextFace(&next)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetNextFace in MDLFace::GetNext() ]");
+    mdl_take(result.value, next);
+    return result;
+}
+
+mil_body_result MDLFace::GetBody() const {
+    mil_body_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    IBody2* body = nullptr;
+    if (mdl_failed(Get()->IGetBody(&body)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetBody in MDLFace::GetBody() ]");
+    mdl_take(result.value, body);
+    return result;
+}
+
+mil_loop_result MDLFace::GetFirstLoop() const {
+    mil_loop_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    ILoop2* loop = nullptr;
+    if (mdl_failed(Get()->IGetFirstLoop(&loop)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetFirstLoop in MDLFace::GetFirstLoop() ]");
+    mdl_take(result.value, loop);
+    return result;
+}
+
+mil_int_result MDLFace::GetAllLoops(mil_com_list* list) const {
+    mil_int_result result{MIL_OK, 0};
+    if (!Get())
+        return MDL_NULL(result);
+    LONG count = 0;
+    if (mdl_failed(Get()->GetLoopCount(&count)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::GetLoopCount in MDLFace::GetAllLoops() ]");
+    if (count <= 0)
+        return result;
+    IEnumLoops* loops = nullptr;
+    if (mdl_failed(Get()->EnumLoops(&loops)) || !loops)
+        return MDL_FAIL(result, "KV API Failure: [ IFace::EnumLoops in MDLFace::GetAllLoops() ]");
+    std::vector<ILoop2*> items(count, nullptr);
+    ULONG fetched = 0;
+    const HRESULT hr = loops->Next(static_cast<ULONG>(count), items.data(), &fetched);
+    loops->Release();
+    for (ILoop2* loop : items) {
+        if (!loop)
+            continue;
+        if (!mdl_failed(hr))
+            list->Add(loop);
+        loop->Release();
+    }
+    if (mdl_failed(hr))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::Next in MDLFace::GetAllLoops() ]");
+    result.value = count;
+    return result;
+}
+
+mil_int_result MDLFace::GetNumEdges() const {
+    mil_int_result result{MIL_OK, 0};
+    if (!Get())
+        return MDL_NULL(result);
+    LONG count = 0;
+    if (mdl_failed(Get()->GetEdgeCount(&count)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::GetEdgeCount in MDLFace::GetNumEdges() ]");
+    result.value = count;
+    return result;
+}
+
+mil_int_result MDLFace::GetEdges(mil_com_list* list) const {
+    mil_int_result result{MIL_OK, 0};
+    if (!Get())
+        return MDL_NULL(result);
+    LONG count = 0;
+    if (mdl_failed(Get()->GetEdgeCount(&count)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::GetEdgeCount in MDLFace::GetNumEdges() ]");
+    if (count <= 0)
+        return result;
+    VARIANT edges;
+    VariantInit(&edges);
+    if (mdl_failed(Get()->GetEdges(&edges))) {
+        VariantClear(&edges);
+        return MDL_FAIL(result, "KV API Failure: [ IFace::GetEdges in MDLFace::GetEdges() ]");
+    }
+    add_objects(&edges, list);
+    result.value = list->GetCount();
+    return result;
+}

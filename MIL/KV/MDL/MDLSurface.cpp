@@ -1,0 +1,285 @@
+#include "MIL/KV/MDL/MDLSurface.h"
+
+#include "MIL/KV/MDL/MDLReport.h"
+#include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/MilOptions.h"
+
+namespace {
+
+constexpr const char* kSource = "MIL/KV/MDL/MDLSurface.cpp";
+
+// Room for the point, its derivatives up to order (2, 2) and the normal.
+constexpr int kEvaluationSize = 30;
+
+mil_vector vector_at(const double* values, int index) {
+    return {values[3 * index], values[3 * index + 1], values[3 * index + 2]};
+}
+
+void negate(mil_vector* v) {
+    mil_vector_negate(v, v);
+}
+
+// Asks one of the host's yes/no kind queries; a failing call counts as no.
+bool host_says(ISurface* surface, HRESULT (ISurface::*query)(VARIANT_BOOL*)) {
+    VARIANT_BOOL yes = 0;
+    return (surface->*query)(&yes) == S_OK && yes == 1;
+}
+
+} // namespace
+
+mil_entity_result MDLSurface::GetEntity() const {
+    mil_entity_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    IEntity* entity = nullptr;
+    if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::QueryInterface in MDLSurface::GetEntity() ]");
+    mdl_take(result.value, entity);
+    return result;
+}
+
+mil_surface_result MDLSurface::Copy() const {
+    mil_surface_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    ISurface* copy = nullptr;
+    if (mdl_failed(Get()->ICopy(&copy)))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::ICopy in MDLSurface::Copy() ]");
+    mdl_take(result.value, copy);
+    return result;
+}
+
+mil_bool_result MDLSurface::GetPlaneParams(mil_vector* root, mil_vector* normal) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    VARIANT_BOOL yes = 0;
+    if (mdl_failed(Get()->IsPlane(&yes)))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsPlane in MDLSurface::GetPlaneParams() ]");
+    if (yes == 0) {
+        result.status = MIL_WRONG_GEOMETRY;
+        return result;
+    }
+    double record[6] = {};
+    if (mdl_failed(Get()->get_IPlaneParams(record)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ISurface::get_IPlaneParams in MDLSurface::GetPlaneParams() ]");
+    mil_vector n = vector_at(record, 0);
+    if (!mil_option_on(MIL_OPTION_ORIENTATION))
+        negate(&n);
+    mil_vector_copy_out(&n, normal);
+    const mil_vector r = vector_at(record, 1);
+    mil_vector_copy_out(&r, root);
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::GetConeParams(mil_vector* origin, double* radius, double* half_angle,
+                                          mil_vector* axis) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    VARIANT_BOOL cylinder = 0, cone = 0;
+    if (mdl_failed(Get()->IsCylinder(&cylinder)))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsCylinder in MDLSurface::GetConeParams() ]");
+    if (mdl_failed(Get()->IsCone(&cone)))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsCone in MDLSurface::GetConeParams() ]");
+    if (cylinder == 0 && cone == 0) {
+        result.status = MIL_WRONG_GEOMETRY;
+        return result;
+    }
+    double record[8] = {};
+    if (cylinder != 0) {
+        if (mdl_failed(Get()->get_ICylinderParams(record)))
+            return MDL_FAIL(
+                result, "KV\tAPI Failure: [ ISurface::get_ICylinderParams in MDLSurface::GetConeParams() ]");
+        record[7] = 0.0;
+    } else if (mdl_failed(Get()->get_IConeParams(record))) {
+        return MDL_FAIL(result,
+                        "KV\tAPI Failure: [ ISurface::get_IConeParams in MDLSurface::GetConeParams() ]");
+    }
+    const mil_vector o = vector_at(record, 0);
+    mil_vector a = vector_at(record, 1);
+    // The host's cone axis points toward the apex; the layer's cones point away from it.
+    if (cylinder == 0)
+        negate(&a);
+    mil_vector_copy_out(&o, origin);
+    mil_vector_copy_out(&a, axis);
+    if (radius)
+        *radius = record[6];
+    if (half_angle)
+        *half_angle = record[7];
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::GetTorusParams(mil_vector* centre, double* first_radius, double* second_radius,
+                                           mil_vector* axis) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    VARIANT_BOOL yes = 0;
+    if (mdl_failed(Get()->IsTorus(&yes)))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsTorus in MDLSurface::GetTorusParams() ]");
+    if (yes == 0) {
+        result.status = MIL_WRONG_GEOMETRY;
+        return result;
+    }
+    double record[8] = {};
+    if (mdl_failed(Get()->get_ITorusParams(record)))
+        return MDL_FAIL(result,
+                        "KV\tAPI Failure: [ ISurface::get_ITorusParams in MDLSurface::GetTorusParams() ]");
+    const mil_vector c = vector_at(record, 0), a = vector_at(record, 1);
+    mil_vector_copy_out(&c, centre);
+    mil_vector_copy_out(&a, axis);
+    if (first_radius)
+        *first_radius = record[6];
+    if (second_radius)
+        *second_radius = record[7];
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::GetSphereParams(mil_vector* centre, double* radius) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    VARIANT_BOOL yes = 0;
+    if (mdl_failed(Get()->IsSphere(&yes)))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsSphere in MDLSurface::GetSphereParams() ]");
+    if (yes == 0) {
+        result.status = MIL_WRONG_GEOMETRY;
+        return result;
+    }
+    double record[4] = {};
+    if (mdl_failed(Get()->get_ISphereParams(record)))
+        return MDL_FAIL(result,
+                        "KV\tAPI Failure: [ ISurface::get_ISphereParams in MDLSurface::GetSphereParams() ]");
+    const mil_vector c = vector_at(record, 0);
+    mil_vector_copy_out(&c, centre);
+    if (radius)
+        *radius = record[3];
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::Evaluate(double u, double v, int nu, int nv, mil_vector* point,
+                                     mil_vector* derivatives, mil_vector* normal) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    nu = nu < 0 ? 0 : (nu > 2 ? 2 : nu);
+    nv = nv < 0 ? 0 : (nv > 2 ? 2 : nv);
+    double values[kEvaluationSize] = {};
+    if (mdl_failed(Get()->IEvaluate(u, v, nu, nv, values)))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::IEvaluate in MDLSurface::Evaluate() ]");
+    const int count = (nu + 1) * (nv + 1);
+    const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
+    const mil_vector p = vector_at(values, 0);
+    mil_vector_copy_out(&p, point);
+    if (derivatives) {
+        for (int i = 0; i < count; ++i)
+            derivatives[i] = vector_at(values, i);
+        const int order = nu > nv ? nu : nv;
+        if (reversed && order == 1) {
+            negate(&derivatives[1]);
+            negate(&derivatives[2]);
+        } else if (reversed && order == 2) {
+            negate(&derivatives[1]);
+            negate(&derivatives[3]);
+        }
+    }
+    if (normal) {
+        const mil_vector raw = vector_at(values, count);
+        mil_vector_normalise(normal, &raw);
+        if (reversed)
+            negate(normal);
+    }
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::EvalAtUVParam(double u, double v, mil_vector* point, mil_vector* normal) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double values[kEvaluationSize] = {};
+    if (mdl_failed(Get()->IEvaluate(u, v, 0, 0, values)))
+        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IEvaluate MDLSurface::EvalAtUVParam() ]");
+    const mil_vector p = vector_at(values, 0), raw = vector_at(values, 1);
+    mil_vector_copy_out(&p, point);
+    if (normal) {
+        mil_vector_normalise(normal, &raw);
+        if (!mil_option_on(MIL_OPTION_ORIENTATION))
+            negate(normal);
+    }
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::GetParam(const mil_vector& point, double* uv) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    if (mdl_failed(Get()->IReverseEvaluate(point.x, point.y, point.z, uv)))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::IReverseEvaluate in MDLSurface::GetParam() ]");
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::GetUVRange(mil_par_box* range) const {
+    mil_bool_result result{MIL_OK, false};
+    mil_par_box_init_empty(range);
+    if (!Get())
+        return MDL_NULL(result);
+    double record[4] = {};
+    ISurfaceParameterization* parameterization = nullptr;
+    if (mdl_failed(Get()->IParameterization(record, &parameterization)))
+        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IParameterization MDLSurface::GetUVRange() ]");
+    if (parameterization)
+        parameterization->Release();
+    mil_interval_make(&range->u, record[0], record[2]);
+    mil_interval_make(&range->v, record[1], record[3]);
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::GetClosestPoint(const mil_vector& point, mil_vector* closest) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double answer[3] = {};
+    if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ISurface::IGetClosestPointOn in MDLSurface::GetClosestPoint() ]");
+    const mil_vector c{answer[0], answer[1], answer[2]};
+    mil_vector_copy_out(&c, closest);
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::GetType(int* kind) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    result.value = true;
+    ISurface* surface = Get();
+    const struct {
+        HRESULT (ISurface::*query)(VARIANT_BOOL*);
+        int kind;
+    } queries[] = {
+        {&ISurface::IsPlane, 0}, {&ISurface::IsCylinder, 1}, {&ISurface::IsCone, 1},
+        {&ISurface::IsTorus, 3}, {&ISurface::IsSphere, 2},   {&ISurface::IsRevolved, 6},
+        {&ISurface::IsSwept, 5},
+    };
+    int answer = 4;
+    for (const auto& q : queries) {
+        if (host_says(surface, q.query)) {
+            answer = q.kind;
+            break;
+        }
+    }
+    if (kind)
+        *kind = answer;
+    return result;
+}

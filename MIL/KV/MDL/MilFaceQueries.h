@@ -1,0 +1,31 @@
+// The face's MIL surface type and analytic parameters, and whether two faces lie on one
+// analytic surface. Tolerance: the position tolerance mil_pos_tol unless a query names another.
+#pragma once
+
+#include "MIL/KV/MDL/MDLFace.h"
+#include "MIL/MilBox.h"
+
+/// MIL type of the face's surface (0 plane, 1 cylinder or cone, 2 sphere, 3 torus, 4-6 free-form,
+/// 7 not determined) and whether it came from a recognised free-form face.
+mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool* recognised);
+/// Root point and unit face normal of a planar face; status 3 for another type.
+mil_bool_result mil_face_plane_params(const MDLFace& face, mil_vector* root, mil_vector* normal);
+/// Origin, radius, half angle (0 for a cylinder) and axis; status 3 for another type.
+mil_bool_result mil_face_cone_params(const MDLFace& face, mil_vector* origin, double* radius,
+                                     double* half_angle, mil_vector* axis);
+/// Centre and radius; status 3 for another type.
+mil_bool_result mil_face_sphere_params(const MDLFace& face, mil_vector* centre, double* radius);
+/// Centre, first and second radius and axis; status 3 for another type.
+mil_bool_result mil_face_torus_params(const MDLFace& face, mil_vector* centre, double* first_radius,
+                                      double* second_radius, mil_vector* axis);
+/// The face's type with its parameters in one form: plane (root, normal), cone (origin, axis,
+/// radius, half angle), sphere (centre, radius), torus (centre, axis, both radii). True when the
+/// type is known.
+mil_bool_result mil_face_geometry(const MDLFace& face, int* type, bool* recognised, mil_vector* point,
+                                  mil_vector* direction, double* first, double* second);
+/// Whether every point of a 4 x 4 grid over face a's parameter box lies on face b's surface.
+bool mil_faces_on_same_surface(const MDLFace& a, const MDLFace& b);
+/// Whether both faces lie on one analytic surface (planes, cylinders and cones, spheres, tori).
+bool mil_faces_same_geometry(const MDLFace& a, const MDLFace& b);
+/// The face's parameter box from its parameter bounds; false when the host query fails.
+bool mil_face_uv_box(const MDLFace& face, mil_par_box* box);

@@ -1,0 +1,248 @@
+// The entity wrappers over real host bodies: the status convention with its failure texts,
+// the answers the wrappers reshape (sense, cone axes, orientation option) and the list walks.
+#include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/tests/MdlTestBodies.h"
+#include "MIL/MilComList.h"
+#include "MIL/MilOptions.h"
+#include "host/geometry/GeometryFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace mdl_test;
+
+const mil_vector kUntouched = {7, 7, 7};
+
+void ExpectVector(const mil_vector& v, const mil_vector& expected, double tol = 1e-9) {
+    EXPECT_NEAR(v.x, expected.x, tol);
+    EXPECT_NEAR(v.y, expected.y, tol);
+    EXPECT_NEAR(v.z, expected.z, tol);
+}
+
+TEST(MDLWrappers, NullHolderAnswersStatus2WithOneReportAndUntouchedOutputs) {
+    mil_vector out = kUntouched;
+    double value = 7.0;
+    const struct {
+        const char* source;
+        std::function<int()> call;
+    } cases[] = {
+        {"MDLFace", [] { return MDLFace().GetSurface().status; }},
+        {"MDLFace", [] { return MDLFace().GetSense().status; }},
+        {"MDLSurface", [&] { return MDLSurface().GetConeParams(&out, &value, &value, &out).status; }},
+        {"MDLBody", [] { return MDLBody().GetFirstFace().status; }},
+        // Reported by the curve query the operation starts with.
+        {"MDLEdge", [&] { return MDLEdge().GetCurveParams(&value, &value, &out, &out).status; }},
+        {"MDLCurve", [&] { return MDLCurve().GetLineParams(&out, &out).status; }},
+        {"MDLLoop", [] { return MDLLoop().GetFace().status; }},
+        {"MDLCoEdge", [] { return MDLCoEdge().GetNext().status; }},
+        {"MDLVertex", [] { return MDLVertex().GetPoint().status; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        FailureTexts reports;
+        EXPECT_EQ(c.call(), MIL_NULL_ENTITY);
+        ASSERT_EQ(reports.texts.size(), 1u);
+        EXPECT_TRUE(IsReport(reports.texts[0], "Accessing Null Entity",
+                             std::string("MIL/KV/MDL/") + c.source + ".cpp"))
+            << reports.texts[0];
+    }
+    ExpectVector(out, kUntouched, 0.0);
+    EXPECT_EQ(value, 7.0);
+}
+
+// A face of a model body whose shape was rebuilt into another one: the host answers every
+// question about it with a failure.
+TEST(MDLWrappers, FailingHostCallGivesStatus1AndNamesTheCall) {
+    const MDLBody block = Block(), ring = Ring();
+    IBody2* model = kv::host::CreateModelBody(kv::host::ShapeOfBody(block.Get()), nullptr, L"", L"Model");
+    ASSERT_NE(model, nullptr);
+    const MDLBody body(model);
+    model->Release();
+    const MDLFace face = body.GetFirstFace().value;
+    ASSERT_TRUE(kv::host::RegenerateModelBody(body.Get(), kv::host::ShapeOfBody(ring.Get())));
+
+    double bounds[4] = {7, 7, 7, 7};
+    mil_com_list list;
+    const struct {
+        const char* text;
+        std::function<int()> call;
+    } cases[] = {
+        {"KV API Failure: [ IFace::FaceInSurfaceSense in MDLFace::GetSense() ]",
+         [&] { return face.GetSense().status; }},
+        {"KV API Failure: [ IFace::IGetSurface in MDLFace::GetSurface() ]",
+         [&] { return face.GetSurface().status; }},
+        {"KV API Failure: [ IFace::IGetUVBoundsin MDLFace::GetUVBounds() ]",
+         [&] { return face.GetUVBounds(bounds).status; }},
+        {"KV API Failure: [ IFace::GetArea in MDLFace::GetArea() ]", [&] { return face.GetArea().status; }},
+        {"KV API Failure: [ IFace::GetLoopCount in MDLFace::GetAllLoops() ]",
+         [&] { return face.GetAllLoops(&list).status; }},
+        {"KV API Failure: [ IFace::GetEdgeCount in MDLFace::GetNumEdges() ]",
+         [&] { return face.GetEdges(&list).status; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FailureTexts reports;
+        EXPECT_EQ(c.call(), MIL_HOST_FAILURE);
+        ASSERT_EQ(reports.texts.size(), 1u);
+        EXPECT_TRUE(IsReport(reports.texts[0], c.text, "MIL/KV/MDL/MDLFace.cpp")) << reports.texts[0];
+    }
+    EXPECT_EQ(bounds[0], 7.0);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(MDLWrappers, SenseIsTrueExactlyWhenTheHostAnswersZero) {
+    bool seen[2] = {false, false};
+    for (const MDLFace& face : Faces(Block())) {
+        VARIANT_BOOL opposite = -1;
+        ASSERT_EQ(face->FaceInSurfaceSense(&opposite), S_OK);
+        const mil_bool_result sense = face.GetSense();
+        EXPECT_EQ(sense.status, MIL_OK);
+        EXPECT_EQ(sense.value, opposite == 0);
+        seen[opposite == 0] = true;
+    }
+    // Half of the block's faces run against their planes.
+    EXPECT_TRUE(seen[0]);
+    EXPECT_TRUE(seen[1]);
+}
+
+TEST(MDLWrappers, ConeAxisPointsAwayFromTheApexCylinderAxisAsTheHostGivesIt) {
+    const MDLBody frustum = Frustum(), shaft = GroovedShaft();
+    int cones = 0, cylinders = 0;
+    for (const MDLBody* body : {&frustum, &shaft}) {
+        for (const MDLFace& face : Faces(*body)) {
+            const MDLSurface surface = face.GetSurface().value;
+            if (KindOf(face) != 1)
+                continue;
+            mil_vector origin, axis;
+            double radius = -1, half_angle = -1;
+            ASSERT_EQ(surface.GetConeParams(&origin, &radius, &half_angle, &axis).status, MIL_OK);
+            double record[8] = {};
+            VARIANT_BOOL cone = 0;
+            surface->IsCone(&cone);
+            if (cone) {
+                ++cones;
+                surface->get_IConeParams(record);
+                ExpectVector(axis, {-record[3], -record[4], -record[5]});
+                EXPECT_NEAR(half_angle, record[7], 1e-12);
+                // The apex lies at y 0.02 on the axis.
+                const mil_vector apex{0, 0.02, 0};
+                mil_vector to_apex;
+                mil_vector_subtract(&to_apex, &apex, &origin);
+                EXPECT_LT(mil_vector_dot(&to_apex, &axis), 0.0);
+            } else {
+                ++cylinders;
+                surface->get_ICylinderParams(record);
+                ExpectVector(axis, {record[3], record[4], record[5]});
+                EXPECT_EQ(half_angle, 0.0);
+                EXPECT_NEAR(radius, record[6], 1e-12);
+            }
+        }
+    }
+    EXPECT_EQ(cones, 1);
+    EXPECT_EQ(cylinders, 5);
+}
+
+TEST(MDLWrappers, OrientationOptionClearNegatesNormalsButNotPoints) {
+    const std::vector<MDLFace> faces = Faces(Block());
+    ASSERT_FALSE(faces.empty());
+    const MDLSurface plane = faces[0].GetSurface().value;
+    mil_vector root, normal, point, unit_normal;
+    ASSERT_EQ(plane.GetPlaneParams(&root, &normal).status, MIL_OK);
+    ASSERT_EQ(plane.EvalAtUVParam(0.001, 0.002, &point, &unit_normal).status, MIL_OK);
+    EXPECT_NEAR(mil_vector_length(&unit_normal), 1.0, 1e-12);
+
+    ASSERT_TRUE(mil_set_option(MIL_OPTION_ORIENTATION, 0));
+    mil_vector root2, normal2, point2, unit_normal2;
+    plane.GetPlaneParams(&root2, &normal2);
+    plane.EvalAtUVParam(0.001, 0.002, &point2, &unit_normal2);
+    mil_reset_options();
+    ExpectVector(root2, root);
+    ExpectVector(normal2, {-normal.x, -normal.y, -normal.z});
+    ExpectVector(point2, point);
+    ExpectVector(unit_normal2, {-unit_normal.x, -unit_normal.y, -unit_normal.z});
+
+    // A cylinder is no plane: status 3, no report, outputs untouched.
+    const std::vector<MDLFace> ring = Faces(Ring());
+    for (const MDLFace& face : ring) {
+        if (KindOf(face) != 1)
+            continue;
+        FailureTexts reports;
+        mil_vector r = kUntouched, n = kUntouched;
+        EXPECT_EQ(face.GetSurface().value.GetPlaneParams(&r, &n).status, MIL_WRONG_GEOMETRY);
+        EXPECT_TRUE(reports.texts.empty());
+        ExpectVector(r, kUntouched, 0.0);
+    }
+}
+
+TEST(MDLWrappers, LoopCountIsTheHostsEdgeCountIsTheLists) {
+    for (const MDLFace& face : Faces(Ring())) {
+        if (KindOf(face) != 1)
+            continue;
+        mil_com_list loops, edges;
+        loops.Add(face.Get());
+        edges.Add(face.Get());
+        EXPECT_EQ(face.GetAllLoops(&loops).value, 2); // one per end circle
+        EXPECT_EQ(loops.GetCount(), 3);
+        EXPECT_EQ(face.GetEdges(&edges).value, 3);
+        EXPECT_EQ(face.GetNumEdges().value, 2);
+    }
+}
+
+TEST(MDLWrappers, NextAndPreviousCoedgeAreInverseStepsWithEitherOrientation) {
+    const std::vector<MDLFace> faces = Faces(Block());
+    const MDLLoop loop = faces[0].GetFirstLoop().value;
+    ASSERT_TRUE(loop.IsExternal().value);
+    const MDLCoEdge first = loop.GetFirstCoEdge().value;
+    ICoEdge* raw = nullptr;
+    ASSERT_EQ(first->IGetNext(&raw), S_OK);
+    const MDLCoEdge host_next(raw);
+    raw->Release();
+
+    EXPECT_TRUE(first.GetNext().value == host_next);
+    EXPECT_TRUE(host_next.GetPrevious().value == first);
+    const MDLCoEdge before = first.GetPrevious().value;
+    EXPECT_TRUE(before != nullptr && before != first && before != host_next);
+
+    ASSERT_TRUE(mil_set_option(MIL_OPTION_ORIENTATION, 0));
+    EXPECT_TRUE(first.GetPrevious().value == host_next);
+    EXPECT_TRUE(first.GetNext().value == before);
+    double start = 0, end = 0;
+    first.GetStartEndParamsPos(&start, &end, nullptr, nullptr);
+    mil_reset_options();
+    double start_on = 0, end_on = 0;
+    first.GetStartEndParamsPos(&start_on, &end_on, nullptr, nullptr);
+    EXPECT_EQ(start, end_on);
+    EXPECT_EQ(end, start_on);
+}
+
+TEST(MDLWrappers, EdgeFacesAndVertexEdges) {
+    const std::vector<MDLFace> faces = Faces(Block());
+    mil_com_list edges;
+    ASSERT_EQ(faces[0].GetEdges(&edges).value, 4);
+    const MDLEdge edge(static_cast<IEdge*>(edges.GetAt(0)));
+    MDLFace one, two;
+    ASSERT_TRUE(edge.GetAdjFaces(&one, &two).value);
+    EXPECT_TRUE(one != nullptr && two != nullptr && one != two);
+    EXPECT_TRUE(one == faces[0] || two == faces[0]);
+    EXPECT_EQ(edge.EdgeInFaceSense(one).status, MIL_OK);
+
+    const MDLVertex vertex = edge.GetStartVertex().value;
+    ASSERT_TRUE(vertex != nullptr);
+    mil_com_list at_vertex;
+    at_vertex.Add(edge.Get());
+    EXPECT_EQ(vertex.GetEdges(&at_vertex).value, 3); // a block corner; the edge held already counts once
+    mil_vector start;
+    ASSERT_TRUE(edge.GetCurveParams(nullptr, nullptr, &start, nullptr).value);
+    const mil_vector_result point = vertex.GetPoint();
+    ExpectVector(point.value, start, 1e-9);
+
+    int kind = -1;
+    ASSERT_TRUE(edge.GetCurve().value.GetType(&kind).value);
+    EXPECT_EQ(kind, 0);
+}
+
+} // namespace
