@@ -4,6 +4,8 @@
 #include "host/api/IFeature.h"
 #include "platform/com/Variant.h"
 
+struct IRefPlane;
+
 struct IFeatureManager : IDispatch {
     using ChainBase = IDispatch;
     /// Non-zero `topLevelOnly`: the top-level features; otherwise every feature, each followed by
@@ -20,6 +22,11 @@ struct IFeatureManager : IDispatch {
     /// A "FtrFolder" holding the selected top-level features, placed where the first of them
     /// was; null when the selection holds no top-level feature.
     virtual HRESULT InsertFolderFromSelection(LONG option, IFeature** folder) = 0;
+    /// A reference plane ("RefPlane") from the selected references, the first with mark 0, the
+    /// second with mark 1: constraint 128 twice the plane midway between two parallel planes or
+    /// planar faces, 4 alone a plane on the first; null when the references do not fit.
+    virtual HRESULT InsertRefPlane(LONG constraint1, double value1, LONG constraint2, double value2,
+                                   LONG constraint3, double value3, IRefPlane** plane) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFeatureManager, IID_IFeatureManager);

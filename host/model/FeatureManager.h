@@ -20,6 +20,9 @@ public:
     HRESULT get_EnableFeatureTreeUpdate(VARIANT_BOOL* enabled) override;
     HRESULT put_EnableFeatureTreeUpdate(VARIANT_BOOL enabled) override;
     HRESULT InsertFolderFromSelection(LONG option, IFeature** folder) override;
+    /// Answered by the document's sketch editor (host/model/sketch/SpecificFeature.cpp).
+    HRESULT InsertRefPlane(LONG constraint1, double value1, LONG constraint2, double value2, LONG constraint3,
+                           double value3, IRefPlane** plane) override;
 
 private:
     ~FeatureManager() override = default;

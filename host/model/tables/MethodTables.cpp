@@ -253,7 +253,9 @@ template <> const DispatchTable& MethodTable<IFeatureManager>() {
                                       KV_METHOD(M, GetFeatures, VT_VARIANT, VTS_BOOL),
                                       KV_METHOD(M, EditRollback, VT_BOOL, VTS_I4 VTS_BSTR),
                                       KV_PROPERTY(M, EnableFeatureTreeUpdate, VT_BOOL),
-                                      KV_METHOD(M, InsertFolderFromSelection, VT_DISPATCH, VTS_I4)});
+                                      KV_METHOD(M, InsertFolderFromSelection, VT_DISPATCH, VTS_I4),
+                                      KV_METHOD(M, InsertRefPlane, VT_DISPATCH,
+                                                VTS_I4 VTS_R8 VTS_I4 VTS_R8 VTS_I4 VTS_R8)});
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include "host/api/IDocExtension.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeatureManager.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
 #include "host/api/IRefGeometry.h"
@@ -121,6 +122,8 @@ TEST(RefGeometry, InsertRefPlaneMakesMidAndCoincidentPlanesFromTheSelection) {
         bool made;
         double originZ;
     };
+    kv::ComPtr<IFeatureManager> features;
+    ASSERT_EQ(part->GetFeatureManager(features.ReleaseAndGetAddressOf()), S_OK);
     kv::ComPtr<IFace2> top = BlockFace(part, 0.03);
     kv::ComPtr<IFace2> bottom = BlockFace(part, 0);
     ASSERT_TRUE(top && bottom);
@@ -138,8 +141,8 @@ TEST(RefGeometry, InsertRefPlaneMakesMidAndCoincidentPlanesFromTheSelection) {
             Select(part, entity, mark);
         const LONG before = TopLevelCount(part);
         kv::ComPtr<IRefPlane> plane;
-        ASSERT_EQ(Model(part)->Sketches().InsertRefPlane(c.constraint1, 0, c.constraint2, 0, 0, 0,
-                                                         plane.ReleaseAndGetAddressOf()),
+        ASSERT_EQ(features->InsertRefPlane(c.constraint1, 0, c.constraint2, 0, 0, 0,
+                                           plane.ReleaseAndGetAddressOf()),
                   S_OK)
             << c.name;
         EXPECT_EQ(bool(plane), c.made) << c.name;
