@@ -26,6 +26,8 @@ inline constexpr DISPID kFeatureEdited = 27;        ///< no arguments
 inline constexpr DISPID kBodyVisibilityChange = 29; ///< no arguments
 inline constexpr DISPID kFileSaveAsNotify = 31;     ///< long, BSTR path
 inline constexpr DISPID kSheetActivated = 24;       ///< drawings: no arguments
+inline constexpr DISPID kComponentStateChange = 11; ///< assemblies: no arguments
+inline constexpr DISPID kComponentConfigurationChange = 33; ///< assemblies: no arguments
 
 // Model views (DModelViewEvents).
 inline constexpr DISPID kViewRepaintPre = 1;  ///< long paint type; a VT_BOOL true answer skips the repaint

@@ -528,9 +528,232 @@ std::string BodyEntry(std::size_t index) {
     return kBodyFolder + std::to_string(index + 1) + ".brep";
 }
 
+// ---- assembly components and drawing sheets ----
+
+/// A model path as a file keeps it: relative to the document's folder and inside it, naming a part
+/// or assembly file. Anything else is refused, so that a file never steers a load elsewhere.
+std::filesystem::path ReadModelPath(const json& object, const std::string& where,
+                                    const std::filesystem::path& folder) {
+    std::string stored = Narrow(Text(object, "model", where));
+    DocumentKind kind;
+    if (!IsSafeEntryName(stored))
+        Fail(where + ".model is not a path inside the document's folder");
+    if (!KindFromPath(Wide(stored), &kind) || kind == DocumentKind::Drawing)
+        Fail(where + ".model does not name a part or assembly file");
+    return folder / stored;
+}
+
+/// The path a file keeps for `model`: relative to `folder`, which must hold it.
+std::string WriteModelPath(const std::wstring& model, const std::filesystem::path& folder,
+                           const std::string& what) {
+    std::filesystem::path full =
+        std::filesystem::absolute(std::filesystem::path(Narrow(model))).lexically_normal();
+    std::string relative = full.lexically_relative(folder).generic_string();
+    if (model.empty() || !IsSafeEntryName(relative))
+        Fail(what + " refers to " + Narrow(model) + ", which is not inside the document's folder");
+    return relative;
+}
+
+template <std::size_t N>
+void ReadNumbers(const json& object, const char* key, const std::string& where, std::array<double, N>& out) {
+    const json& values = Member(object, key, json::value_t::array, where);
+    if (values.is_null())
+        return;
+    if (values.size() != N)
+        Fail(where + "." + key + " does not hold " + std::to_string(N) + " numbers");
+    for (std::size_t k = 0; k < N; ++k) {
+        if (!values[k].is_number())
+            Fail(where + "." + key + " holds a value that is not a number");
+        out[k] = values[k].get<double>();
+    }
+}
+
+double ReadNumber(const json& object, const char* key, const std::string& where, double fallback) {
+    const json& value = Member(object, key, json::value_t::number_float, where);
+    return value.is_null() ? fallback : value.get<double>();
+}
+
+LONG ReadInteger(const json& object, const char* key, const std::string& where, LONG fallback) {
+    const json& value = Member(object, key, json::value_t::number_integer, where);
+    return value.is_null() ? fallback : value.get<LONG>();
+}
+
+std::vector<ComponentData> ReadComponents(const json& root, const std::filesystem::path& folder) {
+    std::vector<ComponentData> components;
+    std::set<std::wstring> names;
+    const json& list = Array(root, "components", "document");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string at = "components[" + std::to_string(i) + "]";
+        CheckObject(list[i], at);
+        ComponentData component;
+        component.name = RequiredName(list[i], at);
+        if (!names.insert(component.name).second)
+            Fail(at + " repeats the component name " + Narrow(component.name));
+        component.modelPath = Wide(ReadModelPath(list[i], at, folder).string());
+        component.configuration = Text(list[i], "configuration", at);
+        ReadNumbers(list[i], "transform", at, component.transform);
+        component.hidden = Flag(list[i], "hidden", at);
+        component.excluded = Flag(list[i], "excluded", at);
+        const json& states = Array(list[i], "states", at);
+        for (std::size_t k = 0; k < states.size(); ++k) {
+            std::string stateAt = at + ".states[" + std::to_string(k) + "]";
+            CheckObject(states[k], stateAt);
+            ComponentState state;
+            state.suppression = ReadInteger(states[k], "suppression", stateAt, component_state::kResolved);
+            if (state.suppression < component_state::kSuppressed ||
+                state.suppression > component_state::kResolvedReadOnly)
+                Fail(stateAt + ".suppression is not a component state (0 to 4)");
+            const json& visible = Member(states[k], "visible", json::value_t::boolean, stateAt);
+            state.visible = visible.is_null() || visible.get<bool>();
+            state.configuration = Text(states[k], "referencedConfiguration", stateAt);
+            if (!component.states.emplace(RequiredName(states[k], stateAt), state).second)
+                Fail(stateAt + " repeats a configuration");
+        }
+        component.unknown =
+            Unknown(list[i], {"name", "model", "configuration", "transform", "hidden", "excluded", "states"});
+        components.push_back(std::move(component));
+    }
+    return components;
+}
+
+json WriteComponents(const std::vector<ComponentData>& components, const std::filesystem::path& folder) {
+    json list = json::array();
+    for (const ComponentData& component : components) {
+        json object = Base(component.unknown);
+        object["name"] = Narrow(component.name);
+        object["model"] = WriteModelPath(component.modelPath, folder, "component " + Narrow(component.name));
+        object["configuration"] = Narrow(component.configuration);
+        object["transform"] = component.transform;
+        object["hidden"] = component.hidden;
+        object["excluded"] = component.excluded;
+        json states = json::array();
+        for (const auto& [configuration, state] : component.states)
+            states.push_back({{"name", Narrow(configuration)},
+                              {"suppression", state.suppression},
+                              {"visible", state.visible},
+                              {"referencedConfiguration", Narrow(state.configuration)}});
+        object["states"] = states;
+        list.push_back(object);
+    }
+    return list;
+}
+
+DrawingViewData ReadView(const json& object, const std::string& where, const std::filesystem::path& folder) {
+    CheckObject(object, where);
+    DrawingViewData view;
+    view.name = RequiredName(object, where);
+    view.modelPath = Wide(ReadModelPath(object, where, folder).string());
+    view.configuration = Text(object, "configuration", where);
+    view.orientation = Text(object, "orientation", where);
+    view.scale = ReadNumber(object, "scale", where, 1.0);
+    if (!(view.scale > 0))
+        Fail(where + ".scale is not positive");
+    ReadNumbers(object, "outline", where, view.outline);
+    view.showFlat = Flag(object, "showFlat", where);
+    view.unknown =
+        Unknown(object, {"name", "model", "configuration", "orientation", "scale", "outline", "showFlat"});
+    return view;
+}
+
+std::vector<SheetData> ReadSheets(const json& root, const std::filesystem::path& folder) {
+    std::vector<SheetData> sheets;
+    std::set<std::wstring> names;
+    std::set<std::wstring> viewNames;
+    const json& list = Array(root, "sheets", "document");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string at = "sheets[" + std::to_string(i) + "]";
+        CheckObject(list[i], at);
+        SheetData sheet;
+        sheet.name = RequiredName(list[i], at);
+        if (!names.insert(sheet.name).second)
+            Fail(at + " repeats the sheet name " + Narrow(sheet.name));
+        sheet.paperSize = ReadInteger(list[i], "paperSize", at, sheet.paperSize);
+        sheet.templateCode = ReadInteger(list[i], "template", at, sheet.templateCode);
+        sheet.scaleNumerator = ReadNumber(list[i], "scaleNumerator", at, 1.0);
+        sheet.scaleDenominator = ReadNumber(list[i], "scaleDenominator", at, 1.0);
+        if (!(sheet.scaleNumerator > 0) || !(sheet.scaleDenominator > 0))
+            Fail(at + " has a scale that is not positive");
+        sheet.firstAngle = Flag(list[i], "firstAngle", at);
+        sheet.formatPath = Text(list[i], "format", at);
+        sheet.width = ReadNumber(list[i], "width", at, sheet.width);
+        sheet.height = ReadNumber(list[i], "height", at, sheet.height);
+        if (!(sheet.width >= 0) || !(sheet.height >= 0))
+            Fail(at + " has a negative size");
+        ReadNumbers(list[i], "titleBlock", at, sheet.titleBlock);
+        const json& own = Member(list[i], "sheetView", json::value_t::boolean, at);
+        sheet.hasSheetView = own.is_null() || own.get<bool>();
+        const json& views = Array(list[i], "views", at);
+        for (std::size_t k = 0; k < views.size(); ++k) {
+            DrawingViewData view = ReadView(views[k], at + ".views[" + std::to_string(k) + "]", folder);
+            if (!viewNames.insert(view.name).second)
+                Fail(at + " repeats the view name " + Narrow(view.name));
+            sheet.views.push_back(std::move(view));
+        }
+        sheet.unknown =
+            Unknown(list[i], {"name", "paperSize", "template", "scaleNumerator", "scaleDenominator",
+                              "firstAngle", "format", "width", "height", "titleBlock", "sheetView", "views"});
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+json WriteSheets(const std::vector<SheetData>& sheets, const std::filesystem::path& folder) {
+    json list = json::array();
+    for (const SheetData& sheet : sheets) {
+        json object = Base(sheet.unknown);
+        object["name"] = Narrow(sheet.name);
+        object["paperSize"] = sheet.paperSize;
+        object["template"] = sheet.templateCode;
+        object["scaleNumerator"] = sheet.scaleNumerator;
+        object["scaleDenominator"] = sheet.scaleDenominator;
+        object["firstAngle"] = sheet.firstAngle;
+        object["format"] = Narrow(sheet.formatPath);
+        object["width"] = sheet.width;
+        object["height"] = sheet.height;
+        object["titleBlock"] = sheet.titleBlock;
+        object["sheetView"] = sheet.hasSheetView;
+        json views = json::array();
+        for (const DrawingViewData& view : sheet.views) {
+            json entry = Base(view.unknown);
+            entry["name"] = Narrow(view.name);
+            entry["model"] = WriteModelPath(view.modelPath, folder, "drawing view " + Narrow(view.name));
+            entry["configuration"] = Narrow(view.configuration);
+            entry["orientation"] = Narrow(view.orientation);
+            entry["scale"] = view.scale;
+            entry["outline"] = view.outline;
+            entry["showFlat"] = view.showFlat;
+            views.push_back(entry);
+        }
+        object["views"] = views;
+        list.push_back(object);
+    }
+    return list;
+}
+
+/// Reads the components (assemblies) or sheets (drawings) of `root` into `data`.
+void ReadAssemblyAndDrawing(const json& root, const std::filesystem::path& folder, DocumentData& data) {
+    data.components = ReadComponents(root, folder);
+    if (!data.components.empty() && data.kind != DocumentKind::Assembly)
+        Fail("only an assembly holds components");
+    data.sheets = ReadSheets(root, folder);
+    if (!data.sheets.empty() && data.kind != DocumentKind::Drawing)
+        Fail("only a drawing holds sheets");
+    data.currentSheet = Text(root, "currentSheet", "document");
+    if (!data.currentSheet.empty() &&
+        std::none_of(data.sheets.begin(), data.sheets.end(),
+                     [&](const SheetData& sheet) { return sheet.name == data.currentSheet; }))
+        Fail("currentSheet names no sheet of the drawing");
+}
+
+void WriteAssemblyAndDrawing(const DocumentData& data, const std::filesystem::path& folder, json& root) {
+    root["components"] = WriteComponents(data.components, folder);
+    root["sheets"] = WriteSheets(data.sheets, folder);
+    root["currentSheet"] = Narrow(data.currentSheet);
+}
+
 /// Parses and checks document.json; `items` are the stored files found in the package.
 DocumentData ParseDocument(const std::string& text, DocumentKind expected,
-                           std::map<std::string, std::string>& items) {
+                           std::map<std::string, std::string>& items, const std::filesystem::path& folder) {
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded())
         Fail("document.json is not valid JSON");
@@ -683,13 +906,16 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         data.bodies.push_back(std::move(body));
     }
 
+    ReadAssemblyAndDrawing(root, folder, data);
+
     data.unknown = Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration",
                                   "properties", "summary", "references", "namedViews", "items", "preferences",
-                                  "features", "rollbackBefore", "bodies"});
+                                  "features", "rollbackBefore", "bodies", "components", "sheets",
+                                  "currentSheet"});
     return data;
 }
 
-std::string Serialize(const DocumentData& data) {
+std::string Serialize(const DocumentData& data, const std::filesystem::path& folder) {
     json root = Base(data.unknown);
     root["format"] = kFormat;
     root["version"] = kDocumentSchemaVersion;
@@ -744,6 +970,7 @@ std::string Serialize(const DocumentData& data) {
     for (const BodyData& body : data.bodies)
         bodies.push_back({{"name", Narrow(body.name)}});
     root["bodies"] = bodies;
+    WriteAssemblyAndDrawing(data, folder, root);
     return root.dump(2);
 }
 
@@ -830,7 +1057,8 @@ bool ReadDocumentFile(const std::wstring& path, DocumentKind expected, DocumentD
             Fail("the document package has no document.json");
         std::string text = std::move(document->second);
         entries.erase(document);
-        *data = ParseDocument(text, expected, entries);
+        *data = ParseDocument(text, expected, entries,
+                              std::filesystem::absolute(std::filesystem::path(narrow)).parent_path());
         return true;
     } catch (const Invalid& invalid) {
         out = {invalid.code, path + L": " + Wide(invalid.what())};
@@ -859,8 +1087,10 @@ bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileE
     ::fchmod(handle, 0666 & ~mask);
     ::close(handle);
     bool ok = false;
+    std::string reason;
     try {
-        std::string json = Serialize(data);
+        std::string json =
+            Serialize(data, std::filesystem::absolute(target).lexically_normal().parent_path());
         zipFile zip = zipOpen64(pattern.c_str(), APPEND_STATUS_CREATE);
         if (zip) {
             ok = AddEntry(zip, kDocumentEntry, json);
@@ -878,6 +1108,9 @@ bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileE
             }
             ok = zipClose(zip, nullptr) == ZIP_OK && ok;
         }
+    } catch (const Invalid& invalid) {
+        ok = false;
+        reason = invalid.what();
     } catch (...) {
         ok = false;
     }
@@ -885,7 +1118,7 @@ bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileE
         ok = std::rename(pattern.c_str(), target.c_str()) == 0;
     if (!ok) {
         std::remove(pattern.c_str());
-        out = {open_error::kGeneric, L"cannot write " + path};
+        out = {open_error::kGeneric, L"cannot write " + path + (reason.empty() ? L"" : L": " + Wide(reason))};
     }
     return ok;
 }

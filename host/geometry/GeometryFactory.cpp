@@ -31,6 +31,10 @@ GeometryShapePtr ShapeOfBody(IBody2* body) {
     return object ? std::make_shared<GeometryShape>(object->Shape()) : nullptr;
 }
 
+bool SameShape(const GeometryShapePtr& first, const GeometryShapePtr& second) {
+    return first && second && first->Shape().IsSame(second->Shape());
+}
+
 IMathUtility* CreateMathUtility() {
     return new MathUtility();
 }

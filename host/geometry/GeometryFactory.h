@@ -28,6 +28,8 @@ void DetachModelBody(IBody2* body);
 bool RegenerateModelBody(IBody2* body, const GeometryShapePtr& shape);
 /// The shape of a body made by these functions (null for another object).
 GeometryShapePtr ShapeOfBody(IBody2* body);
+/// True when both hold the same shape (the same OCCT shape, orientation ignored).
+bool SameShape(const GeometryShapePtr& first, const GeometryShapePtr& second);
 /// A new math utility (one reference).
 IMathUtility* CreateMathUtility();
 /// A new modeler (one reference).

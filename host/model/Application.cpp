@@ -251,6 +251,23 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
     });
 }
 
+IModelDoc2* Application::OpenHidden(const std::wstring& path) {
+    DocumentKind kind;
+    if (path.empty() || !KindFromPath(path, &kind))
+        return nullptr;
+    if (Document* open = Find(Canonical(path)))
+        return open->Interface();
+    bool wasHidden = hiddenTypes_[LONG(kind)];
+    hiddenTypes_[LONG(kind)] = true;
+    kv::ComPtr<IModelDoc2> opened;
+    BSTR name = SysAllocString(path.c_str());
+    LONG errors = 0, warnings = 0;
+    OpenDocument(name, LONG(kind), 0, nullptr, &errors, &warnings, opened.GetAddressOf());
+    SysFreeString(name);
+    hiddenTypes_[LONG(kind)] = wasHidden;
+    return opened.Get();
+}
+
 bool Application::ImportStepFile(const std::wstring& path, DocumentData* data, FileError* error) {
     struct stat status;
     if (::stat(kv::ToUtf8(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {

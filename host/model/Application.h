@@ -46,6 +46,10 @@ public:
     Journal& MacroJournal() { return journal_; }
     /// The main window's menus.
     MenuBar& Menus() { return menus_; }
+    /// Opens a model a component or drawing view refers to without a window and without making it
+    /// active (the open events fire as for any open); an open document is answered as it is.
+    /// Borrowed: the application keeps it. Null when it does not open.
+    IModelDoc2* OpenHidden(const std::wstring& path);
 
     // Documents
     HRESULT GetActiveDocument(IModelDoc2** document) override;

@@ -1,6 +1,7 @@
 #include "host/model/Configuration.h"
 
 #include "host/model/Document.h"
+#include "host/model/DocumentObject.h"
 #include "host/model/VariantArrays.h"
 
 namespace kv::host {
@@ -68,8 +69,8 @@ HRESULT Configuration::GetRootComponent(IDispatch** component) {
         return E_POINTER;
     if (!document_)
         return E_FAIL;
-    *component = nullptr;
-    return S_OK;
+    auto* assembly = dynamic_cast<DocumentObject<IAssemblyDoc>*>(document_->Interface());
+    return HandOut(assembly ? static_cast<IDispatch*>(assembly->Assembly().Root()) : nullptr, component);
 }
 
 HRESULT ConfigurationManager::AddConfiguration(BSTR name, BSTR comment, BSTR alternateName, LONG options,

@@ -142,6 +142,68 @@ struct PreferenceData {
     std::map<LONG, std::wstring> texts;
 };
 
+/// Component suppression states.
+namespace component_state {
+inline constexpr LONG kSuppressed = 0;
+inline constexpr LONG kLightweight = 1;
+inline constexpr LONG kResolved = 2;
+inline constexpr LONG kLightweightOutOfDate = 3;
+inline constexpr LONG kResolvedReadOnly = 4;
+} // namespace component_state
+
+/// What a component is in one configuration of its assembly.
+struct ComponentState {
+    LONG suppression = component_state::kResolved;
+    bool visible = true;
+    /// The model configuration used in this assembly configuration ("" = the component's own).
+    std::wstring configuration;
+};
+
+/// A top-level component instance of an assembly.
+struct ComponentData {
+    std::wstring name;          ///< "Part1-1"
+    std::wstring modelPath;     ///< full path of the referenced part or assembly file
+    std::wstring configuration; ///< referenced model configuration ("" = the model's active one)
+    /// States by assembly configuration; a configuration without an entry has the default state.
+    std::map<std::wstring, ComponentState> states;
+    /// Component to assembly, as a math transform record: rotation rows (9), translation (3),
+    /// scale (1), three unused.
+    std::array<double, 16> transform{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    bool hidden = false;
+    bool excluded = false; ///< excluded from the bill of materials
+    std::string unknown;
+};
+
+/// A model view on a drawing sheet.
+struct DrawingViewData {
+    std::wstring name;
+    std::wstring modelPath; ///< full path of the shown model ("" for a sheet's own view)
+    std::wstring configuration;
+    std::wstring orientation; ///< "*Front", "*Top", … ("" for a sheet's own view)
+    double scale = 1.0;
+    std::array<double, 4> outline{}; ///< x1, y1, x2, y2 on the sheet in metres
+    bool showFlat = false;
+    std::string unknown;
+};
+
+/// A drawing sheet: its format and its views, the sheet's own view first.
+struct SheetData {
+    std::wstring name;
+    LONG paperSize = 12; ///< 12 user size
+    LONG templateCode = 12;
+    double scaleNumerator = 1.0;
+    double scaleDenominator = 1.0;
+    bool firstAngle = false;
+    std::wstring formatPath;
+    double width = 0.297; ///< metres, kept as written so that × 1000 compares exactly
+    double height = 0.21;
+    std::array<double, 4> titleBlock{}; ///< left, top, right, bottom in metres
+    /// Whether the sheet has its own view (the first view of the chain); a fixture may leave it out.
+    bool hasSheetView = true;
+    std::vector<DrawingViewData> views; ///< model views in order
+    std::string unknown;
+};
+
 struct DocumentData {
     DocumentKind kind = DocumentKind::Part;
     std::wstring activeConfiguration;
@@ -157,6 +219,9 @@ struct DocumentData {
     /// The first top-level feature rolled back ("" when the rollback bar is at the end).
     std::wstring rollbackBefore;
     std::vector<BodyData> bodies; ///< in the part's body order
+    std::vector<ComponentData> components; ///< an assembly's top-level instances in order
+    std::vector<SheetData> sheets;         ///< a drawing's sheets in order
+    std::wstring currentSheet;             ///< "" = the first sheet
     std::string unknown;
 };
 

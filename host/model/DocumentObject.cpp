@@ -183,7 +183,10 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
       properties_(std::move(data.properties)), summary_(data.summary),
       references_(std::move(data.references)), namedViews_(std::move(data.namedViews)),
       items_(std::move(data.items)), unknown_(std::move(data.unknown)),
-      rollbackBefore_(std::move(data.rollbackBefore)), events_(static_cast<Chain*>(this), EventsOf(data.kind)) {
+      rollbackBefore_(std::move(data.rollbackBefore)),
+      events_(static_cast<Chain*>(this), EventsOf(data.kind)),
+      assembly_(this, application, std::move(data.components)),
+      drawing_(this, application, std::move(data.sheets), data.currentSheet) {
     for (ConfigurationData& configuration : data.configurations) {
         kv::ComPtr<Configuration> object;
         object.Attach(new Configuration(this, std::move(configuration)));
@@ -257,6 +260,7 @@ bool DocumentObject<Chain>::RenameConfiguration(const std::wstring& oldName, con
             configuration->Data().parent = to;
     for (const kv::ComPtr<Feature>& feature : features_)
         feature->RenameConfiguration(from, to);
+    assembly_.RenameConfiguration(from, to);
     if (active_ == from)
         active_ = to;
     modified_ = true;
@@ -402,6 +406,8 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     featureManager_->Detach();
     selectionManager_->Detach();
     sketches_.Detach();
+    assembly_.Detach();
+    drawing_.Detach();
     for (const kv::ComPtr<UserUnit>& unit : units_)
         if (unit)
             unit->Detach();
@@ -433,6 +439,9 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
         data.bodies.push_back({InText(name), ShapeOfBody(body.Get())});
         SysFreeString(name);
     }
+    data.components = assembly_.Data();
+    data.sheets = drawing_.Data();
+    data.currentSheet = drawing_.CurrentSheetName();
     data.unknown = unknown_;
     return data;
 }

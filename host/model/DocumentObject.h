@@ -16,6 +16,8 @@
 #include "host/model/ModelView.h"
 #include "host/model/SelectionManager.h"
 #include "host/model/UserUnit.h"
+#include "host/model/assembly/AssemblyModel.h"
+#include "host/model/drawing/DrawingObjects.h"
 #include "host/model/sketch/SketchEditor.h"
 
 #include <array>
@@ -217,6 +219,71 @@ public:
     /// VT_EMPTY when none. Every body of the stand-in is visible, so `visibleOnly` changes nothing.
     HRESULT GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies);
 
+    // Assembly calls: the assembly model answers (plain members for the other kinds).
+    HRESULT GetEditTarget(IModelDoc2** target) { return assembly_.GetEditTarget(target); }
+    HRESULT GetComponentCount(VARIANT_BOOL topLevelOnly, LONG* count) {
+        return this->Log("GetComponentCount", assembly_.GetComponentCount(topLevelOnly, count),
+                         LONG(topLevelOnly));
+    }
+    HRESULT GetComponents(VARIANT_BOOL topLevelOnly, VARIANT* components) {
+        return this->Log("GetComponents", assembly_.GetComponents(topLevelOnly, components),
+                         LONG(topLevelOnly));
+    }
+    HRESULT SetComponentConfigProperties(LONG state, LONG solving, VARIANT_BOOL visible,
+                                         VARIANT_BOOL withDetails, BSTR configuration,
+                                         VARIANT_BOOL changeFlag, VARIANT_BOOL* done) {
+        return this->Log("SetComponentConfigProperties",
+                         assembly_.SetComponentConfigProperties(state, solving, visible, withDetails,
+                                                                configuration, changeFlag, done),
+                         state, LONG(visible), configuration);
+    }
+    HRESULT GetBox(LONG option, VARIANT* box) { return assembly_.GetBox(option, box); }
+    HRESULT GetStartCount(LONG* count) { return assembly_.GetStartCount(count); }
+    HRESULT GetStartFlag(LONG option, VARIANT_BOOL* flag) { return assembly_.GetStartFlag(option, flag); }
+    HRESULT PrepareSuppression() { return assembly_.PrepareSuppression(); }
+    HRESULT GetFlag(VARIANT_BOOL* flag) { return assembly_.GetFlag(flag); }
+    /// The assembly's component tree (empty for the other kinds).
+    AssemblyModel& Assembly() { return assembly_; }
+
+    // Drawing calls: the drawing model answers (plain members for the other kinds).
+    HRESULT GetCurrentSheet(ISheet** sheet) {
+        return this->Log("GetCurrentSheet", drawing_.GetCurrentSheet(sheet));
+    }
+    HRESULT GetSheetCount(LONG* count) { return this->Log("GetSheetCount", drawing_.GetSheetCount(count)); }
+    HRESULT GetSheetNames(LONG* count, VARIANT* names) {
+        return this->Log("GetSheetNames", drawing_.GetSheetNames(count, names));
+    }
+    HRESULT ActivateSheet(BSTR name, VARIANT_BOOL* done) {
+        return this->Log("ActivateSheet", drawing_.ActivateSheet(name, done), name);
+    }
+    HRESULT GetFirstView(IView** view) { return this->Log("GetFirstView", drawing_.GetFirstView(view)); }
+    HRESULT GetViews(VARIANT* views) { return this->Log("GetViews", drawing_.GetViews(views)); }
+    HRESULT GetViewCount(LONG* count) { return this->Log("GetViewCount", drawing_.GetViewCount(count)); }
+    HRESULT ActivateView(BSTR name, VARIANT_BOOL* done) {
+        return this->Log("ActivateView", drawing_.ActivateView(name, done), name);
+    }
+    HRESULT NewSheet(BSTR name, LONG paperSize, LONG templateCode, double scaleNumerator,
+                     double scaleDenominator, VARIANT_BOOL firstAngle, BSTR formatPath, double width,
+                     double height, BSTR propertyView, VARIANT_BOOL* done) {
+        return this->Log("NewSheet",
+                         drawing_.NewSheet(name, paperSize, templateCode, scaleNumerator, scaleDenominator,
+                                           firstAngle, formatPath, width, height, propertyView, done),
+                         name, paperSize, width, height);
+    }
+    HRESULT SetupSheet(BSTR name, LONG paperSize, LONG templateCode, double scaleNumerator,
+                       double scaleDenominator, VARIANT_BOOL firstAngle, BSTR formatPath, double width,
+                       double height, BSTR propertyView, VARIANT_BOOL option, VARIANT_BOOL* done) {
+        return this->Log("SetupSheet",
+                         drawing_.SetupSheet(name, paperSize, templateCode, scaleNumerator, scaleDenominator,
+                                             firstAngle, formatPath, width, height, propertyView, option,
+                                             done),
+                         name, paperSize, width, height);
+    }
+    HRESULT CreateNamedView(BSTR modelPath, BSTR orientation, double x, double y, double z, IView** view) {
+        return this->Log("CreateNamedView", drawing_.CreateNamedView(modelPath, orientation, x, y, z, view),
+                         modelPath, orientation, x, y);
+    }
+
 private:
     ~DocumentObject() override;
     HRESULT QueryOther(REFIID iid, void** object) override { return events_.Query(iid, object); }
@@ -283,6 +350,8 @@ private:
     std::array<kv::ComPtr<UserUnit>, 2> units_;
     EventSource events_;
     SketchEditor sketches_{this};
+    AssemblyModel assembly_;
+    DrawingModel drawing_;
 };
 
 } // namespace kv::host

@@ -212,16 +212,6 @@ template <> const DispatchTable& MethodTable<IPartDoc>() {
     return table;
 }
 
-template <> const DispatchTable& MethodTable<IAssemblyDoc>() {
-    static const DispatchTable table(BaseMethodTable<IAssemblyDoc>(), std::vector<kv::com::DispatchEntry>{});
-    return table;
-}
-
-template <> const DispatchTable& MethodTable<IDrawingDoc>() {
-    static const DispatchTable table(BaseMethodTable<IDrawingDoc>(), std::vector<kv::com::DispatchEntry>{});
-    return table;
-}
-
 template <> const DispatchTable& MethodTable<IDocExtension>() {
     using E = IDocExtension;
     static const DispatchTable table(

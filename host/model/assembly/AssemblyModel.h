@@ -1,0 +1,65 @@
+// An assembly document's component tree and its assembly calls. Non-template: the document
+// object forwards its IAssemblyDoc calls here.
+#pragma once
+
+#include "host/model/DocumentData.h"
+#include "host/model/assembly/Component.h"
+#include "platform/com/ComPtr.h"
+
+#include <string>
+#include <vector>
+
+struct IModelDoc2;
+
+namespace kv::host {
+
+class Application;
+class Document;
+
+class AssemblyModel {
+public:
+    AssemblyModel(Document* document, Application* application, std::vector<ComponentData> components);
+    ~AssemblyModel();
+    AssemblyModel(const AssemblyModel&) = delete;
+    AssemblyModel& operator=(const AssemblyModel&) = delete;
+
+    /// The top-level instances as a file keeps them.
+    std::vector<ComponentData> Data() const;
+    /// The root component (borrowed): the same object for every configuration, its children
+    /// showing the states of the active one.
+    Component* Root() const { return root_.Get(); }
+    Document* Owner() const { return document_; }
+    std::wstring ActiveConfiguration() const;
+    /// Opens a referenced model hidden through the application; borrowed, null when it does not
+    /// open or the document is closed.
+    IModelDoc2* OpenModel(const std::wstring& path) const;
+    void RenameConfiguration(const std::wstring& from, const std::wstring& to);
+    /// The document closed.
+    void Detach();
+    /// Announces a component state change (assembly event 11) and a change of referenced
+    /// configuration (33).
+    void ComponentStateChanged();
+    void ComponentConfigurationChanged();
+
+    HRESULT GetEditTarget(IModelDoc2** target);
+    HRESULT GetComponentCount(VARIANT_BOOL topLevelOnly, LONG* count);
+    HRESULT GetComponents(VARIANT_BOOL topLevelOnly, VARIANT* components);
+    HRESULT SetComponentConfigProperties(LONG state, LONG solving, VARIANT_BOOL visible,
+                                         VARIANT_BOOL withDetails, BSTR configuration,
+                                         VARIANT_BOOL changeFlag, VARIANT_BOOL* done);
+    HRESULT GetBox(LONG option, VARIANT* box);
+    HRESULT GetStartCount(LONG* count);
+    HRESULT GetStartFlag(LONG option, VARIANT_BOOL* flag);
+    HRESULT PrepareSuppression();
+    HRESULT GetFlag(VARIANT_BOOL* flag);
+
+private:
+    /// Every component of the tree in depth-first instance order.
+    void Collect(Component* from, bool topLevelOnly, std::vector<Component*>* out);
+
+    Document* document_;
+    Application* application_;
+    kv::ComPtr<Component> root_;
+};
+
+} // namespace kv::host

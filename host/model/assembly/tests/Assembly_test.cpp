@@ -1,0 +1,348 @@
+// Assemblies: the component tree from the file (sub-assemblies read from their own documents),
+// states per configuration, bodies in assembly space, the file round trip and its path checks.
+#include "host/api/HostEvents.h"
+#include "host/api/IAssemblyDoc.h"
+#include "host/api/IComponent.h"
+#include "host/api/IConfiguration.h"
+#include "host/api/IEnumBodies.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "host/model/assembly/tests/AssemblyFixtures.h"
+#include "host/model/tests/TestEventSink.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/DispArgs.h"
+#include "platform/com/SafeArray.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+using kv::host::testing::AssemblyFiles;
+
+fs::path Folder(const char* name) {
+    const char* tmp = std::getenv("TMPDIR");
+    return fs::path(tmp ? tmp : "/tmp") / name;
+}
+
+class Text {
+public:
+    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+std::wstring Take(BSTR text) {
+    std::wstring value = text ? text : L"";
+    SysFreeString(text);
+    return value;
+}
+
+class EventCounter final : public kv::host::testing::TestEventSink {
+public:
+    EventCounter() : TestEventSink(DIID_DAssemblyDocEvents) {}
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        ids.push_back(id);
+        return S_OK;
+    }
+    long Count(DISPID id) const { return std::count(ids.begin(), ids.end(), id); }
+    std::vector<DISPID> ids;
+};
+
+void Advise(IUnknown* source, IDispatch* sink) {
+    kv::ComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(source->QueryInterface(IID_IConnectionPointContainer,
+                                     reinterpret_cast<void**>(container.GetAddressOf())),
+              S_OK);
+    kv::ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID_DAssemblyDocEvents, point.GetAddressOf()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink, &cookie), S_OK);
+}
+
+/// The components of a VT_ARRAY | VT_DISPATCH, one reference each.
+std::vector<kv::ComPtr<IComponent2>> Components(VARIANT& list) {
+    std::vector<kv::ComPtr<IComponent2>> out;
+    if (V_VT(&list) == (VT_ARRAY | VT_DISPATCH)) {
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(V_ARRAY(&list), 1, &low);
+        SafeArrayGetUBound(V_ARRAY(&list), 1, &high);
+        for (LONG i = low; i <= high; ++i) {
+            IDispatch* element = nullptr;
+            SafeArrayGetElement(V_ARRAY(&list), &i, &element);
+            kv::ComPtr<IComponent2> component;
+            element->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(component.GetAddressOf()));
+            element->Release();
+            out.push_back(component);
+        }
+    }
+    VariantClear(&list);
+    return out;
+}
+
+std::vector<kv::ComPtr<IComponent2>> ChildrenOf(IComponent2* component) {
+    VARIANT list;
+    VariantInit(&list);
+    EXPECT_EQ(component->GetChildren(&list), S_OK);
+    return Components(list);
+}
+
+std::vector<kv::ComPtr<IBody2>> Bodies(IComponent2* component, LONG kind) {
+    std::vector<kv::ComPtr<IBody2>> out;
+    kv::ComPtr<IEnumBodies> bodies;
+    EXPECT_EQ(component->EnumBodies(kind, bodies.GetAddressOf()), S_OK);
+    kv::ComPtr<IBody2> body;
+    while (bodies && bodies->Next(1, body.ReleaseAndGetAddressOf(), nullptr) == S_OK)
+        out.push_back(body);
+    return out;
+}
+
+class AssemblyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kv::host::testing::WriteAssemblyFiles(Folder("assembly"), &files));
+        application.Attach(new Application);
+        document = Open(files.assembly);
+        ASSERT_TRUE(document) << kv::ToUtf8(application->LastOpenError());
+        ASSERT_EQ(
+            document->QueryInterface(IID_IAssemblyDoc, reinterpret_cast<void**>(assembly.GetAddressOf())),
+            S_OK);
+    }
+
+    kv::ComPtr<IModelDoc2> Open(const fs::path& path) {
+        LONG errors = -1, warnings = -1;
+        kv::ComPtr<IModelDoc2> opened;
+        EXPECT_EQ(application->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
+                                            opened.GetAddressOf()),
+                  S_OK);
+        return opened;
+    }
+
+    kv::ComPtr<IComponent2> Root() {
+        kv::ComPtr<IConfiguration> configuration;
+        EXPECT_EQ(document->GetActiveConfiguration(configuration.GetAddressOf()), S_OK);
+        kv::ComPtr<IDispatch> root;
+        EXPECT_EQ(configuration->GetRootComponent(root.GetAddressOf()), S_OK);
+        kv::ComPtr<IComponent2> component;
+        if (root)
+            root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(component.GetAddressOf()));
+        return component;
+    }
+
+    AssemblyFiles files;
+    kv::ComPtr<Application> application;
+    kv::ComPtr<IModelDoc2> document;
+    kv::ComPtr<IAssemblyDoc> assembly;
+};
+
+TEST_F(AssemblyTest, TreeComesFromTheFileAndTheSubAssemblyDocument) {
+    kv::ComPtr<IComponent2> root = Root();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(Take([&] {
+                  BSTR p = nullptr;
+                  root->GetPathName(&p);
+                  return p;
+              }()),
+              L"");
+    auto top = ChildrenOf(root.Get());
+    ASSERT_EQ(top.size(), 3u);
+    std::vector<std::wstring> names;
+    for (auto& child : top) {
+        BSTR name = nullptr;
+        child->get_Name(&name);
+        names.push_back(Take(name));
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Block-1", L"Block-2", L"Sub-1"}));
+    // One object per instance: asked again, the same pointers.
+    EXPECT_EQ(ChildrenOf(root.Get())[2].Get(), top[2].Get());
+    BSTR path = nullptr;
+    top[0]->GetPathName(&path);
+    EXPECT_EQ(Take(path), files.block.wstring());
+
+    LONG count = -1;
+    ASSERT_EQ(top[2]->IGetChildrenCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    auto inner = ChildrenOf(top[2].Get());
+    ASSERT_EQ(inner.size(), 2u);
+    BSTR text = nullptr;
+    inner[1]->GetInstancePath(&text);
+    EXPECT_EQ(Take(text), L"Sub-1/Block-1");
+    inner[1]->GetSelectByIDName(&text);
+    EXPECT_EQ(Take(text), L"Block-1@Sub-1");
+    kv::ComPtr<IDispatch> parent;
+    inner[1]->GetParent(parent.GetAddressOf());
+    EXPECT_EQ(parent.Get(), static_cast<IDispatch*>(top[2].Get()));
+    top[0]->GetParent(parent.ReleaseAndGetAddressOf());
+    EXPECT_FALSE(parent);
+    // The nested instance sits where both transforms put it: 0.2 in the sub-assembly, 3 above.
+    double transform[16] = {};
+    inner[1]->IGetTransform(transform);
+    EXPECT_DOUBLE_EQ(transform[9], 3.2);
+    count = -1;
+    top[0]->IGetChildrenCount(&count);
+    EXPECT_EQ(count, 0);
+
+    LONG total = -1;
+    EXPECT_EQ(assembly->GetComponentCount(1, &total), S_OK);
+    EXPECT_EQ(total, 3);
+    EXPECT_EQ(assembly->GetComponentCount(0, &total), S_OK);
+    EXPECT_EQ(total, 5);
+    VARIANT late;
+    VariantInit(&late);
+    ASSERT_EQ(kv::com::InvokeByName(top[2].Get(), L"igetchildrencount", DISPATCH_METHOD, &late), S_OK);
+    EXPECT_EQ(V_I4(&late), 2);
+}
+
+TEST_F(AssemblyTest, StatesFollowTheActiveConfigurationAndResolvingLoadsTheModel) {
+    auto top = ChildrenOf(Root().Get());
+    ASSERT_EQ(top.size(), 3u);
+    struct Case {
+        std::size_t index;
+        LONG state;
+        bool hasModel;
+        VARIANT_BOOL flagged;
+    };
+    for (const Case& c : {Case{0, 2, true, 0}, Case{1, 1, false, -1}, Case{2, 2, true, 0}}) {
+        LONG state = -1;
+        EXPECT_EQ(top[c.index]->GetSuppression(&state), S_OK);
+        EXPECT_EQ(state, c.state) << c.index;
+        kv::ComPtr<IModelDoc2> model;
+        EXPECT_EQ(top[c.index]->GetModelDoc(model.GetAddressOf()), S_OK);
+        EXPECT_EQ(bool(model), c.hasModel) << c.index;
+        VARIANT_BOOL flagged = 5;
+        top[c.index]->IsFlagged(0, &flagged);
+        EXPECT_EQ(flagged, c.flagged) << c.index;
+    }
+
+    auto* sink = new EventCounter;
+    Advise(document.Get(), sink);
+    LONG result = -1;
+    EXPECT_EQ(top[1]->SetSuppression(2, &result), S_OK);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(sink->Count(event::kComponentStateChange), 1);
+    kv::ComPtr<IModelDoc2> model;
+    top[1]->GetModelDoc(model.GetAddressOf());
+    ASSERT_TRUE(model);
+    BSTR path = nullptr;
+    model->GetPathName(&path);
+    EXPECT_EQ(Take(path), files.block.wstring());
+    EXPECT_EQ(top[1]->SetSuppression(7, &result), E_INVALIDARG);
+
+    // In "Light" the sub-assembly is suppressed: no bodies, no model.
+    VARIANT_BOOL shown = 0;
+    ASSERT_EQ(document->ShowConfiguration(Text(L"Light"), &shown), S_OK);
+    LONG state = -1;
+    top[2]->GetSuppression(&state);
+    EXPECT_EQ(state, 0);
+    EXPECT_TRUE(Bodies(top[2].Get(), -1).empty());
+
+    // The selected component takes the state, visibility and configuration asked for.
+    VARIANT_BOOL selected = 0;
+    ASSERT_EQ(top[0]->Select(0, 0, &selected), S_OK);
+    EXPECT_EQ(selected, 1);
+    VARIANT_BOOL done = 0;
+    EXPECT_EQ(assembly->SetComponentConfigProperties(0, 0, 0, 1, Text(L""), 0, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    top[0]->GetSuppression(&state);
+    EXPECT_EQ(state, 0);
+    VARIANT_BOOL visible = 5;
+    top[0]->get_Visible(&visible);
+    EXPECT_EQ(visible, 0);
+    ASSERT_EQ(document->ShowConfiguration(Text(L"Default"), &shown), S_OK);
+    top[0]->GetSuppression(&state);
+    EXPECT_EQ(state, 2);
+    document->ClearSelection();
+    EXPECT_EQ(assembly->SetComponentConfigProperties(0, 0, 1, 1, Text(L""), 0, &done), S_OK);
+    EXPECT_EQ(done, 0);
+    sink->Release();
+}
+
+TEST_F(AssemblyTest, BodiesLieInAssemblySpaceWithOneObjectPerComponent) {
+    auto top = ChildrenOf(Root().Get());
+    ASSERT_EQ(top.size(), 3u);
+    auto first = Bodies(top[0].Get(), -1);
+    auto second = Bodies(top[1].Get(), 0);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first[0].Get(), second[0].Get());
+    EXPECT_EQ(Bodies(top[0].Get(), -1)[0].Get(), first[0].Get());
+    EXPECT_TRUE(Bodies(top[0].Get(), 1).empty());
+    // Tolerance: the box of a block is exact to well below a micrometre.
+    double box[6] = {};
+    ASSERT_EQ(first[0]->IGetBodyBox(box), S_OK);
+    EXPECT_NEAR(box[0], 1 - 0.005, 1e-6);
+    EXPECT_NEAR(box[3], 1 + 0.005, 1e-6);
+    EXPECT_NEAR(box[5], 0.015, 1e-6);
+    // A sub-assembly gives its instances' bodies.
+    EXPECT_EQ(Bodies(top[2].Get(), -1).size(), 2u);
+
+    VARIANT whole;
+    VariantInit(&whole);
+    ASSERT_EQ(assembly->GetBox(0, &whole), S_OK);
+    std::vector<double> values;
+    double* data = nullptr;
+    SafeArrayAccessData(V_ARRAY(&whole), reinterpret_cast<void**>(&data));
+    values.assign(data, data + 6);
+    SafeArrayUnaccessData(V_ARRAY(&whole));
+    VariantClear(&whole);
+    EXPECT_NEAR(values[0], 1 - 0.005, 1e-6);
+    EXPECT_NEAR(values[3], 3.2 + 0.005, 1e-6);
+}
+
+TEST_F(AssemblyTest, SavedAssemblyReopensWithItsComponentsAndStates) {
+    fs::path copy = Folder("assembly") / "copy.kvlasm";
+    LONG errors = -1, warnings = -1;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(document->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
+    ASSERT_EQ(saved, 1);
+    DocumentData read;
+    FileError error;
+    ASSERT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Assembly, &read, &error))
+        << kv::ToUtf8(error.message);
+    ASSERT_EQ(read.components.size(), 3u);
+    EXPECT_EQ(read.components[1].modelPath, files.block.wstring());
+    EXPECT_EQ(read.components[1].states.at(L"Default").suppression, 1);
+    EXPECT_TRUE(read.components[1].hidden);
+    EXPECT_EQ(read.components[2].states.at(L"Light").suppression, 0);
+    EXPECT_DOUBLE_EQ(read.components[2].transform[9], 3);
+}
+
+TEST(AssemblyFile, ModelPathsStayInsideTheDocumentFolder) {
+    AssemblyFiles files;
+    ASSERT_TRUE(kv::host::testing::WriteAssemblyFiles(Folder("assembly-paths"), &files));
+    DocumentData data;
+    FileError error;
+    ASSERT_TRUE(ReadDocumentFile(files.assembly.wstring(), DocumentKind::Assembly, &data, &error));
+
+    // A model outside the folder cannot be saved: the file would have to name a path out of it.
+    DocumentData outside = data;
+    outside.components[0].modelPath = (Folder("elsewhere") / "block.kvlprt").wstring();
+    fs::path target = Folder("assembly-paths") / "outside.kvlasm";
+    EXPECT_FALSE(WriteDocumentFile(target.wstring(), outside, &error));
+    EXPECT_NE(error.message.find(L"not inside the document's folder"), std::wstring::npos);
+    EXPECT_FALSE(fs::exists(target));
+
+    // A subfolder is fine and comes back as the full path.
+    fs::create_directories(Folder("assembly-paths") / "parts");
+    fs::copy_file(files.block, Folder("assembly-paths") / "parts" / "block.kvlprt",
+                  fs::copy_options::overwrite_existing);
+    DocumentData nested = data;
+    nested.components[0].modelPath = (Folder("assembly-paths") / "parts" / "block.kvlprt").wstring();
+    ASSERT_TRUE(WriteDocumentFile(target.wstring(), nested, &error)) << kv::ToUtf8(error.message);
+    DocumentData back;
+    ASSERT_TRUE(ReadDocumentFile(target.wstring(), DocumentKind::Assembly, &back, &error));
+    EXPECT_EQ(back.components[0].modelPath, nested.components[0].modelPath);
+}
+
+} // namespace

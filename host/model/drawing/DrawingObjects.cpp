@@ -1,0 +1,588 @@
+#include "host/model/drawing/DrawingObjects.h"
+
+#include "host/api/HostEvents.h"
+#include "host/api/IAssemblyDoc.h"
+#include "host/api/IConfiguration.h"
+#include "host/api/IPartDoc.h"
+#include "host/geometry/EntitySelection.h"
+#include "host/model/Application.h"
+#include "host/model/Document.h"
+#include "host/model/VariantArrays.h"
+#include "platform/com/SafeArray.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv::host {
+
+namespace {
+
+bool ValidScale(double numerator, double denominator) {
+    return std::isfinite(numerator) && std::isfinite(denominator) && numerator > 0 && denominator > 0;
+}
+
+bool ValidSize(double width, double height) {
+    return std::isfinite(width) && std::isfinite(height) && width >= 0 && height >= 0;
+}
+
+/// The box (x1, y1, z1, x2, y2, z2) of a part's bodies or an assembly's components; false when
+/// the model has no geometry.
+bool ModelBox(IModelDoc2* model, std::array<double, 6>* box) {
+    kv::ComPtr<IPartDoc> part;
+    if (SUCCEEDED(model->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())))) {
+        VARIANT list;
+        VariantInit(&list);
+        part->GetBodies(-1, 0, &list);
+        std::vector<IUnknown*> bodies;
+        VariantToObjects(list, &bodies);
+        bool empty = true;
+        for (IUnknown* object : bodies) {
+            double one[6];
+            if (FAILED(static_cast<IBody2*>(static_cast<IDispatch*>(object))->IGetBodyBox(one)))
+                continue;
+            for (int i = 0; i < 3; ++i) {
+                (*box)[i] = empty ? one[i] : std::min((*box)[i], one[i]);
+                (*box)[i + 3] = empty ? one[i + 3] : std::max((*box)[i + 3], one[i + 3]);
+            }
+            empty = false;
+        }
+        VariantClear(&list);
+        return !empty;
+    }
+    kv::ComPtr<IAssemblyDoc> assembly;
+    if (FAILED(model->QueryInterface(IID_IAssemblyDoc, reinterpret_cast<void**>(assembly.GetAddressOf()))))
+        return false;
+    VARIANT values;
+    VariantInit(&values);
+    std::vector<double> numbers;
+    bool ok =
+        SUCCEEDED(assembly->GetBox(0, &values)) && VariantToDoubles(values, &numbers) && numbers.size() == 6;
+    VariantClear(&values);
+    if (!ok)
+        return false;
+    std::copy(numbers.begin(), numbers.end(), box->begin());
+    return std::any_of(numbers.begin(), numbers.end(), [](double v) { return v != 0; });
+}
+
+/// The width and height of `box` seen in a standard orientation; false for a name the drawing
+/// does not know. Front looks along -Z with X to the right and Y up.
+bool ProjectedExtent(const std::wstring& orientation, const std::array<double, 6>& box, double* width,
+                     double* height) {
+    const double dx = box[3] - box[0], dy = box[4] - box[1], dz = box[5] - box[2];
+    if (orientation == L"*Front" || orientation == L"*Back") {
+        *width = dx;
+        *height = dy;
+    } else if (orientation == L"*Left" || orientation == L"*Right") {
+        *width = dz;
+        *height = dy;
+    } else if (orientation == L"*Top" || orientation == L"*Bottom") {
+        *width = dx;
+        *height = dz;
+    } else if (orientation == L"*Isometric") {
+        // The box's corners seen along (1, 1, 1): screen axes (1, 0, -1)/√2 and (-1, 2, -1)/√6.
+        *width = (dx + dz) / std::sqrt(2.0);
+        *height = (dx + 2 * dy + dz) / std::sqrt(6.0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::wstring ActiveConfigurationOf(IModelDoc2* model) {
+    kv::ComPtr<IConfiguration> active;
+    BSTR name = nullptr;
+    std::wstring text;
+    if (SUCCEEDED(model->GetActiveConfiguration(active.GetAddressOf())) && active &&
+        SUCCEEDED(active->get_Name(&name)) && name)
+        text = name;
+    SysFreeString(name);
+    return text;
+}
+
+} // namespace
+
+// ---- View ----
+
+View::View(Sheet* sheet, DrawingViewData data, bool sheetView)
+    : HostObject("drawing view"), sheet_(sheet), data_(std::move(data)), sheetView_(sheetView) {}
+
+HRESULT View::GetNextView(IView** next) {
+    if (!next)
+        return E_POINTER;
+    if (!sheet_)
+        return Log("GetNextView", E_FAIL);
+    return Log("GetNextView", HandOut(sheet_->After(this), next));
+}
+
+HRESULT View::GetName(BSTR* name) {
+    if (!name)
+        return E_POINTER;
+    if (!sheet_)
+        return Log("GetName", E_FAIL);
+    return Log("GetName", TextOut(sheetView_ ? sheet_->Name() : data_.name, name));
+}
+
+HRESULT View::GetOutline(VARIANT* outline) {
+    if (!outline)
+        return E_POINTER;
+    if (!sheet_)
+        return Log("GetOutline", E_FAIL);
+    DoublesToVariant(std::vector<double>(data_.outline.begin(), data_.outline.end()), outline);
+    return Log("GetOutline", S_OK);
+}
+
+HRESULT View::get_Scale(double* scale) {
+    if (!scale)
+        return E_POINTER;
+    if (!sheet_)
+        return Log("get_Scale", E_FAIL);
+    *scale = sheetView_ ? -1.0 : data_.scale;
+    return Log("get_Scale", S_OK);
+}
+
+HRESULT View::put_Scale(double scale) {
+    if (!sheet_ || sheetView_)
+        return Log("put_Scale", E_FAIL, scale);
+    if (!std::isfinite(scale) || scale <= 0)
+        return Log("put_Scale", E_INVALIDARG, scale);
+    // The outline keeps its centre and grows with the scale.
+    const double factor = scale / data_.scale;
+    const double cx = (data_.outline[0] + data_.outline[2]) / 2,
+                 cy = (data_.outline[1] + data_.outline[3]) / 2;
+    const double hw = (data_.outline[2] - data_.outline[0]) / 2 * factor;
+    const double hh = (data_.outline[3] - data_.outline[1]) / 2 * factor;
+    data_.outline = {cx - hw, cy - hh, cx + hw, cy + hh};
+    data_.scale = scale;
+    return Log("put_Scale", S_OK, scale);
+}
+
+HRESULT View::GetReferencedConfiguration(BSTR* configuration) {
+    if (!configuration)
+        return E_POINTER;
+    if (!sheet_)
+        return Log("GetReferencedConfiguration", E_FAIL);
+    return Log("GetReferencedConfiguration", TextOut(data_.configuration, configuration));
+}
+
+HRESULT View::put_ShowFlat(VARIANT_BOOL flat) {
+    if (!sheet_)
+        return Log("put_ShowFlat", E_FAIL, LONG(flat));
+    data_.showFlat = flat != 0;
+    return Log("put_ShowFlat", S_OK, LONG(flat));
+}
+
+// ---- Sheet ----
+
+Sheet::Sheet(DrawingModel* model, SheetData data) : HostObject("sheet"), model_(model) {
+    for (DrawingViewData& view : data.views) {
+        kv::ComPtr<View> object;
+        object.Attach(new View(this, std::move(view), false));
+        views_.push_back(object);
+    }
+    data.views.clear();
+    data_ = std::move(data);
+    if (data_.hasSheetView)
+        sheetView_.Attach(new View(this, DrawingViewData(), true));
+}
+
+Sheet::~Sheet() {
+    Detach();
+}
+
+SheetData Sheet::Data() const {
+    SheetData data = data_;
+    for (const kv::ComPtr<View>& view : views_)
+        data.views.push_back(view->Data());
+    return data;
+}
+
+std::vector<View*> Sheet::Chain() const {
+    std::vector<View*> chain;
+    if (sheetView_)
+        chain.push_back(sheetView_.Get());
+    for (const kv::ComPtr<View>& view : views_)
+        chain.push_back(view.Get());
+    return chain;
+}
+
+View* Sheet::After(const View* view) const {
+    std::vector<View*> chain = Chain();
+    auto found = std::find(chain.begin(), chain.end(), view);
+    return found == chain.end() || found + 1 == chain.end() ? nullptr : *(found + 1);
+}
+
+void Sheet::Setup(const SheetData& data) {
+    data_.paperSize = data.paperSize;
+    data_.templateCode = data.templateCode;
+    data_.scaleNumerator = data.scaleNumerator;
+    data_.scaleDenominator = data.scaleDenominator;
+    data_.firstAngle = data.firstAngle;
+    data_.formatPath = data.formatPath;
+    data_.width = data.width;
+    data_.height = data.height;
+}
+
+void Sheet::Detach() {
+    model_ = nullptr;
+    if (sheetView_)
+        sheetView_->Detach();
+    for (const kv::ComPtr<View>& view : views_)
+        view->Detach();
+}
+
+HRESULT Sheet::GetName(BSTR* name) {
+    if (!name)
+        return E_POINTER;
+    if (!model_)
+        return Log("GetName", E_FAIL);
+    return Log("GetName", TextOut(data_.name, name));
+}
+
+HRESULT Sheet::SetName(BSTR name) {
+    if (!model_)
+        return Log("SetName", E_FAIL, name);
+    std::wstring text = InText(name);
+    if (text.empty() || !model_->IsSheetNameFree(text, this))
+        return Log("SetName", E_INVALIDARG, name);
+    data_.name = text;
+    model_->Modified();
+    return Log("SetName", S_OK, name);
+}
+
+HRESULT Sheet::GetProperties(VARIANT* properties) {
+    if (!properties)
+        return E_POINTER;
+    if (!model_)
+        return Log("GetProperties", E_FAIL);
+    DoublesToVariant({double(data_.paperSize), double(data_.templateCode), data_.scaleNumerator,
+                      data_.scaleDenominator, data_.firstAngle ? 1.0 : 0.0, data_.width, data_.height},
+                     properties);
+    return Log("GetProperties", S_OK);
+}
+
+HRESULT Sheet::GetSize(double* width, double* height, LONG*) {
+    if (!width || !height)
+        return E_POINTER;
+    if (!model_)
+        return Log("GetSize", E_FAIL);
+    *width = data_.width;
+    *height = data_.height;
+    return Log("GetSize", S_OK);
+}
+
+HRESULT Sheet::GetTitleBlock(VARIANT* rectangle) {
+    if (!rectangle)
+        return E_POINTER;
+    if (!model_)
+        return Log("GetTitleBlock", E_FAIL);
+    DoublesToVariant(std::vector<double>(data_.titleBlock.begin(), data_.titleBlock.end()), rectangle);
+    return Log("GetTitleBlock", S_OK);
+}
+
+HRESULT Sheet::SetScale(double numerator, double denominator, VARIANT_BOOL firstAngle, VARIANT_BOOL) {
+    if (!model_)
+        return Log("SetScale", E_FAIL, numerator, denominator);
+    if (!ValidScale(numerator, denominator))
+        return Log("SetScale", E_INVALIDARG, numerator, denominator);
+    data_.scaleNumerator = numerator;
+    data_.scaleDenominator = denominator;
+    data_.firstAngle = firstAngle != 0;
+    model_->Modified();
+    return Log("SetScale", S_OK, numerator, denominator);
+}
+
+// ---- DrawingModel ----
+
+DrawingModel::DrawingModel(Document* document, Application* application, std::vector<SheetData> sheets,
+                           const std::wstring& currentSheet)
+    : document_(document), application_(application) {
+    for (SheetData& data : sheets) {
+        kv::ComPtr<Sheet> sheet;
+        sheet.Attach(new Sheet(this, std::move(data)));
+        sheets_.push_back(sheet);
+    }
+    current_ = FindSheet(currentSheet);
+    if (!current_ && !sheets_.empty())
+        current_ = sheets_.front().Get();
+}
+
+DrawingModel::~DrawingModel() {
+    Detach();
+}
+
+std::vector<SheetData> DrawingModel::Data() const {
+    std::vector<SheetData> data;
+    for (const kv::ComPtr<Sheet>& sheet : sheets_)
+        data.push_back(sheet->Data());
+    return data;
+}
+
+std::wstring DrawingModel::CurrentSheetName() const {
+    return current_ ? current_->Name() : std::wstring();
+}
+
+bool DrawingModel::IsSheetNameFree(const std::wstring& name, const Sheet* except) const {
+    Sheet* found = FindSheet(name);
+    return !found || found == except;
+}
+
+void DrawingModel::Modified() {
+    if (document_)
+        document_->MarkModified();
+}
+
+void DrawingModel::Detach() {
+    for (const kv::ComPtr<Sheet>& sheet : sheets_)
+        sheet->Detach();
+    document_ = nullptr;
+    application_ = nullptr;
+    current_ = nullptr;
+}
+
+Sheet* DrawingModel::FindSheet(const std::wstring& name) const {
+    for (const kv::ComPtr<Sheet>& sheet : sheets_)
+        if (sheet->Name() == name)
+            return sheet.Get();
+    return nullptr;
+}
+
+void DrawingModel::MakeCurrent(Sheet* sheet) {
+    if (sheet == current_)
+        return;
+    current_ = sheet;
+    if (document_)
+        document_->FireDocumentEvent(event::kSheetActivated);
+}
+
+std::wstring DrawingModel::NextViewName() const {
+    for (int number = 1;; ++number) {
+        std::wstring name = L"Drawing View" + std::to_wstring(number);
+        bool taken = std::any_of(sheets_.begin(), sheets_.end(), [&](const kv::ComPtr<Sheet>& sheet) {
+            std::vector<View*> chain = sheet->Chain();
+            return std::any_of(chain.begin(), chain.end(),
+                               [&](View* view) { return !view->IsSheetView() && view->Data().name == name; });
+        });
+        if (!taken)
+            return name;
+    }
+}
+
+HRESULT DrawingModel::GetCurrentSheet(ISheet** sheet) {
+    if (!sheet)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    return HandOut(current_, sheet);
+}
+
+HRESULT DrawingModel::GetSheetCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    *count = LONG(sheets_.size());
+    return S_OK;
+}
+
+HRESULT DrawingModel::GetSheetNames(LONG* count, VARIANT* names) {
+    if (!count || !names)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        if (!document_)
+            return E_FAIL;
+        std::size_t room = *count > 0 ? std::size_t(*count) : 0;
+        std::vector<std::wstring> texts;
+        for (std::size_t i = 0; i < sheets_.size() && i < room; ++i)
+            texts.push_back(sheets_[i]->Name());
+        TextsToVariant(texts, names);
+        *count = LONG(texts.size());
+        return S_OK;
+    });
+}
+
+HRESULT DrawingModel::ActivateSheet(BSTR name, VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    Sheet* sheet = FindSheet(InText(name));
+    *done = sheet ? 1 : 0;
+    if (sheet)
+        MakeCurrent(sheet);
+    return S_OK;
+}
+
+HRESULT DrawingModel::GetFirstView(IView** view) {
+    if (!view)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    std::vector<View*> chain = current_ ? current_->Chain() : std::vector<View*>();
+    View* first = chain.empty() || !chain.front()->IsSheetView() ? nullptr : chain.front();
+    return HandOut(first, view);
+}
+
+HRESULT DrawingModel::GetViews(VARIANT* views) {
+    if (!views)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        if (!document_)
+            return E_FAIL;
+        SAFEARRAY* outer = SafeArrayCreateVector(VT_VARIANT, 0, ULONG(sheets_.size()));
+        if (!outer)
+            return E_OUTOFMEMORY;
+        for (LONG i = 0; i < LONG(sheets_.size()); ++i) {
+            std::vector<IDispatch*> objects;
+            for (View* view : sheets_[i]->Chain())
+                objects.push_back(view);
+            VARIANT inner;
+            VariantInit(&inner);
+            ObjectsToVariant(objects, &inner);
+            SafeArrayPutElement(outer, &i, &inner);
+            VariantClear(&inner);
+        }
+        VariantInit(views);
+        views->vt = VT_ARRAY | VT_VARIANT;
+        views->parray = outer;
+        return S_OK;
+    });
+}
+
+HRESULT DrawingModel::GetViewCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    LONG total = 0;
+    for (const kv::ComPtr<Sheet>& sheet : sheets_)
+        total += LONG(sheet->Chain().size());
+    *count = total;
+    return S_OK;
+}
+
+HRESULT DrawingModel::ActivateView(BSTR name, VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    if (!document_)
+        return E_FAIL;
+    std::wstring wanted = InText(name);
+    for (const kv::ComPtr<Sheet>& sheet : sheets_)
+        for (View* view : sheet->Chain())
+            if (!view->IsSheetView() && view->Data().name == wanted) {
+                MakeCurrent(sheet.Get());
+                *done = 1;
+                return S_OK;
+            }
+    *done = 0;
+    return S_OK;
+}
+
+HRESULT DrawingModel::NewSheet(BSTR name, LONG paperSize, LONG templateCode, double scaleNumerator,
+                               double scaleDenominator, VARIANT_BOOL firstAngle, BSTR formatPath,
+                               double width, double height, BSTR, VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        if (!document_)
+            return E_FAIL;
+        *done = 0;
+        SheetData data;
+        data.name = InText(name);
+        if (data.name.empty() || FindSheet(data.name) || !ValidScale(scaleNumerator, scaleDenominator) ||
+            !ValidSize(width, height))
+            return S_OK;
+        data.paperSize = paperSize;
+        data.templateCode = templateCode;
+        data.scaleNumerator = scaleNumerator;
+        data.scaleDenominator = scaleDenominator;
+        data.firstAngle = firstAngle != 0;
+        data.formatPath = InText(formatPath);
+        data.width = width;
+        data.height = height;
+        kv::ComPtr<Sheet> sheet;
+        sheet.Attach(new Sheet(this, std::move(data)));
+        sheets_.push_back(sheet);
+        Modified();
+        *done = 1;
+        MakeCurrent(sheet.Get());
+        return S_OK;
+    });
+}
+
+HRESULT DrawingModel::SetupSheet(BSTR name, LONG paperSize, LONG templateCode, double scaleNumerator,
+                                 double scaleDenominator, VARIANT_BOOL firstAngle, BSTR formatPath,
+                                 double width, double height, BSTR propertyView, VARIANT_BOOL,
+                                 VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        if (!document_)
+            return E_FAIL;
+        std::wstring wanted = InText(name);
+        Sheet* sheet = FindSheet(wanted);
+        if (!sheet && !current_)
+            return NewSheet(name, paperSize, templateCode, scaleNumerator, scaleDenominator, firstAngle,
+                            formatPath, width, height, propertyView, done);
+        *done = 0;
+        if (wanted.empty() || !ValidScale(scaleNumerator, scaleDenominator) || !ValidSize(width, height))
+            return S_OK;
+        // An unknown name sets up the current sheet under that name.
+        if (!sheet) {
+            sheet = current_;
+            BSTR renamed = SysAllocString(wanted.c_str());
+            sheet->SetName(renamed);
+            SysFreeString(renamed);
+        }
+        SheetData data;
+        data.paperSize = paperSize;
+        data.templateCode = templateCode;
+        data.scaleNumerator = scaleNumerator;
+        data.scaleDenominator = scaleDenominator;
+        data.firstAngle = firstAngle != 0;
+        data.formatPath = InText(formatPath);
+        data.width = width;
+        data.height = height;
+        sheet->Setup(data);
+        Modified();
+        *done = 1;
+        MakeCurrent(sheet);
+        return S_OK;
+    });
+}
+
+HRESULT DrawingModel::CreateNamedView(BSTR modelPath, BSTR orientation, double x, double y, double,
+                                      IView** view) {
+    if (!view)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        if (!document_)
+            return E_FAIL;
+        *view = nullptr;
+        if (!current_ || !application_)
+            return S_OK;
+        IModelDoc2* model = application_->OpenHidden(InText(modelPath));
+        std::array<double, 6> box{};
+        double width = 0, height = 0;
+        if (!model || !ModelBox(model, &box) || !ProjectedExtent(InText(orientation), box, &width, &height))
+            return S_OK;
+        SheetData format = current_->Data();
+        DrawingViewData data;
+        data.name = NextViewName();
+        BSTR path = nullptr;
+        model->GetPathName(&path);
+        data.modelPath = InText(path);
+        SysFreeString(path);
+        data.configuration = ActiveConfigurationOf(model);
+        data.orientation = InText(orientation);
+        data.scale = format.scaleNumerator / format.scaleDenominator;
+        data.outline = {x - width * data.scale / 2, y - height * data.scale / 2, x + width * data.scale / 2,
+                        y + height * data.scale / 2};
+        kv::ComPtr<View> made;
+        made.Attach(new View(current_, std::move(data), false));
+        current_->AddView(made);
+        Modified();
+        return HandOut(made.Get(), view);
+    });
+}
+
+} // namespace kv::host
