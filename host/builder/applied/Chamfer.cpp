@@ -1,5 +1,6 @@
 #include "host/builder/applied/Chamfer.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -145,5 +146,16 @@ std::optional<ShapeEdit> ChamferFromDefinition(const FeatureData& definition, co
     return ChamferEdges(body, chamfered, static_cast<ChamferType>(type), distance, second,
                         Number(definition, L"Angle", 0));
 }
+
+namespace {
+
+const bool registered = [] {
+    RegisterKind(L"Chamfer", [](BuildState& state, const FeatureInput& input) {
+        return EditBody(state, input, ChamferFromDefinition);
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace kv::host::builder

@@ -1,5 +1,6 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 #include <cmath>
@@ -40,5 +41,13 @@ std::optional<std::vector<gp_Trsf>> CircularPlacementsOf(const FeatureData& defi
         step = -step;
     return CircularPlacements(*axis, step, count, Indices(definition, L"SkippedInstances"));
 }
+
+namespace {
+
+const bool registered = RegisterKind(L"CirPattern", [](BuildState& state, const FeatureInput& input) {
+    return BuildPattern(state, input, CircularPlacementsOf);
+});
+
+} // namespace
 
 } // namespace kv::host::builder

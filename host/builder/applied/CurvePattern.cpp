@@ -1,5 +1,6 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -61,5 +62,13 @@ std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData& definit
         return std::nullopt;
     return placements;
 }
+
+namespace {
+
+const bool registered = RegisterKind(L"CurvePattern", [](BuildState& state, const FeatureInput& input) {
+    return BuildPattern(state, input, CurvePlacementsOf);
+});
+
+} // namespace
 
 } // namespace kv::host::builder

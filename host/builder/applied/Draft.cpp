@@ -1,5 +1,6 @@
 #include "host/builder/applied/Draft.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 #include <BRepOffsetAPI_DraftAngle.hxx>
@@ -76,5 +77,16 @@ std::optional<ShapeEdit> DraftFromDefinition(const FeatureData& definition, cons
     }
     return DraftFaces(body, faces, Number(definition, L"Angle", 0), *plane);
 }
+
+namespace {
+
+const bool registered = [] {
+    RegisterKind(L"Draft", [](BuildState& state, const FeatureInput& input) {
+        return EditBody(state, input, DraftFromDefinition);
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace kv::host::builder

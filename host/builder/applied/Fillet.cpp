@@ -1,5 +1,6 @@
 #include "host/builder/applied/Fillet.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -113,5 +114,19 @@ std::optional<ShapeEdit> FilletFromDefinition(const FeatureData& definition, con
     }
     return RoundEdges(body, edges);
 }
+
+namespace {
+
+const bool registered = [] {
+    RegisterKind(L"Fillet", [](BuildState& state, const FeatureInput& input) {
+        return EditBody(state, input, FilletFromDefinition);
+    });
+    RegisterKind(L"VarFillet", [](BuildState& state, const FeatureInput& input) {
+        return EditBody(state, input, FilletFromDefinition);
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace kv::host::builder

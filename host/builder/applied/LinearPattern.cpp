@@ -1,5 +1,6 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 namespace kv::host::builder {
@@ -43,5 +44,13 @@ std::optional<std::vector<gp_Trsf>> LinearPlacementsOf(const FeatureData& defini
     return LinearPlacements(steps[0], steps[1], Flag(definition, L"SeedOnlyInDirection2", false),
                             Indices(definition, L"SkippedInstances"));
 }
+
+namespace {
+
+const bool registered = RegisterKind(L"LPattern", [](BuildState& state, const FeatureInput& input) {
+    return BuildPattern(state, input, LinearPlacementsOf);
+});
+
+} // namespace
 
 } // namespace kv::host::builder

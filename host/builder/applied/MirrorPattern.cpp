@@ -1,5 +1,6 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 namespace kv::host::builder {
@@ -16,5 +17,13 @@ std::optional<std::vector<gp_Trsf>> MirrorPlacementsOf(const FeatureData& defini
         return std::nullopt;
     return std::vector<gp_Trsf>{MirrorPlacement(*plane)};
 }
+
+namespace {
+
+const bool registered = RegisterKind(L"MirrorPattern", [](BuildState& state, const FeatureInput& input) {
+    return BuildPattern(state, input, MirrorPlacementsOf);
+});
+
+} // namespace
 
 } // namespace kv::host::builder

@@ -1,5 +1,7 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/AppliedKinds.h"
+
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Standard_Failure.hxx>
@@ -23,5 +25,11 @@ std::optional<MirroredBody> MirrorBody(const TopoDS_Shape& body, const gp_Pln& p
         return std::nullopt;
     }
 }
+
+namespace {
+
+const bool registered = RegisterKind(L"MirrorSolid", BuildMirrorSolid);
+
+} // namespace
 
 } // namespace kv::host::builder

@@ -1,5 +1,6 @@
 #include "host/builder/applied/Shell.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 #include <BRepOffset_MakeOffset.hxx>
@@ -63,5 +64,16 @@ std::optional<ShapeEdit> ShellFromDefinition(const FeatureData& definition, cons
             own[i], Number(definition, Indexed(L"FaceThickness", static_cast<int>(i)), thickness));
     return HollowBody(body, removed, thickness, Flag(definition, L"Outward", false), faceThickness);
 }
+
+namespace {
+
+const bool registered = [] {
+    RegisterKind(L"Shell", [](BuildState& state, const FeatureInput& input) {
+        return EditBody(state, input, ShellFromDefinition);
+    });
+    return true;
+}();
+
+} // namespace
 
 } // namespace kv::host::builder

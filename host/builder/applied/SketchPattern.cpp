@@ -1,5 +1,6 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 namespace kv::host::builder {
@@ -37,5 +38,13 @@ SketchPlacementsOf(const FeatureData& definition, const AppliedContext& context,
         points.emplace_back(p[0], p[1], p[2]);
     return PointPlacements(PointOr(Numbers(definition, L"ReferencePoint"), seedCentre), points);
 }
+
+namespace {
+
+const bool registered = RegisterKind(L"SketchPattern", [](BuildState& state, const FeatureInput& input) {
+    return BuildPattern(state, input, SketchPlacementsOf);
+});
+
+} // namespace
 
 } // namespace kv::host::builder

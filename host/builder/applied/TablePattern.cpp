@@ -1,5 +1,6 @@
 #include "host/builder/applied/Patterns.h"
 
+#include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
 namespace kv::host::builder {
@@ -14,5 +15,13 @@ std::optional<std::vector<gp_Trsf>> TablePlacementsOf(const FeatureData& definit
         points.emplace_back(coordinates[i], coordinates[i + 1], coordinates[i + 2]);
     return PointPlacements(PointOr(Numbers(definition, L"BasePoint"), seedCentre), points);
 }
+
+namespace {
+
+const bool registered = RegisterKind(L"TablePattern", [](BuildState& state, const FeatureInput& input) {
+    return BuildPattern(state, input, TablePlacementsOf);
+});
+
+} // namespace
 
 } // namespace kv::host::builder
