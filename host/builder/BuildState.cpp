@@ -128,6 +128,18 @@ const FeatureData* FeatureInput::ProfileSketch() const {
     return nullptr;
 }
 
+void BuildState::Begin(const std::wstring& feature) {
+    if (!feature_.empty())
+        changes_[feature_].after = AllBodies();
+    feature_ = feature;
+    changes_[feature_] = {AllBodies(), {}};
+}
+
+const FeatureChange* BuildState::ChangeOf(const std::wstring& feature) const {
+    const auto found = changes_.find(feature);
+    return found == changes_.end() || feature == feature_ ? nullptr : &found->second;
+}
+
 TopoDS_Shape BuildState::AllBodies() const {
     std::vector<TopoDS_Shape> shapes;
     for (const StateBody& body : bodies_)

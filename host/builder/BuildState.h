@@ -44,6 +44,12 @@ struct FaceRecord {
     std::vector<std::wstring> features;
 };
 
+/// The part's bodies (as one compound) before and after a feature built.
+struct FeatureChange {
+    TopoDS_Shape before;
+    TopoDS_Shape after;
+};
+
 /// A feature's definition with the values of the configuration being built.
 struct FeatureInput {
     const FeatureData& feature;
@@ -62,7 +68,7 @@ struct FeatureInput {
 class BuildState {
 public:
     /// The feature being built: its new faces are owned by it.
-    void Begin(const std::wstring& feature) { feature_ = feature; }
+    void Begin(const std::wstring& feature);
     const std::wstring& Feature() const { return feature_; }
 
     const std::vector<StateBody>& Bodies() const { return bodies_; }
@@ -93,6 +99,9 @@ public:
     const FaceRecord* Record(const TopoDS_Shape& face) const;
     /// Body names each feature acted on.
     const std::map<std::wstring, std::set<std::wstring>>& Touched() const { return touched_; }
+    /// What an earlier feature changed (patterns copy it); null for the current feature and for
+    /// features the build has not reached.
+    const FeatureChange* ChangeOf(const std::wstring& feature) const;
 
     /// Reference planes, axes, points and sketches by feature name (the whole tree, built or not).
     void Index(const std::vector<FeatureData>& features);
@@ -115,6 +124,7 @@ private:
     TopTools_DataMapOfShapeInteger faceIndex_;
     std::vector<FaceRecord> records_;
     std::map<std::wstring, std::set<std::wstring>> touched_;
+    std::map<std::wstring, FeatureChange> changes_;
     std::map<std::wstring, const FeatureData*> named_;
 };
 
