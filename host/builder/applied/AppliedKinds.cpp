@@ -117,7 +117,8 @@ LONG BuildPattern(BuildState& state, const FeatureInput& input, PlacementReader 
     if (seeds.empty() && seedBodies.empty())
         return error::kBadReference;
     const FeatureData definition = EffectiveDefinition(input);
-    const std::optional<std::vector<gp_Trsf>> placements = read(definition, ContextOf(state), CentreOf(seeds));
+    const std::optional<std::vector<gp_Trsf>> placements =
+        read(definition, ContextOf(state), CentreOf(seeds));
     if (!placements)
         return error::kBadValue;
     if (placements->empty())

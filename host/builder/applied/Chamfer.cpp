@@ -52,7 +52,7 @@ std::optional<ShapeEdit> ChamferEdges(const TopoDS_Shape& body, const std::vecto
                 return std::nullopt;
         }
         chamfer.Build();
-        if (!chamfer.IsDone())
+        if (!chamfer.IsDone() || !IsSoundSolid(chamfer.Shape()))
             return std::nullopt;
         return EditOf(body, chamfer);
     } catch (const Standard_Failure&) {
@@ -101,7 +101,7 @@ std::optional<ShapeEdit> ChamferVertex(const TopoDS_Shape& body, const TopoDS_Ve
         // The half-space on the corner's side of the plane is the material to take away.
         const TopoDS_Solid corner = BRepPrimAPI_MakeHalfSpace(plane, BRep_Tool::Pnt(vertex)).Solid();
         BRepAlgoAPI_Cut cut(body, corner);
-        if (!cut.IsDone())
+        if (!cut.IsDone() || !IsSoundSolid(cut.Shape()))
             return std::nullopt;
         return EditOf(body, cut);
     } catch (const Standard_Failure&) {

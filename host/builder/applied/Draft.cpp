@@ -44,7 +44,7 @@ std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<
                 return std::nullopt;
         }
         draft.Build();
-        if (!draft.IsDone())
+        if (!draft.IsDone() || !IsSoundSolid(draft.Shape()))
             return std::nullopt;
         DraftHistory history(draft);
         HistoryChain chain(body);

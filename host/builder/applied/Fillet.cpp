@@ -27,7 +27,7 @@ std::optional<ShapeEdit> RoundEdges(const TopoDS_Shape& body, const std::vector<
                 fillet.Add(e.startRadius, e.endRadius, e.edge);
         }
         fillet.Build();
-        if (!fillet.IsDone())
+        if (!fillet.IsDone() || !IsSoundSolid(fillet.Shape()))
             return std::nullopt;
         return EditOf(body, fillet);
     } catch (const Standard_Failure&) {

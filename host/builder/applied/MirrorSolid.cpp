@@ -16,7 +16,7 @@ std::optional<MirroredBody> MirrorBody(const TopoDS_Shape& body, const gp_Pln& p
             return MirroredBody{unchanged.Finish(body), image};
         }
         BRepAlgoAPI_Fuse fuse(body, image);
-        if (!fuse.IsDone() || fuse.HasErrors())
+        if (!fuse.IsDone() || fuse.HasErrors() || !IsSoundSolid(fuse.Shape()))
             return std::nullopt;
         // A body mirrored about its own face meets its image there: one face, not two halves.
         fuse.SimplifyResult();

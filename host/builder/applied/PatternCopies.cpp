@@ -90,7 +90,7 @@ std::optional<ShapeEdit> CopyMaterial(const TopoDS_Shape& body, const std::vecto
         HistoryChain chain(body);
         TopoDS_Shape result = body;
         if (!Apply<BRepAlgoAPI_Fuse>(&result, added, &chain) ||
-            !Apply<BRepAlgoAPI_Cut>(&result, removed, &chain))
+            !Apply<BRepAlgoAPI_Cut>(&result, removed, &chain) || !IsSoundSolid(result))
             return std::nullopt;
         return chain.Finish(result);
     } catch (const Standard_Failure&) {

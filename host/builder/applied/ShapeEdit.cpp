@@ -1,5 +1,6 @@
 #include "host/builder/applied/ShapeEdit.h"
 
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopAbs_ShapeEnum.hxx>
@@ -36,6 +37,11 @@ ShapeEdit HistoryChain::Finish(const TopoDS_Shape& result) const {
                 }
                 return found;
             }};
+}
+
+bool IsSoundSolid(const TopoDS_Shape& shape) {
+    // Volumes below a cubic micrometre (in metres) are no material.
+    return !shape.IsNull() && BRepCheck_Analyzer(shape).IsValid() && VolumeOf(shape) > 1e-18;
 }
 
 double VolumeOf(const TopoDS_Shape& shape) {

@@ -59,6 +59,10 @@ template <class Operation> ShapeEdit EditOf(const TopoDS_Shape& input, Operation
     return chain.Finish(operation.Shape());
 }
 
+/// True when the shape is a valid B-rep enclosing some volume: what an operation must give before
+/// a feature takes it (the kernel can answer done with a self-overlapping result).
+bool IsSoundSolid(const TopoDS_Shape& shape);
+
 /// Volume of a shape (cubic metres when the shape is in metres).
 double VolumeOf(const TopoDS_Shape& shape);
 

@@ -27,7 +27,11 @@ std::optional<ShapeEdit> HollowBody(const TopoDS_Shape& body, const std::vector<
             offset.SetOffsetOnFace(face, sign * own);
         }
         offset.MakeThickSolid();
-        if (!offset.IsDone() || offset.Shape().IsNull())
+        if (!offset.IsDone() || !IsSoundSolid(offset.Shape()))
+            return std::nullopt;
+        // Walls too thick for the body overlap: the kernel then answers more material than an
+        // inward shell can hold.
+        if (!outward && VolumeOf(offset.Shape()) >= VolumeOf(body))
             return std::nullopt;
         return EditOf(body, offset);
     } catch (const Standard_Failure&) {

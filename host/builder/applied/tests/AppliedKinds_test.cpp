@@ -30,7 +30,7 @@ const double kBlock = 0.01 * 0.02 * 0.03;
 /// A 100 × 50 × 10 mm plate, "Plate", with a radius 5 mm hole "Hole" through it at (10, 10) mm.
 void AddHoledPlate(PartBuilder& part) {
     part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.05), 0.01);
-    part.CutThroughAll(L"Hole", Sketch(SketchPlane::Front(0.01)).Circle(0.01, 0.01, 0.005));
+    part.CutThroughAll(L"Hole", Sketch(SketchPlane::Front()).Circle(0.01, 0.01, 0.005));
 }
 const double kPlate = 0.1 * 0.05 * 0.01;
 const double kHole = M_PI * 0.005 * 0.005 * 0.01;
@@ -46,7 +46,8 @@ FeatureData Feature(const wchar_t* type, const wchar_t* name, std::map<std::wstr
 }
 
 /// The record of the face of `body` on which `point` lies.
-std::pair<std::wstring, std::vector<std::wstring>> FaceRecordAt(const BuiltBody& body, double x, double y, double z) {
+std::pair<std::wstring, std::vector<std::wstring>> FaceRecordAt(const BuiltBody& body, double x, double y,
+                                                                double z) {
     TopTools_IndexedMapOfShape faces;
     TopExp::MapShapes(body.shape->Shape(), TopAbs_FACE, faces);
     const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(gp_Pnt(x, y, z));
@@ -90,7 +91,9 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
          [&](PartBuilder& p) {
              AddBlock(p);
              p.Add(Feature(L"Chamfer", L"F",
-                           {{L"Type", LONG{3}}, {L"VertexDistance[0]", 0.001}, {L"VertexDistance[1]", 0.002},
+                           {{L"Type", LONG{3}},
+                            {L"VertexDistance[0]", 0.001},
+                            {L"VertexDistance[1]", 0.002},
                             {L"VertexDistance[2]", 0.003}},
                            {{L"Vertices", {VertexAt(0.01, 0.02, 0.03)}}}));
          },
@@ -101,8 +104,9 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
         {"draft",
          [&](PartBuilder& p) {
              AddBlock(p);
-             p.Add(Feature(L"Draft", L"F", {{L"Type", LONG{0}}, {L"Angle", 5 * M_PI / 180}},
-                           {{L"NeutralPlane", {PlaneRef(L"Front Plane")}}, {L"Faces", {FaceAt(0.01, 0.01, 0.015)}}}));
+             p.Add(Feature(
+                 L"Draft", L"F", {{L"Type", LONG{0}}, {L"Angle", 5 * M_PI / 180}},
+                 {{L"NeutralPlane", {PlaneRef(L"Front Plane")}}, {L"Faces", {FaceAt(0.01, 0.01, 0.015)}}}));
          },
          kBlock - 0.02 * 0.03 * 0.03 / 2 * t, 0},
         {"mirror solid, merged",
@@ -111,7 +115,8 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
              p.RefPlane(L"Side", SketchPlane::Right(0.01));
              p.Add(Feature(L"MirrorSolid", L"F", {}, {{L"MirrorEntity", {PlaneRef(L"Side")}}}));
          },
-         2 * kBlock, 0},
+         // The image's far end is the only face that is no image of a face the block had.
+         2 * kBlock, 1},
         {"mirror solid about a face, apart",
          [&](PartBuilder& p) {
              AddBlock(p);
@@ -144,7 +149,8 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
     const EntityRef alongX = PlaneRef(L"Right Plane");
     const std::vector<EntityRef> hole{FeatureRef(L"Hole")};
     const Case cases[] = {
-        {"linear", [&](PartBuilder& p) { AddHoledPlate(p), p.LinearPattern(L"P", {L"Hole"}, alongX, 3, 0.02); },
+        {"linear",
+         [&](PartBuilder& p) { AddHoledPlate(p), p.LinearPattern(L"P", {L"Hole"}, alongX, 3, 0.02); },
          kPlate - 3 * kHole, 2},
         {"linear, two directions, one skipped",
          [&](PartBuilder& p) {
@@ -188,7 +194,8 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
              p.Add(path);
              // A quarter circle of radius 20 mm from the seed's centre: equally spaced, the copies
              // sit 45° and 90° along it.
-             p.Add(Feature(L"CurvePattern", L"P", {{L"InstanceCount[0]", LONG{3}}, {L"EqualSpacing[0]", true}},
+             p.Add(Feature(L"CurvePattern", L"P",
+                           {{L"InstanceCount[0]", LONG{3}}, {L"EqualSpacing[0]", true}},
                            {{L"Path[0]", {SegmentRef(L"Path", 0)}}, {L"SeedFeatures", hole}}));
          },
          kPlate - 3 * kHole, 2},
@@ -209,7 +216,8 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
              points.sketch = Sketch(SketchPlane::Front(0.01)).Point(0.03, 0.04).Point(0.07, 0.04).Data();
              p.Add(points);
              // The seed hole's centre is at mid-thickness; the sketch's points on the top face.
-             p.Add(Feature(L"SketchPattern", L"P", {{L"ReferencePoint", std::vector<double>{0.01, 0.01, 0.01}}},
+             p.Add(Feature(L"SketchPattern", L"P",
+                           {{L"ReferencePoint", std::vector<double>{0.01, 0.01, 0.01}}},
                            {{L"Sketch", {FeatureRef(L"Points")}}, {L"SeedFeatures", hole}}));
          },
          kPlate - 3 * kHole, 2},
@@ -250,16 +258,17 @@ TEST(AppliedKinds, FeaturesThatCannotBuildAnswerAnErrorAndLeaveThePart) {
     } cases[] = {
         {"fillet too large", [](PartBuilder& p) { p.Fillet(L"F", {EdgeAt(0.005, 0.02, 0.03)}, 0.025); },
          error::kFailed},
-        {"fillet of an edge not on the part", [](PartBuilder& p) { p.Fillet(L"F", {EdgeAt(0.5, 0.5, 0.5)}, 0.001); },
-         error::kBadReference},
-        {"shell thicker than the block", [](PartBuilder& p) { p.Shell(L"F", {FaceAt(0.005, 0.01, 0.03)}, 0.006); },
-         error::kFailed},
+        {"fillet of an edge not on the part",
+         [](PartBuilder& p) { p.Fillet(L"F", {EdgeAt(0.5, 0.5, 0.5)}, 0.001); }, error::kBadReference},
+        {"shell thicker than the block",
+         [](PartBuilder& p) { p.Shell(L"F", {FaceAt(0.005, 0.01, 0.03)}, 0.006); }, error::kFailed},
         {"pattern of a feature that is not there",
          [](PartBuilder& p) { p.LinearPattern(L"F", {L"Nothing"}, PlaneRef(L"Right Plane"), 2, 0.01); },
          error::kBadReference},
         {"pattern without a direction",
          [](PartBuilder& p) {
-             p.LinearPattern(L"F", {L"Block"}, PlaneRef(L"Right Plane"), 2, 0.01).references.erase(L"Direction[0]");
+             p.LinearPattern(L"F", {L"Block"}, PlaneRef(L"Right Plane"), 2, 0.01)
+                 .references.erase(L"Direction[0]");
          },
          error::kBadValue},
         {"mirror about an edge",
