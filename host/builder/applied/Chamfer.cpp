@@ -129,7 +129,7 @@ std::optional<ShapeEdit> ChamferFromDefinition(const FeatureData& definition, co
             return std::nullopt;
         std::array<double, 3> distances{};
         for (int i = 0; i < 3; ++i)
-            distances[i] = Number(definition, Indexed(L"VertexDistance", i), 0);
+            distances[i] = Number(definition, Indexed(L"VertexDistance", i), 0.001);
         return ChamferVertex(body, TopoDS::Vertex(vertices(1)), distances);
     }
     if (type != kChamferAngleDistance && type != kChamferDistanceDistance)
@@ -140,11 +140,12 @@ std::optional<ShapeEdit> ChamferFromDefinition(const FeatureData& definition, co
         const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
         chamfered.push_back({edge, ChamferFace(body, edge, flip)});
     }
-    const double distance = Number(definition, Indexed(L"Distance", 0), 0);
-    const double second =
-        Flag(definition, L"EqualDistance", false) ? distance : Number(definition, Indexed(L"Distance", 1), 0);
+    const double distance = Number(definition, Indexed(L"Distance", 0), 0.001);
+    const double second = Flag(definition, L"EqualDistance", false)
+                              ? distance
+                              : Number(definition, Indexed(L"Distance", 1), 0.001);
     return ChamferEdges(body, chamfered, static_cast<ChamferType>(type), distance, second,
-                        Number(definition, L"Angle", 0));
+                        Number(definition, L"Angle", M_PI / 4));
 }
 
 namespace {

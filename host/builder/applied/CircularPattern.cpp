@@ -30,13 +30,13 @@ std::vector<gp_Trsf> CircularPlacements(const gp_Ax1& axis, double step, int cou
 
 std::optional<std::vector<gp_Trsf>> CircularPlacementsOf(const FeatureData& definition,
                                                          const AppliedContext& context, const gp_Pnt&) {
-    const int count = static_cast<int>(Integer(definition, L"InstanceCount", 1));
+    const int count = static_cast<int>(Integer(definition, L"InstanceCount", 2));
     const std::vector<EntityRef>& refs = References(definition, L"Axis");
     const std::optional<gp_Ax1> axis = refs.empty() ? std::nullopt : AxisOf(refs.front(), context);
     if (count < 1 || !axis)
         return std::nullopt;
-    double step =
-        CircularStep(Number(definition, L"Spacing", 0), count, Flag(definition, L"EqualSpacing", false));
+    double step = CircularStep(Number(definition, L"Spacing", 2 * M_PI), count,
+                               Flag(definition, L"EqualSpacing", true));
     if (Flag(definition, L"ReverseDirection", false))
         step = -step;
     return CircularPlacements(*axis, step, count, Indices(definition, L"SkippedInstances"));

@@ -45,7 +45,7 @@ std::vector<gp_Trsf> CurvePlacements(const TopoDS_Edge& path, int count, double 
 
 std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData& definition,
                                                       const AppliedContext& context, const gp_Pnt&) {
-    const int count = static_cast<int>(Integer(definition, Indexed(L"InstanceCount", 0), 1));
+    const int count = static_cast<int>(Integer(definition, Indexed(L"InstanceCount", 0), 2));
     if (count < 1)
         return std::nullopt;
     if (count == 1)
@@ -55,8 +55,8 @@ std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData& definit
     if (path.IsNull() || path.ShapeType() != TopAbs_EDGE)
         return std::nullopt;
     std::vector<gp_Trsf> placements = CurvePlacements(
-        TopoDS::Edge(path), count, Number(definition, Indexed(L"Spacing", 0), 0),
-        Flag(definition, Indexed(L"EqualSpacing", 0), false), Flag(definition, Indexed(L"Reverse", 0), false),
+        TopoDS::Edge(path), count, Number(definition, Indexed(L"Spacing", 0), 0.01),
+        Flag(definition, Indexed(L"EqualSpacing", 0), true), Flag(definition, Indexed(L"Reverse", 0), false),
         Indices(definition, L"SkippedInstances"));
     if (placements.empty())
         return std::nullopt;

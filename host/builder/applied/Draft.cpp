@@ -75,7 +75,7 @@ std::optional<ShapeEdit> DraftFromDefinition(const FeatureData& definition, cons
             return std::nullopt;
         faces.push_back(TopoDS::Face(shape));
     }
-    return DraftFaces(body, faces, Number(definition, L"Angle", 0), *plane);
+    return DraftFaces(body, faces, Number(definition, L"Angle", M_PI / 180), *plane);
 }
 
 namespace {

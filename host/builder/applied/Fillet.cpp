@@ -54,28 +54,30 @@ std::vector<TopoDS_Edge> EdgesOfItem(const TopoDS_Shape& item) {
     return edges;
 }
 
-/// The definition's items in order: its edges, then its faces.
+/// The definition's items in order: its items (edges or faces, the order "ItemRadius" follows),
+/// then its edges and faces.
 std::vector<TopoDS_Shape> Items(const FeatureData& definition, const AppliedContext& context) {
     std::vector<TopoDS_Shape> items;
-    for (const wchar_t* list : {L"Edges", L"Faces"}) {
+    for (const wchar_t* list : {L"Items", L"Edges", L"Faces"}) {
         for (const EntityRef& ref : References(definition, list))
             items.push_back(context.entity(ref));
     }
     return items;
 }
 
-/// The radius a variable fillet gives the edge end at `vertex`: the radius listed for that vertex,
-/// else `fallback`.
+/// The radius a variable fillet gives the edge end at `vertex`: the radius set at that vertex
+/// ("RadiusVertices" with "VertexRadii" in the same order), else `fallback`.
 double RadiusAt(const FeatureData& definition, const AppliedContext& context, const TopoDS_Vertex& vertex,
                 double fallback) {
-    const std::vector<EntityRef>& vertices = References(definition, L"Vertices");
+    const std::vector<EntityRef>& vertices = References(definition, L"RadiusVertices");
+    const std::vector<double> radii = Numbers(definition, L"VertexRadii");
     const gp_Pnt at = BRep_Tool::Pnt(vertex);
-    for (std::size_t j = 0; j < vertices.size(); ++j) {
+    for (std::size_t j = 0; j < vertices.size() && j < radii.size(); ++j) {
         const TopoDS_Shape listed = context.entity(vertices[j]);
         // Within a micrometre the listed vertex is this end.
         if (!listed.IsNull() && listed.ShapeType() == TopAbs_VERTEX &&
             BRep_Tool::Pnt(TopoDS::Vertex(listed)).Distance(at) < 1e-6)
-            return Number(definition, Indexed(L"RadiusAtVertex", static_cast<int>(j)), fallback);
+            return radii[j];
     }
     return fallback;
 }
@@ -87,7 +89,7 @@ std::optional<ShapeEdit> FilletFromDefinition(const FeatureData& definition, con
     const bool variable = definition.typeName == L"VarFillet";
     if (!variable && Integer(definition, L"Type", kFilletConstant) != kFilletConstant)
         return std::nullopt;
-    const double defaultRadius = Number(definition, L"DefaultRadius", Number(definition, L"Radius", 0));
+    const double defaultRadius = Number(definition, L"DefaultRadius", 0.001);
     const bool perItem =
         Flag(definition, L"PerItemRadius", false) || Flag(definition, L"MultipleRadius", false);
     std::vector<FilletEdge> edges;
@@ -104,8 +106,8 @@ std::optional<ShapeEdit> FilletFromDefinition(const FeatureData& definition, con
                 continue;
             FilletEdge e{edge, itemRadius, itemRadius};
             if (variable) {
-                const double start = Number(definition, Indexed(L"StartRadius", index), itemRadius);
-                const double end = Number(definition, Indexed(L"EndRadius", index), itemRadius);
+                const double start = Number(definition, Indexed(L"StartRadius", index), 0.001);
+                const double end = Number(definition, Indexed(L"EndRadius", index), 0.001);
                 e.startRadius = RadiusAt(definition, context, TopExp::FirstVertex(edge), start);
                 e.endRadius = RadiusAt(definition, context, TopExp::LastVertex(edge), end);
             }

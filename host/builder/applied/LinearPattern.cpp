@@ -39,7 +39,7 @@ std::optional<std::vector<gp_Trsf>> LinearPlacementsOf(const FeatureData& defini
             return std::nullopt;
         steps[d].direction =
             gp_Vec(*direction) * (Flag(definition, Indexed(L"Reverse", d), false) ? -1.0 : 1.0);
-        steps[d].spacing = Number(definition, Indexed(L"Spacing", d), 0);
+        steps[d].spacing = Number(definition, Indexed(L"Spacing", d), 0.01);
     }
     return LinearPlacements(steps[0], steps[1], Flag(definition, L"SeedOnlyInDirection2", false),
                             Indices(definition, L"SkippedInstances"));

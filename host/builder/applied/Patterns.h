@@ -94,7 +94,7 @@ std::optional<std::vector<gp_Trsf>> CircularPlacementsOf(const FeatureData&, con
 std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData&, const AppliedContext&,
                                                       const gp_Pnt&);
 /// "SketchPattern": the points of the driving sketch (a referenced or child sketch); the seed sits
-/// at "ReferencePoint" (three numbers) or, without one, at the seeds' centre.
+/// at the seeds' centre, or with "UseCentroid" off at "ReferencePoint[0…2]".
 std::optional<std::vector<gp_Trsf>> SketchPlacementsOf(const FeatureData&, const AppliedContext&,
                                                        const gp_Pnt&);
 /// "TablePattern": "Coordinates" (three numbers per instance) are the instances' positions; the

@@ -61,11 +61,11 @@ std::optional<ShapeEdit> ShellFromDefinition(const FeatureData& definition, cons
     if (!FacesOf(References(definition, L"RemovedFaces"), context, &removed) ||
         !FacesOf(References(definition, L"MultiThicknessFaces"), context, &own))
         return std::nullopt;
-    const double thickness = Number(definition, L"Thickness", 0);
+    const double thickness = Number(definition, L"Thickness", 0.001);
     std::vector<std::pair<TopoDS_Face, double>> faceThickness;
     for (std::size_t i = 0; i < own.size(); ++i)
-        faceThickness.emplace_back(
-            own[i], Number(definition, Indexed(L"FaceThickness", static_cast<int>(i)), thickness));
+        faceThickness.emplace_back(own[i],
+                                   Number(definition, Indexed(L"FaceThickness", static_cast<int>(i)), 0.001));
     return HollowBody(body, removed, thickness, Flag(definition, L"Outward", false), faceThickness);
 }
 

@@ -36,7 +36,15 @@ SketchPlacementsOf(const FeatureData& definition, const AppliedContext& context,
     std::vector<gp_Pnt> points;
     for (const std::array<double, 3>& p : sketch->points)
         points.emplace_back(p[0], p[1], p[2]);
-    return PointPlacements(PointOr(Numbers(definition, L"ReferencePoint"), seedCentre), points);
+    // Without the seeds' centre the seed sits at the reference point.
+    gp_Pnt reference = seedCentre;
+    if (!Flag(definition, L"UseCentroid", true)) {
+        reference = PointOr(Numbers(definition, L"ReferencePoint"),
+                            gp_Pnt(Number(definition, L"ReferencePoint[0]", 0),
+                                   Number(definition, L"ReferencePoint[1]", 0),
+                                   Number(definition, L"ReferencePoint[2]", 0)));
+    }
+    return PointPlacements(reference, points);
 }
 
 namespace {

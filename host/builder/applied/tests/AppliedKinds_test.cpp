@@ -217,7 +217,10 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
              p.Add(points);
              // The seed hole's centre is at mid-thickness; the sketch's points on the top face.
              p.Add(Feature(L"SketchPattern", L"P",
-                           {{L"ReferencePoint", std::vector<double>{0.01, 0.01, 0.01}}},
+                           {{L"UseCentroid", false},
+                            {L"ReferencePoint[0]", 0.01},
+                            {L"ReferencePoint[1]", 0.01},
+                            {L"ReferencePoint[2]", 0.01}},
                            {{L"Sketch", {FeatureRef(L"Points")}}, {L"SeedFeatures", hole}}));
          },
          kPlate - 3 * kHole, 2},

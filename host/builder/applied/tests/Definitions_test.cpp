@@ -138,8 +138,8 @@ TEST(AppliedDefinitions, BlockFeaturesMatchTheirClosedForms) {
          0, 10},
         // The kernel's sections of a varying round are not quite circles across the edge: 2 % slack.
         {"variable fillet", FilletFromDefinition,
-         Definition(L"VarFillet", {{L"RadiusAtVertex[0]", 1.0}, {L"RadiusAtVertex[1]", 3.0}},
-                    {{L"Edges", {vertical}}, {L"Vertices", {At(3, 10, 20, 0), At(3, 10, 20, 30)}}}),
+         Definition(L"VarFillet", {{L"VertexRadii", std::vector<double>{1, 3}}},
+                    {{L"Edges", {vertical}}, {L"RadiusVertices", {At(3, 10, 20, 0), At(3, 10, 20, 30)}}}),
          6000 - kCorner * 130, 7, 2e-2 * kCorner * 130},
         {"chamfer distance-distance", ChamferFromDefinition,
          Definition(L"Chamfer", {{L"Type", LONG{2}}, {L"Distance[0]", 1.0}, {L"Distance[1]", 2.0}},
@@ -200,8 +200,8 @@ TEST(AppliedDefinitions, BlockFeaturesMatchTheirClosedForms) {
 TEST(AppliedDefinitions, InvalidDefinitionsBuildNothing) {
     const EntityRef vertical = At(1, 10, 20, 15);
     const Case cases[] = {
-        {"fillet without radius", FilletFromDefinition, Definition(L"Fillet", {}, {{L"Edges", {vertical}}}),
-         0, 0},
+        {"fillet of radius 0", FilletFromDefinition,
+         Definition(L"Fillet", {{L"DefaultRadius", 0.0}}, {{L"Edges", {vertical}}}), 0, 0},
         {"face fillet type", FilletFromDefinition,
          Definition(L"Fillet", {{L"Type", LONG{3}}, {L"DefaultRadius", 1.0}}, {{L"Edges", {vertical}}}), 0,
          0},
@@ -261,7 +261,8 @@ TEST(AppliedDefinitions, PatternsCopyTheSeedHoleToTheirPlacements) {
                     {{L"Axis", {At(1, 15, 10, 10)}}}),
          1},
         {"curve-driven", CurvePlacementsOf,
-         Definition(L"CurvePattern", {{L"InstanceCount[0]", LONG{3}}, {L"Spacing[0]", 30.0}},
+         Definition(L"CurvePattern",
+                    {{L"InstanceCount[0]", LONG{3}}, {L"Spacing[0]", 30.0}, {L"EqualSpacing[0]", false}},
                     {{L"Path[0]", {At(1, 50, 0, 10)}}}),
          3},
         {"sketch-driven", SketchPlacementsOf,
@@ -297,7 +298,8 @@ TEST(AppliedDefinitions, PatternsWithoutTheirGeometryPlaceNothing) {
          Definition(L"CirPattern", {{L"InstanceCount", LONG{3}}, {L"Spacing", 0.5}},
                     {{L"Axis", {At(2, 50, 25, 10)}}})},
         {"curve longer than its path", CurvePlacementsOf,
-         Definition(L"CurvePattern", {{L"InstanceCount[0]", LONG{3}}, {L"Spacing[0]", 80.0}},
+         Definition(L"CurvePattern",
+                    {{L"InstanceCount[0]", LONG{3}}, {L"Spacing[0]", 80.0}, {L"EqualSpacing[0]", false}},
                     {{L"Path[0]", {At(1, 50, 0, 10)}}})},
         {"sketch pattern without sketch", SketchPlacementsOf, Definition(L"SketchPattern", {}, {})},
         {"table of partial points", TablePlacementsOf,
