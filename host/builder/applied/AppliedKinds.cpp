@@ -3,8 +3,6 @@
 #include "host/builder/applied/Definition.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
-#include <TopExp.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
 
 #include <algorithm>
 
@@ -47,6 +45,9 @@ LONG EditBody(BuildState& state, const FeatureInput& input, BodyOperation operat
                 body = state.BodyContaining(entity);
         }
     }
+    // A feature that names nothing on a body (a shell with no face removed) acts on the only one.
+    if (body < 0 && state.Bodies().size() == 1)
+        body = 0;
     if (body < 0)
         return error::kBadReference;
     const FeatureData definition = EffectiveDefinition(input);
@@ -79,7 +80,7 @@ bool SeedFeatures(const BuildState& state, const FeatureInput& input, std::vecto
     return true;
 }
 
-/// Every body unchanged: the images of the faces of bodies that stay as they are.
+/// The images of a face the feature leaves as it is: the face itself.
 std::vector<TopoDS_Shape> Same(const TopoDS_Shape& old) {
     return {old};
 }

@@ -3,11 +3,38 @@
 #include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
+#include <BRepClass3d.hxx>
 #include <BRepOffset_MakeOffset.hxx>
+#include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 
 namespace kv::host::builder {
+
+namespace {
+
+/// A closed shell: the outer skin of the body (or of its outward offset) round a void whose skin
+/// is the body's inward offset (or the body itself). The kernel's thick solid keeps no void
+/// without an opening, and a boolean of a solid inside another is not reliable at this scale.
+std::optional<ShapeEdit> ClosedShell(const TopoDS_Shape& body, BRepOffset_MakeOffset& offset, bool outward) {
+    if (body.ShapeType() != TopAbs_SOLID)
+        return std::nullopt;
+    offset.MakeOffsetShape();
+    if (!offset.IsDone() || offset.Shape().ShapeType() != TopAbs_SOLID || !IsSoundSolid(offset.Shape()))
+        return std::nullopt;
+    const TopoDS_Solid& outer = TopoDS::Solid(outward ? offset.Shape() : body);
+    const TopoDS_Solid& inner = TopoDS::Solid(outward ? body : offset.Shape());
+    BRep_Builder builder;
+    TopoDS_Solid hollow;
+    builder.MakeSolid(hollow);
+    builder.Add(hollow, BRepClass3d::OuterShell(outer));
+    builder.Add(hollow, BRepClass3d::OuterShell(inner).Reversed());
+    if (!IsSoundSolid(hollow))
+        return std::nullopt;
+    return HistoryChain(body).Finish(hollow);
+}
+
+} // namespace
 
 std::optional<ShapeEdit> HollowBody(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& removed,
                                     double thickness, bool outward,
@@ -26,14 +53,19 @@ std::optional<ShapeEdit> HollowBody(const TopoDS_Shape& body, const std::vector<
                 return std::nullopt;
             offset.SetOffsetOnFace(face, sign * own);
         }
-        offset.MakeThickSolid();
-        if (!offset.IsDone() || !IsSoundSolid(offset.Shape()))
-            return std::nullopt;
+        std::optional<ShapeEdit> edit;
+        if (removed.empty()) {
+            edit = ClosedShell(body, offset, outward);
+        } else {
+            offset.MakeThickSolid();
+            if (offset.IsDone() && IsSoundSolid(offset.Shape()))
+                edit = EditOf(body, offset);
+        }
         // Walls too thick for the body overlap: the kernel then answers more material than an
         // inward shell can hold.
-        if (!outward && VolumeOf(offset.Shape()) >= VolumeOf(body))
+        if (!edit || (!outward && VolumeOf(edit->shape) >= VolumeOf(body)))
             return std::nullopt;
-        return EditOf(body, offset);
+        return edit;
     } catch (const Standard_Failure&) {
         return std::nullopt;
     }

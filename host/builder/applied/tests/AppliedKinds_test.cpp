@@ -101,6 +101,8 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
         // Five inner walls are the shell's; the rim is what is left of the block's top.
         {"shell", [&](PartBuilder& p) { AddBlock(p), p.Shell(L"F", {top}, 0.001); },
          kBlock - 0.008 * 0.018 * 0.029, 5},
+        {"closed shell", [&](PartBuilder& p) { AddBlock(p), p.Shell(L"F", {}, 0.001); },
+         kBlock - 0.008 * 0.018 * 0.028, 6},
         {"draft",
          [&](PartBuilder& p) {
              AddBlock(p);
