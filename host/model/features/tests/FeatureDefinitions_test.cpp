@@ -1,15 +1,19 @@
 // Feature definitions: every kind answers its own interface and reads back every value written,
 // by the vtable and by name; the schema refuses what a feature cannot be built from.
+#include "host/files/DocumentFile.h"
 #include "host/model/VariantArrays.h"
 #include "host/model/features/Definition.h"
 #include "host/model/features/Definitions.h"
 #include "host/model/features/FeatureKinds.h"
+#include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -105,7 +109,10 @@ TEST(FeatureDefinitions, EachKindAnswersOnlyItsOwnInterface) {
         EXPECT_FALSE(Definition(without));
 }
 
-TEST(FeatureDefinitions, EveryValueOfEveryKindReadsBackByName) {
+TEST(FeatureDefinitions, EveryValueOfEveryKindReadsBackByNameAndThroughTheDocumentFile) {
+    DocumentData document;
+    document.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    document.activeConfiguration = L"Default";
     for (const KindSchema& kind : Kinds()) {
         kv::ComPtr<IFeatureData> definition = Definition(kind.typeNames.front());
         DefinitionCore* core = CoreOf(definition.Get());
@@ -158,7 +165,23 @@ TEST(FeatureDefinitions, EveryValueOfEveryKindReadsBackByName) {
         }
         std::wstring why;
         EXPECT_TRUE(Validate(kind, core->Values(), &why)) << std::string(why.begin(), why.end());
+        FeatureData written;
+        written.typeName = kind.typeNames.front();
+        written.name = kind.interfaceName;
+        written.values = core->Values();
+        document.features.push_back(written);
     }
+
+    const char* tmp = std::getenv("TMPDIR");
+    std::filesystem::path path = std::filesystem::path(tmp ? tmp : "/tmp") / "every-kind.kvlprt";
+    FileError error;
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), document, &error)) << kv::ToUtf8(error.message);
+    DocumentData read;
+    ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &read, &error))
+        << kv::ToUtf8(error.message);
+    ASSERT_EQ(read.features.size(), document.features.size());
+    for (std::size_t i = 0; i < read.features.size(); ++i)
+        EXPECT_EQ(read.features[i].values, document.features[i].values) << kv::ToUtf8(read.features[i].name);
 }
 
 TEST(FeatureDefinitions, DirectionsAreKeptApartAndDefaultsFollowTheType) {
