@@ -3,6 +3,7 @@
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/MilComList.h"
+#include "MIL/MilOptions.h"
 #include "host/api/IEnumFaces.h"
 
 #include <vector>
@@ -133,4 +134,71 @@ mil_bool_result MDLBody::GetExtremePoint(const mil_vector& direction, mil_vector
         *point = {x, y, z};
     result.value = true;
     return result;
+}
+
+mil_bool_result MDLBody::GetMassProperties(mil_vector* point, double* values) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double record[12] = {};
+    if (mdl_failed(Get()->IGetMassProperties(1.0, record)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ IBody::IGetMassProperties in MDLBody::GetMassProperties() ]");
+    if (point)
+        *point = {record[0], record[1], record[2]};
+    if (values)
+        for (int i = 0; i < 9; ++i)
+            values[i] = record[3 + i];
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLBody::RemoveRedundantTopology() const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    VARIANT_BOOL done = 0;
+    if (mdl_failed(Get()->RemoveRedundantTopology(&done)))
+        return MDL_FAIL(
+            result,
+            "KV API Failure: [ IBody::RemoveRedundantTopology in MDLBody::RemoveRedundantTopology() ]");
+    result.value = done == 1;
+    return result;
+}
+
+mil_bool_result MDLBody::HasAllSurfaces() const {
+    mil_bool_result result{MIL_OK, false};
+    mil_com_list faces;
+    GetAllFaces(&faces);
+    if (faces.GetCount() == 0)
+        return result;
+    for (int i = 0; i < faces.GetCount(); ++i)
+        if (MDLFace(static_cast<IFace2*>(faces.GetAt(i))).GetSurface().value == nullptr)
+            return result;
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLBody::MILCheck() const {
+    if (mil_option_on(MIL_OPTION_FACE_CHECK))
+        return HasAllSurfaces();
+    // A predicate: a body the host cannot check counts as not valid, with status 0.
+    mil_bool_result result{MIL_OK, false};
+    if (!Get()) {
+        MDL_NULL(result);
+        result.status = MIL_OK;
+        return result;
+    }
+    LONG answer = 0;
+    if (mdl_failed(Get()->Check(&answer))) {
+        MDL_FAIL(result, "KV API Failure: [ IBody::Check in MDLBody::MILCheck() ]");
+        result.status = MIL_OK;
+        return result;
+    }
+    result.value = (answer & 1) != 0;
+    return result;
+}
+
+mil_bool_result MDLBody::Discard() const {
+    return {MIL_OK, true};
 }

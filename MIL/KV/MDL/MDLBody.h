@@ -30,6 +30,17 @@ public:
     mil_int_result GetAllFaces(mil_com_list* list) const;
     /// A temporary copy held only by the result.
     mil_body_result Copy() const;
+    /// The first three mass values into point and the other nine into values (each may be null).
+    mil_bool_result GetMassProperties(mil_vector* point, double* values) const;
+    /// True exactly when the host answers 1.
+    mil_bool_result RemoveRedundantTopology() const;
+    /// Whether the body is valid: with option 0 on, when it has faces and each has a surface;
+    /// otherwise by the host's check. Always status 0.
+    mil_bool_result MILCheck() const;
+    /// Whether the body has faces and each has a surface. Always status 0.
+    mil_bool_result HasAllSurfaces() const;
+    /// Lets go of a temporary body the layer no longer needs; the holder's release frees it.
+    mil_bool_result Discard() const;
     /// Whether the body is a sheet.
     mil_bool_result CheckIfSheet() const;
     mil_bool_result GetExtremePoint(const mil_vector& direction, mil_vector* point) const;

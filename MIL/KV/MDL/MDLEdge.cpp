@@ -2,6 +2,8 @@
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/MilComList.h"
+#include "host/api/IEnumCoEdges.h"
 
 namespace {
 
@@ -160,5 +162,77 @@ mil_vertex_result MDLEdge::GetEndVertex() const {
     if (mdl_failed(Get()->IGetEndVertex(&vertex)))
         return MDL_FAIL(result, "KV API Failure: [ IEdge::IGetEndVertex in MDLEdge::GetEndVertex() ]");
     mdl_take(result.value, vertex);
+    return result;
+}
+
+mil_double_result MDLEdge::GetLength() const {
+    mil_double_result result{MIL_OK, 0.0};
+    const mil_curve_result curve = GetCurve();
+    if (curve.status != MIL_OK) {
+        result.status = curve.status;
+        return result;
+    }
+    double record[kCurveParamsSize] = {};
+    if (mdl_failed(Get()->IGetCurveParams(record)))
+        return MDL_FAIL(result, "KV API Failure: [ IEdge::IGetCurveParams in MDLEdge::GetLength() ]");
+    return curve.value.GetLength(record[6], record[7]);
+}
+
+mil_box_result MDLEdge::GetBox() const {
+    mil_box_result result{MIL_OK, {}};
+    mil_box_init_empty(&result.value);
+    if (!Get())
+        return MDL_NULL(result);
+    IBody2* wire = nullptr;
+    if (mdl_failed(Get()->CreateWireBody(&wire)))
+        return MDL_FAIL(result, "KV API Failure: [ IEdge::CreateWireBody in MDLEdge::GetBox() ]");
+    if (!wire)
+        return result;
+    double box[6] = {};
+    const HRESULT hr = wire->IGetBodyBox(box);
+    wire->Release();
+    if (mdl_failed(hr))
+        return MDL_FAIL(result, "KV API Failure: [ IBody::IGetBodyBox in MDLEdge::GetBox() ]");
+    const mil_vector low{box[0], box[1], box[2]}, high{box[3], box[4], box[5]};
+    mil_box_set(&result.value, &low, &high);
+    return result;
+}
+
+mil_coedge_result MDLEdge::GetFirstCoEdge() const {
+    mil_coedge_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    IEnumCoEdges* coedges = nullptr;
+    if (mdl_failed(Get()->EnumCoEdges(&coedges)) || !coedges)
+        return MDL_FAIL(result, "KV API Failure: [ IEdge::EnumCoEdges in MDLEdge::GetFirstCoEdge() ]");
+    ICoEdge* coedge = nullptr;
+    ULONG fetched = 0;
+    const HRESULT hr = coedges->Next(1, &coedge, &fetched);
+    coedges->Release();
+    if (mdl_failed(hr)) {
+        if (coedge)
+            coedge->Release();
+        return MDL_FAIL(result, "KV API Failure: [ IEnumCoEdges::Next in MDLEdge::GetFirstCoEdge() ]");
+    }
+    mdl_take(result.value, coedge);
+    return result;
+}
+
+mil_int_result MDLEdge::GetAllCoEdges(mil_com_list* list) const {
+    mil_int_result result{MIL_OK, 0};
+    if (!Get())
+        return MDL_NULL(result);
+    IEnumCoEdges* coedges = nullptr;
+    if (mdl_failed(Get()->EnumCoEdges(&coedges)) || !coedges)
+        return MDL_FAIL(result, "KV API Failure: [ IEdge::EnumCoEdges in MDLEdge::GetAllCoEdges() ]");
+    ICoEdge* coedge = nullptr;
+    ULONG fetched = 0;
+    while (coedges->Next(1, &coedge, &fetched) == S_OK && coedge) {
+        list->Add(coedge);
+        coedge->Release();
+        coedge = nullptr;
+    }
+    coedges->Release();
+    result.value = list->GetCount();
     return result;
 }

@@ -6,6 +6,9 @@
 #include "host/api/IEdge.h"
 
 class MDLFace;
+class mil_com_list;
+struct mil_box_result;
+struct mil_coedge_result;
 struct mil_entity_result;
 struct mil_curve_result;
 struct mil_vertex_result;
@@ -21,6 +24,14 @@ public:
     /// The curve's parameters and points at the edge's ends; each output may be null.
     mil_bool_result GetCurveParams(double* start, double* end, mil_vector* start_point,
                                    mil_vector* end_point) const;
+    /// The edge's length along its curve between its end parameters.
+    mil_double_result GetLength() const;
+    /// The box of a temporary wire body of the edge; empty (status 0) when the host makes none.
+    mil_box_result GetBox() const;
+    /// The coedge the host's enumeration lists first.
+    mil_coedge_result GetFirstCoEdge() const;
+    /// Adds every coedge to list; the value is the list's count afterwards.
+    mil_int_result GetAllCoEdges(mil_com_list* list) const;
     /// Point and unit tangent at curve parameter t; each output may be null.
     mil_bool_result GetParamInfo(double t, mil_vector* point, mil_vector* tangent) const;
     /// The closest point on the edge and its curve parameter.

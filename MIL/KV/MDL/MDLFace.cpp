@@ -236,3 +236,39 @@ mil_int_result MDLFace::GetEdges(mil_com_list* list) const {
     result.value = list->GetCount();
     return result;
 }
+
+mil_body_result MDLFace::CreateSheetBody() const {
+    mil_body_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    IBody2* sheet = nullptr;
+    if (mdl_failed(Get()->ICreateSheetBody(&sheet)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace::ICreateSheetBody in MDLFace::CreateSheetBody() ]");
+    mdl_take(result.value, sheet);
+    return result;
+}
+
+mil_int_result MDLFace::GetTessTriangles(std::vector<mil_vector>* points) const {
+    mil_int_result result{MIL_OK, 0};
+    points->clear();
+    if (!Get())
+        return MDL_NULL(result);
+    // The host's display mesh; its meaning of the flag is the host's own.
+    constexpr LONG kMeshFlag = 1;
+    LONG count = 0;
+    if (mdl_failed(Get()->GetTessTriangleCount(kMeshFlag, &count)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ IFace::GetTessTriangleCount in MDLFace::GetTessTriangles() ]");
+    result.value = count;
+    if (count <= 0)
+        return result;
+    std::vector<float> corners(static_cast<size_t>(count) * 9);
+    if (mdl_failed(Get()->IGetTessTriangles(kMeshFlag, corners.data()))) {
+        result.value = 0;
+        return MDL_FAIL(result,
+                        "KV API Failure: [ IFace::IGetTessTriangles in MDLFace::GetTessTriangles() ]");
+    }
+    for (size_t i = 0; i < corners.size(); i += 3)
+        points->push_back({corners[i], corners[i + 1], corners[i + 2]});
+    return result;
+}

@@ -6,6 +6,8 @@
 #include "MIL/MilStatus.h"
 #include "host/api/IFace.h"
 
+#include <vector>
+
 class mil_com_list;
 struct mil_box_result;
 struct mil_entity_result;
@@ -45,4 +47,9 @@ public:
     mil_int_result GetNumEdges() const;
     /// Adds every edge to list; the value is the list's count afterwards.
     mil_int_result GetEdges(mil_com_list* list) const;
+    /// A new sheet body made of a copy of the face, held only by the result.
+    mil_body_result CreateSheetBody() const;
+    /// The host's display triangles, three corners each, into points (replaced); the value is the
+    /// triangle count.
+    mil_int_result GetTessTriangles(std::vector<mil_vector>* points) const;
 };

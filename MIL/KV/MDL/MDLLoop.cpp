@@ -74,3 +74,22 @@ mil_bool_result MDLLoop::IsExternal() const {
     result.value = outer != 0;
     return result;
 }
+
+mil_body_result MDLLoop::RevolvePlanarLoop(const mil_vector& point, const mil_vector& direction,
+                                           double angle) const {
+    mil_body_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    if (angle > -mil_pos_tol && angle < mil_pos_tol)
+        return result;
+    // Anything beyond a full turn (with room for rounding) is a full turn.
+    if (angle > mil_two_pi + 1e-8)
+        angle = mil_two_pi;
+    const double at[3] = {point.x, point.y, point.z}, along[3] = {direction.x, direction.y, direction.z};
+    IBody2* body = nullptr;
+    if (mdl_failed(Get()->IRevolvePlanarLoop(at, along, angle, &body)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ILoop::IRevolvePlanarLoop in MDLLoop::RevolvePlanarLoop() ]");
+    mdl_take(result.value, body);
+    return result;
+}

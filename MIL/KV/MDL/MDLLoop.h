@@ -9,6 +9,7 @@ struct mil_entity_result;
 struct mil_face_result;
 struct mil_coedge_result;
 struct mil_loop_result;
+struct mil_body_result;
 
 /// Holds one host loop (null allowed).
 class MDLLoop : public MilComPtr<ILoop> {
@@ -25,4 +26,8 @@ public:
     mil_loop_result GetNext() const;
     /// Whether the loop is the face's outer loop.
     mil_bool_result IsExternal() const;
+    /// The body the planar loop sweeps about the axis through point along direction, by angle
+    /// radians (at most a full turn); null (status 0) for an angle within the position tolerance of 0.
+    mil_body_result RevolvePlanarLoop(const mil_vector& point, const mil_vector& direction,
+                                      double angle) const;
 };

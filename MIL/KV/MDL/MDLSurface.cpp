@@ -1,5 +1,6 @@
 #include "MIL/KV/MDL/MDLSurface.h"
 
+#include "MIL/KV/MDL/MDLCurve.h"
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/MilOptions.h"
@@ -23,6 +24,32 @@ void negate(mil_vector* v) {
 bool host_says(ISurface* surface, HRESULT (ISurface::*query)(VARIANT_BOOL*)) {
     VARIANT_BOOL yes = 0;
     return (surface->*query)(&yes) == S_OK && yes == 1;
+}
+
+// The host's boundary kind of a periodic parameter direction.
+constexpr LONG kPeriodicBoundary = 13701;
+
+// Whether either boundary of the direction (0 u, 1 v) is periodic; failures reported with text.
+bool periodic_in(const MDLSurface& surface, LONG direction, const char* text) {
+    mil_bool_result result{MIL_OK, false};
+    if (!surface.Get()) {
+        MDL_NULL(result);
+        return false;
+    }
+    double range[4] = {};
+    ISurfaceParameterization* parameterization = nullptr;
+    if (mdl_failed(surface->IParameterization(range, &parameterization)) || !parameterization) {
+        MDL_FAIL(result, text);
+        return false;
+    }
+    bool periodic = false;
+    for (LONG end = 0; end < 2; ++end) {
+        LONG kind = 0;
+        if (parameterization->GetBoundaryKind(direction, end, &kind) == S_OK && kind == kPeriodicBoundary)
+            periodic = true;
+    }
+    parameterization->Release();
+    return periodic;
 }
 
 } // namespace
@@ -282,4 +309,31 @@ mil_bool_result MDLSurface::GetType(int* kind) const {
     if (kind)
         *kind = answer;
     return result;
+}
+
+bool MDLSurface::IsPeriodic_U() const {
+    return periodic_in(*this, 0,
+                       "KV\tAPI Failure: [ ISurface::IParameterization MDLSurface::IsPeriodic_U() ]");
+}
+
+bool MDLSurface::IsPeriodic_V() const {
+    return periodic_in(*this, 1,
+                       "KV\tAPI Failure: [ ISurface::IParameterization MDLSurface::IsPeriodic_V() ]");
+}
+
+mil_bool_result MDLSurface::MakeIsoCurve(int direction, double parameter, MDLCurve* curve) const {
+    mil_bool_result result{MIL_OK, false};
+    *curve = nullptr;
+    if (!Get() || (direction != 0 && direction != 1))
+        return result;
+    ICurve* iso = nullptr;
+    if (Get()->MakeIsoCurve(direction, parameter, &iso) == S_OK)
+        mdl_take(*curve, iso);
+    else if (iso)
+        iso->Release();
+    return result;
+}
+
+mil_bool_result MDLSurface::Validate() const {
+    return {MIL_OK, false};
 }

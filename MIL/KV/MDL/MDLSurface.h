@@ -7,6 +7,7 @@
 #include "MIL/MilStatus.h"
 #include "host/api/ISurface.h"
 
+class MDLCurve;
 struct mil_entity_result;
 struct mil_surface_result;
 
@@ -42,4 +43,12 @@ public:
     /// The MIL surface kind: 0 plane, 1 cylinder or cone, 2 sphere, 3 torus, 6 revolved, 5 swept,
     /// 4 other. True whenever the surface is not null.
     mil_bool_result GetType(int* kind) const;
+    /// Whether the surface closes on itself in u (in v); false after a reported failure.
+    bool IsPeriodic_U() const;
+    bool IsPeriodic_V() const;
+    /// The iso-parameter curve at parameter in direction 0 (u) or 1 (v) into curve (null for
+    /// another direction or when the host makes none). Always status 0 and false.
+    mil_bool_result MakeIsoCurve(int direction, double parameter, MDLCurve* curve) const;
+    /// Status 0 and false; nothing else.
+    mil_bool_result Validate() const;
 };

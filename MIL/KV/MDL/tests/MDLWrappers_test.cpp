@@ -245,4 +245,123 @@ TEST(MDLWrappers, EdgeFacesAndVertexEdges) {
     EXPECT_EQ(kind, 0);
 }
 
+TEST(MDLWrappers, EdgeLengthBoxAndCoedges) {
+    const std::vector<MDLFace> faces = Faces(Block());
+    mil_com_list edges;
+    faces[0].GetEdges(&edges);
+    for (int i = 0; i < edges.GetCount(); ++i) {
+        const MDLEdge edge(static_cast<IEdge*>(edges.GetAt(i)));
+        mil_vector start, end;
+        ASSERT_TRUE(edge.GetCurveParams(nullptr, nullptr, &start, &end).value);
+        const mil_double_result length = edge.GetLength();
+        ASSERT_EQ(length.status, MIL_OK);
+        EXPECT_NEAR(length.value, mil_vector_distance(&start, &end), 1e-9);
+
+        const mil_box_result box = edge.GetBox();
+        ASSERT_EQ(box.status, MIL_OK);
+        mil_box ends;
+        mil_box_set(&ends, &start, &end);
+        EXPECT_TRUE(mil_box_corners_equal(&box.value, &ends));
+
+        mil_com_list coedges;
+        coedges.Add(faces[0].Get());
+        coedges.Add(faces[1].Get());
+        coedges.Add(faces[2].Get());
+        EXPECT_EQ(edge.GetAllCoEdges(&coedges).value, 5); // one use by each of its two faces
+        const MDLCoEdge first = edge.GetFirstCoEdge().value;
+        ASSERT_TRUE(first != nullptr);
+        EXPECT_TRUE(first.GetEdge().value == edge);
+        EXPECT_TRUE(first.GetPartner().value.GetEdge().value == edge);
+        EXPECT_TRUE(first.GetPartnerFace().value != first.GetLoop().value.GetFace().value);
+    }
+}
+
+TEST(MDLWrappers, BodyValidityByFacesOrByTheHostsCheck) {
+    const MDLBody block = Block();
+    EXPECT_TRUE(block.MILCheck().value);
+    EXPECT_TRUE(block.HasAllSurfaces().value);
+    LONG answer = 0;
+    ASSERT_EQ(block->Check(&answer), S_OK);
+    ASSERT_TRUE(mil_set_option(MIL_OPTION_FACE_CHECK, 0));
+    const mil_bool_result by_host = block.MILCheck();
+    FailureTexts reports;
+    const mil_bool_result none = MDLBody().MILCheck();
+    mil_reset_options();
+    EXPECT_EQ(by_host.status, MIL_OK);
+    EXPECT_EQ(by_host.value, (answer & 1) != 0);
+    // A body nobody can check is not valid: a predicate answers status 0 after its one report.
+    EXPECT_EQ(none.status, MIL_OK);
+    EXPECT_FALSE(none.value);
+    EXPECT_EQ(reports.texts.size(), 1u);
+    EXPECT_FALSE(MDLBody().HasAllSurfaces().value);
+
+    mil_vector centre;
+    double values[9] = {};
+    ASSERT_TRUE(block.GetMassProperties(&centre, values).value);
+    EXPECT_NEAR(centre.z, 0.015, 1e-9);
+    const MDLBody sheet = Faces(block)[0].CreateSheetBody().value;
+    EXPECT_TRUE(sheet.CheckIfSheet().value);
+    EXPECT_FALSE(block.CheckIfSheet().value);
+    EXPECT_EQ(sheet.GetNumFaces().value, 1);
+}
+
+TEST(MDLWrappers, RevolvingALoopTakesAtMostAFullTurnAndNothingForNoAngle) {
+    MDLLoop top;
+    for (const MDLFace& face : Faces(Block()))
+        if (face.GetBox().value.z.low > 0.029)
+            top = face.GetFirstLoop().value;
+    ASSERT_TRUE(top != nullptr);
+    // An axis in the top face's plane, beside the face.
+    const mil_vector point{0.01, 0, 0.03}, direction{0, 1, 0};
+    FailureTexts reports;
+    const mil_body_result none = top.RevolvePlanarLoop(point, direction, 5e-5);
+    EXPECT_EQ(none.status, MIL_OK);
+    EXPECT_TRUE(none.value == nullptr);
+    EXPECT_TRUE(reports.texts.empty());
+
+    const mil_body_result full = top.RevolvePlanarLoop(point, direction, 7.0);
+    ASSERT_EQ(full.status, MIL_OK);
+    ASSERT_TRUE(full.value != nullptr);
+    const mil_box box = full.value.GetBox().value;
+    EXPECT_NEAR(box.x.low, -0.005, 1e-6);
+    EXPECT_NEAR(box.x.high, 0.025, 1e-6);
+    EXPECT_NEAR(box.z.low, 0.015, 1e-6);
+    EXPECT_NEAR(box.z.high, 0.045, 1e-6);
+}
+
+TEST(MDLWrappers, SurfacePeriodicityAndIsoCurves) {
+    MDLSurface cylinder, plane;
+    for (const MDLFace& face : Faces(Ring()))
+        (KindOf(face) == 1 ? cylinder : plane) = face.GetSurface().value;
+    EXPECT_TRUE(cylinder.IsPeriodic_U());
+    EXPECT_FALSE(cylinder.IsPeriodic_V());
+    EXPECT_FALSE(plane.IsPeriodic_U());
+    EXPECT_FALSE(plane.IsPeriodic_V());
+
+    MDLCurve iso;
+    const mil_bool_result made = cylinder.MakeIsoCurve(0, 0.0, &iso);
+    EXPECT_EQ(made.status, MIL_OK);
+    EXPECT_FALSE(made.value);
+    ASSERT_TRUE(iso != nullptr);
+    int kind = -1;
+    iso.GetType(&kind);
+    EXPECT_EQ(kind, 0); // a ruling of the cylinder
+    cylinder.MakeIsoCurve(2, 0.0, &iso);
+    EXPECT_TRUE(iso == nullptr);
+}
+
+TEST(MDLWrappers, DisplayTrianglesOfAFace) {
+    for (const MDLFace& face : Faces(Block())) {
+        std::vector<mil_vector> points;
+        const mil_int_result triangles = face.GetTessTriangles(&points);
+        ASSERT_EQ(triangles.status, MIL_OK);
+        ASSERT_GE(triangles.value, 2);
+        ASSERT_EQ(points.size(), 3u * triangles.value);
+        const mil_box box = face.GetBox().value;
+        for (const mil_vector& p : points)
+            EXPECT_TRUE(box.x.low - 1e-6 <= p.x && p.x <= box.x.high + 1e-6 && box.z.low - 1e-6 <= p.z &&
+                        p.z <= box.z.high + 1e-6);
+    }
+}
+
 } // namespace
