@@ -1,12 +1,107 @@
 #include "framework/docs/CKvAssemblyDoc.h"
 
+#include "framework/app/CKvApp.h"
 #include "framework/app/kvxEvents.h"
+#include "host/api/IBody.h"
+#include "host/api/IComponent.h"
+#include "host/api/IConfiguration.h"
+#include "host/api/IEnumBodies.h"
+#include "host/api/IKelvane.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+/// The component's file extension, lower case ("" without a component or path).
+CString ExtensionOf(IComponent2* component) {
+    if (!component)
+        return CString();
+    BSTR path = nullptr;
+    if (FAILED(component->GetPathName(&path)) || !path)
+        return CString();
+    CString text(path);
+    SysFreeString(path);
+    int dot = text.ReverseFind(L'.');
+    int slash = text.ReverseFind(L'/');
+    if (dot < 0 || dot < slash)
+        return CString();
+    CString extension = text.Mid(dot);
+    extension.MakeLower();
+    return extension;
+}
+
+CString TextOf(IComponent2* component, HRESULT (IComponent::*query)(BSTR*)) {
+    BSTR text = nullptr;
+    CString value;
+    if (SUCCEEDED((component->*query)(&text)) && text)
+        value = text;
+    SysFreeString(text);
+    return value;
+}
+
+/// The children of a component, one reference each (none when the host answers none).
+std::vector<IComponent2*> ChildrenOf(IComponent2* component) {
+    std::vector<IComponent2*> children;
+    LONG count = -1;
+    if (!component || FAILED(component->IGetChildrenCount(&count)) || count <= 0)
+        return children;
+    VARIANT list;
+    VariantInit(&list);
+    if (FAILED(component->GetChildren(&list)) || V_VT(&list) != (VT_ARRAY | VT_DISPATCH)) {
+        VariantClear(&list);
+        return children;
+    }
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(V_ARRAY(&list), 1, &low);
+    SafeArrayGetUBound(V_ARRAY(&list), 1, &high);
+    for (LONG i = low; i <= high; ++i) {
+        IDispatch* element = nullptr;
+        if (FAILED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) || !element)
+            continue;
+        IComponent2* child = nullptr;
+        if (SUCCEEDED(element->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(&child))))
+            children.push_back(child);
+        element->Release();
+    }
+    VariantClear(&list);
+    return children;
+}
+
+void ReleaseAll(std::vector<IComponent2*>& components) {
+    for (IComponent2* component : components)
+        component->Release();
+    components.clear();
+}
+
+} // namespace
+
+bool dnComponentInfo::operator==(const dnComponentInfo& other) const {
+    return name.CompareNoCase(other.name) == 0 && path.CompareNoCase(other.path) == 0 &&
+           configuration.CompareNoCase(other.configuration) == 0;
+}
+
+dnComponentInfo& dnComponentInfo::operator=(const dnComponentInfo& other) {
+    if (*this == other)
+        return *this;
+    name = other.name;
+    path = other.path;
+    configuration = other.configuration;
+    return *this;
+}
 
 CKvAssemblyDoc::CKvAssemblyDoc(IModelDoc* doc, bool collectBodies)
     : CKvModelDoc(doc), m_collectBodies(collectBodies) {}
 
 CKvAssemblyDoc::~CKvAssemblyDoc() {
     delete m_sink;
+    m_components.RemoveAll();
+    ReleaseBodies();
+    if (m_root)
+        m_root->Release();
 }
 
 void CKvAssemblyDoc::AttachToApp(CKvApp* app) {
@@ -15,6 +110,225 @@ void CKvAssemblyDoc::AttachToApp(CKvApp* app) {
         m_sink->Connect(GetModelDoc());
     }
     CKvModelDoc::AttachToApp(app);
+}
+
+bool CKvAssemblyDoc::IsEmpty() const {
+    IComponent2* root = const_cast<CKvAssemblyDoc*>(this)->GetRootComponent();
+    LONG count = -1;
+    return !root || FAILED(root->IGetChildrenCount(&count)) || count <= 0;
+}
+
+IComponent2* CKvAssemblyDoc::GetRootComponent() {
+    if (m_root) {
+        m_root->Release();
+        m_root = nullptr;
+    }
+    IModelDoc2* doc = GetModelDoc2();
+    kv::ComPtr<IConfiguration> configuration;
+    if (!doc || FAILED(doc->GetActiveConfiguration(configuration.GetAddressOf())) || !configuration)
+        return nullptr;
+    kv::ComPtr<IDispatch> root;
+    if (FAILED(configuration->GetRootComponent(root.GetAddressOf())) || !root)
+        return nullptr;
+    if (FAILED(root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(&m_root))))
+        m_root = nullptr;
+    return m_root;
+}
+
+bool CKvAssemblyDoc::IsPartFile(IComponent2* component) {
+    CString extension = ExtensionOf(component);
+    return extension == L".prt" || extension == L".kvlprt";
+}
+
+bool CKvAssemblyDoc::IsAssemblyFile(IComponent2* component) {
+    CString extension = ExtensionOf(component);
+    return extension == L".asm" || extension == L".kvlasm";
+}
+
+bool CKvAssemblyDoc::IsSubAssemblyObject(IDispatch* object) {
+    kv::ComPtr<IComponent> component;
+    if (!object ||
+        FAILED(object->QueryInterface(IID_IComponent, reinterpret_cast<void**>(component.GetAddressOf()))))
+        return false;
+    kv::ComPtr<IComponent2> second;
+    if (FAILED(component->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(second.GetAddressOf()))))
+        return false;
+    return IsAssemblyFile(second.Get());
+}
+
+bool CKvAssemblyDoc::IsComponentFlagged(IComponent2* component) {
+    VARIANT_BOOL flagged = 0;
+    return component && SUCCEEDED(component->IsFlagged(0, &flagged)) && flagged == -1;
+}
+
+long CKvAssemblyDoc::StateOf(IComponent2* component) {
+    LONG state = -1;
+    if (component)
+        component->GetSuppression(&state);
+    return state;
+}
+
+bool CKvAssemblyDoc::AddComponentInfo(IComponent2* component) {
+    dnComponentInfo info;
+    info.name = TextOf(component, &IComponent::get_Name);
+    info.path = TextOf(component, &IComponent::GetPathName);
+    info.configuration = TextOf(component, &IComponent::get_ReferencedConfiguration);
+    for (POSITION position = m_components.GetHeadPosition(); position;) {
+        const dnComponentInfo& known = m_components.GetNext(position);
+        if (known.path == info.path && known.configuration == info.configuration)
+            return false;
+    }
+    m_components.AddTail(info);
+    return true;
+}
+
+int CKvAssemblyDoc::CountComponentBodies(IComponent2* component, int kind) {
+    kv::ComPtr<IComponent2> asked;
+    kv::ComPtr<IEnumBodies> bodies;
+    if (!component ||
+        FAILED(component->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(asked.GetAddressOf()))) ||
+        FAILED(asked->EnumBodies(kind, bodies.GetAddressOf())) || !bodies)
+        return 0;
+    int count = 0;
+    IBody2* body = nullptr;
+    while (bodies->Next(1, &body, nullptr) == S_OK && body) {
+        ++count;
+        if (!m_collectBodies) {
+            body->Release();
+            body = nullptr;
+            continue;
+        }
+        m_allBodies.Add(body); // the reference Next handed out
+        LONG type = -1;
+        if (SUCCEEDED(body->GetType(&type)) && type == 0) {
+            ++m_solidBodyCount;
+            body->AddRef();
+            m_solidBodies.Add(body);
+        }
+        body = nullptr;
+    }
+    return count;
+}
+
+void CKvAssemblyDoc::ReleaseBodies() {
+    for (DNFpArray<IBody2*>* list : {&m_allBodies, &m_solidBodies}) {
+        for (int i = 0; i < list->GetSize(); ++i)
+            if (IBody2* body = *list->ElementAt(i))
+                body->Release();
+        list->RemoveAll();
+    }
+}
+
+void CKvAssemblyDoc::ActivateInHost() {
+    CKvApp* app = GetApp();
+    IModelDoc2* doc = GetModelDoc2();
+    if (!app || !app->GetHostApp() || !doc)
+        return;
+    BSTR title = nullptr;
+    if (SUCCEEDED(doc->GetTitle(&title)) && title) {
+        LONG errors = 0;
+        app->GetHostApp()->ActivateDocument(title, 0, &errors, nullptr);
+    }
+    SysFreeString(title);
+}
+
+void CKvAssemblyDoc::ComputeStatistics() {
+    m_partCount = m_subAssemblyCount = m_componentCount = m_depth = 0;
+    m_suppressedCount = m_state1Count = m_state2Count = m_state3Count = m_state4Count = 0;
+    m_flaggedCount = m_uniquePartCount = m_uniqueSubAssemblyCount = 0;
+    m_bodyCount = m_solidBodyCount = 0;
+    ReleaseBodies();
+    m_components.RemoveAll();
+    int depth = 0;
+    WalkComponents(GetRootComponent(), depth);
+    m_depth = depth > 0 ? depth : 1;
+}
+
+void CKvAssemblyDoc::WalkComponents(IComponent2* component, int& depth) {
+    ActivateInHost();
+    m_statisticsDone = true;
+    std::vector<IComponent2*> children = ChildrenOf(component);
+    if (children.empty())
+        return;
+    ++depth;
+    std::vector<int> depths(children.size(), 0);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        IComponent2* child = children[i];
+        m_bodyCount += CountComponentBodies(child, -1);
+        bool part = IsPartFile(child);
+        bool assembly = !part && IsAssemblyFile(child);
+        if (part) {
+            ++m_partCount;
+            ++m_componentCount;
+            if (AddComponentInfo(child))
+                ++m_uniquePartCount;
+        } else if (assembly) {
+            ++m_subAssemblyCount;
+            ++m_componentCount;
+            if (AddComponentInfo(child))
+                ++m_uniqueSubAssemblyCount;
+        }
+        if (part || assembly) {
+            switch (StateOf(child)) {
+            case 0:
+                ++m_suppressedCount;
+                break;
+            case 1:
+                ++m_state1Count;
+                break;
+            case 3:
+                ++m_state3Count;
+                break;
+            case 4:
+                ++m_state4Count;
+                break;
+            case 2:
+                ++m_state2Count;
+                break;
+            default:
+                break;
+            }
+            if (IsComponentFlagged(child))
+                ++m_flaggedCount;
+        }
+        WalkComponents(child, depths[i]);
+    }
+    ReleaseAll(children);
+    std::sort(depths.begin(), depths.end(), std::greater<int>());
+    depth += depths.front();
+}
+
+void CKvAssemblyDoc::CountDirectChildren() {
+    ActivateInHost();
+    std::vector<IComponent2*> children = ChildrenOf(GetRootComponent());
+    for (IComponent2* child : children) {
+        if (IsPartFile(child) || IsAssemblyFile(child))
+            ++m_directFileCount;
+        long state = StateOf(child);
+        if (state == 0)
+            ++m_directSuppressedCount;
+        else if (state == 1)
+            ++m_directState1Count;
+    }
+    ReleaseAll(children);
+}
+
+int CKvAssemblyDoc::GetDirectFileCount() {
+    m_directFileCount = m_directState1Count = m_directSuppressedCount = 0;
+    CountDirectChildren();
+    return m_directFileCount;
+}
+
+int CKvAssemblyDoc::GetDirectState1Count() {
+    m_directFileCount = m_directState1Count = m_directSuppressedCount = 0;
+    CountDirectChildren();
+    return m_directState1Count;
+}
+
+int CKvAssemblyDoc::GetDirectSuppressedCount() {
+    m_directFileCount = m_directState1Count = m_directSuppressedCount = 0;
+    CountDirectChildren();
+    return m_directSuppressedCount;
 }
 
 int CKvAssemblyDoc::OnAssemblyEvent11() {

@@ -2,6 +2,12 @@
 
 #include "framework/app/kvxEvents.h"
 #include "host/api/IDrawingDoc.h"
+#include "host/api/ISheet.h"
+#include "host/api/IView.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+
+#include <vector>
 
 CKvDrawingDoc::CKvDrawingDoc(IModelDoc* doc) : CKvModelDoc(doc) {
     if (doc && FAILED(doc->QueryInterface(IID_IDrawingDoc, reinterpret_cast<void**>(&m_drawing))))
@@ -31,4 +37,82 @@ int CKvDrawingDoc::OnDrawingEventB() {
 
 int CKvDrawingDoc::HasActiveObject() const {
     return 0;
+}
+
+int CKvDrawingDoc::GetSheetCount() const {
+    LONG count = -1;
+    if (!m_drawing || FAILED(m_drawing->GetSheetCount(&count)))
+        return -1;
+    return int(count);
+}
+
+int CKvDrawingDoc::CountSheetViews() const {
+    kv::ComPtr<ISheet> sheet;
+    if (!m_drawing || FAILED(m_drawing->GetCurrentSheet(sheet.GetAddressOf())) || !sheet)
+        return -1;
+    // The chain starts with the sheet's own view, which is not a model view.
+    int count = -1;
+    kv::ComPtr<IView> view;
+    m_drawing->GetFirstView(view.GetAddressOf());
+    while (view) {
+        ++count;
+        kv::ComPtr<IView> next;
+        view->GetNextView(next.GetAddressOf());
+        view = next;
+    }
+    return count;
+}
+
+int CKvDrawingDoc::CountAllViews() const {
+    if (!m_drawing)
+        return 0;
+    LONG room = GetSheetCount();
+    CKvActiveSheetKeeper keeper(m_drawing);
+    VARIANT names;
+    VariantInit(&names);
+    LONG count = room > 0 ? room : 0;
+    std::vector<CString> sheets;
+    if (SUCCEEDED(m_drawing->GetSheetNames(&count, &names)) && V_VT(&names) == (VT_ARRAY | VT_BSTR)) {
+        for (LONG i = 0; i < count && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&names))); ++i) {
+            BSTR name = nullptr;
+            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&names), &i, &name)) && name)
+                sheets.push_back(CString(name));
+            SysFreeString(name);
+        }
+    }
+    VariantClear(&names);
+    int total = 0;
+    for (const CString& name : sheets) {
+        if (room > 1) {
+            BSTR text = SysAllocString(name);
+            VARIANT_BOOL done = 0;
+            m_drawing->ActivateSheet(text, &done);
+            SysFreeString(text);
+        }
+        total += CountSheetViews();
+    }
+    return total;
+}
+
+CKvActiveSheetKeeper::CKvActiveSheetKeeper(IDrawingDoc* drawing) : m_drawing(drawing) {
+    if (!m_drawing)
+        return;
+    m_drawing->AddRef();
+    kv::ComPtr<ISheet> sheet;
+    if (SUCCEEDED(m_drawing->GetCurrentSheet(sheet.GetAddressOf())) && sheet &&
+        FAILED(sheet->GetName(&m_name))) {
+        m_name = nullptr;
+    }
+}
+
+CKvActiveSheetKeeper::~CKvActiveSheetKeeper() {
+    if (!m_drawing)
+        return;
+    LONG count = -1;
+    if (m_name && SUCCEEDED(m_drawing->GetSheetCount(&count)) && count > 1) {
+        VARIANT_BOOL done = 0;
+        m_drawing->ActivateSheet(m_name, &done);
+    }
+    SysFreeString(m_name);
+    m_drawing->Release();
 }

@@ -6,6 +6,19 @@
 class kvxDrawingEvents;
 struct IDrawingDoc;
 
+/// Keeps a drawing's current sheet: made current again when the keeper goes.
+class CKvActiveSheetKeeper {
+public:
+    explicit CKvActiveSheetKeeper(IDrawingDoc* drawing);
+    ~CKvActiveSheetKeeper();
+    CKvActiveSheetKeeper(const CKvActiveSheetKeeper&) = delete;
+    CKvActiveSheetKeeper& operator=(const CKvActiveSheetKeeper&) = delete;
+
+private:
+    BSTR m_name = nullptr;
+    IDrawingDoc* m_drawing;
+};
+
 /// A host drawing: the model document wrapper, its drawing interface and event hooks.
 class CKvDrawingDoc : public CKvModelDoc {
 public:
@@ -20,6 +33,14 @@ public:
 
     /// Drawings never count as having an object open for editing.
     int HasActiveObject() const override;
+
+    /// The number of sheets; -1 without a drawing interface.
+    int GetSheetCount() const;
+    /// The model views of the current sheet (its own view not counted); -1 without a drawing
+    /// interface or current sheet.
+    int CountSheetViews() const;
+    /// The model views of every sheet; the current sheet is current again afterwards.
+    int CountAllViews() const;
 
     /// Drawing event hooks; each answers 1 here and tools override them.
     virtual int OnDrawingEventA();

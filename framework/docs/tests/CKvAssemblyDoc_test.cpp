@@ -1,0 +1,180 @@
+// The assembly wrapper on assembly fixtures: the walk's counts and depth, unique files, states,
+// flags and the collected bodies.
+#include "framework/docs/CKvAssemblyDoc.h"
+
+#include "host/api/IComponent.h"
+#include "host/api/IKelvane.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "host/model/assembly/tests/AssemblyFixtures.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+
+fs::path Folder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return fs::path(tmp ? tmp : "/tmp") / "assembly-doc";
+}
+
+class Text {
+public:
+    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~Text() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+class AssemblyDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kv::host::testing::WriteAssemblyFiles(Folder(), &files));
+        application.Attach(new Application);
+    }
+
+    kv::ComPtr<IModelDoc2> Open(const fs::path& path) {
+        LONG errors = -1, warnings = -1;
+        kv::ComPtr<IModelDoc2> document;
+        EXPECT_EQ(application->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
+                                            document.GetAddressOf()),
+                  S_OK);
+        EXPECT_TRUE(document) << kv::ToUtf8(application->LastOpenError());
+        return document;
+    }
+
+    /// An assembly file of the given top-level components, written beside the fixture's parts.
+    fs::path WriteAssembly(const std::string& name, std::vector<ComponentData> components) {
+        DocumentData data;
+        data.kind = DocumentKind::Assembly;
+        data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+        data.activeConfiguration = L"Default";
+        data.components = std::move(components);
+        fs::path path = Folder() / (name + ".kvlasm");
+        EXPECT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+        return path;
+    }
+
+    kv::host::testing::AssemblyFiles files;
+    kv::ComPtr<Application> application;
+};
+
+TEST_F(AssemblyDocTest, WalkCountsEveryInstanceAndEachFileOnce) {
+    kv::ComPtr<IModelDoc2> document = Open(files.assembly);
+    ASSERT_TRUE(document);
+    CKvAssemblyDoc wrapper(document.Get(), true);
+    EXPECT_FALSE(wrapper.IsEmpty());
+    wrapper.ComputeStatistics();
+    EXPECT_TRUE(wrapper.IsStatisticsDone());
+    // Block-1, Block-2 and Sub-1 on top; Plate-1 and Block-1 inside Sub-1.
+    EXPECT_EQ(wrapper.GetPartCount(), 4);
+    EXPECT_EQ(wrapper.GetUniquePartCount(), 2);
+    EXPECT_EQ(wrapper.GetSubAssemblyCount(), 1);
+    EXPECT_EQ(wrapper.GetUniqueSubAssemblyCount(), 1);
+    EXPECT_EQ(wrapper.GetComponentCount(), 5);
+    EXPECT_EQ(wrapper.GetDepth(), 2);
+    EXPECT_EQ(wrapper.GetState1Count(), 1);
+    EXPECT_EQ(wrapper.GetState2Count(), 4);
+    EXPECT_EQ(wrapper.GetSuppressedCount(), 0);
+    EXPECT_EQ(wrapper.GetFlaggedCount(), 1);
+    EXPECT_EQ(wrapper.GetComponentList().GetCount(), 3);
+    // Each component's bodies count where it stands: the sub-assembly gives its two instances'
+    // bodies, and the instances give theirs again.
+    EXPECT_EQ(wrapper.GetBodyCount(), 6);
+    EXPECT_EQ(wrapper.GetSolidBodyCount(), 6);
+    EXPECT_EQ(wrapper.GetAllBodies()->GetSize(), 6);
+    EXPECT_EQ(wrapper.GetSolidBodies()->GetSize(), 6);
+    EXPECT_EQ(wrapper.GetDirectFileCount(), 3);
+    EXPECT_EQ(wrapper.GetDirectState1Count(), 1);
+    EXPECT_EQ(wrapper.GetDirectSuppressedCount(), 0);
+
+    // A second walk starts over: nothing is counted twice.
+    wrapper.ComputeStatistics();
+    EXPECT_EQ(wrapper.GetPartCount(), 4);
+    EXPECT_EQ(wrapper.GetAllBodies()->GetSize(), 6);
+
+    // In "Light" the sub-assembly is suppressed; its instances still come from its file.
+    VARIANT_BOOL shown = 0;
+    ASSERT_EQ(document->ShowConfiguration(Text(L"Light"), &shown), S_OK);
+    wrapper.ComputeStatistics();
+    EXPECT_EQ(wrapper.GetSuppressedCount(), 1);
+    EXPECT_EQ(wrapper.GetBodyCount(), 4);
+    EXPECT_EQ(wrapper.GetDirectSuppressedCount(), 1);
+}
+
+TEST_F(AssemblyDocTest, SamePartTwiceIsTwoPartsOfOneFile) {
+    using kv::host::testing::ComponentOf;
+    fs::path twice = WriteAssembly(
+        "twice", {ComponentOf(L"Block-1", files.block, 0), ComponentOf(L"Block-2", files.block, 1)});
+    CKvAssemblyDoc wrapper(Open(twice).Get(), false);
+    wrapper.ComputeStatistics();
+    EXPECT_EQ(wrapper.GetPartCount(), 2);
+    EXPECT_EQ(wrapper.GetUniquePartCount(), 1);
+    EXPECT_EQ(wrapper.GetDepth(), 1);
+    EXPECT_EQ(wrapper.GetBodyCount(), 2);
+    // Without collecting, the walk counts bodies and keeps none.
+    EXPECT_EQ(wrapper.GetAllBodies()->GetSize(), 0);
+    EXPECT_EQ(wrapper.GetSolidBodyCount(), 0);
+
+    // In another configuration of the part it is a second file.
+    ComponentData other = ComponentOf(L"Block-2", files.block, 1);
+    other.configuration = L"Other";
+    fs::path two = WriteAssembly("two-configurations", {ComponentOf(L"Block-1", files.block, 0), other});
+    CKvAssemblyDoc second(Open(two).Get(), false);
+    second.ComputeStatistics();
+    EXPECT_EQ(second.GetUniquePartCount(), 2);
+}
+
+TEST_F(AssemblyDocTest, EmptyAssemblyHasDepthOneAndNothingCounted) {
+    CKvAssemblyDoc wrapper(Open(WriteAssembly("empty", {})).Get(), true);
+    EXPECT_TRUE(wrapper.IsEmpty());
+    wrapper.ComputeStatistics();
+    EXPECT_EQ(wrapper.GetDepth(), 1);
+    EXPECT_EQ(wrapper.GetComponentCount(), 0);
+    EXPECT_EQ(wrapper.GetBodyCount(), 0);
+}
+
+TEST_F(AssemblyDocTest, FileKindsComeFromTheExtensionWhateverItsCase) {
+    kv::ComPtr<IModelDoc2> document = Open(files.assembly);
+    CKvAssemblyDoc wrapper(document.Get(), false);
+    IComponent2* root = wrapper.GetRootComponent();
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(CKvAssemblyDoc::IsPartFile(root)); // the root has no file
+    EXPECT_FALSE(CKvAssemblyDoc::IsPartFile(nullptr));
+    VARIANT children;
+    VariantInit(&children);
+    ASSERT_EQ(root->GetChildren(&children), S_OK);
+    LONG index = 2;
+    IDispatch* sub = nullptr;
+    SafeArrayGetElement(V_ARRAY(&children), &index, &sub);
+    VariantClear(&children);
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(CKvAssemblyDoc::IsSubAssemblyObject(sub));
+    kv::ComPtr<IComponent2> component;
+    sub->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(component.GetAddressOf()));
+    sub->Release();
+    EXPECT_TRUE(CKvAssemblyDoc::IsAssemblyFile(component.Get()));
+    EXPECT_TRUE(CKvAssemblyDoc::IsState2(component.Get()));
+    EXPECT_FALSE(CKvAssemblyDoc::IsComponentFlagged(component.Get()));
+
+    // A capital extension still names a part.
+    fs::path upper = Folder() / "BLOCK.KVLPRT";
+    fs::copy_file(files.block, upper, fs::copy_options::overwrite_existing);
+    CKvAssemblyDoc capitals(
+        Open(WriteAssembly("capitals", {kv::host::testing::ComponentOf(L"Block-1", upper, 0)})).Get(), false);
+    capitals.ComputeStatistics();
+    EXPECT_EQ(capitals.GetPartCount(), 1);
+}
+
+} // namespace
