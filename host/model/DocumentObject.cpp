@@ -538,6 +538,7 @@ template <class Chain> bool DocumentObject<Chain>::RemoveFeature(Feature* featur
     if (!open_ || found == features_.end())
         return false;
     DeselectObject(static_cast<IFeature*>(feature));
+    sketches_.FeatureRemoved(feature);
     feature->Detach();
     features_.erase(found);
     modified_ = true;

@@ -292,7 +292,11 @@ IDispatch* SketchEditor::SpecificObject(Feature* feature) {
     return object;
 }
 
-void SketchEditor::Forget(Feature* feature) {
+void SketchEditor::FeatureRemoved(Feature* feature) {
+    if (open_.Get() == feature)
+        open_.Release();
+    if (lastClosed_.Get() == feature)
+        lastClosed_.Release();
     auto found = objects_.find(feature);
     if (found == objects_.end())
         return;
@@ -440,7 +444,6 @@ void SketchEditor::Close(bool discardImplicit) {
     FeatureData data = closing->Data();
     const bool empty = !data.sketch || (data.sketch->segments.empty() && data.sketch->points.empty());
     if (empty || (discardImplicit && openImplicitly_)) {
-        Forget(closing.Get());
         document_->RemoveFeature(closing.Get());
         return;
     }

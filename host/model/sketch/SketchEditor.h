@@ -44,6 +44,10 @@ public:
     bool SelectByName(const std::wstring& name, const std::wstring& typeText, bool append, LONG mark,
                       VARIANT_BOOL* selected);
 
+    /// A feature left the tree: the object behind it (and a sketch's segments and points) answers
+    /// E_FAIL from now on, and it is no longer the open or the last closed sketch.
+    void FeatureRemoved(Feature* feature);
+
     /// The open sketch (null when none).
     Feature* OpenSketch() const { return open_.Get(); }
 
@@ -89,7 +93,6 @@ private:
     void Close(bool discardImplicit);
     /// Draws one segment into the open sketch (opening one first when none is), answering its object.
     HRESULT DrawOne(const char* method, SketchSegmentData segment, ISketchSegment** out);
-    void Forget(Feature* feature);
     /// The plane record of the first selected plane or planar face; false when none is selected.
     bool SelectedPlane(std::array<double, 9>* record, LONG mark, bool anyMark) const;
     std::wstring FreeName(const std::wstring& stem) const;
