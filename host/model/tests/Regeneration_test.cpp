@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -345,6 +347,55 @@ TEST(RegenerationFile, ReopenedPartRebuildsWithItsRollbackAndOwners) {
     model->Bodies().front()->IGetMassProperties(1.0, mass);
     EXPECT_NEAR(mass[3], kBlock - kPocket, 1e-12);
     application->CloseDocument(Text(path.wstring()));
+}
+
+TEST(RegenerationFillet, SuppressionAndRollbackTakeTheRoundAwayAndBringItBack) {
+    // The block's top edge along x at y = 0 rounded with 2 mm.
+    constexpr double kRadius = 0.002;
+    const double kRounded = kBlock - (1 - M_PI / 4) * kRadius * kRadius * 0.04;
+    PartBuilder builder;
+    builder.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+    builder.Fillet(L"Round", {EdgeAt(0.02, 0, 0.01)}, kRadius);
+    kv::ComPtr<IModelDoc2> part;
+    part.Attach(CreateDocument(nullptr, builder.Document(), L"", L"Part1", false, true)->Interface());
+    auto* model = dynamic_cast<Document*>(part.Get());
+    auto volume = [&] {
+        double mass[12] = {};
+        model->Bodies().at(0)->IGetMassProperties(1.0, mass);
+        return mass[3];
+    };
+    kv::ComPtr<IFeature> round;
+    dynamic_cast<IPartDoc*>(part.Get())->FeatureByName(Text(L"Round"), round.GetAddressOf());
+    auto faces = [&] {
+        LONG count = -1;
+        round->GetFaceCount(&count);
+        return count;
+    };
+    const EntityRef kRoundFace = FaceAt(0.02, kRadius * (1 - M_SQRT1_2), 0.01 - kRadius * (1 - M_SQRT1_2));
+    kv::ComPtr<IFeatureManager> manager;
+    part->GetFeatureManager(manager.GetAddressOf());
+    VARIANT none;
+    VariantInit(&none);
+
+    ASSERT_EQ(faces(), 1);
+    EXPECT_NEAR(volume(), kRounded, 1e-12);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool round;
+    };
+    const Step steps[] = {
+        {"suppressed", [&] { round->SetSuppression(0, 1, none, nullptr); }, false},
+        {"unsuppressed", [&] { round->SetSuppression(1, 1, none, nullptr); }, true},
+        {"rolled back before it", [&] { manager->EditRollback(3, Text(L"Round"), nullptr); }, false},
+        {"rolled forward", [&] { manager->EditRollback(1, Text(L""), nullptr); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(faces(), step.round ? 1 : 0) << step.what;
+        EXPECT_NEAR(volume(), step.round ? kRounded : kBlock, 1e-12) << step.what;
+        EXPECT_EQ(bool(model->ResolveReference(kRoundFace)), step.round) << step.what;
+    }
 }
 
 } // namespace
