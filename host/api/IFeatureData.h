@@ -11,8 +11,10 @@
 /// What every feature definition answers, whatever its kind.
 struct IFeatureData : IDispatch {
     using ChainBase = IDispatch;
-    /// Grants access to the definition's entities for `document` (its IModelDoc2 or extension);
-    /// the entity getters answer without it too. 1 when granted. Each call is counted.
+    /// Grants access to the definition's entities for `document` (its IModelDoc2 or extension):
+    /// the first call rolls the part back to before the feature, so that the entities it was made
+    /// from exist, until the last ReleaseSelectionAccess. The entity getters answer without it too
+    /// (from the finished part). 1 when granted. Each call is counted.
     virtual HRESULT AccessSelections(IDispatch* document, IDispatch* component, VARIANT_BOOL* granted) = 0;
     /// Ends one AccessSelections.
     virtual HRESULT ReleaseSelectionAccess() = 0;

@@ -5,6 +5,7 @@
 #include "host/model/features/EntityReferences.h"
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::host::features {
@@ -93,8 +94,10 @@ template <class T> HRESULT ReadNumber(const FeatureValue& value, T* out) {
 } // namespace
 
 DefinitionCore::DefinitionCore(Document* document, const KindSchema& kind, const FeatureData& feature)
-    : document_(document), kind_(kind), typeName_(feature.typeName), values_(feature.values),
-      references_(feature.references) {
+    : document_(document), kind_(kind), typeName_(feature.typeName), featureName_(feature.name),
+      values_(feature.values), references_(feature.references) {
+    if (document_)
+        documentReference_ = document_->Interface();
     // The snapshot shows what the active configuration builds: its own values win.
     if (document_) {
         auto own = feature.configurationValues.find(document_->ActiveConfigurationName());
@@ -102,6 +105,11 @@ DefinitionCore::DefinitionCore(Document* document, const KindSchema& kind, const
             for (const auto& [key, value] : own->second)
                 values_[key] = value;
     }
+}
+
+DefinitionCore::~DefinitionCore() {
+    if (rolledBack_)
+        document_->EditRollback(2, L"");
 }
 
 bool DefinitionCore::Lookup(const std::wstring& key, FeatureValue* value) const {
@@ -346,7 +354,14 @@ bool DefinitionCore::Refer(IDispatch* entity, EntityRef* ref) const {
 HRESULT DefinitionCore::Access(IDispatch* document, VARIANT_BOOL* granted) {
     if (!document)
         return E_INVALIDARG;
-    ++access_;
+    if (++access_ == 1 && document_) {
+        // Only a top-level feature the bar is after can be rolled back to.
+        std::vector<Feature*> topLevel = document_->Features(true);
+        Feature* feature = document_->FeatureNamed(featureName_);
+        bool topFeature = feature && std::find(topLevel.begin(), topLevel.end(), feature) != topLevel.end();
+        if (topFeature && !document_->IsRolledBack(feature))
+            rolledBack_ = document_->EditRollback(3, featureName_);
+    }
     if (granted)
         *granted = 1;
     return S_OK;
@@ -355,7 +370,10 @@ HRESULT DefinitionCore::Access(IDispatch* document, VARIANT_BOOL* granted) {
 HRESULT DefinitionCore::Release() {
     if (access_ == 0)
         return E_FAIL;
-    --access_;
+    if (--access_ == 0 && rolledBack_) {
+        rolledBack_ = false;
+        document_->EditRollback(2, L"");
+    }
     return S_OK;
 }
 

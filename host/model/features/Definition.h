@@ -3,9 +3,11 @@
 #pragma once
 
 #include "host/api/IFeatureData.h"
+#include "host/api/IModelDoc.h"
 #include "host/model/DocumentData.h"
 #include "host/model/HostObject.h"
 #include "host/model/features/FeatureSchema.h"
+#include "platform/com/ComPtr.h"
 
 #include <string>
 
@@ -20,7 +22,7 @@ namespace kv::host::features {
 class DefinitionCore {
 public:
     DefinitionCore(Document* document, const KindSchema& kind, const FeatureData& feature);
-    virtual ~DefinitionCore() = default;
+    virtual ~DefinitionCore();
 
     const KindSchema& Kind() const { return kind_; }
     const std::wstring& TypeName() const { return typeName_; }
@@ -69,6 +71,8 @@ public:
     bool Refer(IDispatch* entity, EntityRef* ref) const;
 
 protected:
+    /// The first access rolls the model back to before the feature, so that the entities it was
+    /// made from exist; the last release rolls it forward again.
     HRESULT Access(IDispatch* document, VARIANT_BOOL* granted);
     HRESULT Release();
 
@@ -82,8 +86,13 @@ private:
     std::vector<std::pair<IDispatch*, LONG>> Resolve(const std::wstring& key) const;
 
     Document* document_;
+    /// Keeps the document object alive while the definition is (a closed one resolves nothing).
+    kv::ComPtr<IModelDoc2> documentReference_;
     const KindSchema& kind_;
     std::wstring typeName_;
+    std::wstring featureName_;
+    /// AccessSelections rolled the model back to before the feature.
+    bool rolledBack_ = false;
     std::map<std::wstring, FeatureValue> values_;
     std::map<std::wstring, std::vector<EntityRef>> references_;
     LONG access_ = 0;

@@ -161,8 +161,7 @@ TEST(ModifyDefinition, EntityGettersAnswerTheModelsEntitiesAndSettersNameThem) {
     Part part(Block());
     kv::ComPtr<IFeature> base = part.FeatureNamed(L"Base");
     kv::ComPtr<IExtrudeData> extrude = DefinitionOf<IExtrudeData>(base.Get());
-    VARIANT_BOOL granted = -1;
-    ASSERT_EQ(extrude->AccessSelections(part.document.Get(), nullptr, &granted), S_OK);
+    // Without AccessSelections the getters answer from the finished part.
     kv::ComPtr<IDispatch> corner = part.model->ResolveReference(VertexAt(kLength, kWidth, kDepth));
     ASSERT_TRUE(corner);
     ASSERT_EQ(extrude->SetEndReference(0, corner.Get()), S_OK);
@@ -186,7 +185,68 @@ TEST(ModifyDefinition, EntityGettersAnswerTheModelsEntitiesAndSettersNameThem) {
     EXPECT_EQ(written.references.at(L"EndReference[1]")[0].kind, 3);
     // Something that is not an entity of the model is refused.
     EXPECT_EQ(extrude->SetEndReference(0, extrude.Get()), E_INVALIDARG);
-    ASSERT_EQ(extrude->ReleaseSelectionAccess(), S_OK);
+}
+
+TEST(ModifyDefinition, ListGettersAnswerTheRoundedEdgeAndANewRadiusRebuildsIt) {
+    constexpr double kRadius = 0.002;
+    DocumentData data = Block();
+    PartBuilder extra;
+    FeatureData round = extra.Fillet(L"Round", {EdgeAt(kLength, kWidth, kDepth / 2)}, kRadius);
+    data.features.push_back(round);
+    Part part(data);
+    auto corner = [](double radius) { return (1 - M_PI / 4) * radius * radius * kDepth; };
+    ASSERT_NEAR(part.Volume(), BlockVolume(kDepth) - corner(kRadius), 1e-12);
+
+    kv::ComPtr<IFeature> feature = part.FeatureNamed(L"Round");
+    kv::ComPtr<IFilletData> fillet = DefinitionOf<IFilletData>(feature.Get());
+    ASSERT_TRUE(fillet);
+    // The rounded edge is gone from the finished part: access shows the part as the fillet found it.
+    VARIANT_BOOL granted = -1;
+    ASSERT_EQ(fillet->AccessSelections(part.document.Get(), nullptr, &granted), S_OK);
+    VARIANT_BOOL rolledBack = -1;
+    ASSERT_EQ(feature->IsRolledBack(&rolledBack), S_OK);
+    EXPECT_EQ(rolledBack, 1);
+    LONG count = -1;
+    ASSERT_EQ(fillet->GetEdgeCount(&count), S_OK);
+    ASSERT_EQ(count, 1);
+    VARIANT edges;
+    VariantInit(&edges);
+    ASSERT_EQ(fillet->GetEdges(&edges), S_OK);
+    ASSERT_EQ(edges.vt, VT_ARRAY | VT_DISPATCH);
+    LONG index = 0;
+    IDispatch* edge = nullptr;
+    SafeArrayGetElement(edges.parray, &index, &edge);
+    ASSERT_TRUE(edge);
+    LONG type = -1;
+    kv::ComPtr<IEntity> entity;
+    ASSERT_EQ(edge->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.ReleaseAndGetAddressOf())),
+              S_OK);
+    entity->GetSelectionType(&type);
+    EXPECT_EQ(type, 1);
+    // Named again by the setter, the edge reads back as the same object.
+    ASSERT_EQ(fillet->SetEdges(edges), S_OK);
+    IDispatch* item = nullptr;
+    LONG kind = -1;
+    ASSERT_EQ(fillet->GetItem(0, &item, &kind), S_OK);
+    EXPECT_EQ(item, edge);
+    EXPECT_EQ(kind, 1);
+    item->Release();
+    edge->Release();
+    VariantClear(&edges);
+    VARIANT foreign;
+    VariantInit(&foreign);
+    foreign.vt = VT_DISPATCH;
+    foreign.pdispVal = fillet.Get();
+    EXPECT_EQ(fillet->SetEdges(foreign), E_INVALIDARG);
+    ASSERT_EQ(fillet->ReleaseSelectionAccess(), S_OK);
+    ASSERT_EQ(feature->IsRolledBack(&rolledBack), S_OK);
+    EXPECT_EQ(rolledBack, 0);
+
+    ASSERT_EQ(fillet->put_DefaultRadius(0.004), S_OK);
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(feature->ModifyDefinition(fillet.Get(), part.document.Get(), nullptr, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    EXPECT_NEAR(part.Volume(), BlockVolume(kDepth) - corner(0.004), 1e-12);
 }
 
 TEST(ModifyDefinition, AConfigurationsOwnValueStaysItsOwn) {
