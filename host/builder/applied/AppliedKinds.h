@@ -22,8 +22,9 @@ using BodyOperation = std::optional<ShapeEdit> (*)(const FeatureData& definition
                                                    const AppliedContext& context);
 
 /// Runs `operation` on the body holding the definition's first face, edge or vertex (the only body
-/// when it names none) and replaces that body with the result. Answers 0, or the error code when a referenced entity is missing,
-/// the part has no body or the operation fails (the state is then unchanged).
+/// when it names none) and replaces that body with the result. Answers 0, or the error code when a
+/// referenced entity is missing, the part has no body or the operation fails (the state is then
+/// unchanged).
 LONG EditBody(BuildState& state, const FeatureInput& input, BodyOperation operation);
 
 /// Runs a pattern: the material its seed features ("SeedFeatures", and the features that made its

@@ -1,20 +1,32 @@
 #include "host/builder/applied/Definition.h"
 
+#include "host/model/features/FeatureSchema.h"
+
 #include <cmath>
 
 namespace kv::host::builder {
 
 namespace {
 
-const FeatureValue* Find(const FeatureData& feature, const std::wstring& name) {
+/// The value stored under `name`, else the one the definition answers when it holds none (its
+/// kind's default, kept in `preset`); null when neither exists.
+const FeatureValue* Find(const FeatureData& feature, const std::wstring& name, FeatureValue* preset) {
     const auto it = feature.values.find(name);
-    return it == feature.values.end() ? nullptr : &it->second;
+    if (it != feature.values.end())
+        return &it->second;
+    const features::KindSchema* kind = features::KindOf(feature.typeName);
+    const features::ValueSchema* row = kind == nullptr ? nullptr : features::FindValue(*kind, name);
+    if (row == nullptr)
+        return nullptr;
+    *preset = features::DefaultValue(*row, feature.typeName);
+    return preset;
 }
 
 } // namespace
 
 double Number(const FeatureData& feature, const std::wstring& name, double fallback) {
-    const FeatureValue* value = Find(feature, name);
+    FeatureValue preset;
+    const FeatureValue* value = Find(feature, name, &preset);
     if (value == nullptr)
         return fallback;
     if (const double* d = std::get_if<double>(value))
@@ -25,7 +37,8 @@ double Number(const FeatureData& feature, const std::wstring& name, double fallb
 }
 
 LONG Integer(const FeatureData& feature, const std::wstring& name, LONG fallback) {
-    const FeatureValue* value = Find(feature, name);
+    FeatureValue preset;
+    const FeatureValue* value = Find(feature, name, &preset);
     if (value == nullptr)
         return fallback;
     if (const LONG* l = std::get_if<LONG>(value))
@@ -39,7 +52,8 @@ LONG Integer(const FeatureData& feature, const std::wstring& name, LONG fallback
 }
 
 bool Flag(const FeatureData& feature, const std::wstring& name, bool fallback) {
-    const FeatureValue* value = Find(feature, name);
+    FeatureValue preset;
+    const FeatureValue* value = Find(feature, name, &preset);
     if (value == nullptr)
         return fallback;
     if (const bool* b = std::get_if<bool>(value))
@@ -50,7 +64,8 @@ bool Flag(const FeatureData& feature, const std::wstring& name, bool fallback) {
 }
 
 std::vector<double> Numbers(const FeatureData& feature, const std::wstring& name) {
-    const FeatureValue* value = Find(feature, name);
+    FeatureValue preset;
+    const FeatureValue* value = Find(feature, name, &preset);
     if (value == nullptr)
         return {};
     if (const auto* list = std::get_if<std::vector<double>>(value))

@@ -1,5 +1,5 @@
-// Reading an applied feature's definition values: typed, with the value a missing or mistyped
-// entry stands for.
+// Reading an applied feature's definition values: typed; a value the definition does not hold is
+// its kind's default (what the definition object answers for it), else the caller's fallback.
 #pragma once
 
 #include "host/model/DocumentData.h"

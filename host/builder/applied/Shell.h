@@ -13,8 +13,9 @@
 namespace kv::host::builder {
 
 /// The body hollowed to walls of `thickness` (inside the body, or outside when `outward`), open
-/// where `removed` faces were (a closed void when none is); `faceThickness` gives some faces their own wall
-/// thickness. Empty when the kernel cannot make the shell or the thickness is not positive.
+/// where `removed` faces were (a closed void when none is); `faceThickness` gives some faces their
+/// own wall thickness. Empty when the kernel cannot make the shell or the thickness is not
+/// positive.
 std::optional<ShapeEdit> HollowBody(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& removed,
                                     double thickness, bool outward,
                                     const std::vector<std::pair<TopoDS_Face, double>>& faceThickness);

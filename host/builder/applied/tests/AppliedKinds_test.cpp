@@ -85,6 +85,12 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
     const Case cases[] = {
         {"fillet", [&](PartBuilder& p) { AddBlock(p), p.Fillet(L"F", {vertical}, 0.002); },
          kBlock - kCorner * 0.002 * 0.002 * 0.03, 1},
+        // A definition that holds no radius builds with the radius it answers: its kind's default.
+        {"fillet at the default radius",
+         [&](PartBuilder& p) {
+             AddBlock(p), p.Add(Feature(L"Fillet", L"F", {}, {{L"Edges", {vertical}}}));
+         },
+         kBlock - kCorner * 0.001 * 0.001 * 0.03, 1},
         {"chamfer", [&](PartBuilder& p) { AddBlock(p), p.Chamfer(L"F", {vertical}, 0.002); },
          kBlock - 0.002 * 0.002 / 2 * 0.03, 1},
         {"vertex chamfer",
