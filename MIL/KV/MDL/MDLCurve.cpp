@@ -171,3 +171,108 @@ mil_bool_result MDLCurve::GetEndParams(double* start, double* end, bool* closed,
     result.value = true;
     return result;
 }
+
+mil_bool_result MDLCurve::GetEllipseParams(mil_vector* centre, double* major_radius, mil_vector* major_axis,
+                                           double* minor_radius, mil_vector* minor_axis) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double record[11] = {};
+    if (mdl_failed(Get()->IGetEllipseParams(record)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ICurve::IGetEllipseParamsin MDLCurve::GetEllipseParams() ]");
+    if (centre)
+        *centre = {record[0], record[1], record[2]};
+    if (major_radius)
+        *major_radius = record[3];
+    if (major_axis)
+        *major_axis = {record[4], record[5], record[6]};
+    if (minor_radius)
+        *minor_radius = record[7];
+    if (minor_axis)
+        *minor_axis = {record[8], record[9], record[10]};
+    result.value = true;
+    return result;
+}
+
+mil_curve_result MDLCurve::Copy() const {
+    mil_curve_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    ICurve* copy = nullptr;
+    if (mdl_failed(Get()->ICopy(&copy)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::ICopy in MDLCurve::Copy() ]");
+    mdl_take(result.value, copy);
+    return result;
+}
+
+mil_curve_result MDLCurve::Reverse() const {
+    mil_curve_result result{MIL_OK, {}};
+    if (!Get())
+        return MDL_NULL(result);
+    ICurve* reversed = nullptr;
+    if (mdl_failed(Get()->IReverseCurve(&reversed)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::IReverseCurve in MDLCurve::Reverse() ]");
+    mdl_take(result.value, reversed);
+    return result;
+}
+
+mil_bool_result MDLCurve::Evaluate(double t, int n, mil_vector* point, mil_vector* derivatives,
+                                   mil_vector* tangent) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    // The record holds the point and at most five derivatives.
+    n = n < 0 ? 0 : (n > 5 ? 5 : n);
+    double record[kEvaluationSize] = {};
+    if (mdl_failed(Get()->IEvaluate(t, record)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate in MDLCurve::Evaluate() ]");
+    const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
+    if (point)
+        *point = {record[0], record[1], record[2]};
+    if (derivatives) {
+        for (int i = 0; i <= n; ++i)
+            derivatives[i] = {record[3 * i], record[3 * i + 1], record[3 * i + 2]};
+        if (reversed && n >= 1)
+            mil_vector_negate(&derivatives[1], &derivatives[1]);
+    }
+    if (tangent) {
+        const mil_vector first{record[3], record[4], record[5]};
+        mil_vector_unit(tangent, &first);
+        if (reversed)
+            mil_vector_negate(tangent, tangent);
+    }
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::GetClosestPoint(const mil_vector& point, mil_vector* closest,
+                                          double* parameter) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double answer[4] = {};
+    if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ICurve::IGetClosestPointOn in MDLCurve::GetClosestPoint() ]");
+    if (closest)
+        *closest = {answer[0], answer[1], answer[2]};
+    if (parameter)
+        *parameter = answer[3];
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::GetParam(const mil_vector& point, double* parameter) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double answer[4] = {};
+    if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ICurve::IGetClosestPointOn in MDLCurve::GetClosestPoint() ]");
+    if (parameter)
+        *parameter = answer[3];
+    result.value = true;
+    return result;
+}

@@ -7,6 +7,7 @@
 #include "host/api/ICurve.h"
 
 struct mil_entity_result;
+struct mil_curve_result;
 
 /// Holds one host curve (null allowed).
 class MDLCurve : public MilComPtr<ICurve> {
@@ -22,8 +23,22 @@ public:
     mil_bool_result GetType(int* kind) const;
     /// The kind from the host's line, circle, ellipse and B-spline queries alone (7 when none).
     mil_bool_result ResolveType(int* kind) const;
+    mil_bool_result GetEllipseParams(mil_vector* centre, double* major_radius, mil_vector* major_axis,
+                                     double* minor_radius, mil_vector* minor_axis) const;
+    /// An independent copy of the curve.
+    mil_curve_result Copy() const;
+    /// A reversed copy; the held curve is not changed.
+    mil_curve_result Reverse() const;
     /// Point and first derivative (not normalised) at t.
     mil_bool_result Evaluate(double t, mil_vector* point, mil_vector* first_derivative) const;
+    /// Point at t, entries 0 to n (n at most 5) of the point and its derivatives (may be null) and
+    /// the unit tangent (may be null).
+    mil_bool_result Evaluate(double t, int n, mil_vector* point, mil_vector* derivatives,
+                             mil_vector* tangent) const;
+    /// The closest point on the curve and its parameter (may be null).
+    mil_bool_result GetClosestPoint(const mil_vector& point, mil_vector* closest, double* parameter) const;
+    /// The parameter of the curve's point closest to point.
+    mil_bool_result GetParam(const mil_vector& point, double* parameter) const;
     /// Parameter range and the closed and periodic flags; each output may be null.
     mil_bool_result GetEndParams(double* start, double* end, bool* closed, bool* periodic) const;
 };

@@ -364,4 +364,67 @@ TEST(MDLWrappers, DisplayTrianglesOfAFace) {
     }
 }
 
+TEST(MDLWrappers, CurveKindsParametersAndEvaluation) {
+    MDLCurve line, circle;
+    for (const MDLFace& face : Faces(Ring())) {
+        mil_com_list edges;
+        face.GetEdges(&edges);
+        for (int i = 0; i < edges.GetCount(); ++i)
+            circle = MDLEdge(static_cast<IEdge*>(edges.GetAt(i))).GetCurve().value;
+    }
+    mil_com_list block_edges;
+    Faces(Block())[0].GetEdges(&block_edges);
+    line = MDLEdge(static_cast<IEdge*>(block_edges.GetAt(0))).GetCurve().value;
+
+    int kind = -1;
+    ASSERT_TRUE(circle.GetType(&kind).value);
+    EXPECT_EQ(kind, 1);
+    mil_vector centre, axis;
+    double radius = 0;
+    ASSERT_TRUE(circle.GetCircleParams(&centre, &axis, &radius).value);
+    EXPECT_TRUE(std::fabs(radius - 0.01) < 1e-9 || std::fabs(radius - 0.02) < 1e-9);
+    EXPECT_NEAR(std::fabs(axis.y), 1.0, 1e-9);
+
+    // A circle is no line: the host refuses and the text names the call.
+    FailureTexts reports;
+    mil_vector root = kUntouched, direction = kUntouched;
+    EXPECT_EQ(circle.GetLineParams(&root, &direction).status, MIL_HOST_FAILURE);
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_TRUE(IsReport(reports.texts[0],
+                         "KV API Failure: [ ICurve::get_ILineParams in MDLCurve::GetLineParams() ]",
+                         "MIL/KV/MDL/MDLCurve.cpp"));
+    ExpectVector(root, kUntouched, 0.0);
+
+    ASSERT_TRUE(line.GetLineParams(&root, &direction).value);
+    mil_vector point, derivatives[2], tangent, first;
+    ASSERT_TRUE(line.Evaluate(0.001, 1, &point, derivatives, &tangent).value);
+    ASSERT_TRUE(line.Evaluate(0.001, &point, &first).value);
+    ExpectVector(derivatives[0], point);
+    ExpectVector(derivatives[1], first);
+    ExpectVector(tangent, direction);
+    double parameter = -1;
+    mil_vector closest;
+    ASSERT_TRUE(line.GetClosestPoint(point, &closest, &parameter).value);
+    EXPECT_NEAR(parameter, 0.001, 1e-9);
+    ExpectVector(closest, point);
+
+    // With orientation off the first derivative and the tangent turn round, the point does not.
+    ASSERT_TRUE(mil_set_option(MIL_OPTION_ORIENTATION, 0));
+    mil_vector point2, derivatives2[2], tangent2, first2;
+    line.Evaluate(0.001, 1, &point2, derivatives2, &tangent2);
+    line.Evaluate(0.001, &point2, &first2);
+    mil_reset_options();
+    ExpectVector(point2, point);
+    ExpectVector(derivatives2[1], {-first.x, -first.y, -first.z});
+    ExpectVector(first2, {-first.x, -first.y, -first.z});
+    ExpectVector(tangent2, {-tangent.x, -tangent.y, -tangent.z});
+
+    const MDLCurve reversed = line.Reverse().value;
+    ASSERT_TRUE(reversed != nullptr && reversed != line);
+    mil_vector reversed_direction;
+    reversed.GetLineParams(nullptr, &reversed_direction);
+    ExpectVector(reversed_direction, {-direction.x, -direction.y, -direction.z});
+    EXPECT_TRUE(line.Copy().value != nullptr);
+}
+
 } // namespace
