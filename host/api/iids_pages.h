@@ -33,5 +33,5 @@ inline constexpr IID IID_IPropertyManagerPageBitmapButton = {
 inline constexpr IID IID_IPropertyManagerPageSlider = {
     0xCF38209E, 0x52DC, 0x414C, {0x81, 0xBD, 0xEB, 0xAC, 0x6C, 0x10, 0x69, 0x2D}};
 
-inline constexpr IID IID_IPropertyManagerPage = kv::host::iid::Own(0x0300);
-inline constexpr IID IID_IPropertyManagerPageGroup = kv::host::iid::Own(0x0301);
+inline constexpr IID IID_IPropertyManagerPage = kv::host::iid::Own(0x0700);
+inline constexpr IID IID_IPropertyManagerPageGroup = kv::host::iid::Own(0x0701);
