@@ -151,8 +151,8 @@ TEST(FaceGeometry, SameGeometryOfFacePairs) {
         MDLFace a, b;
         bool same;
     } cases[] = {
-        {"outer cylinder pieces", outer[0], outer[2], true},
-        {"groove pieces", inner[1], inner[0], true},
+        {"faces of the outer cylinder", outer[0], outer[2], true},
+        {"faces of the groove cylinder", inner[1], inner[0], true},
         {"other radius", outer[1], inner[0], false},
         {"cylinder and plane", outer[0], shaft_planes[0], false},
         {"planes of one plane in two bodies", bottom(shaft_planes), bottom(ring_planes), true},
