@@ -1,6 +1,8 @@
 #include "host/app/Examples.h"
 
 #include "host/api/IModeler.h"
+#include "host/builder/Builder.h"
+#include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "platform/base/Utf.h"
@@ -12,14 +14,79 @@ namespace kv::host {
 
 namespace {
 
-FeatureData Node(const wchar_t* type, const wchar_t* name, std::vector<FeatureData> children = {},
-                 std::vector<std::wstring> suppressedIn = {}) {
-    FeatureData feature;
-    feature.typeName = type;
-    feature.name = name;
-    feature.children = std::move(children);
-    feature.suppressedIn = std::move(suppressedIn);
-    return feature;
+using builder::AxisRef;
+using builder::EdgeAt;
+using builder::FaceAt;
+using builder::PartBuilder;
+using builder::PlaneRef;
+using builder::Sketch;
+using builder::SketchPlane;
+
+/// The bracket's sizes (metres): what its two versions change.
+struct BracketSizes {
+    double length;
+    double flangeHeight;
+    double holeAt;
+    LONG holes;
+    double filletRadius;
+    double window;
+    bool chamfer;
+};
+
+/// The document with the bodies its tree builds in the active configuration, as a file keeps them.
+DocumentData WithBodies(DocumentData data) {
+    const builder::BuildResult built =
+        builder::Regenerate(data.features, data.activeConfiguration, data.rollbackBefore);
+    data.bodies.clear();
+    for (const builder::BuiltBody& body : built.bodies)
+        data.bodies.push_back({body.name, body.shape});
+    return data;
+}
+
+DocumentData Bracket(const BracketSizes& size) {
+    constexpr double kWidth = 0.04, kBase = 0.006, kFlange = 0.006, kHole = 0.008, kPitch = 0.025;
+    PartBuilder part;
+    part.Extrude(L"Base-Extrude", Sketch(SketchPlane::Front()).Rectangle(0, 0, size.length, kWidth), kBase);
+    part.Extrude(L"Flange-Extrude", Sketch(SketchPlane::Front(kBase)).Rectangle(0, 0, kFlange, kWidth),
+                 size.flangeHeight - kBase);
+    part.WizardHole(L"Mounting Hole", SketchPlane::Front(kBase), {{size.holeAt, kWidth / 2}}, 0,
+                    {{L"Diameter", kHole}}, true);
+    if (size.holes > 2)
+        part.RefAxis(L"Length Axis", {0, 0, 0}, {1, 0, 0});
+    // The pattern runs along the base's front edge (or the axis along it): either way the holes
+    // stay on the base.
+    part.LinearPattern(L"Hole Pattern", {L"Mounting Hole"},
+                       size.holes > 2 ? AxisRef(L"Length Axis") : EdgeAt(size.length / 2, 0, 0), size.holes,
+                       kPitch);
+    // A window through the flange, seen from the right plane (u runs down, v along y).
+    const double low = 0.02, half = size.window / 2;
+    FeatureData& window = part.CutThroughAll(
+        L"Lightening Cut", Sketch(SketchPlane::Right())
+                               .Rectangle(-(low + size.window), kWidth / 2 - half, -low, kWidth / 2 + half));
+    window.suppressedIn = {L"Default"};
+    window.children[0].suppressedIn = {L"Default"};
+    part.Fillet(L"Edge Fillet", {EdgeAt(kFlange, kWidth / 2, kBase)}, size.filletRadius);
+    if (size.chamfer)
+        part.Chamfer(L"Edge Chamfer", {EdgeAt(size.length, kWidth / 2, kBase)}, 0.002);
+
+    DocumentData data = part.Document();
+    ConfigurationData standard;
+    standard.name = L"Default";
+    standard.description = L"Solid bracket";
+    standard.properties = {{L"Mass", property_type::kNumber, L"0.42"}};
+    ConfigurationData light;
+    light.name = L"Light";
+    light.description = L"Bracket with lightening cut";
+    light.parent = L"Default";
+    light.properties = {{L"Mass", property_type::kNumber, L"0.31"}};
+    data.configurations = {standard, light};
+    data.activeConfiguration = L"Default";
+    data.properties = {{L"PartNo", property_type::kText, L"BR-100"},
+                       {L"Description", property_type::kText, L"Mounting bracket"},
+                       {L"Material", property_type::kText, L"AISI 1020"}};
+    data.summary[0] = L"Bracket";
+    data.summary[2] = L"Kelvane examples";
+    return WithBodies(data);
 }
 
 /// The spacer, the bracket assembly and the bracket drawing (the bracket is written first).
@@ -37,38 +104,56 @@ bool WriteAssemblyExamples(const std::wstring& folder, std::wstring* message) {
 } // namespace
 
 DocumentData BracketExample() {
-    DocumentData data;
-    data.kind = DocumentKind::Part;
-    ConfigurationData standard;
-    standard.name = L"Default";
-    standard.description = L"Solid bracket";
-    standard.properties = {{L"Mass", property_type::kNumber, L"0.42"}};
-    ConfigurationData light;
-    light.name = L"Light";
-    light.description = L"Bracket with lightening cut";
-    light.parent = L"Default";
-    light.properties = {{L"Mass", property_type::kNumber, L"0.31"}};
-    data.configurations = {standard, light};
-    data.activeConfiguration = L"Default";
-    data.properties = {{L"PartNo", property_type::kText, L"BR-100"},
-                       {L"Description", property_type::kText, L"Mounting bracket"},
-                       {L"Material", property_type::kText, L"AISI 1020"}};
-    data.summary[0] = L"Bracket";
-    data.summary[2] = L"Kelvane examples";
-    data.features = {
-        Node(L"RefPlane", L"Front Plane"),
-        Node(L"RefPlane", L"Top Plane"),
-        Node(L"RefPlane", L"Right Plane"),
-        Node(L"OriginProfileFeature", L"Origin"),
-        Node(L"Boss", L"Base-Extrude", {Node(L"ProfileFeature", L"Sketch1")}),
-        Node(L"Boss", L"Flange-Extrude", {Node(L"ProfileFeature", L"Sketch2")}),
-        Node(L"HoleWzd", L"Mounting Hole", {Node(L"ProfileFeature", L"Sketch3")}),
-        Node(L"LPattern", L"Hole Pattern"),
-        Node(L"Cut", L"Lightening Cut", {Node(L"ProfileFeature", L"Sketch4", {}, {L"Default"})},
-             {L"Default"}),
-        Node(L"Fillet", L"Edge Fillet"),
-    };
+    return Bracket({0.08, 0.05, 0.04, 2, 0.004, 0.02, false});
+}
+
+DocumentData BracketV2Example() {
+    DocumentData data = Bracket({0.1, 0.054, 0.04, 3, 0.005, 0.024, true});
+    data.properties[0].value = L"BR-100-B";
+    data.summary[0] = L"Bracket, version B";
     return data;
+}
+
+DocumentData PlateExample() {
+    constexpr double kLength = 0.12, kWidth = 0.08, kThickness = 0.01, kInset = 0.015, kRadius = 0.008;
+    PartBuilder part;
+    part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kThickness);
+    std::vector<EntityRef> corners;
+    for (double x : {0.0, kLength})
+        for (double y : {0.0, kWidth})
+            corners.push_back(EdgeAt(x, y, kThickness / 2));
+    part.Fillet(L"Corner Fillets", corners, kRadius);
+    part.WizardHole(L"Corner Holes", SketchPlane::Front(kThickness),
+                    {{kInset, kInset},
+                     {kLength - kInset, kInset},
+                     {kInset, kWidth - kInset},
+                     {kLength - kInset, kWidth - kInset}},
+                    0, {{L"Diameter", 0.01}}, true);
+    DocumentData data = part.Document();
+    data.summary[0] = L"Plate";
+    data.summary[2] = L"Kelvane examples";
+    return WithBodies(data);
+}
+
+DocumentData SymmetricExample() {
+    PartBuilder part;
+    part.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(-0.05, 0, 0.05, 0.04), 0.01);
+    part.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Circle(0.03, 0.02, 0.008), 0.02);
+    part.Mirror(L"Mirror Boss", {L"Boss"}, PlaneRef(L"Right Plane"));
+    DocumentData data = part.Document();
+    data.summary[0] = L"Symmetric part";
+    data.summary[2] = L"Kelvane examples";
+    return WithBodies(data);
+}
+
+DocumentData HousingExample() {
+    PartBuilder part;
+    part.Extrude(L"Box", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.04);
+    part.Shell(L"Shell", {FaceAt(0.05, 0.03, 0.04)}, 0.002);
+    DocumentData data = part.Document();
+    data.summary[0] = L"Housing";
+    data.summary[2] = L"Kelvane examples";
+    return WithBodies(data);
 }
 
 DocumentData SpacerExample() {
@@ -137,14 +222,24 @@ DocumentData BracketDrawingExample(const std::wstring& folder) {
     return data;
 }
 
+std::vector<Example> Examples() {
+    return {{L"bracket.kvlprt", BracketExample()},
+            {L"bracket-v2.kvlprt", BracketV2Example()},
+            {L"plate.kvlprt", PlateExample()},
+            {L"symmetric.kvlprt", SymmetricExample()},
+            {L"housing.kvlprt", HousingExample()}};
+}
+
 bool WriteExamples(const std::wstring& folder, std::wstring* message) {
     std::error_code error;
     std::filesystem::create_directories(kv::ToUtf8(folder), error);
-    FileError failure;
-    if (!WriteDocumentFile(folder + L"/bracket.kvlprt", BracketExample(), &failure)) {
-        if (message)
-            *message = failure.message;
-        return false;
+    for (const Example& example : Examples()) {
+        FileError failure;
+        if (!WriteDocumentFile(folder + L"/" + example.fileName, example.data, &failure)) {
+            if (message)
+                *message = failure.message;
+            return false;
+        }
     }
     return WriteAssemblyExamples(folder, message);
 }

@@ -1,15 +1,37 @@
-// The shipped example documents, written from code until the builder makes them.
+// The shipped examples: parts built from their feature trees (a bracket in two versions, a plate
+// with holes and rounded corners, a mirrored part, a thin-walled housing), a spacer, an assembly
+// and a drawing of the bracket.
 #pragma once
 
 #include "host/model/DocumentData.h"
 
 #include <string>
+#include <vector>
 
 namespace kv::host {
 
+/// An example document and the file name it ships as.
+struct Example {
+    std::wstring fileName;
+    DocumentData data;
+};
+
 /// A bracket part: two configurations ("Default" and the derived "Light", which keeps the
-/// lightening cut), a feature tree with sketches under their features, and properties.
+/// lightening cut), a base and a flange, a hole and its pattern, a fillet in the inner corner.
 DocumentData BracketExample();
+/// The bracket's second version: longer, taller, three holes, a larger fillet and a chamfered
+/// outer edge.
+DocumentData BracketV2Example();
+/// A plate with four corner holes and four rounded corners.
+DocumentData PlateExample();
+/// A block with a round boss mirrored across the right plane.
+DocumentData SymmetricExample();
+/// A box shelled to thin walls, open at the top.
+DocumentData HousingExample();
+
+/// Every example, in the order they are written. Each holds the bodies its tree builds in its
+/// active configuration.
+std::vector<Example> Examples();
 
 /// A spacer part: one 40 × 20 × 10 mm block body.
 DocumentData SpacerExample();

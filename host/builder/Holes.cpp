@@ -106,11 +106,13 @@ LONG BuildSimpleHole(BuildState& state, const FeatureInput& input) {
     return error::kNoProfile;
 }
 
-/// The first of `names` the definition holds, else 0.
+/// The first of the hole parameters `names` the definition holds (as "Dimension.<name>"), else 0.
 double FirstOf(const FeatureInput& input, std::initializer_list<const wchar_t*> names) {
-    for (const wchar_t* name : names)
-        if (input.values.count(name))
-            return input.Number(name, 0);
+    for (const wchar_t* name : names) {
+        const std::wstring key = std::wstring(L"Dimension.") + name;
+        if (input.values.count(key))
+            return input.Number(key, 0);
+    }
     return 0;
 }
 

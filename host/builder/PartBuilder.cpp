@@ -219,6 +219,20 @@ FeatureData& PartBuilder::Hole(const std::wstring& name, const SketchPlane& plan
     return feature;
 }
 
+FeatureData& PartBuilder::WizardHole(const std::wstring& name, const SketchPlane& plane,
+                                     const std::vector<std::array<double, 2>>& points, LONG holeType,
+                                     const std::map<std::wstring, double>& dimensions, bool through) {
+    Sketch placement(plane);
+    for (const auto& point : points)
+        placement.Point(point[0], point[1]);
+    FeatureData& feature = SketchFeature(L"HoleWzd", name, placement);
+    feature.values[L"HoleType"] = holeType;
+    feature.values[L"EndCondition"] = LONG{through ? 1 : 0};
+    for (const auto& [dimension, value] : dimensions)
+        feature.values[L"Dimension." + dimension] = value;
+    return feature;
+}
+
 FeatureData& PartBuilder::Fillet(const std::wstring& name, const std::vector<EntityRef>& edges,
                                  double radius) {
     FeatureData feature;

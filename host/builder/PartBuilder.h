@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,12 @@ public:
     /// against the plane's normal.
     FeatureData& Hole(const std::wstring& name, const SketchPlane& plane, double u, double v, double diameter,
                       double depth);
+    /// A hole-wizard hole of `holeType` at each point (u, v) of `plane`, drilled against its
+    /// normal; `dimensions` by the hole table's names ("Diameter", "C'Bore Dia." …); through all
+    /// when `through`, else blind.
+    FeatureData& WizardHole(const std::wstring& name, const SketchPlane& plane,
+                            const std::vector<std::array<double, 2>>& points, LONG holeType,
+                            const std::map<std::wstring, double>& dimensions, bool through);
     FeatureData& Fillet(const std::wstring& name, const std::vector<EntityRef>& edges, double radius);
     /// Equal-distance chamfer.
     FeatureData& Chamfer(const std::wstring& name, const std::vector<EntityRef>& edges, double distance);

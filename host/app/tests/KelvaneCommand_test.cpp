@@ -77,8 +77,9 @@ TEST(Kelvane, InfoPrintsKindConfigurationsFeatureTreeAndProperties) {
                                  "    PartNo = BR-100\n"
                                  "    Description = Mounting bracket\n"
                                  "    Material = AISI 1020\n"
-                                 "  bodies: none\n";
-    EXPECT_EQ(run.out, expected);
+                                 "  bodies:\n"
+                                 "    Base-Extrude: solid, ";
+    EXPECT_EQ(run.out.substr(0, expected.size()), expected);
 }
 
 TEST(Kelvane, ExitCodesSayWhatWentWrong) {

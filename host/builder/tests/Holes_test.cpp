@@ -66,9 +66,9 @@ TEST(Holes, EachKindRemovesItsClosedFormVolume) {
          [](PartBuilder& p) {
              auto& h = WizardHole(p, {{0.05, 0.025}});
              h.values[L"HoleType"] = LONG{5};
-             h.values[L"Diameter"] = 0.01;
-             h.values[L"Depth"] = 0.004;
-             h.values[L"Drill Angle"] = M_PI / 2; // tip as deep as the radius
+             h.values[L"Dimension.Diameter"] = 0.01;
+             h.values[L"Dimension.Depth"] = 0.004;
+             h.values[L"Dimension.Drill Angle"] = M_PI / 2; // tip as deep as the radius
          },
          Cylinder(kR, 0.004) + Frustum(kR, 0, kR)},
         {"wizard counterbore, two places",
@@ -76,9 +76,9 @@ TEST(Holes, EachKindRemovesItsClosedFormVolume) {
              auto& h = WizardHole(p, {{0.02, 0.025}, {0.08, 0.025}});
              h.values[L"HoleType"] = LONG{14};
              h.values[L"EndCondition"] = LONG{1};
-             h.values[L"Thru Hole Dia."] = 0.01;
-             h.values[L"C'Bore Dia."] = 0.016;
-             h.values[L"C'Bore Depth"] = 0.003;
+             h.values[L"Dimension.Thru Hole Dia."] = 0.01;
+             h.values[L"Dimension.C'Bore Dia."] = 0.016;
+             h.values[L"Dimension.C'Bore Depth"] = 0.003;
          },
          2 * (Cylinder(kR, 0.01) + Cylinder(0.008, 0.003) - Cylinder(kR, 0.003))},
         {"wizard countersink",
@@ -86,9 +86,9 @@ TEST(Holes, EachKindRemovesItsClosedFormVolume) {
              auto& h = WizardHole(p, {{0.05, 0.025}});
              h.values[L"HoleType"] = LONG{3};
              h.values[L"EndCondition"] = LONG{1};
-             h.values[L"Diameter"] = 0.01;
-             h.values[L"C-Sink Diameter"] = 0.016;
-             h.values[L"C-Sink Angle"] = M_PI / 2; // 3 mm deep
+             h.values[L"Dimension.Diameter"] = 0.01;
+             h.values[L"Dimension.C-Sink Diameter"] = 0.016;
+             h.values[L"Dimension.C-Sink Angle"] = M_PI / 2; // 3 mm deep
          },
          Cylinder(kR, 0.01) + Frustum(0.008, kR, 0.003) - Cylinder(kR, 0.003)},
         {"wizard tapped as its drill",
@@ -96,8 +96,8 @@ TEST(Holes, EachKindRemovesItsClosedFormVolume) {
              auto& h = WizardHole(p, {{0.05, 0.025}});
              h.values[L"HoleType"] = LONG{33};
              h.values[L"EndCondition"] = LONG{1};
-             h.values[L"Thru Tap Drill Dia."] = 0.01;
-             h.values[L"Thread Dia."] = 0.012;
+             h.values[L"Dimension.Thru Tap Drill Dia."] = 0.01;
+             h.values[L"Dimension.Thread Dia."] = 0.012;
          },
          Cylinder(kR, 0.01)},
     };

@@ -1,0 +1,118 @@
+// The shipped examples: each builds to its closed-form volume in every configuration, and kelvane
+// opens the written file and reports the same volume.
+#include "host/api/IBody.h"
+#include "host/app/Examples.h"
+#include "host/app/KelvaneCommand.h"
+#include "host/builder/Builder.h"
+#include "host/geometry/GeometryFactory.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+
+double Box(double x, double y, double z) {
+    return x * y * z;
+}
+double Cylinder(double r, double h) {
+    return M_PI * r * r * h;
+}
+/// What a fillet of radius r along a straight edge of length l takes off a convex edge or adds
+/// in a concave corner.
+double FilletCorner(double r, double l) {
+    return (1 - M_PI / 4) * r * r * l;
+}
+
+double Volume(const builder::BuildResult& result) {
+    double volume = 0;
+    for (const builder::BuiltBody& body : result.bodies) {
+        kv::ComPtr<IBody2> object;
+        object.Attach(CreateTemporaryBody(body.shape, nullptr, L""));
+        double mass[12] = {};
+        EXPECT_EQ(object->IGetMassProperties(1.0, mass), S_OK);
+        volume += mass[3];
+    }
+    return volume;
+}
+
+/// The volumes `kelvane info` prints for a file's bodies, summed.
+double InfoVolume(const fs::path& file) {
+    std::ostringstream out, error;
+    EXPECT_EQ(RunKelvane({"info", file.string()}, out, error), exit_code::kOk) << error.str();
+    const std::string text = out.str();
+    double volume = 0;
+    const std::regex line("volume ([0-9.eE+-]+) m\\^3");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+        volume += std::stod((*it)[1]);
+    return volume;
+}
+
+fs::path Folder() {
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "examples";
+    fs::create_directories(folder);
+    return folder;
+}
+
+TEST(Examples, EachBuildsToItsClosedFormVolumeAndOpensWithIt) {
+    const double bracket = Box(0.08, 0.04, 0.006) + Box(0.006, 0.04, 0.044) - 2 * Cylinder(0.004, 0.006) +
+                           FilletCorner(0.004, 0.04);
+    const double bracketV2 = Box(0.1, 0.04, 0.006) + Box(0.006, 0.04, 0.048) - 3 * Cylinder(0.004, 0.006) +
+                             FilletCorner(0.005, 0.04) - 0.002 * 0.002 / 2 * 0.04;
+    const struct {
+        const wchar_t* file;
+        const wchar_t* configuration;
+        double volume;
+    } cases[] = {
+        {L"bracket.kvlprt", L"Default", bracket},
+        {L"bracket.kvlprt", L"Light", bracket - Box(0.02, 0.02, 0.006)},
+        {L"bracket-v2.kvlprt", L"Default", bracketV2},
+        {L"bracket-v2.kvlprt", L"Light", bracketV2 - Box(0.024, 0.024, 0.006)},
+        {L"plate.kvlprt", L"Default",
+         Box(0.12, 0.08, 0.01) - 4 * Cylinder(0.005, 0.01) - 4 * FilletCorner(0.008, 0.01)},
+        {L"symmetric.kvlprt", L"Default", Box(0.1, 0.04, 0.01) + 2 * Cylinder(0.008, 0.02)},
+        {L"housing.kvlprt", L"Default", Box(0.1, 0.06, 0.04) - Box(0.096, 0.056, 0.038)},
+    };
+    std::wstring message;
+    ASSERT_TRUE(WriteExamples(Folder().wstring(), &message)) << kv::ToUtf8(message);
+    const std::vector<Example> examples = Examples();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.file) + " " + kv::ToUtf8(c.configuration));
+        auto example = std::find_if(examples.begin(), examples.end(),
+                                    [&](const Example& e) { return e.fileName == c.file; });
+        ASSERT_NE(example, examples.end());
+        const builder::BuildResult result = builder::Regenerate(example->data.features, c.configuration, L"");
+        for (const auto& [name, outcome] : result.features) {
+            EXPECT_EQ(outcome.errorCode, 0) << kv::ToUtf8(name);
+        }
+        EXPECT_NEAR(Volume(result), c.volume, 1e-12);
+        if (c.configuration == example->data.activeConfiguration) {
+            EXPECT_NEAR(InfoVolume(Folder() / c.file), c.volume, 1e-9);
+        }
+    }
+}
+
+TEST(Examples, TheBracketVersionsDifferInParametersAndFeatures) {
+    const DocumentData first = BracketExample(), second = BracketV2Example();
+    auto names = [](const DocumentData& data) {
+        std::vector<std::wstring> result;
+        for (const FeatureData& feature : data.features)
+            result.push_back(feature.name);
+        return result;
+    };
+    EXPECT_NE(names(first), names(second));
+    EXPECT_EQ(names(first).size() + 2, names(second).size()); // the axis and the chamfer
+}
+
+} // namespace
