@@ -8,9 +8,46 @@
 #include "host/api/IPartDoc.h"
 #include "host/api/ITessellation.h"
 
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace {
+
+/// The part's bodies of `kind` (-1 all) in the host's order, one reference each.
+std::vector<IBody2*> PartBodies(IModelDoc* doc, int kind, bool visibleOnly) {
+    std::vector<IBody2*> bodies;
+    kv::ComPtr<IPartDoc> part;
+    if (!doc || FAILED(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
+        return bodies;
+    VARIANT list;
+    VariantInit(&list);
+    if (SUCCEEDED(part->GetBodies(kind, visibleOnly ? 1 : 0, &list)) &&
+        V_VT(&list) == (VT_ARRAY | VT_DISPATCH)) {
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(V_ARRAY(&list), 1, &low);
+        SafeArrayGetUBound(V_ARRAY(&list), 1, &high);
+        for (LONG i = low; i <= high; ++i) {
+            IDispatch* element = nullptr;
+            if (FAILED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) || !element)
+                continue;
+            IBody2* body = nullptr;
+            if (SUCCEEDED(element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body))))
+                bodies.push_back(body);
+            element->Release();
+        }
+    }
+    VariantClear(&list);
+    return bodies;
+}
+
+void ReleaseBodies(std::vector<IBody2*>& bodies) {
+    for (IBody2* body : bodies)
+        body->Release();
+    bodies.clear();
+}
 
 /// The values of a VARIANT array of integers; empty for anything else. Clears the VARIANT.
 std::vector<LONG> Longs(VARIANT& value) {
@@ -54,6 +91,7 @@ CKvPartDoc::CKvPartDoc(IModelDoc* doc) : CKvModelDoc(doc) {}
 CKvPartDoc::~CKvPartDoc() {
     delete m_sink;
     ReleaseSavedFeatureName();
+    ClearBodyMaps();
 }
 
 void CKvPartDoc::AttachToApp(CKvApp* app) {
@@ -254,4 +292,149 @@ void CKvPartDoc::RecordRollbackPosition() {
 void CKvPartDoc::ReleaseSavedFeatureName() {
     SysFreeString(m_savedFeatureName);
     m_savedFeatureName = nullptr;
+}
+
+int CKvPartDoc::GetBodyFaceCount(int kind) const {
+    std::vector<IBody2*> bodies = PartBodies(GetModelDoc(), kind, false);
+    int total = 0;
+    for (IBody2* body : bodies) {
+        LONG count = 0;
+        if (SUCCEEDED(body->GetFaceCount(&count)))
+            total += int(count);
+    }
+    ReleaseBodies(bodies);
+    return total;
+}
+
+int CKvPartDoc::GetEntityArrayCount() const {
+    std::vector<IBody2*> bodies = PartBodies(GetModelDoc(), 0, false);
+    int count = int(bodies.size());
+    ReleaseBodies(bodies);
+    return count;
+}
+
+int CKvPartDoc::GetSheetBodyCount() const {
+    std::vector<IBody2*> bodies = PartBodies(GetModelDoc(), 1, false);
+    int count = int(bodies.size());
+    ReleaseBodies(bodies);
+    return count;
+}
+
+bool CKvPartDoc::CollectPartObjects(DNFpArray<IBody2*>& out, int kind, bool visibleOnly) const {
+    for (IBody2* body : PartBodies(GetModelDoc(), kind, visibleOnly))
+        out.Add(body);
+    return out.GetSize() >= 2;
+}
+
+bool CKvPartDoc::CollectSolidAndSheetBodies(DNFpArray<IBody2*>& out) const {
+    for (int kind : {0, 1})
+        for (IBody2* body : PartBodies(GetModelDoc(), kind, false))
+            out.Add(body);
+    return out.GetSize() >= 1;
+}
+
+int CKvPartDoc::BuildFeatureValueMap() {
+    if (m_featureValues)
+        return 1;
+    m_featureValues = new CMap<IFeature*, IFeature*, double, double>(10);
+    DNFpArray<IBody2*> bodies;
+    CollectPartObjects(bodies, -1, false);
+    if (bodies.GetSize() == 0)
+        return 0;
+    m_bodyValues = new CMap<IBody2*, IBody2*, double, double>(10);
+    for (int i = 0; i < bodies.GetSize(); ++i) {
+        IBody2* body = *bodies.ElementAt(i);
+        body->AddRef();
+        (*m_bodyValues)[body] = GetBodyVolume(body);
+    }
+    const bool single = bodies.GetSize() == 1;
+    const double singleValue = single ? GetBodyVolume(*bodies.ElementAt(0)) : 0.0;
+    bool visited = false;
+    IFeature* feature = GetFirstFeature();
+    while (feature) {
+        visited = true;
+        LONG faces = 0;
+        bool entered = false;
+        if (single) {
+            (*m_featureValues)[feature] = singleValue;
+            entered = true;
+        } else if (SUCCEEDED(feature->GetFaceCount(&faces)) && faces >= 1) {
+            (*m_featureValues)[feature] = GetFeatureValue(feature);
+            entered = true;
+        }
+        IFeature* next = nullptr;
+        HRESULT hr = feature->GetNextFeature(&next);
+        if (!entered)
+            feature->Release(); // an entered feature's reference belongs to the map
+        if (FAILED(hr))
+            break;
+        feature = next;
+    }
+    for (int i = 0; i < bodies.GetSize(); ++i)
+        (*bodies.ElementAt(i))->Release();
+    return visited ? 1 : 0;
+}
+
+double CKvPartDoc::GetFeatureValue(IFeature* feature) const {
+    LONG count = 0;
+    if (!feature || FAILED(feature->GetFaceCount(&count)) || count < 1)
+        return 0.0;
+    VARIANT faces;
+    VariantInit(&faces);
+    std::vector<IBody2*> bodies;
+    if (SUCCEEDED(feature->GetFaces(&faces)) && V_VT(&faces) == (VT_ARRAY | VT_DISPATCH)) {
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(V_ARRAY(&faces), 1, &low);
+        SafeArrayGetUBound(V_ARRAY(&faces), 1, &high);
+        for (LONG i = low; i <= high; ++i) {
+            IDispatch* element = nullptr;
+            if (FAILED(SafeArrayGetElement(V_ARRAY(&faces), &i, &element)) || !element)
+                continue;
+            kv::ComPtr<IFace2> face;
+            IBody2* body = nullptr;
+            if (SUCCEEDED(
+                    element->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) &&
+                SUCCEEDED(face->IGetBody(&body)) && body) {
+                if (std::find(bodies.begin(), bodies.end(), body) == bodies.end())
+                    bodies.push_back(body);
+                else
+                    body->Release();
+            }
+            element->Release();
+        }
+    }
+    VariantClear(&faces);
+    double result = 0.0;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        double value = 0.0;
+        if (m_bodyValues)
+            m_bodyValues->Lookup(bodies[i], value);
+        if (i == 0 || value < result)
+            result = value;
+    }
+    ReleaseBodies(bodies);
+    return result;
+}
+
+void CKvPartDoc::ClearBodyMaps() {
+    if (m_featureValues) {
+        for (POSITION position = m_featureValues->GetStartPosition(); position;) {
+            IFeature* feature = nullptr;
+            double value = 0;
+            m_featureValues->GetNextAssoc(position, feature, value);
+            feature->Release();
+        }
+        delete m_featureValues;
+        m_featureValues = nullptr;
+    }
+    if (m_bodyValues) {
+        for (POSITION position = m_bodyValues->GetStartPosition(); position;) {
+            IBody2* body = nullptr;
+            double value = 0;
+            m_bodyValues->GetNextAssoc(position, body, value);
+            body->Release();
+        }
+        delete m_bodyValues;
+        m_bodyValues = nullptr;
+    }
 }

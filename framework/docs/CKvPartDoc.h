@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/docs/CKvModelDoc.h"
+#include "framework/docs/DNFpArray.h"
 
 class kvxPartEvents;
 class dnBodyTriangles;
@@ -30,6 +31,32 @@ public:
     /// Gives the body's faces the ids 1, 2, 3, … in the host's face order.
     static void NumberBodyFaces(IBody2* body);
 
+    /// The face count of the part's bodies of `kind` (0 solid, 1 sheet).
+    int GetBodyFaceCount(int kind) const;
+    int GetSolidFaceCount() const { return GetBodyFaceCount(0); }
+    int GetSheetFaceCount() const { return GetBodyFaceCount(1); }
+    /// The number of solid bodies.
+    int GetEntityArrayCount() const;
+    /// The number of sheet bodies.
+    int GetSheetBodyCount() const;
+    /// Appends the bodies of `kind` (-1 all), one reference each; true when `out` then holds two
+    /// or more.
+    bool CollectPartObjects(DNFpArray<IBody2*>& out, int kind, bool visibleOnly) const;
+    /// Appends the solid bodies, then the sheet bodies; true when `out` holds at least one.
+    bool CollectSolidAndSheetBodies(DNFpArray<IBody2*>& out) const;
+
+    /// Gives every body its volume and every feature with faces the smallest volume of the bodies
+    /// its faces lie on (every feature of a one-body part gets that body's volume). 1 when a
+    /// feature was visited; a second call changes nothing and answers 1.
+    int BuildFeatureValueMap();
+    /// The smallest value among the bodies the feature's faces lie on; 0 without faces.
+    double GetFeatureValue(IFeature* feature) const;
+    /// Deletes both maps, releasing their keys.
+    void ClearBodyMaps();
+    /// The maps (each key holds one reference); null before BuildFeatureValueMap.
+    CMap<IFeature*, IFeature*, double, double>* GetFeatureValueMap() const { return m_featureValues; }
+    CMap<IBody2*, IBody2*, double, double>* GetBodyValueMap() const { return m_bodyValues; }
+
     /// Records the last feature that is not rolled back, walking from the end of the tree.
     void RecordRollbackPosition();
     /// The recorded feature name (owned by the wrapper), or null.
@@ -54,4 +81,6 @@ public:
 private:
     kvxPartEvents* m_sink = nullptr;
     BSTR m_savedFeatureName = nullptr;
+    CMap<IFeature*, IFeature*, double, double>* m_featureValues = nullptr;
+    CMap<IBody2*, IBody2*, double, double>* m_bodyValues = nullptr;
 };

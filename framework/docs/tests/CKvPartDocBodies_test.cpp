@@ -1,0 +1,97 @@
+// The part wrapper on feature-tree fixtures: body and face counts by kind, body collection and the
+// feature value map.
+#include "framework/docs/CKvPartDoc.h"
+
+#include "host/api/IFeature.h"
+#include "host/api/IPartDoc.h"
+#include "host/builder/PartBuilder.h"
+#include "host/model/DocumentObject.h"
+#include "platform/com/ComPtr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+
+kv::ComPtr<IFeature> Named(IModelDoc2* part, const wchar_t* name) {
+    BSTR text = SysAllocString(name);
+    kv::ComPtr<IFeature> feature;
+    dynamic_cast<IPartDoc*>(part)->FeatureByName(text, feature.GetAddressOf());
+    SysFreeString(text);
+    return feature;
+}
+
+kv::ComPtr<IModelDoc2> Build(const PartBuilder& builder) {
+    kv::ComPtr<IModelDoc2> part;
+    part.Attach(CreateDocument(nullptr, builder.Document(), L"", L"Part1", false, true)->Interface());
+    return part;
+}
+
+/// Volumes of the fixture's blocks, cubic metres.
+constexpr double kSmall = 0.01 * 0.01 * 0.01;
+constexpr double kLarge = 0.02 * 0.02 * 0.01;
+
+TEST(PartDocBodies, TwoSolidsGiveCountsAndEachFeatureItsOwnBodyVolume) {
+    PartBuilder builder;
+    builder.Extrude(L"Small", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    builder.Extrude(L"Large", Sketch(SketchPlane::Front()).Rectangle(0.05, 0, 0.07, 0.02), 0.01);
+    kv::ComPtr<IModelDoc2> part = Build(builder);
+    CKvPartDoc wrapper(part.Get());
+    ASSERT_EQ(wrapper.GetEntityArrayCount(), 2);
+    EXPECT_EQ(wrapper.GetSheetBodyCount(), 0);
+    EXPECT_EQ(wrapper.GetSolidFaceCount(), 12);
+    EXPECT_EQ(wrapper.GetSheetFaceCount(), 0);
+    DNFpArray<IBody2*> bodies;
+    EXPECT_TRUE(wrapper.CollectPartObjects(bodies, -1, false));
+    EXPECT_EQ(bodies.GetSize(), 2);
+    EXPECT_TRUE(wrapper.CollectSolidAndSheetBodies(bodies));
+    EXPECT_EQ(bodies.GetSize(), 4);
+    for (int i = 0; i < bodies.GetSize(); ++i)
+        (*bodies.ElementAt(i))->Release();
+
+    ASSERT_EQ(wrapper.BuildFeatureValueMap(), 1);
+    auto* features = wrapper.GetFeatureValueMap();
+    ASSERT_TRUE(features);
+    ASSERT_TRUE(wrapper.GetBodyValueMap());
+    EXPECT_EQ(wrapper.GetBodyValueMap()->GetCount(), 2);
+    // Only the two extrusions have faces; the planes and the origin get no entry.
+    EXPECT_EQ(features->GetCount(), 2);
+    kv::ComPtr<IFeature> small = Named(part.Get(), L"Small"), large = Named(part.Get(), L"Large");
+    double value = -1;
+    // Tolerance: mass properties of a block are exact to far below 1e-12 m³.
+    ASSERT_TRUE(features->Lookup(small.Get(), value));
+    EXPECT_NEAR(value, kSmall, 1e-12);
+    ASSERT_TRUE(features->Lookup(large.Get(), value));
+    EXPECT_NEAR(value, kLarge, 1e-12);
+    EXPECT_EQ(wrapper.BuildFeatureValueMap(), 1); // built once
+    wrapper.ClearBodyMaps();
+    EXPECT_FALSE(wrapper.GetFeatureValueMap());
+    EXPECT_FALSE(wrapper.GetBodyValueMap());
+}
+
+TEST(PartDocBodies, OneBodyGivesEveryFeatureItsVolumeAndNoBodyBuildsNothing) {
+    PartBuilder builder;
+    builder.Extrude(L"Small", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    kv::ComPtr<IModelDoc2> part = Build(builder);
+    CKvPartDoc wrapper(part.Get());
+    DNFpArray<IBody2*> one;
+    EXPECT_FALSE(wrapper.CollectPartObjects(one, -1, false)); // one body is not "two or more"
+    ASSERT_EQ(one.GetSize(), 1);
+    (*one.ElementAt(0))->Release();
+    ASSERT_EQ(wrapper.BuildFeatureValueMap(), 1);
+    // The three planes, the origin and the extrusion all take the one body's volume.
+    EXPECT_EQ(wrapper.GetFeatureValueMap()->GetCount(), 5);
+    wrapper.ClearBodyMaps();
+
+    kv::ComPtr<IModelDoc2> empty = Build(PartBuilder());
+    CKvPartDoc none(empty.Get());
+    EXPECT_EQ(none.BuildFeatureValueMap(), 0);
+    ASSERT_TRUE(none.GetFeatureValueMap());
+    EXPECT_EQ(none.GetFeatureValueMap()->GetCount(), 0);
+    EXPECT_FALSE(none.GetBodyValueMap());
+    EXPECT_EQ(none.BuildFeatureValueMap(), 1);
+}
+
+} // namespace
