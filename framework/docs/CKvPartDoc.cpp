@@ -5,6 +5,7 @@
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
+#include "host/api/IFeatureManager.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ITessellation.h"
 
@@ -287,6 +288,15 @@ void CKvPartDoc::RecordRollbackPosition() {
         }
     }
     doc->Release();
+}
+
+void CKvPartDoc::RestoreRollbackPosition() {
+    IModelDoc2* doc = GetModelDoc2();
+    kv::ComPtr<IFeatureManager> features;
+    if (!m_savedFeatureName || !doc || FAILED(doc->GetFeatureManager(features.GetAddressOf())) || !features)
+        return;
+    VARIANT_BOOL done = 0;
+    features->EditRollback(4, m_savedFeatureName, &done);
 }
 
 void CKvPartDoc::ReleaseSavedFeatureName() {

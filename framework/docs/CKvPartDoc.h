@@ -59,6 +59,8 @@ public:
 
     /// Records the last feature that is not rolled back, walking from the end of the tree.
     void RecordRollbackPosition();
+    /// Moves the host's rollback bar to just after the recorded feature (nothing when none).
+    void RestoreRollbackPosition();
     /// The recorded feature name (owned by the wrapper), or null.
     BSTR GetSavedFeatureName() const { return m_savedFeatureName; }
     void ReleaseSavedFeatureName();

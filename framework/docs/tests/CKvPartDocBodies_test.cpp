@@ -3,6 +3,7 @@
 #include "framework/docs/CKvPartDoc.h"
 
 #include "host/api/IFeature.h"
+#include "host/api/IFeatureManager.h"
 #include "host/api/IPartDoc.h"
 #include "host/builder/PartBuilder.h"
 #include "host/model/DocumentObject.h"
@@ -92,6 +93,31 @@ TEST(PartDocBodies, OneBodyGivesEveryFeatureItsVolumeAndNoBodyBuildsNothing) {
     EXPECT_EQ(none.GetFeatureValueMap()->GetCount(), 0);
     EXPECT_FALSE(none.GetBodyValueMap());
     EXPECT_EQ(none.BuildFeatureValueMap(), 1);
+}
+
+TEST(PartDocBodies, RollbackPositionIsRecordedAndRestored) {
+    PartBuilder builder;
+    builder.Extrude(L"Small", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    builder.Extrude(L"Large", Sketch(SketchPlane::Front()).Rectangle(0.05, 0, 0.07, 0.02), 0.01);
+    kv::ComPtr<IModelDoc2> part = Build(builder);
+    CKvPartDoc wrapper(part.Get());
+    wrapper.RecordRollbackPosition();
+    ASSERT_TRUE(wrapper.GetSavedFeatureName());
+    EXPECT_EQ(std::wstring(wrapper.GetSavedFeatureName()), L"Large");
+
+    kv::ComPtr<IFeatureManager> features;
+    ASSERT_EQ(part->GetFeatureManager(features.GetAddressOf()), S_OK);
+    BSTR large = SysAllocString(L"Large");
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(features->EditRollback(3, large, &done), S_OK);
+    SysFreeString(large);
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(wrapper.GetEntityArrayCount(), 1);
+    wrapper.RestoreRollbackPosition();
+    EXPECT_EQ(wrapper.GetEntityArrayCount(), 2);
+    VARIANT_BOOL rolledBack = 5;
+    Named(part.Get(), L"Large")->IsRolledBack(&rolledBack);
+    EXPECT_EQ(rolledBack, 0);
 }
 
 } // namespace
