@@ -31,7 +31,14 @@ constexpr double kReferenceTolerance = 1e-6;
 
 /// Reference kinds that name a feature.
 bool NamesFeature(LONG kind) {
-    return kind == 4 || kind == 5 || kind == 6 || kind == 9 || kind == 16 || kind == 22 || kind == 26;
+    return kind == 4 || kind == 5 || kind == 6 || kind == 9 || kind == 16 || kind == 22 || kind == 23 ||
+           kind == 26;
+}
+
+/// Planes, axes, points and reference curves are handed out as the object behind their feature
+/// (callers ask it for the plane, axis, point or curve interface); the rest as the feature.
+bool ResolvesToSpecificObject(LONG kind) {
+    return kind == 4 || kind == 5 || kind == 6 || kind == 26;
 }
 
 const wchar_t* const kStandardViews[] = {L"*Normal To", L"*Front",   L"*Back",   L"*Left",
@@ -453,7 +460,8 @@ template <class Chain> std::vector<IBody2*> DocumentObject<Chain>::Bodies() cons
     return bodies;
 }
 
-template <class Chain> kv::ComPtr<IDispatch> DocumentObject<Chain>::ResolveReference(const EntityRef& reference) {
+template <class Chain>
+kv::ComPtr<IDispatch> DocumentObject<Chain>::ResolveReference(const EntityRef& reference) {
     kv::ComPtr<IDispatch> found;
     if (!open_)
         return found;
@@ -466,7 +474,14 @@ template <class Chain> kv::ComPtr<IDispatch> DocumentObject<Chain>::ResolveRefer
             return found;
     }
     if (NamesFeature(reference.kind)) {
-        found = static_cast<IFeature*>(FindFeature(reference.feature));
+        Feature* feature = FindFeature(reference.feature);
+        IDispatch* specific = feature && ResolvesToSpecificObject(reference.kind)
+                                  ? Sketches().SpecificObject(feature)
+                                  : nullptr;
+        if (specific)
+            found = specific;
+        else
+            found = static_cast<IFeature*>(feature);
         return found;
     }
     if (reference.kind == 76) {
@@ -826,7 +841,8 @@ template <class Chain> bool DocumentObject<Chain>::Regenerate() {
     return built;
 }
 
-template <class Chain> bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData& data) {
+template <class Chain>
+bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData& data) {
     if (!open_ || !feature || FindFeature(feature->Name()) != feature)
         return false;
     // Sinks may release the document while it regenerates.

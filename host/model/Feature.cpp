@@ -102,8 +102,18 @@ void Feature::SetDefinition(const FeatureData& data) {
 
 LONG Feature::SelectionType() const {
     static const std::map<std::wstring, LONG> kinds = {
-        {L"RefPlane", 4},         {L"RefAxis", 5},   {L"RefPoint", 6}, {L"ProfileFeature", 9},
-        {L"3DProfileFeature", 9}, {L"CoordSys", 16}, {L"RefCurve", 26}};
+        {L"RefPlane", 4},
+        {L"RefAxis", 5},
+        {L"RefPoint", 6},
+        {L"ProfileFeature", 9},
+        {L"3DProfileFeature", 9},
+        {L"CoordSys", 16},
+        {L"RefCurve", 26},
+        // Curve features are selected as features of their own kind.
+        {L"CompositeCurve", 23},
+        {L"3DSplineCurve", 23},
+        {L"Helix", 23},
+        {L"CurveInFile", 23}};
     auto found = kinds.find(typeName_);
     return found == kinds.end() ? selection_type::kBodyFeature : found->second;
 }

@@ -172,7 +172,13 @@ TEST(FeatureTree, ReferencesNameFeaturesBodiesAndFacesAndFindThemAgain) {
         EntityRef named = model->ReferenceTo(feature.Get());
         EXPECT_EQ(named.kind, c.kind);
         EXPECT_EQ(named.feature, c.name);
-        EXPECT_EQ(model->ResolveReference(named).Get(), static_cast<IDispatch*>(feature.Get()));
+        // A plane comes back as the plane object behind its feature, which names it again.
+        kv::ComPtr<IDispatch> expected = static_cast<IDispatch*>(feature.Get());
+        if (c.kind == 4)
+            feature->GetSpecificFeature(expected.ReleaseAndGetAddressOf());
+        kv::ComPtr<IDispatch> resolved = model->ResolveReference(named);
+        EXPECT_EQ(resolved.Get(), expected.Get());
+        EXPECT_EQ(model->ReferenceTo(resolved.Get()).feature, c.name);
     }
 
     // A point off every face, a body index past the end, a feature nobody has: nothing.
