@@ -1,11 +1,13 @@
 #include "framework/docs/CKvPartDoc.h"
 
+#include "framework/app/CKvApp.h"
 #include "framework/app/kvxEvents.h"
 #include "framework/docs/TessRecords.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureManager.h"
+#include "host/api/IKelvane.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ITessellation.h"
 
@@ -42,6 +44,28 @@ std::vector<IBody2*> PartBodies(IModelDoc* doc, int kind, bool visibleOnly) {
     }
     VariantClear(&list);
     return bodies;
+}
+
+/// Reads nine appearance values answered in `values` by `query`; false (nothing written) when the
+/// level answers none.
+template <class Query> bool ReadAppearance(Query query, double values[9]) {
+    VARIANT answer;
+    VariantInit(&answer);
+    bool read = query(&answer) == S_OK && V_VT(&answer) == (VT_ARRAY | VT_R8) &&
+                kv::com::SafeArrayCount(V_ARRAY(&answer)) == 9;
+    if (read) {
+        double* data = nullptr;
+        SafeArrayAccessData(V_ARRAY(&answer), reinterpret_cast<void**>(&data));
+        std::copy(data, data + 9, values);
+        SafeArrayUnaccessData(V_ARRAY(&answer));
+    }
+    VariantClear(&answer);
+    return read;
+}
+
+/// The eighth appearance value 0.0 means the level sets no appearance.
+bool SetsNoAppearance(const double values[9]) {
+    return values[7] == 0.0;
 }
 
 void ReleaseBodies(std::vector<IBody2*>& bodies) {
@@ -198,8 +222,8 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
         face = nullptr;
     while (face) {
         auto* triangles = new dnFaceTriangles;
-        // The host answers no appearance values yet: every triangle keeps zeros.
-        const double appearance[9] = {};
+        double appearance[9] = {};
+        GetFaceAppearance(face, appearance);
         LONG faceId = 0;
         if (SUCCEEDED(face->GetFaceId(&faceId)) && faceId > 0)
             triangles->SetFaceId(faceId);
@@ -447,4 +471,36 @@ void CKvPartDoc::ClearBodyMaps() {
         delete m_bodyValues;
         m_bodyValues = nullptr;
     }
+}
+
+void CKvPartDoc::GetFaceAppearance(IFace2* face, double values[9]) const {
+    if (!face)
+        return;
+    ReadAppearance([&](VARIANT* out) { return face->GetMaterialPropertyValues(out); }, values);
+    if (!SetsNoAppearance(values))
+        return;
+    kv::ComPtr<IFeature> feature;
+    if (FAILED(face->GetFeature(feature.GetAddressOf())) || !feature)
+        return;
+    std::fill(values, values + 9, 0.0);
+    VARIANT configuration;
+    VariantInit(&configuration);
+    ReadAppearance([&](VARIANT* out) { return feature->GetMaterialPropertyValues(configuration, out); },
+                   values);
+    if (!SetsNoAppearance(values))
+        return;
+    kv::ComPtr<IBody2> body;
+    if (FAILED(face->IGetBody(body.GetAddressOf())) || !body)
+        return;
+    std::fill(values, values + 9, 0.0);
+    ReadAppearance([&](VARIANT* out) { return body->GetMaterialPropertyValues(out); }, values);
+    if (!SetsNoAppearance(values) || !GetApp() || !GetApp()->GetHostApp())
+        return;
+    kv::ComPtr<IModelDoc2> active;
+    kv::ComPtr<IPartDoc> part;
+    if (FAILED(GetApp()->GetHostApp()->GetActiveDocument(active.GetAddressOf())) || !active ||
+        FAILED(active->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
+        return;
+    std::fill(values, values + 9, 0.0);
+    ReadAppearance([&](VARIANT* out) { return part->GetMaterialPropertyValues(out); }, values);
 }

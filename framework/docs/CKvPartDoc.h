@@ -8,6 +8,7 @@ class kvxPartEvents;
 class dnBodyTriangles;
 class dnTriangle;
 struct IBody2;
+struct IFace2;
 struct ITessellation;
 
 /// A host part: the model document wrapper plus the part's event hooks.
@@ -70,6 +71,10 @@ public:
     /// `tolerance` is the chord tolerance in metres; `second` is not used. The caller owns the
     /// result.
     dnBodyTriangles* TessellateBody(IBody2* body, double tolerance, double second) const;
+    /// The face's nine appearance values from the first level that sets them (eighth value not
+    /// 0): the face, its feature, its body, then the host's active part. `values` keeps its
+    /// preset when no level answers.
+    void GetFaceAppearance(IFace2* face, double values[9]) const;
     /// The triangle of one facet from its first three distinct vertices, or null.
     static dnTriangle* MakeFacetTriangle(ITessellation* tessellation, long facetId);
 

@@ -2,12 +2,18 @@
 // feature value map.
 #include "framework/docs/CKvPartDoc.h"
 
+#include "framework/docs/TessRecords.h"
+
+#include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureManager.h"
 #include "host/api/IPartDoc.h"
 #include "host/builder/PartBuilder.h"
 #include "host/model/DocumentObject.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +99,51 @@ TEST(PartDocBodies, OneBodyGivesEveryFeatureItsVolumeAndNoBodyBuildsNothing) {
     EXPECT_EQ(none.GetFeatureValueMap()->GetCount(), 0);
     EXPECT_FALSE(none.GetBodyValueMap());
     EXPECT_EQ(none.BuildFeatureValueMap(), 1);
+}
+
+/// Nine appearance values as the host takes them.
+VARIANT Appearance(const std::array<double, 9>& values) {
+    VARIANT out;
+    VariantInit(&out);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 9);
+    for (LONG i = 0; i < 9; ++i)
+        SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
+    out.vt = VT_ARRAY | VT_R8;
+    out.parray = array;
+    return out;
+}
+
+TEST(PartDocBodies, FaceAppearanceIsCarriedByTheFaceTriangles) {
+    PartBuilder builder;
+    builder.Extrude(L"Small", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    kv::ComPtr<IModelDoc2> part = Build(builder);
+    CKvPartDoc wrapper(part.Get());
+    IBody2* body = dynamic_cast<Document*>(part.Get())->Bodies().at(0);
+    kv::ComPtr<IFace2> first, second;
+    ASSERT_EQ(body->IGetFirstFace(first.GetAddressOf()), S_OK);
+    ASSERT_EQ(first->IGetNextFace(second.GetAddressOf()), S_OK);
+    const std::array<double, 9> own{1, 0, 0, 0.9, 0.6, 0.5, 0.4, 0.3, 0};
+    VARIANT values = Appearance(own);
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(first->SetMaterialPropertyValues(values, &done), S_OK);
+    VariantClear(&values);
+
+    // Zero presets, as the tessellation makes them.
+    std::array<double, 9> read{};
+    wrapper.GetFaceAppearance(first.Get(), read.data());
+    EXPECT_EQ(read, own);
+    // A face that sets nothing keeps what its caller preset when no level above answers.
+    read.fill(0.0);
+    wrapper.GetFaceAppearance(second.Get(), read.data());
+    EXPECT_EQ(read, (std::array<double, 9>{}));
+    dnBodyTriangles* triangles = wrapper.TessellateBody(body, 1e-4, 0);
+    ASSERT_TRUE(triangles);
+    ASSERT_GE(triangles->GetSize(), 2);
+    dnFaceTriangles* firstFace = *triangles->ElementAt(0);
+    ASSERT_GT(firstFace->GetSize(), 0);
+    const double* carried = (*firstFace->ElementAt(0))->appearance;
+    EXPECT_EQ(std::vector<double>(carried, carried + 9), std::vector<double>(own.begin(), own.end()));
+    delete triangles;
 }
 
 TEST(PartDocBodies, RollbackPositionIsRecordedAndRestored) {
