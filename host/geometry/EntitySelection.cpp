@@ -11,7 +11,20 @@ EntitySelectionHook& Hook() {
     return hook;
 }
 
+OwningFeatureHook& FeatureHook() {
+    static OwningFeatureHook hook;
+    return hook;
+}
+
 } // namespace
+
+void SetOwningFeatureHook(OwningFeatureHook hook) {
+    FeatureHook() = std::move(hook);
+}
+
+const OwningFeatureHook& GetOwningFeatureHook() {
+    return FeatureHook();
+}
 
 void SetEntitySelectionHook(EntitySelectionHook hook) {
     Hook() = std::move(hook);

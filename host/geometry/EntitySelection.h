@@ -19,6 +19,13 @@ using EntitySelectionHook =
 void SetEntitySelectionHook(EntitySelectionHook hook);
 const EntitySelectionHook& GetEntitySelectionHook();
 
+/// The feature that made `entity` (a face of a body of `owner`), with one reference, or null.
+using OwningFeatureHook = std::function<IDispatch*(IDispatch* owner, IDispatch* entity)>;
+
+/// Installs the document's answer to IEntity::GetFeature; without one entities answer null.
+void SetOwningFeatureHook(OwningFeatureHook hook);
+const OwningFeatureHook& GetOwningFeatureHook();
+
 /// The interfaces in a VARIANT array of VT_DISPATCH, VT_UNKNOWN or VT_VARIANT (by reference too),
 /// borrowed from the array; false for anything else.
 bool VariantToObjects(const VARIANT& value, std::vector<IUnknown*>* out);

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "host/api/IEntity.h"
+#include "host/api/IFeature.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/model/EntityAttributes.h"
 #include "host/model/HostObject.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
 
 #include <map>
 #include <string>
@@ -65,7 +67,16 @@ public:
     HRESULT GetFeature(IFeature** feature) override {
         if (!feature)
             return E_POINTER;
+        if (!Alive())
+            return E_FAIL;
         *feature = nullptr;
+        const OwningFeatureHook& hook = GetOwningFeatureHook();
+        if (hook && entityType_ == kEntityFace) {
+            kv::ComPtr<IDispatch> owning;
+            owning.Attach(hook(Owner(), static_cast<IDispatch*>(static_cast<Chain*>(this))));
+            if (owning)
+                owning->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature));
+        }
         return S_OK;
     }
     HRESULT DefineAttribute(BSTR name, LONG* id) override {

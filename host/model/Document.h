@@ -119,6 +119,8 @@ public:
     /// The faces the feature made in the current bodies or, with `affected`, made or changed;
     /// none when it is suppressed or rolled back.
     virtual std::vector<kv::ComPtr<IFace2>> FeatureFaces(const Feature* feature, bool affected) = 0;
+    /// The feature that made `face` in the last build, or null.
+    virtual Feature* FaceOwner(IDispatch* face) = 0;
     /// The bodies the feature acted on in the last regeneration, borrowed.
     virtual std::vector<IBody2*> FeatureBodies(const Feature* feature) const = 0;
 

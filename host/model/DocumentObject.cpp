@@ -150,6 +150,19 @@ HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool appe
     return S_OK;
 }
 
+/// Answers a face's IEntity::GetFeature from its document's last build.
+IDispatch* OwningFeature(IDispatch* owner, IDispatch* entity) {
+    auto found = OpenDocuments().find(owner);
+    if (!owner || found == OpenDocuments().end())
+        return nullptr;
+    Feature* feature = found->second->FaceOwner(entity);
+    if (!feature)
+        return nullptr;
+    IDispatch* answer = static_cast<IFeature*>(feature);
+    answer->AddRef();
+    return answer;
+}
+
 SketchReferenceHooks& SketchHooks() {
     static SketchReferenceHooks hooks;
     return hooks;
@@ -167,7 +180,8 @@ const SketchReferenceHooks& GetSketchReferenceHooks() {
 
 Document* CreateDocument(Application* application, DocumentData data, std::wstring path, std::wstring title,
                          bool readOnly, bool visible) {
-    static const bool hooked = (SetEntitySelectionHook(SelectEntity), true);
+    static const bool hooked =
+        (SetEntitySelectionHook(SelectEntity), SetOwningFeatureHook(OwningFeature), true);
     (void)hooked;
     switch (data.kind) {
     case DocumentKind::Assembly:
@@ -814,6 +828,19 @@ std::vector<kv::ComPtr<IFace2>> DocumentObject<Chain>::FeatureFaces(const Featur
         }
     }
     return faces;
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::FaceOwner(IDispatch* face) {
+    for (std::size_t b = 0; b < faceFeatures_.size() && b < bodies_.size(); ++b) {
+        const std::vector<std::wstring>& owners = faceFeatures_[b].first;
+        for (std::size_t i = 0; i < owners.size(); ++i) {
+            kv::ComPtr<IFace2> candidate;
+            candidate.Attach(FaceOfBody(bodies_[b].Get(), int(i)));
+            if (candidate && static_cast<IDispatch*>(candidate.Get()) == face)
+                return FindFeature(owners[i]);
+        }
+    }
+    return nullptr;
 }
 
 template <class Chain>

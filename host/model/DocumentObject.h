@@ -72,6 +72,7 @@ public:
     bool IsRolledBack(const Feature* feature) const override;
     LONG BuildError(const Feature* feature) const override;
     std::vector<kv::ComPtr<IFace2>> FeatureFaces(const Feature* feature, bool affected) override;
+    Feature* FaceOwner(IDispatch* face) override;
     std::vector<IBody2*> FeatureBodies(const Feature* feature) const override;
     void FireDocumentEvent(DISPID id) override;
     void MarkModified() override { modified_ = true; }
@@ -332,7 +333,7 @@ private:
     Preferences preferences_{PreferenceScope::Document};
     std::vector<kv::ComPtr<Feature>> features_;
     std::vector<kv::ComPtr<IBody2>> bodies_;
-    std::wstring rollbackBefore_; ///< the first rolled-back top-level feature ("" = none)
+    std::wstring rollbackBefore_;      ///< the first rolled-back top-level feature ("" = none)
     std::vector<std::wstring> failed_; ///< features that failed to build in the last regeneration
     std::wstring previousRollback_;    ///< where the rollback bar was before its last move
     /// What the last regeneration made of each feature; empty while the part keeps stored bodies.

@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +167,11 @@ TEST_F(Regeneration, ExtrudeDepthChangeRegeneratesTheBodyAndKeepsUntouchedFaces)
     EXPECT_EQ(floorFace->GetFaceId(&id), S_OK);
     EXPECT_EQ(id, 42);
     EXPECT_EQ(Faces(L"Pocket"), 5);
+
+    // A face tells the feature that made it.
+    kv::ComPtr<IFeature> owner;
+    EXPECT_EQ(floorFace->GetFeature(owner.GetAddressOf()), S_OK);
+    EXPECT_EQ(owner.Get(), Named(L"Pocket").Get());
 }
 
 TEST_F(Regeneration, InvalidOrUnbuildableDefinitionLeavesThePartAsItWas) {
