@@ -112,6 +112,13 @@ kv::com::DispatchEntry ComProperty(const wchar_t* name, DISPID id = DISPID_UNKNO
     return entry;
 }
 
+// Table rows by member name. Method: in-parameters described, last out-parameter as the result
+// (VT_EMPTY: none). Properties from get_Name and/or put_Name.
+#define KV_METHOD(I, Fn, Ret, Params) ComMethod<I, &I::Fn, Ret>(L## #Fn, Params)
+#define KV_PROPERTY(I, Name, Type) ComProperty<I, &I::get_##Name, &I::put_##Name, Type>(L## #Name)
+#define KV_READONLY(I, Name, Type) ComProperty<I, &I::get_##Name, nullptr, Type>(L## #Name)
+#define KV_WRITEONLY(I, Name, Type) ComProperty<I, nullptr, &I::put_##Name, Type>(L## #Name)
+
 /// True when `iid` names Chain or one of the interfaces it derives from (IDispatch, IUnknown).
 template <class Chain> bool ChainAnswers(REFIID iid) {
     if (iid == kv::com::IidOf<Chain>())

@@ -16,9 +16,6 @@ namespace {
 using kv::com::DispatchTable;
 } // namespace
 
-#define KV_METHOD(I, Fn, Ret, Params) ComMethod<I, &I::Fn, Ret>(L## #Fn, Params)
-#define KV_PROPERTY(I, Name, Type) ComProperty<I, &I::get_##Name, &I::put_##Name, Type>(L## #Name)
-
 template <> const DispatchTable& MethodTable<IAssemblyDoc>() {
     using A = IAssemblyDoc;
     static const DispatchTable table(

@@ -29,12 +29,6 @@ namespace {
 using kv::com::DispatchTable;
 } // namespace
 
-// Method: in-parameters described, last out-parameter as the result (VT_EMPTY: none).
-#define KV_METHOD(I, Fn, Ret, Params) ComMethod<I, &I::Fn, Ret>(L## #Fn, Params)
-// Property from get_Name / put_Name.
-#define KV_PROPERTY(I, Name, Type) ComProperty<I, &I::get_##Name, &I::put_##Name, Type>(L## #Name)
-#define KV_READONLY(I, Name, Type) ComProperty<I, &I::get_##Name, nullptr, Type>(L## #Name)
-
 template <> const DispatchTable& MethodTable<IEntity>() {
     static const DispatchTable table(BaseMethodTable<IEntity>(),
                                      {KV_METHOD(IEntity, GetType, VT_I4, VTS_NONE),
@@ -238,14 +232,13 @@ template <> const DispatchTable& MethodTable<ITexture>() {
 
 template <> const DispatchTable& MethodTable<IFeatureManager>() {
     using M = IFeatureManager;
-    static const DispatchTable table(BaseMethodTable<M>(),
-                                     {KV_METHOD(M, GetFeatureCount, VT_I4, VTS_BOOL),
-                                      KV_METHOD(M, GetFeatures, VT_VARIANT, VTS_BOOL),
-                                      KV_METHOD(M, EditRollback, VT_BOOL, VTS_I4 VTS_BSTR),
-                                      KV_PROPERTY(M, EnableFeatureTreeUpdate, VT_BOOL),
-                                      KV_METHOD(M, InsertFolderFromSelection, VT_DISPATCH, VTS_I4),
-                                      KV_METHOD(M, InsertRefPlane, VT_DISPATCH,
-                                                VTS_I4 VTS_R8 VTS_I4 VTS_R8 VTS_I4 VTS_R8)});
+    static const DispatchTable table(
+        BaseMethodTable<M>(),
+        {KV_METHOD(M, GetFeatureCount, VT_I4, VTS_BOOL), KV_METHOD(M, GetFeatures, VT_VARIANT, VTS_BOOL),
+         KV_METHOD(M, EditRollback, VT_BOOL, VTS_I4 VTS_BSTR),
+         KV_PROPERTY(M, EnableFeatureTreeUpdate, VT_BOOL),
+         KV_METHOD(M, InsertFolderFromSelection, VT_DISPATCH, VTS_I4),
+         KV_METHOD(M, InsertRefPlane, VT_DISPATCH, VTS_I4 VTS_R8 VTS_I4 VTS_R8 VTS_I4 VTS_R8)});
     return table;
 }
 
@@ -289,8 +282,7 @@ template <> const DispatchTable& MethodTable<IModelView>() {
         {KV_PROPERTY(V, Orientation, VT_VARIANT), KV_PROPERTY(V, Scale, VT_R8),
          KV_PROPERTY(V, Translation, VT_VARIANT), KV_PROPERTY(V, FrameState, VT_I4),
          KV_METHOD(V, GetViewState, VT_I4, VTS_NONE), KV_METHOD(V, GetIntegerMode, VT_I4, VTS_NONE),
-         KV_METHOD(V, Redraw, VT_EMPTY, VTS_I4),
-         KV_METHOD(V, Invalidate, VT_EMPTY, VTS_BOOL)});
+         KV_METHOD(V, Redraw, VT_EMPTY, VTS_I4), KV_METHOD(V, Invalidate, VT_EMPTY, VTS_BOOL)});
     return table;
 }
 
@@ -353,8 +345,10 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, GetDocumentTemplate, VT_BSTR, VTS_I4 VTS_BSTR VTS_I4 VTS_R8 VTS_R8),
          KV_METHOD(A, SetCurrentWorkingDirectory, VT_BOOL, VTS_BSTR),
          KV_METHOD(A, SetNewDocumentVisibility, VT_EMPTY, VTS_BOOL VTS_I4),
-         KV_METHOD(A, ExitApp, VT_EMPTY, VTS_NONE), KV_METHOD(A, RevisionNumber, VT_BSTR, VTS_NONE),
-         KV_METHOD(A, GetCurrentLanguage, VT_BSTR, VTS_NONE), KV_METHOD(A, GetProductName, VT_BSTR, VTS_NONE),
+         KV_METHOD(A, ExitApp, VT_EMPTY, VTS_NONE),
+         KV_METHOD(A, RevisionNumber, VT_BSTR, VTS_NONE),
+         KV_METHOD(A, GetCurrentLanguage, VT_BSTR, VTS_NONE),
+         KV_METHOD(A, GetProductName, VT_BSTR, VTS_NONE),
          KV_METHOD(A, GetUserPreferenceToggle, VT_BOOL, VTS_I4),
          KV_METHOD(A, SetUserPreferenceToggle, VT_EMPTY, VTS_I4 VTS_BOOL),
          KV_METHOD(A, GetUserPreferenceIntegerValue, VT_I4, VTS_I4),
@@ -363,13 +357,18 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, SetUserPreferenceDoubleValue, VT_BOOL, VTS_I4 VTS_R8),
          KV_METHOD(A, GetUserPreferenceStringValue, VT_BSTR, VTS_I4),
          KV_METHOD(A, SetUserPreferenceStringValue, VT_BOOL, VTS_I4 VTS_BSTR),
-         KV_METHOD(A, GetUserUnit, VT_DISPATCH, VTS_I4), KV_METHOD(A, GetFrame, VT_DISPATCH, VTS_NONE),
-         KV_METHOD(A, GetMathUtility, VT_DISPATCH, VTS_NONE), KV_METHOD(A, GetModeler, VT_DISPATCH, VTS_NONE),
-         KV_METHOD(A, RecordLine, VT_BOOL, VTS_BSTR), KV_METHOD(A, GetAddInObject, VT_DISPATCH, VTS_BSTR),
-         KV_METHOD(A, LoadAddIn, VT_I4, VTS_BSTR), KV_METHOD(A, UnloadAddIn, VT_I4, VTS_BSTR),
+         KV_METHOD(A, GetUserUnit, VT_DISPATCH, VTS_I4),
+         KV_METHOD(A, GetFrame, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(A, GetMathUtility, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(A, GetModeler, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(A, RecordLine, VT_BOOL, VTS_BSTR),
+         KV_METHOD(A, GetAddInObject, VT_DISPATCH, VTS_BSTR),
+         KV_METHOD(A, LoadAddIn, VT_I4, VTS_BSTR),
+         KV_METHOD(A, UnloadAddIn, VT_I4, VTS_BSTR),
          KV_METHOD(A, GetCommandManager, VT_DISPATCH, VTS_I4),
          KV_METHOD(A, CreateTaskPaneView, VT_DISPATCH, VTS_BSTR VTS_BSTR),
-         KV_METHOD(A, PrepareTaskPane, VT_I4, VTS_I4 VTS_I4), KV_PROPERTY(A, CommandInProgress, VT_BOOL),
+         KV_METHOD(A, PrepareTaskPane, VT_I4, VTS_I4 VTS_I4),
+         KV_PROPERTY(A, CommandInProgress, VT_BOOL),
          KV_METHOD(A, AddMenu, VT_BOOL, VTS_I4 VTS_BSTR VTS_I4),
          KV_METHOD(A, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR),
          KV_METHOD(A, CreatePropertyManagerPage, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_DISPATCH VTS_PI4),
