@@ -885,6 +885,12 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         std::none_of(data.features.begin(), data.features.end(),
                      [&](const FeatureData& feature) { return feature.name == data.rollbackBefore; }))
         Fail("rollbackBefore names no top-level feature");
+    const json& appearance = Member(root, "appearance", json::value_t::array, "document");
+    if (!appearance.is_null()) {
+        std::vector<double> numbers = Numbers(appearance, 9, "appearance");
+        data.appearance.emplace();
+        std::copy(numbers.begin(), numbers.end(), data.appearance->begin());
+    }
 
     std::set<std::wstring> bodyNames;
     const json& bodies = Array(root, "bodies", "document");
@@ -908,10 +914,10 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
 
     ReadAssemblyAndDrawing(root, folder, data);
 
-    data.unknown = Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration",
-                                  "properties", "summary", "references", "namedViews", "items", "preferences",
-                                  "features", "rollbackBefore", "bodies", "components", "sheets",
-                                  "currentSheet"});
+    data.unknown =
+        Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration", "properties",
+                       "summary", "references", "namedViews", "items", "preferences", "features",
+                       "rollbackBefore", "appearance", "bodies", "components", "sheets", "currentSheet"});
     return data;
 }
 
@@ -966,6 +972,8 @@ std::string Serialize(const DocumentData& data, const std::filesystem::path& fol
     root["features"] = features;
     if (!data.rollbackBefore.empty())
         root["rollbackBefore"] = Narrow(data.rollbackBefore);
+    if (data.appearance)
+        root["appearance"] = *data.appearance;
     json bodies = json::array();
     for (const BodyData& body : data.bodies)
         bodies.push_back({{"name", Narrow(body.name)}});

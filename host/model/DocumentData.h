@@ -218,7 +218,9 @@ struct DocumentData {
     std::vector<FeatureData> features;
     /// The first top-level feature rolled back ("" when the rollback bar is at the end).
     std::wstring rollbackBefore;
-    std::vector<BodyData> bodies; ///< in the part's body order
+    /// The document's own appearance (nine values) when it was set; the defaults otherwise.
+    std::optional<std::array<double, 9>> appearance;
+    std::vector<BodyData> bodies;          ///< in the part's body order
     std::vector<ComponentData> components; ///< an assembly's top-level instances in order
     std::vector<SheetData> sheets;         ///< a drawing's sheets in order
     std::wstring currentSheet;             ///< "" = the first sheet

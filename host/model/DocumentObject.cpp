@@ -208,6 +208,10 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
       events_(static_cast<Chain*>(this), EventsOf(data.kind)),
       assembly_(this, application, std::move(data.components)),
       drawing_(this, application, std::move(data.sheets), data.currentSheet) {
+    if (data.appearance) {
+        appearance_ = *data.appearance;
+        ownAppearance_ = true;
+    }
     for (ConfigurationData& configuration : data.configurations) {
         kv::ComPtr<Configuration> object;
         object.Attach(new Configuration(this, std::move(configuration)));
@@ -454,6 +458,8 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     for (const kv::ComPtr<Feature>& feature : features_)
         data.features.push_back(feature->Data());
     data.rollbackBefore = rollbackBefore_;
+    if (ownAppearance_)
+        data.appearance = appearance_;
     for (const kv::ComPtr<IBody2>& body : bodies_) {
         BSTR name = nullptr;
         body->get_Name(&name);
@@ -1628,6 +1634,7 @@ HRESULT DocumentObject<Chain>::SetMaterialPropertyValues(VARIANT values, VARIANT
                      [](double v) { return std::isfinite(v) && v >= 0 && v <= 1; }))
         return this->Log("SetMaterialPropertyValues", E_INVALIDARG);
     std::copy(given.begin(), given.end(), appearance_.begin());
+    ownAppearance_ = true;
     modified_ = true;
     if (done)
         *done = 1;

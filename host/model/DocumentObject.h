@@ -342,6 +342,7 @@ private:
     std::vector<std::pair<std::vector<std::wstring>, std::vector<std::vector<std::wstring>>>> faceFeatures_;
     kv::ComPtr<FeatureManager> featureManager_;
     std::array<double, 9> appearance_{0.792, 0.820, 0.933, 0.9, 0.6, 0.5, 0.4, 0.0, 0.0};
+    bool ownAppearance_ = false; ///< set by the user or the file, so the file keeps it
     std::vector<SelectionItem> selection_;
     std::vector<kv::ComPtr<ModelView>> views_;
     ModelView* activeView_ = nullptr;

@@ -169,6 +169,7 @@ TEST(DocumentFile, DefinitionsSketchesAndStoredBodiesRoundTrip) {
     dome.storedBodies = {{L"Domed", BlockShape()}, {L"Second", BlockShape()}};
     boss.children.push_back(dome);
     data.rollbackBefore = L"Boss-Extrude1";
+    data.appearance = std::array<double, 9>{0, 0, 1, 0.5, 0.5, 0.5, 0.3, 0.1, 0};
 
     fs::path path = Folder() / "definitions.kvlprt";
     FileError error;
@@ -187,6 +188,7 @@ TEST(DocumentFile, DefinitionsSketchesAndStoredBodiesRoundTrip) {
     EXPECT_EQ(readSegment.index, 3);
     EXPECT_EQ(readBoss.references.at(L"EndReference[0]")[0].point, face.point);
     EXPECT_EQ(readBoss.appearance, boss.appearance);
+    EXPECT_EQ(read.appearance, data.appearance);
     ASSERT_TRUE(readBoss.children[0].sketch);
     const SketchData& readSketch = *readBoss.children[0].sketch;
     EXPECT_EQ(readSketch.plane, sketch.plane);

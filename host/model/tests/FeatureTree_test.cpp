@@ -412,6 +412,9 @@ TEST(FeatureTree, EveryAppearanceLevelAnswersItsOwnValues) {
     boss->SetMaterialPropertyValues(Doubles(red), none, nullptr);
     EXPECT_EQ(Model(part)->Data().features[2].appearance,
               (std::array<double, 9>{1, 0, 0, 0.5, 0.5, 0.5, 0.5, 0.25, 0}));
+    // So does the document's own, once set; a part that never set one keeps none.
+    EXPECT_EQ(Model(part)->Data().appearance, (std::array<double, 9>{1, 0, 0, 0.5, 0.5, 0.5, 0.5, 0.25, 0}));
+    EXPECT_FALSE(Model(MakePart(SmallTree()))->Data().appearance);
 }
 
 TEST(FeatureTree, FeatureTextureKeepsWhatWasGiven) {
