@@ -2,13 +2,16 @@
 
 #include "framework/app/CKvApp.h"
 #include "framework/app/kvxEvents.h"
+#include "host/api/IAssemblyDoc.h"
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
 #include "host/api/IEnumBodies.h"
+#include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
+#include "platform/ui/UiDriver.h"
 
 #include <algorithm>
 #include <functional>
@@ -75,6 +78,92 @@ void ReleaseAll(std::vector<IComponent2*>& components) {
     for (IComponent2* component : components)
         component->Release();
     components.clear();
+}
+
+CString TypeOf(IFeature* feature) {
+    BSTR type = nullptr;
+    CString value;
+    if (SUCCEEDED(feature->GetTypeName(&type)) && type)
+        value = type;
+    SysFreeString(type);
+    return value;
+}
+
+/// Calls `visit(feature, type)` for each top-level feature of `doc` until it answers false.
+template <typename Visit> void WalkDocumentFeatures(IModelDoc2* doc, Visit visit) {
+    IFeature* feature = nullptr;
+    if (!doc || FAILED(doc->FirstFeature(&feature)))
+        return;
+    while (feature) {
+        const bool goOn = visit(feature, TypeOf(feature));
+        IFeature* next = nullptr;
+        if (goOn && FAILED(feature->GetNextFeature(&next)))
+            next = nullptr;
+        feature->Release();
+        feature = goOn ? next : nullptr;
+    }
+}
+
+/// The sub-features of a mate group that are mates of a kind the tools know.
+int CountMates(IFeature* group) {
+    static const wchar_t* const kMateTypes[] = {
+        L"MateCoincident",     L"MateConcentric", L"MateDistanceDim",   L"MateParallel",  L"MateTangent",
+        L"MatePlanarAngleDim", L"MateInPlace",    L"MatePerpendicular", L"MateSymmetric", L"MateCamTangent"};
+    int count = 0;
+    IFeature* sub = nullptr;
+    if (FAILED(group->GetFirstSubFeature(&sub)))
+        return 0;
+    while (sub) {
+        const CString type = TypeOf(sub);
+        for (const wchar_t* mate : kMateTypes)
+            if (type == mate)
+                ++count;
+        IFeature* next = nullptr;
+        if (FAILED(sub->GetNextSubFeature(&next)))
+            next = nullptr;
+        sub->Release();
+        sub = next;
+    }
+    return count;
+}
+
+/// The component's own document, or null (suppressed components give none).
+kv::ComPtr<IModelDoc2> DocumentOf(IComponent2* component) {
+    kv::ComPtr<IModelDoc2> doc;
+    if (!component || FAILED(component->GetModelDoc(doc.GetAddressOf())))
+        return kv::ComPtr<IModelDoc2>();
+    return doc;
+}
+
+bool DocumentHasBodyFeature(IModelDoc2* doc) {
+    bool found = false;
+    WalkDocumentFeatures(doc, [&found](IFeature* feature, const CString& type) {
+        VARIANT_BOOL suppressed = -1;
+        found = CKvModelDoc::IsBodyFeatureType(type) && SUCCEEDED(feature->IsSuppressed(&suppressed)) &&
+                suppressed == 0;
+        return !found;
+    });
+    return found;
+}
+
+/// True when the document answers an open edit object.
+bool HoldsEditObject(IModelDoc* doc) {
+    kv::ComPtr<IModelDoc2> full;
+    if (!doc || FAILED(doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(full.GetAddressOf()))))
+        return false;
+    kv::ComPtr<IDispatch> object;
+    return SUCCEEDED(full->GetActiveEditObject(object.GetAddressOf())) && object;
+}
+
+bool HasSolidBody(IComponent2* component) {
+    kv::ComPtr<IEnumBodies> bodies;
+    if (FAILED(component->EnumBodies(0, bodies.GetAddressOf())) || !bodies)
+        return false;
+    IBody2* body = nullptr;
+    if (bodies->Next(1, &body, nullptr) != S_OK || !body)
+        return false;
+    body->Release();
+    return true;
 }
 
 } // namespace
@@ -329,6 +418,162 @@ int CKvAssemblyDoc::GetDirectSuppressedCount() {
     m_directFileCount = m_directState1Count = m_directSuppressedCount = 0;
     CountDirectChildren();
     return m_directSuppressedCount;
+}
+
+void CKvAssemblyDoc::CountMatesAndFeatures() {
+    int planesPassed = 0, originsPassed = 0;
+    WalkDocumentFeatures(GetModelDoc2(), [&](IFeature* feature, const CString& type) {
+        if (type == L"MateGroup")
+            m_mateCount += CountMates(feature);
+        else if (type.CompareNoCase(L"Reference") == 0)
+            return true; // references never count
+        else if (type.CompareNoCase(L"RefPlane") == 0 && planesPassed < 3)
+            ++planesPassed;
+        else if (type.CompareNoCase(L"OriginProfileFeature") == 0 && originsPassed == 0)
+            ++originsPassed;
+        else if (!IsFolderType(type))
+            ++m_featureCount;
+        return true;
+    });
+}
+
+int CKvAssemblyDoc::GetFeatureCount() {
+    m_mateCount = m_featureCount = 0;
+    CountMatesAndFeatures();
+    return m_featureCount;
+}
+
+int CKvAssemblyDoc::GetMateCount() {
+    m_mateCount = m_featureCount = 0;
+    CountMatesAndFeatures();
+    return m_mateCount;
+}
+
+void CKvAssemblyDoc::CountFeaturesBelow(IComponent2* component) {
+    auto countDocument = [this](IComponent2* owner) {
+        WalkDocumentFeatures(DocumentOf(owner).Get(), [this](IFeature* feature, const CString&) {
+            ++m_componentFeatureCount;
+            VARIANT_BOOL suppressed = 0;
+            if (SUCCEEDED(feature->IsSuppressed(&suppressed)) && suppressed != 0)
+                ++m_suppressedFeatureCount;
+            return true;
+        });
+    };
+    std::vector<IComponent2*> children = ChildrenOf(component);
+    if (children.empty()) {
+        countDocument(component);
+        return;
+    }
+    for (IComponent2* child : children) {
+        if (IsAssemblyFile(child))
+            countDocument(child);
+        CountFeaturesBelow(child);
+    }
+    ReleaseAll(children);
+}
+
+int CKvAssemblyDoc::CountComponentFeatures() {
+    m_componentFeatureCount = m_suppressedFeatureCount = 0;
+    if (IComponent2* root = GetRootComponent())
+        CountFeaturesBelow(root);
+    return m_suppressedFeatureCount;
+}
+
+bool CKvAssemblyDoc::HasBodyFeatures(IComponent2* component) {
+    if (!component)
+        component = GetRootComponent();
+    if (!component)
+        return false;
+    std::vector<IComponent2*> children = ChildrenOf(component);
+    if (children.empty())
+        return DocumentHasBodyFeature(DocumentOf(component).Get());
+    bool found = false;
+    for (IComponent2* child : children) {
+        if (IsAssemblyFile(child))
+            found = DocumentHasBodyFeature(DocumentOf(child).Get());
+        if (!found)
+            found = HasBodyFeatures(child);
+        if (found)
+            break;
+    }
+    ReleaseAll(children);
+    return found;
+}
+
+bool CKvAssemblyDoc::HasComponentBodies() {
+    std::vector<IComponent2*> children = ChildrenOf(GetRootComponent());
+    bool found = false;
+    for (IComponent2* child : children) {
+        if (IsPartFile(child)) {
+            found = HasSolidBody(child);
+        } else if (IsAssemblyFile(child)) {
+            kv::ComPtr<IModelDoc2> doc = DocumentOf(child);
+            if (doc) {
+                CKvAssemblyDoc sub(doc.Get(), false);
+                found = sub.HasComponentBodies();
+            }
+        }
+        if (found)
+            break;
+    }
+    ReleaseAll(children);
+    return found;
+}
+
+bool CKvAssemblyDoc::HasDocumentObjectBelow(IComponent2* component) {
+    std::vector<IComponent2*> children = ChildrenOf(component);
+    bool found = false;
+    for (IComponent2* child : children) {
+        kv::ComPtr<IModelDoc2> doc = DocumentOf(child);
+        if (StateOf(child) == 0 || !doc)
+            continue;
+        LONG count = -1;
+        if (SUCCEEDED(child->IGetChildrenCount(&count)) && count > 0)
+            found = HasDocumentObjectBelow(child);
+        else
+            found = HoldsEditObject(doc.Get());
+        if (found)
+            break;
+    }
+    ReleaseAll(children);
+    return found;
+}
+
+bool CKvAssemblyDoc::HasDocumentObject(bool deep) {
+    if (HoldsEditObject(GetModelDoc()))
+        return true;
+    return deep && HasDocumentObjectBelow(GetRootComponent());
+}
+
+bool CKvAssemblyDoc::ConfirmComponentChange(IComponent2* component, const CString& configuration,
+                                            const CString& warning) {
+    if (!component)
+        return true;
+    VARIANT_BOOL locked = 0;
+    if (SUCCEEDED(component->IsChangeLocked(&locked)) && locked)
+        return true;
+    kv::ComPtr<IAssemblyDoc> assembly;
+    if (!GetModelDoc() || FAILED(GetModelDoc()->QueryInterface(
+                              IID_IAssemblyDoc, reinterpret_cast<void**>(assembly.GetAddressOf()))))
+        return true;
+    const LONG state = StateOf(component);
+    VARIANT_BOOL changeFlag = 0;
+    component->GetChangeFlag(&changeFlag);
+    VARIANT_BOOL selected = 0;
+    component->Select(0, 0, &selected);
+    const bool askNow = !m_asked;
+    if (askNow && MessageBoxW(nullptr, warning.GetString(), L"Warning", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    BSTR name = SysAllocString(configuration.GetString());
+    VARIANT_BOOL done = 0;
+    const bool applied =
+        SUCCEEDED(assembly->SetComponentConfigProperties(state, 0, -1, -1, name, changeFlag, &done)) && done;
+    SysFreeString(name);
+    m_asked = true;
+    if (!askNow && GetModelDoc2())
+        GetModelDoc2()->ClearSelection();
+    // The caller goes on as if the component changed; a change the host refused must stop it.
+    return applied;
 }
 
 int CKvAssemblyDoc::OnAssemblyEvent11() {

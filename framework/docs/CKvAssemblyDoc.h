@@ -79,6 +79,27 @@ public:
     int GetDirectState1Count();
     int GetDirectSuppressedCount();
 
+    /// The assembly's own features outside the defaults, references, mates and folders.
+    int GetFeatureCount();
+    /// The mates of the assembly's mate groups.
+    int GetMateCount();
+    /// Counts the features of every leaf component's document (every instance again) and
+    /// answers how many of them are suppressed.
+    int CountComponentFeatures();
+    int GetComponentFeatureCount() const { return m_componentFeatureCount; }
+
+    /// True when a leaf document below `component` (null: the root) has an unsuppressed feature
+    /// that builds or changes a body.
+    bool HasBodyFeatures(IComponent2* component);
+    /// True when a part below the root, through sub-assemblies, has a solid body.
+    bool HasComponentBodies();
+    /// True when the document (and, with `deep`, a document of an unsuppressed leaf component)
+    /// holds an open edit object.
+    bool HasDocumentObject(bool deep);
+    /// Applies `configuration` to the component, asking the user with `warning` the first time
+    /// only; false when the user declines.
+    bool ConfirmComponentChange(IComponent2* component, const CString& configuration, const CString& warning);
+
     /// Assembly event hooks; each answers 1 here and tools override them.
     virtual int OnAssemblyEvent11();
     virtual int OnAssemblyEvent12();
@@ -95,6 +116,9 @@ private:
     static long StateOf(IComponent2* component);
     void WalkComponents(IComponent2* component, int& depth);
     void CountDirectChildren();
+    void CountMatesAndFeatures();
+    void CountFeaturesBelow(IComponent2* component);
+    static bool HasDocumentObjectBelow(IComponent2* component);
     /// Asks the host to make this document the active one.
     void ActivateInHost();
     void ReleaseBodies();
@@ -118,8 +142,13 @@ private:
     int m_directSuppressedCount = 0;
     int m_directState1Count = 0;
     int m_directFileCount = 0;
+    int m_componentFeatureCount = 0;
+    int m_suppressedFeatureCount = 0;
+    int m_mateCount = 0;
+    int m_featureCount = 0;
     int m_depth = 0;
     CList<dnComponentInfo, const dnComponentInfo&> m_components{10};
+    bool m_asked = false;
     bool m_collectBodies;
     DNFpArray<IBody2*> m_allBodies;
     DNFpArray<IBody2*> m_solidBodies;

@@ -337,6 +337,14 @@ template <typename Visit> void CKvModelDoc::WalkFeatures(Visit visit) const {
     }
 }
 
+bool CKvModelDoc::IsBodyFeatureType(const CString& type) {
+    return OccursIn(kBodyFeatureTypes, type);
+}
+
+bool CKvModelDoc::IsFolderType(const CString& type) {
+    return OccursIn(kFolderTypes, type);
+}
+
 int CKvModelDoc::HasBodyFeature() const {
     int found = 0;
     WalkFeatures([&found](IFeature*, const CString& type) {

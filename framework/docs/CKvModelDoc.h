@@ -122,6 +122,10 @@ public:
     int CountUserFeatures() const;
     /// The suppressed features outside the folders.
     int CountSuppressedFeatures() const;
+    /// True when `type` occurs anywhere in the text of the body-building feature types.
+    static bool IsBodyFeatureType(const CString& type);
+    /// True when `type` occurs anywhere in the text of the folder types the counts pass over.
+    static bool IsFolderType(const CString& type);
     /// The name of the first "DetailCabinet" feature; empty when none.
     CString GetDetailCabinetName() const;
 

@@ -10,6 +10,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
+#include "platform/ui/UiDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,10 @@ protected:
     }
 
     /// An assembly file of the given top-level components, written beside the fixture's parts.
-    fs::path WriteAssembly(const std::string& name, std::vector<ComponentData> components) {
+    fs::path WriteAssembly(const std::string& name, std::vector<ComponentData> components,
+                           std::vector<FeatureData> features = {}) {
         DocumentData data;
+        data.features = std::move(features);
         data.kind = DocumentKind::Assembly;
         data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
         data.activeConfiguration = L"Default";
@@ -64,6 +67,26 @@ protected:
         fs::path path = Folder() / (name + ".kvlasm");
         EXPECT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
         return path;
+    }
+
+    /// The root's children of an open assembly, in order.
+    static std::vector<kv::ComPtr<IComponent2>> Children(CKvAssemblyDoc& wrapper) {
+        std::vector<kv::ComPtr<IComponent2>> children;
+        IComponent2* root = wrapper.GetRootComponent();
+        VARIANT list;
+        VariantInit(&list);
+        if (!root || FAILED(root->GetChildren(&list)))
+            return children;
+        for (LONG i = 0; i < static_cast<LONG>(kv::com::SafeArrayCount(V_ARRAY(&list))); ++i) {
+            IDispatch* element = nullptr;
+            SafeArrayGetElement(V_ARRAY(&list), &i, &element);
+            kv::ComPtr<IComponent2> child;
+            element->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(child.GetAddressOf()));
+            element->Release();
+            children.push_back(child);
+        }
+        VariantClear(&list);
+        return children;
     }
 
     kv::host::testing::AssemblyFiles files;
@@ -175,6 +198,119 @@ TEST_F(AssemblyDocTest, FileKindsComeFromTheExtensionWhateverItsCase) {
         Open(WriteAssembly("capitals", {kv::host::testing::ComponentOf(L"Block-1", upper, 0)})).Get(), false);
     capitals.ComputeStatistics();
     EXPECT_EQ(capitals.GetPartCount(), 1);
+}
+
+FeatureData Feature(const std::wstring& type, const std::wstring& name,
+                    std::vector<FeatureData> children = {}) {
+    FeatureData feature;
+    feature.typeName = type;
+    feature.name = name;
+    feature.children = std::move(children);
+    return feature;
+}
+
+TEST_F(AssemblyDocTest, FeatureCountPassesOverDefaultsReferencesAndFolders) {
+    fs::path path =
+        WriteAssembly("features", {kv::host::testing::ComponentOf(L"Block-1", files.block, 0)},
+                      {Feature(L"RefPlane", L"Front Plane"), Feature(L"RefPlane", L"Top Plane"),
+                       Feature(L"RefPlane", L"Right Plane"), Feature(L"OriginProfileFeature", L"Origin"),
+                       Feature(L"Reference", L"Ref1"), Feature(L"SolidBodyFolder", L"Bodies"),
+                       Feature(L"RefPlane", L"Plane1"), Feature(L"OriginProfileFeature", L"Origin2"),
+                       Feature(L"MateGroup", L"Mates",
+                               {Feature(L"MateCoincident", L"Coincident1"), Feature(L"MateLock", L"Lock1"),
+                                Feature(L"MateDistanceDim", L"Distance1")})});
+    CKvAssemblyDoc wrapper(Open(path).Get(), false);
+    // The fourth plane and the second origin; the mate group is no feature of its own.
+    EXPECT_EQ(wrapper.GetFeatureCount(), 2);
+    // Only the listed mate kinds count.
+    EXPECT_EQ(wrapper.GetMateCount(), 2);
+    // Each getter counts afresh.
+    EXPECT_EQ(wrapper.GetFeatureCount(), 2);
+}
+
+TEST_F(AssemblyDocTest, ComponentFeaturesAndBodyFeaturesComeFromLeafDocuments) {
+    using kv::host::testing::ComponentOf;
+    DocumentData part = kv::host::testing::PartOf(L"Block", kv::host::testing::BlockShape(0.01, 0.02, 0.03));
+    FeatureData suppressedDome = Feature(L"Dome", L"Dome2");
+    suppressedDome.suppressedIn = {L"Default"};
+    part.features = {Feature(L"Dome", L"Dome1"), suppressedDome};
+    fs::path featured = Folder() / "featured.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(featured.wstring(), part, nullptr));
+    part.features = {suppressedDome};
+    fs::path onlySuppressed = Folder() / "suppressed-dome.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(onlySuppressed.wstring(), part, nullptr));
+
+    CKvAssemblyDoc twice(Open(WriteAssembly("featured-twice", {ComponentOf(L"Featured-1", featured, 0),
+                                                               ComponentOf(L"Sub-1", files.sub, 1),
+                                                               ComponentOf(L"Featured-2", featured, 2)}))
+                             .Get(),
+                         false);
+    // Every instance counts again; the featureless sub-assembly adds nothing.
+    EXPECT_EQ(twice.CountComponentFeatures(), 2);
+    EXPECT_EQ(twice.GetComponentFeatureCount(), 4);
+    EXPECT_TRUE(twice.HasBodyFeatures(nullptr));
+
+    CKvAssemblyDoc plain(Open(files.assembly).Get(), false);
+    EXPECT_EQ(plain.CountComponentFeatures(), 0);
+    EXPECT_FALSE(plain.HasBodyFeatures(nullptr));
+    CKvAssemblyDoc suppressed(
+        Open(WriteAssembly("suppressed-dome", {ComponentOf(L"Dome-1", onlySuppressed, 0)})).Get(), false);
+    EXPECT_FALSE(suppressed.HasBodyFeatures(nullptr));
+}
+
+TEST_F(AssemblyDocTest, ComponentBodiesAreFoundThroughSubAssemblies) {
+    using kv::host::testing::ComponentOf;
+    DocumentData empty = kv::host::testing::PartOf(L"None", nullptr);
+    empty.bodies.clear();
+    fs::path bodiless = Folder() / "bodiless.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(bodiless.wstring(), empty, nullptr));
+
+    CKvAssemblyDoc direct(Open(files.assembly).Get(), true);
+    EXPECT_TRUE(direct.HasComponentBodies());
+    // Looking does not fill the wrapper's body lists.
+    EXPECT_EQ(direct.GetAllBodies()->GetSize(), 0);
+    CKvAssemblyDoc nested(Open(WriteAssembly("only-sub", {ComponentOf(L"Sub-1", files.sub, 0)})).Get(),
+                          false);
+    EXPECT_TRUE(nested.HasComponentBodies());
+    CKvAssemblyDoc none(Open(WriteAssembly("bodiless", {ComponentOf(L"None-1", bodiless, 0)})).Get(), false);
+    EXPECT_FALSE(none.HasComponentBodies());
+}
+
+TEST_F(AssemblyDocTest, DocumentObjectIsLookedForInLeafDocumentsOnlyWhenDeep) {
+    kv::ComPtr<IModelDoc2> document = Open(files.assembly);
+    CKvAssemblyDoc wrapper(document.Get(), false);
+    EXPECT_FALSE(wrapper.HasDocumentObject(false));
+    EXPECT_FALSE(wrapper.HasDocumentObject(true));
+
+    kv::ComPtr<IModelDoc2> block;
+    ASSERT_EQ(Children(wrapper)[0]->GetModelDoc(block.GetAddressOf()), S_OK);
+    ASSERT_EQ(block->InsertSketch(1), S_OK);
+    kv::ComPtr<IDispatch> sketch;
+    ASSERT_EQ(block->GetActiveEditObject(sketch.GetAddressOf()), S_OK);
+    ASSERT_TRUE(sketch);
+    EXPECT_FALSE(wrapper.HasDocumentObject(false));
+    EXPECT_TRUE(wrapper.HasDocumentObject(true));
+}
+
+TEST_F(AssemblyDocTest, ComponentChangeAsksUntilTheUserAgrees) {
+    kv::ComPtr<IModelDoc2> document = Open(files.assembly);
+    CKvAssemblyDoc wrapper(document.Get(), false);
+    EXPECT_TRUE(wrapper.ConfirmComponentChange(nullptr, L"", L"Change it?"));
+    kv::ComPtr<IComponent2> block = Children(wrapper)[0];
+
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.msgbox().caption(L"Warning").text(L"Change it?").answer(IDNO);
+    script.msgbox().caption(L"Warning").text(L"Change it?").answer(IDYES);
+    EXPECT_FALSE(wrapper.ConfirmComponentChange(block.Get(), L"Default", L"Change it?"));
+    EXPECT_TRUE(wrapper.ConfirmComponentChange(block.Get(), L"Default", L"Change it?"));
+    // After a yes the change goes through without a question (strict: one would be an error).
+    EXPECT_TRUE(wrapper.ConfirmComponentChange(block.Get(), L"Default", L"Change it?"));
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    EXPECT_TRUE(kv::ui::Errors().empty());
+    LONG state = -1;
+    block->GetSuppression(&state);
+    EXPECT_EQ(state, 2);
 }
 
 } // namespace
