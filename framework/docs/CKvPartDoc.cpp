@@ -19,9 +19,12 @@
 
 namespace {
 
-/// The part's bodies of `kind` (-1 all) in the host's order, one reference each.
-std::vector<IBody2*> PartBodies(IModelDoc* doc, int kind, bool visibleOnly) {
+/// The part's bodies of `kind` (-1 all) in the host's order, one reference each; `answered`
+/// tells whether the host gave an array at all.
+std::vector<IBody2*> PartBodies(IModelDoc* doc, int kind, bool visibleOnly, bool* answered = nullptr) {
     std::vector<IBody2*> bodies;
+    if (answered)
+        *answered = false;
     kv::ComPtr<IPartDoc> part;
     if (!doc || FAILED(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
         return bodies;
@@ -29,6 +32,8 @@ std::vector<IBody2*> PartBodies(IModelDoc* doc, int kind, bool visibleOnly) {
     VariantInit(&list);
     if (SUCCEEDED(part->GetBodies(kind, visibleOnly ? 1 : 0, &list)) &&
         V_VT(&list) == (VT_ARRAY | VT_DISPATCH)) {
+        if (answered)
+            *answered = true;
         LONG low = 0, high = -1;
         SafeArrayGetLBound(V_ARRAY(&list), 1, &low);
         SafeArrayGetUBound(V_ARRAY(&list), 1, &high);
@@ -109,12 +114,27 @@ dnTessVertex* MakeVertex(ITessellation* tessellation, LONG id) {
     return vertex;
 }
 
+/// Appends the body's faces in the host's face order, one reference each.
+void AppendFaces(IBody2* body, DNFpArray<IFace2*>& out) {
+    IFace2* face = nullptr;
+    if (FAILED(body->IGetFirstFace(&face)))
+        return;
+    while (face) {
+        out.Add(face);
+        IFace2* next = nullptr;
+        if (FAILED(face->IGetNextFace(&next)))
+            next = nullptr;
+        face = next;
+    }
+}
+
 } // namespace
 
 CKvPartDoc::CKvPartDoc(IModelDoc* doc) : CKvModelDoc(doc) {}
 
 CKvPartDoc::~CKvPartDoc() {
-    delete m_sink;
+    DetachEvents();
+    ClearFaceLists();
     ReleaseSavedFeatureName();
     ClearBodyMaps();
 }
@@ -125,6 +145,60 @@ void CKvPartDoc::AttachToApp(CKvApp* app) {
         m_sink->Connect(GetModelDoc());
     }
     CKvModelDoc::AttachToApp(app);
+}
+
+void CKvPartDoc::DetachEvents() {
+    delete m_sink;
+    m_sink = nullptr;
+}
+
+bool CKvPartDoc::IsEmpty() const {
+    LONG type = 0;
+    if (!GetModelDoc() || FAILED(GetModelDoc()->GetType(&type)) || type != 1)
+        return true;
+    return GetEntityArrayCount() == 0 && GetSheetBodyCount() == 0;
+}
+
+bool CKvPartDoc::CollectPartEntities(DNFpArray<IBody2*>& out) const {
+    for (IBody2* body : PartBodies(GetModelDoc(), 0, false))
+        out.Add(body);
+    return out.GetSize() >= 1;
+}
+
+double CKvPartDoc::GetTessellationValue(IBody2* body) {
+    if (!body)
+        return -1.0;
+    VARIANT noFaces;
+    VariantInit(&noFaces);
+    kv::ComPtr<ITessellation> tessellation;
+    double value = -1.0;
+    if (FAILED(body->GetTessellation(noFaces, tessellation.GetAddressOf())) || !tessellation ||
+        FAILED(tessellation->get_CurveChordTolerance(&value)))
+        return -1.0;
+    return value;
+}
+
+bool CKvPartDoc::CollectBodyFaces() {
+    bool answered = false;
+    std::vector<IBody2*> bodies = PartBodies(GetModelDoc(), 0, false, &answered);
+    for (IBody2* body : bodies) {
+        AppendFaces(body, m_bodyFaces);
+        // The copy's faces keep it alive; the lists release them in ClearFaceLists.
+        kv::ComPtr<IBody2> copy;
+        if (SUCCEEDED(body->ICopy(copy.GetAddressOf())) && copy)
+            AppendFaces(copy.Get(), m_copyFaces);
+    }
+    ReleaseBodies(bodies);
+    return answered;
+}
+
+void CKvPartDoc::ClearFaceLists() {
+    for (DNFpArray<IFace2*>* list : {&m_bodyFaces, &m_copyFaces}) {
+        for (int i = 0; i < list->GetSize(); ++i)
+            if (IFace2* face = *list->ElementAt(i))
+                face->Release();
+        list->RemoveAll();
+    }
 }
 
 int CKvPartDoc::OnPartEvent11() {

@@ -19,6 +19,10 @@ public:
 
     /// Stores the owner and starts listening to the part's events.
     void AttachToApp(CKvApp* app) override;
+    /// Stops listening to the part's events.
+    void DetachEvents();
+    /// True when the part has neither solid nor sheet bodies, or the document is not a part.
+    bool IsEmpty() const override;
 
     /// The part's feature of that name (a new reference), or null.
     IFeature* FindByName(CString name) const override;
@@ -45,6 +49,21 @@ public:
     bool CollectPartObjects(DNFpArray<IBody2*>& out, int kind, bool visibleOnly) const;
     /// Appends the solid bodies, then the sheet bodies; true when `out` holds at least one.
     bool CollectSolidAndSheetBodies(DNFpArray<IBody2*>& out) const;
+
+    /// Appends the solid bodies, one reference each; true when `out` holds at least one.
+    bool CollectPartEntities(DNFpArray<IBody2*>& out) const;
+    /// The chord tolerance a fresh tessellation of the body starts with; -1.0 without a body or
+    /// tessellation.
+    static double GetTessellationValue(IBody2* body);
+
+    /// Fills the body-face list with the faces of the solid bodies and the copy-face list with
+    /// the same faces of a copy of each body; true when the host answered the bodies.
+    bool CollectBodyFaces();
+    /// Replace `out` with the pointers of the lists (no new references).
+    void GetBodyFaceList(DNFpArray<IFace2*>& out) const { out = m_bodyFaces; }
+    void GetCopyFaceList(DNFpArray<IFace2*>& out) const { out = m_copyFaces; }
+    /// Releases the faces of both lists and empties them.
+    void ClearFaceLists();
 
     /// Gives every body its volume and every feature with faces the smallest volume of the bodies
     /// its faces lie on (every feature of a one-body part gets that body's volume). 1 when a
@@ -87,6 +106,9 @@ public:
 
 private:
     kvxPartEvents* m_sink = nullptr;
+    DNFpArray<IFace2*> m_bodyFaces;
+    /// Each face holds its copy body alive; the list holds one reference per face.
+    DNFpArray<IFace2*> m_copyFaces;
     BSTR m_savedFeatureName = nullptr;
     CMap<IFeature*, IFeature*, double, double>* m_featureValues = nullptr;
     CMap<IBody2*, IBody2*, double, double>* m_bodyValues = nullptr;

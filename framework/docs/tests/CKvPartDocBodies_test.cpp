@@ -171,4 +171,65 @@ TEST(PartDocBodies, RollbackPositionIsRecordedAndRestored) {
     EXPECT_EQ(rolledBack, 0);
 }
 
+TEST(PartDocBodies, BodyFacesPairWithTheFacesOfACopyInTheSameOrder) {
+    PartBuilder builder;
+    builder.Extrude(L"Small", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    builder.Extrude(L"Large", Sketch(SketchPlane::Front()).Rectangle(0.05, 0, 0.07, 0.02), 0.01);
+    kv::ComPtr<IModelDoc2> part = Build(builder);
+    CKvPartDoc wrapper(part.Get());
+    EXPECT_FALSE(wrapper.IsEmpty());
+    DNFpArray<IBody2*> solids;
+    ASSERT_TRUE(wrapper.CollectPartEntities(solids));
+    ASSERT_EQ(solids.GetSize(), 2);
+    for (int i = 0; i < solids.GetSize(); ++i)
+        CKvPartDoc::NumberBodyFaces(*solids.ElementAt(i));
+    // A fresh tessellation starts at its default chord tolerance.
+    EXPECT_EQ(CKvPartDoc::GetTessellationValue(*solids.ElementAt(0)), 0.0);
+    EXPECT_EQ(CKvPartDoc::GetTessellationValue(nullptr), -1.0);
+    for (int i = 0; i < solids.GetSize(); ++i)
+        (*solids.ElementAt(i))->Release();
+
+    ASSERT_TRUE(wrapper.CollectBodyFaces());
+    DNFpArray<IFace2*> faces, copies;
+    wrapper.GetBodyFaceList(faces);
+    wrapper.GetCopyFaceList(copies);
+    ASSERT_EQ(faces.GetSize(), 12);
+    ASSERT_EQ(copies.GetSize(), 12);
+    for (int i = 0; i < faces.GetSize(); ++i) {
+        IFace2* face = *faces.ElementAt(i);
+        IFace2* copy = *copies.ElementAt(i);
+        EXPECT_NE(face, copy);
+        LONG faceId = 0, copyId = 0;
+        face->GetFaceId(&faceId);
+        copy->GetFaceId(&copyId);
+        EXPECT_EQ(faceId, copyId) << "face " << i;
+        // The copy's face lies on its own body, which the list keeps alive.
+        kv::ComPtr<IBody2> faceBody, copyBody;
+        ASSERT_EQ(face->IGetBody(faceBody.GetAddressOf()), S_OK);
+        ASSERT_EQ(copy->IGetBody(copyBody.GetAddressOf()), S_OK);
+        EXPECT_NE(faceBody.Get(), copyBody.Get());
+    }
+    wrapper.ClearFaceLists();
+    wrapper.GetBodyFaceList(faces);
+    wrapper.GetCopyFaceList(copies);
+    EXPECT_EQ(faces.GetSize(), 0);
+    EXPECT_EQ(copies.GetSize(), 0);
+}
+
+TEST(PartDocBodies, PartWithoutBodiesIsEmptyAndCollectsNothing) {
+    kv::ComPtr<IModelDoc2> part = Build(PartBuilder());
+    CKvPartDoc wrapper(part.Get());
+    EXPECT_TRUE(wrapper.IsEmpty());
+    DNFpArray<IBody2*> solids;
+    EXPECT_FALSE(wrapper.CollectPartEntities(solids));
+    // The host answers no array when there are no bodies.
+    EXPECT_FALSE(wrapper.CollectBodyFaces());
+    DNFpArray<IFace2*> faces;
+    wrapper.GetBodyFaceList(faces);
+    EXPECT_EQ(faces.GetSize(), 0);
+    CKvPartDoc none(nullptr);
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_FALSE(none.CollectBodyFaces());
+}
+
 } // namespace
