@@ -6,6 +6,7 @@
 #include "host/model/CallLog.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/testing/TestText.h"
 #include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,7 @@ using kv::host::CallLog;
 using kv::host::DocumentKind;
 
 /// An owned BSTR for arguments.
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 /// Lets the process's admin object go, so that every test starts from a fresh one.
 void DropAdmin() {

@@ -15,6 +15,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,7 @@ namespace fs = std::filesystem;
 using kv::host::DocumentKind;
 
 /// An owned BSTR for arguments.
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 std::wstring WriteDocument(const std::string& name, DocumentKind kind) {
     const char* tmp = std::getenv("TMPDIR");

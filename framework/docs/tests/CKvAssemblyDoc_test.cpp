@@ -10,6 +10,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
+#include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,7 @@ fs::path Folder() {
     return fs::path(tmp ? tmp : "/tmp") / "assembly-doc";
 }
 
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 class AssemblyDocTest : public ::testing::Test {
 protected:

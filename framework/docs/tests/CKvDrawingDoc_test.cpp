@@ -8,6 +8,7 @@
 #include "host/model/assembly/tests/AssemblyFixtures.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kv::host;
 
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 class DrawingDocTest : public ::testing::Test {
 protected:

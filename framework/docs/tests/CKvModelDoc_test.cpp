@@ -12,6 +12,7 @@
 #include "host/model/Application.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using kv::host::DocumentKind;
 
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 kv::host::FeatureData Feature(const wchar_t* type, const wchar_t* name, bool suppressed = false) {
     kv::host::FeatureData feature;

@@ -14,12 +14,13 @@
 #include "host/api/IUserUnit.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/tests/TestEventSink.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 #include "platform/mfc/window/CWnd.h"
-#include "host/model/tests/TestEventSink.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,7 @@ namespace fs = std::filesystem;
 using namespace kv::host;
 
 /// An owned BSTR for arguments.
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 std::wstring Take(BSTR text) {
     std::wstring copy = text ? text : L"";

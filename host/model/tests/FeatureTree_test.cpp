@@ -11,6 +11,7 @@
 #include "host/model/VariantArrays.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -102,15 +103,7 @@ private:
 };
 
 /// An owned BSTR for arguments.
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 kv::ComPtr<IFeature> Named(const kv::ComPtr<IModelDoc2>& part, const std::wstring& name) {
     kv::ComPtr<IFeature> feature;

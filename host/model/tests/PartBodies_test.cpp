@@ -10,11 +10,12 @@
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "host/model/DocumentObject.h"
+#include "host/model/tests/TestEventSink.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 #include "platform/com/SafeArray.h"
-#include "host/model/tests/TestEventSink.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +40,7 @@ fs::path Folder() {
 }
 
 /// An owned BSTR for arguments.
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 /// Counts the document events it receives, by dispatch id.
 class EventCounter final : public kv::host::testing::TestEventSink {

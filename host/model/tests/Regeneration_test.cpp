@@ -12,6 +12,7 @@
 #include "host/model/tests/TestEventSink.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +60,7 @@ public:
 };
 
 /// An owned BSTR for arguments.
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 class Regeneration : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 #include "platform/com/SafeArray.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +34,7 @@ fs::path Folder(const char* name) {
     return fs::path(tmp ? tmp : "/tmp") / name;
 }
 
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 std::wstring Take(BSTR text) {
     std::wstring value = text ? text : L"";

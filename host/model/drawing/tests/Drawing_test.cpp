@@ -11,6 +11,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,7 @@ fs::path Folder() {
     return folder;
 }
 
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 std::wstring Take(BSTR text) {
     std::wstring value = text ? text : L"";

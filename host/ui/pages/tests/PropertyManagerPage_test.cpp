@@ -15,6 +15,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
+#include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 
@@ -33,15 +34,7 @@ namespace fs = std::filesystem;
 namespace kind = page_control;
 
 /// A BSTR argument that frees itself.
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 std::string Narrow(BSTR text) {
     return text ? kv::ToUtf8(text) : std::string();

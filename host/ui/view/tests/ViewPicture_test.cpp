@@ -16,6 +16,7 @@
 #include "platform/gl/Context.h"
 #include "platform/gl/Gl.h"
 #include "platform/mfc/window/CWnd.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +40,7 @@ fs::path Folder() {
 }
 
 /// An owned BSTR for arguments.
-class Text {
-public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+using kv::testing::Text;
 
 /// A decoded JPEG: size and R, G, B bytes, rows from the top.
 struct Decoded {
