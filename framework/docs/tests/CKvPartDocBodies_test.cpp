@@ -7,8 +7,10 @@
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureManager.h"
+#include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/builder/PartBuilder.h"
+#include "host/geometry/GeometryFactory.h"
 #include "host/model/DocumentObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
@@ -230,6 +232,34 @@ TEST(PartDocBodies, PartWithoutBodiesIsEmptyAndCollectsNothing) {
     CKvPartDoc none(nullptr);
     EXPECT_TRUE(none.IsEmpty());
     EXPECT_FALSE(none.CollectBodyFaces());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PartDocBodies, AFeatureOnASheetBodyGivesZero) {
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
+    kv::ComPtr<IBody2> sheet;
+    ASSERT_EQ(modeler->CreatePlanarSheet(centre, normal, 0.05, 0.04, 0, sheet.GetAddressOf()), S_OK);
+    PartBuilder builder;
+    FeatureData imported;
+    imported.typeName = L"Imported";
+    imported.name = L"Sheet1";
+    imported.storedBodies = {{L"Sheet", ShapeOfBody(sheet.Get())}};
+    builder.Add(imported);
+    kv::ComPtr<IModelDoc2> part = Build(builder);
+    CKvPartDoc wrapper(part.Get());
+    EXPECT_EQ(wrapper.GetSheetBodyCount(), 1);
+    EXPECT_EQ(wrapper.GetSheetFaceCount(), 1);
+    ASSERT_EQ(wrapper.BuildFeatureValueMap(), 1);
+    double value = -1;
+    kv::ComPtr<IFeature> feature = Named(part.Get(), L"Sheet1");
+    ASSERT_TRUE(wrapper.GetFeatureValueMap()->Lookup(feature.Get(), value));
+    EXPECT_EQ(value, 0.0);
+    wrapper.ClearBodyMaps();
 }
 
 } // namespace
