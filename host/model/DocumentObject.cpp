@@ -1258,63 +1258,33 @@ HRESULT DocumentObject<Chain>::GetExternalReferences(BSTR, LONG* count, VARIANT*
 // ---- preferences ----
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) {
-    if (!on)
-        return E_POINTER;
-    if (!open_)
-        return E_FAIL;
-    *on = preferences_.Toggle(id) ? 1 : 0;
-    return S_OK;
+    return ReadPreference(on, [&] { return VARIANT_BOOL(preferences_.Toggle(id) ? 1 : 0); });
 }
 
 template <class Chain>
 HRESULT DocumentObject<Chain>::SetUserPreferenceToggle(LONG id, VARIANT_BOOL on, VARIANT_BOOL* done) {
-    if (!open_)
-        return this->Log("SetUserPreferenceToggle", E_FAIL, id, LONG(on));
-    preferences_.SetToggle(id, on != 0);
-    modified_ = true;
-    if (done)
-        *done = 1;
-    return this->Log("SetUserPreferenceToggle", S_OK, id, LONG(on));
+    return WritePreference(
+        "SetUserPreferenceToggle", [&] { preferences_.SetToggle(id, on != 0); }, done, id, LONG(on));
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetUserPreferenceIntegerValue(LONG id, LONG* value) {
-    if (!value)
-        return E_POINTER;
-    if (!open_)
-        return E_FAIL;
-    *value = preferences_.Integer(id);
-    return S_OK;
+    return ReadPreference(value, [&] { return preferences_.Integer(id); });
 }
 
 template <class Chain>
 HRESULT DocumentObject<Chain>::SetUserPreferenceIntegerValue(LONG id, LONG value, VARIANT_BOOL* done) {
-    if (!open_)
-        return this->Log("SetUserPreferenceIntegerValue", E_FAIL, id, value);
-    preferences_.SetInteger(id, value);
-    modified_ = true;
-    if (done)
-        *done = 1;
-    return this->Log("SetUserPreferenceIntegerValue", S_OK, id, value);
+    return WritePreference(
+        "SetUserPreferenceIntegerValue", [&] { preferences_.SetInteger(id, value); }, done, id, value);
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetUserPreferenceDoubleValue(LONG id, double* value) {
-    if (!value)
-        return E_POINTER;
-    if (!open_)
-        return E_FAIL;
-    *value = preferences_.Double(id);
-    return S_OK;
+    return ReadPreference(value, [&] { return preferences_.Double(id); });
 }
 
 template <class Chain>
 HRESULT DocumentObject<Chain>::SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) {
-    if (!open_)
-        return this->Log("SetUserPreferenceDoubleValue", E_FAIL, id, value);
-    preferences_.SetDouble(id, value);
-    modified_ = true;
-    if (done)
-        *done = 1;
-    return this->Log("SetUserPreferenceDoubleValue", S_OK, id, value);
+    return WritePreference(
+        "SetUserPreferenceDoubleValue", [&] { preferences_.SetDouble(id, value); }, done, id, value);
 }
 
 template <class Chain>
@@ -1325,13 +1295,9 @@ HRESULT DocumentObject<Chain>::GetUserPreferenceStringValue(LONG id, LONG, BSTR*
 template <class Chain>
 HRESULT DocumentObject<Chain>::SetUserPreferenceStringValue(LONG id, LONG selector, BSTR value,
                                                             VARIANT_BOOL* done) {
-    if (!open_)
-        return this->Log("SetUserPreferenceStringValue", E_FAIL, id, selector, value);
-    preferences_.SetText(id, InText(value));
-    modified_ = true;
-    if (done)
-        *done = 1;
-    return this->Log("SetUserPreferenceStringValue", S_OK, id, selector, value);
+    return WritePreference(
+        "SetUserPreferenceStringValue", [&] { preferences_.SetText(id, InText(value)); }, done, id, selector,
+        value);
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetUserUnit(LONG kind, IUserUnit** unit) {

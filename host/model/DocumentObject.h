@@ -304,6 +304,27 @@ private:
     /// Regenerates from the tree into `result`, recording each feature's outcome; false when
     /// the tree builds nothing (the part keeps its bodies).
     bool Compute(builder::BuildResult* result);
+    /// A preference read: the out checked, then `read()` while the document is open.
+    template <class T, class Read> HRESULT ReadPreference(T* out, Read read) const {
+        if (!out)
+            return E_POINTER;
+        if (!open_)
+            return E_FAIL;
+        *out = read();
+        return S_OK;
+    }
+    /// A preference write, logged with `args`: `write()` while the document is open, which marks it
+    /// modified and answers 1.
+    template <class Write, class... A>
+    HRESULT WritePreference(const char* method, Write write, VARIANT_BOOL* done, const A&... args) {
+        if (!open_)
+            return this->Log(method, E_FAIL, args...);
+        write();
+        modified_ = true;
+        if (done)
+            *done = 1;
+        return this->Log(method, S_OK, args...);
+    }
     /// Builds the part as it opens; the file's bodies stay when the tree does not build.
     void Load();
     /// Takes regenerated bodies: a body that persists keeps its object and entities.
