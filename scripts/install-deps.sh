@@ -9,6 +9,7 @@ packages=(
   libocct-data-exchange-dev libtbb-dev
   libminizip-dev zlib1g-dev nlohmann-json3-dev libjpeg-dev
   valgrind
+  chromium
 )
 
 missing=()

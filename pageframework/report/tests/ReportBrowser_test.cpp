@@ -1,5 +1,5 @@
 // Renders the sample report's index page in headless Chromium and checks that its pictures
-// appear. Part of the suite wherever /usr/bin/chromium is installed; skipped elsewhere.
+// appear. Skipped where /usr/bin/chromium is missing, except under CI, which installs it.
 #include "SampleReport.h"
 
 #include "pageframework/report/ReportEscape.h"
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -168,9 +169,13 @@ class ReportBrowser : public ReportFixture {};
 } // namespace
 
 TEST_F(ReportBrowser, IndexPageRendersWithItsPictures) {
-    if (access(kChromium, X_OK) != 0)
+    if (access(kChromium, X_OK) != 0) {
+        // CI installs Chromium, so there a missing browser is a failure, never a skip.
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kChromium;
         GTEST_SKIP() << "Chromium is not installed at " << kChromium
                      << "; the report pages were not rendered";
+    }
     const CString report = WriteSampleReport();
     ASSERT_FALSE(report.IsEmpty());
     const auto picture = kv::text::ReadBytes(std::string(KV_REPORT_TESTDATA) + "/view.jpg");
