@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,6 +247,32 @@ TEST(DocumentFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(error.code, open_error::kGeneric);
 }
 
+TEST(DocumentFile, ReplacingKeepsTheModeAndANonFiniteNumberLeavesTheFileAsItWas) {
+    fs::path target = Folder() / "private.kvlprt";
+    FileError error;
+    ASSERT_TRUE(WriteDocumentFile(target.wstring(), SampleData(), &error));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WriteDocumentFile(target.wstring(), SampleData(), &error));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    std::string before = ReadBytes(target);
+    for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        DocumentData data = SampleData();
+        data.namedViews[0].orientation[15] = bad;
+        EXPECT_FALSE(WriteDocumentFile(target.wstring(), data, &error));
+        EXPECT_NE(kv::ToUtf8(error.message).find("not a finite number (at /namedViews/0/orientation/15)"),
+                  std::string::npos)
+            << kv::ToUtf8(error.message);
+        EXPECT_EQ(ReadBytes(target), before);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()),
+              std::count_if(fs::directory_iterator(Folder()), fs::directory_iterator(),
+                            [](const fs::directory_entry& entry) {
+                                return entry.path().filename().string().front() != '.';
+                            }));
+}
+
 std::string ValidJson() {
     return R"({"format":"kelvane-document","version":1,"kind":"part","activeConfiguration":"Default",
                "configurations":[{"name":"Default"}]})";
@@ -254,6 +283,36 @@ std::string FeatureJson(const std::string& member) {
     return R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
                "configurations":[{"name":"D"}],"features":[{"name":"A","type":"Boss",)" +
            member + "}]}";
+}
+
+/// A version 3 part whose features nest `levels` deep.
+std::string FeatureTreeJson(int levels) {
+    std::string tree;
+    for (int i = 0; i < levels; ++i)
+        tree += R"({"name":"F)" + std::to_string(i) + R"(","type":"Boss","children":[)";
+    for (int i = 0; i < levels; ++i)
+        tree += "]}";
+    return R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
+               "configurations":[{"name":"D"}],"features":[)" +
+           tree + "]}";
+}
+
+/// The bytes of a small package whose central directory declares `sizes` for some entries:
+/// the reader judges entries by their declared sizes before it inflates any.
+std::string DeclaredSizes(const std::vector<std::pair<std::string, std::string>>& entries,
+                          const std::map<std::string, std::uint32_t>& sizes) {
+    fs::path path = Folder() / "declared.zip";
+    WriteZip(path, entries);
+    std::string bytes = ReadBytes(path);
+    fs::remove(path);
+    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
+         at = bytes.find("PK\x01\x02", at + 4)) {
+        std::size_t nameLength = std::uint8_t(bytes[at + 28]) | std::uint8_t(bytes[at + 29]) << 8;
+        auto size = sizes.find(bytes.substr(at + 46, nameLength));
+        for (int k = 0; size != sizes.end() && k < 4; ++k)
+            bytes[at + 24 + k] = char(size->second >> (8 * k));
+    }
+    return bytes;
 }
 
 struct BadPackage {
@@ -407,9 +466,86 @@ TEST(DocumentFile, BadPackagesDoNotOpenAndSayWhy) {
          "",
          open_error::kGeneric,
          "currentSheet names no sheet"},
+        {"component model linked outside the folder",
+         {{"document.json",
+           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
+             "configurations":[{"name":"D"}],"components":[{"name":"P-1","model":"lnk.kvlprt"}]})"}},
+         "",
+         open_error::kGeneric,
+         "leads outside the document's folder"},
+        {"feature tree deeper than the limit",
+         {{"document.json", FeatureTreeJson(220)}},
+         "",
+         open_error::kGeneric,
+         "nests features deeper than 200 levels"},
+        {"feature tree 10,000 levels deep",
+         {{"document.json", FeatureTreeJson(10000)}},
+         "",
+         open_error::kGeneric,
+         "deeper than 512 levels"},
+        {"unknown member nested 100,000 levels",
+         {{"document.json", ValidJson().substr(0, ValidJson().size() - 1) + R"(,"x":)" +
+                                std::string(100000, '[') + std::string(100000, ']') + "}"}},
+         "",
+         open_error::kGeneric,
+         "deeper than 512 levels"},
+        {"reference kind beyond 32 bits",
+         {{"document.json", FeatureJson(R"("references":{"E":[{"kind":4294967299,"point":[0,0,0]}]})")}},
+         "",
+         open_error::kGeneric,
+         "references.E[0].kind is a whole number out of range"},
+        {"reference index beyond 32 bits",
+         {{"document.json", FeatureJson(R"("references":{"E":[{"kind":10,"index":4294967299}]})")}},
+         "",
+         open_error::kGeneric,
+         "index is a whole number out of range"},
+        {"segment kind beyond 32 bits",
+         {{"document.json",
+           FeatureJson(R"("sketch":{"segments":[{"kind":4294967296,"values":[0,0,0,1,0,0]}]})")}},
+         "",
+         open_error::kGeneric,
+         "segments[0].kind is a whole number out of range"},
+        {"definition value beyond 64 bits",
+         {{"document.json", FeatureJson(R"("values":{"Count":18446744073709551615})")}},
+         "",
+         open_error::kGeneric,
+         "values.Count is a whole number out of range"},
+        {"property type beyond 32 bits",
+         {{"document.json",
+           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
+             "configurations":[{"name":"D"}],"properties":[{"name":"P","type":4294967326}]})"}},
+         "",
+         open_error::kGeneric,
+         "properties[0].type is a whole number out of range"},
+        {"preference beyond 32 bits",
+         {{"document.json",
+           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
+             "configurations":[{"name":"D"}],"preferences":{"integers":{"47":4294967299}}})"}},
+         "",
+         open_error::kGeneric,
+         "preferences.integers.47 is a whole number out of range"},
+        {"schema version of 2^63",
+         {{"document.json", R"({"format":"kelvane-document","version":9223372036854775808,"kind":"part"})"}},
+         "",
+         open_error::kFutureVersion,
+         "newer version"},
+        {"document.json larger than the limit",
+         {},
+         DeclaredSizes({{"document.json", ValidJson()}}, {{"document.json", 40u << 20}}),
+         open_error::kGeneric,
+         "document.json larger than this host accepts (32 MB)"},
+        {"entries unpacking to more than the limit",
+         {},
+         DeclaredSizes({{"document.json", ValidJson()}, {"items/a", "a"}, {"items/b", "b"}, {"items/c", "c"}},
+                       {{"items/a", 200u << 20}, {"items/b", 200u << 20}, {"items/c", 200u << 20}}),
+         open_error::kGeneric,
+         "unpacks to more than this host accepts (512 MB)"},
     };
     fs::path folder = Folder() / "bad";
     fs::create_directories(folder);
+    // A model inside the folder by name only: the link leads to a part beside the folder.
+    fs::remove(folder / "lnk.kvlprt");
+    fs::create_symlink("../whole.kvlprt", folder / "lnk.kvlprt");
     for (const BadPackage& bad : cases) {
         SCOPED_TRACE(bad.name);
         fs::path path = folder / (std::string(bad.name) + ".kvlprt");
