@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace kv::host {
 namespace {
@@ -49,6 +52,30 @@ TEST(Journal, TheWrittenJournalPlaysBack) {
     MacroResult played = RunMacroFile(path, application.Get());
     EXPECT_TRUE(played.ok) << played.line << ": " << played.message;
     EXPECT_FALSE(journal.Save(kv::FromUtf8(folder) + L"/missing/folder/session.kvb"));
+
+    // A save that fails half way (the file size limit reached) leaves the journal there whole.
+    Journal longer = journal;
+    longer.Append(std::wstring(100000, L'x'));
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saved = longer.Save(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved);
+    std::ifstream again(folder + "/session.kvb", std::ios::binary);
+    std::stringstream kept;
+    kept << again.rdbuf();
+    EXPECT_EQ(kept.str(), bytes.str());
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+        std::count_if(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator(),
+                      [](const std::filesystem::directory_entry& entry) {
+                          return entry.path().filename().string().rfind(".session.kvb", 0) != 0;
+                      }));
 }
 
 /// A part file with one feature named "Boss1", in a folder whose name needs quoting.
