@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -246,6 +247,45 @@ TEST_F(DrawingTest, NamedViewsTakeTheModelBoxAtTheSheetScale) {
     EXPECT_EQ(read.sheets[2].views[1].orientation, L"*Top");
     EXPECT_EQ(read.sheets[2].views[1].modelPath, part.wstring());
     EXPECT_EQ(read.sheets[2].scaleDenominator, 2);
+}
+
+TEST_F(DrawingTest, ScalesWhoseViewsWouldNotBeFiniteAreRefusedAndChangeNothing) {
+    VARIANT_BOOL done = 1;
+    EXPECT_EQ(
+        drawing->NewSheet(Text(L"Tiny"), 12, 12, 1, 5e-324, 0, Text(L""), 0.42, 0.297, Text(L""), &done),
+        S_OK);
+    EXPECT_EQ(done, 0);
+    ASSERT_EQ(drawing->NewSheet(Text(L"Far"), 12, 12, 1, 1e300, 0, Text(L""), 0.42, 0.297, Text(L""), &done),
+              S_OK);
+    ASSERT_EQ(done, 1);
+    kv::ComPtr<ISheet> sheet;
+    ASSERT_EQ(drawing->GetCurrentSheet(sheet.GetAddressOf()), S_OK);
+    EXPECT_EQ(sheet->SetScale(1, 5e-324, 1, 0), E_INVALIDARG);
+    kv::ComPtr<IView> view;
+    ASSERT_EQ(
+        drawing->CreateNamedView(Text(part.wstring()), Text(L"*Front"), 0.2, 0.1, 0, view.GetAddressOf()),
+        S_OK);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->put_Scale(1e300), E_INVALIDARG);
+    double scale = 0;
+    view->get_Scale(&scale);
+    EXPECT_EQ(scale, 1e-300);
+    kv::ComPtr<IView> none;
+    EXPECT_EQ(drawing->CreateNamedView(Text(part.wstring()), Text(L"*Front"), std::nan(""), 0.1, 0,
+                                       none.GetAddressOf()),
+              E_INVALIDARG);
+    EXPECT_FALSE(none);
+
+    // What was refused never reaches the file: it saves and reads back.
+    fs::path copy = Folder() / "far.kvldrw";
+    LONG errors = -1, warnings = -1;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(document->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
+    ASSERT_EQ(saved, 1);
+    DocumentData read;
+    FileError error;
+    EXPECT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Drawing, &read, &error))
+        << kv::ToUtf8(error.message);
 }
 
 TEST(DrawingFile, SheetWithoutItsOwnViewHasNoFirstView) {
