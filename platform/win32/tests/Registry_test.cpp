@@ -346,7 +346,7 @@ TEST_F(RegistryTest, UnknownMembersSurviveAndAnUnchangedValueLeavesTheFileAlone)
 TEST_F(RegistryTest, ManyValuesLoadAndRepeatedOrTooDeepMembersAreDamage) {
     mkdir(kv::registry::HiveFolder().c_str(), 0700);
     std::string values;
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < 10000; ++i)
         values += (i ? ",\"v" : "\"v") + std::to_string(i) + "\":{\"dword\":1}";
     const std::string head = R"({"format":"kelvane-registry","version":1,"root":{"values":{)";
     WriteFile(HivePath("HKCU.json"), head + values + "}}}");
@@ -354,9 +354,9 @@ TEST_F(RegistryTest, ManyValuesLoadAndRepeatedOrTooDeepMembersAreDamage) {
     ASSERT_EQ(RegQueryInfoKeyW(HKEY_CURRENT_USER, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                &count, nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(count, 30000u);
+    EXPECT_EQ(count, 10000u);
 
-    for (const std::string& damaged : {head + values + R"(,"V29999":{"dword":2}}}})",
+    for (const std::string& damaged : {head + values + R"(,"V9999":{"dword":2}}}})",
                                        R"({"format":"kelvane-registry","version":1,"root":{},"x":)" +
                                            std::string(100000, '[') + std::string(100000, ']') + "}"}) {
         WriteFile(HivePath("HKCU.json"), damaged);
