@@ -1,6 +1,7 @@
 // Folder packaging: archives read back with the zip library itself, byte-exact unpacking, and
 // entries that try to leave the target folder.
 #include "framework/package/FolderPackage.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -8,13 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -212,15 +211,11 @@ TEST_F(FolderPackage, AFailedRepackLeavesThePreviousPackageAsItWas) {
         noise += char(random());
     WriteFile(folder / "large.bin", noise);
     // The file size limit stops the package half way.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    int packed = PackFolder(Wide(package), Wide(folder));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    int packed = -1;
+    {
+        kv::testing::FileSizeLimit limit(4096);
+        packed = PackFolder(Wide(package), Wide(folder));
+    }
     EXPECT_EQ(packed, 0);
     EXPECT_TRUE(ReadFile(package) == before);
     EXPECT_EQ(Tree(root_).size(), Tree(folder).size() + 2); // the folder itself and the package

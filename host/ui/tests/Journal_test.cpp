@@ -3,16 +3,15 @@
 #include "host/ui/macro/MacroRunner.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 
 namespace kv::host {
 namespace {
@@ -56,15 +55,11 @@ TEST(Journal, TheWrittenJournalPlaysBack) {
     // A save that fails half way (the file size limit reached) leaves the journal there whole.
     Journal longer = journal;
     longer.Append(std::wstring(100000, L'x'));
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved = longer.Save(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    bool saved = false;
+    {
+        kv::testing::FileSizeLimit limit(4096);
+        saved = longer.Save(path);
+    }
     EXPECT_FALSE(saved);
     std::ifstream again(folder + "/session.kvb", std::ios::binary);
     std::stringstream kept;

@@ -104,6 +104,17 @@ protected:
 
     fs::path part;
     fs::path path;
+    /// Saves the drawing as `copy` and reads that file back into `*read`.
+    void SaveAndRead(const fs::path& copy, DocumentData* read) {
+        LONG errors = -1, warnings = -1;
+        VARIANT_BOOL saved = 0;
+        ASSERT_EQ(document->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
+        ASSERT_EQ(saved, 1);
+        FileError error;
+        ASSERT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Drawing, read, &error))
+            << kv::ToUtf8(error.message);
+    }
+
     kv::ComPtr<Application> application;
     kv::ComPtr<IModelDoc2> document;
     kv::ComPtr<IDrawingDoc> drawing;
@@ -232,15 +243,8 @@ TEST_F(DrawingTest, NamedViewsTakeTheModelBoxAtTheSheetScale) {
     EXPECT_EQ(count, 9);
 
     // Saved and read back: the new sheet, its views and the current sheet are kept.
-    fs::path copy = Folder() / "copy.kvldrw";
-    LONG errors = -1, warnings = -1;
-    VARIANT_BOOL saved = 0;
-    ASSERT_EQ(document->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
-    ASSERT_EQ(saved, 1);
     DocumentData read;
-    FileError error;
-    ASSERT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Drawing, &read, &error))
-        << kv::ToUtf8(error.message);
+    ASSERT_NO_FATAL_FAILURE(SaveAndRead(Folder() / "copy.kvldrw", &read));
     ASSERT_EQ(read.sheets.size(), 3u);
     EXPECT_EQ(read.currentSheet, L"Half");
     ASSERT_EQ(read.sheets[2].views.size(), 3u);
@@ -277,15 +281,8 @@ TEST_F(DrawingTest, ScalesWhoseViewsWouldNotBeFiniteAreRefusedAndChangeNothing) 
     EXPECT_FALSE(none);
 
     // What was refused never reaches the file: it saves and reads back.
-    fs::path copy = Folder() / "far.kvldrw";
-    LONG errors = -1, warnings = -1;
-    VARIANT_BOOL saved = 0;
-    ASSERT_EQ(document->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
-    ASSERT_EQ(saved, 1);
     DocumentData read;
-    FileError error;
-    EXPECT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Drawing, &read, &error))
-        << kv::ToUtf8(error.message);
+    SaveAndRead(Folder() / "far.kvldrw", &read);
 }
 
 TEST(DrawingFile, SheetWithoutItsOwnViewHasNoFirstView) {
