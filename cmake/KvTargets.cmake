@@ -3,7 +3,9 @@
 #   kv_add_library(name SOURCES ... [LINKS ...])      static library, position independent
 #   kv_add_module(name SOURCES ... [LINKS ...])       deliverable: <name>.so in build/bin, no "lib" prefix,
 #                                                     exporting only KV_EXPORT symbols
-#   kv_add_test(name SOURCES ... [LINKS ...] [LABELS ...])   GoogleTest program in build/tests, run by CTest
+#   kv_add_test(name SOURCES ... [LINKS ...] [LABELS ...] [TIMEOUT seconds])
+#                                                     GoogleTest program in build/tests, run by CTest; with
+#                                                     TIMEOUT a case that hangs fails instead of blocking
 
 function(kv_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
@@ -25,12 +27,16 @@ function(kv_add_module name)
 endfunction()
 
 function(kv_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_DIR})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} kvtest_main GTest::gtest GTest::gmock)
+  set(timeout "")
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS "${ARG_LABELS}"
+                       PROPERTIES LABELS "${ARG_LABELS}" ${timeout}
                        WORKING_DIRECTORY ${KV_TEST_DIR})
 endfunction()

@@ -1,5 +1,7 @@
 #include "framework/package/FolderPackage.h"
 
+#include "platform/win32/FileSystem.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
@@ -68,11 +70,6 @@ bool IsFolder(const std::wstring& path) {
     return stat(ToNarrowPath(path.c_str()).GetString(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsSymbolicLink(const CString& path) {
-    struct stat info {};
-    return lstat(ToNarrowPath(path).GetString(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 bool SameFile(const CString& a, const CString& b) {
     std::error_code error;
     return std::filesystem::equivalent(ToNarrowPath(a).Str(), ToNarrowPath(b).Str(), error);
@@ -88,14 +85,34 @@ std::string EntryNameOf(const CString& file, size_t folderLength) {
     return name;
 }
 
-/// Adds one file as a deflated entry whose date fields are all zero.
-bool AddFileEntry(zipFile archive, const CString& path, const std::string& entryName, char* buffer) {
+/// How adding one file went.
+enum class Added { kOk, kFailed, kNotRegular };
+
+/// Adds one file as a deflated entry whose date fields are all zero. Only a regular file is
+/// added: the folder may have changed since it was listed, and a link or FIFO found now is
+/// left out (a FIFO would block the read, a link to a device never end it).
+Added AddFileEntry(zipFile archive, const CString& path, const std::string& entryName, char* buffer) {
+    int fd = open(ToNarrowPath(path).GetString(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? Added::kNotRegular : Added::kFailed;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return Added::kNotRegular;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return Added::kFailed;
+    }
     zip_fileinfo record{};
     if (zipOpenNewFileInZip(archive, entryName.c_str(), &record, nullptr, 0, nullptr, 0, nullptr, kDeflate,
-                            kDefaultLevel) != ZIP_OK)
-        return false;
+                            kDefaultLevel) != ZIP_OK) {
+        std::fclose(file);
+        return Added::kFailed;
+    }
     bool ok = false;
-    if (FILE* file = std::fopen(ToNarrowPath(path).GetString(), "rb")) {
+    {
         ok = true;
         for (;;) {
             size_t got = std::fread(buffer, 1, kCopyBufferSize, file);
@@ -114,7 +131,7 @@ bool AddFileEntry(zipFile archive, const CString& path, const std::string& entry
     }
     if (zipCloseFileInZip(archive) != ZIP_OK)
         ok = false;
-    return ok;
+    return ok ? Added::kOk : Added::kFailed;
 }
 
 /// An entry name taken apart into the folders it passes and its file name.
@@ -304,7 +321,7 @@ CStringA ToNarrowPath(const CString& path) {
     return CStringA(path);
 }
 
-void CollectFilesRecursive(const CString& folder, CStringArray& files) {
+void CollectFilesRecursive(const CString& folder, CStringArray& files, CStringArray* others) {
     std::wstring base = WithoutTrailingSeparators(folder.GetString());
     CFileFind finder;
     BOOL more = finder.FindFile((base + L"/*.*").c_str());
@@ -313,36 +330,54 @@ void CollectFilesRecursive(const CString& folder, CStringArray& files) {
         if (finder.IsDots())
             continue;
         CString path = finder.GetFilePath();
-        if (!finder.IsDirectory())
+        struct stat info {};
+        bool known = lstat(ToNarrowPath(path).GetString(), &info) == 0;
+        if (known && S_ISREG(info.st_mode))
             files.Add(path);
-        else if (!IsSymbolicLink(path))
-            CollectFilesRecursive(path, files);
+        else if (known && S_ISDIR(info.st_mode))
+            CollectFilesRecursive(path, files, others);
+        else if (others)
+            others->Add(path);
     }
 }
 
-int PackFolder(const CString& packagePath, const CString& folderPath) {
+int PackFolder(const CString& packagePath, const CString& folderPath, CStringArray* skipped) {
     std::wstring folder = WithoutTrailingSeparators(folderPath.GetString());
     if (!IsFolder(folder))
         return 0;
-    zipFile archive = zipOpen(ToNarrowPath(packagePath).GetString(), APPEND_STATUS_CREATE);
-    if (!archive)
-        return 0;
-    CopyBuffer buffer = NewCopyBuffer();
-    bool ok = buffer != nullptr;
-    CStringArray files;
-    if (ok)
-        CollectFilesRecursive(folder.c_str(), files);
-    for (INT_PTR index = 0; ok && index < files.GetSize(); ++index) {
-        // A package written inside its own folder must not swallow itself.
-        if (SameFile(files[index], packagePath))
-            continue;
-        ok = AddFileEntry(archive, files[index], EntryNameOf(files[index], folder.size()), buffer.get());
+    CStringArray left;
+    // Written beside the package and renamed over it: a failed pack keeps the previous package,
+    // and a half-written one is never seen by whoever opens it later.
+    bool ok =
+        kv::fs::ReplaceFileAtomically(ToNarrowPath(packagePath).Str(), [&](const std::string& temporary) {
+            zipFile archive = zipOpen(temporary.c_str(), APPEND_STATUS_CREATE);
+            if (!archive)
+                return false;
+            CopyBuffer buffer = NewCopyBuffer();
+            bool written = buffer != nullptr;
+            CStringArray files;
+            if (written)
+                CollectFilesRecursive(folder.c_str(), files, &left);
+            CString inProgress(temporary.c_str());
+            for (INT_PTR index = 0; written && index < files.GetSize(); ++index) {
+                // A package written inside its own folder must not swallow itself.
+                if (SameFile(files[index], packagePath) || SameFile(files[index], inProgress))
+                    continue;
+                Added added = AddFileEntry(archive, files[index], EntryNameOf(files[index], folder.size()),
+                                           buffer.get());
+                if (added == Added::kNotRegular)
+                    left.Add(files[index]);
+                written = added != Added::kFailed;
+            }
+            return zipClose(archive, nullptr) == ZIP_OK && written;
+        });
+    for (INT_PTR index = 0; index < left.GetSize(); ++index) {
+        if (skipped)
+            skipped->Add(left[index]);
+        else
+            std::fprintf(stderr, "kelvane: %s is not a regular file and was not packed\n",
+                         ToNarrowPath(left[index]).GetString());
     }
-    if (zipClose(archive, nullptr) != ZIP_OK)
-        ok = false;
-    // A half-written package looks like a whole one to whoever opens it later.
-    if (!ok)
-        std::remove(ToNarrowPath(packagePath).GetString());
     return ok ? 1 : 0;
 }
 

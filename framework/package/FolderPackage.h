@@ -26,9 +26,12 @@ struct UnpackLimits {
     uint64_t maxTotalBytes = uint64_t(4) << 30;
 };
 
-/// Writes every file below `folderPath` as a deflated entry of a new archive at `packagePath`
-/// (replacing a file there). 1 on success, 0 on any failure, including a missing folder.
-int PackFolder(const CString& packagePath, const CString& folderPath);
+/// Writes every regular file below `folderPath` as a deflated entry of a new archive at
+/// `packagePath`, replacing a file there only once the archive is whole (a failed pack leaves it as
+/// it was). Symbolic links and special files (FIFOs, devices, sockets) are not packed: their paths
+/// go to `skipped`, or to stderr when it is null. 1 on success, 0 on any failure, including a
+/// missing folder.
+int PackFolder(const CString& packagePath, const CString& folderPath, CStringArray* skipped = nullptr);
 
 /// Writes every entry of the archive at `packagePath` below `targetFolder`, creating the folders
 /// the entry names need. kUnpackOk when every entry was written, else the first failure's code;
@@ -37,9 +40,10 @@ int UnpackPackage(const CString& packagePath, const CString& targetFolder);
 /// The same with explicit limits.
 int UnpackPackage(const CString& packagePath, const CString& targetFolder, const UnpackLimits& limits);
 
-/// Appends the full paths of all files below `folder`, depth first in the finder's order.
-/// Symbolic links to folders are not followed, so a link cannot make the walk endless.
-void CollectFilesRecursive(const CString& folder, CStringArray& files);
+/// Appends the full paths of all regular files below `folder`, depth first in the finder's order.
+/// Symbolic links are not followed (a link cannot make the walk endless nor lead outside the
+/// folder); they and special files go to `others` when it is given.
+void CollectFilesRecursive(const CString& folder, CStringArray& files, CStringArray* others = nullptr);
 
 /// The path as the narrow (UTF-8) text handed to the archive library and to fopen.
 CStringA ToNarrowPath(const CString& path);

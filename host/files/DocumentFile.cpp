@@ -2,7 +2,9 @@
 
 #include "host/api/IKelvane.h"
 #include "host/geometry/BrepText.h"
+#include "platform/base/Text.h"
 #include "platform/base/Utf.h"
+#include "platform/win32/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 #include <unzip.h>
@@ -33,10 +35,19 @@ constexpr const char* kDocumentEntry = "document.json";
 constexpr const char* kItemFolder = "items/";
 constexpr const char* kBodyFolder = "bodies/";
 constexpr const char* kStoredFolder = "stored/";
-/// Larger entries are refused: a package is not allowed to unpack into unbounded memory.
+// A package is unpacked into memory, so what it may unpack to is bounded; the limits stand far
+// above any real document (a document.json of a few megabytes, bodies of tens of megabytes).
+/// Larger entries are refused.
 constexpr unsigned long long kMaxEntryBytes = 256ull << 20;
-/// The same for the whole package.
-constexpr unsigned long long kMaxPackageBytes = 1ull << 30;
+/// A larger document.json is refused: its parsed form takes many times its size in memory.
+constexpr unsigned long long kMaxDocumentJsonBytes = 32ull << 20;
+/// The most all entries of one package may unpack to together.
+constexpr unsigned long long kMaxPackageBytes = 512ull << 20;
+/// How deeply arrays and objects may nest in document.json. Copying and printing a value recurse
+/// once per level, so deeper text is refused before it is parsed.
+constexpr std::size_t kMaxJsonDepth = 512;
+/// How deeply features may nest in the feature tree (each level takes two JSON levels).
+constexpr std::size_t kMaxFeatureDepth = 200;
 
 /// A validation failure inside this file; turned into a FileError at the boundary.
 struct Invalid : std::runtime_error {
@@ -103,12 +114,25 @@ const json& Array(const json& object, const char* key, const std::string& where)
     return value.is_null() ? kEmpty : value;
 }
 
-/// The members of `object` not named in `known`, as JSON object text ("" when none).
+/// The members of `object` not named in `known`, as JSON object text ("" when none). Only those
+/// members are copied: the known ones may hold a whole subtree.
 std::string Unknown(const json& object, std::initializer_list<const char*> known) {
-    json rest = object;
-    for (const char* key : known)
-        rest.erase(key);
+    json rest = json::object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (std::none_of(known.begin(), known.end(), [&](const char* key) { return it.key() == key; }))
+            rest[it.key()] = it.value();
     return rest.empty() ? std::string() : rest.dump();
+}
+
+/// A whole number that must fit a LONG; larger ones are refused rather than wrapped.
+LONG ToLong(const json& value, const std::string& where) {
+    bool fits = value.is_number_unsigned()
+                    ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<LONG>::max())
+                    : value.get<std::int64_t>() >= std::numeric_limits<LONG>::min() &&
+                          value.get<std::int64_t>() <= std::numeric_limits<LONG>::max();
+    if (!fits)
+        Fail(where + " is a whole number out of range");
+    return LONG(value.get<std::int64_t>());
 }
 
 /// The object to write into: the unknown members first, the known ones then set over them.
@@ -143,7 +167,7 @@ std::vector<CustomProperty> ReadProperties(const json& object, const std::string
         if (!names.insert(property.name).second)
             Fail(at + " repeats the property name " + Narrow(property.name));
         const json& type = Member(list[i], "type", json::value_t::number_integer, at);
-        property.type = type.is_null() ? property_type::kText : type.get<LONG>();
+        property.type = type.is_null() ? property_type::kText : ToLong(type, at + ".type");
         if (property.type != property_type::kUnknown && property.type != property_type::kNumber &&
             property.type != property_type::kYesNo && property.type != property_type::kText &&
             property.type != property_type::kDate)
@@ -186,12 +210,8 @@ std::vector<double> Numbers(const json& list, std::size_t count, const std::stri
 FeatureValue ReadValue(const json& value, const std::string& where) {
     if (value.is_boolean())
         return value.get<bool>();
-    if (value.is_number_integer()) {
-        long long number = value.get<long long>();
-        if (number < std::numeric_limits<LONG>::min() || number > std::numeric_limits<LONG>::max())
-            Fail(where + " is a whole number out of range");
-        return LONG(number);
-    }
+    if (value.is_number_integer())
+        return ToLong(value, where);
     if (value.is_number_float()) {
         if (!std::isfinite(value.get<double>()))
             Fail(where + " is not a finite number");
@@ -246,12 +266,12 @@ EntityRef ReadReference(const json& object, const std::string& where) {
     CheckObject(object, where);
     EntityRef ref;
     const json& kind = Member(object, "kind", json::value_t::number_integer, where);
-    if (kind.is_null() || !IsReferenceKind(kind.get<LONG>()))
+    if (kind.is_null() || !IsReferenceKind(ToLong(kind, where + ".kind")))
         Fail(where + " has no valid entity kind");
-    ref.kind = kind.get<LONG>();
+    ref.kind = ToLong(kind, where + ".kind");
     ref.feature = Text(object, "feature", where);
     const json& index = Member(object, "index", json::value_t::number_integer, where);
-    ref.index = index.is_null() ? -1 : index.get<LONG>();
+    ref.index = index.is_null() ? -1 : ToLong(index, where + ".index");
     const json& point = Member(object, "point", json::value_t::array, where);
     if (!point.is_null()) {
         std::vector<double> numbers = Numbers(point, 3, where + ".point");
@@ -292,9 +312,9 @@ SketchData ReadSketch(const json& object, const std::string& where) {
         CheckObject(segments[i], at);
         SketchSegmentData segment;
         const json& kind = Member(segments[i], "kind", json::value_t::number_integer, at);
-        if (kind.is_null() || kind.get<LONG>() < 0 || kind.get<LONG>() > 5)
+        if (kind.is_null() || ToLong(kind, at + ".kind") < 0 || ToLong(kind, at + ".kind") > 5)
             Fail(at + " has no segment kind from 0 to 5");
-        segment.kind = kind.get<LONG>();
+        segment.kind = ToLong(kind, at + ".kind");
         segment.values = Numbers(Array(segments[i], "values", at), 0, at + ".values");
         std::size_t count = SegmentValueCount(segment.kind);
         bool fits = count ? segment.values.size() == count
@@ -340,10 +360,13 @@ struct FeatureReading {
     std::set<std::wstring> names;
     std::map<std::string, std::string>& entries;
     std::size_t storedBodies = 0;
+    std::size_t depth = 0; ///< of the feature being read, 1 at the top
 };
 
 FeatureData ReadFeature(const json& object, const std::string& where, FeatureReading& reading) {
     CheckObject(object, where);
+    if (reading.depth >= kMaxFeatureDepth)
+        Fail(where + " nests features deeper than " + std::to_string(kMaxFeatureDepth) + " levels");
     FeatureData feature;
     feature.name = RequiredName(object, where);
     if (!reading.names.insert(feature.name).second)
@@ -405,9 +428,11 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
         std::copy(numbers.begin(), numbers.end(), feature.appearance->begin());
     }
     const json& children = Array(object, "children", where);
+    ++reading.depth;
     for (std::size_t i = 0; i < children.size(); ++i)
         feature.children.push_back(
             ReadFeature(children[i], where + ".children[" + std::to_string(i) + "]", reading));
+    --reading.depth;
     feature.unknown = Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen",
                                        "values", "configurationValues", "references", "sketch",
                                        "storedBodies", "appearance", "children"});
@@ -489,7 +514,7 @@ template <class T> void ReadPreferenceMap(const json& object, const char* key, s
         } else if constexpr (std::is_same_v<T, LONG>) {
             if (!value.is_number_integer())
                 Fail(std::string("preferences.") + key + " holds a value that is not an integer");
-            out[LONG(id)] = value.get<LONG>();
+            out[LONG(id)] = ToLong(value, std::string("preferences.") + key + "." + it.key());
         } else if constexpr (std::is_same_v<T, double>) {
             if (!value.is_number())
                 Fail(std::string("preferences.") + key + " holds a value that is not a number");
@@ -540,6 +565,12 @@ std::filesystem::path ReadModelPath(const json& object, const std::string& where
         Fail(where + ".model is not a path inside the document's folder");
     if (!KindFromPath(Wide(stored), &kind) || kind == DocumentKind::Drawing)
         Fail(where + ".model does not name a part or assembly file");
+    // A symbolic link on the way may lead elsewhere: the rule holds for the path it resolves to.
+    std::error_code ignored;
+    std::filesystem::path real = std::filesystem::weakly_canonical(folder / stored, ignored);
+    std::filesystem::path realFolder = std::filesystem::weakly_canonical(folder, ignored);
+    if (!IsSafeEntryName(real.lexically_relative(realFolder).generic_string()))
+        Fail(where + ".model leads outside the document's folder through a symbolic link");
     return folder / stored;
 }
 
@@ -575,7 +606,7 @@ double ReadNumber(const json& object, const char* key, const std::string& where,
 
 LONG ReadInteger(const json& object, const char* key, const std::string& where, LONG fallback) {
     const json& value = Member(object, key, json::value_t::number_integer, where);
-    return value.is_null() ? fallback : value.get<LONG>();
+    return value.is_null() ? fallback : ToLong(value, where + "." + key);
 }
 
 std::vector<ComponentData> ReadComponents(const json& root, const std::filesystem::path& folder) {
@@ -754,6 +785,9 @@ void WriteAssemblyAndDrawing(const DocumentData& data, const std::filesystem::pa
 /// Parses and checks document.json; `items` are the stored files found in the package.
 DocumentData ParseDocument(const std::string& text, DocumentKind expected,
                            std::map<std::string, std::string>& items, const std::filesystem::path& folder) {
+    if (kv::text::JsonNestingDepth(text) > kMaxJsonDepth)
+        Fail("document.json nests arrays and objects deeper than " + std::to_string(kMaxJsonDepth) +
+             " levels");
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded())
         Fail("document.json is not valid JSON");
@@ -761,12 +795,12 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
     if (Member(root, "format", json::value_t::string, "document") != kFormat)
         Fail("document.json is not a Kelvane document (format is not \"kelvane-document\")");
     const json& version = Member(root, "version", json::value_t::number_integer, "document");
-    if (version.is_null() || version.get<long long>() < 1)
+    // A version too large for a signed 64-bit number is still a newer one, not a negative one.
+    if (version.is_null() || (!version.is_number_unsigned() && version.get<std::int64_t>() < 1))
         Fail("document.json has no valid schema version");
-    if (version.get<long long>() > kDocumentSchemaVersion)
+    if (version.get<std::uint64_t>() > std::uint64_t(kDocumentSchemaVersion))
         throw Invalid(open_error::kFutureVersion, "the document was written by a newer version (schema " +
-                                                      std::to_string(version.get<long long>()) +
-                                                      ", this host reads up to " +
+                                                      version.dump() + ", this host reads up to " +
                                                       std::to_string(kDocumentSchemaVersion) + ")");
     DocumentData data;
     data.kind = KindFromText(Member(root, "kind", json::value_t::string, "document").is_null()
@@ -824,7 +858,7 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         reference.featureName = Text(references[i], "feature", at);
         reference.dataText = Text(references[i], "data", at);
         const json& state = Member(references[i], "state", json::value_t::number_integer, at);
-        reference.state = state.is_null() ? 0 : state.get<LONG>();
+        reference.state = state.is_null() ? 0 : ToLong(state, at + ".state");
         reference.configuration = Text(references[i], "configuration", at);
         data.references.push_back(std::move(reference));
     }
@@ -921,6 +955,24 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
     return data;
 }
 
+/// Refuses a document holding a number that is not finite: JSON has no text for it, and it would
+/// be written as null, which no reader takes for a number.
+void RequireFiniteNumbers(const json& root) {
+    std::vector<std::pair<const json*, std::string>> pending = {{&root, ""}};
+    while (!pending.empty()) {
+        auto [value, where] = pending.back();
+        pending.pop_back();
+        if (value->is_number_float() && !std::isfinite(value->get<double>()))
+            Fail("the document holds a value that is not a finite number (at " + where + ")");
+        if (value->is_object())
+            for (auto it = value->begin(); it != value->end(); ++it)
+                pending.emplace_back(&it.value(), where + "/" + it.key());
+        else if (value->is_array())
+            for (std::size_t i = 0; i < value->size(); ++i)
+                pending.emplace_back(&(*value)[i], where + "/" + std::to_string(i));
+    }
+}
+
 std::string Serialize(const DocumentData& data, const std::filesystem::path& folder) {
     json root = Base(data.unknown);
     root["format"] = kFormat;
@@ -979,10 +1031,30 @@ std::string Serialize(const DocumentData& data, const std::filesystem::path& fol
         bodies.push_back({{"name", Narrow(body.name)}});
     root["bodies"] = bodies;
     WriteAssemblyAndDrawing(data, folder, root);
+    RequireFiniteNumbers(root);
     return root.dump(2);
 }
 
 // ---- the zip package ----
+
+/// Refuses a package whose directory declares more than the limits allow, before anything is
+/// inflated (an entry inflating beyond its declared size is refused while reading it).
+void CheckDeclaredSizes(unzFile zip) {
+    unsigned long long total = 0;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info64 info;
+        char name[1024];
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return;
+        if (std::strcmp(name, kDocumentEntry) == 0 && info.uncompressed_size > kMaxDocumentJsonBytes)
+            Fail("the document package has a document.json larger than this host accepts (" +
+                 std::to_string(kMaxDocumentJsonBytes >> 20) + " MB)");
+        total += std::min<unsigned long long>(info.uncompressed_size, kMaxPackageBytes + 1);
+        if (total > kMaxPackageBytes)
+            Fail("the document package unpacks to more than this host accepts (" +
+                 std::to_string(kMaxPackageBytes >> 20) + " MB)");
+    }
+}
 
 /// Reads every entry of the package; refuses unsafe names, repeated names, oversized or damaged entries.
 std::map<std::string, std::string> ReadPackage(const std::string& path) {
@@ -990,8 +1062,8 @@ std::map<std::string, std::string> ReadPackage(const std::string& path) {
     if (!zip)
         Fail("the file is not a document package (damaged or truncated)");
     std::map<std::string, std::string> entries;
-    unsigned long long total = 0;
     try {
+        CheckDeclaredSizes(zip);
         int status = unzGoToFirstFile(zip);
         if (status != UNZ_OK)
             Fail("the document package holds no entries");
@@ -1009,9 +1081,6 @@ std::map<std::string, std::string> ReadPackage(const std::string& path) {
                 Fail("the document package has an entry \"" + entry + "\" with a path outside the package");
             if (info.uncompressed_size > kMaxEntryBytes)
                 Fail("the document package has an entry \"" + entry + "\" that is too large");
-            total += info.uncompressed_size;
-            if (total > kMaxPackageBytes)
-                Fail("the document package unpacks to more than this host accepts");
             if (entries.count(entry))
                 Fail("the document package holds the entry \"" + entry + "\" twice");
             if (unzOpenCurrentFile(zip) != UNZ_OK)
@@ -1080,54 +1149,38 @@ bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileE
     FileError ignored;
     FileError& out = error ? *error : ignored;
     std::filesystem::path target(Narrow(path));
-    std::filesystem::path folder =
-        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    // The temporary file lives beside the target so that the rename stays on one file system.
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int handle = ::mkstemp(pattern.data());
-    if (handle < 0) {
-        out = {open_error::kGeneric, L"cannot write in the folder of " + path};
-        return false;
-    }
-    // mkstemp makes the file private; a document gets the permissions any new file would.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(handle, 0666 & ~mask);
-    ::close(handle);
-    bool ok = false;
     std::string reason;
+    bool ok = false;
     try {
+        // Serialized first: a document that cannot be written leaves no trace on disk.
         std::string json =
             Serialize(data, std::filesystem::absolute(target).lexically_normal().parent_path());
-        zipFile zip = zipOpen64(pattern.c_str(), APPEND_STATUS_CREATE);
-        if (zip) {
-            ok = AddEntry(zip, kDocumentEntry, json);
+        ok = kv::fs::ReplaceFileAtomically(target.string(), [&](const std::string& temporary) {
+            zipFile zip = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
+            if (!zip)
+                return false;
+            bool written = AddEntry(zip, kDocumentEntry, json);
             for (const StoredItem& item : data.items)
-                ok = ok && AddEntry(zip, kItemFolder + Narrow(item.name), item.bytes);
-            for (std::size_t i = 0; ok && i < data.bodies.size(); ++i) {
+                written = written && AddEntry(zip, kItemFolder + Narrow(item.name), item.bytes);
+            for (std::size_t i = 0; written && i < data.bodies.size(); ++i) {
                 std::string text;
-                ok = ShapeToBrepText(data.bodies[i].shape, &text) && AddEntry(zip, BodyEntry(i), text);
+                written = ShapeToBrepText(data.bodies[i].shape, &text) && AddEntry(zip, BodyEntry(i), text);
             }
             std::vector<const BodyData*> stored;
             CollectStoredBodies(data.features, &stored);
-            for (std::size_t i = 0; ok && i < stored.size(); ++i) {
+            for (std::size_t i = 0; written && i < stored.size(); ++i) {
                 std::string text;
-                ok = ShapeToBrepText(stored[i]->shape, &text) && AddEntry(zip, StoredBodyEntry(i), text);
+                written = ShapeToBrepText(stored[i]->shape, &text) && AddEntry(zip, StoredBodyEntry(i), text);
             }
-            ok = zipClose(zip, nullptr) == ZIP_OK && ok;
-        }
+            return zipClose(zip, nullptr) == ZIP_OK && written;
+        });
     } catch (const Invalid& invalid) {
-        ok = false;
         reason = invalid.what();
-    } catch (...) {
-        ok = false;
+    } catch (const std::exception& failure) {
+        reason = failure.what();
     }
-    if (ok)
-        ok = std::rename(pattern.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        std::remove(pattern.c_str());
+    if (!ok)
         out = {open_error::kGeneric, L"cannot write " + path + (reason.empty() ? L"" : L": " + Wide(reason))};
-    }
     return ok;
 }
 

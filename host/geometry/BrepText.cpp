@@ -7,6 +7,8 @@
 #include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace kv::host {
@@ -14,24 +16,29 @@ namespace kv::host {
 namespace {
 
 /// True when every table the text announces fits in the text: a count larger than the text
-/// itself would have the reader allocate for entries that cannot be there.
+/// itself would have the reader allocate for entries that cannot be there. The text is taken
+/// word by word, as the reader takes it, so any whitespace may stand between a table's name and
+/// its count.
 bool CountsFitTheText(const std::string& text) {
     static const char* const kTables[] = {
         "Locations", "Curve2ds",       "Curves", "Polygon3D", "PolygonOnTriangulations",
         "Surfaces",  "Triangulations", "TShapes"};
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        for (const char* table : kTables) {
-            const std::string prefix = std::string(table) + " ";
-            if (line.compare(0, prefix.size(), prefix) != 0)
-                continue;
-            const std::string number = line.substr(prefix.size());
-            if (number.empty() || number.size() > 18 ||
-                number.find_first_not_of("0123456789\r") != std::string::npos ||
-                std::stoull(number) > text.size())
-                return false;
-        }
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        if (std::none_of(std::begin(kTables), std::end(kTables),
+                         [&](const char* table) { return word == table; }))
+            continue;
+        std::string number;
+        if (!(words >> number))
+            return false;
+        std::size_t sign = number[0] == '+' ? 1 : 0;
+        std::size_t first = number.find_first_not_of('0', sign);
+        if (number.find_first_not_of("0123456789", sign) != std::string::npos)
+            return false;
+        if (first != std::string::npos &&
+            (number.size() - first > 18 || std::stoull(number.substr(first)) > text.size()))
+            return false;
     }
     return true;
 }

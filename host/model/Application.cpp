@@ -17,8 +17,10 @@
 #include <climits>
 #include <cwctype>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kv::host {
 
@@ -52,6 +54,62 @@ std::wstring Canonical(const std::wstring& path) {
     if (error)
         return path;
     return kv::FromUtf8(absolute.lexically_normal().string());
+}
+
+/// The file a path leads to, symbolic links resolved, so that two names of one file compare equal.
+std::filesystem::path RealPath(const std::wstring& path) {
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::weakly_canonical(kv::ToUtf8(path), error);
+    return error ? std::filesystem::path(kv::ToUtf8(path)) : real;
+}
+
+/// Looks through the assemblies `components` use, and the ones those use, for one that leads back
+/// to an assembly of `chain` (its last entry holds `components`); sets `*loop` to the files of the
+/// circle when it finds one. Assemblies seen to be free of circles are kept in `clear`, so that
+/// each file is read once however often it is used. Files that do not read are left to the
+/// components that load them.
+bool FindCircle(const std::vector<ComponentData>& components, std::vector<std::filesystem::path>& chain,
+                std::set<std::filesystem::path>& clear, std::vector<std::filesystem::path>* loop) {
+    for (const ComponentData& component : components) {
+        DocumentKind kind;
+        if (!KindFromPath(component.modelPath, &kind) || kind != DocumentKind::Assembly)
+            continue;
+        std::filesystem::path real = RealPath(component.modelPath);
+        auto repeated = std::find(chain.begin(), chain.end(), real);
+        if (repeated != chain.end()) {
+            loop->assign(repeated, chain.end());
+            loop->push_back(real);
+            return true;
+        }
+        if (clear.count(real))
+            continue;
+        DocumentData data;
+        if (ReadDocumentFile(kv::FromUtf8(real.string()), DocumentKind::Assembly, &data, nullptr)) {
+            chain.push_back(real);
+            if (FindCircle(data.components, chain, clear, loop))
+                return true;
+            chain.pop_back();
+        }
+        clear.insert(real);
+    }
+    return false;
+}
+
+/// False with the open error when the assembly at `path` holds itself, directly or through other
+/// assemblies: its component tree would have no end.
+bool CheckNoCircle(const std::wstring& path, const DocumentData& data, FileError* error) {
+    std::vector<std::filesystem::path> chain = {RealPath(path)}, loop;
+    std::set<std::filesystem::path> clear;
+    if (!FindCircle(data.components, chain, clear, &loop))
+        return true;
+    std::wstring names;
+    for (const std::filesystem::path& file : loop)
+        names += (names.empty() ? L"" : L" -> ") + kv::FromUtf8(file.filename().string());
+    *error = {open_error::kGeneric, path +
+                                        L": the assembly holds itself through its components (circular "
+                                        L"reference: " +
+                                        names + L")"};
+    return false;
 }
 
 std::wstring ProgramFolder() {
@@ -225,7 +283,8 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
         DocumentData data;
         FileError error;
         if (!(step ? ImportStepFile(canonical, &data, &error)
-                   : ReadDocumentFile(canonical, kind, &data, &error)))
+                   : ReadDocumentFile(canonical, kind, &data, &error) &&
+                         CheckNoCircle(canonical, data, &error)))
             return fail(error.code, error.message);
         std::wstring wantedConfiguration = InText(configuration);
         if (!wantedConfiguration.empty() &&
@@ -669,8 +728,9 @@ HRESULT Application::CreatePropertyManagerPage(BSTR title, LONG options, IDispat
     if (!page)
         return E_POINTER;
     kv::ComPtr<IPropertyManagerPage2Handler3> callbacks;
-    if (!handler || FAILED(handler->QueryInterface(IID_IPropertyManagerPage2Handler3,
-                                                   reinterpret_cast<void**>(callbacks.GetAddressOf()))) ||
+    if (!handler ||
+        FAILED(handler->QueryInterface(IID_IPropertyManagerPage2Handler3,
+                                       reinterpret_cast<void**>(callbacks.GetAddressOf()))) ||
         !callbacks) {
         if (errors)
             *errors = 1;

@@ -1,6 +1,7 @@
 #include "host/ui/Journal.h"
 
 #include "platform/base/Utf.h"
+#include "platform/win32/FileSystem.h"
 
 #include <fstream>
 
@@ -56,13 +57,14 @@ std::wstring Journal::Text() const {
 }
 
 bool Journal::Save(const std::wstring& path) const {
-    std::ofstream file(kv::ToUtf8(path), std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
     std::string bytes = kv::ToUtf8(Text());
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
+    // A write that fails half way must not cost the journal already there.
+    return kv::fs::ReplaceFileAtomically(kv::ToUtf8(path), [&](const std::string& temporary) {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        return !file.fail();
+    });
 }
 
 void Journal::BindDocument(const std::wstring& document) {

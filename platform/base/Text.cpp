@@ -3,6 +3,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -134,6 +135,28 @@ std::optional<std::vector<std::wstring>> ReadLines(const FilePath& path) {
     if (!bytes)
         return std::nullopt;
     return SplitLines(Decode(*bytes));
+}
+
+std::size_t JsonNestingDepth(std::string_view json) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : json) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 } // namespace kv::text

@@ -44,6 +44,9 @@ bool WriteLatin1(const FilePath& path, std::wstring_view text, bool crlf);
 std::optional<std::string> ReadBytes(const FilePath& path);
 /// Writes the bytes, replacing the file.
 bool WriteBytes(const FilePath& path, std::string_view bytes);
+/// How deeply arrays and objects nest in JSON text, brackets inside strings not counted. Readers
+/// check it before parsing, since copying or printing a parsed value recurses once per level.
+std::size_t JsonNestingDepth(std::string_view json);
 /// The file's lines after Decode and SplitLines; empty when it cannot be read.
 std::optional<std::vector<std::wstring>> ReadLines(const FilePath& path);
 

@@ -605,6 +605,38 @@ bool RemoveTree(const std::wstring& path) {
     return Fail(ERROR_SUCCESS, true);
 }
 
+bool ReplaceFileAtomically(const std::string& target, const std::function<bool(const std::string&)>& write) {
+    stdfs::path path(target);
+    stdfs::path folder = path.parent_path().empty() ? stdfs::path(".") : path.parent_path();
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    int handle = ::mkstemp(temporary.data());
+    if (handle < 0)
+        return false;
+    // mkstemp makes the file private: give it the bits of the file it replaces, or of a new file.
+    struct stat old {};
+    mode_t mode;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 0777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(handle, mode) == 0;
+    ::close(handle);
+    try {
+        ok = ok && write(temporary);
+    } catch (...) {
+        std::remove(temporary.c_str());
+        throw;
+    }
+    if (ok)
+        ok = std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        std::remove(temporary.c_str());
+    return ok;
+}
+
 // ---- names ----
 
 bool IsPlainName(const std::wstring& name) {

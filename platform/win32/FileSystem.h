@@ -7,6 +7,7 @@
 #include "platform/win32/FileTime.h"
 #include "platform/win32/SecurityAttributes.h"
 
+#include <functional>
 #include <string>
 
 // Attributes. READONLY = no owner write bit, HIDDEN = a name starting with ".", SYSTEM is
@@ -107,6 +108,12 @@ bool WasCreatedByThisProcess(const std::wstring& path);
 bool DeleteCreatedPath(const std::wstring& path);
 /// Deletes a file or folder tree without following symlinks.
 bool RemoveTree(const std::wstring& path);
+/// Replaces the file at `target` (UTF-8) with what `write` puts into a new file beside it (on the
+/// same file system), renamed over the target only when `write` answers true: a failed or
+/// interrupted write leaves the old file as it was and no new file behind. The new file keeps the
+/// permission bits of the file it replaces, or gets those of any new file when there is none.
+/// `write` receives the new file's path (empty, already created). False when anything failed.
+bool ReplaceFileAtomically(const std::string& target, const std::function<bool(const std::string&)>& write);
 
 /// True when `name` can be used as one path part: not empty, not only dots and blanks, none of
 /// \ / : * ? " < > |, no control characters, at most 255 bytes as UTF-8.

@@ -368,8 +368,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, con
         image.assign(data, data + dataSize);
     std::lock_guard guard(Lock());
     return ModifyKey(key, KEY_SET_VALUE, [&](Key&, Key& target, bool& changed) {
-        target.SetValue(name, type, std::move(image));
-        changed = true;
+        // Setting a value to what it holds already leaves the file alone.
+        changed = target.SetValue(name, type, std::move(image));
         return LONG(ERROR_SUCCESS);
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/win32/RegistryHive.h"
 
 #include "platform/base/NoCase.h"
+#include "platform/base/Text.h"
 #include "platform/base/Utf.h"
 #include "platform/win32/Registry.h"
 
@@ -15,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace kv::registry {
 namespace {
@@ -23,6 +25,12 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kFormatName = "kelvane-registry";
 constexpr int kFormatVersion = 1;
+/// How deeply keys may nest.
+constexpr int kMaxKeyDepth = 512;
+/// How deeply the file's arrays and objects may nest: two levels per key and a few more for the
+/// file, a value and members this version does not know. Copying a parsed value recurses once
+/// per level, so deeper text is refused before it is parsed.
+constexpr std::size_t kMaxJsonDepth = 2 * kMaxKeyDepth + 16;
 
 /// A damaged file: the message names what is wrong.
 struct HiveError : std::runtime_error {
@@ -32,6 +40,92 @@ struct HiveError : std::runtime_error {
 bool Less(const std::unique_ptr<Key>& key, std::wstring_view name) {
     return CompareNoCase(key->name, name) < 0;
 }
+
+/// The name as EqualNoCase compares it: ASCII letters in lower case.
+std::wstring Folded(std::wstring_view name) {
+    std::wstring folded(name);
+    for (wchar_t& c : folded)
+        if (c >= L'A' && c <= L'Z')
+            c = wchar_t(c - L'A' + L'a');
+    return folded;
+}
+
+// ---- reading the file ----
+
+/// The members of a JSON object, to append to without the linear look-up for an earlier member
+/// of the same name (the names of a key's values and subkeys differ already).
+Json::object_t::Container& Members(Json& object) {
+    return *object.get_ptr<Json::object_t*>();
+}
+
+/// Builds the parsed file as the library's own reader does, except that a member is appended
+/// without first looking for one of the same name: in an order-keeping object that look-up is
+/// linear, which made a key of many values load in quadratic time. Repeated names are found by
+/// the hive's own checks below.
+class HiveReader : public nlohmann::json_sax<Json> {
+public:
+    /// The parsed text, or a discarded value when it is not valid JSON.
+    static Json Parse(const std::string& text) {
+        HiveReader reader;
+        if (!Json::sax_parse(text, &reader))
+            return Json(Json::value_t::discarded);
+        return std::move(reader.root_);
+    }
+
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool value) override { return Add(value); }
+    bool number_integer(number_integer_t value) override { return Add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Add(value); }
+    bool string(string_t& value) override { return Add(std::move(value)); }
+    bool binary(binary_t& value) override { return Add(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool key(string_t& name) override {
+        auto& members = Members(*open_.back());
+        members.emplace_back(std::move(name), Json());
+        member_ = &members.back().second;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    /// Places `value` where the text has it: the whole file, the next element of an open array or
+    /// the value of the member just named. An open container's address stays valid while it is
+    /// open, since nothing is added to its parent until it is closed.
+    Json* Place(Json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        if (open_.back()->is_array()) {
+            open_.back()->get_ptr<Json::array_t*>()->push_back(std::move(value));
+            return &open_.back()->get_ptr<Json::array_t*>()->back();
+        }
+        *member_ = std::move(value);
+        return member_;
+    }
+    bool Add(Json value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(Json container) {
+        open_.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json root_;
+    std::vector<Json*> open_;
+    Json* member_ = nullptr;
+};
 
 // ---- value images in JSON ----
 
@@ -97,19 +191,38 @@ bool ImageAsText(const std::vector<BYTE>& data, std::string& text, bool& termina
     return true;
 }
 
+/// The members of `object` not named in `known`, as JSON object text ("" when none).
+std::string Unknown(const Json& object, std::initializer_list<const char*> known) {
+    Json rest = Json::object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (std::none_of(known.begin(), known.end(), [&](const char* key) { return it.key() == key; }))
+            rest[it.key()] = it.value();
+    return rest.empty() ? std::string() : rest.dump();
+}
+
+/// The object to write into: the unknown members first, the known ones then set over them.
+Json Base(const std::string& unknown) {
+    Json parsed = unknown.empty() ? Json::object() : Json::parse(unknown, nullptr, false);
+    return parsed.is_object() ? parsed : Json::object();
+}
+
 Json ValueToJson(const Value& value) {
+    Json json = Base(value.unknown);
     std::string text;
     bool terminated = false;
-    if ((value.type == REG_SZ || value.type == REG_EXPAND_SZ) && ImageAsText(value.data, text, terminated))
-        return Json{{value.type == REG_SZ ? "sz" : "expand_sz", text}, {"nul", terminated}};
-    if (value.type == REG_DWORD && value.data.size() == 4) {
-        uint32_t number = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
-                          (static_cast<uint32_t>(value.data[3]) << 24);
-        return Json{{"dword", number}};
+    if ((value.type == REG_SZ || value.type == REG_EXPAND_SZ) && ImageAsText(value.data, text, terminated)) {
+        json[value.type == REG_SZ ? "sz" : "expand_sz"] = text;
+        json["nul"] = terminated;
+    } else if (value.type == REG_DWORD && value.data.size() == 4) {
+        json["dword"] = uint32_t(value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
+                                 (static_cast<uint32_t>(value.data[3]) << 24));
+    } else if (value.type == REG_BINARY) {
+        json["binary"] = ToHex(value.data);
+    } else {
+        json["type"] = value.type;
+        json["hex"] = ToHex(value.data);
     }
-    if (value.type == REG_BINARY)
-        return Json{{"binary", ToHex(value.data)}};
-    return Json{{"type", value.type}, {"hex", ToHex(value.data)}};
+    return json;
 }
 
 const Json& Member(const Json& object, const char* name, Json::value_t type) {
@@ -153,21 +266,22 @@ Value ValueFromJson(const std::string& name, const Json& json) {
         value.type = static_cast<DWORD>(type.get<uint64_t>());
         value.data = FromHex(Member(json, "hex", Json::value_t::string).get<std::string>());
     }
+    value.unknown = Unknown(json, {"sz", "expand_sz", "nul", "dword", "binary", "type", "hex"});
     return value;
 }
 
 Json KeyToJson(const Key& key) {
-    Json json = Json::object();
+    Json json = Base(key.unknown);
     if (!key.values.empty()) {
         Json values = Json::object();
         for (const Value& value : key.values)
-            values[ToUtf8(value.name)] = ValueToJson(value);
+            Members(values).emplace_back(ToUtf8(value.name), ValueToJson(value));
         json["values"] = std::move(values);
     }
     if (!key.subkeys.empty()) {
         Json keys = Json::object();
         for (const auto& subkey : key.subkeys)
-            keys[ToUtf8(subkey->name)] = KeyToJson(*subkey);
+            Members(keys).emplace_back(ToUtf8(subkey->name), KeyToJson(*subkey));
         json["keys"] = std::move(keys);
     }
     return json;
@@ -176,14 +290,16 @@ Json KeyToJson(const Key& key) {
 void KeyFromJson(const Json& json, Key& key, int depth) {
     if (!json.is_object())
         throw HiveError("key \"" + ToUtf8(key.name) + "\" is not an object");
-    if (depth > 512)
+    if (depth > kMaxKeyDepth)
         throw HiveError("keys nested too deeply");
     if (auto values = json.find("values"); values != json.end()) {
         if (!values->is_object())
             throw HiveError("\"values\" of key \"" + ToUtf8(key.name) + "\" is not an object");
+        // A set of the names seen keeps loading linear in the number of values.
+        std::unordered_set<std::wstring> seen;
         for (auto it = values->begin(); it != values->end(); ++it) {
             Value value = ValueFromJson(it.key(), it.value());
-            if (key.FindValue(value.name))
+            if (!seen.insert(Folded(value.name)).second)
                 throw HiveError("value \"" + it.key() + "\" appears twice");
             key.values.push_back(std::move(value));
         }
@@ -200,6 +316,7 @@ void KeyFromJson(const Json& json, Key& key, int depth) {
             KeyFromJson(it.value(), key.AddSubkey(name), depth + 1);
         }
     }
+    key.unknown = Unknown(json, {"values", "keys"});
 }
 
 // ---- files ----
@@ -317,13 +434,16 @@ const Value* Key::FindValue(std::wstring_view name) const {
     return const_cast<Key*>(this)->FindValue(name);
 }
 
-void Key::SetValue(std::wstring_view name, DWORD type, std::vector<BYTE> data) {
+bool Key::SetValue(std::wstring_view name, DWORD type, std::vector<BYTE> data) {
     if (Value* value = FindValue(name)) {
+        if (value->type == type && value->data == data)
+            return false;
         value->type = type;
         value->data = std::move(data);
-        return;
+        return true;
     }
-    values.push_back(Value{std::wstring(name), type, std::move(data)});
+    values.push_back(Value{std::wstring(name), type, std::move(data), std::string()});
+    return true;
 }
 
 bool Key::RemoveValue(std::wstring_view name) {
@@ -366,6 +486,7 @@ LONG RegistryHive::Refresh() {
 LONG RegistryHive::Load(const FileStamp& stamp) {
     loaded_ = false;
     root_ = Key{};
+    unknown_.clear();
     if (!stamp.exists) {
         stamp_ = stamp;
         loaded_ = true;
@@ -379,7 +500,11 @@ LONG RegistryHive::Load(const FileStamp& stamp) {
     // The stamp read before the content may be older than the content; take it again so that a
     // write racing with this read is picked up by the next Refresh.
     FileStamp after = StampOf(path_);
-    Json json = Json::parse(content, nullptr, false);
+    if (kv::text::JsonNestingDepth(content) > kMaxJsonDepth) {
+        ReportDamage("it nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return ERROR_BADDB;
+    }
+    Json json = HiveReader::Parse(content);
     if (json.is_discarded()) {
         ReportDamage("it is not valid JSON");
         return ERROR_BADDB;
@@ -392,6 +517,7 @@ LONG RegistryHive::Load(const FileStamp& stamp) {
         Key root;
         KeyFromJson(Member(json, "root", Json::value_t::object), root, 0);
         root_ = std::move(root);
+        unknown_ = Unknown(json, {"format", "version", "root"});
     } catch (const std::exception& error) {
         root_ = Key{};
         ReportDamage(error.what());
@@ -436,7 +562,7 @@ LONG RegistryHive::Modify(const Change& change) {
 }
 
 LONG RegistryHive::Save() {
-    Json json = Json::object();
+    Json json = Base(unknown_);
     json["format"] = kFormatName;
     json["version"] = kFormatVersion;
     json["root"] = KeyToJson(root_);

@@ -17,6 +17,7 @@ struct Value {
     std::wstring name;
     DWORD type = 0;
     std::vector<BYTE> data;
+    std::string unknown; ///< members of its file image this version does not know, as JSON text
 };
 
 /// A key: values in the order they were first written, subkeys sorted without case.
@@ -24,6 +25,7 @@ struct Key {
     std::wstring name;
     std::vector<Value> values;
     std::vector<std::unique_ptr<Key>> subkeys;
+    std::string unknown; ///< members of its file image this version does not know, as JSON text
 
     Key* FindSubkey(std::wstring_view name) const;
     /// The subkey `name`, added in sorted position when missing.
@@ -31,8 +33,9 @@ struct Key {
     bool RemoveSubkey(std::wstring_view name);
     Value* FindValue(std::wstring_view name);
     const Value* FindValue(std::wstring_view name) const;
-    /// Replaces the data of an existing value (keeping its place and spelling) or appends one.
-    void SetValue(std::wstring_view name, DWORD type, std::vector<BYTE> data);
+    /// Replaces the data of an existing value (keeping its place and spelling) or appends one;
+    /// false when the value already held exactly this type and data.
+    bool SetValue(std::wstring_view name, DWORD type, std::vector<BYTE> data);
     bool RemoveValue(std::wstring_view name);
 };
 
@@ -75,6 +78,7 @@ private:
     std::string lockPath_;
     std::string tempPath_;
     Key root_;
+    std::string unknown_; ///< members of the file this version does not know, as JSON text
     bool loaded_ = false;
     FileStamp stamp_;
     FileStamp reportedDamage_;

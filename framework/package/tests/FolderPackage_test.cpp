@@ -1,15 +1,18 @@
 // Folder packaging: archives read back with the zip library itself, byte-exact unpacking, and
 // entries that try to leave the target folder.
 #include "framework/package/FolderPackage.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -175,6 +178,47 @@ TEST_F(FolderPackage, LinkedFoldersAreNotFollowedWhilePacking) {
     std::vector<EntryInfo> entries = ReadEntries(root_ / "p.ruz");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "a.txt");
+}
+
+TEST_F(FolderPackage, OnlyRegularFilesInsideTheFolderArePackedAndTheOthersReported) {
+    const fs::path folder = root_ / "report";
+    WriteFile(folder / "a.txt", "alpha");
+    WriteFile(root_ / "secret.txt", "outside");
+    fs::create_symlink(root_ / "secret.txt", folder / "outside.txt");
+    fs::create_symlink("/dev/zero", folder / "zero.bin");
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    CStringArray skipped;
+    ASSERT_EQ(PackFolder(Wide(root_ / "p.ruz"), Wide(folder), &skipped), 1);
+    std::vector<EntryInfo> entries = ReadEntries(root_ / "p.ruz");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "a.txt");
+    std::vector<std::string> reported;
+    for (INT_PTR i = 0; i < skipped.GetSize(); ++i)
+        reported.push_back(fs::path(ToNarrowPath(skipped[i]).Str()).filename().string());
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (std::vector<std::string>{"outside.txt", "pipe", "zero.bin"}));
+}
+
+TEST_F(FolderPackage, AFailedRepackLeavesThePreviousPackageAsItWas) {
+    const fs::path folder = root_ / "report";
+    WriteFile(folder / "a.txt", "alpha");
+    const fs::path package = root_ / "p.ruz";
+    ASSERT_EQ(PackFolder(Wide(package), Wide(folder)), 1);
+    const std::string before = ReadFile(package);
+    std::mt19937 random(7);
+    std::string noise;
+    for (int i = 0; i < 200000; ++i)
+        noise += char(random());
+    WriteFile(folder / "large.bin", noise);
+    // The file size limit stops the package half way.
+    int packed = -1;
+    {
+        kv::testing::FileSizeLimit limit(4096);
+        packed = PackFolder(Wide(package), Wide(folder));
+    }
+    EXPECT_EQ(packed, 0);
+    EXPECT_TRUE(ReadFile(package) == before);
+    EXPECT_EQ(Tree(root_).size(), Tree(folder).size() + 2); // the folder itself and the package
 }
 
 TEST_F(FolderPackage, EitherSeparatorAndFolderEntriesUnpackBelowTheTarget) {

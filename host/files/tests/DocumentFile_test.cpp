@@ -1,7 +1,8 @@
-// Document files: a round trip keeps everything, unknown members included; a bad package does
-// not open, says why and changes nothing on disk.
+// Document files: a round trip keeps everything, unknown members included; a replaced file keeps
+// its mode, and a failed write leaves it as it was. (Bad packages: BadPackages_test.cpp.)
 #include "host/api/IKelvane.h"
 #include "host/files/DocumentFile.h"
+#include "host/files/tests/Packages.h"
 #include "host/geometry/GeometryFactory.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,13 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace kv::host;
-
-fs::path Folder() {
-    const char* tmp = std::getenv("TMPDIR");
-    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "document-files";
-    fs::create_directories(folder);
-    return folder;
-}
+using namespace kv::host::testing;
 
 /// A 10 × 20 × 30 mm block made by the modeler, as a shape.
 GeometryShapePtr BlockShape() {
@@ -74,28 +72,6 @@ DocumentData SampleData() {
     data.bodies = {{L"Block", BlockShape()}};
     data.unknown = R"({"futureThing":[1,2,3]})";
     return data;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-/// A package with the given entries, written byte for byte.
-void WriteZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : entries) {
-        zip_fileinfo info{};
-        ASSERT_EQ(
-            zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6),
-            ZIP_OK);
-        zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
 }
 
 TEST(DocumentFile, RoundTripKeepsEveryMemberAndUnknownOnes) {
@@ -244,201 +220,30 @@ TEST(DocumentFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(error.code, open_error::kGeneric);
 }
 
-std::string ValidJson() {
-    return R"({"format":"kelvane-document","version":1,"kind":"part","activeConfiguration":"Default",
-               "configurations":[{"name":"Default"}]})";
-}
-
-/// A version 3 part whose one feature carries `member` (JSON member text).
-std::string FeatureJson(const std::string& member) {
-    return R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
-               "configurations":[{"name":"D"}],"features":[{"name":"A","type":"Boss",)" +
-           member + "}]}";
-}
-
-struct BadPackage {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> entries; ///< empty: the bytes of `raw`
-    std::string raw;
-    LONG code;
-    const char* says;
-};
-
-TEST(DocumentFile, BadPackagesDoNotOpenAndSayWhy) {
-    fs::path whole = Folder() / "whole.kvlprt";
-    ASSERT_TRUE(WriteDocumentFile(whole.wstring(), SampleData(), nullptr));
-    std::string complete = ReadBytes(whole);
-    const std::vector<BadPackage> cases = {
-        {"truncated",
-         {},
-         complete.substr(0, complete.size() / 2),
-         open_error::kGeneric,
-         "damaged or truncated"},
-        {"not a zip", {}, "PK\x03\x04 truncated", open_error::kGeneric, "damaged or truncated"},
-        {"bad json", {{"document.json", "{\"format\": "}}, "", open_error::kGeneric, "not valid JSON"},
-        {"no document", {{"other.txt", "x"}}, "", open_error::kGeneric, "no document.json"},
-        {"escaping entry",
-         {{"document.json", ValidJson()}, {"../outside.txt", "x"}},
-         "",
-         open_error::kGeneric,
-         "outside the package"},
-        {"absolute entry",
-         {{"document.json", ValidJson()}, {"/tmp/evil.txt", "x"}},
-         "",
-         open_error::kGeneric,
-         "outside the package"},
-        {"future version",
-         {{"document.json", R"({"format":"kelvane-document","version":99,"kind":"part"})"}},
-         "",
-         open_error::kFutureVersion,
-         "newer version"},
-        {"wrong kind",
-         {{"document.json", R"({"format":"kelvane-document","version":1,"kind":"drawing"})"}},
-         "",
-         open_error::kTypeMismatch,
-         "holds a drawing"},
-        {"duplicate feature names",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":1,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"features":[{"name":"A","type":"Boss"},{"name":"A","type":"Cut"}]})"}},
-         "",
-         open_error::kGeneric,
-         "repeats the feature name"},
-        {"unknown active configuration",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":1,"kind":"part","activeConfiguration":"X",
-             "configurations":[{"name":"D"}]})"}},
-         "",
-         open_error::kGeneric,
-         "activeConfiguration"},
-        {"stored file missing",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":1,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"items":[{"name":"a.txt"}]})"}},
-         "",
-         open_error::kGeneric,
-         "does not hold"},
-        {"body text malformed",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":2,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"bodies":[{"name":"B"}]})"},
-          {"bodies/1.brep", "CASCADE Topology V1\nLocations 3\nnonsense"}},
-         "",
-         open_error::kGeneric,
-         "bodies/1.brep is not a readable body"},
-        {"body entry missing",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":2,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"bodies":[{"name":"B"}]})"}},
-         "",
-         open_error::kGeneric,
-         "has no bodies/1.brep"},
-        {"reference of no entity kind",
-         {{"document.json", FeatureJson(R"("references":{"Edges":[{"kind":7,"point":[0,0,0]}]})")}},
-         "",
-         open_error::kGeneric,
-         "references.Edges[0] has no valid entity kind"},
-        {"segment short of numbers",
-         {{"document.json", FeatureJson(R"("sketch":{"segments":[{"kind":0,"values":[0,0,0,1,0]}]})")}},
-         "",
-         open_error::kGeneric,
-         "segments[0] does not hold the numbers its kind needs"},
-        {"value that is no definition value",
-         {{"document.json", FeatureJson(R"("values":{"Depth[0]":null})")}},
-         "",
-         open_error::kGeneric,
-         "values.Depth[0] is not a definition value"},
-        {"appearance short of values",
-         {{"document.json", FeatureJson(R"("appearance":[1,0,0])")}},
-         "",
-         open_error::kGeneric,
-         "appearance does not hold 9 numbers"},
-        {"stored body entry missing",
-         {{"document.json", FeatureJson(R"("storedBodies":[{"name":"B"}])")}},
-         "",
-         open_error::kGeneric,
-         "has no stored/1.brep"},
-        {"rollback before no feature",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"features":[{"name":"A","type":"Boss"}],"rollbackBefore":"Z"})"}},
-         "",
-         open_error::kGeneric,
-         "rollbackBefore names no top-level feature"},
-        {"component model outside the folder",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"components":[{"name":"P-1","model":"../block.kvlprt"}]})"}},
-         "",
-         open_error::kGeneric,
-         "not a path inside the document's folder"},
-        {"component model at an absolute path",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"components":[{"name":"P-1","model":"/tmp/block.kvlprt"}]})"}},
-         "",
-         open_error::kGeneric,
-         "not a path inside the document's folder"},
-        {"component model that is no model file",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"components":[{"name":"P-1","model":"notes.txt"}]})"}},
-         "",
-         open_error::kGeneric,
-         "does not name a part or assembly file"},
-        {"components in a part",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"components":[{"name":"P-1","model":"block.kvlprt"}]})"}},
-         "",
-         open_error::kGeneric,
-         "only an assembly holds components"},
-        {"drawing view model outside the folder",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"sheets":[{"name":"S","views":[{"name":"V","model":"sub/../../b.kvlprt"}]}]})"}},
-         "",
-         open_error::kGeneric,
-         "not a path inside the document's folder"},
-        {"current sheet of no sheet",
-         {{"document.json",
-           R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
-             "configurations":[{"name":"D"}],"currentSheet":"S"})"}},
-         "",
-         open_error::kGeneric,
-         "currentSheet names no sheet"},
-    };
-    fs::path folder = Folder() / "bad";
-    fs::create_directories(folder);
-    for (const BadPackage& bad : cases) {
-        SCOPED_TRACE(bad.name);
-        fs::path path = folder / (std::string(bad.name) + ".kvlprt");
-        if (bad.entries.empty())
-            std::ofstream(path, std::ios::binary) << bad.raw;
-        else
-            WriteZip(path, bad.entries);
-        std::string before = ReadBytes(path);
-        auto listing = [&] {
-            std::vector<fs::path> names;
-            for (const auto& entry : fs::recursive_directory_iterator(Folder()))
-                names.push_back(entry.path());
-            return names;
-        };
-        std::vector<fs::path> filesBefore = listing();
-        DocumentData data;
-        data.activeConfiguration = L"untouched";
-        FileError error;
-        EXPECT_FALSE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &data, &error));
-        EXPECT_EQ(error.code, bad.code);
-        EXPECT_NE(kv::ToUtf8(error.message).find(bad.says), std::string::npos) << kv::ToUtf8(error.message);
-        EXPECT_EQ(data.activeConfiguration, L"untouched");
-        EXPECT_EQ(ReadBytes(path), before);
-        EXPECT_EQ(listing(), filesBefore);
-    }
+TEST(DocumentFile, ReplacingKeepsTheModeAndANonFiniteNumberLeavesTheFileAsItWas) {
+    fs::path target = Folder() / "private.kvlprt";
     FileError error;
-    DocumentData data;
-    EXPECT_FALSE(ReadDocumentFile((folder / "absent.kvlprt").wstring(), DocumentKind::Part, &data, &error));
-    EXPECT_EQ(error.code, open_error::kFileNotFound);
+    ASSERT_TRUE(WriteDocumentFile(target.wstring(), SampleData(), &error));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WriteDocumentFile(target.wstring(), SampleData(), &error));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    std::string before = ReadBytes(target);
+    for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        DocumentData data = SampleData();
+        data.namedViews[0].orientation[15] = bad;
+        EXPECT_FALSE(WriteDocumentFile(target.wstring(), data, &error));
+        EXPECT_NE(kv::ToUtf8(error.message).find("not a finite number (at /namedViews/0/orientation/15)"),
+                  std::string::npos)
+            << kv::ToUtf8(error.message);
+        EXPECT_EQ(ReadBytes(target), before);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()),
+              std::count_if(fs::directory_iterator(Folder()), fs::directory_iterator(),
+                            [](const fs::directory_entry& entry) {
+                                return entry.path().filename().string().front() != '.';
+                            }));
 }
 
 } // namespace

@@ -32,7 +32,12 @@ TEST(BrepText, BodiesRoundTripWithTheirTopologyAndVolume) {
 TEST(BrepText, TextThatIsNotBrepIsRefused) {
     for (const char* text :
          {"", "not a shape", "CASCADE Topology V1, (c) Matra-Datavision\nLocations 3\n",
-          "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurves 999999999999\n"}) {
+          "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurves 999999999999\n",
+          // The reader takes any whitespace before a count, and leading zeros or a plus sign in it.
+          "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds\t2000000000\n",
+          "CASCADE Topology V1, (c) Matra-Datavision\n Locations 2000000000\n",
+          "CASCADE Topology V1, (c) Matra-Datavision\nLocations "
+          "0\nCurves\n+0000000000000000002000000000\n"}) {
         GeometryShapePtr shape;
         std::string error;
         EXPECT_FALSE(ShapeFromBrepText(text, &shape, &error)) << text;

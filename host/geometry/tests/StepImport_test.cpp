@@ -61,6 +61,44 @@ TEST(StepImport, ShippedExamplesOpenWithTheHostTopology) {
     }
 }
 
+/// A STEP file whose one point entity holds `count` coordinates and is named `name`, `comment`
+/// written before it.
+std::string PointWithValues(std::size_t count, const std::string& name = "a;''b(",
+                            const std::string& comment = "") {
+    std::string values;
+    for (std::size_t i = 0; i < count; ++i)
+        values += i ? ",1." : "1.";
+    return "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\nDATA;\n" + comment +
+           "#1=CARTESIAN_POINT('" + name + "',(" + values + "));\nENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+TEST(StepImport, OversizedEntitiesAreRefusedBeforeTheReaderSeesThem) {
+    const fs::path folder = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* says; ///< empty: the scan lets it through
+    };
+    const Case cases[] = {
+        {"huge.stp", PointWithValues(3, std::string(1100000, 'x')), "an entity is larger than 1 MB"},
+        {"long-list.stp", PointWithValues(60000), "a list of more than 50000 values"},
+        // Separators inside strings and comments do not end an entity or a list.
+        {"commented.stp", PointWithValues(3, "a;''b(", "/* ; ) ( ** */"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(folder / c.file) << c.text;
+        GeometryShapePtr shape;
+        std::string error;
+        EXPECT_FALSE(ImportStep((folder / c.file).string(), &shape, &error));
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        if (*c.says)
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        else
+            EXPECT_EQ(error.find("an entity"), std::string::npos) << error;
+    }
+}
+
 TEST(StepImport, MalformedOrMissingFilesFailWithAClearError) {
     const fs::path folder = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
     const fs::path garbage = folder / "garbage.stp";

@@ -146,6 +146,13 @@ void Component::BuildNestedChildren() {
     if (!model ||
         FAILED(model->QueryInterface(IID_IAssemblyDoc, reinterpret_cast<void**>(assembly.GetAddressOf()))))
         return;
+    // An assembly that holds one it is part of (its file changed since it was opened) would
+    // repeat itself without end: it is shown without components below it.
+    if (model_->Owner() && model == model_->Owner()->Interface())
+        return;
+    for (Component* up = parent_; up && !up->root_; up = up->parent_)
+        if (up->Model() == model)
+            return;
     std::wstring shown = ShownConfiguration();
     if (shown.empty()) {
         kv::ComPtr<IConfiguration> active;

@@ -17,8 +17,15 @@ namespace kv::host {
 
 namespace {
 
+/// A scale whose parts and ratio are finite and positive: the ratio scales every view, and a
+/// number that is not finite cannot be saved.
 bool ValidScale(double numerator, double denominator) {
-    return std::isfinite(numerator) && std::isfinite(denominator) && numerator > 0 && denominator > 0;
+    return std::isfinite(numerator) && std::isfinite(denominator) && numerator > 0 && denominator > 0 &&
+           std::isfinite(numerator / denominator) && numerator / denominator > 0;
+}
+
+bool AllFinite(const std::array<double, 4>& values) {
+    return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
 }
 
 bool ValidSize(double width, double height) {
@@ -151,7 +158,10 @@ HRESULT View::put_Scale(double scale) {
                  cy = (data_.outline[1] + data_.outline[3]) / 2;
     const double hw = (data_.outline[2] - data_.outline[0]) / 2 * factor;
     const double hh = (data_.outline[3] - data_.outline[1]) / 2 * factor;
-    data_.outline = {cx - hw, cy - hh, cx + hw, cy + hh};
+    const std::array<double, 4> outline = {cx - hw, cy - hh, cx + hw, cy + hh};
+    if (!AllFinite(outline))
+        return Log("put_Scale", E_INVALIDARG, scale);
+    data_.outline = outline;
     data_.scale = scale;
     return Log("put_Scale", S_OK, scale);
 }
@@ -577,6 +587,8 @@ HRESULT DrawingModel::CreateNamedView(BSTR modelPath, BSTR orientation, double x
         data.scale = format.scaleNumerator / format.scaleDenominator;
         data.outline = {x - width * data.scale / 2, y - height * data.scale / 2, x + width * data.scale / 2,
                         y + height * data.scale / 2};
+        if (!(std::isfinite(data.scale) && data.scale > 0) || !AllFinite(data.outline))
+            return E_INVALIDARG;
         kv::ComPtr<View> made;
         made.Attach(new View(current_, std::move(data), false));
         current_->AddView(made);

@@ -3,9 +3,11 @@
 #include "host/ui/macro/MacroRunner.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,26 @@ TEST(Journal, TheWrittenJournalPlaysBack) {
     MacroResult played = RunMacroFile(path, application.Get());
     EXPECT_TRUE(played.ok) << played.line << ": " << played.message;
     EXPECT_FALSE(journal.Save(kv::FromUtf8(folder) + L"/missing/folder/session.kvb"));
+
+    // A save that fails half way (the file size limit reached) leaves the journal there whole.
+    Journal longer = journal;
+    longer.Append(std::wstring(100000, L'x'));
+    bool saved = false;
+    {
+        kv::testing::FileSizeLimit limit(4096);
+        saved = longer.Save(path);
+    }
+    EXPECT_FALSE(saved);
+    std::ifstream again(folder + "/session.kvb", std::ios::binary);
+    std::stringstream kept;
+    kept << again.rdbuf();
+    EXPECT_EQ(kept.str(), bytes.str());
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+        std::count_if(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator(),
+                      [](const std::filesystem::directory_entry& entry) {
+                          return entry.path().filename().string().rfind(".session.kvb", 0) != 0;
+                      }));
 }
 
 /// A part file with one feature named "Boss1", in a folder whose name needs quoting.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -312,6 +313,59 @@ TEST_F(RegistryTest, DamagedHiveIsReportedAndNeverOverwritten) {
     // Once the file is repaired (here: removed) the hive works again.
     std::remove(HivePath("HKCU.json").c_str());
     EXPECT_EQ(SetDword(HKEY_CURRENT_USER, L"X", 1), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, UnknownMembersSurviveAndAnUnchangedValueLeavesTheFileAlone) {
+    kv::fs::RemoveTree(kv::FromUtf8(kv::registry::HiveFolder()));
+    mkdir(kv::registry::HiveFolder().c_str(), 0700);
+    WriteFile(HivePath("HKCU.json"), R"({"format":"kelvane-registry","version":1,"extra":[1,{"a":2}],
+        "root":{"keys":{"Software":{"note":"kept","values":{"V":{"dword":1,"why":"kept too"}}}}}})");
+    HKEY software = Open(HKEY_CURRENT_USER, L"Software", KEY_ALL_ACCESS);
+    ASSERT_EQ(SetDword(software, L"W", 2), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(software, L"V", 3), ERROR_SUCCESS);
+    auto hive = nlohmann::json::parse(ReadFile(HivePath("HKCU.json")));
+    EXPECT_EQ(hive["extra"], nlohmann::json::parse(R"([1,{"a":2}])"));
+    EXPECT_EQ(hive["root"]["keys"]["Software"]["note"], "kept");
+    EXPECT_EQ(hive["root"]["keys"]["Software"]["values"]["V"],
+              nlohmann::json::parse(R"({"dword":3,"why":"kept too"})"));
+
+    // Setting what is there already (as every start does) does not write the file again.
+    struct stat before {};
+    ASSERT_EQ(stat(HivePath("HKCU.json").c_str(), &before), 0);
+    ASSERT_EQ(SetDword(software, L"V", 3), ERROR_SUCCESS);
+    RegCloseKey(software);
+    kv::registry::ResetForTests(); // as a new start reads the file first
+    software = Open(HKEY_CURRENT_USER, L"Software", KEY_ALL_ACCESS);
+    ASSERT_EQ(SetDword(software, L"W", 2), ERROR_SUCCESS);
+    struct stat after {};
+    ASSERT_EQ(stat(HivePath("HKCU.json").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    RegCloseKey(software);
+}
+
+TEST_F(RegistryTest, ManyValuesLoadAndRepeatedOrTooDeepMembersAreDamage) {
+    mkdir(kv::registry::HiveFolder().c_str(), 0700);
+    std::string values;
+    for (int i = 0; i < 10000; ++i)
+        values += (i ? ",\"v" : "\"v") + std::to_string(i) + "\":{\"dword\":1}";
+    const std::string head = R"({"format":"kelvane-registry","version":1,"root":{"values":{)";
+    WriteFile(HivePath("HKCU.json"), head + values + "}}}");
+    DWORD count = 0;
+    ASSERT_EQ(RegQueryInfoKeyW(HKEY_CURRENT_USER, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               &count, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(count, 10000u);
+
+    for (const std::string& damaged : {head + values + R"(,"V9999":{"dword":2}}}})",
+                                       R"({"format":"kelvane-registry","version":1,"root":{},"x":)" +
+                                           std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+        WriteFile(HivePath("HKCU.json"), damaged);
+        kv::registry::ResetForTests();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SetDword(HKEY_CURRENT_USER, L"X", 1), ERROR_BADDB);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ReadFile(HivePath("HKCU.json")) == damaged);
+    }
 }
 
 TEST_F(RegistryTest, WritesKeepChangesAnotherProcessMade) {

@@ -311,6 +311,46 @@ TEST_F(AssemblyTest, SavedAssemblyReopensWithItsComponentsAndStates) {
     EXPECT_DOUBLE_EQ(read.components[2].transform[9], 3);
 }
 
+TEST_F(AssemblyTest, AssembliesHoldingThemselvesDoNotOpenAndTreesStayFinite) {
+    // The files change under the open assembly: it no longer holds the sub-assembly on disk, and
+    // the sub-assembly now holds it. Opened now, the sub-assembly brings the open assembly back
+    // below itself, where the tree stops.
+    DocumentData top, sub;
+    FileError error;
+    ASSERT_TRUE(ReadDocumentFile(files.assembly.wstring(), DocumentKind::Assembly, &top, &error));
+    ASSERT_TRUE(ReadDocumentFile(files.sub.wstring(), DocumentKind::Assembly, &sub, &error));
+    DocumentData plain = top;
+    plain.components.pop_back();
+    ASSERT_TRUE(WriteDocumentFile(files.assembly.wstring(), plain, &error));
+    DocumentData holdingTop = sub;
+    holdingTop.components.push_back(kv::host::testing::ComponentOf(L"Top-1", files.assembly, 0));
+    ASSERT_TRUE(WriteDocumentFile(files.sub.wstring(), holdingTop, &error));
+    LONG total = -1;
+    ASSERT_EQ(assembly->GetComponentCount(0, &total), S_OK);
+    EXPECT_EQ(total, 6); // Block-1, Block-2, Sub-1 and below it Plate-1, Block-1, Top-1
+
+    // Opened afresh, a circle through the files is refused, however long.
+    ASSERT_TRUE(WriteDocumentFile(files.assembly.wstring(), top, &error));
+    DocumentData self = sub;
+    self.components.push_back(
+        kv::host::testing::ComponentOf(L"Self-1", Folder("assembly") / "self.kvlasm", 0));
+    ASSERT_TRUE(WriteDocumentFile((Folder("assembly") / "self.kvlasm").wstring(), self, &error));
+    kv::ComPtr<Application> fresh;
+    fresh.Attach(new Application);
+    for (const fs::path& path : {files.assembly, Folder("assembly") / "self.kvlasm"}) {
+        SCOPED_TRACE(path.string());
+        LONG errors = -1, warnings = -1;
+        kv::ComPtr<IModelDoc2> opened;
+        EXPECT_EQ(fresh->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
+                                      opened.GetAddressOf()),
+                  S_OK);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(errors, open_error::kGeneric);
+        EXPECT_NE(fresh->LastOpenError().find(L"circular reference"), std::wstring::npos)
+            << kv::ToUtf8(fresh->LastOpenError());
+    }
+}
+
 TEST(AssemblyFile, ModelPathsStayInsideTheDocumentFolder) {
     AssemblyFiles files;
     ASSERT_TRUE(kv::host::testing::WriteAssemblyFiles(Folder("assembly-paths"), &files));

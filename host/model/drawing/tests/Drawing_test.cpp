@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -103,6 +104,17 @@ protected:
 
     fs::path part;
     fs::path path;
+    /// Saves the drawing as `copy` and reads that file back into `*read`.
+    void SaveAndRead(const fs::path& copy, DocumentData* read) {
+        LONG errors = -1, warnings = -1;
+        VARIANT_BOOL saved = 0;
+        ASSERT_EQ(document->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
+        ASSERT_EQ(saved, 1);
+        FileError error;
+        ASSERT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Drawing, read, &error))
+            << kv::ToUtf8(error.message);
+    }
+
     kv::ComPtr<Application> application;
     kv::ComPtr<IModelDoc2> document;
     kv::ComPtr<IDrawingDoc> drawing;
@@ -231,21 +243,46 @@ TEST_F(DrawingTest, NamedViewsTakeTheModelBoxAtTheSheetScale) {
     EXPECT_EQ(count, 9);
 
     // Saved and read back: the new sheet, its views and the current sheet are kept.
-    fs::path copy = Folder() / "copy.kvldrw";
-    LONG errors = -1, warnings = -1;
-    VARIANT_BOOL saved = 0;
-    ASSERT_EQ(document->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
-    ASSERT_EQ(saved, 1);
     DocumentData read;
-    FileError error;
-    ASSERT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Drawing, &read, &error))
-        << kv::ToUtf8(error.message);
+    ASSERT_NO_FATAL_FAILURE(SaveAndRead(Folder() / "copy.kvldrw", &read));
     ASSERT_EQ(read.sheets.size(), 3u);
     EXPECT_EQ(read.currentSheet, L"Half");
     ASSERT_EQ(read.sheets[2].views.size(), 3u);
     EXPECT_EQ(read.sheets[2].views[1].orientation, L"*Top");
     EXPECT_EQ(read.sheets[2].views[1].modelPath, part.wstring());
     EXPECT_EQ(read.sheets[2].scaleDenominator, 2);
+}
+
+TEST_F(DrawingTest, ScalesWhoseViewsWouldNotBeFiniteAreRefusedAndChangeNothing) {
+    VARIANT_BOOL done = 1;
+    EXPECT_EQ(
+        drawing->NewSheet(Text(L"Tiny"), 12, 12, 1, 5e-324, 0, Text(L""), 0.42, 0.297, Text(L""), &done),
+        S_OK);
+    EXPECT_EQ(done, 0);
+    ASSERT_EQ(drawing->NewSheet(Text(L"Far"), 12, 12, 1, 1e300, 0, Text(L""), 0.42, 0.297, Text(L""), &done),
+              S_OK);
+    ASSERT_EQ(done, 1);
+    kv::ComPtr<ISheet> sheet;
+    ASSERT_EQ(drawing->GetCurrentSheet(sheet.GetAddressOf()), S_OK);
+    EXPECT_EQ(sheet->SetScale(1, 5e-324, 1, 0), E_INVALIDARG);
+    kv::ComPtr<IView> view;
+    ASSERT_EQ(
+        drawing->CreateNamedView(Text(part.wstring()), Text(L"*Front"), 0.2, 0.1, 0, view.GetAddressOf()),
+        S_OK);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->put_Scale(1e300), E_INVALIDARG);
+    double scale = 0;
+    view->get_Scale(&scale);
+    EXPECT_EQ(scale, 1e-300);
+    kv::ComPtr<IView> none;
+    EXPECT_EQ(drawing->CreateNamedView(Text(part.wstring()), Text(L"*Front"), std::nan(""), 0.1, 0,
+                                       none.GetAddressOf()),
+              E_INVALIDARG);
+    EXPECT_FALSE(none);
+
+    // What was refused never reaches the file: it saves and reads back.
+    DocumentData read;
+    SaveAndRead(Folder() / "far.kvldrw", &read);
 }
 
 TEST(DrawingFile, SheetWithoutItsOwnViewHasNoFirstView) {
