@@ -15,12 +15,14 @@ dnToolEventSink::dnToolEventSink(IUnknown* control, const IID& eventIid, int mod
         return;
     m_control = control;
     m_control->AddRef();
-    // The connection holds no reference on the sink: the loader owns it.
-    AfxConnectionAdvise(m_control, m_eventIid, GetIDispatch(FALSE), FALSE, &m_cookie);
+    // The connection holds a reference of its own, so the sink outlives anything the control does.
+    AfxConnectionAdvise(m_control, m_eventIid, GetIDispatch(FALSE), TRUE, &m_cookie);
 }
 
 dnToolEventSink::~dnToolEventSink() {
-    Disconnect();
+    // A connected sink is held by its connection: only a disconnected one gets here.
+    if (m_control)
+        m_control->Release();
 }
 
 void dnToolEventSink::Disconnect() {
@@ -29,9 +31,18 @@ void dnToolEventSink::Disconnect() {
     IUnknown* control = m_control;
     m_control = nullptr;
     if (m_cookie)
-        AfxConnectionUnadvise(control, m_eventIid, GetIDispatch(FALSE), FALSE, m_cookie);
+        AfxConnectionUnadvise(control, m_eventIid, GetIDispatch(FALSE), TRUE, m_cookie);
     m_cookie = 0;
     control->Release();
+}
+
+void dnToolEventSink::Delete(dnToolEventSink*& sink) {
+    if (!sink)
+        return;
+    dnToolEventSink* going = sink;
+    sink = nullptr;
+    going->Disconnect();
+    going->InternalRelease();
 }
 
 IUnknown* dnToolEventSink::GetInterfaceHook(const void* iid) {

@@ -13,6 +13,8 @@ public:
 
     /// Unadvises and releases the control; the sink stays until it is replaced.
     void Disconnect();
+    /// Disconnects `sink` and drops the loader's reference to it; null afterwards.
+    static void Delete(dnToolEventSink*& sink);
     bool IsConnected() const { return m_control != nullptr; }
 
     void OnEnd();

@@ -112,9 +112,6 @@ constexpr DISPID kDispConnect = 1;
 constexpr DISPID kDispStart = 2;
 constexpr DISPID kDispStartTools = 3;
 
-/// The tool ids whose running flags a comparison inside Compare Documents sets.
-constexpr long kToolOfEmbedded[] = {dnCompareGeometry, dnCompareFeatures};
-
 CString Text(UINT id) {
     CString text;
     text.LoadString(id);
@@ -203,11 +200,8 @@ dnldrApp::dnldrApp() {
 }
 
 dnldrApp::~dnldrApp() {
-    for (dnToolEventSink*& sink : m_sinks) {
-        if (sink)
-            sink->InternalRelease();
-        sink = nullptr;
-    }
+    for (dnToolEventSink*& sink : m_sinks)
+        dnToolEventSink::Delete(sink);
     for (COleDispatchDriver*& driver : m_drivers) {
         delete driver;
         driver = nullptr;
@@ -414,8 +408,10 @@ void dnldrApp::CreateTaskPaneView(const CString& bitmap, CString title, const CS
     ITaskPaneView* pane = nullptr;
     if (FAILED(host->CreateTaskPaneView(Arg(bitmap), Arg(title), &pane)) || !pane)
         return;
-    // At most one pane: one left open by an earlier tool goes first.
+    // At most one pane: one left open by an earlier tool goes first, its tools cut off.
     if (m_pane) {
+        for (int tool = 0; tool < dnPaneToolCount; ++tool)
+            DropWiring(tool);
         m_pane->DeleteView();
         m_pane->Release();
     }
@@ -473,9 +469,7 @@ void dnldrApp::CreateTaskPaneView(const CString& bitmap, CString title, const CS
 
 void dnldrApp::WireTool(int tool, IDispatch* control, IUnknown* controlUnknown, IUnknown* hostUnknown,
                         long argument) {
-    if (m_sinks[tool])
-        m_sinks[tool]->InternalRelease();
-    m_sinks[tool] = nullptr;
+    dnToolEventSink::Delete(m_sinks[tool]);
     delete m_drivers[tool];
     control->AddRef();
     m_drivers[tool] = new COleDispatchDriver(control);
@@ -499,9 +493,7 @@ void dnldrApp::WireFeaturePaint(IDispatch* control, IUnknown* controlUnknown) {
     delete m_drivers[tool];
     control->AddRef();
     m_drivers[tool] = new COleDispatchDriver(control);
-    if (m_sinks[tool])
-        m_sinks[tool]->InternalRelease();
-    m_sinks[tool] = nullptr;
+    dnToolEventSink::Delete(m_sinks[tool]);
     BOOL answer = FALSE;
     IDispatch* host = GetHostApp();
     COleDispatchDriver driver(*m_drivers[tool]);
