@@ -3,6 +3,7 @@
 // automation objects, the report manager and help.
 #include "adminlink/dnkvAdminInterface.h"
 #include "host/app/Examples.h"
+#include "host/app/KelvaneCommand.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "host/ui/macro/MacroRunner.h"
@@ -536,6 +537,96 @@ TEST_F(AddinHubTest, ReportManagerStartsWithTheLanguageAndHelpReachesTheHelpFile
     ASSERT_EQ(1u, application_->HelpRequests().size());
     EXPECT_EQ(kInstall + L"/lang/english/KelvaneUtilitiesHelp.chm", application_->HelpRequests()[0].path);
     EXPECT_EQ(1077, application_->HelpRequests()[0].topic);
+}
+
+/// A text value of the registry, "" when absent.
+std::wstring RegistryText(HKEY root, const wchar_t* key, const wchar_t* name) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return {};
+    wchar_t buffer[1024] = {};
+    DWORD type = 0, size = sizeof buffer - sizeof(wchar_t);
+    std::wstring text;
+    if (RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) ==
+        ERROR_SUCCESS)
+        text = buffer;
+    RegCloseKey(opened);
+    return text;
+}
+
+bool KeyExists(HKEY root, const wchar_t* key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string error;
+};
+
+Outcome Kelvane(const std::vector<std::string>& arguments) {
+    std::ostringstream out, error;
+    int code = kv::host::RunKelvane(arguments, out, error);
+    return {code, out.str(), error.str()};
+}
+
+TEST(KelvaneWithAddinHub, RegisteredLoaderStartsFromTheRegistryAndUnregisteringKeepsTheAutomationClass) {
+    const std::string hub = kv::ToUtf8(kHub);
+    constexpr const wchar_t* addInKey = L"SOFTWARE\\Kelvane\\Applications\\Kelvane Utilities";
+    constexpr const wchar_t* classKey = L"CLSID\\{F80FA0F1-B13D-11d4-944A-000629992CFE}";
+    constexpr const wchar_t* serverKey = L"CLSID\\{F80FA0F1-B13D-11d4-944A-000629992CFE}\\InProcServer32";
+    constexpr const wchar_t* automationKey = L"SOFTWARE\\Classes\\Utilities.UtilitiesApp\\CLSID";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "registered" : "registered again");
+        Outcome registered = Kelvane({"register", hub});
+        ASSERT_EQ(0, registered.code) << registered.error;
+        EXPECT_EQ(L"{F80FA0F1-B13D-11d4-944A-000629992CFE}",
+                  RegistryText(HKEY_LOCAL_MACHINE, addInKey, L"CLSID"));
+        EXPECT_EQ(L"Kelvane Utilities.", RegistryText(HKEY_CLASSES_ROOT, classKey, nullptr));
+        EXPECT_EQ(kHub, RegistryText(HKEY_CLASSES_ROOT, serverKey, nullptr)) << "the module's absolute path";
+        EXPECT_EQ(L"{F80FA0F1-B13D-11d4-944A-000629992CFE}",
+                  RegistryText(HKEY_LOCAL_MACHINE, automationKey, nullptr));
+
+        // A later run loads the loader from the registry; a script reads what it answers.
+        const fs::path macro = fs::path(kv::ToUtf8(kv::fs::TempFolder())) / "ask.kvb";
+        std::ofstream(macro) << "Set u = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+                                "Debug.Print u.OnUpdateCompareDocuments(), u.OnUpdateFindFeatures()\n";
+        Outcome run = Kelvane({"run", macro.string()});
+        EXPECT_EQ(0, run.code) << run.error;
+        EXPECT_EQ("1 0\n", run.out);
+
+        Outcome unregistered = Kelvane({"unregister", hub});
+        EXPECT_EQ(0, unregistered.code) << unregistered.error;
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, addInKey));
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, serverKey));
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, classKey));
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, automationKey));
+    }
+}
+
+TEST(KelvaneWithAddinHub, AScriptedRunAnswersTheMissingLanguageMessage) {
+    ASSERT_EQ(0, Kelvane({"register", kv::ToUtf8(kHub)}).code);
+    const fs::path folder = fs::path(kv::ToUtf8(kv::fs::TempFolder()));
+    const fs::path script = folder / "answers.json";
+    std::ofstream(script)
+        << R"([{"kind": "msgbox", "text": "*AddinHubResu.dll : Resource DLL could not be found.",
+                                  "answer": "IDOK"}])";
+    const fs::path macro = folder / "nothing.kvb";
+    std::ofstream(macro) << "Debug.Print kvApp.GetCurrentLanguage()\n";
+    kv::ui::ResetForTests();
+    Outcome run = Kelvane({"--language", "german", "run", "--ui-script", script.string(), macro.string()});
+    EXPECT_EQ(0, run.code) << run.error;
+    EXPECT_EQ("german\n", run.out);
+    EXPECT_TRUE(kv::ui::Errors().empty()) << "the script's one answer was used";
+    long boxes = 0;
+    for (const kv::ui::Request& request : kv::ui::Requests())
+        boxes += request.kind == kv::ui::Kind::MsgBox ? 1 : 0;
+    EXPECT_EQ(1, boxes);
+    Kelvane({"unregister", kv::ToUtf8(kHub)});
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace kv::host {
 
@@ -247,7 +248,7 @@ int Run(Application* application, const std::string& macro, std::ostream& out, s
 struct Options {
     std::string journal;
     std::vector<std::string> clicks;
-    std::string language;
+    std::optional<std::string> language;
     std::string uiScript;
     std::vector<std::string> verb;
 };
@@ -323,8 +324,8 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
     }
     kv::ComPtr<Application> application;
     application.Attach(new Application);
-    if (!options.language.empty())
-        application->SetLanguage(kv::FromUtf8(options.language));
+    if (options.language)
+        application->SetLanguage(kv::FromUtf8(*options.language));
     DWORD registration = PublishApplication(application.Get());
     AddIns& addIns = application->AddInHost();
     for (const std::wstring& problem : addIns.LoadRegistered())
@@ -375,8 +376,8 @@ int RunKelvane(const std::vector<std::string>& arguments, std::ostream& out, std
         out << Utf8(ProductName()) << " " << Utf8(RevisionNumber()) << "\n";
         return exit_code::kOk;
     }
-    if (!options.language.empty() && !kv::fs::IsPlainName(kv::FromUtf8(options.language))) {
-        error << "kelvane: the language must be a plain folder name: " << options.language << "\n";
+    if (options.language && !kv::fs::IsPlainName(kv::FromUtf8(*options.language))) {
+        error << "kelvane: the language must be a plain folder name: \"" << *options.language << "\"\n";
         return exit_code::kUsage;
     }
     if ((verb == "register" || verb == "unregister") && options.verb.size() == 2 && options.clicks.empty() &&
