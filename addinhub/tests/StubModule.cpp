@@ -3,6 +3,7 @@
 // class under the control's ProgID that answers the loader's connect and start calls and fires
 // the control's end event. Every call it receives is appended to the file named by KV_STUB_LOG
 // as "<module> <call>", so that a test reads what happened even after the module unloaded.
+#include "host/ui/tests/TestControlSite.h"
 #include "platform/base/Export.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ConnectionPoint.h"
@@ -87,7 +88,7 @@ StubControl* g_lastControl = nullptr;
 constexpr unsigned kAlive = 0x5AFE;
 
 /// A control: connect (1), start (2), StartTools (3), and its end event (1).
-class StubControl final : public IDispatch {
+class StubControl final : public IDispatch, public TestControlSite {
 public:
     explicit StubControl(kv::com::ModuleFactories& module)
         : module_(module),
@@ -103,6 +104,8 @@ public:
             return E_POINTER;
         if (iid == IID_IUnknown || iid == IID_IDispatch) {
             *object = static_cast<IDispatch*>(this);
+        } else if (iid == IID_IKvControlSite) {
+            *object = static_cast<IKvControlSite*>(this);
         } else if (iid == IID_IConnectionPointContainer) {
             *object = static_cast<IConnectionPointContainer*>(&container_);
         } else {
