@@ -447,8 +447,7 @@ kv::com::ServerClass ControlRegistration(REFCLSID clsid, const wchar_t* progId, 
     return entry;
 }
 
-kv::com::ServerClass PropertyPageRegistration(REFCLSID clsid, const wchar_t* progId,
-                                              const wchar_t* description) {
+kv::com::ServerClass ServerRegistration(REFCLSID clsid, const wchar_t* progId, const wchar_t* description) {
     kv::com::ServerClass entry;
     entry.clsid = clsid;
     entry.progId = progId;

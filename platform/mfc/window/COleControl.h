@@ -4,6 +4,7 @@
 // Containers reach a control through IKvControlSite (platform/com/ControlSite.h).
 #pragma once
 
+#include "platform/base/Export.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ControlSite.h"
@@ -237,9 +238,9 @@ namespace kv::mfc {
 /// miscellaneous status, the type library and its version, the toolbox bitmap id.
 kv::com::ServerClass ControlRegistration(REFCLSID clsid, const wchar_t* progId, const wchar_t* description,
                                          REFGUID typeLib, const wchar_t* version, UINT toolboxBitmap);
-/// The registration of a property page class (class key and ProgID).
-kv::com::ServerClass PropertyPageRegistration(REFCLSID clsid, const wchar_t* progId,
-                                              const wchar_t* description);
+/// The registration of a class that is not a control (a property page, a bare automation
+/// class): class key and ProgID.
+kv::com::ServerClass ServerRegistration(REFCLSID clsid, const wchar_t* progId, const wchar_t* description);
 
 /// A class factory for objects that answer IDispatch and nothing else (property page classes
 /// and bare automation classes with no members): they exist so that their ProgIDs activate.
@@ -257,3 +258,23 @@ private:
 };
 
 } // namespace kv::mfc
+
+/// The four registration exports of a control library, answered from its class list
+/// (`factories`, a kv::com::ModuleFactories of the library). DllCanUnloadNow also waits for
+/// the library's own AfxOleLockApp locks.
+#define KV_CONTROL_MODULE_EXPORTS(factories)                                                                 \
+    KV_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {                        \
+        return (factories).GetClassObject(clsid, iid, object);                                               \
+    }                                                                                                        \
+    KV_EXPORT HRESULT DllCanUnloadNow() {                                                                    \
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());                                                         \
+        return (factories).CanUnloadNow() == S_OK ? AfxDllCanUnloadNow() : S_FALSE;                          \
+    }                                                                                                        \
+    KV_EXPORT HRESULT DllRegisterServer() {                                                                  \
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());                                                         \
+        return (factories).RegisterServer();                                                                 \
+    }                                                                                                        \
+    KV_EXPORT HRESULT DllUnregisterServer() {                                                                \
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());                                                         \
+        return (factories).UnregisterServer();                                                               \
+    }
