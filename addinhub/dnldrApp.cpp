@@ -130,9 +130,9 @@ private:
 };
 
 /// Deletes every file and folder below `folder`, deepest first, then the folder; never follows
-/// a symbolic link.
+/// a symbolic link, and refuses a folder this process did not make.
 void DeleteFolderTree(const CString& folder) {
-    kv::fs::RemoveTree(folder.GetString());
+    kv::fs::DeleteCreatedPath(folder.GetString());
 }
 
 /// Whether `folder` holds "dnReportIndex.htm" at any depth: the folder first, then each
@@ -152,8 +152,8 @@ bool HoldsReportIndex(const std::wstring& folder) {
     return std::any_of(subfolders.begin(), subfolders.end(), HoldsReportIndex);
 }
 
-/// Removes unpacked report folders ("PKG*" holding a report index) this process left in its
-/// private temp folder.
+/// Removes unpacked report folders ("PKG*" holding a report index) this process left in the
+/// private temp folder; folders of other processes there are left alone.
 void RemoveLeftoverReportFolders() {
     const std::wstring temp = GetTempFolder().GetString();
     if (temp.empty())
@@ -168,8 +168,8 @@ void RemoveLeftoverReportFolders() {
     }
     finder.Close();
     for (const std::wstring& folder : found)
-        if (HoldsReportIndex(folder))
-            kv::fs::RemoveTree(folder);
+        if (kv::fs::WasCreatedByThisProcess(folder) && HoldsReportIndex(folder))
+            kv::fs::DeleteCreatedPath(folder);
 }
 
 } // namespace
@@ -323,9 +323,8 @@ void dnldrApp::DeleteBitmaps() {
         DeleteFileW((m_bitmapFolder + file).GetString());
     // Only a folder of this process's own goes with everything in it; the temp folder itself
     // (used when the own folder could not be made) keeps what others put there.
-    CString folder = m_bitmapFolder.Left(m_bitmapFolder.GetLength() - 1);
-    if (m_bitmapFolder != GetTempFolder() && kv::fs::WasCreatedByThisProcess(folder.GetString()))
-        DeleteFolderTree(folder);
+    if (m_bitmapFolder != GetTempFolder())
+        DeleteFolderTree(m_bitmapFolder.Left(m_bitmapFolder.GetLength() - 1));
     m_bitmapFolder.Empty();
 }
 

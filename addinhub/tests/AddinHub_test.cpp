@@ -225,8 +225,22 @@ TEST_F(AddinHubTest, StartsRegistersControlsBuildsItsGroupAndRemovesItsBitmapsAt
                       [](const fs::directory_entry& entry) { return entry.path().extension() == ".bmp"; });
     EXPECT_EQ(12, bitmaps);
 
+    // Unpacked report folders: only one of this process's own that holds a report index goes.
+    const fs::path report = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"PKG"));
+    fs::create_directories(report / "a");
+    fs::create_directories(report / "b" / "c");
+    std::ofstream(report / "b" / "c" / "dnReportIndex.htm") << "index";
+    const fs::path noIndex = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"PKG"));
+    fs::create_directories(noIndex / "a");
+    const fs::path foreign = fs::path(kv::ToUtf8(kv::fs::TempFolder())) / "PKGforeign";
+    fs::create_directories(foreign);
+    std::ofstream(foreign / "dnReportIndex.htm") << "index";
+
     Shutdown();
     EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(report));
+    EXPECT_TRUE(fs::exists(noIndex / "a"));
+    EXPECT_TRUE(fs::exists(foreign / "dnReportIndex.htm"));
 }
 
 TEST_F(AddinHubTest, MissingLanguageFolderShowsOneMessageLeavesNoCommandsAndRefusesAutomation) {
