@@ -170,12 +170,19 @@ protected:
 };
 
 TEST_F(AddinHubTest, StartsRegistersControlsBuildsItsGroupAndRemovesItsBitmapsAtShutdown) {
+    const wchar_t* const shared[] = {L"LEGENDBARCTL1.LegendBarCtl1Ctrl.34", L"LEGENDBARCTL2.LegendBarCtl2Ctrl.34",
+                                     L"TREEPANELCTL.TreePanelCtlCtrl.34", L"DNKVRICHNOTECTL.RichNoteCtlCtrl.1"};
+    CLSID clsid;
+    const bool sharedBefore = SUCCEEDED(CLSIDFromProgID(shared[0], &clsid));
     ASSERT_EQ(0, Start());
+    // The shared controls register through their own DllRegisterServer at every start.
+    if (!sharedBefore)
+        for (const wchar_t* progId : shared)
+            EXPECT_EQ(S_OK, CLSIDFromProgID(progId, &clsid)) << kv::ToUtf8(progId);
     EXPECT_EQ(std::vector<std::wstring>{kInstall + L"/dnzeDudavarad.tlb"}, application_->TypeLibraries());
     for (const char* control : {"FilterPickCtl", "FeatureBrushCtl", "FeatureCompareCtl", "ShapeDiffCtl",
                                 "BomDiffCtl", "DocsDiffCtl", "SimplifyCtl"})
         EXPECT_EQ(1, Count(std::string(control) + " DllRegisterServer")) << control;
-    CLSID clsid;
     EXPECT_EQ(S_OK, CLSIDFromProgID(L"DOCSDIFFCTL.DocsDiffCtlCtrl.34", &clsid));
     for (const std::string& line : StubLog())
         EXPECT_EQ(std::string::npos, line.find("InitUserDLL3")) << "no tool library starts with the loader";
