@@ -4,6 +4,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "host/ui/macro/MacroRunner.h"
@@ -71,6 +72,14 @@ const fs::path& Examples() {
         fs::create_directories(made);
         std::wstring message;
         EXPECT_TRUE(kv::host::WriteExamples(made.wstring(), &message)) << kv::ToUtf8(message);
+        // A part whose one feature's type name is only the beginning of a listed one.
+        kv::host::DocumentData data;
+        data.kind = kv::host::DocumentKind::Part;
+        kv::host::FeatureData feature;
+        feature.typeName = L"SketchHol";
+        feature.name = L"Hole1";
+        data.features = {feature};
+        EXPECT_TRUE(kv::host::WriteDocumentFile((made / "prefix.kvlprt").wstring(), data, nullptr));
         return made;
     }();
     return folder;
@@ -96,6 +105,8 @@ protected:
             application_->AddInHost().UnloadAll();
         }
         application_ = nullptr;
+        // Control libraries that activation loaded go too: each test starts from an empty process.
+        kv::com::ResetActivationForTests();
         ResetAdmin();
         GetAdmin()->ExternalRelease();
         CallLog::Instance().SetEnabled(false);
@@ -170,8 +181,9 @@ protected:
 };
 
 TEST_F(AddinHubTest, StartsRegistersControlsBuildsItsGroupAndRemovesItsBitmapsAtShutdown) {
-    const wchar_t* const shared[] = {L"LEGENDBARCTL1.LegendBarCtl1Ctrl.34", L"LEGENDBARCTL2.LegendBarCtl2Ctrl.34",
-                                     L"TREEPANELCTL.TreePanelCtlCtrl.34", L"DNKVRICHNOTECTL.RichNoteCtlCtrl.1"};
+    const wchar_t* const shared[] = {
+        L"LEGENDBARCTL1.LegendBarCtl1Ctrl.34", L"LEGENDBARCTL2.LegendBarCtl2Ctrl.34",
+        L"TREEPANELCTL.TreePanelCtlCtrl.34", L"DNKVRICHNOTECTL.RichNoteCtlCtrl.1"};
     CLSID clsid;
     const bool sharedBefore = SUCCEEDED(CLSIDFromProgID(shared[0], &clsid));
     ASSERT_EQ(0, Start());
@@ -508,6 +520,8 @@ TEST_F(AddinHubTest, ScriptsReachToolObjectsAndTolerancesThroughTheSuiteObject) 
     EXPECT_EQ("21\n21\n0 0 22\n22 0\n1e-08 0\n", out.str());
     EXPECT_EQ(1, Count("FeatureCompareCtl GetToolObject1 host"));
     EXPECT_EQ(1, Count("DocsDiffCtl GetToolObject host"));
+    for (const wchar_t* linked : {L"FeatureCompareCtl", L"ShapeDiffCtl", L"BomDiffCtl"})
+        EXPECT_NE(nullptr, GetModuleHandleW(linked)) << kv::ToUtf8(linked) << " loaded for Compare Documents";
     EXPECT_EQ(1, Count("ShapeDiffCtl APISetPositionTol 0.010000"));
 
     // NaN passes no range.
