@@ -130,12 +130,11 @@ private:
     std::atomic<LONG> locks_{0};
 };
 
-/// A class factory of static lifetime creating `T` with `new T(module)`. A new `T` has a reference
-/// count of 0 and is expected to Lock() the module while it lives, so that DllCanUnloadNow
-/// answers S_FALSE.
-template <class T> class ClassFactory : public IClassFactory {
+/// The IUnknown and LockServer part of a class factory of static lifetime that serves a
+/// module's classes: it is never deleted, and server locks count in the module's lock count.
+class ModuleClassFactory : public IClassFactory {
 public:
-    explicit ClassFactory(ModuleFactories& module) : module_(module) {}
+    explicit ModuleClassFactory(ModuleFactories& module) : module_(module) {}
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
@@ -148,6 +147,24 @@ public:
     }
     ULONG AddRef() override { return 2; }
     ULONG Release() override { return 1; }
+    HRESULT LockServer(BOOL lock) override {
+        if (lock)
+            module_.Lock();
+        else
+            module_.Unlock();
+        return S_OK;
+    }
+
+protected:
+    ModuleFactories& module_;
+};
+
+/// A class factory of static lifetime creating `T` with `new T(module)`. A new `T` has a reference
+/// count of 0 and is expected to Lock() the module while it lives, so that DllCanUnloadNow
+/// answers S_FALSE.
+template <class T> class ClassFactory : public ModuleClassFactory {
+public:
+    using ModuleClassFactory::ModuleClassFactory;
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
@@ -160,16 +177,6 @@ public:
         instance->Release();
         return hr;
     }
-    HRESULT LockServer(BOOL lock) override {
-        if (lock)
-            module_.Lock();
-        else
-            module_.Unlock();
-        return S_OK;
-    }
-
-private:
-    ModuleFactories& module_;
 };
 
 /// Forgets every in-process registration and unloads every server module loaded by activation.

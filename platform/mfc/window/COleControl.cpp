@@ -472,17 +472,6 @@ private:
 
 } // namespace
 
-HRESULT PlainObjectFactory::QueryInterface(REFIID iid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-        *object = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
 HRESULT PlainObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
     if (!object)
         return E_POINTER;
@@ -493,14 +482,6 @@ HRESULT PlainObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** o
     const HRESULT hr = instance->ExternalQueryInterface(&iid, object);
     instance->ExternalRelease();
     return hr;
-}
-
-HRESULT PlainObjectFactory::LockServer(BOOL lock) {
-    if (lock)
-        module_.Lock();
-    else
-        module_.Unlock();
-    return S_OK;
 }
 
 } // namespace kv::mfc

@@ -186,21 +186,9 @@ private:
 /// objects are made under the library's module state and keep the library locked while they
 /// live. Add it to the library's ModuleFactories with the class's registration (see
 /// ControlRegistration).
-template <class T> class COleControlFactory : public IClassFactory {
+template <class T> class COleControlFactory : public kv::com::ModuleClassFactory {
 public:
-    explicit COleControlFactory(kv::com::ModuleFactories& module) : module_(module) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
+    using ModuleClassFactory::ModuleClassFactory;
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
@@ -220,16 +208,6 @@ public:
         control->ExternalRelease();
         return hr;
     }
-    HRESULT LockServer(BOOL lock) override {
-        if (lock)
-            module_.Lock();
-        else
-            module_.Unlock();
-        return S_OK;
-    }
-
-private:
-    kv::com::ModuleFactories& module_;
 };
 
 namespace kv::mfc {
@@ -244,17 +222,10 @@ kv::com::ServerClass ServerRegistration(REFCLSID clsid, const wchar_t* progId, c
 
 /// A class factory for objects that answer IDispatch and nothing else (property page classes
 /// and bare automation classes with no members): they exist so that their ProgIDs activate.
-class PlainObjectFactory : public IClassFactory {
+class PlainObjectFactory : public kv::com::ModuleClassFactory {
 public:
-    explicit PlainObjectFactory(kv::com::ModuleFactories& module) : module_(module) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
+    using ModuleClassFactory::ModuleClassFactory;
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
-    HRESULT LockServer(BOOL lock) override;
-
-private:
-    kv::com::ModuleFactories& module_;
 };
 
 } // namespace kv::mfc
