@@ -11,7 +11,6 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 
-#include <exception>
 #include <string>
 
 namespace {
@@ -62,7 +61,7 @@ void LoadTypeLibrary(dnldrApp* app) {
 int EnableAnswer(dnldr::EnableRule rule) {
     try {
         return dnldr::EnableState(rule);
-    } catch (const std::exception&) {
+    } catch (...) {
         return 0;
     }
 }
@@ -71,7 +70,8 @@ int EnableAnswer(dnldr::EnableRule rule) {
 template <class F> void Guarded(F command) {
     try {
         command();
-    } catch (const std::exception&) {
+    } catch (...) {
+        // A command that failed leaves the host as it was; nothing crosses into the host.
     }
 }
 
@@ -106,7 +106,7 @@ KV_EXPORT int InitUserDLL3(IDispatch* application) {
             LoadTypeLibrary(app);
         callback->ExternalRelease();
         return 0;
-    } catch (const std::exception&) {
+    } catch (...) {
         AfxMessageBox(L"Could not initialize Kelvane Utilities.", MB_OK, 0);
         return -1;
     }
@@ -165,7 +165,7 @@ KV_EXPORT HRESULT DllUnregisterServer() {
 KV_EXPORT BOOL OnReportManager() {
     try {
         return dnldr::StartReportManager() ? TRUE : FALSE;
-    } catch (const std::exception&) {
+    } catch (...) {
         return FALSE;
     }
 }
