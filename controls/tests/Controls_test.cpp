@@ -140,6 +140,11 @@ TEST_F(Controls, ColourBoxKeepsTheLowEightBitsOfEachComponentAndZeroForNonFinite
     HDC dc = GetDC(window);
     EXPECT_EQ(GetPixel(dc, 20, 10), RGB(0, 12, 0));
     ReleaseDC(window, dc);
+
+    // The About box comes from the library's own resources.
+    ASSERT_EQ(Invoke(box, DISPID_ABOUTBOX, DISPATCH_METHOD, nullptr), S_OK);
+    EXPECT_NE(kv::ui::Log().back().find(L"About LegendBarCtl1 Control"), std::wstring::npos)
+        << kv::ToUtf8(kv::ui::Log().back());
 }
 
 /// The band dialog, its painter and its labels, as windows.
