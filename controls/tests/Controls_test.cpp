@@ -15,6 +15,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,23 @@ TEST_F(Controls, EachLibraryRegistersAndUnregistersItsClassesWithItsOwnExports) 
     EXPECT_EQ(CLSIDFromProgID(kTree, &clsid), CO_E_CLASSSTRING);
     ASSERT_EQ(CallExport(L"TreePanelCtl.so", "DllRegisterServer"), S_OK);
     EXPECT_EQ(CLSIDFromProgID(kTree, &clsid), S_OK);
+    const std::wstring key = L"CLSID\\{BEC83BB1-318B-495E-AFBF-F34F0C1FD673}";
+    for (const wchar_t* part : {L"\\Control", L"\\Insertable", L"\\InprocServer32"}) {
+        HKEY found = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, (key + part).c_str(), 0, KEY_READ, &found), ERROR_SUCCESS);
+        RegCloseKey(found);
+    }
+    HKEY server = nullptr;
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_CLASSES_ROOT, (key + L"\\InprocServer32").c_str(), 0, KEY_QUERY_VALUE, &server),
+        ERROR_SUCCESS);
+    wchar_t path[512] = {};
+    DWORD bytes = sizeof path;
+    EXPECT_EQ(RegQueryValueExW(server, L"", nullptr, nullptr, reinterpret_cast<LPBYTE>(path), &bytes),
+              ERROR_SUCCESS);
+    RegCloseKey(server);
+    EXPECT_EQ(std::wstring(path),
+              kv::FromUtf8(std::filesystem::canonical(KV_CONTROLS_DIR "/TreePanelCtl.so").string()));
     for (const wchar_t* progId :
          {L"LEGENDBARCTL.LegendBarCtl1PropPage.1", L"LEGENDBARCTL.LegendBarCtl2PropPage.1",
           L"TREEPANELCTL.TreePanelCtlPropPage.1", L"CxRichNoteCtl.CRichNoteCtl"}) {

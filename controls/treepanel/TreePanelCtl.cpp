@@ -13,10 +13,11 @@ kv::mfc::PlainObjectFactory g_page(g_factories);
 
 [[maybe_unused]] const bool g_registered = [] {
     g_factories.SetTypeLibrary(L"TreePanelCtl.tlb");
-    g_factories.Add(&g_control,
-                    kv::mfc::ControlRegistration(CLSID_TreePanelCtl, L"TREEPANELCTL.TreePanelCtlCtrl.34",
-                                                 L"TreePanelCtl Control", LIBID_TREEPANELCTLLib, L"34.0",
-                                                 IDB_TREEPANELCTL));
+    kv::com::ServerClass control = kv::mfc::ControlRegistration(
+        CLSID_TreePanelCtl, L"TREEPANELCTL.TreePanelCtlCtrl.34", L"TreePanelCtl Control",
+        LIBID_TREEPANELCTLLib, L"34.0", IDB_TREEPANELCTL);
+    control.insertable = true;
+    g_factories.Add(&g_control, control);
     g_factories.Add(&g_page, kv::mfc::ServerRegistration(CLSID_TreePanelCtlPropPage,
                                                          L"TREEPANELCTL.TreePanelCtlPropPage.1",
                                                          L"TreePanelCtl Property Page"));

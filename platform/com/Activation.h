@@ -66,6 +66,7 @@ struct ServerClass {
     std::wstring modulePath;  ///< absolute path of the module; empty: this module's path
     std::wstring threadingModel = L"Apartment";
     bool control = false;     ///< writes the "Control" key
+    bool insertable = false;  ///< writes the "Insertable" key
     DWORD miscStatus = 0;     ///< written as MiscStatus when not 0
     GUID typeLib = GUID_NULL; ///< written as TypeLib when not null
     std::wstring version;     ///< written as Version when not empty, e.g. "34.0"
@@ -74,7 +75,7 @@ struct ServerClass {
 };
 
 /// Writes CLSID\{…} (default value, InprocServer32 = modulePath + ThreadingModel, ProgID, and the
-/// optional Control, MiscStatus, TypeLib, Version, ToolboxBitmap32 keys) and <ProgID>\CLSID.
+/// optional Control, Insertable, MiscStatus, TypeLib, Version, ToolboxBitmap32 keys) and <ProgID>\CLSID.
 /// SELFREG_E_CLASS when a key cannot be written or the module path is not absolute.
 HRESULT RegisterServerClass(const ServerClass& entry);
 /// Removes what RegisterServerClass wrote (keys that are absent are not an error).
