@@ -6,6 +6,7 @@
 #include "host/api/IBody.h"
 
 class mil_com_list;
+struct mil_transform;
 struct mil_box_result;
 struct mil_entity_result;
 struct mil_face_result;
@@ -44,4 +45,19 @@ public:
     /// Whether the body is a sheet.
     mil_bool_result CheckIfSheet() const;
     mil_bool_result GetExtremePoint(const mil_vector& direction, mil_vector* point) const;
+    /// Adds every edge not yet in list; the value is the list's count (0, status 0, when the host
+    /// does not cooperate).
+    mil_int_result GetAllEdges(mil_com_list* list) const;
+    /// Adds the start and end vertex of every edge not yet in list (a closed edge without vertex
+    /// adds one null entry); the value is the list's count.
+    mil_int_result GetAllVertices(mil_com_list* list) const;
+    /// Transforms the body in place by t (the identity when null); true when the host did.
+    mil_bool_result Trandform(const mil_transform* t) const;
+    /// The low byte of the host's check answer into check (0 first); true whenever the call
+    /// succeeds.
+    mil_bool_result MILCheck(unsigned char* check) const;
+    /// Moves the body so that the axis through p along d becomes the x axis at the origin: forward
+    /// gets the transform applied, inverse the one that undoes it.
+    mil_bool_result AlignToAxis(const mil_vector& p, const mil_vector& d, mil_transform* forward,
+                                mil_transform* inverse) const;
 };

@@ -2,7 +2,11 @@
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/MilList.h"
 #include "MIL/MilOptions.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -274,5 +278,116 @@ mil_bool_result MDLCurve::GetParam(const mil_vector& point, double* parameter) c
     if (parameter)
         *parameter = answer[3];
     result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::Evaluate2(double t, int n, mil_vector* point, mil_vector* derivatives,
+                                    mil_vector* tangent) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    // The record holds the point and at most five derivatives.
+    n = n < 1 ? 1 : (n > 5 ? 5 : n);
+    double record[kEvaluationSize] = {};
+    if (mdl_failed(Get()->IEvaluate2(t, n, record)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate2 in MDLCurve::Evaluate() ]");
+    const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
+    if (point)
+        *point = {record[0], record[1], record[2]};
+    if (derivatives) {
+        for (int i = 0; i < n; ++i)
+            derivatives[i] = {record[3 * i + 3], record[3 * i + 4], record[3 * i + 5]};
+        if (reversed)
+            mil_vector_negate(&derivatives[0], &derivatives[0]);
+    }
+    if (tangent) {
+        const mil_vector first{record[3], record[4], record[5]};
+        mil_vector_unit(tangent, &first);
+        if (reversed)
+            mil_vector_negate(tangent, tangent);
+    }
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::GetBCurveParams(mil_bcurve_info* info, std::vector<double>* knots,
+                                          std::vector<double>* controls) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    LONG size = 0;
+    if (mdl_failed(Get()->IGetBCurveParamsSize(1, &size)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ICurve::IGetBCurveParamsSize in MDLCurve::GetBCurveParams() ]");
+    std::vector<double> record(static_cast<size_t>(size > 0 ? size : 0));
+    if (size < 2 || mdl_failed(Get()->IGetBCurveParams(1, record.data())))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ICurve::IGetBCurveParams in MDLCurve::GetBCurveParams() ]");
+    std::uint32_t halves[4];
+    std::memcpy(halves, record.data(), sizeof(halves));
+    const mil_bcurve_info read{static_cast<int>(halves[0]), static_cast<int>(halves[1]),
+                               static_cast<int>(halves[2]), static_cast<int>(halves[3])};
+    const long knot_count = static_cast<long>(read.order) + read.count;
+    const long control_count = static_cast<long>(read.dimension) * read.count;
+    // The headers come from the host: read nothing beyond the record they describe.
+    if (read.order < 0 || read.count < 0 || read.dimension < 0 || size < 2 + knot_count + control_count) {
+        result.status = MIL_HOST_FAILURE;
+        return result;
+    }
+    *info = read;
+    knots->assign(record.begin() + 2, record.begin() + 2 + knot_count);
+    controls->assign(record.begin() + 2 + knot_count, record.begin() + 2 + knot_count + control_count);
+    result.value = true;
+    return result;
+}
+
+MDLCurve MDLCurve::CreateTrimmedCurve(double start, double end) const {
+    MDLCurve trimmed;
+    if (!Get()) {
+        mil_bool_result result{MIL_OK, false};
+        MDL_NULL(result);
+        return trimmed;
+    }
+    mil_vector a = mil_zero_vector, b = mil_zero_vector;
+    Evaluate(start, &a, nullptr);
+    Evaluate(end, &b, nullptr);
+    const double from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+    ICurve* piece = nullptr;
+    Get()->CreateTrimmedCurve(from, to, &piece);
+    mdl_take(trimmed, piece);
+    return trimmed;
+}
+
+MDLCurve MDLCurve::Convert() const {
+    MDLCurve converted;
+    ICurve* spline = nullptr;
+    if (Get() && Get()->Convert(&spline) == S_OK)
+        converted = spline;
+    if (spline)
+        spline->Release();
+    return converted;
+}
+
+mil_bool_result MDLCurve::Tessellate(mil_list* points, double tolerance) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double t0 = 0.0, t1 = 0.0;
+    if (!GetEndParams(&t0, &t1, nullptr, nullptr).value)
+        return result;
+    mil_vector a = mil_zero_vector, b = mil_zero_vector;
+    Evaluate(t0, &a, nullptr);
+    Evaluate(t1, &b, nullptr);
+    const double from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+    const double chord = 100.0 * tolerance;
+    LONG count = 0;
+    if (Get()->GetTessellationCount(chord, tolerance, from, to, &count) != S_OK || count <= 0)
+        return result;
+    std::vector<double> values(static_cast<size_t>(count));
+    if (Get()->GetTessellationPoints(chord, tolerance, from, to, values.data()) != S_OK)
+        return result;
+    for (LONG i = 0; i + 2 < count; i += 3)
+        points->Add(new mil_vector{values[i], values[i + 1], values[i + 2]});
+    result.value = points->GetCount() >= 2;
     return result;
 }

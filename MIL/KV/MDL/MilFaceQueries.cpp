@@ -1,8 +1,14 @@
 #include "MIL/KV/MDL/MilFaceQueries.h"
 
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilSurfaceQueries.h"
+#include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
+#include "MIL/SimGeomSurface.h"
+
+#include <algorithm>
+#include <memory>
 
 #include <cmath>
 
@@ -104,6 +110,34 @@ mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool
         *type = t;
     if (recognised)
         *recognised = flag;
+    return result;
+}
+
+mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& point) {
+    mil_vector_result result{MIL_OK, mil_zero_vector};
+    const mil_surface_result surface = face.GetSurface();
+    if (surface.status != MIL_OK) {
+        result.status = surface.status;
+        return result;
+    }
+    double uv[2] = {};
+    if (!surface.value.GetParam(point, uv).value) {
+        const mil_vector closest = face.GetClosestPointOn(point).value;
+        const mil_bool_result again = surface.value.GetParam(closest, uv);
+        if (again.status != MIL_OK) {
+            result.status = again.status;
+            return result;
+        }
+    }
+    mil_vector normal;
+    const mil_bool_result at = surface.value.Evaluate(uv[0], uv[1], 0, 0, nullptr, nullptr, &normal);
+    if (at.status != MIL_OK) {
+        result.status = at.status;
+        return result;
+    }
+    if (!face.GetSense().value)
+        mil_vector_negate(&normal, &normal);
+    result.value = normal;
     return result;
 }
 
@@ -245,4 +279,203 @@ bool mil_faces_same_geometry(const MDLFace& a, const MDLFace& b) {
     default:
         return false;
     }
+}
+
+mil_vector_result mil_face_plane_normal(const MDLFace& face) {
+    mil_vector_result result{MIL_OK, mil_zero_vector};
+    int type = 7;
+    bool recognised = false;
+    const mil_bool_result known = mil_face_query_surface_type(face, &type, &recognised);
+    if (known.status != MIL_OK) {
+        result.status = known.status;
+        return result;
+    }
+    if (type != 0)
+        return result;
+    const mil_bool_result plane = mil_face_plane_params(face, nullptr, &result.value);
+    result.status = plane.status;
+    if (plane.status != MIL_OK)
+        result.value = mil_zero_vector;
+    return result;
+}
+
+mil_bool_result ParseSurfaceRecord(const CSimGeomSurface* shape, int kind, mil_vector* point,
+                                   mil_vector* direction, double* first, double* second) {
+    mil_bool_result result{MIL_OK, false};
+    char* raw = nullptr;
+    if (shape)
+        shape->ToText(&raw, false);
+    else
+        WriteRecordTypeCode(&raw, 0);
+    const std::unique_ptr<char[]> text(raw);
+    bool sense = false;
+    switch (kind) {
+    case 0:
+        ParsePlanarRecord(text.get(), point, direction);
+        break;
+    case 1:
+        ParseConicalRecord(text.get(), point, direction, first, second, &sense);
+        break;
+    case 2:
+        ParseSphericalRecord(text.get(), point, first, &sense);
+        break;
+    case 3:
+        ParseToroidalRecord(text.get(), point, direction, first, second, &sense);
+        break;
+    case 5:
+        ParseExtrudeRecord(text.get(), direction, second);
+        break;
+    case 6:
+        ParseRevolvedRecord(text.get(), point, direction);
+        break;
+    default:
+        return result;
+    }
+    result.value = true;
+    return result;
+}
+
+namespace {
+
+// The parameters (u, v) of a point on surface; (0, 0) when the query fails.
+mil_vector2 params_of(const MDLSurface& surface, const mil_vector& p) {
+    double uv[2] = {0.0, 0.0};
+    if (!surface.GetParam(p, uv).value)
+        uv[0] = uv[1] = 0.0;
+    return {uv[0], uv[1]};
+}
+
+mil_vector surface_point(const MDLSurface& surface, double u, double v) {
+    mil_vector p = mil_zero_vector;
+    mil_surface_point_normal_at(surface, u, v, &p, nullptr);
+    return p;
+}
+
+// The mid point of the edge's first coedge.
+mil_vector edge_middle(const MDLEdge& edge) {
+    return mil_coedge_mid_point(edge.GetFirstCoEdge().value).value;
+}
+
+std::vector<MDLEdge> edges_of(const MDLFace& face) {
+    mil_com_list list;
+    face.GetEdges(&list);
+    std::vector<MDLEdge> edges;
+    for (int i = 0; i < list.GetCount(); ++i)
+        edges.emplace_back(static_cast<IEdge*>(list.GetAt(i)));
+    return edges;
+}
+
+bool inside(const MDLFace& face, const mil_vector& p) {
+    return face.IsOnFace(p, true).value;
+}
+
+} // namespace
+
+mil_vector mil_corner_surface_point(const MDLEdge& leaving, const MDLEdge& arriving, double leaving_start,
+                                    double arriving_end, const MDLSurface& surface) {
+    double l0 = 0.0, l1 = 0.0, a0 = 0.0, a1 = 0.0;
+    leaving.GetCurveParams(&l0, &l1, nullptr, nullptr);
+    arriving.GetCurveParams(&a0, &a1, nullptr, nullptr);
+    const double step = std::min(std::fabs(l1 - l0), std::fabs(a1 - a0)) / 50.0;
+    mil_vector p = mil_zero_vector, q = mil_zero_vector;
+    leaving.GetCurve().value.Evaluate(leaving_start + step, &p, nullptr);
+    arriving.GetCurve().value.Evaluate(arriving_end - step, &q, nullptr);
+    const mil_vector2 pp = params_of(surface, p), qq = params_of(surface, q);
+    return surface_point(surface, (pp.u + qq.u) / 2.0, (pp.v + qq.v) / 2.0);
+}
+
+mil_vector_result mil_face_sample_interior_point(const MDLFace& face) {
+    mil_vector_result result{MIL_OK, mil_zero_vector};
+    const MDLSurface surface = face.GetSurface().value;
+    const std::vector<MDLEdge> edges = edges_of(face);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        for (size_t j = 1; j < edges.size(); ++j) {
+            if (j == i)
+                continue;
+            const mil_vector mi = edge_middle(edges[i]);
+            mil_vector mj = edge_middle(edges[j]);
+            mil_vector start, end;
+            edges[j].GetCurveParams(nullptr, nullptr, &start, &end);
+            if (mil_vector_is_equal(&start, &end))
+                edges[j].GetClosestPointOn(mi, &mj, nullptr);
+            const mil_vector2 a = params_of(surface, mi), b = params_of(surface, mj);
+            const mil_vector p = surface_point(surface, (a.u + b.u) / 2.0, (a.v + b.v) / 2.0);
+            if (inside(face, p)) {
+                result.value = p;
+                return result;
+            }
+        }
+    }
+    double bounds[4] = {};
+    if (face.GetUVBounds(bounds).value) {
+        const double uc = (bounds[0] + bounds[1]) / 2.0, vc = (bounds[2] + bounds[3]) / 2.0;
+        const double du = (bounds[1] - bounds[0]) / 10.0, dv = (bounds[3] - bounds[2]) / 10.0;
+        for (int k = 0; k <= 5; ++k) {
+            const int s = 2 * k;
+            for (int i = 0; i <= s; ++i) {
+                for (int j = 0; j <= s; ++j) {
+                    if (i != 0 && j != 0 && i != s && j != s)
+                        continue;
+                    const mil_vector p = surface_point(surface, uc - k * du + i * du, vc - k * dv + j * dv);
+                    if (inside(face, p)) {
+                        result.value = p;
+                        return result;
+                    }
+                }
+            }
+        }
+    }
+    result.status = MIL_WRONG_GEOMETRY;
+    return result;
+}
+
+mil_vector mil_face_corner_interior_point(const MDLFace& face) {
+    const std::vector<MDLEdge> edges = edges_of(face);
+    const MDLSurface surface = face.GetSurface().value;
+    mil_vector candidate = mil_zero_vector;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        for (size_t j = 1; j < edges.size(); ++j) {
+            if (j == i)
+                continue;
+            double si = 0.0, ei = 0.0, sj = 0.0, ej = 0.0;
+            mil_vector start_i, end_i, start_j, end_j;
+            edges[i].GetCurveParams(&si, &ei, &start_i, &end_i);
+            edges[j].GetCurveParams(&sj, &ej, &start_j, &end_j);
+            if (mil_vector_is_equal(&end_i, &start_j))
+                candidate = mil_corner_surface_point(edges[j], edges[i], sj, ei, surface);
+            else if (mil_vector_is_equal(&start_i, &end_j))
+                candidate = mil_corner_surface_point(edges[i], edges[j], si, ej, surface);
+            else
+                return candidate;
+            if (inside(face, candidate))
+                return candidate;
+        }
+    }
+    return mil_zero_vector;
+}
+
+mil_vector mil_face_interior_point(const MDLFace& face) {
+    const mil_vector_result sampled = mil_face_sample_interior_point(face);
+    if (sampled.status == MIL_WRONG_GEOMETRY)
+        return mil_face_corner_interior_point(face);
+    return sampled.value;
+}
+
+bool mil_faces_coplanar(const MDLFace& a, const MDLFace& b) {
+    if (a == nullptr || b == nullptr)
+        return false;
+    const double t = mil_pos_tol + 1e-6;
+    const mil_vector na = mil_face_plane_normal(a).value, nb = mil_face_plane_normal(b).value;
+    if (mil_vector_is_zero(&na) || mil_vector_is_zero(&nb))
+        return false;
+    const mil_vector pa = mil_face_interior_point(a), pb = mil_face_interior_point(b);
+    const double c = mil_vector_dot(&na, &nb);
+    if (std::fabs(c - 1.0) > t && std::fabs(c + 1.0) > t)
+        return false;
+    mil_vector d, u;
+    mil_vector_subtract(&d, &pa, &pb);
+    if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0)
+        return true;
+    mil_vector_unit(&u, &d);
+    return std::fabs(mil_vector_dot(&u, &na)) <= t;
 }

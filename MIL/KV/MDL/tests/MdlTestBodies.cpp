@@ -6,6 +6,8 @@
 #include "host/builder/PartBuilder.h"
 #include "host/geometry/GeometryFactory.h"
 
+#include <cmath>
+
 namespace mdl_test {
 
 using namespace kv::host;
@@ -13,9 +15,7 @@ using namespace kv::host::builder;
 
 namespace {
 
-MDLBody RevolvedSketch(const Sketch& sketch) {
-    PartBuilder part;
-    part.Revolve(L"Revolve", sketch, 0, 0, 0, 1, 2 * 3.141592653589793);
+MDLBody FirstBody(const PartBuilder& part) {
     const BuildResult result = Regenerate(part.Features(), L"Default", L"");
     if (result.bodies.empty())
         return {};
@@ -26,7 +26,90 @@ MDLBody RevolvedSketch(const Sketch& sketch) {
     return holder;
 }
 
+MDLBody RevolvedSketch(const Sketch& sketch) {
+    PartBuilder part;
+    part.Revolve(L"Revolve", sketch, 0, 0, 0, 1, 2 * 3.141592653589793);
+    return FirstBody(part);
+}
+
 } // namespace
+
+MDLBody Extruded(const Sketch& sketch, double depth) {
+    PartBuilder part;
+    part.Extrude(L"Extrude", sketch, depth);
+    return FirstBody(part);
+}
+
+MDLBody Cylinder(double radius) {
+    Sketch sketch(SketchPlane::Front());
+    sketch.Circle(0, 0, radius);
+    return Extruded(sketch, 0.02);
+}
+
+MDLBody SplitCylinder() {
+    Sketch sketch(SketchPlane::Front());
+    sketch.Arc(0, 0, 0.01, 0, -0.01, 0).Arc(0, 0, -0.01, 0, 0.01, 0);
+    return Extruded(sketch, 0.02);
+}
+
+MDLBody DrilledCylinder() {
+    PartBuilder part;
+    Sketch base(SketchPlane::Front());
+    base.Circle(0, 0, 0.01);
+    part.Extrude(L"Extrude", base, 0.02);
+    Sketch hole(SketchPlane::Right());
+    hole.Circle(-0.01, 0, 0.002);
+    part.CutThroughAll(L"Cut", hole);
+    return FirstBody(part);
+}
+
+MDLBody PlateWithHole() {
+    Sketch sketch(SketchPlane::Front());
+    sketch.Rectangle(-0.02, -0.02, 0.02, 0.02).Circle(0, 0, 0.005);
+    return Extruded(sketch, 0.005);
+}
+
+MDLBody PlateWithBoss() {
+    PartBuilder part;
+    Sketch plate(SketchPlane::Front());
+    plate.Rectangle(-0.02, -0.02, 0.02, 0.02);
+    part.Extrude(L"Plate", plate, 0.005);
+    Sketch boss(SketchPlane::Front(0.005));
+    boss.Circle(0, 0, 0.005);
+    part.Extrude(L"Boss", boss, 0.005);
+    return FirstBody(part);
+}
+
+MDLBody Step() {
+    Sketch sketch(SketchPlane::Front());
+    sketch.Polygon({{0, 0}, {0.02, 0}, {0.02, 0.01}, {0.01, 0.01}, {0.01, 0.02}, {0, 0.02}});
+    return Extruded(sketch, 0.01);
+}
+
+MDLBody FilletedBlock() {
+    PartBuilder part;
+    Sketch base(SketchPlane::Front());
+    base.Rectangle(-0.01, -0.01, 0.01, 0.01);
+    part.Extrude(L"Extrude", base, 0.01);
+    part.Fillet(L"Fillet", {EdgeAt(0.01, 0, 0.01)}, 0.003);
+    return FirstBody(part);
+}
+
+MDLBody Knife() {
+    Sketch sketch(SketchPlane::Front());
+    // From the cusp at the origin along the x axis, up, back to the circle, down the circle.
+    const double r = 0.01, y = 0.005;
+    const double x_on_circle = std::sqrt(r * r - (y - r) * (y - r));
+    sketch.Line(0, 0, 0.02, 0)
+        .Line(0.02, 0, 0.02, y)
+        .Line(0.02, y, x_on_circle, y)
+        .Arc(0, r, x_on_circle, y, 0, 0, true);
+    return Extruded(sketch, 0.01);
+}
+
+MDLBody Cone() {
+    return Revolved({{0, 0}, {0.01, 0}, {0, 0.02}});
+}
 
 MDLBody Revolved(const std::vector<Corner>& profile) {
     Sketch sketch(SketchPlane::Front());
@@ -92,6 +175,24 @@ std::vector<MDLFace> Faces(const MDLBody& body) {
     for (MDLFace face = body.GetFirstFace().value; face != nullptr; face = face.GetNext().value)
         faces.push_back(face);
     return faces;
+}
+
+std::vector<MDLFace> FacesOfKind(const MDLBody& body, int kind) {
+    std::vector<MDLFace> faces;
+    for (const MDLFace& face : Faces(body))
+        if (KindOf(face) == kind)
+            faces.push_back(face);
+    return faces;
+}
+
+MDLFace FaceAt(const MDLBody& body, double x, double y, double z) {
+    const mil_vector p{x, y, z};
+    for (const MDLFace& face : Faces(body)) {
+        const mil_vector closest = face.GetClosestPointOn(p).value;
+        if (mil_vector_distance(&closest, &p) < 1e-9)
+            return face;
+    }
+    return {};
 }
 
 int KindOf(const MDLFace& face) {
