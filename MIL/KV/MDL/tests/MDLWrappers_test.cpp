@@ -5,6 +5,7 @@
 #include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/model/CallLog.h"
 
 #include <gtest/gtest.h>
 
@@ -314,12 +315,22 @@ TEST(MDLWrappers, RevolvingALoopTakesAtMostAFullTurnAndNothingForNoAngle) {
     // An axis in the top face's plane, beside the face.
     const mil_vector point{0.01, 0, 0.03}, direction{0, 1, 0};
     FailureTexts reports;
+    kv::host::CallLog& log = kv::host::CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
     const mil_body_result none = top.RevolvePlanarLoop(point, direction, 5e-5);
     EXPECT_EQ(none.status, MIL_OK);
     EXPECT_TRUE(none.value == nullptr);
     EXPECT_TRUE(reports.texts.empty());
+    EXPECT_TRUE(log.Find("IRevolvePlanarLoop").empty());
 
+    // More than a full turn is sent as the layer's full turn.
     const mil_body_result full = top.RevolvePlanarLoop(point, direction, 7.0);
+    const std::vector<kv::host::CallRecord> sent = log.Find("IRevolvePlanarLoop");
+    log.SetEnabled(false);
+    log.Clear();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args, kv::host::LogText(6.28318530717958));
     ASSERT_EQ(full.status, MIL_OK);
     ASSERT_TRUE(full.value != nullptr);
     const mil_box box = full.value.GetBox().value;
