@@ -267,29 +267,33 @@ TEST(MilTopology, FaceExtremeCentroidAndFacets) {
 }
 
 TEST(MilTopology, CoedgeOrderAndEndsTurnWithTheOrientationOption) {
-    const MDLLoop loop = mil_face_query_first_loop(FaceAt(Block(), 0, 0, 0.03));
+    // A triangle's top face: coedges A, B, C in the host's order.
+    kv::host::builder::Sketch triangle(kv::host::builder::SketchPlane::Front());
+    triangle.Polygon({{0, 0}, {0.02, 0}, {0, 0.01}});
+    const MDLFace top = FaceAt(Extruded(triangle, 0.01), 0.005, 0.002, 0.01);
+    const MDLLoop loop = mil_face_query_first_loop(top);
+    ASSERT_EQ(mil_loop_edge_count(loop).value, 3);
     const MDLCoEdge a = mil_loop_first_coedge(loop);
-    const MDLCoEdge b = mil_coedge_next(a), c = mil_coedge_next(b), d = mil_coedge_next(c);
-    EXPECT_TRUE(mil_coedge_next(d) == a);
-    EXPECT_TRUE(mil_coedge_previous(a) == d);
+    const MDLCoEdge b = mil_coedge_next(a), c = mil_coedge_next(b);
+    EXPECT_TRUE(mil_coedge_next(c) == a);
+    EXPECT_TRUE(mil_coedge_previous(a) == c);
     const mil_vector start = mil_coedge_start_point(a).value, end = mil_coedge_end_point(a).value;
     const mil_vector tangent = mil_coedge_mid_tangent(a).value;
-    const mil_vector next_start = mil_coedge_start_point(b).value;
-    ExpectVector(end, next_start);
+    ExpectVector(end, mil_coedge_start_point(b).value);
 
     ASSERT_TRUE(mil_set_option(MIL_OPTION_ORIENTATION, 0));
     const MDLCoEdge next = mil_coedge_next(a), previous = mil_coedge_previous(a);
     const mil_vector start2 = mil_coedge_start_point(a).value, end2 = mil_coedge_end_point(a).value;
     const mil_vector tangent2 = mil_coedge_mid_tangent(a).value;
-    const mil_vector normal2 = mil_face_plane_normal(FaceAt(Block(), 0, 0, 0.03)).value;
+    const mil_vector normal2 = mil_face_plane_normal(top).value;
     mil_reset_options();
-    EXPECT_TRUE(next == d);
+    EXPECT_TRUE(next == c);
     EXPECT_TRUE(previous == b);
     ExpectVector(start2, end);
     ExpectVector(end2, start);
     ExpectVector(tangent2, {-tangent.x, -tangent.y, -tangent.z});
     ExpectVector(normal2, {0, 0, -1});
-    ExpectVector(mil_face_plane_normal(FaceAt(Block(), 0, 0, 0.03)).value, {0, 0, 1});
+    ExpectVector(mil_face_plane_normal(top).value, {0, 0, 1});
 }
 
 TEST(MilTopology, LoopsOfCylindersAndCones) {
@@ -410,6 +414,14 @@ TEST(MilTopology, ConvexityKindsOfBlockFilletKnifeAndSheetEdges) {
         EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), kind), c.kinds.end()) << kind;
         if (c.angle >= 0)
             EXPECT_NEAR(angle, c.angle, 1e-6);
+    }
+    // A laminar edge has no face across: two reports, one per missing step.
+    {
+        FailureTexts reports;
+        MDLFace across;
+        EXPECT_EQ(mil_coedge_get_partner_face(cases[4].coedge, &across), MIL_NULL_ENTITY);
+        EXPECT_EQ(reports.texts.size(), 2u);
+        EXPECT_TRUE(across == nullptr);
     }
     // The partner sees the same edge from the other face: the same kind.
     const MDLCoEdge edge = cases[0].coedge;
