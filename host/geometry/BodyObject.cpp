@@ -115,6 +115,56 @@ AttributeValues* BodyObject::EntityAttributes(const EntityKey& key, bool create)
     return create ? &attributes_[key] : nullptr;
 }
 
+std::vector<EntityAttributeText> BodyObject::StoredAttributes() const {
+    std::vector<EntityAttributeText> stored;
+    auto add = [&stored](LONG entity, int index, const AttributeValues& values) {
+        for (const auto& [id, text] : values) {
+            // Ids no definition handed out (the appearance) are stored by their own owners.
+            std::wstring name = AttributeNameOf(id);
+            if (!name.empty())
+                stored.push_back({entity, index, std::move(name), text});
+        }
+    };
+    add(kEntityBody, 0, bodyAttributes_);
+    for (const auto& [key, values] : attributes_)
+        add(key.kind, key.index, values);
+    return stored;
+}
+
+void BodyObject::RestoreAttributes(const std::vector<EntityAttributeText>& stored) {
+    for (const EntityAttributeText& entry : stored) {
+        int count = 0;
+        switch (entry.entity) {
+        case kEntityBody:
+            count = 1;
+            break;
+        case kEntityFace:
+            count = static_cast<int>(topology_->Faces().size());
+            break;
+        case kEntityLoop:
+            count = static_cast<int>(topology_->Loops().size());
+            break;
+        case kEntityCoEdge:
+            count = static_cast<int>(topology_->CoEdges().size());
+            break;
+        case kEntityEdge:
+            count = static_cast<int>(topology_->Edges().size());
+            break;
+        case kEntityVertex:
+            count = static_cast<int>(topology_->Vertices().size());
+            break;
+        default:
+            continue;
+        }
+        LONG id = AttributeIdOfName(entry.name);
+        if (id == 0 || entry.index < 0 || entry.index >= count)
+            continue;
+        AttributeValues& values =
+            entry.entity == kEntityBody ? bodyAttributes_ : attributes_[{entry.entity, int(entry.index)}];
+        values[id] = entry.text;
+    }
+}
+
 AttributeValues* BodyObject::Attributes(bool) {
     return &bodyAttributes_;
 }

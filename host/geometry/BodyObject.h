@@ -99,6 +99,11 @@ public:
     void SetFaceId(int face, LONG id);
     /// Attribute values of an entity; null when none and `create` is false.
     AttributeValues* EntityAttributes(const EntityKey& key, bool create);
+    /// Every named text attribute of the body and its entities, as a document file keeps them.
+    std::vector<EntityAttributeText> StoredAttributes() const;
+    /// Sets stored attributes again, defining their names when new; entries naming no entity of
+    /// this body are skipped.
+    void RestoreAttributes(const std::vector<EntityAttributeText>& stored);
 
     IDispatch* OwnerDocument() const;
     bool IsModelBody() const { return model_; }

@@ -245,8 +245,10 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
         kv::ComPtr<IBody2> object;
         object.Attach(CreateModelBody(body.shape, static_cast<IDispatch*>(static_cast<Chain*>(this)), title_,
                                       body.name));
-        if (object)
-            bodies_.push_back(object);
+        if (!object)
+            continue;
+        RestoreBodyAttributeTexts(object.Get(), body.attributes);
+        bodies_.push_back(object);
     }
     OpenDocuments()[static_cast<IDispatch*>(static_cast<Chain*>(this))] = this;
     Load();
@@ -463,7 +465,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     for (const kv::ComPtr<IBody2>& body : bodies_) {
         BSTR name = nullptr;
         body->get_Name(&name);
-        data.bodies.push_back({InText(name), ShapeOfBody(body.Get())});
+        data.bodies.push_back({InText(name), ShapeOfBody(body.Get()), BodyAttributeTexts(body.Get())});
         SysFreeString(name);
     }
     data.components = assembly_.Data();
