@@ -4,12 +4,9 @@
 #include "MIL/KV/MDL/SrEdgeRecognition.h"
 #include "MIL/KV/MDL/SrSurfaceRecognition.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
+#include "MIL/KV/MDL/tests/SrTestBodies.h"
 #include "MIL/MilComList.h"
 #include "MIL/SrNumerics.h"
-#include "host/builder/Builder.h"
-#include "host/builder/PartBuilder.h"
-#include "host/builder/SplineCopy.h"
-#include "host/geometry/GeometryFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +20,10 @@ using mdl_test::Corner;
 using mdl_test::Faces;
 using mdl_test::KindOf;
 using mdl_test::Revolved;
+using sr_test::SlantCutCylinder;
+using sr_test::SplineCopy;
 
 constexpr double kTol = 1e-6;
-
-MDLBody SplineCopy(const MDLBody& body) {
-    IBody2* raw = kv::host::builder::CreateSplineCopy(body.Get());
-    MDLBody copy(raw);
-    if (raw)
-        raw->Release();
-    return copy;
-}
 
 // The faces of the body with their spline twins, in body order.
 struct FacePair {
@@ -236,25 +227,6 @@ TEST(SrRecogniseFace, RadiiBeyondTheLimitAreRefused) {
     EXPECT_FALSE(SrIsSphericalFace(sphere.spline, &a, &radius, &sense, true));
     EXPECT_EQ(SrRecogniseFace(sphere.spline, 1, &record, true), SR_SURFACE_NONE);
     EXPECT_EQ(record, nullptr);
-}
-
-// A cylinder of radius 0.01 along z, cut across by a plane tilted 30 degrees: its edge on that
-// plane is an ellipse.
-MDLBody SlantCutCylinder() {
-    using namespace kv::host::builder;
-    PartBuilder part;
-    part.Extrude(L"Boss", Sketch(SketchPlane::Front()).Circle(0, 0, 0.01), 0.04);
-    SketchPlane slant;
-    slant.record = {0, 0, 0.02, 0, -0.5, std::sqrt(0.75), 1, 0, 0};
-    part.Cut(L"Slant", Sketch(slant).Rectangle(-0.05, -0.05, 0.05, 0.05), 0.1);
-    const BuildResult result = Regenerate(part.Features(), L"Default", L"");
-    if (result.bodies.empty())
-        return {};
-    IBody2* raw = kv::host::CreateTemporaryBody(result.bodies.front().shape, nullptr, L"");
-    MDLBody body(raw);
-    if (raw)
-        raw->Release();
-    return body;
 }
 
 std::vector<MDLEdge> Edges(const MDLBody& body) {
