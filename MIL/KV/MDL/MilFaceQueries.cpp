@@ -1,11 +1,17 @@
 #include "MIL/KV/MDL/MilFaceQueries.h"
 
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilAttributes.h"
 #include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilSurfaceQueries.h"
+#include "MIL/KV/MDL/SrSurfaceRecognition.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
 #include "MIL/SimGeomSurface.h"
+#include "MIL/SrNumerics.h"
+
+#include <cstdlib>
+#include <string>
 
 #include <algorithm>
 #include <memory>
@@ -31,10 +37,9 @@ bool parallel_axes(const mil_vector& a, const mil_vector& b) {
 }
 
 // Runs the shared first step of the parameter queries: status 3 when the face is not of want.
-bool face_of_type(const MDLFace& face, int want, mil_bool_result* result) {
+bool face_of_type(const MDLFace& face, int want, mil_bool_result* result, bool* recognised) {
     int type = 7;
-    bool recognised = false;
-    *result = mil_face_query_surface_type(face, &type, &recognised);
+    *result = mil_face_query_surface_type(face, &type, recognised);
     result->value = false;
     if (result->status != MIL_OK)
         return false;
@@ -91,6 +96,67 @@ bool same_cone(const face_geometry& a, const face_geometry& b) {
 
 } // namespace
 
+namespace {
+
+// The MIL type of a recognition record's leading code; t when the code names no analytic type.
+int type_of_record_code(int code, int t) {
+    switch (code > SR_FINAL_CODE_OFFSET ? code - SR_FINAL_CODE_OFFSET : code) {
+    case SR_SURFACE_PLANE:
+        return 0;
+    case SR_SURFACE_CYLINDER:
+    case SR_SURFACE_CONE:
+        return 1;
+    case SR_SURFACE_TORUS:
+        return 3;
+    case SR_SURFACE_SPHERE:
+        return 2;
+    default:
+        return t;
+    }
+}
+
+// The face's stored recognition record; empty when it has none.
+std::string stored_record(const MDLFace& face) {
+    char* text = mil_face_get_geom_record(face.GetEntity().value);
+    std::string record = text ? text : "";
+    std::free(text);
+    return record;
+}
+
+// Recognises the face's shape at the layer's recognition tolerance; the shape code, the shape
+// object (or null) in *shape.
+int recognise(const MDLFace& face, std::unique_ptr<CSimGeomSurface>* shape) {
+    SrSetTolerance(0.001, 0);
+    CSimGeomSurface* made = nullptr;
+    const int code = SrRecogniseFace(face, 1, &made, true);
+    shape->reset(made);
+    return code;
+}
+
+std::string record_text(const CSimGeomSurface* shape) {
+    char* raw = nullptr;
+    if (shape)
+        shape->ToText(&raw, false);
+    else
+        WriteRecordTypeCode(&raw, 0);
+    const std::unique_ptr<char[]> text(raw);
+    return text ? std::string(text.get()) : std::string();
+}
+
+// The record a recognised face's parameters come from: the stored one, else a fresh recognition's
+// (a face whose record could not be stored is not left without parameters).
+std::string face_record(const MDLFace& face) {
+    std::string record = stored_record(face);
+    if (record.empty()) {
+        std::unique_ptr<CSimGeomSurface> shape;
+        recognise(face, &shape);
+        record = record_text(shape.get());
+    }
+    return record;
+}
+
+} // namespace
+
 mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool* recognised) {
     mil_bool_result result{MIL_OK, false};
     int t = 7;
@@ -102,9 +168,20 @@ mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool
         const mil_bool_result kind = surface.value.GetType(&t);
         result.status = kind.status;
         result.value = kind.status == MIL_OK;
-        // A free-form face is recognised only through its recognition record, which this
-        // layer does not keep: the type stays free-form.
-        flag = result.value && t >= 4 && t <= 6;
+        if (result.value && t >= 4 && t <= 6) {
+            // A free-form face: its recognition record, once stored, outranks its host geometry.
+            flag = true;
+            const std::string record = stored_record(face);
+            if (!record.empty()) {
+                t = type_of_record_code(ParseRecordType(record.c_str()), t);
+            } else {
+                std::unique_ptr<CSimGeomSurface> shape;
+                const int code = recognise(face, &shape);
+                if (t == 4 || shape)
+                    mil_face_set_geom_record(face.GetEntity().value, record_text(shape.get()).c_str());
+                t = type_of_record_code(code, t);
+            }
+        }
     }
     if (type)
         *type = t;
@@ -143,13 +220,19 @@ mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& poin
 
 mil_bool_result mil_face_plane_params(const MDLFace& face, mil_vector* root, mil_vector* normal) {
     mil_bool_result result{MIL_OK, false};
-    if (!face_of_type(face, 0, &result))
+    bool recognised = false;
+    if (!face_of_type(face, 0, &result, &recognised))
         return result;
-    const mil_surface_result surface = face.GetSurface();
     mil_vector n = mil_zero_vector;
-    result = surface.value.GetPlaneParams(root, &n);
-    if (result.status != MIL_OK)
-        return result;
+    if (recognised) {
+        mil_vector r = mil_zero_vector;
+        ParsePlanarRecord(face_record(face).c_str(), &r, &n);
+        mil_vector_copy_out(&r, root);
+    } else {
+        result = face.GetSurface().value.GetPlaneParams(root, &n);
+        if (result.status != MIL_OK)
+            return result;
+    }
     if (!face.GetSense().value)
         mil_vector_negate(&n, &n);
     mil_vector_copy_out(&n, normal);
@@ -160,26 +243,62 @@ mil_bool_result mil_face_plane_params(const MDLFace& face, mil_vector* root, mil
 mil_bool_result mil_face_cone_params(const MDLFace& face, mil_vector* origin, double* radius,
                                      double* half_angle, mil_vector* axis) {
     mil_bool_result result{MIL_OK, false};
-    if (!face_of_type(face, 1, &result))
+    bool recognised = false;
+    if (!face_of_type(face, 1, &result, &recognised))
         return result;
-    result = face.GetSurface().value.GetConeParams(origin, radius, half_angle, axis);
+    if (!recognised)
+        return face.GetSurface().value.GetConeParams(origin, radius, half_angle, axis);
+    mil_vector o = mil_zero_vector, a = mil_zero_vector;
+    double r = 0.0, angle = 0.0;
+    bool sense = false;
+    ParseConicalRecord(face_record(face).c_str(), &o, &a, &r, &angle, &sense);
+    mil_vector_copy_out(&o, origin);
+    mil_vector_copy_out(&a, axis);
+    if (radius)
+        *radius = r;
+    if (half_angle)
+        *half_angle = angle;
+    result.value = true;
     return result;
 }
 
 mil_bool_result mil_face_sphere_params(const MDLFace& face, mil_vector* centre, double* radius) {
     mil_bool_result result{MIL_OK, false};
-    if (!face_of_type(face, 2, &result))
+    bool recognised = false;
+    if (!face_of_type(face, 2, &result, &recognised))
         return result;
-    result = face.GetSurface().value.GetSphereParams(centre, radius);
+    if (!recognised)
+        return face.GetSurface().value.GetSphereParams(centre, radius);
+    mil_vector c = mil_zero_vector;
+    double r = 0.0;
+    bool sense = false;
+    ParseSphericalRecord(face_record(face).c_str(), &c, &r, &sense);
+    mil_vector_copy_out(&c, centre);
+    if (radius)
+        *radius = r;
+    result.value = true;
     return result;
 }
 
 mil_bool_result mil_face_torus_params(const MDLFace& face, mil_vector* centre, double* first_radius,
                                       double* second_radius, mil_vector* axis) {
     mil_bool_result result{MIL_OK, false};
-    if (!face_of_type(face, 3, &result))
+    bool recognised = false;
+    if (!face_of_type(face, 3, &result, &recognised))
         return result;
-    result = face.GetSurface().value.GetTorusParams(centre, first_radius, second_radius, axis);
+    if (!recognised)
+        return face.GetSurface().value.GetTorusParams(centre, first_radius, second_radius, axis);
+    mil_vector c = mil_zero_vector, a = mil_zero_vector;
+    double r1 = 0.0, r2 = 0.0;
+    bool sense = false;
+    ParseToroidalRecord(face_record(face).c_str(), &c, &a, &r1, &r2, &sense);
+    mil_vector_copy_out(&c, centre);
+    mil_vector_copy_out(&a, axis);
+    if (first_radius)
+        *first_radius = r1;
+    if (second_radius)
+        *second_radius = r2;
+    result.value = true;
     return result;
 }
 
@@ -302,35 +421,41 @@ mil_vector_result mil_face_plane_normal(const MDLFace& face) {
 mil_bool_result ParseSurfaceRecord(const CSimGeomSurface* shape, int kind, mil_vector* point,
                                    mil_vector* direction, double* first, double* second) {
     mil_bool_result result{MIL_OK, false};
-    char* raw = nullptr;
-    if (shape)
-        shape->ToText(&raw, false);
-    else
-        WriteRecordTypeCode(&raw, 0);
-    const std::unique_ptr<char[]> text(raw);
+    const std::string text = record_text(shape);
+    mil_vector p = mil_zero_vector, d = mil_zero_vector;
+    double a = 0.0, b = 0.0;
     bool sense = false;
     switch (kind) {
     case 0:
-        ParsePlanarRecord(text.get(), point, direction);
+        ParsePlanarRecord(text.c_str(), &p, &d);
         break;
     case 1:
-        ParseConicalRecord(text.get(), point, direction, first, second, &sense);
+        ParseConicalRecord(text.c_str(), &p, &d, &a, &b, &sense);
         break;
     case 2:
-        ParseSphericalRecord(text.get(), point, first, &sense);
+        ParseSphericalRecord(text.c_str(), &p, &a, &sense);
         break;
     case 3:
-        ParseToroidalRecord(text.get(), point, direction, first, second, &sense);
+        ParseToroidalRecord(text.c_str(), &p, &d, &a, &b, &sense);
         break;
     case 5:
-        ParseExtrudeRecord(text.get(), direction, second);
+        ParseExtrudeRecord(text.c_str(), &d, &b);
         break;
     case 6:
-        ParseRevolvedRecord(text.get(), point, direction);
+        ParseRevolvedRecord(text.c_str(), &p, &d);
         break;
     default:
         return result;
     }
+    // Values the record does not hold keep what the caller passed.
+    if (kind != 5)
+        mil_vector_copy_out(&p, point);
+    if (kind != 2)
+        mil_vector_copy_out(&d, direction);
+    if (first && (kind == 1 || kind == 2 || kind == 3))
+        *first = a;
+    if (second && (kind == 1 || kind == 3 || kind == 5))
+        *second = b;
     result.value = true;
     return result;
 }

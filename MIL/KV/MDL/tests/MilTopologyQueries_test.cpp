@@ -3,6 +3,7 @@
 // additions they stand on (B-spline data, body edges and vertices, transforms, facets).
 #include "MIL/KV/MDL/FRFACEREF.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilAttributes.h"
 #include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
@@ -11,6 +12,7 @@
 #include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
 #include "MIL/MilTransform.h"
+#include "MIL/SimGeomSurface.h"
 #include "host/builder/SplineCopy.h"
 #include "host/geometry/GeometryFactory.h"
 
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -458,6 +461,75 @@ TEST(MilTopology, FaceNormalsSamePlaneAndSameGeometry) {
         EXPECT_TRUE(face.IsOnFace(inside.value, true).value);
         EXPECT_TRUE(face.IsOnFace(mil_face_interior_point(face), true).value);
     }
+}
+
+MDLBody SplineCopy(const MDLBody& body) {
+    IBody2* raw = kv::host::builder::CreateSplineCopy(body.Get());
+    MDLBody copy(raw);
+    if (raw)
+        raw->Release();
+    return copy;
+}
+
+std::string Record(const MDLFace& face) {
+    char* text = mil_face_get_geom_record(face.GetEntity().value);
+    const std::string record = text ? text : "";
+    std::free(text);
+    return record;
+}
+
+// A free-form face is typed by its recognition record, stored on the first query and read on
+// the next; a stored record outranks the host geometry.
+TEST(MilTopology, SplineFacesAnswerTheShapeTheirRecordNames) {
+    mil_set_attribute_prefix("MilTopologyTest");
+    const MDLBody block = SplineCopy(Block());
+    ASSERT_TRUE(block != nullptr);
+    const mil_vector centre{0, 0, 0.015};
+    for (const MDLFace& face : Faces(block)) {
+        EXPECT_EQ(KindOf(face), 4);
+        EXPECT_TRUE(Record(face).empty());
+        int type = 7;
+        bool recognised = false;
+        ASSERT_TRUE(mil_face_query_surface_type(face, &type, &recognised).value);
+        EXPECT_EQ(type, 0);
+        EXPECT_TRUE(recognised);
+        EXPECT_EQ(ParseRecordType(Record(face).c_str()), SR_SURFACE_PLANE);
+        mil_vector root, normal, out;
+        ASSERT_TRUE(mil_face_plane_params(face, &root, &normal).value);
+        EXPECT_NEAR(mil_vector_length(&normal), 1.0, 1e-9);
+        EXPECT_GT(mil_vector_dot(mil_vector_subtract(&out, &root, &centre), &normal), 0.0);
+    }
+    const MDLFace face = Faces(block)[0];
+    mil_face_set_geom_record(face.GetEntity().value, "102 0 0 0 0 0 1 0.5 0 0");
+    int type = 7;
+    bool recognised = false;
+    mil_face_query_surface_type(face, &type, &recognised);
+    EXPECT_EQ(type, 1);
+    double radius = 0, half_angle = 7;
+    ASSERT_TRUE(mil_face_cone_params(face, nullptr, &radius, &half_angle, nullptr).value);
+    EXPECT_EQ(radius, 0.5);
+    EXPECT_EQ(half_angle, 0.0);
+    // A record of a shape without analytic type leaves the free-form type.
+    mil_face_set_geom_record(face.GetEntity().value, "7 0 0 0 0 0 1");
+    mil_face_query_surface_type(face, &type, &recognised);
+    EXPECT_EQ(type, 4);
+    EXPECT_TRUE(recognised);
+
+    // A spline cylinder answers its cylinder from the record: the split halves are one surface.
+    const std::vector<MDLFace> halves = Faces(SplineCopy(SplitCylinder()));
+    std::vector<MDLFace> walls;
+    for (const MDLFace& half : halves) {
+        int t = 7;
+        mil_face_query_surface_type(half, &t, &recognised);
+        if (t == 1)
+            walls.push_back(half);
+    }
+    ASSERT_EQ(walls.size(), 2u);
+    ASSERT_TRUE(mil_face_cone_params(walls[0], nullptr, &radius, &half_angle, nullptr).value);
+    EXPECT_NEAR(radius, 0.01, 1e-6);
+    EXPECT_EQ(half_angle, 0.0);
+    EXPECT_TRUE(mil_faces_same_geometry(walls[0], walls[1]));
+    mil_free_attribute_prefix();
 }
 
 } // namespace
