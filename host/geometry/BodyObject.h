@@ -163,6 +163,8 @@ public:
     HRESULT GetMaterialPropertyValues(VARIANT* values) override;
     HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) override;
     HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) override;
+    HRESULT IGetIntersectionEdgeCount(IBody2* tool, LONG* count) override;
+    HRESULT IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) override;
 
 protected:
     AttributeValues* Attributes(bool create) override;
@@ -176,6 +178,8 @@ private:
     template <class T> T* Cached(LONG kind, int index, int count);
 
     HRESULT MassValues(double density, double accuracy, double* values);
+    /// The edges where this body's faces meet the other's (a compound; null when none).
+    TopoDS_Shape IntersectionEdges(const BodyObject& other) const;
 
     std::unique_ptr<BrepTopology> topology_;
     int generation_ = 0;
