@@ -2,6 +2,7 @@
 
 #include "MIL/MilTransform.h"
 #include "MIL/SrNumerics.h"
+#include "MIL/SrVectorValues.h"
 
 #include <cmath>
 #include <vector>
@@ -13,19 +14,11 @@ constexpr double kMaxCircleRadius = 1e6;
 // A later point replaces the farthest so far only when it is farther by more than this.
 constexpr double kFartherBy = 1e-8;
 
+using sr_vec::cross;
+using sr_vec::unit;
+// The vector from b to a.
 mil_vector difference(const mil_vector& a, const mil_vector& b) {
-    mil_vector d;
-    return *mil_vector_subtract(&d, &a, &b);
-}
-
-mil_vector unit(const mil_vector& a) {
-    mil_vector u;
-    return *mil_vector_unit(&u, &a);
-}
-
-mil_vector cross(const mil_vector& a, const mil_vector& b) {
-    mil_vector c;
-    return *mil_vector_cross(&c, &a, &b);
+    return sr_vec::sub(a, b);
 }
 
 // Distance of p from the line through r along the unit direction c.
@@ -117,11 +110,19 @@ struct planar_conic {
     mil_transform back;          // from the turned frame to the model
     std::vector<mil_vector> all; // every point, turned
     double z0 = 0.0;             // height of the turned plane
+    mil_vector normal{};         // of the plane, in the model
     conic value{};
 };
 
-bool conic_through(const mil_vector* points, int count, const mil_vector& normal, const mil_vector five[5],
-                   const int pairs[2][4], int fifth, planar_conic* out) {
+// The conic of a fit: the plane normal unit((p1 - p0) x (p[third] - p1)) of the five points p, the
+// pencil of the line pairs (indices into p) through p[fifth].
+bool conic_through(const mil_vector* points, int count, int third, const int pairs[2][4], int fifth,
+                   planar_conic* out) {
+    mil_vector five[5];
+    if (!points || !five_points(points, count, five))
+        return false;
+    const mil_vector normal = unit(cross(difference(five[1], five[0]), difference(five[third], five[1])));
+    out->normal = normal;
     mil_vector plane_root, plane_normal;
     if (!SrFitPlane(points, count, &plane_root, &plane_normal))
         return false;
@@ -261,15 +262,12 @@ bool SrFitCircle(const mil_vector* points, int count, mil_vector* centre, mil_ve
 
 bool SrFitEllipse(const mil_vector* points, int count, mil_vector* centre, mil_vector* axis_vector,
                   mil_vector* normal, double* axis_ratio) {
-    mil_vector p[5];
-    if (!points || !five_points(points, count, p))
-        return false;
-    const mil_vector n = unit(cross(difference(p[1], p[0]), difference(p[3], p[1])));
     // P1 = (p0 p1)(p3 p4), P2 = (p1 p3)(p4 p0), through p2.
     const int pairs[2][4] = {{0, 1, 3, 4}, {1, 3, 4, 0}};
     planar_conic pc;
-    if (!conic_through(points, count, n, p, pairs, 2, &pc))
+    if (!conic_through(points, count, 3, pairs, 2, &pc))
         return false;
+    const mil_vector n = pc.normal;
     conic k = pc.value;
     const double t = mil_pos_tol;
     if (k.H * k.H > k.A * k.B - t)
@@ -318,15 +316,12 @@ bool SrFitEllipse(const mil_vector* points, int count, mil_vector* centre, mil_v
 
 bool SrFitParabola(const mil_vector* points, int count, mil_vector* axis_point, mil_vector* vertex,
                    mil_vector* normal) {
-    mil_vector p[5];
-    if (!points || !five_points(points, count, p))
-        return false;
-    const mil_vector n = unit(cross(difference(p[1], p[0]), difference(p[2], p[1])));
     // P1 = (p0 p1)(p2 p4), P2 = (p1 p2)(p4 p0), through p3.
     const int pairs[2][4] = {{0, 1, 2, 4}, {1, 2, 4, 0}};
     planar_conic pc;
-    if (!conic_through(points, count, n, p, pairs, 3, &pc))
+    if (!conic_through(points, count, 2, pairs, 3, &pc))
         return false;
+    const mil_vector n = pc.normal;
     conic k = pc.value;
     for (double* x : {&k.A, &k.B, &k.H})
         if (std::fabs(*x) < 0.001)

@@ -9,16 +9,22 @@
 
 namespace {
 
-// n points of a circle of radius r about c in the plane spanned by the unit vectors e1 and e2,
-// over the angle span from 0.
-std::vector<mil_vector> Arc(mil_vector c, mil_vector e1, mil_vector e2, double r, int n, double span) {
+// n points of the ellipse c + a cos t e1 + b sin t e2 for t over span.
+std::vector<mil_vector> EllipseArc(mil_vector c, mil_vector e1, mil_vector e2, double a, double b, int n,
+                                   double span) {
     std::vector<mil_vector> points;
     for (int i = 0; i < n; ++i) {
         const double t = span * i / (n - 1);
-        const double a = r * std::cos(t), b = r * std::sin(t);
-        points.push_back({c.x + a * e1.x + b * e2.x, c.y + a * e1.y + b * e2.y, c.z + a * e1.z + b * e2.z});
+        const double x = a * std::cos(t), y = b * std::sin(t);
+        points.push_back({c.x + x * e1.x + y * e2.x, c.y + x * e1.y + y * e2.y, c.z + x * e1.z + y * e2.z});
     }
     return points;
+}
+
+// n points of a circle of radius r about c in the plane spanned by the unit vectors e1 and e2,
+// over the angle span from 0.
+std::vector<mil_vector> Arc(mil_vector c, mil_vector e1, mil_vector e2, double r, int n, double span) {
+    return EllipseArc(c, e1, e2, r, r, n, span);
 }
 
 TEST(SrFitLine, PointsOnOneLineGiveItsDirection) {
@@ -86,18 +92,6 @@ TEST(SrFitCircle, PointsOnOneCircleGiveCentreRadiusAndNormal) {
         EXPECT_NEAR(std::fabs(normal.y), s, 1e-9);
         EXPECT_NEAR(normal.z, 0.0, 1e-9);
     }
-}
-
-// n points of the ellipse c + a cos t e1 + b sin t e2 for t over span.
-std::vector<mil_vector> EllipseArc(mil_vector c, mil_vector e1, mil_vector e2, double a, double b, int n,
-                                   double span) {
-    std::vector<mil_vector> points;
-    for (int i = 0; i < n; ++i) {
-        const double t = span * i / (n - 1);
-        const double x = a * std::cos(t), y = b * std::sin(t);
-        points.push_back({c.x + x * e1.x + y * e2.x, c.y + x * e1.y + y * e2.y, c.z + x * e1.z + y * e2.z});
-    }
-    return points;
 }
 
 TEST(SrFitEllipse, PointsOnOneEllipseGiveCentreAxesAndPlane) {

@@ -7,6 +7,7 @@
 #include "MIL/MilLines.h"
 #include "MIL/SrCurveFit.h"
 #include "MIL/SrNumerics.h"
+#include "MIL/SrVectorValues.h"
 
 #include <cmath>
 #include <vector>
@@ -20,34 +21,12 @@ constexpr double kFlatCurvature = 0.01;
 // Mean |cos(normal, axis)| below this is a cylinder, not a cone.
 constexpr double kCylinderCosine = 0.01;
 
-mil_vector sub(const mil_vector& a, const mil_vector& b) {
-    mil_vector d;
-    return *mil_vector_subtract(&d, &a, &b);
-}
-
-mil_vector add(const mil_vector& a, const mil_vector& b) {
-    mil_vector d;
-    return *mil_vector_add(&d, &a, &b);
-}
-
-mil_vector scaled(const mil_vector& a, double s) {
-    mil_vector d;
-    return *mil_vector_scale(&d, &a, s);
-}
-
-mil_vector cross(const mil_vector& a, const mil_vector& b) {
-    mil_vector c;
-    return *mil_vector_cross(&c, &a, &b);
-}
-
-mil_vector unit(const mil_vector& a) {
-    mil_vector u;
-    return *mil_vector_unit(&u, &a);
-}
-
-double dot(const mil_vector& a, const mil_vector& b) {
-    return mil_vector_dot(&a, &b);
-}
+using sr_vec::add;
+using sr_vec::cross;
+using sr_vec::dot;
+using sr_vec::scaled;
+using sr_vec::sub;
+using sr_vec::unit;
 
 double length(const mil_vector& a) {
     return mil_vector_length(&a);

@@ -201,6 +201,13 @@ int KindOf(const MDLFace& face) {
     return kind;
 }
 
+MDLFace FirstOfKind(const MDLBody& body, int kind) {
+    for (const MDLFace& face : Faces(body))
+        if (KindOf(face) == kind)
+            return face;
+    return {};
+}
+
 namespace {
 
 bool Record(int request, void* data) {

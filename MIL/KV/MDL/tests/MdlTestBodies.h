@@ -68,6 +68,8 @@ std::vector<MDLFace> FacesOfKind(const MDLBody& body, int kind);
 MDLFace FaceAt(const MDLBody& body, double x, double y, double z);
 /// The surface kind (MIL) of each face.
 int KindOf(const MDLFace& face);
+/// The body's first face of the MIL surface kind; null when it has none.
+MDLFace FirstOfKind(const MDLBody& body, int kind);
 
 /// Records every failure text while alive; installs itself as the layer's callback.
 class FailureTexts {

@@ -32,14 +32,6 @@ mil_com_list ListOf(std::initializer_list<MDLEdge> edges) {
     return list;
 }
 
-// The first face of the body whose MIL surface kind is kind.
-MDLFace FaceOfKind(const MDLBody& body, int kind) {
-    for (const MDLFace& f : Faces(body))
-        if (KindOf(f) == kind)
-            return f;
-    return {};
-}
-
 TEST(EdgeChains, UnorderedEdgesOfALoopAreChainedAroundTheirMiddleEdge) {
     mil_com_list loop = LoopEdges(Faces(Block()).front());
     ASSERT_EQ(loop.GetCount(), 4);
@@ -67,7 +59,7 @@ TEST(EdgeChains, UnorderedEdgesOfALoopAreChainedAroundTheirMiddleEdge) {
 
 TEST(EdgeChains, ClosedChainsOfOneAndTwoEdges) {
     // The cylinder's end circle, and the two edges of a half disk's cap.
-    mil_com_list circle = LoopEdges(FaceOfKind(Revolved({{0, 0}, {0.01, 0}, {0.01, 0.02}, {0, 0.02}}), 0));
+    mil_com_list circle = LoopEdges(FirstOfKind(Revolved({{0, 0}, {0.01, 0}, {0.01, 0.02}, {0, 0.02}}), 0));
     ASSERT_EQ(circle.GetCount(), 1);
     bool closed = false;
     EXPECT_TRUE(mil_edges_form_chain(circle, &closed, false));
@@ -150,7 +142,7 @@ TEST(CurveEntries, APointLiesOnACurveWithinThePositionTolerance) {
 }
 
 TEST(SurfaceEntries, NormalCurvatureAlongAndAcrossACylinderAndNoPlanePointOnIt) {
-    const MDLFace face = FaceOfKind(Revolved({{0, 0}, {2, 0}, {2, 1}, {0, 1}}), 1);
+    const MDLFace face = FirstOfKind(Revolved({{0, 0}, {2, 0}, {2, 1}, {0, 1}}), 1);
     ASSERT_NE(face, nullptr);
     const MDLSurface surface = face.GetSurface().value;
     const mil_vector point{2, 0.5, 0};
