@@ -252,6 +252,33 @@ mil_int_result MDLBody::GetAllVertices(mil_com_list* list) const {
     return result;
 }
 
+mil_bool_result MDLBody::GetIntersectionEdges(const MDLBody& tool, mil_com_list* list) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get() || !tool.Get())
+        return MDL_NULL(result);
+    LONG pairs = 0;
+    if (mdl_failed(Get()->IGetIntersectionEdgeCount(tool.Get(), &pairs)))
+        return MDL_FAIL(
+            result,
+            "KV API Failure: [ IBody::IGetIntersectionEdgeCount in MDLBody::GetIntersectionEdges() ]");
+    std::vector<IEdge*> edges(2 * static_cast<size_t>(pairs > 0 ? pairs : 0), nullptr);
+    if (pairs > 0 && mdl_failed(Get()->IGetIntersectionEdges(tool.Get(), pairs, edges.data()))) {
+        for (IEdge* edge : edges)
+            if (edge)
+                edge->Release();
+        return MDL_FAIL(
+            result, "KV API Failure: [ IBody::IGetIntersectionEdges in MDLBody::GetIntersectionEdges() ]");
+    }
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (i % 2 == 0)
+            list->Add(edges[i]);
+        if (edges[i])
+            edges[i]->Release();
+    }
+    result.value = true;
+    return result;
+}
+
 mil_bool_result MDLBody::Trandform(const mil_transform* t) const {
     mil_bool_result result{MIL_OK, false};
     if (!Get())

@@ -51,6 +51,9 @@ public:
     /// Adds the start and end vertex of every edge not yet in list (a closed edge without vertex
     /// adds one null entry); the value is the list's count.
     mil_int_result GetAllVertices(mil_com_list* list) const;
+    /// Adds the first edge of each pair along the curves where this body meets tool (this body's
+    /// edge of the pair); status 2 for a null tool as for a null body.
+    mil_bool_result GetIntersectionEdges(const MDLBody& tool, mil_com_list* list) const;
     /// Transforms the body in place by t (the identity when null); true when the host did.
     mil_bool_result Trandform(const mil_transform* t) const;
     /// The low byte of the host's check answer into check (0 first); true whenever the call

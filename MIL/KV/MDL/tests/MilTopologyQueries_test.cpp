@@ -15,6 +15,7 @@
 #include "MIL/SimGeomSurface.h"
 #include "host/builder/SplineCopy.h"
 #include "host/geometry/GeometryFactory.h"
+#include "platform/com/Bstr.h"
 
 #include <gtest/gtest.h>
 
@@ -530,6 +531,37 @@ TEST(MilTopology, SplineFacesAnswerTheShapeTheirRecordNames) {
     EXPECT_EQ(half_angle, 0.0);
     EXPECT_TRUE(mil_faces_same_geometry(walls[0], walls[1]));
     mil_free_attribute_prefix();
+}
+
+// The host answers (this body's edge, the tool's edge) pairs; the list keeps the first of each.
+TEST(MilTopology, IntersectionEdgesAreThisBodysEdgeOfEachPair) {
+    const MDLBody block = Block();
+    const MDLBody moved = block.Copy().value;
+    mil_transform shift;
+    const mil_vector by{0.002, 0.003, 0.01};
+    ASSERT_TRUE(moved.Trandform(mil_transform_translate(&shift, &by)).value);
+    IBody2* a = kv::host::CreateTemporaryBody(kv::host::ShapeOfBody(block.Get()), nullptr, L"A");
+    IBody2* b = kv::host::CreateTemporaryBody(kv::host::ShapeOfBody(moved.Get()), nullptr, L"B");
+    const MDLBody body(a), tool(b);
+    a->Release();
+    b->Release();
+    LONG pairs = 0;
+    ASSERT_EQ(body->IGetIntersectionEdgeCount(tool.Get(), &pairs), S_OK);
+    ASSERT_GT(pairs, 0);
+    mil_com_list edges;
+    const mil_bool_result found = body.GetIntersectionEdges(tool, &edges);
+    ASSERT_EQ(found.status, MIL_OK);
+    EXPECT_TRUE(found.value);
+    ASSERT_EQ(edges.GetCount(), pairs);
+    for (int i = 0; i < edges.GetCount(); ++i) {
+        BSTR owner = nullptr;
+        ASSERT_EQ(static_cast<IEdge*>(edges.GetAt(i))->GetOwnerText(&owner), S_OK);
+        EXPECT_EQ(std::wstring(owner), L"A");
+        SysFreeString(owner);
+    }
+    FailureTexts reports;
+    EXPECT_EQ(body.GetIntersectionEdges(MDLBody(), &edges).status, MIL_NULL_ENTITY);
+    EXPECT_EQ(reports.texts.size(), 1u);
 }
 
 } // namespace
