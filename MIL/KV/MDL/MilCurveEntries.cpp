@@ -84,10 +84,12 @@ bool mil_curve_trimmed_copy(const MDLCurve& curve, double start, double end, MDL
 
 mil_bool_result mil_curve_end_params(const MDLCurve& curve, double* start, double* end, bool* closed,
                                      bool* periodic) {
-    *start = 0.0;
-    *end = 0.0;
-    *closed = false;
-    *periodic = false;
+    for (double* v : {start, end})
+        if (v)
+            *v = 0.0;
+    for (bool* flag : {closed, periodic})
+        if (flag)
+            *flag = false;
     return {MIL_OK, curve.GetEndParams(start, end, closed, periodic).value};
 }
 

@@ -36,7 +36,8 @@ MDLCurve mil_curve_reverse(const MDLCurve& curve);
 mil_bool_result mil_curve_contains_point(const MDLCurve& curve, const mil_vector& point);
 /// The piece between the two parameters into out (null when the host makes none); whether one was made.
 bool mil_curve_trimmed_copy(const MDLCurve& curve, double start, double end, MDLCurve* out);
-/// Status 0; start, end, closed and periodic start as 0 and false; the value is the method's.
+/// Status 0; start, end, closed and periodic (each may be null) start as 0 and false; the value
+/// is the method's.
 mil_bool_result mil_curve_end_params(const MDLCurve& curve, double* start, double* end, bool* closed,
                                      bool* periodic);
 /// Status 0; appends the tessellation's points (mil_vector, owned by the caller) to points; the

@@ -124,12 +124,14 @@ MDLBody mil_loop_extrude(const MDLLoop& loop, MDLBody* out, const mil_vector& di
 
 int mil_get_loop_edges(const MDLLoop& loop, mil_com_list* out) {
     mil_com_list coedges;
-    const int n = mil_loop_coedges(loop, &coedges).value;
+    mil_loop_coedges(loop, &coedges);
+    int written = 0;
     for (int i = 0; i < coedges.GetCount(); ++i) {
-        const MDLCoEdge coedge(static_cast<ICoEdge*>(coedges.GetAt(i)));
-        const MDLEdge edge = coedge.GetEdge().value;
-        if (edge != nullptr)
+        const MDLEdge edge = MDLCoEdge(static_cast<ICoEdge*>(coedges.GetAt(i))).GetEdge().value;
+        if (edge != nullptr) {
             out->Add(edge.Get());
+            ++written;
+        }
     }
-    return n;
+    return written;
 }

@@ -24,6 +24,6 @@ bool mil_order_edge_chain(mil_com_list edges, mil_com_list* out);
 /// loop is null or the host makes none. Nothing is reported. Returns out.
 MDLBody mil_loop_extrude(const MDLLoop& loop, MDLBody* out, const mil_vector& direction, double distance,
                          MDLFace* faces);
-/// Adds the edges of the loop's coedges, in loop order, to out; the number of coedges walked (0
-/// for a vertex loop).
+/// Adds the edges of the loop's coedges, in loop order, to out; the number added (0 for a vertex
+/// loop).
 int mil_get_loop_edges(const MDLLoop& loop, mil_com_list* out);

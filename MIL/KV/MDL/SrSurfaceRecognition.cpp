@@ -1,6 +1,7 @@
 #include "MIL/KV/MDL/SrSurfaceRecognition.h"
 
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/KV/MDL/MilSurfaceQueries.h"
 #include "MIL/KV/MDL/SrSampling.h"
@@ -48,10 +49,9 @@ public:
     sampler(const MDLFace& face, bool use_face_box) {
         if (face == nullptr)
             return;
-        const mil_surface_result s = face.GetSurface();
-        if (s.status != MIL_OK || s.value == nullptr)
+        m_surface = mil_face_surface(face);
+        if (m_surface == nullptr)
             return;
-        m_surface = s.value;
         m_ok = use_face_box ? mil_face_uv_box(face, &m_box)
                             : mil_surface_uv_range(m_surface, &m_box).status == MIL_OK;
     }
