@@ -6,6 +6,7 @@
 #include "host/api/IBody.h"
 
 class mil_com_list;
+class FRBODYREF;
 struct mil_transform;
 struct mil_box_result;
 struct mil_entity_result;
@@ -63,4 +64,22 @@ public:
     /// gets the transform applied, inverse the one that undoes it.
     mil_bool_result AlignToAxis(const mil_vector& p, const mil_vector& d, mil_transform* forward,
                                 mil_transform* inverse) const;
+    // Operations that change or build host geometry (MDLBodyOperations.cpp). The ones that
+    // change this body in place run the host call on copies first.
+    /// Unites other into this body; the result is this body.
+    mil_body_result Unite(const MDLBody& other) const;
+    /// The pieces of this body minus tool go into list (each with the list's own reference).
+    mil_bool_result Subtract(const MDLBody& tool, mil_com_list* list) const;
+    mil_bool_result Intersect(const MDLBody& other, mil_com_list* list) const;
+    /// Deletes faces of this body and heals it; option goes to the host unchanged.
+    mil_bool_result DeleteFaces(const mil_com_list& faces, unsigned char option) const;
+    mil_bool_result DeleteBlends(const mil_com_list& faces) const;
+    /// A new body from copies of the faces (this body is not used).
+    mil_body_result CreateBodyFromFaces(const mil_com_list& faces) const;
+    /// The pieces on the side of the plane (p, n) that n points to go to a, the others to b;
+    /// false without the process modeler.
+    mil_bool_result SplitByPlane(const mil_vector& p, const mil_vector& n, mil_com_list* a,
+                                 mil_com_list* b) const;
+    /// One face reference per face the host gave facets, with shared corner records per face.
+    mil_bool_result Tessellate(double a, double b, FRBODYREF* body) const;
 };

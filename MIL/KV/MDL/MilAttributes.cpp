@@ -335,6 +335,10 @@ void mil_release_delfas() {
     mil_reset_owned(g_delfas_def);
 }
 
+MDLAttribDef* mil_delfas_attrib_def() {
+    return g_delfas_def;
+}
+
 void mil_face_set_delfas(const MDLFace& face) {
     mil_entity_set_delfas(FaceEntity(face));
 }

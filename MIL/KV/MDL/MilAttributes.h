@@ -120,6 +120,8 @@ void mil_body_clear_geom_records(const MDLBody& body);
 // ---- delete-faces marker ----
 void mil_define_delfas(const MDLEntity& entity);
 void mil_release_delfas();
+/// The delete-faces marker definition (null until mil_define_delfas made it).
+MDLAttribDef* mil_delfas_attrib_def();
 void mil_face_set_delfas(const MDLFace& face);
 void mil_entity_set_delfas(const MDLEntity& entity);
 bool mil_face_has_delfas(const MDLFace& face);
