@@ -40,6 +40,18 @@ double turn(const mil_vector& d, const mil_vector& f, mil_vector* cross) {
     return std::atan2(mil_vector_length(cross), mil_vector_dot(&d, &f));
 }
 
+// The edges of the loop's coedges (coedges without an edge left out); the status of the walk.
+mil_status loop_edges(const MDLLoop& loop, std::vector<MDLEdge>* edges) {
+    mil_com_list coedges;
+    const mil_int_result count = mil_loop_coedges(loop, &coedges);
+    for (int i = 0; count.status == MIL_OK && i < coedges.GetCount(); ++i) {
+        const MDLEdge edge = MDLCoEdge(static_cast<ICoEdge*>(coedges.GetAt(i))).GetEdge().value;
+        if (edge != nullptr)
+            edges->push_back(edge);
+    }
+    return count.status;
+}
+
 } // namespace
 
 MilComPtr<IEntity> mil_loop_entity(const MDLLoop& loop) {
@@ -261,17 +273,12 @@ mil_bool_result mil_loop_adjacent_faces(const MDLLoop& loop, mil_com_list* list)
 
 mil_double_result mil_loop_length(const MDLLoop& loop) {
     mil_double_result result{MIL_OK, 0.0};
-    mil_com_list coedges;
-    const mil_int_result count = mil_loop_coedges(loop, &coedges);
-    if (count.status != MIL_OK) {
-        result.status = count.status;
+    std::vector<MDLEdge> edges;
+    result.status = loop_edges(loop, &edges);
+    if (result.status != MIL_OK)
         return result;
-    }
-    for (int i = 0; i < coedges.GetCount(); ++i) {
-        const MDLEdge edge = MDLCoEdge(static_cast<ICoEdge*>(coedges.GetAt(i))).GetEdge().value;
-        if (edge != nullptr)
-            result.value += edge.GetLength().value;
-    }
+    for (const MDLEdge& edge : edges)
+        result.value += edge.GetLength().value;
     if (std::fabs(result.value) < mil_pos_tol)
         result.status = MIL_EMPTY_LENGTH;
     return result;
@@ -280,16 +287,9 @@ mil_double_result mil_loop_length(const MDLLoop& loop) {
 mil_box_result mil_loop_box(const MDLLoop& loop) {
     mil_box_result result{MIL_OK, {}};
     mil_box_init_empty(&result.value);
-    mil_com_list coedges;
-    const mil_int_result count = mil_loop_coedges(loop, &coedges);
-    if (count.status != MIL_OK) {
-        result.status = count.status;
-        return result;
-    }
-    for (int i = 0; i < coedges.GetCount(); ++i) {
-        const MDLEdge edge = MDLCoEdge(static_cast<ICoEdge*>(coedges.GetAt(i))).GetEdge().value;
-        if (edge == nullptr)
-            continue;
+    std::vector<MDLEdge> edges;
+    result.status = loop_edges(loop, &edges);
+    for (const MDLEdge& edge : edges) {
         const mil_box box = edge.GetBox().value;
         mil_box_hull_assign(&result.value, &box);
     }

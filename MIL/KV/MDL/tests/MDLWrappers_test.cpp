@@ -18,12 +18,6 @@ using namespace mdl_test;
 
 const mil_vector kUntouched = {7, 7, 7};
 
-void ExpectVector(const mil_vector& v, const mil_vector& expected, double tol = 1e-9) {
-    EXPECT_NEAR(v.x, expected.x, tol);
-    EXPECT_NEAR(v.y, expected.y, tol);
-    EXPECT_NEAR(v.z, expected.z, tol);
-}
-
 TEST(MDLWrappers, NullHolderAnswersStatus2WithOneReportAndUntouchedOutputs) {
     mil_vector out = kUntouched;
     double value = 7.0;

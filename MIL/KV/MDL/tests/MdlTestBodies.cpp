@@ -6,6 +6,8 @@
 #include "host/builder/PartBuilder.h"
 #include "host/geometry/GeometryFactory.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace mdl_test {
@@ -225,6 +227,12 @@ FailureTexts::FailureTexts() {
 
 FailureTexts::~FailureTexts() {
     mil_set_callback(nullptr, nullptr);
+}
+
+void ExpectVector(const mil_vector& v, const mil_vector& expected, double tol) {
+    EXPECT_NEAR(v.x, expected.x, tol);
+    EXPECT_NEAR(v.y, expected.y, tol);
+    EXPECT_NEAR(v.z, expected.z, tol);
 }
 
 bool IsReport(const std::string& report, const std::string& message, const std::string& source) {

@@ -71,6 +71,9 @@ int KindOf(const MDLFace& face);
 /// The body's first face of the MIL surface kind; null when it has none.
 MDLFace FirstOfKind(const MDLBody& body, int kind);
 
+/// Expects every component of v within tol of expected's.
+void ExpectVector(const mil_vector& v, const mil_vector& expected, double tol = 1e-9);
+
 /// Records every failure text while alive; installs itself as the layer's callback.
 class FailureTexts {
 public:
