@@ -31,12 +31,6 @@ using namespace mdl_test;
 
 constexpr double kPi = 3.14159265358979;
 
-void ExpectVector(const mil_vector& v, const mil_vector& expected, double tol = 1e-9) {
-    EXPECT_NEAR(v.x, expected.x, tol);
-    EXPECT_NEAR(v.y, expected.y, tol);
-    EXPECT_NEAR(v.z, expected.z, tol);
-}
-
 std::vector<MDLLoop> Loops(const MDLFace& face) {
     mil_com_list list;
     face.GetAllLoops(&list);
