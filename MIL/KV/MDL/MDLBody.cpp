@@ -2,6 +2,7 @@
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
 #include "MIL/MilTransform.h"
@@ -9,6 +10,7 @@
 #include "platform/com/Variant.h"
 
 #include "host/api/IEnumFaces.h"
+#include "host/api/IMathUtility.h"
 #include <cmath>
 
 #include <vector>
@@ -310,6 +312,25 @@ mil_bool_result MDLBody::MILCheck(unsigned char* check) const {
         return MDL_FAIL(result, "KV API Failure: [ IBody::Check in MDLBody::MILCheck() ]");
     *check = static_cast<unsigned char>(answer & 0xff);
     result.value = true;
+    return result;
+}
+
+mil_bool_result MDLBody::GetTransformTo(const MDLBody& other, mil_transform* transform) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    if (!other.Get())
+        return result;
+    IBody2* second = nullptr;
+    if (Get()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&second)) != S_OK || !second)
+        return result;
+    IMathTransform* moved = nullptr;
+    VARIANT_BOOL is_copy = 0;
+    result.value = second->GetTransformTo(other.Get(), &moved, &is_copy) == S_OK && is_copy != 0 && moved &&
+                   mil_transform_from_host(moved, transform);
+    if (moved)
+        moved->Release();
+    second->Release();
     return result;
 }
 

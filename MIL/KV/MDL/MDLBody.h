@@ -60,6 +60,9 @@ public:
     /// The low byte of the host's check answer into check (0 first); true whenever the call
     /// succeeds.
     mil_bool_result MILCheck(unsigned char* check) const;
+    /// The transform that moves this body onto other, when other is a moved copy of it; false
+    /// (status 0) otherwise and for a null other.
+    mil_bool_result GetTransformTo(const MDLBody& other, mil_transform* transform) const;
     /// Moves the body so that the axis through p along d becomes the x axis at the origin: forward
     /// gets the transform applied, inverse the one that undoes it.
     mil_bool_result AlignToAxis(const mil_vector& p, const mil_vector& d, mil_transform* forward,

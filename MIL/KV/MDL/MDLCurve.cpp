@@ -2,8 +2,14 @@
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/MilList.h"
 #include "MIL/MilOptions.h"
+#include "MIL/MilTransform.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IMathUtility.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
 
 #include <cstdint>
 #include <cstring>
@@ -41,6 +47,19 @@ int kind_of_identity(LONG identity) {
         return 7;
     default:
         return 8;
+    }
+}
+
+// The point (values 0-2) and the unit tangent of the first derivative (values 3-5) of an
+// evaluation record; the tangent turns round with orientation off. Either output may be null.
+void point_and_tangent(const double* record, bool reversed, mil_vector* point, mil_vector* tangent) {
+    if (point)
+        *point = {record[0], record[1], record[2]};
+    if (tangent) {
+        const mil_vector first{record[3], record[4], record[5]};
+        mil_vector_unit(tangent, &first);
+        if (reversed)
+            mil_vector_negate(tangent, tangent);
     }
 }
 
@@ -232,19 +251,12 @@ mil_bool_result MDLCurve::Evaluate(double t, int n, mil_vector* point, mil_vecto
     if (mdl_failed(Get()->IEvaluate(t, record)))
         return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate in MDLCurve::Evaluate() ]");
     const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
-    if (point)
-        *point = {record[0], record[1], record[2]};
+    point_and_tangent(record, reversed, point, tangent);
     if (derivatives) {
         for (int i = 0; i <= n; ++i)
             derivatives[i] = {record[3 * i], record[3 * i + 1], record[3 * i + 2]};
         if (reversed && n >= 1)
             mil_vector_negate(&derivatives[1], &derivatives[1]);
-    }
-    if (tangent) {
-        const mil_vector first{record[3], record[4], record[5]};
-        mil_vector_unit(tangent, &first);
-        if (reversed)
-            mil_vector_negate(tangent, tangent);
     }
     result.value = true;
     return result;
@@ -292,19 +304,12 @@ mil_bool_result MDLCurve::Evaluate2(double t, int n, mil_vector* point, mil_vect
     if (mdl_failed(Get()->IEvaluate2(t, n, record)))
         return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate2 in MDLCurve::Evaluate() ]");
     const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
-    if (point)
-        *point = {record[0], record[1], record[2]};
+    point_and_tangent(record, reversed, point, tangent);
     if (derivatives) {
         for (int i = 0; i < n; ++i)
             derivatives[i] = {record[3 * i + 3], record[3 * i + 4], record[3 * i + 5]};
         if (reversed)
             mil_vector_negate(&derivatives[0], &derivatives[0]);
-    }
-    if (tangent) {
-        const mil_vector first{record[3], record[4], record[5]};
-        mil_vector_unit(tangent, &first);
-        if (reversed)
-            mil_vector_negate(tangent, tangent);
     }
     result.value = true;
     return result;
@@ -389,5 +394,38 @@ mil_bool_result MDLCurve::Tessellate(mil_list* points, double tolerance) const {
     for (LONG i = 0; i + 2 < count; i += 3)
         points->Add(new mil_vector{values[i], values[i + 1], values[i + 2]});
     result.value = points->GetCount() >= 2;
+    return result;
+}
+
+mil_bool_result MDLCurve::Transform(const mil_transform& t) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double values[16] = {};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            values[3 * i + j] = t.matrix.m[i][j];
+    values[9] = t.translation.x;
+    values[10] = t.translation.y;
+    values[11] = t.translation.z;
+    values[12] = t.scale;
+    IKelvane* host = mil_host_app();
+    IMathUtility* utility = nullptr;
+    if (!host || host->GetMathUtility(&utility) != S_OK || !utility)
+        return result;
+    IMathTransform* transform = nullptr;
+    VARIANT data;
+    VariantInit(&data);
+    data.vt = VT_ARRAY | VT_R8;
+    data.parray = SafeArrayCreateVector(VT_R8, 0, 16);
+    for (LONG i = 0; data.parray && i < 16; ++i)
+        SafeArrayPutElement(data.parray, &i, &values[i]);
+    if (data.parray && utility->CreateTransform(data, &transform) == S_OK && transform) {
+        // The host answers 1 (S_FALSE) for a curve it did not transform.
+        result.value = Get()->ApplyTransform(transform) != S_FALSE;
+        transform->Release();
+    }
+    VariantClear(&data);
+    utility->Release();
     return result;
 }

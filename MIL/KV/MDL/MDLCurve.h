@@ -64,6 +64,9 @@ public:
     MDLCurve CreateTrimmedCurve(double start, double end) const;
     /// The host's B-spline form of the curve; null when there is none. Nothing is reported.
     MDLCurve Convert() const;
+    /// Transforms the held curve in place through the host's math utility; false (status 0) when
+    /// there is no host or the host does not transform it.
+    mil_bool_result Transform(const mil_transform& t) const;
     /// Appends new points (owned by the caller, mil_vector) of a tessellation at tolerance to
     /// points; true when the list then holds at least two.
     mil_bool_result Tessellate(mil_list* points, double tolerance) const;

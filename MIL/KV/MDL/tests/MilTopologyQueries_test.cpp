@@ -7,6 +7,7 @@
 #include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
@@ -15,6 +16,7 @@
 #include "MIL/SimGeomSurface.h"
 #include "host/builder/SplineCopy.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/model/Application.h"
 #include "platform/com/Bstr.h"
 
 #include <gtest/gtest.h>
@@ -556,6 +558,43 @@ TEST(MilTopology, IntersectionEdgesAreThisBodysEdgeOfEachPair) {
     FailureTexts reports;
     EXPECT_EQ(body.GetIntersectionEdges(MDLBody(), &edges).status, MIL_NULL_ENTITY);
     EXPECT_EQ(reports.texts.size(), 1u);
+}
+
+TEST(MilTopology, TransformOntoAMovedCopyAndCurveTransforms) {
+    const MDLBody block = Block();
+    const MDLBody moved = block.Copy().value;
+    mil_transform shift, found;
+    const mil_vector by{0.01, -0.02, 0.03};
+    ASSERT_TRUE(moved.Trandform(mil_transform_translate(&shift, &by)).value);
+    ASSERT_TRUE(block.GetTransformTo(moved, &found).value);
+    mil_vector corner{0.005, 0.01, 0.03}, image;
+    mil_transform_point(&image, &corner, &found);
+    ExpectVector(image, {0.015, -0.01, 0.06}, 1e-9);
+    EXPECT_FALSE(block.GetTransformTo(Cylinder(), &found).value);
+    EXPECT_FALSE(block.GetTransformTo(MDLBody(), &found).value);
+
+    // A curve moves through the host's math utility; without a host nothing happens.
+    mil_com_list edges;
+    FaceAt(block, 0, 0, 0.03).GetEdges(&edges);
+    const MDLCurve line = MDLEdge(static_cast<IEdge*>(edges.GetAt(0))).GetCurve().value.Copy().value;
+    mil_vector before, after;
+    line.GetLineParams(&before, nullptr);
+    mil_host_release();
+    EXPECT_FALSE(line.Transform(shift).value);
+    kv::ComPtr<IKelvane> host;
+    host.Attach(new kv::host::Application);
+    mil_host_attach(host.Get());
+    const mil_bool_result done = line.Transform(shift);
+    mil_host_release();
+    EXPECT_EQ(done.status, MIL_OK);
+    EXPECT_TRUE(done.value);
+    line.GetLineParams(&after, nullptr);
+    mil_vector image_of_root;
+    mil_transform_point(&image_of_root, &before, &shift);
+    double parameter = 0;
+    mil_vector foot;
+    ASSERT_TRUE(line.GetClosestPoint(image_of_root, &foot, &parameter).value);
+    ExpectVector(foot, image_of_root, 1e-9);
 }
 
 } // namespace
