@@ -2,7 +2,10 @@
 
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilAttributes.h"
+#include "MIL/KV/MDL/MilBodyEntries.h"
 #include "MIL/KV/MDL/MilCoEdgeQueries.h"
+#include "MIL/KV/MDL/MilEdgeChains.h"
+#include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilSurfaceQueries.h"
 #include "MIL/KV/MDL/SrSurfaceRecognition.h"
 #include "MIL/MilComList.h"
@@ -603,4 +606,62 @@ bool mil_faces_coplanar(const MDLFace& a, const MDLFace& b) {
         return true;
     mil_vector_unit(&u, &d);
     return std::fabs(mil_vector_dot(&u, &na)) <= t;
+}
+
+namespace {
+
+// The loop's prism along push, its redundant topology removed; null when the host makes none.
+MDLBody loop_prism(const MDLLoop& loop, const mil_vector& push) {
+    MDLBody prism;
+    mil_loop_extrude(loop, &prism, push, 0.0, nullptr);
+    if (prism != nullptr)
+        prism.RemoveRedundantTopology();
+    return prism;
+}
+
+} // namespace
+
+bool mil_extrude_planar_face(const MDLFace& face, const mil_vector& direction, double distance,
+                             MDLBody* body) {
+    *body = nullptr;
+    if (face == nullptr || mil_vector_is_zero(&direction))
+        return false;
+    const mil_vector normal = mil_face_plane_normal(face).value;
+    if (mil_vector_is_zero(&normal))
+        return false;
+    mil_vector push;
+    mil_vector_scale(&push, &direction, distance);
+    mil_com_list outer, inner;
+    if (mil_face_loop_lists(face, &outer, &inner).value == 0)
+        return false;
+    if (outer.GetCount() == 0 || inner.GetCount() == 0) {
+        const MDLLoop first = mil_face_query_first_loop(face);
+        if (first == nullptr)
+            return false;
+        *body = loop_prism(first, push);
+        return *body != nullptr;
+    }
+    MDLBody solid;
+    for (int i = 0; i < outer.GetCount(); ++i) {
+        const MDLLoop loop(static_cast<ILoop*>(outer.GetAt(i)));
+        solid = loop == nullptr ? MDLBody() : loop_prism(loop, push);
+        if (solid == nullptr)
+            return false;
+    }
+    mil_com_list holes;
+    for (int i = 0; i < inner.GetCount(); ++i) {
+        const MDLLoop loop(static_cast<ILoop*>(inner.GetAt(i)));
+        const MDLBody hole = loop == nullptr ? MDLBody() : loop_prism(loop, push);
+        if (hole == nullptr)
+            return false;
+        holes.AddUnique(hole.Get());
+    }
+    for (int i = 0; i < holes.GetCount(); ++i) {
+        mil_com_list pieces;
+        if (!mil_subtract_checked(solid, MDLBody(static_cast<IBody2*>(holes.GetAt(i))), &pieces))
+            return false;
+    }
+    solid.RemoveRedundantTopology();
+    *body = solid;
+    return true;
 }

@@ -57,3 +57,7 @@ mil_vector mil_face_corner_interior_point(const MDLFace& face);
 mil_vector mil_face_interior_point(const MDLFace& face);
 /// Whether two planar faces lie in one plane, their normals the same or opposite.
 bool mil_faces_coplanar(const MDLFace& a, const MDLFace& b);
+/// The solid swept by the planar face along direction by distance (inner loops become through
+/// holes) into *body; false, with *body null, when the face is not planar or nothing is made.
+bool mil_extrude_planar_face(const MDLFace& face, const mil_vector& direction, double distance,
+                             MDLBody* body);

@@ -597,4 +597,30 @@ TEST(MilTopology, TransformOntoAMovedCopyAndCurveTransforms) {
     ExpectVector(foot, image_of_root, 1e-9);
 }
 
+TEST(MilTopology, PlanarFaceExtrudedWithItsHoleIsASolidWithAThroughHole) {
+    const MDLFace top = FaceAt(PlateWithHole(), 0.01, 0.01, 0.005);
+    MDLBody solid;
+    ASSERT_TRUE(mil_extrude_planar_face(top, {0, 0, 2}, 0.005, &solid));
+    ASSERT_TRUE(solid != nullptr);
+    EXPECT_FALSE(solid.CheckIfSheet().value);
+    const mil_box box = solid.GetBox().value;
+    EXPECT_NEAR(box.z.low, 0.005, 1e-9);
+    EXPECT_NEAR(box.z.high, 0.015, 1e-9);
+    double values[9] = {};
+    ASSERT_TRUE(solid.GetMassProperties(nullptr, values).value);
+    EXPECT_NEAR(values[0], (0.04 * 0.04 - kPi * 0.005 * 0.005) * 0.01, 1e-10);
+    // The hole runs through: a cylinder face from the bottom to the top.
+    const std::vector<MDLFace> walls = FacesOfKind(solid, 1);
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_NEAR(walls[0].GetBox().value.z.low, 0.005, 1e-9);
+    EXPECT_NEAR(walls[0].GetBox().value.z.high, 0.015, 1e-9);
+
+    // Only an outer loop: the solid of that loop. Not planar, or no direction: nothing.
+    ASSERT_TRUE(mil_extrude_planar_face(FaceAt(Block(), 0, 0, 0.03), {0, 0, 1}, 0.01, &solid));
+    EXPECT_NEAR(solid.GetBox().value.z.high, 0.04, 1e-9);
+    EXPECT_FALSE(mil_extrude_planar_face(FacesOfKind(Cylinder(), 1)[0], {0, 0, 1}, 0.01, &solid));
+    EXPECT_TRUE(solid == nullptr);
+    EXPECT_FALSE(mil_extrude_planar_face(top, mil_zero_vector, 0.01, &solid));
+}
+
 } // namespace
