@@ -82,6 +82,15 @@ bool mil_curve_trimmed_copy(const MDLCurve& curve, double start, double end, MDL
     return *out != nullptr;
 }
 
+mil_bool_result mil_curve_transform(const MDLCurve& curve, const mil_transform& t) {
+    return {MIL_OK, curve.Transform(t).value};
+}
+
+mil_bool_result mil_curve_transformed_copy(const MDLCurve& curve, const mil_transform& t, MDLCurve* out) {
+    *out = curve.Copy().value;
+    return {MIL_OK, out->Transform(t).value};
+}
+
 mil_bool_result mil_curve_end_params(const MDLCurve& curve, double* start, double* end, bool* closed,
                                      bool* periodic) {
     for (double* v : {start, end})

@@ -36,6 +36,11 @@ MDLCurve mil_curve_reverse(const MDLCurve& curve);
 mil_bool_result mil_curve_contains_point(const MDLCurve& curve, const mil_vector& point);
 /// The piece between the two parameters into out (null when the host makes none); whether one was made.
 bool mil_curve_trimmed_copy(const MDLCurve& curve, double start, double end, MDLCurve* out);
+/// Status 0; whether the curve itself was transformed by t.
+mil_bool_result mil_curve_transform(const MDLCurve& curve, const mil_transform& t);
+/// A copy of the curve transformed by t into out (also when the transform fails); status 0 and
+/// whether the transform succeeded.
+mil_bool_result mil_curve_transformed_copy(const MDLCurve& curve, const mil_transform& t, MDLCurve* out);
 /// Status 0; start, end, closed and periodic (each may be null) start as 0 and false; the value
 /// is the method's.
 mil_bool_result mil_curve_end_params(const MDLCurve& curve, double* start, double* end, bool* closed,

@@ -1,10 +1,12 @@
 // Edge chains, loop prisms and the curve and surface entry points on real host bodies.
 #include "MIL/KV/MDL/MilCurveEntries.h"
 #include "MIL/KV/MDL/MilEdgeChains.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/KV/MDL/MilSurfaceQueries.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/KV/MDL/tests/SrTestBodies.h"
 #include "MIL/MilTransform.h"
+#include "host/model/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,34 @@ TEST(CurveEntries, APointLiesOnACurveWithinThePositionTolerance) {
     }
     EXPECT_EQ(mil_curve_type_from_host(9), 8);
     EXPECT_EQ(mil_curve_type_from_host(7), 7);
+}
+
+TEST(CurveEntries, ATransformedCopyMovesWhileTheCurveStays) {
+    mil_com_list edges = LoopEdges(Faces(Block()).front());
+    const MDLCurve curve = EdgeAt(edges, 0).GetCurve().value;
+    mil_vector root, direction;
+    ASSERT_EQ(curve.GetLineParams(&root, &direction).status, MIL_OK);
+    // Across the line, so that the moved line misses the original.
+    const mil_vector other = std::fabs(direction.x) < 0.9 ? mil_x_axis : mil_y_axis;
+    mil_vector by;
+    mil_vector_scale(&by, mil_vector_unit(&by, mil_vector_cross(&by, &direction, &other)), 0.01);
+    mil_transform shift;
+    mil_transform_translate(&shift, &by);
+    kv::ComPtr<IKelvane> host;
+    host.Attach(new kv::host::Application);
+    mil_host_attach(host.Get());
+    MDLCurve moved;
+    const mil_bool_result done = mil_curve_transformed_copy(curve, shift, &moved);
+    mil_host_release();
+    EXPECT_EQ(done.status, MIL_OK);
+    EXPECT_TRUE(done.value);
+    ASSERT_NE(moved, nullptr);
+    mil_vector image;
+    mil_transform_point(&image, &root, &shift);
+    EXPECT_TRUE(mil_curve_contains_point(moved, image).value);
+    EXPECT_FALSE(mil_curve_contains_point(moved, root).value);
+    EXPECT_TRUE(mil_curve_contains_point(curve, root).value);
+    EXPECT_FALSE(mil_curve_contains_point(curve, image).value);
 }
 
 TEST(SurfaceEntries, NormalCurvatureAlongAndAcrossACylinderAndNoPlanePointOnIt) {
