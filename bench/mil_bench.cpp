@@ -3,8 +3,8 @@
 // face typing. Not a test: run it by hand, with the STEP folder as its argument (default: the
 // shared test models beside the source tree).
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
-#include "MIL/KV/MDL/SrEdgeRecognition.h"
 #include "MIL/MilComList.h"
 #include "host/builder/SplineCopy.h"
 #include "host/geometry/GeometryFactory.h"
@@ -41,23 +41,6 @@ MDLBody LoadStep(const std::string& path) {
     return Hold(kv::host::CreateTemporaryBody(shape, nullptr, L""));
 }
 
-// The MIL curve kind of the edge: 0 line, 1 circle; a free-form curve by its recognised shape.
-int EdgeKind(const MDLEdge& edge) {
-    int kind = 8;
-    if (edge.GetCurve().value.GetType(&kind).status != MIL_OK)
-        return 8;
-    if (kind == 0 || kind == 1)
-        return kind;
-    switch (SrRecogniseEdgeCurve(edge, 0, nullptr)) {
-    case SR_CURVE_LINE:
-        return 0;
-    case SR_CURVE_CIRCLE:
-        return 1;
-    default:
-        return kind;
-    }
-}
-
 Counts Type(const MDLBody& body) {
     Counts c;
     const Clock::time_point start = Clock::now();
@@ -77,7 +60,7 @@ Counts Type(const MDLBody& body) {
     mil_com_list edges;
     body.GetAllEdges(&edges);
     for (int i = 0; i < edges.GetCount(); ++i) {
-        const int kind = EdgeKind(MDLEdge(static_cast<IEdge*>(edges.GetAt(i))));
+        const int kind = mil_get_edge_curve_type(MDLEdge(static_cast<IEdge*>(edges.GetAt(i))));
         c.lines += kind == 0;
         c.circles += kind == 1;
     }
