@@ -623,4 +623,72 @@ TEST(MilTopology, PlanarFaceExtrudedWithItsHoleIsASolidWithAThroughHole) {
     EXPECT_FALSE(mil_extrude_planar_face(top, mil_zero_vector, 0.01, &solid));
 }
 
+TEST(MilTopology, SurfaceDerivativesAndCurvatures) {
+    // The sphere of radius 0.01: both principal curvatures 1 / r in size.
+    MDLSurface sphere;
+    for (const MDLFace& face : Faces(CylinderBulgeSphere()))
+        if (KindOf(face) == 2)
+            sphere = face.GetSurface().value;
+    ASSERT_TRUE(sphere != nullptr);
+    double k1 = 0, k2 = 0;
+    ASSERT_TRUE(sphere.GetCurvatures(&k1, &k2).value);
+    EXPECT_NEAR(std::fabs(k1), 100.0, 1e-6);
+    EXPECT_NEAR(std::fabs(k2), 100.0, 1e-6);
+    mil_par_box range;
+    ASSERT_TRUE(sphere.GetUVRange(&range).value);
+    const double u = (range.u.low + range.u.high) / 2, v = (range.v.low + range.v.high) / 2;
+    mil_vector du, dv, point, normal, d1, d2, at_normal;
+    ASSERT_TRUE(sphere.EvalAtUVParam(u, v, &du, &dv, &point, &normal).value);
+    ASSERT_TRUE(sphere.GetCurvatures(u, v, &d1, &k1, &d2, &k2, &at_normal).value);
+    ExpectVector(at_normal, normal, 1e-9);
+    EXPECT_NEAR(mil_vector_dot(&du, &normal), 0.0, 1e-9);
+    mil_vector u_only, v_only;
+    ASSERT_TRUE(sphere.EvalAtUVParam(u, v, 0, &u_only, nullptr, nullptr).value);
+    ASSERT_TRUE(sphere.EvalAtUVParam(u, v, 1, &v_only, nullptr, nullptr).value);
+    ExpectVector(u_only, du, 1e-12);
+    ExpectVector(v_only, dv, 1e-12);
+
+    // With orientation off both derivatives and the normal turn round; the one-derivative forms
+    // do not.
+    ASSERT_TRUE(mil_set_option(MIL_OPTION_ORIENTATION, 0));
+    mil_vector du2, dv2, normal2, u_only2;
+    sphere.EvalAtUVParam(u, v, &du2, &dv2, nullptr, &normal2);
+    sphere.EvalAtUVParam(u, v, 0, &u_only2, nullptr, nullptr);
+    mil_reset_options();
+    ExpectVector(du2, {-du.x, -du.y, -du.z}, 1e-12);
+    ExpectVector(dv2, {-dv.x, -dv.y, -dv.z}, 1e-12);
+    ExpectVector(normal2, {-normal.x, -normal.y, -normal.z}, 1e-12);
+    ExpectVector(u_only2, u_only, 1e-12);
+
+    FailureTexts reports;
+    k1 = k2 = 7;
+    EXPECT_EQ(MDLSurface().GetCurvatures(&k1, &k2).status, MIL_NULL_ENTITY);
+    EXPECT_EQ(k1, -1.0);
+    EXPECT_EQ(k2, -1.0);
+}
+
+TEST(MilTopology, ListsHandedToTheHostAsArrays) {
+    const std::vector<MDLFace> faces = Faces(Block());
+    mil_com_list list;
+    list.Add(faces[0].Get());
+    list.Add(nullptr);
+    list.Add(faces[1].Get());
+    void* copied[3] = {};
+    ASSERT_TRUE(list.CopyToArray(3, copied));
+    EXPECT_EQ(copied[0], faces[0].Get());
+    EXPECT_EQ(copied[1], nullptr);
+    void* asked[3] = {nullptr, &asked, nullptr};
+    EXPECT_FALSE(list.QueryToArray(3, asked, IID_IFace2));
+    EXPECT_EQ(asked[1], &asked); // the null element's slot is left alone
+    ASSERT_NE(asked[2], nullptr);
+    EXPECT_EQ(asked[2], faces[1].Get());
+    static_cast<IUnknown*>(asked[0])->Release();
+    static_cast<IUnknown*>(asked[2])->Release();
+    list.RemoveAt(1);
+    void* all[2] = {};
+    EXPECT_TRUE(list.QueryToArray(2, all, IID_IFace2));
+    for (void* face : all)
+        static_cast<IUnknown*>(face)->Release();
+}
+
 } // namespace
