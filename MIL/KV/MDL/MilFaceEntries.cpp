@@ -2,6 +2,7 @@
 
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilCoEdgeQueries.h"
+#include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/MilComList.h"
@@ -178,10 +179,7 @@ void mil_face_inner_loops_by_convexity(const MDLFace& face, mil_com_list* list) 
         const MDLLoop loop(static_cast<ILoop*>(loops.GetAt(i)));
         if (mil_loop_is_outer(loop).value)
             continue;
-        unsigned kind = 8;
-        double angle = 0.0;
-        mil_coedge_mid_convexity(mil_loop_first_coedge(loop), &kind, &angle);
-        if (kind == 1)
+        if (mil_coedge_mid_convexity_kind(mil_loop_first_coedge(loop)) == 1)
             list->AddUnique(loop.Get());
     }
 }

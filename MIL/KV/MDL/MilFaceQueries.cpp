@@ -3,8 +3,8 @@
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilAttributes.h"
 #include "MIL/KV/MDL/MilBodyEntries.h"
-#include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilEdgeChains.h"
+#include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilSurfaceQueries.h"
 #include "MIL/KV/MDL/SrSurfaceRecognition.h"
@@ -479,11 +479,6 @@ mil_vector surface_point(const MDLSurface& surface, double u, double v) {
     return p;
 }
 
-// The mid point of the edge's first coedge.
-mil_vector edge_middle(const MDLEdge& edge) {
-    return mil_coedge_mid_point(edge.GetFirstCoEdge().value).value;
-}
-
 std::vector<MDLEdge> edges_of(const MDLFace& face) {
     mil_com_list list;
     face.GetEdges(&list);
@@ -520,12 +515,12 @@ mil_vector_result mil_face_sample_interior_point(const MDLFace& face) {
         for (size_t j = 1; j < edges.size(); ++j) {
             if (j == i)
                 continue;
-            const mil_vector mi = edge_middle(edges[i]);
-            mil_vector mj = edge_middle(edges[j]);
+            const mil_vector mi = mil_edge_mid_point(edges[i]).value;
+            mil_vector mj = mil_edge_mid_point(edges[j]).value;
             mil_vector start, end;
             edges[j].GetCurveParams(nullptr, nullptr, &start, &end);
             if (mil_vector_is_equal(&start, &end))
-                edges[j].GetClosestPointOn(mi, &mj, nullptr);
+                mil_edge_closest_point(edges[j], mi, &mj, nullptr);
             const mil_vector2 a = params_of(surface, mi), b = params_of(surface, mj);
             const mil_vector p = surface_point(surface, (a.u + b.u) / 2.0, (a.v + b.v) / 2.0);
             if (inside(face, p)) {
