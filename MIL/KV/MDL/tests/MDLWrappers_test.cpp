@@ -1,9 +1,12 @@
 // The entity wrappers over real host bodies: the status convention with its failure texts,
 // the answers the wrappers reshape (sense, cone axes, orientation option) and the list walks.
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilCoEdgeQueries.h"
+#include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
+#include "MIL/MilTransform.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/CallLog.h"
 
@@ -21,6 +24,10 @@ const mil_vector kUntouched = {7, 7, 7};
 TEST(MDLWrappers, NullHolderAnswersStatus2WithOneReportAndUntouchedOutputs) {
     mil_vector out = kUntouched;
     double value = 7.0;
+    mil_com_list list;
+    mil_bsurf_info info;
+    mil_transform t;
+    mil_transform_init(&t);
     const struct {
         const char* source;
         std::function<int()> call;
@@ -35,6 +42,14 @@ TEST(MDLWrappers, NullHolderAnswersStatus2WithOneReportAndUntouchedOutputs) {
         {"MDLLoop", [] { return MDLLoop().GetFace().status; }},
         {"MDLCoEdge", [] { return MDLCoEdge().GetNext().status; }},
         {"MDLVertex", [] { return MDLVertex().GetPoint().status; }},
+        {"MDLSurface", [&] { return MDLSurface().GetBSurfParams(&info).status; }},
+        {"MDLBody", [&] { return MDLBody().GetAllEdges(&list).status; }},
+        {"MDLBody", [&] { return MDLBody().Trandform(&t).status; }},
+        {"MDLCurve", [&] { return MDLCurve().Tessellate(&list, 1e-3).status; }},
+        {"MDLEdge", [&] { return MDLEdge().GetAllCoEdges(&list).status; }},
+        {"MDLCoEdge", [] { return mil_coedge_mid_point(MDLCoEdge()).status; }},
+        {"MDLLoop", [] { return mil_loop_host_edge_count(MDLLoop()).status; }},
+        {"MDLFace", [] { return MDLFace().GetFaceExtreme(mil_x_axis, nullptr).status; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -47,6 +62,7 @@ TEST(MDLWrappers, NullHolderAnswersStatus2WithOneReportAndUntouchedOutputs) {
     }
     ExpectVector(out, kUntouched, 0.0);
     EXPECT_EQ(value, 7.0);
+    EXPECT_EQ(list.GetCount(), 0);
 }
 
 // A face of a model body whose shape was rebuilt into another one: the host answers every

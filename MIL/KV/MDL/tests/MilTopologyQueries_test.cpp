@@ -66,38 +66,12 @@ MDLCoEdge CoEdgeNear(const MDLFace& face, const mil_vector& point) {
     return best;
 }
 
-TEST(MilTopology, NullHoldersAnswerStatus2WithOneReportAndNoHostCall) {
-    mil_com_list list;
-    mil_bsurf_info info;
-    mil_transform t;
-    mil_transform_init(&t);
-    const struct {
-        const char* source;
-        std::function<int()> call;
-    } cases[] = {
-        {"MDLSurface", [&] { return MDLSurface().GetBSurfParams(&info).status; }},
-        {"MDLBody", [&] { return MDLBody().GetAllEdges(&list).status; }},
-        {"MDLBody", [&] { return MDLBody().Trandform(&t).status; }},
-        {"MDLCurve", [&] { return MDLCurve().Tessellate(&list, 1e-3).status; }},
-        {"MDLEdge", [&] { return MDLEdge().GetAllCoEdges(&list).status; }},
-        {"MDLCoEdge", [] { return mil_coedge_mid_point(MDLCoEdge()).status; }},
-        {"MDLLoop", [] { return mil_loop_host_edge_count(MDLLoop()).status; }},
-        {"MDLFace", [] { return MDLFace().GetFaceExtreme(mil_x_axis, nullptr).status; }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        FailureTexts reports;
-        EXPECT_EQ(c.call(), MIL_NULL_ENTITY);
-        ASSERT_EQ(reports.texts.size(), 1u);
-        EXPECT_TRUE(IsReport(reports.texts[0], "Accessing Null Entity",
-                             std::string("MIL/KV/MDL/") + c.source + ".cpp"))
-            << reports.texts[0];
-    }
-    EXPECT_EQ(list.GetCount(), 0);
-    // An iso-curve of no surface is the empty answer, without a report.
+TEST(MilTopology, IsoCurveOfNoSurfaceIsTheEmptyAnswerWithoutReport) {
+    mil_com_list edges;
+    Faces(Block())[0].GetEdges(&edges);
+    MDLCurve iso = MDLEdge(static_cast<IEdge*>(edges.GetAt(0))).GetCurve().value;
+    ASSERT_TRUE(iso != nullptr);
     FailureTexts reports;
-    MDLCurve iso = MDLEdge().GetCurve().value;
-    reports.texts.clear();
     const mil_bool_result none = MDLSurface().MakeIsoCurve(0, 0.5, &iso);
     EXPECT_EQ(none.status, MIL_OK);
     EXPECT_FALSE(none.value);
