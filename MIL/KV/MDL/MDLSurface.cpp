@@ -500,6 +500,8 @@ bool MDLSurface::IsPeriodic_V() const {
 
 mil_bool_result MDLSurface::MakeIsoCurve(int direction, double parameter, MDLCurve* curve) const {
     mil_bool_result result{MIL_OK, false};
+    if (!curve)
+        return result;
     *curve = nullptr;
     if (!Get() || (direction != 0 && direction != 1))
         return result;
