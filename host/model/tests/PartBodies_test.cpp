@@ -3,6 +3,7 @@
 #include "host/api/HostEvents.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
@@ -250,6 +251,36 @@ TEST(PartBodies, EntityAttributesTravelWithCopiesAndThroughSaveAndReopen) {
     LONG again = -1;
     EntityOf(first.Get())->DefineAttribute(Text(L"PartBodies_NewOnOpen"), &again);
     EXPECT_EQ(again, 0);
+}
+
+TEST(PartBodies, ABodyBecomesAFeatureThatBuildsAndKeepsTheOtherBodies) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), WritePart("feature-from-body"), &errors);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    const double block[] = {0.1, 0, 0.01, 0, 0, 1, 0.01, 0.01, 0.01};
+    kv::ComPtr<IBody2> temporary;
+    modeler->CreateBlockBody(block, temporary.ReleaseAndGetAddressOf());
+    kv::ComPtr<IPartDoc> partDoc;
+    part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.ReleaseAndGetAddressOf()));
+    kv::ComPtr<IFeature> feature;
+    ASSERT_EQ(partDoc->CreateFeatureFromBody(temporary.Get(), -1, 2, feature.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_TRUE(feature);
+    LONG state = -1;
+    feature->GetCreateState(&state);
+    EXPECT_EQ(state, 1);
+    BSTR type = nullptr;
+    feature->GetTypeName(&type);
+    EXPECT_STREQ(type, L"BaseBody");
+    SysFreeString(type);
+    EXPECT_EQ(BodyNames(part.Get(), -1).size(), 3u);
+    EXPECT_EQ(BodyNames(part.Get(), 1).size(), 1u);
+    kv::ComPtr<IFeature> none;
+    EXPECT_EQ(partDoc->CreateFeatureFromBody(nullptr, -1, 2, none.ReleaseAndGetAddressOf()), E_INVALIDARG);
+    EXPECT_FALSE(none);
 }
 
 TEST(PartBodies, AnAttributeOfNoEntityIndexDoesNotOpen) {
