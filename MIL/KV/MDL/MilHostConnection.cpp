@@ -2,8 +2,10 @@
 
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
+#include "host/api/IFeature.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/ISketchSegment.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/RunningObjects.h"
@@ -321,4 +323,161 @@ int mil_doc_kind() {
     default:
         return 0;
     }
+}
+
+namespace {
+
+/// The feature name of a sketch object (empty when it answers none).
+std::wstring SketchName(IDispatch* sketch) {
+    IFeature* feature = nullptr;
+    if (!sketch || sketch->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature)) != S_OK ||
+        !feature)
+        return std::wstring();
+    BSTR name = nullptr;
+    feature->get_Name(&name);
+    feature->Release();
+    std::wstring text = name ? name : L"";
+    SysFreeString(name);
+    return text;
+}
+
+bool SelectByName(const std::wstring& name, const wchar_t* type, const mil_vector& at, bool append) {
+    BSTR text = SysAllocString(name.c_str());
+    BSTR kind = SysAllocString(type);
+    VARIANT_BOOL selected = 0;
+    HRESULT hr =
+        g_document->SelectByID(text, kind, at.x, at.y, at.z, append ? 1 : 0, 0, nullptr, 0, &selected);
+    SysFreeString(text);
+    SysFreeString(kind);
+    return hr == S_OK && selected == 1;
+}
+
+/// Selects the object (replacing the selection unless append) through its entity interface.
+void SelectObject(IUnknown* object, bool append) {
+    IEntity* entity = nullptr;
+    if (!object || object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity)) != S_OK || !entity)
+        return;
+    VARIANT_BOOL selected = 0;
+    entity->Select(append ? 1 : 0, 0, &selected);
+    entity->Release();
+}
+
+void DeleteSelected() {
+    VARIANT_BOOL done = 0;
+    g_document->DeleteSelection(0, &done);
+}
+
+} // namespace
+
+bool mil_body_to_feature(const MDLBody& body, IFeature** feature) {
+    if (feature)
+        *feature = nullptr;
+    if (!g_document || !body.Get())
+        return false;
+    g_document->ClearSelection();
+    IPartDoc* part = nullptr;
+    if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
+        return false;
+    IFeature* made = nullptr;
+    part->CreateFeatureFromBody(body.Get(), -1, 2, &made);
+    part->Release();
+    if (!made)
+        return false;
+    LONG state = 0;
+    if (made->GetCreateState(&state) != S_OK || state < 1) {
+        SelectObject(made, false);
+        DeleteSelected();
+        made->Release();
+        return false;
+    }
+    if (feature)
+        *feature = made;
+    else
+        made->Release();
+    return true;
+}
+
+bool mil_temp_sketch_line(const mil_vector& start, const mil_vector& end, IDispatch** sketch,
+                          IDispatch** segment) {
+    if (sketch)
+        *sketch = nullptr;
+    if (segment)
+        *segment = nullptr;
+    if (!g_document)
+        return false;
+    g_document->InsertSketch(1);
+    ISketchSegment* line = nullptr;
+    g_document->CreateLine(start.x, start.y, start.z, end.x, end.y, end.z, &line);
+    g_document->InsertSketch(1);
+    IDispatch* made = nullptr;
+    g_document->GetActiveSketch(0, &made);
+    if (!made) {
+        if (line)
+            line->Release();
+        return false;
+    }
+    const mil_vector middle = {(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};
+    if (!SelectByName(L"Line1@" + SketchName(made), L"EXTSKETCHSEGMENT", middle, false)) {
+        SelectObject(made, false);
+        DeleteSelected();
+    }
+    if (sketch)
+        *sketch = made;
+    else
+        made->Release();
+    if (segment && line)
+        *segment = line;
+    else if (line)
+        line->Release();
+    return true;
+}
+
+bool mil_temp_axis(const mil_vector& point, const mil_vector& direction, IFeature** axis,
+                   mil_com_list* items) {
+    if (axis)
+        *axis = nullptr;
+    const mil_vector end = {point.x + 10 * direction.x, point.y + 10 * direction.y,
+                            point.z + 10 * direction.z};
+    IDispatch* sketch = nullptr;
+    IDispatch* line = nullptr;
+    if (!mil_temp_sketch_line(point, end, &sketch, &line))
+        return false;
+    const std::wstring name = SketchName(sketch);
+    const mil_vector along = {point.x + 5 * direction.x, point.y + 5 * direction.y,
+                              point.z + 5 * direction.z};
+    SelectByName(L"Point1@" + name, L"EXTSKETCHPOINT", point, false);
+    SelectByName(L"Line1@" + name, L"AXIS", along, true);
+    VARIANT_BOOL done = 0;
+    bool made = g_document->InsertAxisFromSelection(&done) == S_OK && done != 0;
+    IFeature* newest = nullptr;
+    if (made)
+        g_document->FeatureByPositionReverse(0, &newest);
+    mil_com_list temporary;
+    temporary.Add(sketch);
+    temporary.Add(line);
+    sketch->Release();
+    if (line)
+        line->Release();
+    if (!made || !newest) {
+        mil_delete_temp_items(&temporary);
+        return false;
+    }
+    if (axis)
+        *axis = newest;
+    else
+        newest->Release();
+    if (items)
+        items->AddAll(temporary);
+    return true;
+}
+
+void mil_delete_temp_items(mil_com_list* items) {
+    if (!items)
+        return;
+    if (g_document) {
+        for (int i = 0; i < items->GetCount(); ++i)
+            SelectObject(items->GetAt(i), i > 0);
+        DeleteSelected();
+    }
+    items->RemoveAll();
 }

@@ -12,6 +12,7 @@
 class mil_com_list;
 struct mil_transform;
 struct IMathTransform;
+struct IFeature;
 
 // ---- host application ----
 /// The running host (one reference held by the layer); connects on the first call and after a
@@ -66,5 +67,19 @@ bool mil_transform_from_host(IMathTransform* host, mil_transform* out);
 bool mil_doc_bodies(mil_com_list* list, int kind);
 /// Sets (or clears) the marked flag of every body of the list; false without a document.
 bool mil_bodies_set_flag(mil_com_list* list, bool flag);
+/// Clears the selection and makes a feature of body in the process part; a feature whose creation
+/// state is below 1 is selected and deleted again (false).
+bool mil_body_to_feature(const MDLBody& body, IFeature** feature);
+/// Draws a line from start to end in a new sketch of the process document, closes the sketch and
+/// selects the line ("Line1@<sketch>"); when the line cannot be selected the sketch is deleted.
+/// True when the sketch was made (sketch and segment then hold one reference each).
+bool mil_temp_sketch_line(const mil_vector& start, const mil_vector& end, IDispatch** sketch,
+                          IDispatch** segment);
+/// A reference axis through point along direction, made from a temporary sketch line; the sketch
+/// and the line go to items for mil_delete_temp_items. On failure they are deleted at once.
+bool mil_temp_axis(const mil_vector& point, const mil_vector& direction, IFeature** axis,
+                   mil_com_list* items);
+/// Selects every item and deletes the selection; empties the list.
+void mil_delete_temp_items(mil_com_list* items);
 /// The document's kind code mapped 0, 1, 2, 3, 4, 8 to 2, 3, 4, 5, 6, 1; 0 for others or none.
 int mil_doc_kind();

@@ -5,9 +5,13 @@
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
+#include "host/api/IFeature.h"
 #include "host/api/IMathUtility.h"
+#include "host/api/IPartDoc.h"
+#include "host/builder/PartBuilder.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
+#include "host/model/DocumentObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 
@@ -124,6 +128,73 @@ TEST(MilHostConnection, DocumentOperationsNeedTheProcessDocument) {
     EXPECT_EQ(mil_doc_kind(), 0);
     EXPECT_EQ(mil_exchange_flag(1), 0);
     EXPECT_EQ(mil_exchange_flag(0), 1);
+}
+
+} // namespace
+
+namespace {
+
+/// A part with the standard planes, attached as the layer's process document while it lives.
+class ProcessPart {
+public:
+    ProcessPart() {
+        part.Attach(kv::host::CreateDocument(nullptr, kv::host::builder::PartBuilder().Document(), L"",
+                                             L"Part1", false, true)
+                        ->Interface());
+        mil_attach_process_modeler(nullptr, part.Get());
+    }
+    ~ProcessPart() { mil_attach_process_modeler(nullptr, nullptr); }
+    kv::ComPtr<IModelDoc2> part;
+};
+
+bool HasFeature(IModelDoc2* part, const wchar_t* name) {
+    IPartDoc* doc = nullptr;
+    part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&doc));
+    BSTR text = SysAllocString(name);
+    IFeature* feature = nullptr;
+    doc->FeatureByName(text, &feature);
+    SysFreeString(text);
+    doc->Release();
+    if (feature)
+        feature->Release();
+    return feature != nullptr;
+}
+
+TEST(MilHostConnection, ATemporaryAxisAndItsItemsGoAgain) {
+    ProcessPart process;
+    IFeature* axis = nullptr;
+    mil_com_list items;
+    ASSERT_TRUE(mil_temp_axis({0, 0, 0}, {0, 0, 1}, &axis, &items));
+    ASSERT_TRUE(axis);
+    BSTR type = nullptr;
+    axis->GetTypeName(&type);
+    EXPECT_STREQ(type, L"RefAxis");
+    SysFreeString(type);
+    axis->Release();
+    EXPECT_EQ(items.GetCount(), 2);
+    EXPECT_TRUE(HasFeature(process.part.Get(), L"Sketch1"));
+    mil_delete_temp_items(&items);
+    EXPECT_EQ(items.GetCount(), 0);
+    EXPECT_FALSE(HasFeature(process.part.Get(), L"Sketch1"));
+    EXPECT_TRUE(HasFeature(process.part.Get(), L"Axis1"));
+    EXPECT_EQ(mil_doc_kind(), 2);
+}
+
+TEST(MilHostConnection, ABodyBecomesAFeatureOfTheProcessPart) {
+    ProcessPart process;
+    MDLBody block = mdl_test::Block();
+    IFeature* feature = nullptr;
+    ASSERT_TRUE(mil_body_to_feature(block, &feature));
+    ASSERT_TRUE(feature);
+    feature->Release();
+    mil_com_list bodies;
+    EXPECT_TRUE(mil_doc_bodies(&bodies, 0));
+    EXPECT_EQ(bodies.GetCount(), 1);
+    EXPECT_TRUE(mil_bodies_set_flag(&bodies, true));
+    mil_com_list unmarked;
+    EXPECT_TRUE(mil_doc_bodies(&unmarked, 2));
+    EXPECT_EQ(unmarked.GetCount(), 0);
+    EXPECT_FALSE(mil_body_to_feature(MDLBody(), &feature));
 }
 
 } // namespace
