@@ -506,31 +506,31 @@ double mil_coedge_length_to(const MDLCoEdge& coedge, double t) {
     return length.status == MIL_OK ? length.value : 0.0;
 }
 
-unsigned mil_coedge_start_convexity_kind(const MDLCoEdge& coedge, double* angle) {
+namespace {
+
+using ConvexityQuery = mil_bool_result (*)(const MDLCoEdge&, unsigned*, double*);
+
+unsigned ConvexityKind(ConvexityQuery query, const MDLCoEdge& coedge, double* angle) {
     unsigned kind = 0;
     double value = 0.0;
-    mil_coedge_start_convexity(coedge, &kind, &value);
+    query(coedge, &kind, &value);
     if (angle)
         *angle = value;
     return kind;
+}
+
+} // namespace
+
+unsigned mil_coedge_start_convexity_kind(const MDLCoEdge& coedge, double* angle) {
+    return ConvexityKind(mil_coedge_start_convexity, coedge, angle);
 }
 
 unsigned mil_coedge_mid_convexity_kind(const MDLCoEdge& coedge, double* angle) {
-    unsigned kind = 0;
-    double value = 0.0;
-    mil_coedge_mid_convexity(coedge, &kind, &value);
-    if (angle)
-        *angle = value;
-    return kind;
+    return ConvexityKind(mil_coedge_mid_convexity, coedge, angle);
 }
 
 unsigned mil_coedge_end_convexity_kind(const MDLCoEdge& coedge, double* angle) {
-    unsigned kind = 0;
-    double value = 0.0;
-    mil_coedge_end_convexity(coedge, &kind, &value);
-    if (angle)
-        *angle = value;
-    return kind;
+    return ConvexityKind(mil_coedge_end_convexity, coedge, angle);
 }
 
 bool mil_coedge_face_sense(const MDLCoEdge& coedge, const MDLFace& face) {

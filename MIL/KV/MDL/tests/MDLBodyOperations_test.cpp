@@ -17,19 +17,6 @@ namespace {
 
 using namespace mdl_test;
 
-/// A block from the host's modeler: centre (x, y), top at z, extents a × b × c (metres).
-MDLBody Box(double x, double y, double top, double a, double b, double c) {
-    IModeler* modeler = kv::host::CreateModeler();
-    const double data[9] = {x, y, top, 0, 0, 1, a, b, c};
-    IBody2* body = nullptr;
-    modeler->CreateBlockBody(data, &body);
-    modeler->Release();
-    MDLBody holder(body);
-    if (body)
-        body->Release();
-    return holder;
-}
-
 double Volume(const MDLBody& body) {
     double values[9] = {};
     body.GetMassProperties(nullptr, values);
@@ -43,8 +30,8 @@ ULONG References(IUnknown* object) {
 }
 
 TEST(MDLBodyOperations, UniteChangesTheBodyInPlaceAfterATrialOnCopies) {
-    MDLBody body = Box(0, 0, 0.01, 0.01, 0.01, 0.01);
-    MDLBody other = Box(0.005, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody body = BlockAt(0, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody other = BlockAt(0.005, 0, 0.01, 0.01, 0.01, 0.01);
     mil_body_result united = body.Unite(other);
     EXPECT_EQ(united.status, MIL_OK);
     EXPECT_EQ(united.value.Get(), body.Get());
@@ -53,8 +40,8 @@ TEST(MDLBodyOperations, UniteChangesTheBodyInPlaceAfterATrialOnCopies) {
 }
 
 TEST(MDLBodyOperations, UniteWhoseTrialGivesTwoBodiesFailsAndLeavesTheBody) {
-    MDLBody body = Box(0, 0, 0.01, 0.01, 0.01, 0.01);
-    MDLBody apart = Box(0.05, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody body = BlockAt(0, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody apart = BlockAt(0.05, 0, 0.01, 0.01, 0.01, 0.01);
     FailureTexts failures;
     mil_body_result united = body.Unite(apart);
     EXPECT_EQ(united.status, MIL_HOST_FAILURE);
@@ -71,8 +58,8 @@ TEST(MDLBodyOperations, UniteWhoseTrialGivesTwoBodiesFailsAndLeavesTheBody) {
 
 TEST(MDLBodyOperations, SubtractTakesEachPieceOnceAndKeepsTheBodysReferences) {
     // A slot through the middle of a bar leaves two pieces, the first of them the bar itself.
-    MDLBody bar = Box(0, 0, 0.01, 0.03, 0.01, 0.01);
-    MDLBody slot = Box(0, 0, 0.02, 0.01, 0.02, 0.03);
+    MDLBody bar = BlockAt(0, 0, 0.01, 0.03, 0.01, 0.01);
+    MDLBody slot = BlockAt(0, 0, 0.02, 0.01, 0.02, 0.03);
     const ULONG before = References(bar.Get());
     {
         mil_com_list pieces;
@@ -87,9 +74,9 @@ TEST(MDLBodyOperations, SubtractTakesEachPieceOnceAndKeepsTheBodysReferences) {
 }
 
 TEST(MDLBodyOperations, SubtractAndIntersectThatLeaveNothingAnswerFalseWithoutText) {
-    MDLBody body = Box(0, 0, 0.01, 0.01, 0.01, 0.01);
-    MDLBody around = Box(0, 0, 0.02, 0.05, 0.05, 0.05);
-    MDLBody apart = Box(0.05, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody body = BlockAt(0, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody around = BlockAt(0, 0, 0.02, 0.05, 0.05, 0.05);
+    MDLBody apart = BlockAt(0.05, 0, 0.01, 0.01, 0.01, 0.01);
     FailureTexts failures;
     mil_com_list list;
     mil_bool_result cut = body.Subtract(around, &list);
@@ -102,14 +89,14 @@ TEST(MDLBodyOperations, SubtractAndIntersectThatLeaveNothingAnswerFalseWithoutTe
     EXPECT_TRUE(failures.texts.empty());
     EXPECT_NEAR(Volume(body), 1e-6, 1e-12);
 
-    mil_bool_result overlap = body.Intersect(Box(0.005, 0, 0.01, 0.01, 0.01, 0.01), &list);
+    mil_bool_result overlap = body.Intersect(BlockAt(0.005, 0, 0.01, 0.01, 0.01, 0.01), &list);
     EXPECT_TRUE(overlap.value);
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_NEAR(Volume(body), 0.5e-6, 1e-12);
 }
 
 TEST(MDLBodyOperations, SplitByPlaneNeedsTheProcessModeler) {
-    MDLBody block = Box(0, 0, 0.01, 0.02, 0.01, 0.01);
+    MDLBody block = BlockAt(0, 0, 0.01, 0.02, 0.01, 0.01);
     const mil_vector p = {0, 0, 0.005}, n = {1, 0, 0};
     mil_com_list a, b;
     EXPECT_FALSE(block.SplitByPlane(p, n, &a, &b).value);
@@ -153,7 +140,7 @@ TEST(MDLBodyOperations, DeleteFacesByMarkersHealsTheBodyAfterTheTrial) {
 }
 
 TEST(MDLBodyOperations, ABodyFromFacesAndTheNullFaceCase) {
-    MDLBody block = Box(0, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody block = BlockAt(0, 0, 0.01, 0.01, 0.01, 0.01);
     std::vector<MDLFace> faces = Faces(block);
     mil_com_list two;
     two.Add(faces[0].Get());
@@ -174,7 +161,7 @@ TEST(MDLBodyOperations, ABodyFromFacesAndTheNullFaceCase) {
 
 TEST(MDLBodyOperations, TessellateGivesOneFaceReferencePerFaceWithSharedCorners) {
     // Metres: the facet normals need cross products above the position tolerance.
-    MDLBody block = Box(0, 0, 0.1, 0.1, 0.2, 0.1);
+    MDLBody block = BlockAt(0, 0, 0.1, 0.1, 0.2, 0.1);
     FRBODYREF reference;
     mil_bool_result made = block.Tessellate(0.001, 0.1, &reference);
     EXPECT_EQ(made.status, MIL_OK);

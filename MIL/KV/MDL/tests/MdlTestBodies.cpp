@@ -161,8 +161,22 @@ MDLBody Frustum() {
 }
 
 MDLBody Block() {
+    return BlockAt(0, 0, 0.03, 0.01, 0.02, 0.03);
+}
+
+MDLEntity EntityOf(IUnknown* object) {
+    MDLEntity holder;
+    IEntity* entity = nullptr;
+    if (object && object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity)) == S_OK) {
+        holder = entity;
+        entity->Release();
+    }
+    return holder;
+}
+
+MDLBody BlockAt(double x, double y, double top, double a, double b, double c) {
     IModeler* modeler = CreateModeler();
-    const double data[9] = {0, 0, 0.03, 0, 0, 1, 0.01, 0.02, 0.03};
+    const double data[9] = {x, y, top, 0, 0, 1, a, b, c};
     IBody2* body = nullptr;
     modeler->CreateBlockBody(data, &body);
     modeler->Release();

@@ -4,6 +4,7 @@
 
 #include "MIL/KV/MDL/MDLBody.h"
 #include "MIL/KV/MDL/MDLFace.h"
+#include "MIL/KV/MDL/MDLResults.h"
 #include "host/builder/PartBuilder.h"
 
 #include <string>
@@ -35,6 +36,10 @@ MDLBody Ring();
 MDLBody Frustum();
 /// A 0.01 x 0.02 x 0.03 block from the host's modeler.
 MDLBody Block();
+/// A block from the host's modeler: centre (x, y), top at z, extents a x b x c (metres).
+MDLBody BlockAt(double x, double y, double top, double a, double b, double c);
+/// The entity interface of a host object (null holder when it answers none).
+MDLEntity EntityOf(IUnknown* object);
 
 /// Solids extruded along +z from sketches on the xy plane (metres):
 /// a cylinder r 0.01, z 0 to 0.02 (one face, one loop per end circle);

@@ -31,16 +31,6 @@ MDLBody OwnedBlock(IDispatch* owner, const wchar_t* title) {
     return holder;
 }
 
-MDLEntity EntityOf(IUnknown* object) {
-    MDLEntity holder;
-    IEntity* entity = nullptr;
-    if (object && object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity)) == S_OK) {
-        holder = entity;
-        entity->Release();
-    }
-    return holder;
-}
-
 std::vector<MDLFace> FacesOf(const MDLBody& body) {
     return Faces(body);
 }

@@ -18,28 +18,6 @@ namespace {
 
 using namespace mdl_test;
 
-MDLBody Box(double x, double y, double top, double a, double b, double c) {
-    IModeler* modeler = kv::host::CreateModeler();
-    const double data[9] = {x, y, top, 0, 0, 1, a, b, c};
-    IBody2* body = nullptr;
-    modeler->CreateBlockBody(data, &body);
-    modeler->Release();
-    MDLBody holder(body);
-    if (body)
-        body->Release();
-    return holder;
-}
-
-MDLEntity EntityOf(IUnknown* object) {
-    MDLEntity holder;
-    IEntity* entity = nullptr;
-    if (object && object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity)) == S_OK) {
-        holder = entity;
-        entity->Release();
-    }
-    return holder;
-}
-
 /// Puts a record on every face and edge; counts the ones that still carry theirs.
 struct Records {
     explicit Records(const MDLBody& body) {
@@ -85,7 +63,7 @@ protected:
 };
 
 TEST_F(MilBodyEntries, ATransformDropsTheRecordsOfEveryFaceAndEdgeAndAFailedOneKeepsThem) {
-    MDLBody block = Box(0, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody block = BlockAt(0, 0, 0.01, 0.01, 0.01, 0.01);
     Records records(block);
     records.Mark();
     ASSERT_EQ(records.Kept(), 6 + 12);
@@ -115,7 +93,7 @@ TEST_F(MilBodyEntries, ReducedFormsAnswerTheirFailureValues) {
     EXPECT_EQ(failures.texts.size(), 1u);
     mil_vector point = {7, 7, 7};
     const mil_vector zero = {0, 0, 0};
-    MDLBody block = Box(0, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody block = BlockAt(0, 0, 0.01, 0.01, 0.01, 0.01);
     mil_bool_result extreme = mil_body_extreme_point(block, zero, &point);
     EXPECT_EQ(extreme.status, MIL_OK);
     EXPECT_FALSE(extreme.value);
@@ -128,7 +106,7 @@ TEST_F(MilBodyEntries, ReducedFormsAnswerTheirFailureValues) {
 }
 
 TEST_F(MilBodyEntries, TheNearestFaceOfAPointOnAFaceIsThatFace) {
-    MDLBody block = Box(0, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody block = BlockAt(0, 0, 0.01, 0.01, 0.01, 0.01);
     const mil_vector onTop = {0.001, 0.002, 0.01};
     MDLFace face;
     mil_vector_result nearest = mil_body_nearest_face(block, onTop, &face);
@@ -144,7 +122,7 @@ TEST_F(MilBodyEntries, TheNearestFaceOfAPointOnAFaceIsThatFace) {
 
 TEST_F(MilBodyEntries, SymmetryAboutAPlane) {
     AttachModeler();
-    MDLBody block = Box(0, 0, 0.01, 0.02, 0.01, 0.01);
+    MDLBody block = BlockAt(0, 0, 0.01, 0.02, 0.01, 0.01);
     EXPECT_TRUE(mil_body_symmetric(block, {1, 0, 0}, {0, 0, 0}));
     EXPECT_FALSE(mil_body_symmetric(block, {1, 0, 0}, {0.005, 0, 0}));
     EXPECT_FALSE(mil_body_symmetric(block, {1, 0, 0}, {0.5, 0, 0}));
@@ -152,13 +130,13 @@ TEST_F(MilBodyEntries, SymmetryAboutAPlane) {
 }
 
 TEST_F(MilBodyEntries, TheCheckedSubtractionRefusesToCutABodyInTwo) {
-    MDLBody bar = Box(0, 0, 0.01, 0.03, 0.01, 0.01);
-    MDLBody slot = Box(0, 0, 0.02, 0.01, 0.02, 0.03);
+    MDLBody bar = BlockAt(0, 0, 0.01, 0.03, 0.01, 0.01);
+    MDLBody slot = BlockAt(0, 0, 0.02, 0.01, 0.02, 0.03);
     mil_com_list pieces;
     EXPECT_FALSE(mil_subtract_checked(bar, slot, &pieces));
     EXPECT_NEAR(mil_body_volume(bar).value, 3e-6, 1e-12);
     EXPECT_EQ(pieces.GetCount(), 0);
-    MDLBody notch = Box(0.015, 0, 0.02, 0.01, 0.02, 0.03);
+    MDLBody notch = BlockAt(0.015, 0, 0.02, 0.01, 0.02, 0.03);
     EXPECT_TRUE(mil_subtract_checked(bar, notch, &pieces));
     EXPECT_NEAR(mil_body_volume(bar).value, 2.5e-6, 1e-12);
     EXPECT_TRUE(mil_subtract_trial(bar, slot, &pieces));
