@@ -5,6 +5,7 @@
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilAttributes.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/KV/MDL/tests/ForwardingBody.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
 #include "host/geometry/GeometryFactory.h"
@@ -71,6 +72,21 @@ TEST(MDLBodyOperations, SubtractTakesEachPieceOnceAndKeepsTheBodysReferences) {
         EXPECT_EQ(References(bar.Get()), before + 1);
     }
     EXPECT_EQ(References(bar.Get()), before);
+}
+
+TEST(MDLBodyOperations, SubtractReleasesNoReferenceOfABodyTheHostDidNotHandBack) {
+    MDLBody bar = BlockAt(0, 0, 0.01, 0.03, 0.01, 0.01);
+    MDLBody slot = BlockAt(0, 0, 0.02, 0.01, 0.02, 0.03);
+    auto* fake = new ForwardingBody(bar.Get());
+    MDLBody body(fake);
+    fake->Release();
+    const ULONG before = fake->References();
+    mil_com_list pieces;
+    mil_bool_result cut = body.Subtract(slot, &pieces);
+    EXPECT_TRUE(cut.value);
+    ASSERT_EQ(pieces.GetCount(), 1);
+    EXPECT_NE(pieces.GetAt(0), static_cast<IUnknown*>(fake));
+    EXPECT_EQ(fake->References(), before);
 }
 
 TEST(MDLBodyOperations, SubtractAndIntersectThatLeaveNothingAnswerFalseWithoutText) {
