@@ -2,14 +2,19 @@
 
 #include "MIL/KV/MDL/FRFACEREF.h"
 #include "MIL/KV/MDL/MilAttributes.h"
+#include "MIL/KV/MDL/MilEdgeChains.h"
 #include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/MilBox.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
+#include "host/api/IModeler.h"
+#include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 // ---- forwarding ----
 
@@ -66,6 +71,20 @@ bool mil_get_body_vertices_flag(const MDLBody& body, mil_com_list* list) {
 
 mil_bool_result mil_body_faces_have_surfaces(const MDLBody& body) {
     return body.HasAllSurfaces();
+}
+
+mil_bool_result mil_body_intersection_edges(const MDLBody& body, const MDLBody& tool, mil_com_list* list) {
+    return body.GetIntersectionEdges(tool, list);
+}
+
+bool mil_body_intersection_edges_flag(const MDLBody& body, const MDLBody& tool, mil_com_list* list) {
+    return body.GetIntersectionEdges(tool, list).value;
+}
+
+mil_bool_result mil_body_transform_to(const MDLBody& body, const MDLBody& other, mil_transform* transform) {
+    if (!other.Get())
+        return {MIL_OK, false};
+    return body.GetTransformTo(other, transform);
 }
 
 mil_bool_result mil_body_remove_redundant_topology(const MDLBody& body) {
@@ -328,6 +347,91 @@ bool mil_body_symmetric(const MDLBody& body, const mil_vector& normal, const mil
     if (first.GetMassProperties(&a, va).status != MIL_OK || second.GetMassProperties(&b, vb).status != MIL_OK)
         return false;
     return mil_relative_equal(va[0], vb[0], 0.01) && mil_vector_distance(&a, &b) < mil_pos_tol;
+}
+
+bool mil_body_ray_hits(const MDLBody& body, const mil_vector& direction, const double* origins, int count,
+                       IModeler* modeler, const mil_vector& reference, bool* hit, mil_vector* out,
+                       bool skip) {
+    if (hit)
+        *hit = false;
+    if (!body.Get() || !modeler || !origins || count <= 0)
+        return false;
+    const double along[3] = {direction.x, direction.y, direction.z};
+    LONG hits = 0;
+    VARIANT values, entities;
+    VariantInit(&values);
+    VariantInit(&entities);
+    HRESULT hr = modeler->FireRays(count, origins, along, body.Get(), 1e-4, &hits, &values, &entities);
+    std::vector<mil_vector> points;
+    if (hr == S_OK && hits > 0 && V_VT(&values) == (VT_ARRAY | VT_R8)) {
+        const LONG available = LONG(kv::com::SafeArrayCount(V_ARRAY(&values))) / 6;
+        for (LONG i = 0; i < std::min(hits, available); ++i) {
+            double record[6];
+            for (LONG k = 0; k < 6; ++k) {
+                LONG index = 6 * i + k;
+                SafeArrayGetElement(V_ARRAY(&values), &index, &record[k]);
+            }
+            if (record[2] == 1.0)
+                points.push_back({record[3], record[4], record[5]});
+        }
+    }
+    VariantClear(&values);
+    VariantClear(&entities);
+    if (points.empty())
+        return false;
+    if (hit)
+        *hit = true;
+    mil_vector unit;
+    mil_vector_normalise(&unit, &direction);
+    double best = DBL_MAX;
+    for (const mil_vector& point : points) {
+        mil_vector offset;
+        mil_vector_subtract(&offset, &point, &reference);
+        const double t = offset.x * unit.x + offset.y * unit.y + offset.z * unit.z;
+        const mil_vector projection = {reference.x + t * unit.x, reference.y + t * unit.y,
+                                       reference.z + t * unit.z};
+        const double d = std::fabs(t);
+        if (skip && d < mil_pos_tol)
+            continue;
+        if (d < best) {
+            best = d;
+            if (out)
+                *out = projection;
+        }
+    }
+    return true;
+}
+
+bool mil_face_prism(const MDLBody& body, const mil_vector& direction, double distance, MDLBody* out) {
+    MDLFace face = body.GetFirstFace().value;
+    if (!face.Get() || !out)
+        return false;
+    mil_com_list outer, inner;
+    mil_face_loop_lists(face, &outer, &inner);
+    MDLLoop outline;
+    if (outer.GetCount() > 0) {
+        outline = static_cast<ILoop*>(outer.GetAt(0));
+    } else if (inner.GetCount() == 1) {
+        outline = static_cast<ILoop*>(inner.GetAt(0));
+        inner.RemoveAll();
+    } else {
+        return false;
+    }
+    MDLBody solid;
+    mil_loop_extrude(outline, &solid, direction, distance, nullptr);
+    if (!solid.Get())
+        return false;
+    for (int i = 0; i < inner.GetCount(); ++i) {
+        MDLBody hole;
+        // The host sweeps a loop along the direction given whatever the loop's sense, so the
+        // holes are swept over the outline's own slab to cut through it.
+        mil_loop_extrude(MDLLoop(static_cast<ILoop*>(inner.GetAt(i))), &hole, direction, distance, nullptr);
+        mil_com_list pieces;
+        if (!hole.Get() || !mil_subtract_checked(solid, hole, &pieces))
+            return false;
+    }
+    *out = solid.Copy().value;
+    return out->Get() != nullptr;
 }
 
 bool mil_relative_equal(double a, double b, double factor) {

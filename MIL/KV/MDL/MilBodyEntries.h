@@ -7,6 +7,7 @@
 
 class mil_com_list;
 class FRBODYREF;
+struct IModeler;
 struct mil_transform;
 
 // ---- forwarding ----
@@ -24,6 +25,10 @@ int mil_get_body_edges(const MDLBody& body, mil_com_list* list);
 mil_int_result mil_get_body_vertices(const MDLBody& body, mil_com_list* list);
 bool mil_get_body_vertices_flag(const MDLBody& body, mil_com_list* list);
 mil_bool_result mil_body_faces_have_surfaces(const MDLBody& body);
+mil_bool_result mil_body_intersection_edges(const MDLBody& body, const MDLBody& tool, mil_com_list* list);
+bool mil_body_intersection_edges_flag(const MDLBody& body, const MDLBody& tool, mil_com_list* list);
+/// The transform onto other; {0, false} for a null other.
+mil_bool_result mil_body_transform_to(const MDLBody& body, const MDLBody& other, mil_transform* transform);
 mil_bool_result mil_body_remove_redundant_topology(const MDLBody& body);
 MDLBody mil_copy_body(const MDLBody& body);
 MDLBody mil_body_from_faces(const MDLBody& body, const mil_com_list& faces);
@@ -85,5 +90,15 @@ double mil_point_box_distance(const mil_vector& point, const mil_box& box);
 /// Whether the body is mirror-symmetric about the plane (normal, point): one piece each side,
 /// volumes within 1 % and mirrored centres of mass within the position tolerance.
 bool mil_body_symmetric(const MDLBody& body, const mil_vector& normal, const mil_vector& point);
+/// Fires count rays (origins 3 values each) along direction at the body through modeler. hit is
+/// set when a face was hit; out gets the hit nearest reference projected onto the line through
+/// reference along direction (with skip, projections within the position tolerance of
+/// reference are passed over). False when nothing was hit.
+bool mil_body_ray_hits(const MDLBody& body, const mil_vector& direction, const double* origins, int count,
+                       IModeler* modeler, const mil_vector& reference, bool* hit, mil_vector* out, bool skip);
+/// A solid from the body's first face: its outline loop extruded along direction by distance,
+/// minus its inner loops swept over the same slab; a copy goes to out. False when the face has no
+/// usable outline or a subtraction fails.
+bool mil_face_prism(const MDLBody& body, const mil_vector& direction, double distance, MDLBody* out);
 /// |a| × factor >= |a - b|.
 bool mil_relative_equal(double a, double b, double factor);

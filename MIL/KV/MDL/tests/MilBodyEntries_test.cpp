@@ -142,4 +142,39 @@ TEST_F(MilBodyEntries, TheCheckedSubtractionRefusesToCutABodyInTwo) {
     EXPECT_TRUE(mil_subtract_trial(bar, slot, &pieces));
 }
 
+TEST_F(MilBodyEntries, RaysFromAboveHitTheTopFaceNearestTheReference) {
+    MDLBody block = BlockAt(0, 0, 0.01, 0.01, 0.01, 0.01);
+    IModeler* modeler = kv::host::CreateModeler();
+    const double origins[6] = {0, 0, 0.05, 0.001, 0.001, 0.05};
+    bool hit = false;
+    mil_vector nearest = {7, 7, 7};
+    EXPECT_TRUE(
+        mil_body_ray_hits(block, {0, 0, -1}, origins, 2, modeler, {0, 0, 0.05}, &hit, &nearest, false));
+    EXPECT_TRUE(hit);
+    EXPECT_NEAR(nearest.z, 0.01, 1e-9);
+    const double away[3] = {1, 1, 0.05};
+    EXPECT_FALSE(mil_body_ray_hits(block, {0, 0, -1}, away, 1, modeler, {0, 0, 0.05}, &hit, &nearest, false));
+    EXPECT_FALSE(hit);
+    modeler->Release();
+}
+
+TEST_F(MilBodyEntries, APrismFromAFaceWithAHoleKeepsTheHole) {
+    MDLBody plate = PlateWithHole();
+    MDLFace top;
+    for (const MDLFace& face : FacesOfKind(plate, 0)) {
+        mil_com_list loops;
+        if (face.GetAllLoops(&loops).value == 2)
+            top = face;
+    }
+    ASSERT_TRUE(top.Get());
+    MDLBody sheet = top.CreateSheetBody().value;
+    ASSERT_TRUE(sheet.Get());
+    const double area = top.GetArea().value;
+    MDLBody prism;
+    ASSERT_TRUE(mil_face_prism(sheet, {0, 0, 1}, 0.005, &prism));
+    EXPECT_NEAR(mil_body_volume(prism).value, area * 0.005, 1e-9);
+    mil_transform unused;
+    EXPECT_FALSE(mil_body_transform_to(plate, MDLBody(), &unused).value);
+}
+
 } // namespace
