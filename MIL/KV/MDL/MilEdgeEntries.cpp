@@ -533,6 +533,111 @@ unsigned mil_coedge_end_convexity_kind(const MDLCoEdge& coedge, double* angle) {
     return ConvexityKind(mil_coedge_end_convexity, coedge, angle);
 }
 
+unsigned mil_coedge_mid_convexity_kind2(const MDLCoEdge& coedge, double* angle) {
+    return ConvexityKind(mil_coedge_mid_convexity, coedge, angle);
+}
+
+int mil_coedge_vertex_kind(const MDLCoEdge& coedge, int flag) {
+    int answer = 0;
+    mil_coedge_vertex_has_kind1_edge(coedge, flag, &answer);
+    return answer;
+}
+
+bool mil_coedge_same_loop_flag(const MDLCoEdge& coedge, const MDLCoEdge& other, const unsigned char* flag) {
+    return mil_coedge_same_loop(coedge, other, flag).value;
+}
+
+int mil_coedge_recognised_kind(const MDLCoEdge& coedge, mil_vector* centre, mil_vector* axis) {
+    mil_edge_result edge = coedge.GetEdge();
+    if (edge.status != MIL_OK)
+        return 8;
+    SrSetTolerance(0.001, 0);
+    CSimGeomCurve* made = nullptr;
+    const int code = SrRecogniseEdgeCurve(edge.value, 1, &made);
+    std::unique_ptr<CSimGeomCurve> record(made);
+    switch (code) {
+    case SR_CURVE_LINE:
+        return 0;
+    case SR_CURVE_CIRCLE:
+        if (auto* circle = dynamic_cast<CSimGeomCircularCurve*>(record.get())) {
+            mil_vector c, r, n, a, b, m;
+            circle->GetParams(&c, &r, &n, &a, &b, &m);
+            if (centre)
+                *centre = c;
+            if (axis)
+                *axis = n;
+        }
+        return 1;
+    case SR_CURVE_ELLIPSE:
+        return 2;
+    default:
+        return 8;
+    }
+}
+
+namespace {
+
+/// The unit vector from the coedge's start point to its end point.
+bool Chord(const MDLCoEdge& coedge, mil_vector* unit) {
+    double t0, t1;
+    mil_vector start, end, chord;
+    if (mil_coedge_start_end_params(coedge, &t0, &t1, &start, &end).status != MIL_OK)
+        return false;
+    mil_vector_subtract(&chord, &end, &start);
+    mil_vector_unit(unit, &chord);
+    return true;
+}
+
+} // namespace
+
+bool mil_coedges_parallel_lines(const MDLCoEdge& a, const MDLCoEdge& b) {
+    if (mil_coedge_recognised_kind(a, nullptr, nullptr) != 0 ||
+        mil_coedge_recognised_kind(b, nullptr, nullptr) != 0)
+        return false;
+    mil_vector u, v;
+    return Chord(a, &u) && Chord(b, &v) && mil_vector_parallel_sense(&u, &v) != 0;
+}
+
+bool mil_coedges_tangent(const MDLCoEdge& a, const MDLCoEdge& b) {
+    double a_params[2], b_params[2];
+    mil_vector a_points[2], b_points[2];
+    if (mil_coedge_start_end_params(a, &a_params[0], &a_params[1], &a_points[0], &a_points[1]).status !=
+            MIL_OK ||
+        mil_coedge_start_end_params(b, &b_params[0], &b_params[1], &b_points[0], &b_points[1]).status !=
+            MIL_OK)
+        return false;
+    // Start-start, start-end, end-start, end-end, in that order.
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            if (!mil_vector_is_equal(&a_points[i], &b_points[j]))
+                continue;
+            mil_bool_result first{MIL_OK, false}, second{MIL_OK, false};
+            mil_vector point, ta, tb, normal;
+            mil_coedge_evaluate(a, &first, a_params[i], &point, &ta, &normal);
+            mil_coedge_evaluate(b, &second, b_params[j], &point, &tb, &normal);
+            return first.status == MIL_OK && second.status == MIL_OK &&
+                   mil_vector_parallel_sense(&ta, &tb) != 0;
+        }
+    return false;
+}
+
+bool mil_edge_tangent_neighbours(const MDLEdge& edge, mil_com_list* list) {
+    mil_com_list coedges;
+    if (edge.GetAllCoEdges(&coedges).status != MIL_OK)
+        return false;
+    for (int i = 0; i < coedges.GetCount(); ++i) {
+        MDLCoEdge coedge(static_cast<ICoEdge*>(coedges.GetAt(i)));
+        for (const MDLCoEdge& neighbour : {coedge.GetNext().value, coedge.GetPrevious().value}) {
+            if (!neighbour.Get() || !mil_coedges_tangent(coedge, neighbour))
+                continue;
+            MDLEdge other = neighbour.GetEdge().value;
+            if (other.Get() && other.Get() != edge.Get() && list)
+                list->AddUnique(other.Get());
+        }
+    }
+    return true;
+}
+
 bool mil_coedge_face_sense(const MDLCoEdge& coedge, const MDLFace& face) {
     bool sense = coedge.GetEdge().value.EdgeInFaceSense(face).value;
     return coedge.GetSense().value ? sense : !sense;

@@ -88,6 +88,23 @@ double mil_coedge_length_to(const MDLCoEdge& coedge, double t);
 unsigned mil_coedge_start_convexity_kind(const MDLCoEdge& coedge, double* angle = nullptr);
 unsigned mil_coedge_mid_convexity_kind(const MDLCoEdge& coedge, double* angle = nullptr);
 unsigned mil_coedge_end_convexity_kind(const MDLCoEdge& coedge, double* angle = nullptr);
+/// The mid convexity kind with its angle written to angle when given (the second form of the
+/// layer's callers).
+unsigned mil_coedge_mid_convexity_kind2(const MDLCoEdge& coedge, double* angle = nullptr);
+/// The answer of mil_coedge_vertex_has_kind1_edge.
+int mil_coedge_vertex_kind(const MDLCoEdge& coedge, int flag);
+/// The flag of mil_coedge_same_loop.
+bool mil_coedge_same_loop_flag(const MDLCoEdge& coedge, const MDLCoEdge& other, const unsigned char* flag);
+/// The shape the recognition (tolerance 0.001) finds for the coedge's edge: 0 line, 1 circle
+/// (centre and axis written), 2 ellipse, 8 anything else.
+int mil_coedge_recognised_kind(const MDLCoEdge& coedge, mil_vector* centre, mil_vector* axis);
+/// True when both recognise as lines whose start-to-end directions are parallel either way.
+bool mil_coedges_parallel_lines(const MDLCoEdge& a, const MDLCoEdge& b);
+/// True when the coedges share an end point and their tangents there are parallel either way.
+bool mil_coedges_tangent(const MDLCoEdge& a, const MDLCoEdge& b);
+/// Adds, once each, the other edges whose coedges follow or precede one of the edge's coedges
+/// tangentially; false when the edge's coedges cannot be listed.
+bool mil_edge_tangent_neighbours(const MDLEdge& edge, mil_com_list* list);
 /// The edge's sense in face, inverted when the coedge runs against its edge.
 bool mil_coedge_face_sense(const MDLCoEdge& coedge, const MDLFace& face);
 /// The host kind of the edge's curve; with kind 1 its centre and radius too; 8 on failure.

@@ -145,4 +145,32 @@ TEST_F(MilEdgeEntries, CoedgePairsAndTheFacesOfAnEdge) {
     EXPECT_NEAR(mil_coedge_edge_length(a), edge.GetLength().value, 1e-12);
 }
 
+TEST_F(MilEdgeEntries, TangentNeighboursAndParallelLines) {
+    MDLBody filleted = FilletedBlock();
+    MDLEdge arc;
+    for (const MDLEdge& edge : Edges(filleted))
+        if (mil_get_curve_type(edge.GetCurve().value) == 1)
+            arc = edge;
+    ASSERT_TRUE(arc.Get());
+    mil_com_list neighbours;
+    EXPECT_TRUE(mil_edge_tangent_neighbours(arc, &neighbours));
+    EXPECT_EQ(neighbours.GetCount(), 2);
+    MDLCoEdge onArc = arc.GetFirstCoEdge().value;
+    mil_vector centre = {7, 7, 7}, axis = {7, 7, 7};
+    EXPECT_EQ(mil_coedge_recognised_kind(onArc, &centre, &axis), 1);
+    EXPECT_NEAR(std::abs(axis.y), 1.0, 1e-6);
+
+    MDLBody block = Block();
+    mil_com_list none;
+    EXPECT_TRUE(mil_edge_tangent_neighbours(Edges(block).front(), &none));
+    EXPECT_EQ(none.GetCount(), 0);
+    // Around a block face: the first and third sides are parallel, the first and second not.
+    MDLCoEdge first = Edges(block).front().GetFirstCoEdge().value;
+    MDLCoEdge second = first.GetNext().value;
+    MDLCoEdge third = second.GetNext().value;
+    EXPECT_TRUE(mil_coedges_parallel_lines(first, third));
+    EXPECT_FALSE(mil_coedges_parallel_lines(first, second));
+    EXPECT_FALSE(mil_coedges_tangent(first, second));
+}
+
 } // namespace
