@@ -6,36 +6,29 @@
 #include "host/api/IBody.h"
 #include "host/api/IEnumBodies.h"
 #include "host/api/IEnumFaces.h"
+#include "platform/com/RefCounted.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace mdl_test {
 
-class ForwardingBody final : public IBody2 {
+class ForwardingBody final : public kv::com::RefCounted<IBody2> {
 public:
     /// Takes a reference of inner; starts with one reference of its own.
     explicit ForwardingBody(IBody2* inner) : inner_(inner) { inner_->AddRef(); }
-    ULONG References() const { return refs_; }
+    ULONG References() {
+        AddRef();
+        return Release();
+    }
 
     HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IEntity || riid == IID_IBody ||
-            riid == IID_IBody2) {
+        if (object && (riid == IID_IDispatch || riid == IID_IEntity || riid == IID_IBody)) {
             *object = static_cast<IBody2*>(this);
             AddRef();
             return S_OK;
         }
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
+        return RefCounted::QueryInterface(riid, object);
     }
     HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -177,10 +170,9 @@ public:
     }
 
 private:
-    ~ForwardingBody() { inner_->Release(); }
+    ~ForwardingBody() override { inner_->Release(); }
 
     IBody2* inner_;
-    ULONG refs_ = 1;
 };
 
 } // namespace mdl_test
