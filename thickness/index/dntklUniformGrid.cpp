@@ -68,6 +68,16 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
         lo[a] = std::max(0, static_cast<int>(std::floor((box[a] - m_origin[a]) / m_cellSize)) - 1);
         hi[a] =
             std::min(counts[a] - 1, static_cast<int>(std::ceil((box[a + 3] - m_origin[a]) / m_cellSize)) + 1);
+        // Cells farther than a margin from the facet's box fail the overlap test's first check (slack
+        // 1e-8) anyway; the margin also covers the rounding of the cell bounds.
+        const double margin =
+            1e-6 + 1e-12 * (std::fabs(m_origin[a]) + std::fabs(box[a]) + std::fabs(box[a + 3]));
+        const double first = std::floor((box[a] - margin - m_origin[a]) / m_cellSize);
+        const double last = std::floor((box[a + 3] + margin - m_origin[a]) / m_cellSize);
+        if (first > lo[a] && first <= hi[a])
+            lo[a] = static_cast<int>(first);
+        if (last < hi[a] && last >= lo[a])
+            hi[a] = static_cast<int>(last);
     }
     dntklLibVertex* const* v = facet->GetLibVertices();
     for (int i = lo[0]; i <= hi[0]; ++i)
@@ -188,7 +198,8 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     }
     ChooseNextCrossing();
 
-    std::vector<dntklCell*> working;
+    std::vector<dntklCell*>& working = m_working;
+    working.clear();
     auto sample = [&] {
         double p[3];
         const double t = (m_previousCrossing + m_nextCrossing) / 2.0;

@@ -104,7 +104,7 @@ void dntklLibBody::BuildConnectivity() {
         for (int i = 0; i < 3; ++i)
             facet->GetLibVertices()[i]->AttachFacet(facet);
     });
-    ForEachFacet(m_faces, [](dntklLibFacet* facet) { facet->ComputeNeighbours(); });
+    ForEachFacet(m_faces, [](dntklLibFacet* facet) { facet->ComputeNeighboursFromCompleteLists(); });
     BuildEdges();
 }
 

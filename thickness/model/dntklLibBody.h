@@ -106,8 +106,8 @@ private:
     dntklGrid* m_currentGrid = nullptr;
     std::vector<std::unique_ptr<dntklLibFace>> m_faces;
     std::unique_ptr<dntklKdTreeHash> m_vertexIndex;
-    std::vector<std::unique_ptr<dntklLibVertex>> m_vertices;
-    std::vector<std::unique_ptr<dntkl3DEdge>> m_edges;
+    dntklVertexArray m_vertices;
+    std::vector<std::unique_ptr<dntkl3DEdge>, dntklBulkAllocator<std::unique_ptr<dntkl3DEdge>>> m_edges;
     mutable std::optional<std::vector<double>> m_box;
     std::unique_ptr<dntklGrid> m_neighbourhoodGrid;
     int m_neighbourhoodBuilt = 0;
