@@ -8,6 +8,7 @@
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
 #include "thickness/ops/dntklSession.h"
+#include "thickness/section/dntklSectionFace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@ dntklLibBody::dntklLibBody(int id, dntklUserData userData)
 }
 
 dntklLibBody::~dntklLibBody() {
+    m_sectionFaces.clear();
     // Facets detach from vertices as they go, so faces go before the body's own vertices.
     m_faces.clear();
     m_vertexIndex.reset();
@@ -49,6 +51,14 @@ void dntklLibBody::GetBox(double* box) const {
         return;
     m_faces.front()->GetBox(box);
     for (const auto& face : m_faces) {
+        double b[6];
+        face->GetBox(b);
+        dntkl::BoxUnion(box, b, box);
+    }
+    for (const auto& face : m_sectionFaces) {
+        // A section face that was not meshed has no box of its own.
+        if (face->GetFacetCount() == 0)
+            continue;
         double b[6];
         face->GetBox(b);
         dntkl::BoxUnion(box, b, box);

@@ -17,6 +17,7 @@ struct dntklSession;
 using dntklOperationRoutine = int (*)(dntklSession** handle, dntklLibFacet* facet,
                                       dntklOperationParams* params, void* reserved);
 class dntklKdTreeHash;
+class dntklLoopList;
 
 /// Points (x, y, z each) and triangles (three point indices each) to be added to a body.
 struct dntklTriangleSet {
@@ -46,14 +47,16 @@ public:
     void SetUserData(dntklUserData data) override { m_userData = data; }
     /// Body files are not written by this build of the library: answers 0 and writes nothing.
     int WriteFile(const char*) override { return 0; }
-    /// Section cuts are not built by this build of the library: answers -1.
-    int CutSection(const double*, double*) override { return -1; }
-    /// This build of the library makes no section faces: none.
-    dntklSectionFace* CreateSectionFace() override { return nullptr; }
-    int GetSectionFaceCount() const override { return 0; }
-    dntklSectionFace* GetSectionFace(int) const override { return nullptr; }
-    /// Resets the results; there are no section faces to drop.
-    void ClearSections() override { ResetResults(); }
+    /// Normalises the normal, cuts the current grid and makes section faces of the loops; the grid's
+    /// answer, -1 without a grid that cuts.
+    int CutSection(const double* point, double* normal) override;
+    dntklSectionFace* CreateSectionFace() override;
+    int GetSectionFaceCount() const override { return static_cast<int>(m_sectionFaces.size()); }
+    dntklSectionFace* GetSectionFace(int index) const override { return m_sectionFaces[index].get(); }
+    void ClearSections() override;
+    /// One section face per outer loop with its holes; islands become faces of later passes. Takes
+    /// every loop out of the list.
+    void BuildSectionFaces(const double* normal, dntklLoopList& loops);
     void BuildKdTreeGrid() override;
     int CastRay(const double* origin, double* direction, double* hitPoint) override;
     dntklLibFacet* FindFacetAt(const double* centre, double& radius) override;
@@ -105,6 +108,7 @@ private:
     dntklUserData m_userData;
     dntklGrid* m_currentGrid = nullptr;
     std::vector<std::unique_ptr<dntklLibFace>> m_faces;
+    std::vector<std::unique_ptr<dntklSectionFace>> m_sectionFaces;
     std::unique_ptr<dntklKdTreeHash> m_vertexIndex;
     dntklVertexArray m_vertices;
     std::vector<std::unique_ptr<dntkl3DEdge>, dntklBulkAllocator<std::unique_ptr<dntkl3DEdge>>> m_edges;

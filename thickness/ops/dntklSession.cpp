@@ -9,6 +9,7 @@
 #include "thickness/model/dntklLibVertex.h"
 #include "thickness/model/dntklPtrList.h"
 #include "thickness/ops/dntklOperation.h"
+#include "thickness/section/dntklSectionFace.h"
 
 #include <algorithm>
 #include <chrono>
@@ -586,8 +587,28 @@ int dntklMeasureProximity(dntklSession** handle, dntklLibBody** a, int countA, d
     return dntklMeasureProximityOneWay(handle, b, countB, a, countA, distance);
 }
 
-dntklEdge* dntklNearestSectionEdge(dntklSession**, const double*) {
-    return nullptr;
+dntklEdge* dntklNearestSectionEdge(dntklSession** handle, const double* point) {
+    dntklEdge* nearest = nullptr;
+    double best = 0.0;
+    const dntklPoint p(point);
+    for (int b = 0; point && b < dntklGetBodyCount(handle); ++b) {
+        const dntklLibBody* body = dntklGetBody(handle, b);
+        for (int f = 0; f < body->GetSectionFaceCount(); ++f) {
+            const dntklSectionFace* face = body->GetSectionFace(f);
+            for (int l = -1; l < face->GetInnerLoopCount(); ++l) {
+                const dntklSectionLoop* loop = l < 0 ? face->GetOuterLoop() : face->GetInnerLoop(l);
+                for (int e = 0; loop && e < loop->GetEdgeCount(); ++e) {
+                    // On equal distances the later edge wins.
+                    const double d = Distance(loop->GetEdge(e)->GetMidpoint(), p);
+                    if (!nearest || d <= best) {
+                        nearest = loop->GetEdge(e);
+                        best = d;
+                    }
+                }
+            }
+        }
+    }
+    return nearest;
 }
 
 dntklLibFacet* dntklNearestSectionFacet(dntklSession**, const double*) {

@@ -62,7 +62,7 @@ void dntklNormaliseScale(dntklSession** handle);
 void dntklApplyScaleToFaces(dntklSession** handle);
 /// Facet nearest to the point among those of the neighbourhood grid cells at it.
 dntklLibFacet* dntklNearestGridFacet(dntklSession** handle, const double* point);
-/// Section edge nearest to the point; none, since this build makes no section faces.
+/// Loop edge of a section face whose midpoint is nearest to the point; none without one.
 dntklEdge* dntklNearestSectionEdge(dntklSession** handle, const double* point);
 /// Section-face facet nearest to the point; none, since this build makes no section faces.
 dntklLibFacet* dntklNearestSectionFacet(dntklSession** handle, const double* point);

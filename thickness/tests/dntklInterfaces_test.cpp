@@ -11,6 +11,7 @@
 #include "thickness/model/dntklVertex.h"
 #include "thickness/ops/dntklOperation.h"
 #include "thickness/ops/dntklSession.h"
+#include "thickness/section/dntklSectionFace.h"
 
 #include <gtest/gtest.h>
 
@@ -126,15 +127,19 @@ TEST(Interfaces, SectionOperationsOfAPlainFaceAndBodyAnswerUnsupported) {
     EXPECT_TRUE(points.empty());
 
     double point[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
-    EXPECT_EQ(f.body->CutSection(point, normal), -1);
-    EXPECT_EQ(f.body->CreateSectionFace(), nullptr);
+    EXPECT_EQ(f.body->CutSection(point, normal), -1); // no grid to cut
     EXPECT_EQ(f.body->GetSectionFaceCount(), 0);
-    EXPECT_EQ(f.body->GetSectionFace(0), nullptr);
+    dntklSectionFace* made = f.body->CreateSectionFace();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetId(), 0);
+    EXPECT_EQ(f.body->GetSectionFaceCount(), 1);
+    EXPECT_EQ(f.body->GetSectionFace(0), made);
     EXPECT_EQ(f.body->WriteFile("unused.stl"), 0);
 
     f.first->SetValue(2.5);
     f.body->ClearSections();
     EXPECT_EQ(f.first->GetValue(), -1.0); // clearing sections resets the results
+    EXPECT_EQ(f.body->GetSectionFaceCount(), 0);
 }
 
 TEST(Interfaces, CornerRecordsAndNearbyFacetsThroughTheBody) {
