@@ -373,3 +373,15 @@ void dntklLibBody::ScaleBox(double factor) {
     for (double& v : *m_box)
         v *= factor;
 }
+
+int dntklLibBody::CountValueMismatches(double tolerance) const {
+    int count = 0;
+    ForEachFacet(m_faces, [&](const dntklLibFacet* facet) {
+        if (!facet->GetOppositeFacet())
+            return;
+        const double d = facet->DistanceToOpposite();
+        const double value = facet->GetValue();
+        count += !(value - tolerance < d && d < value + tolerance);
+    });
+    return count;
+}

@@ -5,6 +5,7 @@
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklPtrList.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,8 +46,12 @@ public:
     dntklLibFace* FindFace(int faceId) const override;
     dntklUserData GetUserData() const override { return m_userData; }
     void SetUserData(dntklUserData data) override { m_userData = data; }
-    /// Body files are not written by this build of the library: answers 0 and writes nothing.
-    int WriteFile(const char*) override { return 0; }
+    /// Writes the body as ASCII STL (".stl"), XML session (".xml"), point (".pt") or value (".val")
+    /// file by the path's ending; always 0. Nothing is written for another ending or a file that
+    /// cannot be opened.
+    int WriteFile(const char* path) override;
+    /// Writes the faces' facets as ASCII STL, corners reversed and normals negated.
+    void WriteStl(const char* path) override;
     /// Normalises the normal, cuts the current grid and makes section faces of the loops; the grid's
     /// answer, -1 without a grid that cuts.
     int CutSection(const double* point, double* normal) override;
@@ -78,6 +83,9 @@ public:
     int AddTriangles(const dntklTriangleSet& triangles, double scale);
     void BuildEdges();
     int GetTotalFacetCount() const;
+    /// Facets whose distance to their opposite facet is not strictly within the tolerance of their
+    /// value; facets without an opposite facet are not counted.
+    int CountValueMismatches(double tolerance) const;
     /// Mean longest edge of the facets; 0 for a body without facets.
     double GetMeanFacetSize() const;
     double GetTotalArea() const;
@@ -99,8 +107,14 @@ public:
     void ResetResults();
     /// Scales the cached box; nothing when no box was cached.
     void ScaleBox(double factor);
-    /// Body files are not read by this build of the library: answers 0.
-    int ReadFile(const char* path, double scale) { return 0; }
+    /// Reads an STL (".stl", ".STL") or XML session (".xml") file into the body; 1 when the body was
+    /// filled (the XML reader: when the file ended with its session tag), else 0.
+    int ReadFile(const char* path, double scale);
+    /// Writes the body's result record at the file's position, dividing lengths by the scale factor.
+    int WriteBinary(std::FILE* file, double scale, int kindCode);
+    /// Reads a result record into the body; facet ids continue from the counters. 0, with the body
+    /// unchanged, when the record is short, damaged or names entries it does not hold.
+    int ReadBinary(std::FILE* file, int kindCode, int& facetCounter, int& sectionCounter);
 
 private:
     std::vector<std::unique_ptr<dntklGrid>> m_grids;
@@ -119,4 +133,7 @@ private:
     dntklPtrList<dntklCornerRecord> m_cornerRecords;
     std::vector<std::unique_ptr<dntklCornerRecord>> m_cornerRecordStore;
     void ClearCornerRecords();
+    int ReadStl(const char* path, double scale);
+    int ReadBinaryStl(std::FILE* file, double scale);
+    int ReadXml(const char* path);
 };

@@ -340,3 +340,20 @@ void dntklLibFacet::CollectVertexNeighbours(dntklPtrList<dntklLibFacet>& list) c
             if (!(f == this && holdsEqual))
                 list.Append(f);
 }
+
+double dntklLibFacet::DistanceToOpposite() const {
+    if (!m_opposite)
+        return -1.0;
+    double c[3];
+    GetCentroid(c);
+    const dntklLibVertex* const* v = m_opposite->m_vertices;
+    return std::sqrt(std::fabs(
+        dntkl::PointTriangleDistanceSquared(c, v[0]->Position(), v[1]->Position(), v[2]->Position(), nullptr)));
+}
+
+int dntklLibFacet::IsValueConsistent() const {
+    if (!m_opposite)
+        return 0;
+    const double d = DistanceToOpposite();
+    return m_thickness - 1e-5 < d && d < m_thickness + 1e-5;
+}

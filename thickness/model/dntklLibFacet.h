@@ -102,6 +102,10 @@ public:
     /// kept until the normal is computed or set again; moving vertices without that keeps it.
     int IsSliver() const;
     int SharesFaceWith(const dntklLibFace* face) const;
+    /// Distance from the centre to the opposite facet's triangle; -1 without an opposite facet.
+    double DistanceToOpposite() const;
+    /// 1 when the distance to the opposite facet lies strictly within 1e-5 of the value; 0 without one.
+    int IsValueConsistent() const;
     /// Appends every facet of the three vertices' facet lists.
     void CollectVertexNeighbours(dntklPtrList<dntklLibFacet>& list) const;
     int TouchesPlaneAtCoplanarFacet(const double* point, const double* normal);
