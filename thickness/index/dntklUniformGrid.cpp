@@ -152,8 +152,14 @@ void dntklUniformGrid::TestCell(const dntklCell* cell, const dntklLibFacet* igno
         if (facet == ignore)
             continue;
         const double* n = facet->Normal();
+        dntklLibVertex* const* v = facet->GetLibVertices();
+        const double* p0 = v[0]->Position();
+        const double* p1 = v[1]->Position();
+        const double* p2 = v[2]->Position();
+        // The facet's centre as GetCentroid computes it, without two calls per facet of every cell.
         double c[3];
-        facet->GetCentroid(c);
+        for (int a = 0; a < 3; ++a)
+            c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
         double t = 0.0;
         const double offset = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
         if (!dntkl::RayPlaneParameter(m_rayOrigin, m_rayDirection, n, offset, t))
@@ -163,8 +169,7 @@ void dntklUniformGrid::TestCell(const dntklCell* cell, const dntklLibFacet* igno
             h[a] = m_rayOrigin[a] + t * m_rayDirection[a];
         if (!dntkl::IsPointInBox(h, box))
             continue;
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+        if (!dntkl::IsPointInTriangle(h, p0, p1, p2))
             continue;
         const double d[3] = {h[0] - m_rayOrigin[0], h[1] - m_rayOrigin[1], h[2] - m_rayOrigin[2]};
         const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];

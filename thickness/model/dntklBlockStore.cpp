@@ -19,11 +19,13 @@ struct FreeBlock {
     FreeBlock* Next;
 };
 
-/// Free blocks of one thread, per size class, and the rest of the chunk it is cutting from.
+/// Free blocks of one thread, per size class, and the rest of the chunk each class is cutting from:
+/// a class has chunks of its own, so that facets made one after the other lie side by side, as do
+/// vertices, which keeps the facets of one grid cell on few cache lines.
 struct ThreadShelf {
     FreeBlock* Free[ClassCount] = {};
-    unsigned char* Cursor = nullptr;
-    unsigned char* End = nullptr;
+    unsigned char* Cursor[ClassCount] = {};
+    unsigned char* End[ClassCount] = {};
 };
 
 ThreadShelf& Shelf() {
@@ -63,12 +65,13 @@ void* Allocate(std::size_t size) {
         return block;
     }
     const std::size_t rounded = (index + 1) * Granule;
-    if (shelf.Cursor == nullptr || static_cast<std::size_t>(shelf.End - shelf.Cursor) < rounded) {
-        shelf.Cursor = NewChunk();
-        shelf.End = shelf.Cursor + ChunkSize;
+    unsigned char*& cursor = shelf.Cursor[index];
+    if (cursor == nullptr || static_cast<std::size_t>(shelf.End[index] - cursor) < rounded) {
+        cursor = NewChunk();
+        shelf.End[index] = cursor + ChunkSize;
     }
-    void* block = shelf.Cursor;
-    shelf.Cursor += rounded;
+    void* block = cursor;
+    cursor += rounded;
     return block;
 }
 
