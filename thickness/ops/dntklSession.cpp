@@ -641,8 +641,26 @@ dntklEdge* dntklNearestSectionEdge(dntklSession** handle, const double* point) {
     return nearest;
 }
 
-dntklLibFacet* dntklNearestSectionFacet(dntklSession**, const double*) {
-    return nullptr;
+dntklLibFacet* dntklNearestSectionFacet(dntklSession** handle, const double* point) {
+    dntklLibFacet* nearest = nullptr;
+    double best = 0.0;
+    for (int b = 0; point && b < dntklGetBodyCount(handle); ++b) {
+        const dntklLibBody* body = dntklGetBody(handle, b);
+        for (int f = 0; f < body->GetSectionFaceCount(); ++f) {
+            const dntklSectionFace* face = body->GetSectionFace(f);
+            for (int i = 0; i < face->GetFacetCount(); ++i) {
+                double centre[3];
+                face->GetFacet(i)->GetCentroid(centre);
+                // On equal distances the later facet wins.
+                const double d = dntkl::PointDistance(centre, point);
+                if (!nearest || d <= best) {
+                    nearest = face->GetFacet(i);
+                    best = d;
+                }
+            }
+        }
+    }
+    return nearest;
 }
 
 

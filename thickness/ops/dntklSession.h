@@ -67,7 +67,7 @@ void dntklApplyScaleToFaces(dntklSession** handle);
 dntklLibFacet* dntklNearestGridFacet(dntklSession** handle, const double* point);
 /// Loop edge of a section face whose midpoint is nearest to the point; none without one.
 dntklEdge* dntklNearestSectionEdge(dntklSession** handle, const double* point);
-/// Section-face facet nearest to the point; none, since this build makes no section faces.
+/// Section-face facet whose centre is nearest to the point; none without one.
 dntklLibFacet* dntklNearestSectionFacet(dntklSession** handle, const double* point);
 
 /// Meshes every facet again so that no edge is much longer than the length, then renumbers; 1.

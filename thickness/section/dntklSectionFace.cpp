@@ -509,8 +509,11 @@ dntklLoopRecord LoopRecord(dntklSectionLoop& loop, bool edgeLayout) {
         record.Entries.assign(static_cast<size_t>(count) * dntklRecordSize::EdgeLoopEntry, 0);
         for (int e = 0; e < count; ++e) {
             const dntklEdge& edge = *loop.GetEdge(e);
+            // The last entry of an open loop carries no thickness. It keeps its own start point: the
+            // end point of that closing edge is the loop's first point, and writing it there would
+            // lose the loop's last point.
             const bool lastOfOpen = !loop.IsClosed() && e == count - 1;
-            const dntklPoint& p = lastOfOpen ? edge.GetEnd() : edge.GetStart();
+            const dntklPoint& p = edge.GetStart();
             const size_t at = static_cast<size_t>(e) * dntklRecordSize::EdgeLoopEntry;
             PutI32(record.Entries, at, edge.GetNumber());
             PutF64(record.Entries, at + 8, p.x);

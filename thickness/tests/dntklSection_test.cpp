@@ -4,6 +4,7 @@
 #include "thickness/index/dntkl2DGrid.h"
 #include "thickness/index/dntklRectangle.h"
 #include "thickness/model/dntklEdge.h"
+#include "thickness/model/dntklLibVertex.h"
 #include "thickness/ops/dntklSession.h"
 #include "thickness/section/dntklSectionAssembly.h"
 #include "thickness/section/dntklSectionFace.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -295,6 +298,157 @@ TEST(SectionFace, CancellingLeavesTheRemainingEdgesUnmeasured) {
     const dntklSectionLoop* loop = face->GetOuterLoop();
     EXPECT_GT(loop->GetEdge(0)->GetValue(), 0.0);
     EXPECT_EQ(loop->GetEdge(loop->GetEdgeCount() - 1)->GetValue(), -1.0);
+}
+
+double FacetArea(const dntklSectionFace& face) {
+    double area = 0.0;
+    for (int i = 0; i < face.GetFacetCount(); ++i)
+        area += face.GetFacet(i)->GetArea();
+    return area;
+}
+
+TEST(SectionFace, MeshingCoversTheSectionWithFacetsNumberedAfterTheBodys) {
+    struct Case {
+        const char* name;
+        bool refine;
+    };
+    for (const Case& c : {Case{"prepared", true}, Case{"triangulated", false}}) {
+        Cut cut(100, 50, 2, 5);
+        double point[3] = {47.3, 25, 1}, normal[3] = {1, 0, 0};
+        ASSERT_EQ(cut.body->CutSection(point, normal), 0);
+        dntklSectionFace* face = cut.body->GetSectionFace(0);
+        testing::internal::CaptureStdout();
+        const int result = c.refine ? face->PrepareSection(0.05) : face->TriangulateSection(0.05);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, 0) << c.name;
+        ASSERT_GT(face->GetFacetCount(), 0) << c.name;
+        EXPECT_NEAR(FacetArea(*face), 100.0, 1e-6) << c.name;
+        EXPECT_EQ(face->GetFacet(0)->GetId(), cut.body->GetTotalFacetCount()) << c.name;
+        EXPECT_DOUBLE_EQ(face->GetMeshSize(), 0.05) << c.name;
+        for (int i = 0; i < face->GetFacetCount(); ++i) {
+            const double* n = face->GetFacet(i)->Normal();
+            EXPECT_NEAR(std::fabs(n[0]), 1.0, 1e-9) << c.name;
+            EXPECT_EQ(face->GetFacet(i)->GetLibVertices()[0]->GetFacetCount() > 0, true) << c.name;
+        }
+        const double centre[3] = {47.3, 25, 1};
+        EXPECT_NE(dntklNearestSectionFacet(cut.handle, centre), nullptr) << c.name;
+        double u = 0, v = 0;
+        face->LocateInPlane(centre, u, v);
+        if (!c.refine) {
+            EXPECT_GE(u, 0.0);
+            EXPECT_LE(u, 1.0);
+        }
+    }
+}
+
+/// Writes the face's record followed by a marker and answers the file, rewound.
+std::FILE* Written(dntklSectionFace& face, int type) {
+    std::FILE* file = std::tmpfile();
+    EXPECT_EQ(face.WriteSectionRecord(file, type, 1.0), 1);
+    const std::int32_t marker = 0x5eC7;
+    std::fwrite(&marker, sizeof marker, 1, file);
+    std::rewind(file);
+    return file;
+}
+
+TEST(SectionFace, RecordsReadBackInEverySessionType) {
+    Cut cut(100, 50, 2, 5);
+    double point[3] = {47.3, 25, 1}, normal[3] = {1, 0, 0};
+    ASSERT_EQ(cut.body->CutSection(point, normal), 0);
+    dntklSectionFace* face = cut.body->GetSectionFace(0);
+    face->MeasureSection(nullptr, 0, 1.0);
+    ASSERT_EQ(face->TriangulateSection(0.5), 0);
+    for (int type = 0; type <= 2; ++type) {
+        std::FILE* file = Written(*face, type);
+        dntklSectionFace copy(0, cut.body, normal);
+        int counter = 0;
+        ASSERT_EQ(copy.ReadSectionRecord(file, type, 0.5, counter), 1) << "type " << type;
+        // The arrays are written in every type, so the record ends where the reader stops.
+        std::int32_t marker = 0;
+        ASSERT_EQ(std::fread(&marker, sizeof marker, 1, file), 1u) << "type " << type;
+        EXPECT_EQ(marker, 0x5eC7) << "type " << type;
+        EXPECT_EQ(copy.GetOuterLoopPointCount(), face->GetOuterLoopPointCount()) << "type " << type;
+        EXPECT_EQ(copy.GetFacetCount(), type == 2 ? face->GetFacetCount() : 0) << "type " << type;
+        EXPECT_EQ(counter, type == 2 ? face->GetFacetCount() : 0) << "type " << type;
+        if (type == 1) {
+            const dntklSectionLoop* loop = copy.GetOuterLoop();
+            for (int e = 0; e < loop->GetEdgeCount(); ++e)
+                EXPECT_EQ(loop->GetEdge(e)->GetValue(), face->GetOuterLoop()->GetEdge(e)->GetValue());
+        }
+        std::fclose(file);
+    }
+}
+
+TEST(SectionFace, AnOpenLoopKeepsEveryPointInAType1Record) {
+    dntklLibBody body(0, 0);
+    const double normal[3] = {0, 0, 1};
+    dntklSectionFace face(0, &body, normal);
+    auto* open = new dntklSectionLoop();
+    for (double x : {0.0, 1.0, 2.0})
+        open->AddPoint(x, x * x, 0);
+    open->BuildEdges();
+    for (int e = 0; e < open->GetEdgeCount(); ++e)
+        open->GetEdge(e)->SetValue(3.0);
+    face.SetOuterLoop(open);
+    std::FILE* file = Written(face, 1);
+    unsigned char bytes[12 + 12 + 3 * 40];
+    ASSERT_EQ(std::fread(bytes, 1, sizeof bytes, file), sizeof bytes);
+    double last[4];
+    std::memcpy(last, bytes + 24 + 2 * 40 + 8, sizeof last);
+    EXPECT_EQ(last[0], 2.0); // the loop's last point
+    EXPECT_EQ(last[3], -1.0);
+    std::rewind(file);
+    dntklSectionFace copy(0, &body, normal);
+    int counter = 0;
+    ASSERT_EQ(copy.ReadSectionRecord(file, 1, 1.0, counter), 1);
+    ASSERT_EQ(copy.GetOuterLoopPointCount(), 3);
+    EXPECT_EQ(copy.GetOuterLoop()->LastPoint().y, 4.0);
+    EXPECT_EQ(copy.GetOuterLoop()->IsClosed(), 0);
+    std::fclose(file);
+}
+
+TEST(SectionFace, ADamagedRecordFailsAndLeavesTheFaceAlone) {
+    Cut cut(100, 50, 2, 5);
+    double point[3] = {47.3, 25, 1}, normal[3] = {1, 0, 0};
+    ASSERT_EQ(cut.body->CutSection(point, normal), 0);
+    dntklSectionFace* face = cut.body->GetSectionFace(0);
+    ASSERT_EQ(face->TriangulateSection(0.5), 0);
+    std::FILE* file = Written(*face, 2);
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file) - 4;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    std::rewind(file);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    struct Case {
+        const char* name;
+        size_t keep;
+        size_t patchAt;
+        std::int32_t patch;
+    };
+    const size_t firstFacet = 12 + static_cast<size_t>(face->GetVertexCount()) * 24;
+    const Case cases[] = {
+        {"cut in the facet array", firstFacet + 40, 0, 0},
+        {"cut in the loop records", bytes.size() - 10, 0, 0},
+        {"a vertex id out of range", bytes.size(), firstFacet + 4, 1 << 20},
+        {"a negative loop count", bytes.size(), 0, -1},
+        {"counts beyond the file", bytes.size(), 4, 1 << 28},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> damaged(bytes.begin(), bytes.begin() + static_cast<long>(c.keep));
+        if (c.patchAt || c.patch)
+            std::memcpy(damaged.data() + c.patchAt, &c.patch, sizeof c.patch);
+        std::FILE* in = std::tmpfile();
+        std::fwrite(damaged.data(), 1, damaged.size(), in);
+        std::rewind(in);
+        dntklSectionFace copy(0, cut.body, normal);
+        int counter = 0;
+        EXPECT_EQ(copy.ReadSectionRecord(in, 2, 0.5, counter), 0) << c.name;
+        EXPECT_EQ(copy.GetOuterLoop(), nullptr) << c.name;
+        EXPECT_EQ(copy.GetFacetCount(), 0) << c.name;
+        EXPECT_EQ(copy.GetMeshSize(), -1.0) << c.name;
+        std::fclose(in);
+    }
 }
 
 } // namespace
