@@ -276,9 +276,16 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         }
     }
 
-    // Section faces are not made by this build, so the section routine finds nothing to walk.
     std::vector<dntklLibFace*> faces;
-    if (!traits.Section) {
+    if (traits.Section) {
+        // The section routine walks the section faces: all of them, or those at the given positions.
+        const int count = faceIds ? faceCount : body->GetSectionFaceCount();
+        for (int i = 0; i < count; ++i) {
+            const int index = faceIds ? faceIds[i] : i;
+            if (index >= 0 && index < body->GetSectionFaceCount())
+                faces.push_back(body->GetSectionFace(index));
+        }
+    } else {
         if (faceIds) {
             for (int i = 0; i < faceCount; ++i)
                 if (dntklLibFace* face = body->FindFace(faceIds[i]))

@@ -5,6 +5,7 @@
 #include "thickness/index/dntklRectangle.h"
 #include "thickness/model/dntklEdge.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/ops/dntklOperationParams.h"
 #include "thickness/ops/dntklSession.h"
 #include "thickness/section/dntklSectionAssembly.h"
 #include "thickness/section/dntklSectionFace.h"
@@ -449,6 +450,20 @@ TEST(SectionFace, ADamagedRecordFailsAndLeavesTheFaceAlone) {
         EXPECT_EQ(copy.GetMeshSize(), -1.0) << c.name;
         std::fclose(in);
     }
+}
+
+TEST(SectionFace, TheSectionRoutineWalksTheSectionFacets) {
+    Cut cut(100, 50, 2, 5);
+    double point[3] = {47.3, 25, 1}, normal[3] = {1, 0, 0};
+    ASSERT_EQ(cut.body->CutSection(point, normal), 0);
+    dntklSectionFace* face = cut.body->GetSectionFace(0);
+    ASSERT_EQ(face->TriangulateSection(0.05), 0);
+    dntklOperationParams params;
+    ASSERT_EQ(dntklRunOperation(cut.handle, &params, dntklSectionThicknessOp, 0, 0, nullptr, nullptr), 0);
+    int analysed = 0;
+    for (int i = 0; i < face->GetFacetCount(); ++i)
+        analysed += face->GetFacet(i)->GetValue() != -1.0;
+    EXPECT_EQ(analysed, face->GetFacetCount());
 }
 
 } // namespace
