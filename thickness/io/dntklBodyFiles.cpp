@@ -180,21 +180,6 @@ bool LooksLikeText(const char* path) {
     return true;
 }
 
-/// A record's little-endian fields.
-std::int32_t GetI32(const std::vector<std::uint8_t>& bytes, size_t at) {
-    std::int32_t value = 0;
-    kv::bin::Reader reader(bytes.data() + at, 4);
-    reader.ReadI32(value);
-    return value;
-}
-
-double GetF64(const std::vector<std::uint8_t>& bytes, size_t at) {
-    double value = 0.0;
-    kv::bin::Reader reader(bytes.data() + at, 8);
-    reader.ReadF64(value);
-    return value;
-}
-
 /// The fields of a body header that the reader uses.
 struct BodyHeader {
     std::int32_t FaceCount = 0, SectionCount = 0, VertexCount = 0;
@@ -205,14 +190,14 @@ struct BodyHeader {
 
 BodyHeader ParseHeader(const std::vector<std::uint8_t>& bytes) {
     BodyHeader header;
-    header.FaceCount = GetI32(bytes, 0);
-    header.SectionCount = GetI32(bytes, 4);
-    header.VertexCount = GetI32(bytes, 8);
+    header.FaceCount = dntklGetI32(bytes, 0);
+    header.SectionCount = dntklGetI32(bytes, 4);
+    header.VertexCount = dntklGetI32(bytes, 8);
     for (int i = 0; i < 6; ++i)
-        header.Box[i] = GetF64(bytes, 16 + 8 * static_cast<size_t>(i));
+        header.Box[i] = dntklGetF64(bytes, 16 + 8 * static_cast<size_t>(i));
     for (int i = 0; i < 3; ++i)
-        header.PlaneNormal[i] = GetF64(bytes, 64 + 8 * static_cast<size_t>(i));
-    header.MeshSize = GetF64(bytes, 88);
+        header.PlaneNormal[i] = dntklGetF64(bytes, 64 + 8 * static_cast<size_t>(i));
+    header.MeshSize = dntklGetF64(bytes, 88);
     return header;
 }
 
@@ -476,7 +461,7 @@ int dntklLibBody::ReadBinary(std::FILE* file, int kindCode, int& facetCounter, i
         for (size_t e = 0; e < entries; ++e)
             for (int c = 0; c < 3; ++c) {
                 const std::int32_t id =
-                    GetI32(face.Facets, e * dntklRecordSize::FacetEntry + 4 * static_cast<size_t>(c));
+                    dntklGetI32(face.Facets, e * dntklRecordSize::FacetEntry + 4 * static_cast<size_t>(c));
                 if (id < 0 || static_cast<size_t>(id) >= vertexCount)
                     return 0;
             }
@@ -496,8 +481,8 @@ int dntklLibBody::ReadBinary(std::FILE* file, int kindCode, int& facetCounter, i
     for (size_t i = 0; i < vertexCount; ++i) {
         const size_t at = i * dntklRecordSize::VertexEntry;
         m_vertices.push_back(std::make_unique<dntklLibVertex>(
-            GetF64(bodyRecord.Vertices, at), GetF64(bodyRecord.Vertices, at + 8),
-            GetF64(bodyRecord.Vertices, at + 16), static_cast<int>(i), 0));
+            dntklGetF64(bodyRecord.Vertices, at), dntklGetF64(bodyRecord.Vertices, at + 8),
+            dntklGetF64(bodyRecord.Vertices, at + 16), static_cast<int>(i), 0));
         vertices.push_back(m_vertices.back().get());
     }
     struct Link {
@@ -521,14 +506,15 @@ int dntklLibBody::ReadBinary(std::FILE* file, int kindCode, int& facetCounter, i
                 continue;
             dntklLibVertex* v[3];
             for (int c = 0; c < 3; ++c)
-                v[c] =
-                    vertices[static_cast<size_t>(GetI32(faces[f].Facets, at + 4 * static_cast<size_t>(c)))];
+                v[c] = vertices[static_cast<size_t>(
+                    dntklGetI32(faces[f].Facets, at + 4 * static_cast<size_t>(c)))];
             dntklLibFacet* facet = face->CreateFacet(v[0], v[1], v[2], facetCounter, 0);
             if (!facet)
                 continue;
-            facet->SetValue(GetF64(faces[f].Facets, at + 16));
+            facet->SetValue(dntklGetF64(faces[f].Facets, at + 16));
             facet->ComputeNormal();
-            links.push_back({facet, GetI32(faces[f].Facets, at + 28), GetI32(faces[f].Facets, at + 24)});
+            links.push_back(
+                {facet, dntklGetI32(faces[f].Facets, at + 28), dntklGetI32(faces[f].Facets, at + 24)});
         }
     }
     BuildEdges();
