@@ -1,14 +1,13 @@
 #include "thickness/index/dntklTwoLevelGrid.h"
 
+#include "thickness/index/dntklCellSearch.h"
 #include "thickness/model/dntklGeometry.h"
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <numbers>
 
 namespace {
 constexpr double kMaxTopCells = 50000.0;
@@ -158,27 +157,9 @@ void dntklTwoLevelGrid::OwnCellsAtPoint(const double* point, std::vector<dntklCe
         return;
     int chosen[3][2];
     int chosenCount[3];
-    for (int a = 0; a < 3; ++a) {
-        const double u = (point[a] - m_origin[a]) / m_cellSize;
-        if (!(u <= m_n[a] + 1e-5 && u >= -1e-5))
+    for (int a = 0; a < 3; ++a)
+        if (!(chosenCount[a] = dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, m_n[a], chosen[a])))
             return;
-        const int index = static_cast<int>(u);
-        if (std::fabs(u - index) < 1e-5) {
-            if (index > 0 && index < m_n[a]) {
-                chosen[a][0] = index - 1;
-                chosen[a][1] = index;
-                chosenCount[a] = 2;
-            } else {
-                chosen[a][0] = index >= m_n[a] ? index - 1 : 0;
-                chosenCount[a] = 1;
-            }
-        } else {
-            if (index >= m_n[a])
-                return;
-            chosen[a][0] = index;
-            chosenCount[a] = 1;
-        }
-    }
     for (int i = 0; i < chosenCount[0]; ++i)
         for (int j = 0; j < chosenCount[1]; ++j)
             for (int k = 0; k < chosenCount[2]; ++k)
@@ -341,49 +322,5 @@ int dntklTwoLevelGrid::IsSphereEmpty(const dntklLibFacet* facet, const double*, 
         step = r / 5.0;
     if (!(step > 0.0))
         return 1;
-    const double* normal = facet->Normal();
-    std::vector<dntklCell*> marked, cells;
-    bool empty = true;
-    auto testSample = [&](double x, double y, double z) {
-        const double p[3] = {x, y, z};
-        cells.clear();
-        GetCellsAtPoint(p, cells);
-        for (dntklCell* cell : cells) {
-            if (cell->Mark)
-                continue;
-            cell->Mark = 1;
-            marked.push_back(cell);
-            for (int f = 0; f < cell->GetCount(); ++f) {
-                const dntklLibFacet* other = cell->GetFacet(f);
-                const double* m = other->Normal();
-                if (std::fabs(m[0] - normal[0]) <= 1e-5 && std::fabs(m[1] - normal[1]) <= 1e-5 &&
-                    std::fabs(m[2] - normal[2]) <= 1e-5)
-                    continue;
-                dntklLibVertex* const* v = other->GetLibVertices();
-                if (dntkl::PointTriangleDistanceSquared(centre, v[0]->Position(), v[1]->Position(),
-                                                        v[2]->Position(), nullptr) < r * r + 1e-5)
-                    return false;
-            }
-        }
-        return true;
-    };
-    for (int m = 0; empty; ++m) {
-        const double z = centre[2] - r + m * step;
-        if (z > centre[2])
-            break;
-        const double mirrored = centre[2] + r - m * step;
-        const double rho = std::sqrt(std::fabs(r * r - (centre[2] - z) * (centre[2] - z)));
-        const double samples = std::floor(2.0 * std::numbers::pi * rho / step) + 1.0;
-        if (samples > INT_MAX)
-            continue;
-        const int n = static_cast<int>(samples);
-        for (int k = 1; k <= n && empty; ++k) {
-            const double angle = k * 2.0 * std::numbers::pi / n;
-            const double x = centre[0] + rho * std::cos(angle), y = centre[1] + rho * std::sin(angle);
-            empty = testSample(x, y, z) && testSample(x, y, mirrored);
-        }
-    }
-    for (dntklCell* cell : marked)
-        cell->Mark = 0;
-    return empty ? 1 : 0;
+    return dntklIsSphereEmptyInCells(*this, facet, centre, r, step);
 }

@@ -200,6 +200,8 @@ public:
     bool Insert(dnmshPoint2d* p, dnmshTriangle2d* t, bool protect);
     bool InsertOnEdge(dnmshPoint2d* p, dnmshTriangle2d* t, int k, bool protect);
     bool HasEdge(const dnmshPoint2d* p, const dnmshPoint2d* q) const;
+    /// The neighbour across the edge opposite vertex k and the index of t's opposite vertex in it.
+    static bool Across(const dnmshTriangle2d* t, int k, dnmshTriangle2d*& u, int& j);
     bool Flip(dnmshTriangle2d* t, int k);
     bool EnforceByFlips(dnmshPoint2d* p, dnmshPoint2d* q);
     bool EnforceBySteiner(dnmshPoint2d* p, dnmshPoint2d* q);
@@ -424,12 +426,16 @@ bool dnmshMesher::HasEdge(const dnmshPoint2d* p, const dnmshPoint2d* q) const {
     return false;
 }
 
+bool dnmshMesher::Across(const dnmshTriangle2d* t, int k, dnmshTriangle2d*& u, int& j) {
+    u = t->N[k];
+    j = u ? u->NeighbourIndex(t) : -1;
+    return j >= 0;
+}
+
 bool dnmshMesher::Flip(dnmshTriangle2d* t, int k) {
-    dnmshTriangle2d* u = t->N[k];
-    if (!u)
-        return false;
-    const int j = u->NeighbourIndex(t);
-    if (j < 0)
+    dnmshTriangle2d* u = nullptr;
+    int j = -1;
+    if (!Across(t, k, u, j))
         return false;
     dnmshPoint2d* a = t->V[k];
     dnmshPoint2d* b = t->V[(k + 1) % 3];
@@ -587,11 +593,9 @@ bool dnmshMesher::InDomain(double x, double y) const {
 }
 
 bool dnmshMesher::QualityFlip(dnmshTriangle2d* t, int k) {
-    dnmshTriangle2d* u = t->N[k];
-    if (!u)
-        return false;
-    const int j = u->NeighbourIndex(t);
-    if (j < 0)
+    dnmshTriangle2d* u = nullptr;
+    int j = -1;
+    if (!Across(t, k, u, j))
         return false;
     const dnmshPoint2d& a = *t->V[k];
     const dnmshPoint2d& b = *t->V[(k + 1) % 3];

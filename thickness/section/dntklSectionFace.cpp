@@ -272,10 +272,7 @@ int dntklSectionFace::MeasureSection(dntklProgressCallback progress, int useCirc
         loop->BuildEdges();
         loop->SetPrepared(1);
     }
-    dntklPlaneFrame frame;
-    const dntklLoopPoint& first = m_outer->FirstPoint();
-    const double origin[3] = {first.x, first.y, first.z};
-    frame.SetFromNormal(m_normal, origin);
+    const dntklPlaneFrame frame = OuterFrame();
     std::vector<std::unique_ptr<dntklSectionLoop>> copies;
     double bounds[4] = {1e9, 1e9, -1e9, -1e9};
     int total = 0;
@@ -370,21 +367,32 @@ double BodyExtent(const dntklLibBody* body) {
 
 } // namespace
 
-int dntklSectionFace::PrepareSection(double meshSize) {
-    m_meshSize = meshSize;
-    if (!m_outer || m_outer->GetPointCount() == 0)
-        return 0;
+dntklPlaneFrame dntklSectionFace::OuterFrame() const {
     dntklPlaneFrame frame;
     const dntklLoopPoint& first = m_outer->FirstPoint();
     const double origin[3] = {first.x, first.y, first.z};
     frame.SetFromNormal(m_normal, origin);
+    return frame;
+}
+
+int dntklSectionFace::MeshSection(double meshSize, dntklPlaneFrame& frame, dnmshTriangulation2d& mesher) {
+    m_meshSize = meshSize;
+    if (!m_outer || m_outer->GetPointCount() == 0)
+        return -1;
+    frame = OuterFrame();
     std::vector<dntklSectionLoop*> inner;
     for (const auto& loop : m_inner)
         inner.push_back(loop.get());
+    return MeshLoops(frame, *m_outer, inner, mesher, meshSize, BodyExtent(GetLibBody()));
+}
+
+int dntklSectionFace::PrepareSection(double meshSize) {
+    dntklPlaneFrame frame;
     dnmshTriangulation2d mesher;
-    const int result = MeshLoops(frame, *m_outer, inner, mesher, meshSize, BodyExtent(GetLibBody()));
+    const int result = MeshSection(meshSize, frame, mesher);
+    // A face without an outer loop has nothing to mesh.
     if (result != 0)
-        return result;
+        return result < 0 ? 0 : result;
     dntklTriangleSoup soup;
     for (const dnmshTriangle2d* t : mesher.GetTriangles()) {
         const int base = soup.GetVertexCount();
@@ -431,20 +439,11 @@ int dntklSectionFace::PrepareSection(double meshSize) {
 }
 
 int dntklSectionFace::TriangulateSection(double meshSize) {
-    m_meshSize = meshSize;
-    if (!m_outer || m_outer->GetPointCount() == 0)
-        return 0;
     dntklPlaneFrame frame;
-    const dntklLoopPoint& first = m_outer->FirstPoint();
-    const double origin[3] = {first.x, first.y, first.z};
-    frame.SetFromNormal(m_normal, origin);
-    std::vector<dntklSectionLoop*> inner;
-    for (const auto& loop : m_inner)
-        inner.push_back(loop.get());
     dnmshTriangulation2d mesher;
-    const int result = MeshLoops(frame, *m_outer, inner, mesher, meshSize, BodyExtent(GetLibBody()));
+    const int result = MeshSection(meshSize, frame, mesher);
     if (result != 0)
-        return result;
+        return result < 0 ? 0 : result;
     auto mapping = std::make_unique<Mapping>();
     mapping->Frame = frame;
     double bounds[4];

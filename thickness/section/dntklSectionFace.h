@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 
+class dnmshTriangulation2d;
+
 /// A circle in the plane of a section.
 class dntklCircle {
 public:
@@ -68,6 +70,11 @@ private:
     /// Facet numbers continue after those of every face and section face of the body.
     int NextFacetNumber() const;
     void AddTriangle(const double* a, const double* b, const double* c, int id, const double* normal);
+    /// The plane frame of the face normal with the outer loop's first point as origin.
+    dntklPlaneFrame OuterFrame() const;
+    /// Stores the mesh size and meshes the loops in the outer frame; -1 without an outer loop, else the
+    /// mesher's answer.
+    int MeshSection(double meshSize, dntklPlaneFrame& frame, dnmshTriangulation2d& mesher);
 
     std::unique_ptr<dntklSectionLoop> m_outer;
     std::vector<std::unique_ptr<dntklSectionLoop>> m_inner;
