@@ -99,7 +99,8 @@ void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCel
     int chosen[3][2];
     int chosenCount[3];
     for (int a = 0; a < 3; ++a)
-        if (!(chosenCount[a] = dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a])))
+        if (!(chosenCount[a] =
+                  dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a])))
             return;
     for (int i = 0; i < chosenCount[0]; ++i)
         for (int j = 0; j < chosenCount[1]; ++j)
