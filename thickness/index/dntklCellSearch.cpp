@@ -78,3 +78,17 @@ int dntklIsSphereEmptyInCells(dntklGrid& grid, const dntklLibFacet* facet, const
         cell->Mark = 0;
     return empty ? 1 : 0;
 }
+
+void dntklCellBoxAt(const dntklCell* cell, const double* origin, double size, double* box) {
+    const int index[3] = {cell->I, cell->J, cell->K};
+    for (int a = 0; a < 3; ++a) {
+        box[a] = origin[a] + index[a] * size;
+        box[a + 3] = origin[a] + (index[a] + 1) * size;
+    }
+}
+
+int dntklNextCrossingAxis(const double* pending) {
+    if (pending[0] < pending[1] && pending[0] < pending[2])
+        return 0;
+    return pending[1] < pending[2] ? 1 : 2;
+}

@@ -2,6 +2,7 @@
 // sampled through those cells is empty.
 #pragma once
 
+class dntklCell;
 class dntklGrid;
 class dntklLibFacet;
 
@@ -13,3 +14,9 @@ int dntklCellIndicesAt(double u, int count, int* chosen);
 /// once; 1 when no facet, other than those parallel to the measured one, comes within the radius.
 int dntklIsSphereEmptyInCells(dntklGrid& grid, const dntklLibFacet* facet, const double* centre,
                               double radius, double step);
+
+/// The box of a cell from its indices, the grid's origin and its cell size.
+void dntklCellBoxAt(const dntklCell* cell, const double* origin, double size, double* box);
+
+/// Axis of the smallest pending plane crossing of a ray walk; ties go to the later axis.
+int dntklNextCrossingAxis(const double* pending);

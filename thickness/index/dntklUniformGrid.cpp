@@ -51,11 +51,7 @@ dntklCell* dntklUniformGrid::CellAt(int i, int j, int k) const {
 }
 
 void dntklUniformGrid::CellBox(const dntklCell* cell, double* box) const {
-    const int index[3] = {cell->I, cell->J, cell->K};
-    for (int a = 0; a < 3; ++a) {
-        box[a] = m_origin[a] + index[a] * m_cellSize;
-        box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
-    }
+    dntklCellBoxAt(cell, m_origin, m_cellSize, box);
 }
 
 void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
@@ -115,11 +111,7 @@ double dntklUniformGrid::PlaneCrossing(int axis, int index) const {
 }
 
 void dntklUniformGrid::ChooseNextCrossing() {
-    int axis = 2;
-    if (m_pending[0] < m_pending[1] && m_pending[0] < m_pending[2])
-        axis = 0;
-    else if (m_pending[1] < m_pending[2])
-        axis = 1;
+    const int axis = dntklNextCrossingAxis(m_pending);
     m_axisFlags[axis] = 1.0;
     m_nextCrossing = m_pending[axis];
 }
