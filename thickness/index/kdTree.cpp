@@ -228,13 +228,8 @@ void dntklKdTreeHash::Remember(const std::uint64_t* bits, const std::vector<kdTr
     if (!entry) {
         if (count < 0)
             return;
-        if (2 * (m_knownCount + 1) > m_known.size()) {
-            decltype(m_known) old(std::max<size_t>(1024, 2 * m_known.size()));
-            old.swap(m_known);
-            for (const KnownPoint& moved : old)
-                if (moved.Count != 0)
-                    *FreeSlot(moved.Bits) = moved;
-        }
+        if (2 * (m_knownCount + 1) > m_known.size())
+            ReserveKnownPoints(std::max<size_t>(512, m_known.size()) - m_knownCount);
         entry = FreeSlot(bits);
         std::copy(bits, bits + 3, entry->Bits);
         ++m_knownCount;
@@ -242,6 +237,19 @@ void dntklKdTreeHash::Remember(const std::uint64_t* bits, const std::vector<kdTr
     entry->Count = count;
     if (count > 0)
         std::copy(leaves.begin(), leaves.end(), entry->Leaves);
+}
+
+void dntklKdTreeHash::ReserveKnownPoints(size_t count) {
+    size_t slots = std::max<size_t>(1024, m_known.size());
+    while (slots < 2 * (m_knownCount + count))
+        slots *= 2;
+    if (slots == m_known.size())
+        return;
+    decltype(m_known) old(slots);
+    old.swap(m_known);
+    for (const KnownPoint& moved : old)
+        if (moved.Count != 0)
+            *FreeSlot(moved.Bits) = moved;
 }
 
 dntklKdTreeHash::KnownPoint* dntklKdTreeHash::FreeSlot(const std::uint64_t* bits) {

@@ -96,6 +96,8 @@ public:
     /// several times, so the leaves of a point already asked for are kept and only the ones split
     /// since are searched again (nodes are never removed, a split leaf's region is its children's).
     void CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves);
+    /// Makes room for remembering the leaves of that many more points at once, rather than by doubling.
+    void ReserveKnownPoints(size_t count);
     /// The first vertex of the leaf within 1e-5 of the point on every axis (the vertex Equals test).
     static dntklEntity* FindEqualAt(const kdTree& leaf, const double* point);
 

@@ -200,6 +200,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     dntklLibFace* face = CreateFace(GetFaceCount(), m_userData);
     const size_t pointCount = triangles.Points.size() / 3;
     const size_t triangleCount = triangles.Triangles.size() / 3;
+    m_vertexIndex->ReserveKnownPoints(pointCount);
     int made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
         dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
