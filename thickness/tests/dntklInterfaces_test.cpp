@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,7 +136,10 @@ TEST(Interfaces, SectionOperationsOfAPlainFaceAndBodyAnswerUnsupported) {
     EXPECT_EQ(made->GetId(), 0);
     EXPECT_EQ(f.body->GetSectionFaceCount(), 1);
     EXPECT_EQ(f.body->GetSectionFace(0), made);
-    EXPECT_EQ(f.body->WriteFile("unused.stl"), 0);
+    // The body file goes to the test's temporary folder, never to the folder the test runs in.
+    const std::string written = testing::TempDir() + "interfaces-body.stl";
+    EXPECT_EQ(f.body->WriteFile(written.c_str()), 0);
+    std::remove(written.c_str());
 
     f.first->SetValue(2.5);
     f.body->ClearSections();
