@@ -53,6 +53,8 @@
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CProgressCtrl.h"
 #include "platform/mfc/window/CRect.h"
+#include "platform/mfc/window/CSliderCtrl.h"
+#include "platform/mfc/window/CSpinButtonCtrl.h"
 #include "platform/mfc/window/CStatic.h"
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/DataExchange.h"

@@ -280,6 +280,8 @@ void RegisterBuiltinClasses() {
         RegisterClassProc(L"ComboBox", &ComboBoxProc);
         RegisterClassProc(L"ListBox", &ListBoxProc);
         RegisterClassProc(L"msctls_progress32", &ProgressProc);
+        RegisterClassProc(L"msctls_updown32", &SpinProc);
+        RegisterClassProc(L"msctls_trackbar32", &SliderProc);
         RegisterClassProc(L"SysListView32", &ListViewProc);
         RegisterClassProc(L"SysTreeView32", &TreeViewProc);
         RegisterClassProc(L"RICHEDIT", &RichEditProc);

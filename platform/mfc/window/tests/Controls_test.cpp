@@ -6,6 +6,8 @@
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CProgressCtrl.h"
 #include "platform/mfc/window/CRichEditCtrl.h"
+#include "platform/mfc/window/CSliderCtrl.h"
+#include "platform/mfc/window/CSpinButtonCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 #include "platform/mfc/window/WindowDriver.h"
 
@@ -364,3 +366,57 @@ TEST(RichEdit, FindsDownUpByWholeWordAndCase) {
 }
 
 } // namespace
+
+// ---- spin buttons and sliders ----
+
+/// A slider that records the scroll codes reflected back to it from its parent.
+class RecordingSlider : public CSliderCtrl {
+public:
+    std::vector<int> codes;
+
+protected:
+    void HScroll(UINT code, UINT) { codes.push_back(static_cast<int>(code)); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RecordingSlider, CSliderCtrl)
+ON_WM_HSCROLL_REFLECT()
+END_MESSAGE_MAP()
+
+TEST_F(ControlTest, SpinStepsItsBuddyWithinTheRangeAndTheParentMayRefuse) {
+    CEdit buddy;
+    ASSERT_TRUE(buddy.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 20), &host_, 10));
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_AUTOBUDDY, CRect(60, 0, 76, 20),
+                            &host_, 11));
+    EXPECT_EQ(spin.GetBuddy()->GetSafeHwnd(), buddy.GetSafeHwnd());
+    spin.SetRange32(-2, 3);
+    EXPECT_EQ(spin.SetPos32(9), 0);
+    CString text;
+    buddy.GetWindowText(text);
+    EXPECT_EQ(text, L"3"); // clamped, shown in the buddy
+    buddy.SetWindowText(L"1");
+    EXPECT_EQ(spin.GetPos32(), 1); // the buddy's text wins
+    host_.log.clear();
+    EXPECT_TRUE(kv::wnd::StepSpin(spin, 1));
+    EXPECT_EQ(spin.GetPos32(), 2);
+    ASSERT_FALSE(host_.log.empty());
+    EXPECT_EQ(host_.log.front(), "notify 11 code " + std::to_string(int(UDN_DELTAPOS)));
+    EXPECT_TRUE(kv::wnd::StepSpin(spin, 5));
+    EXPECT_EQ(spin.GetPos32(), 3);
+    buddy.SetWindowText(L"abc");
+    BOOL error = FALSE;
+    spin.GetPos32(&error);
+    EXPECT_TRUE(error);
+}
+
+TEST_F(ControlTest, SliderMovesReachTheSliderThroughItsParent) {
+    RecordingSlider slider;
+    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &host_, 12));
+    slider.SetRange(10, 20);
+    slider.SetPos(5);
+    EXPECT_EQ(slider.GetPos(), 10);
+    EXPECT_TRUE(slider.codes.empty()); // code sets send nothing
+    EXPECT_TRUE(kv::wnd::MoveSlider(slider, 30));
+    EXPECT_EQ(slider.GetPos(), 20);
+    EXPECT_EQ(slider.codes, (std::vector<int>{TB_THUMBPOSITION, TB_ENDTRACK}));
+}
