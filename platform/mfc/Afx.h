@@ -33,6 +33,7 @@
 #include "platform/win32/SystemInfo.h"
 
 #include "platform/res/Resources.h"
+#include "platform/ui/FolderPicker.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UiDriver.h"
 
