@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/CString.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/mfc/CCmdTarget.h"
 #include "platform/mfc/window/CRect.h"
 #include "platform/mfc/window/MessageMap.h"
@@ -238,13 +239,29 @@ private:
 /// A scroll bar; only the handler signatures name it so far.
 class CScrollBar : public CWnd {};
 
-/// A font object; the window model keeps only its handle.
+/// A font object. Fonts it creates itself are deleted with it; FromHandle objects only name a
+/// handle someone else owns.
 class CFont {
 public:
+    CFont() = default;
+    ~CFont();
+    CFont(const CFont&) = delete;
+    CFont& operator=(const CFont&) = delete;
+
     HFONT m_hObject = nullptr;
     operator HFONT() const { return m_hObject; }
+    HFONT GetSafeHandle() const { return m_hObject; }
     /// The font object of a handle (kept for the process's lifetime, one per handle).
     static CFont* FromHandle(HFONT font);
+    /// A font of `pointSize` tenths of a point at 96 DPI; FALSE when this object holds a font.
+    BOOL CreatePointFont(int pointSize, LPCWSTR face, class CDC* dc = nullptr);
+    BOOL CreateFontIndirect(const LOGFONTW* font);
+    int GetLogFont(LOGFONTW* font) const;
+    /// Deletes the font this object created; a borrowed handle is only forgotten.
+    BOOL DeleteObject();
+
+private:
+    bool owned_ = false;
 };
 
 // ---- the HWND functions ----

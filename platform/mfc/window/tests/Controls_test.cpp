@@ -420,3 +420,22 @@ TEST_F(ControlTest, SliderMovesReachTheSliderThroughItsParent) {
     EXPECT_EQ(slider.GetPos(), 20);
     EXPECT_EQ(slider.codes, (std::vector<int>{TB_THUMBPOSITION, TB_ENDTRACK}));
 }
+
+TEST_F(ControlTest, PointFontsReachControlsAndDieWithTheirObject) {
+    const std::size_t before = kv::gdi::LiveObjectCount();
+    {
+        CFont font;
+        ASSERT_TRUE(font.CreatePointFont(80, L"Segoe UI"));
+        EXPECT_FALSE(font.CreatePointFont(90, L"Tahoma")); // one font per object
+        LOGFONTW logical{};
+        ASSERT_EQ(font.GetLogFont(&logical), static_cast<int>(sizeof(LOGFONTW)));
+        EXPECT_EQ(logical.lfHeight, -11); // 8 points at 96 DPI
+        EXPECT_EQ(std::wstring(logical.lfFaceName), L"Segoe UI");
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 20), &host_, 20));
+        edit.SetFont(&font);
+        EXPECT_EQ(edit.GetFont()->GetSafeHandle(), font.GetSafeHandle());
+        EXPECT_EQ(kv::gdi::LiveObjectCount(), before + 1);
+    }
+    EXPECT_EQ(kv::gdi::LiveObjectCount(), before);
+}
