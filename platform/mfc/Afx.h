@@ -54,6 +54,7 @@
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CProgressCtrl.h"
 #include "platform/mfc/window/CRect.h"
+#include "platform/mfc/window/Scrolling.h"
 #include "platform/mfc/window/CSliderCtrl.h"
 #include "platform/mfc/window/CSpinButtonCtrl.h"
 #include "platform/mfc/window/CStatic.h"

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/base/CString.h"
-#include "platform/gdi/Drawing.h"
 #include "platform/mfc/CCmdTarget.h"
 #include "platform/mfc/window/CRect.h"
 #include "platform/mfc/window/MessageMap.h"
@@ -30,6 +29,7 @@
 #define SetWindowLong SetWindowLongW
 #define RegisterWindowMessage RegisterWindowMessageW
 #define IsDialogMessage IsDialogMessageW
+#define CreateFontIndirect CreateFontIndirectW
 
 #define GA_PARENT 1
 #define GA_ROOT 2
@@ -39,6 +39,8 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 class CFont;
 class CDataExchange;
+struct LOGFONTW;
+struct SCROLLINFO;
 
 /// A window: state lives in the platform's window table, behaviour in the message map.
 class CWnd : public CCmdTarget {
@@ -171,6 +173,17 @@ public:
     /// The message the current window procedure is handling.
     static const MSG* GetCurrentMessage();
     HICON GetIcon(BOOL big) const;
+
+    // ---- scroll bars (SB_HORZ, SB_VERT) ----
+    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = 0x17) const;
+    int GetScrollPos(int bar) const;
+    int SetScrollPos(int bar, int position, BOOL redraw = TRUE);
+    void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, int* minimum, int* maximum) const;
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+    /// Moves the children by (dx, dy).
+    void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
 
     // ---- focus, capture, timers ----
     CWnd* SetFocus();

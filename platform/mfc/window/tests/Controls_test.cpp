@@ -1,4 +1,5 @@
 #include "platform/base/Utf.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CEdit.h"
@@ -9,7 +10,9 @@
 #include "platform/mfc/window/CSliderCtrl.h"
 #include "platform/mfc/window/CSpinButtonCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"
+#include "platform/mfc/window/Scrolling.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/win32/SystemInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -438,4 +441,50 @@ TEST_F(ControlTest, PointFontsReachControlsAndDieWithTheirObject) {
         EXPECT_EQ(kv::gdi::LiveObjectCount(), before + 1);
     }
     EXPECT_EQ(kv::gdi::LiveObjectCount(), before);
+}
+
+TEST_F(ControlTest, ScrollBarsComeAndGoWithTheRangeAndChildrenScroll) {
+    CRect client;
+    host_.GetClientRect(&client);
+    CEdit child;
+    ASSERT_TRUE(child.Create(WS_CHILD | WS_VISIBLE, CRect(10, 20, 60, 40), &host_, 30));
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 499, 300, 900, 0};
+    EXPECT_EQ(::SetScrollInfo(host_, SB_VERT, &info, TRUE), 200); // limited to max - page + 1
+    EXPECT_TRUE(host_.GetStyle() & WS_VSCROLL);
+    CRect narrower;
+    host_.GetClientRect(&narrower);
+    EXPECT_EQ(narrower.Width(), client.Width() - GetSystemMetrics(SM_CXVSCROLL));
+    SCROLLINFO read{sizeof(SCROLLINFO)};
+    ASSERT_TRUE(host_.GetScrollInfo(SB_VERT, &read, SIF_ALL));
+    EXPECT_EQ(read.nTrackPos, 200);
+    info = {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    ::SetScrollInfo(host_, SB_VERT, &info, TRUE);
+    EXPECT_FALSE(host_.GetStyle() & WS_VSCROLL);
+
+    host_.ScrollWindow(0, -15);
+    CRect moved;
+    child.GetWindowRect(&moved);
+    host_.ScreenToClient(&moved);
+    EXPECT_EQ(moved, CRect(10, 5, 60, 25));
+}
+
+TEST_F(ControlTest, DeferredMovesApplyTogetherAndAFailedStepDropsThem) {
+    CEdit a, b;
+    ASSERT_TRUE(a.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host_, 31));
+    ASSERT_TRUE(b.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host_, 32));
+    HDWP positions = BeginDeferWindowPos(2);
+    positions = DeferWindowPos(positions, a, nullptr, 5, 6, 20, 30, SWP_NOZORDER);
+    positions = DeferWindowPos(positions, b, nullptr, 50, 60, 20, 30, SWP_NOZORDER);
+    CRect r;
+    a.GetWindowRect(&r);
+    host_.ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(0, 0, 10, 10)); // nothing moves before the end
+    EXPECT_TRUE(EndDeferWindowPos(positions));
+    a.GetWindowRect(&r);
+    host_.ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(5, 6, 25, 36));
+
+    positions = BeginDeferWindowPos(1);
+    EXPECT_EQ(DeferWindowPos(positions, nullptr, nullptr, 0, 0, 1, 1, 0), nullptr);
+    EXPECT_FALSE(EndDeferWindowPos(positions));
 }
