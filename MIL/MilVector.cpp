@@ -7,6 +7,9 @@ double mil_pos_tol = 1e-4;
 extern const double mil_norm_tol = 1e-9;
 extern const double mil_interval_tol = 1e-6;
 double mil_model_scale = 1.0;
+double mil_pos_tol_copy = mil_pos_tol;
+extern const double mil_pos_tol_load_copy = 1e-4;
+extern const double mil_pos_tol_load_copy2 = 1e-4;
 
 extern const mil_vector mil_zero_vector = {0.0, 0.0, 0.0};
 extern const mil_vector mil_x_axis = {1.0, 0.0, 0.0};
@@ -16,10 +19,12 @@ extern const mil_vector mil_z_axis = {0.0, 0.0, 1.0};
 void mil_set_model_scale(double s) {
     mil_model_scale = s;
     mil_pos_tol = s * 1e-4;
+    mil_pos_tol_copy = mil_pos_tol;
 }
 
 void mil_reset_position_tolerance() {
     mil_pos_tol = 1e-4;
+    mil_pos_tol_copy = mil_pos_tol;
 }
 
 void mil_reset_pos_tol() {
@@ -29,6 +34,7 @@ void mil_reset_pos_tol() {
 void mil_reset_tolerances() {
     mil_model_scale = 1.0;
     mil_pos_tol = 1e-4;
+    mil_pos_tol_copy = mil_pos_tol;
 }
 
 static double clamp_unit(double d) {

@@ -26,6 +26,11 @@ extern const double mil_norm_tol;
 extern const double mil_interval_tol;
 /// Scale factor of the position tolerance.
 extern double mil_model_scale;
+/// Copies of the position tolerance taken when the module loads (1e-4). The first follows the
+/// tolerance: the scale setter and the resets write it too; the other two keep the load value.
+extern double mil_pos_tol_copy;
+extern const double mil_pos_tol_load_copy;
+extern const double mil_pos_tol_load_copy2;
 
 /// The layer's pi: the literal 3.14159265358979, not the double nearest to pi.
 constexpr double mil_pi = 3.14159265358979;

@@ -49,10 +49,15 @@ TEST(MilVector, EqualityBoundsAreStrictAndScaleWithTheModel) {
     mil_set_model_scale(1000.0);
     EXPECT_DOUBLE_EQ(mil_pos_tol, 0.1);
     EXPECT_EQ(mil_norm_tol, 1e-9);
+    // The following copy goes along; the load-time copies stay.
+    EXPECT_EQ(mil_pos_tol_copy, mil_pos_tol);
+    EXPECT_EQ(mil_pos_tol_load_copy, 1e-4);
+    EXPECT_EQ(mil_pos_tol_load_copy2, 1e-4);
     const mil_vector near = {0.09, 0, 0};
     EXPECT_TRUE(mil_vector_is_equal(&origin, &near));
     mil_reset_position_tolerance();
     EXPECT_EQ(mil_pos_tol, 1e-4);
+    EXPECT_EQ(mil_pos_tol_copy, 1e-4);
     EXPECT_FALSE(mil_vector_is_equal(&origin, &near));
 }
 

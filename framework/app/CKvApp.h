@@ -98,6 +98,38 @@ public:
     bool FreeResourceLibrary();
     HMODULE GetResourceLibrary() const { return m_resources; }
 
+    // ---- document opening and document files ----
+    /// Opens a part, assembly or drawing file (type from its extension, case ignored) and
+    /// answers its wrapper, or null. `errors` gets the host's open error code (-1 when it set
+    /// none); `status` becomes 3 for an unknown extension, 8 for a document opened read-only,
+    /// -1 when the host call failed (the user is told), and is left alone otherwise.
+    CKvModelDoc* OpenDocument(const CString& path, int& errors, int& status, const CString& configuration);
+    /// As OpenDocument for part files; other files are imported as a new part.
+    CKvModelDoc* OpenOrImportPart(const CString& path, int& errors, int& status, const CString& configuration,
+                                  bool noActivate);
+    /// 0 no conflict; 28 a wrapped document at this path in the configuration (or any when it is
+    /// empty); 4 at this path in another configuration; 7 another path with the same file name.
+    int CheckDocumentConflict(const CString& path, const CString& configuration) const;
+    /// The first wrapper at `path` (case ignored) in `configuration` (any when empty), else null.
+    CKvModelDoc* FindDocByPath(const CString& path, const CString& configuration) const;
+    /// The first wrapper whose title is the path's file title or file name, else null.
+    CKvModelDoc* FindDocByFileName(const CString& path) const;
+    /// Makes the host activate the wrapper's document; nothing for null.
+    void ActivateDoc(CKvModelDoc* doc);
+    /// ActivateDoc, then the keyboard focus to the window of its active view.
+    void ActivateDocWindow(CKvModelDoc* doc);
+    /// Copies the file at `path` into this process's private temporary folder as
+    /// "<title>_<part>[_n]<ext>" under a name no file and no wrapped document has; on success
+    /// answers 1 and `path` names the copy, else 0 with `path` unchanged.
+    int CopyToTempFolder(CString& path, const CString& part);
+    /// Closes the documents that carry a path text and deletes those that are copies this
+    /// process made. Answers 0.
+    int CloseTemporaryDocs();
+    /// The file's size in KiB (rounded down), 0 when it cannot be read.
+    static long long GetFileSizeKB(const CString& path);
+    /// Hands the drive and folder of `path` to the host as its working folder.
+    void SetHostFolder(CString path);
+
 protected:
     /// The tool id whose running flag ends with the application.
     virtual long GetToolId() const { return 0; }
@@ -105,6 +137,9 @@ protected:
 private:
     /// Asks the host for its active document (a reference the caller releases), or null.
     IModelDoc2* QueryActiveDoc() const;
+    /// The opening route of OpenDocument and (`importOthers`) OpenOrImportPart.
+    CKvModelDoc* OpenWrapped(const CString& path, int& errors, int& status, const CString& configuration,
+                             bool importOthers, bool noActivate);
 
     CKvModelDoc* m_currentDoc = nullptr;
     std::vector<CKvModelDoc*> m_docs;

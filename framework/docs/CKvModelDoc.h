@@ -162,6 +162,11 @@ public:
     CString GetTitle() const;
     /// The document's path; empty without a document or for one never saved.
     CString GetPathName() const;
+    /// The path text a derived wrapper may store (a temporary copy's original path, for one);
+    /// empty unless stored. Document lookups prefer it to the host path when it is set.
+    bool HasPathName() const { return !m_pathText.IsEmpty(); }
+    CString GetPathText() const { return m_pathText; }
+    void SetPathText(const CString& path) { m_pathText = path; }
 
 private:
     CKvApp* m_app = nullptr;
@@ -174,6 +179,7 @@ private:
     VARIANT_BOOL m_modified = 0;
     std::unique_ptr<double[]> m_propertyRecord;
     bool m_packageAttached = false;
+    CString m_pathText;
 
     /// The stored files' full paths, in the host's order.
     std::vector<CString> StoredPaths() const;

@@ -123,6 +123,10 @@ struct IKelvane : IDispatch {
     /// of an open, since macros pass no out-parameters. Null when the file does not open.
     virtual HRESULT OpenDocumentByPath(BSTR path, LONG type, LONG options, BSTR configuration,
                                        IModelDoc2** document) = 0;
+    /// Imports a file of another format (STEP) as a new part, one body per solid of the file, and
+    /// makes it active (a file already open is activated). `options` is recorded only. `done`
+    /// false for a file that is not STEP or does not import.
+    virtual HRESULT LoadFile(BSTR path, BSTR options, VARIANT_BOOL* done) = 0;
 
     // ---- type libraries, host commands, help ----
     /// Records the type libraries at `paths` (`count` texts of a SAFEARRAY of BSTR); answers 0.

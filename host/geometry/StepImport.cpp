@@ -113,14 +113,15 @@ std::string CheckEntitySizes(const std::string& path) {
 
 } // namespace
 
-bool ImportStep(const std::string& path, GeometryShapePtr* shape, std::string* error) {
+namespace {
+
+/// Reads the file's shapes and hands them to `take`; false with `error` set when that fails.
+template <typename Take> bool ReadStep(const std::string& path, std::string* error, Take take) {
     auto fail = [&](const std::string& reason) {
         if (error != nullptr)
             *error = "Cannot open the STEP file \"" + path + "\": " + reason + ".";
         return false;
     };
-    if (shape == nullptr)
-        return fail("no place for the result");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec))
         return fail("it does not exist or is not a file");
@@ -139,16 +140,52 @@ bool ImportStep(const std::string& path, GeometryShapePtr* shape, std::string* e
         const TopoDS_Shape all = reader.OneShape();
         if (all.IsNull())
             return fail("none of its shapes could be read");
-        TopoDS_Shape body = CollectKind(all, TopAbs_SOLID);
-        if (body.IsNull())
-            body = CollectKind(all, TopAbs_FACE);
-        if (body.IsNull())
+        if (!take(all))
             return fail("it holds no solid and no surface");
-        *shape = std::make_shared<GeometryShape>(body);
         return true;
     } catch (const Standard_Failure& failure) {
         return fail(std::string("the reader failed (") + failure.GetMessageString() + ")");
     }
+}
+
+} // namespace
+
+bool ImportStep(const std::string& path, GeometryShapePtr* shape, std::string* error) {
+    if (shape == nullptr) {
+        if (error != nullptr)
+            *error = "Cannot open the STEP file \"" + path + "\": no place for the result.";
+        return false;
+    }
+    return ReadStep(path, error, [&](const TopoDS_Shape& all) {
+        TopoDS_Shape body = CollectKind(all, TopAbs_SOLID);
+        if (body.IsNull())
+            body = CollectKind(all, TopAbs_FACE);
+        if (body.IsNull())
+            return false;
+        *shape = std::make_shared<GeometryShape>(body);
+        return true;
+    });
+}
+
+bool ImportStepSolids(const std::string& path, std::vector<GeometryShapePtr>* shapes, std::string* error) {
+    if (shapes == nullptr) {
+        if (error != nullptr)
+            *error = "Cannot open the STEP file \"" + path + "\": no place for the result.";
+        return false;
+    }
+    return ReadStep(path, error, [&](const TopoDS_Shape& all) {
+        std::vector<GeometryShapePtr> found;
+        for (TopExp_Explorer it(all, TopAbs_SOLID); it.More(); it.Next())
+            found.push_back(std::make_shared<GeometryShape>(it.Current()));
+        if (found.empty()) {
+            TopoDS_Shape faces = CollectKind(all, TopAbs_FACE);
+            if (faces.IsNull())
+                return false;
+            found.push_back(std::make_shared<GeometryShape>(faces));
+        }
+        *shapes = std::move(found);
+        return true;
+    });
 }
 
 } // namespace kv::host

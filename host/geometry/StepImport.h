@@ -4,6 +4,7 @@
 #include "host/geometry/GeometryShape.h"
 
 #include <string>
+#include <vector>
 
 namespace kv::host {
 
@@ -11,5 +12,8 @@ namespace kv::host {
 /// its faces). On failure answers false, leaves `shape` untouched and sets `error` to a sentence
 /// naming the file and the reason.
 bool ImportStep(const std::string& path, GeometryShapePtr* shape, std::string* error);
+/// As ImportStep, one shape per solid of the file (in file order); a file without solids gives
+/// one shape holding its faces. `shapes` is untouched on failure.
+bool ImportStepSolids(const std::string& path, std::vector<GeometryShapePtr>* shapes, std::string* error);
 
 } // namespace kv::host

@@ -334,14 +334,17 @@ bool Application::ImportStepFile(const std::wstring& path, DocumentData* data, F
         *error = {open_error::kFileNotFound, L"file not found: " + path};
         return false;
     }
-    GeometryShapePtr shape;
+    std::vector<GeometryShapePtr> shapes;
     std::string reason;
-    if (!ImportStep(kv::ToUtf8(path), &shape, &reason)) {
+    if (!ImportStepSolids(kv::ToUtf8(path), &shapes, &reason)) {
         *error = {open_error::kGeneric, kv::FromUtf8(reason)};
         return false;
     }
     data->kind = DocumentKind::Part;
-    data->bodies.push_back({L"Imported1", shape});
+    // One body per solid, so that every solid of an assembly-like file can be picked on its own.
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        data->bodies.push_back(
+            {i == 0 ? std::wstring(L"Imported1") : L"Imported1[" + std::to_wstring(i + 1) + L"]", shapes[i]});
     FeatureData feature;
     feature.typeName = L"BaseBody";
     feature.name = L"Imported1";
@@ -376,6 +379,29 @@ HRESULT Application::OpenDocumentByPath(BSTR path, LONG type, LONG options, BSTR
         return HandOut(open->Interface(), document);
     LONG errors = 0, warnings = 0;
     return OpenDocument(path, type, options, configuration, &errors, &warnings, document);
+}
+
+HRESULT Application::LoadFile(BSTR path, BSTR options, VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    *done = VARIANT_FALSE;
+    std::wstring file = InText(path);
+    if (file.empty() || !IsStepPath(file)) {
+        lastOpenError_ = file + L": not a file format the host imports";
+        return Log("LoadFile", S_OK, path, options);
+    }
+    kv::ComPtr<IModelDoc2> opened;
+    LONG errors = 0, warnings = 0;
+    HRESULT hr = OpenDocument(path, 1, 0, nullptr, &errors, &warnings, opened.GetAddressOf());
+    if (FAILED(hr))
+        return hr;
+    if (opened) {
+        // A document already open comes back without an activation: the load makes it active.
+        if (Document* document = Find(Canonical(file)))
+            Activate(document);
+        *done = VARIANT_TRUE;
+    }
+    return Log("LoadFile", S_OK, path, options);
 }
 
 HRESULT Application::GetOpenDocumentByName(BSTR name, LONG, LONG* errors, IModelDoc2** document) {

@@ -71,6 +71,7 @@ public:
     HRESULT CloseDocument(BSTR name) override;
     HRESULT OpenDocumentByPath(BSTR path, LONG type, LONG options, BSTR configuration,
                                IModelDoc2** document) override;
+    HRESULT LoadFile(BSTR path, BSTR options, VARIANT_BOOL* done) override;
     HRESULT NewDocument(BSTR templatePath, LONG paperSize, double width, double height,
                         IModelDoc2** document) override;
     HRESULT NewPart(IModelDoc2** document) override;

@@ -157,7 +157,7 @@ HRESULT UserUnit::ConvertToValue(BSTR text, double* value, VARIANT_BOOL* ok) {
     } else {
         *ok = 0;
     }
-    return S_OK;
+    return Log("ConvertToValue", S_OK, text);
 }
 
 } // namespace kv::host

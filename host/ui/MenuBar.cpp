@@ -1,6 +1,7 @@
 #include "host/ui/MenuBar.h"
 
 #include "platform/base/Utf.h"
+#include "platform/mfc/window/Menu.h"
 #include "platform/win32/Module.h"
 
 #include <algorithm>
@@ -45,6 +46,35 @@ bool MenuBar::Exists(const std::wstring& path) const {
                                         [&](const Entry& entry) { return entry.path == path; });
 }
 
+namespace {
+
+/// The entries below `menu` as platform menu items, submenus included.
+void AppendChildren(const MenuBar& bar, const std::wstring& menu, HMENU into) {
+    for (const MenuBar::Entry& entry : bar.Children(menu)) {
+        if (entry.path.empty()) {
+            AppendMenuW(into, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const std::wstring text = entry.path.substr(0, entry.path.find(L'@'));
+        if (entry.menu) {
+            HMENU popup = CreatePopupMenu();
+            AppendChildren(bar, entry.path, popup);
+            AppendMenuW(into, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text.c_str());
+        } else {
+            AppendMenuW(into, MF_STRING, 0, text.c_str());
+        }
+    }
+}
+
+/// Shows the menus in the program's main window, where the tools read them through the platform.
+void Publish(const MenuBar& bar) {
+    HMENU menus = CreateMenu();
+    AppendChildren(bar, std::wstring(), menus);
+    SetMenu(kv::wnd::MainFrameWindow(), menus);
+}
+
+} // namespace
+
 void MenuBar::Insert(Entry entry, LONG position) {
     // Positions count within the parent menu.
     LONG seen = 0;
@@ -56,6 +86,7 @@ void MenuBar::Insert(Entry entry, LONG position) {
                 break;
             }
     entries_.insert(at, std::move(entry));
+    Publish(*this);
 }
 
 bool MenuBar::AddMenu(LONG documentType, const std::wstring& path, LONG position) {

@@ -53,7 +53,7 @@ std::vector<BYTE> PackedDib(HBITMAP bitmap) {
         if (ok)
             block.insert(block.end(), image, BYTE{0});
         ok = ok && GetDIBits(dc, bitmap, 0, static_cast<UINT>(header.biHeight), block.data() + pixels,
-                       reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS) != 0;
+                             reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS) != 0;
     }
     SelectPalette(dc, previous, FALSE);
     ReleaseDC(nullptr, dc);

@@ -73,26 +73,10 @@ bool Exists(const CString& path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The repository value as stored: taken up to its stored length or its first zero, whichever
-// comes first, whatever its size; a value of another type is ignored.
 void ReadRepositoryFolder(const CString& keyPath) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return;
-    DWORD type = REG_NONE;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, kReportRepositoryValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
-        std::vector<wchar_t> buffer(size / 2 + 2, L'\0');
-        DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-        if (RegQueryValueExW(key, kReportRepositoryValue, nullptr, &type,
-                             reinterpret_cast<LPBYTE>(buffer.data()), &bytes) == ERROR_SUCCESS &&
-            bytes > 0) {
-            buffer.back() = L'\0';
-            Location().repository = CString(buffer.data());
-        }
-    }
-    RegCloseKey(key);
+    CString folder;
+    if (ReadReportRepositoryValue(keyPath, folder))
+        Location().repository = folder;
     Location().repository = WithoutOneSeparator(Location().repository);
 }
 
@@ -460,3 +444,26 @@ bool IsLocationValid() {
 }
 
 } // namespace kv::report
+
+bool ReadReportRepositoryValue(const CString& keyPath, CString& folder) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    bool found = false;
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, kReportRepositoryValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
+        std::vector<wchar_t> buffer(size / 2 + 2, L'\0');
+        DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+        if (RegQueryValueExW(key, kReportRepositoryValue, nullptr, &type,
+                             reinterpret_cast<LPBYTE>(buffer.data()), &bytes) == ERROR_SUCCESS &&
+            bytes > 0) {
+            buffer.back() = L'\0';
+            folder = CString(buffer.data());
+            found = true;
+        }
+    }
+    RegCloseKey(key);
+    return found;
+}

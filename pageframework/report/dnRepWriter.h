@@ -41,6 +41,10 @@ enum dnReportOptionsPlacement_e {
 /// The registry value holding the report repository folder.
 inline constexpr wchar_t kReportRepositoryValue[] = L"ReportRepositoryPath";
 
+/// Reads the repository value of `keyPath` below HKEY_CURRENT_USER as stored: up to its stored
+/// length or its first zero; false for a missing value or one of another type.
+bool ReadReportRepositoryValue(const CString& keyPath, CString& folder);
+
 /// One report being built: its sections, the tool name and the index page.
 class dnRepWriter {
 public:

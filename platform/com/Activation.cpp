@@ -3,6 +3,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/Guid.h"
 #include "platform/com/TypeLib.h"
+#include "platform/ui/FolderPicker.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 
@@ -190,6 +191,9 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, LPVO
         registered->Release();
         return hr;
     }
+    // The shell's own classes are built in and answer before any registry lookup.
+    if (const HRESULT hr = kv::shell::SystemClassObject(clsid, iid, object); hr != CLASS_E_CLASSNOTAVAILABLE)
+        return hr;
     std::wstring path;
     if (!(context & CLSCTX_INPROC_SERVER) ||
         !ReadString(HKEY_CLASSES_ROOT, ClsidKey(clsid) + L"\\InprocServer32", L"", path) || path.empty())

@@ -193,6 +193,17 @@ DWORD Stride(LONG width, int bitCount) {
 } // namespace
 
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
+    if (!instance && reinterpret_cast<std::uintptr_t>(name) == OBM_SIZE) {
+        // The size grip: three diagonal ridges in the button shadow colour on the face colour.
+        auto grip = std::make_unique<BitmapData>();
+        grip->width = grip->height = 16;
+        grip->colours.assign(256, 0x00F0F0F0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if ((x + y) >= 15 && (x + y) % 4 == 3)
+                    grip->colours[std::size_t(y) * 16 + x] = 0x00A0A0A0;
+        return Register(std::move(grip));
+    }
     std::unique_ptr<BitmapData> bitmap = FromResource(instance, name, false);
     return bitmap ? Register(std::move(bitmap)) : nullptr;
 }

@@ -55,8 +55,11 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40, "the header is written to files as
 #define DEFAULT_PALETTE 15
 #define OBJ_BITMAP 7
 
+#define OBM_SIZE 32766
+
 /// A bitmap at the screen's depth (32 bits) made from bitmap resource `name` of `instance`
-/// (MAKEINTRESOURCEW(id)); null when the resource is missing or malformed.
+/// (MAKEINTRESOURCEW(id)); null when the resource is missing or malformed. A null instance
+/// gives the system bitmap OBM_SIZE (16 x 16).
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
 /// IMAGE_BITMAP only: with LR_CREATEDIBSECTION the bitmap keeps its file depth, otherwise it is
 /// made at the screen's depth. Sizes other than 0 (natural size) are refused.

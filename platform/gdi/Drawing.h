@@ -67,6 +67,9 @@
 #define FW_SEMIBOLD 600
 #define FW_BOLD 700
 #define LF_FACESIZE 32
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define SHIFTJIS_CHARSET 128
 
 struct LOGFONTW {
     LONG lfHeight;

@@ -33,6 +33,7 @@
 #include "platform/win32/SystemInfo.h"
 
 #include "platform/res/Resources.h"
+#include "platform/ui/FolderPicker.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UiDriver.h"
 
@@ -53,6 +54,9 @@
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CProgressCtrl.h"
 #include "platform/mfc/window/CRect.h"
+#include "platform/mfc/window/Scrolling.h"
+#include "platform/mfc/window/CSliderCtrl.h"
+#include "platform/mfc/window/CSpinButtonCtrl.h"
 #include "platform/mfc/window/CStatic.h"
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/DataExchange.h"

@@ -1,4 +1,6 @@
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/Menu.h"
 
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/MessageQueue.h"
@@ -197,7 +199,11 @@ CWnd* AfxGetMainWnd() {
     if (app && app->m_pMainWnd)
         return app->m_pMainWnd;
     CWinApp* program = kv::ProgramModuleState()->app;
-    return program ? program->m_pMainWnd : nullptr;
+    if (program && program->m_pMainWnd)
+        return program->m_pMainWnd;
+    // A host program without an application object of its own shows its menus in this window.
+    HWND frame = kv::wnd::ExistingMainFrameWindow();
+    return frame ? CWnd::FromHandle(frame) : nullptr;
 }
 
 HINSTANCE AfxGetInstanceHandle() {

@@ -168,6 +168,13 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
     return needed;
 }
 
+BOOL SystemParametersInfoW(UINT action, UINT, LPVOID value, UINT) {
+    if ((action != SPI_GETWHEELSCROLLLINES && action != SPI_GETWHEELSCROLLCHARS) || !value)
+        return FALSE;
+    *static_cast<UINT*>(value) = 3;
+    return TRUE;
+}
+
 int GetSystemMetrics(int index) {
     switch (index) {
     case SM_CXSCREEN:

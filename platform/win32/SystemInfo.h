@@ -88,6 +88,15 @@ LANGID GetUserDefaultLangID();
 int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size);
 /// Fixed metrics; 0 for an index not in the table.
 int GetSystemMetrics(int index);
+
+#define SPI_GETWHEELSCROLLLINES 0x0068
+#define SPI_GETWHEELSCROLLCHARS 0x006C
+#define WHEEL_DELTA 120
+#define WHEEL_PAGESCROLL 0xFFFFFFFFu
+/// The wheel settings (3 lines, 3 characters per notch) into the UINT at `value`; FALSE for
+/// other queries.
+BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID value, UINT winIni);
+#define SystemParametersInfo SystemParametersInfoW
 /// Fixed colours; 0 for an index not in the table.
 DWORD GetSysColor(int index);
 /// Total and available physical memory from /proc/meminfo (or the values set for tests);

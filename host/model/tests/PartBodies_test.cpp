@@ -450,4 +450,44 @@ TEST(PartBodies, ApplicationHandsOutAMathUtilityAndAModeler) {
     VariantClear(&byName);
 }
 
+TEST(PartBodies, LoadFileImportsEverySolidAsABodyAndMakesThePartActive) {
+    fs::path step = fs::path(KV_STEP_TESTDATA) / "as1_pe_203.stp";
+    if (!fs::exists(step))
+        GTEST_SKIP() << "the shipped STEP examples are not at " << step.parent_path();
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    VARIANT_BOOL done = VARIANT_FALSE;
+    ASSERT_EQ(application->LoadFile(Text(step.wstring()), Text(L""), &done), S_OK);
+    ASSERT_TRUE(done) << kv::ToUtf8(application->LastOpenError());
+    kv::ComPtr<IModelDoc2> active;
+    ASSERT_EQ(application->GetActiveDocument(active.GetAddressOf()), S_OK);
+    ASSERT_TRUE(active);
+    LONG type = 0;
+    active->GetType(&type);
+    EXPECT_EQ(type, 1);
+    std::vector<IBody2*> bodies = dynamic_cast<Document*>(active.Get())->Bodies();
+    EXPECT_EQ(bodies.size(), 18u);
+    LONG faces = 0;
+    for (IBody2* body : bodies) {
+        LONG count = 0;
+        body->GetFaceCount(&count);
+        faces += count;
+    }
+    EXPECT_EQ(faces, 160);
+
+    // Late-bound, as a macro calls it; files of other kinds are refused.
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(kv::com::InvokeByName(application.Get(), L"loadfile", DISPATCH_METHOD, &result,
+                                    static_cast<BSTR>(Text(step.wstring())), static_cast<BSTR>(Text(L""))),
+              S_OK);
+    EXPECT_EQ(V_VT(&result), VT_BOOL);
+    EXPECT_EQ(V_BOOL(&result), VARIANT_TRUE);
+    fs::path other = Folder() / "not-step.txt";
+    std::ofstream(other) << "text";
+    done = VARIANT_TRUE;
+    EXPECT_EQ(application->LoadFile(Text(other.wstring()), Text(L""), &done), S_OK);
+    EXPECT_FALSE(done);
+}
+
 } // namespace

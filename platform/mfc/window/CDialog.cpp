@@ -2,6 +2,9 @@
 // dialog class's default procedure.
 #include "platform/mfc/window/CDialog.h"
 
+#include "platform/mfc/window/CSliderCtrl.h"
+#include "platform/mfc/window/CSpinButtonCtrl.h"
+
 #include "platform/base/Utf.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/Internal.h"
@@ -199,6 +202,10 @@ ControlClass ClassFor(const kv::res::DialogControl& control) {
         return {L"SysListView32", LVS_REPORT | WS_BORDER | WS_TABSTOP};
     case ControlKind::Progress:
         return {L"msctls_progress32", WS_BORDER};
+    case ControlKind::Spin:
+        return {L"msctls_updown32", UDS_ARROWKEYS};
+    case ControlKind::Slider:
+        return {L"msctls_trackbar32", WS_TABSTOP};
     case ControlKind::Custom:
         return {control.className.c_str(), WS_TABSTOP};
     default:

@@ -2,6 +2,7 @@
 #include "platform/mfc/window/CWnd.h"
 
 #include "platform/base/Utf.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/MessageQueue.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <exception>
 #include <functional>
 #include <map>
@@ -280,6 +282,8 @@ void RegisterBuiltinClasses() {
         RegisterClassProc(L"ComboBox", &ComboBoxProc);
         RegisterClassProc(L"ListBox", &ListBoxProc);
         RegisterClassProc(L"msctls_progress32", &ProgressProc);
+        RegisterClassProc(L"msctls_updown32", &SpinProc);
+        RegisterClassProc(L"msctls_trackbar32", &SliderProc);
         RegisterClassProc(L"SysListView32", &ListViewProc);
         RegisterClassProc(L"SysTreeView32", &TreeViewProc);
         RegisterClassProc(L"RICHEDIT", &RichEditProc);
@@ -1605,6 +1609,42 @@ CFont* CFont::FromHandle(HFONT font) {
         entry->m_hObject = font;
     }
     return entry.get();
+}
+
+CFont::~CFont() {
+    DeleteObject();
+}
+
+BOOL CFont::CreatePointFont(int pointSize, LPCWSTR face, CDC*) {
+    LOGFONTW font{};
+    // Tenths of a point to pixels at the fixed 96 DPI, rounded half away from zero.
+    font.lfHeight = -((pointSize * 96 + 360) / 720);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    if (face)
+        std::wcsncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&font);
+}
+
+BOOL CFont::CreateFontIndirect(const LOGFONTW* font) {
+    if (m_hObject || !font)
+        return FALSE;
+    m_hObject = ::CreateFontIndirectW(font);
+    owned_ = m_hObject != nullptr;
+    return owned_ ? TRUE : FALSE;
+}
+
+int CFont::GetLogFont(LOGFONTW* font) const {
+    return m_hObject ? ::GetObjectW(m_hObject, sizeof(LOGFONTW), font) : 0;
+}
+
+BOOL CFont::DeleteObject() {
+    if (!m_hObject)
+        return FALSE;
+    const BOOL deleted = owned_ ? ::DeleteObject(m_hObject) : TRUE;
+    m_hObject = nullptr;
+    owned_ = false;
+    return deleted;
 }
 
 // ---- message handling ----

@@ -29,6 +29,7 @@
 #define SetWindowLong SetWindowLongW
 #define RegisterWindowMessage RegisterWindowMessageW
 #define IsDialogMessage IsDialogMessageW
+#define CreateFontIndirect CreateFontIndirectW
 
 #define GA_PARENT 1
 #define GA_ROOT 2
@@ -38,6 +39,8 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 class CFont;
 class CDataExchange;
+struct LOGFONTW;
+struct SCROLLINFO;
 
 /// A window: state lives in the platform's window table, behaviour in the message map.
 class CWnd : public CCmdTarget {
@@ -171,6 +174,17 @@ public:
     static const MSG* GetCurrentMessage();
     HICON GetIcon(BOOL big) const;
 
+    // ---- scroll bars (SB_HORZ, SB_VERT) ----
+    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = 0x17) const;
+    int GetScrollPos(int bar) const;
+    int SetScrollPos(int bar, int position, BOOL redraw = TRUE);
+    void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, int* minimum, int* maximum) const;
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+    /// Moves the children by (dx, dy).
+    void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
+
     // ---- focus, capture, timers ----
     CWnd* SetFocus();
     static CWnd* GetFocus();
@@ -238,13 +252,29 @@ private:
 /// A scroll bar; only the handler signatures name it so far.
 class CScrollBar : public CWnd {};
 
-/// A font object; the window model keeps only its handle.
+/// A font object. Fonts it creates itself are deleted with it; FromHandle objects only name a
+/// handle someone else owns.
 class CFont {
 public:
+    CFont() = default;
+    ~CFont();
+    CFont(const CFont&) = delete;
+    CFont& operator=(const CFont&) = delete;
+
     HFONT m_hObject = nullptr;
     operator HFONT() const { return m_hObject; }
+    HFONT GetSafeHandle() const { return m_hObject; }
     /// The font object of a handle (kept for the process's lifetime, one per handle).
     static CFont* FromHandle(HFONT font);
+    /// A font of `pointSize` tenths of a point at 96 DPI; FALSE when this object holds a font.
+    BOOL CreatePointFont(int pointSize, LPCWSTR face, class CDC* dc = nullptr);
+    BOOL CreateFontIndirect(const LOGFONTW* font);
+    int GetLogFont(LOGFONTW* font) const;
+    /// Deletes the font this object created; a borrowed handle is only forgotten.
+    BOOL DeleteObject();
+
+private:
+    bool owned_ = false;
 };
 
 // ---- the HWND functions ----

@@ -41,6 +41,11 @@ enum Modifiers : unsigned { NoModifiers = 0, Shift = 1, Control = 2 };
 /// `root`, through the pre-translation chain and the dialog manager, with `modifiers` held
 /// (GetKeyState sees them).
 void Key(HWND root, int virtualKey, unsigned modifiers = NoModifiers);
+/// Presses a spin button's arrow `steps` times at once (negative: the down arrow): UDN_DELTAPOS
+/// to the parent, which may refuse, then the new position in the buddy and a scroll message.
+bool StepSpin(HWND spin, int steps);
+/// Drags a slider's thumb to `position` (clamped to the range), with the scroll messages.
+bool MoveSlider(HWND slider, int position);
 /// Moves the focus to `control`.
 bool Focus(HWND control);
 

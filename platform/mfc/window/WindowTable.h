@@ -26,6 +26,16 @@ struct Subclass {
     DWORD_PTR data;
 };
 
+/// One scroll bar of a window (SB_HORZ, SB_VERT) or of a scroll-bar control (SB_CTL).
+struct ScrollBarState {
+    int minimum = 0;
+    int maximum = 0;
+    UINT page = 0;
+    int position = 0;
+    int trackPosition = 0;
+    bool set = false; ///< SetScrollInfo was called for this bar
+};
+
 /// Everything the platform knows about one window.
 struct Window {
     HWND handle = nullptr;
@@ -50,6 +60,7 @@ struct Window {
     std::unique_ptr<ControlData> control;
     bool dirty = false;
     bool destroying = false;
+    ScrollBarState scrollBars[2]; ///< horizontal (and SB_CTL), vertical
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
 };

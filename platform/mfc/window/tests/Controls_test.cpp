@@ -1,4 +1,5 @@
 #include "platform/base/Utf.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CEdit.h"
@@ -6,8 +7,12 @@
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CProgressCtrl.h"
 #include "platform/mfc/window/CRichEditCtrl.h"
+#include "platform/mfc/window/CSliderCtrl.h"
+#include "platform/mfc/window/CSpinButtonCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"
+#include "platform/mfc/window/Scrolling.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/win32/SystemInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -364,3 +369,122 @@ TEST(RichEdit, FindsDownUpByWholeWordAndCase) {
 }
 
 } // namespace
+
+// ---- spin buttons and sliders ----
+
+/// A slider that records the scroll codes reflected back to it from its parent.
+class RecordingSlider : public CSliderCtrl {
+public:
+    std::vector<int> codes;
+
+protected:
+    void HScroll(UINT code, UINT) { codes.push_back(static_cast<int>(code)); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RecordingSlider, CSliderCtrl)
+ON_WM_HSCROLL_REFLECT()
+END_MESSAGE_MAP()
+
+TEST_F(ControlTest, SpinStepsItsBuddyWithinTheRangeAndTheParentMayRefuse) {
+    CEdit buddy;
+    ASSERT_TRUE(buddy.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 20), &host_, 10));
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_AUTOBUDDY, CRect(60, 0, 76, 20),
+                            &host_, 11));
+    EXPECT_EQ(spin.GetBuddy()->GetSafeHwnd(), buddy.GetSafeHwnd());
+    spin.SetRange32(-2, 3);
+    EXPECT_EQ(spin.SetPos32(9), 0);
+    CString text;
+    buddy.GetWindowText(text);
+    EXPECT_EQ(text, L"3"); // clamped, shown in the buddy
+    buddy.SetWindowText(L"1");
+    EXPECT_EQ(spin.GetPos32(), 1); // the buddy's text wins
+    host_.log.clear();
+    EXPECT_TRUE(kv::wnd::StepSpin(spin, 1));
+    EXPECT_EQ(spin.GetPos32(), 2);
+    ASSERT_FALSE(host_.log.empty());
+    EXPECT_EQ(host_.log.front(), "notify 11 code " + std::to_string(int(UDN_DELTAPOS)));
+    EXPECT_TRUE(kv::wnd::StepSpin(spin, 5));
+    EXPECT_EQ(spin.GetPos32(), 3);
+    buddy.SetWindowText(L"abc");
+    BOOL error = FALSE;
+    spin.GetPos32(&error);
+    EXPECT_TRUE(error);
+}
+
+TEST_F(ControlTest, SliderMovesReachTheSliderThroughItsParent) {
+    RecordingSlider slider;
+    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &host_, 12));
+    slider.SetRange(10, 20);
+    slider.SetPos(5);
+    EXPECT_EQ(slider.GetPos(), 10);
+    EXPECT_TRUE(slider.codes.empty()); // code sets send nothing
+    EXPECT_TRUE(kv::wnd::MoveSlider(slider, 30));
+    EXPECT_EQ(slider.GetPos(), 20);
+    EXPECT_EQ(slider.codes, (std::vector<int>{TB_THUMBPOSITION, TB_ENDTRACK}));
+}
+
+TEST_F(ControlTest, PointFontsReachControlsAndDieWithTheirObject) {
+    const std::size_t before = kv::gdi::LiveObjectCount();
+    {
+        CFont font;
+        ASSERT_TRUE(font.CreatePointFont(80, L"Segoe UI"));
+        EXPECT_FALSE(font.CreatePointFont(90, L"Tahoma")); // one font per object
+        LOGFONTW logical{};
+        ASSERT_EQ(font.GetLogFont(&logical), static_cast<int>(sizeof(LOGFONTW)));
+        EXPECT_EQ(logical.lfHeight, -11); // 8 points at 96 DPI
+        EXPECT_EQ(std::wstring(logical.lfFaceName), L"Segoe UI");
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 20), &host_, 20));
+        edit.SetFont(&font);
+        EXPECT_EQ(edit.GetFont()->GetSafeHandle(), font.GetSafeHandle());
+        EXPECT_EQ(kv::gdi::LiveObjectCount(), before + 1);
+    }
+    EXPECT_EQ(kv::gdi::LiveObjectCount(), before);
+}
+
+TEST_F(ControlTest, ScrollBarsComeAndGoWithTheRangeAndChildrenScroll) {
+    CRect client;
+    host_.GetClientRect(&client);
+    CEdit child;
+    ASSERT_TRUE(child.Create(WS_CHILD | WS_VISIBLE, CRect(10, 20, 60, 40), &host_, 30));
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 499, 300, 900, 0};
+    EXPECT_EQ(::SetScrollInfo(host_, SB_VERT, &info, TRUE), 200); // limited to max - page + 1
+    EXPECT_TRUE(host_.GetStyle() & WS_VSCROLL);
+    CRect narrower;
+    host_.GetClientRect(&narrower);
+    EXPECT_EQ(narrower.Width(), client.Width() - GetSystemMetrics(SM_CXVSCROLL));
+    SCROLLINFO read{sizeof(SCROLLINFO)};
+    ASSERT_TRUE(host_.GetScrollInfo(SB_VERT, &read, SIF_ALL));
+    EXPECT_EQ(read.nTrackPos, 200);
+    info = {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    ::SetScrollInfo(host_, SB_VERT, &info, TRUE);
+    EXPECT_FALSE(host_.GetStyle() & WS_VSCROLL);
+
+    host_.ScrollWindow(0, -15);
+    CRect moved;
+    child.GetWindowRect(&moved);
+    host_.ScreenToClient(&moved);
+    EXPECT_EQ(moved, CRect(10, 5, 60, 25));
+}
+
+TEST_F(ControlTest, DeferredMovesApplyTogetherAndAFailedStepDropsThem) {
+    CEdit a, b;
+    ASSERT_TRUE(a.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host_, 31));
+    ASSERT_TRUE(b.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host_, 32));
+    HDWP positions = BeginDeferWindowPos(2);
+    positions = DeferWindowPos(positions, a, nullptr, 5, 6, 20, 30, SWP_NOZORDER);
+    positions = DeferWindowPos(positions, b, nullptr, 50, 60, 20, 30, SWP_NOZORDER);
+    CRect r;
+    a.GetWindowRect(&r);
+    host_.ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(0, 0, 10, 10)); // nothing moves before the end
+    EXPECT_TRUE(EndDeferWindowPos(positions));
+    a.GetWindowRect(&r);
+    host_.ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(5, 6, 25, 36));
+
+    positions = BeginDeferWindowPos(1);
+    EXPECT_EQ(DeferWindowPos(positions, nullptr, nullptr, 0, 0, 1, 1, 0), nullptr);
+    EXPECT_FALSE(EndDeferWindowPos(positions));
+}

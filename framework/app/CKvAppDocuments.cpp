@@ -1,0 +1,298 @@
+// Document opening and document files of the tool application object.
+#include "framework/app/CKvApp.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/docs/CKvModelDoc.h"
+#include "framework/docs/dnUserToggleScope.h"
+#include "host/api/IModelView.h"
+#include "pageframework/report/FileHelpers.h"
+#include "pageframework/report/dnSplitPath.h"
+#include "platform/win32/FileSystem.h"
+
+namespace {
+
+/// Application toggles switched around an open: 97 off while opening, 111 on while importing.
+constexpr long kOpenToggle = 97;
+constexpr long kImportToggle = 111;
+
+constexpr const wchar_t* kHostFailureText =
+    L"The operation has failed and may have made the system unstable.\n"
+    L"It is advisable to save your data and restart the application.";
+
+/// An owned BSTR for one host call.
+class HostText {
+public:
+    explicit HostText(const CString& text) : m_text(text.AllocSysString()) {}
+    ~HostText() { SysFreeString(m_text); }
+    HostText(const HostText&) = delete;
+    HostText& operator=(const HostText&) = delete;
+    operator BSTR() const { return m_text; }
+
+private:
+    BSTR m_text;
+};
+
+/// The host document type of a document file extension (with its dot), or 0.
+long DocumentTypeOf(const CString& extension) {
+    for (const wchar_t* part : {L".prt", L".kvlprt"})
+        if (extension.CompareNoCase(part) == 0)
+            return 1;
+    for (const wchar_t* assembly : {L".asm", L".kvlasm"})
+        if (extension.CompareNoCase(assembly) == 0)
+            return 2;
+    for (const wchar_t* drawing : {L".drw", L".kvldrw"})
+        if (extension.CompareNoCase(drawing) == 0)
+            return 3;
+    return 0;
+}
+
+/// A failing host answer counts as the host raising: the caller's guard takes it.
+void Check(HRESULT hr) {
+    if (FAILED(hr))
+        throw std::runtime_error("host call failed");
+}
+
+bool ReadOnly(IModelDoc2* doc) {
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    return SUCCEEDED(doc->IsOpenedReadOnly(&flag)) && flag == 1;
+}
+
+/// Removes from `text` every character that may not stand in a copy's file name.
+CString WithoutNameSeparators(CString text) {
+    for (wchar_t c : std::wstring(L"\\/[]:|<>+;=.?\""))
+        text.Remove(c);
+    return text;
+}
+
+/// The canonical form of an existing path, else the path as given.
+std::wstring Canonical(const CString& path) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(std::filesystem::path(path.GetString()), ec);
+    return ec ? std::wstring(path.GetString()) : canonical.wstring();
+}
+
+} // namespace
+
+CKvModelDoc* CKvApp::OpenDocument(const CString& path, int& errors, int& status,
+                                  const CString& configuration) {
+    return OpenWrapped(path, errors, status, configuration, false, false);
+}
+
+CKvModelDoc* CKvApp::OpenOrImportPart(const CString& path, int& errors, int& status,
+                                      const CString& configuration, bool noActivate) {
+    return OpenWrapped(path, errors, status, configuration, true, noActivate);
+}
+
+CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, const CString& configuration,
+                                 bool importOthers, bool noActivate) {
+    const dnSplitPath split(path);
+    const CString extension = split.GetExtension();
+    const CString corrected = ToBackslashes(path);
+    // The activation below makes the host report an active change; a document that was wrapped
+    // already leaves the current one as it was.
+    CKvModelDoc* const current = m_currentDoc;
+    const std::vector<CKvModelDoc*> wrappedBefore = m_docs;
+    dnUserToggleScope openToggle(m_host, kOpenToggle, 0);
+    if (!importOthers)
+        errors = -1;
+    IModelDoc2* opened = nullptr;
+    bool succeeded = false;
+    try {
+        const long type = DocumentTypeOf(extension);
+        if (importOthers && type != 1) {
+            dnUserToggleScope importToggle(m_host, kImportToggle, 1);
+            VARIANT_BOOL loaded = VARIANT_FALSE;
+            HRESULT hr = m_host->LoadFile(HostText(corrected), HostText(CString()), &loaded);
+            importToggle.Restore();
+            Check(hr);
+            succeeded = loaded != 0;
+            if (succeeded) {
+                IDispatch* active = nullptr;
+                Check(m_host->GetActiveDocumentObject(&active));
+                if (active) {
+                    active->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&opened));
+                    active->Release();
+                }
+            }
+        } else if (type == 0) {
+            status = 3;
+        } else {
+            errors = -1;
+            LONG hostErrors = -1, warnings = 0;
+            const HRESULT hr = m_host->OpenDocument(HostText(corrected), type, 1, HostText(configuration),
+                                                    &hostErrors, &warnings, &opened);
+            errors = hostErrors;
+            Check(hr);
+            succeeded = opened != nullptr;
+            if (opened && ReadOnly(opened)) {
+                status = 8;
+            } else if (importOthers ? !noActivate : opened != nullptr) {
+                LONG activateErrors = -1;
+                IDispatch* activated = nullptr;
+                m_host->ActivateDocument(HostText(corrected), 1, &activateErrors, &activated);
+                if (activated)
+                    activated->Release();
+            }
+        }
+    } catch (...) {
+        AfxMessageBox(kHostFailureText, MB_OK);
+        if (opened)
+            opened->Release();
+        opened = nullptr;
+        status = -1;
+        openToggle.Restore();
+        return nullptr;
+    }
+    openToggle.Restore();
+    if (!succeeded || !opened) {
+        if (opened)
+            opened->Release();
+        return nullptr;
+    }
+    IModelDoc* keyed = nullptr;
+    opened->QueryInterface(IID_IModelDoc, reinterpret_cast<void**>(&keyed));
+    CKvModelDoc* wrapper = FindDoc(keyed);
+    if (wrapper) {
+        if (split.GetFileTitle().CompareNoCase(wrapper->GetTitle()) != 0)
+            if (CKvModelDoc* byName = FindDocByFileName(path))
+                wrapper = byName;
+        if (keyed)
+            keyed->Release();
+        const bool wasWrapped =
+            std::find(wrappedBefore.begin(), wrappedBefore.end(), wrapper) != wrappedBefore.end();
+        if (!wasWrapped)
+            m_currentDoc = wrapper; // wrapped by the host's open events just now
+        else if (std::find(m_docs.begin(), m_docs.end(), current) != m_docs.end())
+            m_currentDoc = current;
+    } else {
+        wrapper = FindOrCreateDoc(keyed);
+        m_currentDoc = wrapper;
+    }
+    opened->Release();
+    return wrapper;
+}
+
+int CKvApp::CheckDocumentConflict(const CString& path, const CString& configuration) const {
+    const CString fileName = dnSplitPath(path).GetFileName();
+    int result = 0;
+    for (CKvModelDoc* doc : m_docs) {
+        const CString docPath = doc->HasPathName() ? doc->GetPathText() : doc->GetPathName();
+        if (docPath.CompareNoCase(path) != 0) {
+            if (dnSplitPath(docPath).GetFileName().CompareNoCase(fileName) == 0)
+                result = 7;
+            continue;
+        }
+        if (configuration.IsEmpty() || doc->GetActiveConfigurationName().CompareNoCase(configuration) == 0)
+            return 28;
+        result = 4;
+    }
+    return result;
+}
+
+CKvModelDoc* CKvApp::FindDocByPath(const CString& path, const CString& configuration) const {
+    for (CKvModelDoc* doc : m_docs)
+        if (doc->GetPathName().CompareNoCase(path) == 0 &&
+            (configuration.IsEmpty() || doc->GetActiveConfigurationName().CompareNoCase(configuration) == 0))
+            return doc;
+    return nullptr;
+}
+
+CKvModelDoc* CKvApp::FindDocByFileName(const CString& path) const {
+    const dnSplitPath split(path);
+    for (CKvModelDoc* doc : m_docs) {
+        const CString title = doc->GetTitle();
+        if (title.CompareNoCase(split.GetFileTitle()) == 0 || title.CompareNoCase(split.GetFileName()) == 0)
+            return doc;
+    }
+    return nullptr;
+}
+
+void CKvApp::ActivateDoc(CKvModelDoc* doc) {
+    if (!doc || !m_host)
+        return;
+    LONG errors = -1;
+    IDispatch* activated = nullptr;
+    m_host->ActivateDocument(HostText(doc->GetTitle()), 1, &errors, &activated);
+    if (activated)
+        activated->Release();
+}
+
+void CKvApp::ActivateDocWindow(CKvModelDoc* doc) {
+    if (!doc)
+        return;
+    ActivateDoc(doc);
+    IModelDoc2* hostDoc = doc->GetModelDoc2();
+    IModelView* view = nullptr;
+    if (!hostDoc || FAILED(hostDoc->GetActiveView(&view)) || !view)
+        return;
+    HWND window = nullptr;
+    view->GetWindowHandle(&window);
+    view->Release();
+    if (window)
+        ::SetFocus(window);
+}
+
+int CKvApp::CopyToTempFolder(CString& path, const CString& part) {
+    const dnSplitPath split(path);
+    const CString extension = split.GetExtension();
+    // The private folder of this process, so that no other user can read or replace a copy.
+    const CString folder = GetTempFolder();
+    const CString stem =
+        folder + WithoutNameSeparators(split.GetFileTitle()) + L"_" + WithoutNameSeparators(part);
+    CString candidate = stem + extension;
+    for (int n = 1; CheckDocumentConflict(candidate, CString()) != 0 ||
+                    GetFileAttributesW(candidate) != INVALID_FILE_ATTRIBUTES;
+         ++n) {
+        CString suffix;
+        suffix.Format(L"_%d", n);
+        candidate = stem + suffix + extension;
+    }
+    // Made exclusively: a name taken meanwhile fails the copy rather than overwriting a file.
+    if (!CopyFileW(path, candidate, TRUE))
+        return 0;
+    kv::fs::RecordCreatedPath(Canonical(candidate));
+    const DWORD attributes = GetFileAttributesW(candidate);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(candidate, attributes & ~FILE_ATTRIBUTE_READONLY);
+    path = candidate;
+    return 1;
+}
+
+int CKvApp::CloseTemporaryDocs() {
+    // Closing fires the destroy events that delete the wrappers: collect the paths first.
+    std::vector<CString> paths;
+    for (CKvModelDoc* doc : m_docs)
+        if (doc->HasPathName())
+            paths.push_back(doc->GetPathName());
+    for (const CString& hostPath : paths) {
+        if (m_host)
+            m_host->CloseDocument(HostText(hostPath));
+        // Only a copy this process made is deleted, never a user's file of the same folder.
+        const std::wstring canonical = Canonical(hostPath);
+        if (kv::fs::WasCreatedByThisProcess(canonical))
+            kv::fs::DeleteCreatedPath(canonical);
+    }
+    return 0;
+}
+
+long long CKvApp::GetFileSizeKB(const CString& path) {
+    std::error_code ec;
+    const std::filesystem::path file(path.GetString());
+    if (!std::filesystem::is_regular_file(file, ec))
+        return 0;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : static_cast<long long>(size / 1024);
+}
+
+void CKvApp::SetHostFolder(CString path) {
+    if (!m_host)
+        return;
+    VARIANT_BOOL done = VARIANT_FALSE;
+    m_host->SetCurrentWorkingDirectory(HostText(dnSplitPath(path).GetFolder()), &done);
+}

@@ -1,0 +1,135 @@
+#include "framework/app/dnfckvFrame.h"
+
+#include <vector>
+
+#include "framework/app/CKvApp.h"
+#include "framework/app/CKvResourceLocator.h"
+#include "host/api/IFrame.h"
+#include "platform/mfc/window/Menu.h"
+
+namespace {
+
+constexpr int kMaxPathParts = 20;
+
+/// The text the host calls a menu item's exports by.
+CString CallbackText(const CString& stem, const CString& callback, const CString& enable,
+                     const CString& hint) {
+    CString text = stem + L"@" + callback;
+    if (!enable.IsEmpty())
+        text += L"@" + enable;
+    if (!hint.IsEmpty())
+        text += L"," + hint;
+    return text;
+}
+
+} // namespace
+
+dnfckvFrame::dnfckvFrame(CKvApp* app) : m_app(app) {}
+
+dnfckvFrame::~dnfckvFrame() {
+    m_app = nullptr;
+}
+
+CString dnfckvFrame::AddFrameMenu(const CString& parent, CString& name, UINT position) {
+    const CString path = parent.IsEmpty() ? name : name + L"@" + parent;
+    name = path;
+    if (!MenuPathExists(path) && m_app)
+        if (IFrame* frame = m_app->GetHostFrame()) {
+            BSTR text = path.AllocSysString();
+            VARIANT_BOOL done = VARIANT_FALSE;
+            frame->AddMenu(text, static_cast<LONG>(position), &done);
+            SysFreeString(text);
+            frame->Release();
+        }
+    return path;
+}
+
+CString dnfckvFrame::AddFrameMenuItem(const CString& menu, const CString& item, UINT position,
+                                      const CString& hint, const CString& callback,
+                                      const CString& enableCallback) {
+    if (!m_app)
+        return menu;
+    const bool separator = item.IsEmpty();
+    if (!separator && MenuPathExists(menu.IsEmpty() ? item : item + L"@" + menu))
+        return menu;
+    IFrame* frame = m_app->GetHostFrame();
+    if (!frame)
+        return menu;
+    BSTR menuText = menu.AllocSysString();
+    BSTR itemText = separator ? nullptr : item.AllocSysString();
+    BSTR callbackText = separator ? nullptr
+                                  : CallbackText(CKvResourceLocator(m_app).GetModuleFileStem(), callback,
+                                                 enableCallback, hint)
+                                        .AllocSysString();
+    VARIANT_BOOL done = VARIANT_FALSE;
+    frame->AddMenuItem(0, menuText, itemText, static_cast<LONG>(position), callbackText, &done);
+    SysFreeString(menuText);
+    SysFreeString(itemText);
+    SysFreeString(callbackText);
+    frame->Release();
+    return menu;
+}
+
+bool dnfckvFrame::AddPartMenus(bool flag) {
+    if (m_partMenusAdded)
+        return false;
+    m_partMenusAdded = true;
+    return AddDefaultMenus(flag);
+}
+
+bool dnfckvFrame::AddAsslyMenus(bool flag) {
+    if (m_assemblyMenusAdded)
+        return false;
+    m_assemblyMenusAdded = true;
+    return AddDefaultMenus(flag);
+}
+
+bool dnfckvFrame::AddDrawMenus(bool flag) {
+    if (m_drawingMenusAdded)
+        return false;
+    m_drawingMenusAdded = true;
+    return AddDefaultMenus(flag);
+}
+
+bool dnfckvFrame::MenuPathExists(const CString& path) const {
+    std::vector<CString> parts;
+    CString part;
+    for (int i = 0; i <= path.GetLength(); ++i) {
+        const wchar_t c = i < path.GetLength() ? path[i] : L'@';
+        if (c != L'@' && c != L'\n') {
+            part += c;
+            continue;
+        }
+        if (!part.IsEmpty() && static_cast<int>(parts.size()) < kMaxPathParts)
+            parts.insert(parts.begin(), part); // the top-level menu first
+        part.Empty();
+    }
+    CWnd* main = AfxGetMainWnd();
+    CMenu* menu = main ? CMenu::FromHandle(::GetMenu(main->GetSafeHwnd())) : nullptr;
+    if (!menu || parts.empty())
+        return false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int position = FindMenuItem(menu, parts[i]);
+        if (position < 0)
+            return false;
+        if (i + 1 < parts.size()) {
+            menu = menu->GetSubMenu(position);
+            if (!menu)
+                return false;
+        }
+    }
+    return true;
+}
+
+int dnfckvFrame::FindMenuItem(CMenu* menu, const CString& text) {
+    if (!menu)
+        return -1;
+    const int count = menu->GetMenuItemCount();
+    for (int i = 0; i < count; ++i) {
+        CString itemText;
+        menu->GetMenuString(static_cast<UINT>(i), itemText, MF_BYPOSITION);
+        if (itemText == text)
+            return i;
+    }
+    return -1;
+}

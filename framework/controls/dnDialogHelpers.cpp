@@ -1,0 +1,122 @@
+#include "framework/controls/dnDialogHelpers.h"
+
+#include <cstdlib>
+
+#include "framework/app/CKvApp.h"
+#include "framework/app/CKvResourceLocator.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/docs/dnMessageMap.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/mfc/window/CComboBox.h"
+
+dnMessageMap* dnfrskvMsgMap = nullptr;
+
+namespace {
+
+/// Texts of the compare states.
+constexpr UINT kLessText = 2857;    // state 2
+constexpr UINT kEqualText = 2858;   // state 1
+constexpr UINT kGreaterText = 2859; // state 3
+constexpr UINT kHelpFileName = 2679;
+
+void ShowText(HWND button, UINT id) {
+    if (button)
+        ::SetWindowTextW(button, LoadResString(id));
+}
+
+} // namespace
+
+CString LoadResString(UINT id) {
+    CString text;
+    if (!text.LoadString(id))
+        return CString();
+    return text;
+}
+
+CString GetEnumText(int value, const CMap<int, int, int, int>* map) {
+    int id = -1;
+    if (!map || !map->Lookup(value, id) || id < 0 || !dnfrskvMsgMap)
+        return CString();
+    return dnfrskvMsgMap->GetText(id);
+}
+
+void FitComboDropWidth(CComboBox* combo) {
+    if (!combo)
+        return;
+    const HWND window = combo->GetSafeHwnd();
+    HDC dc = ::GetDC(window);
+    HFONT current = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+    LOGFONTW logical = {};
+    if (current)
+        ::GetObjectW(current, sizeof logical, &logical);
+    HFONT font = ::CreateFontIndirectW(&logical);
+    if (!font) {
+        ::ReleaseDC(window, dc);
+        return;
+    }
+    HGDIOBJ previous = ::SelectObject(dc, font);
+    int widest = 0;
+    const int count = static_cast<int>(::SendMessageW(window, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        CString text;
+        combo->GetLBText(i, text);
+        SIZE extent = {};
+        if (::GetTextExtentPoint32W(dc, text, text.GetLength(), &extent) && extent.cx > widest)
+            widest = extent.cx;
+    }
+    ::SelectObject(dc, previous);
+    ::DeleteObject(font);
+    ::ReleaseDC(window, dc);
+    ::SendMessageW(window, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + 10), 0);
+}
+
+CString GetHelpFilePath() {
+    const dnResLoader scope;
+    return CKvResourceLocator(dnResLoader::GetApplication()).GetLanguageFolder() +
+           LoadResString(kHelpFileName);
+}
+
+void SortIntsDescending(int* values, int count) {
+    if (!values || count < 2)
+        return;
+    std::qsort(values, static_cast<std::size_t>(count), sizeof(int), [](const void* a, const void* b) {
+        const int first = *static_cast<const int*>(a);
+        const int second = *static_cast<const int*>(b);
+        return first < second ? 1 : first == second ? 0 : -1;
+    });
+}
+
+void dnAdvanceCompareState(HWND button, int& state) {
+    switch (state) {
+    case 1:
+        state = 3;
+        ShowText(button, kGreaterText);
+        break;
+    case 2:
+        state = 1;
+        ShowText(button, kEqualText);
+        break;
+    case 3:
+        state = 2;
+        ShowText(button, kLessText);
+        break;
+    default:
+        break;
+    }
+}
+
+void dnShowCompareState(HWND button, int state) {
+    switch (state) {
+    case 1:
+        ShowText(button, kEqualText);
+        break;
+    case 2:
+        ShowText(button, kLessText);
+        break;
+    case 3:
+        ShowText(button, kGreaterText);
+        break;
+    default:
+        break;
+    }
+}

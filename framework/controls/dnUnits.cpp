@@ -1,0 +1,237 @@
+#include "framework/controls/dnUnits.h"
+
+#include "framework/app/CKvApp.h"
+#include "framework/app/dnResLoader.h"
+
+namespace {
+
+constexpr long kLengthKind = 0;
+constexpr long kAngleKind = 1;
+constexpr long kLengthUnitPreference = 47;
+constexpr long kLengthPlacesPreference = 49;
+constexpr long kAnglePlacesPreference = 52;
+constexpr long kMetricSpinPreference = 4;
+constexpr long kOtherSpinPreference = 5;
+constexpr long kAngleSpinPreference = 6;
+constexpr long kCubicKind = 3;
+constexpr long kShownAsCubicKind = 5;
+
+CString TakeText(BSTR text) {
+    CString copy(text ? text : L"");
+    SysFreeString(text);
+    return copy;
+}
+
+} // namespace
+
+dnBaseUnit::~dnBaseUnit() {
+    Release();
+    if (m_app) {
+        m_app->Release();
+        m_app = nullptr;
+    }
+}
+
+void dnBaseUnit::Release() {
+    if (m_unit) {
+        m_unit->Release();
+        m_unit = nullptr;
+    }
+    if (m_doc) {
+        m_doc->Release();
+        m_doc = nullptr;
+    }
+}
+
+void dnBaseUnit::BindDocument(IModelDoc* doc, long kind, bool viaDispatch) {
+    if (!doc)
+        return;
+    m_doc = doc;
+    m_doc->AddRef();
+    IModelDoc2* full = nullptr;
+    if (FAILED(doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) || !full)
+        return;
+    if (viaDispatch) {
+        IDispatch* unit = nullptr;
+        if (SUCCEEDED(full->GetUserUnitDispatch(kind, &unit)) && unit) {
+            unit->QueryInterface(IID_IUserUnit, reinterpret_cast<void**>(&m_unit));
+            unit->Release();
+        }
+    } else {
+        full->GetUserUnit(kind, &m_unit);
+    }
+    full->Release();
+}
+
+void dnBaseUnit::BindApplication(IKelvane* app, long kind) {
+    if (!app)
+        return;
+    m_app = app;
+    m_app->AddRef();
+    m_app->GetUserUnit(kind, &m_unit);
+}
+
+bool dnBaseUnit::TextToValue(const CString& text, double& value) const {
+    value = -1.0;
+    if (!m_unit || text.IsEmpty() || text[0] < L'0' || text[0] > L'9')
+        return false;
+    BSTR hostText = text.AllocSysString();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    const HRESULT hr = m_unit->ConvertToValue(hostText, &value, &ok);
+    SysFreeString(hostText);
+    return SUCCEEDED(hr) && ok != 0;
+}
+
+CString dnBaseUnit::ValueToText(double value, int flag1, int flag2) const {
+    if (!m_unit)
+        return CString();
+    kv::ModuleStateScope scope(AfxGetAppModuleState());
+    BSTR text = nullptr;
+    m_unit->ConvertToUserText(value, flag1 != 0 ? VARIANT_TRUE : VARIANT_FALSE,
+                              flag2 != 0 ? VARIANT_TRUE : VARIANT_FALSE, &text);
+    return TakeText(text);
+}
+
+int dnBaseUnit::ToUserValue(double value, double& out) const {
+    out = m_unit ? GetConversionFactor() * value : -1.0;
+    return 0;
+}
+
+int dnBaseUnit::GetDecimalPlaces() const {
+    LONG places = -1;
+    if (!m_unit || FAILED(m_unit->get_DecimalPlaces(&places)))
+        return -1;
+    return places;
+}
+
+int dnBaseUnit::GetUnitType() const {
+    LONG code = -1;
+    if (!m_unit || FAILED(m_unit->get_UnitType(&code)))
+        return -1;
+    return code;
+}
+
+double dnBaseUnit::GetConversionFactor() const {
+    double factor = -1.0;
+    if (!m_unit || FAILED(m_unit->get_ConversionFactor(&factor)))
+        return -1.0;
+    return factor;
+}
+
+CString dnBaseUnit::GetUnitName(int flag) const {
+    if (!m_unit)
+        return CString();
+    BSTR name = nullptr;
+    m_unit->GetUnitName(flag != 0 ? VARIANT_TRUE : VARIANT_FALSE, &name);
+    return TakeText(name);
+}
+
+bool dnBaseUnit::GetUnitFlag() const {
+    VARIANT_BOOL metric = VARIANT_FALSE;
+    return m_unit && SUCCEEDED(m_unit->get_IsMetric(&metric)) && metric != 0;
+}
+
+void dnBaseUnit::WriteDecimalPlaces(int places, long preference) {
+    if (m_doc) {
+        IModelDoc2* full = nullptr;
+        if (SUCCEEDED(m_doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) && full) {
+            VARIANT_BOOL done = VARIANT_FALSE;
+            full->SetUserPreferenceIntegerValue(preference, places, &done);
+            full->Release();
+        }
+    } else if (m_unit) {
+        m_unit->put_DecimalPlaces(places);
+    }
+}
+
+double dnBaseUnit::ReadHostDouble(long id) const {
+    kv::ModuleStateScope scope(AfxGetAppModuleState());
+    double value = 0;
+    if (const CKvApp* app = dnResLoader::GetApplication())
+        app->GetHostDoubleSetting(id, &value);
+    else if (m_app)
+        m_app->GetUserPreferenceDoubleValue(id, &value);
+    return value;
+}
+
+dnKvLengthUnit::dnKvLengthUnit(IModelDoc* doc) {
+    BindDocument(doc, kLengthKind, false);
+}
+dnKvLengthUnit::dnKvLengthUnit(IKelvane* app) {
+    BindApplication(app, kLengthKind);
+}
+dnKvLengthUnit::~dnKvLengthUnit() = default;
+
+int dnKvLengthUnit::GetSpinIncrement(double& out) const {
+    out = 0;
+    out = ReadHostDouble(GetUnitFlag() ? kMetricSpinPreference : kOtherSpinPreference);
+    return 1;
+}
+
+void dnKvLengthUnit::SetDocument(IModelDoc* doc) {
+    if (m_app)
+        return;
+    Release();
+    BindDocument(doc, kLengthKind, true);
+}
+
+void dnKvLengthUnit::SetDecimalPlaces(int places) {
+    WriteDecimalPlaces(places, kLengthPlacesPreference);
+}
+
+CString dnKvLengthUnit::FormatVolume(double value) {
+    const int kind = GetUnitType();
+    if (!m_unit)
+        return CString();
+    auto setKind = [this](long code) {
+        IModelDoc2* full = nullptr;
+        if (m_doc && SUCCEEDED(m_doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) &&
+            full) {
+            VARIANT_BOOL done = VARIANT_FALSE;
+            full->SetUserPreferenceIntegerValue(kLengthUnitPreference, code, &done);
+            full->Release();
+        } else {
+            m_unit->put_UnitType(code);
+        }
+    };
+    // The user's document keeps its unit whatever happens while the text is made.
+    struct KindBack {
+        decltype(setKind)& set;
+        bool changed;
+        ~KindBack() {
+            if (changed)
+                set(kShownAsCubicKind);
+        }
+    } back{setKind, kind == kShownAsCubicKind};
+    if (back.changed)
+        setKind(kCubicKind);
+    const double factor = GetConversionFactor();
+    CString text;
+    text.Format(L"%s^%d", static_cast<LPCWSTR>(ValueToText(factor * value * factor, 1, 0)), 3);
+    return text;
+}
+
+dnKvAngleUnit::dnKvAngleUnit(IModelDoc* doc) {
+    BindDocument(doc, kAngleKind, false);
+}
+dnKvAngleUnit::dnKvAngleUnit(IKelvane* app) {
+    BindApplication(app, kAngleKind);
+}
+dnKvAngleUnit::~dnKvAngleUnit() = default;
+
+int dnKvAngleUnit::GetSpinIncrement(double& out) const {
+    out = 0;
+    out = ReadHostDouble(kAngleSpinPreference);
+    return 1;
+}
+
+void dnKvAngleUnit::SetDocument(IModelDoc* doc) {
+    if (m_app)
+        return;
+    Release();
+    BindDocument(doc, kAngleKind, true);
+}
+
+void dnKvAngleUnit::SetDecimalPlaces(int places) {
+    WriteDecimalPlaces(places, kAnglePlacesPreference);
+}

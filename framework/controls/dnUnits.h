@@ -1,0 +1,88 @@
+// Unit objects: a length or angle in the host's internal units (metres, radians) to the text of a
+// document's unit and back, through the host's user-unit object of that document.
+#pragma once
+
+#include "host/api/IKelvane.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/IUserUnit.h"
+#include "platform/mfc/Afx.h"
+
+/// The wrapper of one host user-unit object; every operation answers its default without one.
+class dnBaseUnit {
+public:
+    dnBaseUnit() = default;
+    virtual ~dnBaseUnit();
+    dnBaseUnit(const dnBaseUnit&) = delete;
+    dnBaseUnit& operator=(const dnBaseUnit&) = delete;
+
+    /// Typed text to an internal value. The text must start with a digit to reach the host;
+    /// false with `value` -1.0 otherwise or when the host refuses it.
+    virtual bool TextToValue(const CString& text, double& value) const;
+    /// The host's display text of `value`; empty without a unit object.
+    virtual CString ValueToText(double value, int flag1, int flag2) const;
+    /// `out` = conversion factor × value (-1.0 without a unit object); answers 0.
+    virtual int ToUserValue(double value, double& out) const;
+    /// The host's spin increment preference of the unit's kind; answers 1.
+    virtual int GetSpinIncrement(double& out) const = 0;
+    /// Binds the unit to `doc` (null: leaves it empty); units of the application stay as they are.
+    virtual void SetDocument(IModelDoc* doc) = 0;
+    /// -1 without a unit object.
+    virtual int GetDecimalPlaces() const;
+    /// Writes the document's decimal places (or the unit object's without a document). This
+    /// changes the user's document: callers set it back.
+    virtual void SetDecimalPlaces(int places) = 0;
+    /// The unit kind code; -1 without a unit object.
+    virtual int GetUnitType() const;
+    /// Internal value × factor = value in the document's unit; -1.0 without a unit object.
+    virtual double GetConversionFactor() const;
+    virtual CString GetUnitName(int flag) const;
+    /// The unit object's metric flag; false without one.
+    bool GetUnitFlag() const;
+
+protected:
+    /// Kind 0 length, 1 angle; `viaDispatch` asks for the unit object as a dispatch interface.
+    void BindDocument(IModelDoc* doc, long kind, bool viaDispatch);
+    void BindApplication(IKelvane* app, long kind);
+    void Release();
+    /// Writes the places to the document's integer preference `preference`, else the unit's.
+    void WriteDecimalPlaces(int places, long preference);
+    /// The host application's double preference `id` (0 when it cannot be read).
+    double ReadHostDouble(long id) const;
+
+    IUserUnit* m_unit = nullptr;
+    IModelDoc* m_doc = nullptr;
+    IKelvane* m_app = nullptr;
+};
+
+/// Lengths: unit kind 0 of the document.
+class dnKvLengthUnit : public dnBaseUnit {
+public:
+    dnKvLengthUnit() = default;
+    explicit dnKvLengthUnit(IModelDoc* doc);
+    explicit dnKvLengthUnit(IKelvane* app);
+    ~dnKvLengthUnit() override;
+
+    /// Host preference 4 for metric units, else 5.
+    int GetSpinIncrement(double& out) const override;
+    void SetDocument(IModelDoc* doc) override;
+    /// Document preference 49.
+    void SetDecimalPlaces(int places) override;
+    /// A volume in cubic metres as "<text in the length unit>^3"; a length unit kind 5 is shown
+    /// as kind 3 and set back afterwards. Empty without a unit object.
+    CString FormatVolume(double value);
+};
+
+/// Angles: unit kind 1 of the document.
+class dnKvAngleUnit : public dnBaseUnit {
+public:
+    dnKvAngleUnit() = default;
+    explicit dnKvAngleUnit(IModelDoc* doc);
+    explicit dnKvAngleUnit(IKelvane* app);
+    ~dnKvAngleUnit() override;
+
+    /// Host preference 6.
+    int GetSpinIncrement(double& out) const override;
+    void SetDocument(IModelDoc* doc) override;
+    /// Document preference 52.
+    void SetDecimalPlaces(int places) override;
+};

@@ -1,0 +1,22 @@
+// A host application toggle switched for the length of one step and put back afterwards.
+#pragma once
+
+#include "host/api/IKelvane.h"
+
+/// Saves toggle `id` of the host application and sets it; Restore writes the saved value back.
+class dnUserToggleScope {
+public:
+    /// Reads and saves the toggle (any non-zero answer counts as 1), then sets it to 1 when
+    /// `value` is non-zero, else 0. Nothing happens without an application.
+    dnUserToggleScope(IKelvane* host, long id, int value);
+    dnUserToggleScope(const dnUserToggleScope&) = delete;
+    dnUserToggleScope& operator=(const dnUserToggleScope&) = delete;
+
+    /// Writes the saved value back; the callers call it when their step ends.
+    void Restore();
+
+private:
+    IKelvane* m_host;
+    long m_id;
+    int m_saved = 0;
+};

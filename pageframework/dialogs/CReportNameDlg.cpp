@@ -1,0 +1,169 @@
+#include "pageframework/dialogs/CReportNameDlg.h"
+
+#include "pageframework/report/dnRepWriter.h"
+#include "platform/com/Activation.h"
+#include "platform/mfc/window/DataExchange.h"
+#include "platform/mfc/window/Messages.h"
+#include "platform/ui/FolderPicker.h"
+#include "platform/win32/FileSystem.h"
+#include "platform/win32/Registry.h"
+
+#include <vector>
+
+namespace {
+
+constexpr UINT kTemplate = 317;
+constexpr int kName = 400, kFolder = 402, kBrowse = 403, kOpen = 404, kReuse = 405, kOptions = 5;
+
+} // namespace
+
+// ---- CFolderPathDialog ----
+
+CFolderPathDialog::CFolderPathDialog(const CString&, const CString&, const CString& initialFolder, CWnd*)
+    : m_initialFolder(initialFolder) {}
+
+HRESULT CFolderPathDialog::DoModal() {
+    IFileDialog* dialog = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDialog,
+                                reinterpret_cast<void**>(&dialog))) ||
+        !dialog)
+        return E_ABORT;
+    HRESULT result = S_OK;
+    dialog->SetTitle(L"Select Folder");
+    // A missing initial folder is only not preset: the user's pick still counts.
+    IShellItem* start = nullptr;
+    if (SUCCEEDED(SHCreateItemFromParsingName(m_initialFolder.GetString(), nullptr, IID_IShellItem,
+                                              reinterpret_cast<void**>(&start))) &&
+        start) {
+        dialog->SetFolder(start);
+        start->Release();
+    }
+    FILEOPENDIALOGOPTIONS options = 0;
+    if (FAILED(dialog->GetOptions(&options)))
+        result = E_ABORT;
+    else
+        dialog->SetOptions(options | FOS_PICKFOLDERS);
+    if (SUCCEEDED(result)) {
+        if (FAILED(dialog->Show(nullptr))) {
+            result = E_ABORT;
+            m_folderPath.Empty();
+        } else {
+            IShellItem* item = nullptr;
+            LPWSTR name = nullptr;
+            if (FAILED(dialog->GetResult(&item)) || !item ||
+                FAILED(item->GetDisplayName(SIGDN_DESKTOPABSOLUTEPARSING, &name)) || !name) {
+                result = E_ABORT;
+            } else {
+                m_folderPath = name;
+                CoTaskMemFree(name);
+            }
+            if (item)
+                item->Release();
+        }
+    }
+    dialog->Release();
+    return result;
+}
+
+// ---- CReportNameDlg ----
+
+CReportNameDlg::CReportNameDlg(const CString& keyPath, int reuseAllowed, CWnd* parent)
+    : CDialog(kTemplate, parent), m_keyPath(keyPath), m_reuseAllowed(reuseAllowed) {}
+
+void CReportNameDlg::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Text(dx, kName, m_reportName);
+    DDX_Text(dx, kFolder, m_folder);
+    DDX_Check(dx, kOpen, m_open);
+    DDX_Check(dx, kReuse, m_reuse);
+}
+
+bool CReportNameDlg::WriteFolder(const CString& folder) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, m_keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    // Stored with its terminator; readers take either form.
+    const DWORD bytes = static_cast<DWORD>((folder.GetLength() + 1) * sizeof(wchar_t));
+    const bool written =
+        RegSetValueExW(key, kReportRepositoryValue, 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(folder.GetString()), bytes) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (written)
+        m_folder = folder;
+    return written;
+}
+
+BOOL CReportNameDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    CString stored;
+    if (ReadReportRepositoryValue(m_keyPath, stored))
+        m_folder = stored;
+    if (m_folder.IsEmpty()) {
+        std::vector<wchar_t> temp(1024, L'\0');
+        const DWORD length = GetTempPathW(DWORD(temp.size()), temp.data());
+        if (length > 0 && length < temp.size()) {
+            CString folder(temp.data());
+            if (folder.Right(1) != L"\\" && folder.Right(1) != L"/")
+                folder += L"\\";
+            if (!WriteFolder(folder))
+                m_folder = folder;
+        }
+    }
+    if (CWnd* folder = GetDlgItem(kFolder))
+        folder->EnableWindow(FALSE);
+    UpdateData(FALSE);
+    UpdateOkButton();
+    if (!m_reuseAllowed)
+        if (CWnd* reuse = GetDlgItem(kReuse))
+            reuse->EnableWindow(FALSE);
+    return TRUE;
+}
+
+void CReportNameDlg::UpdateOkButton() {
+    CString name;
+    GetDlgItemText(kName, name);
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(!name.IsEmpty());
+}
+
+void CReportNameDlg::Browse() {
+    UpdateData(TRUE);
+    CFolderPathDialog picker(CString(), CString(), m_folder, this);
+    if (picker.DoModal() == S_OK)
+        WriteFolder(picker.GetFolderPath());
+    UpdateData(FALSE);
+}
+
+BOOL CReportNameDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    if (id == kName && code == EN_CHANGE) {
+        UpdateOkButton();
+        return TRUE;
+    }
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case kBrowse:
+            Browse();
+            return TRUE;
+        case kOpen:
+            m_open = 1;
+            return TRUE;
+        case kOptions:
+            OnOptions();
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CReportNameDlg::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    if (m_reportName.IsEmpty())
+        return;
+    CDialog::OnOK();
+}

@@ -1,0 +1,339 @@
+#include "pageframework/page/dnPMControlWrappers.h"
+
+#include "framework/app/CKvApp.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvModelDoc.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ConnectionPoint.h"
+
+namespace {
+
+constexpr WORD kMethod = DISPATCH_METHOD;
+constexpr WORD kGet = DISPATCH_PROPERTYGET;
+constexpr WORD kPut = DISPATCH_PROPERTYPUT;
+
+CString TakeText(BSTR text) {
+    CString result(text ? text : L"");
+    SysFreeString(text);
+    return result;
+}
+
+} // namespace
+
+// ---- CTreePanelCtlDispatch ----
+
+CTreePanelCtlDispatch::CTreePanelCtlDispatch(IDispatch* dispatch)
+    : COleDispatchDriver(dispatch, TRUE), m_pControlDispatch(dispatch) {}
+
+VARIANT CTreePanelCtlDispatch::TagOfNode(dnPMTreeNode* node) {
+    VARIANT tag;
+    VariantInit(&tag);
+    tag.vt = VT_I8;
+    tag.llVal = reinterpret_cast<LONGLONG>(node);
+    return tag;
+}
+
+long CTreePanelCtlDispatch::GetTextColor() {
+    LONG color = 0;
+    InvokeHelperOrThrow(1, kGet, VT_I4, &color, nullptr);
+    return color;
+}
+void CTreePanelCtlDispatch::SetTextColor(long color) {
+    InvokeHelperOrThrow(1, kPut, VT_EMPTY, nullptr, nullptr, static_cast<LONG>(color));
+}
+LONGLONG CTreePanelCtlDispatch::Add(const CString& text, LONGLONG parent, short image, short selectedImage) {
+    LONGLONG item = 0;
+    BSTR name = SysAllocString(text.GetString());
+    try {
+        InvokeHelperOrThrow(2, kMethod, VT_I8, &item, nullptr, name, parent, image, selectedImage);
+    } catch (...) {
+        SysFreeString(name);
+        throw;
+    }
+    SysFreeString(name);
+    return item;
+}
+void CTreePanelCtlDispatch::Clear() {
+    InvokeHelperOrThrow(3, kMethod, VT_EMPTY, nullptr, nullptr);
+    // The items are gone; a new node may come at the same address and must activate.
+    m_pLastNode = nullptr;
+}
+long CTreePanelCtlDispatch::GetCount() {
+    LONG count = 0;
+    InvokeHelperOrThrow(4, kMethod, VT_I4, &count, nullptr);
+    return count;
+}
+long CTreePanelCtlDispatch::GetChildren(LONGLONG item) {
+    LONG children = 0;
+    InvokeHelperOrThrow(5, kMethod, VT_I4, &children, nullptr, item);
+    return children;
+}
+LONGLONG CTreePanelCtlDispatch::GetChild(LONGLONG item) {
+    LONGLONG child = 0;
+    InvokeHelperOrThrow(6, kMethod, VT_I8, &child, nullptr, item);
+    return child;
+}
+LONGLONG CTreePanelCtlDispatch::GetNext(LONGLONG item) {
+    LONGLONG next = 0;
+    InvokeHelperOrThrow(7, kMethod, VT_I8, &next, nullptr, item);
+    return next;
+}
+LONGLONG CTreePanelCtlDispatch::GetSelectedItem() {
+    LONGLONG item = 0;
+    InvokeHelperOrThrow(8, kMethod, VT_I8, &item, nullptr);
+    return item;
+}
+LONGLONG CTreePanelCtlDispatch::GetRootItem() {
+    LONGLONG item = 0;
+    InvokeHelperOrThrow(9, kMethod, VT_I8, &item, nullptr);
+    return item;
+}
+void CTreePanelCtlDispatch::SetLabelEdit(BOOL edit) {
+    InvokeHelperOrThrow(10, kMethod, VT_EMPTY, nullptr, nullptr, edit);
+}
+void CTreePanelCtlDispatch::ShowToolTips(BOOL show) {
+    InvokeHelperOrThrow(11, kMethod, VT_EMPTY, nullptr, nullptr, show);
+}
+void CTreePanelCtlDispatch::SetStyle(short style) {
+    InvokeHelperOrThrow(12, kMethod, VT_EMPTY, nullptr, nullptr, style);
+}
+void CTreePanelCtlDispatch::RemoveStyle(short style) {
+    InvokeHelperOrThrow(13, kMethod, VT_EMPTY, nullptr, nullptr, style);
+}
+CString CTreePanelCtlDispatch::GetItemText(LONGLONG item) {
+    BSTR text = nullptr;
+    InvokeHelperOrThrow(14, kGet, VT_BSTR, &text, nullptr, item);
+    return TakeText(text);
+}
+void CTreePanelCtlDispatch::SetItemText(LONGLONG item, const CString& text) {
+    BSTR value = SysAllocString(text.GetString());
+    HRESULT hr = InvokeHelper(14, kPut, VT_EMPTY, nullptr, nullptr, item, value);
+    SysFreeString(value);
+    if (FAILED(hr))
+        InvokeHelperOrThrow(14, kPut, VT_EMPTY, nullptr, nullptr, item, text.GetString());
+}
+BOOL CTreePanelCtlDispatch::GetBold(LONGLONG item) {
+    BOOL bold = FALSE;
+    InvokeHelperOrThrow(15, kGet, VT_BOOL, &bold, nullptr, item);
+    return bold;
+}
+void CTreePanelCtlDispatch::SetBold(LONGLONG item, BOOL bold) {
+    InvokeHelperOrThrow(15, kPut, VT_EMPTY, nullptr, nullptr, item, bold);
+}
+VARIANT CTreePanelCtlDispatch::GetTag(LONGLONG item) {
+    VARIANT tag;
+    VariantInit(&tag);
+    InvokeHelperOrThrow(16, kGet, VT_VARIANT, &tag, nullptr, item);
+    return tag;
+}
+void CTreePanelCtlDispatch::SetTag(LONGLONG item, const VARIANT& tag) {
+    InvokeHelperOrThrow(16, kPut, VT_EMPTY, nullptr, nullptr, item, tag);
+}
+void CTreePanelCtlDispatch::SelectItem(LONGLONG item) {
+    InvokeHelperOrThrow(20, kMethod, VT_EMPTY, nullptr, nullptr, item);
+}
+void CTreePanelCtlDispatch::Refresh() {
+    InvokeHelperOrThrow(DISPID_REFRESH, kMethod, VT_EMPTY, nullptr, nullptr);
+}
+long CTreePanelCtlDispatch::GetBackColor() {
+    LONG color = 0;
+    InvokeHelperOrThrow(DISPID_BACKCOLOR, kGet, VT_I4, &color, nullptr);
+    return color;
+}
+void CTreePanelCtlDispatch::SetBackColor(long color) {
+    InvokeHelperOrThrow(DISPID_BACKCOLOR, kPut, VT_EMPTY, nullptr, nullptr, static_cast<LONG>(color));
+}
+long CTreePanelCtlDispatch::GetForeColor() {
+    LONG color = 0;
+    InvokeHelperOrThrow(DISPID_FORECOLOR, kGet, VT_I4, &color, nullptr);
+    return color;
+}
+void CTreePanelCtlDispatch::SetForeColor(long color) {
+    InvokeHelperOrThrow(DISPID_FORECOLOR, kPut, VT_EMPTY, nullptr, nullptr, static_cast<LONG>(color));
+}
+BOOL CTreePanelCtlDispatch::GetEnabled() {
+    BOOL enabled = FALSE;
+    InvokeHelperOrThrow(DISPID_ENABLED, kGet, VT_BOOL, &enabled, nullptr);
+    return enabled;
+}
+void CTreePanelCtlDispatch::SetEnabled(BOOL enabled) {
+    InvokeHelperOrThrow(DISPID_ENABLED, kPut, VT_EMPTY, nullptr, nullptr, enabled);
+}
+long CTreePanelCtlDispatch::GetHWnd() {
+    LONG window = 0;
+    InvokeHelperOrThrow(DISPID_HWND, kGet, VT_I4, &window, nullptr);
+    return window;
+}
+void CTreePanelCtlDispatch::AboutBox() {
+    InvokeHelperOrThrow(DISPID_ABOUTBOX, kMethod, VT_EMPTY, nullptr, nullptr);
+}
+
+// ---- legend controls ----
+
+void CColorBarDispatch::SetColor(double red, double green, float blue) {
+    InvokeHelperOrThrow(1, kMethod, VT_EMPTY, nullptr, nullptr, red, green, blue);
+}
+long CColorBarDispatch::GetMyColor() {
+    LONG color = 0;
+    InvokeHelperOrThrow(2, kMethod, VT_I4, &color, nullptr);
+    return color;
+}
+void CColorBarDispatch::AddText(long first, long second, BSTR* text) {
+    InvokeHelperOrThrow(3, kMethod, VT_EMPTY, nullptr, nullptr, static_cast<LONG>(first),
+                        static_cast<LONG>(second), text);
+}
+void CColorBarDispatch::AboutBox() {
+    InvokeHelperOrThrow(DISPID_ABOUTBOX, kMethod, VT_EMPTY, nullptr, nullptr);
+}
+
+void CColorBandDispatch::SetBandRange(long first, long second) {
+    InvokeHelperOrThrow(1, kMethod, VT_EMPTY, nullptr, nullptr, static_cast<LONG>(first),
+                        static_cast<LONG>(second));
+}
+void CColorBandDispatch::SetIntervals(const VARIANT& intervals) {
+    InvokeHelperOrThrow(2, kMethod, VT_EMPTY, nullptr, nullptr, intervals);
+}
+void CColorBandDispatch::SetBandSize(long width, long height) {
+    InvokeHelperOrThrow(3, kMethod, VT_EMPTY, nullptr, nullptr, static_cast<LONG>(width),
+                        static_cast<LONG>(height));
+}
+void CColorBandDispatch::SetSpectrumParams(double a, double b, double c, double d, double e, double f) {
+    InvokeHelperOrThrow(4, kMethod, VT_EMPTY, nullptr, nullptr, a, b, c, d, e, f);
+}
+void CColorBandDispatch::SetTwoColorParams(double a, double b, double c, double d, double e, double f) {
+    InvokeHelperOrThrow(5, kMethod, VT_EMPTY, nullptr, nullptr, a, b, c, d, e, f);
+}
+void CColorBandDispatch::SaveToBitmap(BOOL flag, BSTR* path, long* width, long* height) {
+    LONG w = width ? static_cast<LONG>(*width) : 0;
+    LONG h = height ? static_cast<LONG>(*height) : 0;
+    InvokeHelperOrThrow(6, kMethod, VT_EMPTY, nullptr, nullptr, flag, path, &w, &h);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+}
+void CColorBandDispatch::SetNumberOfBands(short count) {
+    InvokeHelperOrThrow(7, kMethod, VT_EMPTY, nullptr, nullptr, count);
+}
+long CColorBandDispatch::GetBackColor() {
+    LONG color = 0;
+    InvokeHelperOrThrow(DISPID_BACKCOLOR, kGet, VT_I4, &color, nullptr);
+    return color;
+}
+void CColorBandDispatch::SetBackColor(long color) {
+    InvokeHelperOrThrow(DISPID_BACKCOLOR, kPut, VT_EMPTY, nullptr, nullptr, static_cast<LONG>(color));
+}
+void CColorBandDispatch::AboutBox() {
+    InvokeHelperOrThrow(DISPID_ABOUTBOX, kMethod, VT_EMPTY, nullptr, nullptr);
+}
+
+// ---- CTreePanelCtlEventSink ----
+
+IID g_treePanelEventsIid{};
+
+IMPLEMENT_DYNCREATE(CTreePanelCtlEventSink, CCmdTarget)
+
+BEGIN_DISPATCH_MAP(CTreePanelCtlEventSink, CCmdTarget)
+DISP_FUNCTION_ID(CTreePanelCtlEventSink, "NodeClick", 1, OnNodeClick, VT_EMPTY, VTS_NONE)
+DISP_FUNCTION_ID(CTreePanelCtlEventSink, "Click", DISPID_CLICK, OnNodeClick, VT_EMPTY, VTS_NONE)
+DISP_FUNCTION_ID(CTreePanelCtlEventSink, "DblClick", DISPID_DBLCLICK, OnIgnoredEvent, VT_EMPTY, VTS_NONE)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(CTreePanelCtlEventSink, CCmdTarget)
+INTERFACE_PART(CTreePanelCtlEventSink, g_treePanelEventsIid, Dispatch)
+END_INTERFACE_MAP()
+
+CTreePanelCtlEventSink::CTreePanelCtlEventSink() {
+    EnableAutomation();
+}
+
+CTreePanelCtlEventSink::CTreePanelCtlEventSink(CTreePanelCtlDispatch* tree, IUnknown* control,
+                                               const IID& eventIid)
+    : m_pControl(control), m_eventIid(eventIid), m_pTree(tree) {
+    if (m_pControl)
+        m_pControl->AddRef();
+    EnableAutomation();
+}
+
+CTreePanelCtlEventSink::~CTreePanelCtlEventSink() {
+    Unadvise();
+    if (m_pControl) {
+        m_pControl->Release();
+        m_pControl = nullptr;
+    }
+}
+
+int CTreePanelCtlEventSink::Advise() {
+    IDispatch* dispatch = GetIDispatch(FALSE);
+    if (!m_pControl || !dispatch)
+        return 0;
+    return AfxConnectionAdvise(m_pControl, m_eventIid, dispatch, FALSE, &m_cookie);
+}
+
+void CTreePanelCtlEventSink::Unadvise() {
+    IDispatch* dispatch = GetIDispatch(FALSE);
+    if (!m_pControl || !dispatch || m_cookie == 0)
+        return;
+    AfxConnectionUnadvise(m_pControl, m_eventIid, dispatch, FALSE, m_cookie);
+    m_cookie = 0;
+}
+
+void CTreePanelCtlEventSink::ActivateNode(dnPMTreeNode* node) {
+    if (!m_pTree || !node)
+        return;
+    node->Activate();
+    m_pTree->m_pLastNode = node;
+}
+
+void CTreePanelCtlEventSink::OnNodeClick() {
+    if (!m_pTree)
+        return;
+    const LONGLONG item = m_pTree->GetSelectedItem();
+    if (item == 0)
+        return;
+    VARIANT tag = m_pTree->GetTag(item);
+    dnPMTreeNode* node = CTreePanelCtlDispatch::NodeOfTag(tag);
+    VariantClear(&tag);
+    if (!node)
+        return;
+    if (node != m_pTree->m_pLastNode || m_pTree->GetChildren(item) == 0 || SelectionDiffers(node))
+        ActivateNode(node);
+}
+
+int CTreePanelCtlEventSink::SelectionDiffers(const dnPMTreeNode* node) {
+    CKvApp* app = dnResLoader::GetApplication();
+    CKvModelDoc* document = app ? app->GetActiveDoc() : nullptr;
+    IModelDoc2* model = document ? document->GetModelDoc2() : nullptr;
+    if (!model)
+        return 0;
+    DNFpArray<IUnknown*> entities;
+    node->GetEntities(entities);
+    ISelectionManager* selection = nullptr;
+    if (FAILED(model->GetSelectionManager(&selection)) || !selection)
+        return 0;
+    int differs = 0;
+    LONG count = 0;
+    selection->GetSelectedObjectCount(-1, &count);
+    if (count != entities.GetSize()) {
+        differs = 1;
+    } else {
+        for (LONG index = 1; index <= count && !differs; ++index) {
+            IDispatch* object = nullptr;
+            if (FAILED(selection->GetSelectedObject(index, -1, &object)) || !object)
+                continue;
+            IUnknown* entity = nullptr;
+            if (SUCCEEDED(object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))) && entity) {
+                bool found = false;
+                for (int i = 0; i < entities.GetSize() && !found; ++i)
+                    found = *entities.ElementAt(i) == entity;
+                differs = found ? 0 : 1;
+                entity->Release();
+            }
+            object->Release();
+        }
+    }
+    selection->Release();
+    return differs;
+}

@@ -1,0 +1,57 @@
+// Menus: menu handles holding text items, separators and submenus, a window's menu bar, MFC's
+// CMenu over a handle, and the program's main frame window that shows the host's menu bar.
+#pragma once
+
+#include "platform/base/CString.h"
+#include "platform/base/WinTypes.h"
+
+#define MF_STRING 0x0000u
+#define MF_BYCOMMAND 0x0000u
+#define MF_POPUP 0x0010u
+#define MF_SEPARATOR 0x0800u
+#define MF_BYPOSITION 0x0400u
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+/// Destroys the menu and its submenus.
+BOOL DestroyMenu(HMENU menu);
+/// Appends an item: `idOrPopup` is the command id, or the submenu handle with MF_POPUP (the menu
+/// then owns the submenu); MF_SEPARATOR adds a separator.
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text);
+/// -1 for a handle that is not a menu.
+int GetMenuItemCount(HMENU menu);
+/// Copies the text of item `item` (a position with MF_BYPOSITION, else a command id) into
+/// `buffer` (cut to `maxCount` - 1 characters); answers the characters copied, or the text's
+/// length when `buffer` is null. 0 for a missing item.
+int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount, UINT flags);
+/// The submenu at `position`, null when that item has none.
+HMENU GetSubMenu(HMENU menu, int position);
+/// The window's menu bar, null without one.
+HMENU GetMenu(HWND window);
+/// Gives the window `menu` as its menu bar (the window owns it, the previous one is destroyed).
+BOOL SetMenu(HWND window, HMENU menu);
+
+/// A menu handle seen through MFC.
+class CMenu {
+public:
+    CMenu() = default;
+    explicit CMenu(HMENU menu) : m_hMenu(menu) {}
+    /// A wrapper of `menu` that lives as long as the menu's wrapper table (the process); null for null.
+    static CMenu* FromHandle(HMENU menu);
+    int GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
+    int GetMenuString(UINT item, CString& text, UINT flags) const;
+    CMenu* GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
+    HMENU GetSafeHmenu() const { return this ? m_hMenu : nullptr; }
+
+    HMENU m_hMenu = nullptr;
+};
+
+namespace kv::wnd {
+
+/// The program's main frame window, made on the first call; AfxGetMainWnd answers it when no
+/// application has a main window of its own.
+HWND MainFrameWindow();
+/// The main frame window when it has been made, else null.
+HWND ExistingMainFrameWindow();
+
+} // namespace kv::wnd
