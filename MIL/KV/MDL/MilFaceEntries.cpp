@@ -4,6 +4,7 @@
 #include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
+#include "MIL/KV/MDL/MilFaceTopology.h"
 #include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/MilComList.h"
 
@@ -185,21 +186,12 @@ void mil_face_inner_loops_by_convexity(const MDLFace& face, mil_com_list* list) 
 }
 
 mil_int_result mil_face_coedges(const MDLFace& face, mil_com_list* list) {
-    mil_com_list loops;
-    const mil_int_result all = face.GetAllLoops(&loops);
-    if (all.status != MIL_OK)
-        return all;
-    for (int i = 0; i < loops.GetCount(); ++i) {
-        const MDLCoEdge first = MDLLoop(static_cast<ILoop*>(loops.GetAt(i))).GetFirstCoEdge().value;
-        MDLCoEdge coedge = first;
-        // A loop walk comes back to its first coedge; the bound guards a host that never does.
-        for (int step = 0; coedge != nullptr && step < 100000; ++step) {
-            list->Add(coedge.Get());
-            coedge = coedge.GetNext().value;
-            if (coedge == first)
-                break;
-        }
-    }
+    mil_com_list outer, inner;
+    const mil_int_result split = mil_face_loop_coedges_split(face, &outer, &inner);
+    if (split.status != MIL_OK)
+        return split;
+    list->AddAllUnique(outer);
+    list->AddAllUnique(inner);
     return {MIL_OK, list->GetCount()};
 }
 

@@ -62,7 +62,8 @@ mil_int_result mil_get_face_loop_lists(const MDLFace& face, mil_com_list* outer,
 mil_int_result mil_face_inner_loops(const MDLFace& face);
 /// Adds each inner loop whose first coedge has mid convexity kind 1.
 void mil_face_inner_loops_by_convexity(const MDLFace& face, mil_com_list* list);
-/// Adds every coedge of every loop; the value is the list's count.
+/// Adds the coedges of the outer loops, then of the inner loops (each once); the value is the
+/// list's count.
 mil_int_result mil_face_coedges(const MDLFace& face, mil_com_list* list);
 /// Adds the edge of each coedge of the outer loop (twice for an edge used twice).
 mil_int_result mil_face_outer_loop_edges(const MDLFace& face, mil_com_list* list);
