@@ -220,6 +220,34 @@ HRESULT FaceObject::ICreateSheetBody(IBody2** sheet) {
         }));
 }
 
+HRESULT FaceObject::GetSheetEntity(LONG count, IDispatch** faces, IDispatch** sheet) {
+    if (!sheet || (count > 0 && !faces))
+        return E_POINTER;
+    *sheet = nullptr;
+    if (count < 0)
+        return E_INVALIDARG;
+    return Log("GetSheetEntity", Live([&]() -> HRESULT {
+                   LONG type = -1;
+                   if (Body()->GetType(&type) != S_OK || type != 1)
+                       return S_FALSE;
+                   for (LONG i = 0; i < count; ++i) {
+                       IFace2* face = nullptr;
+                       if (!faces[i] ||
+                           faces[i]->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&face)) != S_OK)
+                           return S_FALSE;
+                       IBody2* owner = nullptr;
+                       const HRESULT hr = face->IGetBody(&owner);
+                       face->Release();
+                       const bool same = hr == S_OK && owner == static_cast<IBody2*>(Body());
+                       if (owner)
+                           owner->Release();
+                       if (!same)
+                           return S_FALSE;
+                   }
+                   return HandOut(static_cast<IDispatch*>(static_cast<IBody2*>(Body())), sheet);
+               }));
+}
+
 HRESULT FaceObject::IsPointOnFace(double u, double v, VARIANT_BOOL* on) {
     if (!on)
         return E_POINTER;

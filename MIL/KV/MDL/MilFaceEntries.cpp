@@ -8,6 +8,8 @@
 #include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/MilComList.h"
 
+#include <vector>
+
 MilComPtr<IEntity> mil_face_entity(const MDLFace& face) {
     return face.GetEntity().value;
 }
@@ -79,6 +81,26 @@ mil_bool_result mil_face_extreme(const MDLFace& face, const mil_vector& directio
 
 mil_bool_result mil_face_centroid(const MDLFace& face, mil_vector* point) {
     return face.GetCentroid(point);
+}
+
+mil_bool_result mil_face_sheet_entity_query(const MDLFace& face, const mil_com_list& entities,
+                                            MilComPtr<IDispatch>* sheet) {
+    if (face == nullptr) {
+        mil_report_failure(MIL_NULL_ENTITY_TEXT, "MIL/KV/MDL/MilFaceEntries.cpp", __LINE__);
+        return {MIL_NULL_ENTITY, false};
+    }
+    const int count = entities.GetCount();
+    if (count == 0 || !face.GetBody().value.CheckIfSheet().value)
+        return {MIL_OK, false};
+    std::vector<IDispatch*> objects(count, nullptr);
+    for (int i = 0; i < count; ++i)
+        objects[i] = static_cast<IDispatch*>(const_cast<mil_com_list&>(entities).GetAt(i));
+    IDispatch* answer = nullptr;
+    if (face->GetSheetEntity(count, objects.data(), &answer) != S_OK || !answer)
+        return {MIL_OK, false};
+    *sheet = answer;
+    answer->Release();
+    return {MIL_OK, true};
 }
 
 MilComPtr<IEntity> mil_get_face_entity(const MDLFace& face) {

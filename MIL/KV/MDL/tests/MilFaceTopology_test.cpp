@@ -284,3 +284,37 @@ TEST(MilFaceTopology, PointOnFaceAndMidPoint) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MilFaceEntries, SheetEntityQuery) {
+    const MDLBody block = Block();
+    const MDLFace top = FaceAt(block, 0, 0, 0.03);
+    ASSERT_TRUE(top != nullptr);
+    const MDLBody sheet = mil_make_face_sheet_body(top);
+    ASSERT_TRUE(sheet != nullptr);
+    const MDLFace sheet_face = sheet.GetFirstFace().value;
+    ASSERT_TRUE(sheet_face != nullptr);
+
+    MilComPtr<IDispatch> answer;
+    mil_com_list faces;
+    EXPECT_FALSE(mil_face_sheet_entity_query(sheet_face, faces, &answer).value); // empty list
+    faces.Add(sheet_face.Get());
+    const mil_bool_result found = mil_face_sheet_entity_query(sheet_face, faces, &answer);
+    ASSERT_EQ(found.status, MIL_OK);
+    ASSERT_TRUE(found.value);
+    EXPECT_TRUE(answer.Get() == static_cast<IDispatch*>(sheet.Get()));
+
+    // A face of a solid, or a listed face of another body, gives nothing; the holder stays.
+    mil_com_list solid_faces;
+    solid_faces.Add(top.Get());
+    EXPECT_FALSE(mil_face_sheet_entity_query(top, solid_faces, &answer).value);
+    EXPECT_FALSE(mil_face_sheet_entity_query(sheet_face, solid_faces, &answer).value);
+    EXPECT_TRUE(answer.Get() == static_cast<IDispatch*>(sheet.Get()));
+
+    FailureTexts failures;
+    EXPECT_EQ(mil_face_sheet_entity_query(MDLFace(), faces, &answer).status, MIL_NULL_ENTITY);
+    EXPECT_EQ(failures.texts.size(), 1u);
+}
+
+} // namespace
