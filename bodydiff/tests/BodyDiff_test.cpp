@@ -243,6 +243,47 @@ TEST_F(BodyDiff, AFaceSplitInTwoBecomesOneOneToTwoPair) {
     EXPECT_TRUE(threeResult.identicalPairs.empty());
 }
 
+/// Two thin plates on one base, the second moved by 2 mm along x and y: their tops (and bottoms)
+/// overlap by 64 % of a face, and no boundary touches the other's.
+struct OffsetPlates {
+    MDLBody a = BlockAt(0, 0, 0.001, kSide, kSide, 0.001);
+    MDLBody b = BlockAt(0.002, 0.002, 0.001, kSide, kSide, 0.001);
+};
+
+TEST_F(BodyDiff, TheCallersOptionSetsOnOverlappingPlates) {
+    const OffsetPlates plates;
+    {
+        // The framework's face-set check: nothing matches.
+        BdfSetOptions(1e-6, 1e-9, 1, 0, 0, 0, 0, -1);
+        FaceResults r;
+        ASSERT_TRUE(r.Bodies(plates.a, plates.b));
+        EXPECT_EQ(r.identical + r.modified, 0);
+        EXPECT_EQ(r.unmatchedA, 6);
+        EXPECT_EQ(r.unmatchedB, 6);
+    }
+    // Symmetry Check, edges compared: no face pair, and no edge end meets another.
+    BdfSetOptions(1e-4, 1e-9, 1, 0, 1, 1, 1, -1);
+    FaceResults r;
+    int identical = -1, modified = -1, onlyA = -1, onlyB = -1;
+    IEdge **ia = nullptr, **ib = nullptr, **ma = nullptr, **mb = nullptr, **ua = nullptr, **ub = nullptr;
+    ASSERT_TRUE(BdfBodyDiffEdges(plates.a.Get(), plates.b.Get(), &r.identical, &r.identicalA, &r.identicalB,
+                                 &r.modified, &r.modifiedA, &r.modifiedB, &r.unmatchedA, &r.onlyA,
+                                 &r.unmatchedB, &r.onlyB, &identical, &ia, &ib, &modified, &ma, &mb, &onlyA,
+                                 &ua, &onlyB, &ub));
+    EXPECT_EQ(r.unmatchedA, 6);
+    EXPECT_EQ(identical, 0);
+    EXPECT_EQ(modified, 0);
+    EXPECT_EQ(onlyA, 12);
+    EXPECT_EQ(onlyB, 12);
+    for (IEdge** array : {ia, ib, ma, mb})
+        delete[] array;
+    for (IEdge** array : {ua, ub}) {
+        for (int i = 0; i < 12; ++i)
+            array[i]->Release();
+        delete[] array;
+    }
+}
+
 TEST_F(BodyDiff, VersionIsABoundedCopy) {
     char text[8];
     std::memset(text, 'x', sizeof text);
