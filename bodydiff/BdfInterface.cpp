@@ -51,49 +51,30 @@ template <class T> T** NewArray(const std::vector<T*>& elements) {
     return array;
 }
 
-struct FaceOutputs {
+/// The ten outputs of one kind (faces or edges) of an array-style entry point.
+template <class T> struct Outputs {
     int* identicalCount;
-    IFace2*** identicalA;
-    IFace2*** identicalB;
+    T*** identicalA;
+    T*** identicalB;
     int* modifiedCount;
-    IFace2*** modifiedA;
-    IFace2*** modifiedB;
+    T*** modifiedA;
+    T*** modifiedB;
     int* unmatchedCountA;
-    IFace2*** unmatchedA;
+    T*** unmatchedA;
     int* unmatchedCountB;
-    IFace2*** unmatchedB;
+    T*** unmatchedB;
 
     void Zero() const {
         for (int* count : {identicalCount, modifiedCount, unmatchedCountA, unmatchedCountB})
             if (count)
                 *count = 0;
-        for (IFace2*** array : {identicalA, identicalB, modifiedA, modifiedB, unmatchedA, unmatchedB})
+        for (T*** array : {identicalA, identicalB, modifiedA, modifiedB, unmatchedA, unmatchedB})
             if (array)
                 *array = nullptr;
     }
 };
-
-struct EdgeOutputs {
-    int* identicalCount;
-    IEdge*** identicalA;
-    IEdge*** identicalB;
-    int* modifiedCount;
-    IEdge*** modifiedA;
-    IEdge*** modifiedB;
-    int* unmatchedCountA;
-    IEdge*** unmatchedA;
-    int* unmatchedCountB;
-    IEdge*** unmatchedB;
-
-    void Zero() const {
-        for (int* count : {identicalCount, modifiedCount, unmatchedCountA, unmatchedCountB})
-            if (count)
-                *count = 0;
-        for (IEdge*** array : {identicalA, identicalB, modifiedA, modifiedB, unmatchedA, unmatchedB})
-            if (array)
-                *array = nullptr;
-    }
-};
+using FaceOutputs = Outputs<IFace2>;
+using EdgeOutputs = Outputs<IEdge>;
 
 template <class T> void Put(int* count, T*** array, const std::vector<T*>& elements) {
     if (count)
