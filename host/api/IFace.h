@@ -68,6 +68,16 @@ struct IFace2 : IFace {
     virtual HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) = 0;
     /// Drops the entity's own appearance: the level above shows through.
     virtual HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) = 0;
+    /// The sheet body holding this face and the `count` faces of `faces` (its dispatch interface,
+    /// with a reference for the caller). S_FALSE and null when the face's body is no sheet body or
+    /// a listed object is no face of it.
+    virtual HRESULT GetSheetEntity(LONG count, IDispatch** faces, IDispatch** sheet) = 0;
+    /// 1 when the point of the face's surface at (u, v) lies on the trimmed face, its boundary
+    /// included (within the modeler's tolerance).
+    virtual HRESULT IsPointOnFace(double u, double v, VARIANT_BOOL* on) = 0;
+    /// A temporary sheet body: the part of the face inside the axis-aligned box from `low` to
+    /// `high` (x, y, z each). S_FALSE and a null body when no part of the face lies inside.
+    virtual HRESULT IGetBoxBody(const double* low, const double* high, IBody2** body) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFace2, IID_IFace2);

@@ -272,6 +272,9 @@ public:
     HRESULT GetMaterialPropertyValues(VARIANT* values) override;
     HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) override;
     HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) override;
+    HRESULT GetSheetEntity(LONG count, IDispatch** faces, IDispatch** sheet) override;
+    HRESULT IsPointOnFace(double u, double v, VARIANT_BOOL* on) override;
+    HRESULT IGetBoxBody(const double* low, const double* high, IBody2** body) override;
 
 private:
     /// Splits the face along the curve; false when it could not (the body is then unchanged).

@@ -69,7 +69,8 @@ template <> const DispatchTable& MethodTable<IFace2>() {
         {ComMethod<IFace2, &IFace2::GetMaterialPropertyValues, VT_VARIANT>(L"GetMaterialPropertyValues"),
          ComMethod<IFace2, &IFace2::SetMaterialPropertyValues, VT_BOOL>(L"SetMaterialPropertyValues",
                                                                         VTS_VARIANT),
-         ComMethod<IFace2, &IFace2::RemoveMaterialProperty, VT_BOOL>(L"RemoveMaterialProperty")});
+         ComMethod<IFace2, &IFace2::RemoveMaterialProperty, VT_BOOL>(L"RemoveMaterialProperty"),
+         ComMethod<IFace2, &IFace2::IsPointOnFace, VT_BOOL>(L"IsPointOnFace", VTS_R8 VTS_R8)});
     return table;
 }
 

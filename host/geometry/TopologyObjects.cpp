@@ -11,20 +11,24 @@
 #include "host/geometry/Tessellation.h"
 #include "host/model/VariantArrays.h"
 
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <TopExp_Explorer.hxx>
 
 #include <algorithm>
 
@@ -214,6 +218,65 @@ HRESULT FaceObject::ICreateSheetBody(IBody2** sheet) {
             *sheet = body;
             return S_OK;
         }));
+}
+
+HRESULT FaceObject::GetSheetEntity(LONG count, IDispatch** faces, IDispatch** sheet) {
+    if (!sheet || (count > 0 && !faces))
+        return E_POINTER;
+    *sheet = nullptr;
+    if (count < 0)
+        return E_INVALIDARG;
+    return Log("GetSheetEntity", Live([&]() -> HRESULT {
+                   LONG type = -1;
+                   if (Body()->GetType(&type) != S_OK || type != 1)
+                       return S_FALSE;
+                   for (LONG i = 0; i < count; ++i) {
+                       IFace2* face = nullptr;
+                       if (!faces[i] ||
+                           faces[i]->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&face)) != S_OK)
+                           return S_FALSE;
+                       IBody2* owner = nullptr;
+                       const HRESULT hr = face->IGetBody(&owner);
+                       face->Release();
+                       const bool same = hr == S_OK && owner == static_cast<IBody2*>(Body());
+                       if (owner)
+                           owner->Release();
+                       if (!same)
+                           return S_FALSE;
+                   }
+                   return HandOut(static_cast<IDispatch*>(static_cast<IBody2*>(Body())), sheet);
+               }));
+}
+
+HRESULT FaceObject::IsPointOnFace(double u, double v, VARIANT_BOOL* on) {
+    if (!on)
+        return E_POINTER;
+    return Log("IsPointOnFace", Live([&]() -> HRESULT {
+                   const TopoDS_Face& face = Presented().face;
+                   BRepClass_FaceClassifier classifier(face, gp_Pnt2d(u, v), BRep_Tool::Tolerance(face));
+                   const TopAbs_State state = classifier.State();
+                   *on = state == TopAbs_IN || state == TopAbs_ON ? 1 : 0;
+                   return S_OK;
+               }));
+}
+
+HRESULT FaceObject::IGetBoxBody(const double* low, const double* high, IBody2** body) {
+    if (!low || !high || !body)
+        return E_POINTER;
+    *body = nullptr;
+    return Log("IGetBoxBody", Live([&]() -> HRESULT {
+                   const gp_Pnt a(low[0], low[1], low[2]), b(high[0], high[1], high[2]);
+                   if (a.X() >= b.X() || a.Y() >= b.Y() || a.Z() >= b.Z())
+                       return E_INVALIDARG;
+                   BRepAlgoAPI_Common common(Presented().face, BRepPrimAPI_MakeBox(a, b).Shape());
+                   if (!common.IsDone())
+                       return E_FAIL;
+                   if (!TopExp_Explorer(common.Shape(), TopAbs_FACE).More())
+                       return S_FALSE;
+                   *body = BodyObject::Create(common.Shape(), Body()->OwnerDocument(),
+                                              Body()->OwnerDocumentTitle(), L"", false);
+                   return S_OK;
+               }));
 }
 
 HRESULT FaceObject::GetFaceId(LONG* id) {

@@ -4,8 +4,11 @@
 #include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
+#include "MIL/KV/MDL/MilFaceTopology.h"
 #include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/MilComList.h"
+
+#include <vector>
 
 MilComPtr<IEntity> mil_face_entity(const MDLFace& face) {
     return face.GetEntity().value;
@@ -78,6 +81,26 @@ mil_bool_result mil_face_extreme(const MDLFace& face, const mil_vector& directio
 
 mil_bool_result mil_face_centroid(const MDLFace& face, mil_vector* point) {
     return face.GetCentroid(point);
+}
+
+mil_bool_result mil_face_sheet_entity_query(const MDLFace& face, const mil_com_list& entities,
+                                            MilComPtr<IDispatch>* sheet) {
+    if (face == nullptr) {
+        mil_report_failure(MIL_NULL_ENTITY_TEXT, "MIL/KV/MDL/MilFaceEntries.cpp", __LINE__);
+        return {MIL_NULL_ENTITY, false};
+    }
+    const int count = entities.GetCount();
+    if (count == 0 || !face.GetBody().value.CheckIfSheet().value)
+        return {MIL_OK, false};
+    std::vector<IDispatch*> objects(count, nullptr);
+    for (int i = 0; i < count; ++i)
+        objects[i] = static_cast<IDispatch*>(const_cast<mil_com_list&>(entities).GetAt(i));
+    IDispatch* answer = nullptr;
+    if (face->GetSheetEntity(count, objects.data(), &answer) != S_OK || !answer)
+        return {MIL_OK, false};
+    *sheet = answer;
+    answer->Release();
+    return {MIL_OK, true};
 }
 
 MilComPtr<IEntity> mil_get_face_entity(const MDLFace& face) {
@@ -185,21 +208,12 @@ void mil_face_inner_loops_by_convexity(const MDLFace& face, mil_com_list* list) 
 }
 
 mil_int_result mil_face_coedges(const MDLFace& face, mil_com_list* list) {
-    mil_com_list loops;
-    const mil_int_result all = face.GetAllLoops(&loops);
-    if (all.status != MIL_OK)
-        return all;
-    for (int i = 0; i < loops.GetCount(); ++i) {
-        const MDLCoEdge first = MDLLoop(static_cast<ILoop*>(loops.GetAt(i))).GetFirstCoEdge().value;
-        MDLCoEdge coedge = first;
-        // A loop walk comes back to its first coedge; the bound guards a host that never does.
-        for (int step = 0; coedge != nullptr && step < 100000; ++step) {
-            list->Add(coedge.Get());
-            coedge = coedge.GetNext().value;
-            if (coedge == first)
-                break;
-        }
-    }
+    mil_com_list outer, inner;
+    const mil_int_result split = mil_face_loop_coedges_split(face, &outer, &inner);
+    if (split.status != MIL_OK)
+        return split;
+    list->AddAllUnique(outer);
+    list->AddAllUnique(inner);
     return {MIL_OK, list->GetCount()};
 }
 

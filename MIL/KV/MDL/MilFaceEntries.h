@@ -34,6 +34,11 @@ MDLBody mil_face_sheet_body(const MDLFace& face);
 /// The face's extreme point along direction; true whenever the status is 0.
 mil_bool_result mil_face_extreme(const MDLFace& face, const mil_vector& direction, mil_vector* point);
 mil_bool_result mil_face_centroid(const MDLFace& face, mil_vector* point);
+/// When the face lies on a sheet body: the host's object for the sheet holding the listed
+/// entities replaces *sheet and the value is true. Status 2 for a null face; false (status 0) for
+/// an empty list, a face of a solid, or a host that gives nothing back.
+mil_bool_result mil_face_sheet_entity_query(const MDLFace& face, const mil_com_list& entities,
+                                            MilComPtr<IDispatch>* sheet);
 
 // ---- plain values ----
 MilComPtr<IEntity> mil_get_face_entity(const MDLFace& face);
@@ -62,7 +67,8 @@ mil_int_result mil_get_face_loop_lists(const MDLFace& face, mil_com_list* outer,
 mil_int_result mil_face_inner_loops(const MDLFace& face);
 /// Adds each inner loop whose first coedge has mid convexity kind 1.
 void mil_face_inner_loops_by_convexity(const MDLFace& face, mil_com_list* list);
-/// Adds every coedge of every loop; the value is the list's count.
+/// Adds the coedges of the outer loops, then of the inner loops (each once); the value is the
+/// list's count.
 mil_int_result mil_face_coedges(const MDLFace& face, mil_com_list* list);
 /// Adds the edge of each coedge of the outer loop (twice for an edge used twice).
 mil_int_result mil_face_outer_loop_edges(const MDLFace& face, mil_com_list* list);

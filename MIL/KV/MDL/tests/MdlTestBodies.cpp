@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace mdl_test {
 
@@ -62,6 +64,34 @@ MDLBody DrilledCylinder() {
     Sketch hole(SketchPlane::Right());
     hole.Circle(-0.01, 0, 0.002);
     part.CutThroughAll(L"Cut", hole);
+    return FirstBody(part);
+}
+
+MDLBody Pyramid() {
+    PartBuilder part;
+    Sketch base(SketchPlane::Front());
+    base.Rectangle(-0.01, -0.01, 0.01, 0.01);
+    part.Extrude(L"Extrude", base, 0.02);
+    // Each wedge runs a little past the apex so that the cuts overlap there instead of meeting.
+    const std::vector<std::array<double, 2>> left = {
+        {-0.011, -0.001}, {0.0005, 0.0105}, {0.0005, 0.03}, {-0.011, 0.03}};
+    const std::vector<std::array<double, 2>> right = {
+        {0.011, -0.001}, {-0.0005, 0.0105}, {-0.0005, 0.03}, {0.011, 0.03}};
+    int n = 0;
+    for (const auto* wedge : {&left, &right}) {
+        // On the top plane u is x and v is -z; on the right plane u is -z and v is y.
+        // The planes lie outside the block so that a cut along their normal crosses all of it.
+        Sketch across_x(SketchPlane::Top(-0.05)), across_y(SketchPlane::Right(-0.05));
+        std::vector<std::array<double, 2>> in_xz, in_yz;
+        for (const auto& c : *wedge) {
+            in_xz.push_back({c[0], -c[1]});
+            in_yz.push_back({-c[1], c[0]});
+        }
+        across_x.Polygon(in_xz);
+        across_y.Polygon(in_yz);
+        part.CutThroughAll(L"Cut" + std::to_wstring(++n), across_x);
+        part.CutThroughAll(L"Cut" + std::to_wstring(++n), across_y);
+    }
     return FirstBody(part);
 }
 

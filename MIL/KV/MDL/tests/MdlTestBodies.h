@@ -60,6 +60,9 @@ MDLBody FilletedBlock();
 /// a cusp: the region above the x axis outside the circle r 0.01 about (0, 0.01), up to x 0.02
 /// and y 0.005, extruded 0.01; its edge along z at the origin is a knife edge.
 MDLBody Knife();
+/// a square pyramid: base (-0.01, -0.01)-(0.01, 0.01) at z 0, apex (0, 0, 0.01), where its four
+/// slopes meet (opposite slopes share only the apex); cut from a block by four wedges.
+MDLBody Pyramid();
 /// A cone revolved about the y axis: base radius 0.01 at y 0, apex at (0, 0.02, 0).
 MDLBody Cone();
 /// A body made with a PartBuilder sketch extruded by depth.

@@ -1,0 +1,190 @@
+#include "MIL/KV/MDL/MilGeometryQueries.h"
+
+#include "MIL/KV/MDL/MDLReport.h"
+#include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilFaceQueries.h"
+#include "MIL/KV/MDL/MilSurfaceQueries.h"
+#include "host/api/IBody.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kSource = "MIL/KV/MDL/MilGeometryQueries.cpp";
+
+bool unit_derivative(const MDLSurface& surface, double u, double v, int which, mil_vector* point,
+                     mil_vector* tangent, mil_vector* tangent_copy) {
+    mil_vector derivative{}, p{}, normal{};
+    if (!surface.EvalAtUVParam(u, v, which, &derivative, &p, &normal).value)
+        return false;
+    mil_vector unit;
+    mil_vector_normalise(&unit, &derivative);
+    *point = p;
+    *tangent = unit;
+    *tangent_copy = unit;
+    return true;
+}
+
+double box_diagonal(const mil_box& box) {
+    mil_vector low, high, diagonal;
+    mil_box_low_corner(&box, &low);
+    mil_box_high_corner(&box, &high);
+    mil_vector_subtract(&diagonal, &high, &low);
+    return mil_vector_length(&diagonal);
+}
+
+} // namespace
+
+int mil_get_surface_type(const MDLSurface& surface) {
+    int kind = 7;
+    if (!surface.Get())
+        return 5;
+    mil_surface_identity(surface, &kind);
+    return mil_surface_type_from_host(kind);
+}
+
+bool mil_surface_is_free_form(const MDLSurface& surface) {
+    return mil_get_surface_type(surface) == 4;
+}
+
+int mil_get_face_surface_type(const MDLFace& face) {
+    int code = 5;
+    bool from_record = false;
+    mil_get_face_surface_type_checked(face, &code, &from_record);
+    return code;
+}
+
+bool mil_get_face_surface_type_checked(const MDLFace& face, int* code, bool* from_record) {
+    int type = 7;
+    bool recognised = false;
+    const mil_bool_result r = mil_face_query_surface_type(face, &type, &recognised);
+    *code = mil_surface_type_from_host(type);
+    *from_record = recognised;
+    return r.status == MIL_OK;
+}
+
+bool mil_get_face_analytic_params(const MDLFace& face, int* code, bool* from_record, mil_vector* point,
+                                  mil_vector* direction, double* first, double* second) {
+    int type = 7;
+    const mil_bool_result r = mil_face_geometry(face, &type, from_record, point, direction, first, second);
+    *code = mil_surface_type_from_host(type);
+    return r.value;
+}
+
+bool mil_get_surface_derivatives(const MDLSurface& surface, double u, double v, int nu, int nv,
+                                 mil_vector* point, mil_vector* derivatives, mil_vector* normal) {
+    const MDLSurface copy = surface;
+    return copy.Evaluate(u, v, nu, nv, point, derivatives, normal).value;
+}
+
+bool mil_get_surface_closest_point(const MDLSurface& surface, const mil_vector& point, mil_vector* closest) {
+    const MDLSurface copy = surface;
+    return copy.GetClosestPoint(point, closest).value;
+}
+
+bool mil_get_surface_frame(const MDLSurface& surface, double u, double v, mil_vector* point, mil_vector* du,
+                           mil_vector* dv, mil_vector* normal) {
+    mil_vector a{}, b{}, p{}, n{};
+    if (!surface.EvalAtUVParam(u, v, &a, &b, &p, &n).value)
+        return false;
+    mil_vector_normalise(du, &a);
+    mil_vector_normalise(dv, &b);
+    *point = p;
+    *normal = n;
+    return true;
+}
+
+bool mil_get_surface_u_tangent(const MDLSurface& surface, double u, double v, mil_vector* point,
+                               mil_vector* tangent, mil_vector* tangent_copy) {
+    return unit_derivative(surface, u, v, 0, point, tangent, tangent_copy);
+}
+
+bool mil_get_surface_v_tangent(const MDLSurface& surface, double u, double v, mil_vector* point,
+                               mil_vector* tangent, mil_vector* tangent_copy) {
+    return unit_derivative(surface, u, v, 1, point, tangent, tangent_copy);
+}
+
+MDLCurve mil_get_surface_param_curve(const MDLSurface& surface, int direction, double parameter) {
+    MDLCurve curve;
+    if (direction == 0 || direction == 1)
+        surface.MakeIsoCurve(direction, parameter, &curve);
+    return curve;
+}
+
+bool mil_is_surface_point_on_face(const MDLFace& face, double u, double v) {
+    mil_bool_result result{MIL_OK, false};
+    if (!face.Get())
+        return MDL_NULL(result).value;
+    VARIANT_BOOL on = 0;
+    if (mdl_failed(face.Get()->IsPointOnFace(u, v, &on)))
+        return MDL_FAIL(result, "KV API Failure: [ IFace2::IsPointOnFace in mil_is_surface_point_on_face() ]")
+            .value;
+    return on != 0;
+}
+
+MDLBody mil_get_face_box_body(const MDLFace& face, const mil_box& box) {
+    MDLBody body;
+    if (!face.Get())
+        return body;
+    mil_vector low, high;
+    mil_box_low_corner(&box, &low);
+    mil_box_high_corner(&box, &high);
+    const double a[3] = {low.x, low.y, low.z}, b[3] = {high.x, high.y, high.z};
+    IBody2* raw = nullptr;
+    if (face.Get()->IGetBoxBody(a, b, &raw) == S_OK)
+        mdl_take(body, raw);
+    else if (raw)
+        raw->Release();
+    return body;
+}
+
+bool mil_get_face_bspline_data(const MDLFace& face, int* u_order, int* v_order, int* u_count, int* v_count,
+                               int* u_periodic, int* v_periodic, int* dimension, int* u_knot_count,
+                               double** u_knots, int* v_knot_count, double** v_knots, int* point_count,
+                               mil_vector** points, double** weights) {
+    double bounds[4] = {};
+    if (!face.GetUVBounds(bounds).value)
+        return false;
+    const MDLSurface surface = face.GetSurface().value;
+    mil_bsurf_info info;
+    if (!surface.GetBSurfParams(&info).value)
+        return false;
+    *u_order = info.u_order;
+    *v_order = info.v_order;
+    *u_count = info.u_count;
+    *v_count = info.v_count;
+    *u_periodic = info.u_periodic;
+    *v_periodic = info.v_periodic;
+    *dimension = info.dimension;
+    *u_knot_count = static_cast<int>(info.u_knots.size());
+    *v_knot_count = static_cast<int>(info.v_knots.size());
+    *point_count = static_cast<int>(info.points.size());
+    *u_knots = new double[info.u_knots.size()];
+    std::copy(info.u_knots.begin(), info.u_knots.end(), *u_knots);
+    *v_knots = new double[info.v_knots.size()];
+    std::copy(info.v_knots.begin(), info.v_knots.end(), *v_knots);
+    *points = new mil_vector[info.points.size()];
+    std::copy(info.points.begin(), info.points.end(), *points);
+    *weights = nullptr;
+    if (info.dimension == 4) {
+        *weights = new double[info.weights.size()];
+        std::copy(info.weights.begin(), info.weights.end(), *weights);
+    }
+    return true;
+}
+
+mil_box mil_get_body_box(const MDLBody& body) {
+    return body.GetBox().value;
+}
+
+void mil_get_largest_body(mil_com_list& bodies, MDLBody* largest) {
+    double longest = -1.0;
+    for (int i = 0; i < bodies.GetCount(); ++i) {
+        const MDLBody body(static_cast<IBody2*>(bodies.GetAt(i)));
+        const double diagonal = box_diagonal(mil_get_body_box(body));
+        if (diagonal > longest) {
+            longest = diagonal;
+            *largest = body;
+        }
+    }
+}

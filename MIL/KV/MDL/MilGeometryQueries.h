@@ -1,0 +1,54 @@
+// Value-returning geometry queries on surfaces, faces and bodies: public surface codes, evaluation
+// shortcuts, the host's point-on-face test and face box body, a face's B-spline form and body
+// boxes. Failures are reported by the entity classes; these return false, null or zero.
+#pragma once
+
+#include "MIL/KV/MDL/MDLBody.h"
+#include "MIL/KV/MDL/MDLCurve.h"
+#include "MIL/KV/MDL/MDLFace.h"
+#include "MIL/KV/MDL/MDLSurface.h"
+#include "MIL/MilBox.h"
+#include "MIL/MilComList.h"
+
+/// Public code of the surface's MIL kind: 0-3 kept, 4-6 give 4; 5 for a null surface.
+int mil_get_surface_type(const MDLSurface& surface);
+bool mil_surface_is_free_form(const MDLSurface& surface);
+/// Public code of the face's MIL type (typing may recognise the face and cache its record); 5
+/// when the face cannot be typed.
+int mil_get_face_surface_type(const MDLFace& face);
+/// The same with the from-record flag; false when the typing did not run.
+bool mil_get_face_surface_type_checked(const MDLFace& face, int* code, bool* from_record);
+/// The public code, from-record flag and analytic parameters (see mil_face_geometry).
+bool mil_get_face_analytic_params(const MDLFace& face, int* code, bool* from_record, mil_vector* point,
+                                  mil_vector* direction, double* first, double* second);
+
+/// Point, (nu + 1) x (nv + 1) derivative vectors in the evaluator's order (when derivatives is
+/// given) and unit normal at (u, v).
+bool mil_get_surface_derivatives(const MDLSurface& surface, double u, double v, int nu, int nv,
+                                 mil_vector* point, mil_vector* derivatives, mil_vector* normal);
+bool mil_get_surface_closest_point(const MDLSurface& surface, const mil_vector& point, mil_vector* closest);
+/// Point, unit derivatives and unit normal at (u, v); derivatives and normal follow layer option 3.
+bool mil_get_surface_frame(const MDLSurface& surface, double u, double v, mil_vector* point, mil_vector* du,
+                           mil_vector* dv, mil_vector* normal);
+/// Point and unit u (v) derivative at (u, v), written to both tangent outputs.
+bool mil_get_surface_u_tangent(const MDLSurface& surface, double u, double v, mil_vector* point,
+                               mil_vector* tangent, mil_vector* tangent_copy);
+bool mil_get_surface_v_tangent(const MDLSurface& surface, double u, double v, mil_vector* point,
+                               mil_vector* tangent, mil_vector* tangent_copy);
+/// The parameter-line curve in direction 0 (u) or 1 (v) at parameter; null otherwise.
+MDLCurve mil_get_surface_param_curve(const MDLSurface& surface, int direction, double parameter);
+/// Whether the point of the face's surface at (u, v) lies on the face.
+bool mil_is_surface_point_on_face(const MDLFace& face, double u, double v);
+/// A temporary sheet body of the part of the face inside box; null when none or on failure.
+MDLBody mil_get_face_box_body(const MDLFace& face, const mil_box& box);
+
+/// A face's B-spline form over its parameter bounds. The caller frees the four arrays with array
+/// delete (weights is null unless the dimension is 4).
+bool mil_get_face_bspline_data(const MDLFace& face, int* u_order, int* v_order, int* u_count, int* v_count,
+                               int* u_periodic, int* v_periodic, int* dimension, int* u_knot_count,
+                               double** u_knots, int* v_knot_count, double** v_knots, int* point_count,
+                               mil_vector** points, double** weights);
+
+mil_box mil_get_body_box(const MDLBody& body);
+/// The body of bodies (not empty) with the longest box diagonal; the first among equals.
+void mil_get_largest_body(mil_com_list& bodies, MDLBody* largest);

@@ -1,0 +1,157 @@
+// The body-difference engine's public entry points: two solids (or two face sets) compared face
+// by face within the process-wide position and angle tolerances, reporting identical, modified
+// and unmatched faces (and, on request, edges).
+//
+// Every comparing tool links this library. The options, the progress callback and the engine's
+// working marks are process-wide or per-run state without locks: comparisons never overlap.
+#pragma once
+
+#include "MIL/MilStatus.h"
+#include "host/api/IBody.h"
+#include "host/api/IEdge.h"
+#include "host/api/IFace.h"
+
+#include <vector>
+
+/// The process-wide comparison options; every engine step reads them when it runs.
+struct BdfOptions {
+    double positionTolerance = 1e-4;
+    double angleTolerance = 1e-9;
+    unsigned char checkOrientation = 1;
+    unsigned char compareEdges = 0;
+    unsigned char requireSameLoops = 0;
+    unsigned char tolerantCompare = 0;
+    unsigned char mergeSplitFaces = 0;
+    unsigned char acceptRigidChanges = 0;
+    double minOverlapRatio = -1.0;
+};
+
+/// Codes of the record-style entry points' BdfStatus: 0 success, 200 exception, 201 missing input.
+inline constexpr int BDF_OK = 0;
+inline constexpr int BDF_ERROR_exception = 200;
+inline constexpr int BDF_ERROR_general_error = 201;
+
+/// Called with (stage code, count); false ends the current stage early.
+typedef bool (*BdfProgressCallback)(int stage, int count);
+
+/// One or more faces of side A against one or more of side B. Kinds: 0 split or merged pair not
+/// yet classified, 1 identical, 2 modified, 3 found by the topology pass. Holds one reference per
+/// face.
+class BdfFacePair {
+public:
+    explicit BdfFacePair(int kind) : m_kind(kind) {}
+    ~BdfFacePair();
+    BdfFacePair(const BdfFacePair&) = delete;
+    BdfFacePair& operator=(const BdfFacePair&) = delete;
+
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    int GetOrigin() const { return m_origin; }
+    void SetOrigin(int origin) { m_origin = origin; }
+    /// The single face of a side (no reference added); null unless the side holds exactly one.
+    IFace2* GetFaceA() const { return m_facesA.size() == 1 ? m_facesA.front() : nullptr; }
+    IFace2* GetFaceB() const { return m_facesB.size() == 1 ? m_facesB.front() : nullptr; }
+    const std::vector<IFace2*>& FacesA() const { return m_facesA; }
+    const std::vector<IFace2*>& FacesB() const { return m_facesB; }
+    void AddFaceA(IFace2* face);
+    void AddFaceB(IFace2* face);
+
+private:
+    int m_kind;
+    int m_origin = 0;
+    std::vector<IFace2*> m_facesA;
+    std::vector<IFace2*> m_facesB;
+};
+
+/// An edge pair: status 1 identical, 2 modified, 3 unmatched (side 2: edge A only, 3: edge B
+/// only). Holds one reference per edge.
+class BdfEdgePair {
+public:
+    explicit BdfEdgePair(int status, IEdge* a, IEdge* b);
+    ~BdfEdgePair();
+    BdfEdgePair(const BdfEdgePair&) = delete;
+    BdfEdgePair& operator=(const BdfEdgePair&) = delete;
+    int GetStatus() const { return m_status; }
+    IEdge* GetEdgeA() const { return m_a; }
+    IEdge* GetEdgeB() const { return m_b; }
+
+private:
+    int m_status;
+    IEdge* m_a;
+    IEdge* m_b;
+};
+
+/// The result of a record-style comparison. It owns what the engine appends to it: pairs are
+/// deleted and faces released when the record goes.
+struct BdfDiffResult {
+    BdfDiffResult() = default;
+    ~BdfDiffResult();
+    BdfDiffResult(const BdfDiffResult&) = delete;
+    BdfDiffResult& operator=(const BdfDiffResult&) = delete;
+
+    std::vector<BdfFacePair*> identicalPairs;
+    std::vector<BdfFacePair*> modifiedPairs;
+    std::vector<IFace2*> unmatchedFacesA;
+    std::vector<IFace2*> unmatchedFacesB;
+    std::vector<BdfFacePair*> topologyPairs;
+    std::vector<BdfEdgePair*> identicalEdgePairs;
+    std::vector<BdfEdgePair*> modifiedEdgePairs;
+    std::vector<BdfEdgePair*> unmatchedEdgesA;
+    std::vector<BdfEdgePair*> unmatchedEdgesB;
+};
+
+/// Control of the topology pass, which pairs still-unmatched faces through their paired
+/// neighbours.
+struct BdfTopoDiffControl {
+    unsigned char enabled = 1;
+    unsigned char ignoreSurfaceType = 0;
+};
+
+BdfOptions* BdfGetOptions();
+/// Stores the options (mergeSplitFaces is left as it is). A tolerance that is not finite or is
+/// negative keeps the default (1e-4, 1e-9): callers pass -1 for a missing setting. Always true.
+bool BdfSetOptions(double positionTolerance, double angleTolerance, unsigned char checkOrientation,
+                   unsigned char requireSameLoops, unsigned char compareEdges,
+                   unsigned char acceptRigidChanges, unsigned char tolerantCompare, double minOverlapRatio);
+bool BdfSetProgressCallback(BdfProgressCallback callback);
+/// The stored callback's answer; true when none is stored.
+bool BdfReportProgress(int stage, int count);
+/// Copies "2.0.2" into text as a bounded copy padding with zero bytes (no terminator when length
+/// is 5 or less).
+BdfStatus* BdfGetVersion(BdfStatus* status, char* text, int length);
+bool BdfInit(IEntity* entity, const char* module);
+bool BdfTerminate();
+
+/// The array-style comparisons. Every output array is allocated with new[] (empty for a count of
+/// 0) and each element carries one reference: the caller releases them and delete[]s the arrays.
+/// Element i of the two identical (modified) arrays form pair i. On false every count is 0 and
+/// every array null.
+bool BdfBodyDiff(IBody2* bodyA, IBody2* bodyB, int* identicalCount, IFace2*** identicalA,
+                 IFace2*** identicalB, int* modifiedCount, IFace2*** modifiedA, IFace2*** modifiedB,
+                 int* unmatchedCountA, IFace2*** unmatchedA, int* unmatchedCountB, IFace2*** unmatchedB);
+bool BdfBodySetDiff(int countA, IFace2** facesA, int countB, IFace2** facesB, int* identicalCount,
+                    IFace2*** identicalA, IFace2*** identicalB, int* modifiedCount, IFace2*** modifiedA,
+                    IFace2*** modifiedB, int* unmatchedCountA, IFace2*** unmatchedA, int* unmatchedCountB,
+                    IFace2*** unmatchedB);
+/// As BdfBodyDiff; with compareEdges set the edge outputs are filled in the same pattern, else
+/// their counts are 0 and their arrays null.
+bool BdfBodyDiffEdges(IBody2* bodyA, IBody2* bodyB, int* identicalCount, IFace2*** identicalA,
+                      IFace2*** identicalB, int* modifiedCount, IFace2*** modifiedA, IFace2*** modifiedB,
+                      int* unmatchedCountA, IFace2*** unmatchedA, int* unmatchedCountB, IFace2*** unmatchedB,
+                      int* identicalEdgeCount, IEdge*** identicalEdgesA, IEdge*** identicalEdgesB,
+                      int* modifiedEdgeCount, IEdge*** modifiedEdgesA, IEdge*** modifiedEdgesB,
+                      int* unmatchedEdgeCountA, IEdge*** unmatchedEdgesA, int* unmatchedEdgeCountB,
+                      IEdge*** unmatchedEdgesB);
+
+/// The record-style comparisons: options taken from the record (tolerantCompare forced off,
+/// mergeSplitFaces untouched), results appended to result.
+BdfStatus* BdfBodyDiffRecord(BdfStatus* status, IBody2* bodyA, IBody2* bodyB, BdfDiffResult* result,
+                             const BdfOptions* options);
+/// Status 0 without any work when either count is 0.
+BdfStatus* BdfBodySetDiffRecord(BdfStatus* status, int countA, IFace2** facesA, int countB, IFace2** facesB,
+                                BdfDiffResult* result, const BdfOptions* options);
+/// The topology pass on a filled result: an unmatched face of side A whose paired neighbours'
+/// partners all border one unmatched face of side B of the same surface class is paired with it
+/// (kind 3, into topologyPairs).
+BdfStatus* BdfTopoDiff(BdfStatus* status, IBody2* body, IBody2* unused, BdfDiffResult* result,
+                       const BdfTopoDiffControl* control);
