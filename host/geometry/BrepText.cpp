@@ -8,6 +8,8 @@
 #include <Standard_Failure.hxx>
 
 #include <algorithm>
+#include <exception>
+#include <ios>
 #include <iterator>
 #include <sstream>
 
@@ -70,6 +72,9 @@ bool ShapeFromBrepText(const std::string& text, GeometryShapePtr* shape, std::st
         return fail("the body data announces more entries than it holds");
     try {
         std::istringstream in(text);
+        // The reader loops on some values until a number ends the list; a stream gone bad
+        // (a word where a number should be) never gives one, so a failed read must end it.
+        in.exceptions(std::ios::failbit | std::ios::badbit);
         const QuietReader quiet;
         TopoDS_Shape result;
         BRep_Builder builder;
@@ -79,6 +84,8 @@ bool ShapeFromBrepText(const std::string& text, GeometryShapePtr* shape, std::st
         *shape = std::make_shared<GeometryShape>(result);
         return true;
     } catch (const Standard_Failure&) {
+        return fail("the body data is not a readable BREP shape");
+    } catch (const std::exception&) { // std::ios_base::failure, of either library ABI
         return fail("the body data is not a readable BREP shape");
     }
 }
