@@ -99,3 +99,19 @@ IUnknown* mil_com_list::Pop() {
     release(element);
     return static_cast<IUnknown*>(element);
 }
+
+bool mil_com_list::QueryToArray(int n, void** array, REFIID iid) const {
+    bool all = true;
+    int i = 0;
+    for (void* element : *this) {
+        if (i >= n)
+            break;
+        void* asked = nullptr;
+        if (element && static_cast<IUnknown*>(element)->QueryInterface(iid, &asked) == S_OK && asked)
+            array[i] = asked;
+        else
+            all = false;
+        ++i;
+    }
+    return all && i == n;
+}

@@ -31,4 +31,7 @@ public:
     void ReleaseAll();
     /// Removes the logical last element and releases it: the caller must hold its own reference.
     IUnknown* Pop();
+    /// Asks each of the first n non-null elements for iid into the same index of array (the
+    /// caller releases what it receives); true only when all n answered.
+    bool QueryToArray(int n, void** array, REFIID iid) const;
 };

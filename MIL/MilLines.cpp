@@ -1,5 +1,7 @@
 #include "MIL/MilLines.h"
 
+#include "MIL/MilOptions.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -181,4 +183,18 @@ bool mil_vector_decompose(const mil_vector* w, const mil_vector* d1, const mil_v
     *s = (w1 - w2 * h) / k;
     *t = (w2 - w1 * h) / k;
     return true;
+}
+
+bool mil_plane_coincident(const mil_plane& a, const mil_plane& b) {
+    const double tol = mil_option_on(MIL_OPTION_FINE_PLANES) ? 1e-8 : 1e-9;
+    mil_vector d;
+    if (mil_vector_length(mil_vector_subtract(&d, &a.normal, &b.normal)) > tol)
+        return false;
+    return std::fabs(mil_vector_dot(mil_vector_subtract(&d, &a.point, &b.point), &a.normal)) < 1e-6;
+}
+
+mil_plane* mil_plane_reversed(const mil_plane& plane, mil_plane* out) {
+    out->point = plane.point;
+    mil_vector_negate(&out->normal, &plane.normal);
+    return out;
 }

@@ -5,6 +5,19 @@
 
 #include "MIL/MilVector.h"
 
+/// A plane as a point on it and its normal.
+struct mil_plane {
+    mil_vector point;
+    mil_vector normal;
+};
+
+/// Whether two planes with unit normals coincide: the normals differ by at most 1e-9 (1e-8 with
+/// layer option 1 set) and a's point lies within 1e-6 of b's plane along a's normal. Planes that
+/// face opposite ways do not coincide.
+bool mil_plane_coincident(const mil_plane& a, const mil_plane& b);
+/// The same plane facing the other way: the same point, the normal negated; returns out.
+mil_plane* mil_plane_reversed(const mil_plane& plane, mil_plane* out);
+
 /// p lies on the plane (q, n); false for a zero normal.
 bool mil_point_on_plane(const mil_vector* p, const mil_vector* q, const mil_vector* n);
 /// p lies on the line through q along d; false for a zero direction.

@@ -341,6 +341,16 @@ void mil_list::SortNodes(mil_list_compare compare, int first, int last) {
     Sort(compare, first, last);
 }
 
+bool mil_list::CopyToArray(int n, void** array) const {
+    int i = 0;
+    for (void* element : *this) {
+        if (i >= n)
+            break;
+        array[i++] = element;
+    }
+    return true;
+}
+
 mil_list_iterator mil_list::begin() const {
     return {m_prepend, m_prepend ? m_tail : m_head};
 }

@@ -81,6 +81,8 @@ public:
     void Clear();
     /// Exchanges two elements; nothing when either index is out of range.
     void Swap(int i, int j);
+    /// Copies the first n elements (logical order) into array; true.
+    bool CopyToArray(int n, void** array) const;
     /// Quicksort of the logical range first..last (last -1: the end) through ElementAt.
     void Sort(mil_list_compare compare, int first = 0, int last = -1);
     /// The same order as Sort (kept for its callers; the cursor makes both walk node by node).

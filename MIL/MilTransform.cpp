@@ -111,6 +111,20 @@ mil_matrix* mil_matrix_mul(mil_matrix* out, const mil_matrix* a, const mil_matri
     return out;
 }
 
+void mil_matrix_multiply(double out[3][3], const double a[3][3], const double b[3][3]) {
+    mil_matrix ma, mb, product;
+    std::memcpy(ma.m, a, sizeof ma.m);
+    std::memcpy(mb.m, b, sizeof mb.m);
+    mil_matrix_mul(&product, &ma, &mb);
+    std::memcpy(out, product.m, sizeof product.m);
+}
+
+void mil_matrix_apply(mil_vector* out, const double m[3][3], const mil_vector* v) {
+    mil_matrix mm;
+    std::memcpy(mm.m, m, sizeof mm.m);
+    mil_matrix_mul_vector(out, &mm, v);
+}
+
 mil_vector* mil_vector_mul_matrix(mil_vector* out, const mil_vector* v, const mil_matrix* m) {
     const mil_vector r = {v->x * m->m[0][0] + v->y * m->m[1][0] + v->z * m->m[2][0],
                           v->x * m->m[0][1] + v->y * m->m[1][1] + v->z * m->m[2][1],

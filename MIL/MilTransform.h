@@ -58,6 +58,10 @@ mil_vector* mil_vector_mul_matrix(mil_vector* out, const mil_vector* v, const mi
 mil_vector* mil_matrix_mul_vector(mil_vector* out, const mil_matrix* m, const mil_vector* v);
 /// v = v m; nothing when m is null.
 mil_vector* mil_vector_mul_matrix_assign(mil_vector* v, const mil_matrix* m);
+/// out = a b for 3 x 3 arrays, row by row (out may be a or b).
+void mil_matrix_multiply(double out[3][3], const double a[3][3], const double b[3][3]);
+/// out = m v (v as a column).
+void mil_matrix_apply(mil_vector* out, const double m[3][3], const mil_vector* v);
 /// Each of the three rows replaced by row m.
 void mil_matrix_mul_rows(mil_vector rows[3], const mil_matrix* m);
 

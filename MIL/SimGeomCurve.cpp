@@ -1,5 +1,6 @@
 #include "MIL/SimGeomCurve.h"
 
+#include "MIL/SimGeomSurface.h"
 #include "MIL/SrRecordText.h"
 
 CSimGeomLinearCurve::CSimGeomLinearCurve()
@@ -110,4 +111,38 @@ void CSimGeomParabolicCurve::GetParams(mil_vector* a, mil_vector* b, mil_vector*
     *c = m_c;
     *start = m_start;
     *end = m_end;
+}
+
+// The curve texts share their leading code and number syntax with the surface texts.
+int ParseCurveRecordType(const char* text) {
+    return ParseRecordType(text);
+}
+
+int ParseLinearRecord(const char* text, mil_vector* root, mil_vector* direction) {
+    // Same layout as a plane: the code and two triples.
+    return ParsePlanarRecord(text, root, direction);
+}
+
+int ParseCircularRecord(const char* text, mil_vector* centre, mil_vector* normal, double* radius) {
+    if (!text)
+        return 0;
+    SrRecordTextReader r(text);
+    int code;
+    (void)(r.ReadInt(&code) && r.ReadVector(centre) && r.ReadVector(normal) && r.ReadDouble(radius));
+    return 1;
+}
+
+int ParseEllipticalRecord(const char* text, mil_vector* centre, mil_vector* axis_vector, mil_vector* normal,
+                          double* axis_ratio) {
+    if (!text)
+        return 0;
+    SrRecordTextReader r(text);
+    int code;
+    (void)(r.ReadInt(&code) && r.ReadVector(centre) && r.ReadVector(normal) && r.ReadVector(axis_vector) &&
+           r.ReadDouble(axis_ratio));
+    return 1;
+}
+
+int SrWriteNoCurveRecord(char** text) {
+    return WriteRecordTypeCode(text, 0);
 }

@@ -83,3 +83,18 @@ public:
 private:
     mil_vector m_a, m_b, m_c, m_start, m_end;
 };
+
+// ---- reading curve record texts back ----
+
+/// Leading integer of a curve record text; 0 for a null text, -1 when it does not start with one.
+int ParseCurveRecordType(const char* text);
+/// Reads code, root point, direction. Values missing at the end leave their outputs unchanged.
+/// 1 for any text, 0 for a null text (nothing written).
+int ParseLinearRecord(const char* text, mil_vector* root, mil_vector* direction);
+/// Reads code, centre, normal, radius.
+int ParseCircularRecord(const char* text, mil_vector* centre, mil_vector* normal, double* radius);
+/// Reads code, centre, normal, axis vector, axis ratio (the normal comes before the axis vector).
+int ParseEllipticalRecord(const char* text, mil_vector* centre, mil_vector* axis_vector, mil_vector* normal,
+                          double* axis_ratio);
+/// The text of the curve record without a shape, "0", in a new array (delete[]); 1.
+int SrWriteNoCurveRecord(char** text);

@@ -1,5 +1,7 @@
-// Times the one-ray and the sphere passes of the thickness library on a generated closed plate of
-// about one million triangles and prints triangles per second. Not a test: run it by hand.
+// Times the mesh build and the one-ray and sphere passes of the thickness library on a generated
+// closed plate of about one million triangles, prints triangles per second and a checksum of every
+// facet's value and opposite facet, so that a faster build can be shown to compute the same results.
+// Not a test: run it by hand. Usage: thickness_bench [edge length in mm, default 0.4] [--no-sphere]
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/ops/dntklSession.h"
@@ -7,8 +9,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -16,6 +21,11 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// Processor time of the process so far: on a shared machine the wall clock also counts the waits.
+double CpuMilliseconds() {
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 /// Share of facets of the two large sides whose value is the plate's thickness.
@@ -31,16 +41,46 @@ double ShareAtThickness(const dntklLibBody& body, double thickness) {
     return total ? 100.0 * matching / total : 0.0;
 }
 
-/// Runs one pass and prints its time and rate; answers false when the run did not complete.
+/// FNV-1a over every facet's value bits and its opposite facet's face and facet id, in body order.
+std::uint64_t ResultChecksum(const dntklLibBody& body) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](std::uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (word >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int f = 0; f < body.GetFaceCount(); ++f) {
+        const dntklLibFace* face = body.GetFace(f);
+        for (int i = 0; i < face->GetFacetCount(); ++i) {
+            const dntklLibFacet* facet = face->GetFacet(i);
+            const double value = facet->GetValue();
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            mix(bits);
+            const dntklLibFacet* opposite = facet->GetOppositeFacet();
+            mix(opposite ? static_cast<std::uint64_t>(opposite->GetFace()->GetId()) : ~0ull);
+            mix(opposite ? static_cast<std::uint64_t>(opposite->GetId()) : ~0ull);
+        }
+    }
+    return hash;
+}
+
+/// Runs one pass and prints its time, rate and checksum; answers false when the run did not complete.
 bool TimePass(const char* name, dntklSession** handle, dntklOperationRoutine routine,
               const dntklLibBody& body, double thickness) {
     dntklOperationParams params;
+    const double cpuStart = CpuMilliseconds();
     const Clock::time_point start = Clock::now();
     const int cancelled = dntklRunOperation(handle, &params, routine, 0, 0, nullptr, nullptr);
     const double ms = MillisecondsSince(start);
+    const double cpuMs = CpuMilliseconds() - cpuStart;
     const int facets = body.GetTotalFacetCount();
-    std::printf("%-9s %10.0f ms  %12.0f triangles/s  (%.1f%% of the large sides at %.1f mm)\n", name, ms,
-                facets / (ms / 1000.0), ShareAtThickness(body, thickness), thickness);
+    std::printf(
+        "%-9s %10.0f ms  %12.0f triangles/s  (processor %.0f ms, %.0f triangles/s; %.1f%% of the large "
+        "sides at %.1f mm)  checksum %016llx\n",
+        name, ms, facets / (ms / 1000.0), cpuMs, facets / (cpuMs / 1000.0), ShareAtThickness(body, thickness),
+        thickness, static_cast<unsigned long long>(ResultChecksum(body)));
     return cancelled == 0;
 }
 
@@ -49,8 +89,9 @@ bool TimePass(const char* name, dntklSession** handle, dntklOperationRoutine rou
 int main(int argc, char** argv) {
     // A 200 x 200 x 4 mm plate with 0.4 mm legs: 1 040 000 triangles.
     const double edge = argc > 1 ? std::atof(argv[1]) : 0.4;
+    const bool sphere = !(argc > 2 && std::strcmp(argv[2], "--no-sphere") == 0);
     if (!(edge > 0.0)) {
-        std::fprintf(stderr, "usage: thickness_bench [edge length in mm, default 0.4]\n");
+        std::fprintf(stderr, "usage: thickness_bench [edge length in mm, default 0.4] [--no-sphere]\n");
         return 2;
     }
     const double thickness = 4.0;
@@ -58,14 +99,26 @@ int main(int argc, char** argv) {
     dntklSession** handle = dntklCreateSession(&session);
     dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
 
+    // The build the tool pays for before the first pass: body, connectivity and the ray pass's grid
+    // (the run finds that grid in the body and keeps it).
+    const double cpuStart = CpuMilliseconds();
     Clock::time_point start = Clock::now();
     const int facets = AddBoxSides(*body, 200, 200, thickness, edge);
+    const double bodyMs = MillisecondsSince(start);
+    int cancel = 0;
+    body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
+                          nullptr, cancel);
     const double buildMs = MillisecondsSince(start);
-    std::printf("mesh      %10.0f ms  %12d triangles, %d vertices, %d edges\n", buildMs, facets,
-                body->GetVertexCount(), body->GetEdgeCount());
+    const double buildCpuMs = CpuMilliseconds() - cpuStart;
+    std::printf("mesh      %10.0f ms  %12d triangles, %d vertices, %d edges (body and connectivity %.0f ms, "
+                "grid %.0f ms; processor %.0f ms)\n",
+                buildMs, facets, body->GetVertexCount(), body->GetEdgeCount(), bodyMs, buildMs - bodyMs,
+                buildCpuMs);
+    std::printf("threads   %10d\n", 1);
 
     bool ok = TimePass("one-ray", handle, dntklOneRayThicknessOp, *body, thickness);
-    ok = TimePass("sphere", handle, dntklSphereThicknessOp, *body, thickness) && ok;
+    if (sphere)
+        ok = TimePass("sphere", handle, dntklSphereThicknessOp, *body, thickness) && ok;
     dntklDestroySession(handle);
     return ok ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "MIL/MilLines.h"
+#include "MIL/MilOptions.h"
 #include "MIL/tests/MilTestUtil.h"
 
 #include <memory>
@@ -102,4 +103,22 @@ TEST(MilLines, DecomposeAlongTwoDirections) {
     s = t = 42;
     EXPECT_TRUE(mil_vector_decompose(&w, &x, &x, &s, &t)); // same direction: nothing written
     EXPECT_EQ(s, 42);
+}
+
+TEST(MilLines, PlanesCoincideOnlyFacingTheSameWay) {
+    mil_set_option(MIL_OPTION_FINE_PLANES, 0);
+    const mil_plane a = {{0, 0, 1}, {0, 0, 1}};
+    mil_plane reversed;
+    EXPECT_EQ(mil_plane_reversed(a, &reversed), &reversed);
+    EXPECT_TRUE(VectorNear(reversed.point, a.point));
+    EXPECT_TRUE(VectorNear(reversed.normal, {0, 0, -1}));
+    EXPECT_FALSE(mil_plane_coincident(a, reversed));
+    EXPECT_TRUE(mil_plane_coincident(a, {{5, -3, 1 + 5e-7}, {0, 0, 1}}));
+    EXPECT_FALSE(mil_plane_coincident(a, {{5, -3, 1 + 2e-6}, {0, 0, 1}}));
+    // Normals 5e-9 apart: only the loose normal tolerance of option 1 accepts them.
+    const mil_plane tilted = {{0, 0, 1}, {5e-9, 0, 1}};
+    EXPECT_FALSE(mil_plane_coincident(a, tilted));
+    mil_set_option(MIL_OPTION_FINE_PLANES, 1);
+    EXPECT_TRUE(mil_plane_coincident(a, tilted));
+    mil_reset_options();
 }

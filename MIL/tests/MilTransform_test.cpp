@@ -165,3 +165,17 @@ TEST(MilTransform, DumpWritesFixedPointRows) {
                                    "\n Scaling part : \n"
                                    "       1.000000\n\n");
 }
+
+TEST(MilTransform, ArrayMatrixProductAndColumnApplication) {
+    const double a[3][3] = {{1, 2, 0}, {0, 1, 0}, {0, 0, 3}};
+    const double b[3][3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+    double out[3][3];
+    mil_matrix_multiply(out, a, b);
+    const double expected[3][3] = {{2, 1, 0}, {1, 0, 0}, {0, 0, 3}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(out[i][j], expected[i][j]) << i << j;
+    mil_vector v = {1, 1, 1}, applied;
+    mil_matrix_apply(&applied, a, &v);
+    EXPECT_TRUE(VectorNear(applied, {3, 1, 3}));
+}

@@ -169,6 +169,40 @@ TEST(SimGeomRecord, CurveTexts) {
     EXPECT_TRUE(ellipse.IsType(SR_CURVE_ELLIPSE));
 }
 
+TEST(SimGeomRecord, CurveTextsReadBack) {
+    const mil_vector centre = {1, 2, 3}, axis = {2, 0, 0}, n = {0, 0, 1}, start = {3, 2, 3};
+    mil_vector c = {9, 9, 9}, a = {9, 9, 9}, normal = {9, 9, 9};
+    double value = 9;
+    EXPECT_EQ(
+        ParseCircularRecord(TextOf(CSimGeomCircularCurve(&centre, &axis, &n, &start, &start, &start)).c_str(),
+                            &c, &normal, &value),
+        1);
+    EXPECT_TRUE(VectorNear(c, centre));
+    EXPECT_TRUE(VectorNear(normal, n));
+    EXPECT_EQ(value, 2.0);
+    // The ellipse text holds the normal before the axis vector.
+    EXPECT_EQ(ParseEllipticalRecord(
+                  TextOf(CSimGeomEllipticalCurve(&centre, &axis, &n, 0.5, &start, &start, &start)).c_str(),
+                  &c, &a, &normal, &value),
+              1);
+    EXPECT_TRUE(VectorNear(a, axis));
+    EXPECT_TRUE(VectorNear(normal, n));
+    EXPECT_EQ(value, 0.5);
+
+    mil_vector root = {9, 9, 9}, direction = {9, 9, 9};
+    EXPECT_EQ(ParseLinearRecord("1 4 5 6", &root, &direction), 1);
+    EXPECT_TRUE(VectorNear(root, {4, 5, 6}));
+    EXPECT_TRUE(VectorNear(direction, {9, 9, 9}));
+    EXPECT_EQ(ParseLinearRecord(nullptr, &root, &direction), 0);
+    EXPECT_EQ(ParseCurveRecordType("x 1"), -1);
+    EXPECT_EQ(ParseCurveRecordType(nullptr), 0);
+    EXPECT_EQ(ParseCurveRecordType("2 0 0"), 2);
+    char* raw = nullptr;
+    EXPECT_EQ(SrWriteNoCurveRecord(&raw), 1);
+    std::unique_ptr<char[]> owned(raw);
+    EXPECT_STREQ(raw, "0");
+}
+
 TEST(SimGeomRecord, ValuesKeepSixteenDecimalsUnlessThatLosesBits) {
     struct Case {
         double value;

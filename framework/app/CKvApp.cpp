@@ -72,6 +72,10 @@ CString CKvApp::GetModuleBaseName() const {
     return CString();
 }
 
+CString CKvApp::GetResourceLibraryFileName() const {
+    return CKvResourceLocator(this).GetResourceLibraryName();
+}
+
 int CKvApp::OnDocOpenNotify(const CString&) {
     kv::ModuleStateScope scope(AfxGetAppModuleState());
     m_currentDoc = FindOrCreateDoc(QueryActiveDoc());

@@ -33,6 +33,9 @@ public:
     virtual CKvModelDoc* CreateNewDrawingDoc(IModelDoc* doc) const = 0;
     /// Base name of the tool's module files; empty here.
     virtual CString GetModuleBaseName() const;
+    /// File name of the tool's resource library in its language folder; here the one formed
+    /// from the base name. Modules whose library carries a name of its own answer it.
+    virtual CString GetResourceLibraryFileName() const;
 
     /// Host notifications; each answers 1.
     virtual int OnDocOpenNotify(const CString& path);

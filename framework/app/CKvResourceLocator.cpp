@@ -74,7 +74,8 @@ CString CKvResourceLocator::GetResourceLibraryName() const {
 }
 
 CString CKvResourceLocator::GetResourceLibraryPath() const {
-    return GetLoaderFolder() + L"lang/" + GetHostLanguage() + L"/" + GetResourceLibraryName();
+    const CString name = m_app ? m_app->GetResourceLibraryFileName() : GetResourceLibraryName();
+    return GetLoaderFolder() + L"lang/" + GetHostLanguage() + L"/" + name;
 }
 
 CString CKvResourceLocator::GetLanguageFolder() const {

@@ -19,7 +19,7 @@ public:
     CString GetBuildSuffix() const;
     /// <base name>KvRes<suffix>.dll.
     CString GetResourceLibraryName() const;
-    /// <loader folder>lang/<language>/<library name>.
+    /// <loader folder>lang/<language>/<the application's resource library file name>.
     CString GetResourceLibraryPath() const;
     /// <root>/lang/<language>/, the root cut before a "VODOZOVU" folder when there is one.
     CString GetLanguageFolder() const;

@@ -109,6 +109,12 @@ struct IBody2 : IBody {
     virtual HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) = 0;
     /// Drops the entity's own appearance: the level above shows through.
     virtual HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) = 0;
+    /// The number of edge pairs along the curves where this body's faces meet the tool's.
+    virtual HRESULT IGetIntersectionEdgeCount(IBody2* tool, LONG* count) = 0;
+    /// Up to `pairs` pairs (2 × pairs pointers, one reference each): an edge for this body, then
+    /// one for the tool, along each intersection curve. The edges belong to temporary wire bodies
+    /// that report this body's and the tool's owners.
+    virtual HRESULT IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);

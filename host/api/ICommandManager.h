@@ -24,6 +24,12 @@ struct ICommandGroup : IDispatch {
     virtual HRESULT SetImageLists(BSTR small, BSTR large) = 0;
     /// Stores the bitmap paths of the group's own image.
     virtual HRESULT SetGroupImages(BSTR small, BSTR large) = 0;
+    /// Whether the group shows a tool bar of its own (16-bit, stored; 1 at creation).
+    virtual HRESULT get_HasToolbar(VARIANT_BOOL* on) = 0;
+    virtual HRESULT put_HasToolbar(VARIANT_BOOL on) = 0;
+    /// Whether the group shows a menu of its own (16-bit, stored; 1 at creation).
+    virtual HRESULT get_HasMenu(VARIANT_BOOL* on) = 0;
+    virtual HRESULT put_HasMenu(VARIANT_BOOL on) = 0;
 };
 KV_DECLARE_INTERFACE_ID(ICommandGroup, IID_ICommandGroup);
 

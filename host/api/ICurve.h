@@ -4,6 +4,7 @@
 #include "host/api/IEntity.h"
 
 struct IMathTransform;
+struct IBody2;
 
 struct ICurve : IEntity {
     using ChainBase = IEntity;
@@ -55,6 +56,14 @@ struct ICurve : IEntity {
                                          const double* end, LONG* count) = 0;
     virtual HRESULT GetTessellationPoints(double chordTolerance, double lengthTolerance, const double* start,
                                           const double* end, double* points) = 0;
+    /// The piece between the points nearest `start` and `end` (3 values each) as a new curve;
+    /// E_FAIL (null) when the piece would be empty.
+    virtual HRESULT CreateSegment(const double* start, const double* end, ICurve** segment) = 0;
+    /// The same between two positions given by their coordinates.
+    virtual HRESULT CreateSegmentXYZ(double x0, double y0, double z0, double x1, double y1, double z1,
+                                     ICurve** segment) = 0;
+    /// A temporary wire body of one edge along the curve's bounded range.
+    virtual HRESULT CreateWireBody(IBody2** body) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(ICurve, IID_ICurve);

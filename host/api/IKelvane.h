@@ -123,6 +123,19 @@ struct IKelvane : IDispatch {
     /// of an open, since macros pass no out-parameters. Null when the file does not open.
     virtual HRESULT OpenDocumentByPath(BSTR path, LONG type, LONG options, BSTR configuration,
                                        IModelDoc2** document) = 0;
+
+    // ---- type libraries, host commands, help ----
+    /// Records the type libraries at `paths` (`count` texts of a SAFEARRAY of BSTR); answers 0.
+    /// E_INVALIDARG when `paths` holds fewer texts than `count`.
+    virtual HRESULT LoadTypeLibraries(LONG count, VARIANT paths, LONG* answer) = 0;
+    /// Runs host command `id` with `argument`. 99995 (context help): a SAFEARRAY of six BSTRs
+    /// {"1", help file, topic, "", add-in cookie, "HelpErrCallback"}; the add-in of that cookie has
+    /// its "HelpErrCallback"(1, help file, topic, "") called by name, and `result` becomes VT_BOOL
+    /// true when it ran (left as it is otherwise). E_INVALIDARG for a malformed request, E_NOTIMPL
+    /// for other ids.
+    virtual HRESULT RunCommand(LONG id, VARIANT argument, VARIANT* result) = 0;
+    /// Records a request to show `topic` of the help file `path` (there is no help viewer).
+    virtual HRESULT ShowHelp(BSTR path, LONG topic) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

@@ -207,6 +207,12 @@ struct IModelDoc2 : IModelDoc {
     /// when the selection does not give such a frame.
     virtual HRESULT InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
                                            VARIANT_BOOL* done) = 0;
+    /// A reference axis ("RefAxis") along the first selected sketch line or straight edge; 0 (and
+    /// no feature) when the selection holds none.
+    virtual HRESULT InsertAxisFromSelection(VARIANT_BOOL* done) = 0;
+    /// Deletes the selected features (a sketch with its segments) and regenerates; 1 when one was
+    /// deleted.
+    virtual HRESULT DeleteSelection(LONG option, VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

@@ -4,6 +4,8 @@
 #include "host/api/IModelDoc.h"
 #include "platform/com/Variant.h"
 
+struct IBody2;
+
 struct IPartDoc : IModelDoc2 {
     using ChainBase = IModelDoc2;
     /// Case-sensitive; null (S_OK) when no feature has that name.
@@ -13,6 +15,9 @@ struct IPartDoc : IModelDoc2 {
     virtual HRESULT GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies) = 0;
     /// The number of top-level features after the rollback bar.
     virtual HRESULT GetRollbackState(LONG* count) = 0;
+    /// A "BaseBody" feature holding a copy of the body, at the end of the tree (the two values are
+    /// accepted and ignored); null when the body is no host body.
+    virtual HRESULT CreateFeatureFromBody(IBody2* body, LONG first, LONG second, IFeature** feature) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IPartDoc, IID_IPartDoc);

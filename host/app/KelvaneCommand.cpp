@@ -14,7 +14,14 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/RunningObjects.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/FileSystem.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace kv::host {
 
@@ -22,13 +29,19 @@ namespace {
 
 constexpr const wchar_t* kProgId = L"Kelvane.Application";
 
-const char* kUsageText = "usage: kelvane [--journal FILE] [--click ITEM]... VERB\n"
-                         "       kelvane info FILE...   print each document's kind, configurations, "
-                         "features, properties and bodies\n"
-                         "       kelvane run MACRO      run a macro against the application\n"
-                         "       kelvane --version\n"
-                         "  --journal FILE  write the session's macro journal to FILE at exit\n"
-                         "  --click ITEM    click the add-in command ITEM once the add-ins have started\n";
+const char* kUsageText =
+    "usage: kelvane [--journal FILE] [--click ITEM]... [--language NAME] [--ui-script FILE] VERB\n"
+    "       kelvane info FILE...          print each document's kind, configurations, features, "
+    "properties and bodies\n"
+    "       kelvane run MACRO             run a macro against the application\n"
+    "       kelvane register MODULE       run the module's own DllRegisterServer\n"
+    "       kelvane unregister MODULE     run the module's own DllUnregisterServer\n"
+    "       kelvane --version\n"
+    "  --journal FILE    write the session's macro journal to FILE at exit\n"
+    "  --click ITEM      click the add-in command ITEM once the add-ins have started\n"
+    "  --language NAME   the host's language (a plain folder name below lang/; default english)\n"
+    "  --ui-script FILE  answer the session's message boxes, dialogs and pages from a UI-driver "
+    "script\n";
 
 std::string Utf8(const std::wstring& text) {
     return kv::ToUtf8(text);
@@ -220,8 +233,8 @@ int Info(Application* application, const std::vector<std::string>& files, std::o
     return result;
 }
 
-int Run(Application* application, const std::string& macro, std::ostream& error) {
-    MacroResult played = RunMacroFile(kv::FromUtf8(macro), application);
+int Run(Application* application, const std::string& macro, std::ostream& out, std::ostream& error) {
+    MacroResult played = RunMacroFile(kv::FromUtf8(macro), application, &out);
     if (played.ok)
         return exit_code::kOk;
     error << "kelvane: " << macro;
@@ -235,32 +248,84 @@ int Run(Application* application, const std::string& macro, std::ostream& error)
 struct Options {
     std::string journal;
     std::vector<std::string> clicks;
+    std::optional<std::string> language;
+    std::string uiScript;
     std::vector<std::string> verb;
 };
 
-/// Splits the options from the verb; false when an option lacks its value.
+/// Splits the options from the verb; false when an option lacks its value. Options may also
+/// follow the verb "run" before its macro.
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options) {
-    size_t at = 0;
-    for (; at < arguments.size(); ++at) {
+    for (size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
-        if (argument != "--journal" && argument != "--click")
-            break;
+        if (argument != "--journal" && argument != "--click" && argument != "--language" &&
+            argument != "--ui-script") {
+            options.verb.push_back(argument);
+            // Only "run" takes options between the verb and its operand.
+            if (options.verb.size() == 1 && argument != "run") {
+                options.verb.insert(options.verb.end(),
+                                    arguments.begin() + static_cast<std::ptrdiff_t>(at + 1), arguments.end());
+                return true;
+            }
+            continue;
+        }
         if (at + 1 >= arguments.size())
             return false;
+        const std::string& value = arguments[++at];
         if (argument == "--journal")
-            options.journal = arguments[++at];
+            options.journal = value;
+        else if (argument == "--click")
+            options.clicks.push_back(value);
+        else if (argument == "--language")
+            options.language = value;
         else
-            options.clicks.push_back(arguments[++at]);
+            options.uiScript = value;
     }
-    options.verb.assign(arguments.begin() + static_cast<std::ptrdiff_t>(at), arguments.end());
     return true;
+}
+
+/// Loads `module` through the platform's module loader and runs its own `export`
+/// (DllRegisterServer or DllUnregisterServer): 0 when it answers S_OK, 3 otherwise.
+int RunRegistration(const std::string& module, const char* exportName, std::ostream& error) {
+    std::error_code failed;
+    std::filesystem::path absolute = std::filesystem::absolute(module, failed);
+    std::wstring path = kv::FromUtf8(failed ? module : absolute.lexically_normal().string());
+    HMODULE library = LoadLibraryW(path.c_str());
+    if (!library) {
+        error << "kelvane: cannot load " << module << "\n";
+        return exit_code::kOpenFailed;
+    }
+    using Registration = HRESULT (*)();
+    auto function = reinterpret_cast<Registration>(GetProcAddress(library, exportName));
+    HRESULT hr = function ? function() : E_FAIL;
+    FreeLibrary(library);
+    if (hr == S_OK)
+        return exit_code::kOk;
+    if (function)
+        error << "kelvane: " << exportName << " of " << module << " failed ("
+              << kv::Format("0x%08X", unsigned(hr)) << ")\n";
+    else
+        error << "kelvane: " << module << " has no " << exportName << "\n";
+    return exit_code::kOpenFailed;
 }
 
 /// One session of the application: published, its registered add-ins started, the verb run, then
 /// the application exited (which shuts the add-ins down) and the journal written.
 int Session(const Options& options, std::ostream& out, std::ostream& error) {
+    std::unique_ptr<kv::ui::ScopedScript> script;
+    if (!options.uiScript.empty()) {
+        kv::ui::Script loaded;
+        std::wstring problem;
+        if (!kv::ui::LoadScriptFile(kv::FromUtf8(options.uiScript), loaded, &problem)) {
+            error << "kelvane: " << Utf8(problem) << "\n";
+            return exit_code::kUsage;
+        }
+        script = std::make_unique<kv::ui::ScopedScript>(std::move(loaded));
+    }
     kv::ComPtr<Application> application;
     application.Attach(new Application);
+    if (options.language)
+        application->SetLanguage(kv::FromUtf8(*options.language));
     DWORD registration = PublishApplication(application.Get());
     AddIns& addIns = application->AddInHost();
     for (const std::wstring& problem : addIns.LoadRegistered())
@@ -285,7 +350,7 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
         if (verb == "info")
             result = Info(application.Get(), {options.verb.begin() + 1, options.verb.end()}, out, error);
         else
-            result = Run(application.Get(), options.verb[1], error);
+            result = Run(application.Get(), options.verb[1], out, error);
     }
 
     application->ExitApp();
@@ -311,6 +376,14 @@ int RunKelvane(const std::vector<std::string>& arguments, std::ostream& out, std
         out << Utf8(ProductName()) << " " << Utf8(RevisionNumber()) << "\n";
         return exit_code::kOk;
     }
+    if (options.language && !kv::fs::IsPlainName(kv::FromUtf8(*options.language))) {
+        error << "kelvane: the language must be a plain folder name: \"" << *options.language << "\"\n";
+        return exit_code::kUsage;
+    }
+    if ((verb == "register" || verb == "unregister") && options.verb.size() == 2 && options.clicks.empty() &&
+        options.journal.empty() && options.uiScript.empty())
+        return RunRegistration(options.verb[1],
+                               verb == "register" ? "DllRegisterServer" : "DllUnregisterServer", error);
     if ((verb == "info" && options.verb.size() > 1) || (verb == "run" && options.verb.size() == 2))
         return Session(options, out, error);
     error << kUsageText;

@@ -553,6 +553,42 @@ std::string BodyEntry(std::size_t index) {
     return kBodyFolder + std::to_string(index + 1) + ".brep";
 }
 
+// ---- entity attributes of a part's bodies ----
+
+/// The body's attribute entries: {"entity", "index", "name", "text"} each, by definition name.
+std::vector<EntityAttributeText> ReadEntityAttributes(const json& body, const std::string& where) {
+    std::vector<EntityAttributeText> attributes;
+    const json& list = Array(body, "attributes", where);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string at = where + ".attributes[" + std::to_string(i) + "]";
+        CheckObject(list[i], at);
+        const json& entity = Member(list[i], "entity", json::value_t::number_integer, at);
+        const json& index = Member(list[i], "index", json::value_t::number_integer, at);
+        if (entity.is_null() || index.is_null() || index.get<long long>() < 0 ||
+            index.get<long long>() > std::numeric_limits<LONG>::max() ||
+            entity.get<long long>() < std::numeric_limits<LONG>::min() ||
+            entity.get<long long>() > std::numeric_limits<LONG>::max())
+            Fail(at + " names no entity");
+        EntityAttributeText attribute;
+        attribute.entity = LONG(entity.get<long long>());
+        attribute.index = LONG(index.get<long long>());
+        attribute.name = RequiredName(list[i], at);
+        attribute.text = Text(list[i], "text", at);
+        attributes.push_back(std::move(attribute));
+    }
+    return attributes;
+}
+
+json WriteEntityAttributes(const std::vector<EntityAttributeText>& attributes) {
+    json list = json::array();
+    for (const EntityAttributeText& attribute : attributes)
+        list.push_back({{"entity", attribute.entity},
+                        {"index", attribute.index},
+                        {"name", Narrow(attribute.name)},
+                        {"text", Narrow(attribute.text)}});
+    return list;
+}
+
 // ---- assembly components and drawing sheets ----
 
 /// A model path as a file keeps it: relative to the document's folder and inside it, naming a part
@@ -943,6 +979,7 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         std::string reason;
         if (!ShapeFromBrepText(found->second, &body.shape, &reason))
             Fail(BodyEntry(i) + " is not a readable body: " + reason);
+        body.attributes = ReadEntityAttributes(bodies[i], at);
         data.bodies.push_back(std::move(body));
     }
 
@@ -1027,8 +1064,12 @@ std::string Serialize(const DocumentData& data, const std::filesystem::path& fol
     if (data.appearance)
         root["appearance"] = *data.appearance;
     json bodies = json::array();
-    for (const BodyData& body : data.bodies)
-        bodies.push_back({{"name", Narrow(body.name)}});
+    for (const BodyData& body : data.bodies) {
+        json entry = {{"name", Narrow(body.name)}};
+        if (!body.attributes.empty())
+            entry["attributes"] = WriteEntityAttributes(body.attributes);
+        bodies.push_back(entry);
+    }
     root["bodies"] = bodies;
     WriteAssemblyAndDrawing(data, folder, root);
     RequireFiniteNumbers(root);

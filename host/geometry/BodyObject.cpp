@@ -17,6 +17,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
@@ -24,6 +25,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <ShapeFix_Solid.hxx>
@@ -33,6 +35,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Quaternion.hxx>
 #include <gp_Trsf.hxx>
 #include <math_Jacobi.hxx>
@@ -113,6 +116,56 @@ AttributeValues* BodyObject::EntityAttributes(const EntityKey& key, bool create)
     if (it != attributes_.end())
         return &it->second;
     return create ? &attributes_[key] : nullptr;
+}
+
+std::vector<EntityAttributeText> BodyObject::StoredAttributes() const {
+    std::vector<EntityAttributeText> stored;
+    auto add = [&stored](LONG entity, int index, const AttributeValues& values) {
+        for (const auto& [id, text] : values) {
+            // Ids no definition handed out (the appearance) are stored by their own owners.
+            std::wstring name = AttributeNameOf(id);
+            if (!name.empty())
+                stored.push_back({entity, index, std::move(name), text});
+        }
+    };
+    add(kEntityBody, 0, bodyAttributes_);
+    for (const auto& [key, values] : attributes_)
+        add(key.kind, key.index, values);
+    return stored;
+}
+
+void BodyObject::RestoreAttributes(const std::vector<EntityAttributeText>& stored) {
+    for (const EntityAttributeText& entry : stored) {
+        int count = 0;
+        switch (entry.entity) {
+        case kEntityBody:
+            count = 1;
+            break;
+        case kEntityFace:
+            count = static_cast<int>(topology_->Faces().size());
+            break;
+        case kEntityLoop:
+            count = static_cast<int>(topology_->Loops().size());
+            break;
+        case kEntityCoEdge:
+            count = static_cast<int>(topology_->CoEdges().size());
+            break;
+        case kEntityEdge:
+            count = static_cast<int>(topology_->Edges().size());
+            break;
+        case kEntityVertex:
+            count = static_cast<int>(topology_->Vertices().size());
+            break;
+        default:
+            continue;
+        }
+        LONG id = AttributeIdOfName(entry.name);
+        if (id == 0 || entry.index < 0 || entry.index >= count)
+            continue;
+        AttributeValues& values =
+            entry.entity == kEntityBody ? bodyAttributes_ : attributes_[{entry.entity, int(entry.index)}];
+        values[id] = entry.text;
+    }
 }
 
 AttributeValues* BodyObject::Attributes(bool) {
@@ -817,6 +870,68 @@ HRESULT BodyObject::get_Marked(VARIANT_BOOL* marked) {
 HRESULT BodyObject::put_Marked(VARIANT_BOOL marked) {
     marked_ = marked != 0;
     return S_OK;
+}
+
+} // namespace kv::host
+
+namespace kv::host {
+
+TopoDS_Shape BodyObject::IntersectionEdges(const BodyObject& other) const {
+    BRepAlgoAPI_Section section(Shape(), other.Shape(), Standard_False);
+    section.Approximation(Standard_True);
+    section.Build();
+    if (!section.IsDone())
+        throw Standard_Failure("section failed");
+    TopoDS_Compound edges;
+    BRep_Builder builder;
+    builder.MakeCompound(edges);
+    bool any = false;
+    for (TopExp_Explorer it(section.Shape(), TopAbs_EDGE); it.More(); it.Next()) {
+        builder.Add(edges, it.Current());
+        any = true;
+    }
+    return any ? TopoDS_Shape(edges) : TopoDS_Shape();
+}
+
+HRESULT BodyObject::IGetIntersectionEdgeCount(IBody2* tool, LONG* count) {
+    if (!count)
+        return E_POINTER;
+    auto* other = dynamic_cast<BodyObject*>(tool);
+    if (!other)
+        return E_INVALIDARG;
+    return Log("IGetIntersectionEdgeCount", Guarded([&]() -> HRESULT {
+                   const TopoDS_Shape edges = IntersectionEdges(*other);
+                   *count = edges.IsNull() ? 0 : LONG(BrepTopology(edges).Edges().size());
+                   return S_OK;
+               }));
+}
+
+HRESULT BodyObject::IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) {
+    if (pairs < 0 || (pairs > 0 && !edges))
+        return E_POINTER;
+    auto* other = dynamic_cast<BodyObject*>(tool);
+    if (!other)
+        return E_INVALIDARG;
+    return Log("IGetIntersectionEdges", Guarded([&]() -> HRESULT {
+                   const TopoDS_Shape section = IntersectionEdges(*other);
+                   if (section.IsNull() || pairs == 0)
+                       return S_OK;
+                   // One wire body for each side; a structural copy keeps the edge order, so edge
+                   // i of both lies along the same piece of curve.
+                   kv::ComPtr<IBody2> mine, theirs;
+                   auto* own = BodyObject::Create(BRepBuilderAPI_Copy(section).Shape(), OwnerDocument(),
+                                                  ownerTitle_, L"", false);
+                   mine.Attach(own);
+                   auto* tools = BodyObject::Create(BRepBuilderAPI_Copy(section).Shape(),
+                                                    other->OwnerDocument(), other->ownerTitle_, L"", false);
+                   theirs.Attach(tools);
+                   const int n = std::min<int>(pairs, int(own->Topology().Edges().size()));
+                   for (int i = 0; i < n; ++i) {
+                       edges[2 * i] = own->Edge(i);
+                       edges[2 * i + 1] = tools->Edge(i);
+                   }
+                   return S_OK;
+               }));
 }
 
 } // namespace kv::host

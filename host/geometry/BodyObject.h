@@ -99,6 +99,11 @@ public:
     void SetFaceId(int face, LONG id);
     /// Attribute values of an entity; null when none and `create` is false.
     AttributeValues* EntityAttributes(const EntityKey& key, bool create);
+    /// Every named text attribute of the body and its entities, as a document file keeps them.
+    std::vector<EntityAttributeText> StoredAttributes() const;
+    /// Sets stored attributes again, defining their names when new; entries naming no entity of
+    /// this body are skipped.
+    void RestoreAttributes(const std::vector<EntityAttributeText>& stored);
 
     IDispatch* OwnerDocument() const;
     bool IsModelBody() const { return model_; }
@@ -158,6 +163,8 @@ public:
     HRESULT GetMaterialPropertyValues(VARIANT* values) override;
     HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) override;
     HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) override;
+    HRESULT IGetIntersectionEdgeCount(IBody2* tool, LONG* count) override;
+    HRESULT IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) override;
 
 protected:
     AttributeValues* Attributes(bool create) override;
@@ -171,6 +178,8 @@ private:
     template <class T> T* Cached(LONG kind, int index, int count);
 
     HRESULT MassValues(double density, double accuracy, double* values);
+    /// The edges where this body's faces meet the other's (a compound; null when none).
+    TopoDS_Shape IntersectionEdges(const BodyObject& other) const;
 
     std::unique_ptr<BrepTopology> topology_;
     int generation_ = 0;

@@ -262,6 +262,28 @@ HRESULT CurveObject::CreateTrimmedCurveXYZ(double x0, double y0, double z0, doub
                }));
 }
 
+HRESULT CurveObject::CreateSegment(const double* start, const double* end, ICurve** segment) {
+    return CreateTrimmedCurve(start, end, segment);
+}
+
+HRESULT CurveObject::CreateSegmentXYZ(double x0, double y0, double z0, double x1, double y1, double z1,
+                                      ICurve** segment) {
+    const double start[3] = {x0, y0, z0}, end[3] = {x1, y1, z1};
+    return CreateTrimmedCurve(start, end, segment);
+}
+
+HRESULT CurveObject::CreateWireBody(IBody2** body) {
+    if (!body)
+        return E_POINTER;
+    return Log("CreateWireBody", Guarded([&]() -> HRESULT {
+                   BRepBuilderAPI_MakeEdge edge(curve_, first_, last_);
+                   if (!edge.IsDone())
+                       return E_FAIL;
+                   *body = BodyObject::Create(edge.Edge(), nullptr, L"", L"", false);
+                   return S_OK;
+               }));
+}
+
 HRESULT CurveObject::ApplyTransform(IMathTransform* transform) {
     auto* object = dynamic_cast<MathTransform*>(transform);
     if (!object)

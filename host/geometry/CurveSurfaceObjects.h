@@ -50,6 +50,10 @@ public:
                                  const double* end, LONG* count) override;
     HRESULT GetTessellationPoints(double chordTolerance, double lengthTolerance, const double* start,
                                   const double* end, double* points) override;
+    HRESULT CreateSegment(const double* start, const double* end, ICurve** segment) override;
+    HRESULT CreateSegmentXYZ(double x0, double y0, double z0, double x1, double y1, double z1,
+                             ICurve** segment) override;
+    HRESULT CreateWireBody(IBody2** body) override;
 
 protected:
     AttributeValues* Attributes(bool) override { return &attributes_; }

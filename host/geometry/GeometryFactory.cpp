@@ -26,6 +26,16 @@ void DetachModelBody(IBody2* body) {
         object->DetachOwner();
 }
 
+std::vector<EntityAttributeText> BodyAttributeTexts(IBody2* body) {
+    auto* object = dynamic_cast<BodyObject*>(body);
+    return object ? object->StoredAttributes() : std::vector<EntityAttributeText>();
+}
+
+void RestoreBodyAttributeTexts(IBody2* body, const std::vector<EntityAttributeText>& stored) {
+    if (auto* object = dynamic_cast<BodyObject*>(body))
+        object->RestoreAttributes(stored);
+}
+
 GeometryShapePtr ShapeOfBody(IBody2* body) {
     auto* object = dynamic_cast<BodyObject*>(body);
     return object ? std::make_shared<GeometryShape>(object->Shape()) : nullptr;

@@ -6,8 +6,10 @@
 #include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
 #include "host/geometry/GeometryShape.h"
+#include "host/model/EntityAttributes.h"
 
 #include <string>
+#include <vector>
 
 namespace kv::host {
 
@@ -26,6 +28,12 @@ void DetachModelBody(IBody2* body);
 /// geometry did not change keep their objects, face ids and attributes; the others are detached.
 /// False for an object these functions did not make or an empty shape.
 bool RegenerateModelBody(IBody2* body, const GeometryShapePtr& shape);
+/// Every named text attribute of a body made by these functions and of its entities (empty for
+/// another object), as a document file keeps them.
+std::vector<EntityAttributeText> BodyAttributeTexts(IBody2* body);
+/// Sets attributes kept by BodyAttributeTexts on a body of the same shape, defining their names
+/// when new; entries naming no entity of the body are skipped.
+void RestoreBodyAttributeTexts(IBody2* body, const std::vector<EntityAttributeText>& stored);
 /// The shape of a body made by these functions (null for another object).
 GeometryShapePtr ShapeOfBody(IBody2* body);
 /// True when both hold the same shape (the same OCCT shape, orientation ignored).

@@ -395,10 +395,27 @@ bool EvaluateSurface(const Handle(Geom_Surface) & surface, double u, double v, i
                 out->insert(out->end(), {value.X(), value.Y(), value.Z()});
             }
         }
-        GeomLProp_SLProps props(surface, u, v, 1, 1e-9);
+        // At a parameter singularity (a pole, the tip of a spindle) one first derivative vanishes
+        // and the normal is the limit of the normals just inside the parameter range: there the
+        // vanishing derivative grows like the step times the mixed second derivative.
+        gp_Pnt p;
+        gp_Vec du, dv, duu, dvv, duv;
+        surface->D2(u, v, p, du, dv, duu, dvv, duv);
+        const double shorter = std::min(du.Magnitude(), dv.Magnitude());
+        const double longer = std::max(du.Magnitude(), dv.Magnitude());
         gp_XYZ normal(0, 0, 0);
-        if (props.IsNormalDefined())
-            normal = props.Normal().XYZ();
+        if (shorter > 1e-9 * longer) {
+            GeomLProp_SLProps props(surface, u, v, 1, 1e-9);
+            if (props.IsNormalDefined())
+                normal = props.Normal().XYZ();
+        } else {
+            double u0, u1, v0, v1;
+            surface->Bounds(u0, u1, v0, v1);
+            const gp_Vec limit = du.Magnitude() <= dv.Magnitude() ? duv.Crossed(dv) * (v < v1 ? 1.0 : -1.0)
+                                                                  : du.Crossed(duv) * (u < u1 ? 1.0 : -1.0);
+            if (limit.Magnitude() > gp::Resolution())
+                normal = limit.Normalized().XYZ();
+        }
         out->insert(out->end(), {normal.X(), normal.Y(), normal.Z()});
         return true;
     } catch (const Standard_Failure&) {

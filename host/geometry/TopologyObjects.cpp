@@ -499,7 +499,8 @@ HRESULT LoopObject::IRevolvePlanarLoop(const double* point, const double* direct
                    *body = BodyObject::Create(revol.Shape(), Body()->OwnerDocument(),
                                               Body()->OwnerDocumentTitle(), L"", false);
                    return S_OK;
-               }));
+               }),
+               angle);
 }
 
 // ---- coedge ----

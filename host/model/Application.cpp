@@ -12,6 +12,7 @@
 #include "host/ui/TaskPaneView.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/base/Utf.h"
+#include "platform/com/DispArgs.h"
 
 #include <algorithm>
 #include <climits>
@@ -742,6 +743,72 @@ HRESULT Application::CreatePropertyManagerPage(BSTR title, LONG options, IDispat
             *errors = 0;
         return Log("CreatePropertyManagerPage", S_OK, title, options);
     });
+}
+
+namespace {
+
+/// The host command that routes a tool's context-help request to its add-in.
+constexpr LONG kContextHelpCommand = 99995;
+/// The one add-in method a context-help request may name.
+constexpr const wchar_t* kHelpCallback = L"HelpErrCallback";
+
+/// A decimal number of a request text; false when the text is anything else.
+bool ParseLong(const std::wstring& text, LONG* value) {
+    if (text.empty() || text.size() > 11)
+        return false;
+    std::size_t used = 0;
+    try {
+        long long parsed = std::stoll(text, &used, 10);
+        if (used != text.size() || parsed < INT32_MIN || parsed > INT32_MAX)
+            return false;
+        *value = static_cast<LONG>(parsed);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+HRESULT Application::LoadTypeLibraries(LONG count, VARIANT paths, LONG* answer) {
+    std::vector<std::wstring> texts;
+    if (count < 0 || !VariantToTexts(paths, &texts) || texts.size() < static_cast<std::size_t>(count))
+        return Log("LoadTypeLibraries", E_INVALIDARG, count);
+    typeLibraries_.insert(typeLibraries_.end(), texts.begin(), texts.begin() + count);
+    if (answer)
+        *answer = 0;
+    return Log("LoadTypeLibraries", S_OK, count);
+}
+
+HRESULT Application::RunCommand(LONG id, VARIANT argument, VARIANT* result) {
+    if (id != kContextHelpCommand)
+        return Log("RunCommand", E_NOTIMPL, id);
+    std::vector<std::wstring> texts;
+    LONG cookie = 0, first = 0, topic = 0;
+    if (!VariantToTexts(argument, &texts) || texts.size() != 6 || !ParseLong(texts[0], &first) ||
+        !ParseLong(texts[2], &topic) || !ParseLong(texts[4], &cookie) || texts[5] != kHelpCallback)
+        return Log("RunCommand", E_INVALIDARG, id);
+    IDispatch* callback = addIns_->CallbackByCookie(cookie);
+    if (!callback)
+        return Log("RunCommand", S_OK, id, cookie);
+    kv::ComPtr<IDispatch> held(callback);
+    BSTR file = SysAllocString(texts[1].c_str());
+    BSTR last = SysAllocString(texts[3].c_str());
+    HRESULT hr =
+        kv::com::InvokeByName(held.Get(), kHelpCallback, DISPATCH_METHOD, nullptr, first, file, topic, last);
+    SysFreeString(file);
+    SysFreeString(last);
+    if (SUCCEEDED(hr) && result) {
+        VariantClear(result);
+        result->vt = VT_BOOL;
+        result->boolVal = VARIANT_TRUE;
+    }
+    return Log("RunCommand", S_OK, id, cookie, topic);
+}
+
+HRESULT Application::ShowHelp(BSTR path, LONG topic) {
+    helpRequests_.push_back({InText(path), topic});
+    return Log("ShowHelp", S_OK, path, topic);
 }
 
 } // namespace kv::host

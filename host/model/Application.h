@@ -46,6 +46,14 @@ public:
     Journal& MacroJournal() { return journal_; }
     /// The main window's menus.
     MenuBar& Menus() { return menus_; }
+    /// The type library paths handed to LoadTypeLibraries, in order.
+    const std::vector<std::wstring>& TypeLibraries() const { return typeLibraries_; }
+    /// One help request recorded by ShowHelp.
+    struct HelpRequest {
+        std::wstring path;
+        LONG topic;
+    };
+    const std::vector<HelpRequest>& HelpRequests() const { return helpRequests_; }
     /// Opens a model a component or drawing view refers to without a window and without making it
     /// active (the open events fire as for any open); an open document is answered as it is.
     /// Borrowed: the application keeps it. Null when it does not open.
@@ -113,6 +121,11 @@ public:
     HRESULT CreatePropertyManagerPage(BSTR title, LONG options, IDispatch* handler, LONG* errors,
                                       IPropertyManagerPage** page) override;
 
+    // Type libraries, host commands, help
+    HRESULT LoadTypeLibraries(LONG count, VARIANT paths, LONG* answer) override;
+    HRESULT RunCommand(LONG id, VARIANT argument, VARIANT* result) override;
+    HRESULT ShowHelp(BSTR path, LONG topic) override;
+
 private:
     /// The usage sink, a delegate of the application.
     class UsageSink final : public IUsageSink {
@@ -172,6 +185,8 @@ private:
     MenuBar menus_;
     bool commandInProgress_ = false;
     std::unique_ptr<AddIns> addIns_;
+    std::vector<std::wstring> typeLibraries_;
+    std::vector<HelpRequest> helpRequests_;
 };
 
 } // namespace kv::host

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/geometry/GeometryShape.h"
+#include "host/model/EntityAttributes.h"
 #include "platform/base/WinTypes.h"
 
 #include <array>
@@ -47,6 +48,8 @@ struct ConfigurationData {
 struct BodyData {
     std::wstring name;
     GeometryShapePtr shape;
+    /// The text attributes of the body and its entities, by definition name.
+    std::vector<EntityAttributeText> attributes{};
 };
 
 /// A value of a feature definition or of reference geometry. Integers and numbers are kept apart

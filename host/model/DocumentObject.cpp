@@ -245,8 +245,10 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
         kv::ComPtr<IBody2> object;
         object.Attach(CreateModelBody(body.shape, static_cast<IDispatch*>(static_cast<Chain*>(this)), title_,
                                       body.name));
-        if (object)
-            bodies_.push_back(object);
+        if (!object)
+            continue;
+        RestoreBodyAttributeTexts(object.Get(), body.attributes);
+        bodies_.push_back(object);
     }
     OpenDocuments()[static_cast<IDispatch*>(static_cast<Chain*>(this))] = this;
     Load();
@@ -463,7 +465,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     for (const kv::ComPtr<IBody2>& body : bodies_) {
         BSTR name = nullptr;
         body->get_Name(&name);
-        data.bodies.push_back({InText(name), ShapeOfBody(body.Get())});
+        data.bodies.push_back({InText(name), ShapeOfBody(body.Get()), BodyAttributeTexts(body.Get())});
         SysFreeString(name);
     }
     data.components = assembly_.Data();
@@ -1379,6 +1381,77 @@ HRESULT DocumentObject<Chain>::GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VA
     }
     ObjectsToVariant(chosen, bodies);
     return this->Log("GetBodies", S_OK, kind, LONG(visibleOnly));
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::CreateFeatureFromBody(IBody2* body, LONG first, LONG second,
+                                                     IFeature** feature) {
+    if (!feature)
+        return E_POINTER;
+    *feature = nullptr;
+    if (!open_ || kind_ != DocumentKind::Part)
+        return this->Log("CreateFeatureFromBody", E_FAIL, first, second);
+    GeometryShapePtr shape = ShapeOfBody(body);
+    if (!shape)
+        return this->Log("CreateFeatureFromBody", E_INVALIDARG, first, second);
+    FeatureData data;
+    data.typeName = L"BaseBody";
+    for (int number = 1; data.name.empty(); ++number)
+        if (IsFeatureNameFree(L"Body-Imported" + std::to_wstring(number), nullptr))
+            data.name = L"Body-Imported" + std::to_wstring(number);
+    // A stored-body feature stands for every body after it: the part's bodies go with the new one.
+    for (const kv::ComPtr<IBody2>& existing : bodies_) {
+        BSTR name = nullptr;
+        existing->get_Name(&name);
+        data.storedBodies.push_back({InText(name), ShapeOfBody(existing.Get())});
+        SysFreeString(name);
+    }
+    data.storedBodies.push_back({data.name, shape, BodyAttributeTexts(body)});
+    Feature* made = AppendFeature(data);
+    if (!made)
+        return this->Log("CreateFeatureFromBody", E_FAIL, first, second);
+    Regenerate();
+    FireDocumentEvent(event::kFeatureEdited);
+    HandOut(static_cast<IFeature*>(made), feature);
+    return this->Log("CreateFeatureFromBody", S_OK, first, second);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG option, VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    *done = 0;
+    if (!open_)
+        return this->Log("DeleteSelection", E_FAIL, option);
+    // Sketches answer their feature through a delegate, so a selected feature is found by name.
+    std::vector<kv::ComPtr<Feature>> doomed;
+    for (const SelectionItem& item : selection_) {
+        kv::ComPtr<IFeature> selected;
+        if (!item.object ||
+            item.object->QueryInterface(
+                IID_IFeature, reinterpret_cast<void**>(selected.ReleaseAndGetAddressOf())) != S_OK ||
+            !selected)
+            continue;
+        BSTR name = nullptr;
+        selected->get_Name(&name);
+        Feature* feature = FindFeature(InText(name));
+        SysFreeString(name);
+        if (feature && std::none_of(doomed.begin(), doomed.end(),
+                                    [feature](const kv::ComPtr<Feature>& f) { return f.Get() == feature; }))
+            doomed.emplace_back(feature);
+    }
+    bool removed = false;
+    for (const kv::ComPtr<Feature>& feature : doomed)
+        removed = RemoveFeature(feature.Get()) || removed;
+    if (!selection_.empty()) {
+        selection_.clear();
+        SelectionChanged();
+    }
+    if (removed) {
+        Regenerate();
+        FireDocumentEvent(event::kFeatureEdited);
+        *done = 1;
+    }
+    return this->Log("DeleteSelection", S_OK, option);
 }
 
 // ---- selection ----

@@ -211,6 +211,10 @@ public:
                                    VARIANT_BOOL* done) override {
         return sketches_.InsertCoordinateSystem(flipX, flipY, flipZ, done);
     }
+    HRESULT InsertAxisFromSelection(VARIANT_BOOL* done) override {
+        return sketches_.InsertAxisFromSelection(done);
+    }
+    HRESULT DeleteSelection(LONG option, VARIANT_BOOL* done) override;
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
     HRESULT FeatureByName(BSTR name, IFeature** feature);
@@ -219,6 +223,8 @@ public:
     /// The part's bodies of `kind` (0 solid, 1 sheet, -1 all) as an array of IBody2 in body order;
     /// VT_EMPTY when none. Every body of the stand-in is visible, so `visibleOnly` changes nothing.
     HRESULT GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies);
+    /// IPartDoc's call: a "BaseBody" feature holding a copy of the body.
+    HRESULT CreateFeatureFromBody(IBody2* body, LONG first, LONG second, IFeature** feature);
 
     // Assembly calls: the assembly model answers (plain members for the other kinds).
     HRESULT GetEditTarget(IModelDoc2** target) { return assembly_.GetEditTarget(target); }

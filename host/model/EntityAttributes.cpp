@@ -34,6 +34,28 @@ bool IsAttributeId(LONG id) {
     return id >= 1 && id <= LONG(names.ids.size());
 }
 
+LONG AttributeIdOfName(const std::wstring& name) {
+    Names& names = AttributeNames();
+    std::lock_guard lock(names.mutex);
+    if (name.empty())
+        return 0;
+    auto found = names.ids.find(name);
+    if (found != names.ids.end())
+        return found->second;
+    LONG id = LONG(names.ids.size()) + 1;
+    names.ids.emplace(name, id);
+    return id;
+}
+
+std::wstring AttributeNameOf(LONG id) {
+    Names& names = AttributeNames();
+    std::lock_guard lock(names.mutex);
+    for (const auto& [name, defined] : names.ids)
+        if (defined == id)
+            return name;
+    return std::wstring();
+}
+
 bool EntityAttributes::Set(LONG id, const std::wstring& text) {
     if (!IsAttributeId(id))
         return false;

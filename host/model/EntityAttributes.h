@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kv::host {
 
@@ -13,6 +14,20 @@ namespace kv::host {
 LONG DefineAttributeName(const std::wstring& name);
 /// True when `id` was handed out by DefineAttributeName.
 bool IsAttributeId(LONG id);
+/// The id of a defined name, defining it first when it is new (documents re-define the names of
+/// the attributes they stored as they open); 0 for an empty name.
+LONG AttributeIdOfName(const std::wstring& name);
+/// The name an id was defined under; empty for an id DefineAttributeName never handed out.
+std::wstring AttributeNameOf(LONG id);
+
+/// One stored text attribute of a body's entity, by definition name, as a document file keeps it.
+struct EntityAttributeText {
+    LONG entity = 0; ///< entity type code: 76 the body itself, 2 face, 1 edge, 3 vertex, …
+    LONG index = 0;  ///< the entity's index in its body's topology (0 for the body)
+    std::wstring name;
+    std::wstring text;
+    bool operator==(const EntityAttributeText&) const = default;
+};
 
 /// The attribute texts one entity carries.
 class EntityAttributes {

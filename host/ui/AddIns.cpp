@@ -154,6 +154,13 @@ IDispatch* AddIns::CallbackObject(const std::wstring& progId) const {
     return nullptr;
 }
 
+IDispatch* AddIns::CallbackByCookie(LONG cookie) const {
+    for (const Callback& callback : callbacks_)
+        if (callback.cookie == cookie)
+            return callback.object.Get();
+    return nullptr;
+}
+
 CommandManager* AddIns::Manager(LONG cookie) const {
     for (const Callback& callback : callbacks_)
         if (callback.cookie == cookie)

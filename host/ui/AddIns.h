@@ -47,6 +47,8 @@ public:
     LONG SetCallbackInfo(const std::wstring& progId, HINSTANCE resources, IDispatch* callback);
     /// The callback registered under `progId` (case ignored), null when none.
     IDispatch* CallbackObject(const std::wstring& progId) const;
+    /// The callback registered with `cookie`, null when none.
+    IDispatch* CallbackByCookie(LONG cookie) const;
     /// The command manager of `cookie`, null for an unknown cookie.
     CommandManager* Manager(LONG cookie) const;
     /// Clicks the first item named `item` in an active command group of any add-in, as

@@ -115,6 +115,35 @@ HRESULT CommandGroup::SetGroupImages(BSTR small, BSTR large) {
     return S_OK;
 }
 
+HRESULT CommandGroup::get_HasToolbar(VARIANT_BOOL* on) {
+    if (!on)
+        return E_POINTER;
+    *on = hasToolbar_ ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CommandGroup::put_HasToolbar(VARIANT_BOOL on) {
+    hasToolbar_ = on != 0;
+    return S_OK;
+}
+
+HRESULT CommandGroup::get_HasMenu(VARIANT_BOOL* on) {
+    if (!on)
+        return E_POINTER;
+    *on = hasMenu_ ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CommandGroup::put_HasMenu(VARIANT_BOOL on) {
+    hasMenu_ = on != 0;
+    return S_OK;
+}
+
+LONG CommandGroup::DocumentTypeValue(LONG flag) const {
+    auto found = documentTypeValues_.find(flag);
+    return found == documentTypeValues_.end() ? 0 : found->second;
+}
+
 CommandManager::CommandManager(std::shared_ptr<CallbackLink> link)
     : HostObject("command manager"), link_(std::move(link)) {}
 

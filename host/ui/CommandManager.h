@@ -52,6 +52,16 @@ public:
     HRESULT SetDocumentTypeValue(LONG flag, LONG value) override;
     HRESULT SetImageLists(BSTR small, BSTR large) override;
     HRESULT SetGroupImages(BSTR small, BSTR large) override;
+    HRESULT get_HasToolbar(VARIANT_BOOL* on) override;
+    HRESULT put_HasToolbar(VARIANT_BOOL on) override;
+    HRESULT get_HasMenu(VARIANT_BOOL* on) override;
+    HRESULT put_HasMenu(VARIANT_BOOL on) override;
+
+    LONG DocumentTypeValue(LONG flag) const;
+    /// The image paths: small and large item strips, small and large group image.
+    const std::wstring& Image(int index) const { return images_[index]; }
+    bool HasToolbar() const { return hasToolbar_; }
+    bool HasMenu() const { return hasMenu_; }
 
 private:
     const Item* Find(const std::wstring& name) const;
@@ -66,6 +76,8 @@ private:
     LONG documentTypeMask_ = 0;
     std::map<LONG, LONG> documentTypeValues_;
     std::wstring images_[4];
+    bool hasToolbar_ = true;
+    bool hasMenu_ = true;
 };
 
 class CommandManager final : public HostObject<ICommandManager> {

@@ -18,7 +18,8 @@ template <> const DispatchTable& MethodTable<ICommandGroup>() {
          ComProperty<G, &G::get_DocumentTypeMask, &G::put_DocumentTypeMask, VT_I4>(L"DocumentTypeMask"),
          ComMethod<G, &G::SetDocumentTypeValue>(L"SetDocumentTypeValue", VTS_I4 VTS_I4),
          ComMethod<G, &G::SetImageLists>(L"SetImageLists", VTS_BSTR VTS_BSTR),
-         ComMethod<G, &G::SetGroupImages>(L"SetGroupImages", VTS_BSTR VTS_BSTR)});
+         ComMethod<G, &G::SetGroupImages>(L"SetGroupImages", VTS_BSTR VTS_BSTR),
+         KV_PROPERTY(G, HasToolbar, VT_BOOL), KV_PROPERTY(G, HasMenu, VT_BOOL)});
     return table;
 }
 

@@ -302,6 +302,8 @@ HRESULT RegisterServerClass(const ServerClass& entry) {
              WriteString(HKEY_CLASSES_ROOT, entry.versionIndependentProgId + L"\\CurVer", L"", entry.progId);
     if (ok && entry.control)
         ok = WriteString(HKEY_CLASSES_ROOT, key + L"\\Control", L"", L"");
+    if (ok && entry.insertable)
+        ok = WriteString(HKEY_CLASSES_ROOT, key + L"\\Insertable", L"", L"");
     // The status applies to the content aspect (1), as containers read it.
     if (ok && entry.miscStatus != 0)
         ok = WriteString(HKEY_CLASSES_ROOT, key + L"\\MiscStatus", L"", L"0") &&

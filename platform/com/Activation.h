@@ -66,6 +66,7 @@ struct ServerClass {
     std::wstring modulePath;  ///< absolute path of the module; empty: this module's path
     std::wstring threadingModel = L"Apartment";
     bool control = false;     ///< writes the "Control" key
+    bool insertable = false;  ///< writes the "Insertable" key
     DWORD miscStatus = 0;     ///< written as MiscStatus when not 0
     GUID typeLib = GUID_NULL; ///< written as TypeLib when not null
     std::wstring version;     ///< written as Version when not empty, e.g. "34.0"
@@ -74,7 +75,7 @@ struct ServerClass {
 };
 
 /// Writes CLSID\{…} (default value, InprocServer32 = modulePath + ThreadingModel, ProgID, and the
-/// optional Control, MiscStatus, TypeLib, Version, ToolboxBitmap32 keys) and <ProgID>\CLSID.
+/// optional Control, Insertable, MiscStatus, TypeLib, Version, ToolboxBitmap32 keys) and <ProgID>\CLSID.
 /// SELFREG_E_CLASS when a key cannot be written or the module path is not absolute.
 HRESULT RegisterServerClass(const ServerClass& entry);
 /// Removes what RegisterServerClass wrote (keys that are absent are not an error).
@@ -130,12 +131,11 @@ private:
     std::atomic<LONG> locks_{0};
 };
 
-/// A class factory of static lifetime creating `T` with `new T(module)`. A new `T` has a reference
-/// count of 0 and is expected to Lock() the module while it lives, so that DllCanUnloadNow
-/// answers S_FALSE.
-template <class T> class ClassFactory : public IClassFactory {
+/// The IUnknown and LockServer part of a class factory of static lifetime that serves a
+/// module's classes: it is never deleted, and server locks count in the module's lock count.
+class ModuleClassFactory : public IClassFactory {
 public:
-    explicit ClassFactory(ModuleFactories& module) : module_(module) {}
+    explicit ModuleClassFactory(ModuleFactories& module) : module_(module) {}
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
@@ -148,6 +148,24 @@ public:
     }
     ULONG AddRef() override { return 2; }
     ULONG Release() override { return 1; }
+    HRESULT LockServer(BOOL lock) override {
+        if (lock)
+            module_.Lock();
+        else
+            module_.Unlock();
+        return S_OK;
+    }
+
+protected:
+    ModuleFactories& module_;
+};
+
+/// A class factory of static lifetime creating `T` with `new T(module)`. A new `T` has a reference
+/// count of 0 and is expected to Lock() the module while it lives, so that DllCanUnloadNow
+/// answers S_FALSE.
+template <class T> class ClassFactory : public ModuleClassFactory {
+public:
+    using ModuleClassFactory::ModuleClassFactory;
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
@@ -160,16 +178,6 @@ public:
         instance->Release();
         return hr;
     }
-    HRESULT LockServer(BOOL lock) override {
-        if (lock)
-            module_.Lock();
-        else
-            module_.Unlock();
-        return S_OK;
-    }
-
-private:
-    ModuleFactories& module_;
 };
 
 /// Forgets every in-process registration and unloads every server module loaded by activation.

@@ -1,5 +1,7 @@
 #include "platform/gdi/Bitmaps.h"
 
+#include "platform/gdi/BitmapStore.h"
+
 #include "platform/res/Resources.h"
 
 #include <algorithm>
@@ -31,7 +33,6 @@ struct Slot {
 std::mutex g_lock;
 std::vector<Slot> g_slots;
 
-constexpr std::uintptr_t kScreenDc = 0x7ffe0001;
 constexpr std::uintptr_t kDefaultPalette = 0x7ffe0002;
 
 HBITMAP Register(std::unique_ptr<BitmapData> bitmap) {
@@ -221,7 +222,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const vo
     return Register(std::move(bitmap));
 }
 
-int GetObjectW(HANDLE object, int size, LPVOID buffer) {
+int kv::gdi::detail::GetBitmapObject(HANDLE object, int size, LPVOID buffer) {
     std::lock_guard<std::mutex> guard(g_lock);
     const BitmapData* bitmap = Find(object);
     if (!bitmap || !buffer || size < static_cast<int>(sizeof(BITMAP)))
@@ -236,27 +237,15 @@ int GetObjectW(HANDLE object, int size, LPVOID buffer) {
     return sizeof info;
 }
 
-BOOL DeleteObject(HGDIOBJ object) {
+bool kv::gdi::detail::DeleteBitmap(HGDIOBJ object) {
     std::lock_guard<std::mutex> guard(g_lock);
     const long slot = SlotOf(object);
     if (slot < 0)
-        return FALSE;
+        return false;
     Slot& entry = g_slots[static_cast<std::size_t>(slot)];
     entry.bitmap.reset();
     ++entry.generation;
-    return TRUE;
-}
-
-HGDIOBJ GetStockObject(int object) {
-    return object == DEFAULT_PALETTE ? reinterpret_cast<HGDIOBJ>(kDefaultPalette) : nullptr;
-}
-
-HDC GetDC(HWND window) {
-    return window ? nullptr : reinterpret_cast<HDC>(kScreenDc);
-}
-
-int ReleaseDC(HWND window, HDC dc) {
-    return !window && reinterpret_cast<std::uintptr_t>(dc) == kScreenDc ? 1 : 0;
+    return true;
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
@@ -366,3 +355,40 @@ std::size_t LiveBitmapCount() {
 }
 
 } // namespace kv::gdi
+
+namespace kv::gdi::detail {
+
+HGDIOBJ DefaultPalette() {
+    return reinterpret_cast<HGDIOBJ>(kDefaultPalette);
+}
+
+bool ReadPixels(HBITMAP handle, Raster& raster) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    const BitmapData* bitmap = Find(handle);
+    if (!bitmap)
+        return false;
+    raster.width = bitmap->width;
+    raster.height = bitmap->height;
+    raster.pixels.resize(std::size_t(bitmap->width) * std::size_t(bitmap->height));
+    for (int y = 0; y < bitmap->height; ++y)
+        for (int x = 0; x < bitmap->width; ++x)
+            raster.pixels[std::size_t(y) * bitmap->width + x] = PixelOf(*bitmap, x, y);
+    return true;
+}
+
+bool WritePixels(HBITMAP handle, const Raster& raster) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    BitmapData* bitmap = Find(handle);
+    if (!bitmap || bitmap->width != raster.width || bitmap->height != raster.height)
+        return false;
+    if (bitmap->bitCount > 8) {
+        for (std::size_t i = 0; i < raster.pixels.size(); ++i)
+            bitmap->colours[i] = raster.pixels[i] & 0xffffff;
+        return true;
+    }
+    for (std::size_t i = 0; i < raster.pixels.size(); ++i)
+        bitmap->indices[i] = Nearest(bitmap->table, {}, raster.pixels[i]);
+    return true;
+}
+
+} // namespace kv::gdi::detail

@@ -433,3 +433,9 @@ HWND HtmlHelpW(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data) {
         return nullptr;
     return reinterpret_cast<HWND>(uintptr_t(0x48480001));
 }
+
+namespace {
+// "hhctrl.ocx" is the help module programs load at run time; its ordinal 15 is HtmlHelpW.
+[[maybe_unused]] const bool kHelpModule =
+    kv::RegisterBuiltinModule(L"hhctrl.ocx", {{"HtmlHelpW", 15, reinterpret_cast<FARPROC>(&HtmlHelpW)}});
+} // namespace

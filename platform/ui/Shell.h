@@ -77,8 +77,8 @@ BOOL CloseHandle(HANDLE handle);
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
                         INT showCommand);
 
-/// Shows help: recorded; gives a non-null token when the help file exists (or the script
-/// answers IDOK), NULL otherwise (or when the script answers IDABORT).
+/// Shows help (also the built-in module "hhctrl.ocx", ordinal 15): recorded; gives a non-null token when the
+/// help file exists (or the script answers IDOK), NULL otherwise (or when the script answers IDABORT).
 HWND HtmlHelpW(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data);
 
 namespace kv {

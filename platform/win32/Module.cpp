@@ -23,7 +23,7 @@
 
 namespace {
 
-enum class ModuleKind { Program, Code, Resource, Record };
+enum class ModuleKind { Program, Code, Resource, Record, Builtin };
 
 /// One row of the module table.
 struct ModuleRecord {
@@ -35,6 +35,7 @@ struct ModuleRecord {
     int references = 1;
     bool attached = false;
     bool pinned = false; ///< loaded as another module's dependency: never unloaded by FreeLibrary
+    std::vector<kv::BuiltinExport> exports; ///< a built-in pseudo-module's exports
 };
 
 using AttachFunction = BOOL (*)(HMODULE);
@@ -47,6 +48,7 @@ struct ModuleTable {
     uintptr_t nextToken = kProgramToken + 1;
     std::string dllDirectory;
     std::set<std::string> foreign; ///< loaded libraries already found not to be modules
+    std::map<std::string, std::vector<kv::BuiltinExport>> builtins; ///< by mapped file name, lower case
     bool startupAdopted = false;
 };
 
@@ -247,6 +249,24 @@ void Detach(ModuleRecord& record, HMODULE handle) {
         detach(handle);
 }
 
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+FARPROC BuiltinExportOf(const ModuleRecord& record, LPCSTR name) {
+    for (const kv::BuiltinExport& entry : record.exports) {
+        const bool match = IS_INTRESOURCE(name)
+                               ? entry.ordinal != 0 && entry.ordinal == reinterpret_cast<uintptr_t>(name)
+                               : std::strcmp(entry.name, name) == 0;
+        if (match)
+            return entry.address;
+    }
+    return nullptr;
+}
+
 /// Modules that came in as dependencies of a newly opened one (our modules carry the entry
 /// glue) join the table, pinned, and are attached before it, deepest first.
 void AdoptDependencies(void* exceptLinkMap) {
@@ -341,6 +361,14 @@ HMODULE Load(LPCWSTR name, DWORD flags, const void* caller) {
             SetLastError(ERROR_SUCCESS);
             return TokenOf(*loaded);
         }
+        if (auto builtin = table.builtins.find(LowerAscii(mapped.file)); builtin != table.builtins.end()) {
+            ModuleRecord record;
+            record.kind = ModuleKind::Builtin;
+            record.path = installation + "/" + mapped.file;
+            record.exports = builtin->second;
+            SetLastError(ERROR_SUCCESS);
+            return Add(std::move(record));
+        }
         folders = {callerFolder, installation, table.dllDirectory};
     }
     ModuleKind kind = ModuleKind::Code;
@@ -429,6 +457,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     void* address = nullptr;
     if (!name) {
         address = nullptr;
+    } else if (record->kind == ModuleKind::Builtin) {
+        address = reinterpret_cast<void*>(BuiltinExportOf(*record, name));
     } else if (IS_INTRESOURCE(name)) {
         std::string row = "KvOrdinal_" + std::to_string(reinterpret_cast<uintptr_t>(name));
         if (auto* entry = static_cast<const KvOrdinalEntry*>(OwnSymbol(*record, row.c_str())))
@@ -527,6 +557,14 @@ bool IsResourceModule(HMODULE module) {
     std::lock_guard guard(Lock());
     ModuleRecord* record = module ? Find(module) : nullptr;
     return record && record->kind == ModuleKind::Resource;
+}
+
+bool RegisterBuiltinModule(const std::wstring& name, std::vector<BuiltinExport> exports) {
+    MappedName mapped;
+    if (!MapName(name, mapped) || !mapped.folder.empty())
+        return false;
+    std::lock_guard guard(Lock());
+    return Table().builtins.emplace(LowerAscii(mapped.file), std::move(exports)).second;
 }
 
 HMODULE RegisterModuleRecord(const std::wstring& name, const std::wstring& path) {

@@ -13,6 +13,7 @@
 #include "platform/base/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 // DllMain reasons.
 #define DLL_PROCESS_DETACH 0
@@ -75,6 +76,18 @@ std::wstring InstallationFolder();
 std::wstring ModuleResourceFolder(HMODULE module);
 /// True for a module loaded as data only.
 bool IsResourceModule(HMODULE module);
+/// One export of a built-in pseudo-module.
+struct BuiltinExport {
+    const char* name;
+    unsigned ordinal; ///< 0: by name only
+    FARPROC address;
+};
+/// Makes `name` (e.g. "hhctrl.ocx") a built-in pseudo-module of the platform: LoadLibraryW of a
+/// bare name that maps to the same file loads it without any file, GetProcAddress answers its
+/// exports by name or ordinal, FreeLibrary counts its references. Its file name is
+/// "<installation>/<mapped name>". False when the name is not a module name or already built in.
+bool RegisterBuiltinModule(const std::wstring& name, std::vector<BuiltinExport> exports);
+
 /// Registers a module that has no code (name to path), so that GetModuleHandleW(name) and
 /// GetModuleFileNameW find it; FreeLibrary removes it. Used by tests that need a loader folder.
 HMODULE RegisterModuleRecord(const std::wstring& name, const std::wstring& path);

@@ -1,6 +1,8 @@
 #include "thickness/index/dntklGrid.h"
 
 #include "thickness/index/dntklKdTreeGrid.h"
+#include "thickness/index/dntklMultiGrid.h"
+#include "thickness/index/dntklTwoLevelGrid.h"
 #include "thickness/index/dntklUniformGrid.h"
 #include "thickness/model/dntklGeometry.h"
 #include "thickness/ops/dntklOperationParams.h"
@@ -38,10 +40,13 @@ dntklGrid* CreateGrid(dntklLibBody* body, double cellSize, int kind) {
     switch (kind) {
     case dntklUniformGridKind:
         return new dntklUniformGrid(body, cellSize);
+    case dntklTwoLevelGridKind:
+        return new dntklTwoLevelGrid(body, cellSize);
     case dntklKdTreeKind:
         return new dntklKdTreeGrid(body);
+    case dntklMultiGridKind:
+        return new dntklMultiGrid(body, cellSize);
     default:
-        // The two-level grid and the multi-grid are not built by this library yet.
         return nullptr;
     }
 }

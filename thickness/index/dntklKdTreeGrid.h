@@ -24,6 +24,8 @@ public:
     double InscribedSphereRadius(const dntklOperationParams* params, dntklLibFacet* facet,
                                  const double* start, double* end) override;
     dntklLibFacet* FindFacetAt(const double* centre, double& radius) override;
+    /// Section loops of the facets that cross the plane, nested; normalises the normal. 0.
+    int CutSection(const double* point, double* normal, dntklLoopList* loops) override;
 
     int Accepts(const dntklEntity* entity) const override;
     int ShouldSplit() const override;

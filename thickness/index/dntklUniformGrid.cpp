@@ -1,5 +1,6 @@
 #include "thickness/index/dntklUniformGrid.h"
 
+#include "thickness/index/dntklCellSearch.h"
 #include "thickness/model/dntklGeometry.h"
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFacet.h"
@@ -50,11 +51,7 @@ dntklCell* dntklUniformGrid::CellAt(int i, int j, int k) const {
 }
 
 void dntklUniformGrid::CellBox(const dntklCell* cell, double* box) const {
-    const int index[3] = {cell->I, cell->J, cell->K};
-    for (int a = 0; a < 3; ++a) {
-        box[a] = m_origin[a] + index[a] * m_cellSize;
-        box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
-    }
+    dntklCellBoxAt(cell, m_origin, m_cellSize, box);
 }
 
 void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
@@ -68,6 +65,16 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
         lo[a] = std::max(0, static_cast<int>(std::floor((box[a] - m_origin[a]) / m_cellSize)) - 1);
         hi[a] =
             std::min(counts[a] - 1, static_cast<int>(std::ceil((box[a + 3] - m_origin[a]) / m_cellSize)) + 1);
+        // Cells farther than a margin from the facet's box fail the overlap test's first check (slack
+        // 1e-8) anyway; the margin also covers the rounding of the cell bounds.
+        const double margin =
+            1e-6 + 1e-12 * (std::fabs(m_origin[a]) + std::fabs(box[a]) + std::fabs(box[a + 3]));
+        const double first = std::floor((box[a] - margin - m_origin[a]) / m_cellSize);
+        const double last = std::floor((box[a + 3] + margin - m_origin[a]) / m_cellSize);
+        if (first > lo[a] && first <= hi[a])
+            lo[a] = static_cast<int>(first);
+        if (last < hi[a] && last >= lo[a])
+            hi[a] = static_cast<int>(last);
     }
     dntklLibVertex* const* v = facet->GetLibVertices();
     for (int i = lo[0]; i <= hi[0]; ++i)
@@ -87,30 +94,10 @@ void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCel
     const int counts[3] = {m_nx, m_ny, m_nz};
     int chosen[3][2];
     int chosenCount[3];
-    for (int a = 0; a < 3; ++a) {
-        const double u = (point[a] - m_origin[a]) / m_cellSize;
-        if (u > counts[a] + 1e-5 || u < -1e-5)
+    for (int a = 0; a < 3; ++a)
+        if (!(chosenCount[a] =
+                  dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a])))
             return;
-        const int index = static_cast<int>(u);
-        if (std::fabs(u - index) < 1e-5) {
-            if (index > 0 && index < counts[a]) {
-                chosen[a][0] = index - 1;
-                chosen[a][1] = index;
-                chosenCount[a] = 2;
-            } else if (index >= counts[a]) {
-                chosen[a][0] = index - 1;
-                chosenCount[a] = 1;
-            } else {
-                chosen[a][0] = 0;
-                chosenCount[a] = 1;
-            }
-        } else {
-            if (index >= counts[a])
-                return;
-            chosen[a][0] = index;
-            chosenCount[a] = 1;
-        }
-    }
     for (int i = 0; i < chosenCount[0]; ++i)
         for (int j = 0; j < chosenCount[1]; ++j)
             for (int k = 0; k < chosenCount[2]; ++k)
@@ -124,11 +111,7 @@ double dntklUniformGrid::PlaneCrossing(int axis, int index) const {
 }
 
 void dntklUniformGrid::ChooseNextCrossing() {
-    int axis = 2;
-    if (m_pending[0] < m_pending[1] && m_pending[0] < m_pending[2])
-        axis = 0;
-    else if (m_pending[1] < m_pending[2])
-        axis = 1;
+    const int axis = dntklNextCrossingAxis(m_pending);
     m_axisFlags[axis] = 1.0;
     m_nextCrossing = m_pending[axis];
 }
@@ -142,8 +125,14 @@ void dntklUniformGrid::TestCell(const dntklCell* cell, const dntklLibFacet* igno
         if (facet == ignore)
             continue;
         const double* n = facet->Normal();
+        dntklLibVertex* const* v = facet->GetLibVertices();
+        const double* p0 = v[0]->Position();
+        const double* p1 = v[1]->Position();
+        const double* p2 = v[2]->Position();
+        // The facet's centre as GetCentroid computes it, without two calls per facet of every cell.
         double c[3];
-        facet->GetCentroid(c);
+        for (int a = 0; a < 3; ++a)
+            c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
         double t = 0.0;
         const double offset = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
         if (!dntkl::RayPlaneParameter(m_rayOrigin, m_rayDirection, n, offset, t))
@@ -153,8 +142,7 @@ void dntklUniformGrid::TestCell(const dntklCell* cell, const dntklLibFacet* igno
             h[a] = m_rayOrigin[a] + t * m_rayDirection[a];
         if (!dntkl::IsPointInBox(h, box))
             continue;
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+        if (!dntkl::IsPointInTriangle(h, p0, p1, p2))
             continue;
         const double d[3] = {h[0] - m_rayOrigin[0], h[1] - m_rayOrigin[1], h[2] - m_rayOrigin[2]};
         const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
@@ -188,7 +176,8 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     }
     ChooseNextCrossing();
 
-    std::vector<dntklCell*> working;
+    std::vector<dntklCell*>& working = m_working;
+    working.clear();
     auto sample = [&] {
         double p[3];
         const double t = (m_previousCrossing + m_nextCrossing) / 2.0;
@@ -234,52 +223,5 @@ int dntklUniformGrid::IsSphereEmpty(const dntklLibFacet* facet, const double* po
         step = r / 5.0;
     if (!(step > 0.0))
         return 1;
-    const double* normal = facet->Normal();
-    std::vector<dntklCell*> marked;
-    std::vector<dntklCell*> cells;
-    bool empty = true;
-
-    auto testSample = [&](double x, double y, double z) {
-        const double p[3] = {x, y, z};
-        cells.clear();
-        GetCellsAtPoint(p, cells);
-        for (dntklCell* cell : cells) {
-            if (cell->Mark)
-                continue;
-            cell->Mark = 1;
-            marked.push_back(cell);
-            for (int f = 0; f < cell->GetCount(); ++f) {
-                const dntklLibFacet* other = cell->GetFacet(f);
-                const double* m = other->Normal();
-                if (std::fabs(m[0] - normal[0]) <= 1e-5 && std::fabs(m[1] - normal[1]) <= 1e-5 &&
-                    std::fabs(m[2] - normal[2]) <= 1e-5)
-                    continue;
-                dntklLibVertex* const* v = other->GetLibVertices();
-                if (dntkl::PointTriangleDistanceSquared(centre, v[0]->Position(), v[1]->Position(),
-                                                        v[2]->Position(), nullptr) < r * r + 1e-5)
-                    return false;
-            }
-        }
-        return true;
-    };
-
-    for (int m = 0; empty; ++m) {
-        const double z = centre[2] - r + m * step;
-        if (z > centre[2])
-            break;
-        const double mirrored = centre[2] + r - m * step;
-        const double rho = std::sqrt(std::fabs(r * r - (centre[2] - z) * (centre[2] - z)));
-        const double samples = std::floor(2.0 * std::numbers::pi * rho / step) + 1.0;
-        if (samples > INT_MAX)
-            continue;
-        const int n = static_cast<int>(samples);
-        for (int k = 1; k <= n && empty; ++k) {
-            const double angle = k * 2.0 * std::numbers::pi / n;
-            const double x = centre[0] + rho * std::cos(angle), y = centre[1] + rho * std::sin(angle);
-            empty = testSample(x, y, z) && testSample(x, y, mirrored);
-        }
-    }
-    for (dntklCell* cell : marked)
-        cell->Mark = 0;
-    return empty ? 1 : 0;
+    return dntklIsSphereEmptyInCells(*this, facet, centre, r, step);
 }

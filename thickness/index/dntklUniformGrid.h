@@ -2,6 +2,7 @@
 #pragma once
 
 #include "thickness/index/dntklGrid.h"
+#include "thickness/model/dntklBlockStore.h"
 
 #include <memory>
 #include <vector>
@@ -15,15 +16,17 @@ public:
     virtual void AddFacet(dntklLibFacet* facet) { m_facets.push_back(facet); }
     virtual int GetCount() const { return static_cast<int>(m_facets.size()); }
     virtual dntklLibFacet* GetFacet(int index) const { return m_facets[index]; }
-    virtual void Clear() { std::vector<dntklLibFacet*>().swap(m_facets); }
+    virtual void Clear() { decltype(m_facets)().swap(m_facets); }
     virtual int IsEmpty() const { return m_facets.empty(); }
 
     int I, J, K;
     /// Visited flag of one sphere query.
     int Mark = 0;
 
+    DNTKL_STORED_IN_BLOCKS
+
 private:
-    std::vector<dntklLibFacet*> m_facets;
+    std::vector<dntklLibFacet*, dntklBulkAllocator<dntklLibFacet*>> m_facets;
 };
 
 /// Grid kind 0, for the ray-firing operations.
@@ -57,7 +60,7 @@ private:
     void TestCell(const dntklCell* cell, const dntklLibFacet* ignore, double& best,
                   dntklLibFacet*& hit) const;
 
-    std::vector<std::unique_ptr<dntklCell>> m_cells;
+    std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
     double m_cellSize = 0.0;
     double m_origin[3] = {0, 0, 0};
@@ -69,4 +72,6 @@ private:
     double m_pending[3] = {1e9, 1e9, 1e9};
     double m_axisFlags[3] = {0, 0, 0};
     int m_planeIndex[3] = {-1, -1, -1};
+    /// Cells of the ray's current sample, kept between rays to spare an allocation per ray.
+    std::vector<dntklCell*> m_working;
 };

@@ -1,9 +1,11 @@
 #include "thickness/index/kdTree.h"
 
 #include "thickness/model/dntklEntity.h"
+#include "thickness/model/dntklLibVertex.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void kdTree::DeleteChildren() {
     m_left.reset();
@@ -143,4 +145,165 @@ void dntklKdTreeHash::ComputeChildBoxes(double* boxA, double* boxB) const {
     std::copy(m_box, m_box + 6, boxB);
     boxA[axis + 3] = (m_box[axis] + m_box[axis + 3] + 1e-5) / 2.0;
     boxB[axis] = (m_box[axis] + m_box[axis + 3] - 1e-5) / 2.0;
+}
+
+namespace {
+
+/// The vertex InBox test on a raw point: strictly inside the box grown by 1e-5.
+bool PointAccepted(const double* box, const double* p) {
+    for (int i = 0; i < 3; ++i)
+        if (!(box[i] - 1e-5 < p[i] && p[i] < box[i + 3] + 1e-5))
+            return false;
+    return true;
+}
+
+/// Whether every leaf accepting the point lies below the node. Sibling boxes overlap by 1e-5 and
+/// accept 1e-5 beyond their boxes, so a point 3e-5 inside the node's box (plus the rounding of the
+/// split planes, which grows with the coordinates) can belong to no leaf outside it.
+bool HoldsAllLeavesOf(const double* box, const double* p) {
+    for (int i = 0; i < 3; ++i) {
+        const double margin = 3e-5 + 1e-14 * std::max(std::fabs(box[i]), std::fabs(box[i + 3]));
+        if (!(box[i] + margin < p[i] && p[i] < box[i + 3] - margin))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void dntklKdTreeHash::CollectFrom(kdTree* node, const double* point, std::vector<kdTree*>& path,
+                                  std::vector<kdTree*>& leaves) {
+    if (!PointAccepted(node->Box(), point))
+        return;
+    const bool first = leaves.empty();
+    if (first)
+        path.push_back(node);
+    if (node->IsLeaf()) {
+        leaves.push_back(node);
+        return;
+    }
+    if (node->Left())
+        CollectFrom(node->Left(), point, path, leaves);
+    if (node->Right())
+        CollectFrom(node->Right(), point, path, leaves);
+    if (first && leaves.empty())
+        path.pop_back();
+}
+
+namespace {
+
+/// Coordinates often end in zero bits, so every bit of the three words is mixed into the slot.
+size_t PointSlot(const std::uint64_t* bits, size_t mask) {
+    std::uint64_t h = 0;
+    for (int i = 0; i < 3; ++i) {
+        h ^= bits[i] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        h ^= h >> 33;
+    }
+    return static_cast<size_t>(h) & mask;
+}
+
+} // namespace
+
+dntklKdTreeHash::KnownPoint* dntklKdTreeHash::FindKnown(const std::uint64_t* bits) {
+    if (m_known.empty())
+        return nullptr;
+    const size_t mask = m_known.size() - 1;
+    for (size_t slot = PointSlot(bits, mask);; slot = (slot + 1) & mask) {
+        KnownPoint& entry = m_known[slot];
+        if (entry.Count == 0)
+            return nullptr;
+        if (entry.Bits[0] == bits[0] && entry.Bits[1] == bits[1] && entry.Bits[2] == bits[2])
+            return &entry;
+    }
+}
+
+void dntklKdTreeHash::Remember(const std::uint64_t* bits, const std::vector<kdTree*>& leaves) {
+    // More leaves than an entry holds (a point on many split planes): searched afresh every time.
+    const int count = leaves.size() <= KnownPoint::Capacity ? static_cast<int>(leaves.size()) : -1;
+    KnownPoint* entry = FindKnown(bits);
+    if (!entry) {
+        if (count < 0)
+            return;
+        if (2 * (m_knownCount + 1) > m_known.size())
+            ReserveKnownPoints(std::max<size_t>(512, m_known.size()) - m_knownCount);
+        entry = FreeSlot(bits);
+        std::copy(bits, bits + 3, entry->Bits);
+        ++m_knownCount;
+    }
+    entry->Count = count;
+    if (count > 0)
+        std::copy(leaves.begin(), leaves.end(), entry->Leaves);
+}
+
+void dntklKdTreeHash::ReserveKnownPoints(size_t count) {
+    size_t slots = std::max<size_t>(1024, m_known.size());
+    while (slots < 2 * (m_knownCount + count))
+        slots *= 2;
+    if (slots == m_known.size())
+        return;
+    decltype(m_known) old(slots);
+    old.swap(m_known);
+    for (const KnownPoint& moved : old)
+        if (moved.Count != 0)
+            *FreeSlot(moved.Bits) = moved;
+}
+
+dntklKdTreeHash::KnownPoint* dntklKdTreeHash::FreeSlot(const std::uint64_t* bits) {
+    const size_t mask = m_known.size() - 1;
+    size_t slot = PointSlot(bits, mask);
+    while (m_known[slot].Count != 0)
+        slot = (slot + 1) & mask;
+    return &m_known[slot];
+}
+
+void dntklKdTreeHash::CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves) {
+    std::uint64_t bits[3];
+    std::memcpy(bits, point, sizeof bits);
+    const KnownPoint* known = FindKnown(bits);
+    if (known && known->Count > 0) {
+        for (int i = 0; i < known->Count; ++i) {
+            kdTree* leaf = known->Leaves[i];
+            if (leaf->IsLeaf()) {
+                leaves.push_back(leaf);
+            } else {
+                m_scratchPath.clear();
+                CollectFrom(leaf, point, m_scratchPath, leaves);
+            }
+        }
+    } else {
+        CollectFromHint(point, leaves);
+    }
+    if (!leaves.empty())
+        Remember(bits, leaves);
+}
+
+void dntklKdTreeHash::CollectFromHint(const double* point, std::vector<kdTree*>& leaves) {
+    // The deepest node of the last path that holds the point well inside; the root answers for the rest.
+    size_t keep = 0;
+    while (keep < m_lastPath.size() && HoldsAllLeavesOf(m_lastPath[keep]->Box(), point))
+        ++keep;
+    if (keep == 0) {
+        m_lastPath.clear();
+        CollectFrom(this, point, m_lastPath, leaves);
+        return;
+    }
+    kdTree* start = m_lastPath[keep - 1];
+    m_lastPath.resize(keep - 1);
+    CollectFrom(start, point, m_lastPath, leaves);
+    if (leaves.empty())
+        m_lastPath.clear();
+}
+
+dntklEntity* dntklKdTreeHash::FindEqualAt(const kdTree& leaf, const double* point) {
+    for (dntklEntity* stored : leaf.Entities()) {
+        const double* q = static_cast<const dntklLibVertex*>(stored)->Position();
+        if (std::fabs(point[0] - q[0]) < 1e-5 && std::fabs(point[1] - q[1]) < 1e-5 &&
+            std::fabs(point[2] - q[2]) < 1e-5)
+            return stored;
+    }
+    return nullptr;
 }

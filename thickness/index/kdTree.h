@@ -4,6 +4,7 @@
 #include "thickness/index/dntklGrid.h"
 #include "thickness/model/dntklPtrList.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     int IsListEmpty() const { return m_entities.IsEmpty(); }
     int IsEmpty() const { return IsLeaf() && m_entities.IsEmpty(); }
 
+    DNTKL_STORED_IN_BLOCKS
+
 protected:
     /// Halves the box across the axis at the midpoint.
     void SplitAxis(int axis, double* boxA, double* boxB) const;
@@ -87,9 +90,40 @@ public:
     void CreateChildren() override;
     void ComputeChildBoxes(double* boxA, double* boxB) const override;
 
+    /// The leaves CollectLeaves gives for a vertex at the point, in the same order. Meshes add their
+    /// vertices in runs of neighbours, so the search starts from the deepest node of the previous
+    /// answer's path that no leaf outside it can share the point with; and a mesh names each corner
+    /// several times, so the leaves of a point already asked for are kept and only the ones split
+    /// since are searched again (nodes are never removed, a split leaf's region is its children's).
+    void CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves);
+    /// Makes room for remembering the leaves of that many more points at once, rather than by doubling.
+    void ReserveKnownPoints(size_t count);
+    /// The first vertex of the leaf within 1e-5 of the point on every axis (the vertex Equals test).
+    static dntklEntity* FindEqualAt(const kdTree& leaf, const double* point);
+
 private:
     struct ChildTag {};
     dntklKdTreeHash(ChildTag, double minimumVolume, int leafCapacity);
+    void CollectFrom(kdTree* node, const double* point, std::vector<kdTree*>& path,
+                     std::vector<kdTree*>& leaves);
+    void CollectFromHint(const double* point, std::vector<kdTree*>& leaves);
 
     double m_minimumVolume;
+    /// Root-to-leaf path of the last search's first leaf.
+    std::vector<kdTree*> m_lastPath;
+    /// Leaves found for points asked for before, by the exact bits of the point: an open-addressed
+    /// table, half full at most.
+    struct KnownPoint {
+        static constexpr int Capacity = 4;
+        std::uint64_t Bits[3];
+        kdTree* Leaves[Capacity];
+        /// 0 a free slot; -1 a point whose leaves are too many to keep.
+        int Count = 0;
+    };
+    std::vector<KnownPoint, dntklBulkAllocator<KnownPoint>> m_known;
+    size_t m_knownCount = 0;
+    KnownPoint* FindKnown(const std::uint64_t* bits);
+    void Remember(const std::uint64_t* bits, const std::vector<kdTree*>& leaves);
+    KnownPoint* FreeSlot(const std::uint64_t* bits);
+    std::vector<kdTree*> m_scratchPath;
 };

@@ -85,6 +85,18 @@ bool dntklReadBlock(std::FILE* file, std::int64_t count, std::vector<std::uint8_
     return true;
 }
 
+std::int32_t dntklGetI32(const std::vector<std::uint8_t>& bytes, size_t at) {
+    std::int32_t value = 0;
+    kv::bin::Reader(bytes.data() + at, 4).ReadI32(value);
+    return value;
+}
+
+double dntklGetF64(const std::vector<std::uint8_t>& bytes, size_t at) {
+    double value = 0.0;
+    kv::bin::Reader(bytes.data() + at, 8).ReadF64(value);
+    return value;
+}
+
 bool dntklWriteBlock(std::FILE* file, const std::vector<std::uint8_t>& bytes) {
     return file && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
 }

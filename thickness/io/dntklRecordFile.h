@@ -29,6 +29,9 @@ inline constexpr int FaceSurface = 80;
 bool dntklReadBlock(std::FILE* file, std::int64_t count, std::vector<std::uint8_t>& out);
 /// Writes the bytes at the file's position.
 bool dntklWriteBlock(std::FILE* file, const std::vector<std::uint8_t>& bytes);
+/// A little-endian field of a record's raw entries; the caller keeps at + size within the bytes.
+std::int32_t dntklGetI32(const std::vector<std::uint8_t>& bytes, size_t at);
+double dntklGetF64(const std::vector<std::uint8_t>& bytes, size_t at);
 
 /// A record's arrays are kept as raw entries; their fields belong to the records' owners.
 struct dntklBodyRecord {

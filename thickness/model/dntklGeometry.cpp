@@ -265,11 +265,66 @@ int RayTriangleHit(const double* origin, const double* dir, const double* a, con
     return 1;
 }
 
+namespace {
+
+/// The angle-sum answer, decided without the three arc cosines when the point lies in the triangle's
+/// plane and clearly inside or clearly outside it; -1 when the sum must be taken. Outside an edge by d,
+/// with every corner within R, the three angles sum to at most 2 pi - 4 asin(d / R): d > 0.004 R keeps
+/// that below the sum's 0.01 slack with room for rounding, and a point that far inside every edge sums
+/// to 2 pi. Rays test many triangles that they miss by far, which this spares the arc cosines.
+int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b, const double* c) {
+    double ab[3], ac[3], n[3];
+    Sub(b, a, ab);
+    Sub(c, a, ac);
+    Cross3(ab, ac, n);
+    const double area2 = Dot3(n, n);
+    const double* corners[3] = {a, b, c};
+    double reach = 0.0, scale = 0.0;
+    for (const double* corner : corners) {
+        double u[3];
+        Sub(corner, p, u);
+        reach = std::max(reach, Dot3(u, u));
+    }
+    for (int i = 0; i < 3; ++i)
+        scale = std::max(scale, std::fabs(p[i]));
+    reach = std::sqrt(reach);
+    if (!(area2 > 0.0) || !(reach > 1e-6 * (scale + 1.0)) || !std::isfinite(area2 + reach))
+        return -1;
+    const double normalLength = std::sqrt(area2);
+    double ap[3];
+    Sub(p, a, ap);
+    if (!(std::fabs(Dot3(ap, n)) / normalLength <= 1e-9 * reach))
+        return -1;
+    const double margin = 0.004 * reach;
+    bool inside = true;
+    for (int k = 0; k < 3; ++k) {
+        const double* s = corners[k];
+        const double* t = corners[(k + 1) % 3];
+        double edge[3], sp[3], side[3];
+        Sub(t, s, edge);
+        Sub(p, s, sp);
+        Cross3(edge, sp, side);
+        const double edgeLength = VectorLength(edge);
+        if (!(edgeLength > 0.0))
+            return -1;
+        const double distance = Dot3(side, n) / (normalLength * edgeLength);
+        if (distance < -margin)
+            return 0;
+        inside = inside && distance > margin;
+    }
+    return inside ? 1 : -1;
+}
+
+} // namespace
+
 int IsPointInTriangle(const double* p, const double* a, const double* b, const double* c) {
     double box[6];
     TriangleBox(a, b, c, box);
     if (!IsPointInBox(p, box))
         return 0;
+    const int decided = PointInTriangleByEdgeSides(p, a, b, c);
+    if (decided >= 0)
+        return decided;
     const double* corners[3] = {a, b, c};
     double u[3][3];
     for (int k = 0; k < 3; ++k) {

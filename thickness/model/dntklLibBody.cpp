@@ -8,6 +8,7 @@
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
 #include "thickness/ops/dntklSession.h"
+#include "thickness/section/dntklSectionFace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@ dntklLibBody::dntklLibBody(int id, dntklUserData userData)
 }
 
 dntklLibBody::~dntklLibBody() {
+    m_sectionFaces.clear();
     // Facets detach from vertices as they go, so faces go before the body's own vertices.
     m_faces.clear();
     m_vertexIndex.reset();
@@ -49,6 +51,14 @@ void dntklLibBody::GetBox(double* box) const {
         return;
     m_faces.front()->GetBox(box);
     for (const auto& face : m_faces) {
+        double b[6];
+        face->GetBox(b);
+        dntkl::BoxUnion(box, b, box);
+    }
+    for (const auto& face : m_sectionFaces) {
+        // A section face that was not meshed has no box of its own.
+        if (face->GetFacetCount() == 0)
+            continue;
         double b[6];
         face->GetBox(b);
         dntkl::BoxUnion(box, b, box);
@@ -104,7 +114,7 @@ void dntklLibBody::BuildConnectivity() {
         for (int i = 0; i < 3; ++i)
             facet->GetLibVertices()[i]->AttachFacet(facet);
     });
-    ForEachFacet(m_faces, [](dntklLibFacet* facet) { facet->ComputeNeighbours(); });
+    ForEachFacet(m_faces, [](dntklLibFacet* facet) { facet->ComputeNeighboursFromCompleteLists(); });
     BuildEdges();
 }
 
@@ -190,6 +200,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     dntklLibFace* face = CreateFace(GetFaceCount(), m_userData);
     const size_t pointCount = triangles.Points.size() / 3;
     const size_t triangleCount = triangles.Triangles.size() / 3;
+    m_vertexIndex->ReserveKnownPoints(pointCount);
     int made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
         dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
@@ -362,4 +373,16 @@ void dntklLibBody::ScaleBox(double factor) {
         return;
     for (double& v : *m_box)
         v *= factor;
+}
+
+int dntklLibBody::CountValueMismatches(double tolerance) const {
+    int count = 0;
+    ForEachFacet(m_faces, [&](const dntklLibFacet* facet) {
+        if (!facet->GetOppositeFacet())
+            return;
+        const double d = facet->DistanceToOpposite();
+        const double value = facet->GetValue();
+        count += !(value - tolerance < d && d < value + tolerance);
+    });
+    return count;
 }

@@ -5,6 +5,7 @@
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklPtrList.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +18,7 @@ struct dntklSession;
 using dntklOperationRoutine = int (*)(dntklSession** handle, dntklLibFacet* facet,
                                       dntklOperationParams* params, void* reserved);
 class dntklKdTreeHash;
+class dntklLoopList;
 
 /// Points (x, y, z each) and triangles (three point indices each) to be added to a body.
 struct dntklTriangleSet {
@@ -44,16 +46,22 @@ public:
     dntklLibFace* FindFace(int faceId) const override;
     dntklUserData GetUserData() const override { return m_userData; }
     void SetUserData(dntklUserData data) override { m_userData = data; }
-    /// Body files are not written by this build of the library: answers 0 and writes nothing.
-    int WriteFile(const char*) override { return 0; }
-    /// Section cuts are not built by this build of the library: answers -1.
-    int CutSection(const double*, double*) override { return -1; }
-    /// This build of the library makes no section faces: none.
-    dntklSectionFace* CreateSectionFace() override { return nullptr; }
-    int GetSectionFaceCount() const override { return 0; }
-    dntklSectionFace* GetSectionFace(int) const override { return nullptr; }
-    /// Resets the results; there are no section faces to drop.
-    void ClearSections() override { ResetResults(); }
+    /// Writes the body as ASCII STL (".stl"), XML session (".xml"), point (".pt") or value (".val")
+    /// file by the path's ending; always 0. Nothing is written for another ending or a file that
+    /// cannot be opened.
+    int WriteFile(const char* path) override;
+    /// Writes the faces' facets as ASCII STL, corners reversed and normals negated.
+    void WriteStl(const char* path) override;
+    /// Normalises the normal, cuts the current grid and makes section faces of the loops; the grid's
+    /// answer, -1 without a grid that cuts.
+    int CutSection(const double* point, double* normal) override;
+    dntklSectionFace* CreateSectionFace() override;
+    int GetSectionFaceCount() const override { return static_cast<int>(m_sectionFaces.size()); }
+    dntklSectionFace* GetSectionFace(int index) const override { return m_sectionFaces[index].get(); }
+    void ClearSections() override;
+    /// One section face per outer loop with its holes; islands become faces of later passes. Takes
+    /// every loop out of the list.
+    void BuildSectionFaces(const double* normal, dntklLoopList& loops);
     void BuildKdTreeGrid() override;
     int CastRay(const double* origin, double* direction, double* hitPoint) override;
     dntklLibFacet* FindFacetAt(const double* centre, double& radius) override;
@@ -75,6 +83,9 @@ public:
     int AddTriangles(const dntklTriangleSet& triangles, double scale);
     void BuildEdges();
     int GetTotalFacetCount() const;
+    /// Facets whose distance to their opposite facet is not strictly within the tolerance of their
+    /// value; facets without an opposite facet are not counted.
+    int CountValueMismatches(double tolerance) const;
     /// Mean longest edge of the facets; 0 for a body without facets.
     double GetMeanFacetSize() const;
     double GetTotalArea() const;
@@ -96,8 +107,14 @@ public:
     void ResetResults();
     /// Scales the cached box; nothing when no box was cached.
     void ScaleBox(double factor);
-    /// Body files are not read by this build of the library: answers 0.
-    int ReadFile(const char* path, double scale) { return 0; }
+    /// Reads an STL (".stl", ".STL") or XML session (".xml") file into the body; 1 when the body was
+    /// filled (the XML reader: when the file ended with its session tag), else 0.
+    int ReadFile(const char* path, double scale);
+    /// Writes the body's result record at the file's position, dividing lengths by the scale factor.
+    int WriteBinary(std::FILE* file, double scale, int kindCode);
+    /// Reads a result record into the body; facet ids continue from the counters. 0, with the body
+    /// unchanged, when the record is short, damaged or names entries it does not hold.
+    int ReadBinary(std::FILE* file, int kindCode, int& facetCounter, int& sectionCounter);
 
 private:
     std::vector<std::unique_ptr<dntklGrid>> m_grids;
@@ -105,9 +122,10 @@ private:
     dntklUserData m_userData;
     dntklGrid* m_currentGrid = nullptr;
     std::vector<std::unique_ptr<dntklLibFace>> m_faces;
+    std::vector<std::unique_ptr<dntklSectionFace>> m_sectionFaces;
     std::unique_ptr<dntklKdTreeHash> m_vertexIndex;
-    std::vector<std::unique_ptr<dntklLibVertex>> m_vertices;
-    std::vector<std::unique_ptr<dntkl3DEdge>> m_edges;
+    dntklVertexArray m_vertices;
+    std::vector<std::unique_ptr<dntkl3DEdge>, dntklBulkAllocator<std::unique_ptr<dntkl3DEdge>>> m_edges;
     mutable std::optional<std::vector<double>> m_box;
     std::unique_ptr<dntklGrid> m_neighbourhoodGrid;
     int m_neighbourhoodBuilt = 0;
@@ -115,4 +133,7 @@ private:
     dntklPtrList<dntklCornerRecord> m_cornerRecords;
     std::vector<std::unique_ptr<dntklCornerRecord>> m_cornerRecordStore;
     void ClearCornerRecords();
+    int ReadStl(const char* path, double scale);
+    int ReadBinaryStl(std::FILE* file, double scale);
+    int ReadXml(const char* path);
 };

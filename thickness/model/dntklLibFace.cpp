@@ -9,18 +9,20 @@
 #include <algorithm>
 #include <cmath>
 
-dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index,
-                                 std::vector<std::unique_ptr<dntklLibVertex>>& vertices, double x, double y,
+dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index, dntklVertexArray& vertices, double x, double y,
                                  double z, dntklUserData userData) {
-    auto vertex = std::make_unique<dntklLibVertex>(x, y, z, static_cast<int>(vertices.size()), userData);
-    std::vector<kdTree*> leaves;
-    index.CollectLeaves(vertex.get(), leaves);
+    const double point[3] = {x, y, z};
+    // One list per thread, reused: a body build merges millions of corners.
+    thread_local std::vector<kdTree*> leaves;
+    leaves.clear();
+    index.CollectLeavesAt(point, leaves);
     for (const kdTree* leaf : leaves)
-        if (dntklEntity* equal = leaf->FindEqual(vertex.get()))
+        if (dntklEntity* equal = dntklKdTreeHash::FindEqualAt(*leaf, point))
             return static_cast<dntklLibVertex*>(equal);
     // Outside the index's region (beyond 1e12, or not a number) a vertex cannot be merged or kept.
     if (leaves.empty())
         return nullptr;
+    auto vertex = std::make_unique<dntklLibVertex>(x, y, z, static_cast<int>(vertices.size()), userData);
     leaves.front()->Insert(vertex.get());
     vertices.push_back(std::move(vertex));
     return vertices.back().get();

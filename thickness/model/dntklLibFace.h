@@ -74,9 +74,9 @@ public:
     void ScaleRadius(double factor);
 
 private:
-    std::vector<std::unique_ptr<dntklLibVertex>> m_vertices;
+    dntklVertexArray m_vertices;
     int m_id;
-    std::vector<std::unique_ptr<dntklLibFacet>> m_facets;
+    std::vector<std::unique_ptr<dntklLibFacet>, dntklBulkAllocator<std::unique_ptr<dntklLibFacet>>> m_facets;
     dntklUserData m_userData;
     dntklLibBody* m_body;
     std::unique_ptr<dntklKdTreeHash> m_vertexIndex;
@@ -85,6 +85,5 @@ private:
 
 /// Merges a new vertex through a vertex hash: the stored equal vertex, or the new one once stored.
 /// Answers none (and stores nothing) for a position that lies outside every leaf.
-dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index,
-                                 std::vector<std::unique_ptr<dntklLibVertex>>& vertices, double x, double y,
+dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index, dntklVertexArray& vertices, double x, double y,
                                  double z, dntklUserData userData);

@@ -286,6 +286,20 @@ void dntklLibFacet::ComputeNeighbours() {
     m_neighbours[2] = FindAdjacentFacet(m_vertices[0], m_vertices[1]);
 }
 
+void dntklLibFacet::ComputeNeighboursFromCompleteLists() {
+    auto adjacent = [this](const dntklLibVertex* a, const dntklLibVertex* b) -> dntklLibFacet* {
+        for (dntklLibFacet* facet : a->Facets()) {
+            const dntklLibVertex* const* v = facet->m_vertices;
+            if (facet != this && (v[0] == b || v[1] == b || v[2] == b))
+                return facet;
+        }
+        return nullptr;
+    };
+    m_neighbours[0] = adjacent(m_vertices[1], m_vertices[2]);
+    m_neighbours[1] = adjacent(m_vertices[2], m_vertices[0]);
+    m_neighbours[2] = adjacent(m_vertices[0], m_vertices[1]);
+}
+
 int dntklLibFacet::IsSliver() const {
     if (m_sliver < 0)
         m_sliver = MeasureSliver();
@@ -325,4 +339,21 @@ void dntklLibFacet::CollectVertexNeighbours(dntklPtrList<dntklLibFacet>& list) c
         for (dntklLibFacet* f : v->Facets())
             if (!(f == this && holdsEqual))
                 list.Append(f);
+}
+
+double dntklLibFacet::DistanceToOpposite() const {
+    if (!m_opposite)
+        return -1.0;
+    double c[3];
+    GetCentroid(c);
+    const dntklLibVertex* const* v = m_opposite->m_vertices;
+    return std::sqrt(std::fabs(
+        dntkl::PointTriangleDistanceSquared(c, v[0]->Position(), v[1]->Position(), v[2]->Position(), nullptr)));
+}
+
+int dntklLibFacet::IsValueConsistent() const {
+    if (!m_opposite)
+        return 0;
+    const double d = DistanceToOpposite();
+    return m_thickness - 1e-5 < d && d < m_thickness + 1e-5;
 }

@@ -1,6 +1,7 @@
 // Triangle facets of a library face with their derived quantities and analysis results.
 #pragma once
 
+#include "thickness/model/dntklBlockStore.h"
 #include "thickness/model/dntklFacet.h"
 #include "thickness/model/dntklFacetDetails.h"
 #include "thickness/model/dntklPtrList.h"
@@ -89,12 +90,22 @@ public:
     /// Renumbers the facet.
     virtual void SetId(int id) { m_id = id; }
 
+    DNTKL_STORED_IN_BLOCKS
+
     /// Finds the three neighbours through the vertices' facet lists.
     void ComputeNeighbours();
+    /// The same while every vertex's facet list holds exactly the facets that use it, as right after
+    /// the body attached its facets: then a facet of A's list is in B's list when B is one of its
+    /// corners, which spares the walk through B's list.
+    void ComputeNeighboursFromCompleteLists();
     /// 1 when the longest edge squared over the area exceeds 60, or the normal is zero. The answer is
     /// kept until the normal is computed or set again; moving vertices without that keeps it.
     int IsSliver() const;
     int SharesFaceWith(const dntklLibFace* face) const;
+    /// Distance from the centre to the opposite facet's triangle; -1 without an opposite facet.
+    double DistanceToOpposite() const;
+    /// 1 when the distance to the opposite facet lies strictly within 1e-5 of the value; 0 without one.
+    int IsValueConsistent() const;
     /// Appends every facet of the three vertices' facet lists.
     void CollectVertexNeighbours(dntklPtrList<dntklLibFacet>& list) const;
     int TouchesPlaneAtCoplanarFacet(const double* point, const double* normal);

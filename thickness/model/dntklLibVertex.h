@@ -5,6 +5,9 @@
 #include "thickness/model/dntklPtrList.h"
 #include "thickness/model/dntklVertex.h"
 
+#include <memory>
+#include <vector>
+
 class dntklLibVertex;
 
 /// A mesh edge between two vertices; owned by the body's edge list.
@@ -17,7 +20,13 @@ public:
     dntklLibVertex* Second;
     /// Contact radius cached by one sphere search; -1 when not computed.
     double Candidate = -1.0;
+
+    DNTKL_STORED_IN_BLOCKS
 };
+
+/// The vertices a body or face owns.
+using dntklVertexArray =
+    std::vector<std::unique_ptr<dntklLibVertex>, dntklBulkAllocator<std::unique_ptr<dntklLibVertex>>>;
 
 /// A mesh vertex with the facets and edges that use it.
 class dntklLibVertex final : public dntklVertex {
@@ -63,6 +72,8 @@ public:
     void SetPosition(const double* position);
     /// Subtracts the offset from the position.
     void Translate(const double* offset);
+
+    DNTKL_STORED_IN_BLOCKS
 
 private:
     int m_id;

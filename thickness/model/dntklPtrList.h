@@ -2,6 +2,8 @@
 // so that a loop reading the list in increasing index order costs one step per element.
 #pragma once
 
+#include "thickness/model/dntklBlockStore.h"
+
 #include <cstddef>
 #include <iterator>
 
@@ -11,6 +13,9 @@ template <class T> class dntklPtrList {
         T* Element;
         Node* Next;
         Node* Previous;
+
+        // A mesh makes a few nodes per vertex, by the million.
+        DNTKL_STORED_IN_BLOCKS
     };
 
 public:

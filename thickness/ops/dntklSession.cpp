@@ -9,6 +9,7 @@
 #include "thickness/model/dntklLibVertex.h"
 #include "thickness/model/dntklPtrList.h"
 #include "thickness/ops/dntklOperation.h"
+#include "thickness/section/dntklSectionFace.h"
 
 #include <algorithm>
 #include <chrono>
@@ -275,9 +276,16 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         }
     }
 
-    // Section faces are not made by this build, so the section routine finds nothing to walk.
     std::vector<dntklLibFace*> faces;
-    if (!traits.Section) {
+    if (traits.Section) {
+        // The section routine walks the section faces: all of them, or those at the given positions.
+        const int count = faceIds ? faceCount : body->GetSectionFaceCount();
+        for (int i = 0; i < count; ++i) {
+            const int index = faceIds ? faceIds[i] : i;
+            if (index >= 0 && index < body->GetSectionFaceCount())
+                faces.push_back(body->GetSectionFace(index));
+        }
+    } else {
         if (faceIds) {
             for (int i = 0; i < faceCount; ++i)
                 if (dntklLibFace* face = body->FindFace(faceIds[i]))
@@ -358,9 +366,33 @@ int dntklWriteResults(dntklSession** handle, std::FILE* file, const char* operat
     if (!dntklWriteSizeTable(file) || !dntklWriteCount(file, 1) ||
         !dntklWriteCount(file, static_cast<std::int32_t>(session->Bodies.size())))
         return 0;
-    // Body result records are not written by this build of the library.
-    return session->Bodies.empty() ? 1 : 0;
+    const int code = dntklOperationCode(operationName);
+    for (const auto& body : session->Bodies)
+        if (!body->WriteBinary(file, dntklGetScaleFactor(), code))
+            return 0;
+    return 1;
 }
+
+namespace {
+
+/// Reads the groups of body records into the bodies that take body j; false at the first fault.
+template <typename BodyFor> bool ReadGroups(std::FILE* file, int code, BodyFor bodyFor) {
+    std::int32_t groups = 0;
+    if (!dntklReadSizeTable(file) || !dntklReadCount(file, groups))
+        return false;
+    int facetCounter = 0, sectionCounter = 0;
+    for (std::int32_t g = 0; g < groups; ++g) {
+        std::int32_t bodies = 0;
+        if (!dntklReadCount(file, bodies))
+            return false;
+        for (std::int32_t j = 0; j < bodies; ++j)
+            if (!bodyFor(j)->ReadBinary(file, code, facetCounter, sectionCounter))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int dntklReadResults(dntklSession** handle, std::FILE* file) {
     dntklSession* session = SessionOf(handle);
@@ -370,24 +402,30 @@ int dntklReadResults(dntklSession** handle, std::FILE* file) {
     std::vector<std::uint8_t> prefix;
     if (!dntklReadBlock(file, 8 + 15 + 15 + 4 + 30, prefix))
         return 0;
-    const std::vector<std::uint8_t> position(prefix.begin(), prefix.begin() + 8);
     std::uint64_t offset = 0;
     for (int i = 0; i < 8; ++i)
-        offset |= static_cast<std::uint64_t>(position[i]) << (8 * i);
-    if (offset > static_cast<std::uint64_t>(LONG_MAX) ||
-        std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
+        offset |= static_cast<std::uint64_t>(prefix[static_cast<size_t>(i)]) << (8 * i);
+    const std::string field(prefix.begin() + 42, prefix.end());
+    const std::string name = field.substr(0, std::min(field.find_first_of("\r\n"), field.find('\0')));
+    const int code = dntklOperationCode(name.c_str());
+    if (offset > static_cast<std::uint64_t>(LONG_MAX))
         return 0;
-    std::int32_t groups = 0;
-    if (!dntklReadSizeTable(file) || !dntklReadCount(file, groups))
+    // A first pass reads everything into scratch bodies: only a file read through without a fault
+    // reaches the session's bodies.
+    std::vector<std::unique_ptr<dntklLibBody>> scratch;
+    auto scratchBody = [&scratch](std::int32_t j) {
+        scratch.push_back(std::make_unique<dntklLibBody>(j, 0));
+        return scratch.back().get();
+    };
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 || !ReadGroups(file, code, scratchBody))
         return 0;
-    for (std::int32_t g = 0; g < groups; ++g) {
-        std::int32_t bodies = 0;
-        if (!dntklReadCount(file, bodies))
-            return 0;
-        // Body result records are not read by this build of the library.
-        if (bodies > 0)
-            return 0;
-    }
+    scratch.clear();
+    auto sessionBody = [handle](std::int32_t j) {
+        dntklLibBody* body = dntklFindBody(handle, j);
+        return body ? body : dntklAddBody(handle, j, nullptr, nullptr, 1.0);
+    };
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 || !ReadGroups(file, code, sessionBody))
+        return 0;
     return 1;
 }
 
@@ -586,30 +624,50 @@ int dntklMeasureProximity(dntklSession** handle, dntklLibBody** a, int countA, d
     return dntklMeasureProximityOneWay(handle, b, countB, a, countA, distance);
 }
 
-dntklEdge* dntklNearestSectionEdge(dntklSession**, const double*) {
-    return nullptr;
+dntklEdge* dntklNearestSectionEdge(dntklSession** handle, const double* point) {
+    dntklEdge* nearest = nullptr;
+    double best = 0.0;
+    const dntklPoint p(point);
+    for (int b = 0; point && b < dntklGetBodyCount(handle); ++b) {
+        const dntklLibBody* body = dntklGetBody(handle, b);
+        for (int f = 0; f < body->GetSectionFaceCount(); ++f) {
+            const dntklSectionFace* face = body->GetSectionFace(f);
+            for (int l = -1; l < face->GetInnerLoopCount(); ++l) {
+                const dntklSectionLoop* loop = l < 0 ? face->GetOuterLoop() : face->GetInnerLoop(l);
+                for (int e = 0; loop && e < loop->GetEdgeCount(); ++e) {
+                    // On equal distances the later edge wins.
+                    const double d = Distance(loop->GetEdge(e)->GetMidpoint(), p);
+                    if (!nearest || d <= best) {
+                        nearest = loop->GetEdge(e);
+                        best = d;
+                    }
+                }
+            }
+        }
+    }
+    return nearest;
 }
 
-dntklLibFacet* dntklNearestSectionFacet(dntklSession**, const double*) {
-    return nullptr;
+dntklLibFacet* dntklNearestSectionFacet(dntklSession** handle, const double* point) {
+    dntklLibFacet* nearest = nullptr;
+    double best = 0.0;
+    for (int b = 0; point && b < dntklGetBodyCount(handle); ++b) {
+        const dntklLibBody* body = dntklGetBody(handle, b);
+        for (int f = 0; f < body->GetSectionFaceCount(); ++f) {
+            const dntklSectionFace* face = body->GetSectionFace(f);
+            for (int i = 0; i < face->GetFacetCount(); ++i) {
+                double centre[3];
+                face->GetFacet(i)->GetCentroid(centre);
+                // On equal distances the later facet wins.
+                const double d = dntkl::PointDistance(centre, point);
+                if (!nearest || d <= best) {
+                    nearest = face->GetFacet(i);
+                    best = d;
+                }
+            }
+        }
+    }
+    return nearest;
 }
 
-int dntklRefineByLength(dntklSession**, double) {
-    return 0;
-}
 
-int dntklRefineByPercent(dntklSession**, double) {
-    return 0;
-}
-
-int dntklRenumberFacets(dntklSession**) {
-    return 0;
-}
-
-int dntklCountLongEdgeFacets(dntklSession**, double) {
-    return -1;
-}
-
-int dntklResolveCorners(dntklSession**, dntklOperationParams*) {
-    return -1;
-}

@@ -25,7 +25,8 @@ dntklSession** dntklCreateSession(dntklSession** handle);
 /// Destroys the session and its bodies; the variable becomes none.
 void dntklDestroySession(dntklSession** handle);
 void dntklSetProgressCallback(dntklSession** handle, dntklProgressCallback callback);
-/// Appends a new body; none when a body file was named (files are not read by this build).
+/// Appends a new body, filled from the file when a path is given; none when the file gave it nothing
+/// (the empty body stays in the session).
 dntklLibBody* dntklAddBody(dntklSession** handle, int id, void* ownerData, const char* path, double scale);
 /// Destroys every body with the id, keeping the others in order.
 void dntklRemoveBodies(dntklSession** handle, int id);
@@ -49,9 +50,11 @@ int dntklSectionThicknessOp(dntklSession** handle, dntklLibFacet* facet, dntklOp
                             void* reserved = nullptr);
 
 void dntklResetResults(dntklSession** handle);
-/// Writes the result section; 0 when the file is none or a body record cannot be written by this build.
+/// Writes the size table, one group and every body's result record; 0 when the file is none or a
+/// write fails.
 int dntklWriteResults(dntklSession** handle, std::FILE* file, const char* operationName);
-/// Reads a result file; 0 when it is none, damaged, or holds body records this build cannot read.
+/// Reads a result file into the bodies with ids 0, 1, ..., creating missing ones; 0, with the session
+/// unchanged, when the file is none or anything in it is short, damaged or out of range.
 int dntklReadResults(dntklSession** handle, std::FILE* file);
 /// Operation code of a result-file name: 0, 1 or 2, compared without regard to case.
 int dntklOperationCode(const char* name);
@@ -62,23 +65,21 @@ void dntklNormaliseScale(dntklSession** handle);
 void dntklApplyScaleToFaces(dntklSession** handle);
 /// Facet nearest to the point among those of the neighbourhood grid cells at it.
 dntklLibFacet* dntklNearestGridFacet(dntklSession** handle, const double* point);
-/// Section edge nearest to the point; none, since this build makes no section faces.
+/// Loop edge of a section face whose midpoint is nearest to the point; none without one.
 dntklEdge* dntklNearestSectionEdge(dntklSession** handle, const double* point);
-/// Section-face facet nearest to the point; none, since this build makes no section faces.
+/// Section-face facet whose centre is nearest to the point; none without one.
 dntklLibFacet* dntklNearestSectionFacet(dntklSession** handle, const double* point);
 
-// Surface refinement and the corner pass are not part of this build: the entry points leave every
-// body as it is and say so in their answers.
-
-/// Refines nothing: 0.
+/// Meshes every facet again so that no edge is much longer than the length, then renumbers; 1.
 int dntklRefineByLength(dntklSession** handle, double length);
-/// Refines nothing: 0.
+/// Refines each body with the percentage of its box diagonal as the length, then renumbers; 1.
 int dntklRefineByPercent(dntklSession** handle, double percent);
-/// Renumbers nothing: 0.
+/// Numbers all facets 0, 1, 2, ... body by body, face by face; 1.
 int dntklRenumberFacets(dntklSession** handle);
-/// Counts nothing: -1.
+/// Facets of all bodies with an edge longer than length + 5e-4.
 int dntklCountLongEdgeFacets(dntklSession** handle, double length);
-/// Resolves no corners: -1.
+/// Measures boundary facets again with their normals bent towards the neighbouring face, after a
+/// sphere run with the same parameters; answers the number of bodies.
 int dntklResolveCorners(dntklSession** handle, dntklOperationParams* params);
 /// How close set a comes to set b, facet by facet; 1 when cancelled.
 int dntklMeasureProximityOneWay(dntklSession** handle, dntklLibBody** a, int countA, dntklLibBody** b,

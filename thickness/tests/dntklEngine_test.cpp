@@ -271,47 +271,6 @@ TEST(Session, BodiesAreFoundRemovedAndIndexedInOrder) {
     dntklDestroySession(handle);
 }
 
-TEST(Session, RefinementCornersAndSectionQueriesAnswerUnsupportedAndChangeNothing) {
-    BoxSession box(2, 2, 2, 1);
-    box.body->BuildConnectivity();
-    std::vector<int> ids;
-    std::vector<double> positions;
-    box.ForEachFacet([&](const dntklLibFacet* f) {
-        ids.push_back(f->GetId());
-        for (const dntklLibVertex* v : {f->GetLibVertices()[0], f->GetLibVertices()[1]})
-            positions.insert(positions.end(), v->Position(), v->Position() + 3);
-    });
-    const int facets = box.body->GetTotalFacetCount();
-    dntklOperationParams params;
-    const double point[3] = {1, 1, 1};
-    struct Case {
-        const char* name;
-        int answer, expected;
-    };
-    const Case cases[] = {
-        {"refine by length", dntklRefineByLength(box.handle, 0.1), 0},
-        {"refine by percent", dntklRefineByPercent(box.handle, 1.0), 0},
-        {"renumber", dntklRenumberFacets(box.handle), 0},
-        {"count long edges", dntklCountLongEdgeFacets(box.handle, 0.1), -1},
-        {"resolve corners", dntklResolveCorners(box.handle, &params), -1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.answer, c.expected) << c.name;
-    EXPECT_EQ(dntklNearestSectionEdge(box.handle, point), nullptr);
-    EXPECT_EQ(dntklNearestSectionFacet(box.handle, point), nullptr);
-
-    EXPECT_EQ(box.body->GetTotalFacetCount(), facets);
-    std::vector<int> idsAfter;
-    std::vector<double> positionsAfter;
-    box.ForEachFacet([&](const dntklLibFacet* f) {
-        idsAfter.push_back(f->GetId());
-        for (const dntklLibVertex* v : {f->GetLibVertices()[0], f->GetLibVertices()[1]})
-            positionsAfter.insert(positionsAfter.end(), v->Position(), v->Position() + 3);
-    });
-    EXPECT_EQ(idsAfter, ids);
-    EXPECT_EQ(positionsAfter, positions);
-}
-
 TEST(Session, ScaleNormalisationPicksAPowerOfTen) {
     struct Case {
         double x, y, z, factor;

@@ -11,10 +11,13 @@
 #include "thickness/model/dntklVertex.h"
 #include "thickness/ops/dntklOperation.h"
 #include "thickness/ops/dntklSession.h"
+#include "thickness/section/dntklSectionFace.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -126,15 +129,22 @@ TEST(Interfaces, SectionOperationsOfAPlainFaceAndBodyAnswerUnsupported) {
     EXPECT_TRUE(points.empty());
 
     double point[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
-    EXPECT_EQ(f.body->CutSection(point, normal), -1);
-    EXPECT_EQ(f.body->CreateSectionFace(), nullptr);
+    EXPECT_EQ(f.body->CutSection(point, normal), -1); // no grid to cut
     EXPECT_EQ(f.body->GetSectionFaceCount(), 0);
-    EXPECT_EQ(f.body->GetSectionFace(0), nullptr);
-    EXPECT_EQ(f.body->WriteFile("unused.stl"), 0);
+    dntklSectionFace* made = f.body->CreateSectionFace();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetId(), 0);
+    EXPECT_EQ(f.body->GetSectionFaceCount(), 1);
+    EXPECT_EQ(f.body->GetSectionFace(0), made);
+    // The body file goes to the test's temporary folder, never to the folder the test runs in.
+    const std::string written = testing::TempDir() + "interfaces-body.stl";
+    EXPECT_EQ(f.body->WriteFile(written.c_str()), 0);
+    std::remove(written.c_str());
 
     f.first->SetValue(2.5);
     f.body->ClearSections();
     EXPECT_EQ(f.first->GetValue(), -1.0); // clearing sections resets the results
+    EXPECT_EQ(f.body->GetSectionFaceCount(), 0);
 }
 
 TEST(Interfaces, CornerRecordsAndNearbyFacetsThroughTheBody) {

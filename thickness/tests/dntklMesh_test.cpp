@@ -260,7 +260,7 @@ TEST(Facet, PlaneCrossingIgnoresParallelFacetsAndCountsATouchedVertex) {
 TEST(VertexHash, EleventhVertexSplitsALeafAndSplitPlaneVerticesGoToBothHalves) {
     dntklKdTreeHash hash(1e-5);
     hash.SetLeafCapacity(10);
-    std::vector<std::unique_ptr<dntklLibVertex>> vertices;
+    dntklVertexArray vertices;
     // The root's extents are equal, so it splits across z, at 0.
     for (int i = 0; i < 10; ++i)
         dntklMergeVertex(hash, vertices, i, 0, i < 5 ? -1.0 : 1.0, 0);

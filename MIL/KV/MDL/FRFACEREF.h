@@ -84,5 +84,9 @@ private:
     mil_list m_faces;
 };
 
+/// Counted references to an edge and to a vertex.
+typedef FRENTITYBASEREF<MilHostEdge> FREDGEREF;
+typedef FRENTITYBASEREF<MilHostVertex> FRVERTEXREF;
+
 /// Appends the corner records of a list of facets to out, each once; returns out's count.
 int fr_collect_facet_vertices(const mil_list& facets, mil_list* out);

@@ -2,9 +2,16 @@
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
+#include "MIL/MilTransform.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+
 #include "host/api/IEnumFaces.h"
+#include "host/api/IMathUtility.h"
+#include <cmath>
 
 #include <vector>
 
@@ -201,4 +208,145 @@ mil_bool_result MDLBody::MILCheck() const {
 
 mil_bool_result MDLBody::Discard() const {
     return {MIL_OK, true};
+}
+
+mil_int_result MDLBody::GetAllEdges(mil_com_list* list) const {
+    mil_int_result result{MIL_OK, 0};
+    if (!Get())
+        return MDL_NULL(result);
+    IBody2* second = nullptr;
+    if (Get()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&second)) != S_OK || !second)
+        return result;
+    LONG count = 0;
+    if (Get()->GetEdgeCount(&count) == S_OK && count > 0) {
+        VARIANT edges;
+        VariantInit(&edges);
+        second->GetEdges(&edges);
+        if ((edges.vt & VT_ARRAY) && edges.parray) {
+            const LONG n = static_cast<LONG>(kv::com::SafeArrayCount(edges.parray));
+            for (LONG i = 0; i < n; ++i) {
+                VARIANT item;
+                VariantInit(&item);
+                if (kv::com::SafeArrayGetAs(edges.parray, i, VT_DISPATCH, &item) == S_OK && item.pdispVal)
+                    list->AddUnique(item.pdispVal);
+                VariantClear(&item);
+            }
+        }
+        VariantClear(&edges);
+        result.value = list->GetCount();
+    }
+    second->Release();
+    return result;
+}
+
+mil_int_result MDLBody::GetAllVertices(mil_com_list* list) const {
+    mil_int_result result{MIL_OK, 0};
+    if (!Get())
+        return MDL_NULL(result);
+    mil_com_list edges;
+    GetAllEdges(&edges);
+    for (int i = 0; i < edges.GetCount(); ++i) {
+        const MDLEdge edge(static_cast<IEdge*>(edges.GetAt(i)));
+        list->AddUnique(edge.GetStartVertex().value.Get());
+        list->AddUnique(edge.GetEndVertex().value.Get());
+    }
+    result.value = list->GetCount();
+    return result;
+}
+
+mil_bool_result MDLBody::GetIntersectionEdges(const MDLBody& tool, mil_com_list* list) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get() || !tool.Get())
+        return MDL_NULL(result);
+    LONG pairs = 0;
+    if (mdl_failed(Get()->IGetIntersectionEdgeCount(tool.Get(), &pairs)))
+        return MDL_FAIL(
+            result,
+            "KV API Failure: [ IBody::IGetIntersectionEdgeCount in MDLBody::GetIntersectionEdges() ]");
+    std::vector<IEdge*> edges(2 * static_cast<size_t>(pairs > 0 ? pairs : 0), nullptr);
+    if (pairs > 0 && mdl_failed(Get()->IGetIntersectionEdges(tool.Get(), pairs, edges.data()))) {
+        for (IEdge* edge : edges)
+            if (edge)
+                edge->Release();
+        return MDL_FAIL(
+            result, "KV API Failure: [ IBody::IGetIntersectionEdges in MDLBody::GetIntersectionEdges() ]");
+    }
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (i % 2 == 0)
+            list->Add(edges[i]);
+        if (edges[i])
+            edges[i]->Release();
+    }
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLBody::Trandform(const mil_transform* t) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double record[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    if (t) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                record[3 * i + j] = t->matrix.m[i][j];
+        record[9] = t->translation.x;
+        record[10] = t->translation.y;
+        record[11] = t->translation.z;
+        record[12] = t->scale;
+    }
+    VARIANT_BOOL done = 0;
+    if (mdl_failed(Get()->ISetXform(record, &done)))
+        return MDL_FAIL(result, "KV API Failure: [ IBody::ISetXformin MDLBody::Trandform() ]");
+    result.value = done == 1;
+    return result;
+}
+
+mil_bool_result MDLBody::MILCheck(unsigned char* check) const {
+    mil_bool_result result{MIL_OK, false};
+    *check = 0;
+    if (!Get())
+        return MDL_NULL(result);
+    LONG answer = 0;
+    if (mdl_failed(Get()->Check(&answer)))
+        return MDL_FAIL(result, "KV API Failure: [ IBody::Check in MDLBody::MILCheck() ]");
+    *check = static_cast<unsigned char>(answer & 0xff);
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLBody::GetTransformTo(const MDLBody& other, mil_transform* transform) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    if (!other.Get())
+        return result;
+    IBody2* second = nullptr;
+    if (Get()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&second)) != S_OK || !second)
+        return result;
+    IMathTransform* moved = nullptr;
+    VARIANT_BOOL is_copy = 0;
+    result.value = second->GetTransformTo(other.Get(), &moved, &is_copy) == S_OK && is_copy != 0 && moved &&
+                   mil_transform_from_host(moved, transform);
+    if (moved)
+        moved->Release();
+    second->Release();
+    return result;
+}
+
+mil_bool_result MDLBody::AlignToAxis(const mil_vector& p, const mil_vector& d, mil_transform* forward,
+                                     mil_transform* inverse) const {
+    const double a = std::atan2(d.y, d.z);
+    const double b = std::atan2(std::sqrt(d.y * d.y + d.z * d.z), d.x);
+    mil_vector back;
+    mil_vector_negate(&back, &p);
+    mil_transform step;
+    mil_transform_translate(forward, &back);
+    mil_transform_compose_assign(forward, mil_transform_rotation(&step, a, &mil_x_axis));
+    mil_transform_compose_assign(forward, mil_transform_rotation(&step, b, &mil_y_axis));
+    mil_transform_rotation(inverse, -b, &mil_y_axis);
+    mil_transform_compose_assign(inverse, mil_transform_rotation(&step, -a, &mil_x_axis));
+    mil_transform_compose_assign(inverse, mil_transform_translate(&step, &p));
+    const mil_bool_result moved = Trandform(forward);
+    return {MIL_OK, moved.value};
 }

@@ -2,7 +2,17 @@
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/MilList.h"
 #include "MIL/MilOptions.h"
+#include "MIL/MilTransform.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IMathUtility.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +47,19 @@ int kind_of_identity(LONG identity) {
         return 7;
     default:
         return 8;
+    }
+}
+
+// The point (values 0-2) and the unit tangent of the first derivative (values 3-5) of an
+// evaluation record; the tangent turns round with orientation off. Either output may be null.
+void point_and_tangent(const double* record, bool reversed, mil_vector* point, mil_vector* tangent) {
+    if (point)
+        *point = {record[0], record[1], record[2]};
+    if (tangent) {
+        const mil_vector first{record[3], record[4], record[5]};
+        mil_vector_unit(tangent, &first);
+        if (reversed)
+            mil_vector_negate(tangent, tangent);
     }
 }
 
@@ -228,19 +251,12 @@ mil_bool_result MDLCurve::Evaluate(double t, int n, mil_vector* point, mil_vecto
     if (mdl_failed(Get()->IEvaluate(t, record)))
         return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate in MDLCurve::Evaluate() ]");
     const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
-    if (point)
-        *point = {record[0], record[1], record[2]};
+    point_and_tangent(record, reversed, point, tangent);
     if (derivatives) {
         for (int i = 0; i <= n; ++i)
             derivatives[i] = {record[3 * i], record[3 * i + 1], record[3 * i + 2]};
         if (reversed && n >= 1)
             mil_vector_negate(&derivatives[1], &derivatives[1]);
-    }
-    if (tangent) {
-        const mil_vector first{record[3], record[4], record[5]};
-        mil_vector_unit(tangent, &first);
-        if (reversed)
-            mil_vector_negate(tangent, tangent);
     }
     result.value = true;
     return result;
@@ -274,5 +290,142 @@ mil_bool_result MDLCurve::GetParam(const mil_vector& point, double* parameter) c
     if (parameter)
         *parameter = answer[3];
     result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::Evaluate2(double t, int n, mil_vector* point, mil_vector* derivatives,
+                                    mil_vector* tangent) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    // The record holds the point and at most five derivatives.
+    n = n < 1 ? 1 : (n > 5 ? 5 : n);
+    double record[kEvaluationSize] = {};
+    if (mdl_failed(Get()->IEvaluate2(t, n, record)))
+        return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate2 in MDLCurve::Evaluate() ]");
+    const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
+    point_and_tangent(record, reversed, point, tangent);
+    if (derivatives) {
+        for (int i = 0; i < n; ++i)
+            derivatives[i] = {record[3 * i + 3], record[3 * i + 4], record[3 * i + 5]};
+        if (reversed)
+            mil_vector_negate(&derivatives[0], &derivatives[0]);
+    }
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLCurve::GetBCurveParams(mil_bcurve_info* info, std::vector<double>* knots,
+                                          std::vector<double>* controls) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    LONG size = 0;
+    if (mdl_failed(Get()->IGetBCurveParamsSize(1, &size)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ICurve::IGetBCurveParamsSize in MDLCurve::GetBCurveParams() ]");
+    std::vector<double> record(static_cast<size_t>(size > 0 ? size : 0));
+    if (size < 2 || mdl_failed(Get()->IGetBCurveParams(1, record.data())))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ ICurve::IGetBCurveParams in MDLCurve::GetBCurveParams() ]");
+    std::uint32_t halves[4];
+    std::memcpy(halves, record.data(), sizeof(halves));
+    const mil_bcurve_info read{static_cast<int>(halves[0]), static_cast<int>(halves[1]),
+                               static_cast<int>(halves[2]), static_cast<int>(halves[3])};
+    const long knot_count = static_cast<long>(read.order) + read.count;
+    const long control_count = static_cast<long>(read.dimension) * read.count;
+    // The headers come from the host: read nothing beyond the record they describe.
+    if (read.order < 0 || read.count < 0 || read.dimension < 0 || size < 2 + knot_count + control_count) {
+        result.status = MIL_HOST_FAILURE;
+        return result;
+    }
+    *info = read;
+    knots->assign(record.begin() + 2, record.begin() + 2 + knot_count);
+    controls->assign(record.begin() + 2 + knot_count, record.begin() + 2 + knot_count + control_count);
+    result.value = true;
+    return result;
+}
+
+MDLCurve MDLCurve::CreateTrimmedCurve(double start, double end) const {
+    MDLCurve trimmed;
+    if (!Get()) {
+        mil_bool_result result{MIL_OK, false};
+        MDL_NULL(result);
+        return trimmed;
+    }
+    mil_vector a = mil_zero_vector, b = mil_zero_vector;
+    Evaluate(start, &a, nullptr);
+    Evaluate(end, &b, nullptr);
+    const double from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+    ICurve* piece = nullptr;
+    Get()->CreateTrimmedCurve(from, to, &piece);
+    mdl_take(trimmed, piece);
+    return trimmed;
+}
+
+MDLCurve MDLCurve::Convert() const {
+    MDLCurve converted;
+    ICurve* spline = nullptr;
+    if (Get() && Get()->Convert(&spline) == S_OK)
+        converted = spline;
+    if (spline)
+        spline->Release();
+    return converted;
+}
+
+mil_bool_result MDLCurve::Tessellate(mil_list* points, double tolerance) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double t0 = 0.0, t1 = 0.0;
+    if (!GetEndParams(&t0, &t1, nullptr, nullptr).value)
+        return result;
+    mil_vector a = mil_zero_vector, b = mil_zero_vector;
+    Evaluate(t0, &a, nullptr);
+    Evaluate(t1, &b, nullptr);
+    const double from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+    const double chord = 100.0 * tolerance;
+    LONG count = 0;
+    if (Get()->GetTessellationCount(chord, tolerance, from, to, &count) != S_OK || count <= 0)
+        return result;
+    std::vector<double> values(static_cast<size_t>(count));
+    if (Get()->GetTessellationPoints(chord, tolerance, from, to, values.data()) != S_OK)
+        return result;
+    for (LONG i = 0; i + 2 < count; i += 3)
+        points->Add(new mil_vector{values[i], values[i + 1], values[i + 2]});
+    result.value = points->GetCount() >= 2;
+    return result;
+}
+
+mil_bool_result MDLCurve::Transform(const mil_transform& t) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double values[16] = {};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            values[3 * i + j] = t.matrix.m[i][j];
+    values[9] = t.translation.x;
+    values[10] = t.translation.y;
+    values[11] = t.translation.z;
+    values[12] = t.scale;
+    IKelvane* host = mil_host_app();
+    IMathUtility* utility = nullptr;
+    if (!host || host->GetMathUtility(&utility) != S_OK || !utility)
+        return result;
+    IMathTransform* transform = nullptr;
+    VARIANT data;
+    VariantInit(&data);
+    data.vt = VT_ARRAY | VT_R8;
+    data.parray = SafeArrayCreateVector(VT_R8, 0, 16);
+    for (LONG i = 0; data.parray && i < 16; ++i)
+        SafeArrayPutElement(data.parray, &i, &values[i]);
+    if (data.parray && utility->CreateTransform(data, &transform) == S_OK && transform) {
+        // The host answers 1 (S_FALSE) for a curve it did not transform.
+        result.value = Get()->ApplyTransform(transform) != S_FALSE;
+        transform->Release();
+    }
+    VariantClear(&data);
+    utility->Release();
     return result;
 }

@@ -6,8 +6,20 @@
 #include "MIL/MilStatus.h"
 #include "host/api/ICurve.h"
 
+#include <vector>
+
+class mil_list;
+struct mil_transform;
 struct mil_entity_result;
 struct mil_curve_result;
+
+/// The size record of a B-spline curve.
+struct mil_bcurve_info {
+    int dimension; ///< 3, or 4 when the control points carry weights
+    int order;
+    int count; ///< control points
+    int periodic;
+};
 
 /// Holds one host curve (null allowed).
 class MDLCurve : public MilComPtr<ICurve> {
@@ -39,6 +51,23 @@ public:
     mil_bool_result GetClosestPoint(const mil_vector& point, mil_vector* closest, double* parameter) const;
     /// The parameter of the curve's point closest to point.
     mil_bool_result GetParam(const mil_vector& point, double* parameter) const;
+    /// Point at t, the first to n-th derivative (n from 1 to 5, computed by the host) into
+    /// derivatives (may be null) and the unit tangent (may be null).
+    mil_bool_result Evaluate2(double t, int n, mil_vector* point, mil_vector* derivatives,
+                              mil_vector* tangent) const;
     /// Parameter range and the closed and periodic flags; each output may be null.
     mil_bool_result GetEndParams(double* start, double* end, bool* closed, bool* periodic) const;
+    /// The size record, order + count knots and dimension x count control values.
+    mil_bool_result GetBCurveParams(mil_bcurve_info* info, std::vector<double>* knots,
+                                    std::vector<double>* controls) const;
+    /// A copy between the points at the two parameters; null when the host makes none.
+    MDLCurve CreateTrimmedCurve(double start, double end) const;
+    /// The host's B-spline form of the curve; null when there is none. Nothing is reported.
+    MDLCurve Convert() const;
+    /// Transforms the held curve in place through the host's math utility; false (status 0) when
+    /// there is no host or the host does not transform it.
+    mil_bool_result Transform(const mil_transform& t) const;
+    /// Appends new points (owned by the caller, mil_vector) of a tessellation at tolerance to
+    /// points; true when the list then holds at least two.
+    mil_bool_result Tessellate(mil_list* points, double tolerance) const;
 };

@@ -1,5 +1,6 @@
 #include "MIL/KV/MDL/MDLFace.h"
 
+#include "MIL/KV/MDL/FRFACEREF.h"
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/MilComList.h"
@@ -270,5 +271,70 @@ mil_int_result MDLFace::GetTessTriangles(std::vector<mil_vector>* points) const 
     }
     for (size_t i = 0; i < corners.size(); i += 3)
         points->push_back({corners[i], corners[i + 1], corners[i + 2]});
+    return result;
+}
+
+mil_bool_result MDLFace::GetFaceExtreme(const mil_vector& direction, mil_vector* point) const {
+    mil_bool_result result{MIL_OK, false};
+    const mil_body_result sheet = CreateSheetBody();
+    if (sheet.status != MIL_OK) {
+        result.status = sheet.status;
+        return result;
+    }
+    double x = 0.0, y = 0.0, z = 0.0, spare = 0.0;
+    if (!sheet.value.Get() ||
+        mdl_failed(sheet.value->GetExtremePoint(direction.x, direction.y, direction.z, &x, &y, &z, &spare)))
+        return MDL_FAIL(result, "KV API Failure: [ IBody::GetFacePoint in MDLFace::GetFaceExtreme() ]");
+    if (point)
+        *point = {x, y, z};
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLFace::GetCentroid(mil_vector* point) const {
+    mil_bool_result result{MIL_OK, false};
+    const mil_body_result sheet = CreateSheetBody();
+    if (sheet.status != MIL_OK) {
+        result.status = MIL_NULL_ENTITY;
+        return result;
+    }
+    result = sheet.value.GetMassProperties(point, nullptr);
+    sheet.value.Discard();
+    return result;
+}
+
+mil_bool_result MDLFace::GetTessFacets(FRFACEREF* reference) const {
+    mil_bool_result result{MIL_OK, false};
+    std::vector<mil_vector> points;
+    const mil_int_result triangles = GetTessTriangles(&points);
+    if (triangles.status != MIL_OK) {
+        result.status = triangles.status;
+        return result;
+    }
+    if (points.empty())
+        return result;
+    reference->SetPointer(Get());
+    for (size_t i = 0; i + 2 < points.size(); i += 3) {
+        auto* facet = new MILTessFacet(Get());
+        facet->SetId(static_cast<int>(i / 3) + 1);
+        FRTessVertex* corners[3];
+        for (int k = 0; k < 3; ++k) {
+            corners[k] = FRTessVertex::Create(&points[i + k]);
+            corners[k]->SetIndex(k);
+        }
+        facet->SetVertices(corners);
+        mil_vector a, b, n;
+        mil_vector_subtract(&a, &points[i + 1], &points[i]);
+        mil_vector_subtract(&b, &points[i + 2], &points[i + 1]);
+        mil_vector_cross(&n, &a, &b);
+        const double length = mil_vector_length(&n);
+        if (length > mil_pos_tol)
+            mil_vector_divide(&n, &n, length);
+        else
+            n = mil_zero_vector;
+        facet->SetNormal(&n);
+        reference->AddFacet(facet);
+    }
+    result.value = true;
     return result;
 }

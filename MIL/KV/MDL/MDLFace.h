@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class FRFACEREF;
 class mil_com_list;
 struct mil_box_result;
 struct mil_entity_result;
@@ -52,4 +53,12 @@ public:
     /// The host's display triangles, three corners each, into points (replaced); the value is the
     /// triangle count.
     mil_int_result GetTessTriangles(std::vector<mil_vector>* points) const;
+    /// The face's point farthest along direction, through a temporary sheet body of the face.
+    mil_bool_result GetFaceExtreme(const mil_vector& direction, mil_vector* point) const;
+    /// The centre of the face's area, through a temporary sheet body; status 2 when no sheet
+    /// body can be made.
+    mil_bool_result GetCentroid(mil_vector* point) const;
+    /// Gives reference this face and one facet per display triangle (ids from 1, corners of their
+    /// own, outward normals); false when the face has no triangles.
+    mil_bool_result GetTessFacets(FRFACEREF* reference) const;
 };

@@ -5,6 +5,9 @@
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/MilOptions.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr const char* kSource = "MIL/KV/MDL/MDLSurface.cpp";
@@ -52,7 +55,51 @@ bool periodic_in(const MDLSurface& surface, LONG direction, const char* text) {
     return periodic;
 }
 
+// The two int32 values packed into one double of a B-spline record, low half first.
+void unpack_pair(double packed, int* low, int* high) {
+    std::uint32_t halves[2];
+    static_assert(sizeof(halves) == sizeof(double));
+    std::memcpy(halves, &packed, sizeof(halves));
+    *low = static_cast<int>(halves[0]);
+    *high = static_cast<int>(halves[1]);
+}
+
 } // namespace
+
+bool mil_bsurf_info_read(const double* record, long size, mil_bsurf_info* info) {
+    *info = mil_bsurf_info();
+    constexpr long kHeaders = 4;
+    if (!record || size < kHeaders)
+        return false;
+    int spare = 0;
+    unpack_pair(record[0], &info->u_order, &info->v_order);
+    unpack_pair(record[1], &info->u_count, &info->v_count);
+    unpack_pair(record[2], &info->u_periodic, &info->v_periodic);
+    unpack_pair(record[3], &info->dimension, &spare);
+    if (info->u_order < 0 || info->v_order < 0 || info->u_count < 0 || info->v_count < 0 ||
+        (info->dimension != 3 && info->dimension != 4))
+        return false;
+    const long u_knots =
+        info->u_periodic ? info->u_count + 1L : info->u_count + static_cast<long>(info->u_order);
+    const long v_knots =
+        info->v_periodic ? info->v_count + 1L : info->v_count + static_cast<long>(info->v_order);
+    const long points = static_cast<long>(info->u_count) * info->v_count;
+    // The headers come from the host: read nothing beyond the record they describe.
+    if (size < kHeaders + u_knots + v_knots + points * info->dimension)
+        return false;
+    const double* at = record + kHeaders;
+    info->u_knots.assign(at, at + u_knots);
+    at += u_knots;
+    info->v_knots.assign(at, at + v_knots);
+    at += v_knots;
+    info->points.reserve(points);
+    for (long i = 0; i < points; ++i, at += info->dimension) {
+        info->points.push_back({at[0], at[1], at[2]});
+        if (info->dimension == 4)
+            info->weights.push_back(at[3]);
+    }
+    return true;
+}
 
 mil_entity_result MDLSurface::GetEntity() const {
     mil_entity_result result{MIL_OK, {}};
@@ -226,6 +273,37 @@ mil_bool_result MDLSurface::Evaluate(double u, double v, int nu, int nv, mil_vec
     return result;
 }
 
+mil_bool_result MDLSurface::GetBSurfParams(mil_bsurf_info* info) const {
+    mil_bool_result result{MIL_OK, false};
+    *info = mil_bsurf_info();
+    if (!Get())
+        return MDL_NULL(result);
+    double range[4] = {};
+    ISurfaceParameterization* parameterization = nullptr;
+    if (mdl_failed(Get()->IParameterization(range, &parameterization)))
+        return MDL_FAIL(result,
+                        "KV\tAPI Failure: [ ISurface::IParameterization in MDLSurface::GetBSurfParams() ]");
+    if (parameterization)
+        parameterization->Release();
+    LONG size = 0;
+    if (mdl_failed(Get()->IGetBSurfParamsSize(1, &size)))
+        return MDL_FAIL(result,
+                        "KV\tAPI Failure: [ ISurface::IGetBSurfParamsSize in MDLSurface::GetBSurfParams() ]");
+    if (size <= 0) {
+        result.status = MIL_HOST_FAILURE;
+        return result;
+    }
+    std::vector<double> record(static_cast<size_t>(size));
+    if (mdl_failed(Get()->IGetBSurfParams(1, record.data())) ||
+        !mil_bsurf_info_read(record.data(), size, info)) {
+        *info = mil_bsurf_info();
+        result.status = MIL_HOST_FAILURE;
+        return result;
+    }
+    result.value = true;
+    return result;
+}
+
 mil_bool_result MDLSurface::EvalAtUVParam(double u, double v, mil_vector* point, mil_vector* normal) const {
     mil_bool_result result{MIL_OK, false};
     if (!Get())
@@ -240,6 +318,105 @@ mil_bool_result MDLSurface::EvalAtUVParam(double u, double v, mil_vector* point,
         if (!mil_option_on(MIL_OPTION_ORIENTATION))
             negate(normal);
     }
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::EvalAtUVParam(double u, double v, mil_vector* du, mil_vector* dv,
+                                          mil_vector* point, mil_vector* normal) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double values[kEvaluationSize] = {};
+    if (mdl_failed(Get()->IEvaluate(u, v, 1, 1, values)))
+        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IEvaluate MDLSurface::EvalAtUVParam() ]");
+    const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
+    mil_vector a = vector_at(values, 1), b = vector_at(values, 2), n;
+    const mil_vector p = vector_at(values, 0), raw = vector_at(values, 4);
+    mil_vector_normalise(&n, &raw);
+    if (reversed) {
+        negate(&a);
+        negate(&b);
+        negate(&n);
+    }
+    mil_vector_copy_out(&a, du);
+    mil_vector_copy_out(&b, dv);
+    mil_vector_copy_out(&p, point);
+    mil_vector_copy_out(&n, normal);
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::EvalAtUVParam(double u, double v, int which, mil_vector* derivative,
+                                          mil_vector* point, mil_vector* normal) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    // The u derivative comes with orders (1, 0), the v derivative with (1, 1).
+    const bool along_v = which == 1;
+    double values[kEvaluationSize] = {};
+    if (mdl_failed(Get()->IEvaluate(u, v, 1, along_v ? 1 : 0, values)))
+        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IEvaluate MDLSurface::EvalAtUVParam() ]");
+    const mil_vector d = vector_at(values, along_v ? 2 : 1), p = vector_at(values, 0),
+                     raw = vector_at(values, along_v ? 4 : 2);
+    mil_vector n;
+    mil_vector_normalise(&n, &raw);
+    mil_vector_copy_out(&d, derivative);
+    mil_vector_copy_out(&p, point);
+    mil_vector_copy_out(&n, normal);
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::EvalAtPos(const mil_vector& point, mil_vector* first_direction,
+                                      double* first_curvature, mil_vector* second_direction,
+                                      double* second_curvature, mil_vector* normal) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double values[11] = {};
+    if (mdl_failed(Get()->IEvaluateAtPoint(point.x, point.y, point.z, values)))
+        return MDL_FAIL(result, "KV API Failure: [ ISurface::IEvaluateAtPoint in MDLSurface::EvalAtPos() ]");
+    const mil_vector n = vector_at(values, 0), d1 = vector_at(values, 1), d2 = vector_at(values, 2);
+    mil_vector_copy_out(&n, normal);
+    mil_vector_copy_out(&d1, first_direction);
+    mil_vector_copy_out(&d2, second_direction);
+    if (first_curvature)
+        *first_curvature = values[9];
+    if (second_curvature)
+        *second_curvature = values[10];
+    result.value = true;
+    return result;
+}
+
+mil_bool_result MDLSurface::GetCurvatures(double u, double v, mil_vector* first_direction,
+                                          double* first_curvature, mil_vector* second_direction,
+                                          double* second_curvature, mil_vector* normal) const {
+    mil_vector point;
+    const mil_bool_result at = EvalAtUVParam(u, v, &point, nullptr);
+    if (at.status != MIL_OK)
+        return at;
+    return EvalAtPos(point, first_direction, first_curvature, second_direction, second_curvature, normal);
+}
+
+mil_bool_result MDLSurface::GetCurvatures(double* first_curvature, double* second_curvature) const {
+    mil_bool_result result{MIL_OK, false};
+    *first_curvature = -1.0;
+    *second_curvature = -1.0;
+    if (!Get())
+        return MDL_NULL(result);
+    mil_par_box range;
+    GetUVRange(&range);
+    const double u = (range.u.low + range.u.high) / 2.0, v = (range.v.low + range.v.high) / 2.0;
+    double values[kEvaluationSize] = {};
+    if (mdl_failed(Get()->IEvaluate(u, v, 2, 2, values)))
+        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IEvaluate MDLSurface::GetCurvatures() ]");
+    double at_point[11] = {};
+    if (mdl_failed(Get()->IEvaluateAtPoint(values[0], values[1], values[2], at_point)))
+        return MDL_FAIL(result,
+                        "KV\tAPI Failure: [ ISurface::IEvaluateAtPoint MDLSurface::GetCurvatures() ]");
+    *first_curvature = at_point[9];
+    *second_curvature = at_point[10];
     result.value = true;
     return result;
 }
@@ -323,6 +500,8 @@ bool MDLSurface::IsPeriodic_V() const {
 
 mil_bool_result MDLSurface::MakeIsoCurve(int direction, double parameter, MDLCurve* curve) const {
     mil_bool_result result{MIL_OK, false};
+    if (!curve)
+        return result;
     *curve = nullptr;
     if (!Get() || (direction != 0 && direction != 1))
         return result;

@@ -1,8 +1,23 @@
 #include "MIL/KV/MDL/MilFaceQueries.h"
 
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilAttributes.h"
+#include "MIL/KV/MDL/MilBodyEntries.h"
+#include "MIL/KV/MDL/MilEdgeChains.h"
+#include "MIL/KV/MDL/MilEdgeEntries.h"
+#include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilSurfaceQueries.h"
+#include "MIL/KV/MDL/SrSurfaceRecognition.h"
+#include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
+#include "MIL/SimGeomSurface.h"
+#include "MIL/SrNumerics.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <algorithm>
+#include <memory>
 
 #include <cmath>
 
@@ -25,10 +40,9 @@ bool parallel_axes(const mil_vector& a, const mil_vector& b) {
 }
 
 // Runs the shared first step of the parameter queries: status 3 when the face is not of want.
-bool face_of_type(const MDLFace& face, int want, mil_bool_result* result) {
+bool face_of_type(const MDLFace& face, int want, mil_bool_result* result, bool* recognised) {
     int type = 7;
-    bool recognised = false;
-    *result = mil_face_query_surface_type(face, &type, &recognised);
+    *result = mil_face_query_surface_type(face, &type, recognised);
     result->value = false;
     if (result->status != MIL_OK)
         return false;
@@ -85,6 +99,67 @@ bool same_cone(const face_geometry& a, const face_geometry& b) {
 
 } // namespace
 
+namespace {
+
+// The MIL type of a recognition record's leading code; t when the code names no analytic type.
+int type_of_record_code(int code, int t) {
+    switch (code > SR_FINAL_CODE_OFFSET ? code - SR_FINAL_CODE_OFFSET : code) {
+    case SR_SURFACE_PLANE:
+        return 0;
+    case SR_SURFACE_CYLINDER:
+    case SR_SURFACE_CONE:
+        return 1;
+    case SR_SURFACE_TORUS:
+        return 3;
+    case SR_SURFACE_SPHERE:
+        return 2;
+    default:
+        return t;
+    }
+}
+
+// The face's stored recognition record; empty when it has none.
+std::string stored_record(const MDLFace& face) {
+    char* text = mil_face_get_geom_record(face.GetEntity().value);
+    std::string record = text ? text : "";
+    std::free(text);
+    return record;
+}
+
+// Recognises the face's shape at the layer's recognition tolerance; the shape code, the shape
+// object (or null) in *shape.
+int recognise(const MDLFace& face, std::unique_ptr<CSimGeomSurface>* shape) {
+    SrSetTolerance(0.001, 0);
+    CSimGeomSurface* made = nullptr;
+    const int code = SrRecogniseFace(face, 1, &made, true);
+    shape->reset(made);
+    return code;
+}
+
+std::string record_text(const CSimGeomSurface* shape) {
+    char* raw = nullptr;
+    if (shape)
+        shape->ToText(&raw, false);
+    else
+        WriteRecordTypeCode(&raw, 0);
+    const std::unique_ptr<char[]> text(raw);
+    return text ? std::string(text.get()) : std::string();
+}
+
+// The record a recognised face's parameters come from: the stored one, else a fresh recognition's
+// (a face whose record could not be stored is not left without parameters).
+std::string face_record(const MDLFace& face) {
+    std::string record = stored_record(face);
+    if (record.empty()) {
+        std::unique_ptr<CSimGeomSurface> shape;
+        recognise(face, &shape);
+        record = record_text(shape.get());
+    }
+    return record;
+}
+
+} // namespace
+
 mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool* recognised) {
     mil_bool_result result{MIL_OK, false};
     int t = 7;
@@ -96,9 +171,20 @@ mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool
         const mil_bool_result kind = surface.value.GetType(&t);
         result.status = kind.status;
         result.value = kind.status == MIL_OK;
-        // A free-form face is recognised only through its recognition record, which this
-        // layer does not keep: the type stays free-form.
-        flag = result.value && t >= 4 && t <= 6;
+        if (result.value && t >= 4 && t <= 6) {
+            // A free-form face: its recognition record, once stored, outranks its host geometry.
+            flag = true;
+            const std::string record = stored_record(face);
+            if (!record.empty()) {
+                t = type_of_record_code(ParseRecordType(record.c_str()), t);
+            } else {
+                std::unique_ptr<CSimGeomSurface> shape;
+                const int code = recognise(face, &shape);
+                if (t == 4 || shape)
+                    mil_face_set_geom_record(face.GetEntity().value, record_text(shape.get()).c_str());
+                t = type_of_record_code(code, t);
+            }
+        }
     }
     if (type)
         *type = t;
@@ -107,15 +193,49 @@ mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool
     return result;
 }
 
+mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& point) {
+    mil_vector_result result{MIL_OK, mil_zero_vector};
+    const mil_surface_result surface = face.GetSurface();
+    if (surface.status != MIL_OK) {
+        result.status = surface.status;
+        return result;
+    }
+    double uv[2] = {};
+    if (!surface.value.GetParam(point, uv).value) {
+        const mil_vector closest = face.GetClosestPointOn(point).value;
+        const mil_bool_result again = surface.value.GetParam(closest, uv);
+        if (again.status != MIL_OK) {
+            result.status = again.status;
+            return result;
+        }
+    }
+    mil_vector normal;
+    const mil_bool_result at = surface.value.Evaluate(uv[0], uv[1], 0, 0, nullptr, nullptr, &normal);
+    if (at.status != MIL_OK) {
+        result.status = at.status;
+        return result;
+    }
+    if (!face.GetSense().value)
+        mil_vector_negate(&normal, &normal);
+    result.value = normal;
+    return result;
+}
+
 mil_bool_result mil_face_plane_params(const MDLFace& face, mil_vector* root, mil_vector* normal) {
     mil_bool_result result{MIL_OK, false};
-    if (!face_of_type(face, 0, &result))
+    bool recognised = false;
+    if (!face_of_type(face, 0, &result, &recognised))
         return result;
-    const mil_surface_result surface = face.GetSurface();
     mil_vector n = mil_zero_vector;
-    result = surface.value.GetPlaneParams(root, &n);
-    if (result.status != MIL_OK)
-        return result;
+    if (recognised) {
+        mil_vector r = mil_zero_vector;
+        ParsePlanarRecord(face_record(face).c_str(), &r, &n);
+        mil_vector_copy_out(&r, root);
+    } else {
+        result = face.GetSurface().value.GetPlaneParams(root, &n);
+        if (result.status != MIL_OK)
+            return result;
+    }
     if (!face.GetSense().value)
         mil_vector_negate(&n, &n);
     mil_vector_copy_out(&n, normal);
@@ -126,26 +246,62 @@ mil_bool_result mil_face_plane_params(const MDLFace& face, mil_vector* root, mil
 mil_bool_result mil_face_cone_params(const MDLFace& face, mil_vector* origin, double* radius,
                                      double* half_angle, mil_vector* axis) {
     mil_bool_result result{MIL_OK, false};
-    if (!face_of_type(face, 1, &result))
+    bool recognised = false;
+    if (!face_of_type(face, 1, &result, &recognised))
         return result;
-    result = face.GetSurface().value.GetConeParams(origin, radius, half_angle, axis);
+    if (!recognised)
+        return face.GetSurface().value.GetConeParams(origin, radius, half_angle, axis);
+    mil_vector o = mil_zero_vector, a = mil_zero_vector;
+    double r = 0.0, angle = 0.0;
+    bool sense = false;
+    ParseConicalRecord(face_record(face).c_str(), &o, &a, &r, &angle, &sense);
+    mil_vector_copy_out(&o, origin);
+    mil_vector_copy_out(&a, axis);
+    if (radius)
+        *radius = r;
+    if (half_angle)
+        *half_angle = angle;
+    result.value = true;
     return result;
 }
 
 mil_bool_result mil_face_sphere_params(const MDLFace& face, mil_vector* centre, double* radius) {
     mil_bool_result result{MIL_OK, false};
-    if (!face_of_type(face, 2, &result))
+    bool recognised = false;
+    if (!face_of_type(face, 2, &result, &recognised))
         return result;
-    result = face.GetSurface().value.GetSphereParams(centre, radius);
+    if (!recognised)
+        return face.GetSurface().value.GetSphereParams(centre, radius);
+    mil_vector c = mil_zero_vector;
+    double r = 0.0;
+    bool sense = false;
+    ParseSphericalRecord(face_record(face).c_str(), &c, &r, &sense);
+    mil_vector_copy_out(&c, centre);
+    if (radius)
+        *radius = r;
+    result.value = true;
     return result;
 }
 
 mil_bool_result mil_face_torus_params(const MDLFace& face, mil_vector* centre, double* first_radius,
                                       double* second_radius, mil_vector* axis) {
     mil_bool_result result{MIL_OK, false};
-    if (!face_of_type(face, 3, &result))
+    bool recognised = false;
+    if (!face_of_type(face, 3, &result, &recognised))
         return result;
-    result = face.GetSurface().value.GetTorusParams(centre, first_radius, second_radius, axis);
+    if (!recognised)
+        return face.GetSurface().value.GetTorusParams(centre, first_radius, second_radius, axis);
+    mil_vector c = mil_zero_vector, a = mil_zero_vector;
+    double r1 = 0.0, r2 = 0.0;
+    bool sense = false;
+    ParseToroidalRecord(face_record(face).c_str(), &c, &a, &r1, &r2, &sense);
+    mil_vector_copy_out(&c, centre);
+    mil_vector_copy_out(&a, axis);
+    if (first_radius)
+        *first_radius = r1;
+    if (second_radius)
+        *second_radius = r2;
+    result.value = true;
     return result;
 }
 
@@ -245,4 +401,262 @@ bool mil_faces_same_geometry(const MDLFace& a, const MDLFace& b) {
     default:
         return false;
     }
+}
+
+mil_vector_result mil_face_plane_normal(const MDLFace& face) {
+    mil_vector_result result{MIL_OK, mil_zero_vector};
+    int type = 7;
+    bool recognised = false;
+    const mil_bool_result known = mil_face_query_surface_type(face, &type, &recognised);
+    if (known.status != MIL_OK) {
+        result.status = known.status;
+        return result;
+    }
+    if (type != 0)
+        return result;
+    const mil_bool_result plane = mil_face_plane_params(face, nullptr, &result.value);
+    result.status = plane.status;
+    if (plane.status != MIL_OK)
+        result.value = mil_zero_vector;
+    return result;
+}
+
+mil_bool_result ParseSurfaceRecord(const CSimGeomSurface* shape, int kind, mil_vector* point,
+                                   mil_vector* direction, double* first, double* second) {
+    mil_bool_result result{MIL_OK, false};
+    const std::string text = record_text(shape);
+    mil_vector p = mil_zero_vector, d = mil_zero_vector;
+    double a = 0.0, b = 0.0;
+    bool sense = false;
+    switch (kind) {
+    case 0:
+        ParsePlanarRecord(text.c_str(), &p, &d);
+        break;
+    case 1:
+        ParseConicalRecord(text.c_str(), &p, &d, &a, &b, &sense);
+        break;
+    case 2:
+        ParseSphericalRecord(text.c_str(), &p, &a, &sense);
+        break;
+    case 3:
+        ParseToroidalRecord(text.c_str(), &p, &d, &a, &b, &sense);
+        break;
+    case 5:
+        ParseExtrudeRecord(text.c_str(), &d, &b);
+        break;
+    case 6:
+        ParseRevolvedRecord(text.c_str(), &p, &d);
+        break;
+    default:
+        return result;
+    }
+    // Values the record does not hold keep what the caller passed.
+    if (kind != 5)
+        mil_vector_copy_out(&p, point);
+    if (kind != 2)
+        mil_vector_copy_out(&d, direction);
+    if (first && (kind == 1 || kind == 2 || kind == 3))
+        *first = a;
+    if (second && (kind == 1 || kind == 3 || kind == 5))
+        *second = b;
+    result.value = true;
+    return result;
+}
+
+namespace {
+
+// The parameters (u, v) of a point on surface; (0, 0) when the query fails.
+mil_vector2 params_of(const MDLSurface& surface, const mil_vector& p) {
+    double uv[2] = {0.0, 0.0};
+    if (!surface.GetParam(p, uv).value)
+        uv[0] = uv[1] = 0.0;
+    return {uv[0], uv[1]};
+}
+
+mil_vector surface_point(const MDLSurface& surface, double u, double v) {
+    mil_vector p = mil_zero_vector;
+    mil_surface_point_normal_at(surface, u, v, &p, nullptr);
+    return p;
+}
+
+std::vector<MDLEdge> edges_of(const MDLFace& face) {
+    mil_com_list list;
+    face.GetEdges(&list);
+    std::vector<MDLEdge> edges;
+    for (int i = 0; i < list.GetCount(); ++i)
+        edges.emplace_back(static_cast<IEdge*>(list.GetAt(i)));
+    return edges;
+}
+
+bool inside(const MDLFace& face, const mil_vector& p) {
+    return face.IsOnFace(p, true).value;
+}
+
+} // namespace
+
+mil_vector mil_corner_surface_point(const MDLEdge& leaving, const MDLEdge& arriving, double leaving_start,
+                                    double arriving_end, const MDLSurface& surface) {
+    double l0 = 0.0, l1 = 0.0, a0 = 0.0, a1 = 0.0;
+    leaving.GetCurveParams(&l0, &l1, nullptr, nullptr);
+    arriving.GetCurveParams(&a0, &a1, nullptr, nullptr);
+    const double step = std::min(std::fabs(l1 - l0), std::fabs(a1 - a0)) / 50.0;
+    mil_vector p = mil_zero_vector, q = mil_zero_vector;
+    leaving.GetCurve().value.Evaluate(leaving_start + step, &p, nullptr);
+    arriving.GetCurve().value.Evaluate(arriving_end - step, &q, nullptr);
+    const mil_vector2 pp = params_of(surface, p), qq = params_of(surface, q);
+    return surface_point(surface, (pp.u + qq.u) / 2.0, (pp.v + qq.v) / 2.0);
+}
+
+mil_vector_result mil_face_sample_interior_point(const MDLFace& face) {
+    mil_vector_result result{MIL_OK, mil_zero_vector};
+    const MDLSurface surface = face.GetSurface().value;
+    const std::vector<MDLEdge> edges = edges_of(face);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        for (size_t j = 1; j < edges.size(); ++j) {
+            if (j == i)
+                continue;
+            const mil_vector mi = mil_edge_mid_point(edges[i]).value;
+            mil_vector mj = mil_edge_mid_point(edges[j]).value;
+            mil_vector start, end;
+            edges[j].GetCurveParams(nullptr, nullptr, &start, &end);
+            if (mil_vector_is_equal(&start, &end))
+                mil_edge_closest_point(edges[j], mi, &mj, nullptr);
+            const mil_vector2 a = params_of(surface, mi), b = params_of(surface, mj);
+            const mil_vector p = surface_point(surface, (a.u + b.u) / 2.0, (a.v + b.v) / 2.0);
+            if (inside(face, p)) {
+                result.value = p;
+                return result;
+            }
+        }
+    }
+    double bounds[4] = {};
+    if (face.GetUVBounds(bounds).value) {
+        const double uc = (bounds[0] + bounds[1]) / 2.0, vc = (bounds[2] + bounds[3]) / 2.0;
+        const double du = (bounds[1] - bounds[0]) / 10.0, dv = (bounds[3] - bounds[2]) / 10.0;
+        for (int k = 0; k <= 5; ++k) {
+            const int s = 2 * k;
+            for (int i = 0; i <= s; ++i) {
+                for (int j = 0; j <= s; ++j) {
+                    if (i != 0 && j != 0 && i != s && j != s)
+                        continue;
+                    const mil_vector p = surface_point(surface, uc - k * du + i * du, vc - k * dv + j * dv);
+                    if (inside(face, p)) {
+                        result.value = p;
+                        return result;
+                    }
+                }
+            }
+        }
+    }
+    result.status = MIL_WRONG_GEOMETRY;
+    return result;
+}
+
+mil_vector mil_face_corner_interior_point(const MDLFace& face) {
+    const std::vector<MDLEdge> edges = edges_of(face);
+    const MDLSurface surface = face.GetSurface().value;
+    mil_vector candidate = mil_zero_vector;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        for (size_t j = 1; j < edges.size(); ++j) {
+            if (j == i)
+                continue;
+            double si = 0.0, ei = 0.0, sj = 0.0, ej = 0.0;
+            mil_vector start_i, end_i, start_j, end_j;
+            edges[i].GetCurveParams(&si, &ei, &start_i, &end_i);
+            edges[j].GetCurveParams(&sj, &ej, &start_j, &end_j);
+            if (mil_vector_is_equal(&end_i, &start_j))
+                candidate = mil_corner_surface_point(edges[j], edges[i], sj, ei, surface);
+            else if (mil_vector_is_equal(&start_i, &end_j))
+                candidate = mil_corner_surface_point(edges[i], edges[j], si, ej, surface);
+            else
+                return candidate;
+            if (inside(face, candidate))
+                return candidate;
+        }
+    }
+    return mil_zero_vector;
+}
+
+mil_vector mil_face_interior_point(const MDLFace& face) {
+    const mil_vector_result sampled = mil_face_sample_interior_point(face);
+    if (sampled.status == MIL_WRONG_GEOMETRY)
+        return mil_face_corner_interior_point(face);
+    return sampled.value;
+}
+
+bool mil_faces_coplanar(const MDLFace& a, const MDLFace& b) {
+    if (a == nullptr || b == nullptr)
+        return false;
+    const double t = mil_pos_tol + 1e-6;
+    const mil_vector na = mil_face_plane_normal(a).value, nb = mil_face_plane_normal(b).value;
+    if (mil_vector_is_zero(&na) || mil_vector_is_zero(&nb))
+        return false;
+    const mil_vector pa = mil_face_interior_point(a), pb = mil_face_interior_point(b);
+    const double c = mil_vector_dot(&na, &nb);
+    if (std::fabs(c - 1.0) > t && std::fabs(c + 1.0) > t)
+        return false;
+    mil_vector d, u;
+    mil_vector_subtract(&d, &pa, &pb);
+    if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0)
+        return true;
+    mil_vector_unit(&u, &d);
+    return std::fabs(mil_vector_dot(&u, &na)) <= t;
+}
+
+namespace {
+
+// The loop's prism along push, its redundant topology removed; null when the host makes none.
+MDLBody loop_prism(const MDLLoop& loop, const mil_vector& push) {
+    MDLBody prism;
+    mil_loop_extrude(loop, &prism, push, 0.0, nullptr);
+    if (prism != nullptr)
+        prism.RemoveRedundantTopology();
+    return prism;
+}
+
+} // namespace
+
+bool mil_extrude_planar_face(const MDLFace& face, const mil_vector& direction, double distance,
+                             MDLBody* body) {
+    *body = nullptr;
+    if (face == nullptr || mil_vector_is_zero(&direction))
+        return false;
+    const mil_vector normal = mil_face_plane_normal(face).value;
+    if (mil_vector_is_zero(&normal))
+        return false;
+    mil_vector push;
+    mil_vector_scale(&push, &direction, distance);
+    mil_com_list outer, inner;
+    if (mil_face_loop_lists(face, &outer, &inner).value == 0)
+        return false;
+    if (outer.GetCount() == 0 || inner.GetCount() == 0) {
+        const MDLLoop first = mil_face_query_first_loop(face);
+        if (first == nullptr)
+            return false;
+        *body = loop_prism(first, push);
+        return *body != nullptr;
+    }
+    MDLBody solid;
+    for (int i = 0; i < outer.GetCount(); ++i) {
+        const MDLLoop loop(static_cast<ILoop*>(outer.GetAt(i)));
+        solid = loop == nullptr ? MDLBody() : loop_prism(loop, push);
+        if (solid == nullptr)
+            return false;
+    }
+    mil_com_list holes;
+    for (int i = 0; i < inner.GetCount(); ++i) {
+        const MDLLoop loop(static_cast<ILoop*>(inner.GetAt(i)));
+        const MDLBody hole = loop == nullptr ? MDLBody() : loop_prism(loop, push);
+        if (hole == nullptr)
+            return false;
+        holes.AddUnique(hole.Get());
+    }
+    for (int i = 0; i < holes.GetCount(); ++i) {
+        mil_com_list pieces;
+        if (!mil_subtract_checked(solid, MDLBody(static_cast<IBody2*>(holes.GetAt(i))), &pieces))
+            return false;
+    }
+    solid.RemoveRedundantTopology();
+    *body = solid;
+    return true;
 }

@@ -2,12 +2,19 @@
 // analytic surface. Tolerance: the position tolerance mil_pos_tol unless a query names another.
 #pragma once
 
+#include "MIL/KV/MDL/MDLBody.h"
+#include "MIL/KV/MDL/MDLEdge.h"
 #include "MIL/KV/MDL/MDLFace.h"
+#include "MIL/KV/MDL/MDLSurface.h"
 #include "MIL/MilBox.h"
+
+class CSimGeomSurface;
 
 /// MIL type of the face's surface (0 plane, 1 cylinder or cone, 2 sphere, 3 torus, 4-6 free-form,
 /// 7 not determined) and whether it came from a recognised free-form face.
 mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool* recognised);
+/// The face normal at the surface point of point (or of the face point closest to it).
+mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& point);
 /// Root point and unit face normal of a planar face; status 3 for another type.
 mil_bool_result mil_face_plane_params(const MDLFace& face, mil_vector* root, mil_vector* normal);
 /// Origin, radius, half angle (0 for a cylinder) and axis; status 3 for another type.
@@ -29,3 +36,28 @@ bool mil_faces_on_same_surface(const MDLFace& a, const MDLFace& b);
 bool mil_faces_same_geometry(const MDLFace& a, const MDLFace& b);
 /// The face's parameter box from its parameter bounds; false when the host query fails.
 bool mil_face_uv_box(const MDLFace& face, mil_par_box* box);
+/// The unit normal of a planar face; the zero vector (status 0) for a face of another type.
+mil_vector_result mil_face_plane_normal(const MDLFace& face);
+/// The parameters of a recognised shape (or of the empty record without one) by kind: 0 plane
+/// (point, normal), 1 cone (point, direction, radius, half angle), 2 sphere (point, radius),
+/// 3 torus (point, direction, both radii), 5 extrusion (direction, value), 6 revolution (point,
+/// direction); false for another kind.
+mil_bool_result ParseSurfaceRecord(const CSimGeomSurface* shape, int kind, mil_vector* point,
+                                   mil_vector* direction, double* first, double* second);
+/// A surface point just inside the corner where arriving meets leaving: the middle, in the
+/// surface's parameters, of the two edges' points a fiftieth of the shorter range from the corner.
+mil_vector mil_corner_surface_point(const MDLEdge& leaving, const MDLEdge& arriving, double leaving_start,
+                                    double arriving_end, const MDLSurface& surface);
+/// A point inside the face (off its edges), from pairs of edge middles, then rings in parameter
+/// space; status 3 and the zero vector when none is found.
+mil_vector_result mil_face_sample_interior_point(const MDLFace& face);
+/// A point just inside a corner of the face; the zero vector when none.
+mil_vector mil_face_corner_interior_point(const MDLFace& face);
+/// The sampled interior point, else the corner one.
+mil_vector mil_face_interior_point(const MDLFace& face);
+/// Whether two planar faces lie in one plane, their normals the same or opposite.
+bool mil_faces_coplanar(const MDLFace& a, const MDLFace& b);
+/// The solid swept by the planar face along direction by distance (inner loops become through
+/// holes) into *body; false, with *body null, when the face is not planar or nothing is made.
+bool mil_extrude_planar_face(const MDLFace& face, const mil_vector& direction, double distance,
+                             MDLBody* body);

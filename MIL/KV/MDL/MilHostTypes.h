@@ -3,7 +3,11 @@
 #pragma once
 
 #include "host/api/IBody.h"
+#include "host/api/IEdge.h"
 #include "host/api/IFace.h"
+#include "host/api/IVertex.h"
 
 typedef IFace2 MilHostFace;
 typedef IBody2 MilHostBody;
+typedef IEdge MilHostEdge;
+typedef IVertex MilHostVertex;

@@ -112,6 +112,18 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         {{"info", (Folder() / "bracket.kvlprt").string(), broken.string()},
          exit_code::kOpenFailed,
          "cannot open " + broken.string()},
+        {{"--language", "../english", "run", "m.kvb"}, exit_code::kUsage, "plain folder name"},
+        {{"--language", "", "run", "m.kvb"}, exit_code::kUsage, "plain folder name"},
+        {{"--ui-script", (Folder() / "missing.json").string(), "run", "m.kvb"},
+         exit_code::kUsage,
+         "missing.json"},
+        {{"register"}, exit_code::kUsage, "usage:"},
+        {{"register", (Folder() / "missing.so").string()}, exit_code::kOpenFailed, "cannot load"},
+        {{"unregister", KV_TEST_MODULE_DIR "/KvTestAddIn.so"},
+         exit_code::kOpenFailed,
+         "no DllUnregisterServer"},
+        {{"register", KV_TEST_MODULE_DIR "/KvTestPaneControl.so"}, exit_code::kOk, ""},
+        {{"unregister", KV_TEST_MODULE_DIR "/KvTestPaneControl.so"}, exit_code::kOk, ""},
     };
     for (const Case& c : cases) {
         Outcome run = Kelvane(c.arguments);

@@ -24,6 +24,8 @@
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
 
@@ -852,6 +854,85 @@ TEST(BodyObjects, BodyCallsByName) {
     ASSERT_EQ(body->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
     EXPECT_EQ(V_VT(&result), VT_I4);
     EXPECT_EQ(V_I4(&result), 6);
+}
+
+TEST(BodyObjects, IntersectionEdgesComeInPairsAlongTheSameCurves) {
+    // A cylinder standing in the block's corner: its side meets the block's faces along arcs
+    // and lines, its caps along lines.
+    ComPtr<IBody2> block = Temporary(test::Block());
+    ComPtr<IBody2> cylinder = Temporary(test::Cylinder());
+    LONG count = -1;
+    ASSERT_EQ(block->IGetIntersectionEdgeCount(cylinder.Get(), &count), S_OK);
+    ASSERT_GT(count, 0);
+    std::vector<IEdge*> edges(2 * count, nullptr);
+    ASSERT_EQ(block->IGetIntersectionEdges(cylinder.Get(), count, edges.data()), S_OK);
+    for (LONG i = 0; i < count; ++i) {
+        ASSERT_TRUE(edges[2 * i] && edges[2 * i + 1]);
+        double mine[12] = {}, theirs[12] = {};
+        edges[2 * i]->IGetCurveParams(mine);
+        edges[2 * i + 1]->IGetCurveParams(theirs);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(mine[k], theirs[k], 1e-9);
+        EXPECT_NE(edges[2 * i], edges[2 * i + 1]);
+    }
+    for (IEdge* edge : edges)
+        edge->Release();
+
+    // Asked for fewer pairs, the host writes no more; bodies apart meet nowhere.
+    std::vector<IEdge*> one(4, nullptr);
+    ASSERT_EQ(block->IGetIntersectionEdges(cylinder.Get(), 1, one.data()), S_OK);
+    EXPECT_TRUE(one[0] && one[1]);
+    EXPECT_FALSE(one[2] || one[3]);
+    one[0]->Release();
+    one[1]->Release();
+    gp_Trsf away;
+    away.SetTranslation(gp_Vec(100, 0, 0));
+    ComPtr<IBody2> far = Temporary(test::Cylinder().Moved(TopLoc_Location(away)));
+    ASSERT_EQ(block->IGetIntersectionEdgeCount(far.Get(), &count), S_OK);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(block->IGetIntersectionEdgeCount(nullptr, &count), E_INVALIDARG);
+}
+
+TEST(BodyObjects, ACurveSegmentAndItsWireBody) {
+    ComPtr<IBody2> block = Temporary(test::Block());
+    VARIANT edges;
+    VariantInit(&edges);
+    block->GetEdges(&edges);
+    IEdge* edge = static_cast<IEdge*>(reinterpret_cast<IDispatch**>(V_ARRAY(&edges)->pvData)[0]);
+    ComPtr<ICurve> curve;
+    ASSERT_EQ(edge->IGetCurve(&curve), S_OK);
+    double params[12] = {};
+    edge->IGetCurveParams(params);
+    VariantClear(&edges);
+    const double* start = params;
+    const double middle[3] = {(params[0] + params[3]) / 2, (params[1] + params[4]) / 2,
+                              (params[2] + params[5]) / 2};
+    ComPtr<ICurve> half, same;
+    ASSERT_EQ(curve->CreateSegment(start, middle, &half), S_OK);
+    ASSERT_EQ(curve->CreateSegmentXYZ(start[0], start[1], start[2], middle[0], middle[1], middle[2], &same),
+              S_OK);
+    double t0 = 0, t1 = 0;
+    VARIANT_BOOL closed = -1, periodic = -1;
+    half->GetEndParams(&t0, &t1, &closed, &periodic);
+    double length = 0, full = 0;
+    half->GetLength(t0, t1, &length);
+    edge = nullptr;
+    double e0 = 0, e1 = 0;
+    EXPECT_EQ(same->GetEndParams(&e0, &e1, &closed, &periodic), S_OK);
+    EXPECT_NEAR(e1 - e0, t1 - t0, 1e-12);
+    curve->GetLength(params[6], params[7], &full);
+    EXPECT_NEAR(length, full / 2, 1e-9);
+    ComPtr<ICurve> none;
+    EXPECT_EQ(curve->CreateSegment(start, start, &none), E_FAIL);
+    EXPECT_FALSE(none);
+
+    ComPtr<IBody2> wire;
+    ASSERT_EQ(half->CreateWireBody(&wire), S_OK);
+    LONG type = 5, count = -1;
+    wire->GetType(&type);
+    wire->GetEdgeCount(&count);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(count, 1);
 }
 
 } // namespace

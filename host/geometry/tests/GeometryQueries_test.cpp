@@ -5,7 +5,9 @@
 
 #include <BRep_Tool.hxx>
 #include <GeomAPI_Interpolate.hxx>
+#include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,25 @@ TEST(GeometryQueries, SurfaceEvaluationOrdersDerivativesUFirstAndReverseEvaluate
     ASSERT_TRUE(ReverseEvaluate(sphere, at, &u, &v));
     EXPECT_NEAR(u, 0.4, 1e-9);
     EXPECT_NEAR(v, 0.2, 1e-9);
+}
+
+TEST(GeometryQueries, ANormalAtAPoleIsTheLimitOfTheNormalsBesideIt) {
+    const Handle(Geom_Surface) sphere = SurfaceOfKind(test::Sphere(), kSurfaceSphere);
+    ASSERT_FALSE(sphere.IsNull());
+    // The spline form has no analytic normal to fall back on at its poles.
+    for (const Handle(Geom_Surface) & surface :
+         {sphere, Handle(Geom_Surface)(GeomConvert::SurfaceToBSplineSurface(sphere))}) {
+        double u0, u1, v0, v1;
+        surface->Bounds(u0, u1, v0, v1);
+        for (double v : {v0, v1}) {
+            for (double t : {0.0, 0.3, 0.7}) {
+                std::vector<double> values;
+                ASSERT_TRUE(EvaluateSurface(surface, u0 + t * (u1 - u0), v, 0, 0, &values));
+                const gp_Vec point(values[0], values[1], values[2]), normal(values[3], values[4], values[5]);
+                EXPECT_NEAR(normal.Dot(point / 5.0), 1.0, 1e-9) << v << " " << t; // outward, unit
+            }
+        }
+    }
 }
 
 } // namespace

@@ -726,6 +726,33 @@ HRESULT SketchEditor::InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL fl
     return Log("InsertCoordinateSystem", S_OK, flags[0], flags[1], flags[2]);
 }
 
+HRESULT SketchEditor::InsertAxisFromSelection(VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    *done = 0;
+    if (!context_->editor || document_->Kind() == DocumentKind::Drawing)
+        return Log("InsertAxisFromSelection", E_FAIL);
+    Point3 ends[2];
+    bool found = false;
+    for (const SelectionItem& item : document_->Selection())
+        if ((found = EndsOfObject(item.object.Get(), ends)))
+            break;
+    const double d[3] = {ends[1][0] - ends[0][0], ends[1][1] - ends[0][1], ends[1][2] - ends[0][2]};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!found || length < 1e-12)
+        return Log("InsertAxisFromSelection", S_OK);
+    FeatureData data;
+    data.typeName = L"RefAxis";
+    data.name = FreeName(L"Axis");
+    data.values[L"Record"] =
+        std::vector<double>{ends[0][0], ends[0][1], ends[0][2], d[0] / length, d[1] / length, d[2] / length};
+    if (!document_->AppendFeature(data))
+        return Log("InsertAxisFromSelection", E_FAIL);
+    document_->FireDocumentEvent(event::kFeatureEdited);
+    *done = 1;
+    return Log("InsertAxisFromSelection", S_OK);
+}
+
 HRESULT SketchEditor::InsertRefPlane(LONG constraint1, double value1, LONG constraint2, double value2,
                                      LONG constraint3, double value3, IRefPlane** plane) {
     if (!plane)

@@ -73,6 +73,8 @@ public:
     HRESULT IGetCoordinateSystemTransformByName(BSTR name, double* transform);
     HRESULT InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
                                    VARIANT_BOOL* done);
+    /// A reference axis along the first selected sketch line or straight edge.
+    HRESULT InsertAxisFromSelection(VARIANT_BOOL* done);
     /// A reference plane from the selected references (mark 0 first, mark 1 second): constraint
     /// 128 mid-plane between two parallel planar references, 4 coincident with one; null when the
     /// references do not fit the constraints.

@@ -372,7 +372,10 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, AddMenu, VT_BOOL, VTS_I4 VTS_BSTR VTS_I4),
          KV_METHOD(A, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR),
          KV_METHOD(A, CreatePropertyManagerPage, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_DISPATCH VTS_PI4),
-         KV_METHOD(A, OpenDocumentByPath, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR)});
+         KV_METHOD(A, OpenDocumentByPath, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR),
+         KV_METHOD(A, LoadTypeLibraries, VT_I4, VTS_I4 VTS_VARIANT),
+         KV_METHOD(A, RunCommand, VT_VARIANT, VTS_I4 VTS_VARIANT),
+         KV_METHOD(A, ShowHelp, VT_EMPTY, VTS_BSTR VTS_I4)});
     return table;
 }
 

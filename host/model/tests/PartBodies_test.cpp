@@ -1,7 +1,9 @@
 // A part's bodies: saved and reopened with the part, listed by kind, selected through their
 // entities into the document's selection; STEP files open as parts, bad ones change nothing.
 #include "host/api/HostEvents.h"
+#include "host/api/IEntity.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
@@ -173,6 +175,126 @@ TEST(PartBodies, ListedByKindAndKeptThroughSaveAndReopen) {
     block->GetFaceCount(&faces);
     EXPECT_EQ(faces, 6);
     EXPECT_NEAR(mass[3], 0.01 * 0.02 * 0.03, 1e-12);
+}
+
+/// The text of attribute `id` on `entity`; "<none>" when it has none.
+std::wstring AttributeText(IEntity* entity, LONG id) {
+    BSTR text = nullptr;
+    if (entity->GetAttributeText(id, &text) != S_OK)
+        return L"<none>";
+    std::wstring value = text ? text : L"";
+    SysFreeString(text);
+    return value;
+}
+
+kv::ComPtr<IEntity> EntityOf(IUnknown* object) {
+    kv::ComPtr<IEntity> entity;
+    object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.ReleaseAndGetAddressOf()));
+    return entity;
+}
+
+TEST(PartBodies, EntityAttributesTravelWithCopiesAndThroughSaveAndReopen) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1, warnings = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), WritePart("attributes"), &errors);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    IBody2* block = dynamic_cast<Document*>(part.Get())->Bodies().front();
+    kv::ComPtr<IFace2> face;
+    block->IGetFirstFace(face.ReleaseAndGetAddressOf());
+    kv::ComPtr<IFace2> second;
+    face->IGetNextFace(second.ReleaseAndGetAddressOf());
+    kv::ComPtr<IEntity> entity = EntityOf(second.Get());
+    LONG id = 0;
+    ASSERT_EQ(entity->DefineAttribute(Text(L"PartBodies_Kept"), &id), S_OK);
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(entity->SetAttributeText(id, Text(L"second face/*attributes*/")), S_OK);
+    ASSERT_EQ(EntityOf(block)->SetAttributeText(id, Text(L"the block")), S_OK);
+
+    kv::ComPtr<IBody2> copy;
+    ASSERT_EQ(block->ICopy(copy.ReleaseAndGetAddressOf()), S_OK);
+    kv::ComPtr<IFace2> copyFace, copySecond;
+    copy->IGetFirstFace(copyFace.ReleaseAndGetAddressOf());
+    copyFace->IGetNextFace(copySecond.ReleaseAndGetAddressOf());
+    EXPECT_EQ(AttributeText(EntityOf(copySecond.Get()).Get(), id), L"second face/*attributes*/");
+    EXPECT_EQ(AttributeText(EntityOf(copyFace.Get()).Get(), id), L"<none>");
+
+    fs::path saved = Folder() / "attributes-saved.kvlprt";
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(part->SaveAs(Text(saved.wstring()), 0, 0, &errors, &warnings, &done), S_OK);
+    ASSERT_TRUE(done);
+    DocumentData data;
+    ASSERT_TRUE(ReadDocumentFile(saved.wstring(), DocumentKind::Part, &data, nullptr));
+    ASSERT_EQ(data.bodies.size(), 2u);
+    EXPECT_EQ(data.bodies[0].attributes,
+              (std::vector<EntityAttributeText>{{76, 0, L"PartBodies_Kept", L"the block"},
+                                                {2, 1, L"PartBodies_Kept", L"second face/*attributes*/"}}));
+    EXPECT_TRUE(data.bodies[1].attributes.empty());
+    ASSERT_EQ(application->CloseDocument(Text(saved.wstring())), S_OK);
+    part = nullptr;
+
+    // Opening defines the stored names again: a name no one defined in this process gets an id.
+    data.bodies[0].attributes.push_back({2, 0, L"PartBodies_NewOnOpen", L"first face"});
+    data.bodies[0].attributes.push_back({2, 99, L"PartBodies_NewOnOpen", L"no such face"});
+    fs::path edited = Folder() / "attributes-edited.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(edited.wstring(), data, nullptr));
+    kv::ComPtr<IModelDoc2> reopened = Open(application.Get(), edited.wstring(), &errors);
+    ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
+    block = dynamic_cast<Document*>(reopened.Get())->Bodies().front();
+    kv::ComPtr<IFace2> first;
+    block->IGetFirstFace(first.ReleaseAndGetAddressOf());
+    first->IGetNextFace(second.ReleaseAndGetAddressOf());
+    EXPECT_EQ(AttributeText(EntityOf(second.Get()).Get(), id), L"second face/*attributes*/");
+    EXPECT_EQ(AttributeText(EntityOf(block).Get(), id), L"the block");
+    LONG added = AttributeIdOfName(L"PartBodies_NewOnOpen");
+    EXPECT_EQ(AttributeText(EntityOf(first.Get()).Get(), added), L"first face");
+    LONG again = -1;
+    EntityOf(first.Get())->DefineAttribute(Text(L"PartBodies_NewOnOpen"), &again);
+    EXPECT_EQ(again, 0);
+}
+
+TEST(PartBodies, ABodyBecomesAFeatureThatBuildsAndKeepsTheOtherBodies) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), WritePart("feature-from-body"), &errors);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    const double block[] = {0.1, 0, 0.01, 0, 0, 1, 0.01, 0.01, 0.01};
+    kv::ComPtr<IBody2> temporary;
+    modeler->CreateBlockBody(block, temporary.ReleaseAndGetAddressOf());
+    kv::ComPtr<IPartDoc> partDoc;
+    part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.ReleaseAndGetAddressOf()));
+    kv::ComPtr<IFeature> feature;
+    ASSERT_EQ(partDoc->CreateFeatureFromBody(temporary.Get(), -1, 2, feature.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_TRUE(feature);
+    LONG state = -1;
+    feature->GetCreateState(&state);
+    EXPECT_EQ(state, 1);
+    BSTR type = nullptr;
+    feature->GetTypeName(&type);
+    EXPECT_STREQ(type, L"BaseBody");
+    SysFreeString(type);
+    EXPECT_EQ(BodyNames(part.Get(), -1).size(), 3u);
+    EXPECT_EQ(BodyNames(part.Get(), 1).size(), 1u);
+    kv::ComPtr<IFeature> none;
+    EXPECT_EQ(partDoc->CreateFeatureFromBody(nullptr, -1, 2, none.ReleaseAndGetAddressOf()), E_INVALIDARG);
+    EXPECT_FALSE(none);
+}
+
+TEST(PartBodies, AnAttributeOfNoEntityIndexDoesNotOpen) {
+    DocumentData data;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    data.bodies = {{L"Block", ModelerShape(false), {{2, -1, L"PartBodies_Bad", L"x"}}}};
+    fs::path path = Folder() / "bad-attribute.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+    DocumentData read;
+    FileError error;
+    EXPECT_FALSE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &read, &error));
+    EXPECT_NE(kv::ToUtf8(error.message).find("bodies[0].attributes[0] names no entity"), std::string::npos)
+        << kv::ToUtf8(error.message);
 }
 
 TEST(PartBodies, EntitySelectionGoesToTheDocumentAndFiresItsEvent) {

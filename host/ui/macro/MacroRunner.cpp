@@ -4,6 +4,7 @@
 // access and no way to load code.
 #include "host/ui/macro/MacroRunner.h"
 
+#include "platform/base/Format.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -167,15 +169,16 @@ struct Expr {
     std::vector<Expr> parts; ///< Member: the object, then the arguments; Or, Concat: the two operands
 };
 
-enum class StmtKind { Dim, Set, Assign, Call, Put };
+enum class StmtKind { Dim, Set, Assign, Call, Put, Print };
 
 struct Statement {
     StmtKind kind = StmtKind::Call;
     int line = 0;
     std::wstring target; ///< Dim, Set, Assign: the variable
     VARTYPE type = VT_VARIANT;
-    Expr value;  ///< Set, Assign, Put: the value; Call: the member call
-    Expr member; ///< Put: the member written
+    Expr value;                ///< Set, Assign, Put: the value; Call: the member call
+    Expr member;               ///< Put: the member written
+    std::vector<Expr> printed; ///< Print: the values written, in order
 };
 
 class LineParser {
@@ -490,7 +493,20 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                 p.ExpectEnd();
                 continue;
             }
-            if (p.IsWord(0, L"set")) {
+            if (p.IsWord(0, L"debug") && p.IsPunct(1, L'.') && p.IsWord(2, L"print")) {
+                p.ExpectWord(L"debug");
+                p.ExpectPunct(L'.');
+                p.ExpectWord(L"print");
+                statement.kind = StmtKind::Print;
+                if (!p.AtEnd()) {
+                    statement.printed.push_back(p.Expression());
+                    while (p.IsPunct(p.Pos(), L',')) {
+                        p.ExpectPunct(L',');
+                        statement.printed.push_back(p.Expression());
+                    }
+                }
+                p.ExpectEnd();
+            } else if (p.IsWord(0, L"set")) {
                 p.ExpectWord(L"set");
                 statement.kind = StmtKind::Set;
                 statement.target = p.Name();
@@ -542,9 +558,40 @@ std::string HexCode(HRESULT hr) {
     return text;
 }
 
+/// A value as Debug.Print writes it: numbers in the C locale, True/False, Nothing.
+std::string PrintedText(const VARIANT& value) {
+    switch (value.vt) {
+    case VT_EMPTY:
+        return {};
+    case VT_NULL:
+        return "Null";
+    case VT_BOOL:
+        return value.boolVal ? "True" : "False";
+    case VT_BSTR:
+        return value.bstrVal ? kv::ToUtf8(std::wstring(value.bstrVal, SysStringLen(value.bstrVal)))
+                             : std::string();
+    case VT_R8:
+        return kv::Format("%.15g", value.dblVal);
+    case VT_R4:
+        return kv::Format("%.7g", double(value.fltVal));
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+        return value.punkVal ? "<object>" : "Nothing";
+    default:
+        break;
+    }
+    VARIANT number;
+    VariantInit(&number);
+    std::string text = "<value>";
+    if (SUCCEEDED(VariantChangeType(&number, const_cast<VARIANT*>(&value), 0, VT_I8)))
+        text = std::to_string(number.llVal);
+    VariantClear(&number);
+    return text;
+}
+
 class Player {
 public:
-    explicit Player(IDispatch* application) {
+    Player(IDispatch* application, std::ostream& output) : output_(output) {
         Variable& app = variables_[L"kvapp"];
         Bind(app.value, application);
         Variable& host = variables_[L"application"];
@@ -607,6 +654,18 @@ public:
         }
         case StmtKind::Call: {
             Value ignored = Evaluate(s.value);
+            return;
+        }
+        case StmtKind::Print: {
+            std::string line;
+            for (std::size_t i = 0; i < s.printed.size(); ++i) {
+                Value value = Evaluate(s.printed[i]);
+                if (i > 0)
+                    line += ' ';
+                line += PrintedText(value.v);
+            }
+            output_ << line << '\n';
+            output_.flush();
             return;
         }
         case StmtKind::Put: {
@@ -800,16 +859,17 @@ private:
 
     std::map<std::wstring, Variable> variables_;
     IDispatch* constants_ = nullptr; ///< the object whose member is being called, not owned
+    std::ostream& output_;
 };
 
 } // namespace
 
-MacroResult RunMacroText(std::wstring_view text, IDispatch* application) {
+MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::ostream* output) {
     Program program;
     MacroResult checked = Parse(text, program);
     if (!checked.ok)
         return checked;
-    Player player(application);
+    Player player(application, output ? *output : std::cout);
     for (const Statement& statement : program.statements) {
         try {
             player.Run(statement);
@@ -820,7 +880,7 @@ MacroResult RunMacroText(std::wstring_view text, IDispatch* application) {
     return {};
 }
 
-MacroResult RunMacroFile(const std::wstring& path, IDispatch* application) {
+MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::ostream* output) {
     std::ifstream in(kv::ToUtf8(path), std::ios::binary);
     if (!in)
         return {false, 0, "cannot open the macro file " + kv::ToUtf8(path)};
@@ -841,7 +901,7 @@ MacroResult RunMacroFile(const std::wstring& path, IDispatch* application) {
             utf8.remove_prefix(3);
         text = kv::FromUtf8(utf8);
     }
-    return RunMacroText(text, application);
+    return RunMacroText(text, application, output);
 }
 
 } // namespace kv::host

@@ -4,6 +4,7 @@
 
 #include "platform/com/Unknown.h"
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,12 @@ struct MacroResult {
 };
 
 /// Checks the whole of `text`, then runs it with `kvApp` bound to `application` (not owned).
-/// A syntax error anywhere runs nothing; a runtime error stops at its line.
-MacroResult RunMacroText(std::wstring_view text, IDispatch* application);
+/// A syntax error anywhere runs nothing; a runtime error stops at its line. `Debug.Print` lines
+/// go to `output` (standard output when null).
+MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::ostream* output = nullptr);
 
 /// Reads the macro file at `path` (UTF-8, or UTF-16 with a byte-order mark) and runs it as
 /// RunMacroText does.
-MacroResult RunMacroFile(const std::wstring& path, IDispatch* application);
+MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::ostream* output = nullptr);
 
 } // namespace kv::host

@@ -1,5 +1,8 @@
 #include "host/ui/pages/PageControls.h"
 
+#include "platform/com/ControlSite.h"
+#include "platform/mfc/window/CWnd.h"
+
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/com/Activation.h"
 
@@ -295,17 +298,24 @@ HRESULT SelectionboxControl::get_ItemCount(LONG* count) {
 
 // ---- ActiveX holder, bitmap button, slider ----
 
+ActiveXHolder::~ActiveXHolder() {
+    control_ = nullptr;
+    if (window_ && IsWindow(window_))
+        DestroyWindow(window_);
+}
+
 HRESULT ActiveXHolder::SetClass(BSTR progId, BSTR, VARIANT_BOOL* done) {
     if (!progId || !*progId)
         return Log("SetClass", E_INVALIDARG, id_);
     if (control_)
         return Log("SetClass", E_UNEXPECTED, id_, progId);
-    CLSID clsid;
-    if (FAILED(CLSIDFromProgID(progId, &clsid)))
-        return Log("SetClass", E_FAIL, id_, progId);
+    if (!window_)
+        window_ = CreateWindowExW(0, L"Static", caption_.c_str(), WS_VISIBLE, 0, 0, kPageWidth, height_,
+                                  nullptr, nullptr, nullptr, nullptr);
     kv::ComPtr<IUnknown> created;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                reinterpret_cast<void**>(created.GetAddressOf()))) ||
+    if (!window_ ||
+        FAILED(kv::com::CreateControl(progId, window_, RECT{0, 0, kPageWidth, height_},
+                                      created.GetAddressOf())) ||
         !created)
         return Log("SetClass", E_FAIL, id_, progId);
     control_ = created;

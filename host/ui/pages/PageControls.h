@@ -276,14 +276,22 @@ private:
     std::vector<IDispatch*> shown_;
 };
 
+/// Holds one control by ProgID in a window of the page's width and the holder's height.
 class ActiveXHolder final : public PageControl<IPropertyManagerPageActiveX> {
 public:
+    /// The width of a page's controls, in pixels.
+    static constexpr int kPageWidth = 260;
+
     using PageControl::PageControl;
+    ~ActiveXHolder() override;
     HRESULT SetClass(BSTR progId, BSTR license, VARIANT_BOOL* done) override;
     HRESULT GetControl(IUnknown** control) override;
+    /// The holder's window, parent of its control's window; null before SetClass.
+    HWND Window() const { return window_; }
 
 private:
     kv::ComPtr<IUnknown> control_;
+    HWND window_ = nullptr;
 };
 
 class BitmapButtonControl final : public PageControl<IPropertyManagerPageBitmapButton> {

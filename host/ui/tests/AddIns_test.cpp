@@ -5,6 +5,8 @@
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ControlSite.h"
+#include "platform/mfc/window/CWnd.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 
@@ -213,10 +215,22 @@ TEST_F(AddInsTest, ATaskPaneHoldsOneControlCreatedByProgId) {
     kv::ComPtr<IUnknown> created;
     ASSERT_EQ(S_OK, pane->AddControl(progId.value, license.value, &created));
     EXPECT_EQ(created.Get(), static_cast<TaskPaneView*>(pane.Get())->Control());
+    // The control's window fills the pane's window of fixed size.
+    HWND paneWindow = nullptr;
+    ASSERT_EQ(S_OK, pane->GetWindowHandle(&paneWindow));
+    HWND controlWindow = kv::com::ControlWindow(created.Get());
+    ASSERT_NE(nullptr, controlWindow);
+    EXPECT_EQ(paneWindow, GetParent(controlWindow));
+    RECT area{};
+    GetClientRect(controlWindow, &area);
+    EXPECT_EQ(TaskPaneView::kWidth, area.right - area.left);
+    EXPECT_EQ(TaskPaneView::kHeight, area.bottom - area.top);
     kv::ComPtr<IUnknown> second;
     EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId.value, license.value, &second));
     EXPECT_EQ(S_OK, pane->DeleteView());
     EXPECT_EQ(nullptr, static_cast<TaskPaneView*>(pane.Get())->Control());
+    EXPECT_FALSE(IsWindow(paneWindow));
+    EXPECT_EQ(E_FAIL, pane->GetWindowHandle(&paneWindow));
     EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId.value, license.value, &second));
 }
 

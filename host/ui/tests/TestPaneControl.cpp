@@ -1,4 +1,5 @@
 // A control for task panes: one class registered under a ProgID, answering Ping.
+#include "host/ui/tests/TestControlSite.h"
 #include "host/ui/tests/TestIds.h"
 #include "platform/base/Export.h"
 #include "platform/com/Activation.h"
@@ -10,18 +11,21 @@ namespace {
 
 kv::com::ModuleFactories factories;
 
-class PaneControl final : public IDispatch {
+class PaneControl final : public IDispatch, public TestControlSite {
 public:
     explicit PaneControl(kv::com::ModuleFactories& module) : module_(module) { module_.Lock(); }
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
-        if (iid != IID_IUnknown && iid != IID_IDispatch) {
+        if (iid == IID_IKvControlSite) {
+            *object = static_cast<IKvControlSite*>(this);
+        } else if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *object = static_cast<IDispatch*>(this);
+        } else {
             *object = nullptr;
             return E_NOINTERFACE;
         }
-        *object = static_cast<IDispatch*>(this);
         AddRef();
         return S_OK;
     }

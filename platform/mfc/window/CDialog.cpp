@@ -3,6 +3,7 @@
 #include "platform/mfc/window/CDialog.h"
 
 #include "platform/base/Utf.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -235,6 +236,14 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (Window* still = Find(hwnd))
             ControlState<DialogData>(*still).defaultId = id;
+        return TRUE;
+    }
+    case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, face);
+        DeleteObject(face);
         return TRUE;
     }
     case WM_CLOSE:

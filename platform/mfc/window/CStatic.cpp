@@ -1,6 +1,8 @@
 #include "platform/mfc/window/CStatic.h"
 
+#include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/Internal.h"
+#include "platform/win32/SystemInfo.h"
 
 KV_PLATFORM_CLASS(CStatic, CWnd)
 
@@ -10,6 +12,27 @@ namespace {
 struct StaticData : ControlData {
     HANDLE images[3] = {nullptr, nullptr, nullptr}; // by IMAGE_ type
 };
+
+/// The parent's WM_CTLCOLORSTATIC brush (else the dialog face) under the text in the window's font.
+void PaintStatic(HWND hwnd) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+        GetParent(hwnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    if (brush) {
+        FillRect(dc, &paint.rcPaint, brush);
+    } else {
+        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        FillRect(dc, &paint.rcPaint, face);
+        DeleteObject(face);
+    }
+    if (Window* window = Find(hwnd); window && !window->text.empty()) {
+        if (window->font)
+            SelectObject(dc, window->font);
+        TextOutW(dc, 0, 0, window->text.c_str(), int(window->text.size()));
+    }
+    EndPaint(hwnd, &paint);
+}
 
 } // namespace
 
@@ -36,6 +59,9 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(data.images[IMAGE_ICON]);
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_PAINT:
+        PaintStatic(hwnd);
+        return 0;
     case WM_LBUTTONUP:
         if (window->style & SS_NOTIFY)
             NotifyParent(hwnd, STN_CLICKED);

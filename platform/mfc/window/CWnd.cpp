@@ -281,6 +281,9 @@ void RegisterBuiltinClasses() {
         RegisterClassProc(L"ListBox", &ListBoxProc);
         RegisterClassProc(L"msctls_progress32", &ProgressProc);
         RegisterClassProc(L"SysListView32", &ListViewProc);
+        RegisterClassProc(L"SysTreeView32", &TreeViewProc);
+        RegisterClassProc(L"RICHEDIT", &RichEditProc);
+        RegisterClassProc(L"RichEdit20W", &RichEditProc);
         return true;
     }();
     (void)done;

@@ -194,6 +194,16 @@ bool Type(HWND control, const std::wstring& text) {
     return false;
 }
 
+bool ClickAt(HWND window, POINT point, bool doubleClick) {
+    if (!Reachable(window, L"click at"))
+        return false;
+    const LPARAM at = MAKELPARAM(point.x, point.y);
+    SendMessageW(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (IsWindow(window))
+        SendMessageW(window, WM_LBUTTONUP, 0, at);
+    return true;
+}
+
 bool Click(HWND control) {
     if (!Reachable(control, L"click"))
         return false;

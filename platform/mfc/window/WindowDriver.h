@@ -23,6 +23,10 @@ HWND FindById(HWND root, int id);
 bool Type(HWND control, const std::wstring& text);
 /// Clicks a button (auto check and radio logic, then BN_CLICKED) or a notifying static.
 bool Click(HWND control);
+/// Presses and releases the left button at `point` (client coordinates of `window`), or
+/// double-clicks there, as the user's mouse does; false when the window is missing, hidden or
+/// disabled.
+bool ClickAt(HWND window, POINT point, bool doubleClick = false);
 /// Selects item `index` of a combo, list box or list view as the user would, with the
 /// selection notifications.
 bool Select(HWND control, int index);

@@ -140,3 +140,20 @@ TEST_F(Shell, HelpSucceedsOnlyWhenTheFileExists) {
     s.help().cancel();
     EXPECT_EQ(HtmlHelpW(nullptr, help.c_str(), HH_HELP_CONTEXT, 1001), nullptr);
 }
+
+TEST_F(Shell, HelpModuleIsBuiltInWithHtmlHelpAtOrdinal15) {
+    HMODULE module = LoadLibraryW(L"HHCTRL.OCX");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(LoadLibraryW(L"hhctrl.ocx"), module);
+    using HelpFunction = HWND (*)(HWND, LPCWSTR, UINT, DWORD_PTR);
+    auto help = reinterpret_cast<HelpFunction>(GetProcAddress(module, reinterpret_cast<LPCSTR>(15)));
+    ASSERT_EQ(help, &HtmlHelpW);
+    EXPECT_EQ(GetProcAddress(module, "HtmlHelpW"), reinterpret_cast<FARPROC>(&HtmlHelpW));
+    EXPECT_EQ(GetProcAddress(module, reinterpret_cast<LPCSTR>(14)), nullptr);
+    EXPECT_EQ(help(nullptr, L"/nowhere/tool.chm", HH_HELP_CONTEXT, 1043), nullptr);
+    EXPECT_EQ(Log().back(), L"UI help \"/nowhere/tool.chm\" command 15 data 1043 -> failed (default)");
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(GetModuleHandleW(L"hhctrl.ocx"), module);
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(GetModuleHandleW(L"hhctrl.ocx"), nullptr);
+}

@@ -1,10 +1,14 @@
 // The entity wrappers over real host bodies: the status convention with its failure texts,
 // the answers the wrappers reshape (sense, cone axes, orientation option) and the list walks.
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilCoEdgeQueries.h"
+#include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
+#include "MIL/MilTransform.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/model/CallLog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +21,13 @@ using namespace mdl_test;
 
 const mil_vector kUntouched = {7, 7, 7};
 
-void ExpectVector(const mil_vector& v, const mil_vector& expected, double tol = 1e-9) {
-    EXPECT_NEAR(v.x, expected.x, tol);
-    EXPECT_NEAR(v.y, expected.y, tol);
-    EXPECT_NEAR(v.z, expected.z, tol);
-}
-
 TEST(MDLWrappers, NullHolderAnswersStatus2WithOneReportAndUntouchedOutputs) {
     mil_vector out = kUntouched;
     double value = 7.0;
+    mil_com_list list;
+    mil_bsurf_info info;
+    mil_transform t;
+    mil_transform_init(&t);
     const struct {
         const char* source;
         std::function<int()> call;
@@ -40,6 +42,14 @@ TEST(MDLWrappers, NullHolderAnswersStatus2WithOneReportAndUntouchedOutputs) {
         {"MDLLoop", [] { return MDLLoop().GetFace().status; }},
         {"MDLCoEdge", [] { return MDLCoEdge().GetNext().status; }},
         {"MDLVertex", [] { return MDLVertex().GetPoint().status; }},
+        {"MDLSurface", [&] { return MDLSurface().GetBSurfParams(&info).status; }},
+        {"MDLBody", [&] { return MDLBody().GetAllEdges(&list).status; }},
+        {"MDLBody", [&] { return MDLBody().Trandform(&t).status; }},
+        {"MDLCurve", [&] { return MDLCurve().Tessellate(&list, 1e-3).status; }},
+        {"MDLEdge", [&] { return MDLEdge().GetAllCoEdges(&list).status; }},
+        {"MDLCoEdge", [] { return mil_coedge_mid_point(MDLCoEdge()).status; }},
+        {"MDLLoop", [] { return mil_loop_host_edge_count(MDLLoop()).status; }},
+        {"MDLFace", [] { return MDLFace().GetFaceExtreme(mil_x_axis, nullptr).status; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -52,6 +62,7 @@ TEST(MDLWrappers, NullHolderAnswersStatus2WithOneReportAndUntouchedOutputs) {
     }
     ExpectVector(out, kUntouched, 0.0);
     EXPECT_EQ(value, 7.0);
+    EXPECT_EQ(list.GetCount(), 0);
 }
 
 // A face of a model body whose shape was rebuilt into another one: the host answers every
@@ -314,12 +325,22 @@ TEST(MDLWrappers, RevolvingALoopTakesAtMostAFullTurnAndNothingForNoAngle) {
     // An axis in the top face's plane, beside the face.
     const mil_vector point{0.01, 0, 0.03}, direction{0, 1, 0};
     FailureTexts reports;
+    kv::host::CallLog& log = kv::host::CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
     const mil_body_result none = top.RevolvePlanarLoop(point, direction, 5e-5);
     EXPECT_EQ(none.status, MIL_OK);
     EXPECT_TRUE(none.value == nullptr);
     EXPECT_TRUE(reports.texts.empty());
+    EXPECT_TRUE(log.Find("IRevolvePlanarLoop").empty());
 
+    // More than a full turn is sent as the layer's full turn.
     const mil_body_result full = top.RevolvePlanarLoop(point, direction, 7.0);
+    const std::vector<kv::host::CallRecord> sent = log.Find("IRevolvePlanarLoop");
+    log.SetEnabled(false);
+    log.Clear();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args, kv::host::LogText(6.28318530717958));
     ASSERT_EQ(full.status, MIL_OK);
     ASSERT_TRUE(full.value != nullptr);
     const mil_box box = full.value.GetBox().value;

@@ -6,6 +6,10 @@
 #include "host/builder/PartBuilder.h"
 #include "host/geometry/GeometryFactory.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 namespace mdl_test {
 
 using namespace kv::host;
@@ -13,9 +17,7 @@ using namespace kv::host::builder;
 
 namespace {
 
-MDLBody RevolvedSketch(const Sketch& sketch) {
-    PartBuilder part;
-    part.Revolve(L"Revolve", sketch, 0, 0, 0, 1, 2 * 3.141592653589793);
+MDLBody FirstBody(const PartBuilder& part) {
     const BuildResult result = Regenerate(part.Features(), L"Default", L"");
     if (result.bodies.empty())
         return {};
@@ -26,7 +28,90 @@ MDLBody RevolvedSketch(const Sketch& sketch) {
     return holder;
 }
 
+MDLBody RevolvedSketch(const Sketch& sketch) {
+    PartBuilder part;
+    part.Revolve(L"Revolve", sketch, 0, 0, 0, 1, 2 * 3.141592653589793);
+    return FirstBody(part);
+}
+
 } // namespace
+
+MDLBody Extruded(const Sketch& sketch, double depth) {
+    PartBuilder part;
+    part.Extrude(L"Extrude", sketch, depth);
+    return FirstBody(part);
+}
+
+MDLBody Cylinder(double radius) {
+    Sketch sketch(SketchPlane::Front());
+    sketch.Circle(0, 0, radius);
+    return Extruded(sketch, 0.02);
+}
+
+MDLBody SplitCylinder() {
+    Sketch sketch(SketchPlane::Front());
+    sketch.Arc(0, 0, 0.01, 0, -0.01, 0).Arc(0, 0, -0.01, 0, 0.01, 0);
+    return Extruded(sketch, 0.02);
+}
+
+MDLBody DrilledCylinder() {
+    PartBuilder part;
+    Sketch base(SketchPlane::Front());
+    base.Circle(0, 0, 0.01);
+    part.Extrude(L"Extrude", base, 0.02);
+    Sketch hole(SketchPlane::Right());
+    hole.Circle(-0.01, 0, 0.002);
+    part.CutThroughAll(L"Cut", hole);
+    return FirstBody(part);
+}
+
+MDLBody PlateWithHole() {
+    Sketch sketch(SketchPlane::Front());
+    sketch.Rectangle(-0.02, -0.02, 0.02, 0.02).Circle(0, 0, 0.005);
+    return Extruded(sketch, 0.005);
+}
+
+MDLBody PlateWithBoss() {
+    PartBuilder part;
+    Sketch plate(SketchPlane::Front());
+    plate.Rectangle(-0.02, -0.02, 0.02, 0.02);
+    part.Extrude(L"Plate", plate, 0.005);
+    Sketch boss(SketchPlane::Front(0.005));
+    boss.Circle(0, 0, 0.005);
+    part.Extrude(L"Boss", boss, 0.005);
+    return FirstBody(part);
+}
+
+MDLBody Step() {
+    Sketch sketch(SketchPlane::Front());
+    sketch.Polygon({{0, 0}, {0.02, 0}, {0.02, 0.01}, {0.01, 0.01}, {0.01, 0.02}, {0, 0.02}});
+    return Extruded(sketch, 0.01);
+}
+
+MDLBody FilletedBlock() {
+    PartBuilder part;
+    Sketch base(SketchPlane::Front());
+    base.Rectangle(-0.01, -0.01, 0.01, 0.01);
+    part.Extrude(L"Extrude", base, 0.01);
+    part.Fillet(L"Fillet", {EdgeAt(0.01, 0, 0.01)}, 0.003);
+    return FirstBody(part);
+}
+
+MDLBody Knife() {
+    Sketch sketch(SketchPlane::Front());
+    // From the cusp at the origin along the x axis, up, back to the circle, down the circle.
+    const double r = 0.01, y = 0.005;
+    const double x_on_circle = std::sqrt(r * r - (y - r) * (y - r));
+    sketch.Line(0, 0, 0.02, 0)
+        .Line(0.02, 0, 0.02, y)
+        .Line(0.02, y, x_on_circle, y)
+        .Arc(0, r, x_on_circle, y, 0, 0, true);
+    return Extruded(sketch, 0.01);
+}
+
+MDLBody Cone() {
+    return Revolved({{0, 0}, {0.01, 0}, {0, 0.02}});
+}
 
 MDLBody Revolved(const std::vector<Corner>& profile) {
     Sketch sketch(SketchPlane::Front());
@@ -76,8 +161,22 @@ MDLBody Frustum() {
 }
 
 MDLBody Block() {
+    return BlockAt(0, 0, 0.03, 0.01, 0.02, 0.03);
+}
+
+MDLEntity EntityOf(IUnknown* object) {
+    MDLEntity holder;
+    IEntity* entity = nullptr;
+    if (object && object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity)) == S_OK) {
+        holder = entity;
+        entity->Release();
+    }
+    return holder;
+}
+
+MDLBody BlockAt(double x, double y, double top, double a, double b, double c) {
     IModeler* modeler = CreateModeler();
-    const double data[9] = {0, 0, 0.03, 0, 0, 1, 0.01, 0.02, 0.03};
+    const double data[9] = {x, y, top, 0, 0, 1, a, b, c};
     IBody2* body = nullptr;
     modeler->CreateBlockBody(data, &body);
     modeler->Release();
@@ -94,10 +193,35 @@ std::vector<MDLFace> Faces(const MDLBody& body) {
     return faces;
 }
 
+std::vector<MDLFace> FacesOfKind(const MDLBody& body, int kind) {
+    std::vector<MDLFace> faces;
+    for (const MDLFace& face : Faces(body))
+        if (KindOf(face) == kind)
+            faces.push_back(face);
+    return faces;
+}
+
+MDLFace FaceAt(const MDLBody& body, double x, double y, double z) {
+    const mil_vector p{x, y, z};
+    for (const MDLFace& face : Faces(body)) {
+        const mil_vector closest = face.GetClosestPointOn(p).value;
+        if (mil_vector_distance(&closest, &p) < 1e-9)
+            return face;
+    }
+    return {};
+}
+
 int KindOf(const MDLFace& face) {
     int kind = -1;
     face.GetSurface().value.GetType(&kind);
     return kind;
+}
+
+MDLFace FirstOfKind(const MDLBody& body, int kind) {
+    for (const MDLFace& face : Faces(body))
+        if (KindOf(face) == kind)
+            return face;
+    return {};
 }
 
 namespace {
@@ -117,6 +241,12 @@ FailureTexts::FailureTexts() {
 
 FailureTexts::~FailureTexts() {
     mil_set_callback(nullptr, nullptr);
+}
+
+void ExpectVector(const mil_vector& v, const mil_vector& expected, double tol) {
+    EXPECT_NEAR(v.x, expected.x, tol);
+    EXPECT_NEAR(v.y, expected.y, tol);
+    EXPECT_NEAR(v.z, expected.z, tol);
 }
 
 bool IsReport(const std::string& report, const std::string& message, const std::string& source) {

@@ -4,6 +4,8 @@
 
 #include "MIL/KV/MDL/MDLBody.h"
 #include "MIL/KV/MDL/MDLFace.h"
+#include "MIL/KV/MDL/MDLResults.h"
+#include "host/builder/PartBuilder.h"
 
 #include <string>
 #include <vector>
@@ -34,11 +36,48 @@ MDLBody Ring();
 MDLBody Frustum();
 /// A 0.01 x 0.02 x 0.03 block from the host's modeler.
 MDLBody Block();
+/// A block from the host's modeler: centre (x, y), top at z, extents a x b x c (metres).
+MDLBody BlockAt(double x, double y, double top, double a, double b, double c);
+/// The entity interface of a host object (null holder when it answers none).
+MDLEntity EntityOf(IUnknown* object);
+
+/// Solids extruded along +z from sketches on the xy plane (metres):
+/// a cylinder r 0.01, z 0 to 0.02 (one face, one loop per end circle);
+MDLBody Cylinder(double radius = 0.01);
+/// the same cylinder drawn as two half circles (two faces on one cylinder);
+MDLBody SplitCylinder();
+/// the cylinder with a hole of r 0.002 through its wall along x at z 0.01;
+MDLBody DrilledCylinder();
+/// a 0.04 x 0.04 plate, z 0 to 0.005, with a hole of r 0.005 at its centre;
+MDLBody PlateWithHole();
+/// the plate without its hole and with a boss of r 0.005, z 0.005 to 0.01, at its centre;
+MDLBody PlateWithBoss();
+/// an L: the 0.02 square (0, 0)-(0.02, 0.02) less its corner above (0.01, 0.01), z 0 to 0.01;
+/// its edge along z at (0.01, 0.01) is concave;
+MDLBody Step();
+/// a 0.02 x 0.02 x 0.01 block with its top edge along y at x 0.01 rounded (r 0.003);
+MDLBody FilletedBlock();
+/// a cusp: the region above the x axis outside the circle r 0.01 about (0, 0.01), up to x 0.02
+/// and y 0.005, extruded 0.01; its edge along z at the origin is a knife edge.
+MDLBody Knife();
+/// A cone revolved about the y axis: base radius 0.01 at y 0, apex at (0, 0.02, 0).
+MDLBody Cone();
+/// A body made with a PartBuilder sketch extruded by depth.
+MDLBody Extruded(const kv::host::builder::Sketch& sketch, double depth);
 
 /// The body's faces in its order.
 std::vector<MDLFace> Faces(const MDLBody& body);
+/// The faces of kind (MIL surface kind).
+std::vector<MDLFace> FacesOfKind(const MDLBody& body, int kind);
+/// The first face through the point (within 1e-9); null when none.
+MDLFace FaceAt(const MDLBody& body, double x, double y, double z);
 /// The surface kind (MIL) of each face.
 int KindOf(const MDLFace& face);
+/// The body's first face of the MIL surface kind; null when it has none.
+MDLFace FirstOfKind(const MDLBody& body, int kind);
+
+/// Expects every component of v within tol of expected's.
+void ExpectVector(const mil_vector& v, const mil_vector& expected, double tol = 1e-9);
 
 /// Records every failure text while alive; installs itself as the layer's callback.
 class FailureTexts {

@@ -15,13 +15,6 @@ using namespace mdl_test;
 
 const double kTol = 1e-9;
 
-MDLFace FirstOfKind(const MDLBody& body, int kind) {
-    for (const MDLFace& face : Faces(body))
-        if (KindOf(face) == kind)
-            return face;
-    return {};
-}
-
 TEST(SrSampling, ExtrusionFoundAcrossPlanarSectionsOnly) {
     const MDLFace cylinder = FirstOfKind(GroovedShaft(), 1);
     const MDLFace torus = FirstOfKind(Torus(), 3);

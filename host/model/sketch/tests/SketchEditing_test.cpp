@@ -88,6 +88,45 @@ TEST(SketchEditing, ToggleSequenceLeavesTheDrawnSketchActiveAndDropsTheEmptyOne)
     EXPECT_EQ(data.features.back().sketch->segments.size(), 1u);
 }
 
+TEST(SketchEditing, ATemporaryAxisFromASketchLineAndItsDeletionWithTheSketch) {
+    kv::ComPtr<IModelDoc2> part = MakePart(Planes());
+    const LONG before = TopLevelCount(part);
+    part->InsertSketch(1);
+    kv::ComPtr<ISketchSegment> line;
+    ASSERT_EQ(part->CreateLine(0, 0, 0, 0, 0, 0.1, line.ReleaseAndGetAddressOf()), S_OK);
+    part->InsertSketch(1);
+    BSTR lineName = SysAllocString(L"Line1@Sketch1");
+    BSTR axisType = SysAllocString(L"AXIS");
+    VARIANT_BOOL selected = 0;
+    ASSERT_EQ(part->SelectByID(lineName, axisType, 0, 0, 0.05, 0, 0, nullptr, 0, &selected), S_OK);
+    EXPECT_EQ(selected, 1);
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(part->InsertAxisFromSelection(&done), S_OK);
+    EXPECT_EQ(done, 1);
+    IFeature* axis = FeatureNamed(part, L"Axis1");
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(TopLevelCount(part), before + 2);
+
+    // Nothing selected: no axis.
+    part->ClearSelection();
+    ASSERT_EQ(part->InsertAxisFromSelection(&done), S_OK);
+    EXPECT_EQ(done, 0);
+
+    BSTR sketchName = SysAllocString(L"Sketch1");
+    BSTR sketchType = SysAllocString(L"SKETCH");
+    part->SelectByID(sketchName, sketchType, 0, 0, 0, 0, 0, nullptr, 0, &selected);
+    VARIANT_BOOL appended = 0;
+    axis->Select(1, 0, &appended);
+    ASSERT_EQ(part->DeleteSelection(0, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(TopLevelCount(part), before);
+    EXPECT_FALSE(FeatureNamed(part, L"Sketch1"));
+    ASSERT_EQ(part->DeleteSelection(0, &done), S_OK);
+    EXPECT_EQ(done, 0);
+    for (BSTR text : {lineName, axisType, sketchName, sketchType})
+        SysFreeString(text);
+}
+
 TEST(SketchEditing, DrawingWithNoSketchOpenOpensOneThatCleanUpDeletes) {
     kv::ComPtr<IModelDoc2> part = MakePart(Planes());
     const LONG before = TopLevelCount(part);

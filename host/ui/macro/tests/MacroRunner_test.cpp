@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,28 @@ End Sub
     EXPECT_EQ(log, (std::vector<std::string>{"app.getaddinobject(Utilities.UtilitiesApp)", "util.child()",
                                              "util.Child.echo(0)", "util.Child.add(0.5,1)",
                                              "util.Child.echo(1.5)"}));
+}
+
+TEST_F(Macro, DebugPrintWritesOneLinePerStatementWithNumbersInTheCLocale) {
+    const struct {
+        const wchar_t* macro;
+        std::string printed;
+    } cases[] = {
+        {L"Debug.Print 1.5, -2, \"a b\", True", "1.5 -2 a b True\n"},
+        {L"x = kvApp.Add(0.25, 1e-8)\nDebug.Print x", "0.25000001\n"},
+        {L"Dim n As Long\nDebug.Print n\ndebug.print", "0\n\n"},
+        {L"Set c = Nothing\nDebug.Print c, \"x\" & 2", "Nothing x2\n"},
+        {L"Debug.Print 1e-8, 0.01", "1e-08 0.01\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        MacroResult result = RunMacroText(c.macro, app, &out);
+        EXPECT_TRUE(result.ok) << kv::ToUtf8(c.macro) << ": " << result.message;
+        EXPECT_EQ(c.printed, out.str()) << kv::ToUtf8(c.macro);
+    }
+    std::ostringstream out;
+    EXPECT_FALSE(RunMacroText(L"Debug.Print 1,\nDebug.Print 2", app, &out).ok);
+    EXPECT_EQ("", out.str()) << "a syntax error anywhere prints nothing";
 }
 
 TEST_F(Macro, SyntaxErrorAnywhereRunsNothingAndNamesItsLine) {

@@ -10,11 +10,14 @@
 #include "host/model/Application.h"
 #include "host/model/Document.h"
 #include "host/model/tests/TestEventSink.h"
+#include "host/ui/pages/PageControls.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "host/ui/tests/TestIds.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ControlSite.h"
 #include "platform/com/DispArgs.h"
+#include "platform/mfc/window/CWnd.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
@@ -671,6 +674,7 @@ TEST_F(PageTest, ActiveXHolderCreatesItsControlByProgId) {
 
     auto group = Group(1, 12);
     auto holder = Add<IPropertyManagerPageActiveX>(group.Get(), 30, kind::kActiveX);
+    holder->put_Height(120);
     kv::ComPtr<IUnknown> control;
     ASSERT_EQ(S_OK, holder->GetControl(control.GetAddressOf()));
     EXPECT_FALSE(control);
@@ -684,6 +688,13 @@ TEST_F(PageTest, ActiveXHolderCreatesItsControlByProgId) {
     kv::ComPtr<IDispatch> automation;
     EXPECT_EQ(S_OK,
               control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(automation.GetAddressOf())));
+    // The control's window is as wide as the page and as high as its holder.
+    HWND window = kv::com::ControlWindow(control.Get());
+    ASSERT_NE(nullptr, window);
+    RECT area{};
+    GetClientRect(window, &area);
+    EXPECT_EQ(ActiveXHolder::kPageWidth, area.right - area.left);
+    EXPECT_EQ(120, area.bottom - area.top);
 }
 
 TEST_F(PageTest, PageAndControlsAnswerByName) {

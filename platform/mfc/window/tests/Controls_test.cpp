@@ -1,9 +1,12 @@
+#include "platform/base/Utf.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CEdit.h"
 #include "platform/mfc/window/CListBox.h"
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CProgressCtrl.h"
+#include "platform/mfc/window/CRichEditCtrl.h"
+#include "platform/mfc/window/CTreeCtrl.h"
 #include "platform/mfc/window/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -221,3 +224,143 @@ TEST_F(ControlTest, MultipleSelectionListBoxReportsSelectedItems) {
     EXPECT_EQ(list.GetSelCount(), 1);
     EXPECT_EQ(host_.log.back(), Command(60, LBN_SELCHANGE));
 }
+
+// ---- tree view ----
+
+namespace {
+
+class TreeView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.CreateEx(0, nullptr, L"host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr);
+        tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 200), &host,
+                    5);
+    }
+    void TearDown() override { kv::wnd::ResetForTests(); }
+    Host host;
+    CTreeCtrl tree;
+};
+
+TEST_F(TreeView, ItemsKeepTextDataStateAndSiblingOrder) {
+    HTREEITEM a = tree.InsertItem(L"a", 1, 2);
+    HTREEITEM c = tree.InsertItem(L"c");
+    HTREEITEM b = tree.InsertItem(L"b", TVI_ROOT, a);
+    HTREEITEM first = tree.InsertItem(L"first", TVI_ROOT, TVI_FIRST);
+    HTREEITEM child = tree.InsertItem(L"child", a);
+    EXPECT_EQ(tree.GetRootItem(), first);
+    EXPECT_EQ(tree.GetNextSiblingItem(first), a);
+    EXPECT_EQ(tree.GetNextSiblingItem(a), b);
+    EXPECT_EQ(tree.GetNextSiblingItem(b), c);
+    EXPECT_EQ(tree.GetPrevSiblingItem(a), first);
+    EXPECT_EQ(tree.GetChildItem(a), child);
+    EXPECT_EQ(tree.GetParentItem(child), a);
+    EXPECT_TRUE(tree.ItemHasChildren(a));
+    EXPECT_EQ(tree.GetCount(), 5u);
+    EXPECT_LT(reinterpret_cast<uintptr_t>(child), uintptr_t(0x80000000)); // survives 32-bit truncation
+    int image = 0;
+    int selected = 0;
+    ASSERT_TRUE(tree.GetItemImage(a, image, selected));
+    EXPECT_EQ(image * 10 + selected, 12);
+    tree.SetItemData(child, 0x123456789ABCLL);
+    EXPECT_EQ(tree.GetItemData(child), DWORD_PTR(0x123456789ABCLL));
+    tree.SetItemState(b, TVIS_BOLD, TVIS_BOLD);
+    EXPECT_EQ(tree.GetItemState(b, TVIS_BOLD), UINT(TVIS_BOLD));
+    tree.SetItemText(b, L"bee");
+    EXPECT_EQ(tree.GetItemText(b), L"bee");
+
+    tree.DeleteItem(a);
+    EXPECT_EQ(tree.GetCount(), 3u);
+    EXPECT_EQ(tree.GetItemText(child), L"");
+    EXPECT_EQ(tree.GetNextSiblingItem(first), b);
+}
+
+TEST_F(TreeView, ClicksAndKeysSelectWithTheirActionAndHitTestsFollowRows) {
+    HTREEITEM a = tree.InsertItem(L"alpha");
+    HTREEITEM b = tree.InsertItem(L"beta");
+    tree.InsertItem(L"inside", a);
+    host.log.clear();
+
+    tree.SelectItem(a);
+    EXPECT_EQ(tree.GetSelectedItem(), a);
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(CPoint(19 + 4, 16 + 3), &flags), b);
+    EXPECT_TRUE(flags & TVHT_ONITEMLABEL);
+    EXPECT_EQ(tree.HitTest(CPoint(190, 3), &flags), a);
+    EXPECT_EQ(flags, UINT(TVHT_ONITEMRIGHT));
+    EXPECT_EQ(tree.HitTest(CPoint(5, 3), &flags), a);
+    EXPECT_EQ(flags, UINT(TVHT_ONITEMBUTTON));
+    EXPECT_EQ(tree.HitTest(CPoint(30, 60), &flags), nullptr);
+
+    kv::wnd::ClickAt(tree, POINT{25, 20});
+    EXPECT_EQ(tree.GetSelectedItem(), b);
+    tree.SendMessage(WM_KEYDOWN, VK_UP);
+    EXPECT_EQ(tree.GetSelectedItem(), a);
+    tree.SendMessage(WM_KEYDOWN, VK_RIGHT); // expands
+    EXPECT_TRUE(tree.GetItemState(a, TVIS_EXPANDED));
+    EXPECT_EQ(tree.HitTest(CPoint(45, 20), &flags), tree.GetChildItem(a));
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(b, &label, TRUE));
+    EXPECT_EQ(label, CRect(19, 32, 19 + 4 * 8 + 6, 48));
+
+    const std::vector<std::string> expected = {"notify 5 code " + std::to_string(int(TVN_SELCHANGING)),
+                                               "notify 5 code " + std::to_string(int(TVN_SELCHANGED)),
+                                               "notify 5 code " + std::to_string(int(NM_SETFOCUS)),
+                                               "notify 5 code " + std::to_string(int(TVN_SELCHANGING)),
+                                               "notify 5 code " + std::to_string(int(TVN_SELCHANGED)),
+                                               "notify 5 code " + std::to_string(int(NM_CLICK)),
+                                               "notify 5 code " + std::to_string(int(TVN_SELCHANGING)),
+                                               "notify 5 code " + std::to_string(int(TVN_SELCHANGED)),
+                                               "notify 5 code " + std::to_string(int(TVN_ITEMEXPANDING)),
+                                               "notify 5 code " + std::to_string(int(TVN_ITEMEXPANDED))};
+    EXPECT_EQ(host.log, expected);
+}
+
+// ---- rich edit ----
+
+TEST(RichEdit, FindsDownUpByWholeWordAndCase) {
+    Host host;
+    host.CreateEx(0, nullptr, L"host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr);
+    CRichEditCtrl edit;
+    ASSERT_TRUE(
+        edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, CRect(0, 0, 100, 50), &host, 7));
+    edit.SetWindowText(L"Bolt bolts BOLT\nbolt");
+    EXPECT_EQ(edit.GetTextLength(), 20);
+    struct Case {
+        const wchar_t* text;
+        DWORD flags;
+        LONG from;
+        LONG to;
+        LONG found;
+    };
+    const Case cases[] = {
+        {L"bolt", FR_DOWN, 0, -1, 0},
+        {L"bolt", FR_DOWN | FR_MATCHCASE, 0, -1, 5},
+        {L"bolt", FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD, 0, -1, 16},
+        {L"bolt", FR_DOWN | FR_WHOLEWORD, 1, -1, 11},
+        {L"bolt", 0, 20, 0, 16},
+        {L"bolt", FR_WHOLEWORD, 15, 0, 11},
+        {L"bolt", FR_DOWN, 6, 9, -1},
+        {L"nut", FR_DOWN, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        FINDTEXTEXW find{{c.from, c.to}, c.text, {0, 0}};
+        EXPECT_EQ(edit.FindText(c.flags, &find), c.found) << kv::ToUtf8(c.text) << " " << c.flags;
+        if (c.found >= 0) {
+            EXPECT_EQ(find.chrgText.cpMax, c.found + 4);
+        }
+    }
+
+    edit.SetSel(0, 4);
+    edit.Clear(); // refused while read-only
+    EXPECT_EQ(edit.GetTextLength(), 20);
+    edit.ReplaceSel(L"Nut");
+    LONG start = 0;
+    LONG end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start * 100 + end, 303);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, L"Nut bolts BOLT\nbolt");
+}
+
+} // namespace

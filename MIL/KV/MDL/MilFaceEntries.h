@@ -1,0 +1,70 @@
+// Flat entry points over one face holder: the forwarding ones hand back the face method's
+// record, the plain ones its value only; the loop selections skip degenerate loops and sort the
+// others into outer and inner loops (on cylinders and cones by winding, see MilLoopQueries.h).
+#pragma once
+
+#include "MIL/KV/MDL/MDLBody.h"
+#include "MIL/KV/MDL/MDLFace.h"
+#include "MIL/KV/MDL/MDLLoop.h"
+#include "MIL/KV/MDL/MDLSurface.h"
+#include "MIL/KV/MDL/MilComPtr.h"
+#include "host/api/IEntity.h"
+
+class mil_com_list;
+struct mil_box_result;
+
+// ---- forwarding (the face method's record, or its value where a holder is answered) ----
+MilComPtr<IEntity> mil_face_entity(const MDLFace& face);
+mil_bool_result mil_face_sense(const MDLFace& face);
+mil_box_result mil_face_box(const MDLFace& face);
+mil_bool_result mil_face_uv_bounds(const MDLFace& face, double* bounds);
+mil_vector_result mil_face_closest_point(const MDLFace& face, const mil_vector& point);
+mil_bool_result mil_face_contains_point(const MDLFace& face, const mil_vector& point, bool exclude_edges);
+mil_double_result mil_face_area(const MDLFace& face);
+mil_bool_result mil_face_callback_query(const MDLFace& face);
+MDLSurface mil_face_surface(const MDLFace& face);
+MDLFace mil_face_next(const MDLFace& face);
+MDLBody mil_face_body(const MDLFace& face);
+/// The host's first loop, degenerate or not.
+MDLLoop mil_face_host_first_loop(const MDLFace& face);
+mil_int_result mil_face_all_loops(const MDLFace& face, mil_com_list* list);
+mil_int_result mil_face_edge_count(const MDLFace& face);
+mil_int_result mil_face_edges(const MDLFace& face, mil_com_list* list);
+MDLBody mil_face_sheet_body(const MDLFace& face);
+/// The face's extreme point along direction; true whenever the status is 0.
+mil_bool_result mil_face_extreme(const MDLFace& face, const mil_vector& direction, mil_vector* point);
+mil_bool_result mil_face_centroid(const MDLFace& face, mil_vector* point);
+
+// ---- plain values ----
+MilComPtr<IEntity> mil_get_face_entity(const MDLFace& face);
+MDLSurface mil_get_face_surface(const MDLFace& face);
+MDLBody mil_get_face_body(const MDLFace& face);
+MDLBody mil_make_face_sheet_body(const MDLFace& face);
+bool mil_get_face_uv_bounds(const MDLFace& face, double* bounds);
+bool mil_get_face_extreme(const MDLFace& face, const mil_vector& direction, mil_vector* point);
+bool mil_get_face_centroid(const MDLFace& face, mil_vector* point);
+
+// ---- type and loop selection ----
+/// Whether the face's MIL type is 0 (plane).
+mil_bool_result mil_face_is_plane(const MDLFace& face);
+/// The first loop that is not degenerate (a cone's apex loop is skipped); null when none.
+MDLLoop mil_face_query_first_loop(const MDLFace& face);
+/// The face's first outer loop; null when none.
+MDLLoop mil_get_face_outer_loop(const MDLFace& face);
+/// Adds every loop that is not degenerate; the value is the list's count.
+mil_int_result mil_face_valid_loops(const MDLFace& face, mil_com_list* list);
+/// Sorts the loops that are not degenerate into outer and inner (either list may be null); the
+/// value is the two lists' counts added.
+mil_int_result mil_face_loop_lists(const MDLFace& face, mil_com_list* outer, mil_com_list* inner);
+/// The record of mil_face_loop_lists.
+mil_int_result mil_get_face_loop_lists(const MDLFace& face, mil_com_list* outer, mil_com_list* inner);
+/// The number of loops neither degenerate nor outer.
+mil_int_result mil_face_inner_loops(const MDLFace& face);
+/// Adds each inner loop whose first coedge has mid convexity kind 1.
+void mil_face_inner_loops_by_convexity(const MDLFace& face, mil_com_list* list);
+/// Adds every coedge of every loop; the value is the list's count.
+mil_int_result mil_face_coedges(const MDLFace& face, mil_com_list* list);
+/// Adds the edge of each coedge of the outer loop (twice for an edge used twice).
+mil_int_result mil_face_outer_loop_edges(const MDLFace& face, mil_com_list* list);
+/// Adds the faces across the given loops' edges, never this face; the value is the list's count.
+mil_int_result mil_face_loop_neighbours(const MDLFace& face, const mil_com_list& loops, mil_com_list* faces);

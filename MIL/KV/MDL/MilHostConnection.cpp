@@ -1,0 +1,483 @@
+#include "MIL/KV/MDL/MilHostConnection.h"
+
+#include "MIL/MilComList.h"
+#include "MIL/MilTransform.h"
+#include "host/api/IFeature.h"
+#include "host/api/IMathUtility.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISketchSegment.h"
+#include "platform/com/Activation.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/RunningObjects.h"
+#include "platform/com/SafeArray.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+IKelvane* g_host = nullptr;
+int g_major_version = 0;
+IModeler* g_modeler = nullptr;
+IModelDoc2* g_document = nullptr;
+/// The shared unpacking buffer, sized from each call's count.
+std::vector<void*> g_pointers;
+VARIANT g_packed = [] {
+    VARIANT v;
+    VariantInit(&v);
+    return v;
+}();
+unsigned char g_flag = 0;
+
+/// Holds pointer in slot (one reference of its own), dropping the old one.
+template <class T> void Hold(T*& slot, T* pointer) {
+    if (pointer)
+        pointer->AddRef();
+    if (slot)
+        slot->Release();
+    slot = pointer;
+}
+
+bool ReadVersion(IKelvane* host) {
+    BSTR revision = nullptr;
+    if (host->RevisionNumber(&revision) != S_OK || !revision) {
+        SysFreeString(revision);
+        return false;
+    }
+    int major = 0;
+    for (int i = 0; i < 2 && revision[i] >= L'0' && revision[i] <= L'9'; ++i)
+        major = major * 10 + (revision[i] - L'0');
+    SysFreeString(revision);
+    g_major_version = major;
+    return true;
+}
+
+} // namespace
+
+// ---- host application ----
+
+IKelvane* mil_host_app() {
+    if (g_host)
+        return g_host;
+    CLSID clsid;
+    if (FAILED(CLSIDFromProgID(L"Kelvane.Application", &clsid)))
+        return nullptr;
+    IUnknown* running = nullptr;
+    if (FAILED(GetActiveObject(clsid, nullptr, &running)) || !running)
+        return nullptr;
+    IKelvane* host = nullptr;
+    HRESULT hr = running->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
+    running->Release();
+    if (FAILED(hr) || !host)
+        return nullptr;
+    g_host = host;
+    ReadVersion(g_host);
+    return g_host;
+}
+
+bool mil_host_connect() {
+    return mil_host_app() != nullptr;
+}
+
+void mil_host_attach(IKelvane* application) {
+    if (g_host || !application)
+        return;
+    Hold(g_host, application);
+    ReadVersion(g_host);
+}
+
+bool mil_host_read_version() {
+    return g_host && ReadVersion(g_host);
+}
+
+int mil_host_major_version() {
+    return g_major_version;
+}
+
+void mil_host_release() {
+    Hold(g_host, static_cast<IKelvane*>(nullptr));
+    g_major_version = 0;
+}
+
+bool mil_host_point(const mil_vector& position) {
+    IKelvane* host = mil_host_app();
+    if (!host)
+        return false;
+    IMathUtility* utility = nullptr;
+    if (host->GetMathUtility(&utility) != S_OK || !utility)
+        return false;
+    SAFEARRAY* values = SafeArrayCreateVector(VT_R8, 0, 3);
+    double* data = nullptr;
+    SafeArrayAccessData(values, reinterpret_cast<void**>(&data));
+    data[0] = position.x;
+    data[1] = position.y;
+    data[2] = position.z;
+    SafeArrayUnaccessData(values);
+    VARIANT argument;
+    VariantInit(&argument);
+    V_VT(&argument) = VT_ARRAY | VT_R8;
+    V_ARRAY(&argument) = values;
+    IMathPoint* point = nullptr;
+    utility->CreatePoint(argument, &point);
+    VariantClear(&argument);
+    utility->Release();
+    if (!point)
+        return false;
+    point->Release();
+    return true;
+}
+
+// ---- process modeler and document ----
+
+void mil_attach_process_modeler(IModeler* modeler, IModelDoc2* document) {
+    Hold(g_modeler, modeler);
+    Hold(g_document, document);
+}
+
+IModeler* mil_process_modeler() {
+    return g_modeler;
+}
+
+IModelDoc2* mil_process_document() {
+    return g_document;
+}
+
+// ---- SAFEARRAYs ----
+
+void** mil_copy_safearray_pointers(SAFEARRAY* array, int count) {
+    if (!array)
+        return nullptr;
+    const int n = std::max(0, std::min<int>(count, int(kv::com::SafeArrayCount(array))));
+    g_pointers.assign(std::max(n, 1), nullptr);
+    for (LONG i = 0; i < n; ++i) {
+        LONG index = i;
+        void* element = nullptr;
+        void* slot = nullptr;
+        if (SafeArrayPtrOfIndex(array, &index, &slot) == S_OK && slot)
+            element = *static_cast<void**>(slot);
+        g_pointers[i] = element;
+    }
+    return g_pointers.data();
+}
+
+void** mil_take_safearray_pointers(VARIANT* holder, int count) {
+    if (!holder || !(V_VT(holder) & VT_ARRAY))
+        return nullptr;
+    void** pointers = mil_copy_safearray_pointers(V_ARRAY(holder), count);
+    mil_destroy_safearray(holder);
+    return pointers;
+}
+
+void** mil_extract_safearray_pointers(VARIANT* holder, int* count) {
+    if (count)
+        *count = 0;
+    if (!holder || !(V_VT(holder) & VT_ARRAY) || !V_ARRAY(holder))
+        return nullptr;
+    const int n = int(kv::com::SafeArrayCount(V_ARRAY(holder)));
+    void** copy = new void*[std::max(n, 1)]();
+    for (LONG i = 0; i < n; ++i) {
+        LONG index = i;
+        void* slot = nullptr;
+        if (SafeArrayPtrOfIndex(V_ARRAY(holder), &index, &slot) == S_OK && slot)
+            copy[i] = *static_cast<void**>(slot);
+    }
+    if (count)
+        *count = n;
+    mil_destroy_safearray(holder);
+    return copy;
+}
+
+VARIANT mil_pack_dispatch_array(IDispatch* const* pointers, int count) {
+    VariantClear(&g_packed);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(std::max(count, 0)));
+    for (LONG i = 0; i < count; ++i)
+        SafeArrayPutElement(array, &i, pointers[i]);
+    V_VT(&g_packed) = VT_ARRAY | VT_DISPATCH;
+    V_ARRAY(&g_packed) = array;
+    VARIANT copy;
+    VariantInit(&copy);
+    VariantCopy(&copy, &g_packed);
+    return copy;
+}
+
+bool mil_destroy_safearray(VARIANT* holder) {
+    if (!holder || !(V_VT(holder) & VT_ARRAY))
+        return false;
+    SAFEARRAY* array = V_ARRAY(holder);
+    HRESULT hr = SafeArrayDestroy(array);
+    if (hr == DISP_E_ARRAYISLOCKED) {
+        SafeArrayUnlock(array);
+        hr = SafeArrayDestroy(array);
+    }
+    if (FAILED(hr))
+        return false;
+    V_VT(holder) = VT_EMPTY;
+    V_ARRAY(holder) = nullptr;
+    return true;
+}
+
+void mil_release_holder(IUnknown* holder) {
+    if (holder)
+        holder->Release();
+}
+
+unsigned char mil_exchange_flag(unsigned char value) {
+    unsigned char previous = g_flag;
+    g_flag = value;
+    return previous;
+}
+
+bool mil_transform_from_host(IMathTransform* host, mil_transform* out) {
+    if (!host || !out)
+        return false;
+    VARIANT data;
+    VariantInit(&data);
+    if (host->get_ArrayData(&data) != S_OK || V_VT(&data) != (VT_ARRAY | VT_R8) ||
+        kv::com::SafeArrayCount(V_ARRAY(&data)) < 13) {
+        VariantClear(&data);
+        return false;
+    }
+    double values[13];
+    for (LONG i = 0; i < 13; ++i)
+        SafeArrayGetElement(V_ARRAY(&data), &i, &values[i]);
+    VariantClear(&data);
+    mil_matrix matrix;
+    bool rotates = false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            matrix.m[i][j] = values[3 * i + j];
+            rotates = rotates || (i != j && matrix.m[i][j] != 0.0);
+        }
+    const double(&m)[3][3] = matrix.m;
+    const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    const mil_vector translation = {values[9], values[10], values[11]};
+    mil_transform_set(out, &matrix, &translation, values[12], rotates, determinant < 0.0, false);
+    return true;
+}
+
+// ---- document operations ----
+
+bool mil_doc_bodies(mil_com_list* list, int kind) {
+    if (!g_document || !list)
+        return false;
+    IPartDoc* part = nullptr;
+    if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
+        return false;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    HRESULT hr = part->GetBodies(-1, kind == 1 ? -1 : 0, &bodies);
+    part->Release();
+    if (hr != S_OK)
+        return false;
+    int count = 0;
+    void** items = mil_extract_safearray_pointers(&bodies, &count);
+    for (int i = 0; i < count; ++i) {
+        auto* object = static_cast<IDispatch*>(items[i]);
+        IBody2* body = nullptr;
+        if (!object || object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body)) != S_OK)
+            continue;
+        VARIANT_BOOL marked = 0;
+        if (kind != 2 || body->get_Marked(&marked) != S_OK || marked == 0)
+            list->Add(body);
+        body->Release();
+    }
+    delete[] items;
+    return true;
+}
+
+bool mil_bodies_set_flag(mil_com_list* list, bool flag) {
+    if (!g_document || !list)
+        return false;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        IBody2* body = nullptr;
+        IUnknown* element = list->GetAt(i);
+        if (element && element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body)) == S_OK) {
+            body->put_Marked(flag ? -1 : 0);
+            body->Release();
+        }
+    }
+    return true;
+}
+
+int mil_doc_kind() {
+    if (!g_document)
+        return 0;
+    LONG code = -1;
+    if (g_document->GetKindCode(&code) != S_OK)
+        return 0;
+    switch (code) {
+    case 0:
+        return 2;
+    case 1:
+        return 3;
+    case 2:
+        return 4;
+    case 3:
+        return 5;
+    case 4:
+        return 6;
+    case 8:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+/// The feature name of a sketch object (empty when it answers none).
+std::wstring SketchName(IDispatch* sketch) {
+    IFeature* feature = nullptr;
+    if (!sketch || sketch->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature)) != S_OK ||
+        !feature)
+        return std::wstring();
+    BSTR name = nullptr;
+    feature->get_Name(&name);
+    feature->Release();
+    std::wstring text = name ? name : L"";
+    SysFreeString(name);
+    return text;
+}
+
+bool SelectByName(const std::wstring& name, const wchar_t* type, const mil_vector& at, bool append) {
+    BSTR text = SysAllocString(name.c_str());
+    BSTR kind = SysAllocString(type);
+    VARIANT_BOOL selected = 0;
+    HRESULT hr =
+        g_document->SelectByID(text, kind, at.x, at.y, at.z, append ? 1 : 0, 0, nullptr, 0, &selected);
+    SysFreeString(text);
+    SysFreeString(kind);
+    return hr == S_OK && selected == 1;
+}
+
+/// Selects the object (replacing the selection unless append) through its entity interface.
+void SelectObject(IUnknown* object, bool append) {
+    IEntity* entity = nullptr;
+    if (!object || object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity)) != S_OK || !entity)
+        return;
+    VARIANT_BOOL selected = 0;
+    entity->Select(append ? 1 : 0, 0, &selected);
+    entity->Release();
+}
+
+void DeleteSelected() {
+    VARIANT_BOOL done = 0;
+    g_document->DeleteSelection(0, &done);
+}
+
+} // namespace
+
+bool mil_body_to_feature(const MDLBody& body, IFeature** feature) {
+    if (feature)
+        *feature = nullptr;
+    if (!g_document || !body.Get())
+        return false;
+    g_document->ClearSelection();
+    IPartDoc* part = nullptr;
+    if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
+        return false;
+    IFeature* made = nullptr;
+    part->CreateFeatureFromBody(body.Get(), -1, 2, &made);
+    part->Release();
+    if (!made)
+        return false;
+    LONG state = 0;
+    if (made->GetCreateState(&state) != S_OK || state < 1) {
+        SelectObject(made, false);
+        DeleteSelected();
+        made->Release();
+        return false;
+    }
+    if (feature)
+        *feature = made;
+    else
+        made->Release();
+    return true;
+}
+
+bool mil_temp_sketch_line(const mil_vector& start, const mil_vector& end, IDispatch** sketch,
+                          IDispatch** segment) {
+    if (sketch)
+        *sketch = nullptr;
+    if (segment)
+        *segment = nullptr;
+    if (!g_document)
+        return false;
+    g_document->InsertSketch(1);
+    ISketchSegment* line = nullptr;
+    g_document->CreateLine(start.x, start.y, start.z, end.x, end.y, end.z, &line);
+    g_document->InsertSketch(1);
+    IDispatch* made = nullptr;
+    g_document->GetActiveSketch(0, &made);
+    if (!made) {
+        if (line)
+            line->Release();
+        return false;
+    }
+    const mil_vector middle = {(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};
+    if (!SelectByName(L"Line1@" + SketchName(made), L"EXTSKETCHSEGMENT", middle, false)) {
+        SelectObject(made, false);
+        DeleteSelected();
+    }
+    if (sketch)
+        *sketch = made;
+    else
+        made->Release();
+    if (segment && line)
+        *segment = line;
+    else if (line)
+        line->Release();
+    return true;
+}
+
+bool mil_temp_axis(const mil_vector& point, const mil_vector& direction, IFeature** axis,
+                   mil_com_list* items) {
+    if (axis)
+        *axis = nullptr;
+    const mil_vector end = {point.x + 10 * direction.x, point.y + 10 * direction.y,
+                            point.z + 10 * direction.z};
+    IDispatch* sketch = nullptr;
+    IDispatch* line = nullptr;
+    if (!mil_temp_sketch_line(point, end, &sketch, &line))
+        return false;
+    const std::wstring name = SketchName(sketch);
+    const mil_vector along = {point.x + 5 * direction.x, point.y + 5 * direction.y,
+                              point.z + 5 * direction.z};
+    SelectByName(L"Point1@" + name, L"EXTSKETCHPOINT", point, false);
+    SelectByName(L"Line1@" + name, L"AXIS", along, true);
+    VARIANT_BOOL done = 0;
+    bool made = g_document->InsertAxisFromSelection(&done) == S_OK && done != 0;
+    IFeature* newest = nullptr;
+    if (made)
+        g_document->FeatureByPositionReverse(0, &newest);
+    mil_com_list temporary;
+    temporary.Add(sketch);
+    temporary.Add(line);
+    sketch->Release();
+    if (line)
+        line->Release();
+    if (!made || !newest) {
+        mil_delete_temp_items(&temporary);
+        return false;
+    }
+    if (axis)
+        *axis = newest;
+    else
+        newest->Release();
+    if (items)
+        items->AddAll(temporary);
+    return true;
+}
+
+void mil_delete_temp_items(mil_com_list* items) {
+    if (!items)
+        return;
+    if (g_document) {
+        for (int i = 0; i < items->GetCount(); ++i)
+            SelectObject(items->GetAt(i), i > 0);
+        DeleteSelected();
+    }
+    items->RemoveAll();
+}

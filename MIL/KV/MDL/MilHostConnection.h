@@ -1,0 +1,85 @@
+// The layer's own way to the host: the process-wide application holder, the process-wide
+// modeler and document the modeler services work on, the SAFEARRAYs the host passes entity
+// lists in, the host's transform data and the document operations on the process document.
+#pragma once
+
+#include "MIL/KV/MDL/MDLBody.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/IModeler.h"
+#include "platform/com/Variant.h"
+
+class mil_com_list;
+struct mil_transform;
+struct IMathTransform;
+struct IFeature;
+
+// ---- host application ----
+/// The running host (one reference held by the layer); connects on the first call and after a
+/// failed one; null when any step fails.
+IKelvane* mil_host_app();
+bool mil_host_connect();
+/// Takes application (one reference of its own) when no host is held yet, and reads its version.
+void mil_host_attach(IKelvane* application);
+/// Re-reads the major version; false without a host or when the host fails.
+bool mil_host_read_version();
+/// The host's major version (the first two digits of its revision text); 0 before any read.
+int mil_host_major_version();
+/// Drops the held host (for tests and unloading).
+void mil_host_release();
+/// Asks the host's math utility for a point object at position; true when one was made.
+bool mil_host_point(const mil_vector& position);
+
+// ---- process modeler and document ----
+/// The modeler and document the layer's modeler services work on (both may be null). The first
+/// modeler object of the services attaches them; each holder keeps one reference.
+void mil_attach_process_modeler(IModeler* modeler, IModelDoc2* document);
+IModeler* mil_process_modeler();
+/// The process-wide document interface (null when none is attached).
+IModelDoc2* mil_process_document();
+
+// ---- SAFEARRAYs ----
+/// Copies the first count pointer elements of array into the layer's shared buffer (sized from
+/// count) and returns it; the buffer is valid until the next unpacking call. No references are
+/// taken; the array stays with the caller. Null for a null array.
+void** mil_copy_safearray_pointers(SAFEARRAY* array, int count);
+/// The same from the array a VARIANT holds, then destroys the array.
+void** mil_take_safearray_pointers(VARIANT* holder, int count);
+/// A new array (the caller deletes it with delete[]) of every element, count written back;
+/// destroys the SAFEARRAY. Null and 0 when the holder holds no array.
+void** mil_extract_safearray_pointers(VARIANT* holder, int* count);
+/// A one-dimensional VT_DISPATCH array of the pointers (each with its own reference), kept as the
+/// layer's packed VARIANT; the caller gets a copy of it.
+VARIANT mil_pack_dispatch_array(IDispatch* const* pointers, int count);
+/// Destroys the holder's array (unlocking it first when the host left it locked); true on success.
+bool mil_destroy_safearray(VARIANT* holder);
+/// Releases a non-null interface.
+void mil_release_holder(IUnknown* holder);
+/// Stores a further process-wide flag; returns its previous value.
+unsigned char mil_exchange_flag(unsigned char value);
+
+/// The host transform's 16 values as a mil_transform; false for a null object or a host failure.
+bool mil_transform_from_host(IMathTransform* host, mil_transform* out);
+
+// ---- document operations on the process document ----
+/// Adds the bodies of the process document: kind 0 all, 1 visible ones only, 2 all but the
+/// marked ones; false without a document.
+bool mil_doc_bodies(mil_com_list* list, int kind);
+/// Sets (or clears) the marked flag of every body of the list; false without a document.
+bool mil_bodies_set_flag(mil_com_list* list, bool flag);
+/// Clears the selection and makes a feature of body in the process part; a feature whose creation
+/// state is below 1 is selected and deleted again (false).
+bool mil_body_to_feature(const MDLBody& body, IFeature** feature);
+/// Draws a line from start to end in a new sketch of the process document, closes the sketch and
+/// selects the line ("Line1@<sketch>"); when the line cannot be selected the sketch is deleted.
+/// True when the sketch was made (sketch and segment then hold one reference each).
+bool mil_temp_sketch_line(const mil_vector& start, const mil_vector& end, IDispatch** sketch,
+                          IDispatch** segment);
+/// A reference axis through point along direction, made from a temporary sketch line; the sketch
+/// and the line go to items for mil_delete_temp_items. On failure they are deleted at once.
+bool mil_temp_axis(const mil_vector& point, const mil_vector& direction, IFeature** axis,
+                   mil_com_list* items);
+/// Selects every item and deletes the selection; empties the list.
+void mil_delete_temp_items(mil_com_list* items);
+/// The document's kind code mapped 0, 1, 2, 3, 4, 8 to 2, 3, 4, 5, 6, 1; 0 for others or none.
+int mil_doc_kind();

@@ -1,0 +1,200 @@
+// The layer's host connection: unpacking and packing entity arrays, the host's transform data,
+// the version read from an attached host and the document operations on the process document.
+#include "MIL/KV/MDL/MilHostConnection.h"
+
+#include "MIL/KV/MDL/tests/MdlTestBodies.h"
+#include "MIL/MilComList.h"
+#include "MIL/MilTransform.h"
+#include "host/api/IFeature.h"
+#include "host/api/IMathUtility.h"
+#include "host/api/IPartDoc.h"
+#include "host/builder/PartBuilder.h"
+#include "host/geometry/GeometryFactory.h"
+#include "host/model/Application.h"
+#include "host/model/DocumentObject.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/SafeArray.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+/// A VT_ARRAY | VT_DISPATCH VARIANT whose n elements are the same object.
+VARIANT Array(IDispatch* element, int n) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(n));
+    for (LONG i = 0; i < n; ++i)
+        SafeArrayPutElement(array, &i, element);
+    VARIANT holder;
+    VariantInit(&holder);
+    V_VT(&holder) = VT_ARRAY | VT_DISPATCH;
+    V_ARRAY(&holder) = array;
+    return holder;
+}
+
+TEST(MilHostConnection, UnpackingSizesItsBufferFromTheCount) {
+    MDLBody body = mdl_test::Block();
+    VARIANT many = Array(body.Get(), 150000);
+    void** pointers = mil_copy_safearray_pointers(V_ARRAY(&many), 150000);
+    ASSERT_NE(pointers, nullptr);
+    EXPECT_EQ(pointers[0], body.Get());
+    EXPECT_EQ(pointers[149999], body.Get());
+    // The count never reads past the array.
+    EXPECT_EQ(mil_copy_safearray_pointers(V_ARRAY(&many), 0) != nullptr, true);
+    VariantClear(&many);
+
+    VARIANT few = Array(nullptr, 2);
+    void** second = mil_take_safearray_pointers(&few, 5);
+    EXPECT_EQ(second[0], nullptr);
+    EXPECT_EQ(V_VT(&few), VT_EMPTY);
+
+    VARIANT three = Array(body.Get(), 3);
+    int count = -1;
+    void** copy = mil_extract_safearray_pointers(&three, &count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(copy[2], body.Get());
+    delete[] copy;
+    VARIANT empty;
+    VariantInit(&empty);
+    EXPECT_EQ(mil_extract_safearray_pointers(&empty, &count), nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(MilHostConnection, PackingHoldsItsOwnReferences) {
+    MDLBody body = mdl_test::Block();
+    IDispatch* items[2] = {body.Get(), body.Get()};
+    body->AddRef();
+    const ULONG before = body->Release();
+    VARIANT packed = mil_pack_dispatch_array(items, 2);
+    ASSERT_EQ(V_VT(&packed), VT_ARRAY | VT_DISPATCH);
+    EXPECT_EQ(kv::com::SafeArrayCount(V_ARRAY(&packed)), 2u);
+    EXPECT_TRUE(mil_destroy_safearray(&packed));
+    EXPECT_FALSE(mil_destroy_safearray(&packed));
+    VARIANT again = mil_pack_dispatch_array(nullptr, 0);
+    EXPECT_TRUE(mil_destroy_safearray(&again));
+    body->AddRef();
+    EXPECT_EQ(body->Release(), before);
+}
+
+TEST(MilHostConnection, HostTransformDataBecomesAMilTransform) {
+    IMathUtility* utility = kv::host::CreateMathUtility();
+    const double data[16] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 1, 2, 3, 2, 0, 0, 0};
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 16);
+    for (LONG i = 0; i < 16; ++i)
+        SafeArrayPutElement(array, &i, const_cast<double*>(&data[i]));
+    VARIANT values;
+    VariantInit(&values);
+    V_VT(&values) = VT_ARRAY | VT_R8;
+    V_ARRAY(&values) = array;
+    IMathTransform* host = nullptr;
+    utility->CreateTransform(values, &host);
+    VariantClear(&values);
+    utility->Release();
+    ASSERT_TRUE(host);
+    mil_transform t;
+    ASSERT_TRUE(mil_transform_from_host(host, &t));
+    host->Release();
+    // p (M) s + t with p = (1, 0, 0): the first row (0, 1, 0) doubled, then moved.
+    const mil_vector p = {1, 0, 0};
+    mil_vector q;
+    mil_transform_point(&q, &p, &t);
+    EXPECT_NEAR(q.x, 1, 1e-12);
+    EXPECT_NEAR(q.y, 4, 1e-12);
+    EXPECT_NEAR(q.z, 3, 1e-12);
+    EXPECT_FALSE(mil_transform_from_host(nullptr, &t));
+}
+
+TEST(MilHostConnection, AnAttachedHostGivesItsMajorVersion) {
+    mil_host_release();
+    kv::ComPtr<kv::host::Application> application;
+    application.Attach(new kv::host::Application);
+    mil_host_attach(application.Get());
+    BSTR revision = nullptr;
+    application->RevisionNumber(&revision);
+    const int expected = (revision[0] - L'0') * 10 + (revision[1] - L'0');
+    SysFreeString(revision);
+    EXPECT_EQ(mil_host_major_version(), expected);
+    EXPECT_TRUE(mil_host_read_version());
+    EXPECT_EQ(mil_host_app(), static_cast<IKelvane*>(application.Get()));
+    mil_host_release();
+    EXPECT_FALSE(mil_host_read_version());
+}
+
+TEST(MilHostConnection, DocumentOperationsNeedTheProcessDocument) {
+    mil_com_list list;
+    EXPECT_FALSE(mil_doc_bodies(&list, 0));
+    EXPECT_FALSE(mil_bodies_set_flag(&list, true));
+    EXPECT_EQ(mil_doc_kind(), 0);
+    EXPECT_EQ(mil_exchange_flag(1), 0);
+    EXPECT_EQ(mil_exchange_flag(0), 1);
+}
+
+} // namespace
+
+namespace {
+
+/// A part with the standard planes, attached as the layer's process document while it lives.
+class ProcessPart {
+public:
+    ProcessPart() {
+        part.Attach(kv::host::CreateDocument(nullptr, kv::host::builder::PartBuilder().Document(), L"",
+                                             L"Part1", false, true)
+                        ->Interface());
+        mil_attach_process_modeler(nullptr, part.Get());
+    }
+    ~ProcessPart() { mil_attach_process_modeler(nullptr, nullptr); }
+    kv::ComPtr<IModelDoc2> part;
+};
+
+bool HasFeature(IModelDoc2* part, const wchar_t* name) {
+    IPartDoc* doc = nullptr;
+    part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&doc));
+    BSTR text = SysAllocString(name);
+    IFeature* feature = nullptr;
+    doc->FeatureByName(text, &feature);
+    SysFreeString(text);
+    doc->Release();
+    if (feature)
+        feature->Release();
+    return feature != nullptr;
+}
+
+TEST(MilHostConnection, ATemporaryAxisAndItsItemsGoAgain) {
+    ProcessPart process;
+    IFeature* axis = nullptr;
+    mil_com_list items;
+    ASSERT_TRUE(mil_temp_axis({0, 0, 0}, {0, 0, 1}, &axis, &items));
+    ASSERT_TRUE(axis);
+    BSTR type = nullptr;
+    axis->GetTypeName(&type);
+    EXPECT_STREQ(type, L"RefAxis");
+    SysFreeString(type);
+    axis->Release();
+    EXPECT_EQ(items.GetCount(), 2);
+    EXPECT_TRUE(HasFeature(process.part.Get(), L"Sketch1"));
+    mil_delete_temp_items(&items);
+    EXPECT_EQ(items.GetCount(), 0);
+    EXPECT_FALSE(HasFeature(process.part.Get(), L"Sketch1"));
+    EXPECT_TRUE(HasFeature(process.part.Get(), L"Axis1"));
+    EXPECT_EQ(mil_doc_kind(), 2);
+}
+
+TEST(MilHostConnection, ABodyBecomesAFeatureOfTheProcessPart) {
+    ProcessPart process;
+    MDLBody block = mdl_test::Block();
+    IFeature* feature = nullptr;
+    ASSERT_TRUE(mil_body_to_feature(block, &feature));
+    ASSERT_TRUE(feature);
+    feature->Release();
+    mil_com_list bodies;
+    EXPECT_TRUE(mil_doc_bodies(&bodies, 0));
+    EXPECT_EQ(bodies.GetCount(), 1);
+    EXPECT_TRUE(mil_bodies_set_flag(&bodies, true));
+    mil_com_list unmarked;
+    EXPECT_TRUE(mil_doc_bodies(&unmarked, 2));
+    EXPECT_EQ(unmarked.GetCount(), 0);
+    EXPECT_FALSE(mil_body_to_feature(MDLBody(), &feature));
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// Host bodies for the recognition and edge chain tests, built by the host's part builder, and
+// their spline copies.
+#pragma once
+
+#include "MIL/KV/MDL/MDLBody.h"
+
+namespace sr_test {
+
+/// The body's copy with every face and edge a B-spline (null when the host makes none).
+MDLBody SplineCopy(const MDLBody& body);
+/// A cylinder of radius 0.01 along z from 0 to 0.04, cut by the plane through (0, 0, 0.02) tilted
+/// 30 degrees about x: its edge on that plane is an ellipse.
+MDLBody SlantCutCylinder();
+/// A half disk of radius 0.01 (x >= 0) in the xy plane extruded 0.005 along z: each cap has one
+/// loop of two edges, an arc and a line.
+MDLBody HalfDiskPlate();
+
+} // namespace sr_test

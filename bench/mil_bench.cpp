@@ -1,0 +1,100 @@
+// Types every face and edge of two STEP models and of the spline copy of the first, through the
+// modeler interface layer's face and edge type queries, and prints the counts and the rate of the
+// face typing. Not a test: run it by hand, with the STEP folder as its argument (default: the
+// shared test models beside the source tree).
+#include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilEdgeEntries.h"
+#include "MIL/KV/MDL/MilFaceQueries.h"
+#include "MIL/MilComList.h"
+#include "host/builder/SplineCopy.h"
+#include "host/geometry/GeometryFactory.h"
+#include "host/geometry/StepImport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Counts {
+    int faces = 0, planes = 0, cones = 0, other = 0;
+    int lines = 0, circles = 0;
+    double seconds = 0.0;
+};
+
+MDLBody Hold(IBody2* raw) {
+    MDLBody body(raw);
+    if (raw)
+        raw->Release();
+    return body;
+}
+
+MDLBody LoadStep(const std::string& path) {
+    kv::host::GeometryShapePtr shape;
+    std::string error;
+    if (!kv::host::ImportStep(path, &shape, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return {};
+    }
+    return Hold(kv::host::CreateTemporaryBody(shape, nullptr, L""));
+}
+
+Counts Type(const MDLBody& body) {
+    Counts c;
+    const Clock::time_point start = Clock::now();
+    for (MDLFace face = body.GetFirstFace().value; face != nullptr; face = face.GetNext().value) {
+        int type = 7;
+        bool recognised = false;
+        mil_face_query_surface_type(face, &type, &recognised);
+        ++c.faces;
+        if (type == 0)
+            ++c.planes;
+        else if (type == 1)
+            ++c.cones;
+        else
+            ++c.other;
+    }
+    c.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    mil_com_list edges;
+    body.GetAllEdges(&edges);
+    for (int i = 0; i < edges.GetCount(); ++i) {
+        const int kind = mil_get_edge_curve_type(MDLEdge(static_cast<IEdge*>(edges.GetAt(i))));
+        c.lines += kind == 0;
+        c.circles += kind == 1;
+    }
+    return c;
+}
+
+void Print(const char* file, const char* form, const Counts& c) {
+    std::printf(
+        "%s %s: %d faces, %d planes, %d cylinders or cones, %d other; %d lines, %d circles; %.0f faces/s\n",
+        file, form, c.faces, c.planes, c.cones, c.other, c.lines, c.circles,
+        c.seconds > 0.0 ? c.faces / c.seconds : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : KV_STEP_TESTDATA;
+    int failures = 0;
+    for (const char* file : {"face_recognition_sample_part.stp", "splinecage.stp"}) {
+        const MDLBody body = LoadStep(folder + "/" + file);
+        if (body == nullptr) {
+            ++failures;
+            continue;
+        }
+        Print(file, "original", Type(body));
+        if (std::string(file) != "face_recognition_sample_part.stp")
+            continue;
+        const MDLBody spline = Hold(kv::host::builder::CreateSplineCopy(body.Get()));
+        if (spline == nullptr) {
+            std::fprintf(stderr, "%s: no spline copy\n", file);
+            ++failures;
+            continue;
+        }
+        Print(file, "spline", Type(spline));
+    }
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,213 @@
+// Device contexts, drawing objects and drawing calls. A DC draws into a 32-bit raster: the bitmap
+// selected into a memory DC, or a window's own raster (window and paint DCs). Windows paint on
+// request only: BitBlt from a window DC paints what is out of date in the window and its visible
+// children, then reads the composed client area, which is how a capture sees a control with its
+// child windows. Text uses the fixed metrics of the headless screen: a font of height h has an
+// average width max(1, h/2) (+1 when bold), every character advances by it, and glyphs are
+// drawn as boxes.
+#pragma once
+
+#include "platform/base/WinTypes.h"
+#include "platform/gdi/Bitmaps.h"
+
+// ---- stock objects ----
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+#define DEVICE_DEFAULT_FONT 14
+#define SYSTEM_FIXED_FONT 16
+#define DEFAULT_GUI_FONT 17
+
+// ---- pens, modes, raster operations ----
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_NULL 5
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define R2_BLACK 1
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_COPYPEN 13
+#define R2_WHITE 16
+#define SRCCOPY 0x00CC0020
+#define SRCINVERT 0x00660046
+#define PATCOPY 0x00F00021
+#define BLACKNESS 0x00000042
+#define WHITENESS 0x00FF0062
+#define CLR_INVALID 0xFFFFFFFF
+
+// ---- DrawText ----
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_EXPANDTABS 0x00000040
+#define DT_NOCLIP 0x00000100
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+#define DT_END_ELLIPSIS 0x00008000
+
+#define FW_NORMAL 400
+#define FW_SEMIBOLD 600
+#define FW_BOLD 700
+#define LF_FACESIZE 32
+
+struct LOGFONTW {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+};
+typedef LOGFONTW LOGFONT;
+
+struct TEXTMETRICW {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    WCHAR tmFirstChar;
+    WCHAR tmLastChar;
+    WCHAR tmDefaultChar;
+    WCHAR tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+typedef TEXTMETRICW TEXTMETRIC;
+
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch;
+};
+#define BS_SOLID 0
+#define BS_NULL 1
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+
+// ---- objects ----
+HBRUSH CreateSolidBrush(COLORREF colour);
+HPEN CreatePen(int style, int width, COLORREF colour);
+HFONT CreateFontIndirectW(const LOGFONTW* font);
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, LPCWSTR face);
+/// BITMAP for a bitmap, LOGFONTW for a font, LOGBRUSH for a brush; the bytes written, 0 for an
+/// unknown handle or a buffer too small.
+int GetObjectW(HANDLE object, int size, LPVOID buffer);
+/// Frees a bitmap, brush, pen or font; stock objects and unknown handles answer FALSE.
+BOOL DeleteObject(HGDIOBJ object);
+/// The stock brushes, pens and fonts above, and DEFAULT_PALETTE.
+HGDIOBJ GetStockObject(int object);
+/// A bitmap of the screen's depth (32 bits) and the given size, black.
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+
+// ---- device contexts ----
+/// The client area of `window`; the screen's DC for a null window.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+/// A memory DC with a 1 × 1 bitmap selected, as on Windows.
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+/// Selects a bitmap (memory DCs only), brush, pen or font; answers the previous one, null on
+/// failure.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
+int SaveDC(HDC dc);
+/// -1 restores the last saved state.
+BOOL RestoreDC(HDC dc, int saved);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+COLORREF GetTextColor(HDC dc);
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+COLORREF GetBkColor(HDC dc);
+int SetBkMode(HDC dc, int mode);
+int GetBkMode(HDC dc);
+int SetROP2(HDC dc, int mode);
+/// Sends WM_ERASEBKGND and answers a DC over the window's client area.
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+
+#define OBJ_PEN 1
+#define OBJ_BRUSH 2
+#define OBJ_FONT 6
+
+// ---- drawing ----
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+/// A one-pixel frame in the brush's colour.
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+/// A one-pixel line in the pen's colour and the DC's mix mode, the end point excluded.
+BOOL LineTo(HDC dc, int x, int y);
+/// Outline with the pen, inside with the brush.
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+COLORREF GetPixel(HDC dc, int x, int y);
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+/// Text at (x, y) (top left of the first cell) in the text colour, on the background colour when
+/// the mode is OPAQUE.
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length);
+/// Single-line layout with alignment; DT_CALCRECT only measures. Answers the text height.
+int DrawTextW(HDC dc, LPCWSTR text, int length, LPRECT rect, UINT format);
+BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, LPSIZE size);
+/// SRCCOPY, SRCINVERT, BLACKNESS and WHITENESS. From a window DC the source is the window's
+/// client area with its children, painted first where out of date.
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
+
+#define TextOut TextOutW
+#define DrawText DrawTextW
+#define GetTextMetrics GetTextMetricsW
+#define GetTextExtentPoint32 GetTextExtentPoint32W
+#define CreateFontIndirect CreateFontIndirectW
+#define CreateFont CreateFontW
+#define GetObject GetObjectW
+
+namespace kv::gdi {
+
+/// Live DCs, brushes, pens and fonts (stock objects not counted), for leak checks in tests.
+std::size_t LiveObjectCount();
+/// The font's text height in pixels: |lfHeight|, 16 for the stock and default fonts.
+int FontHeight(HFONT font);
+
+} // namespace kv::gdi

@@ -1,0 +1,131 @@
+#include "platform/gdi/Drawing.h"
+
+#include "platform/mfc/window/CDC.h"
+#include "platform/mfc/window/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Drawing : public testing::Test {
+protected:
+    void SetUp() override {
+        bitmap = CreateBitmap(20, 10, 1, 32, nullptr);
+        dc = CreateCompatibleDC(nullptr);
+        previous = SelectObject(dc, bitmap);
+    }
+    void TearDown() override {
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+        kv::wnd::ResetForTests();
+        EXPECT_EQ(kv::gdi::LiveObjectCount(), 0u);
+        EXPECT_EQ(kv::gdi::LiveBitmapCount(), 0u);
+    }
+    HBITMAP bitmap = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;
+};
+
+TEST_F(Drawing, FillsFramesAndDrawsLinesWithPenAndMixMode) {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT all{0, 0, 20, 10};
+    FillRect(dc, &all, red);
+    const RECT frame{2, 2, 8, 6};
+    FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 2, 2), 0u);
+    EXPECT_EQ(GetPixel(dc, 7, 5), 0u);
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(255, 0, 0));
+
+    HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+    HGDIOBJ oldPen = SelectObject(dc, blue);
+    MoveToEx(dc, 10, 8, nullptr);
+    LineTo(dc, 15, 8); // the end point is not drawn
+    EXPECT_EQ(GetPixel(dc, 10, 8), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 14, 8), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 15, 8), RGB(255, 0, 0));
+    SetROP2(dc, R2_XORPEN);
+    MoveToEx(dc, 10, 8, nullptr);
+    LineTo(dc, 11, 8);
+    EXPECT_EQ(GetPixel(dc, 10, 8), 0u);
+    SelectObject(dc, oldPen);
+    DeleteObject(blue);
+    DeleteObject(red);
+    EXPECT_FALSE(DeleteObject(GetStockObject(BLACK_BRUSH)));
+}
+
+TEST_F(Drawing, TextFollowsTheFixedMetrics) {
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+    EXPECT_EQ(metrics.tmHeight, 16);
+    LOGFONTW description{};
+    description.lfHeight = -14;
+    description.lfWeight = FW_BOLD;
+    HFONT bold = CreateFontIndirectW(&description);
+    HGDIOBJ oldFont = SelectObject(dc, bold);
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, L"abcd", 4, &extent));
+    EXPECT_EQ(extent.cx, 4 * (7 + 1));
+    EXPECT_EQ(extent.cy, 14);
+    RECT measured{5, 5, 5, 5};
+    EXPECT_EQ(DrawTextW(dc, L"ab", -1, &measured, DT_CALCRECT | DT_SINGLELINE), 14);
+    EXPECT_EQ(measured.right, 5 + 16);
+    LOGFONTW back{};
+    ASSERT_EQ(GetObjectW(bold, sizeof back, &back), int(sizeof back));
+    EXPECT_EQ(back.lfWeight, FW_BOLD);
+
+    SetTextColor(dc, RGB(0, 128, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 0, 0, L"x ", 2);
+    EXPECT_EQ(GetPixel(dc, 1, 3), RGB(0, 128, 0)); // the glyph box's top edge
+    EXPECT_EQ(GetPixel(dc, 9, 3), 0u);             // a blank leaves its cell alone
+    SelectObject(dc, oldFont);
+    DeleteObject(bold);
+}
+
+/// A window that paints itself one colour.
+class Painted : public CWnd {
+public:
+    explicit Painted(COLORREF colour) : colour_(colour) {}
+    int paints = 0;
+
+protected:
+    void OnPaint() {
+        CPaintDC paint(this);
+        CRect client;
+        GetClientRect(&client);
+        paint.FillSolidRect(&client, colour_);
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    COLORREF colour_;
+};
+
+BEGIN_MESSAGE_MAP(Painted, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(Drawing, CapturingAWindowPaintsItAndItsChildrenOnce) {
+    Painted parent(RGB(0, 0, 200));
+    Painted child(RGB(0, 200, 0));
+    parent.CreateEx(0, nullptr, L"parent", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 20, 10, nullptr, nullptr);
+    child.CreateEx(0, nullptr, L"child", WS_CHILD | WS_VISIBLE, 10, 0, 5, 5, parent.m_hWnd, nullptr);
+
+    HDC window = GetDC(parent.m_hWnd);
+    ASSERT_TRUE(BitBlt(dc, 0, 0, 20, 10, window, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 0, 200));
+    EXPECT_EQ(GetPixel(dc, 12, 2), RGB(0, 200, 0));
+    EXPECT_EQ(GetPixel(dc, 12, 7), RGB(0, 0, 200));
+    BitBlt(dc, 0, 0, 20, 10, window, 0, 0, SRCCOPY);
+    EXPECT_EQ(parent.paints + child.paints, 2); // nothing was out of date the second time
+    child.Invalidate();
+    BitBlt(dc, 0, 0, 20, 10, window, 0, 0, SRCCOPY);
+    EXPECT_EQ(child.paints, 2);
+    ReleaseDC(parent.m_hWnd, window);
+    parent.DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// Queries shared by the grids made of cubic cells: which cells hold a point, and whether a sphere
+// sampled through those cells is empty.
+#pragma once
+
+class dntklCell;
+class dntklGrid;
+class dntklLibFacet;
+
+/// Cell indices along one axis for a point u cells from the grid's origin: 0 when the point lies
+/// outside, else 1, or 2 on an inner border (within 1e-5), which belongs to both cells.
+int dntklCellIndicesAt(double u, int count, int* chosen);
+
+/// Samples the sphere ring by ring with the step, visiting each cell of the grid's GetCellsAtPoint
+/// once; 1 when no facet, other than those parallel to the measured one, comes within the radius.
+int dntklIsSphereEmptyInCells(dntklGrid& grid, const dntklLibFacet* facet, const double* centre,
+                              double radius, double step);
+
+/// The box of a cell from its indices, the grid's origin and its cell size.
+void dntklCellBoxAt(const dntklCell* cell, const double* origin, double size, double* box);
+
+/// Axis of the smallest pending plane crossing of a ray walk; ties go to the later axis.
+int dntklNextCrossingAxis(const double* pending);

@@ -1,0 +1,113 @@
+#include "thickness/model/dntklBlockStore.h"
+
+#include <sys/mman.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace dntklBlockStore {
+namespace {
+
+/// Chunks are mapped with their pages present; 4 MB holds some 16000 facets.
+constexpr std::size_t ChunkSize = std::size_t{4} << 20;
+/// Arrays from this size on are mapped in one go rather than taken from the general allocator.
+constexpr std::size_t MappedArraySize = std::size_t{1} << 20;
+constexpr std::size_t Granule = 8;
+constexpr std::size_t ClassCount = MaxBlock / Granule;
+
+struct FreeBlock {
+    FreeBlock* Next;
+};
+
+/// Free blocks of one thread, per size class, and the rest of the chunk each class is cutting from:
+/// a class has chunks of its own, so that facets made one after the other lie side by side, as do
+/// vertices, which keeps the facets of one grid cell on few cache lines.
+struct ThreadShelf {
+    FreeBlock* Free[ClassCount] = {};
+    unsigned char* Cursor[ClassCount] = {};
+    unsigned char* End[ClassCount] = {};
+};
+
+ThreadShelf& Shelf() {
+    thread_local ThreadShelf shelf;
+    return shelf;
+}
+
+/// Maps memory with its pages present; none when the system refuses.
+void* MapPopulated(std::size_t size) {
+    void* block =
+        mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+/// A new chunk; chunks are never given back, so blocks freed on another thread stay valid.
+unsigned char* NewChunk() {
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (void* chunk = MapPopulated(ChunkSize))
+        return static_cast<unsigned char*>(chunk);
+    return static_cast<unsigned char*>(::operator new(ChunkSize));
+}
+
+std::size_t ClassOf(std::size_t size) {
+    return (size + Granule - 1) / Granule - 1;
+}
+
+} // namespace
+
+void* Allocate(std::size_t size) {
+    if (size == 0 || size > MaxBlock)
+        return ::operator new(size);
+    ThreadShelf& shelf = Shelf();
+    const std::size_t index = ClassOf(size);
+    if (FreeBlock* block = shelf.Free[index]) {
+        shelf.Free[index] = block->Next;
+        return block;
+    }
+    const std::size_t rounded = (index + 1) * Granule;
+    unsigned char*& cursor = shelf.Cursor[index];
+    if (cursor == nullptr || static_cast<std::size_t>(shelf.End[index] - cursor) < rounded) {
+        cursor = NewChunk();
+        shelf.End[index] = cursor + ChunkSize;
+    }
+    void* block = cursor;
+    cursor += rounded;
+    return block;
+}
+
+void Release(void* block, std::size_t size) {
+    if (!block)
+        return;
+    if (size == 0 || size > MaxBlock) {
+        ::operator delete(block);
+        return;
+    }
+    ThreadShelf& shelf = Shelf();
+    const std::size_t index = ClassOf(size);
+    auto* free = static_cast<FreeBlock*>(block);
+    free->Next = shelf.Free[index];
+    shelf.Free[index] = free;
+}
+
+void* MapArray(std::size_t size) {
+    if (size <= MaxBlock)
+        return Allocate(size);
+    if (size < MappedArraySize)
+        return ::operator new(size);
+    if (void* block = MapPopulated(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void UnmapArray(void* block, std::size_t size) {
+    if (!block)
+        return;
+    if (size <= MaxBlock)
+        Release(block, size);
+    else if (size < MappedArraySize)
+        ::operator delete(block);
+    else
+        munmap(block, size);
+}
+
+} // namespace dntklBlockStore

@@ -1,0 +1,40 @@
+// Storage for the mesh's many small objects and its few large arrays. A mesh of a million triangles
+// makes millions of facets, vertices, edges and list nodes; taken one by one from the general
+// allocator each of them touches fresh memory a page at a time, and a first touch of a page costs
+// far more than the object's own work on virtual machines. Here memory comes in large chunks whose
+// pages are mapped in one go, and freed blocks are kept for reuse.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+/// Blocks of up to MaxBlock bytes from chunks that live as long as the process, recycled through a
+/// free list per size and per thread; larger requests go to the general allocator.
+namespace dntklBlockStore {
+inline constexpr std::size_t MaxBlock = 512;
+void* Allocate(std::size_t size);
+void Release(void* block, std::size_t size);
+/// Memory for an array of the size: a block when small, mapped in one go when large; given back by
+/// UnmapArray with the same size.
+void* MapArray(std::size_t size);
+void UnmapArray(void* block, std::size_t size);
+} // namespace dntklBlockStore
+
+/// Allocator for the large arrays of a mesh (std::vector<T, dntklBulkAllocator<T>>).
+template <class T> struct dntklBulkAllocator {
+    using value_type = T;
+    dntklBulkAllocator() = default;
+    template <class U> dntklBulkAllocator(const dntklBulkAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(dntklBlockStore::MapArray(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) { dntklBlockStore::UnmapArray(block, count * sizeof(T)); }
+    template <class U> bool operator==(const dntklBulkAllocator<U>&) const { return true; }
+};
+
+/// Gives a class the block store as its operator new and delete.
+#define DNTKL_STORED_IN_BLOCKS                                                                               \
+    static void* operator new(std::size_t size) {                                                            \
+        return dntklBlockStore::Allocate(size);                                                              \
+    }                                                                                                        \
+    static void operator delete(void* block, std::size_t size) {                                             \
+        dntklBlockStore::Release(block, size);                                                               \
+    }

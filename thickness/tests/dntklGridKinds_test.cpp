@@ -1,0 +1,140 @@
+// The two-level grid, the multi-grid, and the one-ray values every grid kind gives.
+#include "MeshFixtures.h"
+
+#include "thickness/index/dntklMultiGrid.h"
+#include "thickness/index/dntklTwoLevelGrid.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/ops/dntklOperation.h"
+#include "thickness/ops/dntklOperationParams.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+template <typename Fn> void ForEachFacet(const dntklLibBody& body, Fn fn) {
+    for (int f = 0; f < body.GetFaceCount(); ++f)
+        for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i)
+            fn(body.GetFace(f)->GetFacet(i));
+}
+
+void Fill(dntklGrid& grid, const dntklLibBody& body) {
+    ForEachFacet(body, [&](dntklLibFacet* facet) { grid.AddFacet(facet); });
+    grid.Finish();
+}
+
+TEST(TwoLevelGrid, TopCellsAreCappedAndOccupiedCellsGetSubGrids) {
+    dntklLibBody cube(0, 0);
+    AddBoxSides(cube, 1, 1, 1, 1);
+    ASSERT_NEAR(cube.GetTotalArea(), 6.0, 1e-12);
+    dntklTwoLevelGrid grid(&cube, 0.01);
+    // (3e-6 / 6)^(1/4) gives 38^3 cells, above the cap, so the size becomes (1/50000)^(1/3).
+    EXPECT_NEAR(grid.GetCellSize(), std::cbrt(1.0 / 50000.0), 1e-12);
+    EXPECT_NEAR(grid.GetCellSize(), 0.0271, 1e-4);
+    EXPECT_EQ(grid.CountX(), 37);
+    EXPECT_EQ(grid.CountY(), 37);
+    EXPECT_EQ(grid.CountZ(), 37);
+    EXPECT_EQ(grid.GetType(), dntklTwoLevelGridKind);
+
+    dntklLibBody plate(0, 0);
+    AddBoxSides(plate, 4, 4, 1, 4);
+    dntklTwoLevelGrid coarse(&plate, 0.5);
+    ForEachFacet(plate, [&](dntklLibFacet* facet) { coarse.AddFacet(facet); });
+    dntklTwoLevelCell* single = nullptr;
+    for (int i = 0; i < coarse.CountX() && !single; ++i)
+        for (int j = 0; j < coarse.CountY() && !single; ++j)
+            for (int k = 0; k < coarse.CountZ() && !single; ++k)
+                if (coarse.CellAt(i, j, k)->GetCount() == 1)
+                    single = coarse.CellAt(i, j, k);
+    ASSERT_NE(single, nullptr);
+    coarse.Finish();
+    EXPECT_TRUE(single->HasSubGrid());
+    EXPECT_EQ(single->GetCount(), 0);
+    EXPECT_EQ(single->GetSubGrid()->GetParent(), &coarse);
+
+    EXPECT_EQ(dntklTwoLevelGrid(nullptr, 0.1).IsValid(), 0);
+    EXPECT_EQ(dntklTwoLevelGrid(&cube, 0.0).IsValid(), 0);
+}
+
+TEST(TwoLevelGrid, ARayStartingInARefinedCellVisitsItsFineCellsFirst) {
+    dntklLibBody box(0, 0);
+    AddBoxSides(box, 4, 4, 1, 1);
+    dntklTwoLevelGrid grid(&box, 0.1);
+    Fill(grid, box);
+    const double origin[3] = {2.05, 2.05, 0.0}, up[3] = {0, 0, 1};
+    std::vector<dntklCell*> cells;
+    grid.GetCellsAtPoint(origin, cells);
+    ASSERT_FALSE(cells.empty());
+    for (const dntklCell* cell : cells)
+        EXPECT_NE(static_cast<const dntklTwoLevelCell*>(cell)->GetOwner(), &grid); // fine cells
+    dntklOperationParams params;
+    double squared = 0.0;
+    const dntklLibFacet* hit = grid.RayCast(origin, up, &params, squared, nullptr);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_NEAR(std::sqrt(squared), 1.0, 1e-9);
+}
+
+TEST(MultiGrid, MembersGrowAndTheRadiusChoosesTheMember) {
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 10, 4, 2, 1);
+    dntklMultiGrid grid(&body, 1.0);
+    ASSERT_EQ(grid.GetMemberCount(), 4);
+    const double sizes[4] = {1, 2, 8, 64};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(grid.GetMember(i)->GetCellSize(), sizes[i]);
+    EXPECT_EQ(grid.MemberForRadius(12.0), 1);  // q = 1
+    EXPECT_EQ(grid.MemberForRadius(100.0), 3); // q = 3.4375
+    EXPECT_EQ(grid.GetType(), dntklMultiGridKind);
+    EXPECT_EQ(grid.IsValid(), 1);
+
+    dntklMultiGrid empty(nullptr, 1.0);
+    EXPECT_EQ(empty.GetMemberCount(), 0);
+    EXPECT_EQ(empty.IsValid(), 1);
+    EXPECT_EQ(empty.MemberForRadius(1.0), -1);
+}
+
+TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
+    struct Fixture {
+        const char* name;
+        double x, y, z;
+    };
+    for (const Fixture& f : {Fixture{"box", 10, 4, 2}, Fixture{"plate", 30, 30, 2}}) {
+        dntklLibBody body(0, 0);
+        AddBoxSides(body, f.x, f.y, f.z, 1);
+        const double size = body.GetMeanFacetSize() * 0.45;
+        std::vector<double> reference;
+        std::vector<int> referenceOpposite;
+        for (int kind = 0; kind <= 3; ++kind) {
+            std::unique_ptr<dntklGrid> grid(CreateGrid(&body, size, kind));
+            ASSERT_NE(grid, nullptr) << f.name << " kind " << kind;
+            Fill(*grid, body);
+            ASSERT_EQ(grid->IsValid(), 1) << f.name << " kind " << kind;
+            dntklOperationParams params;
+            std::vector<double> values;
+            std::vector<int> opposite;
+            ForEachFacet(body, [&](dntklLibFacet* facet) {
+                facet->SetValue(-1.0);
+                facet->SetOppositeFacet(static_cast<dntklLibFacet*>(nullptr));
+                dntkl1RayThickness operation;
+                operation.Run(params, grid.get(), facet);
+                values.push_back(facet->GetValue());
+                opposite.push_back(facet->GetOppositeFacet() ? facet->GetOppositeFacet()->GetId() : -1);
+            });
+            if (kind == 0) {
+                reference = values;
+                referenceOpposite = opposite;
+                continue;
+            }
+            ASSERT_EQ(values.size(), reference.size());
+            int differ = 0;
+            for (size_t i = 0; i < values.size(); ++i)
+                differ += std::fabs(values[i] - reference[i]) > 1e-9 || opposite[i] != referenceOpposite[i];
+            EXPECT_EQ(differ, 0) << f.name << " kind " << kind;
+        }
+    }
+}
+
+} // namespace
