@@ -1,8 +1,9 @@
 // The thickness library's binary result file: the first byte picks what the rest is read as (a
-// whole result file, or a run of body, face, section-face or loop records). A record that reads
-// writes back to bytes that read again to the same record.
+// whole result file, a run of body, face, section-face or loop records, or one body's records). A record that
+// reads writes back to bytes that read again to the same record.
 #include "fuzz/FuzzSupport.h"
 #include "thickness/io/dntklRecordFile.h"
+#include "thickness/model/dntklLibBody.h"
 #include "thickness/ops/dntklSession.h"
 
 #include <memory>
@@ -46,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     File file(fmemopen(bytes.data(), bytes.size(), "rb"), std::fclose);
     if (!file)
         return 0;
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0: {
         dntklSession* session = nullptr;
         dntklSession** handle = dntklCreateSession(&session);
-        dntklReadResults(handle, file.get());
-        Expect(dntklGetBodyCount(handle) == 0, "reading results added bodies");
+        if (dntklReadResults(handle, file.get()) != 1)
+            Expect(dntklGetBodyCount(handle) == 0, "a result file that failed added bodies");
         dntklDestroySession(handle);
         break;
     }
@@ -67,6 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4:
         ReadRecords<dntklLoopRecord>(file.get());
         break;
+    case 5: {
+        dntklLibBody body(1, 0);
+        int facets = 0, sections = 0;
+        if (body.ReadBinary(file.get(), data[0] / 6 % 3, facets, sections) != 1)
+            Expect(body.GetFaceCount() == 0 && body.GetTotalFacetCount() == 0,
+                   "a damaged body record changed the body");
+        break;
+    }
     }
     return 0;
 }
