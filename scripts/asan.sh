@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Builds the bad-input test programs with AddressSanitizer in build-asan/ and runs them.
+# Builds the bad-input test programs with AddressSanitizer in build-asan/ and runs them, then
+# replays every fuzz target (fuzz/) once over its corpus and its regressions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(platform_win32_tests framework_package_tests host_files_bad_input_test pageframework_page_handler_tests)
 [ -f thickness/CMakeLists.txt ] && targets+=(thickness_tests)
 [ ${#targets[@]} -eq 0 ] && exit 0
 [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DKV_SANITIZE=address >/dev/null
-cmake --build build-asan -j "$(nproc)" --target "${targets[@]}"
+cmake --build build-asan -j "$(nproc)" --target "${targets[@]}" fuzz_targets
 for t in "${targets[@]}"; do
   echo "asan: $t"
   build-asan/tests/"$t" --gtest_brief=1
+done
+for dir in fuzz/corpus/*/; do
+  t=$(basename "$dir")
+  inputs=("$dir")
+  [ -d fuzz/regressions/"$t" ] && inputs+=(fuzz/regressions/"$t")
+  echo "asan: fuzz_$t"
+  if ! out=$(build-asan/fuzz/fuzz_"$t" "${inputs[@]}" 2>&1); then
+    echo "$out"
+    exit 1
+  fi
 done

@@ -5,11 +5,16 @@
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <GeomTools.hxx>
+#include <GeomTools_UndefinedTypeHandler.hxx>
 #include <Standard_Failure.hxx>
 
 #include <algorithm>
+#include <exception>
+#include <ios>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 namespace kv::host {
 
@@ -43,6 +48,27 @@ bool CountsFitTheText(const std::string& text) {
     return true;
 }
 
+/// Ends the read at a curve or surface record of a kind the reader does not know. The default
+/// handler hands back an empty curve, and a derived record (an extrusion, a revolution, an
+/// offset, a trimmed curve) whose inline basis came back empty is then built on a null basis
+/// and crashes. The reader catches its own failures inside each record, so this must be another
+/// kind of exception to reach the caller.
+class RefuseUnknownKinds : public GeomTools_UndefinedTypeHandler {
+public:
+    Standard_IStream& ReadCurve(const Standard_Integer, Standard_IStream&,
+                                Handle(Geom_Curve) &) const override {
+        throw std::runtime_error("unknown curve kind");
+    }
+    Standard_IStream& ReadCurve2d(const Standard_Integer, Standard_IStream&,
+                                  Handle(Geom2d_Curve) &) const override {
+        throw std::runtime_error("unknown curve kind");
+    }
+    Standard_IStream& ReadSurface(const Standard_Integer, Standard_IStream&,
+                                  Handle(Geom_Surface) &) const override {
+        throw std::runtime_error("unknown surface kind");
+    }
+};
+
 } // namespace
 
 bool ShapeToBrepText(const GeometryShapePtr& shape, std::string* text) {
@@ -68,8 +94,16 @@ bool ShapeFromBrepText(const std::string& text, GeometryShapePtr* shape, std::st
         return fail("no place for the shape");
     if (!CountsFitTheText(text))
         return fail("the body data announces more entries than it holds");
+    static const bool refusing = [] {
+        GeomTools::SetUndefinedTypeHandler(new RefuseUnknownKinds);
+        return true;
+    }();
+    (void)refusing;
     try {
         std::istringstream in(text);
+        // The reader loops on some values until a number ends the list; a stream gone bad
+        // (a word where a number should be) never gives one, so a failed read must end it.
+        in.exceptions(std::ios::failbit | std::ios::badbit);
         const QuietReader quiet;
         TopoDS_Shape result;
         BRep_Builder builder;
@@ -79,6 +113,8 @@ bool ShapeFromBrepText(const std::string& text, GeometryShapePtr* shape, std::st
         *shape = std::make_shared<GeometryShape>(result);
         return true;
     } catch (const Standard_Failure&) {
+        return fail("the body data is not a readable BREP shape");
+    } catch (const std::exception&) { // std::ios_base::failure, of either library ABI
         return fail("the body data is not a readable BREP shape");
     }
 }

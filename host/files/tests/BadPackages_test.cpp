@@ -141,6 +141,26 @@ TEST(DocumentFile, BadPackagesDoNotOpenAndSayWhy) {
          "",
          open_error::kGeneric,
          "announces more entries than it holds"},
+        {"body edge list holding a word (the reader used to loop for ever)",
+         {{"document.json",
+           R"({"format":"kelvane-document","version":2,"kind":"part","activeConfiguration":"D",
+             "configurations":[{"name":"D"}],"bodies":[{"name":"B"}]})"},
+          {"bodies/1.brep", "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 0\n"
+                            "Polygon3D 0\nPolygonOnTriangulations 0\nSurfaces 0\nTriangulations 0\n\n"
+                            "TShapes 1\nEd\n 1e-07 1 1 0\n2 x\n0\n\n101000\n*\n+1 0\n"}},
+         "",
+         open_error::kGeneric,
+         "bodies/1.brep is not a readable body"},
+        {"body extrusion on a basis of no known kind (the reader used to crash)",
+         {{"document.json",
+           R"({"format":"kelvane-document","version":2,"kind":"part","activeConfiguration":"D",
+             "configurations":[{"name":"D"}],"bodies":[{"name":"B"}]})"},
+          {"bodies/1.brep", "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 0\n"
+                            "Polygon3D 0\nPolygonOnTriangulations 0\nSurfaces 1\n6 0 0 1\n99\n"
+                            "Triangulations 0\n\nTShapes 0\n"}},
+         "",
+         open_error::kGeneric,
+         "bodies/1.brep is not a readable body"},
         {"body entry missing",
          {{"document.json",
            R"({"format":"kelvane-document","version":2,"kind":"part","activeConfiguration":"D",

@@ -37,7 +37,15 @@ TEST(BrepText, TextThatIsNotBrepIsRefused) {
           "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds\t2000000000\n",
           "CASCADE Topology V1, (c) Matra-Datavision\n Locations 2000000000\n",
           "CASCADE Topology V1, (c) Matra-Datavision\nLocations "
-          "0\nCurves\n+0000000000000000002000000000\n"}) {
+          "0\nCurves\n+0000000000000000002000000000\n",
+          // Derived records whose inline basis is of no known kind (the reader used to build
+          // them on a null basis and crash): an extrusion, an offset surface, trimmed curves.
+          "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 0\n"
+          "Polygon3D 0\nPolygonOnTriangulations 0\nSurfaces 1\n6 0 0 1\n99\n",
+          "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 0\n"
+          "Polygon3D 0\nPolygonOnTriangulations 0\nSurfaces 1\n11 2\n0\n",
+          "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 1\n7 0 1\n99\n",
+          "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 1\n7 0 1\n99\n"}) {
         GeometryShapePtr shape;
         std::string error;
         EXPECT_FALSE(ShapeFromBrepText(text, &shape, &error)) << text;

@@ -99,9 +99,10 @@ void AdvanceTime(UINT milliseconds) {
         if (timer.due > queue.now)
             continue;
         timer.due = queue.now + std::max<UINT>(timer.elapse, 1);
-        const bool pending = std::any_of(queue.messages.begin(), queue.messages.end(), [&](const MSG& m) {
-            return m.message == WM_TIMER && m.hwnd == key.first && m.wParam == key.second;
-        });
+        const bool pending =
+            std::any_of(queue.messages.begin(), queue.messages.end(), [&, &key = key](const MSG& m) {
+                return m.message == WM_TIMER && m.hwnd == key.first && m.wParam == key.second;
+            });
         if (!pending)
             queue.messages.push_back(MSG{key.first,
                                          WM_TIMER,
