@@ -3,6 +3,7 @@
 #include "MIL/KV/MDL/MilBodyEntries.h"
 
 #include "MIL/KV/MDL/MilAttributes.h"
+#include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
@@ -159,6 +160,13 @@ TEST_F(MilBodyEntries, RedundantTopologyOfAUnionGoes) {
     MDLBody right = BlockAt(0.01, 0, 0.01, 0.01, 0.01, 0.01);
     ASSERT_NE(mil_unite_bodies(left, &right).Get(), nullptr);
     EXPECT_GT(mil_body_face_count(left).value, 6); // the coplanar faces stay split
+    // A face's own merge leaves the faces alone, and the face keeps its object.
+    const MDLFace top = FaceAt(left, 0, 0, 0.01);
+    const int split = mil_body_face_count(left).value;
+    EXPECT_TRUE(mil_face_remove_redundant_topology(top).value);
+    EXPECT_EQ(mil_body_face_count(left).value, split);
+    EXPECT_NEAR(top.GetArea().value, 1e-4, 1e-12);
+    EXPECT_FALSE(mil_face_remove_redundant_topology(mil_face_null()).value);
     const mil_bool_result removed = mil_body_remove_redundant_topology(left);
     EXPECT_EQ(removed.status, MIL_OK);
     EXPECT_TRUE(removed.value);
