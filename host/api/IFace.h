@@ -78,6 +78,9 @@ struct IFace2 : IFace {
     /// A temporary sheet body: the part of the face inside the axis-aligned box from `low` to
     /// `high` (x, y, z each). S_FALSE and a null body when no part of the face lies inside.
     virtual HRESULT IGetBoxBody(const double* low, const double* high, IBody2** body) = 0;
+    /// Merges the edges of this face that lie on one curve (the faces stay); 1 when done. The
+    /// face and the edges left whole keep their objects.
+    virtual HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFace2, IID_IFace2);

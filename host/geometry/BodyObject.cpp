@@ -492,24 +492,31 @@ HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2**
                }));
 }
 
+void BodyObject::UnifySameDomain(bool faces, const std::vector<TopoDS_Shape>& keep) {
+    ShapeUpgrade_UnifySameDomain unify(Shape(), Standard_True, faces ? Standard_True : Standard_False,
+                                       Standard_True);
+    for (const TopoDS_Shape& shape : keep)
+        unify.KeepShape(shape);
+    unify.Build();
+    const Handle(BRepTools_History) history = unify.History();
+    Replace(unify.Shape(), [&](const TopoDS_Shape& old) {
+        std::vector<TopoDS_Shape> result;
+        if (history.IsNull() || history->IsRemoved(old))
+            return result;
+        const TopTools_ListOfShape& modified = history->Modified(old);
+        if (modified.IsEmpty())
+            result.push_back(old);
+        for (const TopoDS_Shape& s : modified)
+            result.push_back(s);
+        return result;
+    });
+}
+
 HRESULT BodyObject::RemoveRedundantTopology(VARIANT_BOOL* done) {
     if (!done)
         return E_POINTER;
     return Log("RemoveRedundantTopology", Guarded([&]() -> HRESULT {
-                   ShapeUpgrade_UnifySameDomain unify(Shape(), Standard_True, Standard_True, Standard_True);
-                   unify.Build();
-                   const Handle(BRepTools_History) history = unify.History();
-                   Replace(unify.Shape(), [&](const TopoDS_Shape& old) {
-                       std::vector<TopoDS_Shape> result;
-                       if (history.IsNull() || history->IsRemoved(old))
-                           return result;
-                       const TopTools_ListOfShape& modified = history->Modified(old);
-                       if (modified.IsEmpty())
-                           result.push_back(old);
-                       for (const TopoDS_Shape& s : modified)
-                           result.push_back(s);
-                       return result;
-                   });
+                   UnifySameDomain(true, {});
                    *done = 1;
                    return S_OK;
                }));

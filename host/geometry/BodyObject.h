@@ -110,6 +110,10 @@ public:
     /// Takes `next` as the body's shape. Faces, edges and vertices with an image keep their face
     /// ids, attributes and objects (on their first image); the other objects are detached.
     void Replace(const TopoDS_Shape& next, const ShapeImages& images);
+    /// Merges edges on one curve (and with `faces` faces on one surface) through the modeler's
+    /// same-domain unification, never at the vertices in `keep`; merged entities keep the objects
+    /// of their first part.
+    void UnifySameDomain(bool faces, const std::vector<TopoDS_Shape>& keep);
     /// Takes `next`, a rebuilt shape of this body: entities with the same geometry as before keep
     /// their objects, face ids and attributes (see MatchingImages).
     void Regenerated(const TopoDS_Shape& next);
@@ -275,6 +279,7 @@ public:
     HRESULT GetSheetEntity(LONG count, IDispatch** faces, IDispatch** sheet) override;
     HRESULT IsPointOnFace(double u, double v, VARIANT_BOOL* on) override;
     HRESULT IGetBoxBody(const double* low, const double* high, IBody2** body) override;
+    HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) override;
 
 private:
     /// Splits the face along the curve; false when it could not (the body is then unchanged).

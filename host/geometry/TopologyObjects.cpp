@@ -28,7 +28,9 @@
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 
 #include <algorithm>
 
@@ -256,6 +258,27 @@ HRESULT FaceObject::IsPointOnFace(double u, double v, VARIANT_BOOL* on) {
                    BRepClass_FaceClassifier classifier(face, gp_Pnt2d(u, v), BRep_Tool::Tolerance(face));
                    const TopAbs_State state = classifier.State();
                    *on = state == TopAbs_IN || state == TopAbs_ON ? 1 : 0;
+                   return S_OK;
+               }));
+}
+
+HRESULT FaceObject::RemoveRedundantTopology(VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    *done = 0;
+    return Log("RemoveRedundantTopology", Live([&]() -> HRESULT {
+                   // Only edges of this face may merge, so every vertex off it is kept; the
+                   // faces stay as they are.
+                   TopTools_IndexedMapOfShape own;
+                   TopExp::MapShapes(Presented().face, TopAbs_VERTEX, own);
+                   TopTools_IndexedMapOfShape all;
+                   TopExp::MapShapes(Body()->Shape(), TopAbs_VERTEX, all);
+                   std::vector<TopoDS_Shape> keep;
+                   for (int i = 1; i <= all.Extent(); ++i)
+                       if (!own.Contains(all(i)))
+                           keep.push_back(all(i));
+                   Body()->UnifySameDomain(false, keep);
+                   *done = 1;
                    return S_OK;
                }));
 }

@@ -238,6 +238,19 @@ mil_int_result MDLFace::GetEdges(mil_com_list* list) const {
     return result;
 }
 
+mil_bool_result MDLFace::RemoveRedundantTopology() const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    VARIANT_BOOL done = 0;
+    if (mdl_failed(Get()->RemoveRedundantTopology(&done)))
+        return MDL_FAIL(
+            result,
+            "KV API Failure: [ IFace::RemoveRedundantTopology in MDLFace::RemoveRedundantTopology() ]");
+    result.value = done == 1;
+    return result;
+}
+
 mil_body_result MDLFace::CreateSheetBody() const {
     mil_body_result result{MIL_OK, {}};
     if (!Get())

@@ -50,6 +50,8 @@ public:
     mil_int_result GetEdges(mil_com_list* list) const;
     /// A new sheet body made of a copy of the face, held only by the result.
     mil_body_result CreateSheetBody() const;
+    /// Merges the face's edges that lie on one curve; true when the host did.
+    mil_bool_result RemoveRedundantTopology() const;
     /// The host's display triangles, three corners each, into points (replaced); the value is the
     /// triangle count.
     mil_int_result GetTessTriangles(std::vector<mil_vector>* points) const;

@@ -248,7 +248,80 @@ bool Trial(const MDLBody& body, const MDLBody& tool, bool* single) {
     return trial.status == MIL_OK && trial.value;
 }
 
+/// Unites tool into body with room for 100 results; true when the host answered exactly one
+/// result and every result it handed back passes the check.
+bool UnitesIntoOne(IBody2* body, IBody2* tool) {
+    constexpr LONG kUnite = 15903;
+    constexpr int kCapacity = 100;
+    IBody2* results[kCapacity] = {};
+    LONG count = 0;
+    const HRESULT hr = body->IOperations(kUnite, tool, kCapacity, results, &count);
+    bool sound = SUCCEEDED(hr) && count == 1;
+    for (int i = 0; i < std::min<int>(std::max<LONG>(count, 0), kCapacity); ++i) {
+        if (!results[i])
+            continue;
+        sound = sound && MDLBody(results[i]).MILCheck().value;
+        results[i]->Release();
+    }
+    return sound;
+}
+
 } // namespace
+
+bool mil_bodies_single_result(const MDLBody& body, const MDLBody& other) {
+    if (!body.Get() || !other.Get())
+        return false;
+    MDLBody mine = body.Copy().value;
+    MDLBody theirs = other.Copy().value;
+    if (!mine.Get() || !theirs.Get() || !UnitesIntoOne(mine.Get(), theirs.Get()) || !mine.MILCheck().value)
+        return false;
+    return UnitesIntoOne(body.Get(), other.Get()) && body.MILCheck().value;
+}
+
+int mil_merge_coplanar_sheets(const MDLBody& a, const MDLBody& b, MDLBody* out) {
+    if (!out)
+        return 0;
+    *out = MDLBody();
+    if (!a.Get() || !b.Get() || mil_body_face_count(a).value != 2 || mil_body_face_count(b).value != 2)
+        return 0;
+    const MDLFace first = mil_get_body_first_face(a);
+    if (!mil_faces_coplanar(first, mil_get_body_first_face(b)))
+        return 0;
+    const mil_vector normal = mil_face_plane_normal(first).value;
+    const mil_vector behind = {-normal.x, -normal.y, -normal.z};
+    MDLBody slab_a, slab_b;
+    if (!mil_extrude_planar_face(mil_get_body_first_face(a.Copy().value), behind, 0.01, &slab_a) ||
+        !mil_extrude_planar_face(mil_get_body_first_face(b.Copy().value), behind, 0.01, &slab_b))
+        return 0;
+    MDLBody united = slab_a.Unite(slab_b).value;
+    if (!united.Get())
+        return 0;
+    // The host's union keeps the faces the two slabs met in split along their old edges; merged
+    // they are the one face the count below looks for.
+    united.RemoveRedundantTopology();
+    const double t = mil_pos_tol + 1e-6;
+    mil_com_list faces;
+    united.GetAllFaces(&faces);
+    MDLFace top;
+    int facing = 0;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        MDLFace face(static_cast<IFace2*>(faces.GetAt(i)));
+        const mil_vector n = mil_face_plane_normal(face).value;
+        if (std::fabs(n.x - normal.x) <= t && std::fabs(n.y - normal.y) <= t &&
+            std::fabs(n.z - normal.z) <= t) {
+            top = face;
+            ++facing;
+        }
+    }
+    if (facing != 1)
+        return 0;
+    MDLBody sheet = top.CreateSheetBody().value;
+    if (!sheet.Get() || !sheet.MILCheck().value)
+        return 0;
+    sheet.RemoveRedundantTopology();
+    *out = sheet;
+    return 1;
+}
 
 bool mil_subtract_checked(const MDLBody& body, const MDLBody& tool, mil_com_list* list) {
     bool single = false;

@@ -77,6 +77,13 @@ mil_bool_result mil_body_split_by_face(const MDLBody& body, const MDLFace& face,
 bool mil_subtract_checked(const MDLBody& body, const MDLBody& tool, mil_com_list* list);
 /// Subtracts tool when a trial on copies succeeds.
 bool mil_subtract_trial(const MDLBody& body, const MDLBody& tool, mil_com_list* list);
+/// Whether uniting other into body leaves one sound body: a trial on copies first (one result,
+/// the copy and every result checked), then the bodies themselves (one checked result).
+bool mil_bodies_single_result(const MDLBody& body, const MDLBody& other);
+/// Merges two coplanar two-face sheets into one sheet in out (cleared first): their first faces
+/// are swept into thin slabs behind the plane and united; when the union shows exactly one face
+/// towards the first face's normal, a checked sheet of it goes to out. 1 when merged, else 0.
+int mil_merge_coplanar_sheets(const MDLBody& a, const MDLBody& b, MDLBody* out);
 bool mil_unite_nonempty(const MDLBody& body, const MDLBody& tool);
 bool mil_intersect_nonempty(const MDLBody& body, const MDLBody& tool);
 /// The sum of the face areas; 0 for a null body.

@@ -18,6 +18,10 @@ mil_bool_result mil_face_sense(const MDLFace& face) {
     return face.GetSense();
 }
 
+mil_bool_result mil_face_remove_redundant_topology(const MDLFace& face) {
+    return face.RemoveRedundantTopology();
+}
+
 mil_box_result mil_face_box(const MDLFace& face) {
     return face.GetBox();
 }

@@ -17,6 +17,7 @@ struct mil_box_result;
 MilComPtr<IEntity> mil_face_entity(const MDLFace& face);
 mil_bool_result mil_face_sense(const MDLFace& face);
 mil_box_result mil_face_box(const MDLFace& face);
+mil_bool_result mil_face_remove_redundant_topology(const MDLFace& face);
 mil_bool_result mil_face_uv_bounds(const MDLFace& face, double* bounds);
 mil_vector_result mil_face_closest_point(const MDLFace& face, const mil_vector& point);
 mil_bool_result mil_face_contains_point(const MDLFace& face, const mil_vector& point, bool exclude_edges);

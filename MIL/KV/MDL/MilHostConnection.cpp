@@ -216,6 +216,23 @@ bool mil_destroy_safearray(VARIANT* holder) {
     return true;
 }
 
+void mil_safearray_access_end(mil_safearray_access* access) {
+    if (!access || !access->active)
+        return;
+    access->result = SafeArrayUnaccessData(access->array);
+    access->active = false;
+    if (!access->write_back || FAILED(access->result) || !access->target)
+        return;
+    VARTYPE type = VT_EMPTY;
+    if (FAILED(SafeArrayGetVartype(access->array, &type)))
+        return;
+    // The target may still hold an older array of its own; it is replaced, not leaked.
+    if (!(V_VT(access->target) & VT_ARRAY) || V_ARRAY(access->target) != access->array)
+        VariantClear(access->target);
+    V_VT(access->target) = VARTYPE(VT_ARRAY | type);
+    V_ARRAY(access->target) = access->array;
+}
+
 void mil_release_holder(IUnknown* holder) {
     if (holder)
         holder->Release();

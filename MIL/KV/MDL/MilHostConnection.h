@@ -53,6 +53,18 @@ void** mil_extract_safearray_pointers(VARIANT* holder, int* count);
 VARIANT mil_pack_dispatch_array(IDispatch* const* pointers, int count);
 /// Destroys the holder's array (unlocking it first when the host left it locked); true on success.
 bool mil_destroy_safearray(VARIANT* holder);
+/// An open SafeArrayAccessData on array; with write_back the array goes to target once the
+/// access ends well.
+struct mil_safearray_access {
+    bool write_back = false;
+    bool active = false;
+    HRESULT result = S_OK;
+    VARIANT* target = nullptr;
+    SAFEARRAY* array = nullptr;
+};
+/// Ends an active access (keeping the unaccess result and clearing active); a write-back record
+/// whose access ended well hands its array to target, which then owns it.
+void mil_safearray_access_end(mil_safearray_access* access);
 /// Releases a non-null interface.
 void mil_release_holder(IUnknown* holder);
 /// Stores a further process-wide flag; returns its previous value.

@@ -3,6 +3,8 @@
 #include "MIL/KV/MDL/MilBodyEntries.h"
 
 #include "MIL/KV/MDL/MilAttributes.h"
+#include "MIL/KV/MDL/MilFaceEntries.h"
+#include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
@@ -140,6 +142,60 @@ TEST_F(MilBodyEntries, TheCheckedSubtractionRefusesToCutABodyInTwo) {
     EXPECT_TRUE(mil_subtract_checked(bar, notch, &pieces));
     EXPECT_NEAR(mil_body_volume(bar).value, 2.5e-6, 1e-12);
     EXPECT_TRUE(mil_subtract_trial(bar, slot, &pieces));
+}
+
+TEST_F(MilBodyEntries, OnlyOverlappingBodiesUniteIntoASingleResult) {
+    MDLBody bar = BlockAt(0, 0, 0.01, 0.03, 0.01, 0.01);
+    MDLBody apart = BlockAt(0.1, 0, 0.01, 0.01, 0.01, 0.01);
+    EXPECT_FALSE(mil_bodies_single_result(bar, apart));
+    EXPECT_NEAR(mil_body_volume(bar).value, 3e-6, 1e-12); // the trial left the body alone
+    EXPECT_FALSE(mil_bodies_single_result(bar, mil_body_null()));
+    MDLBody cross = BlockAt(0, 0, 0.01, 0.01, 0.03, 0.01);
+    EXPECT_TRUE(mil_bodies_single_result(bar, cross));
+    EXPECT_NEAR(mil_body_volume(bar).value, 5e-6, 1e-12);
+}
+
+TEST_F(MilBodyEntries, RedundantTopologyOfAUnionGoes) {
+    MDLBody left = BlockAt(0, 0, 0.01, 0.01, 0.01, 0.01);
+    MDLBody right = BlockAt(0.01, 0, 0.01, 0.01, 0.01, 0.01);
+    ASSERT_NE(mil_unite_bodies(left, &right).Get(), nullptr);
+    EXPECT_GT(mil_body_face_count(left).value, 6); // the coplanar faces stay split
+    // A face's own merge leaves the faces alone, and the face keeps its object.
+    const MDLFace top = FaceAt(left, 0, 0, 0.01);
+    const int split = mil_body_face_count(left).value;
+    EXPECT_TRUE(mil_face_remove_redundant_topology(top).value);
+    EXPECT_EQ(mil_body_face_count(left).value, split);
+    EXPECT_NEAR(top.GetArea().value, 1e-4, 1e-12);
+    EXPECT_FALSE(mil_face_remove_redundant_topology(mil_face_null()).value);
+    const mil_bool_result removed = mil_body_remove_redundant_topology(left);
+    EXPECT_EQ(removed.status, MIL_OK);
+    EXPECT_TRUE(removed.value);
+    EXPECT_EQ(mil_body_face_count(left).value, 6);
+    EXPECT_NEAR(mil_body_volume(left).value, 2e-6, 1e-12);
+}
+
+TEST_F(MilBodyEntries, CoplanarSheetsMergeIntoOne) {
+    // A sheet of a block's top face and its front face, the top face first.
+    auto top_sheet = [](double x, double top) {
+        MDLBody block = BlockAt(x, 0, top, 0.01, 0.01, 0.01);
+        mil_com_list faces;
+        faces.Add(FaceAt(block, x, 0, top).Get());
+        faces.Add(FaceAt(block, x, -0.005, top - 0.005).Get());
+        return mil_body_from_faces(block, faces);
+    };
+    MDLBody left = top_sheet(0, 0.01), right = top_sheet(0.01, 0.01), raised = top_sheet(0.01, 0.02);
+    ASSERT_EQ(mil_body_face_count(left).value, 2);
+    ExpectVector(mil_face_plane_normal(mil_get_body_first_face(left)).value, {0, 0, 1});
+    MDLBody merged = left;
+    EXPECT_EQ(mil_merge_coplanar_sheets(left, raised, &merged), 0);
+    EXPECT_EQ(merged.Get(), nullptr);
+    EXPECT_EQ(mil_merge_coplanar_sheets(left, right, &merged), 1);
+    ASSERT_NE(merged.Get(), nullptr);
+    EXPECT_NEAR(mil_body_total_area(merged), 2e-4, 1e-9); // the 0.02 x 0.01 top
+    EXPECT_NEAR(mil_body_total_area(left), 2e-4, 1e-9);   // the sheets themselves stay
+    const MDLBody apart = top_sheet(0.05, 0.01);
+    EXPECT_EQ(mil_merge_coplanar_sheets(left, apart, &merged), 0);
+    EXPECT_EQ(mil_merge_coplanar_sheets(left, mil_body_null(), &merged), 0);
 }
 
 TEST_F(MilBodyEntries, RaysFromAboveHitTheTopFaceNearestTheReference) {

@@ -61,6 +61,39 @@ TEST(MilHostConnection, UnpackingSizesItsBufferFromTheCount) {
     EXPECT_EQ(count, 0);
 }
 
+TEST(MilHostConnection, AnEndedWriteAccessHandsItsArrayToTheTarget) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 2);
+    double* data = nullptr;
+    mil_safearray_access access;
+    access.array = array;
+    access.result = SafeArrayAccessData(array, reinterpret_cast<void**>(&data));
+    access.active = SUCCEEDED(access.result);
+    data[1] = 2.5;
+    VARIANT target;
+    VariantInit(&target);
+    access.target = &target;
+    // A read access leaves the target alone.
+    mil_safearray_access_end(&access);
+    EXPECT_FALSE(access.active);
+    EXPECT_EQ(access.result, S_OK);
+    EXPECT_EQ(V_VT(&target), VT_EMPTY);
+
+    access.write_back = true;
+    mil_safearray_access_end(&access); // no longer active: nothing happens
+    EXPECT_EQ(V_VT(&target), VT_EMPTY);
+    access.active = SUCCEEDED(SafeArrayAccessData(array, reinterpret_cast<void**>(&data)));
+    mil_safearray_access_end(&access);
+    ASSERT_EQ(V_VT(&target), VT_ARRAY | VT_R8);
+    EXPECT_EQ(V_ARRAY(&target), array);
+    LONG index = 1;
+    double value = 0;
+    SafeArrayGetElement(array, &index, &value);
+    EXPECT_EQ(value, 2.5);
+    // The array is no longer locked, so the target can let go of it.
+    EXPECT_EQ(VariantClear(&target), S_OK);
+    mil_safearray_access_end(nullptr);
+}
+
 TEST(MilHostConnection, PackingHoldsItsOwnReferences) {
     MDLBody body = mdl_test::Block();
     IDispatch* items[2] = {body.Get(), body.Get()};
