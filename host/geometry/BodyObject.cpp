@@ -445,6 +445,27 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                }));
 }
 
+namespace {
+
+/// The bodies a boolean's result holds: its solids, or, when neither operand is a solid (two
+/// sheets), its shells and the faces outside any shell, so that sheets overlap in a sheet.
+std::vector<TopoDS_Shape> ResultPieces(const TopoDS_Shape& result, const TopoDS_Shape& body,
+                                       const TopoDS_Shape& tool) {
+    std::vector<TopoDS_Shape> pieces;
+    for (TopExp_Explorer it(result, TopAbs_SOLID); it.More(); it.Next())
+        pieces.push_back(it.Current());
+    if (!pieces.empty() || TopExp_Explorer(body, TopAbs_SOLID).More() ||
+        TopExp_Explorer(tool, TopAbs_SOLID).More())
+        return pieces;
+    for (TopExp_Explorer it(result, TopAbs_SHELL); it.More(); it.Next())
+        pieces.push_back(it.Current());
+    for (TopExp_Explorer it(result, TopAbs_FACE, TopAbs_SHELL); it.More(); it.Next())
+        pieces.push_back(it.Current());
+    return pieces;
+}
+
+} // namespace
+
 HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) {
     if (!count || (capacity > 0 && !results))
         return E_POINTER;
@@ -468,9 +489,8 @@ HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2**
                    }
                    if (!op->IsDone() || op->HasErrors())
                        return E_FAIL;
-                   std::vector<TopoDS_Shape> pieces;
-                   for (TopExp_Explorer it(op->Shape(), TopAbs_SOLID); it.More(); it.Next())
-                       pieces.push_back(it.Current());
+                   const std::vector<TopoDS_Shape> pieces =
+                       ResultPieces(op->Shape(), Shape(), other->Shape());
                    *count = static_cast<LONG>(pieces.size());
                    if (pieces.empty())
                        return S_OK; // an empty result leaves this body as it was

@@ -22,9 +22,11 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopLoc_Location.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
@@ -217,6 +219,28 @@ TEST(BodyObjects, UniteOfDisjointBodiesAnswersThisBodyThenANewOne) {
     c->GetFaceCount(&faces);
     EXPECT_EQ(faces, 6);
     EXPECT_EQ(c->IOperations(12345, b, 1, results, &count), E_INVALIDARG);
+}
+
+TEST(BodyObjects, OverlappingCoplanarSheetsIntersectInTheirCommonArea) {
+    // Unit squares in z = 0, the second moved by (0.25, 0.5): they share 0.75 x 0.5.
+    ComPtr<IBody2> a = Temporary(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 1, 0, 1).Shape());
+    ComPtr<IBody2> b = Temporary(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0.25, 1.25, 0.5, 1.5).Shape());
+    IBody2* results[2] = {nullptr, nullptr};
+    LONG count = -1;
+    ASSERT_EQ(a->IOperations(15901, b, 2, results, &count), S_OK);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(results[0], a.Get());
+    results[0]->Release();
+    std::vector<ComPtr<IFace2>> faces = FacesByNext(a);
+    ASSERT_EQ(faces.size(), 1u);
+    double area = 0.0;
+    ASSERT_EQ(faces[0]->GetArea(&area), S_OK);
+    EXPECT_NEAR(area, 0.375, 1e-9);
+    // Apart sheets have nothing in common.
+    ComPtr<IBody2> c = Temporary(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 5, 6, 0, 1).Shape());
+    count = -1;
+    ASSERT_EQ(c->IOperations(15901, b, 2, results, &count), S_OK);
+    EXPECT_EQ(count, 0);
 }
 
 /// A VARIANT holding a SAFEARRAY of one body.
