@@ -1,95 +1,193 @@
-// The matching engine of one comparison run: candidate search by surface class and box clash,
-// per-pair geometry and boundary comparison, resolution of faces in several pairs, split and
-// merged groups and edge pairs. Its marks (the comparisons a face or an edge takes part in) live
-// in tables of the run, keyed by the entity, so nothing of a run survives on the model, whatever
-// way the run ends.
+// The matching engine of one comparison run: candidates by surface class and box clash, the
+// per-pair surface test and boundary classification, faces in several pairs, split and merged
+// groups, rigid changes and edge pairs. It works through the marks of BdfMarks.h, which a run
+// removes on every way out.
 #pragma once
 
 #include "bodydiff/BdfInterface.h"
+#include "bodydiff/BdfMarks.h"
 
+#include "MIL/KV/MDL/MDLCoEdge.h"
 #include "MIL/KV/MDL/MDLEdge.h"
 #include "MIL/KV/MDL/MDLFace.h"
+#include "MIL/KV/MDL/MDLLoop.h"
 #include "MIL/MilBox.h"
+#include "MIL/MilVector.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
 namespace bdf {
 
-/// A face with what the candidate search reads once per face.
-struct FaceInfo {
-    MDLFace face;
-    int surfaceClass = -1; ///< 0 plane, 1 cone or cylinder, 2 sphere, 3 torus, 4 free-form, -1 none
-    mil_box box{};
+/// Surface parameters of a face of one class (a cylinder is a cone of half angle 0).
+struct BDiffSurfParams {
+    virtual ~BDiffSurfParams() = default;
 };
+struct BDiffPlaneParams : BDiffSurfParams {
+    mil_vector root{}, normal{};
+};
+struct BDiffConeParams : BDiffSurfParams {
+    mil_vector root{}, axis{};
+    double radius = 0.0, halfAngle = 0.0;
+};
+struct BDiffSphParams : BDiffSurfParams {
+    mil_vector centre{};
+    double radius = 0.0;
+};
+struct BDiffTorParams : BDiffSurfParams {
+    mil_vector centre{};
+    double major = 0.0, minor = 0.0;
+    mil_vector axis{};
+};
+
+/// The surface class of a face: 0 plane, 1 cone or cylinder, 2 sphere, 3 torus, 4 free-form,
+/// 5 other; a free-form face is typed through shape recognition (*recognised set).
+int SurfaceClass(const MDLFace& face, bool* recognised = nullptr);
+/// A new parameter record of the face for classes 0 to 3; null for the others.
+BDiffSurfParams* MakeSurfParams(const MDLFace& face, int surfaceClass, bool recognised);
 
 /// One candidate pairing of a face of side A with a face of side B.
-struct FaceDiff {
-    int a = 0; ///< index into the side-A faces
-    int b = 0;
-    int result = 4; ///< 0 identical, 3 modified, 2 apart, 4 undecided
-    bool decided = false;
-    int loopRelation = 0; ///< 0 when both faces have the same numbers of outer and inner loops
-    bool inGroup = false;
-};
-
-/// An edge pairing: status 0 identical, 1 modified, 2 unmatched (one side null).
-struct EdgeDiff {
-    MDLEdge a;
-    MDLEdge b;
-    int status = 2;
-};
-
-class Engine {
+class FaceDiff {
 public:
-    Engine(IFace2* const* facesA, int countA, IFace2* const* facesB, int countB);
+    FaceDiff(const MDLFace& a, const MDLFace& b);
+    virtual ~FaceDiff();
+    FaceDiff(const FaceDiff&) = delete;
+    FaceDiff& operator=(const FaceDiff&) = delete;
 
-    /// Candidate search, geometry comparison, loop check, classification and, with compareEdges,
-    /// the edge pairs.
-    void MatchFaces();
-    /// Faces in several pairs: an identical pair wins; the others stay only while their faces
-    /// touch; with mergeSplitFaces a face against two adjacent faces becomes one 1:n or n:1 pair.
-    void ResolveMultiplePairs();
+    virtual bool FindCommonCoedge(const MDLLoop& loopA, const MDLLoop& loopB, MDLCoEdge* a, MDLCoEdge* b);
+    virtual bool CompareSingleEdgeLoops(const MDLLoop& loopA, const MDLLoop& loopB);
+    virtual bool CompareLoops(const MDLLoop& loopA, const MDLLoop& loopB);
+    virtual bool CompareVertexLoops(const MDLLoop& loopA, const MDLLoop& loopB);
+    virtual bool MatchEdges();
 
-    /// The kept pairs in order, each identical (0) or modified (3).
-    const std::vector<FaceDiff>& Pairs() const { return m_pairs; }
-    const FaceInfo& A(int i) const { return m_a[i]; }
-    const FaceInfo& B(int i) const { return m_b[i]; }
-    int CountA() const { return static_cast<int>(m_a.size()); }
-    int CountB() const { return static_cast<int>(m_b.size()); }
-    /// Faces left without any pair.
-    const std::vector<int>& UnmatchedA() const { return m_unmatchedA; }
-    const std::vector<int>& UnmatchedB() const { return m_unmatchedB; }
-    /// The split and merged pairs built by ResolveMultiplePairs.
-    std::vector<std::unique_ptr<BdfFacePair>>& GroupPairs() { return m_groupPairs; }
-    const std::vector<EdgeDiff>& EdgeDiffs() const { return m_edges; }
+    bool MatchSurfaces(bool checkOrientation);
+    void ClassifyLoopRelation();
+    int Classify();
+    bool ContactNotOpposed();
+    bool NeighboursDecided() const;
+    bool EdgeCountsDiffer() const;
+    bool FaceInSeveralPairs() const;
+
+    bool AttachToFaceMarks();
+    bool DetachFromFaceMarks();
+    bool RemoveFaceMarks();
+
+    MDLFace faceA;
+    MDLFace faceB;
+    bool decided = false;
+    int surfaceClass = 5;
+    int result = 4; ///< 0 identical, 3 modified; 2 apart and 4 undecided are never kept
+    mil_box boxA{};
+    mil_box boxB{};
+    int loopRelation = 0;
+    int containingSide = 0;
+    const BDiffSurfParams* paramsA = nullptr;
+    const BDiffSurfParams* paramsB = nullptr;
+    bool inGroup = false;
+    bool sharesResolvedEdge = false;
+    int changeCode = 0;
+
+protected:
+    /// The coedges of a loop: the loop's list, or (tolerant form) the walk along the next links.
+    virtual std::vector<MDLCoEdge> LoopCoedges(const MDLLoop& loop) const;
+    /// Replaces a curve type by the recognised one where this form resolves it.
+    virtual int ResolvedCurveType(const MDLEdge& edge) const;
 
 private:
-    void FindCandidates(std::vector<FaceDiff>* candidates);
-    bool MatchSurfaces(const FaceDiff& pair) const;
-    void Classify(FaceDiff* pair) const;
-    void MatchEdges(const FaceDiff& pair);
-    void ClassifyLeftoverEdges();
-    bool EdgeMarked(const MDLEdge& edge) const;
-    bool ContactNotOpposed(const FaceDiff& pair) const;
-    void MergeSplitFaces(const std::vector<int>& splitA, const std::vector<int>& splitB);
-    std::vector<int> PairsOf(int side, int face) const;
-    void ErasePair(size_t index);
-
-    std::vector<FaceInfo> m_a;
-    std::vector<FaceInfo> m_b;
-    std::vector<FaceDiff> m_pairs;
-    std::vector<int> m_unmatchedA;
-    std::vector<int> m_unmatchedB;
-    std::vector<std::unique_ptr<BdfFacePair>> m_groupPairs;
-    std::vector<EdgeDiff> m_edges;
-    std::map<IUnknown*, int> m_edgeMarks; ///< edge -> number of edge comparisons naming it
+    bool MatchPlanes(bool checkOrientation);
+    bool MatchCones(bool checkOrientation);
+    bool MatchSpheres(bool checkOrientation);
+    bool MatchTori(bool checkOrientation);
+    bool MatchFreeForm(bool checkOrientation);
+    bool FindCommonCoedgeInFaces(MDLCoEdge* a, MDLCoEdge* b);
+    bool CompareAllLoops();
+    bool CompareLoopOfClass(const MDLLoop& loopA, const MDLLoop& loopB);
+    bool FindTouchingEdges(MDLCoEdge* a, MDLCoEdge* b, mil_vector* point);
+    bool FindTouchingCoedges(const MDLLoop& loopA, const MDLLoop& loopB, MDLCoEdge* a, MDLCoEdge* b,
+                             mil_vector* point);
+    bool SamplesOnOtherFace();
+    bool CheckSharedResolvedEdge();
+    bool CornerInside();
+    bool OverlapAboveRatio() const;
+    /// Records a pairing of the edges of two coedges with the status and marks the faces.
+    void RecordPair(const MDLCoEdge& a, const MDLCoEdge& b, int status);
 };
 
-/// The surface class the candidate search uses (-1 for a face that takes part in no pair).
-int SurfaceClass(const MDLFace& face);
-/// The faces on the other side of each edge of face.
-std::vector<MDLFace> NeighbourFaces(const MDLFace& face);
+/// The tolerant comparison: loops walked by their next links, one-edge loops never equal, only
+/// curve type 4 resolved by recognition.
+class FaceDiffTol : public FaceDiff {
+public:
+    using FaceDiff::FaceDiff;
+    bool FindCommonCoedge(const MDLLoop& loopA, const MDLLoop& loopB, MDLCoEdge* a, MDLCoEdge* b) override;
+    bool CompareSingleEdgeLoops(const MDLLoop& loopA, const MDLLoop& loopB) override;
+    bool CompareLoops(const MDLLoop& loopA, const MDLLoop& loopB) override;
+    bool CompareVertexLoops(const MDLLoop& loopA, const MDLLoop& loopB) override;
+    bool MatchEdges() override;
+
+protected:
+    std::vector<MDLCoEdge> LoopCoedges(const MDLLoop& loop) const override;
+    int ResolvedCurveType(const MDLEdge& edge) const override;
+};
+
+/// Appends a record to the marks of both its edges.
+bool AttachEdgeDiffRecord(BdfEdgeDiffRecord* record);
+/// Gives the faces on both sides of both coedges' edges the resolved-edge mark.
+bool MarkResolvedFaces(const MDLCoEdge& a, const MDLCoEdge& b);
+bool SameLine(const MDLEdge& a, const MDLEdge& b, int typeA, int typeB);
+bool SameCircle(const MDLEdge& a, const MDLEdge& b, int typeA, int typeB);
+bool SameEllipse(const MDLEdge& a, const MDLEdge& b, int typeA, int typeB);
+
+/// One face against the faces of the other side it was compared with: direction 1 for n:1 (the
+/// single face is of side B), 2 for 1:n.
+struct BdfFaceGroup {
+    MDLFace face;
+    std::vector<MDLFace> groupFaces;
+    bool grouped = false;
+    int direction = 0;
+    BdfFacePair* pair = nullptr;
+    std::vector<MDLEdge> sharedEdges;
+    std::vector<MDLVertex> cornerVertices;
+
+    int AddFace(const MDLFace& other);
+    bool Build(BdfFacePair** out);
+    bool SetPairStatus();
+};
+
+class BdfDiffEngine {
+public:
+    BdfDiffEngine(IFace2* const* facesA, int countA, IFace2* const* facesB, int countB);
+    ~BdfDiffEngine();
+    BdfDiffEngine(const BdfDiffEngine&) = delete;
+    BdfDiffEngine& operator=(const BdfDiffEngine&) = delete;
+
+    bool MatchFaces();
+    FaceDiff* PairAt(int i) const { return keptPairs[static_cast<size_t>(i)].get(); }
+    void AttachFaceMarks();
+    void ResolveMultiplePairs();
+    void AcceptRigidChanges();
+    void ReleaseFaceMarks();
+    void RemoveEdgeMarks();
+    void RunForResult(BdfDiffResult* result);
+    void CollectFacePairs(BdfDiffResult* result);
+    void CollectEdgePairs(BdfDiffResult* result);
+
+    std::vector<MDLFace> sideAFaces;
+    std::vector<MDLFace> sideBFaces;
+    std::vector<std::unique_ptr<FaceDiff>> keptPairs;
+    std::vector<std::unique_ptr<BDiffSurfParams>> surfRecords;
+    std::vector<std::unique_ptr<BdfFacePair>> resultPairs;
+    std::vector<MDLFace> unmatchedA;
+    std::vector<MDLFace> unmatchedB;
+
+private:
+    void FindCandidatePairs(std::vector<std::unique_ptr<FaceDiff>>* candidates);
+    bool ClassifyLeftoverEdges();
+    void MergeSplitFaces(const std::vector<MDLFace>& splitA, const std::vector<MDLFace>& splitB);
+    void DeleteKept(FaceDiff* pair);
+};
+
+/// The edges of a face (host order) and the faces across its outer, then inner, loop coedges.
+std::vector<MDLEdge> FaceEdges(const MDLFace& face);
+std::vector<MDLCoEdge> OuterInnerCoedges(const MDLFace& face);
 
 } // namespace bdf

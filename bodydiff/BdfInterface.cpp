@@ -1,6 +1,7 @@
 #include "bodydiff/BdfInterface.h"
 
 #include "bodydiff/BdfEngine.h"
+#include "bodydiff/BdfMarks.h"
 
 #include "MIL/KV/MDL/MDLBody.h"
 #include "MIL/KV/MDL/MDLResults.h"
@@ -16,6 +17,7 @@ namespace {
 BdfOptions g_options;
 BdfProgressCallback g_progress = nullptr;
 constexpr const char kVersion[] = "2.0.2";
+constexpr const char* kBodyDiffContext = "BodyDiff";
 const BdfOptions kDefaults;
 
 template <class T> void Release(T* element) {
@@ -83,60 +85,88 @@ template <class T> void Put(int* count, T*** array, const std::vector<T*>& eleme
         *array = NewArray(elements);
 }
 
-/// Faces identical to one partner are reported only with it; a modified pair is reported when
-/// neither of its faces is identical to another.
-void FillFaceOutputs(const bdf::Engine& engine, const FaceOutputs& out) {
-    std::vector<IFace2*> identicalA, identicalB, modifiedA, modifiedB, unmatchedA, unmatchedB;
-    std::vector<bool> leftA(engine.CountA(), true), leftB(engine.CountB(), true);
-    for (const bdf::FaceDiff& pair : engine.Pairs())
-        if (pair.result == 0) {
-            identicalA.push_back(engine.A(pair.a).face.Get());
-            identicalB.push_back(engine.B(pair.b).face.Get());
-            leftA[pair.a] = leftB[pair.b] = false;
-        }
-    for (const bdf::FaceDiff& pair : engine.Pairs()) {
-        if (pair.result != 3)
+/// The engine's kept pairs as the array outputs: identical pairs first, then the modified pairs
+/// neither of whose faces is identical to another; what is left is unmatched.
+void FillFaceOutputs(const bdf::BdfDiffEngine& engine, const FaceOutputs& out, bool decidedOnly) {
+    std::vector<IFace2*> identicalA, identicalB, modifiedA, modifiedB;
+    std::vector<IFace2*> remainingA, remainingB;
+    for (const MDLFace& face : engine.sideAFaces)
+        remainingA.push_back(face.Get());
+    for (const MDLFace& face : engine.sideBFaces)
+        remainingB.push_back(face.Get());
+    auto take = [](std::vector<IFace2*>* list, IFace2* face) {
+        auto found = std::find(list->begin(), list->end(), face);
+        if (found != list->end())
+            list->erase(found);
+    };
+    for (const auto& pair : engine.keptPairs) {
+        if (pair->result != 0 || (decidedOnly && !pair->decided))
             continue;
-        IFace2* a = engine.A(pair.a).face.Get();
-        IFace2* b = engine.B(pair.b).face.Get();
+        identicalA.push_back(pair->faceA.Get());
+        identicalB.push_back(pair->faceB.Get());
+        take(&remainingA, pair->faceA.Get());
+        take(&remainingB, pair->faceB.Get());
+    }
+    for (const auto& pair : engine.keptPairs) {
+        if (pair->result != 3 || (decidedOnly && !pair->decided))
+            continue;
+        IFace2* a = pair->faceA.Get();
+        IFace2* b = pair->faceB.Get();
         if (std::find(identicalA.begin(), identicalA.end(), a) != identicalA.end() ||
             std::find(identicalB.begin(), identicalB.end(), b) != identicalB.end())
             continue;
         modifiedA.push_back(a);
         modifiedB.push_back(b);
-        leftA[pair.a] = leftB[pair.b] = false;
+        take(&remainingA, a);
+        take(&remainingB, b);
     }
-    for (int i = 0; i < engine.CountA(); ++i)
-        if (leftA[i])
-            unmatchedA.push_back(engine.A(i).face.Get());
-    for (int i = 0; i < engine.CountB(); ++i)
-        if (leftB[i])
-            unmatchedB.push_back(engine.B(i).face.Get());
     Put(out.identicalCount, out.identicalA, identicalA);
     if (out.identicalB)
         *out.identicalB = NewArray(identicalB);
     Put(out.modifiedCount, out.modifiedA, modifiedA);
     if (out.modifiedB)
         *out.modifiedB = NewArray(modifiedB);
-    Put(out.unmatchedCountA, out.unmatchedA, unmatchedA);
-    Put(out.unmatchedCountB, out.unmatchedB, unmatchedB);
+    Put(out.unmatchedCountA, out.unmatchedA, remainingA);
+    Put(out.unmatchedCountB, out.unmatchedB, remainingB);
 }
 
-void FillEdgeOutputs(const bdf::Engine& engine, const EdgeOutputs& out) {
+/// The edges of the faces, each once.
+std::vector<MDLEdge> EdgesOfFaces(const std::vector<MDLFace>& faces) {
+    std::vector<MDLEdge> edges;
+    for (const MDLFace& face : faces)
+        for (const MDLEdge& edge : bdf::FaceEdges(face))
+            if (std::find(edges.begin(), edges.end(), edge) == edges.end())
+                edges.push_back(edge);
+    return edges;
+}
+
+/// The edge outputs from the records the run left in the edges' marks.
+void FillEdgeOutputs(const bdf::BdfDiffEngine& engine, const EdgeOutputs& out) {
     std::vector<IEdge*> identicalA, identicalB, modifiedA, modifiedB, unmatchedA, unmatchedB;
-    for (const bdf::EdgeDiff& diff : engine.EdgeDiffs()) {
-        if (diff.status == 0) {
-            identicalA.push_back(diff.a.Get());
-            identicalB.push_back(diff.b.Get());
-        } else if (diff.status == 1) {
-            modifiedA.push_back(diff.a.Get());
-            modifiedB.push_back(diff.b.Get());
-        } else if (diff.a != nullptr) {
-            unmatchedA.push_back(diff.a.Get());
-        } else {
-            unmatchedB.push_back(diff.b.Get());
+    for (const MDLEdge& edge : EdgesOfFaces(engine.sideAFaces)) {
+        const bdf::EDGEDIFF_ATTRIBUTE* mark = bdf::GetEdgeDiffAttrib(edge);
+        if (!mark)
+            continue;
+        for (const bdf::BdfEdgeDiffRecord* record : mark->records) {
+            if (record->status == 0) {
+                identicalA.push_back(record->edgeA.Get());
+                identicalB.push_back(record->edgeB.Get());
+            } else if (record->status == 1) {
+                modifiedA.push_back(record->edgeA.Get());
+                modifiedB.push_back(record->edgeB.Get());
+            } else if (record->status == 2 && record->edgeA != nullptr) {
+                unmatchedA.push_back(record->edgeA.Get());
+            }
         }
     }
+    for (const MDLEdge& edge : EdgesOfFaces(engine.sideBFaces)) {
+        const bdf::EDGEDIFF_ATTRIBUTE* mark = bdf::GetEdgeDiffAttrib(edge);
+        if (!mark)
+            continue;
+        for (const bdf::BdfEdgeDiffRecord* record : mark->records)
+            if (record->status == 2 && record->edgeB != nullptr)
+                unmatchedB.push_back(record->edgeB.Get());
+    }
     Put(out.identicalCount, out.identicalA, identicalA);
     if (out.identicalB)
         *out.identicalB = NewArray(identicalB);
@@ -147,7 +177,8 @@ void FillEdgeOutputs(const bdf::Engine& engine, const EdgeOutputs& out) {
     Put(out.unmatchedCountB, out.unmatchedB, unmatchedB);
 }
 
-/// One array-style run; false (outputs zeroed) on missing input or an exception.
+/// One array-style run; false (outputs zeroed) on missing input or an exception. Whichever way
+/// it ends, no mark stays on a face or edge and the definitions go.
 bool RunArrays(const std::vector<IFace2*>& facesA, const std::vector<IFace2*>& facesB,
                const FaceOutputs& faces, const EdgeOutputs* edges) {
     faces.Zero();
@@ -155,67 +186,26 @@ bool RunArrays(const std::vector<IFace2*>& facesA, const std::vector<IFace2*>& f
         edges->Zero();
     if (facesA.empty() || !facesA.front())
         return false;
+    bdf::RunGuard guard;
     try {
-        bdf::Engine engine(facesA.data(), static_cast<int>(facesA.size()), facesB.data(),
-                           static_cast<int>(facesB.size()));
+        bdf::CreateDefinitions(MDLFace(facesA.front()), kBodyDiffContext);
+        bdf::BdfDiffEngine engine(facesA.data(), static_cast<int>(facesA.size()), facesB.data(),
+                                  static_cast<int>(facesB.size()));
         engine.MatchFaces();
+        engine.AttachFaceMarks();
         engine.ResolveMultiplePairs();
-        FillFaceOutputs(engine, faces);
+        if (g_options.acceptRigidChanges)
+            engine.AcceptRigidChanges();
+        FillFaceOutputs(engine, faces, false);
         if (edges && g_options.compareEdges)
             FillEdgeOutputs(engine, *edges);
+        engine.ReleaseFaceMarks();
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
         faces.Zero();
         if (edges)
             edges->Zero();
         return false;
-    }
-}
-
-void FillResult(bdf::Engine& engine, BdfDiffResult* result) {
-    std::vector<BdfFacePair*> pairs;
-    for (auto& group : engine.GroupPairs())
-        pairs.push_back(group.release());
-    for (const bdf::FaceDiff& diff : engine.Pairs()) {
-        if (diff.inGroup)
-            continue;
-        auto* pair = new BdfFacePair(diff.result == 0 ? 1 : 2);
-        pair->AddFaceA(engine.A(diff.a).face.Get());
-        pair->AddFaceB(engine.B(diff.b).face.Get());
-        pairs.push_back(pair);
-    }
-    for (BdfFacePair* pair : pairs) {
-        if (pair->GetKind() == 1) {
-            result->identicalPairs.push_back(pair);
-        } else if (pair->GetKind() == 2) {
-            pair->SetOrigin(1);
-            result->modifiedPairs.push_back(pair);
-        } else {
-            delete pair;
-        }
-    }
-    for (int i : engine.UnmatchedA()) {
-        IFace2* face = engine.A(i).face.Get();
-        face->AddRef();
-        result->unmatchedFacesA.push_back(face);
-    }
-    for (int i : engine.UnmatchedB()) {
-        IFace2* face = engine.B(i).face.Get();
-        face->AddRef();
-        result->unmatchedFacesB.push_back(face);
-    }
-    if (!g_options.compareEdges)
-        return;
-    for (const bdf::EdgeDiff& diff : engine.EdgeDiffs()) {
-        auto* pair = new BdfEdgePair(diff.status + 1, diff.a.Get(), diff.b.Get());
-        if (diff.status == 0)
-            result->identicalEdgePairs.push_back(pair);
-        else if (diff.status == 1)
-            result->modifiedEdgePairs.push_back(pair);
-        else if (diff.a != nullptr)
-            result->unmatchedEdgesA.push_back(pair);
-        else
-            result->unmatchedEdgesB.push_back(pair);
     }
 }
 
@@ -231,18 +221,18 @@ BdfStatus* RunRecord(BdfStatus* status, const std::vector<IFace2*>& facesA,
                      const std::vector<IFace2*>& facesB, BdfDiffResult* result, const BdfOptions* options) {
     if (facesA.empty() || !facesA.front() || !result)
         return SetStatus(status, BDF_ERROR_general_error);
-    if (options)
-        BdfSetOptions(options->positionTolerance, options->angleTolerance, options->checkOrientation,
-                      options->requireSameLoops, options->compareEdges, options->acceptRigidChanges, 0,
-                      options->minOverlapRatio);
+    bdf::RunGuard guard;
     try {
-        bdf::Engine engine(facesA.data(), static_cast<int>(facesA.size()), facesB.data(),
-                           static_cast<int>(facesB.size()));
-        engine.MatchFaces();
-        engine.ResolveMultiplePairs();
-        FillResult(engine, result);
+        bdf::CreateDefinitions(MDLFace(facesA.front()), kBodyDiffContext);
+        if (options)
+            BdfSetOptions(options->positionTolerance, options->angleTolerance, options->checkOrientation,
+                          options->requireSameLoops, options->compareEdges, options->acceptRigidChanges, 0,
+                          options->minOverlapRatio);
+        bdf::BdfDiffEngine engine(facesA.data(), static_cast<int>(facesA.size()), facesB.data(),
+                                  static_cast<int>(facesB.size()));
+        engine.RunForResult(result);
         return SetStatus(status, BDF_OK);
-    } catch (const std::exception&) {
+    } catch (...) {
         return SetStatus(status, BDF_ERROR_exception);
     }
 }
@@ -272,16 +262,54 @@ void BdfFacePair::AddFaceB(IFace2* face) {
     m_facesB.push_back(face);
 }
 
-BdfEdgePair::BdfEdgePair(int status, IEdge* a, IEdge* b) : m_status(status), m_a(a), m_b(b) {
-    if (m_a)
-        m_a->AddRef();
-    if (m_b)
-        m_b->AddRef();
+BdfEdgePair::~BdfEdgePair() {
+    for (IEdge* edge : m_edgesB)
+        Release(edge);
+    for (IEdge* edge : m_edgesA)
+        Release(edge);
 }
 
-BdfEdgePair::~BdfEdgePair() {
-    Release(m_a);
-    Release(m_b);
+BdfStatus* BdfEdgePair::GetStatus(BdfStatus* status, int* out) {
+    if (out)
+        *out = m_status;
+    m_status = 3;
+    return SetStatus(status, m_side != 0 ? BDF_OK : BDF_ERROR_general_error);
+}
+
+BdfStatus* BdfEdgePair::GetEdgeA(BdfStatus* status, IEdge** out) const {
+    if (m_edgesA.size() != 1)
+        return SetStatus(status, BDF_ERROR_general_error);
+    if (out)
+        *out = m_edgesA.front();
+    return SetStatus(status, BDF_OK);
+}
+
+BdfStatus* BdfEdgePair::GetEdgeB(BdfStatus* status, IEdge** out) const {
+    if (m_edgesB.size() != 1)
+        return SetStatus(status, BDF_ERROR_general_error);
+    if (out)
+        *out = m_edgesB.front();
+    return SetStatus(status, BDF_OK);
+}
+
+BdfStatus* BdfEdgePair::GetInfo(BdfStatus* status, int* info, bool* flag) const {
+    if (info)
+        *info = m_info;
+    if (flag)
+        *flag = m_infoFlag;
+    return SetStatus(status, BDF_OK);
+}
+
+void BdfEdgePair::AddEdgeA(IEdge* edge) {
+    if (edge)
+        edge->AddRef();
+    m_edgesA.push_back(edge);
+}
+
+void BdfEdgePair::AddEdgeB(IEdge* edge) {
+    if (edge)
+        edge->AddRef();
+    m_edgesB.push_back(edge);
 }
 
 BdfDiffResult::~BdfDiffResult() {
@@ -335,10 +363,13 @@ BdfStatus* BdfGetVersion(BdfStatus* status, char* text, int length) {
     return SetStatus(status, BDF_OK);
 }
 
-bool BdfInit(IEntity*, const char*) {
+bool BdfInit(IEntity* entity, const char* module) {
+    bdf::CreateDefinitions(MDLEntity(entity), module);
     return true;
 }
+
 bool BdfTerminate() {
+    bdf::ReleaseDefinitions();
     return true;
 }
 
@@ -409,4 +440,33 @@ BdfStatus* BdfBodySetDiffRecord(BdfStatus* status, int countA, IFace2** facesA, 
         return SetStatus(status, BDF_ERROR_general_error);
     return RunRecord(status, std::vector<IFace2*>(facesA, facesA + countA),
                      std::vector<IFace2*>(facesB, facesB + countB), result, options);
+}
+
+bool BdfBodyDiffMulti(IBody2* bodyA, IFace2*** facesB, int countB, int* identicalCount, IFace2*** identicalA,
+                      IFace2*** identicalB, int* modifiedCount, IFace2*** modifiedA, IFace2*** modifiedB,
+                      int* unmatchedCountA, IFace2*** unmatchedA, int* unmatchedCountB,
+                      IFace2*** unmatchedB) {
+    const FaceOutputs out{identicalCount, identicalA,      identicalB, modifiedCount,   modifiedA,
+                          modifiedB,      unmatchedCountA, unmatchedA, unmatchedCountB, unmatchedB};
+    out.Zero();
+    if (!bodyA || !facesB || (countB > 0 && !*facesB) || countB < 0)
+        return false;
+    FaceRefs a;
+    BodyFaces(bodyA, &a.faces);
+    if (a.faces.empty())
+        return false;
+    // The face-comparison definition stays for the next call; the marks go.
+    bdf::RunGuard guard(true);
+    try {
+        bdf::CreateDefinitions(MDLFace(a.faces.front()), nullptr, true);
+        bdf::BdfDiffEngine engine(a.faces.data(), static_cast<int>(a.faces.size()), *facesB, countB);
+        engine.MatchFaces();
+        engine.AttachFaceMarks();
+        FillFaceOutputs(engine, out, true);
+        engine.ReleaseFaceMarks();
+        return true;
+    } catch (...) {
+        out.Zero();
+        return false;
+    }
 }

@@ -36,7 +36,8 @@ typedef bool (*BdfProgressCallback)(int stage, int count);
 
 /// One or more faces of side A against one or more of side B. Kinds: 0 split or merged pair not
 /// yet classified, 1 identical, 2 modified, 3 found by the topology pass. Holds one reference per
-/// face.
+/// face; origin is 1 for the engine's modified pairs and 2 for topology pairs. The change records
+/// (topology pass) belong to the pair.
 class BdfFacePair {
 public:
     explicit BdfFacePair(int kind) : m_kind(kind) {}
@@ -55,30 +56,48 @@ public:
     const std::vector<IFace2*>& FacesB() const { return m_facesB; }
     void AddFaceA(IFace2* face);
     void AddFaceB(IFace2* face);
+    /// Change kinds of the topology pass: 0 geometry, 1 radius, 2 rotational, 3 translational.
+    const std::vector<int>& Changes() const { return m_changes; }
+    void AddChange(int changeKind) { m_changes.push_back(changeKind); }
 
 private:
     int m_kind;
     int m_origin = 0;
     std::vector<IFace2*> m_facesA;
     std::vector<IFace2*> m_facesB;
+    std::vector<int> m_changes;
 };
 
-/// An edge pair: status 1 identical, 2 modified, 3 unmatched (side 2: edge A only, 3: edge B
-/// only). Holds one reference per edge.
+/// An edge pair: status 1 identical, 2 modified, 3 unmatched (side 2: an edge of body A only,
+/// 3: of body B only; 0 for a two-sided pair). Holds one reference per edge.
 class BdfEdgePair {
 public:
-    explicit BdfEdgePair(int status, IEdge* a, IEdge* b);
+    BdfEdgePair(int status, int info) : m_status(status), m_info(info) {}
     ~BdfEdgePair();
     BdfEdgePair(const BdfEdgePair&) = delete;
     BdfEdgePair& operator=(const BdfEdgePair&) = delete;
-    int GetStatus() const { return m_status; }
-    IEdge* GetEdgeA() const { return m_a; }
-    IEdge* GetEdgeB() const { return m_b; }
+
+    /// Hands out the status and then sets it to 3; the general error for a two-sided pair.
+    BdfStatus* GetStatus(BdfStatus* status, int* out);
+    /// The one edge of a side (no reference added); the general error, output untouched, unless
+    /// the side holds exactly one.
+    BdfStatus* GetEdgeA(BdfStatus* status, IEdge** out) const;
+    BdfStatus* GetEdgeB(BdfStatus* status, IEdge** out) const;
+    BdfStatus* GetInfo(BdfStatus* status, int* info, bool* flag) const;
+    void AddEdgeA(IEdge* edge);
+    void AddEdgeB(IEdge* edge);
+    void SetSide(int side) { m_side = side; }
+    int Side() const { return m_side; }
+    const std::vector<IEdge*>& EdgesA() const { return m_edgesA; }
+    const std::vector<IEdge*>& EdgesB() const { return m_edgesB; }
 
 private:
     int m_status;
-    IEdge* m_a;
-    IEdge* m_b;
+    int m_info;
+    int m_side = 0;
+    bool m_infoFlag = false;
+    std::vector<IEdge*> m_edgesA;
+    std::vector<IEdge*> m_edgesB;
 };
 
 /// The result of a record-style comparison. It owns what the engine appends to it: pairs are
@@ -151,7 +170,19 @@ BdfStatus* BdfBodyDiffRecord(BdfStatus* status, IBody2* bodyA, IBody2* bodyB, Bd
 BdfStatus* BdfBodySetDiffRecord(BdfStatus* status, int countA, IFace2** facesA, int countB, IFace2** facesB,
                                 BdfDiffResult* result, const BdfOptions* options);
 /// The topology pass on a filled result: an unmatched face of side A whose paired neighbours'
-/// partners all border one unmatched face of side B of the same surface class is paired with it
-/// (kind 3, into topologyPairs).
+/// partners all border one unmatched face of side B is paired with it (kind 3, origin 2, into
+/// topologyPairs), with the changes between the two faces.
 BdfStatus* BdfTopoDiff(BdfStatus* status, IBody2* body, IBody2* unused, BdfDiffResult* result,
                        const BdfTopoDiffControl* control);
+/// As BdfTopoDiff, the anchor face taken from the result.
+BdfStatus* BdfTopoDiffOptimise(BdfStatus* status, BdfDiffResult* result, const BdfTopoDiffControl* control);
+/// Moves every modified pair whose neighbours across all edges are in identical or modified
+/// pairs into identicalPairs.
+BdfStatus* BdfOptimiser(BdfStatus* status, BdfDiffResult* result);
+
+/// Body A against a face set: only the candidate search, the geometry and boundary comparison
+/// and the face marks; no prefix is set and the face-comparison definition stays for the next
+/// call. Outputs as BdfBodyDiff.
+bool BdfBodyDiffMulti(IBody2* bodyA, IFace2*** facesB, int countB, int* identicalCount, IFace2*** identicalA,
+                      IFace2*** identicalB, int* modifiedCount, IFace2*** modifiedA, IFace2*** modifiedB,
+                      int* unmatchedCountA, IFace2*** unmatchedA, int* unmatchedCountB, IFace2*** unmatchedB);

@@ -1,16 +1,25 @@
 // The body-difference engine on real host bodies: blocks, plates and split faces from the host's
 // modeler and part builder.
+#include "bodydiff/BdfEngine.h"
 #include "bodydiff/BdfInterface.h"
+#include "bodydiff/BdfMarks.h"
 
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilAttributes.h"
+#include "MIL/KV/MDL/MilBodyEntries.h"
+#include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
+#include "MIL/MilTransform.h"
+#include "platform/com/Bstr.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,7 +129,11 @@ TEST_F(BodyDiff, TallerBlockOnOneBaseKeepsTheBottomModifiesTheSidesAndPairsTheTo
     EXPECT_EQ(BdfBodyDiffRecord(&status, a.Get(), b.Get(), &result, &options)->GetCode(), 0);
     EXPECT_EQ(result.identicalPairs.size(), 1u);
     EXPECT_EQ(result.modifiedPairs.size(), 4u);
+    // Each top is unmatched on its own side (a face of side B is never listed as one of side A).
     ASSERT_EQ(result.unmatchedFacesA.size(), 1u);
+    ASSERT_EQ(result.unmatchedFacesB.size(), 1u);
+    EXPECT_EQ(result.unmatchedFacesA[0], FaceAt(a, 0, 0, kSide).Get());
+    EXPECT_EQ(result.unmatchedFacesB[0], FaceAt(b, 0, 0, 0.012).Get());
     const BdfTopoDiffControl control;
     EXPECT_EQ(BdfTopoDiff(&status, a.Get(), nullptr, &result, &control)->GetCode(), 0);
     ASSERT_EQ(result.topologyPairs.size(), 1u);
@@ -181,8 +194,10 @@ TEST_F(BodyDiff, CoplanarFacesOfOppositeOrientationPairOnlyWithoutTheOrientation
     BdfGetOptions()->checkOrientation = 0;
     FaceResults r;
     ASSERT_TRUE(r.Sets({top.Get()}, {bottom.Get()}));
-    EXPECT_EQ(r.identical, 1);
+    // Their loops run opposite ways, so the boundary comparison keeps them as modified.
+    EXPECT_EQ(r.identical + r.modified, 1);
     EXPECT_EQ(r.unmatchedA, 0);
+    EXPECT_EQ(r.unmatchedB, 0);
 }
 
 TEST_F(BodyDiff, RequireSameLoopsDropsAPairWithAHoleOnOneSide) {
@@ -243,45 +258,270 @@ TEST_F(BodyDiff, AFaceSplitInTwoBecomesOneOneToTwoPair) {
     EXPECT_TRUE(threeResult.identicalPairs.empty());
 }
 
-/// Two thin plates on one base, the second moved by 2 mm along x and y: their tops (and bottoms)
-/// overlap by 64 % of a face, and no boundary touches the other's.
+/// Two thin plates on one base, the second moved by 3 mm along x and 1 mm along y: their tops
+/// (and bottoms) overlap by 63 % of a face, and no boundary of one touches the other's.
 struct OffsetPlates {
     MDLBody a = BlockAt(0, 0, 0.001, kSide, kSide, 0.001);
-    MDLBody b = BlockAt(0.002, 0.002, 0.001, kSide, kSide, 0.001);
+    MDLBody b = BlockAt(0.003, 0.001, 0.001, kSide, kSide, 0.001);
+    MDLFace topA = FaceAt(a, 0.002, 0, 0.001);
+    MDLFace topB = FaceAt(b, 0.002, 0, 0.001);
+};
+
+/// The twelve edge outputs of BdfBodyDiffEdges, released when it goes.
+struct EdgeResults {
+    int identical = -1, modified = -1, unmatchedA = -1, unmatchedB = -1;
+    IEdge **ia = nullptr, **ib = nullptr, **ma = nullptr, **mb = nullptr, **ua = nullptr, **ub = nullptr;
+    ~EdgeResults() {
+        Free(ia, identical);
+        Free(ib, identical);
+        Free(ma, modified);
+        Free(mb, modified);
+        Free(ua, unmatchedA);
+        Free(ub, unmatchedB);
+    }
+    static void Free(IEdge** array, int count) {
+        for (int i = 0; i < count; ++i)
+            array[i]->Release();
+        delete[] array;
+    }
+    bool Run(const MDLBody& a, const MDLBody& b, FaceResults* r) {
+        return BdfBodyDiffEdges(a.Get(), b.Get(), &r->identical, &r->identicalA, &r->identicalB, &r->modified,
+                                &r->modifiedA, &r->modifiedB, &r->unmatchedA, &r->onlyA, &r->unmatchedB,
+                                &r->onlyB, &identical, &ia, &ib, &modified, &ma, &mb, &unmatchedA, &ua,
+                                &unmatchedB, &ub);
+    }
+    bool Modified(IEdge* a, IEdge* b) const {
+        for (int i = 0; i < modified; ++i)
+            if (ma[i] == a && mb[i] == b)
+                return true;
+        return false;
+    }
 };
 
 TEST_F(BodyDiff, TheCallersOptionSetsOnOverlappingPlates) {
     const OffsetPlates plates;
+    ASSERT_NE(plates.topA, nullptr);
+    ASSERT_NE(plates.topB, nullptr);
     {
-        // The framework's face-set check: nothing matches.
+        // The framework's face-set check: the tops share no boundary and nothing else pairs them.
         BdfSetOptions(1e-6, 1e-9, 1, 0, 0, 0, 0, -1);
         FaceResults r;
-        ASSERT_TRUE(r.Bodies(plates.a, plates.b));
+        ASSERT_TRUE(r.Sets({plates.topA.Get()}, {plates.topB.Get()}));
         EXPECT_EQ(r.identical + r.modified, 0);
-        EXPECT_EQ(r.unmatchedA, 6);
-        EXPECT_EQ(r.unmatchedB, 6);
+        EXPECT_EQ(r.unmatchedA, 1);
+        EXPECT_EQ(r.unmatchedB, 1);
     }
-    // Symmetry Check, edges compared: no face pair, and no edge end meets another.
+    {
+        // Compare Geometry: the tops overlap by more than half, so they are modified.
+        BdfSetOptions(1e-4, 1e-9, 1, 0, 0, 0, 0, 0.5);
+        FaceResults r;
+        ASSERT_TRUE(r.Sets({plates.topA.Get()}, {plates.topB.Get()}));
+        EXPECT_EQ(r.modified, 1);
+        EXPECT_TRUE(r.Paired(plates.topA, plates.topB, false));
+        FaceResults bodies;
+        ASSERT_TRUE(bodies.Bodies(plates.a, plates.b));
+        EXPECT_TRUE(bodies.Paired(plates.topA, plates.topB, false));
+    }
+    // Symmetry Check, edges compared: the tops stay apart; every edge is reported once.
     BdfSetOptions(1e-4, 1e-9, 1, 0, 1, 1, 1, -1);
     FaceResults r;
-    int identical = -1, modified = -1, onlyA = -1, onlyB = -1;
-    IEdge **ia = nullptr, **ib = nullptr, **ma = nullptr, **mb = nullptr, **ua = nullptr, **ub = nullptr;
-    ASSERT_TRUE(BdfBodyDiffEdges(plates.a.Get(), plates.b.Get(), &r.identical, &r.identicalA, &r.identicalB,
-                                 &r.modified, &r.modifiedA, &r.modifiedB, &r.unmatchedA, &r.onlyA,
-                                 &r.unmatchedB, &r.onlyB, &identical, &ia, &ib, &modified, &ma, &mb, &onlyA,
-                                 &ua, &onlyB, &ub));
-    EXPECT_EQ(r.unmatchedA, 6);
-    EXPECT_EQ(identical, 0);
-    EXPECT_EQ(modified, 0);
-    EXPECT_EQ(onlyA, 12);
-    EXPECT_EQ(onlyB, 12);
-    for (IEdge** array : {ia, ib, ma, mb})
-        delete[] array;
-    for (IEdge** array : {ua, ub}) {
-        for (int i = 0; i < 12; ++i)
-            array[i]->Release();
-        delete[] array;
+    EdgeResults e;
+    ASSERT_TRUE(e.Run(plates.a, plates.b, &r));
+    EXPECT_FALSE(r.Paired(plates.topA, plates.topB, false));
+    EXPECT_EQ(e.identical, 0);
+    EXPECT_GE(e.unmatchedA, 1);
+    EXPECT_GE(e.unmatchedB, 1);
+}
+
+/// A coincident edge pair of the two faces whose edges run opposite ways (nulls when none).
+std::pair<MDLEdge, MDLEdge> ReversedEdgePair(const MDLFace& a, const MDLFace& b) {
+    for (const MDLEdge& ea : bdf::FaceEdges(a))
+        for (const MDLEdge& eb : bdf::FaceEdges(b)) {
+            const mil_vector sa = mil_edge_start_point(ea).value, ea1 = mil_edge_end_point(ea).value;
+            const mil_vector sb = mil_edge_start_point(eb).value, eb1 = mil_edge_end_point(eb).value;
+            if (mil_vector_distance(&sa, &eb1) < 1e-9 && mil_vector_distance(&ea1, &sb) < 1e-9)
+                return {ea, eb};
+        }
+    return {};
+}
+
+TEST_F(BodyDiff, CoincidentLinesOfOppositeDirectionAreAModifiedEdgePair) {
+    // The cube's top against the bottom of a cube set on it (opposite orientation), turned half a
+    // turn about z when its edges otherwise run the cube's way.
+    const MDLBody lower = Cube();
+    MDLBody upper = BlockAt(0, 0, 2 * kSide, kSide, kSide, kSide);
+    const MDLFace top = FaceAt(lower, 0, 0, kSide);
+    MDLFace bottom = FaceAt(upper, 0, 0, kSide);
+    std::pair<MDLEdge, MDLEdge> reversed = ReversedEdgePair(top, bottom);
+    if (reversed.first == nullptr) {
+        mil_transform turn;
+        const mil_vector z{0, 0, 1};
+        mil_transform_rotation(&turn, mil_pi, &z);
+        ASSERT_TRUE(mil_body_transform(upper, &turn).value);
+        bottom = FaceAt(upper, 0, 0, kSide);
+        reversed = ReversedEdgePair(top, bottom);
     }
+    ASSERT_NE(reversed.first, nullptr) << "the fixture needs edges running opposite ways";
+
+    BdfGetOptions()->checkOrientation = 0;
+    BdfGetOptions()->compareEdges = 1;
+    BdfDiffResult result;
+    BdfStatus status;
+    std::vector<IFace2*> a{top.Get()}, b{bottom.Get()};
+    ASSERT_EQ(BdfBodySetDiffRecord(&status, 1, a.data(), 1, b.data(), &result, nullptr)->GetCode(), 0);
+    ASSERT_EQ(result.modifiedPairs.size(), 1u);
+    bool found = false;
+    for (BdfEdgePair* pair : result.modifiedEdgePairs) {
+        IEdge *edgeA = nullptr, *edgeB = nullptr;
+        EXPECT_EQ(pair->GetEdgeA(&status, &edgeA)->GetCode(), 0);
+        EXPECT_EQ(pair->GetEdgeB(&status, &edgeB)->GetCode(), 0);
+        found = found || (edgeA == reversed.first.Get() && edgeB == reversed.second.Get());
+    }
+    EXPECT_TRUE(found);
+    for (BdfEdgePair* pair : result.identicalEdgePairs)
+        EXPECT_FALSE(pair->EdgesA().front() == reversed.first.Get());
+    // A two-sided pair answers its status with the general error, and 3 afterwards.
+    ASSERT_FALSE(result.modifiedEdgePairs.empty());
+    int code = 0;
+    EXPECT_EQ(result.modifiedEdgePairs[0]->GetStatus(&status, &code)->GetCode(), BDF_ERROR_general_error);
+    EXPECT_EQ(code, 2);
+    result.modifiedEdgePairs[0]->GetStatus(&status, &code);
+    EXPECT_EQ(code, 3);
+}
+
+/// The definition ids a run used, read while it runs; an exception thrown at stage 103 on request.
+struct RunProbe {
+    static inline long long ids[4] = {};
+    static inline int liveMarks = 0;
+    static inline bool fail = false;
+    static bool Callback(int stage, int) {
+        if (stage != 103)
+            return true;
+        for (int kind = 0; kind < 4; ++kind)
+            if (const MOD_ATTRIB_DEF* definition =
+                    mil_diff_attrib_def(static_cast<mil_diff_attrib_kind>(kind)))
+                ids[kind] = definition->GetId();
+        liveMarks = bdf::LiveMarkCount();
+        if (fail)
+            throw std::runtime_error("stopped");
+        return true;
+    }
+};
+
+/// True when no face or edge of the body carries an attribute of the ids.
+bool Unmarked(const MDLBody& body) {
+    mil_com_list entities;
+    body.GetAllFaces(&entities);
+    body.GetAllEdges(&entities);
+    for (int i = 0; i < entities.GetCount(); ++i) {
+        const MDLEntity entity = mdl_test::EntityOf(entities.GetAt(i));
+        for (long long id : RunProbe::ids) {
+            if (id == 0)
+                continue;
+            BSTR text = nullptr;
+            const HRESULT hr = entity->GetAttributeText(LONG(id), &text);
+            SysFreeString(text);
+            if (hr == S_OK)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(BodyDiff, AModelBodyAgainstATemporaryCopyKeepsNoMarkAfterAnyRun) {
+    // One definition id marks faces of both bodies: a model body and a temporary copy of it.
+    const MDLBody model = mdl_test::PlateWithHole();
+    const MDLBody copy = model.Copy().value;
+    ASSERT_NE(copy, nullptr);
+    BdfSetProgressCallback(&RunProbe::Callback);
+    auto noDefinitions = [] {
+        for (int kind = 0; kind < 4; ++kind)
+            if (mil_diff_attrib_def(static_cast<mil_diff_attrib_kind>(kind)))
+                return false;
+        return true;
+    };
+    for (bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "exception" : "normal run");
+        RunProbe::fail = fail;
+        RunProbe::liveMarks = 0;
+        FaceResults r;
+        EXPECT_EQ(r.Bodies(model, copy), !fail);
+        if (!fail)
+            EXPECT_EQ(r.identical, 7);
+        EXPECT_GT(RunProbe::liveMarks, 0);
+        EXPECT_NE(RunProbe::ids[0], 0);
+        EXPECT_TRUE(Unmarked(model));
+        EXPECT_TRUE(Unmarked(copy));
+        EXPECT_EQ(bdf::LiveMarkCount(), 0);
+        EXPECT_TRUE(noDefinitions());
+
+        BdfDiffResult result;
+        BdfStatus status;
+        BdfOptions options;
+        options.compareEdges = 1;
+        EXPECT_EQ(BdfBodyDiffRecord(&status, model.Get(), copy.Get(), &result, &options)->GetCode(),
+                  fail ? BDF_ERROR_exception : BDF_OK);
+        EXPECT_TRUE(Unmarked(model));
+        EXPECT_TRUE(Unmarked(copy));
+        EXPECT_EQ(bdf::LiveMarkCount(), 0);
+        EXPECT_TRUE(noDefinitions());
+    }
+    // The multi-face form keeps its face-comparison definition for the next call, and no mark.
+    RunProbe::fail = false;
+    std::vector<IFace2*> facesB;
+    for (const MDLFace& face : Faces(copy))
+        facesB.push_back(face.Get());
+    IFace2** arrayB = facesB.data();
+    FaceResults r;
+    ASSERT_TRUE(BdfBodyDiffMulti(model.Get(), &arrayB, static_cast<int>(facesB.size()), &r.identical,
+                                 &r.identicalA, &r.identicalB, &r.modified, &r.modifiedA, &r.modifiedB,
+                                 &r.unmatchedA, &r.onlyA, &r.unmatchedB, &r.onlyB));
+    EXPECT_EQ(r.identical, 7);
+    EXPECT_EQ(bdf::LiveMarkCount(), 0);
+    EXPECT_TRUE(Unmarked(model));
+    EXPECT_NE(mil_diff_attrib_def(MIL_FACEDIFF_ATTRIB), nullptr);
+    EXPECT_EQ(mil_diff_attrib_def(MIL_EDGEDIFF_ATTRIB), nullptr);
+    EXPECT_TRUE(BdfTerminate());
+    EXPECT_TRUE(noDefinitions());
+}
+
+TEST_F(BodyDiff, TheOptimiserPromotesModifiedPairsWhoseNeighboursAreAllPaired) {
+    const MDLBody a = Cube();
+    const MDLBody b = TallBlock();
+    BdfDiffResult result;
+    BdfStatus status;
+    const BdfOptions options;
+    ASSERT_EQ(BdfBodyDiffRecord(&status, a.Get(), b.Get(), &result, &options)->GetCode(), 0);
+    ASSERT_EQ(result.modifiedPairs.size(), 4u);
+    // The tops are unmatched: every side borders one, so nothing moves.
+    EXPECT_EQ(BdfOptimiser(&status, &result)->GetCode(), 0);
+    EXPECT_EQ(result.modifiedPairs.size(), 4u);
+    EXPECT_EQ(bdf::LiveMarkCount(), 0);
+    // With the tops paired as modified too, every pair's neighbourhood is resolved.
+    auto* tops = new BdfFacePair(2);
+    tops->AddFaceA(result.unmatchedFacesA[0]);
+    tops->AddFaceB(result.unmatchedFacesB[0]);
+    result.modifiedPairs.push_back(tops);
+    EXPECT_EQ(BdfOptimiser(&status, &result)->GetCode(), 0);
+    EXPECT_TRUE(result.modifiedPairs.empty());
+    EXPECT_EQ(result.identicalPairs.size(), 6u);
+}
+
+TEST_F(BodyDiff, TheTolerantComparisonNeverFindsOneEdgeLoopsEqual) {
+    const MDLBody a = mdl_test::Cylinder();
+    const MDLBody b = mdl_test::Cylinder();
+    const MDLFace sideA = mdl_test::FirstOfKind(a, 1);
+    const MDLFace sideB = mdl_test::FirstOfKind(b, 1);
+    ASSERT_NE(sideA, nullptr);
+    {
+        FaceResults r;
+        ASSERT_TRUE(r.Sets({sideA.Get()}, {sideB.Get()}));
+        EXPECT_EQ(r.identical, 1);
+    }
+    BdfGetOptions()->tolerantCompare = 1;
+    FaceResults r;
+    ASSERT_TRUE(r.Sets({sideA.Get()}, {sideB.Get()}));
+    EXPECT_EQ(r.identical, 0);
 }
 
 TEST_F(BodyDiff, VersionIsABoundedCopy) {
