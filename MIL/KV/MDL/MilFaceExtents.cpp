@@ -1,12 +1,19 @@
 #include "MIL/KV/MDL/MilFaceExtents.h"
 
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilAttributes.h"
 #include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
+#include "MIL/KV/MDL/SrSampling.h"
+#include "MIL/SimGeomSurface.h"
 #include "MIL/SrNumerics.h"
+
+#include <cstdlib>
+#include <memory>
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,7 +113,95 @@ mil_bool_result AxisExtent(const MDLFace& face, int kind, mil_vector* first, mil
     return {MIL_OK, true};
 }
 
+/// A surface-of-revolution face (type 6) with its axis: from its recognition record, or, for a
+/// face the host types itself, recognised from samples.
+Analytic RevolveTyped(const MDLFace& face) {
+    Analytic a;
+    bool recognised = false;
+    a.status = mil_face_query_surface_type(face, &a.type, &recognised).status;
+    if (a.status != MIL_OK || a.type != 6)
+        return a;
+    char* text = mil_face_get_geom_record(face.GetEntity().value);
+    const bool fromRecord = text && ParseRecordType(text) % 100 == SR_SURFACE_REVOLUTION &&
+                            ParseRevolvedRecord(text, &a.point, &a.direction) != 0;
+    std::free(text);
+    if (fromRecord && mil_vector_length(&a.direction) >= mil_norm_tol)
+        return a;
+    CSimGeomSurface* made = nullptr;
+    SrRecogniseRevolvedFace(face, true, &made);
+    const std::unique_ptr<CSimGeomSurface> shape(made);
+    if (auto* revolved = dynamic_cast<CSimGeomRevolvedSurface*>(shape.get()))
+        revolved->GetParams(&a.direction, &a.point);
+    else
+        a.type = 7;
+    return a;
+}
+
 } // namespace
+
+mil_bool_result mil_face_revolve_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                                        double* first_radius, double* second_radius) {
+    Analytic a = RevolveTyped(face);
+    if (a.status != MIL_OK)
+        return {a.status, false};
+    if (a.type != 6)
+        return {MIL_OK, false};
+    const mil_box box = face.GetBox().value;
+    mil_vector low{}, high{};
+    mil_box_low_corner(&box, &low);
+    mil_box_high_corner(&box, &high);
+    const double reach = 2.0 * Distance(low, high);
+    const mil_vector axis = Unit(a.direction);
+    a.point = OnLine(Closest(face, a.point), a.point, axis);
+    const mil_vector c1 = Closest(face, Add(a.point, axis, reach));
+    const mil_vector c2 = Closest(face, Add(a.point, axis, -reach));
+    *first = OnLine(c1, a.point, axis);
+    *second = OnLine(c2, a.point, axis);
+    const double snap = kZeroSnap - sr_zero_tol;
+    *first_radius = Distance(*first, c1);
+    *second_radius = Distance(*second, c2);
+    if (*first_radius < snap)
+        *first_radius = 0.0;
+    if (*second_radius < snap)
+        *second_radius = 0.0;
+    return {MIL_OK, true};
+}
+
+mil_bool_result mil_face_revolve_radius_range(const MDLFace& face, mil_vector* min_point, double* min_radius,
+                                              mil_vector* max_point, double* max_radius, int nu, int nv) {
+    if (nu < 2 || nv < 2)
+        return {MIL_OK, false};
+    const Analytic a = RevolveTyped(face);
+    if (a.status != MIL_OK)
+        return {a.status, false};
+    if (a.type != 6)
+        return {MIL_OK, false};
+    double box[4] = {0.0, 0.0, 0.0, 0.0};
+    const mil_bool_result bounds = face.GetUVBounds(box);
+    if (bounds.status != MIL_OK)
+        return {bounds.status, false};
+    const MDLSurface surface = face.GetSurface().value;
+    const double du = (box[1] - box[0]) / (nu - 1), dv = (box[3] - box[2]) / (nv - 1);
+    std::vector<std::pair<double, double>> samples;
+    for (int i = 0; i < nu; ++i)
+        samples.emplace_back(box[0] + i * du, (box[2] + box[3]) / 2);
+    for (int j = 0; j < nv; ++j)
+        samples.emplace_back((box[0] + box[1]) / 2, box[2] + j * dv);
+    for (const auto& [u, v] : samples) {
+        mil_vector s{}, n{};
+        surface.EvalAtUVParam(u, v, &s, &n);
+        const mil_vector foot = OnLine(s, a.point, a.direction);
+        const double r = Distance(s, foot);
+        if (r > *max_radius + sr_zero_tol) {
+            *max_radius = r;
+            *max_point = foot;
+        } else if (r < *min_radius + sr_zero_tol) {
+            *min_radius = r;
+            *min_point = foot;
+        }
+    }
+    return {MIL_OK, true};
+}
 
 mil_bool_result mil_face_cone_axis_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
                                           double* first_radius, double* second_radius) {

@@ -22,6 +22,15 @@ mil_bool_result mil_face_sphere_extent(const MDLFace& face, const mil_vector& di
 /// of the face) and the radial distance at each.
 mil_bool_result mil_face_torus_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
                                       double* first_radius, double* second_radius);
+/// The axis points level with the reach of a surface-of-revolution face along +axis and -axis
+/// (probing from twice its box diagonal) and the radial distance at each (0 below 0.99e-6).
+mil_bool_result mil_face_revolve_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                                        double* first_radius, double* second_radius);
+/// Samples nu points along the middle v line and nv along the middle u line of a surface-of-
+/// revolution face and improves the caller's running minimum and maximum radial distance (with
+/// their axis points); ok false when a count is below 2.
+mil_bool_result mil_face_revolve_radius_range(const MDLFace& face, mil_vector* min_point, double* min_radius,
+                                              mil_vector* max_point, double* max_radius, int nu, int nv);
 /// Samples an nu x nv grid over the torus face and improves the caller's running minimum and
 /// maximum radial distance (with their axis points); ok false when a count is below 2.
 mil_bool_result mil_face_torus_radius_range(const MDLFace& face, mil_vector* min_point, double* min_radius,

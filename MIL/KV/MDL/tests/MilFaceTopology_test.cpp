@@ -96,6 +96,25 @@ TEST(MilFaceExtents, TorusRadiusRange) {
     EXPECT_NEAR(rmax, 0.025, 1e-7);
 }
 
+TEST(MilFaceExtents, RevolveQueriesRefuseOtherKindsAndShortCounts) {
+    // A revolved arc is a torus: the surface-of-revolution queries leave it to the torus ones.
+    const MDLFace bulge = FirstOfKind(CylinderBulgeSphere(), 6);
+    ASSERT_TRUE(bulge != nullptr);
+    mil_vector a{}, b{};
+    double ra = -1.0, rb = -1.0;
+    const mil_bool_result extent = mil_face_revolve_extent(bulge, &a, &b, &ra, &rb);
+    EXPECT_EQ(extent.status, MIL_OK);
+    EXPECT_FALSE(extent.value);
+    EXPECT_EQ(ra, -1.0);
+    mil_vector low{}, high{};
+    double rmin = 1.0, rmax = 0.0;
+    EXPECT_FALSE(mil_face_revolve_radius_range(bulge, &low, &rmin, &high, &rmax, 1, 9).value);
+    EXPECT_FALSE(
+        mil_face_revolve_radius_range(FirstOfKind(Frustum(), 1), &low, &rmin, &high, &rmax, 9, 9).value);
+    EXPECT_EQ(rmin, 1.0);
+    EXPECT_EQ(rmax, 0.0);
+}
+
 TEST(MilFaceTopology, PlateWithHoleLoopsAndPrefilledLists) {
     const MDLBody plate = PlateWithHole();
     const MDLFace top = FaceAt(plate, 0.01, 0.01, 0.005);
