@@ -1521,10 +1521,17 @@ void BdfDiffEngine::ResolveMultiplePairs() {
                 continue;
             for (FaceDiff* pair : std::vector<FaceDiff*>(mark->comparisons))
                 if (!pair->ContactNotOpposed()) {
+                    const MDLFace partner = side == 0 ? pair->faceB : pair->faceA;
                     pair->DetachFromFaceMarks();
                     DeleteKept(pair);
+                    // A partner left without comparisons is unmatched, as a face that never had one.
+                    const FACEDIFF_ATTRIBUTE* partnerMark = GetFaceDiffAttrib(partner);
+                    if (!partnerMark || partnerMark->comparisons.empty())
+                        AddOnce(side == 0 ? &unmatchedB : &unmatchedA, partner);
                 }
-            if (mark->comparisons.size() > 1)
+            if (mark->comparisons.empty())
+                AddOnce(side == 0 ? &unmatchedA : &unmatchedB, face);
+            else if (mark->comparisons.size() > 1)
                 AddOnce(&split[side], face);
         }
     }
