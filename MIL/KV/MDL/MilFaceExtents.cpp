@@ -113,6 +113,34 @@ mil_bool_result AxisExtent(const MDLFace& face, int kind, mil_vector* first, mil
     return {MIL_OK, true};
 }
 
+/// Improves the caller's running minimum and maximum radial distance about the face's axis with
+/// the face's surface points at the parameters that `samples` lists for the face's box; the status
+/// of the parameter-box query.
+template <class Samples>
+int ImproveRadiusRange(const MDLFace& face, const Analytic& a, int nu, int nv, Samples samples,
+                       mil_vector* min_point, double* min_radius, mil_vector* max_point, double* max_radius) {
+    double box[4] = {0.0, 0.0, 0.0, 0.0};
+    const mil_bool_result bounds = face.GetUVBounds(box);
+    if (bounds.status != MIL_OK)
+        return bounds.status;
+    const MDLSurface surface = face.GetSurface().value;
+    const double du = (box[1] - box[0]) / (nu - 1), dv = (box[3] - box[2]) / (nv - 1);
+    for (const auto& [u, v] : samples(box, du, dv)) {
+        mil_vector s{}, n{};
+        surface.EvalAtUVParam(u, v, &s, &n);
+        const mil_vector foot = OnLine(s, a.point, a.direction);
+        const double r = Distance(s, foot);
+        if (r > *max_radius + sr_zero_tol) {
+            *max_radius = r;
+            *max_point = foot;
+        } else if (r < *min_radius + sr_zero_tol) {
+            *min_radius = r;
+            *min_point = foot;
+        }
+    }
+    return MIL_OK;
+}
+
 /// A surface-of-revolution face (type 6) with its axis: from its recognition record, or, for a
 /// face the host types itself, recognised from samples.
 Analytic RevolveTyped(const MDLFace& face) {
@@ -176,31 +204,19 @@ mil_bool_result mil_face_revolve_radius_range(const MDLFace& face, mil_vector* m
         return {a.status, false};
     if (a.type != 6)
         return {MIL_OK, false};
-    double box[4] = {0.0, 0.0, 0.0, 0.0};
-    const mil_bool_result bounds = face.GetUVBounds(box);
-    if (bounds.status != MIL_OK)
-        return {bounds.status, false};
-    const MDLSurface surface = face.GetSurface().value;
-    const double du = (box[1] - box[0]) / (nu - 1), dv = (box[3] - box[2]) / (nv - 1);
-    std::vector<std::pair<double, double>> samples;
-    for (int i = 0; i < nu; ++i)
-        samples.emplace_back(box[0] + i * du, (box[2] + box[3]) / 2);
-    for (int j = 0; j < nv; ++j)
-        samples.emplace_back((box[0] + box[1]) / 2, box[2] + j * dv);
-    for (const auto& [u, v] : samples) {
-        mil_vector s{}, n{};
-        surface.EvalAtUVParam(u, v, &s, &n);
-        const mil_vector foot = OnLine(s, a.point, a.direction);
-        const double r = Distance(s, foot);
-        if (r > *max_radius + sr_zero_tol) {
-            *max_radius = r;
-            *max_point = foot;
-        } else if (r < *min_radius + sr_zero_tol) {
-            *min_radius = r;
-            *min_point = foot;
-        }
-    }
-    return {MIL_OK, true};
+    // Along the middle v line, then along the middle u line.
+    const int status = ImproveRadiusRange(
+        face, a, nu, nv,
+        [nu, nv](const double* box, double du, double dv) {
+            std::vector<std::pair<double, double>> samples;
+            for (int i = 0; i < nu; ++i)
+                samples.emplace_back(box[0] + i * du, (box[2] + box[3]) / 2);
+            for (int j = 0; j < nv; ++j)
+                samples.emplace_back((box[0] + box[1]) / 2, box[2] + j * dv);
+            return samples;
+        },
+        min_point, min_radius, max_point, max_radius);
+    return {status, status == MIL_OK};
 }
 
 mil_bool_result mil_face_cone_axis_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
@@ -254,27 +270,18 @@ mil_bool_result mil_face_torus_radius_range(const MDLFace& face, mil_vector* min
         return {a.status, false};
     if (a.type != 3 || nu < 2 || nv < 2)
         return {MIL_OK, false};
-    double box[4] = {0.0, 0.0, 0.0, 0.0};
-    const mil_bool_result bounds = face.GetUVBounds(box);
-    if (bounds.status != MIL_OK)
-        return {bounds.status, false};
-    const MDLSurface surface = face.GetSurface().value;
-    const double du = (box[1] - box[0]) / (nu - 1), dv = (box[3] - box[2]) / (nv - 1);
-    for (int i = 0; i < nu; ++i)
-        for (int j = 0; j < nv; ++j) {
-            mil_vector s{}, n{};
-            surface.EvalAtUVParam(box[0] + i * du, box[2] + j * dv, &s, &n);
-            const mil_vector foot = OnLine(s, a.point, a.direction);
-            const double r = Distance(s, foot);
-            if (r > *max_radius + sr_zero_tol) {
-                *max_radius = r;
-                *max_point = foot;
-            } else if (r < *min_radius + sr_zero_tol) {
-                *min_radius = r;
-                *min_point = foot;
-            }
-        }
-    return {MIL_OK, true};
+    // The full grid, u outer, v inner.
+    const int status = ImproveRadiusRange(
+        face, a, nu, nv,
+        [nu, nv](const double* box, double du, double dv) {
+            std::vector<std::pair<double, double>> samples;
+            for (int i = 0; i < nu; ++i)
+                for (int j = 0; j < nv; ++j)
+                    samples.emplace_back(box[0] + i * du, box[2] + j * dv);
+            return samples;
+        },
+        min_point, min_radius, max_point, max_radius);
+    return {status, status == MIL_OK};
 }
 
 mil_bool_result mil_face_sphere_rims(const MDLFace& face, const mil_vector& direction, mil_vector* small_rim,
