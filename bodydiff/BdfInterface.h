@@ -11,6 +11,7 @@
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 
+#include <memory>
 #include <vector>
 
 /// The process-wide comparison options; every engine step reads them when it runs.
@@ -34,10 +35,35 @@ inline constexpr int BDF_ERROR_general_error = 201;
 /// Called with (stage code, count); false ends the current stage early.
 typedef bool (*BdfProgressCallback)(int stage, int count);
 
+/// How the two faces of a topology pair differ: 0 geometry (surface classes differ), 1 radius,
+/// 2 rotational, 3 translational.
+class BdfFacepairChangeInfo {
+public:
+    explicit BdfFacepairChangeInfo(int kind) : changeKind(kind) {}
+    virtual ~BdfFacepairChangeInfo() = default;
+    int changeKind;
+};
+class BdfFacepairGeometryChange : public BdfFacepairChangeInfo {
+public:
+    BdfFacepairGeometryChange() : BdfFacepairChangeInfo(0) {}
+};
+class BdfFacepairRadiusChange : public BdfFacepairChangeInfo {
+public:
+    BdfFacepairRadiusChange() : BdfFacepairChangeInfo(1) {}
+};
+class BdfFacepairRotationalChange : public BdfFacepairChangeInfo {
+public:
+    BdfFacepairRotationalChange() : BdfFacepairChangeInfo(2) {}
+};
+class BdfFacepairTranslationalChange : public BdfFacepairChangeInfo {
+public:
+    BdfFacepairTranslationalChange() : BdfFacepairChangeInfo(3) {}
+};
+
 /// One or more faces of side A against one or more of side B. Kinds: 0 split or merged pair not
 /// yet classified, 1 identical, 2 modified, 3 found by the topology pass. Holds one reference per
 /// face; origin is 1 for the engine's modified pairs and 2 for topology pairs. The change records
-/// (topology pass) belong to the pair.
+/// of the topology pass belong to the pair and go with it.
 class BdfFacePair {
 public:
     explicit BdfFacePair(int kind) : m_kind(kind) {}
@@ -56,16 +82,15 @@ public:
     const std::vector<IFace2*>& FacesB() const { return m_facesB; }
     void AddFaceA(IFace2* face);
     void AddFaceB(IFace2* face);
-    /// Change kinds of the topology pass: 0 geometry, 1 radius, 2 rotational, 3 translational.
-    const std::vector<int>& Changes() const { return m_changes; }
-    void AddChange(int changeKind) { m_changes.push_back(changeKind); }
+    const std::vector<std::unique_ptr<BdfFacepairChangeInfo>>& Changes() const { return m_changes; }
+    void AddChange(BdfFacepairChangeInfo* change) { m_changes.emplace_back(change); }
 
 private:
     int m_kind;
     int m_origin = 0;
     std::vector<IFace2*> m_facesA;
     std::vector<IFace2*> m_facesB;
-    std::vector<int> m_changes;
+    std::vector<std::unique_ptr<BdfFacepairChangeInfo>> m_changes;
 };
 
 /// An edge pair: status 1 identical, 2 modified, 3 unmatched (side 2: an edge of body A only,

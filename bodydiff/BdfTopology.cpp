@@ -378,17 +378,17 @@ private:
             const MDLFace a(pair->GetFaceA()), b(pair->GetFaceB());
             const Params pa = ParamsOf(a), pb = ParamsOf(b);
             if (pa.surfaceClass != pb.surfaceClass) {
-                pair->AddChange(0);
+                pair->AddChange(new BdfFacepairGeometryChange);
                 continue;
             }
             if (pa.surfaceClass >= 1 && pa.surfaceClass <= 3 &&
                 !SameSize(pa.surfaceClass, pa.record.get(), pb.record.get()))
-                pair->AddChange(1);
+                pair->AddChange(new BdfFacepairRadiusChange);
             if (!SameOrientation(pa.surfaceClass, pa.record.get(), pb.record.get()))
-                pair->AddChange(2);
+                pair->AddChange(new BdfFacepairRotationalChange);
             const mil_box boxA = a.GetBox().value, boxB = b.GetBox().value;
             if (!mil_box_overlaps(&boxA, &boxB) || pair->Changes().empty())
-                pair->AddChange(3);
+                pair->AddChange(new BdfFacepairTranslationalChange);
         }
     }
 

@@ -140,6 +140,9 @@ TEST_F(BodyDiff, TallerBlockOnOneBaseKeepsTheBottomModifiesTheSidesAndPairsTheTo
     EXPECT_EQ(result.topologyPairs[0]->GetKind(), 3);
     EXPECT_EQ(result.topologyPairs[0]->GetFaceA(), FaceAt(a, 0, 0, kSide).Get());
     EXPECT_EQ(result.topologyPairs[0]->GetFaceB(), FaceAt(b, 0, 0, 0.012).Get());
+    // Same class and orientation; the tops' boxes do not meet: a translational change only.
+    ASSERT_EQ(result.topologyPairs[0]->Changes().size(), 1u);
+    EXPECT_EQ(result.topologyPairs[0]->Changes()[0]->changeKind, 3);
     EXPECT_TRUE(result.unmatchedFacesA.empty());
     EXPECT_TRUE(result.unmatchedFacesB.empty());
 }
