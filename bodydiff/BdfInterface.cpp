@@ -14,6 +14,25 @@
 
 namespace {
 
+// The status modules, "BDiff" (the progress stages, codes 100-112) first and "BDF" (the errors,
+// codes 200 and 201) second.
+const mil_status_entry kProgressEntries[] = {
+    {"NUM_BOX_CLASHING_FACE_PAIRS", ""},       {"NUM_FACE_PAIR_PROCESSED_FOR_GEOMETRY_COMPARISON", ""},
+    {"NUM_GEOMETRY_MATCHING_FACE_PAIRS", ""},  {"NUM_FACE_PAIR_PROCESSED_FOR_INTERACTION_TYPE", ""},
+    {"NUM_BOX_CLASHING_STAGE1_CALLBACKS", ""}, {"BOX_CLASHING_STAGE1_CALLBACK", ""},
+    {"BOX_CLASHING_STAGE1_OVER", ""},          {"NUM_BOX_CLASHING_STAGE2_CALLBACKS", ""},
+    {"BOX_CLASHING_STAGE2_CALLBACK", " "},     {"BOX_CLASHING_STAGE2_OVER", ""},
+    {"NUM_BOX_CLASHING_STAGE3_CALLBACKS", ""}, {"BOX_CLASHING_STAGE3_CALLBACK", ""},
+    {"BOX_CLASHING_STAGE3_OVER", " "},         {nullptr, nullptr},
+};
+const mil_status_entry kErrorEntries[] = {
+    {"BDF_ERROR_exception", "BDF_ERROR_exception"},
+    {"BDF_ERROR_general_error", "BDF_ERROR_general_error"},
+    {nullptr, nullptr},
+};
+const mil_status_module g_progressModule("BDiff", kProgressEntries);
+const mil_status_module g_errorModule("BDF", kErrorEntries);
+
 BdfOptions g_options;
 BdfProgressCallback g_progress = nullptr;
 constexpr const char kVersion[] = "2.0.2";
@@ -442,7 +461,7 @@ BdfStatus* BdfBodySetDiffRecord(BdfStatus* status, int countA, IFace2** facesA, 
                      std::vector<IFace2*>(facesB, facesB + countB), result, options);
 }
 
-bool BdfBodyDiffMulti(IBody2* bodyA, IFace2*** facesB, int countB, int* identicalCount, IFace2*** identicalA,
+bool BdfBodyDiffMulti(IBody2* bodyA, int countB, IFace2*** facesB, int* identicalCount, IFace2*** identicalA,
                       IFace2*** identicalB, int* modifiedCount, IFace2*** modifiedA, IFace2*** modifiedB,
                       int* unmatchedCountA, IFace2*** unmatchedA, int* unmatchedCountB,
                       IFace2*** unmatchedB) {

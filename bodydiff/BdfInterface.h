@@ -203,11 +203,11 @@ BdfStatus* BdfTopoDiff(BdfStatus* status, IBody2* body, IBody2* unused, BdfDiffR
 BdfStatus* BdfTopoDiffOptimise(BdfStatus* status, BdfDiffResult* result, const BdfTopoDiffControl* control);
 /// Moves every modified pair whose neighbours across all edges are in identical or modified
 /// pairs into identicalPairs.
-BdfStatus* BdfOptimiser(BdfStatus* status, BdfDiffResult* result);
+BdfStatus* BdfOptimiser(BdfStatus* status, BdfDiffResult* result, const BdfOptions* options);
 
 /// Body A against a face set: only the candidate search, the geometry and boundary comparison
 /// and the face marks; no prefix is set and the face-comparison definition stays for the next
 /// call. Outputs as BdfBodyDiff.
-bool BdfBodyDiffMulti(IBody2* bodyA, IFace2*** facesB, int countB, int* identicalCount, IFace2*** identicalA,
+bool BdfBodyDiffMulti(IBody2* bodyA, int countB, IFace2*** facesB, int* identicalCount, IFace2*** identicalA,
                       IFace2*** identicalB, int* modifiedCount, IFace2*** modifiedA, IFace2*** modifiedB,
                       int* unmatchedCountA, IFace2*** unmatchedA, int* unmatchedCountB, IFace2*** unmatchedB);

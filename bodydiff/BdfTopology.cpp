@@ -461,7 +461,7 @@ BdfStatus* BdfTopoDiffOptimise(BdfStatus* status, BdfDiffResult* result, const B
     return RunTopology(status, result ? AnchorOf(*result) : nullptr, result, control);
 }
 
-BdfStatus* BdfOptimiser(BdfStatus* status, BdfDiffResult* result) {
+BdfStatus* BdfOptimiser(BdfStatus* status, BdfDiffResult* result, const BdfOptions*) {
     if (!result)
         return SetStatus(status, BDF_ERROR_general_error);
     // The marks go with the call: they must never outlive it.

@@ -476,7 +476,7 @@ TEST_F(BodyDiff, AModelBodyAgainstATemporaryCopyKeepsNoMarkAfterAnyRun) {
         facesB.push_back(face.Get());
     IFace2** arrayB = facesB.data();
     FaceResults r;
-    ASSERT_TRUE(BdfBodyDiffMulti(model.Get(), &arrayB, static_cast<int>(facesB.size()), &r.identical,
+    ASSERT_TRUE(BdfBodyDiffMulti(model.Get(), static_cast<int>(facesB.size()), &arrayB, &r.identical,
                                  &r.identicalA, &r.identicalB, &r.modified, &r.modifiedA, &r.modifiedB,
                                  &r.unmatchedA, &r.onlyA, &r.unmatchedB, &r.onlyB));
     EXPECT_EQ(r.identical, 7);
@@ -497,7 +497,7 @@ TEST_F(BodyDiff, TheOptimiserPromotesModifiedPairsWhoseNeighboursAreAllPaired) {
     ASSERT_EQ(BdfBodyDiffRecord(&status, a.Get(), b.Get(), &result, &options)->GetCode(), 0);
     ASSERT_EQ(result.modifiedPairs.size(), 4u);
     // The tops are unmatched: every side borders one, so nothing moves.
-    EXPECT_EQ(BdfOptimiser(&status, &result)->GetCode(), 0);
+    EXPECT_EQ(BdfOptimiser(&status, &result, nullptr)->GetCode(), 0);
     EXPECT_EQ(result.modifiedPairs.size(), 4u);
     EXPECT_EQ(bdf::LiveMarkCount(), 0);
     // With the tops paired as modified too, every pair's neighbourhood is resolved.
@@ -505,7 +505,7 @@ TEST_F(BodyDiff, TheOptimiserPromotesModifiedPairsWhoseNeighboursAreAllPaired) {
     tops->AddFaceA(result.unmatchedFacesA[0]);
     tops->AddFaceB(result.unmatchedFacesB[0]);
     result.modifiedPairs.push_back(tops);
-    EXPECT_EQ(BdfOptimiser(&status, &result)->GetCode(), 0);
+    EXPECT_EQ(BdfOptimiser(&status, &result, nullptr)->GetCode(), 0);
     EXPECT_TRUE(result.modifiedPairs.empty());
     EXPECT_EQ(result.identicalPairs.size(), 6u);
 }
@@ -535,6 +535,11 @@ TEST_F(BodyDiff, VersionIsABoundedCopy) {
     EXPECT_EQ(std::string(text, 4), "2.0x");
     EXPECT_EQ(BdfGetVersion(&status, text, 8)->GetCode(), 0);
     EXPECT_STREQ(text, "2.0.2");
+    // The error codes and progress stages are codes of the library's two status modules.
+    ASSERT_NE(mil_status_module_of(BDF_ERROR_general_error), nullptr);
+    EXPECT_STREQ(mil_status_module_of(BDF_ERROR_general_error)->GetName(), "BDF");
+    EXPECT_STREQ(mil_status_module_of(BDF_ERROR_exception)->GetEntry(0).name, "BDF_ERROR_exception");
+    EXPECT_STREQ(mil_status_module_of(103)->GetName(), "BDiff");
 }
 
 TEST_F(BodyDiff, AToleranceThatIsMissingKeepsTheDefault) {
