@@ -269,6 +269,43 @@ BdfFacePair::~BdfFacePair() {
         Release(face);
 }
 
+namespace {
+
+BdfStatus* SingleFace(BdfStatus* status, const std::vector<IFace2*>& faces, IFace2** out) {
+    if (faces.size() != 1)
+        return SetStatus(status, BDF_ERROR_general_error);
+    if (out)
+        *out = faces.front();
+    return SetStatus(status, BDF_OK);
+}
+
+BdfStatus* CopyFaces(BdfStatus* status, const std::vector<IFace2*>& faces, mil_com_list* target) {
+    if (faces.empty())
+        return SetStatus(status, BDF_ERROR_general_error);
+    if (target)
+        for (IFace2* face : faces)
+            target->Add(face);
+    return SetStatus(status, BDF_OK);
+}
+
+} // namespace
+
+BdfStatus* BdfFacePair::GetFaceA(BdfStatus* status, IFace2** out) const {
+    return SingleFace(status, m_facesA, out);
+}
+
+BdfStatus* BdfFacePair::GetFaceB(BdfStatus* status, IFace2** out) const {
+    return SingleFace(status, m_facesB, out);
+}
+
+BdfStatus* BdfFacePair::CopyFacesA(BdfStatus* status, mil_com_list* target) const {
+    return CopyFaces(status, m_facesA, target);
+}
+
+BdfStatus* BdfFacePair::CopyFacesB(BdfStatus* status, mil_com_list* target) const {
+    return CopyFaces(status, m_facesB, target);
+}
+
 void BdfFacePair::AddFaceA(IFace2* face) {
     if (face)
         face->AddRef();

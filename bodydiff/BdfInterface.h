@@ -6,6 +6,7 @@
 // working marks are process-wide or per-run state without locks: comparisons never overlap.
 #pragma once
 
+#include "MIL/MilComList.h"
 #include "MIL/MilStatus.h"
 #include "host/api/IBody.h"
 #include "host/api/IEdge.h"
@@ -80,6 +81,14 @@ public:
     IFace2* GetFaceB() const { return m_facesB.size() == 1 ? m_facesB.front() : nullptr; }
     const std::vector<IFace2*>& FacesA() const { return m_facesA; }
     const std::vector<IFace2*>& FacesB() const { return m_facesB; }
+    /// The status forms: the single face of a side (no reference added), the general error with
+    /// the output untouched unless the side holds exactly one.
+    BdfStatus* GetFaceA(BdfStatus* status, IFace2** out) const;
+    BdfStatus* GetFaceB(BdfStatus* status, IFace2** out) const;
+    /// Adds every face of a side, in order, to target (which takes its own references); the
+    /// general error for an empty side.
+    BdfStatus* CopyFacesA(BdfStatus* status, mil_com_list* target) const;
+    BdfStatus* CopyFacesB(BdfStatus* status, mil_com_list* target) const;
     void AddFaceA(IFace2* face);
     void AddFaceB(IFace2* face);
     const std::vector<std::unique_ptr<BdfFacepairChangeInfo>>& Changes() const { return m_changes; }

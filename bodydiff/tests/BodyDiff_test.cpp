@@ -242,6 +242,15 @@ TEST_F(BodyDiff, AFaceSplitInTwoBecomesOneOneToTwoPair) {
     const BdfFacePair* pair = result.identicalPairs[0];
     EXPECT_EQ(pair->FacesA().size(), 1u);
     EXPECT_EQ(pair->FacesB().size(), 2u);
+    // The group side answers its faces as a list, not as one face.
+    IFace2* single = nullptr;
+    EXPECT_EQ(pair->GetFaceB(&status, &single)->GetCode(), BDF_ERROR_general_error);
+    EXPECT_EQ(single, nullptr);
+    EXPECT_EQ(pair->GetFaceA(&status, &single)->GetCode(), BDF_OK);
+    EXPECT_EQ(single, top.Get());
+    mil_com_list group;
+    EXPECT_EQ(pair->CopyFacesB(&status, &group)->GetCode(), BDF_OK);
+    EXPECT_EQ(group.GetCount(), 2);
     EXPECT_TRUE(result.modifiedPairs.empty());
 
     // Three partners form no group.
