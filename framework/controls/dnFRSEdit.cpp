@@ -149,10 +149,8 @@ bool dnFRSEdit::Validate() {
 
 void dnFRSEdit::ShowRangeMessage() {
     const dnResLoader scope;
-    const CString format = LoadResString(m_messageId);
-    CString message;
-    message.Format(format.GetString(), FormatValue(m_lower).GetString(), FormatValue(m_upper).GetString());
-    AfxMessageBox(message, MB_ICONWARNING);
+    AfxMessageBox(FormatRangeMessage(LoadResString(m_messageId), FormatValue(m_lower), FormatValue(m_upper)),
+                  MB_ICONWARNING);
 }
 
 void dnFRSEdit::SpinStep(bool up) {

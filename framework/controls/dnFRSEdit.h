@@ -50,6 +50,8 @@ public:
 
     double GetValue() const { return m_value; }
     bool IsEmptyValue() const { return m_empty; }
+    /// The owner's mark of an empty field (a criterion row emptied from outside).
+    void SetEmptyValue(bool empty) { m_empty = empty; }
 
 protected:
     void OnKillFocus();
