@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bodydiff/BdfInterface.h"
 #include "host/api/IBody.h"
 #include "host/api/IEnumFaces.h"
+#include "platform/com/SafeArray.h"
 
 double dnCompareTolerance = 1e-9;
 
@@ -74,6 +77,16 @@ int CompareFaceLists(std::vector<IFace2*>& a, std::vector<IFace2*>& b) {
     return result;
 }
 
+/// 0 for arrays of different counts, else `compare` of plain copies of their elements.
+template <class T>
+int CompareCopies(const DNFpArray<T>& a, const DNFpArray<T>& b, int (*compare)(int, T*, int, T*)) {
+    if (a.GetSize() != b.GetSize())
+        return 0;
+    std::vector<T> left(a.ElementAt(0), a.ElementAt(0) + a.GetSize());
+    std::vector<T> right(b.ElementAt(0), b.ElementAt(0) + b.GetSize());
+    return compare(a.GetSize(), left.data(), b.GetSize(), right.data());
+}
+
 } // namespace
 
 bool dnIsSameDouble(double a, double b) {
@@ -118,11 +131,7 @@ int CompareSingleEntities(IFace2* a, IFace2* b) {
 }
 
 int CompareBodyLists(const DNFpArray<IFace2*>& a, const DNFpArray<IFace2*>& b) {
-    if (a.GetSize() != b.GetSize())
-        return 0;
-    std::vector<IFace2*> left(a.ElementAt(0), a.ElementAt(0) + a.GetSize());
-    std::vector<IFace2*> right(b.ElementAt(0), b.ElementAt(0) + b.GetSize());
-    return CompareBodySets(a.GetSize(), left.data(), b.GetSize(), right.data());
+    return CompareCopies(a, b, CompareBodySets);
 }
 
 int CompareBodyFaceSets(int countA, IUnknown** bodiesA, int countB, IUnknown** bodiesB) {
@@ -132,11 +141,7 @@ int CompareBodyFaceSets(int countA, IUnknown** bodiesA, int countB, IUnknown** b
 }
 
 int CompareBodyArrays(const DNFpArray<IUnknown*>& a, const DNFpArray<IUnknown*>& b) {
-    if (a.GetSize() != b.GetSize())
-        return 0;
-    std::vector<IUnknown*> left(a.ElementAt(0), a.ElementAt(0) + a.GetSize());
-    std::vector<IUnknown*> right(b.ElementAt(0), b.ElementAt(0) + b.GetSize());
-    return CompareBodyFaceSets(a.GetSize(), left.data(), b.GetSize(), right.data());
+    return CompareCopies(a, b, CompareBodyFaceSets);
 }
 
 int CompareBodyFaceSetsCounted(int countA, IUnknown** bodiesA, int countB, IUnknown** bodiesB) {
@@ -180,4 +185,161 @@ int AreEntityParamsEqual(IEdge* a, IEdge* b) {
     if (FAILED(a->IGetCurveParams(first)) || FAILED(b->IGetCurveParams(second)))
         return 0;
     return AreCurveRecordsEqual(first, second);
+}
+
+ISketch* GetFeatureSketch(IFeature* feature) {
+    if (!feature)
+        return nullptr;
+    IFeature* sub = nullptr;
+    feature->GetFirstSubFeature(&sub);
+    while (sub) {
+        ISketch* sketch = nullptr;
+        BSTR type = nullptr;
+        sub->GetTypeName(&type);
+        const std::wstring name = type ? type : L"";
+        SysFreeString(type);
+        if (name == L"ProfileFeature" || name == L"3DProfileFeature") {
+            IDispatch* specific = nullptr;
+            if (SUCCEEDED(sub->GetSpecificFeature(&specific)) && specific) {
+                specific->QueryInterface(IID_ISketch, reinterpret_cast<void**>(&sketch));
+                specific->Release();
+            }
+        }
+        IFeature* next = nullptr;
+        if (!sketch)
+            sub->GetNextSubFeature(&next);
+        sub->Release();
+        if (sketch)
+            return sketch;
+        sub = next;
+    }
+    return nullptr;
+}
+
+IMathTransform* GetObjectTransform(ISketch* sketch, IMathUtility* utility, int inverse) {
+    if (!sketch || !utility)
+        return nullptr;
+    double values[16] = {};
+    sketch->GetModelToSketchTransform(values);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 16);
+    for (LONG i = 0; i < 16; ++i)
+        SafeArrayPutElement(array, &i, &values[i]);
+    VARIANT data;
+    VariantInit(&data);
+    V_VT(&data) = VT_ARRAY | VT_R8;
+    V_ARRAY(&data) = array;
+    IMathTransform* transform = nullptr;
+    utility->CreateTransform(data, &transform);
+    VariantClear(&data);
+    if (!transform || inverse != 1)
+        return transform;
+    IMathTransform* inverted = nullptr;
+    transform->Inverse(&inverted);
+    transform->Release();
+    return inverted;
+}
+
+namespace {
+
+/// `math` (a point or a vector) times the sketch's transform or its inverse.
+IDispatch* TransformMath(ISketch* sketch, IDispatch* math, IMathUtility* utility, int inverse) {
+    if (!sketch || !math || !utility)
+        return nullptr;
+    IMathTransform* transform = GetObjectTransform(sketch, utility, inverse);
+    if (!transform)
+        return nullptr;
+    IDispatch* result = nullptr;
+    IMathPoint* point = nullptr;
+    IMathVector* vector = nullptr;
+    if (SUCCEEDED(math->QueryInterface(IID_IMathPoint, reinterpret_cast<void**>(&point))) && point) {
+        IMathPoint* moved = nullptr;
+        point->MultiplyTransform(transform, &moved);
+        result = moved;
+        point->Release();
+    } else if (SUCCEEDED(math->QueryInterface(IID_IMathVector, reinterpret_cast<void**>(&vector))) &&
+               vector) {
+        IMathVector* moved = nullptr;
+        vector->MultiplyTransform(transform, &moved);
+        result = moved;
+        vector->Release();
+    }
+    transform->Release();
+    return result;
+}
+
+/// Three doubles as the VARIANT the math utility takes.
+VARIANT Triple(const double* values) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
+    VARIANT data;
+    VariantInit(&data);
+    V_VT(&data) = VT_ARRAY | VT_R8;
+    V_ARRAY(&data) = array;
+    return data;
+}
+
+} // namespace
+
+IDispatch* TransformByInverse(ISketch* sketch, IDispatch* math, IMathUtility* utility) {
+    return TransformMath(sketch, math, utility, 1);
+}
+
+IDispatch* TransformByObject(ISketch* sketch, IDispatch* math, IMathUtility* utility) {
+    return TransformMath(sketch, math, utility, 0);
+}
+
+void GetSketchPointPosition(ISketchPoint* point, IMathUtility* utility, double& x, double& y, double& z) {
+    if (!point || !utility)
+        return;
+    double local[3] = {};
+    point->get_X(&local[0]);
+    point->get_Y(&local[1]);
+    point->get_Z(&local[2]);
+    ISketch* sketch = nullptr;
+    point->GetSketch(&sketch);
+    if (!sketch)
+        return;
+    VARIANT data = Triple(local);
+    IMathPoint* math = nullptr;
+    utility->CreatePoint(data, &math);
+    VariantClear(&data);
+    IDispatch* moved = math ? TransformByInverse(sketch, math, utility) : nullptr;
+    IMathPoint* model = nullptr;
+    if (moved) {
+        moved->QueryInterface(IID_IMathPoint, reinterpret_cast<void**>(&model));
+        moved->Release();
+    }
+    VARIANT values;
+    VariantInit(&values);
+    if (model && SUCCEEDED(model->get_ArrayData(&values)) && V_VT(&values) == (VT_ARRAY | VT_R8) &&
+        kv::com::SafeArrayCount(V_ARRAY(&values)) >= 3) {
+        double coordinates[3] = {};
+        for (LONG i = 0; i < 3; ++i)
+            SafeArrayGetElement(V_ARRAY(&values), &i, &coordinates[i]);
+        x = coordinates[0];
+        y = coordinates[1];
+        z = coordinates[2];
+    }
+    VariantClear(&values);
+    for (IUnknown* held :
+         {static_cast<IUnknown*>(model), static_cast<IUnknown*>(math), static_cast<IUnknown*>(sketch)})
+        if (held)
+            held->Release();
+}
+
+IMathVector* MakeVectorBetween(const double* from, const double* to, IMathUtility* utility) {
+    if (!from || !to || !utility)
+        return nullptr;
+    const double difference[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    VARIANT data = Triple(difference);
+    IMathVector* vector = nullptr;
+    utility->CreateVector(data, &vector);
+    VariantClear(&data);
+    return vector;
+}
+
+void OrderPositionPair(dnPosition& a, dnPosition& b) {
+    if (a.second > b.second || (a.second == b.second && a.first > b.first))
+        std::swap(a, b);
 }

@@ -1,12 +1,17 @@
 // The equality tests with which the feature wrappers decide whether two features have the same
 // geometry: face and body sets through the body-difference engine, edge curve records and
-// vertex positions, all within the framework's tolerance for host doubles. Results: 1 equal,
-// 0 different.
+// vertex positions, all within the framework's tolerance for host doubles (results: 1 equal,
+// 0 different); and the sketch services: a feature's sketch, a sketch's transform and the model
+// position of a sketch point.
 #pragma once
 
 #include "framework/docs/DNFpArray.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/IMathUtility.h"
+#include "host/api/ISketch.h"
+#include "host/api/ISketchSegment.h"
 #include "host/api/IVertex.h"
 
 /// The framework's tolerance for host doubles.
@@ -43,3 +48,29 @@ int IsSamePoint(IVertex* a, IVertex* b);
 int AreEntityParamsEqual(IEdge* a, IEdge* b);
 /// The record comparison of AreEntityParamsEqual on two twelve-value records.
 int AreCurveRecordsEqual(const double* a, const double* b);
+
+/// The sketch of the first sub-feature of type "ProfileFeature" or "3DProfileFeature" that has
+/// one (a reference the caller releases); null for a null feature or when none has.
+ISketch* GetFeatureSketch(IFeature* feature);
+/// A transform made by `utility` from the sketch's model-to-sketch data (zeros when the sketch
+/// gives none); with `inverse` 1 its inverse. A reference the caller releases, or null.
+IMathTransform* GetObjectTransform(ISketch* sketch, IMathUtility* utility, int inverse);
+/// `math` (a math point or vector) times the inverse of the sketch's transform (sketch to
+/// model), or times the transform itself (model to sketch); null when an argument is null or no
+/// transform can be made.
+IDispatch* TransformByInverse(ISketch* sketch, IDispatch* math, IMathUtility* utility);
+IDispatch* TransformByObject(ISketch* sketch, IDispatch* math, IMathUtility* utility);
+/// The model position of a sketch point: its sketch coordinates through the inverse of its
+/// sketch's transform. Nothing is written when the point or utility is null or a step fails.
+void GetSketchPointPosition(ISketchPoint* point, IMathUtility* utility, double& x, double& y, double& z);
+/// The math vector from `from` to `to` (to - from); null without a utility.
+IMathVector* MakeVectorBetween(const double* from, const double* to, IMathUtility* utility);
+
+/// A position of a sorted pair: two values and the object they belong to.
+struct dnPosition {
+    double first;
+    double second;
+    IUnknown* object;
+};
+/// Orders the two positions by their second value, then by their first.
+void OrderPositionPair(dnPosition& a, dnPosition& b);

@@ -1,13 +1,21 @@
 // The geometry equality tests: face and body sets through the body-difference engine on real
-// blocks, vertex positions and edge records within the framework's tolerance.
+// blocks, vertex positions and edge records within the framework's tolerance; the sketch services
+// on a built part.
 #include "framework/docs/dnModelServices.h"
 
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
 #include "bodydiff/BdfInterface.h"
+#include "host/api/IPartDoc.h"
+#include "host/builder/PartBuilder.h"
+#include "host/geometry/GeometryFactory.h"
+#include "host/model/DocumentObject.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -163,6 +171,109 @@ TEST_F(ModelServices, PointsAndEdgeRecordsAgreeOnlyStrictlyInsideTheTolerance) {
     EXPECT_EQ(IsSamePoint(start, nullptr), 0);
     for (IVertex* v : {start, copyStart, end})
         v->Release();
+}
+
+/// The three values of a math point or vector.
+std::array<double, 3> Values(IDispatch* math) {
+    std::array<double, 3> out{-1, -1, -1};
+    VARIANT data;
+    VariantInit(&data);
+    IMathPoint* point = nullptr;
+    IMathVector* vector = nullptr;
+    if (math && math->QueryInterface(IID_IMathPoint, reinterpret_cast<void**>(&point)) == S_OK) {
+        point->get_ArrayData(&data);
+        point->Release();
+    } else if (math && math->QueryInterface(IID_IMathVector, reinterpret_cast<void**>(&vector)) == S_OK) {
+        vector->get_ArrayData(&data);
+        vector->Release();
+    }
+    for (LONG i = 0; i < 3 && V_VT(&data) == (VT_ARRAY | VT_R8); ++i)
+        SafeArrayGetElement(V_ARRAY(&data), &i, &out[static_cast<size_t>(i)]);
+    VariantClear(&data);
+    return out;
+}
+
+TEST(SketchServices, AFeaturesSketchAndItsPointsInModelSpace) {
+    using namespace kv::host::builder;
+    PartBuilder builder;
+    builder.Extrude(L"Boss", Sketch(SketchPlane::Top(0.02)).Rectangle(0.01, 0.005, 0.03, 0.025), 0.01);
+    kv::ComPtr<IModelDoc2> part;
+    part.Attach(
+        kv::host::CreateDocument(nullptr, builder.Document(), L"", L"Part1", false, true)->Interface());
+    auto named = [&](const wchar_t* name) {
+        BSTR text = SysAllocString(name);
+        kv::ComPtr<IFeature> feature;
+        dynamic_cast<IPartDoc*>(part.Get())->FeatureByName(text, feature.GetAddressOf());
+        SysFreeString(text);
+        return feature;
+    };
+    kv::ComPtr<ISketch> sketch;
+    sketch.Attach(GetFeatureSketch(named(L"Boss").Get()));
+    ASSERT_TRUE(sketch);
+    EXPECT_EQ(GetFeatureSketch(named(L"Front Plane").Get()), nullptr);
+    EXPECT_EQ(GetFeatureSketch(nullptr), nullptr);
+
+    kv::ComPtr<IMathUtility> utility;
+    utility.Attach(kv::host::CreateMathUtility());
+    double placement[13] = {};
+    ASSERT_EQ(sketch->GetPlacementRecord(placement), S_OK);
+    kv::ComPtr<IEnumSketchPoints> points;
+    ASSERT_EQ(sketch->EnumPoints(points.GetAddressOf()), S_OK);
+    ISketchPoint* point = nullptr;
+    ULONG fetched = 0;
+    int seen = 0;
+    while (points->Next(1, &point, &fetched) == S_OK && fetched == 1) {
+        double u = 0, v = 0;
+        point->get_X(&u);
+        point->get_Y(&v);
+        double model[3] = {7, 7, 7};
+        GetSketchPointPosition(point, utility.Get(), model[0], model[1], model[2]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(model[k], placement[k] + u * placement[3 + k] + v * placement[6 + k], 1e-12);
+        // Into the sketch and back.
+        VARIANT data;
+        VariantInit(&data);
+        SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
+        for (LONG k = 0; k < 3; ++k)
+            SafeArrayPutElement(array, &k, &model[k]);
+        V_VT(&data) = VT_ARRAY | VT_R8;
+        V_ARRAY(&data) = array;
+        kv::ComPtr<IMathPoint> math;
+        utility->CreatePoint(data, math.GetAddressOf());
+        VariantClear(&data);
+        kv::ComPtr<IDispatch> local;
+        local.Attach(TransformByObject(sketch.Get(), math.Get(), utility.Get()));
+        const std::array<double, 3> back = Values(local.Get());
+        EXPECT_NEAR(back[0], u, 1e-12);
+        EXPECT_NEAR(back[1], v, 1e-12);
+        kv::ComPtr<IDispatch> again;
+        again.Attach(TransformByInverse(sketch.Get(), local.Get(), utility.Get()));
+        EXPECT_NEAR(Values(again.Get())[2], model[2], 1e-12);
+        point->Release();
+        ++seen;
+    }
+    EXPECT_EQ(seen, 4);
+    double untouched = 5;
+    GetSketchPointPosition(nullptr, utility.Get(), untouched, untouched, untouched);
+    EXPECT_EQ(untouched, 5);
+    EXPECT_EQ(TransformByInverse(sketch.Get(), nullptr, utility.Get()), nullptr);
+
+    const double from[3] = {1, 2, 3}, to[3] = {4, 6, 3};
+    kv::ComPtr<IMathVector> between;
+    between.Attach(MakeVectorBetween(from, to, utility.Get()));
+    const std::array<double, 3> difference = Values(between.Get());
+    EXPECT_EQ(difference[0], 3);
+    EXPECT_EQ(difference[1], 4);
+    EXPECT_EQ(difference[2], 0);
+
+    dnPosition a{2, 1, nullptr}, b{1, 1, nullptr};
+    OrderPositionPair(a, b);
+    EXPECT_EQ(a.first, 1);
+    dnPosition c{0, 3, nullptr}, d{5, 2, nullptr};
+    OrderPositionPair(c, d);
+    EXPECT_EQ(c.second, 2);
+    OrderPositionPair(c, d);
+    EXPECT_EQ(c.second, 2);
 }
 
 } // namespace
