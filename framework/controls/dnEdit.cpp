@@ -158,13 +158,7 @@ void dnEdit::OnKillFocus() {
 }
 
 BOOL dnEdit::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && GetModify() && !Validate()) {
-        ShowRangeMessage();
-        SetFocus();
-        SetModify(FALSE);
-        return TRUE;
-    }
-    return CEdit::PreTranslateMessage(msg);
+    return dnRefuseReturn(*this, msg) || CEdit::PreTranslateMessage(msg);
 }
 
 template <class Unit> void dnUnitEdit<Unit>::EnableSpin(bool enable) {
@@ -238,11 +232,7 @@ ON_NOTIFY_REFLECT(UDN_DELTAPOS, OnDeltaPos)
 END_MESSAGE_MAP()
 
 void dnSpinCtrl::OnDeltaPos(NMHDR* header, LRESULT* result) {
-    *result = 0;
-    if (!m_buddy)
-        return;
-    m_buddy->SetFocus();
-    m_buddy->Step(reinterpret_cast<NMUPDOWN*>(header)->iDelta <= 0);
+    dnSpinBuddy(m_buddy, &dnEdit::Step, header, result);
 }
 
 BEGIN_MESSAGE_MAP(dnSliderCtrl, CSliderCtrl)

@@ -190,13 +190,7 @@ void dnFRSEdit::OnLButtonDblClk(UINT, CPoint) {
 }
 
 BOOL dnFRSEdit::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && GetModify() && !Validate()) {
-        ShowRangeMessage();
-        SetFocus();
-        SetModify(FALSE);
-        return TRUE;
-    }
-    return CEdit::PreTranslateMessage(msg);
+    return dnRefuseReturn(*this, msg) || CEdit::PreTranslateMessage(msg);
 }
 
 BEGIN_MESSAGE_MAP(dnFRSspinCtrl, CSpinButtonCtrl)
@@ -204,9 +198,5 @@ ON_NOTIFY_REFLECT(UDN_DELTAPOS, OnDeltaPos)
 END_MESSAGE_MAP()
 
 void dnFRSspinCtrl::OnDeltaPos(NMHDR* header, LRESULT* result) {
-    *result = 0;
-    if (!m_buddy)
-        return;
-    m_buddy->SetFocus();
-    m_buddy->SpinStep(reinterpret_cast<NMUPDOWN*>(header)->iDelta <= 0);
+    dnSpinBuddy(m_buddy, &dnFRSEdit::SpinStep, header, result);
 }

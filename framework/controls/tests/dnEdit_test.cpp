@@ -6,15 +6,14 @@
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/controls/dnEdit.h"
 #include "framework/controls/dnKvFRSEditGroup.h"
+#include "framework/controls/tests/TestPart.h"
 #include "framework/docs/CKvModelDoc.h"
-#include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/CDialog.h"
 #include "platform/mfc/window/WindowDriver.h"
-#include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 
@@ -29,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using kv::host::CallLog;
-using kv::testing::Text;
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -139,16 +137,8 @@ protected:
         kv::RegisterModuleRecord(L"AddinHub.dll", (root / "AddinHub.dll").wstring());
 
         host.Attach(new kv::host::Application);
-        const fs::path path = root / "edit-part.kvlprt";
-        kv::host::DocumentData data;
-        data.kind = kv::host::DocumentKind::Part;
-        data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
-        data.activeConfiguration = L"Default";
-        ASSERT_TRUE(kv::host::WriteDocumentFile(path.wstring(), data, nullptr));
-        LONG errors = 0, warnings = 0;
-        ASSERT_EQ(
-            host->OpenDocument(Text(path.wstring()), 1, 1, Text(L""), &errors, &warnings, doc.GetAddressOf()),
-            S_OK);
+        doc = OpenTestPart(host.Get(), root / "edit-part.kvlprt");
+        ASSERT_TRUE(doc);
         app = new ToolApp;
         host->AddRef();
         app->Init(host.Get());
