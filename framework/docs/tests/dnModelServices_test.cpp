@@ -2,6 +2,7 @@
 // blocks, vertex positions and edge records within the framework's tolerance; the sketch services
 // on a built part.
 #include "framework/docs/dnModelServices.h"
+#include "framework/docs/dnUserToggleScope.h"
 
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
@@ -274,6 +275,25 @@ TEST(SketchServices, AFeaturesSketchAndItsPointsInModelSpace) {
     EXPECT_EQ(c.second, 2);
     OrderPositionPair(c, d);
     EXPECT_EQ(c.second, 2);
+}
+
+TEST(SettingScopes, ADocumentSettingIsSetForTheStepAndPutBack) {
+    kv::ComPtr<IModelDoc2> part;
+    part.Attach(kv::host::CreateDocument(nullptr, kv::host::builder::PartBuilder().Document(), L"", L"Part1",
+                                         false, true)
+                    ->Interface());
+    LONG places = -1;
+    part->GetUserPreferenceIntegerValue(49, &places);
+    dnUserIntScope scope(part.Get(), 49, places + 3);
+    LONG during = -1;
+    part->GetUserPreferenceIntegerValue(49, &during);
+    EXPECT_EQ(during, places + 3);
+    scope.Restore();
+    LONG after = -1;
+    part->GetUserPreferenceIntegerValue(49, &after);
+    EXPECT_EQ(after, places);
+    dnUserIntScope none(nullptr, 49, 1);
+    none.Restore();
 }
 
 } // namespace
