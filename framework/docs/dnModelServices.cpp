@@ -187,6 +187,22 @@ int AreEntityParamsEqual(IEdge* a, IEdge* b) {
     return AreCurveRecordsEqual(first, second);
 }
 
+namespace {
+
+/// Values as the VARIANT the math utility takes (a SAFEARRAY of VT_R8).
+VARIANT Doubles(const double* values, int count) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(count));
+    for (LONG i = 0; i < count; ++i)
+        SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
+    VARIANT data;
+    VariantInit(&data);
+    V_VT(&data) = VT_ARRAY | VT_R8;
+    V_ARRAY(&data) = array;
+    return data;
+}
+
+} // namespace
+
 ISketch* GetFeatureSketch(IFeature* feature) {
     if (!feature)
         return nullptr;
@@ -221,13 +237,7 @@ IMathTransform* GetObjectTransform(ISketch* sketch, IMathUtility* utility, int i
         return nullptr;
     double values[16] = {};
     sketch->GetModelToSketchTransform(values);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 16);
-    for (LONG i = 0; i < 16; ++i)
-        SafeArrayPutElement(array, &i, &values[i]);
-    VARIANT data;
-    VariantInit(&data);
-    V_VT(&data) = VT_ARRAY | VT_R8;
-    V_ARRAY(&data) = array;
+    VARIANT data = Doubles(values, 16);
     IMathTransform* transform = nullptr;
     utility->CreateTransform(data, &transform);
     VariantClear(&data);
@@ -267,18 +277,6 @@ IDispatch* TransformMath(ISketch* sketch, IDispatch* math, IMathUtility* utility
     return result;
 }
 
-/// Three doubles as the VARIANT the math utility takes.
-VARIANT Triple(const double* values) {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 3);
-    for (LONG i = 0; i < 3; ++i)
-        SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
-    VARIANT data;
-    VariantInit(&data);
-    V_VT(&data) = VT_ARRAY | VT_R8;
-    V_ARRAY(&data) = array;
-    return data;
-}
-
 } // namespace
 
 IDispatch* TransformByInverse(ISketch* sketch, IDispatch* math, IMathUtility* utility) {
@@ -300,7 +298,7 @@ void GetSketchPointPosition(ISketchPoint* point, IMathUtility* utility, double& 
     point->GetSketch(&sketch);
     if (!sketch)
         return;
-    VARIANT data = Triple(local);
+    VARIANT data = Doubles(local, 3);
     IMathPoint* math = nullptr;
     utility->CreatePoint(data, &math);
     VariantClear(&data);
@@ -332,7 +330,7 @@ IMathVector* MakeVectorBetween(const double* from, const double* to, IMathUtilit
     if (!from || !to || !utility)
         return nullptr;
     const double difference[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
-    VARIANT data = Triple(difference);
+    VARIANT data = Doubles(difference, 3);
     IMathVector* vector = nullptr;
     utility->CreateVector(data, &vector);
     VariantClear(&data);
