@@ -8,6 +8,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/window/CDC.h"
 
 class CKvModelDoc;
 class kvxAppEvents;
@@ -130,6 +131,28 @@ public:
     /// Hands the drive and folder of `path` to the host as its working folder.
     void SetHostFolder(CString path);
 
+    // ---- menus and tool bars through the host application ----
+    /// `name` becomes "name@parent" (the name alone without a parent); unless that path exists,
+    /// the host adds the menu for `docType` at `position`. Answers the path.
+    CString AddMenu(int docType, const CString& parent, CString& name, UINT position);
+    /// Unless the item is empty or "item@menu" exists, the host adds it with the callback text
+    /// "<module stem>@callback[@enable][,hint]". Answers `menu`.
+    CString AddMenuItem(int docType, const CString& menu, const CString& item, UINT position,
+                        const CString& hint, const CString& callback, const CString& enableCallback);
+    /// Loads both button bitmaps and has the host add a tool bar; the host's id is kept.
+    void AddToolbar(const CString& title, const CString& subtitle, UINT smallBitmapId, UINT largeBitmapId,
+                    int first, int second);
+    /// Adds button `index` to the tool bar with the callback text "callback[@enable][,hint]", the
+    /// hint being string `hintId` of the resources.
+    void AddToolbarCommand(int index, const CString& text, UINT hintId, const CString& callback,
+                           const CString& enableCallback);
+    /// Hands `text` to the host for the tool bar when the main window shows it.
+    void PassToolbarText(const CString& text);
+    /// Attaches to `bitmap` the bitmap `id` of the module that holds it, every colour
+    /// `colorMap[2i]` replaced by `colorMap[2i + 1]` for i below `mapSize`; false when missing.
+    static bool LoadMappedBitmap(CBitmap& bitmap, UINT id, UINT flags, const COLORREF* colorMap, int mapSize);
+    long GetToolbarId() const { return m_toolbarId; }
+
 protected:
     /// The tool id whose running flag ends with the application.
     virtual long GetToolId() const { return 0; }
@@ -147,4 +170,7 @@ private:
     IKelvane* m_host = nullptr;
     HMODULE m_resources = nullptr;
     dnkvAdminInterface* m_admin = nullptr;
+    CBitmap m_smallToolbarBitmap;
+    CBitmap m_largeToolbarBitmap;
+    long m_toolbarId = 0;
 };

@@ -5,16 +5,25 @@
 #include "framework/app/CKvApp.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "host/api/IFrame.h"
+#include "platform/com/Guid.h"
 #include "platform/mfc/window/Menu.h"
+#include "platform/mfc/window/Messages.h"
 
 namespace {
 
 constexpr int kMaxPathParts = 20;
 
-/// The text the host calls a menu item's exports by.
-CString CallbackText(const CString& stem, const CString& callback, const CString& enable,
-                     const CString& hint) {
-    CString text = stem + L"@" + callback;
+} // namespace
+
+GUID GuidFromString(CString text) {
+    GUID id = GUID_NULL;
+    if (FAILED(CLSIDFromString(text.GetString(), &id)))
+        return GUID_NULL;
+    return id;
+}
+
+CString dnfckvFrame::CallbackText(const CString& callback, const CString& enable, const CString& hint) {
+    CString text = callback;
     if (!enable.IsEmpty())
         text += L"@" + enable;
     if (!hint.IsEmpty())
@@ -22,7 +31,20 @@ CString CallbackText(const CString& stem, const CString& callback, const CString
     return text;
 }
 
-} // namespace
+void dnfckvFrame::TileWindows(int flags) {
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->GetSafeHwnd())
+        return;
+    for (HWND child = ::GetWindow(main->GetSafeHwnd(), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        ::GetClassNameW(child, name, 32);
+        if (CString(name) == L"MDIClient") {
+            ::SendMessageW(child, WM_MDITILE, static_cast<WPARAM>(flags), 0);
+            return;
+        }
+    }
+}
 
 dnfckvFrame::dnfckvFrame(CKvApp* app) : m_app(app) {}
 
@@ -58,8 +80,8 @@ CString dnfckvFrame::AddFrameMenuItem(const CString& menu, const CString& item, 
     BSTR menuText = menu.AllocSysString();
     BSTR itemText = separator ? nullptr : item.AllocSysString();
     BSTR callbackText = separator ? nullptr
-                                  : CallbackText(CKvResourceLocator(m_app).GetModuleFileStem(), callback,
-                                                 enableCallback, hint)
+                                  : (CKvResourceLocator(m_app).GetModuleFileStem() + L"@" +
+                                     CallbackText(callback, enableCallback, hint))
                                         .AllocSysString();
     VARIANT_BOOL done = VARIANT_FALSE;
     frame->AddMenuItem(0, menuText, itemText, static_cast<LONG>(position), callbackText, &done);
@@ -91,7 +113,7 @@ bool dnfckvFrame::AddDrawMenus(bool flag) {
     return AddDefaultMenus(flag);
 }
 
-bool dnfckvFrame::MenuPathExists(const CString& path) const {
+bool dnfckvFrame::MenuPathExists(const CString& path) {
     std::vector<CString> parts;
     CString part;
     for (int i = 0; i <= path.GetLength(); ++i) {

@@ -7,6 +7,10 @@
 class CKvApp;
 class CMenu;
 
+/// A class or interface id kept as text, converted when first used; GUID_NULL for a text that is
+/// not a GUID.
+GUID GuidFromString(CString text);
+
 class dnfckvFrame {
 public:
     explicit dnfckvFrame(CKvApp* app);
@@ -31,9 +35,15 @@ public:
     CString AddFrameMenu(const CString& parent, CString& name, UINT position);
     /// True when the main window's menus hold `path` ("item@menu@…@top"; "@" and line feeds
     /// separate, texts compare exactly) with a submenu at every level but the last.
-    bool MenuPathExists(const CString& path) const;
+    static bool MenuPathExists(const CString& path);
     /// The position of the first item of `menu` whose text is `text` exactly, else -1.
     static int FindMenuItem(CMenu* menu, const CString& text);
+    /// The text the host calls a command's exports by: "callback[@enable][,hint]" (a menu item's
+    /// text puts the module's file stem and "@" in front).
+    static CString CallbackText(const CString& callback, const CString& enable, const CString& hint);
+    /// Sends WM_MDITILE with `flags` to the MDI client of the host's main window; nothing without
+    /// a main window or client.
+    static void TileWindows(int flags);
 
 protected:
     CKvApp* m_app;

@@ -33,6 +33,33 @@ CString LoadResString(UINT id) {
     return text;
 }
 
+CString FormatRangeMessage(const CString& format, const CString& lower, const CString& upper) {
+    const CString* texts[] = {&lower, &upper};
+    int used = 0;
+    CString out;
+    const int length = format.GetLength();
+    for (int i = 0; i < length; ++i) {
+        const wchar_t c = format[i];
+        if (c != L'%' || i + 1 >= length) {
+            out += c;
+            continue;
+        }
+        if (format[i + 1] == L'%') {
+            out += L'%';
+            ++i;
+            continue;
+        }
+        const int conversion = format[i + 1] == L'l' && i + 2 < length ? i + 2 : i + 1;
+        if (format[conversion] == L's' && used < 2) {
+            out += *texts[used++];
+            i = conversion;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 CString GetEnumText(int value, const CMap<int, int, int, int>* map) {
     int id = -1;
     if (!map || !map->Lookup(value, id) || id < 0 || !dnfrskvMsgMap)

@@ -17,6 +17,11 @@ CString LoadResString(UINT id);
 /// The message text of an enumeration value: `map` gives the value's message id in the tool's
 /// message-text map. Empty for a null map, an absent value, a negative id or no tool map.
 CString GetEnumText(int value, const CMap<int, int, int, int>* map);
+/// A range warning: `format` (a resource text) with its two text placeholders filled with
+/// `lower` and `upper`, in that order. Only "%s" (also "%ls") takes an argument and "%%" gives "%";
+/// any other placeholder, or a third text one, is left as written, so no resource text can make
+/// the formatting read what was not passed.
+CString FormatRangeMessage(const CString& format, const CString& lower, const CString& upper);
 /// Widens the combo box's drop-down list to its longest item + 10 pixels; nothing for null.
 void FitComboDropWidth(CComboBox* combo);
 /// The tool's help file: its language folder and the name in string 2679 of its library.

@@ -149,10 +149,8 @@ bool dnFRSEdit::Validate() {
 
 void dnFRSEdit::ShowRangeMessage() {
     const dnResLoader scope;
-    const CString format = LoadResString(m_messageId);
-    CString message;
-    message.Format(format.GetString(), FormatValue(m_lower).GetString(), FormatValue(m_upper).GetString());
-    AfxMessageBox(message, MB_ICONWARNING);
+    AfxMessageBox(FormatRangeMessage(LoadResString(m_messageId), FormatValue(m_lower), FormatValue(m_upper)),
+                  MB_ICONWARNING);
 }
 
 void dnFRSEdit::SpinStep(bool up) {
@@ -192,13 +190,7 @@ void dnFRSEdit::OnLButtonDblClk(UINT, CPoint) {
 }
 
 BOOL dnFRSEdit::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && GetModify() && !Validate()) {
-        ShowRangeMessage();
-        SetFocus();
-        SetModify(FALSE);
-        return TRUE;
-    }
-    return CEdit::PreTranslateMessage(msg);
+    return dnRefuseReturn(*this, msg) || CEdit::PreTranslateMessage(msg);
 }
 
 BEGIN_MESSAGE_MAP(dnFRSspinCtrl, CSpinButtonCtrl)
@@ -206,9 +198,5 @@ ON_NOTIFY_REFLECT(UDN_DELTAPOS, OnDeltaPos)
 END_MESSAGE_MAP()
 
 void dnFRSspinCtrl::OnDeltaPos(NMHDR* header, LRESULT* result) {
-    *result = 0;
-    if (!m_buddy)
-        return;
-    m_buddy->SetFocus();
-    m_buddy->SpinStep(reinterpret_cast<NMUPDOWN*>(header)->iDelta <= 0);
+    dnSpinBuddy(m_buddy, &dnFRSEdit::SpinStep, header, result);
 }

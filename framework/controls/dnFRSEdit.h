@@ -18,6 +18,28 @@ bool dnIsInRange(double x, double lower, int lowerMode, double upper, int upperM
 bool ParseDoubleText(const CString& text, double& value);
 bool ParseDoubleText(const wchar_t* text, double& value);
 
+/// The Return key in a validating edit: a modified text that does not validate warns, keeps the
+/// focus and swallows the key (TRUE); otherwise the key goes on to the dialog (FALSE).
+template <class Edit> BOOL dnRefuseReturn(Edit& edit, const MSG* msg) {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || !edit.GetModify() || edit.Validate())
+        return FALSE;
+    edit.ShowRangeMessage();
+    edit.SetFocus();
+    edit.SetModify(FALSE);
+    return TRUE;
+}
+
+/// A spin click on a validating edit's partner: the buddy gets the focus and `step` runs with up
+/// when the position change is 0 or below; the spin's own position is left free.
+template <class Buddy>
+void dnSpinBuddy(Buddy* buddy, void (Buddy::*step)(bool), NMHDR* header, LRESULT* result) {
+    *result = 0;
+    if (!buddy)
+        return;
+    buddy->SetFocus();
+    (buddy->*step)(reinterpret_cast<NMUPDOWN*>(header)->iDelta <= 0);
+}
+
 class dnFRSEdit : public CEdit {
 public:
     dnFRSEdit();
@@ -50,6 +72,8 @@ public:
 
     double GetValue() const { return m_value; }
     bool IsEmptyValue() const { return m_empty; }
+    /// The owner's mark of an empty field (a criterion row emptied from outside).
+    void SetEmptyValue(bool empty) { m_empty = empty; }
 
 protected:
     void OnKillFocus();

@@ -1,5 +1,7 @@
 #include "framework/docs/CKvGraphicsView.h"
 
+#include "framework/docs/dnModelServices.h"
+
 #include <map>
 
 #include "framework/app/kvxEvents.h"
@@ -42,19 +44,6 @@ VARIANT MakeDoubles(const double* values, LONG count) {
     result.vt = VT_ARRAY | VT_R8;
     result.parray = array;
     return result;
-}
-
-/// The framework's tolerance for host doubles: `a` (the other view) equals `b` (this view)
-/// strictly inside b ± 1e-9.
-bool Same(double a, double b) {
-    return b - 1e-9 < a && a < b + 1e-9;
-}
-
-bool SameAll(const double* a, const double* b, int count) {
-    for (int i = 0; i < count; ++i)
-        if (!Same(a[i], b[i]))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -147,7 +136,7 @@ void CKvGraphicsView::SyncWith(const CKvGraphicsView& other) {
     double theirOrientation[16], myOrientation[16];
     if (SUCCEEDED(source->get_Orientation(&theirs)) && ReadDoubles(theirs, theirOrientation, 16) &&
         SUCCEEDED(m_view->get_Orientation(&mine)) && ReadDoubles(mine, myOrientation, 16) &&
-        !SameAll(theirOrientation, myOrientation, 16)) {
+        !dnAreSameDoubles(theirOrientation, myOrientation, 16)) {
         VARIANT value = MakeDoubles(theirOrientation, 16);
         m_view->put_Orientation(value);
         VariantClear(&value);
@@ -157,13 +146,13 @@ void CKvGraphicsView::SyncWith(const CKvGraphicsView& other) {
 
     double theirScale = 0.0, myScale = 0.0;
     if (SUCCEEDED(source->get_Scale(&theirScale)) && SUCCEEDED(m_view->get_Scale(&myScale)) &&
-        !Same(theirScale, myScale))
+        !dnIsSameDouble(theirScale, myScale))
         m_view->put_Scale(theirScale);
 
     double theirTranslation[3], myTranslation[3];
     if (SUCCEEDED(source->get_Translation(&theirs)) && ReadDoubles(theirs, theirTranslation, 3) &&
         SUCCEEDED(m_view->get_Translation(&mine)) && ReadDoubles(mine, myTranslation, 3) &&
-        !SameAll(theirTranslation, myTranslation, 3)) {
+        !dnAreSameDoubles(theirTranslation, myTranslation, 3)) {
         VARIANT value = MakeDoubles(theirTranslation, 3);
         m_view->put_Translation(value);
         VariantClear(&value);

@@ -15,6 +15,9 @@ struct IFrame : IDispatch {
     /// Answers 1, or 0 when the menu is missing, the item exists or the callback does not parse.
     virtual HRESULT AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
                                 VARIANT_BOOL* done) = 0;
+    /// The main window's MDI client window (made on the first call): the client of the document
+    /// windows. The tile message it is sent is recorded; the windows keep their order.
+    virtual HRESULT GetMDIClient(HWND* client) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFrame, IID_IFrame);

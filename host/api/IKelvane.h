@@ -106,6 +106,16 @@ struct IKelvane : IDispatch {
     /// (exports of that module, called by name); a null item and callback add a separator.
     virtual HRESULT AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
                                 VARIANT_BOOL* done) = 0;
+    /// Adds a tool bar with two titles, a small and a large button bitmap (not kept) and two
+    /// numbers; answers the new tool bar's id (1, 2, … in order). Recorded only.
+    virtual HRESULT AddToolbar(BSTR title, BSTR subtitle, HBITMAP smallImage, HBITMAP largeImage, LONG first,
+                               LONG second, LONG* toolbarId) = 0;
+    /// Adds button `index` of tool bar `toolbarId` running `callback` ("Command[@Enable][,hint]").
+    /// Recorded only; `done` true for a tool bar this host made.
+    virtual HRESULT AddToolbarCommand(BSTR text, LONG toolbarId, LONG index, BSTR callback,
+                                      VARIANT_BOOL* done) = 0;
+    /// Hands `text` to tool bar `toolbarId`. Recorded only.
+    virtual HRESULT SetToolbarText(BSTR text, LONG toolbarId) = 0;
     /// Readies the pane area before a pane opens; answers 0.
     virtual HRESULT PrepareTaskPane(LONG kind, LONG option, LONG* answer) = 0;
     /// Whether a command is in progress: stored only, read and restored by panes as they open and close.

@@ -9,6 +9,7 @@
 #include "host/model/EnumDocuments.h"
 #include "host/model/UserUnit.h"
 #include "host/model/VariantArrays.h"
+#include "host/ui/FrameWindows.h"
 #include "host/ui/TaskPaneView.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/base/Utf.h"
@@ -729,6 +730,48 @@ HRESULT Application::AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG p
     if (done)
         *done = added ? 1 : 0;
     return Log("AddMenuItem", S_OK, documentType, menu, item, position, callback);
+}
+
+Application::Toolbar* Application::FindToolbar(LONG id) {
+    const LONG index = id - kFirstToolbarId;
+    return index >= 0 && index < static_cast<LONG>(toolbars_.size()) ? &toolbars_[static_cast<size_t>(index)]
+                                                                     : nullptr;
+}
+
+HRESULT Application::AddToolbar(BSTR title, BSTR subtitle, HBITMAP smallImage, HBITMAP largeImage, LONG first,
+                                LONG second, LONG* toolbarId) {
+    if (!toolbarId)
+        return E_POINTER;
+    Toolbar bar;
+    bar.id = kFirstToolbarId + static_cast<LONG>(toolbars_.size());
+    bar.title = InText(title);
+    bar.subtitle = InText(subtitle);
+    bar.smallImage = smallImage != nullptr;
+    bar.largeImage = largeImage != nullptr;
+    bar.first = first;
+    bar.second = second;
+    CreateToolbarWindow(bar.id, bar.title);
+    toolbars_.push_back(std::move(bar));
+    *toolbarId = toolbars_.back().id;
+    return Log("AddToolbar", S_OK, title, subtitle, LONG(smallImage != nullptr), LONG(largeImage != nullptr),
+               first, second);
+}
+
+HRESULT Application::AddToolbarCommand(BSTR text, LONG toolbarId, LONG index, BSTR callback,
+                                       VARIANT_BOOL* done) {
+    Toolbar* bar = FindToolbar(toolbarId);
+    const bool known = bar != nullptr;
+    if (bar)
+        bar->commands.push_back({InText(text), index, InText(callback)});
+    if (done)
+        *done = known ? 1 : 0;
+    return Log("AddToolbarCommand", S_OK, text, toolbarId, index, callback);
+}
+
+HRESULT Application::SetToolbarText(BSTR text, LONG toolbarId) {
+    if (Toolbar* bar = FindToolbar(toolbarId))
+        bar->text = InText(text);
+    return Log("SetToolbarText", S_OK, text, toolbarId);
 }
 
 HRESULT Application::PrepareTaskPane(LONG kind, LONG option, LONG* answer) {

@@ -46,6 +46,23 @@ public:
     Journal& MacroJournal() { return journal_; }
     /// The main window's menus.
     MenuBar& Menus() { return menus_; }
+    /// A tool bar as the add calls made it; the host shows none.
+    struct Toolbar {
+        LONG id = 0;
+        std::wstring title, subtitle;
+        bool smallImage = false, largeImage = false;
+        LONG first = 0, second = 0;
+        struct Command {
+            std::wstring text;
+            LONG index = 0;
+            std::wstring callback;
+        };
+        std::vector<Command> commands;
+        std::wstring text; ///< the last SetToolbarText
+    };
+    const std::vector<Toolbar>& Toolbars() const { return toolbars_; }
+    /// Tool bar ids count from here, clear of the frame's other child windows.
+    static constexpr LONG kFirstToolbarId = 0xE820;
     /// The type library paths handed to LoadTypeLibraries, in order.
     const std::vector<std::wstring>& TypeLibraries() const { return typeLibraries_; }
     /// One help request recorded by ShowHelp.
@@ -114,6 +131,11 @@ public:
     HRESULT AddMenu(LONG documentType, BSTR path, LONG position, VARIANT_BOOL* done) override;
     HRESULT AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
                         VARIANT_BOOL* done) override;
+    HRESULT AddToolbar(BSTR title, BSTR subtitle, HBITMAP smallImage, HBITMAP largeImage, LONG first,
+                       LONG second, LONG* toolbarId) override;
+    HRESULT AddToolbarCommand(BSTR text, LONG toolbarId, LONG index, BSTR callback,
+                              VARIANT_BOOL* done) override;
+    HRESULT SetToolbarText(BSTR text, LONG toolbarId) override;
     HRESULT PrepareTaskPane(LONG kind, LONG option, LONG* answer) override;
     HRESULT get_CommandInProgress(VARIANT_BOOL* inProgress) override;
     HRESULT put_CommandInProgress(VARIANT_BOOL inProgress) override;
@@ -184,6 +206,8 @@ private:
     std::map<DocumentKind, int> newCounts_;
     Journal journal_;
     MenuBar menus_;
+    std::vector<Toolbar> toolbars_;
+    Toolbar* FindToolbar(LONG id);
     bool commandInProgress_ = false;
     std::unique_ptr<AddIns> addIns_;
     std::vector<std::wstring> typeLibraries_;

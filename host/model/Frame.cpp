@@ -1,6 +1,7 @@
 #include "host/model/Frame.h"
 
 #include "host/model/VariantArrays.h"
+#include "host/ui/FrameWindows.h"
 #include "host/ui/MenuBar.h"
 
 namespace kv::host {
@@ -44,6 +45,13 @@ HRESULT Frame::AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG positio
             *done = added ? 1 : 0;
         return Log("AddMenuItem", S_OK, documentType, menu, item, position, callback);
     });
+}
+
+HRESULT Frame::GetMDIClient(HWND* client) {
+    if (!client)
+        return E_POINTER;
+    *client = MdiClientWindow();
+    return Log("GetMDIClient", *client ? S_OK : E_FAIL);
 }
 
 } // namespace kv::host

@@ -36,6 +36,7 @@ public:
     HRESULT AddMenu(BSTR path, LONG position, VARIANT_BOOL* done) override;
     HRESULT AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
                         VARIANT_BOOL* done) override;
+    HRESULT GetMDIClient(HWND* client) override;
 
 private:
     ~Frame() override = default;

@@ -1,5 +1,7 @@
 #include "MIL/KV/MDL/MilHostConnection.h"
 
+#include "MIL/KV/MDL/MilAttributes.h"
+
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
 #include "host/api/IFeature.h"
@@ -97,6 +99,23 @@ int mil_host_major_version() {
 void mil_host_release() {
     Hold(g_host, static_cast<IKelvane*>(nullptr));
     g_major_version = 0;
+}
+
+void mil_unload_cleanup() {
+    mil_host_release();
+    mil_attach_process_modeler(nullptr, nullptr);
+    VariantClear(&g_packed);
+    std::vector<void*>().swap(g_pointers);
+    mil_release_geom_attribs();
+    mil_release_delfas();
+}
+
+void mil_register_unload_cleanup() {
+    // A function's static goes when its module's statics go: at unload, or at the program's end.
+    struct Cleanup {
+        ~Cleanup() { mil_unload_cleanup(); }
+    };
+    static Cleanup cleanup;
 }
 
 bool mil_host_point(const mil_vector& position) {

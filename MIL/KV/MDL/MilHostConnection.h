@@ -27,6 +27,13 @@ bool mil_host_read_version();
 int mil_host_major_version();
 /// Drops the held host (for tests and unloading).
 void mil_host_release();
+/// The layer's clean-up at module unload: the held host, the process modeler and document and
+/// the packed dispatch array are released, then the curve-record, surface-record and
+/// delete-faces definitions deleted. Everything is cleared, so a later call starts over.
+void mil_unload_cleanup();
+/// Runs mil_unload_cleanup when the module holding the layer unloads (or the program ends);
+/// called when the module loads. Further calls change nothing.
+void mil_register_unload_cleanup();
 /// Asks the host's math utility for a point object at position; true when one was made.
 bool mil_host_point(const mil_vector& position);
 

@@ -163,6 +163,17 @@ public:
                         VARIANT_BOOL* done) override {
         return inner->AddMenuItem(documentType, menu, item, position, callback, done);
     }
+    HRESULT AddToolbar(BSTR title, BSTR subtitle, HBITMAP smallImage, HBITMAP largeImage, LONG first,
+                       LONG second, LONG* toolbarId) override {
+        return inner->AddToolbar(title, subtitle, smallImage, largeImage, first, second, toolbarId);
+    }
+    HRESULT AddToolbarCommand(BSTR text, LONG toolbarId, LONG index, BSTR callback,
+                              VARIANT_BOOL* done) override {
+        return inner->AddToolbarCommand(text, toolbarId, index, callback, done);
+    }
+    HRESULT SetToolbarText(BSTR text, LONG toolbarId) override {
+        return inner->SetToolbarText(text, toolbarId);
+    }
     HRESULT PrepareTaskPane(LONG kind, LONG option, LONG* answer) override {
         return inner->PrepareTaskPane(kind, option, answer);
     }

@@ -1,13 +1,12 @@
 // Unit objects over a document's user units: what reaches the host, the defaults without a unit,
 // volumes with their unit kind put back, rebinding.
 #include "framework/controls/dnUnits.h"
+#include "framework/controls/tests/TestPart.h"
 
-#include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
-#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using kv::host::CallLog;
-using kv::testing::Text;
 
 class UnitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host.Attach(new kv::host::Application);
         const char* tmp = std::getenv("TMPDIR");
-        const fs::path folder = fs::path(tmp ? tmp : "/tmp") / "units";
-        fs::create_directories(folder);
-        const fs::path path = folder / "unit-part.kvlprt";
-        kv::host::DocumentData data;
-        data.kind = kv::host::DocumentKind::Part;
-        data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
-        data.activeConfiguration = L"Default";
-        ASSERT_TRUE(kv::host::WriteDocumentFile(path.wstring(), data, nullptr));
-        LONG errors = 0, warnings = 0;
-        ASSERT_EQ(
-            host->OpenDocument(Text(path.wstring()), 1, 1, Text(L""), &errors, &warnings, doc.GetAddressOf()),
-            S_OK);
+        doc = OpenTestPart(host.Get(), fs::path(tmp ? tmp : "/tmp") / "units" / "unit-part.kvlprt");
         ASSERT_TRUE(doc);
         CallLog::Instance().Clear();
         CallLog::Instance().SetEnabled(true);

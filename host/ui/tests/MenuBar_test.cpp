@@ -1,9 +1,13 @@
 #include "host/api/IFrame.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "host/ui/tests/TestIds.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/DispArgs.h"
+#include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/Menu.h"
+#include "platform/mfc/window/Messages.h"
 #include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +126,49 @@ TEST(MenuBar, FrameMenuCallsExtendTheApplicationMenusEarlyAndLateBound) {
     ASSERT_EQ(1u, items.size());
     EXPECT_EQ(L"Run@Tools", items[0].path);
     EXPECT_EQ(1, items[0].documentType);
+}
+
+TEST(MenuBar, ToolBarsAndTheMdiClientAreRecorded) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG first = 0, second = 0;
+    ASSERT_EQ(S_OK,
+              application->AddToolbar(Text(L"A").value, Text(L"a").value, nullptr, nullptr, 1, 2, &first));
+    ASSERT_EQ(S_OK,
+              application->AddToolbar(Text(L"B").value, Text(L"b").value, nullptr, nullptr, 0, 0, &second));
+    EXPECT_EQ(Application::kFirstToolbarId, first);
+    EXPECT_EQ(first + 1, second);
+    EXPECT_NE(nullptr, ::GetDlgItem(kv::wnd::MainFrameWindow(), second)) << "the tool bar's window";
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(S_OK, application->AddToolbarCommand(Text(L"Run").value, second, 3, Text(L"Run@CanRun").value,
+                                                   &done));
+    EXPECT_EQ(1, done);
+    ASSERT_EQ(S_OK, application->AddToolbarCommand(Text(L"Run").value, 7, 0, Text(L"Run").value, &done));
+    EXPECT_EQ(0, done);
+    ASSERT_EQ(S_OK, application->SetToolbarText(Text(L"ready").value, second));
+    const auto& bars = application->Toolbars();
+    ASSERT_EQ(2u, bars.size());
+    EXPECT_TRUE(bars[0].commands.empty());
+    ASSERT_EQ(1u, bars[1].commands.size());
+    EXPECT_EQ(L"Run@CanRun", bars[1].commands[0].callback);
+    EXPECT_EQ(3, bars[1].commands[0].index);
+    EXPECT_EQ(L"ready", bars[1].text);
+
+    kv::ComPtr<IFrame> frame;
+    ASSERT_EQ(S_OK, application->GetFrame(frame.GetAddressOf()));
+    HWND client = nullptr, again = nullptr;
+    ASSERT_EQ(S_OK, frame->GetMDIClient(&client));
+    ASSERT_EQ(S_OK, frame->GetMDIClient(&again));
+    EXPECT_EQ(client, again);
+    EXPECT_EQ(kv::wnd::MainFrameWindow(), ::GetParent(client));
+    CallLog::Instance().Clear();
+    CallLog::Instance().SetEnabled(true);
+    ::SendMessageW(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    CallLog::Instance().SetEnabled(false);
+    const auto tiles = CallLog::Instance().Find("WM_MDITILE");
+    ASSERT_EQ(1u, tiles.size());
+    EXPECT_EQ("1", tiles[0].args);
+    EXPECT_EQ(E_POINTER, frame->GetMDIClient(nullptr));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the version read from an attached host and the document operations on the process document.
 #include "MIL/KV/MDL/MilHostConnection.h"
 
+#include "MIL/KV/MDL/MilAttributes.h"
+
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
@@ -152,6 +154,52 @@ TEST(MilHostConnection, AnAttachedHostGivesItsMajorVersion) {
     EXPECT_EQ(mil_host_app(), static_cast<IKelvane*>(application.Get()));
     mil_host_release();
     EXPECT_FALSE(mil_host_read_version());
+}
+
+/// The references `object` has besides the caller's.
+template <class T> ULONG References(T* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+TEST(MilHostConnection, TheUnloadCleanUpLetsGoOfEverythingTheLayerKeeps) {
+    mil_host_release();
+    kv::ComPtr<kv::host::Application> application;
+    application.Attach(new kv::host::Application);
+    kv::ComPtr<IModeler> modeler;
+    ASSERT_EQ(application->GetModeler(modeler.GetAddressOf()), S_OK);
+    MDLBody body = mdl_test::Block();
+    const ULONG applicationRefs = References(application.Get());
+    const ULONG modelerRefs = References(modeler.Get());
+    const ULONG bodyRefs = References(body.Get());
+
+    mil_host_attach(application.Get());
+    mil_attach_process_modeler(modeler.Get(), nullptr);
+    IDispatch* items[1] = {body.Get()};
+    VARIANT packed = mil_pack_dispatch_array(items, 1);
+    mil_destroy_safearray(&packed);
+    mil_set_attribute_prefix("unload_");
+    {
+        const MDLFace face = body.GetFirstFace().value;
+        const MDLEntity entity = face.GetEntity().value;
+        mil_define_geom_attribs(entity);
+        mil_define_delfas(entity);
+    }
+    ASSERT_TRUE(mil_curve_attrib_def() && mil_surface_attrib_def() && mil_delfas_attrib_def());
+    EXPECT_GT(References(application.Get()), applicationRefs);
+    EXPECT_GT(References(body.Get()), bodyRefs);
+
+    mil_unload_cleanup();
+    EXPECT_EQ(References(application.Get()), applicationRefs);
+    EXPECT_EQ(References(modeler.Get()), modelerRefs);
+    EXPECT_EQ(References(body.Get()), bodyRefs);
+    EXPECT_EQ(mil_process_modeler(), nullptr);
+    EXPECT_EQ(mil_host_major_version(), 0);
+    EXPECT_EQ(mil_curve_attrib_def(), nullptr);
+    EXPECT_EQ(mil_surface_attrib_def(), nullptr);
+    EXPECT_EQ(mil_delfas_attrib_def(), nullptr);
+    mil_unload_cleanup(); // nothing left to let go
+    mil_free_attribute_prefix();
 }
 
 TEST(MilHostConnection, DocumentOperationsNeedTheProcessDocument) {

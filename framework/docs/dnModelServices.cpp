@@ -1,0 +1,343 @@
+#include "framework/docs/dnModelServices.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bodydiff/BdfInterface.h"
+#include "host/api/IBody.h"
+#include "host/api/IEnumFaces.h"
+#include "platform/com/SafeArray.h"
+
+double dnCompareTolerance = 1e-9;
+
+namespace {
+
+constexpr int kRecordSize = 12;
+
+/// The faces of a run's output arrays: one reference each, the arrays the caller's.
+struct DiffOutputs {
+    int identical = 0, modified = 0, onlyA = 0, onlyB = 0;
+    IFace2 **identicalA = nullptr, **identicalB = nullptr, **modifiedA = nullptr, **modifiedB = nullptr;
+    IFace2 **unmatchedA = nullptr, **unmatchedB = nullptr;
+    ~DiffOutputs() {
+        Free(identicalA, identical);
+        Free(identicalB, identical);
+        Free(modifiedA, modified);
+        Free(modifiedB, modified);
+        Free(unmatchedA, onlyA);
+        Free(unmatchedB, onlyB);
+    }
+    static void Free(IFace2** faces, int count) {
+        for (int i = 0; faces && i < count; ++i)
+            if (faces[i])
+                faces[i]->Release();
+        delete[] faces;
+    }
+};
+
+/// The high 32 bits of a double's stored pattern.
+uint32_t HighWord(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return static_cast<uint32_t>(bits >> 32);
+}
+
+/// The faces of every body, each with one reference.
+std::vector<IFace2*> FacesOf(int count, IUnknown** bodies) {
+    std::vector<IFace2*> faces;
+    for (int i = 0; bodies && i < count; ++i) {
+        IBody* body = nullptr;
+        if (!bodies[i] || FAILED(bodies[i]->QueryInterface(IID_IBody, reinterpret_cast<void**>(&body))) ||
+            !body)
+            continue;
+        LONG total = 0;
+        IEnumFaces* list = nullptr;
+        if (SUCCEEDED(body->GetFaceCount(&total)) && total > 0 && SUCCEEDED(body->EnumFaces(&list)) && list) {
+            IFace2* face = nullptr;
+            ULONG fetched = 0;
+            while (list->Next(1, &face, &fetched) == S_OK && fetched == 1 && face)
+                faces.push_back(face);
+            list->Release();
+        }
+        body->Release();
+    }
+    return faces;
+}
+
+int CompareFaceLists(std::vector<IFace2*>& a, std::vector<IFace2*>& b) {
+    const int result = a.size() != b.size() ? 0
+                                            : CompareBodySets(static_cast<int>(a.size()), a.data(),
+                                                              static_cast<int>(b.size()), b.data());
+    for (auto* list : {&a, &b})
+        for (IFace2* face : *list)
+            face->Release();
+    return result;
+}
+
+/// 0 for arrays of different counts, else `compare` of plain copies of their elements.
+template <class T>
+int CompareCopies(const DNFpArray<T>& a, const DNFpArray<T>& b, int (*compare)(int, T*, int, T*)) {
+    if (a.GetSize() != b.GetSize())
+        return 0;
+    std::vector<T> left(a.ElementAt(0), a.ElementAt(0) + a.GetSize());
+    std::vector<T> right(b.ElementAt(0), b.ElementAt(0) + b.GetSize());
+    return compare(a.GetSize(), left.data(), b.GetSize(), right.data());
+}
+
+} // namespace
+
+bool dnIsSameDouble(double a, double b) {
+    return b - dnCompareTolerance < a && a < b + dnCompareTolerance;
+}
+
+bool dnAreSameDoubles(const double* a, const double* b, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!dnIsSameDouble(a[i], b[i]))
+            return false;
+    return true;
+}
+
+int CompareBodySets(int countA, IFace2** facesA, int countB, IFace2** facesB) {
+    if (countA != countB)
+        return 0;
+    if (!facesA || !facesB || countA <= 0)
+        return 1;
+    BdfSetOptions(1e-6, 1e-9, 1, 0, 0, 0, 0, -1.0);
+    DiffOutputs out;
+    // A run that fails says nothing about the geometry: the sets are not known to be the same.
+    if (!BdfBodySetDiff(countA, facesA, countB, facesB, &out.identical, &out.identicalA, &out.identicalB,
+                        &out.modified, &out.modifiedA, &out.modifiedB, &out.onlyA, &out.unmatchedA,
+                        &out.onlyB, &out.unmatchedB))
+        return 0;
+    const bool nothingUnmatched = out.onlyA == 0 && out.onlyB == 0;
+    if (countA == 1)
+        return out.identical == 1 || out.modified == 1 || nothingUnmatched ? 1 : 0;
+    return nothingUnmatched ? 1 : 0;
+}
+
+int CompareBodySetsReordered(IFace2** facesA, int countA, IFace2** facesB, int countB) {
+    return CompareBodySets(countA, facesA, countB, facesB);
+}
+
+int CompareBodies(IFace2* a, IFace2* b) {
+    return CompareBodySets(1, &a, 1, &b);
+}
+
+int CompareSingleEntities(IFace2* a, IFace2* b) {
+    return CompareBodies(a, b);
+}
+
+int CompareBodyLists(const DNFpArray<IFace2*>& a, const DNFpArray<IFace2*>& b) {
+    return CompareCopies(a, b, CompareBodySets);
+}
+
+int CompareBodyFaceSets(int countA, IUnknown** bodiesA, int countB, IUnknown** bodiesB) {
+    std::vector<IFace2*> a = FacesOf(countA, bodiesA);
+    std::vector<IFace2*> b = FacesOf(countB, bodiesB);
+    return CompareFaceLists(a, b);
+}
+
+int CompareBodyArrays(const DNFpArray<IUnknown*>& a, const DNFpArray<IUnknown*>& b) {
+    return CompareCopies(a, b, CompareBodyFaceSets);
+}
+
+int CompareBodyFaceSetsCounted(int countA, IUnknown** bodiesA, int countB, IUnknown** bodiesB) {
+    return countA != countB ? 0 : CompareBodyFaceSets(countA, bodiesA, countB, bodiesB);
+}
+
+int CompareTwoBodies(IUnknown* a, IUnknown* b) {
+    IUnknown* bodies[2] = {nullptr, nullptr};
+    IUnknown* given[2] = {a, b};
+    for (int i = 0; i < 2; ++i)
+        if (given[i])
+            given[i]->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&bodies[i]));
+    const int result = CompareBodyFaceSets(1, &bodies[0], 1, &bodies[1]);
+    for (IUnknown* body : bodies)
+        if (body)
+            body->Release();
+    return result;
+}
+
+int IsSamePoint(IVertex* a, IVertex* b) {
+    if (!a || !b)
+        return 0;
+    double first[3] = {}, second[3] = {};
+    if (FAILED(a->IGetPoint(first)) || FAILED(b->IGetPoint(second)))
+        return 0;
+    return dnAreSameDoubles(first, second, 3) ? 1 : 0;
+}
+
+int AreCurveRecordsEqual(const double* a, const double* b) {
+    if (!a || !b)
+        return 0;
+    return dnAreSameDoubles(a, b, 8) && HighWord(a[8]) == HighWord(b[8]) && HighWord(a[10]) == HighWord(b[10])
+               ? 1
+               : 0;
+}
+
+int AreEntityParamsEqual(IEdge* a, IEdge* b) {
+    if (!a || !b)
+        return 0;
+    double first[kRecordSize] = {}, second[kRecordSize] = {};
+    if (FAILED(a->IGetCurveParams(first)) || FAILED(b->IGetCurveParams(second)))
+        return 0;
+    return AreCurveRecordsEqual(first, second);
+}
+
+namespace {
+
+/// Values as the VARIANT the math utility takes (a SAFEARRAY of VT_R8).
+VARIANT Doubles(const double* values, int count) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(count));
+    for (LONG i = 0; i < count; ++i)
+        SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
+    VARIANT data;
+    VariantInit(&data);
+    V_VT(&data) = VT_ARRAY | VT_R8;
+    V_ARRAY(&data) = array;
+    return data;
+}
+
+} // namespace
+
+ISketch* GetFeatureSketch(IFeature* feature) {
+    if (!feature)
+        return nullptr;
+    IFeature* sub = nullptr;
+    feature->GetFirstSubFeature(&sub);
+    while (sub) {
+        ISketch* sketch = nullptr;
+        BSTR type = nullptr;
+        sub->GetTypeName(&type);
+        const std::wstring name = type ? type : L"";
+        SysFreeString(type);
+        if (name == L"ProfileFeature" || name == L"3DProfileFeature") {
+            IDispatch* specific = nullptr;
+            if (SUCCEEDED(sub->GetSpecificFeature(&specific)) && specific) {
+                specific->QueryInterface(IID_ISketch, reinterpret_cast<void**>(&sketch));
+                specific->Release();
+            }
+        }
+        IFeature* next = nullptr;
+        if (!sketch)
+            sub->GetNextSubFeature(&next);
+        sub->Release();
+        if (sketch)
+            return sketch;
+        sub = next;
+    }
+    return nullptr;
+}
+
+IMathTransform* GetObjectTransform(ISketch* sketch, IMathUtility* utility, int inverse) {
+    if (!sketch || !utility)
+        return nullptr;
+    double values[16] = {};
+    sketch->GetModelToSketchTransform(values);
+    VARIANT data = Doubles(values, 16);
+    IMathTransform* transform = nullptr;
+    utility->CreateTransform(data, &transform);
+    VariantClear(&data);
+    if (!transform || inverse != 1)
+        return transform;
+    IMathTransform* inverted = nullptr;
+    transform->Inverse(&inverted);
+    transform->Release();
+    return inverted;
+}
+
+namespace {
+
+/// `math` (a point or a vector) times the sketch's transform or its inverse.
+IDispatch* TransformMath(ISketch* sketch, IDispatch* math, IMathUtility* utility, int inverse) {
+    if (!sketch || !math || !utility)
+        return nullptr;
+    IMathTransform* transform = GetObjectTransform(sketch, utility, inverse);
+    if (!transform)
+        return nullptr;
+    IDispatch* result = nullptr;
+    IMathPoint* point = nullptr;
+    IMathVector* vector = nullptr;
+    if (SUCCEEDED(math->QueryInterface(IID_IMathPoint, reinterpret_cast<void**>(&point))) && point) {
+        IMathPoint* moved = nullptr;
+        point->MultiplyTransform(transform, &moved);
+        result = moved;
+        point->Release();
+    } else if (SUCCEEDED(math->QueryInterface(IID_IMathVector, reinterpret_cast<void**>(&vector))) &&
+               vector) {
+        IMathVector* moved = nullptr;
+        vector->MultiplyTransform(transform, &moved);
+        result = moved;
+        vector->Release();
+    }
+    transform->Release();
+    return result;
+}
+
+} // namespace
+
+IDispatch* TransformByInverse(ISketch* sketch, IDispatch* math, IMathUtility* utility) {
+    return TransformMath(sketch, math, utility, 1);
+}
+
+IDispatch* TransformByObject(ISketch* sketch, IDispatch* math, IMathUtility* utility) {
+    return TransformMath(sketch, math, utility, 0);
+}
+
+void GetSketchPointPosition(ISketchPoint* point, IMathUtility* utility, double& x, double& y, double& z) {
+    if (!point || !utility)
+        return;
+    double local[3] = {};
+    point->get_X(&local[0]);
+    point->get_Y(&local[1]);
+    point->get_Z(&local[2]);
+    ISketch* sketch = nullptr;
+    point->GetSketch(&sketch);
+    if (!sketch)
+        return;
+    VARIANT data = Doubles(local, 3);
+    IMathPoint* math = nullptr;
+    utility->CreatePoint(data, &math);
+    VariantClear(&data);
+    IDispatch* moved = math ? TransformByInverse(sketch, math, utility) : nullptr;
+    IMathPoint* model = nullptr;
+    if (moved) {
+        moved->QueryInterface(IID_IMathPoint, reinterpret_cast<void**>(&model));
+        moved->Release();
+    }
+    VARIANT values;
+    VariantInit(&values);
+    if (model && SUCCEEDED(model->get_ArrayData(&values)) && V_VT(&values) == (VT_ARRAY | VT_R8) &&
+        kv::com::SafeArrayCount(V_ARRAY(&values)) >= 3) {
+        double coordinates[3] = {};
+        for (LONG i = 0; i < 3; ++i)
+            SafeArrayGetElement(V_ARRAY(&values), &i, &coordinates[i]);
+        x = coordinates[0];
+        y = coordinates[1];
+        z = coordinates[2];
+    }
+    VariantClear(&values);
+    for (IUnknown* held :
+         {static_cast<IUnknown*>(model), static_cast<IUnknown*>(math), static_cast<IUnknown*>(sketch)})
+        if (held)
+            held->Release();
+}
+
+IMathVector* MakeVectorBetween(const double* from, const double* to, IMathUtility* utility) {
+    if (!from || !to || !utility)
+        return nullptr;
+    const double difference[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    VARIANT data = Doubles(difference, 3);
+    IMathVector* vector = nullptr;
+    utility->CreateVector(data, &vector);
+    VariantClear(&data);
+    return vector;
+}
+
+void OrderPositionPair(dnPosition& a, dnPosition& b) {
+    if (a.second > b.second || (a.second == b.second && a.first > b.first))
+        std::swap(a, b);
+}
