@@ -84,7 +84,8 @@ public:
 /// middle of that record, reading the rest as further records. So the walk reads every record
 /// with the reader's own record readers, each inline basis on its own before the record around
 /// it, and refuses the text at the first one that does not build; counts the reader would
-/// allocate for and bases nested deeper than any writer nests them are refused before reading.
+/// allocate for (spline poles and knots, 3D polygon nodes) beyond the text, and bases nested
+/// deeper than any writer nests them, are refused before reading.
 /// Any place the reader could take for a table's start is walked: refusing text the reader
 /// would have read past is safe, missing a table it reads is not.
 class GeometryTablesWalk {
@@ -108,6 +109,18 @@ public:
                     return false;
             }
         }
+        // The reader takes any word holding this table's name, and sizes each polygon's node
+        // array by its count before reading a node.
+        for (std::size_t at = text_.find("Polygon3D"); at != std::string::npos;
+             at = text_.find("Polygon3D", at + 1)) {
+            std::size_t end = at;
+            while (end < text_.size() && !std::isspace(static_cast<unsigned char>(text_[end])))
+                ++end;
+            in_.clear();
+            in_.seekg(static_cast<std::streamoff>(end));
+            if (!Polygons())
+                return false;
+        }
         return true;
     }
 
@@ -123,6 +136,19 @@ private:
         for (int i = 0; i < count; ++i)
             if (!Record(kind, 0))
                 return false;
+        return true;
+    }
+
+    bool Polygons() {
+        const int count = Int();
+        for (int i = 0; i < count; ++i) {
+            const std::int64_t nodes = Int();
+            bool parameters = false;
+            in_ >> parameters;
+            if (!Fits(nodes))
+                return false;
+            Reals(1 + 3 * nodes + (parameters ? nodes : 0)); // the deflection, nodes, parameters
+        }
         return true;
     }
 
@@ -214,9 +240,9 @@ private:
         return false;
     }
 
-    void Reals(int n) {
+    void Reals(std::int64_t n) {
         double value = 0;
-        for (int i = 0; i < n; ++i)
+        for (std::int64_t i = 0; i < n && !in_.eof(); ++i)
             GeomTools::GetReal(in_, value);
     }
 

@@ -17,9 +17,13 @@
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Poly_Polygon3D.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
 #include <gtest/gtest.h>
 
 namespace kv::host {
@@ -45,8 +49,8 @@ TEST(BrepText, BodiesRoundTripWithTheirTopologyAndVolume) {
 }
 
 // Records built on an inline basis (trimmed and offset curves, extrusions, revolutions, trimmed
-// and offset surfaces, nested) read back: the check of their bases refuses only bases that fail.
-TEST(BrepText, DerivedCurvesAndSurfacesRoundTrip) {
+// and offset surfaces, nested) and polygons read back: the checks refuse only what fails.
+TEST(BrepText, DerivedCurvesSurfacesAndPolygonsRoundTrip) {
     const Handle(Geom_Curve) arc =
         Handle(Geom_Curve)(GC_MakeArcOfCircle(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(2, 0, 0)).Value());
     const Handle(Geom_Curve) segment =
@@ -67,8 +71,19 @@ TEST(BrepText, DerivedCurvesAndSurfacesRoundTrip) {
                                   .Face());
     }
     builder.Add(compound, BRepBuilderAPI_MakeEdge(new Geom_OffsetCurve(arc, -0.25, gp_Dir(0, 0, 1))).Edge());
+    // An edge carrying a polygon with its parameters, as meshing leaves one.
+    TColgp_Array1OfPnt nodes(1, 3);
+    TColStd_Array1OfReal parameters(1, 3);
+    for (int i = 1; i <= 3; ++i) {
+        nodes(i) = gp_Pnt(i - 1.0, 5, 0);
+        parameters(i) = i - 1.0;
+    }
+    TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(nodes(1), nodes(3)).Edge();
+    builder.UpdateEdge(edge, new Poly_Polygon3D(nodes, parameters));
+    builder.Add(compound, edge);
     std::string text;
     ASSERT_TRUE(ShapeToBrepText(std::make_shared<GeometryShape>(compound), &text));
+    ASSERT_NE(text.find("Polygon3D 1"), std::string::npos);
     GeometryShapePtr back;
     std::string error;
     ASSERT_TRUE(ShapeFromBrepText(text, &back, &error)) << error;
@@ -109,7 +124,9 @@ TEST(BrepText, TextThatIsNotBrepIsRefused) {
         "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 1\n8 0 1\n1 0 0 0 0\n",
         "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 1\n"
         "9 1 0 0 1\n8 0 1\n8 1 1\n1 0 0 0 1 0 0\n",
-        // Spline counts beyond the text, a basis nested beyond any writer's.
+        // Spline and polygon counts beyond the text, a basis nested beyond any writer's.
+        "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 0\n"
+        "Polygon3D 1\n20000000 0\n0.1\n",
         "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 1\n"
         "7 0 0 1 2000000000 2\n",
         "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 0\n"
