@@ -158,76 +158,10 @@ private:
             return false;
         const std::streampos start = in_.tellg();
         const int type = Int();
-        if (kind == kSurface) {
-            switch (type) {
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-            case 5:
-                break;
-            case kExtrusion:
-            case kRevolution:
-                Reals(type == kExtrusion ? 3 : 6); // a direction, or an axis
-                if (!Record(kCurve, depth + 1))
-                    return false;
-                break;
-            case kTrimmedSurface:
-            case kOffsetSurface:
-                Reals(type == kTrimmedSurface ? 4 : 1); // the ranges, or the offset
-                if (!Record(kSurface, depth + 1))
-                    return false;
-                break;
-            case kBezierSurface: {
-                Flags(2);
-                const std::int64_t u = Int() + std::int64_t{1}, v = Int() + std::int64_t{1};
-                if (!(Fits(u) && Fits(v) && Fits(u * v)))
-                    return false;
-                break;
-            }
-            case kBSplineSurface: {
-                Flags(4);
-                Int(), Int(); // degrees
-                const std::int64_t u = Int(), v = Int(), u_knots = Int(), v_knots = Int();
-                if (!(Fits(u) && Fits(v) && Fits(u * v) && Fits(u_knots) && Fits(v_knots)))
-                    return false;
-                break;
-            }
-            default:
-                return false;
-            }
-        } else {
-            switch (type) {
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-            case 5:
-                break;
-            case kTrimmedCurve:
-            case kOffsetCurve:
-                // The range, or the offset and (in space) its direction.
-                Reals(type == kTrimmedCurve ? 2 : kind == kCurve ? 4 : 1);
-                if (!Record(kind, depth + 1))
-                    return false;
-                break;
-            case kBezierCurve:
-                Flags(1);
-                if (!Fits(Int() + std::int64_t{1}))
-                    return false;
-                break;
-            case kBSplineCurve: {
-                Flags(2);
-                Int(); // degree
-                const std::int64_t poles = Int(), knots = Int();
-                if (!(Fits(poles) && Fits(knots)))
-                    return false;
-                break;
-            }
-            default:
-                return false;
-            }
-        }
+        // Lines, conics, planes and quadrics hold numbers only: the reader alone can tell them.
+        const bool analytic = type >= 1 && type <= 5;
+        if (!analytic && !(kind == kSurface ? SurfaceParts(type, depth) : CurveParts(kind, type, depth)))
+            return false;
         in_.seekg(start);
         switch (kind) {
         case kCurve2d:
@@ -238,6 +172,53 @@ private:
             return !GeomTools_SurfaceSet::ReadSurface(in_).IsNull();
         }
         return false;
+    }
+
+    bool SurfaceParts(int type, int depth) {
+        switch (type) {
+        case kExtrusion:
+        case kRevolution:
+            Reals(type == kExtrusion ? 3 : 6); // a direction, or an axis
+            return Record(kCurve, depth + 1);
+        case kTrimmedSurface:
+        case kOffsetSurface:
+            Reals(type == kTrimmedSurface ? 4 : 1); // the ranges, or the offset
+            return Record(kSurface, depth + 1);
+        case kBezierSurface: {
+            Flags(2);
+            const std::int64_t u = Int() + std::int64_t{1}, v = Int() + std::int64_t{1};
+            return Fits(u) && Fits(v) && Fits(u * v);
+        }
+        case kBSplineSurface: {
+            Flags(4);
+            Int(), Int(); // degrees
+            const std::int64_t u = Int(), v = Int(), u_knots = Int(), v_knots = Int();
+            return Fits(u) && Fits(v) && Fits(u * v) && Fits(u_knots) && Fits(v_knots);
+        }
+        default:
+            return false;
+        }
+    }
+
+    bool CurveParts(Kind kind, int type, int depth) {
+        switch (type) {
+        case kTrimmedCurve:
+        case kOffsetCurve:
+            // The range, or the offset and (in space) its direction.
+            Reals(type == kTrimmedCurve ? 2 : kind == kCurve ? 4 : 1);
+            return Record(kind, depth + 1);
+        case kBezierCurve:
+            Flags(1);
+            return Fits(Int() + std::int64_t{1});
+        case kBSplineCurve: {
+            Flags(2);
+            Int(); // degree
+            const std::int64_t poles = Int(), knots = Int();
+            return Fits(poles) && Fits(knots);
+        }
+        default:
+            return false;
+        }
     }
 
     void Reals(std::int64_t n) {
