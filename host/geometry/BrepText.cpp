@@ -158,7 +158,8 @@ private:
             return false;
         const std::streampos start = in_.tellg();
         const int type = Int();
-        // Lines, conics, planes and quadrics hold numbers only: the reader alone can tell them.
+        // Lines, conics, planes and quadrics hold no basis and no count: whether they build is
+        // for the reader to say.
         const bool analytic = type >= 1 && type <= 5;
         if (!analytic && !(kind == kSurface ? SurfaceParts(type, depth) : CurveParts(kind, type, depth)))
             return false;
