@@ -468,10 +468,11 @@ int dntklLibBody::ReadBinary(std::FILE* file, int kindCode, int& facetCounter, i
         faces.push_back(std::move(face));
     }
     std::vector<std::unique_ptr<dntklSectionFace>> sections;
+    std::vector<dntklOppositeLink> links;
     int sectionIds = sectionCounter;
     for (std::int32_t s = 0; s < header.SectionCount; ++s) {
         auto section = std::make_unique<dntklSectionFace>(s, this, header.PlaneNormal);
-        if (!section->ReadSectionRecord(file, kindCode, header.MeshSize, sectionIds))
+        if (!section->ReadSectionRecord(file, kindCode, header.MeshSize, sectionIds, &links))
             return 0;
         sections.push_back(std::move(section));
     }
@@ -485,11 +486,6 @@ int dntklLibBody::ReadBinary(std::FILE* file, int kindCode, int& facetCounter, i
             dntklGetF64(bodyRecord.Vertices, at + 16), static_cast<int>(i), 0));
         vertices.push_back(m_vertices.back().get());
     }
-    struct Link {
-        dntklLibFacet* Facet;
-        std::int32_t FaceId, FacetId;
-    };
-    std::vector<Link> links;
     for (size_t f = 0; f < faces.size(); ++f) {
         const int faceId = static_cast<int>(f);
         dntklLibFace* face = FindFace(faceId);
@@ -523,7 +519,8 @@ int dntklLibBody::ReadBinary(std::FILE* file, int kindCode, int& facetCounter, i
     for (const auto& face : m_faces)
         for (int i = 0; i < face->GetFacetCount(); ++i)
             byId.emplace(std::make_pair(face->GetId(), face->GetFacet(i)->GetId()), face->GetFacet(i));
-    for (const Link& link : links) {
+    // Section facets name their opposite facet on the body's faces as the faces' facets do.
+    for (const dntklOppositeLink& link : links) {
         if (link.FaceId == -1)
             continue;
         dntklLibFace* face = FindFace(link.FaceId);

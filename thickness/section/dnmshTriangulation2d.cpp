@@ -205,6 +205,7 @@ public:
     bool Flip(dnmshTriangle2d* t, int k);
     bool EnforceByFlips(dnmshPoint2d* p, dnmshPoint2d* q);
     bool EnforceBySteiner(dnmshPoint2d* p, dnmshPoint2d* q);
+    bool Collapse(dnmshPoint2d* s, dnmshPoint2d* p);
     bool InsertLoop(std::vector<dnmshPoint2d*>& loop, bool hole);
     bool InDomain(double x, double y) const;
     bool QualityFlip(dnmshTriangle2d* t, int k);
@@ -506,10 +507,17 @@ bool dnmshMesher::EnforceByFlips(dnmshPoint2d* p, dnmshPoint2d* q) {
 bool dnmshMesher::EnforceBySteiner(dnmshPoint2d* p, dnmshPoint2d* q) {
     if (HasEdge(p, q))
         return true;
+    std::vector<dnmshPoint2d*> passed;
     dnmshPoint2d* cur = p;
     for (int step = 0; step < 300; ++step) {
-        if (cur == q || HasEdge(cur, q))
+        if (cur == q || HasEdge(cur, q)) {
+            // The points made on the way are moved back onto p where the triangles allow it, so
+            // that the hole keeps its own edge instead of a chain of extra points.
+            for (dnmshPoint2d* s : passed)
+                if (!s->Boundary)
+                    Collapse(s, p);
             return true;
+        }
         bool moved = false;
         const std::vector<dnmshTriangle2d*> around = cur->Triangles;
         for (dnmshTriangle2d* t : around) {
@@ -522,18 +530,21 @@ bool dnmshMesher::EnforceBySteiner(dnmshPoint2d* p, dnmshPoint2d* q) {
             if (dntkl::IntersectSegments2d(s0, s1, e0, e1, x, x2) != 1)
                 continue;
             const dnmshPoint2d at(x[0], x[1], 0);
-            if (at.Equals(cur)) {
-                continue;
-            }
             if (at.Equals(a) || at.Equals(b)) {
                 cur = at.Equals(a) ? a : b;
+            } else if (at.Equals(cur)) {
+                // The walk stays; a flip that cannot be made leaves the other triangles to try.
+                if (!Flip(t, k))
+                    continue;
+                moved = true;
+                break;
             } else if (at.Equals(q)) {
                 return HasEdge(cur, q);
             } else {
                 dnmshPoint2d* point = m.FindEqual(x[0], x[1]);
                 const bool made = point == nullptr;
                 if (made) {
-                    point = new dnmshPoint2d(x[0], x[1], 1);
+                    point = new dnmshPoint2d(x[0], x[1], 0);
                     m.m_points.push_back(point);
                 }
                 if (!InsertOnEdge(point, t, k, false)) {
@@ -543,6 +554,8 @@ bool dnmshMesher::EnforceBySteiner(dnmshPoint2d* p, dnmshPoint2d* q) {
                 }
                 cur = point;
             }
+            if (cur != q)
+                passed.push_back(cur);
             moved = true;
             break;
         }
@@ -550,6 +563,52 @@ bool dnmshMesher::EnforceBySteiner(dnmshPoint2d* p, dnmshPoint2d* q) {
             return false;
     }
     return false;
+}
+
+/// Moves point s onto p, its neighbour: the triangles holding both go, s's other triangles take
+/// p in its place. Refused when one of those would turn over, or when a point joined to both is
+/// not across their shared edge (the mesh would fold).
+bool dnmshMesher::Collapse(dnmshPoint2d* s, dnmshPoint2d* p) {
+    std::vector<dnmshTriangle2d*> shared, kept;
+    for (dnmshTriangle2d* t : s->Triangles)
+        (t->IndexOf(p) >= 0 ? shared : kept).push_back(t);
+    if (shared.empty() || kept.empty() || p->Triangles.size() <= shared.size())
+        return false;
+    std::vector<const dnmshPoint2d*> apexes;
+    for (const dnmshTriangle2d* t : shared)
+        for (const dnmshPoint2d* v : t->V)
+            if (v != s && v != p)
+                apexes.push_back(v);
+    for (const dnmshTriangle2d* t : kept) {
+        const int i = t->IndexOf(s);
+        const dnmshPoint2d* b = t->V[(i + 1) % 3];
+        const dnmshPoint2d* c = t->V[(i + 2) % 3];
+        const double before = t->SignedArea(), after = p->SignedArea(*b, *c);
+        if (!(before > 0.0 ? after > 0.0 : after < 0.0))
+            return false;
+        for (const dnmshPoint2d* v : {b, c})
+            if (HasEdge(p, v) && std::find(apexes.begin(), apexes.end(), v) == apexes.end())
+                return false;
+    }
+    for (dnmshTriangle2d* t : shared) {
+        // The triangles across t's two other edges become neighbours.
+        const int i = t->IndexOf(p), j = t->IndexOf(s);
+        dnmshTriangle2d* across_s = t->N[i];
+        dnmshTriangle2d* across_p = t->N[j];
+        if (across_s)
+            across_s->ReplaceNeighbour(t, across_p);
+        if (across_p)
+            across_p->ReplaceNeighbour(t, across_s);
+        t->N[i] = t->N[j] = nullptr;
+        DeleteTriangle(t);
+    }
+    for (dnmshTriangle2d* t : kept) {
+        t->V[t->IndexOf(s)] = p;
+        p->Triangles.push_back(t);
+    }
+    s->Triangles.clear();
+    DeletePoint(s);
+    return true;
 }
 
 bool dnmshMesher::InsertLoop(std::vector<dnmshPoint2d*>& loop, bool hole) {

@@ -624,8 +624,8 @@ int dntklSectionFace::WriteSectionRecord(std::FILE* file, int sessionType, doubl
     return 1;
 }
 
-int dntklSectionFace::ReadSectionRecord(std::FILE* file, int sessionType, double meshSize,
-                                        int& facetCounter) {
+int dntklSectionFace::ReadSectionRecord(std::FILE* file, int sessionType, double meshSize, int& facetCounter,
+                                        std::vector<dntklOppositeLink>* opposites) {
     if (!file)
         return 0;
     dntklSectionFaceRecord record;
@@ -674,6 +674,9 @@ int dntklSectionFace::ReadSectionRecord(std::FILE* file, int sessionType, double
             if (dntklLibFacet* facet = CreateFacet(v[0], v[1], v[2], facetCounter, 0)) {
                 facet->SetValue(GetF64(record.Facets, at + 16));
                 facet->ComputeNormal();
+                if (opposites)
+                    opposites->push_back(
+                        {facet, GetI32(record.Facets, at + 28), GetI32(record.Facets, at + 24)});
             }
         }
     }

@@ -6,8 +6,10 @@
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/section/dntklSectionLoop.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 class dnmshTriangulation2d;
 
@@ -22,6 +24,13 @@ public:
 private:
     dntklPoint m_centre;
     double m_radius;
+};
+
+/// A facet made from a record and its opposite facet as the record names it: the id of the
+/// opposite facet and of its face (-1 for none), resolved once every face of the body is read.
+struct dntklOppositeLink {
+    dntklLibFacet* Facet;
+    std::int32_t FaceId, FacetId;
 };
 
 /// The face of a section: owns its loops; its facets come from meshing the section.
@@ -57,7 +66,9 @@ public:
     /// Writes the face's record of the session file in the session type's layout.
     int WriteSectionRecord(std::FILE* file, int sessionType, double scale);
     /// Reads the face's record; 0, with the face unchanged, when the record is short or damaged.
-    int ReadSectionRecord(std::FILE* file, int sessionType, double meshSize, int& facetCounter);
+    /// The opposite facet of each facet made is added to `opposites` for the body to resolve.
+    int ReadSectionRecord(std::FILE* file, int sessionType, double meshSize, int& facetCounter,
+                          std::vector<dntklOppositeLink>* opposites = nullptr);
 
 private:
     struct Mapping {

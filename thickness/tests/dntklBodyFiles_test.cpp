@@ -300,11 +300,12 @@ TEST(BodyFiles, ResultRecordsReadBackValuesIdsAndOppositeLinks) {
     dntklDestroySession(handle);
 }
 
-TEST(BodyFiles, SectionFacesReadBackWithTheirFacetValuesAndIds) {
+TEST(BodyFiles, SectionFacesReadBackWithTheirFacetValuesIdsAndOppositeLinks) {
     dntklSession* session = nullptr;
     dntklSession** handle = dntklCreateSession(&session);
     dntklLibBody* box = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
     AddBoxSides(*box, 100, 50, 2, 5);
+    dntklRenumberFacets(handle);
     box->BuildKdTreeGrid();
     double point[3] = {47.3, 25, 1}, normal[3] = {1, 0, 0};
     ASSERT_EQ(box->CutSection(point, normal), 0);
@@ -312,8 +313,13 @@ TEST(BodyFiles, SectionFacesReadBackWithTheirFacetValuesAndIds) {
     dntklSectionFace* section = box->GetSectionFace(0);
     ASSERT_EQ(section->TriangulateSection(1.0), 0);
     ASSERT_GT(section->GetFacetCount(), 0);
+    // The section routine measures each section facet against the walls it finds around it.
+    dntklOperationParams params;
+    ASSERT_EQ(dntklRunOperation(handle, &params, dntklSectionThicknessOp, 0, 0, nullptr, nullptr), 0);
+    int linked = 0;
     for (int i = 0; i < section->GetFacetCount(); ++i)
-        section->GetFacet(i)->SetValue(0.25 * i);
+        linked += section->GetFacet(i)->GetOppositeFacet() != nullptr;
+    ASSERT_GT(linked, 0);
     const std::vector<std::uint8_t> bytes = ResultFile(handle, "SectionThickness");
 
     dntklSession* other = nullptr;
@@ -327,8 +333,17 @@ TEST(BodyFiles, SectionFacesReadBackWithTheirFacetValuesAndIds) {
     back->GetPlaneNormal(plane);
     EXPECT_EQ(std::vector<double>(plane, plane + 3), (std::vector<double>{1, 0, 0}));
     for (int i = 0; i < back->GetFacetCount(); ++i) {
-        EXPECT_EQ(back->GetFacet(i)->GetValue(), 0.25 * i);
-        EXPECT_EQ(back->GetFacet(i)->GetId(), i);
+        const dntklLibFacet* a = section->GetFacet(i);
+        const dntklLibFacet* b = back->GetFacet(i);
+        EXPECT_EQ(b->GetValue(), a->GetValue());
+        EXPECT_EQ(b->GetId(), i);
+        ASSERT_EQ(b->GetOppositeFacet() != nullptr, a->GetOppositeFacet() != nullptr) << i;
+        if (a->GetOppositeFacet()) {
+            EXPECT_EQ(b->GetOppositeFacet()->GetId(), a->GetOppositeFacet()->GetId());
+            EXPECT_EQ(b->GetOppositeFacet()->GetLibFace()->GetId(),
+                      a->GetOppositeFacet()->GetLibFace()->GetId());
+            EXPECT_EQ(b->GetOppositeFacet()->GetLibFace()->GetBody(), read);
+        }
     }
     EXPECT_EQ(read->GetTotalFacetCount(), box->GetTotalFacetCount());
     dntklDestroySession(readHandle);

@@ -127,6 +127,47 @@ TEST(Mesher, ABoundaryEdgeThatCannotBeKeptFailsAndClearsTheMesh) {
     EXPECT_TRUE(small.GetPoints().empty());
 }
 
+// A star-shaped hole whose edges cross the triangles made before it: the walk along each edge
+// adds points where it crosses, then moves them back onto the edge's start, so the hole keeps
+// its own points and edges.
+// A hole whose edges cross the triangles made before it: the walk along each edge adds points
+// where it crosses, then moves them back onto the edge's start, so that the hole keeps its own
+// points and edges and nothing else is left on it.
+TEST(Mesher, PointsAddedAlongAHoleEdgeAreCollapsedAgain) {
+    for (const int n : {5, 7, 12}) {
+        dnmshTriangulation2d mesh;
+        const double outer[] = {-10, -10, 10, -10, 10, 10, -10, 10};
+        std::vector<double> hole;
+        for (int i = 0; i < n; ++i) {
+            const double a = 0.3 + 2.0 * 3.14159265358979 * i / n;
+            hole.insert(hole.end(), {6.0 * std::cos(a), 6.0 * std::sin(a)});
+        }
+        mesh.AddOuterLoop(outer, 4);
+        mesh.SetHoleCount(1);
+        mesh.AddHoleLoop(hole.data(), n, 0);
+        ASSERT_EQ(mesh.Generate(2.0, 0.0), 0) << n;
+        EXPECT_EQ(mesh.GetPoints().size(), 4u + n) << n;
+        double area = 0.0;
+        for (const dnmshTriangle2d* t : mesh.GetTriangles()) {
+            EXPECT_GT(t->SignedArea(), 0.0) << n;
+            area += t->SignedArea();
+        }
+        EXPECT_NEAR(area, 400.0 - n * 18.0 * std::sin(2.0 * 3.14159265358979 / n), 1e-9) << n;
+        for (int i = 0; i < n; ++i) {
+            const dnmshPoint2d a(hole[2 * i], hole[2 * i + 1], 0);
+            const dnmshPoint2d b(hole[2 * ((i + 1) % n)], hole[2 * ((i + 1) % n) + 1], 0);
+            bool edge = false;
+            for (const dnmshTriangle2d* t : mesh.GetTriangles()) {
+                int found = 0;
+                for (const dnmshPoint2d* v : t->V)
+                    found += v->Equals(&a) || v->Equals(&b);
+                edge = edge || found == 2;
+            }
+            EXPECT_TRUE(edge) << n << " hole edge " << i;
+        }
+    }
+}
+
 dntklTriangleSoup Soup(std::vector<double> points, std::vector<int> triangles) {
     dntklTriangleSoup soup;
     soup.Points = std::move(points);

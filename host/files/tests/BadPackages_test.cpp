@@ -161,6 +161,16 @@ TEST(DocumentFile, BadPackagesDoNotOpenAndSayWhy) {
          "",
          open_error::kGeneric,
          "bodies/1.brep is not a readable body"},
+        {"body extrusion on a spline that cannot be built (the reader used to crash)",
+         {{"document.json",
+           R"({"format":"kelvane-document","version":2,"kind":"part","activeConfiguration":"D",
+             "configurations":[{"name":"D"}],"bodies":[{"name":"B"}]})"},
+          {"bodies/1.brep", "CASCADE Topology V1, (c) Matra-Datavision\nLocations 0\nCurve2ds 0\nCurves 0\n"
+                            "Polygon3D 0\nPolygonOnTriangulations 0\nSurfaces 1\n6 0 0 1\n7 0 0\n"
+                            "1 0 0 0 1 0 0\nTriangulations 0\n\nTShapes 0\n"}},
+         "",
+         open_error::kGeneric,
+         "bodies/1.brep is not a readable body"},
         {"body entry missing",
          {{"document.json",
            R"({"format":"kelvane-document","version":2,"kind":"part","activeConfiguration":"D",
