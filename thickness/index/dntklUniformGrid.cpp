@@ -77,13 +77,23 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
             hi[a] = static_cast<int>(last);
     }
     dntklLibVertex* const* v = facet->GetLibVertices();
+    // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
+    // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
+    // spared for the many small facets that lie within one cell.
+    bool moderate = true;
+    for (double b : box)
+        moderate = moderate && std::fabs(b) < 1e6;
     for (int i = lo[0]; i <= hi[0]; ++i)
         for (int j = lo[1]; j <= hi[1]; ++j)
             for (int k = lo[2]; k <= hi[2]; ++k) {
                 dntklCell* cell = CellAt(i, j, k);
                 double cellBox[6];
                 CellBox(cell, cellBox);
-                if (dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+                const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
+                                    cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
+                                    box[5] <= cellBox[5];
+                if (inside ||
+                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
                     cell->AddFacet(facet);
             }
 }

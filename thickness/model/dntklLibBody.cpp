@@ -245,6 +245,15 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         scaled[i] = scale * triangles.Points[i];
     const std::vector<char> crowded = CrowdedPoints(scaled);
     std::vector<dntklLibVertex*> merged(pointCount, nullptr);
+    // Room for what a closed mesh makes (about 1.5 edges per triangle), so that the large arrays are
+    // not copied while they grow; a capacity at least doubles, as growing would.
+    auto makeRoom = [](auto& array, size_t needed) {
+        if (needed > array.capacity())
+            array.reserve(std::max(needed, 2 * array.capacity()));
+    };
+    makeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
+    makeRoom(m_vertices, m_vertices.size() + pointCount);
+    face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
     int made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
         dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
