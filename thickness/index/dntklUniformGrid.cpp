@@ -140,11 +140,19 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
     CellBox(cell, box);
     const double* origin = walk.Origin;
     const double* direction = walk.Direction;
-    for (int f = 0; f < cell->GetCount(); ++f) {
-        dntklLibFacet* facet = cell->GetFacet(f);
+    // The grid makes its cells itself, all of the base class, so their lists are read directly.
+    dntklLibFacet* const* facets = cell->StoredFacets();
+    const int count = cell->StoredCount();
+    for (int f = 0; f < count; ++f) {
+        dntklLibFacet* facet = facets[f];
         if (facet == ignore)
             continue;
         const double* n = facet->Normal();
+        // The ray-plane parameter as RayPlaneParameter takes it; a facet parallel to the ray is
+        // rejected on its normal alone, before its corners are read.
+        const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+        if (along > -1e-5 && along < 1e-5)
+            continue;
         dntklLibVertex* const* v = facet->GetLibVertices();
         const double* p0 = v[0]->Position();
         const double* p1 = v[1]->Position();
@@ -153,9 +161,9 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
         double c[3];
         for (int a = 0; a < 3; ++a)
             c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
-        double t = 0.0;
         const double offset = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
-        if (!dntkl::RayPlaneParameter(origin, direction, n, offset, t))
+        const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + offset) / along;
+        if (!(t > 1e-5))
             continue;
         double h[3];
         for (int a = 0; a < 3; ++a)

@@ -18,6 +18,9 @@ public:
     virtual dntklLibFacet* GetFacet(int index) const { return m_facets[index]; }
     virtual void Clear() { decltype(m_facets)().swap(m_facets); }
     virtual int IsEmpty() const { return m_facets.empty(); }
+    /// The list this class keeps, for a grid whose cells are all of this class.
+    dntklLibFacet* const* StoredFacets() const { return m_facets.data(); }
+    int StoredCount() const { return static_cast<int>(m_facets.size()); }
 
     int I, J, K;
     /// Visited flag of one sphere query.
