@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <strings.h>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -258,8 +259,12 @@ private:
         };
         std::vector<std::thread> workers;
         const size_t helpers = std::min<size_t>(static_cast<size_t>(m_threads) - 1, blocks);
-        for (size_t t = 0; t < helpers; ++t)
-            workers.emplace_back(work);
+        // A thread the system refuses leaves its share to the others.
+        try {
+            for (size_t t = 0; t < helpers; ++t)
+                workers.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
         size_t reported = 0;
         int processed = 0;
         while (reported < blocks && !m_cancel) {
