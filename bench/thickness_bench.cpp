@@ -1,7 +1,9 @@
 // Times the mesh build and the one-ray and sphere passes of the thickness library on a generated
 // closed plate of about one million triangles, prints triangles per second and a checksum of every
 // facet's value and opposite facet, so that a faster build can be shown to compute the same results.
+// The one-ray pass runs on one thread and then on one thread per processor, and the two must agree.
 // Not a test: run it by hand. Usage: thickness_bench [edge length in mm, default 0.4] [--no-sphere]
+// [--threads N]
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/ops/dntklSession.h"
@@ -68,7 +70,7 @@ std::uint64_t ResultChecksum(const dntklLibBody& body) {
 
 /// Runs one pass and prints its time, rate and checksum; answers false when the run did not complete.
 bool TimePass(const char* name, dntklSession** handle, dntklOperationRoutine routine,
-              const dntklLibBody& body, double thickness) {
+              const dntklLibBody& body, double thickness, std::uint64_t* checksum = nullptr) {
     dntklOperationParams params;
     const double cpuStart = CpuMilliseconds();
     const Clock::time_point start = Clock::now();
@@ -76,11 +78,14 @@ bool TimePass(const char* name, dntklSession** handle, dntklOperationRoutine rou
     const double ms = MillisecondsSince(start);
     const double cpuMs = CpuMilliseconds() - cpuStart;
     const int facets = body.GetTotalFacetCount();
+    const std::uint64_t sum = ResultChecksum(body);
+    if (checksum)
+        *checksum = sum;
     std::printf(
         "%-9s %10.0f ms  %12.0f triangles/s  (processor %.0f ms, %.0f triangles/s; %.1f%% of the large "
         "sides at %.1f mm)  checksum %016llx\n",
         name, ms, facets / (ms / 1000.0), cpuMs, facets / (cpuMs / 1000.0), ShareAtThickness(body, thickness),
-        thickness, static_cast<unsigned long long>(ResultChecksum(body)));
+        thickness, static_cast<unsigned long long>(sum));
     return cancelled == 0;
 }
 
@@ -88,10 +93,23 @@ bool TimePass(const char* name, dntklSession** handle, dntklOperationRoutine rou
 
 int main(int argc, char** argv) {
     // A 200 x 200 x 4 mm plate with 0.4 mm legs: 1 040 000 triangles.
-    const double edge = argc > 1 ? std::atof(argv[1]) : 0.4;
-    const bool sphere = !(argc > 2 && std::strcmp(argv[2], "--no-sphere") == 0);
-    if (!(edge > 0.0)) {
-        std::fprintf(stderr, "usage: thickness_bench [edge length in mm, default 0.4] [--no-sphere]\n");
+    double edge = 0.4;
+    bool sphere = true;
+    int threads = 0;
+    bool usable = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-sphere") == 0)
+            sphere = false;
+        else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else if (i == 1)
+            edge = std::atof(argv[i]);
+        else
+            usable = false;
+    }
+    if (!usable || !(edge > 0.0)) {
+        std::fprintf(stderr,
+                     "usage: thickness_bench [edge length in mm, default 0.4] [--no-sphere] [--threads N]\n");
         return 2;
     }
     const double thickness = 4.0;
@@ -114,9 +132,19 @@ int main(int argc, char** argv) {
                 "grid %.0f ms; processor %.0f ms)\n",
                 buildMs, facets, body->GetVertexCount(), body->GetEdgeCount(), bodyMs, buildMs - bodyMs,
                 buildCpuMs);
-    std::printf("threads   %10d\n", 1);
+    dntklSetThreadCount(handle, threads);
+    const int threadCount = (*handle)->Threads;
+    std::printf("threads   %10d\n", threadCount);
 
-    bool ok = TimePass("one-ray", handle, dntklOneRayThicknessOp, *body, thickness);
+    // One thread first, then all of them: the second run must give every facet the same results.
+    dntklSetThreadCount(handle, 1);
+    std::uint64_t single = 0, parallel = 0;
+    bool ok = TimePass("one-ray/1", handle, dntklOneRayThicknessOp, *body, thickness, &single);
+    dntklSetThreadCount(handle, threadCount);
+    ok = TimePass("one-ray", handle, dntklOneRayThicknessOp, *body, thickness, &parallel) && ok;
+    std::printf("one-ray results on %d threads %s those on one\n", threadCount,
+                single == parallel ? "equal" : "DIFFER FROM");
+    ok = ok && single == parallel;
     if (sphere)
         ok = TimePass("sphere", handle, dntklSphereThicknessOp, *body, thickness) && ok;
     dntklDestroySession(handle);

@@ -10,25 +10,6 @@
 #include <numbers>
 #include <vector>
 
-int dntklCellIndicesAt(double u, int count, int* chosen) {
-    if (!(u <= count + 1e-5 && u >= -1e-5))
-        return 0;
-    const int index = static_cast<int>(u);
-    if (std::fabs(u - index) < 1e-5) {
-        if (index > 0 && index < count) {
-            chosen[0] = index - 1;
-            chosen[1] = index;
-            return 2;
-        }
-        chosen[0] = index >= count ? index - 1 : 0;
-        return 1;
-    }
-    if (index >= count)
-        return 0;
-    chosen[0] = index;
-    return 1;
-}
-
 int dntklIsSphereEmptyInCells(dntklGrid& grid, const dntklLibFacet* facet, const double* centre, double r,
                               double step) {
     const double* normal = facet->Normal();

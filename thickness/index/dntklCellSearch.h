@@ -2,13 +2,33 @@
 // sampled through those cells is empty.
 #pragma once
 
+#include <cmath>
+
 class dntklCell;
 class dntklGrid;
 class dntklLibFacet;
 
 /// Cell indices along one axis for a point u cells from the grid's origin: 0 when the point lies
-/// outside, else 1, or 2 on an inner border (within 1e-5), which belongs to both cells.
-int dntklCellIndicesAt(double u, int count, int* chosen);
+/// outside, else 1, or 2 on an inner border (within 1e-5), which belongs to both cells. Inline: a ray
+/// asks for every sample it takes.
+inline int dntklCellIndicesAt(double u, int count, int* chosen) {
+    if (!(u <= count + 1e-5 && u >= -1e-5))
+        return 0;
+    const int index = static_cast<int>(u);
+    if (std::fabs(u - index) < 1e-5) {
+        if (index > 0 && index < count) {
+            chosen[0] = index - 1;
+            chosen[1] = index;
+            return 2;
+        }
+        chosen[0] = index >= count ? index - 1 : 0;
+        return 1;
+    }
+    if (index >= count)
+        return 0;
+    chosen[0] = index;
+    return 1;
+}
 
 /// Samples the sphere ring by ring with the step, visiting each cell of the grid's GetCellsAtPoint
 /// once; 1 when no facet, other than those parallel to the measured one, comes within the radius.

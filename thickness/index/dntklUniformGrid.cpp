@@ -77,54 +77,82 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
             hi[a] = static_cast<int>(last);
     }
     dntklLibVertex* const* v = facet->GetLibVertices();
+    // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
+    // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
+    // spared for the many small facets that lie within one cell.
+    bool moderate = true;
+    for (double b : box)
+        moderate = moderate && std::fabs(b) < 1e6;
     for (int i = lo[0]; i <= hi[0]; ++i)
         for (int j = lo[1]; j <= hi[1]; ++j)
             for (int k = lo[2]; k <= hi[2]; ++k) {
                 dntklCell* cell = CellAt(i, j, k);
                 double cellBox[6];
                 CellBox(cell, cellBox);
-                if (dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+                const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
+                                    cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
+                                    box[5] <= cellBox[5];
+                if (inside ||
+                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
                     cell->AddFacet(facet);
             }
 }
 
-void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCell*>& cells) {
+int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
     if (!IsValid())
-        return;
+        return 0;
     const int counts[3] = {m_nx, m_ny, m_nz};
     int chosen[3][2];
     int chosenCount[3];
     for (int a = 0; a < 3; ++a)
         if (!(chosenCount[a] =
                   dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a])))
-            return;
+            return 0;
+    int n = 0;
     for (int i = 0; i < chosenCount[0]; ++i)
         for (int j = 0; j < chosenCount[1]; ++j)
             for (int k = 0; k < chosenCount[2]; ++k)
-                cells.push_back(CellAt(chosen[0][i], chosen[1][j], chosen[2][k]));
+                cells[n++] = CellAt(chosen[0][i], chosen[1][j], chosen[2][k]);
+    return n;
 }
 
-double dntklUniformGrid::PlaneCrossing(int axis, int index) const {
+void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCell*>& cells) {
+    dntklCell* found[8];
+    const int n = CellsAt(point, found);
+    cells.insert(cells.end(), found, found + n);
+}
+
+double dntklUniformGrid::PlaneCrossing(const RayWalk& walk, int axis, int index) const {
     const double offset = -(m_origin[axis] + index * m_cellSize);
     // The parameter is taken as computed, also when it is not ahead of the origin.
-    return -(m_rayOrigin[axis] + offset) / m_rayDirection[axis];
+    return -(walk.Origin[axis] + offset) / walk.Direction[axis];
 }
 
-void dntklUniformGrid::ChooseNextCrossing() {
-    const int axis = dntklNextCrossingAxis(m_pending);
-    m_axisFlags[axis] = 1.0;
-    m_nextCrossing = m_pending[axis];
+void dntklUniformGrid::ChooseNextCrossing(RayWalk& walk) {
+    const int axis = dntklNextCrossingAxis(walk.Pending);
+    walk.AxisFlags[axis] = 1.0;
+    walk.NextCrossing = walk.Pending[axis];
 }
 
-void dntklUniformGrid::TestCell(const dntklCell* cell, const dntklLibFacet* ignore, double& best,
-                                dntklLibFacet*& hit) const {
+void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, const dntklLibFacet* ignore,
+                                double& best, dntklLibFacet*& hit) const {
     double box[6];
     CellBox(cell, box);
-    for (int f = 0; f < cell->GetCount(); ++f) {
-        dntklLibFacet* facet = cell->GetFacet(f);
+    const double* origin = walk.Origin;
+    const double* direction = walk.Direction;
+    // The grid makes its cells itself, all of the base class, so their lists are read directly.
+    dntklLibFacet* const* facets = cell->StoredFacets();
+    const int count = cell->StoredCount();
+    for (int f = 0; f < count; ++f) {
+        dntklLibFacet* facet = facets[f];
         if (facet == ignore)
             continue;
         const double* n = facet->Normal();
+        // The ray-plane parameter as RayPlaneParameter takes it; a facet parallel to the ray is
+        // rejected on its normal alone, before its corners are read.
+        const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+        if (along > -1e-5 && along < 1e-5)
+            continue;
         dntklLibVertex* const* v = facet->GetLibVertices();
         const double* p0 = v[0]->Position();
         const double* p1 = v[1]->Position();
@@ -133,18 +161,18 @@ void dntklUniformGrid::TestCell(const dntklCell* cell, const dntklLibFacet* igno
         double c[3];
         for (int a = 0; a < 3; ++a)
             c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
-        double t = 0.0;
         const double offset = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
-        if (!dntkl::RayPlaneParameter(m_rayOrigin, m_rayDirection, n, offset, t))
+        const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + offset) / along;
+        if (!(t > 1e-5))
             continue;
         double h[3];
         for (int a = 0; a < 3; ++a)
-            h[a] = m_rayOrigin[a] + t * m_rayDirection[a];
+            h[a] = origin[a] + t * direction[a];
         if (!dntkl::IsPointInBox(h, box))
             continue;
         if (!dntkl::IsPointInTriangle(h, p0, p1, p2))
             continue;
-        const double d[3] = {h[0] - m_rayOrigin[0], h[1] - m_rayOrigin[1], h[2] - m_rayOrigin[2]};
+        const double d[3] = {h[0] - origin[0], h[1] - origin[1], h[2] - origin[2]};
         const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         if (squared < best) {
             best = squared;
@@ -158,57 +186,52 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     squared = 1e9;
     if (!IsValid())
         return nullptr;
-    std::copy(origin, origin + 3, m_rayOrigin);
-    std::copy(dir, dir + 3, m_rayDirection);
-    m_previousCrossing = m_nextCrossing = 0.0;
+    RayWalk walk;
+    std::copy(origin, origin + 3, walk.Origin);
+    std::copy(dir, dir + 3, walk.Direction);
     const int counts[3] = {m_nx, m_ny, m_nz};
     for (int a = 0; a < 3; ++a) {
-        m_axisFlags[a] = 0.0;
-        m_pending[a] = 1e9;
-        m_planeIndex[a] = -1;
         if (std::fabs(dir[a]) > 1e-5) {
             const double u = (origin[a] - m_origin[a]) / m_cellSize;
             const double index = dir[a] > 0.0 ? std::ceil(u) : std::floor(u);
             // An index far outside the grid can only leave it; clamping keeps the int conversion defined.
-            m_planeIndex[a] = static_cast<int>(std::clamp(index, -2.0, counts[a] + 2.0));
-            m_pending[a] = PlaneCrossing(a, m_planeIndex[a]);
+            walk.PlaneIndex[a] = static_cast<int>(std::clamp(index, -2.0, counts[a] + 2.0));
+            walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
         }
     }
-    ChooseNextCrossing();
+    ChooseNextCrossing(walk);
 
-    std::vector<dntklCell*>& working = m_working;
-    working.clear();
+    dntklCell* working[8];
     auto sample = [&] {
         double p[3];
-        const double t = (m_previousCrossing + m_nextCrossing) / 2.0;
+        const double t = (walk.PreviousCrossing + walk.NextCrossing) / 2.0;
         for (int a = 0; a < 3; ++a)
-            p[a] = m_rayOrigin[a] + m_rayDirection[a] * t;
-        m_previousCrossing = m_nextCrossing;
-        GetCellsAtPoint(p, working);
+            p[a] = walk.Origin[a] + walk.Direction[a] * t;
+        walk.PreviousCrossing = walk.NextCrossing;
+        return CellsAt(p, working);
     };
-    sample();
+    int count = sample();
 
     dntklLibFacet* hit = nullptr;
-    while (!working.empty()) {
-        for (const dntklCell* cell : working)
-            TestCell(cell, ignore, squared, hit);
-        working.clear();
+    while (count > 0) {
+        for (int c = 0; c < count; ++c)
+            TestCell(walk, working[c], ignore, squared, hit);
         bool left = false;
         for (int a = 0; a < 3; ++a)
-            if (m_axisFlags[a] != 0.0 && (m_planeIndex[a] > counts[a] || m_planeIndex[a] < 0))
+            if (walk.AxisFlags[a] != 0.0 && (walk.PlaneIndex[a] > counts[a] || walk.PlaneIndex[a] < 0))
                 left = true;
         if (left)
             break;
         for (int a = 0; a < 3; ++a) {
-            if (m_axisFlags[a] == 0.0)
+            if (walk.AxisFlags[a] == 0.0)
                 continue;
-            m_planeIndex[a] += m_rayDirection[a] > 0.0 ? 1 : -1;
-            m_pending[a] = PlaneCrossing(a, m_planeIndex[a]);
-            m_axisFlags[a] = 0.0;
+            walk.PlaneIndex[a] += walk.Direction[a] > 0.0 ? 1 : -1;
+            walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
+            walk.AxisFlags[a] = 0.0;
             break;
         }
-        ChooseNextCrossing();
-        sample();
+        ChooseNextCrossing(walk);
+        count = sample();
     }
     return hit;
 }

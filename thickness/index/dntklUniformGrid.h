@@ -18,6 +18,9 @@ public:
     virtual dntklLibFacet* GetFacet(int index) const { return m_facets[index]; }
     virtual void Clear() { decltype(m_facets)().swap(m_facets); }
     virtual int IsEmpty() const { return m_facets.empty(); }
+    /// The list this class keeps, for a grid whose cells are all of this class.
+    dntklLibFacet* const* StoredFacets() const { return m_facets.data(); }
+    int StoredCount() const { return static_cast<int>(m_facets.size()); }
 
     int I, J, K;
     /// Visited flag of one sphere query.
@@ -51,27 +54,30 @@ public:
     int CountZ() const { return m_nz; }
 
 private:
+    /// The state of one ray's walk, kept by the cast itself so that rays may be cast side by side.
+    struct RayWalk {
+        double Origin[3];
+        double Direction[3];
+        double PreviousCrossing = 0.0;
+        double NextCrossing = 0.0;
+        double Pending[3] = {1e9, 1e9, 1e9};
+        double AxisFlags[3] = {0, 0, 0};
+        int PlaneIndex[3] = {-1, -1, -1};
+    };
+
     dntklCell* CellAt(int i, int j, int k) const;
     void CellBox(const dntklCell* cell, double* box) const;
+    /// The cells at the point as GetCellsAtPoint gives them (at most 8); answers their number.
+    int CellsAt(const double* point, dntklCell** cells) const;
     /// Axis of the smallest pending crossing (ties go to the later axis).
-    void ChooseNextCrossing();
+    static void ChooseNextCrossing(RayWalk& walk);
     /// Ray parameter at which the ray meets the axis's plane of the given index.
-    double PlaneCrossing(int axis, int index) const;
-    void TestCell(const dntklCell* cell, const dntklLibFacet* ignore, double& best,
+    double PlaneCrossing(const RayWalk& walk, int axis, int index) const;
+    void TestCell(const RayWalk& walk, const dntklCell* cell, const dntklLibFacet* ignore, double& best,
                   dntklLibFacet*& hit) const;
 
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
     double m_cellSize = 0.0;
     double m_origin[3] = {0, 0, 0};
-    // Traversal state of the ray being cast.
-    double m_rayOrigin[3] = {0, 0, 0};
-    double m_rayDirection[3] = {0, 0, 0};
-    double m_previousCrossing = 0.0;
-    double m_nextCrossing = 0.0;
-    double m_pending[3] = {1e9, 1e9, 1e9};
-    double m_axisFlags[3] = {0, 0, 0};
-    int m_planeIndex[3] = {-1, -1, -1};
-    /// Cells of the ray's current sample, kept between rays to spare an allocation per ray.
-    std::vector<dntklCell*> m_working;
 };

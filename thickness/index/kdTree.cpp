@@ -112,7 +112,7 @@ void kdTree::SetBox(const double* box) {
 }
 
 dntklKdTreeHash::dntklKdTreeHash(double minimumEdge)
-    : m_minimumVolume(minimumEdge * minimumEdge * minimumEdge) {
+    : m_minimumVolume(minimumEdge * minimumEdge * minimumEdge), m_search(std::make_unique<SearchState>()) {
     const double box[6] = {-1e12, -1e12, -1e12, 1e12, 1e12, 1e12};
     SetBox(box);
 }
@@ -157,13 +157,16 @@ bool PointAccepted(const double* box, const double* p) {
     return true;
 }
 
-/// Whether every leaf accepting the point lies below the node. Sibling boxes overlap by 1e-5 and
-/// accept 1e-5 beyond their boxes, so a point 3e-5 inside the node's box (plus the rounding of the
-/// split planes, which grows with the coordinates) can belong to no leaf outside it.
-bool HoldsAllLeavesOf(const double* box, const double* p) {
+/// Whether every leaf of the subtree at top that accepts the point lies below the node. Sibling boxes
+/// overlap by 1e-5 and accept 1e-5 beyond their boxes, so a point 3e-5 inside the node's box (plus the
+/// rounding of the split planes, which grows with the coordinates) can belong to no leaf beyond a side
+/// that faces a sibling; a side the node shares with top faces nothing of the subtree.
+bool HoldsAllLeavesOf(const double* box, const double* top, const double* p) {
     for (int i = 0; i < 3; ++i) {
         const double margin = 3e-5 + 1e-14 * std::max(std::fabs(box[i]), std::fabs(box[i + 3]));
-        if (!(box[i] + margin < p[i] && p[i] < box[i + 3] - margin))
+        if (!(box[i] == top[i] || box[i] + margin < p[i]))
+            return false;
+        if (!(box[i + 3] == top[i + 3] || p[i] < box[i + 3] - margin))
             return false;
     }
     return true;
@@ -173,21 +176,45 @@ bool HoldsAllLeavesOf(const double* box, const double* p) {
 
 void dntklKdTreeHash::CollectFrom(kdTree* node, const double* point, std::vector<kdTree*>& path,
                                   std::vector<kdTree*>& leaves) {
-    if (!PointAccepted(node->Box(), point))
-        return;
-    const bool first = leaves.empty();
-    if (first)
-        path.push_back(node);
-    if (node->IsLeaf()) {
-        leaves.push_back(node);
-        return;
+    // Depth-first, left before right, without recursion: a hash tree over +-1e12 is some 120 levels
+    // deep at mesh scale, and a point on a split plane is searched down both sides. Nodes entered
+    // before the first leaf is found form the path, and leave it again when their subtree held none.
+    std::vector<SearchFrame>& stack = m_search->Stack;
+    stack.clear();
+    stack.push_back({node, 0, false});
+    while (!stack.empty()) {
+        SearchFrame& frame = stack.back();
+        kdTree* current = frame.Node;
+        if (frame.Stage == 0) {
+            if (!PointAccepted(current->Box(), point)) {
+                stack.pop_back();
+                continue;
+            }
+            frame.OnPath = leaves.empty();
+            if (frame.OnPath)
+                path.push_back(current);
+            if (current->IsLeaf()) {
+                leaves.push_back(current);
+                stack.pop_back();
+                continue;
+            }
+            frame.Stage = 1;
+            if (kdTree* left = current->Left()) {
+                stack.push_back({left, 0, false});
+                continue;
+            }
+        }
+        if (frame.Stage == 1) {
+            frame.Stage = 2;
+            if (kdTree* right = current->Right()) {
+                stack.push_back({right, 0, false});
+                continue;
+            }
+        }
+        if (frame.OnPath && leaves.empty())
+            path.pop_back();
+        stack.pop_back();
     }
-    if (node->Left())
-        CollectFrom(node->Left(), point, path, leaves);
-    if (node->Right())
-        CollectFrom(node->Right(), point, path, leaves);
-    if (first && leaves.empty())
-        path.pop_back();
 }
 
 namespace {
@@ -209,11 +236,11 @@ size_t PointSlot(const std::uint64_t* bits, size_t mask) {
 } // namespace
 
 dntklKdTreeHash::KnownPoint* dntklKdTreeHash::FindKnown(const std::uint64_t* bits) {
-    if (m_known.empty())
+    if (m_search->Known.empty())
         return nullptr;
-    const size_t mask = m_known.size() - 1;
+    const size_t mask = m_search->Known.size() - 1;
     for (size_t slot = PointSlot(bits, mask);; slot = (slot + 1) & mask) {
-        KnownPoint& entry = m_known[slot];
+        KnownPoint& entry = m_search->Known[slot];
         if (entry.Count == 0)
             return nullptr;
         if (entry.Bits[0] == bits[0] && entry.Bits[1] == bits[1] && entry.Bits[2] == bits[2])
@@ -228,11 +255,11 @@ void dntklKdTreeHash::Remember(const std::uint64_t* bits, const std::vector<kdTr
     if (!entry) {
         if (count < 0)
             return;
-        if (2 * (m_knownCount + 1) > m_known.size())
-            ReserveKnownPoints(std::max<size_t>(512, m_known.size()) - m_knownCount);
+        if (2 * (m_search->KnownCount + 1) > m_search->Known.size())
+            ReserveKnownPoints(std::max<size_t>(512, m_search->Known.size()) - m_search->KnownCount);
         entry = FreeSlot(bits);
         std::copy(bits, bits + 3, entry->Bits);
-        ++m_knownCount;
+        ++m_search->KnownCount;
     }
     entry->Count = count;
     if (count > 0)
@@ -240,27 +267,27 @@ void dntklKdTreeHash::Remember(const std::uint64_t* bits, const std::vector<kdTr
 }
 
 void dntklKdTreeHash::ReserveKnownPoints(size_t count) {
-    size_t slots = std::max<size_t>(1024, m_known.size());
-    while (slots < 2 * (m_knownCount + count))
+    size_t slots = std::max<size_t>(1024, m_search->Known.size());
+    while (slots < 2 * (m_search->KnownCount + count))
         slots *= 2;
-    if (slots == m_known.size())
+    if (slots == m_search->Known.size())
         return;
-    decltype(m_known) old(slots);
-    old.swap(m_known);
+    decltype(m_search->Known) old(slots);
+    old.swap(m_search->Known);
     for (const KnownPoint& moved : old)
         if (moved.Count != 0)
             *FreeSlot(moved.Bits) = moved;
 }
 
 dntklKdTreeHash::KnownPoint* dntklKdTreeHash::FreeSlot(const std::uint64_t* bits) {
-    const size_t mask = m_known.size() - 1;
+    const size_t mask = m_search->Known.size() - 1;
     size_t slot = PointSlot(bits, mask);
-    while (m_known[slot].Count != 0)
+    while (m_search->Known[slot].Count != 0)
         slot = (slot + 1) & mask;
-    return &m_known[slot];
+    return &m_search->Known[slot];
 }
 
-void dntklKdTreeHash::CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves) {
+void dntklKdTreeHash::CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves, bool remember) {
     std::uint64_t bits[3];
     std::memcpy(bits, point, sizeof bits);
     const KnownPoint* known = FindKnown(bits);
@@ -270,32 +297,66 @@ void dntklKdTreeHash::CollectLeavesAt(const double* point, std::vector<kdTree*>&
             if (leaf->IsLeaf()) {
                 leaves.push_back(leaf);
             } else {
-                m_scratchPath.clear();
-                CollectFrom(leaf, point, m_scratchPath, leaves);
+                m_search->ScratchPath.clear();
+                CollectFrom(leaf, point, m_search->ScratchPath, leaves);
             }
         }
     } else {
         CollectFromHint(point, leaves);
     }
-    if (!leaves.empty())
+    if (remember && !leaves.empty())
         Remember(bits, leaves);
 }
 
 void dntklKdTreeHash::CollectFromHint(const double* point, std::vector<kdTree*>& leaves) {
-    // The deepest node of the last path that holds the point well inside; the root answers for the rest.
-    size_t keep = 0;
-    while (keep < m_lastPath.size() && HoldsAllLeavesOf(m_lastPath[keep]->Box(), point))
-        ++keep;
-    if (keep == 0) {
-        m_lastPath.clear();
-        CollectFrom(this, point, m_lastPath, leaves);
-        return;
+    CollectBelow(this, m_search->LastPath, point, leaves);
+}
+
+void dntklKdTreeHash::CollectBelow(kdTree* top, std::vector<kdTree*>& path, const double* point,
+                                   std::vector<kdTree*>& leaves) {
+    // Any node of the subtree that holds the point gives the same leaves in the same order, so the
+    // search starts from the deepest node of the last path below top that holds it; the path's boxes
+    // nest, so it is bisected rather than walked, and the node found is checked itself (top always
+    // holds). Below it the point follows one child while only one accepts it; where both do (a point
+    // on a split plane: a mesh's faces often lie on the planes through zero) each child is searched
+    // the same way from a path of its own, so such points do not descend the whole tree twice.
+    size_t keep = 1;
+    if (!path.empty() && path.front() == top) {
+        size_t holds = 0, fails = path.size();
+        while (fails - holds > 1) {
+            const size_t middle = holds + (fails - holds) / 2;
+            if (HoldsAllLeavesOf(path[middle]->Box(), top->Box(), point))
+                holds = middle;
+            else
+                fails = middle;
+        }
+        keep = holds + 1;
+    } else {
+        path.assign(1, top);
     }
-    kdTree* start = m_lastPath[keep - 1];
-    m_lastPath.resize(keep - 1);
-    CollectFrom(start, point, m_lastPath, leaves);
-    if (leaves.empty())
-        m_lastPath.clear();
+    kdTree* node = path[keep - 1];
+    path.resize(keep - 1);
+    if (!PointAccepted(node->Box(), point))
+        return;
+    for (;;) {
+        path.push_back(node);
+        if (node->IsLeaf()) {
+            leaves.push_back(node);
+            return;
+        }
+        kdTree* left = node->Left();
+        kdTree* right = node->Right();
+        const bool toLeft = left && PointAccepted(left->Box(), point);
+        const bool toRight = right && PointAccepted(right->Box(), point);
+        if (toLeft && toRight) {
+            CollectBelow(left, m_search->ForkPaths[left], point, leaves);
+            CollectBelow(right, m_search->ForkPaths[right], point, leaves);
+            return;
+        }
+        if (!toLeft && !toRight)
+            return;
+        node = toLeft ? left : right;
+    }
 }
 
 dntklEntity* dntklKdTreeHash::FindEqualAt(const kdTree& leaf, const double* point) {

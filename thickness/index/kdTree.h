@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class dntklEntity;
@@ -95,7 +96,8 @@ public:
     /// answer's path that no leaf outside it can share the point with; and a mesh names each corner
     /// several times, so the leaves of a point already asked for are kept and only the ones split
     /// since are searched again (nodes are never removed, a split leaf's region is its children's).
-    void CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves);
+    /// A caller that keeps the answers itself passes remember false, which spares the table.
+    void CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves, bool remember = true);
     /// Makes room for remembering the leaves of that many more points at once, rather than by doubling.
     void ReserveKnownPoints(size_t count);
     /// The first vertex of the leaf within 1e-5 of the point on every axis (the vertex Equals test).
@@ -107,10 +109,11 @@ private:
     void CollectFrom(kdTree* node, const double* point, std::vector<kdTree*>& path,
                      std::vector<kdTree*>& leaves);
     void CollectFromHint(const double* point, std::vector<kdTree*>& leaves);
+    /// The leaves below top that accept the point, in depth-first order, starting from the path.
+    void CollectBelow(kdTree* top, std::vector<kdTree*>& path, const double* point,
+                      std::vector<kdTree*>& leaves);
 
     double m_minimumVolume;
-    /// Root-to-leaf path of the last search's first leaf.
-    std::vector<kdTree*> m_lastPath;
     /// Leaves found for points asked for before, by the exact bits of the point: an open-addressed
     /// table, half full at most.
     struct KnownPoint {
@@ -120,10 +123,25 @@ private:
         /// 0 a free slot; -1 a point whose leaves are too many to keep.
         int Count = 0;
     };
-    std::vector<KnownPoint, dntklBulkAllocator<KnownPoint>> m_known;
-    size_t m_knownCount = 0;
+    /// A node of the depth-first search: entered (0), left child done (1), both done (2).
+    struct SearchFrame {
+        kdTree* Node;
+        int Stage;
+        bool OnPath;
+    };
+    /// What the searches remember; only the root has it, the tree has a node per few vertices.
+    struct SearchState {
+        /// Root-to-leaf path of the last search's first leaf.
+        std::vector<kdTree*> LastPath;
+        /// Root-to-leaf paths below the children of nodes where a search took both ways, by child.
+        std::unordered_map<const kdTree*, std::vector<kdTree*>> ForkPaths;
+        std::vector<KnownPoint, dntklBulkAllocator<KnownPoint>> Known;
+        size_t KnownCount = 0;
+        std::vector<kdTree*> ScratchPath;
+        std::vector<SearchFrame> Stack;
+    };
+    std::unique_ptr<SearchState> m_search;
     KnownPoint* FindKnown(const std::uint64_t* bits);
     void Remember(const std::uint64_t* bits, const std::vector<kdTree*>& leaves);
     KnownPoint* FreeSlot(const std::uint64_t* bits);
-    std::vector<kdTree*> m_scratchPath;
 };

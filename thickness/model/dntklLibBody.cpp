@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -196,11 +197,63 @@ void dntklLibBody::ClearCornerRecords() {
     m_cornerRecordStore.clear();
 }
 
+namespace {
+
+/// Points of the set with another point at a different position within 2e-5 on every axis (or with a
+/// coordinate that is not finite). Elsewhere at most one vertex can ever lie within the merge distance
+/// 1e-5 of a point, so the vertex its first corner merged into is the one every later corner would.
+std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
+    const size_t count = positions.size() / 3;
+    std::vector<char> crowded(count, 0);
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const double* p = &positions[3 * i];
+        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+            order.push_back(static_cast<std::uint32_t>(i));
+        else
+            crowded[i] = 1;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return positions[3 * a] < positions[3 * b]; });
+    // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
+    const double reach = 2.5e-5;
+    for (size_t a = 0; a < order.size(); ++a) {
+        const double* p = &positions[3 * order[a]];
+        for (size_t b = a + 1; b < order.size(); ++b) {
+            const double* q = &positions[3 * order[b]];
+            if (q[0] - p[0] > reach)
+                break;
+            if (std::fabs(q[1] - p[1]) <= reach && std::fabs(q[2] - p[2]) <= reach &&
+                (q[0] != p[0] || q[1] != p[1] || q[2] != p[2]))
+                crowded[order[a]] = crowded[order[b]] = 1;
+        }
+    }
+    return crowded;
+}
+
+} // namespace
+
 int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) {
     dntklLibFace* face = CreateFace(GetFaceCount(), m_userData);
     const size_t pointCount = triangles.Points.size() / 3;
     const size_t triangleCount = triangles.Triangles.size() / 3;
-    m_vertexIndex->ReserveKnownPoints(pointCount);
+    // A mesh names each point in about six triangles; the hash is asked once per point, and a point's
+    // later corners take the vertex it gave whenever no other vertex can come within reach of it.
+    std::vector<double> scaled(3 * pointCount);
+    for (size_t i = 0; i < 3 * pointCount; ++i)
+        scaled[i] = scale * triangles.Points[i];
+    const std::vector<char> crowded = CrowdedPoints(scaled);
+    std::vector<dntklLibVertex*> merged(pointCount, nullptr);
+    // Room for what a closed mesh makes (about 1.5 edges per triangle), so that the large arrays are
+    // not copied while they grow; a capacity at least doubles, as growing would.
+    auto makeRoom = [](auto& array, size_t needed) {
+        if (needed > array.capacity())
+            array.reserve(std::max(needed, 2 * array.capacity()));
+    };
+    makeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
+    makeRoom(m_vertices, m_vertices.size() + pointCount);
+    face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
     int made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
         dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
@@ -212,8 +265,15 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 usable = false;
                 break;
             }
-            const double* p = &triangles.Points[3 * static_cast<size_t>(index)];
-            corners[c] = AddVertex(scale * p[0], scale * p[1], scale * p[2], m_userData);
+            if (merged[index]) {
+                corners[c] = merged[index];
+                continue;
+            }
+            const double* p = &scaled[3 * static_cast<size_t>(index)];
+            bool sole = false;
+            corners[c] = dntklMergeVertex(*m_vertexIndex, m_vertices, p[0], p[1], p[2], m_userData, &sole);
+            if (corners[c] && sole && !crowded[index])
+                merged[index] = corners[c];
             usable = corners[c] != nullptr;
         }
         if (!usable)

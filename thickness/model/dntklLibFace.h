@@ -5,6 +5,7 @@
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     dntklLibFacet* CreateFacet(dntklVertex* v1, dntklVertex* v2, dntklVertex* v3, int id,
                                dntklUserData userData) override;
     int GetFacetCount() const override { return static_cast<int>(m_facets.size()); }
+    /// Room for that many facets in all.
+    void ReserveFacets(int count) { m_facets.reserve(static_cast<size_t>(std::max(count, 0))); }
     dntklLibFacet* GetFacet(int index) const override { return m_facets[index].get(); }
     int GetId() const override { return m_id; }
     dntklBody* GetBody() const override;
@@ -84,6 +87,7 @@ private:
 };
 
 /// Merges a new vertex through a vertex hash: the stored equal vertex, or the new one once stored.
-/// Answers none (and stores nothing) for a position that lies outside every leaf.
+/// Answers none (and stores nothing) for a position that lies outside every leaf. When asked, sole tells
+/// whether the vertex answered is the only one the hash holds within reach of the position.
 dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index, dntklVertexArray& vertices, double x, double y,
-                                 double z, dntklUserData userData);
+                                 double z, dntklUserData userData, bool* sole = nullptr);

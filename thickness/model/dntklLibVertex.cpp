@@ -83,8 +83,73 @@ dntkl3DEdge* dntklLibVertex::FindOrAddEdge(dntklVertex* other, int& found) {
     return FindOrAddEdge(vertex, found);
 }
 
+void dntklFacetRefs::Release() {
+    if (m_items)
+        dntklBlockStore::UnmapArray(m_items, static_cast<size_t>(m_capacity) * sizeof(dntklLibFacet*));
+    m_items = nullptr;
+    m_count = m_capacity = 0;
+}
+
+void dntklFacetRefs::Reserve(int count) {
+    if (count <= m_capacity)
+        return;
+    auto* items = static_cast<dntklLibFacet**>(
+        dntklBlockStore::MapArray(static_cast<size_t>(count) * sizeof(dntklLibFacet*)));
+    std::copy(m_items, m_items + m_count, items);
+    const int kept = m_count;
+    Release();
+    m_items = items;
+    m_count = kept;
+    m_capacity = count;
+}
+
+void dntklFacetRefs::Append(dntklLibFacet* facet) {
+    if (m_count == m_capacity)
+        Reserve(m_capacity < 4 ? 8 : 2 * m_capacity);
+    m_items[m_count++] = facet;
+}
+
+int dntklFacetRefs::Remove(const dntklLibFacet* facet) {
+    dntklLibFacet** at = std::find(m_items, m_items + m_count, facet);
+    if (at == m_items + m_count)
+        return 0;
+    std::copy(at + 1, m_items + m_count, at);
+    --m_count;
+    return 1;
+}
+
+int dntklFacetRefs::Contains(const dntklLibFacet* facet) const {
+    return std::find(m_items, m_items + m_count, facet) != m_items + m_count;
+}
+
+dntklLibFacet* dntklFacetRefs::GetAt(int index) const {
+    if (m_count == 0)
+        return nullptr;
+    return m_items[std::clamp(index, 0, m_count - 1)];
+}
+
+void dntklLibVertex::AttachEdge(dntkl3DEdge* edge) {
+    ++m_edgeCount;
+    bool chained = false;
+    for (dntkl3DEdge* e = m_firstEdge; e && !chained; e = NextEdge(e))
+        chained = e == edge;
+    if (chained || (edge->First != this && edge->Second != this)) {
+        if (!m_otherEdges)
+            m_otherEdges = std::make_unique<dntklPtrList<dntkl3DEdge>>();
+        m_otherEdges->Append(edge);
+        return;
+    }
+    NextEdge(edge) = nullptr;
+    if (m_lastEdge)
+        NextEdge(m_lastEdge) = edge;
+    else
+        m_firstEdge = edge;
+    m_lastEdge = edge;
+}
+
 dntkl3DEdge* dntklLibVertex::FindOrAddEdge(dntklLibVertex* other, int& found) {
-    for (dntkl3DEdge* edge : m_edges) {
+    // Edges kept aside do not end here, so only the chain can hold the edge to the other vertex.
+    for (dntkl3DEdge* edge = m_firstEdge; edge; edge = NextEdge(edge)) {
         if ((edge->First == this && edge->Second == other) ||
             (edge->First == other && edge->Second == this)) {
             found = 1;

@@ -20,8 +20,42 @@ public:
     dntklLibVertex* Second;
     /// Contact radius cached by one sphere search; -1 when not computed.
     double Candidate = -1.0;
+    /// The next edge in the edge lists of the first and of the second vertex: a mesh has a million
+    /// edges, and links of their own would cost twice the edges' size again.
+    dntkl3DEdge* NextAtFirst = nullptr;
+    dntkl3DEdge* NextAtSecond = nullptr;
 
     DNTKL_STORED_IN_BLOCKS
+};
+
+/// The facets that use a vertex, in the order they were attached: a compact array, since a mesh has
+/// millions of such entries. Reading by index clamps like the library's list.
+class dntklFacetRefs {
+public:
+    dntklFacetRefs() = default;
+    dntklFacetRefs(const dntklFacetRefs&) = delete;
+    dntklFacetRefs& operator=(const dntklFacetRefs&) = delete;
+    ~dntklFacetRefs() { Release(); }
+
+    void Append(dntklLibFacet* facet);
+    /// Removes the first entry holding the facet; 1 when there was one.
+    int Remove(const dntklLibFacet* facet);
+    void Clear() { Release(); }
+    /// Room for that many entries in all, so that a list filled in one go is allocated once.
+    void Reserve(int count);
+    int Contains(const dntklLibFacet* facet) const;
+    int GetCount() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
+    /// The entry at the index clamped to the list; none for an empty list.
+    dntklLibFacet* GetAt(int index) const;
+    dntklLibFacet* const* begin() const { return m_items; }
+    dntklLibFacet* const* end() const { return m_items + m_count; }
+
+private:
+    void Release();
+    dntklLibFacet** m_items = nullptr;
+    int m_count = 0;
+    int m_capacity = 0;
 };
 
 /// The vertices a body or face owns.
@@ -46,9 +80,8 @@ public:
     dntklUserData GetUserData() const override { return m_userData; }
     void SetUserData(dntklUserData data) override { m_userData = data; }
     int GetFacetCount() const override { return m_facets.GetCount(); }
-    /// Moves the facet list's cursor, so reading in increasing index order is linear.
     dntklLibFacet* GetFacet(int index) const override { return m_facets.GetAt(index); }
-    const dntklPtrList<dntklLibFacet>& Facets() const { return m_facets; }
+    const dntklFacetRefs& Facets() const { return m_facets; }
     /// Mean of the facets' normals, normalised; zero when they cancel.
     void GetMeanNormal(double* out) const override;
     /// Area-weighted thickness over the facets with a thickness above 1e-5; 0 when none.
@@ -64,11 +97,14 @@ public:
     void SetFlag(int flag) override { m_flag = flag; }
 
     void AttachFacet(dntklLibFacet* facet) { m_facets.Append(facet); }
+    /// Room for that many facets in all.
+    void ReserveFacets(int count) { m_facets.Reserve(count); }
     /// Removes the facet's entry; nothing when it is not there.
     void DetachFacet(const dntklLibFacet* facet);
     void ClearFacets() { m_facets.Clear(); }
-    void AttachEdge(dntkl3DEdge* edge) { m_edges.Append(edge); }
-    int GetEdgeCount() const { return m_edges.GetCount(); }
+    /// Appends to the edge list.
+    void AttachEdge(dntkl3DEdge* edge);
+    int GetEdgeCount() const { return m_edgeCount; }
     void SetPosition(const double* position);
     /// Subtracts the offset from the position.
     void Translate(const double* offset);
@@ -79,9 +115,18 @@ private:
     int m_id;
     double m_position[3];
     dntklUserData m_userData;
-    // Indexed reads move the cursor, which is no observable state of the vertex.
-    mutable dntklPtrList<dntklLibFacet> m_facets;
-    dntklPtrList<dntkl3DEdge> m_edges;
-    double m_candidate = -1.0;
+    dntklFacetRefs m_facets;
+    /// The edge list: edges ending here are chained through their own links, first to last; an
+    /// edge attached that does not end here, or a second time, is kept aside (it can never be found
+    /// as an edge to another vertex).
+    dntkl3DEdge* m_firstEdge = nullptr;
+    dntkl3DEdge* m_lastEdge = nullptr;
+    std::unique_ptr<dntklPtrList<dntkl3DEdge>> m_otherEdges;
+    int m_edgeCount = 0;
     int m_flag = 0;
+    double m_candidate = -1.0;
+    /// The link after the edge in this vertex's chain.
+    dntkl3DEdge*& NextEdge(dntkl3DEdge* edge) const {
+        return edge->First == this ? edge->NextAtFirst : edge->NextAtSecond;
+    }
 };

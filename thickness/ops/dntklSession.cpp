@@ -12,11 +12,14 @@
 #include "thickness/section/dntklSectionFace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -93,6 +96,8 @@ public:
         : m_handle(handle), m_params(params), m_routine(routine), m_region(region),
           m_progress((*handle)->Progress) {}
 
+    void SetThreads(int threads) { m_threads = threads; }
+
     int& Cancel() { return m_cancel; }
 
     void Report(int stage, int count) {
@@ -139,6 +144,10 @@ public:
     }
 
     void Walk(const std::vector<dntklLibFace*>& faces) {
+        if (m_threads > 1) {
+            WalkSideBySide(faces);
+            return;
+        }
         int processed = 0;
         for (dntklLibFace* face : faces) {
             if (m_cancel)
@@ -169,11 +178,123 @@ public:
     }
 
 private:
+    /// The breadth-first order of Flood without measuring: slivers get their value at once (when
+    /// tested), the other facets are appended to the list in the order Flood would process them.
+    static void Order(dntklLibFacet* first, bool sliverTest, std::vector<dntklLibFacet*>& order) {
+        std::vector<dntklLibFacet*> queue{first};
+        first->SetVisitedMark(1);
+        for (size_t head = 0; head < queue.size(); ++head) {
+            dntklLibFacet* facet = queue[head];
+            if (sliverTest && facet->IsSliver())
+                facet->SetValue(dntklSliverFacet);
+            else
+                order.push_back(facet);
+            for (int i = 0; i < 3; ++i) {
+                dntklLibFacet* neighbour = facet->GetNeighbour(i);
+                if (neighbour && neighbour->GetSelected() && !neighbour->GetVisitedMark()) {
+                    neighbour->SetVisitedMark(1);
+                    queue.push_back(neighbour);
+                }
+            }
+        }
+    }
+
+    /// Walk for routines that measure each facet from the mesh alone: the walk fixes the order, the
+    /// marks and the slivers on this thread, then the facets are measured by several threads, which
+    /// write nothing but the results of their own facets. The progress callback is called on this
+    /// thread with the counts Walk gives, each once its facet is measured; a cancel resets everything
+    /// as there.
+    void WalkSideBySide(const std::vector<dntklLibFace*>& faces) {
+        if (m_cancel)
+            return;
+        std::vector<dntklLibFacet*> first;
+        for (dntklLibFace* face : faces) {
+            if (face->GetFacetCount() == 0)
+                break;
+            for (int i = 0; i < face->GetFacetCount(); ++i) {
+                if (!face->GetFacet(i)->GetVisitedMark()) {
+                    Order(face->GetFacet(i), true, first);
+                    break;
+                }
+            }
+        }
+        std::vector<dntklLibFacet*> rest;
+        for (dntklLibFace* face : faces)
+            for (int i = 0; i < face->GetFacetCount(); ++i)
+                if (!face->GetFacet(i)->GetVisitedMark())
+                    rest.push_back(face->GetFacet(i));
+        std::vector<dntklLibFacet*> second;
+        for (dntklLibFacet* facet : rest)
+            if (!facet->GetVisitedMark())
+                Order(facet, false, second);
+        if (!MeasureSideBySide(first))
+            return;
+        Report(2, static_cast<int>(rest.size()));
+        if (m_cancel)
+            return;
+        MeasureSideBySide(second);
+    }
+
+    /// Measures the facets with m_threads threads, this one included, reporting stage 3 in order;
+    /// false when cancelled.
+    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets) {
+        constexpr size_t Block = 256;
+        const size_t blocks = (facets.size() + Block - 1) / Block;
+        std::vector<std::atomic<unsigned char>> done(blocks);
+        std::atomic<size_t> next{0};
+        std::atomic<bool> stop{false};
+        auto measureBlock = [&](size_t block) {
+            const size_t end = std::min(facets.size(), (block + 1) * Block);
+            for (size_t i = block * Block; i < end; ++i)
+                Process(facets[i]);
+            done[block].store(1, std::memory_order_release);
+        };
+        auto work = [&] {
+            while (!stop.load(std::memory_order_relaxed)) {
+                const size_t block = next.fetch_add(1);
+                if (block >= blocks)
+                    return;
+                measureBlock(block);
+            }
+        };
+        std::vector<std::thread> workers;
+        const size_t helpers = std::min<size_t>(static_cast<size_t>(m_threads) - 1, blocks);
+        // A thread the system refuses leaves its share to the others.
+        try {
+            for (size_t t = 0; t < helpers; ++t)
+                workers.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
+        size_t reported = 0;
+        int processed = 0;
+        while (reported < blocks && !m_cancel) {
+            if (done[reported].load(std::memory_order_acquire)) {
+                const size_t end = std::min(facets.size(), (reported + 1) * Block);
+                for (size_t i = reported * Block; i < end && !m_cancel; ++i)
+                    Report(3, ++processed);
+                ++reported;
+                continue;
+            }
+            const size_t block = next.fetch_add(1);
+            if (block < blocks)
+                measureBlock(block);
+            else
+                std::this_thread::yield();
+        }
+        stop = true;
+        for (std::thread& worker : workers)
+            worker.join();
+        return !m_cancel;
+    }
+
+private:
     dntklSession** m_handle;
     dntklOperationParams* m_params;
     dntklOperationRoutine m_routine;
     const double* m_region;
     dntklProgressCallback m_progress;
+    /// Threads that measure side by side; 1 measures in the walk itself.
+    int m_threads = 1;
     int m_cancel = 0;
 };
 
@@ -199,6 +320,15 @@ void dntklDestroySession(dntklSession** handle) {
         return;
     delete *handle;
     *handle = nullptr;
+}
+
+void dntklSetThreadCount(dntklSession** handle, int count) {
+    dntklSession* session = SessionOf(handle);
+    if (!session)
+        return;
+    if (count <= 0)
+        count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    session->Threads = count;
 }
 
 void dntklSetProgressCallback(dntklSession** handle, dntklProgressCallback callback) {
@@ -301,6 +431,11 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
     for (const dntklLibFace* face : faces)
         total += face->GetFacetCount();
     run.Report(2, total);
+    // Only routines whose result for a facet depends on nothing but the mesh, over a uniform grid,
+    // whose ray casts keep their walk to themselves, measure side by side.
+    if ((routine == dntklOneRayThicknessOp || routine == dntklFiveRayThicknessOp) && body->GetCurrentGrid() &&
+        body->GetCurrentGrid()->GetType() == dntklUniformGridKind)
+        run.SetThreads(session->Threads);
     run.Walk(faces);
 
     if (run.Cancel()) {
@@ -669,5 +804,3 @@ dntklLibFacet* dntklNearestSectionFacet(dntklSession** handle, const double* poi
     }
     return nearest;
 }
-
-

@@ -18,6 +18,8 @@ class dntklLibFacet;
 struct dntklSession {
     std::vector<std::unique_ptr<dntklLibBody>> Bodies;
     dntklProgressCallback Progress = nullptr;
+    /// Threads a run may measure with (routines that measure facets independently only).
+    int Threads = 1;
 };
 
 /// Stores a new empty session in the handle's variable; answers the handle.
@@ -25,6 +27,9 @@ dntklSession** dntklCreateSession(dntklSession** handle);
 /// Destroys the session and its bodies; the variable becomes none.
 void dntklDestroySession(dntklSession** handle);
 void dntklSetProgressCallback(dntklSession** handle, dntklProgressCallback callback);
+/// Threads the one-ray and five-ray runs measure with, the calling one included; 0 or less takes one
+/// per processor. Results and progress reports are those of one thread; the default is 1.
+void dntklSetThreadCount(dntklSession** handle, int count);
 /// Appends a new body, filled from the file when a path is given; none when the file gave it nothing
 /// (the empty body stays in the session).
 dntklLibBody* dntklAddBody(dntklSession** handle, int id, void* ownerData, const char* path, double scale);

@@ -158,6 +158,47 @@ TEST(Engine, ProgressCountsTheGridBuildAndEveryFacetInOnePass) {
     EXPECT_EQ(lastProcessed, total);
 }
 
+TEST(Engine, RaysOnSeveralThreadsGiveTheResultsAndReportsOfOne) {
+    BoxSession box(30, 20, 3, 0.5);
+    struct Run {
+        std::vector<std::pair<double, const dntklLibFacet*>> results;
+        std::vector<std::pair<int, int>> stages;
+    };
+    auto run = [&](dntklOperationRoutine routine, int threads, const double* region) {
+        dntklSetThreadCount(box.handle, threads);
+        dntklSetProgressCallback(box.handle, Record);
+        g_stages.clear();
+        dntklOperationParams params;
+        EXPECT_EQ(dntklRunOperation(box.handle, &params, routine, 0, 0, nullptr, region), 0);
+        Run result;
+        box.ForEachFacet([&](const dntklLibFacet* facet) {
+            result.results.emplace_back(facet->GetValue(), facet->GetOppositeFacet());
+        });
+        result.stages = g_stages;
+        return result;
+    };
+    // The first run builds the grid, which the others then share.
+    run(dntklOneRayThicknessOp, 1, nullptr);
+    const double region[6] = {0, 0, 0, 12, 30, 3};
+    for (dntklOperationRoutine routine : {dntklOneRayThicknessOp, dntklFiveRayThicknessOp}) {
+        for (const double* box : {static_cast<const double*>(nullptr), region}) {
+            const Run one = run(routine, 1, box);
+            const Run four = run(routine, 4, box);
+            EXPECT_TRUE(one.results == four.results);
+            EXPECT_TRUE(one.stages == four.stages);
+        }
+    }
+
+    // A cancel on another thread's facets still resets everything and stops at the count it met.
+    dntklSetThreadCount(box.handle, 4);
+    g_stages.clear();
+    dntklSetProgressCallback(box.handle, CancelAtFirstFacet);
+    dntklOperationParams params;
+    EXPECT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 1);
+    box.ForEachFacet([](const dntklLibFacet* facet) { ASSERT_EQ(facet->GetValue(), -1.0); });
+    EXPECT_EQ(g_stages.back(), std::make_pair(3, 1));
+}
+
 TEST(Engine, FaceListLimitsTheRunToThoseFaces) {
     BoxSession box(20, 10, 2, 1);
     dntklOperationParams params;

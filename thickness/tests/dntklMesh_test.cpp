@@ -285,3 +285,40 @@ TEST(VertexHash, LongestAxisTiesPickTheLaterAxis) {
 }
 
 } // namespace
+
+TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
+    // Rows of points 1e-5 to 3e-5 apart beside plain ones: the near ones merge or not by the hash's
+    // leaves, which a body adding each corner through AddVertex shows.
+    dntklTriangleSet set;
+    const double gaps[] = {0.0, 0.4e-5, 0.9e-5, 1.2e-5, 2.2e-5, 0.5, 1.0, 1.5};
+    for (int row = 0; row < 4; ++row)
+        for (double gap : gaps)
+            set.Points.insert(set.Points.end(), {gap + 2.0 * row, 0.3 * row, row % 2 ? 1e-5 : 0.0});
+    const int perRow = static_cast<int>(std::size(gaps));
+    for (int row = 0; row + 1 < 4; ++row)
+        for (int i = 0; i + 1 < perRow; ++i) {
+            const int a = row * perRow + i, b = a + 1, c = a + perRow, d = c + 1;
+            set.Triangles.insert(set.Triangles.end(), {a, b, d, a, d, c, b, c, a});
+        }
+    dntklLibBody together(0, 0), oneByOne(1, 0);
+    const int made = together.AddTriangles(set, 2.0);
+    dntklLibFace* face = oneByOne.CreateFace(0, 0);
+    int expected = 0;
+    for (size_t t = 0; t < set.Triangles.size() / 3; ++t) {
+        dntklLibVertex* corners[3];
+        for (int c = 0; c < 3; ++c) {
+            const double* p = &set.Points[3 * static_cast<size_t>(set.Triangles[3 * t + c])];
+            corners[c] = oneByOne.AddVertex(2.0 * p[0], 2.0 * p[1], 2.0 * p[2], 0);
+        }
+        expected += face->CreateFacet(corners[2], corners[1], corners[0], static_cast<int>(t), 0) != nullptr;
+    }
+    ASSERT_EQ(made, expected);
+    ASSERT_EQ(together.GetVertexCount(), oneByOne.GetVertexCount());
+    const dntklLibFace* built = together.GetFace(0);
+    for (int f = 0; f < made; ++f) {
+        EXPECT_EQ(built->GetFacet(f)->GetId(), face->GetFacet(f)->GetId());
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(built->GetFacet(f)->GetLibVertices()[c]->GetId(),
+                      face->GetFacet(f)->GetLibVertices()[c]->GetId());
+    }
+}
