@@ -101,21 +101,10 @@ bool same_cone(const face_geometry& a, const face_geometry& b) {
 
 namespace {
 
-// The MIL type of a recognition record's leading code; t when the code names no analytic type.
+// The MIL type of a recognition record's leading code (one reading for every typing path); t when
+// the code names no type.
 int type_of_record_code(int code, int t) {
-    switch (code > SR_FINAL_CODE_OFFSET ? code - SR_FINAL_CODE_OFFSET : code) {
-    case SR_SURFACE_PLANE:
-        return 0;
-    case SR_SURFACE_CYLINDER:
-    case SR_SURFACE_CONE:
-        return 1;
-    case SR_SURFACE_TORUS:
-        return 3;
-    case SR_SURFACE_SPHERE:
-        return 2;
-    default:
-        return t;
-    }
+    return SrMilTypeOfRecordCode(code, t);
 }
 
 // The face's stored recognition record; empty when it has none.
