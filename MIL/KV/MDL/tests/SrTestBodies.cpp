@@ -62,6 +62,12 @@ MDLBody EllipticPrism(double draft) {
     return Built(part);
 }
 
+MDLBody EllipticRing() {
+    PartBuilder part;
+    part.Revolve(L"Ring", Sketch(SketchPlane::Front()).Ellipse(0.02, 0, 0.005, 0.01), 0, 0, 0, 1, 2 * M_PI);
+    return Built(part);
+}
+
 MDLSurface SplineSurfaceOfKind(const MDLBody& body, int kind, MDLBody* keep) {
     *keep = SplineCopy(body);
     const std::vector<MDLFace> faces = mdl_test::Faces(body), copies = mdl_test::Faces(*keep);

@@ -19,6 +19,9 @@ MDLBody HalfDiskPlate();
 /// An ellipse of semi-axes 0.02 (x) and 0.01 (y) in the xy plane extruded 0.03 along z, its side
 /// drafted inwards by draft radians (0: a straight extrusion).
 MDLBody EllipticPrism(double draft);
+/// An ellipse of semi-axes 0.005 (x) and 0.01 (y) about (0.02, 0) in the xy plane revolved a full
+/// turn about the y axis: a surface of revolution that is no torus.
+MDLBody EllipticRing();
 /// The surface of the spline copy's face that stands where body's first face of the MIL kind
 /// stands; *keep holds the copy. Null when body has no such face.
 MDLSurface SplineSurfaceOfKind(const MDLBody& body, int kind, MDLBody* keep);
