@@ -49,6 +49,17 @@ bool mil_get_face_bspline_data(const MDLFace& face, int* u_order, int* v_order, 
                                double** u_knots, int* v_knot_count, double** v_knots, int* point_count,
                                mil_vector** points, double** weights);
 
+// The face's packed trim array (IFace2::GetPackedTrimData): up to 100000 elements are copied into
+// the layer's shared array buffer (valid until the next copy), handed back through *elements as
+// the elements' bits. Every index the readers compute is checked against the copied length; an
+// index outside it, like a failed or empty request, answers 0.
+/// The low half of the surface header element: the dimension of the face's B-spline form (3 or 4).
+int mil_get_face_packed_block_value(const MDLFace& face, void*** elements);
+/// The low half of the array's last element (with the surface): the array's length.
+int mil_get_face_packed_tail_value(const MDLFace& face, void*** elements);
+/// Asks for the block reader's array and destroys it at once; true when it was destroyed.
+bool mil_discard_face_packed_array(const MDLFace& face);
+
 mil_box mil_get_body_box(const MDLBody& body);
 /// The body of bodies (not empty) with the longest box diagonal; the first among equals.
 void mil_get_largest_body(mil_com_list& bodies, MDLBody* largest);
