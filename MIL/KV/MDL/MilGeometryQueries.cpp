@@ -2,6 +2,7 @@
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilFaceExtents.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/KV/MDL/MilSurfaceQueries.h"
@@ -112,6 +113,34 @@ MDLCurve mil_get_surface_param_curve(const MDLSurface& surface, int direction, d
     if (direction == 0 || direction == 1)
         surface.MakeIsoCurve(direction, parameter, &curve);
     return curve;
+}
+
+bool mil_get_face_cone_axis_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                                   double* first_radius, double* second_radius) {
+    return mil_face_cone_axis_extent(face, first, second, first_radius, second_radius).value;
+}
+
+bool mil_get_face_sphere_extent(const MDLFace& face, mil_vector direction, mil_vector* first,
+                                mil_vector* second, double* first_radius, double* second_radius) {
+    return mil_face_sphere_extent(face, direction, first, second, first_radius, second_radius).value;
+}
+
+bool mil_get_face_torus_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                               double* first_radius, double* second_radius) {
+    return mil_face_torus_extent(face, first, second, first_radius, second_radius).value;
+}
+
+MDLEntity mil_get_loop_entity(const MDLLoop& loop) {
+    return loop.GetEntity().value;
+}
+
+MDLEntity mil_get_surface_entity(const MDLSurface& surface) {
+    return surface.GetEntity().value;
+}
+
+MDLBody mil_revolve_planar_loop(const MDLLoop& loop, const mil_vector& point, const mil_vector& direction,
+                                double angle) {
+    return loop.RevolvePlanarLoop(point, direction, angle).value;
 }
 
 bool mil_is_surface_point_on_face(const MDLFace& face, double u, double v) {

@@ -6,6 +6,8 @@
 #include "MIL/KV/MDL/MDLBody.h"
 #include "MIL/KV/MDL/MDLCurve.h"
 #include "MIL/KV/MDL/MDLFace.h"
+#include "MIL/KV/MDL/MDLLoop.h"
+#include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MDLSurface.h"
 #include "MIL/MilBox.h"
 #include "MIL/MilComList.h"
@@ -21,6 +23,21 @@ bool mil_get_face_surface_type_checked(const MDLFace& face, int* code, bool* fro
 /// The public code, from-record flag and analytic parameters (see mil_face_geometry).
 bool mil_get_face_analytic_params(const MDLFace& face, int* code, bool* from_record, mil_vector* point,
                                   mil_vector* direction, double* first, double* second);
+
+/// The success flags of the face extent queries (MilFaceExtents.h), arguments passed through.
+bool mil_get_face_cone_axis_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                                   double* first_radius, double* second_radius);
+bool mil_get_face_sphere_extent(const MDLFace& face, mil_vector direction, mil_vector* first,
+                                mil_vector* second, double* first_radius, double* second_radius);
+bool mil_get_face_torus_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                               double* first_radius, double* second_radius);
+
+/// Host entity holders of a loop and a surface; null on failure.
+MDLEntity mil_get_loop_entity(const MDLLoop& loop);
+MDLEntity mil_get_surface_entity(const MDLSurface& surface);
+/// The body the planar loop sweeps about the axis (point, direction) by angle; null on failure.
+MDLBody mil_revolve_planar_loop(const MDLLoop& loop, const mil_vector& point, const mil_vector& direction,
+                                double angle);
 
 /// Point, (nu + 1) x (nv + 1) derivative vectors in the evaluator's order (when derivatives is
 /// given) and unit normal at (u, v).

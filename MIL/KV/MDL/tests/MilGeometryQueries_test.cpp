@@ -279,3 +279,28 @@ TEST(MilGeometryQueries, FaceBsplineDataAndLargestBody) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MilGeometryQueries, ValueFormsOfExtentsEntitiesAndRevolvedLoops) {
+    const MDLFace cone = mdl_test::FirstOfKind(mdl_test::Frustum(), 1);
+    mil_vector first{}, second{};
+    double r1 = -1, r2 = -1;
+    ASSERT_TRUE(mil_get_face_cone_axis_extent(cone, &first, &second, &r1, &r2));
+    EXPECT_NEAR(std::max(r1, r2), 0.01, 1e-6);
+    EXPECT_NEAR(std::min(r1, r2), 0.005, 1e-6);
+    EXPECT_FALSE(mil_get_face_torus_extent(cone, &first, &second, &r1, &r2));
+    EXPECT_FALSE(mil_get_face_sphere_extent(cone, mil_vector{0, 1, 0}, &first, &second, &r1, &r2));
+
+    const MDLFace top = PlateTop(mdl_test::PlateWithHole());
+    const MDLLoop loop = top.GetFirstLoop().value;
+    EXPECT_NE(mil_get_loop_entity(loop), nullptr);
+    EXPECT_NE(mil_get_surface_entity(SurfaceOf(top)), nullptr);
+    EXPECT_EQ(mil_get_loop_entity(MDLLoop()), nullptr);
+    // The plate's outer loop turned half a turn about a line beside the plate.
+    const MDLBody swept = mil_revolve_planar_loop(loop, mil_vector{0.05, 0, 0.005}, mil_vector{0, 1, 0}, 3.0);
+    EXPECT_NE(swept, nullptr);
+    EXPECT_EQ(mil_revolve_planar_loop(loop, mil_vector{0.05, 0, 0.005}, mil_vector{0, 1, 0}, 0.0), nullptr);
+}
+
+} // namespace
