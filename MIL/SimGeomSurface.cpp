@@ -314,3 +314,14 @@ int SrMilTypeOfRecordCode(int code, int fallback) {
         return fallback;
     }
 }
+
+std::string SrSurfaceRecordText(const CSimGeomSurface* record, bool final) {
+    char* raw = nullptr;
+    if (record)
+        record->ToText(&raw, final);
+    else
+        WriteRecordTypeCode(&raw, final ? 1 : 0);
+    const std::string text = raw ? raw : "";
+    delete[] raw;
+    return text;
+}

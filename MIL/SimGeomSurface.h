@@ -7,6 +7,8 @@
 
 #include "MIL/MilVector.h"
 
+#include <string>
+
 /// Type codes of the surface records.
 enum SrSurfaceType : int {
     SR_SURFACE_NONE = 0,
@@ -173,3 +175,6 @@ int WriteRecordTypeCode(char** text, unsigned char flag);
 /// cylinder or cone 1; 4, 104 torus 3; 5, 105 sphere 2; 6, 106 extrusion 5; 7, 107 revolution 6;
 /// 100, analysed without an analytic form, 4); fallback for any other code.
 int SrMilTypeOfRecordCode(int code, int fallback);
+/// The text of record, or of the record without a shape when record is null ("100" when final,
+/// else "0").
+std::string SrSurfaceRecordText(const CSimGeomSurface* record, bool final);

@@ -75,23 +75,6 @@ bool grid_recognise(const MDLSurface& surface, int* type, std::unique_ptr<CSimGe
     return true;
 }
 
-std::string text_of(const CSimGeomSurface* record, bool final) {
-    char* raw = nullptr;
-    if (record)
-        record->ToText(&raw, final);
-    else
-        WriteRecordTypeCode(&raw, final ? 1 : 0);
-    const std::unique_ptr<char[]> text(raw);
-    return text ? std::string(text.get()) : std::string();
-}
-
-std::string stored_record(const MDLFace& face) {
-    char* text = mil_face_get_geom_record(face.GetEntity().value);
-    std::string record = text ? text : "";
-    std::free(text);
-    return record;
-}
-
 // The fit-based recognition settings a tolerance variant changes, restored on every exit path.
 class RecognitionSettingsScope {
 public:
@@ -113,23 +96,6 @@ private:
     double tol_;
     double fine_tol_;
 };
-
-// The MIL type of a fit-based recogniser's result code; fallback for none.
-int type_of_fit_code(int code, int fallback) {
-    switch (code) {
-    case SR_SURFACE_PLANE:
-        return 0;
-    case SR_SURFACE_CYLINDER:
-    case SR_SURFACE_CONE:
-        return 1;
-    case SR_SURFACE_TORUS:
-        return 3;
-    case SR_SURFACE_SPHERE:
-        return 2;
-    default:
-        return fallback;
-    }
-}
 
 } // namespace
 
@@ -171,44 +137,43 @@ mil_bool_result mil_face_query_recognised_type(const MDLFace& face, int* type, b
     }
     std::unique_ptr<CSimGeomSurface> record;
     *type = grid_recognise(surface.value, type, &record) ? *type : kind;
-    mil_face_set_geom_record(entity.value, text_of(record.get(), true).c_str());
+    mil_face_set_geom_record(entity.value, SrSurfaceRecordText(record.get(), true).c_str());
     return result;
 }
 
-mil_bool_result mil_face_extrude_params(const MDLFace& face, mil_vector* direction, double* half_angle) {
+namespace {
+
+// Types the face; status 3 unless it is of type want. The face's record text in *record.
+mil_bool_result record_of_type(const MDLFace& face, int want, std::string* record) {
     int type = 7;
     bool recognised = false;
     mil_bool_result result = mil_face_query_recognised_type(face, &type, &recognised);
     result.value = false;
+    if (result.status == MIL_OK && type != want)
+        result.status = MIL_WRONG_GEOMETRY;
     if (result.status != MIL_OK)
         return result;
-    if (type != 5) {
-        result.status = MIL_WRONG_GEOMETRY;
-        return result;
-    }
-    const std::string record = stored_record(face);
-    if (!record.empty())
-        ParseExtrudeRecord(record.c_str(), direction, half_angle);
+    *record = mil_face_stored_record(face);
     result.value = true;
+    return result;
+}
+
+} // namespace
+
+mil_bool_result mil_face_extrude_params(const MDLFace& face, mil_vector* direction, double* half_angle) {
+    std::string record;
+    const mil_bool_result result = record_of_type(face, 5, &record);
+    if (result.value && !record.empty())
+        ParseExtrudeRecord(record.c_str(), direction, half_angle);
     return result;
 }
 
 mil_bool_result mil_face_revolve_params(const MDLFace& face, mil_vector* axis_direction,
                                         mil_vector* axis_point) {
-    int type = 7;
-    bool recognised = false;
-    mil_bool_result result = mil_face_query_recognised_type(face, &type, &recognised);
-    result.value = false;
-    if (result.status != MIL_OK)
-        return result;
-    if (type != 6) {
-        result.status = MIL_WRONG_GEOMETRY;
-        return result;
-    }
-    const std::string record = stored_record(face);
-    if (!record.empty())
+    std::string record;
+    const mil_bool_result result = record_of_type(face, 6, &record);
+    if (result.value && !record.empty())
         ParseRevolvedRecord(record.c_str(), axis_point, axis_direction);
-    result.value = true;
     return result;
 }
 
@@ -228,7 +193,7 @@ mil_bool_result mil_face_surface_type_tol(const MDLFace& face, double tolerance,
     CSimGeomSurface* made = nullptr;
     const int code = SrRecogniseFace(face, 1, &made, true);
     delete made;
-    *type = type_of_fit_code(code, 7);
+    *type = SrMilTypeOfRecordCode(code, 7);
     return result;
 }
 
@@ -295,29 +260,10 @@ mil_bool_result mil_face_surface_params(const MDLFace& face, int* type, bool* re
     mil_bool_result result = mil_face_query_recognised_type(face, type, recognised);
     if (result.status != MIL_OK)
         return result;
-    mil_bool_result step{MIL_OK, true};
-    switch (*type) {
-    case 0:
-        step = mil_face_plane_params(face, point, vector);
-        break;
-    case 1:
-        step = mil_face_cone_params(face, point, first, second, vector);
-        break;
-    case 2:
-        step = mil_face_sphere_params(face, point, first);
-        break;
-    case 3:
-        step = mil_face_torus_params(face, point, first, second, vector);
-        break;
-    case 5:
-        step = mil_face_extrude_params(face, vector, second);
-        break;
-    case 6:
-        step = mil_face_revolve_params(face, vector, point);
-        break;
-    default:
-        break;
-    }
+    const mil_bool_result step = *type == 5 ? mil_face_extrude_params(face, vector, second)
+                                 : *type == 6
+                                     ? mil_face_revolve_params(face, vector, point)
+                                     : mil_face_kind_params(face, *type, point, vector, first, second);
     if (step.status != MIL_OK) {
         result.status = step.status;
         return result;
@@ -341,7 +287,7 @@ mil_bool_result mil_face_recognise_surface_params(const MDLFace& face, int* type
     CSimGeomSurface* made = nullptr;
     const int code = SrRecogniseFace(face, 1, &made, true);
     const std::unique_ptr<CSimGeomSurface> record(made);
-    *type = type_of_fit_code(code, 4);
+    *type = SrMilTypeOfRecordCode(code, 4);
     if (*type == 4)
         result.value = false;
     else

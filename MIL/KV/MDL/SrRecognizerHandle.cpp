@@ -323,14 +323,7 @@ mil_bool_result mil_face_query_planar_type(const MDLFace& face, int* type, bool*
         record = std::make_unique<CSimGeomPlanarSurface>(&point, &unit);
         *type = 0;
     }
-    char* raw = nullptr;
-    if (record)
-        record->ToText(&raw, true);
-    else
-        WriteRecordTypeCode(&raw, 1);
-    const std::unique_ptr<char[]> text(raw);
-    if (text)
-        mil_face_set_geom_record(entity.value, text.get());
+    mil_face_set_geom_record(entity.value, SrSurfaceRecordText(record.get(), true).c_str());
     handle.Release();
     return result;
 }

@@ -127,8 +127,10 @@ bool SrPointList::FitLine(mil_vector* point, mil_vector* direction) const {
 namespace {
 
 // The first point, the one farthest from it and the one farthest from their line; false when the
-// points give no plane.
+// points (at least three) give no plane.
 bool three_spread_points(const SrPointList& list, mil_vector* b, mil_vector* c, mil_vector* e1) {
+    if (list.Count() < 3)
+        return false;
     const mil_vector& a = list.points.front();
     const int ib = list.FarthestFromPoint(a);
     if (ib < 0)
@@ -145,12 +147,10 @@ bool three_spread_points(const SrPointList& list, mil_vector* b, mil_vector* c, 
 } // namespace
 
 bool SrPointList::FitCircle(mil_vector* centre, mil_vector* normal, double* radius) const {
-    if (Count() < 3)
-        return false;
-    const mil_vector& a = points.front();
     mil_vector b, c, e1;
     if (!three_spread_points(*this, &b, &c, &e1))
         return false;
+    const mil_vector& a = points.front();
     const mil_vector e2 = unit(sub(c, b));
     const mil_vector n = unit(cross(e1, e2));
     const mil_vector m1 = add(a, scaled(sub(b, a), 0.5));
@@ -176,12 +176,10 @@ bool SrPointList::FitCircle(mil_vector* centre, mil_vector* normal, double* radi
 }
 
 bool SrPointList::FitPlane(mil_vector* point, mil_vector* normal) const {
-    if (Count() < 3)
-        return false;
-    const mil_vector& a = points.front();
     mil_vector b, c, e1;
     if (!three_spread_points(*this, &b, &c, &e1))
         return false;
+    const mil_vector& a = points.front();
     const mil_vector n = unit(cross(e1, unit(sub(c, b))));
     for (const mil_vector& q : points)
         if (!SrAnalysisIsZeroTight(std::fabs(dot(n, unit(sub(q, a))))))
