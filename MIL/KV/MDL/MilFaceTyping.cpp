@@ -97,19 +97,25 @@ private:
     double fine_tol_;
 };
 
+// The face's surface; false, with its status in *result, when the face has none.
+bool surface_of(const MDLFace& face, MDLSurface* surface, mil_bool_result* result) {
+    const mil_surface_result found = face.GetSurface();
+    result->status = found.status;
+    *surface = found.value;
+    return found.status == MIL_OK;
+}
+
 } // namespace
 
 mil_bool_result mil_face_query_recognised_type(const MDLFace& face, int* type, bool* recognised) {
     *type = 7;
     *recognised = false;
     mil_bool_result result{MIL_OK, false};
-    const mil_surface_result surface = face.GetSurface();
-    if (surface.status != MIL_OK) {
-        result.status = surface.status;
+    MDLSurface surface;
+    if (!surface_of(face, &surface, &result))
         return result;
-    }
     int kind = 7;
-    const mil_bool_result identity = surface.value.GetType(&kind);
+    const mil_bool_result identity = surface.GetType(&kind);
     if (identity.status != MIL_OK) {
         result.status = identity.status;
         return result;
@@ -136,7 +142,7 @@ mil_bool_result mil_face_query_recognised_type(const MDLFace& face, int* type, b
         mil_face_remove_geom_record(entity.value);
     }
     std::unique_ptr<CSimGeomSurface> record;
-    *type = grid_recognise(surface.value, type, &record) ? *type : kind;
+    *type = grid_recognise(surface, type, &record) ? *type : kind;
     mil_face_set_geom_record(entity.value, SrSurfaceRecordText(record.get(), true).c_str());
     return result;
 }
@@ -298,13 +304,11 @@ mil_bool_result mil_face_recognise_surface_params(const MDLFace& face, int* type
 mil_bool_result mil_face_analyse_surface_params(const MDLFace& face, int* type, mil_vector* point,
                                                 mil_vector* vector, double* first, double* second) {
     mil_bool_result result{MIL_OK, true};
-    const mil_surface_result surface = face.GetSurface();
-    if (surface.status != MIL_OK) {
-        result.status = surface.status;
+    MDLSurface surface;
+    if (!surface_of(face, &surface, &result))
         return result;
-    }
     std::unique_ptr<CSimGeomSurface> record;
-    if (!grid_recognise(surface.value, type, &record))
+    if (!grid_recognise(surface, type, &record))
         *type = 4;
     ParseSurfaceRecord(record.get(), *type, point, vector, first, second);
     return result;
@@ -313,12 +317,10 @@ mil_bool_result mil_face_analyse_surface_params(const MDLFace& face, int* type, 
 mil_bool_result mil_face_host_surface_params(const MDLFace& face, int* type, mil_vector* point,
                                              mil_vector* vector, double* first, double* second) {
     mil_bool_result result{MIL_OK, true};
-    const mil_surface_result surface = face.GetSurface();
-    if (surface.status != MIL_OK) {
-        result.status = surface.status;
+    MDLSurface surface;
+    if (!surface_of(face, &surface, &result))
         return result;
-    }
-    const mil_bool_result identity = surface.value.GetType(type);
+    const mil_bool_result identity = surface.GetType(type);
     if (identity.status != MIL_OK) {
         result.status = identity.status;
         return result;
@@ -326,16 +328,16 @@ mil_bool_result mil_face_host_surface_params(const MDLFace& face, int* type, mil
     mil_bool_result step{MIL_OK, true};
     switch (*type) {
     case 0:
-        step = surface.value.GetPlaneParams(point, vector);
+        step = surface.GetPlaneParams(point, vector);
         break;
     case 1:
-        step = surface.value.GetConeParams(point, first, second, vector);
+        step = surface.GetConeParams(point, first, second, vector);
         break;
     case 2:
-        step = surface.value.GetSphereParams(point, first);
+        step = surface.GetSphereParams(point, first);
         break;
     case 3:
-        step = surface.value.GetTorusParams(point, first, second, vector);
+        step = surface.GetTorusParams(point, first, second, vector);
         break;
     default:
         result.value = false;
