@@ -292,3 +292,36 @@ int WriteRecordTypeCode(char** text, unsigned char flag) {
     *text = SrRecordTextWriter(flag ? SR_FINAL_CODE_OFFSET : 0).Release();
     return 1;
 }
+
+int SrMilTypeOfRecordCode(int code, int fallback) {
+    if (code == SR_FINAL_CODE_OFFSET)
+        return 4;
+    switch (code > SR_FINAL_CODE_OFFSET ? code - SR_FINAL_CODE_OFFSET : code) {
+    case SR_SURFACE_PLANE:
+        return 0;
+    case SR_SURFACE_CYLINDER:
+    case SR_SURFACE_CONE:
+        return 1;
+    case SR_SURFACE_TORUS:
+        return 3;
+    case SR_SURFACE_SPHERE:
+        return 2;
+    case SR_SURFACE_EXTRUSION:
+        return 5;
+    case SR_SURFACE_REVOLUTION:
+        return 6;
+    default:
+        return fallback;
+    }
+}
+
+std::string SrSurfaceRecordText(const CSimGeomSurface* record, bool final) {
+    char* raw = nullptr;
+    if (record)
+        record->ToText(&raw, final);
+    else
+        WriteRecordTypeCode(&raw, final ? 1 : 0);
+    const std::string text = raw ? raw : "";
+    delete[] raw;
+    return text;
+}

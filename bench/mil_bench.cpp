@@ -1,10 +1,11 @@
-// Types every face and edge of two STEP models and of the spline copy of the first, through the
-// modeler interface layer's face and edge type queries, and prints the counts and the rate of the
-// face typing. Not a test: run it by hand, with the STEP folder as its argument (default: the
-// shared test models beside the source tree).
+// Types every face and edge of two STEP models and of their spline copies, through the modeler
+// interface layer's face and edge type queries (the fit-based typing for the first model's copy,
+// the grid typing for both), and prints the counts and the rate of the face typing. Not a test: run it by
+// hand, with the STEP folder as its argument (default: the shared test models beside the source tree).
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
+#include "MIL/KV/MDL/MilFaceTyping.h"
 #include "MIL/MilComList.h"
 #include "host/builder/SplineCopy.h"
 #include "host/geometry/GeometryFactory.h"
@@ -41,13 +42,15 @@ MDLBody LoadStep(const std::string& path) {
     return Hold(kv::host::CreateTemporaryBody(shape, nullptr, L""));
 }
 
-Counts Type(const MDLBody& body) {
+using FaceTyping = mil_bool_result (*)(const MDLFace&, int*, bool*);
+
+Counts Type(const MDLBody& body, FaceTyping typing = mil_face_query_surface_type) {
     Counts c;
     const Clock::time_point start = Clock::now();
     for (MDLFace face = body.GetFirstFace().value; face != nullptr; face = face.GetNext().value) {
         int type = 7;
         bool recognised = false;
-        mil_face_query_surface_type(face, &type, &recognised);
+        typing(face, &type, &recognised);
         ++c.faces;
         if (type == 0)
             ++c.planes;
@@ -86,15 +89,17 @@ int main(int argc, char** argv) {
             continue;
         }
         Print(file, "original", Type(body));
-        if (std::string(file) != "face_recognition_sample_part.stp")
-            continue;
+        // Each typing on a copy of its own: the typings cache their verdicts on the faces.
         const MDLBody spline = Hold(kv::host::builder::CreateSplineCopy(body.Get()));
-        if (spline == nullptr) {
+        const MDLBody grid = Hold(kv::host::builder::CreateSplineCopy(body.Get()));
+        if (spline == nullptr || grid == nullptr) {
             std::fprintf(stderr, "%s: no spline copy\n", file);
             ++failures;
             continue;
         }
-        Print(file, "spline", Type(spline));
+        if (std::string(file) == "face_recognition_sample_part.stp")
+            Print(file, "spline", Type(spline));
+        Print(file, "spline grid", Type(grid, mil_face_query_recognised_type));
     }
     return failures ? 1 : 0;
 }

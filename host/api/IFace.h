@@ -81,6 +81,24 @@ struct IFace2 : IFace {
     /// Merges the edges of this face that lie on one curve (the faces stay); 1 when done. The
     /// face and the edges left whole keep their objects.
     virtual HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) = 0;
+    /// The face's trimmed geometry as B-splines in one array of doubles (VT_ARRAY | VT_R8), for
+    /// readers that want it without walking the topology. Some elements pack two 32-bit integers,
+    /// written (lo, hi) below: lo in the low half of the element's bits, hi in the high half.
+    /// - A[0] = (n, m): n header words, m trim curves; then c = (n + 1) / 2 elements of header
+    ///   words, two per element: (face id, loop count), so n = 2 and c = 1.
+    /// - Per trim curve i, two elements A[c + 1 + 2i] = (x, order) and A[c + 2 + 2i] = (y, z): x
+    ///   knots, y coordinates per control point (2: u, v; 3: u, v, weight), z control points. The
+    ///   curves are the face's coedges as parameter-space B-splines, loop by loop.
+    /// - Then per curve its x knots, its z Greville abscissae (the parameter each control point
+    ///   belongs to: the mean of its order - 1 inner knots) and its z control points.
+    /// - A[d] = (dimension, 0): 3 for a polynomial surface, 4 for a rational one. The array ends
+    ///   here unless `withSurface` is set.
+    /// - With the surface: A[d + 1] = (u knots, v knots), A[d + 2] = (u count, v count), A[d + 3] =
+    ///   (u order, v order); the u then v knots; the u then v Greville abscissae; the control
+    ///   points, u outer, each x, y, z (and the weight for dimension 4); last (length, 0), the
+    ///   array's own element count.
+    /// Both parameter directions are given non-periodic. `reserved` must be 0.
+    virtual HRESULT GetPackedTrimData(VARIANT_BOOL withSurface, LONG reserved, VARIANT* data) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFace2, IID_IFace2);

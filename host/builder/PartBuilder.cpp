@@ -94,6 +94,16 @@ Sketch& Sketch::Circle(double cu, double cv, double radius) {
     return Arc(cu, cv, cu + radius, cv, cu + radius, cv);
 }
 
+Sketch& Sketch::Ellipse(double cu, double cv, double a, double b) {
+    const auto c = plane_.At(cu, cv), major = plane_.At(cu + a, cv), minor = plane_.At(cu, cv + b);
+    data_.segments.push_back({2,
+                              {c[0], c[1], c[2], major[0], major[1], major[2], minor[0], minor[1], minor[2],
+                               major[0], major[1], major[2], major[0], major[1], major[2]},
+                              L"",
+                              false});
+    return *this;
+}
+
 Sketch& Sketch::Arc(double cu, double cv, double su, double sv, double eu, double ev, bool clockwise) {
     const auto c = plane_.At(cu, cv), s = plane_.At(su, sv), e = plane_.At(eu, ev);
     const double* n = &plane_.record[3];

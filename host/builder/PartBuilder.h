@@ -40,6 +40,8 @@ public:
     /// Lines through the corners, closed back to the first.
     Sketch& Polygon(const std::vector<std::array<double, 2>>& corners);
     Sketch& Circle(double cu, double cv, double radius);
+    /// A closed ellipse about (cu, cv), semi-axis a along u and b along v.
+    Sketch& Ellipse(double cu, double cv, double a, double b);
     /// An arc about (cu, cv) from (su, sv) to (eu, ev), counter-clockwise about the normal unless
     /// `clockwise`.
     Sketch& Arc(double cu, double cv, double su, double sv, double eu, double ev, bool clockwise = false);

@@ -279,6 +279,7 @@ public:
     HRESULT GetSheetEntity(LONG count, IDispatch** faces, IDispatch** sheet) override;
     HRESULT IsPointOnFace(double u, double v, VARIANT_BOOL* on) override;
     HRESULT IGetBoxBody(const double* low, const double* high, IBody2** body) override;
+    HRESULT GetPackedTrimData(VARIANT_BOOL withSurface, LONG reserved, VARIANT* data) override;
     HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) override;
 
 private:

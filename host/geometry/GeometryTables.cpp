@@ -70,7 +70,8 @@ template <> const DispatchTable& MethodTable<IFace2>() {
          ComMethod<IFace2, &IFace2::SetMaterialPropertyValues, VT_BOOL>(L"SetMaterialPropertyValues",
                                                                         VTS_VARIANT),
          ComMethod<IFace2, &IFace2::RemoveMaterialProperty, VT_BOOL>(L"RemoveMaterialProperty"),
-         ComMethod<IFace2, &IFace2::IsPointOnFace, VT_BOOL>(L"IsPointOnFace", VTS_R8 VTS_R8)});
+         ComMethod<IFace2, &IFace2::IsPointOnFace, VT_BOOL>(L"IsPointOnFace", VTS_R8 VTS_R8),
+         ComMethod<IFace2, &IFace2::GetPackedTrimData, VT_VARIANT>(L"GetPackedTrimData", VTS_BOOL VTS_I4)});
     return table;
 }
 

@@ -18,6 +18,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
@@ -27,10 +28,18 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2dConvert.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 
 #include <algorithm>
 
@@ -300,6 +309,132 @@ HRESULT FaceObject::IGetBoxBody(const double* low, const double* high, IBody2** 
                                               Body()->OwnerDocumentTitle(), L"", false);
                    return S_OK;
                }));
+}
+
+namespace {
+
+// The Greville abscissa of each of count control points of order `order` from the flat knots.
+void AppendGreville(const TColStd_Array1OfReal& knots, int count, int order, std::vector<double>* out) {
+    for (int i = 0; i < count; ++i) {
+        double sum = 0.0;
+        for (int j = 1; j < order; ++j)
+            sum += knots(knots.Lower() + i + j);
+        out->push_back(order > 1 ? sum / (order - 1) : knots(knots.Lower() + i));
+    }
+}
+
+// The packed trim record of IFace2::GetPackedTrimData.
+bool PackedTrimRecord(const TopoDS_Face& original, int faceId, bool withSurface, std::vector<double>* out) {
+    try {
+        BRepBuilderAPI_NurbsConvert convert(original, Standard_True);
+        if (!convert.IsDone() || convert.Shape().ShapeType() != TopAbs_FACE)
+            return false;
+        const TopoDS_Face face = TopoDS::Face(convert.Shape());
+        struct Curve {
+            int order = 0, coordinates = 2, count = 0;
+            std::vector<double> values; // knots, Greville abscissae, control points
+            int knots = 0;
+        };
+        std::vector<Curve> curves;
+        int loops = 0;
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+            ++loops;
+            for (TopExp_Explorer e(w.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+                double first = 0.0, last = 0.0;
+                const Handle(Geom2d_Curve) onFace =
+                    BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last);
+                if (onFace.IsNull())
+                    return false;
+                Handle(Geom2d_BSplineCurve) spline =
+                    Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(onFace, first, last));
+                if (spline.IsNull())
+                    return false;
+                spline = Handle(Geom2d_BSplineCurve)::DownCast(spline->Copy());
+                if (spline->IsPeriodic())
+                    spline->SetNotPeriodic();
+                Curve c;
+                c.order = spline->Degree() + 1;
+                c.count = spline->NbPoles();
+                c.coordinates = spline->IsRational() ? 3 : 2;
+                c.knots = c.count + c.order;
+                TColStd_Array1OfReal knots(1, c.knots);
+                spline->KnotSequence(knots);
+                for (int i = 1; i <= c.knots; ++i)
+                    c.values.push_back(knots(i));
+                AppendGreville(knots, c.count, c.order, &c.values);
+                for (int i = 1; i <= c.count; ++i) {
+                    const gp_Pnt2d p = spline->Pole(i);
+                    c.values.insert(c.values.end(), {p.X(), p.Y()});
+                    if (c.coordinates == 3)
+                        c.values.push_back(spline->Weight(i));
+                }
+                curves.push_back(std::move(c));
+            }
+        }
+        Handle(Geom_BSplineSurface) surface = GeomConvert::SurfaceToBSplineSurface(BRep_Tool::Surface(face));
+        if (surface.IsNull())
+            return false;
+        surface = Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
+        if (surface->IsUPeriodic())
+            surface->SetUNotPeriodic();
+        if (surface->IsVPeriodic())
+            surface->SetVNotPeriodic();
+        const bool rational = surface->IsURational() || surface->IsVRational();
+
+        out->clear();
+        out->push_back(PackInts(2, static_cast<int>(curves.size())));
+        out->push_back(PackInts(faceId, loops));
+        for (const Curve& c : curves) {
+            out->push_back(PackInts(c.knots, c.order));
+            out->push_back(PackInts(c.coordinates, c.count));
+        }
+        for (const Curve& c : curves)
+            out->insert(out->end(), c.values.begin(), c.values.end());
+        out->push_back(PackInts(rational ? 4 : 3, 0));
+        if (!withSurface)
+            return true;
+        const int uOrder = surface->UDegree() + 1, vOrder = surface->VDegree() + 1;
+        const int uCount = surface->NbUPoles(), vCount = surface->NbVPoles();
+        out->push_back(PackInts(uCount + uOrder, vCount + vOrder));
+        out->push_back(PackInts(uCount, vCount));
+        out->push_back(PackInts(uOrder, vOrder));
+        TColStd_Array1OfReal uKnots(1, uCount + uOrder), vKnots(1, vCount + vOrder);
+        surface->UKnotSequence(uKnots);
+        surface->VKnotSequence(vKnots);
+        out->insert(out->end(), uKnots.begin(), uKnots.end());
+        out->insert(out->end(), vKnots.begin(), vKnots.end());
+        AppendGreville(uKnots, uCount, uOrder, out);
+        AppendGreville(vKnots, vCount, vOrder, out);
+        for (int i = 1; i <= uCount; ++i)
+            for (int j = 1; j <= vCount; ++j) {
+                const gp_Pnt p = surface->Pole(i, j);
+                out->insert(out->end(), {p.X(), p.Y(), p.Z()});
+                if (rational)
+                    out->push_back(surface->Weight(i, j));
+            }
+        out->push_back(PackInts(static_cast<int>(out->size()) + 1, 0));
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+} // namespace
+
+HRESULT FaceObject::GetPackedTrimData(VARIANT_BOOL withSurface, LONG reserved, VARIANT* data) {
+    if (!data)
+        return E_POINTER;
+    VariantInit(data);
+    if (reserved != 0)
+        return E_INVALIDARG;
+    return Log(
+        "GetPackedTrimData", Live([&]() -> HRESULT {
+            std::vector<double> record;
+            if (!PackedTrimRecord(Presented().face, Body()->FaceId(Index()), withSurface != 0, &record))
+                return E_FAIL;
+            DoublesToVariant(record, data);
+            return S_OK;
+        }));
 }
 
 HRESULT FaceObject::GetFaceId(LONG* id) {

@@ -55,8 +55,9 @@ bool periodic_in(const MDLSurface& surface, LONG direction, const char* text) {
     return periodic;
 }
 
-// The two int32 values packed into one double of a B-spline record, low half first.
-void unpack_pair(double packed, int* low, int* high) {
+} // namespace
+
+void mil_unpack_pair(double packed, int* low, int* high) {
     std::uint32_t halves[2];
     static_assert(sizeof(halves) == sizeof(double));
     std::memcpy(halves, &packed, sizeof(halves));
@@ -64,18 +65,16 @@ void unpack_pair(double packed, int* low, int* high) {
     *high = static_cast<int>(halves[1]);
 }
 
-} // namespace
-
 bool mil_bsurf_info_read(const double* record, long size, mil_bsurf_info* info) {
     *info = mil_bsurf_info();
     constexpr long kHeaders = 4;
     if (!record || size < kHeaders)
         return false;
     int spare = 0;
-    unpack_pair(record[0], &info->u_order, &info->v_order);
-    unpack_pair(record[1], &info->u_count, &info->v_count);
-    unpack_pair(record[2], &info->u_periodic, &info->v_periodic);
-    unpack_pair(record[3], &info->dimension, &spare);
+    mil_unpack_pair(record[0], &info->u_order, &info->v_order);
+    mil_unpack_pair(record[1], &info->u_count, &info->v_count);
+    mil_unpack_pair(record[2], &info->u_periodic, &info->v_periodic);
+    mil_unpack_pair(record[3], &info->dimension, &spare);
     if (info->u_order < 0 || info->v_order < 0 || info->u_count < 0 || info->v_count < 0 ||
         (info->dimension != 3 && info->dimension != 4))
         return false;

@@ -31,6 +31,8 @@ struct mil_bsurf_info {
 /// control points) of size doubles into info; false when the record is shorter than its headers
 /// say.
 bool mil_bsurf_info_read(const double* record, long size, mil_bsurf_info* info);
+/// The two int32 values a packed host record keeps in one double's bits, low half first.
+void mil_unpack_pair(double packed, int* low, int* high);
 struct mil_entity_result;
 struct mil_surface_result;
 

@@ -101,29 +101,10 @@ bool same_cone(const face_geometry& a, const face_geometry& b) {
 
 namespace {
 
-// The MIL type of a recognition record's leading code; t when the code names no analytic type.
+// The MIL type of a recognition record's leading code (one reading for every typing path); t when
+// the code names no type.
 int type_of_record_code(int code, int t) {
-    switch (code > SR_FINAL_CODE_OFFSET ? code - SR_FINAL_CODE_OFFSET : code) {
-    case SR_SURFACE_PLANE:
-        return 0;
-    case SR_SURFACE_CYLINDER:
-    case SR_SURFACE_CONE:
-        return 1;
-    case SR_SURFACE_TORUS:
-        return 3;
-    case SR_SURFACE_SPHERE:
-        return 2;
-    default:
-        return t;
-    }
-}
-
-// The face's stored recognition record; empty when it has none.
-std::string stored_record(const MDLFace& face) {
-    char* text = mil_face_get_geom_record(face.GetEntity().value);
-    std::string record = text ? text : "";
-    std::free(text);
-    return record;
+    return SrMilTypeOfRecordCode(code, t);
 }
 
 // Recognises the face's shape at the layer's recognition tolerance; the shape code, the shape
@@ -137,19 +118,13 @@ int recognise(const MDLFace& face, std::unique_ptr<CSimGeomSurface>* shape) {
 }
 
 std::string record_text(const CSimGeomSurface* shape) {
-    char* raw = nullptr;
-    if (shape)
-        shape->ToText(&raw, false);
-    else
-        WriteRecordTypeCode(&raw, 0);
-    const std::unique_ptr<char[]> text(raw);
-    return text ? std::string(text.get()) : std::string();
+    return SrSurfaceRecordText(shape, false);
 }
 
 // The record a recognised face's parameters come from: the stored one, else a fresh recognition's
 // (a face whose record could not be stored is not left without parameters).
 std::string face_record(const MDLFace& face) {
-    std::string record = stored_record(face);
+    std::string record = mil_face_stored_record(face);
     if (record.empty()) {
         std::unique_ptr<CSimGeomSurface> shape;
         recognise(face, &shape);
@@ -174,7 +149,7 @@ mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool
         if (result.value && t >= 4 && t <= 6) {
             // A free-form face: its recognition record, once stored, outranks its host geometry.
             flag = true;
-            const std::string record = stored_record(face);
+            const std::string record = mil_face_stored_record(face);
             if (!record.empty()) {
                 t = type_of_record_code(ParseRecordType(record.c_str()), t);
             } else {
@@ -305,6 +280,29 @@ mil_bool_result mil_face_torus_params(const MDLFace& face, mil_vector* centre, d
     return result;
 }
 
+std::string mil_face_stored_record(const MDLFace& face) {
+    char* text = mil_face_get_geom_record(face.GetEntity().value);
+    std::string record = text ? text : "";
+    std::free(text);
+    return record;
+}
+
+mil_bool_result mil_face_kind_params(const MDLFace& face, int type, mil_vector* point, mil_vector* direction,
+                                     double* first, double* second) {
+    switch (type) {
+    case 0:
+        return mil_face_plane_params(face, point, direction);
+    case 1:
+        return mil_face_cone_params(face, point, first, second, direction);
+    case 2:
+        return mil_face_sphere_params(face, point, first);
+    case 3:
+        return mil_face_torus_params(face, point, first, second, direction);
+    default:
+        return {MIL_OK, true};
+    }
+}
+
 mil_bool_result mil_face_geometry(const MDLFace& face, int* type, bool* recognised, mil_vector* point,
                                   mil_vector* direction, double* first, double* second) {
     *type = 7;
@@ -316,23 +314,7 @@ mil_bool_result mil_face_geometry(const MDLFace& face, int* type, bool* recognis
     mil_bool_result result = mil_face_query_surface_type(face, type, recognised);
     if (result.status != MIL_OK)
         return result;
-    mil_bool_result query{MIL_OK, true};
-    switch (*type) {
-    case 0:
-        query = mil_face_plane_params(face, point, direction);
-        break;
-    case 1:
-        query = mil_face_cone_params(face, point, first, second, direction);
-        break;
-    case 2:
-        query = mil_face_sphere_params(face, point, first);
-        break;
-    case 3:
-        query = mil_face_torus_params(face, point, first, second, direction);
-        break;
-    default:
-        break;
-    }
+    const mil_bool_result query = mil_face_kind_params(face, *type, point, direction, first, second);
     if (query.status != MIL_OK) {
         result.status = query.status;
         result.value = false;

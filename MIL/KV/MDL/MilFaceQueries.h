@@ -8,6 +8,8 @@
 #include "MIL/KV/MDL/MDLSurface.h"
 #include "MIL/MilBox.h"
 
+#include <string>
+
 class CSimGeomSurface;
 
 /// MIL type of the face's surface (0 plane, 1 cylinder or cone, 2 sphere, 3 torus, 4-6 free-form,
@@ -25,6 +27,12 @@ mil_bool_result mil_face_sphere_params(const MDLFace& face, mil_vector* centre, 
 /// Centre, first and second radius and axis; status 3 for another type.
 mil_bool_result mil_face_torus_params(const MDLFace& face, mil_vector* centre, double* first_radius,
                                       double* second_radius, mil_vector* axis);
+/// The parameters of a face of MIL type 0-3 by the per-kind queries above; {0, true} and nothing
+/// written for another type.
+mil_bool_result mil_face_kind_params(const MDLFace& face, int type, mil_vector* point, mil_vector* direction,
+                                     double* first, double* second);
+/// The text of the face's recognition record; empty when it has none.
+std::string mil_face_stored_record(const MDLFace& face);
 /// The face's type with its parameters in one form: plane (root, normal), cone (origin, axis,
 /// radius, half angle), sphere (centre, radius), torus (centre, axis, both radii). True when the
 /// type is known.

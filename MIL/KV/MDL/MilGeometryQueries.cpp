@@ -2,11 +2,15 @@
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilFaceExtents.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/KV/MDL/MilSurfaceQueries.h"
 #include "host/api/IBody.h"
+#include "platform/com/SafeArray.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -111,6 +115,34 @@ MDLCurve mil_get_surface_param_curve(const MDLSurface& surface, int direction, d
     return curve;
 }
 
+bool mil_get_face_cone_axis_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                                   double* first_radius, double* second_radius) {
+    return mil_face_cone_axis_extent(face, first, second, first_radius, second_radius).value;
+}
+
+bool mil_get_face_sphere_extent(const MDLFace& face, mil_vector direction, mil_vector* first,
+                                mil_vector* second, double* first_radius, double* second_radius) {
+    return mil_face_sphere_extent(face, direction, first, second, first_radius, second_radius).value;
+}
+
+bool mil_get_face_torus_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                               double* first_radius, double* second_radius) {
+    return mil_face_torus_extent(face, first, second, first_radius, second_radius).value;
+}
+
+MDLEntity mil_get_loop_entity(const MDLLoop& loop) {
+    return loop.GetEntity().value;
+}
+
+MDLEntity mil_get_surface_entity(const MDLSurface& surface) {
+    return surface.GetEntity().value;
+}
+
+MDLBody mil_revolve_planar_loop(const MDLLoop& loop, const mil_vector& point, const mil_vector& direction,
+                                double angle) {
+    return loop.RevolvePlanarLoop(point, direction, angle).value;
+}
+
 bool mil_is_surface_point_on_face(const MDLFace& face, double u, double v) {
     mil_bool_result result{MIL_OK, false};
     if (!face.Get())
@@ -136,6 +168,118 @@ MDLBody mil_get_face_box_body(const MDLFace& face, const mil_box& box) {
     else if (raw)
         raw->Release();
     return body;
+}
+
+namespace {
+
+// The most elements of a packed array the readers copy.
+constexpr int kPackedLimit = 100000;
+
+// Asks the face for its packed trim array; the VARIANT holds it on success.
+bool request_packed(const MDLFace& face, bool with_surface, VARIANT* data) {
+    VariantInit(data);
+    mil_bool_result result{MIL_OK, false};
+    if (!face.Get())
+        return MDL_NULL(result).value;
+    if (mdl_failed(face.Get()->GetPackedTrimData(with_surface ? 1 : 0, 0, data)))
+        return MDL_FAIL(result,
+                        "KV API Failure: [ IFace2::GetPackedTrimData in mil_get_face_packed_value() ]")
+            .value;
+    if (!(V_VT(data) & VT_ARRAY) || !V_ARRAY(data)) {
+        VariantClear(data);
+        return false;
+    }
+    return true;
+}
+
+// The copied elements of a packed array, read with every index checked against their count.
+class packed_elements {
+public:
+    packed_elements(void** elements, long long count) : elements_(elements), count_(count) {}
+    bool Pair(long long i, long long* low, long long* high) const {
+        if (i < 0 || i >= count_)
+            return false;
+        double value = 0.0;
+        std::memcpy(&value, &elements_[i], sizeof value);
+        int lo = 0, hi = 0;
+        mil_unpack_pair(value, &lo, &hi);
+        *low = lo;
+        *high = hi;
+        return true;
+    }
+    // The index of the surface header element; -1 when the layout leaves the elements.
+    long long Block() const {
+        long long n = 0, m = 0;
+        if (!Pair(0, &n, &m) || n < 0 || m < 0 || m > count_)
+            return -1;
+        const long long c = (n + 1) / 2;
+        long long d = 2 * m + 1 + c;
+        for (long long i = 0; i < m && d <= count_; ++i) {
+            long long x = 0, order = 0, y = 0, z = 0;
+            if (!Pair(c + 1 + 2 * i, &x, &order) || !Pair(c + 2 + 2 * i, &y, &z) || x < 0 || z < 0)
+                return -1;
+            d += x + z + (y == 3 ? 3 * z : 2 * z);
+        }
+        return d < count_ ? d : -1;
+    }
+
+private:
+    void** elements_;
+    long long count_;
+};
+
+// Copies the face's packed array; the number copied (0 when none).
+int copy_packed(const MDLFace& face, bool with_surface, void*** elements) {
+    VARIANT data;
+    if (!request_packed(face, with_surface, &data))
+        return 0;
+    const int count =
+        static_cast<int>(std::min<ULONG>(kv::com::SafeArrayCount(V_ARRAY(&data)), kPackedLimit));
+    void** copied = mil_take_safearray_pointers(&data, count);
+    if (!copied || count == 0)
+        return 0;
+    if (elements)
+        *elements = copied;
+    return count;
+}
+
+} // namespace
+
+int mil_get_face_packed_block_value(const MDLFace& face, void*** elements) {
+    void** copied = nullptr;
+    const int count = copy_packed(face, false, &copied);
+    if (count == 0)
+        return 0;
+    if (elements)
+        *elements = copied;
+    const packed_elements array(copied, count);
+    long long value = 0, spare = 0;
+    return array.Pair(array.Block(), &value, &spare) ? static_cast<int>(value) : 0;
+}
+
+int mil_get_face_packed_tail_value(const MDLFace& face, void*** elements) {
+    void** copied = nullptr;
+    const int count = copy_packed(face, true, &copied);
+    if (count == 0)
+        return 0;
+    if (elements)
+        *elements = copied;
+    const packed_elements array(copied, count);
+    const long long d = array.Block();
+    long long dimension = 0, spare = 0, g_low = 0, g_high = 0, h_low = 0, h_high = 0;
+    if (!array.Pair(d, &dimension, &spare) || !array.Pair(d + 1, &g_low, &g_high) ||
+        !array.Pair(d + 2, &h_low, &h_high) || h_low < 0 || h_high < 0 || h_low > count || h_high > count)
+        return 0;
+    const long long k = h_high + h_low * ((dimension == 3 ? 3 : 4) * h_high + 1) + g_high + g_low + d + 5;
+    long long value = 0;
+    return array.Pair(k - 1, &value, &spare) ? static_cast<int>(value) : 0;
+}
+
+bool mil_discard_face_packed_array(const MDLFace& face) {
+    VARIANT data;
+    if (!request_packed(face, false, &data))
+        return false;
+    return mil_destroy_safearray(&data);
 }
 
 bool mil_get_face_bspline_data(const MDLFace& face, int* u_order, int* v_order, int* u_count, int* v_count,

@@ -6,6 +6,8 @@
 #include "MIL/KV/MDL/MDLBody.h"
 #include "MIL/KV/MDL/MDLCurve.h"
 #include "MIL/KV/MDL/MDLFace.h"
+#include "MIL/KV/MDL/MDLLoop.h"
+#include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MDLSurface.h"
 #include "MIL/MilBox.h"
 #include "MIL/MilComList.h"
@@ -21,6 +23,21 @@ bool mil_get_face_surface_type_checked(const MDLFace& face, int* code, bool* fro
 /// The public code, from-record flag and analytic parameters (see mil_face_geometry).
 bool mil_get_face_analytic_params(const MDLFace& face, int* code, bool* from_record, mil_vector* point,
                                   mil_vector* direction, double* first, double* second);
+
+/// The success flags of the face extent queries (MilFaceExtents.h), arguments passed through.
+bool mil_get_face_cone_axis_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                                   double* first_radius, double* second_radius);
+bool mil_get_face_sphere_extent(const MDLFace& face, mil_vector direction, mil_vector* first,
+                                mil_vector* second, double* first_radius, double* second_radius);
+bool mil_get_face_torus_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
+                               double* first_radius, double* second_radius);
+
+/// Host entity holders of a loop and a surface; null on failure.
+MDLEntity mil_get_loop_entity(const MDLLoop& loop);
+MDLEntity mil_get_surface_entity(const MDLSurface& surface);
+/// The body the planar loop sweeps about the axis (point, direction) by angle; null on failure.
+MDLBody mil_revolve_planar_loop(const MDLLoop& loop, const mil_vector& point, const mil_vector& direction,
+                                double angle);
 
 /// Point, (nu + 1) x (nv + 1) derivative vectors in the evaluator's order (when derivatives is
 /// given) and unit normal at (u, v).
@@ -48,6 +65,17 @@ bool mil_get_face_bspline_data(const MDLFace& face, int* u_order, int* v_order, 
                                int* u_periodic, int* v_periodic, int* dimension, int* u_knot_count,
                                double** u_knots, int* v_knot_count, double** v_knots, int* point_count,
                                mil_vector** points, double** weights);
+
+// The face's packed trim array (IFace2::GetPackedTrimData): up to 100000 elements are copied into
+// the layer's shared array buffer (valid until the next copy), handed back through *elements as
+// the elements' bits. Every index the readers compute is checked against the copied length; an
+// index outside it, like a failed or empty request, answers 0.
+/// The low half of the surface header element: the dimension of the face's B-spline form (3 or 4).
+int mil_get_face_packed_block_value(const MDLFace& face, void*** elements);
+/// The low half of the array's last element (with the surface): the array's length.
+int mil_get_face_packed_tail_value(const MDLFace& face, void*** elements);
+/// Asks for the block reader's array and destroys it at once; true when it was destroyed.
+bool mil_discard_face_packed_array(const MDLFace& face);
 
 mil_box mil_get_body_box(const MDLBody& body);
 /// The body of bodies (not empty) with the longest box diagonal; the first among equals.

@@ -480,11 +480,15 @@ TEST(MilTopology, SplineFacesAnswerTheShapeTheirRecordNames) {
     ASSERT_TRUE(mil_face_cone_params(face, nullptr, &radius, &half_angle, nullptr).value);
     EXPECT_EQ(radius, 0.5);
     EXPECT_EQ(half_angle, 0.0);
-    // A record of a shape without analytic type leaves the free-form type.
+    // Every typing path reads records alike: a revolution record gives the revolution type, the
+    // bare analysed verdict the free-form type.
     mil_face_set_geom_record(face.GetEntity().value, "7 0 0 0 0 0 1");
     mil_face_query_surface_type(face, &type, &recognised);
-    EXPECT_EQ(type, 4);
+    EXPECT_EQ(type, 6);
     EXPECT_TRUE(recognised);
+    mil_face_set_geom_record(face.GetEntity().value, "100");
+    mil_face_query_surface_type(face, &type, &recognised);
+    EXPECT_EQ(type, 4);
 
     // A spline cylinder answers its cylinder from the record: the split halves are one surface.
     const std::vector<MDLFace> halves = Faces(SplineCopy(SplitCylinder()));
