@@ -97,6 +97,8 @@ HWND ChildFromCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
     case WM_VSCROLL:
         return reinterpret_cast<HWND>(lParam);
+    case WM_DRAWITEM:
+        return lParam ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr;
     default:
         return nullptr;
     }
@@ -281,6 +283,7 @@ void RegisterBuiltinClasses() {
         RegisterClassProc(L"Static", &StaticProc);
         RegisterClassProc(L"ComboBox", &ComboBoxProc);
         RegisterClassProc(L"ListBox", &ListBoxProc);
+        RegisterClassProc(L"ComboLBox", &ListBoxProc);
         RegisterClassProc(L"msctls_progress32", &ProgressProc);
         RegisterClassProc(L"msctls_updown32", &SpinProc);
         RegisterClassProc(L"msctls_trackbar32", &SliderProc);
@@ -922,6 +925,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
                 siblings.insert(after == siblings.end() ? after : after + 1, hwnd);
             }
         }
+    }
+    if (position != oldPosition || size != oldSize || !(flags & SWP_NOZORDER)) {
+        WINDOWPOS changed{hwnd, insertAfter, position.x, position.y, size.cx, size.cy, flags};
+        SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
+        if (!Find(hwnd))
+            return TRUE;
     }
     if (position != oldPosition)
         SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(position.x, position.y));
@@ -1773,6 +1782,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (!Find(self))
         return TRUE;
     HWND child = kv::wnd::ChildFromCommand(message, wParam, lParam);
+    if (message == WM_MEASUREITEM && lParam)
+        child = ::GetDlgItem(self, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID));
     if (!child || child == self)
         return FALSE;
     CWnd* control = FromHandlePermanent(child);
@@ -1874,4 +1885,11 @@ BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {
 
 BOOL CWnd::IsDialogMessage(MSG* msg) {
     return ::IsDialogMessageW(m_hWnd, msg);
+}
+
+int CWnd::SetWindowRgn(HRGN region, BOOL redraw) {
+    return ::SetWindowRgn(m_hWnd, region, redraw);
+}
+int CWnd::GetWindowRgn(HRGN region) const {
+    return ::GetWindowRgn(m_hWnd, region);
 }

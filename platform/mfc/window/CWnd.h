@@ -38,6 +38,7 @@
 typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 class CFont;
+class CDC;
 class CDataExchange;
 struct LOGFONTW;
 struct SCROLLINFO;
@@ -185,6 +186,10 @@ public:
     /// Moves the children by (dx, dy).
     void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
 
+    // ---- window region (Drawing.h) ----
+    int SetWindowRgn(HRGN region, BOOL redraw);
+    int GetWindowRgn(HRGN region) const;
+
     // ---- focus, capture, timers ----
     CWnd* SetFocus();
     static CWnd* GetFocus();
@@ -235,6 +240,8 @@ public:
     void OnContextMenu(CWnd* wnd, CPoint point) { Default(); }
     void OnGetMinMaxInfo(MINMAXINFO* info) { Default(); }
     BOOL OnHelpInfo(HELPINFO* info) { return static_cast<BOOL>(Default()); }
+    BOOL OnEraseBkgnd(CDC* dc) { return static_cast<BOOL>(Default()); }
+    void OnWindowPosChanged(WINDOWPOS* position) { Default(); }
 
 protected:
     /// Runs DefWindowProc on the message being handled.

@@ -2,6 +2,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/CEdit.h"
 #include "platform/mfc/window/CListBox.h"
 #include "platform/mfc/window/CListCtrl.h"
@@ -487,4 +488,92 @@ TEST_F(ControlTest, DeferredMovesApplyTogetherAndAFailedStepDropsThem) {
     positions = BeginDeferWindowPos(1);
     EXPECT_EQ(DeferWindowPos(positions, nullptr, nullptr, 0, 0, 1, 1, 0), nullptr);
     EXPECT_FALSE(EndDeferWindowPos(positions));
+}
+
+namespace {
+
+/// An owner-drawn list box that records what it was asked to draw and the brush it answers.
+class DrawnList : public CListBox {
+public:
+    std::vector<std::pair<int, UINT>> drawn; ///< item, state
+    CBrush field{RGB(1, 2, 3)};
+
+    void DrawItem(LPDRAWITEMSTRUCT item) override {
+        drawn.emplace_back(static_cast<int>(item->itemID), item->itemState);
+    }
+    HBRUSH CtlColor(CDC*, UINT) { return field; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DrawnList, CListBox)
+ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+/// An owner-drawn combo box that measures its items 21 pixels high and records draw requests.
+class DrawnCombo : public CComboBox {
+public:
+    std::vector<int> drawn;
+    HWND coloured = nullptr;
+
+    void MeasureItem(LPMEASUREITEMSTRUCT item) override { item->itemHeight = 21; }
+    void DrawItem(LPDRAWITEMSTRUCT item) override { drawn.push_back(static_cast<int>(item->itemID)); }
+
+protected:
+    LRESULT OnListColour(WPARAM wParam, LPARAM lParam) {
+        coloured = reinterpret_cast<HWND>(lParam);
+        return Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DrawnCombo, CComboBox)
+ON_MESSAGE(WM_CTLCOLORLISTBOX, OnListColour)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(ControlTest, OwnerDrawnListBoxDrawsItsVisibleRowsOnItsBackground) {
+    DrawnList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, CRect(0, 0, 100, 30),
+                            &host_, 7));
+    list.SetItemHeight(0, 13);
+    for (const wchar_t* text : {L"a", L"b", L"c"})
+        list.AddString(text);
+    list.SetCurSel(1);
+    list.UpdateWindow();
+    // Two rows of 13 pixels fit the client (30 less the border); the third starts below it.
+    ASSERT_EQ(list.drawn.size(), 3u);
+    EXPECT_EQ(list.drawn[0], std::make_pair(0, 0u));
+    EXPECT_EQ(list.drawn[1], std::make_pair(1, UINT(ODS_SELECTED)));
+    CRect row;
+    ASSERT_EQ(list.GetItemRect(1, &row), 0);
+    EXPECT_EQ(row.top, 13);
+    CClientDC dc(&list);
+    EXPECT_EQ(dc.GetPixel(row.right - 1, 27), RGB(1, 2, 3));
+}
+
+TEST_F(ControlTest, OwnerDrawnComboMeasuresOpensItsListAndTakesAClickedItem) {
+    DrawnCombo combo;
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS,
+                     CRect(0, 0, 100, 20), &host_, 9));
+    combo.AddString(L"one");
+    combo.AddString(L"two");
+    EXPECT_EQ(combo.GetItemHeight(-1), 21);
+    EXPECT_EQ(combo.GetItemHeight(0), 21);
+    combo.ShowDropDown(TRUE);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(combo.SendMessage(CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(combo.coloured, info.hwndList);
+    EXPECT_EQ(::SendMessageW(info.hwndList, LB_GETCOUNT, 0, 0), 2);
+    ::UpdateWindow(info.hwndList);
+    EXPECT_EQ(combo.drawn, (std::vector<int>{0, 1}));
+    host_.log.clear();
+    ASSERT_TRUE(kv::wnd::ClickAt(info.hwndList, POINT{5, 25}));
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(host_.log, (Log{"command 9 code " + std::to_string(CBN_SELCHANGE),
+                              "command 9 code " + std::to_string(CBN_SELENDOK),
+                              "command 9 code " + std::to_string(CBN_CLOSEUP)}));
 }
