@@ -288,6 +288,7 @@ void RegisterBuiltinClasses() {
         RegisterClassProc(L"msctls_updown32", &SpinProc);
         RegisterClassProc(L"msctls_trackbar32", &SliderProc);
         RegisterClassProc(L"SysListView32", &ListViewProc);
+        RegisterClassProc(L"SysHeader32", &HeaderProc);
         RegisterClassProc(L"SysTreeView32", &TreeViewProc);
         RegisterClassProc(L"RICHEDIT", &RichEditProc);
         RegisterClassProc(L"RichEdit20W", &RichEditProc);

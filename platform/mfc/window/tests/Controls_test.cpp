@@ -577,3 +577,62 @@ TEST_F(ControlTest, OwnerDrawnComboMeasuresOpensItsListAndTakesAClickedItem) {
                               "command 9 code " + std::to_string(CBN_SELENDOK),
                               "command 9 code " + std::to_string(CBN_CLOSEUP)}));
 }
+
+namespace {
+
+/// A list that refuses column tracking when told to.
+class TrackedList : public CListCtrl {
+public:
+    bool refuse = false;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        const UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
+        if (refuse && (code == HDN_BEGINTRACKW || code == HDN_DIVIDERDBLCLICKW)) {
+            *result = 1;
+            return TRUE;
+        }
+        return CListCtrl::OnNotify(wParam, lParam, result);
+    }
+};
+
+} // namespace
+
+TEST_F(ControlTest, ReportViewRowsScrollHitTestAndResizeThroughTheHeader) {
+    TrackedList list;
+    // 200 x 100 client: a 24-pixel header and rows of 16 + 4 pixels, so three whole rows.
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 100), &host_, 4));
+    for (int column = 0; column < 3; ++column)
+        list.InsertColumn(column, L"c", LVCFMT_LEFT, 100);
+    for (int row = 0; row < 6; ++row)
+        list.InsertItem(row, L"r");
+    EXPECT_EQ(list.GetCountPerPage(), 3);
+    CRect rect;
+    ASSERT_TRUE(list.GetItemRect(1, &rect, LVIR_BOUNDS));
+    EXPECT_EQ(rect, CRect(0, 44, 300, 64));
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{150, 50};
+    EXPECT_EQ(list.SubItemHitTest(&hit), 1);
+    EXPECT_EQ(hit.iSubItem, 1);
+
+    EXPECT_TRUE(list.Scroll(CSize(250, 21)));
+    EXPECT_EQ(list.GetScrollPos(SB_HORZ), 100); // no further than the content
+    EXPECT_EQ(list.GetTopIndex(), 2);
+    ASSERT_TRUE(list.GetItemRect(2, &rect, LVIR_BOUNDS));
+    EXPECT_EQ(rect, CRect(-100, 24, 200, 44));
+    EXPECT_TRUE(list.EnsureVisible(0, FALSE));
+    EXPECT_EQ(list.GetTopIndex(), 0);
+
+    HWND header = list.GetHeaderCtrl()->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(header));
+    // The divider after column 1 sits at 200 - 100 scrolled = 100.
+    list.refuse = true;
+    kv::wnd::ClickAt(header, POINT{101, 5});
+    EXPECT_EQ(list.GetColumnWidth(1), 100);
+    ::SendMessageW(header, WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 5));
+    EXPECT_EQ(list.GetColumnWidth(1), 100);
+    list.refuse = false;
+    ::SendMessageW(header, WM_LBUTTONDOWN, 0, MAKELPARAM(100, 5));
+    ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(130, 5));
+    EXPECT_EQ(list.GetColumnWidth(1), 130);
+}
