@@ -289,6 +289,8 @@ void RegisterBuiltinClasses() {
         RegisterClassProc(L"msctls_trackbar32", &SliderProc);
         RegisterClassProc(L"SysListView32", &ListViewProc);
         RegisterClassProc(L"SysHeader32", &HeaderProc);
+        RegisterClassProc(L"SysTabControl32", &TabProc);
+        RegisterClassProc(L"ToolbarWindow32", &ToolBarProc);
         RegisterClassProc(L"SysTreeView32", &TreeViewProc);
         RegisterClassProc(L"RICHEDIT", &RichEditProc);
         RegisterClassProc(L"RichEdit20W", &RichEditProc);
@@ -1823,6 +1825,10 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                        false);
 }
 
+namespace {
+constexpr int kUpdateCommandUi = -1; // CN_UPDATE_COMMAND_UI
+} // namespace
+
 BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
     if (code != CN_EVENT) {
         if (handlerInfo) {
@@ -1838,7 +1844,9 @@ BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerI
             return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
         }
         LPARAM lParam = 0;
-        if (!kv::wnd::tCurrent.empty() && kv::wnd::tCurrent.back().message == WM_COMMAND)
+        if (code == kUpdateCommandUi)
+            lParam = reinterpret_cast<LPARAM>(extra); // the CCmdUI of ON_UPDATE_COMMAND_UI
+        else if (!kv::wnd::tCurrent.empty() && kv::wnd::tCurrent.back().message == WM_COMMAND)
             lParam = kv::wnd::tCurrent.back().lParam;
         const WPARAM wParam = MAKEWPARAM(id, code);
         if (FindAndCall(WM_COMMAND, static_cast<UINT>(code) & 0xFFFF, id, wParam, lParam, nullptr, false))

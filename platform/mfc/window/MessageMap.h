@@ -167,6 +167,9 @@ protected:                                                                      
 #define ON_COMMAND(id, fn) KV_COMMAND_ENTRY(0, id, id, self->fn())
 /// `void fn(UINT id)` for commands `first`..`last`.
 #define ON_COMMAND_RANGE(first, last, fn) KV_COMMAND_ENTRY(0, first, last, self->fn(LOWORD(c.wParam)))
+/// `void fn(CCmdUI*)`: sets the state of command `id` when a bar or menu asks (CToolBar.h).
+#define ON_UPDATE_COMMAND_UI(id, fn)                                                                         \
+    KV_COMMAND_ENTRY(0xFFFF, id, id, self->fn(reinterpret_cast<CCmdUI*>(c.lParam)))
 /// `void fn()` for notification `code` from control `id`.
 #define ON_CONTROL(code, id, fn) KV_COMMAND_ENTRY(code, id, id, self->fn())
 /// `void fn(UINT id)` for notification `code` from controls `first`..`last`.

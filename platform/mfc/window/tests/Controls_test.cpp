@@ -10,9 +10,12 @@
 #include "platform/mfc/window/CRichEditCtrl.h"
 #include "platform/mfc/window/CSliderCtrl.h"
 #include "platform/mfc/window/CSpinButtonCtrl.h"
+#include "platform/mfc/window/CTabCtrl.h"
+#include "platform/mfc/window/CToolBar.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 #include "platform/mfc/window/Scrolling.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/SystemInfo.h"
 
 #include <gtest/gtest.h>
@@ -635,4 +638,133 @@ TEST_F(ControlTest, ReportViewRowsScrollHitTestAndResizeThroughTheHeader) {
     ::SendMessageW(header, WM_LBUTTONDOWN, 0, MAKELPARAM(100, 5));
     ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(130, 5));
     EXPECT_EQ(list.GetColumnWidth(1), 130);
+}
+
+TEST(ImageLists, KeepAlphaAtThirtyTwoBitsAndMaskTheMaskColour) {
+    // Two 2 x 1 images in one strip: a 32-bit section with alpha, and its mask colour pixel.
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HBITMAP strip = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    ASSERT_NE(strip, nullptr);
+    const BYTE pixels[16] = {10, 20, 30, 40, 192, 192, 192, 255, 1, 2, 3, 4, 5, 6, 7, 8};
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(SetDIBits(screen, strip, 0, 1, pixels, &info, DIB_RGB_COLORS), 1);
+    ReleaseDC(nullptr, screen);
+    for (UINT depth : {ILC_COLOR32, ILC_COLOR24}) {
+        SCOPED_TRACE(depth);
+        CImageList list;
+        ASSERT_TRUE(list.Create(2, 1, depth | ILC_MASK, 2, 1));
+        CBitmap bitmap;
+        bitmap.Attach(strip);
+        EXPECT_EQ(list.Add(&bitmap, RGB(192, 192, 192)), 0);
+        bitmap.Detach();
+        EXPECT_EQ(list.GetImageCount(), 2);
+        kv::ctl::ImagePixel pixel;
+        ASSERT_TRUE(kv::ctl::GetImagePixel(list, 0, 0, 0, pixel));
+        EXPECT_EQ(pixel.colour, RGB(30, 20, 10));
+        EXPECT_EQ(pixel.alpha, depth == ILC_COLOR32 ? 40 : 255);
+        ASSERT_TRUE(kv::ctl::GetImagePixel(list, 0, 1, 0, pixel));
+        EXPECT_TRUE(pixel.transparent);
+        EXPECT_FALSE(kv::ctl::GetImagePixel(list, 2, 0, 0, pixel));
+    }
+    EXPECT_EQ(kv::ctl::LiveImageListCount(), 0u);
+    DeleteObject(strip);
+    EXPECT_EQ(ImageList_Create(0, 16, ILC_COLOR24, 1, 1), nullptr);
+}
+
+TEST(ImageLists, CommonControlsAnswerTheirVersionByName) {
+    HMODULE module = LoadLibraryW(L"comctl32.dll");
+    ASSERT_NE(module, nullptr);
+    auto version = reinterpret_cast<DLLGETVERSIONPROC>(GetProcAddress(module, "DllGetVersion"));
+    ASSERT_NE(version, nullptr);
+    DLLVERSIONINFO info{};
+    EXPECT_EQ(version(&info), E_INVALIDARG);
+    info.cbSize = sizeof info;
+    ASSERT_EQ(version(&info), S_OK);
+    EXPECT_EQ(info.dwMajorVersion, 6u);
+    EXPECT_EQ(info.dwMinorVersion, 10u);
+    kv::ctl::SetCommonControlsVersion(5, 82);
+    ASSERT_EQ(version(&info), S_OK);
+    EXPECT_EQ(info.dwMajorVersion, 5u);
+    kv::ctl::SetCommonControlsVersion(6, 10);
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
+namespace {
+
+/// A window holding a tool bar: command 11 has a handler, 12 an update handler that checks it.
+class BarHost : public CWnd {
+public:
+    int clicked = 0;
+
+protected:
+    void OnEleven() { ++clicked; }
+    void OnUpdateTwelve(CCmdUI* state) {
+        state->Enable(TRUE);
+        state->SetCheck(1);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(BarHost, CWnd)
+ON_COMMAND(11, OnEleven)
+ON_UPDATE_COMMAND_UI(12, OnUpdateTwelve)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(ControlTest, ToolBarButtonsTakeTheirStateFromTheOwnersHandlers) {
+    BarHost owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Bar", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(&owner, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    EXPECT_EQ(bar.GetBarStyle(), DWORD(CBRS_TOP));
+    EXPECT_EQ(bar.GetDlgCtrlID(), AFX_IDW_TOOLBAR);
+    const UINT ids[] = {11, ID_SEPARATOR, 12, 13};
+    ASSERT_TRUE(bar.SetButtons(ids, 4));
+    bar.SetSizes(CSize(24, 22), CSize(16, 15));
+    EXPECT_EQ(bar.GetItemID(2), 12u);
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONENABLED, 11));
+    EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONCHECKED, 12));
+    EXPECT_FALSE(bar.SendMessage(TB_ISBUTTONENABLED, 13)); // no handler
+    SIZE size{};
+    bar.SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+    EXPECT_EQ(size.cx, 3 * 24 + 8);
+    kv::wnd::ClickAt(bar, POINT{5, 5});
+    kv::wnd::ClickAt(bar, POINT{24 + 8 + 24 + 5, 5}); // disabled 13
+    EXPECT_EQ(owner.clicked, 1);
+}
+
+namespace {
+
+class DrawnTabs : public CTabCtrl {
+public:
+    std::vector<std::pair<int, UINT>> drawn;
+    void DrawItem(LPDRAWITEMSTRUCT item) override {
+        drawn.emplace_back(static_cast<int>(item->itemID), item->itemState);
+    }
+};
+
+} // namespace
+
+TEST_F(ControlTest, TabClicksAskBeforeChangingAndOwnerDrawnTabsAreDrawnByTheirOwner) {
+    DrawnTabs tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE | TCS_OWNERDRAWFIXED, CRect(0, 0, 300, 100), &host_, 3));
+    tabs.InsertItem(0, L"One");
+    tabs.InsertItem(1, L"Two");
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    CRect second;
+    ASSERT_TRUE(tabs.GetItemRect(1, &second));
+    EXPECT_EQ(second.left, 3 * 8 + 12); // three characters of the 16-pixel font and the padding
+    host_.log.clear();
+    kv::wnd::ClickAt(tabs, second.CenterPoint());
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    EXPECT_EQ(host_.log, (Log{"notify 3 code " + std::to_string(int(TCN_SELCHANGING)),
+                              "notify 3 code " + std::to_string(int(TCN_SELCHANGE))}));
+    EXPECT_EQ(tabs.SetCurSel(0), 1); // from code: no notification
+    tabs.UpdateWindow();
+    EXPECT_EQ(tabs.drawn, (std::vector<std::pair<int, UINT>>{{0, ODS_SELECTED}, {1, 0}}));
+    CRect display(0, 0, 300, 100);
+    tabs.AdjustRect(FALSE, &display);
+    EXPECT_EQ(display.top, 24);
 }
