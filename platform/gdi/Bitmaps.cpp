@@ -286,6 +286,11 @@ int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMA
     BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB)
         return 0;
+    if (header.biBitCount == 0 && !bits) {
+        // Asked for the bitmap's own format.
+        header.biBitCount = static_cast<WORD>(bitmap->bitCount);
+        header.biWidth = header.biHeight = 0;
+    }
     const int bitCount = header.biBitCount;
     if (!ValidDepth(bitCount))
         return 0;

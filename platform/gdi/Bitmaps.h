@@ -95,7 +95,8 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, 
 
 /// Reads a bitmap's pixels as a device-independent bitmap of the depth `info` asks for (1, 4,
 /// 8, 24 or 32 bits, BI_RGB, rows bottom-up unless biHeight is negative). Without `bits` it only
-/// completes the header (biSizeImage) and, up to 8 bits, the colour table. Depths up to 8 take
+/// completes the header (biSizeImage) and, up to 8 bits, the colour table; a depth of 0 then
+/// asks for the bitmap's own depth and size. Depths up to 8 take
 /// the bitmap's own colour table when the depths match, otherwise the nearest colour of the
 /// default palette. Answers the lines copied (or, without `bits`, the bitmap's height), 0 on
 /// failure.
