@@ -75,6 +75,9 @@ public:
     HWND Detach();
     /// Makes this the permanent object of `hwnd` and routes its messages through the map.
     BOOL SubclassWindow(HWND hwnd);
+    /// Called when SubclassWindow makes this the object of an existing window, before any of
+    /// its messages; the default does nothing.
+    virtual void PreSubclassWindow();
     /// SubclassWindow on the child `id` of `parent`.
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
     HWND UnsubclassWindow();
