@@ -451,12 +451,12 @@ int CListBox::GetItemRect(int index, LPRECT rect) const {
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (message == WM_DRAWITEM && lParam) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (DRAWITEMSTRUCT* item = kv::wnd::ReflectedDrawItem(message, lParam)) {
+        DrawItem(item);
         return TRUE;
     }
-    if (message == WM_MEASUREITEM && lParam) {
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+    if (MEASUREITEMSTRUCT* item = kv::wnd::ReflectedMeasureItem(message, lParam)) {
+        MeasureItem(item);
         return TRUE;
     }
     return CWnd::OnChildNotify(message, wParam, lParam, result);

@@ -832,8 +832,8 @@ BOOL CListCtrl::GetColumnOrderArray(int* order, int count) const {
 }
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (message == WM_DRAWITEM && lParam) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (DRAWITEMSTRUCT* item = kv::wnd::ReflectedDrawItem(message, lParam)) {
+        DrawItem(item);
         return TRUE;
     }
     return CWnd::OnChildNotify(message, wParam, lParam, result);

@@ -266,8 +266,8 @@ void CTabCtrl::SetPadding(CSize size) {
 }
 void CTabCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CTabCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (message == WM_DRAWITEM && lParam) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (DRAWITEMSTRUCT* item = kv::wnd::ReflectedDrawItem(message, lParam)) {
+        DrawItem(item);
         return TRUE;
     }
     return CWnd::OnChildNotify(message, wParam, lParam, result);
