@@ -21,6 +21,7 @@ struct BitmapData {
     std::vector<RGBQUAD> table;        ///< depths up to 8
     std::vector<std::uint8_t> indices; ///< depths up to 8, top row first
     std::vector<COLORREF> colours;     ///< deeper, top row first
+    std::vector<BYTE> alpha;           ///< 32-bit sections only, top row first
 };
 
 // Handles are slot + 1 in the low 16 bits and a generation above them, so a freed handle is not
@@ -176,9 +177,15 @@ std::unique_ptr<BitmapData> FromResource(HINSTANCE instance, LPCWSTR name, bool 
     }
     bitmap->bitCount = keepDepth ? dib->bitCount : 32;
     bitmap->colours.resize(count);
+    const bool alpha = keepDepth && dib->bitCount == 32;
+    if (alpha)
+        bitmap->alpha.resize(count);
     for (int y = 0; y < dib->height; ++y)
-        for (int x = 0; x < dib->width; ++x)
+        for (int x = 0; x < dib->width; ++x) {
             bitmap->colours[std::size_t(y) * dib->width + x] = dib->ColorAt(x, y);
+            if (alpha)
+                bitmap->alpha[std::size_t(y) * dib->width + x] = dib->AlphaAt(x, y);
+        }
     return bitmap;
 }
 
@@ -279,6 +286,11 @@ int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMA
     BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB)
         return 0;
+    if (header.biBitCount == 0 && !bits) {
+        // Asked for the bitmap's own format.
+        header.biBitCount = static_cast<WORD>(bitmap->bitCount);
+        header.biWidth = header.biHeight = 0;
+    }
     const int bitCount = header.biBitCount;
     if (!ValidDepth(bitCount))
         return 0;
@@ -330,13 +342,77 @@ int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMA
                 row[at] = static_cast<std::uint8_t>((colour >> 16) & 0xff);
                 row[at + 1] = static_cast<std::uint8_t>((colour >> 8) & 0xff);
                 row[at + 2] = static_cast<std::uint8_t>(colour & 0xff);
+                if (bitCount == 32 && !bitmap->alpha.empty())
+                    row[at + 3] = bitmap->alpha[std::size_t(y) * bitmap->width + x];
             }
         }
     }
     return static_cast<int>(count);
 }
 
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE, DWORD) {
+    if (bits)
+        *bits = nullptr;
+    if (!info || usage != DIB_RGB_COLORS)
+        return nullptr;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB ||
+        (header.biBitCount != 24 && header.biBitCount != 32) || header.biPlanes != 1)
+        return nullptr;
+    HBITMAP bitmap = CreateBitmap(header.biWidth, height, 1, header.biBitCount, nullptr);
+    if (bitmap && header.biBitCount == 32) {
+        std::lock_guard<std::mutex> guard(g_lock);
+        BitmapData* data = Find(bitmap);
+        data->alpha.assign(data->colours.size(), 0);
+    }
+    return bitmap;
+}
+
+int SetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage) {
+    if (!bits || !info || usage != DIB_RGB_COLORS)
+        return 0;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    const int bitCount = header.biBitCount;
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB ||
+        (bitCount != 24 && bitCount != 32))
+        return 0;
+    std::lock_guard<std::mutex> guard(g_lock);
+    BitmapData* bitmap = Find(handle);
+    if (!bitmap || bitmap->bitCount <= 8 || header.biWidth != bitmap->width ||
+        (header.biHeight != bitmap->height && header.biHeight != -bitmap->height) ||
+        start >= static_cast<UINT>(bitmap->height))
+        return 0;
+    const bool topDown = header.biHeight < 0;
+    const DWORD stride = Stride(bitmap->width, bitCount);
+    const UINT count = std::min<UINT>(lines, static_cast<UINT>(bitmap->height) - start);
+    const auto* in = static_cast<const std::uint8_t*>(bits);
+    for (UINT line = 0; line < count; ++line) {
+        const UINT scan = start + line;
+        const int y = topDown ? static_cast<int>(scan) : bitmap->height - 1 - static_cast<int>(scan);
+        const std::uint8_t* row = in + std::size_t(line) * stride;
+        for (int x = 0; x < bitmap->width; ++x) {
+            const std::uint8_t* p = row + std::size_t(x) * (bitCount / 8);
+            const std::size_t at = std::size_t(y) * bitmap->width + x;
+            bitmap->colours[at] = RGB(p[2], p[1], p[0]);
+            if (bitCount == 32 && !bitmap->alpha.empty())
+                bitmap->alpha[at] = p[3];
+        }
+    }
+    return static_cast<int>(count);
+}
+
 namespace kv::gdi {
+
+bool GetBitmapAlpha(HBITMAP handle, std::vector<BYTE>& alpha) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    const BitmapData* bitmap = Find(handle);
+    if (!bitmap || bitmap->alpha.empty())
+        return false;
+    alpha = bitmap->alpha;
+    return true;
+}
 
 COLORREF GetBitmapPixel(HBITMAP handle, int x, int y) {
     std::lock_guard<std::mutex> guard(g_lock);

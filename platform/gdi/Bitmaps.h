@@ -7,6 +7,7 @@
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 typedef struct tagBITMAP {
     LONG bmType;
@@ -81,9 +82,21 @@ int ReleaseDC(HWND window, HDC dc);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
 UINT RealizePalette(HDC dc);
 
+/// A device-independent bitmap of the header's size and depth (24 or 32 bits, BI_RGB), pixels
+/// zero. Its memory is not handed out: `*bits` is set to null, and pixels go in and out
+/// through SetDIBits and GetDIBits. 32-bit sections keep an alpha channel.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
+/// Writes rows of 24- or 32-bit pixels laid out as `info` says (BI_RGB, bottom-up unless
+/// biHeight is negative) into a bitmap of the same width; a 32-bit source sets the alpha of a
+/// bitmap that keeps one. Answers the lines written, 0 on failure.
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage);
+
 /// Reads a bitmap's pixels as a device-independent bitmap of the depth `info` asks for (1, 4,
 /// 8, 24 or 32 bits, BI_RGB, rows bottom-up unless biHeight is negative). Without `bits` it only
-/// completes the header (biSizeImage) and, up to 8 bits, the colour table. Depths up to 8 take
+/// completes the header (biSizeImage) and, up to 8 bits, the colour table; a depth of 0 then
+/// asks for the bitmap's own depth and size. Depths up to 8 take
 /// the bitmap's own colour table when the depths match, otherwise the nearest colour of the
 /// default palette. Answers the lines copied (or, without `bits`, the bitmap's height), 0 on
 /// failure.
@@ -95,6 +108,9 @@ namespace kv::gdi {
 COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
 /// Sets a pixel (depths up to 8 store the nearest colour-table entry).
 bool SetBitmapPixel(HBITMAP bitmap, int x, int y, COLORREF colour);
+/// The alpha channel of a 32-bit bitmap that keeps one (a 32-bit resource loaded as a section,
+/// or a 32-bit section), top row first; false for any other bitmap.
+bool GetBitmapAlpha(HBITMAP bitmap, std::vector<BYTE>& alpha);
 /// Live bitmaps, for leak checks in tests.
 std::size_t LiveBitmapCount();
 

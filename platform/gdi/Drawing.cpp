@@ -1,6 +1,7 @@
 #include "platform/gdi/Drawing.h"
 
 #include "platform/gdi/BitmapStore.h"
+#include "platform/gdi/RegionShape.h"
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/WindowTable.h"
 #include "platform/win32/SystemInfo.h"
@@ -16,7 +17,7 @@ using kv::gdi::detail::Raster;
 
 namespace {
 
-enum class Kind { Brush, Pen, Font, Dc, DefaultBitmap };
+enum class Kind { Brush, Pen, Font, Dc, DefaultBitmap, Region };
 
 /// What a DC has selected and set; SaveDC pushes a copy.
 struct DcSettings {
@@ -45,6 +46,7 @@ struct Object {
     int style = 0;
     LOGFONTW font{};
     DcData dc;
+    kv::gdi::detail::RegionShape region;
 };
 
 struct Table {
@@ -53,6 +55,7 @@ struct Table {
     std::map<int, HGDIOBJ> stock;
     HGDIOBJ defaultBitmap = nullptr;
     std::map<HWND, Raster> windows; ///< each window's own pixels (client area)
+    std::map<HWND, HRGN> windowRegions;
 };
 
 // Every call runs on the UI thread; the lock keeps the tables sound should a worker touch them.
@@ -460,6 +463,9 @@ BOOL DeleteObject(HGDIOBJ handle) {
         if (Object* object = Find(handle)) {
             if (object->stock || object->kind == Kind::Dc)
                 return FALSE;
+            for (const auto& [window, region] : TheTable().windowRegions)
+                if (region == handle)
+                    return FALSE; // a window owns it
             TheTable().objects.erase(reinterpret_cast<std::uintptr_t>(handle));
             return TRUE;
         }
@@ -532,6 +538,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
             slot = data->settings.bitmap ? &data->settings.bitmap : nullptr;
             break;
         case Kind::Dc:
+        case Kind::Region: // selecting a region clips, which nothing here needs
             break;
         }
     } else if (data->settings.bitmap) {
@@ -849,6 +856,171 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
         }
         Blit(raster, x, y, from, sourceX, sourceY, width, height, rop);
     });
+}
+
+BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+    if (!rect)
+        return FALSE;
+    std::lock_guard guard(g_lock);
+    return WithPixels(dc, [&](DcData&, Raster& raster) {
+        for (LONG x = rect->left; x < rect->right; x += 2) {
+            Put(raster, x, rect->top, 0xFFFFFF, R2_XORPEN);
+            Put(raster, x, rect->bottom - 1, 0xFFFFFF, R2_XORPEN);
+        }
+        for (LONG y = rect->top + 2; y < rect->bottom - 1; y += 2) {
+            Put(raster, rect->left, y, 0xFFFFFF, R2_XORPEN);
+            Put(raster, rect->right - 1, y, 0xFFFFFF, R2_XORPEN);
+        }
+    });
+}
+
+BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
+    if (!rect || type != DFC_BUTTON || (state & 0xFF) != DFCS_BUTTONCHECK)
+        return FALSE;
+    std::lock_guard guard(g_lock);
+    const LONG size = std::min(rect->right - rect->left, rect->bottom - rect->top);
+    const RECT box{rect->left, rect->top, rect->left + size, rect->top + size};
+    return WithPixels(dc, [&](DcData&, Raster& raster) {
+        Fill(raster, box, GetSysColor(COLOR_WINDOW));
+        for (LONG i = box.left; i < box.right; ++i) {
+            Put(raster, i, box.top, 0x808080, R2_COPYPEN);
+            Put(raster, i, box.bottom - 1, 0x808080, R2_COPYPEN);
+        }
+        for (LONG i = box.top; i < box.bottom; ++i) {
+            Put(raster, box.left, i, 0x808080, R2_COPYPEN);
+            Put(raster, box.right - 1, i, 0x808080, R2_COPYPEN);
+        }
+        if (!(state & DFCS_CHECKED) || size < 6)
+            return;
+        const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+        const LONG third = size / 3;
+        for (LONG i = 0; i < third; ++i)
+            Put(raster, box.left + 2 + i, box.top + size / 2 + i - 1, ink, R2_COPYPEN);
+        for (LONG i = 0; i < size - third - 3; ++i)
+            Put(raster, box.left + 2 + third + i, box.top + size / 2 + third - 2 - i, ink, R2_COPYPEN);
+    });
+}
+
+HBRUSH GetSysColorBrush(int index) {
+    return index >= 0 && index <= 30 ? reinterpret_cast<HBRUSH>(std::uintptr_t(index + 1)) : nullptr;
+}
+
+// ---- regions ----
+
+namespace {
+
+kv::gdi::detail::RegionShape* ShapeOf(HRGN region) {
+    Object* object = FindKind(region, Kind::Region);
+    return object ? &object->region : nullptr;
+}
+
+HRGN AddRegion(kv::gdi::detail::RegionShape shape) {
+    Object object;
+    object.kind = Kind::Region;
+    object.region = std::move(shape);
+    return static_cast<HRGN>(Add(std::move(object)));
+}
+
+/// Forgets the regions of windows that are gone, freeing them.
+void DropDeadWindowRegions() {
+    auto& regions = TheTable().windowRegions;
+    for (auto it = regions.begin(); it != regions.end();) {
+        if (kv::wnd::Find(it->first)) {
+            ++it;
+            continue;
+        }
+        TheTable().objects.erase(reinterpret_cast<std::uintptr_t>(it->second));
+        it = regions.erase(it);
+    }
+}
+
+} // namespace
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    std::lock_guard guard(g_lock);
+    return AddRegion(kv::gdi::detail::RegionShape::FromRect(
+        RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)}));
+}
+
+HRGN CreateRectRgnIndirect(const RECT* rect) {
+    return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
+}
+
+int CombineRgn(HRGN target, HRGN first, HRGN second, int mode) {
+    using kv::gdi::detail::RegionShape;
+    std::lock_guard guard(g_lock);
+    RegionShape* out = ShapeOf(target);
+    const RegionShape* a = ShapeOf(first);
+    const RegionShape* b = ShapeOf(second);
+    if (!out || !a || (mode != RGN_COPY && !b) || mode < RGN_AND || mode > RGN_COPY)
+        return ERROR;
+    *out = mode == RGN_COPY ? *a : RegionShape::Combine(*a, *b, mode);
+    return out->Kind();
+}
+
+BOOL EqualRgn(HRGN first, HRGN second) {
+    std::lock_guard guard(g_lock);
+    const auto* a = ShapeOf(first);
+    const auto* b = ShapeOf(second);
+    return a && b && *a == *b ? TRUE : FALSE;
+}
+
+BOOL PtInRegion(HRGN region, int x, int y) {
+    std::lock_guard guard(g_lock);
+    const auto* shape = ShapeOf(region);
+    return shape && shape->Contains(x, y) ? TRUE : FALSE;
+}
+
+int GetRgnBox(HRGN region, LPRECT box) {
+    std::lock_guard guard(g_lock);
+    const auto* shape = ShapeOf(region);
+    if (!shape || !box)
+        return ERROR;
+    *box = shape->Box();
+    return shape->Kind();
+}
+
+int OffsetRgn(HRGN region, int dx, int dy) {
+    std::lock_guard guard(g_lock);
+    auto* shape = ShapeOf(region);
+    if (!shape)
+        return ERROR;
+    shape->Offset(dx, dy);
+    return shape->Kind();
+}
+
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
+    std::lock_guard guard(g_lock);
+    kv::wnd::Window* record = kv::wnd::Find(window);
+    if (!record || (region && !ShapeOf(region)))
+        return 0;
+    DropDeadWindowRegions();
+    auto& regions = TheTable().windowRegions;
+    if (auto it = regions.find(window); it != regions.end()) {
+        if (it->second != region)
+            TheTable().objects.erase(reinterpret_cast<std::uintptr_t>(it->second));
+        regions.erase(it);
+    }
+    if (region)
+        regions[window] = region;
+    if (redraw)
+        record->dirty = true;
+    return 1;
+}
+
+int GetWindowRgn(HWND window, HRGN region) {
+    std::lock_guard guard(g_lock);
+    DropDeadWindowRegions();
+    auto* out = ShapeOf(region);
+    const auto& regions = TheTable().windowRegions;
+    const auto it = regions.find(window);
+    if (!out || it == regions.end())
+        return ERROR;
+    const auto* shape = ShapeOf(it->second);
+    if (!shape)
+        return ERROR;
+    *out = *shape;
+    return out->Kind();
 }
 
 namespace kv::gdi {

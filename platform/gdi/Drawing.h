@@ -198,6 +198,44 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, LPSIZE size);
 /// client area with its children, painted first where out of date.
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 
+/// The dotted focus frame, drawn by inverting pixels, so a second call removes it.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
+#define DFC_BUTTON 4
+#define DFCS_BUTTONCHECK 0x0000
+#define DFCS_INACTIVE 0x0100
+#define DFCS_CHECKED 0x0400
+#define DFCS_FLAT 0x4000
+/// A check box square (DFC_BUTTON with DFCS_BUTTONCHECK): the window colour inside a grey
+/// frame, with a check mark in the window-text colour when DFCS_CHECKED.
+BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
+/// The brush of system colour `index` (not to be deleted).
+HBRUSH GetSysColorBrush(int index);
+
+// ---- regions: sets of rectangles, compared by the pixels they cover ----
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT* rect);
+/// `target` = `first` op `second` (RGN_COPY takes `first`); answers the kind of the result.
+int CombineRgn(HRGN target, HRGN first, HRGN second, int mode);
+/// TRUE when both regions cover the same pixels.
+BOOL EqualRgn(HRGN first, HRGN second);
+BOOL PtInRegion(HRGN region, int x, int y);
+int GetRgnBox(HRGN region, LPRECT box);
+int OffsetRgn(HRGN region, int dx, int dy);
+/// Gives the window this region (window coordinates); the window owns it from then on and
+/// frees it when replaced or when the window goes. A null region removes it.
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
+/// Copies the window's region into `region`; ERROR when the window has none.
+int GetWindowRgn(HWND window, HRGN region);
+
 #define TextOut TextOutW
 #define DrawText DrawTextW
 #define GetTextMetrics GetTextMetricsW

@@ -129,3 +129,49 @@ TEST_F(Drawing, CapturingAWindowPaintsItAndItsChildrenOnce) {
 }
 
 } // namespace
+
+TEST(Regions, CompareByCoveredPixelsAfterCombining) {
+    // A 10 x 10 square with a 4 x 4 hole, built two ways, covers the same pixels.
+    HRGN square = CreateRectRgn(0, 0, 10, 10);
+    HRGN hole = CreateRectRgn(3, 3, 7, 7);
+    HRGN holed = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(holed, square, hole, RGN_DIFF), COMPLEXREGION);
+    HRGN pieces = CreateRectRgn(0, 0, 10, 3);
+    HRGN part = CreateRectRgn(0, 3, 3, 10);
+    EXPECT_EQ(CombineRgn(pieces, pieces, part, RGN_OR), COMPLEXREGION);
+    for (RECT rect : {RECT{7, 3, 10, 10}, RECT{3, 7, 7, 10}}) {
+        HRGN more = CreateRectRgnIndirect(&rect);
+        CombineRgn(pieces, pieces, more, RGN_OR);
+        DeleteObject(more);
+    }
+    EXPECT_TRUE(EqualRgn(holed, pieces));
+    EXPECT_FALSE(EqualRgn(holed, square));
+    EXPECT_FALSE(PtInRegion(holed, 5, 5));
+    EXPECT_TRUE(PtInRegion(holed, 9, 9));
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(holed, &box), COMPLEXREGION);
+    EXPECT_EQ(box.right, 10);
+    EXPECT_EQ(CombineRgn(hole, hole, square, RGN_DIFF), NULLREGION);
+    for (HRGN region : {square, hole, holed, pieces})
+        EXPECT_TRUE(DeleteObject(region));
+}
+
+TEST(Regions, AWindowOwnsItsRegionAndHandsOutCopies) {
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"R", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(window.GetWindowRgn(copy), ERROR);
+    HRGN region = CreateRectRgn(0, 0, 20, 20);
+    EXPECT_TRUE(window.SetWindowRgn(region, TRUE));
+    EXPECT_FALSE(DeleteObject(region)); // the window's now
+    EXPECT_EQ(window.GetWindowRgn(copy), SIMPLEREGION);
+    HRGN same = CreateRectRgn(0, 0, 20, 20);
+    EXPECT_TRUE(EqualRgn(copy, same));
+    const std::size_t live = kv::gdi::LiveObjectCount();
+    window.SetWindowRgn(nullptr, FALSE);
+    EXPECT_EQ(kv::gdi::LiveObjectCount(), live - 1);
+    DeleteObject(copy);
+    DeleteObject(same);
+    window.DestroyWindow();
+    kv::wnd::ResetForTests();
+}

@@ -3,6 +3,8 @@
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/ItemList.h"
 
+#include "platform/gdi/Drawing.h"
+
 #include <algorithm>
 
 KV_PLATFORM_CLASS(CComboBox, CWnd)
@@ -19,7 +21,106 @@ struct ComboData : ControlData {
     int horizontalExtent = 0;
     UINT limit = 0;
     bool dropped = false;
+    HWND dropList = nullptr; ///< the drop-down list, made when first needed
 };
+
+constexpr int kDropListId = 1000;
+
+bool IsOwnerDraw(const Window& window) {
+    return (window.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+/// Asks the owner for the height of the selection field (-1) or of an item.
+void MeasureItem(HWND hwnd, int index) {
+    Window* window = Find(hwnd);
+    if (!window || !window->parent || !IsOwnerDraw(*window))
+        return;
+    ComboData& data = ControlState<ComboData>(*window);
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_COMBOBOX;
+    measure.CtlID = static_cast<UINT>(window->id);
+    measure.itemID = static_cast<UINT>(index);
+    measure.itemHeight = static_cast<UINT>(index < 0 ? data.fieldHeight : data.itemHeight);
+    if (data.list.Valid(index))
+        measure.itemData = data.list.items[static_cast<size_t>(index)].data;
+    SendMessageW(window->parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    if (Window* still = Find(hwnd)) {
+        // One height serves every item of the list.
+        ComboData& now = ControlState<ComboData>(*still);
+        (index < 0 ? now.fieldHeight : now.itemHeight) = static_cast<int>(measure.itemHeight);
+    }
+}
+
+/// The drop-down list window, a child list box that reports to the combo.
+HWND DropList(HWND hwnd) {
+    Window* window = Find(hwnd);
+    if (!window)
+        return nullptr;
+    if (HWND list = ControlState<ComboData>(*window).dropList; IsWindow(list))
+        return list;
+    DWORD style = WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
+    if (window->style & CBS_OWNERDRAWFIXED)
+        style |= LBS_OWNERDRAWFIXED;
+    if (window->style & CBS_OWNERDRAWVARIABLE)
+        style |= LBS_OWNERDRAWVARIABLE;
+    if (window->style & CBS_HASSTRINGS)
+        style |= LBS_HASSTRINGS;
+    CRect client;
+    ::GetClientRect(hwnd, &client);
+    HWND list =
+        CreateWindowExW(0, L"ComboLBox", nullptr, style, 0, client.bottom, client.Width(), 100, hwnd,
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kDropListId)), nullptr, nullptr);
+    if (Window* still = Find(hwnd))
+        ControlState<ComboData>(*still).dropList = list;
+    return list;
+}
+
+/// Opens the list: the owner hears CBN_DROPDOWN first, then the list shows the items and asks
+/// the combo for its colours.
+void OpenDropList(HWND hwnd) {
+    NotifyParent(hwnd, CBN_DROPDOWN);
+    HWND list = DropList(hwnd);
+    Window* window = Find(hwnd);
+    if (!list || !window)
+        return;
+    const ComboData data = ControlState<ComboData>(*window);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const ListItem& item : data.list.items) {
+        const LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.text.c_str()));
+        SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(item.data));
+    }
+    SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(data.itemHeight, 0));
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(data.current), 0);
+    ShowWindow(list, SW_SHOWNA);
+    HDC dc = GetDC(list);
+    SendMessageW(hwnd, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(list));
+    ReleaseDC(list, dc);
+}
+
+void PaintField(HWND hwnd) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(hwnd, &paint);
+    if (!dc)
+        return;
+    Window* window = Find(hwnd);
+    if (window && window->parent && IsOwnerDraw(*window)) {
+        const ComboData& data = ControlState<ComboData>(*window);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_COMBOBOX;
+        item.CtlID = static_cast<UINT>(window->id);
+        item.itemID = static_cast<UINT>(data.current);
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = ODS_COMBOBOXEDIT | (::GetFocus() == hwnd ? ODS_FOCUS : 0u) |
+                         ((window->style & WS_DISABLED) ? ODS_DISABLED : 0u);
+        item.hwndItem = hwnd;
+        item.hDC = dc;
+        ::GetClientRect(hwnd, &item.rcItem);
+        if (data.list.Valid(data.current))
+            item.itemData = data.list.items[static_cast<size_t>(data.current)].data;
+        SendMessageW(window->parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    }
+    EndPaint(hwnd, &paint);
+}
 
 bool IsDropDownList(const Window& window) {
     return (window.style & 3u) == CBS_DROPDOWNLIST;
@@ -48,12 +149,16 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const int at = data.list.Add(text, (window->style & CBS_SORT) != 0);
         if (data.current >= at)
             ++data.current;
+        if (window->style & CBS_OWNERDRAWVARIABLE)
+            MeasureItem(hwnd, at);
         return at;
     }
     case CB_INSERTSTRING: {
         const int at = data.list.Insert(index, text);
         if (at >= 0 && data.current >= at)
             ++data.current;
+        if (at >= 0 && (window->style & CBS_OWNERDRAWVARIABLE))
+            MeasureItem(hwnd, at);
         return at < 0 ? CB_ERR : at;
     }
     case CB_DELETESTRING: {
@@ -138,11 +243,39 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         data.limit = static_cast<UINT>(wParam);
         return TRUE;
     case CB_SHOWDROPDOWN:
-        if ((wParam != 0) != data.dropped) {
-            data.dropped = wParam != 0;
-            NotifyParent(hwnd, data.dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+        if ((wParam != 0) == data.dropped)
+            return TRUE;
+        data.dropped = wParam != 0;
+        if (data.dropped) {
+            OpenDropList(hwnd);
+            return TRUE;
         }
+        if (IsWindow(data.dropList))
+            ShowWindow(data.dropList, SW_HIDE);
+        NotifyParent(hwnd, CBN_CLOSEUP);
         return TRUE;
+    case CB_GETCOMBOBOXINFO: {
+        COMBOBOXINFO* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+        if (!info || info->cbSize != sizeof(COMBOBOXINFO))
+            return FALSE;
+        info->hwndCombo = hwnd;
+        info->hwndItem = nullptr;
+        info->hwndList = DropList(hwnd);
+        ::GetClientRect(hwnd, &info->rcItem);
+        return TRUE;
+    }
+    case WM_CREATE:
+        MeasureItem(hwnd, -1);
+        if (Window* still = Find(hwnd); still && (still->style & CBS_OWNERDRAWFIXED))
+            MeasureItem(hwnd, 0);
+        return 0;
+    case WM_PAINT:
+        PaintField(hwnd);
+        return 0;
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLOREDIT:
+        // Colour requests of the combo's parts go to the combo's own parent.
+        return window->parent ? SendMessageW(window->parent, message, wParam, lParam) : 0;
     case CB_GETDROPPEDSTATE:
         return data.dropped ? TRUE : FALSE;
     case CB_GETEDITSEL:
@@ -168,6 +301,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         if (data.dropped) {
             data.dropped = false;
+            if (IsWindow(data.dropList))
+                ShowWindow(data.dropList, SW_HIDE);
             NotifyParent(hwnd, CBN_CLOSEUP);
         }
         NotifyParent(hwnd, CBN_KILLFOCUS);
@@ -273,4 +408,18 @@ void CComboBox::SetHorizontalExtent(UINT extent) {
 }
 UINT CComboBox::GetHorizontalExtent() const {
     return static_cast<UINT>(SendMessage(CB_GETHORIZONTALEXTENT));
+}
+
+void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (DRAWITEMSTRUCT* item = kv::wnd::ReflectedDrawItem(message, lParam)) {
+        DrawItem(item);
+        return TRUE;
+    }
+    if (MEASUREITEMSTRUCT* item = kv::wnd::ReflectedMeasureItem(message, lParam)) {
+        MeasureItem(item);
+        return TRUE;
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
 }

@@ -35,4 +35,9 @@ public:
     BOOL LimitText(int maxChars);
     void SetHorizontalExtent(UINT extent);
     UINT GetHorizontalExtent() const;
+    /// Owner-drawn combo boxes draw and measure their field and items here (the parent reflects
+    /// the requests); the defaults do nothing.
+    virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

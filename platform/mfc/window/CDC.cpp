@@ -192,3 +192,24 @@ CClientDC::~CClientDC() {
     ::ReleaseDC(window_, m_hDC);
     m_hDC = nullptr;
 }
+
+void CDC::DrawFocusRect(LPCRECT rect) {
+    ::DrawFocusRect(m_hDC, rect);
+}
+BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT state) {
+    return ::DrawFrameControl(m_hDC, rect, type, state);
+}
+
+BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
+    return Attach(::CreateRectRgn(left, top, right, bottom));
+}
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT rect) {
+    return Attach(::CreateRectRgnIndirect(rect));
+}
+int CRgn::CombineRgn(CRgn* first, CRgn* second, int mode) {
+    return ::CombineRgn(*this, first ? static_cast<HRGN>(*first) : nullptr,
+                        second ? static_cast<HRGN>(*second) : nullptr, mode);
+}
+BOOL CRgn::EqualRgn(CRgn* other) const {
+    return other && ::EqualRgn(*this, *other);
+}

@@ -36,6 +36,16 @@ public:
     operator HPEN() const { return static_cast<HPEN>(m_hObject); }
 };
 
+/// A region (rectangle sets; see Drawing.h).
+class CRgn : public CGdiObject {
+public:
+    BOOL CreateRectRgn(int left, int top, int right, int bottom);
+    BOOL CreateRectRgnIndirect(LPCRECT rect);
+    int CombineRgn(CRgn* first, CRgn* second, int mode);
+    BOOL EqualRgn(CRgn* other) const;
+    operator HRGN() const { return static_cast<HRGN>(m_hObject); }
+};
+
 class CDC;
 
 class CBitmap : public CGdiObject {
@@ -91,6 +101,8 @@ public:
     COLORREF GetPixel(int x, int y) const;
     COLORREF SetPixel(int x, int y, COLORREF colour);
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop);
+    void DrawFocusRect(LPCRECT rect);
+    BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state);
 
 private:
     bool owned_ = false; ///< made by CreateCompatibleDC: deleted with the object

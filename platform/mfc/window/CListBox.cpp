@@ -3,6 +3,9 @@
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/ItemList.h"
 
+#include "platform/gdi/Drawing.h"
+#include "platform/win32/SystemInfo.h"
+
 #include <algorithm>
 
 KV_PLATFORM_CLASS(CListBox, CWnd)
@@ -20,6 +23,144 @@ struct ListBoxData : ControlData {
 
 bool IsMulti(const Window& window) {
     return (window.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
+
+bool IsOwnerDraw(const Window& window) {
+    return (window.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+/// The drop-down list of a combo box: it draws, colours and reports through its combo.
+bool IsComboList(HWND hwnd) {
+    return IsClass(hwnd, L"ComboLBox");
+}
+
+CRect ItemRect(HWND hwnd, const ListBoxData& data, int index) {
+    CRect client;
+    ::GetClientRect(hwnd, &client);
+    const int top = (index - data.top) * data.itemHeight;
+    return CRect(0, top, client.right, top + data.itemHeight);
+}
+
+/// Asks the owner to draw one item: the parent for a list box, the combo's parent (as if the
+/// combo asked) for a drop-down list.
+void DrawListItem(HWND hwnd, int index, UINT action, HDC dc) {
+    Window* window = Find(hwnd);
+    if (!window)
+        return;
+    ListBoxData& data = ControlState<ListBoxData>(*window);
+    DRAWITEMSTRUCT item{};
+    const bool comboList = IsComboList(hwnd);
+    HWND sender = comboList ? window->parent : hwnd;
+    Window* senderWindow = Find(sender);
+    if (!senderWindow || !senderWindow->parent)
+        return;
+    item.CtlType = comboList ? ODT_COMBOBOX : ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(senderWindow->id);
+    item.itemID = static_cast<UINT>(index);
+    item.itemAction = action;
+    if (data.list.Valid(index)) {
+        const ListItem& entry = data.list.items[static_cast<size_t>(index)];
+        item.itemData = entry.data;
+        if (entry.selected)
+            item.itemState |= ODS_SELECTED;
+    }
+    if (index == data.current && ::GetFocus() == hwnd)
+        item.itemState |= ODS_FOCUS;
+    if (window->style & WS_DISABLED)
+        item.itemState |= ODS_DISABLED;
+    item.hwndItem = sender;
+    item.hDC = dc;
+    item.rcItem = ItemRect(hwnd, data, index);
+    SendMessageW(senderWindow->parent, WM_DRAWITEM, static_cast<WPARAM>(item.CtlID),
+                 reinterpret_cast<LPARAM>(&item));
+}
+
+void PaintList(HWND hwnd) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(hwnd, &paint);
+    if (!dc)
+        return;
+    Window* window = Find(hwnd);
+    const HWND colourOwner = window && window->parent ? window->parent : nullptr;
+    HBRUSH brush = colourOwner ? reinterpret_cast<HBRUSH>(SendMessageW(colourOwner, WM_CTLCOLORLISTBOX,
+                                                                       reinterpret_cast<WPARAM>(dc),
+                                                                       reinterpret_cast<LPARAM>(hwnd)))
+                               : nullptr;
+    CRect client;
+    ::GetClientRect(hwnd, &client);
+    FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+    if ((window = Find(hwnd)) != nullptr) {
+        const ListBoxData& data = ControlState<ListBoxData>(*window);
+        const int count = data.list.Count();
+        const bool ownerDraw = IsOwnerDraw(*window);
+        for (int i = data.top; i < count; ++i) {
+            if (ItemRect(hwnd, data, i).top >= client.bottom)
+                break;
+            if (ownerDraw) {
+                DrawListItem(hwnd, i, ODA_DRAWENTIRE, dc);
+                if (!Find(hwnd))
+                    break;
+                continue;
+            }
+            const CRect rect = ItemRect(hwnd, data, i);
+            const std::wstring& text = data.list.items[static_cast<size_t>(i)].text;
+            TextOutW(dc, rect.left + 2, rect.top, text.c_str(), static_cast<int>(text.size()));
+        }
+    }
+    EndPaint(hwnd, &paint);
+}
+
+/// The item under a point of the client area, or -1.
+int ItemAt(const ListBoxData& data, POINT point) {
+    if (point.y < 0 || data.itemHeight <= 0)
+        return -1;
+    const int index = data.top + point.y / data.itemHeight;
+    return data.list.Valid(index) ? index : -1;
+}
+
+/// What a click does: selects the item under the point and tells the owner.
+void ClickItem(HWND hwnd, POINT point) {
+    Window* window = Find(hwnd);
+    if (!window)
+        return;
+    ListBoxData& data = ControlState<ListBoxData>(*window);
+    const int index = ItemAt(data, point);
+    const bool comboList = IsComboList(hwnd);
+    if (!comboList)
+        ::SetFocus(hwnd);
+    if (index < 0 || !Find(hwnd))
+        return;
+    if (IsMulti(*window)) {
+        ListItem& item = data.list.items[static_cast<size_t>(index)];
+        item.selected = (window->style & LBS_MULTIPLESEL) ? !item.selected : true;
+        data.current = index;
+    } else {
+        for (ListItem& item : data.list.items)
+            item.selected = false;
+        data.list.items[static_cast<size_t>(index)].selected = true;
+        data.current = index;
+    }
+    window->dirty = true;
+    if ((window->style & LBS_NOTIFY) || comboList)
+        NotifyParent(hwnd, LBN_SELCHANGE);
+}
+
+/// A drop-down list's button release: the combo takes the list's selection and closes it.
+void CloseComboList(HWND hwnd) {
+    Window* window = Find(hwnd);
+    if (!window)
+        return;
+    HWND combo = window->parent;
+    const LRESULT chosen = SendMessageW(hwnd, LB_GETCURSEL, 0, 0);
+    const LRESULT before = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (chosen >= 0 && chosen != before) {
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+        NotifyParent(combo, CBN_SELCHANGE);
+    }
+    if (IsWindow(combo)) {
+        NotifyParent(combo, CBN_SELENDOK);
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
 }
 
 } // namespace
@@ -72,6 +213,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETCURSEL:
         if (IsMulti(*window))
             return LB_ERR;
+        window->dirty = true;
         for (ListItem& item : items)
             item.selected = false;
         if (!data.list.Valid(index)) {
@@ -155,6 +297,29 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case LB_GETITEMHEIGHT:
         return data.itemHeight;
+    case LB_GETITEMRECT: {
+        RECT* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect || !data.list.Valid(index))
+            return LB_ERR;
+        *rect = ItemRect(hwnd, data, index);
+        return 0;
+    }
+    case LB_ITEMFROMPOINT: {
+        const int item = ItemAt(data, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return item >= 0 ? item : MAKELONG(data.list.Count(), 1);
+    }
+    case LB_GETCARETINDEX:
+        return data.current;
+    case WM_PAINT:
+        PaintList(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+        ClickItem(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONUP:
+        if (IsComboList(hwnd))
+            CloseComboList(hwnd);
+        return 0;
     case LB_SETHORIZONTALEXTENT:
         data.horizontalExtent = index;
         return 0;
@@ -163,12 +328,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-        if (window->style & LBS_NOTIFY)
-            NotifyParent(hwnd, LBN_SETFOCUS);
-        return 0;
     case WM_KILLFOCUS:
-        if (window->style & LBS_NOTIFY)
-            NotifyParent(hwnd, LBN_KILLFOCUS);
+        if (IsOwnerDraw(*window) && data.list.Valid(data.current)) {
+            HDC dc = GetDC(hwnd);
+            DrawListItem(hwnd, data.current, ODA_FOCUS, dc);
+            ReleaseDC(hwnd, dc);
+        }
+        if ((window = Find(hwnd)) != nullptr && (window->style & LBS_NOTIFY))
+            NotifyParent(hwnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return 0;
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -275,4 +442,22 @@ void CListBox::SetHorizontalExtent(int extent) {
 }
 int CListBox::GetHorizontalExtent() const {
     return static_cast<int>(SendMessage(LB_GETHORIZONTALEXTENT));
+}
+
+int CListBox::GetItemRect(int index, LPRECT rect) const {
+    return static_cast<int>(
+        SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+}
+void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (DRAWITEMSTRUCT* item = kv::wnd::ReflectedDrawItem(message, lParam)) {
+        DrawItem(item);
+        return TRUE;
+    }
+    if (MEASUREITEMSTRUCT* item = kv::wnd::ReflectedMeasureItem(message, lParam)) {
+        MeasureItem(item);
+        return TRUE;
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
 }

@@ -36,4 +36,10 @@ public:
     int SetItemHeight(int index, UINT height);
     void SetHorizontalExtent(int extent);
     int GetHorizontalExtent() const;
+    int GetItemRect(int index, LPRECT rect) const;
+    /// Owner-drawn list boxes draw and measure their items here (the parent reflects the
+    /// requests); the defaults do nothing.
+    virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

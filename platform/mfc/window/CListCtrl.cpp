@@ -2,9 +2,14 @@
 
 #include "platform/mfc/window/Internal.h"
 
+#include "platform/gdi/Drawing.h"
+#include "platform/mfc/window/Scrolling.h"
+#include "platform/win32/SystemInfo.h"
+
 #include <algorithm>
 
 KV_PLATFORM_CLASS(CListCtrl, CWnd)
+KV_PLATFORM_CLASS(CHeaderCtrl, CWnd)
 
 namespace kv::wnd {
 namespace {
@@ -26,6 +31,9 @@ struct ListViewData : ControlData {
     std::vector<Column> columns;
     std::vector<Row> rows;
     DWORD extendedStyle = 0;
+    int scrollX = 0;       ///< pixels scrolled to the left
+    int top = 0;           ///< first visible row
+    HWND header = nullptr; ///< made when first asked for
 };
 
 bool Valid(const ListViewData& data, int item) {
@@ -102,6 +110,160 @@ void SetState(HWND hwnd, int item, UINT state, UINT mask) {
 
 bool StartsNoCase(const std::wstring& text, const std::wstring& prefix) {
     return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// Fixed geometry of the headless list view (report view): the header is 24 pixels high and a
+// row is the font's text height plus 4.
+constexpr int kHeaderHeight = 24;
+constexpr int kRowPadding = 4;
+constexpr int kLineScroll = 10;
+constexpr int kTrackSlop = 3;
+
+bool IsReport(const Window& window) {
+    return (window.style & LVS_TYPEMASK) == LVS_REPORT;
+}
+
+int HeaderBottom(const Window& window) {
+    return IsReport(window) && !(window.style & LVS_NOCOLUMNHEADER) ? kHeaderHeight : 0;
+}
+
+int RowHeight(const Window& window) {
+    return kv::gdi::FontHeight(window.font) + kRowPadding;
+}
+
+int TotalWidth(const ListViewData& data) {
+    int width = 0;
+    for (const Column& column : data.columns)
+        width += column.width;
+    return width;
+}
+
+CRect Client(HWND hwnd) {
+    CRect client;
+    ::GetClientRect(hwnd, &client);
+    return client;
+}
+
+/// Rows wholly inside the client area below the header.
+int RowsPerPage(HWND hwnd, const Window& window) {
+    return std::max(0, (Client(hwnd).Height() - HeaderBottom(window)) / RowHeight(window));
+}
+
+CRect RowBounds(const Window& window, const ListViewData& data, int item) {
+    const int top = HeaderBottom(window) + (item - data.top) * RowHeight(window);
+    return CRect(-data.scrollX, top, TotalWidth(data) - data.scrollX, top + RowHeight(window));
+}
+
+/// Keeps the scroll offsets inside the content and mirrors them in the scroll bars.
+void ClampScroll(HWND hwnd, Window& window, ListViewData& data) {
+    const int maxX = std::max(0, TotalWidth(data) - Client(hwnd).Width());
+    const int maxTop = std::max(0, static_cast<int>(data.rows.size()) - RowsPerPage(hwnd, window));
+    data.scrollX = std::clamp(data.scrollX, 0, maxX);
+    data.top = std::clamp(data.top, 0, maxTop);
+    window.scrollBars[0].position = data.scrollX;
+    window.scrollBars[1].position = data.top;
+    window.dirty = true;
+}
+
+/// The row and column (in display order's index) under a client point; row -1 when none.
+void HitTestPoint(HWND hwnd, Window& window, ListViewData& data, POINT point, LVHITTESTINFO& info) {
+    info.iItem = -1;
+    info.iSubItem = 0;
+    info.flags = LVHT_NOWHERE;
+    const int headerBottom = HeaderBottom(window);
+    if (point.y < headerBottom || point.y >= Client(hwnd).bottom)
+        return;
+    const int item = data.top + (point.y - headerBottom) / RowHeight(window);
+    if (!Valid(data, item))
+        return;
+    int left = -data.scrollX;
+    for (size_t i = 0; i < data.columns.size(); ++i) {
+        const int width = data.columns[i].width;
+        if (point.x >= left && point.x < left + width) {
+            info.iItem = item;
+            info.iSubItem = static_cast<int>(i);
+            info.flags = LVHT_ONITEMLABEL;
+            return;
+        }
+        left += width;
+    }
+}
+
+void PaintRows(HWND hwnd) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(hwnd, &paint);
+    if (!dc)
+        return;
+    Window* window = Find(hwnd);
+    const CRect client = Client(hwnd);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    if (window && IsReport(*window)) {
+        const ListViewData& data = ControlState<ListViewData>(*window);
+        const bool ownerDraw = (window->style & LVS_OWNERDRAWFIXED) != 0;
+        for (int i = data.top; i < static_cast<int>(data.rows.size()); ++i) {
+            const CRect bounds = RowBounds(*window, data, i);
+            if (bounds.top >= client.bottom)
+                break;
+            if (ownerDraw) {
+                DRAWITEMSTRUCT item{};
+                item.CtlType = ODT_LISTVIEW;
+                item.CtlID = static_cast<UINT>(window->id);
+                item.itemID = static_cast<UINT>(i);
+                item.itemAction = ODA_DRAWENTIRE;
+                item.itemState =
+                    (data.rows[static_cast<size_t>(i)].state & LVIS_SELECTED) ? ODS_SELECTED : 0u;
+                item.hwndItem = hwnd;
+                item.hDC = dc;
+                item.rcItem = bounds;
+                item.itemData = static_cast<ULONG_PTR>(data.rows[static_cast<size_t>(i)].data);
+                SendMessageW(window->parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+                if (!(window = Find(hwnd)))
+                    break;
+                continue;
+            }
+            int left = bounds.left;
+            const Row& row = data.rows[static_cast<size_t>(i)];
+            for (size_t column = 0; column < data.columns.size(); ++column) {
+                const std::wstring text = TextOf(row, static_cast<int>(column));
+                TextOutW(dc, left + 2, bounds.top + kRowPadding / 2, text.c_str(),
+                         static_cast<int>(text.size()));
+                left += data.columns[column].width;
+            }
+        }
+    }
+    EndPaint(hwnd, &paint);
+}
+
+void Scroll(HWND hwnd, UINT message, WPARAM wParam) {
+    Window* window = Find(hwnd);
+    if (!window)
+        return;
+    ListViewData& data = ControlState<ListViewData>(*window);
+    const bool horizontal = message == WM_HSCROLL;
+    int& position = horizontal ? data.scrollX : data.top;
+    const int line = horizontal ? kLineScroll : 1;
+    const int page = horizontal ? Client(hwnd).Width() : std::max(1, RowsPerPage(hwnd, *window));
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        position -= line;
+        break;
+    case SB_LINEDOWN:
+        position += line;
+        break;
+    case SB_PAGEUP:
+        position -= page;
+        break;
+    case SB_PAGEDOWN:
+        position += page;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        position = static_cast<short>(HIWORD(wParam));
+        break;
+    default:
+        return;
+    }
+    ClampScroll(hwnd, *window, data);
 }
 
 } // namespace
@@ -323,14 +485,179 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
         return data.extendedStyle;
-    case LVM_ENSUREVISIBLE:
-        return Valid(data, index) ? TRUE : FALSE;
+    case LVM_ENSUREVISIBLE: {
+        if (!Valid(data, index))
+            return FALSE;
+        const int perPage = std::max(1, RowsPerPage(hwnd, *window));
+        const bool partlyShown = lParam && index == data.top + perPage &&
+                                 RowBounds(*window, data, index).top < Client(hwnd).bottom;
+        if (index < data.top)
+            data.top = index;
+        else if (index >= data.top + perPage && !partlyShown)
+            data.top = index - perPage + 1;
+        ClampScroll(hwnd, *window, data);
+        return TRUE;
+    }
+    case LVM_GETITEMRECT: {
+        RECT* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect || !Valid(data, index))
+            return FALSE;
+        CRect bounds = RowBounds(*window, data, index);
+        if (rect->left == LVIR_LABEL && !data.columns.empty())
+            bounds.right = bounds.left + data.columns.front().width;
+        *rect = bounds;
+        return TRUE;
+    }
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST: {
+        LVHITTESTINFO* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+        if (!info)
+            return -1;
+        HitTestPoint(hwnd, *window, data, info->pt, *info);
+        if (message == LVM_HITTEST)
+            info->iSubItem = 0;
+        return info->iItem;
+    }
+    case LVM_GETTOPINDEX:
+        return data.top;
+    case LVM_GETCOUNTPERPAGE:
+        return RowsPerPage(hwnd, *window);
+    case LVM_SCROLL: {
+        data.scrollX += static_cast<int>(static_cast<intptr_t>(wParam));
+        const int dy = static_cast<int>(lParam);
+        const int rowHeight = RowHeight(*window);
+        data.top +=
+            dy == 0 ? 0 : (dy > 0 ? (dy + rowHeight - 1) / rowHeight : -((-dy + rowHeight - 1) / rowHeight));
+        ClampScroll(hwnd, *window, data);
+        return TRUE;
+    }
+    case LVM_GETHEADER: {
+        if (!IsWindow(data.header)) {
+            const int width = Client(hwnd).Width();
+            HWND header = CreateWindowExW(0, L"SysHeader32", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, width,
+                                          HeaderBottom(*window), hwnd, nullptr, nullptr, nullptr);
+            if (Window* still = Find(hwnd))
+                ControlState<ListViewData>(*still).header = header;
+            return reinterpret_cast<LRESULT>(header);
+        }
+        return reinterpret_cast<LRESULT>(data.header);
+    }
+    case LVM_GETCOLUMNORDERARRAY: {
+        int* order = reinterpret_cast<int*>(lParam);
+        if (!order || index != static_cast<int>(data.columns.size()))
+            return FALSE;
+        for (int i = 0; i < index; ++i)
+            order[i] = i;
+        return TRUE;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        Scroll(hwnd, message, wParam);
+        return 0;
+    case WM_PAINT:
+        PaintRows(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        ::SetFocus(hwnd);
+        Window* still = Find(hwnd);
+        if (!still)
+            return 0;
+        LVHITTESTINFO hit{};
+        hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        HitTestPoint(hwnd, *still, ControlState<ListViewData>(*still), hit.pt, hit);
+        if (hit.iItem >= 0)
+            SetState(hwnd, hit.iItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        return 0;
+    }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         NMHDR header{};
         NotifyParent(hwnd, header, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+/// The column header of a report view: its items are the list's columns. A press on a divider
+/// asks the list (HDN_BEGINTRACKW) before the release resizes the column; a double click on one
+/// asks (HDN_DIVIDERDBLCLICKW) before the column fits its texts.
+LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = Find(hwnd);
+    if (!window)
+        return 0;
+    HWND list = window->parent;
+    Window* listWindow = Find(list);
+    if (!listWindow)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    ListViewData& data = ControlState<ListViewData>(*listWindow);
+    struct Track : ControlData {
+        int column = -1;
+        int left = 0;
+    };
+    Track& track = ControlState<Track>(*window);
+    const int index = static_cast<int>(static_cast<intptr_t>(wParam));
+    const int x = GET_X_LPARAM(lParam);
+    auto divider = [&](int at) {
+        int right = -data.scrollX;
+        for (size_t i = 0; i < data.columns.size(); ++i) {
+            right += data.columns[i].width;
+            if (std::abs(at - right) <= kTrackSlop)
+                return std::make_pair(static_cast<int>(i), right - data.columns[i].width);
+        }
+        return std::make_pair(-1, 0);
+    };
+    auto ask = [&](UINT code, int column) {
+        NMHEADERW notice{};
+        notice.iItem = column;
+        return NotifyParent(hwnd, notice.hdr, code) != 0;
+    };
+    switch (message) {
+    case HDM_GETITEMCOUNT:
+        return static_cast<LRESULT>(data.columns.size());
+    case HDM_GETITEMRECT: {
+        RECT* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect || index < 0 || index >= static_cast<int>(data.columns.size()))
+            return FALSE;
+        int left = -data.scrollX;
+        for (int i = 0; i < index; ++i)
+            left += data.columns[static_cast<size_t>(i)].width;
+        *rect =
+            RECT{left, 0, left + data.columns[static_cast<size_t>(index)].width, HeaderBottom(*listWindow)};
+        return TRUE;
+    }
+    case HDM_GETORDERARRAY:
+        return SendMessageW(list, LVM_GETCOLUMNORDERARRAY, wParam, lParam);
+    case WM_LBUTTONDOWN: {
+        const auto [column, left] = divider(x);
+        track.column = (column >= 0 && !ask(HDN_BEGINTRACKW, column)) ? column : -1;
+        track.left = left;
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        if (track.column >= 0)
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(track.column),
+                         MAKELPARAM(std::max(0, x - track.left), 0));
+        if (Window* still = Find(hwnd))
+            ControlState<Track>(*still).column = -1;
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        const int column = divider(x).first;
+        if (column < 0 || ask(HDN_DIVIDERDBLCLICKW, column))
+            return 0;
+        int widest = 0;
+        HDC dc = GetDC(list);
+        for (const Row& row : data.rows) {
+            const std::wstring text = TextOf(row, column);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            widest = std::max<int>(widest, size.cx);
+        }
+        ReleaseDC(list, dc);
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(widest + 12, 0));
         return 0;
     }
     default:
@@ -465,4 +792,61 @@ DWORD CListCtrl::GetExtendedStyle() const {
 }
 BOOL CListCtrl::EnsureVisible(int item, BOOL partialOk) {
     return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), partialOk));
+}
+BOOL CListCtrl::GetItemRect(int item, LPRECT rect, UINT code) const {
+    if (!rect)
+        return FALSE;
+    rect->left = static_cast<LONG>(code);
+    return static_cast<BOOL>(
+        SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(rect)));
+}
+int CListCtrl::HitTest(CPoint point, UINT* flags) const {
+    LVHITTESTINFO info{};
+    info.pt = point;
+    const int item = HitTest(&info);
+    if (flags)
+        *flags = info.flags;
+    return item;
+}
+int CListCtrl::HitTest(LVHITTESTINFO* info) const {
+    return static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
+}
+int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) {
+    return static_cast<int>(SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(info)));
+}
+int CListCtrl::GetTopIndex() const {
+    return static_cast<int>(SendMessage(LVM_GETTOPINDEX));
+}
+int CListCtrl::GetCountPerPage() const {
+    return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE));
+}
+BOOL CListCtrl::Scroll(CSize size) {
+    return static_cast<BOOL>(SendMessage(LVM_SCROLL, static_cast<WPARAM>(size.cx), size.cy));
+}
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
+    return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER))));
+}
+BOOL CListCtrl::GetColumnOrderArray(int* order, int count) const {
+    return static_cast<BOOL>(
+        SendMessage(LVM_GETCOLUMNORDERARRAY, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(order)));
+}
+void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
+BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (DRAWITEMSTRUCT* item = kv::wnd::ReflectedDrawItem(message, lParam)) {
+        DrawItem(item);
+        return TRUE;
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+int CHeaderCtrl::GetItemCount() const {
+    return static_cast<int>(SendMessage(HDM_GETITEMCOUNT));
+}
+BOOL CHeaderCtrl::GetItemRect(int index, LPRECT rect) const {
+    return static_cast<BOOL>(
+        SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+}
+BOOL CHeaderCtrl::GetOrderArray(int* order, int count) const {
+    return static_cast<BOOL>(
+        SendMessage(HDM_GETORDERARRAY, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(order)));
 }

@@ -3,7 +3,19 @@
 
 #include "platform/mfc/window/CWnd.h"
 
-/// A list view control ("SysListView32" window class).
+/// The column header of a report-view list ("SysHeader32"); its items are the list's columns.
+class CHeaderCtrl : public CWnd {
+    DECLARE_DYNAMIC(CHeaderCtrl)
+
+public:
+    int GetItemCount() const;
+    BOOL GetItemRect(int index, LPRECT rect) const;
+    BOOL GetOrderArray(int* order, int count) const;
+};
+
+/// A list view control ("SysListView32" window class). In report view rows are the font's
+/// height + 4 pixels below a 24-pixel header; the list scrolls by pixels sideways and by rows
+/// up and down.
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 
@@ -34,4 +46,19 @@ public:
     DWORD SetExtendedStyle(DWORD style);
     DWORD GetExtendedStyle() const;
     BOOL EnsureVisible(int item, BOOL partialOk);
+    /// LVIR_BOUNDS: the whole row, scrolled; LVIR_LABEL: its first column.
+    BOOL GetItemRect(int item, LPRECT rect, UINT code) const;
+    int HitTest(CPoint point, UINT* flags = nullptr) const;
+    int HitTest(LVHITTESTINFO* info) const;
+    int SubItemHitTest(LVHITTESTINFO* info);
+    int GetTopIndex() const;
+    /// Rows wholly visible below the header.
+    int GetCountPerPage() const;
+    /// Scrolls by size.cx pixels and by the rows size.cy pixels reach.
+    BOOL Scroll(CSize size);
+    CHeaderCtrl* GetHeaderCtrl() const;
+    BOOL GetColumnOrderArray(int* order, int count) const;
+    /// Owner-drawn report views (LVS_OWNERDRAWFIXED) draw their rows here; the default does nothing.
+    virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

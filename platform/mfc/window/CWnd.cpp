@@ -97,6 +97,8 @@ HWND ChildFromCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
     case WM_VSCROLL:
         return reinterpret_cast<HWND>(lParam);
+    case WM_DRAWITEM:
+        return lParam ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr;
     default:
         return nullptr;
     }
@@ -281,10 +283,14 @@ void RegisterBuiltinClasses() {
         RegisterClassProc(L"Static", &StaticProc);
         RegisterClassProc(L"ComboBox", &ComboBoxProc);
         RegisterClassProc(L"ListBox", &ListBoxProc);
+        RegisterClassProc(L"ComboLBox", &ListBoxProc);
         RegisterClassProc(L"msctls_progress32", &ProgressProc);
         RegisterClassProc(L"msctls_updown32", &SpinProc);
         RegisterClassProc(L"msctls_trackbar32", &SliderProc);
         RegisterClassProc(L"SysListView32", &ListViewProc);
+        RegisterClassProc(L"SysHeader32", &HeaderProc);
+        RegisterClassProc(L"SysTabControl32", &TabProc);
+        RegisterClassProc(L"ToolbarWindow32", &ToolBarProc);
         RegisterClassProc(L"SysTreeView32", &TreeViewProc);
         RegisterClassProc(L"RICHEDIT", &RichEditProc);
         RegisterClassProc(L"RichEdit20W", &RichEditProc);
@@ -923,6 +929,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
             }
         }
     }
+    if (position != oldPosition || size != oldSize || !(flags & SWP_NOZORDER)) {
+        WINDOWPOS changed{hwnd, insertAfter, position.x, position.y, size.cx, size.cy, flags};
+        SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
+        if (!Find(hwnd))
+            return TRUE;
+    }
     if (position != oldPosition)
         SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(position.x, position.y));
     if (!Find(hwnd))
@@ -1280,9 +1292,13 @@ HWND CWnd::Detach() {
 BOOL CWnd::SubclassWindow(HWND hwnd) {
     if (!Attach(hwnd))
         return FALSE;
-    Find(hwnd)->routed = true;
+    PreSubclassWindow();
+    if (Window* window = Find(hwnd))
+        window->routed = true;
     return TRUE;
 }
+
+void CWnd::PreSubclassWindow() {}
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
     return parent ? SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id))) : FALSE;
@@ -1773,6 +1789,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (!Find(self))
         return TRUE;
     HWND child = kv::wnd::ChildFromCommand(message, wParam, lParam);
+    if (message == WM_MEASUREITEM && lParam)
+        child = ::GetDlgItem(self, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID));
     if (!child || child == self)
         return FALSE;
     CWnd* control = FromHandlePermanent(child);
@@ -1811,6 +1829,10 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                        false);
 }
 
+namespace {
+constexpr int kUpdateCommandUi = -1; // CN_UPDATE_COMMAND_UI
+} // namespace
+
 BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
     if (code != CN_EVENT) {
         if (handlerInfo) {
@@ -1826,7 +1848,9 @@ BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerI
             return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
         }
         LPARAM lParam = 0;
-        if (!kv::wnd::tCurrent.empty() && kv::wnd::tCurrent.back().message == WM_COMMAND)
+        if (code == kUpdateCommandUi)
+            lParam = reinterpret_cast<LPARAM>(extra); // the CCmdUI of ON_UPDATE_COMMAND_UI
+        else if (!kv::wnd::tCurrent.empty() && kv::wnd::tCurrent.back().message == WM_COMMAND)
             lParam = kv::wnd::tCurrent.back().lParam;
         const WPARAM wParam = MAKEWPARAM(id, code);
         if (FindAndCall(WM_COMMAND, static_cast<UINT>(code) & 0xFFFF, id, wParam, lParam, nullptr, false))
@@ -1874,4 +1898,11 @@ BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {
 
 BOOL CWnd::IsDialogMessage(MSG* msg) {
     return ::IsDialogMessageW(m_hWnd, msg);
+}
+
+int CWnd::SetWindowRgn(HRGN region, BOOL redraw) {
+    return ::SetWindowRgn(m_hWnd, region, redraw);
+}
+int CWnd::GetWindowRgn(HRGN region) const {
+    return ::GetWindowRgn(m_hWnd, region);
 }

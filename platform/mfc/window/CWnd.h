@@ -38,6 +38,7 @@
 typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 class CFont;
+class CDC;
 class CDataExchange;
 struct LOGFONTW;
 struct SCROLLINFO;
@@ -74,6 +75,9 @@ public:
     HWND Detach();
     /// Makes this the permanent object of `hwnd` and routes its messages through the map.
     BOOL SubclassWindow(HWND hwnd);
+    /// Called when SubclassWindow makes this the object of an existing window, before any of
+    /// its messages; the default does nothing.
+    virtual void PreSubclassWindow();
     /// SubclassWindow on the child `id` of `parent`.
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
     HWND UnsubclassWindow();
@@ -185,6 +189,10 @@ public:
     /// Moves the children by (dx, dy).
     void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
 
+    // ---- window region (Drawing.h) ----
+    int SetWindowRgn(HRGN region, BOOL redraw);
+    int GetWindowRgn(HRGN region) const;
+
     // ---- focus, capture, timers ----
     CWnd* SetFocus();
     static CWnd* GetFocus();
@@ -235,6 +243,8 @@ public:
     void OnContextMenu(CWnd* wnd, CPoint point) { Default(); }
     void OnGetMinMaxInfo(MINMAXINFO* info) { Default(); }
     BOOL OnHelpInfo(HELPINFO* info) { return static_cast<BOOL>(Default()); }
+    BOOL OnEraseBkgnd(CDC* dc) { return static_cast<BOOL>(Default()); }
+    void OnWindowPosChanged(WINDOWPOS* position) { Default(); }
 
 protected:
     /// Runs DefWindowProc on the message being handled.

@@ -49,6 +49,16 @@ HWND CreateWindowFor(CWnd* object, DWORD exStyle, LPCWSTR className, LPCWSTR win
                      int y, int width, int height, HWND parent, HMENU idOrMenu, HINSTANCE instance,
                      LPVOID param);
 
+/// The drawing record of an owner-draw request a parent reflected to its control (WM_DRAWITEM),
+/// or null for any other message.
+inline DRAWITEMSTRUCT* ReflectedDrawItem(UINT message, LPARAM lParam) {
+    return message == WM_DRAWITEM ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam) : nullptr;
+}
+/// The measuring record of a reflected WM_MEASUREITEM, or null for any other message.
+inline MEASUREITEMSTRUCT* ReflectedMeasureItem(UINT message, LPARAM lParam) {
+    return message == WM_MEASUREITEM ? reinterpret_cast<MEASUREITEMSTRUCT*>(lParam) : nullptr;
+}
+
 /// Built-in window classes register themselves on first use of the window model.
 void RegisterBuiltinClasses();
 LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
@@ -60,6 +70,9 @@ LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT SpinProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT SliderProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT HeaderProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TabProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ToolBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TreeViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT RichEditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogProc(HWND, UINT, WPARAM, LPARAM);

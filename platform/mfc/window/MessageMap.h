@@ -134,6 +134,12 @@ protected:                                                                      
 #define ON_WM_HELPINFO()                                                                                     \
     KV_MSG_ENTRY(WM_HELP, c.result = self->OnHelpInfo(reinterpret_cast<HELPINFO*>(c.lParam)))
 
+#define ON_WM_ERASEBKGND()                                                                                   \
+    KV_MSG_ENTRY(WM_ERASEBKGND,                                                                              \
+                 c.result = self->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(c.wParam))))
+#define ON_WM_WINDOWPOSCHANGED()                                                                             \
+    KV_MSG_ENTRY(WM_WINDOWPOSCHANGED, self->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(c.lParam)))
+
 /// `LRESULT fn(WPARAM, LPARAM)` for message `msg`.
 #define ON_MESSAGE(msg, fn) KV_MSG_ENTRY(msg, c.result = self->fn(c.wParam, c.lParam))
 /// `LRESULT fn(WPARAM, LPARAM)` for a message number held in the variable `var`.
@@ -161,6 +167,9 @@ protected:                                                                      
 #define ON_COMMAND(id, fn) KV_COMMAND_ENTRY(0, id, id, self->fn())
 /// `void fn(UINT id)` for commands `first`..`last`.
 #define ON_COMMAND_RANGE(first, last, fn) KV_COMMAND_ENTRY(0, first, last, self->fn(LOWORD(c.wParam)))
+/// `void fn(CCmdUI*)`: sets the state of command `id` when a bar or menu asks (CToolBar.h).
+#define ON_UPDATE_COMMAND_UI(id, fn)                                                                         \
+    KV_COMMAND_ENTRY(0xFFFF, id, id, self->fn(reinterpret_cast<CCmdUI*>(c.lParam)))
 /// `void fn()` for notification `code` from control `id`.
 #define ON_CONTROL(code, id, fn) KV_COMMAND_ENTRY(code, id, id, self->fn())
 /// `void fn(UINT id)` for notification `code` from controls `first`..`last`.
@@ -283,3 +292,19 @@ protected:                                                                      
          static_cast<ThisClass*>(kvSelf)->VScroll(LOWORD(c.wParam), HIWORD(c.wParam));                       \
          return TRUE;                                                                                        \
      }},
+
+/// `HBRUSH fn(CDC*, UINT ctlColor)` for the colour requests the control sends its parent; a null
+/// brush leaves the request to the parent's default handling.
+#define KV_CTLCOLOR_REFLECT_ENTRY(msg, kind)                                                                 \
+    {kv::wnd::MatchKind::Reflected, msg, 0, 0, 0, nullptr, [](CWnd* kvSelf, kv::wnd::MsgCall& c) -> BOOL {   \
+         HBRUSH brush = static_cast<ThisClass*>(kvSelf)->CtlColor(                                           \
+             CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)), kind);                                        \
+         c.result = reinterpret_cast<LRESULT>(brush);                                                        \
+         return brush != nullptr;                                                                            \
+     }},
+#define ON_WM_CTLCOLOR_REFLECT()                                                                             \
+    KV_CTLCOLOR_REFLECT_ENTRY(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)                                                \
+    KV_CTLCOLOR_REFLECT_ENTRY(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)                                          \
+    KV_CTLCOLOR_REFLECT_ENTRY(WM_CTLCOLORBTN, CTLCOLOR_BTN)                                                  \
+    KV_CTLCOLOR_REFLECT_ENTRY(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)                                            \
+    KV_CTLCOLOR_REFLECT_ENTRY(WM_CTLCOLORSCROLLBAR, CTLCOLOR_SCROLLBAR)

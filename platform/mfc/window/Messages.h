@@ -684,3 +684,131 @@ struct NMLISTVIEW {
     LPARAM lParam;
 };
 typedef NMLISTVIEW* LPNMLISTVIEW;
+
+// ---- owner draw ----
+#define ODT_MENU 1
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+#define ODT_STATIC 5
+#define ODT_TAB 101
+#define ODT_LISTVIEW 102
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+#define ODS_COMBOBOXEDIT 0x1000
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+#define LB_GETITEMRECT 0x0198
+#define LB_GETCARETINDEX 0x019F
+#define LB_ITEMFROMPOINT 0x01A9
+#define CB_GETCOMBOBOXINFO 0x0164
+
+/// WM_DRAWITEM record: which item of which control to draw, how, and where.
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+
+/// WM_MEASUREITEM record: the owner fills in the item's height (and width).
+struct MEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    ULONG_PTR itemData;
+};
+typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
+
+/// CB_GETCOMBOBOXINFO answer: the combo's parts and its drop-down list window.
+struct COMBOBOXINFO {
+    DWORD cbSize;
+    RECT rcItem;
+    RECT rcButton;
+    DWORD stateButton;
+    HWND hwndCombo;
+    HWND hwndItem;
+    HWND hwndList;
+};
+
+/// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED record.
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+};
+
+// ---- list views: geometry, scrolling, label editing, header ----
+#define LVM_GETITEMRECT (LVM_FIRST + 14)
+#define LVM_HITTEST (LVM_FIRST + 18)
+#define LVM_SCROLL (LVM_FIRST + 20)
+#define LVM_GETHEADER (LVM_FIRST + 31)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
+#define LVM_GETCOLUMNORDERARRAY (LVM_FIRST + 59)
+#define LVM_SUBITEMHITTEST (LVM_FIRST + 57)
+#define LVIR_BOUNDS 0
+#define LVIR_ICON 1
+#define LVIR_LABEL 2
+#define LVHT_NOWHERE 0x0001
+#define LVHT_ONITEMICON 0x0002
+#define LVHT_ONITEMLABEL 0x0004
+#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL | 0x0008)
+#define LVS_OWNERDRAWFIXED 0x0400
+#define LVS_NOCOLUMNHEADER 0x4000
+#define HDM_FIRST 0x1200
+#define HDM_GETITEMCOUNT (HDM_FIRST + 0)
+#define HDM_GETITEMRECT (HDM_FIRST + 7)
+#define HDM_GETORDERARRAY (HDM_FIRST + 17)
+#define HDN_FIRST (0u - 300u)
+#define HDN_BEGINTRACKA (HDN_FIRST - 6)
+#define HDN_DIVIDERDBLCLICKA (HDN_FIRST - 5)
+#define HDN_BEGINTRACKW (HDN_FIRST - 26)
+#define HDN_DIVIDERDBLCLICKW (HDN_FIRST - 25)
+
+/// LVM_HITTEST and LVM_SUBITEMHITTEST record.
+struct LVHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+    int iSubItem;
+    int iGroup;
+};
+
+/// LVN_BEGINLABELEDITW and LVN_ENDLABELEDITW record.
+struct NMLVDISPINFOW {
+    NMHDR hdr;
+    LVITEMW item;
+};
+typedef NMLVDISPINFOW NMLVDISPINFO;
+
+/// Header notifications (HDN_*).
+struct NMHEADERW {
+    NMHDR hdr;
+    int iItem;
+    int iButton;
+    void* pitem;
+};

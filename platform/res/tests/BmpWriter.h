@@ -48,9 +48,9 @@ std::vector<uint8_t> MakeBmp(int width, int height, int bitCount, const std::vec
             const uint32_t v = pixel(x, row);
             if (bitCount <= 8)
                 line[x * bitCount / 8] |= uint8_t(v << (8 - bitCount - (x * bitCount) % 8));
-            else if (bitCount == 32)
-                for (int b = 0; b < 4; ++b)
-                    line[x * 4 + b] = uint8_t(v >> (8 * b));
+            else if (bitCount == 24 || bitCount == 32)
+                for (int b = 0; b < bitCount / 8; ++b)
+                    line[x * bitCount / 8 + b] = uint8_t(v >> (8 * b));
         }
         out.insert(out.end(), line.begin(), line.end());
     }

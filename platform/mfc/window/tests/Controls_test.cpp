@@ -2,6 +2,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/CEdit.h"
 #include "platform/mfc/window/CListBox.h"
 #include "platform/mfc/window/CListCtrl.h"
@@ -9,9 +10,12 @@
 #include "platform/mfc/window/CRichEditCtrl.h"
 #include "platform/mfc/window/CSliderCtrl.h"
 #include "platform/mfc/window/CSpinButtonCtrl.h"
+#include "platform/mfc/window/CTabCtrl.h"
+#include "platform/mfc/window/CToolBar.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 #include "platform/mfc/window/Scrolling.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/SystemInfo.h"
 
 #include <gtest/gtest.h>
@@ -487,4 +491,280 @@ TEST_F(ControlTest, DeferredMovesApplyTogetherAndAFailedStepDropsThem) {
     positions = BeginDeferWindowPos(1);
     EXPECT_EQ(DeferWindowPos(positions, nullptr, nullptr, 0, 0, 1, 1, 0), nullptr);
     EXPECT_FALSE(EndDeferWindowPos(positions));
+}
+
+namespace {
+
+/// An owner-drawn list box that records what it was asked to draw and the brush it answers.
+class DrawnList : public CListBox {
+public:
+    std::vector<std::pair<int, UINT>> drawn; ///< item, state
+    CBrush field{RGB(1, 2, 3)};
+
+    void DrawItem(LPDRAWITEMSTRUCT item) override {
+        drawn.emplace_back(static_cast<int>(item->itemID), item->itemState);
+    }
+    HBRUSH CtlColor(CDC*, UINT) { return field; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DrawnList, CListBox)
+ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+/// An owner-drawn combo box that measures its items 21 pixels high and records draw requests.
+class DrawnCombo : public CComboBox {
+public:
+    std::vector<int> drawn;
+    HWND coloured = nullptr;
+
+    void MeasureItem(LPMEASUREITEMSTRUCT item) override { item->itemHeight = 21; }
+    void DrawItem(LPDRAWITEMSTRUCT item) override { drawn.push_back(static_cast<int>(item->itemID)); }
+
+protected:
+    LRESULT OnListColour(WPARAM wParam, LPARAM lParam) {
+        coloured = reinterpret_cast<HWND>(lParam);
+        return Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DrawnCombo, CComboBox)
+ON_MESSAGE(WM_CTLCOLORLISTBOX, OnListColour)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(ControlTest, OwnerDrawnListBoxDrawsItsVisibleRowsOnItsBackground) {
+    DrawnList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, CRect(0, 0, 100, 30),
+                            &host_, 7));
+    list.SetItemHeight(0, 13);
+    for (const wchar_t* text : {L"a", L"b", L"c"})
+        list.AddString(text);
+    list.SetCurSel(1);
+    list.UpdateWindow();
+    // Two rows of 13 pixels fit the client (30 less the border); the third starts below it.
+    ASSERT_EQ(list.drawn.size(), 3u);
+    EXPECT_EQ(list.drawn[0], std::make_pair(0, 0u));
+    EXPECT_EQ(list.drawn[1], std::make_pair(1, UINT(ODS_SELECTED)));
+    CRect row;
+    ASSERT_EQ(list.GetItemRect(1, &row), 0);
+    EXPECT_EQ(row.top, 13);
+    CClientDC dc(&list);
+    EXPECT_EQ(dc.GetPixel(row.right - 1, 27), RGB(1, 2, 3));
+}
+
+TEST_F(ControlTest, OwnerDrawnComboMeasuresOpensItsListAndTakesAClickedItem) {
+    DrawnCombo combo;
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS,
+                     CRect(0, 0, 100, 20), &host_, 9));
+    combo.AddString(L"one");
+    combo.AddString(L"two");
+    EXPECT_EQ(combo.GetItemHeight(-1), 21);
+    EXPECT_EQ(combo.GetItemHeight(0), 21);
+    combo.ShowDropDown(TRUE);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(combo.SendMessage(CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(combo.coloured, info.hwndList);
+    EXPECT_EQ(::SendMessageW(info.hwndList, LB_GETCOUNT, 0, 0), 2);
+    ::UpdateWindow(info.hwndList);
+    EXPECT_EQ(combo.drawn, (std::vector<int>{0, 1}));
+    host_.log.clear();
+    ASSERT_TRUE(kv::wnd::ClickAt(info.hwndList, POINT{5, 25}));
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(host_.log, (Log{"command 9 code " + std::to_string(CBN_SELCHANGE),
+                              "command 9 code " + std::to_string(CBN_SELENDOK),
+                              "command 9 code " + std::to_string(CBN_CLOSEUP)}));
+}
+
+namespace {
+
+/// A list that refuses column tracking when told to.
+class TrackedList : public CListCtrl {
+public:
+    bool refuse = false;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        const UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
+        if (refuse && (code == HDN_BEGINTRACKW || code == HDN_DIVIDERDBLCLICKW)) {
+            *result = 1;
+            return TRUE;
+        }
+        return CListCtrl::OnNotify(wParam, lParam, result);
+    }
+};
+
+} // namespace
+
+TEST_F(ControlTest, ReportViewRowsScrollHitTestAndResizeThroughTheHeader) {
+    TrackedList list;
+    // 200 x 100 client: a 24-pixel header and rows of 16 + 4 pixels, so three whole rows.
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 100), &host_, 4));
+    for (int column = 0; column < 3; ++column)
+        list.InsertColumn(column, L"c", LVCFMT_LEFT, 100);
+    for (int row = 0; row < 6; ++row)
+        list.InsertItem(row, L"r");
+    EXPECT_EQ(list.GetCountPerPage(), 3);
+    CRect rect;
+    ASSERT_TRUE(list.GetItemRect(1, &rect, LVIR_BOUNDS));
+    EXPECT_EQ(rect, CRect(0, 44, 300, 64));
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{150, 50};
+    EXPECT_EQ(list.SubItemHitTest(&hit), 1);
+    EXPECT_EQ(hit.iSubItem, 1);
+
+    EXPECT_TRUE(list.Scroll(CSize(250, 21)));
+    EXPECT_EQ(list.GetScrollPos(SB_HORZ), 100); // no further than the content
+    EXPECT_EQ(list.GetTopIndex(), 2);
+    ASSERT_TRUE(list.GetItemRect(2, &rect, LVIR_BOUNDS));
+    EXPECT_EQ(rect, CRect(-100, 24, 200, 44));
+    EXPECT_TRUE(list.EnsureVisible(0, FALSE));
+    EXPECT_EQ(list.GetTopIndex(), 0);
+
+    HWND header = list.GetHeaderCtrl()->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(header));
+    // The divider after column 1 sits at 200 - 100 scrolled = 100.
+    list.refuse = true;
+    kv::wnd::ClickAt(header, POINT{101, 5});
+    EXPECT_EQ(list.GetColumnWidth(1), 100);
+    ::SendMessageW(header, WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 5));
+    EXPECT_EQ(list.GetColumnWidth(1), 100);
+    list.refuse = false;
+    ::SendMessageW(header, WM_LBUTTONDOWN, 0, MAKELPARAM(100, 5));
+    ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(130, 5));
+    EXPECT_EQ(list.GetColumnWidth(1), 130);
+}
+
+TEST(ImageLists, KeepAlphaAtThirtyTwoBitsAndMaskTheMaskColour) {
+    // Two 2 x 1 images in one strip: a 32-bit section with alpha, and its mask colour pixel.
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HBITMAP strip = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    ASSERT_NE(strip, nullptr);
+    const BYTE pixels[16] = {10, 20, 30, 40, 192, 192, 192, 255, 1, 2, 3, 4, 5, 6, 7, 8};
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(SetDIBits(screen, strip, 0, 1, pixels, &info, DIB_RGB_COLORS), 1);
+    ReleaseDC(nullptr, screen);
+    for (UINT depth : {ILC_COLOR32, ILC_COLOR24}) {
+        SCOPED_TRACE(depth);
+        CImageList list;
+        ASSERT_TRUE(list.Create(2, 1, depth | ILC_MASK, 2, 1));
+        CBitmap bitmap;
+        bitmap.Attach(strip);
+        EXPECT_EQ(list.Add(&bitmap, RGB(192, 192, 192)), 0);
+        bitmap.Detach();
+        EXPECT_EQ(list.GetImageCount(), 2);
+        kv::ctl::ImagePixel pixel;
+        ASSERT_TRUE(kv::ctl::GetImagePixel(list, 0, 0, 0, pixel));
+        EXPECT_EQ(pixel.colour, RGB(30, 20, 10));
+        EXPECT_EQ(pixel.alpha, depth == ILC_COLOR32 ? 40 : 255);
+        ASSERT_TRUE(kv::ctl::GetImagePixel(list, 0, 1, 0, pixel));
+        EXPECT_TRUE(pixel.transparent);
+        EXPECT_FALSE(kv::ctl::GetImagePixel(list, 2, 0, 0, pixel));
+    }
+    EXPECT_EQ(kv::ctl::LiveImageListCount(), 0u);
+    DeleteObject(strip);
+    EXPECT_EQ(ImageList_Create(0, 16, ILC_COLOR24, 1, 1), nullptr);
+}
+
+TEST(ImageLists, CommonControlsAnswerTheirVersionByName) {
+    HMODULE module = LoadLibraryW(L"comctl32.dll");
+    ASSERT_NE(module, nullptr);
+    auto version = reinterpret_cast<DLLGETVERSIONPROC>(GetProcAddress(module, "DllGetVersion"));
+    ASSERT_NE(version, nullptr);
+    DLLVERSIONINFO info{};
+    EXPECT_EQ(version(&info), E_INVALIDARG);
+    info.cbSize = sizeof info;
+    ASSERT_EQ(version(&info), S_OK);
+    EXPECT_EQ(info.dwMajorVersion, 6u);
+    EXPECT_EQ(info.dwMinorVersion, 10u);
+    kv::ctl::SetCommonControlsVersion(5, 82);
+    ASSERT_EQ(version(&info), S_OK);
+    EXPECT_EQ(info.dwMajorVersion, 5u);
+    kv::ctl::SetCommonControlsVersion(6, 10);
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
+namespace {
+
+/// A window holding a tool bar: command 11 has a handler, 12 an update handler that checks it.
+class BarHost : public CWnd {
+public:
+    int clicked = 0;
+
+protected:
+    void OnEleven() { ++clicked; }
+    void OnUpdateTwelve(CCmdUI* state) {
+        state->Enable(TRUE);
+        state->SetCheck(1);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(BarHost, CWnd)
+ON_COMMAND(11, OnEleven)
+ON_UPDATE_COMMAND_UI(12, OnUpdateTwelve)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(ControlTest, ToolBarButtonsTakeTheirStateFromTheOwnersHandlers) {
+    BarHost owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Bar", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(&owner, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    EXPECT_EQ(bar.GetBarStyle(), DWORD(CBRS_TOP));
+    EXPECT_EQ(bar.GetDlgCtrlID(), AFX_IDW_TOOLBAR);
+    const UINT ids[] = {11, ID_SEPARATOR, 12, 13};
+    ASSERT_TRUE(bar.SetButtons(ids, 4));
+    bar.SetSizes(CSize(24, 22), CSize(16, 15));
+    EXPECT_EQ(bar.GetItemID(2), 12u);
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONENABLED, 11));
+    EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONCHECKED, 12));
+    EXPECT_FALSE(bar.SendMessage(TB_ISBUTTONENABLED, 13)); // no handler
+    SIZE size{};
+    bar.SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+    EXPECT_EQ(size.cx, 3 * 24 + 8);
+    kv::wnd::ClickAt(bar, POINT{5, 5});
+    kv::wnd::ClickAt(bar, POINT{24 + 8 + 24 + 5, 5}); // disabled 13
+    EXPECT_EQ(owner.clicked, 1);
+}
+
+namespace {
+
+class DrawnTabs : public CTabCtrl {
+public:
+    std::vector<std::pair<int, UINT>> drawn;
+    void DrawItem(LPDRAWITEMSTRUCT item) override {
+        drawn.emplace_back(static_cast<int>(item->itemID), item->itemState);
+    }
+};
+
+} // namespace
+
+TEST_F(ControlTest, TabClicksAskBeforeChangingAndOwnerDrawnTabsAreDrawnByTheirOwner) {
+    DrawnTabs tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE | TCS_OWNERDRAWFIXED, CRect(0, 0, 300, 100), &host_, 3));
+    tabs.InsertItem(0, L"One");
+    tabs.InsertItem(1, L"Two");
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    CRect second;
+    ASSERT_TRUE(tabs.GetItemRect(1, &second));
+    EXPECT_EQ(second.left, 3 * 8 + 12); // three characters of the 16-pixel font and the padding
+    host_.log.clear();
+    kv::wnd::ClickAt(tabs, second.CenterPoint());
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    EXPECT_EQ(host_.log, (Log{"notify 3 code " + std::to_string(int(TCN_SELCHANGING)),
+                              "notify 3 code " + std::to_string(int(TCN_SELCHANGE))}));
+    EXPECT_EQ(tabs.SetCurSel(0), 1); // from code: no notification
+    tabs.UpdateWindow();
+    EXPECT_EQ(tabs.drawn, (std::vector<std::pair<int, UINT>>{{0, ODS_SELECTED}, {1, 0}}));
+    CRect display(0, 0, 300, 100);
+    tabs.AdjustRect(FALSE, &display);
+    EXPECT_EQ(display.top, 24);
 }
