@@ -20,6 +20,10 @@ void mil_face_uv_boundary(const MDLFace& face, double** u, double** v, int* n, b
 /// Even-odd crossing test of (u, v) against the polygon (tolerance T); inside when an array is
 /// null or n is 1 or less.
 bool mil_uv_point_in_polygon(double u, double v, const double* us, const double* vs, int n);
+/// The modeler's name of the same test.
+inline bool mil_uv_point_inside(double u, double v, const double* us, const double* vs, int n) {
+    return mil_uv_point_in_polygon(u, v, us, vs, n);
+}
 
 /// The largest radial distance over the face (plus the final flatness bound of the refinement)
 /// and, in pair, the z coordinates of the face's extreme points along and against direction, the
