@@ -81,6 +81,8 @@ struct IFace2 : IFace {
     /// Merges the edges of this face that lie on one curve (the faces stay); 1 when done. The
     /// face and the edges left whole keep their objects.
     virtual HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) = 0;
+    /// The face's collection (IEntityCollection.h); recorded: always an empty one.
+    virtual HRESULT GetCollection(IDispatch** collection) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFace2, IID_IFace2);
