@@ -99,7 +99,9 @@ void mil_host_release() {
     g_major_version = 0;
 }
 
-bool mil_host_point(const mil_vector& position) {
+bool mil_host_point(const mil_vector& position, IMathPoint** made) {
+    if (made)
+        *made = nullptr;
     IKelvane* host = mil_host_app();
     if (!host)
         return false;
@@ -123,7 +125,10 @@ bool mil_host_point(const mil_vector& position) {
     utility->Release();
     if (!point)
         return false;
-    point->Release();
+    if (made)
+        *made = point;
+    else
+        point->Release();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/KV/MDL/MilFaceTopology.h"
 #include "MIL/KV/MDL/MilGeometryQueries.h"
+#include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/MilComList.h"
 
 #include <cmath>
@@ -324,4 +325,157 @@ void mil_get_extreme_faces_along(MDLBody body, MDLFace* low, MDLFace* high, cons
         }
         first = false;
     }
+}
+
+namespace {
+
+// Points sampled along a curved coedge of the wall.
+constexpr int kWallSamples = 21;
+
+// The best height found so far among one kind of candidate (lines or curves).
+struct Best {
+    double value = 0.0;
+    int accepted = 0;
+    // Whether length beats the best in the chosen sense (any length while none was accepted).
+    bool Beaten(double length, bool minimum) const {
+        if (accepted == 0)
+            return true;
+        return minimum ? length < value : length > value;
+    }
+};
+
+bool Along(const mil_vector& unit, const mil_vector& direction) {
+    return mil_vector_parallel_sense(&unit, &direction) == 1;
+}
+
+// The sample of the coedge lying furthest against towards (the first one unless another lies
+// further by more than the tolerance).
+mil_vector FurthestAgainst(const MDLCoEdge& coedge, const mil_vector& towards) {
+    double t0 = 0.0, t1 = 0.0;
+    mil_coedge_start_end_params(coedge, &t0, &t1, nullptr, nullptr);
+    mil_vector kept = mil_coedge_point_at(coedge, t0).value;
+    for (int i = 1; i < kWallSamples; ++i) {
+        const mil_vector p = mil_coedge_point_at(coedge, t0 + (t1 - t0) * i / (kWallSamples - 1)).value;
+        mil_vector step, unit;
+        mil_vector_subtract(&step, &p, &kept);
+        if (mil_vector_length(&step) < mil_pos_tol)
+            continue;
+        mil_vector_unit(&unit, &step);
+        if (mil_vector_dot(&unit, &towards) < -mil_pos_tol)
+            kept = p;
+    }
+    return kept;
+}
+
+} // namespace
+
+double mil_get_wall_height(const MDLFace& a, const MDLFace& b, int mode, bool minimum) {
+    const MDLCoEdge e = mil_face_first_shared_coedge(a, b);
+    if (e == nullptr)
+        return 0.0;
+    unsigned kind = 8;
+    double angle = 0.0;
+    mil_coedge_mid_convexity(e, &kind, &angle);
+    const double h = (kind == 1 ? angle - mil_pi : kind == 0 ? angle + mil_pi : angle) / mil_pi;
+    const MDLCoEdge partner = e.GetPartner().value;
+    bool sense = minimum;
+    if (partner != nullptr && partner.GetLoop().value.GetFace().value == b)
+        sense = kind == 0 || kind == 2 ? true : (kind == 1 || kind == 3 ? false : minimum);
+    if (!((mode == 0 && kind == 1) || (mode == 1 && kind == 0)) || partner == nullptr)
+        return 0.0;
+    if (FaceType(b) == 0 && mil_face_edge_count(b).value <= 2)
+        return 0.0;
+
+    const mil_vector_result normal = mil_face_plane_normal(a);
+    if (normal.status != MIL_OK || mil_vector_is_zero(&normal.value))
+        return 0.0;
+    const mil_vector c = normal.value;
+    mil_vector against;
+    mil_vector_negate(&against, &c);
+    const mil_vector& wanted = sense ? against : c; // the direction the wall runs from A
+    const mil_vector o = mil_coedge_start_point(partner).value;
+    const bool right_angle = std::fabs(h - 0.5) < mil_pos_tol && mil_face_outer_loop_count(b).value == 1;
+    mil_vector plane_point{}, plane_normal{};
+    const bool a_plane = mil_face_plane_params(a, &plane_point, &plane_normal).status == MIL_OK;
+
+    mil_com_list loops;
+    mil_face_valid_loops(b, &loops);
+    Best line, curve;
+    double result = 0.0;
+    int outer_run = 0, inner_run = 0;
+    for (int l = 0; l < loops.GetCount(); ++l) {
+        const MDLLoop loop(static_cast<ILoop*>(loops.GetAt(l)));
+        const bool outer = mil_loop_is_outer(loop).value;
+        mil_com_list coedges;
+        mil_loop_coedges(loop, &coedges);
+        for (int i = 0; i < coedges.GetCount(); ++i) {
+            const MDLCoEdge coedge(static_cast<ICoEdge*>(coedges.GetAt(i)));
+            if (coedge == partner)
+                continue;
+            mil_vector p = mil_coedge_start_point(coedge).value, f, unit = c;
+            mil_vector_project_to_line(&p, &f, &o, &unit);
+            if (mil_vector_is_equal(&p, &o) || mil_vector_is_equal(&f, &o)) {
+                p = mil_coedge_end_point(coedge).value;
+                unit = c;
+                mil_vector_project_to_line(&p, &f, &o, &unit);
+                if (mil_vector_is_equal(&p, &o) || mil_vector_is_equal(&f, &o))
+                    continue;
+            }
+            if (right_angle) {
+                mil_vector on_a;
+                if (!a_plane)
+                    continue;
+                mil_vector_project_to_plane(&p, &on_a, &plane_point, &plane_normal);
+                if (!mil_face_contains_point(a, on_a, false).value)
+                    continue;
+            }
+            int curve_kind = -1;
+            const MDLCurve edge_curve = coedge.GetEdge().value.GetCurve().value;
+            if (edge_curve != nullptr)
+                edge_curve.GetType(&curve_kind);
+            if (curve_kind == 0) {
+                mil_vector j, d;
+                mil_vector_subtract(&j, &f, &o);
+                const double length = mil_vector_length(&j);
+                if (!line.Beaten(length, minimum) && !(!minimum && result == 0.0))
+                    continue;
+                mil_vector_unit(&d, &j);
+                if (Along(d, wanted)) {
+                    result = length;
+                    line.value = length;
+                    ++line.accepted;
+                }
+                continue;
+            }
+            const mil_vector sample = FurthestAgainst(coedge, wanted);
+            mil_vector foot, j, d, axis = wanted;
+            mil_vector_project_to_line(&sample, &foot, &o, &axis);
+            mil_vector_subtract(&j, &foot, &o);
+            const double length = mil_vector_length(&j);
+            if (length < mil_pos_tol || !curve.Beaten(length, minimum))
+                continue;
+            mil_vector_unit(&d, &j);
+            if (!Along(d, wanted))
+                continue;
+            curve.value = length;
+            ++curve.accepted;
+            if (outer) {
+                ++outer_run;
+                inner_run = 0;
+            } else {
+                ++inner_run;
+                outer_run = 0;
+            }
+        }
+    }
+    // Curved walls count when they run on without a straight one: a run of curved coedges of the
+    // outer loop (or, failing that, of a hole) gives the height of a wall without straight sides.
+    if (line.accepted == 0 && outer_run == 0) {
+        if (inner_run > 0)
+            result = curve.value;
+    } else if (curve.accepted > 0 && (outer_run > 0 || inner_run > 0)) {
+        if (line.accepted == 0 || (minimum ? curve.value < result : curve.value > result))
+            result = curve.value;
+    }
+    return result;
 }
