@@ -262,6 +262,31 @@ public:
                                            int lead_count, const mil_vector* trailing, int trail_count,
                                            const mil_vector& normal, bool open) const;
 
+    // ---- tolerant chains (MilCurveChains.cpp) ----
+    /// Chains the curves (ends within 1e-5, any order and direction) into closed loops, fits them
+    /// and adds one sheet per loop to bodies; true when any was made. point is not used.
+    bool CreateSheetsFromCurves(const mil_com_list& curves, const mil_vector& point, const mil_vector& normal,
+                                mil_com_list* bodies) const;
+    /// The sheet of curves given in chain order (fitted, not gathered).
+    MDLBody* CreateSheetFromOrderedCurves(MDLBody* out, const mil_com_list& curves,
+                                          const mil_vector& normal) const;
+    /// Whether the arc bulges on the side of middle (seen from the chord first-last).
+    static bool ArcOnSideOfPoint(const mil_vector& first, const mil_vector& middle, const mil_vector& last,
+                                 MDLCurve arc);
+
+    // ---- stitching and wire bodies (MilStitching.cpp) ----
+    /// Sews the sheets into exactly one body (flag form: the host gets 1 for false, 0 for true);
+    /// reports and answers false when the host makes another number of bodies.
+    bool StitchBodies(const mil_com_list& sheets, MDLBody* out, bool flag) const;
+    /// The same from the first face of a copy of each sheet.
+    bool StitchBodies(const mil_com_list& sheets, MDLBody* out) const;
+    bool StitchBodies2(const mil_com_list& sheets, MDLBody* out, void* unused, double tolerance) const;
+    /// A wire body of the edges (null when none).
+    MDLBody* CreateBodyFromEdges(MDLBody* out, const mil_com_list& edges) const;
+    MDLBody* CreateBodyFromCurves(MDLBody* out, const mil_com_list& curves) const;
+    /// The same from *count raw curves, each passed once.
+    MDLBody* CreateBodyFromCurves(MDLBody* out, const int* count, ICurve* const* curves) const;
+
     // ---- curve construction and projection (MilCurveConstruction.cpp) ----
     /// An interpolating spline through *count points (null array: nothing).
     MDLCurve* CreateSplineThroughPoints(MDLCurve* out, const int* count, const mil_vector* points) const;

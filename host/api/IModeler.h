@@ -36,7 +36,8 @@ struct IModeler : IDispatch {
     /// from. `done` 0 with a null body when the result is empty or the operation fails.
     virtual HRESULT CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL reserved,
                                   VARIANT_BOOL* done, IBody2** result) = 0;
-    /// The projection of `curve` onto `surface`: along `direction` (an IMathVector) onto a plane,
+    /// The projection of `curve` onto `surface`: along `direction` (an IMathVector, or an
+    /// IMathPoint whose position is the direction) onto a plane,
     /// else along the surface normal.
     virtual HRESULT ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,
                                             ICurve** projected) = 0;
@@ -94,10 +95,10 @@ struct IModeler : IDispatch {
     virtual HRESULT ResetModelerValue(LONG count, const LONG* ids, BYTE* answer) = 0;
     /// The outline (silhouette) of the bodies in `bodies` (a SAFEARRAY of VT_DISPATCH) seen along
     /// `direction` (an IMathVector or IMathPoint whose values are the direction): the outline
-    /// curves in 3D, lying on the bodies, in `curves` (VT_DISPATCH array of ICurve), the edges the
-    /// curves come from (null entries for silhouettes of smooth faces) in `edges`, the kind of each
-    /// curve in `kinds` (VT_I4 array: 1 sharp edge, 2 smooth silhouette) and their number in
-    /// `count`. `tolerance` and `option` are recorded. Nothing seen: count 0 and empty VARIANTs.
+    /// curves, lying on the plane through the origin perpendicular to the direction, in `curves` (VT_DISPATCH
+    /// array of ICurve), the edges the curves come from (null entries for silhouettes of smooth faces) in
+    /// `edges`, the kind of each curve in `kinds` (VT_I4 array: 1 sharp edge, 2 smooth silhouette) and their
+    /// number in `count`. `tolerance` and `option` are recorded. Nothing seen: count 0 and empty VARIANTs.
     virtual HRESULT GetOutline(VARIANT bodies, IDispatch* direction, double tolerance, LONG option,
                                VARIANT* curves, VARIANT* edges, VARIANT* kinds, LONG* count) = 0;
     /// Sews `count` sheet bodies (any interface of a body) into new temporary bodies, one per

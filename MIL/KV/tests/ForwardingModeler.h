@@ -31,6 +31,8 @@ public:
     LONG last_kind = -1;
     LONG last_sheet_count = -1;
     LONG last_sheet_option = -1;
+    /// When set, answers CreateBodyFromTopology in place of the modeler.
+    std::function<HRESULT(IBody2** body)> topology_answer;
     /// When set, answers ICreateBodiesFromSheets in place of the modeler.
     std::function<HRESULT(LONG count, IUnknown** sheets, LONG capacity, LONG* made, IBody2** results,
                           LONG* error)>
@@ -76,10 +78,6 @@ public:
                 VARIANT* y),
                (n, o, d, b, r, h, x, y))
     KV_FORWARD(CreateSecondSolid, (const double* d, IBody2** b), (d, b))
-    KV_FORWARD(CreateBodyFromTopology,
-               (LONG t, LONG n, const LONG* ty, const double* a, const double* b, const double* p, ICurve** c,
-                ISurface** s, LONG m, const LONG* pa, const LONG* ch, const LONG* se, IBody2** o),
-               (t, n, ty, a, b, p, c, s, m, pa, ch, se, o))
     KV_FORWARD(CreateBodyFromValue, (LONG_PTR v, IBody2** b), (v, b))
     KV_FORWARD(CheckFaceSurfacePairs, (LONG n, IFace2** f, ISurface** s, const LONG* g, double t, LONG* a),
                (n, f, s, g, t, a))
@@ -102,6 +100,14 @@ public:
                (d, a, b, c, e, v, f, g, o))
 #undef KV_FORWARD
 
+    HRESULT CreateBodyFromTopology(LONG t, LONG n, const LONG* ty, const double* a, const double* b,
+                                   const double* p, ICurve** c, ISurface** s, LONG m, const LONG* pa,
+                                   const LONG* ch, const LONG* se, IBody2** o) override {
+        ++calls_["CreateBodyFromTopology"];
+        if (topology_answer)
+            return topology_answer(o);
+        return inner_->CreateBodyFromTopology(t, n, ty, a, b, p, c, s, m, pa, ch, se, o);
+    }
     HRESULT CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL flag, VARIANT_BOOL* done,
                           IBody2** result) override {
         ++calls_["CombineBodies"];
