@@ -5,9 +5,11 @@
 // last). Tolerances: mil_pos_tol, sr_zero_tol (1e-8) and sr_fine_zero_tol (1e-11).
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilEdgeChains.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/KV/modeler.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilList.h"
@@ -828,5 +830,159 @@ MDLBody* MIL_MODELER::CreateSheetFromPointsAndEdges(MDLBody* out, const mil_com_
     if (ok)
         CreateSheetFromCurveChain(out, total, array.raw.data(), points.data(), normal);
     carrier.Discard();
+    return out;
+}
+
+// ---- sheets from a chain of coedges of one planar face ----
+
+namespace {
+
+/// Whether the reference point is an end of one of the coedges (position tolerance).
+bool ReferenceOnChain(const mil_com_list& coedges, const mil_vector& reference) {
+    for (int i = 0; i < coedges.GetCount(); ++i) {
+        mil_vector a{}, b{};
+        MDLCoEdge(static_cast<ICoEdge*>(const_cast<mil_com_list&>(coedges).GetAt(i)))
+            .GetStartEndParamsPos(nullptr, nullptr, &a, &b);
+        if (mil_vector_is_equal(&a, &reference) || mil_vector_is_equal(&b, &reference))
+            return true;
+    }
+    return false;
+}
+
+/// The number of pieces of a coedge chain: the coedges and the closing piece, one fewer when the
+/// pinned reference point is not on the chain.
+int CoEdgePieces(int count, bool pin, int pin_index, bool found) {
+    if (pin && (pin_index == 1 || count == pin_index + 2))
+        return found ? count + 1 : count;
+    return count + 1;
+}
+
+} // namespace
+
+bool MIL_MODELER::BuildCoEdgeChainGeometry(const mil_com_list& coedges, MDLSurface* surfaces, ICurve** curves,
+                                           double* point_array, int* pieces, bool pin, int pin_index,
+                                           const mil_vector& reference, int exact) const {
+    const int c = coedges.GetCount();
+    if (c < 1 || !curves || !point_array || !pieces)
+        return false;
+    auto coedge = [&coedges](int i) {
+        return MDLCoEdge(static_cast<ICoEdge*>(const_cast<mil_com_list&>(coedges).GetAt(i)));
+    };
+    const bool found = ReferenceOnChain(coedges, reference);
+    const int n = pin ? CoEdgePieces(c, true, pin_index, found) : c + 1;
+    const bool shifted = pin && pin_index == 1 && !found;
+    const MDLCoEdge chosen = coedge(shifted && pin_index < c ? pin_index : 0);
+    MDLLoop loop;
+    if (!chosen.Get() || mil_coedge_get_loop(chosen, &loop) != MIL_OK || c >= loop.GetNumEdges().value)
+        return false;
+    std::vector<mil_vector> points(std::max(n, c + 1) + 1, mil_zero_vector);
+    if (!GetCoEdgeChainPoints(points.data(), coedges, pin, pin_index, reference, exact))
+        return false;
+    MDLFace face;
+    mil_coedge_get_face(chosen, &face);
+    const mil_vector normal = mil_face_plane_normal(face).value;
+    const MIL_MODELER process(mil_process_modeler());
+    MDLBody first, second;
+    process.CreateCylinderBody(&first, mil_zero_vector, Unit({0, 0, -1}), 0.001, 0.001);
+    process.CreateCylinderBody(&second, mil_zero_vector, Unit({0, 0, -1}), 0.001, 0.001);
+    if (!first.Get() || !second.Get() || mil_vector_is_zero(&normal))
+        return false;
+    const mil_vector reversed = Negated(normal);
+    ISurface* made[2] = {nullptr, nullptr};
+    first->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&normal), &made[0]);
+    second->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&reversed), &made[1]);
+    for (int k = 0; k < 2; ++k) {
+        surfaces[k] = SurfaceCopy(MDLSurface(made[k]));
+        if (made[k])
+            made[k]->Release();
+    }
+    const int straight = pin_index < 2 ? 0 : pin_index;
+    for (int j = 0; j < n; ++j) {
+        const mil_vector& p = points[j];
+        const mil_vector& q = points[(j + 1) % n];
+        ICurve* curve = nullptr;
+        const bool last = j == n - 1;
+        MDLCoEdge piece;
+        int kind = 0;
+        if (!last) {
+            piece = coedge(shifted ? j + 1 : j);
+            if (!piece.Get())
+                return false;
+            MDLCurve own;
+            mil_coedge_curve(piece, &own);
+            kind = KindOf(own);
+        }
+        if (last || kind == 0 || (pin && !found && j == straight)) {
+            const mil_vector d = Sub(q, p);
+            first->CreateLine(mil_vector_data(&p), mil_vector_data(&d), &curve);
+        } else if (kind == 1) {
+            MDLCurve own;
+            mil_coedge_curve(piece, &own);
+            mil_vector centre{}, axis{};
+            double radius = 0.0;
+            own.GetCircleParams(&centre, &axis, &radius);
+            mil_vector start = mil_coedge_start_point(piece).value,
+                       middle = mil_coedge_mid_point(piece).value, end = mil_coedge_end_point(piece).value;
+            if (!mil_vector_is_equal(&start, &p))
+                std::swap(start, end);
+            mil_vector arm1 = Sub(start, centre), arm2 = Sub(middle, centre), cross;
+            mil_vector_cross(&cross, &arm1, &arm2);
+            const mil_vector around = Unit(cross);
+            first->CreateArc(mil_vector_data(&centre), mil_vector_data(&around), mil_vector_length(&arm1),
+                             mil_vector_data(&start), mil_vector_data(&end), &curve);
+        } else {
+            MDLEdge edge;
+            mil_coedge_get_edge(piece, &edge);
+            MDLCurve copy = edge.GetCurve().value.Copy().value;
+            if (!edge.EdgeInFaceSense(face).value)
+                copy = copy.Reverse().value;
+            curve = copy.Get();
+            if (curve)
+                curve->AddRef();
+        }
+        curves[j] = curve;
+    }
+    first.Discard();
+    second.Discard();
+    for (int i = 0; i < n; ++i) {
+        point_array[3 * i] = points[i].x;
+        point_array[3 * i + 1] = points[i].y;
+        point_array[3 * i + 2] = points[i].z;
+    }
+    *pieces = n;
+    return true;
+}
+
+MDLBody* MIL_MODELER::CreateSheetFromCoEdgeChain(MDLBody* out, const mil_com_list& coedges, bool pin,
+                                                 int pin_index, const mil_vector& reference,
+                                                 bool keep_one_face, int exact) const {
+    *out = nullptr;
+    const int c = coedges.GetCount();
+    if (IsNullModeler() || c < 1)
+        return out;
+    // The count follows the pin index whatever the pin flag says.
+    const int n = CoEdgePieces(c, true, pin_index, ReferenceOnChain(coedges, reference));
+    std::vector<int> types(2 * n + 5), parents(4 * n + 4), children(4 * n + 4), senses(4 * n + 4);
+    MDLSurface surfaces[2];
+    std::vector<ICurve*> curves(c + 2, nullptr);
+    std::vector<double> point_array(3 * (c + 2));
+    int pieces = 0;
+    // The tables must describe as many pieces as the geometry holds; otherwise nothing is made.
+    if (mil_sheet_topology_polygon(n, types.data(), parents.data(), children.data(), senses.data()) &&
+        BuildCoEdgeChainGeometry(coedges, surfaces, curves.data(), point_array.data(), &pieces, pin,
+                                 pin_index, reference, exact) &&
+        pieces == n) {
+        ISurface* pair[2] = {surfaces[0].Get(), surfaces[1].Get()};
+        CreateBodyFromTopology(out, 2, 2 * n + 5, types.data(), point_array.data(), curves.data(), pair,
+                               4 * n + 4, parents.data(), children.data(), senses.data());
+        if (keep_one_face && out->Get()) {
+            const std::vector<MDLFace> faces = FacesOf(*out);
+            if (faces.size() != 2 || !DeleteFace(*out, faces[0]))
+                *out = nullptr;
+        }
+    }
+    for (ICurve* curve : curves)
+        if (curve)
+            curve->Release();
     return out;
 }

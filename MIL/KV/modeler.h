@@ -223,6 +223,16 @@ public:
                                     bool keep_one_face, double* const* spline_headers,
                                     double* const* spline_knots, double* const* spline_controls,
                                     const mil_vector* axes) const;
+    /// The geometry of a two-faced sheet along a chain of coedges of one planar face, closed by a
+    /// line: the plane pair, one curve per piece (released by the caller), the points and their
+    /// number in pieces. With pin, the reference point stands in at the pin index unless it is on
+    /// the chain. False when the chain is a whole loop.
+    bool BuildCoEdgeChainGeometry(const mil_com_list& coedges, MDLSurface* surfaces, ICurve** curves,
+                                  double* point_array, int* pieces, bool pin, int pin_index,
+                                  const mil_vector& reference, int exact) const;
+    /// The sheet of BuildCoEdgeChainGeometry; keep_one_face deletes the host's first face.
+    MDLBody* CreateSheetFromCoEdgeChain(MDLBody* out, const mil_com_list& coedges, bool pin, int pin_index,
+                                        const mil_vector& reference, bool keep_one_face, int exact) const;
     /// The two-faced sheet of the chain, its face against normal deleted; a single circle tries
     /// the disc first.
     MDLBody* CreateSheetFromCurveChain(MDLBody* out, int n, ICurve* const* curves, const mil_vector* points,

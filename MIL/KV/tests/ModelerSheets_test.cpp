@@ -2,6 +2,7 @@
 // host's modeler (behind a counting double where a test needs to see or change a host answer).
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/KV/MilCurveChains.h"
 #include "MIL/KV/modeler.h"
@@ -193,6 +194,29 @@ TEST(ModelerSheets, ChainPointsOfEdgeChainsAndSheetsFromEdges) {
     wire.GetAllEdges(&edges);
     ASSERT_EQ(edges.GetCount(), 2);
     pm.modeler.CreateSheetFromEdges(&sheet, edges, nullptr, 0, {0, 0, 1}, false, true, false);
+    EXPECT_EQ(sheet.Get(), nullptr);
+}
+
+TEST(ModelerSheets, ThreeCoEdgesOfASquareFaceCloseIntoItsSheet) {
+    ProcessModeler pm;
+    MDLFace top;
+    for (const MDLFace& face : Faces(BlockAt(0, 0, 0.01, 0.01, 0.02, 0.01)))
+        if (face.GetBox().value.z.low > 0.0099)
+            top = face;
+    ASSERT_NE(top.Get(), nullptr);
+    mil_com_list loop, three;
+    mil_loop_coedges(top.GetFirstLoop().value, &loop);
+    ASSERT_EQ(loop.GetCount(), 4);
+    for (int i = 0; i < 3; ++i)
+        three.Add(loop.GetAt(i));
+    const mil_vector nowhere = {1, 1, 1};
+    MDLBody sheet;
+    pm.modeler.CreateSheetFromCoEdgeChain(&sheet, three, false, 0, nowhere, true, 1);
+    ASSERT_NE(sheet.Get(), nullptr);
+    EXPECT_EQ(Faces(sheet).size(), 1u);
+    EXPECT_NEAR(Area(sheet), 2e-4, 1e-12);
+    // The whole loop is no chain.
+    pm.modeler.CreateSheetFromCoEdgeChain(&sheet, loop, false, 0, nowhere, true, 1);
     EXPECT_EQ(sheet.Get(), nullptr);
 }
 
