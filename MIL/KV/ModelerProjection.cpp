@@ -4,6 +4,7 @@
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilBodyEntries.h"
 #include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceEntries.h"
@@ -186,4 +187,68 @@ bool MIL_MODELER::GetVertexPointsOnFirstEdge(const MDLBody& body, const mil_com_
             points->Add(new mil_vector(point.value));
     }
     return false;
+}
+
+bool MIL_MODELER::ProjectEdgesToSheet(const mil_com_list& edges, const mil_vector& point,
+                                      const mil_vector& normal, MDLBody* out) const {
+    *out = nullptr;
+    if (edges.GetCount() == 0 || mil_vector_is_zero(&normal))
+        return false;
+    MDLSurface plane;
+    if (!CreatePlaneSurface(point, normal, &plane))
+        return false;
+    mil_com_list collected;
+    for (int i = 0; i < edges.GetCount(); ++i) {
+        const MDLEdge edge(At<IEdge>(edges, i));
+        const MDLCurve curve = edge == nullptr ? MDLCurve() : edge.GetCurve().value;
+        double t0 = 0.0, t1 = 0.0;
+        mil_vector start{}, end{}, s{}, e{};
+        if (curve == nullptr || !edge.GetCurveParams(&t0, &t1, &start, &end).value)
+            continue;
+        mil_vector_project_to_plane(&start, &s, &point, &normal);
+        mil_vector_project_to_plane(&end, &e, &point, &normal);
+        // The edge's own piece of its curve, which the host hands out unbounded.
+        const MDLCurve piece = curve.CreateTrimmedCurve(t0, t1);
+        MDLCurve projected;
+        if (piece == nullptr || !ProjectCurveAlongDirection(piece, plane, normal, &projected))
+            continue;
+        mil_com_list one;
+        one.Add(projected.Get());
+        MDLBody wire;
+        CreateBodyFromCurves(&wire, one);
+        MDLCurve segment;
+        if (wire == nullptr && CreateShortLineSegment(s, e, &segment)) {
+            // A projection too short for a wire body of its own: a straight edge instead.
+            mil_com_list straight;
+            straight.Add(segment.Get());
+            CreateBodyFromCurves(&wire, straight);
+        }
+        if (wire == nullptr)
+            continue;
+        mil_com_list wire_edges;
+        wire.GetAllEdges(&wire_edges);
+        collected.AddAllUnique(wire_edges);
+    }
+    if (collected.GetCount() != 0 && collected.GetCount() == edges.GetCount())
+        CreateSheetFromEdges(out, collected, nullptr, 0, normal, false, false, true);
+    return *out != nullptr;
+}
+
+bool MIL_MODELER::ProjectBodyOutlineOntoPlane(const MDLBody& body, const mil_vector& point,
+                                              const mil_vector& normal, mil_com_list* curves) const {
+    if (body == nullptr || !curves)
+        return false;
+    const MDLBody copy = body.Copy().value;
+    mil_com_list outline;
+    mil_vector reversed;
+    mil_vector_negate(&reversed, &normal);
+    if (!GetOutlineCurves(copy, normal, &outline))
+        GetOutlineCurves(copy, reversed, &outline);
+    mil_delete_body(copy);
+    for (int i = 0; i < outline.GetCount(); ++i) {
+        MDLCurve projected;
+        if (ProjectCurveOntoPlane(MDLCurve(At<ICurve>(outline, i)), point, normal, &projected) == 1)
+            curves->Add(projected.Get());
+    }
+    return curves->GetCount() > 0;
 }

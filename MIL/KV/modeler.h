@@ -201,12 +201,30 @@ public:
                                   const MDLCoEdge& second, mil_vector* shared, double tolerance);
     /// Appends to points a new copy (the list owns it) of each vertex's point that lies on the
     /// body's first edge. Always false: the answer is the list.
+    /// The sheet bounded by the edges projected onto the plane (a projection too short to make a
+    /// wire body becomes a straight edge); true when a sheet was made.
+    bool ProjectEdgesToSheet(const mil_com_list& edges, const mil_vector& point, const mil_vector& normal,
+                             MDLBody* out) const;
+    /// The outline curves of a copy of the body seen along normal (along -normal when it shows
+    /// none) projected onto the plane, added to curves; true when curves holds any.
+    bool ProjectBodyOutlineOntoPlane(const MDLBody& body, const mil_vector& point, const mil_vector& normal,
+                                     mil_com_list* curves) const;
     static bool GetVertexPointsOnFirstEdge(const MDLBody& body, const mil_com_list& vertices,
                                            mil_list* points);
 
     // ---- outlines (ModelerOutline.cpp) ----
     /// The curves of the body's outline seen along direction, added to curves; true when any was.
     bool GetOutlineCurves(const MDLBody& body, const mil_vector& direction, mil_com_list* curves) const;
+    /// The regions the body covers seen along direction, as planar sheets on the plane through
+    /// point: outline curves (along -direction when it shows none) projected along direction,
+    /// chained end to start, filled; the sheet whose box holds the others goes to outer, the rest
+    /// to inner. False, with every sheet discarded, when a loop cannot be filled.
+    bool CreateOutlineRegions(const MDLBody& body, const mil_vector& point, const mil_vector& direction,
+                              mil_com_list* outer, mil_com_list* inner) const;
+    /// The same from the outline projected onto the plane and the tolerant chains, which turn
+    /// curves that run end to end: the sheet of largest area to largest, the others to others.
+    bool CreateOutlineRegionsByArea(const MDLBody& body, const mil_vector& point, const mil_vector& direction,
+                                    mil_com_list* largest, mil_com_list* others) const;
 
     // ---- planar sheets from chains (MilSheets.cpp) ----
     // A chain of n pieces: curve i runs from chain point i to chain point i + 1 (0 after the last).

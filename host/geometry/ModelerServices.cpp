@@ -372,8 +372,11 @@ HRESULT ModelerObject::GetOutline(VARIANT bodies, IDispatch* direction, double, 
                    hlr->Update();
                    hlr->Hide();
                    HLRBRep_HLRToShape result(hlr);
+                   // The outline comes in the view's own coordinates: the lift takes them to the
+                   // model's.
                    gp_Trsf lift;
                    lift.SetTransformation(gp_Ax3(view), gp_Ax3());
+                   lift.Invert();
                    std::vector<IDispatch*> made;
                    std::vector<LONG> madeKinds;
                    auto collect = [&](const TopoDS_Shape& compound, LONG kind) {

@@ -33,6 +33,9 @@ public:
     LONG last_sheet_option = -1;
     /// When set, answers CreateBodyFromTopology in place of the modeler.
     std::function<HRESULT(IBody2** body)> topology_answer;
+    /// When set, answers GetOutline (the curves and their count) in place of the modeler unless it
+    /// returns S_FALSE; call counts from 1.
+    std::function<HRESULT(int call, VARIANT* curves, LONG* count)> outline_answer;
     /// When set, answers ICreateBodiesFromSheets in place of the modeler.
     std::function<HRESULT(LONG count, IUnknown** sheets, LONG capacity, LONG* made, IBody2** results,
                           LONG* error)>
@@ -89,9 +92,16 @@ public:
                (a, b, c, d, o, w, x, y, z))
     KV_FORWARD(SetModelerValue, (LONG n, const LONG* i, const double* v, BYTE* a), (n, i, v, a))
     KV_FORWARD(ResetModelerValue, (LONG n, const LONG* i, BYTE* a), (n, i, a))
-    KV_FORWARD(GetOutline,
-               (VARIANT b, IDispatch* d, double t, LONG o, VARIANT* c, VARIANT* e, VARIANT* k, LONG* n),
-               (b, d, t, o, c, e, k, n))
+    HRESULT GetOutline(VARIANT b, IDispatch* d, double t, LONG o, VARIANT* c, VARIANT* e, VARIANT* k,
+                       LONG* n) override {
+        const int call = ++calls_["GetOutline"];
+        if (outline_answer) {
+            const HRESULT hr = outline_answer(call, c, n);
+            if (hr != S_FALSE)
+                return hr;
+        }
+        return inner_->GetOutline(b, d, t, o, c, e, k, n);
+    }
     KV_FORWARD(CreateBodyFromSheetFaces, (LONG n, IFace2** f, IDispatch** b), (n, f, b))
     KV_FORWARD(ApplyBodyOperation, (IBody2 * b, double v, LONG o, IDispatch** r), (b, v, o, r))
     KV_FORWARD(ApplyFaceOperation, (IFace2 * f, LONG k, double v, LONG* a), (f, k, v, a))

@@ -7,6 +7,7 @@
 #include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/KV/modeler.h"
+#include "MIL/KV/tests/ForwardingModeler.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilList.h"
 #include "host/geometry/GeometryFactory.h"
@@ -135,6 +136,107 @@ TEST(ModelerOutline, OutlineCurvesOfABlockAndARing) {
     ASSERT_TRUE(host.modeler.GetOutlineCurves(Ring(), {0, 1, 0}, &ring));
     EXPECT_GE(ring.GetCount(), 2); // the two circles seen along the axis
     EXPECT_FALSE(MIL_MODELER().GetOutlineCurves(Block(), {0, 0, 1}, &curves));
+}
+
+// A modeler double as the process-wide modeler, with a host application.
+struct CountingModeler {
+    CountingModeler() : host(new mil_test::ForwardingModeler), modeler(host) {
+        host->Release();
+        mil_host_release();
+        application.Attach(new kv::host::Application);
+        mil_host_attach(application.Get());
+    }
+    ~CountingModeler() {
+        MIL_MODELER::ReleaseProcessModeler();
+        mil_host_release();
+    }
+    mil_test::ForwardingModeler* host;
+    MIL_MODELER modeler;
+    kv::ComPtr<kv::host::Application> application;
+};
+
+mil_box BoxOf(mil_com_list& sheets, int i) {
+    return MDLBody(static_cast<IBody2*>(sheets.GetAt(i))).GetBox().value;
+}
+
+TEST(ModelerOutline, RingAlongItsAxisGivesAnOuterAndAnInnerSheet) {
+    HostModeler host;
+    mil_com_list outer, inner;
+    ASSERT_TRUE(host.modeler.CreateOutlineRegions(Ring(), {0, -0.05, 0}, {0, 1, 0}, &outer, &inner));
+    ASSERT_EQ(outer.GetCount(), 1);
+    ASSERT_EQ(inner.GetCount(), 1);
+    const mil_box big = BoxOf(outer, 0), small = BoxOf(inner, 0);
+    EXPECT_NEAR(big.x.high - big.x.low, 0.04, 1e-6);
+    EXPECT_NEAR(small.x.high - small.x.low, 0.02, 1e-6);
+    EXPECT_NEAR(big.y.low, -0.05, 1e-9); // on the plane through the given point
+
+    mil_com_list largest, others;
+    ASSERT_TRUE(host.modeler.CreateOutlineRegionsByArea(Ring(), {0, -0.05, 0}, {0, 1, 0}, &largest, &others));
+    ASSERT_EQ(largest.GetCount(), 1);
+    EXPECT_EQ(others.GetCount(), 1);
+    EXPECT_NEAR(BoxOf(largest, 0).x.high, 0.02, 1e-6);
+}
+
+TEST(ModelerOutline, NoOutlineAlongTheDirectionIsRetriedAlongTheReversedOne) {
+    CountingModeler counting;
+    counting.host->outline_answer = [](int call, VARIANT*, LONG* count) -> HRESULT {
+        if (call > 1)
+            return S_FALSE;
+        *count = 0; // nothing seen the first time
+        return S_OK;
+    };
+    mil_com_list outer, inner;
+    ASSERT_TRUE(counting.modeler.CreateOutlineRegions(Ring(), {0, -0.05, 0}, {0, 1, 0}, &outer, &inner));
+    EXPECT_EQ(counting.host->Calls("GetOutline"), 2);
+    EXPECT_EQ(outer.GetCount(), 1);
+    EXPECT_EQ(inner.GetCount(), 1);
+    mil_com_list curves;
+    ASSERT_TRUE(counting.modeler.ProjectBodyOutlineOntoPlane(Block(), {0, 0, -1}, {0, 0, 1}, &curves));
+    EXPECT_EQ(counting.host->Calls("GetOutline"), 3);
+}
+
+TEST(ModelerOutline, OnlyTheTolerantPipelineTurnsCurvesThatRunEndToEnd) {
+    CountingModeler counting;
+    // A square whose second and fourth sides run against the others.
+    const mil_vector corners[4] = {{0, 0, 0}, {0.01, 0, 0}, {0.01, 0.01, 0}, {0, 0.01, 0}};
+    const int from[4] = {0, 2, 2, 0}, to[4] = {1, 1, 3, 3};
+    std::vector<MDLCurve> sides(4);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(MIL_MODELER::CreateLineSegment(corners[from[i]], corners[to[i]], &sides[i]));
+    counting.host->outline_answer = [&sides](int, VARIANT* curves, LONG* count) -> HRESULT {
+        IDispatch* array[4] = {sides[0].Get(), sides[1].Get(), sides[2].Get(), sides[3].Get()};
+        *curves = mil_pack_dispatch_array(array, 4);
+        *count = 4;
+        return S_OK;
+    };
+    mil_com_list outer, inner;
+    EXPECT_FALSE(counting.modeler.CreateOutlineRegions(Block(), {0, 0, 0}, {0, 0, 1}, &outer, &inner));
+    EXPECT_EQ(outer.GetCount() + inner.GetCount(), 0);
+    mil_com_list largest, others;
+    ASSERT_TRUE(
+        counting.modeler.CreateOutlineRegionsByArea(Block(), {0, 0, 0}, {0, 0, 1}, &largest, &others));
+    ASSERT_EQ(largest.GetCount(), 1);
+    EXPECT_EQ(others.GetCount(), 0);
+    const MDLFace face = MDLBody(static_cast<IBody2*>(largest.GetAt(0))).GetFirstFace().value;
+    EXPECT_NEAR(face.GetArea().value, 1e-4, 1e-9);
+}
+
+TEST(ModelerProjection, EdgesToSheetRefusesNoEdgesAndAZeroNormal) {
+    HostModeler host;
+    const MDLBody block = BlockAt(0, 0, 0.03, 0.01, 0.02, 0.03);
+    mil_com_list all, top;
+    block.GetAllEdges(&all);
+    for (int i = 0; i < all.GetCount(); ++i) {
+        const MDLEdge edge(static_cast<IEdge*>(all.GetAt(i)));
+        const mil_box box = edge.GetBox().value;
+        if (std::fabs(box.z.low - 0.03) < 1e-9 && std::fabs(box.z.high - 0.03) < 1e-9)
+            top.Add(edge.Get());
+    }
+    ASSERT_EQ(top.GetCount(), 4);
+    MDLBody sheet;
+    mil_com_list none;
+    EXPECT_FALSE(host.modeler.ProjectEdgesToSheet(none, {0, 0, 0}, {0, 0, 1}, &sheet));
+    EXPECT_FALSE(host.modeler.ProjectEdgesToSheet(top, {0, 0, 0}, {0, 0, 0}, &sheet));
 }
 
 } // namespace
