@@ -31,18 +31,6 @@ bool Same(const mil_vector& a, const mil_vector& b, double t) {
     return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t && std::fabs(a.z - b.z) <= t;
 }
 
-std::vector<mil_vector> TessellationOf(const MDLCurve& curve, double tolerance) {
-    mil_list list;
-    curve.Tessellate(&list, tolerance);
-    std::vector<mil_vector> points;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        auto* p = static_cast<mil_vector*>(list.GetAt(i));
-        points.push_back(*p);
-        delete p;
-    }
-    return points;
-}
-
 /// The process-wide modeler's spline through the points (null when none).
 MDLCurve Spline(const std::vector<mil_vector>& points) {
     MDLCurve spline;
@@ -102,7 +90,7 @@ void mil_classify_chain_curve(mil_chain_item*, MDLCurve curve, const mil_vector&
     MDLBody wire;
     mdl_take(wire, made);
     if (!wire.Get()) {
-        const std::vector<mil_vector> points = TessellationOf(curve, 10 * sr_zero_tol);
+        const std::vector<mil_vector> points = mil_curve_tessellation(curve, 10 * sr_zero_tol);
         mil_vector centre{}, axis{};
         double r = 0.0;
         if (points.size() > 3 && mil_circle_through_points(nullptr, start, middle, end, &centre, &axis, &r) &&
@@ -209,6 +197,13 @@ void mil_curve_chain::SetItems(const mil_list& items, int closed) {
     m_closed = closed;
 }
 
+void mil_curve_chain::Drop(int i) {
+    mil_chain_item* item = At(i);
+    item->end = item->start;
+    m_items.RemoveAt(i);
+    delete item;
+}
+
 bool mil_curve_chain::FitSingle(mil_chain_item* item) {
     if (item->is_line)
         return false;
@@ -232,7 +227,7 @@ bool mil_curve_chain::FitSingle(mil_chain_item* item) {
     }
     if (ends_meet)
         return true;
-    std::vector<mil_vector> points = TessellationOf(item->curve, 1e-6);
+    std::vector<mil_vector> points = mil_curve_tessellation(item->curve, 1e-6);
     if (points.empty())
         return false;
     points.back() = points.front();
@@ -283,10 +278,7 @@ bool mil_curve_chain::Fit() {
             MDLCurve line;
             process.CreateLineThroughPoints(&line, newStart, newEnd);
             if (!line.Get()) {
-                item->end = item->start;
-                m_items.RemoveAt(i);
-                delete item;
-                --i;
+                Drop(i--);
                 continue;
             }
             const MDLCurve piece = TrimmedBetween(line, newStart, newEnd);
@@ -311,10 +303,7 @@ bool mil_curve_chain::Fit() {
                 }
             }
             if (!arc.Get()) {
-                item->end = item->start;
-                m_items.RemoveAt(i);
-                delete item;
-                --i;
+                Drop(i--);
                 continue;
             }
             const MDLCurve piece = TrimmedBetween(arc, item->start, item->end);
@@ -323,7 +312,7 @@ bool mil_curve_chain::Fit() {
             item->curve = piece;
             item->modified = true;
         } else {
-            std::vector<mil_vector> points = TessellationOf(item->curve, 1e-6);
+            std::vector<mil_vector> points = mil_curve_tessellation(item->curve, 1e-6);
             if (points.empty())
                 return false;
             item->start = P;
@@ -389,7 +378,7 @@ bool mil_curve_chain::DrawInSketch() const {
             line(item->start, item->end);
             continue;
         }
-        const std::vector<mil_vector> points = TessellationOf(item->curve, 10 * sr_zero_tol);
+        const std::vector<mil_vector> points = mil_curve_tessellation(item->curve, 10 * sr_zero_tol);
         for (size_t k = 0; k + 1 < points.size(); ++k)
             line(points[k], points[k + 1]);
     }
@@ -456,22 +445,10 @@ bool MIL_MODELER::ArcOnSideOfPoint(const mil_vector& first, const mil_vector& mi
                                    MDLCurve arc) {
     if (!arc.Get())
         return false;
-    VARIANT_BOOL state = 0;
-    if (arc->get_IsTrimmable(&state) == S_OK && state == 0) {
-        const MDLCurve piece = TrimmedBetween(arc, first, last);
-        if (piece.Get())
-            arc = piece;
-    }
-    double t0 = 0.0, t1 = 0.0;
-    arc.GetEndParams(&t0, &t1, nullptr, nullptr);
-    mil_vector m{};
-    arc.Evaluate((t0 + t1) / 2, &m, nullptr);
-    const mil_vector c = {(first.x + last.x) / 2, (first.y + last.y) / 2, (first.z + last.z) / 2};
-    mil_vector d = Unit(Sub(first, last));
-    mil_vector footGiven, footArc;
-    mil_vector_project_to_line(&middle, &footGiven, &c, &d);
-    mil_vector_project_to_line(&m, &footArc, &c, &d);
-    const mil_vector p = Unit(Sub(middle, footGiven)), q = Unit(Sub(m, footArc));
+    mil_vector p{}, q{};
+    mil_arc_chord_offsets(first, middle, last, arc, &p, &q);
+    p = Unit(p);
+    q = Unit(q);
     const double cosine = mil_vector_dot(&p, &q);
     return cosine > 1 - 1e-4 && cosine < 1 + 1e-4;
 }

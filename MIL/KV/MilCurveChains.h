@@ -10,6 +10,8 @@
 #include "MIL/MilList.h"
 #include "MIL/MilVector.h"
 
+#include <vector>
+
 /// One curve of a chain with its end and middle points.
 struct mil_chain_item {
     mil_chain_item() = default;
@@ -29,6 +31,13 @@ struct mil_chain_item {
     bool valid = false;
     bool closed = false;
 };
+
+/// The points of the curve's tessellation at tolerance (empty when it gives none).
+std::vector<mil_vector> mil_curve_tessellation(const MDLCurve& curve, double tolerance);
+/// How far middle and the arc's own middle stand off the chord first-last: the two offset vectors
+/// from their feet on the chord's line. An arc the host does not trim is first cut to the chord.
+void mil_arc_chord_offsets(const mil_vector& first, const mil_vector& middle, const mil_vector& last,
+                           MDLCurve arc, mil_vector* given, mil_vector* own);
 
 /// The kind of the curve for chaining: its MIL type, or 1 for a curve that is recognised (or
 /// measured) as a circle.
@@ -68,6 +77,8 @@ private:
         return static_cast<mil_chain_item*>(const_cast<mil_list&>(m_items).GetAt(i));
     }
     bool FitSingle(mil_chain_item* item);
+    /// A fitted item that shrank to a point leaves the chain.
+    void Drop(int i);
 
     mil_list m_items;
     mil_vector m_start = {0.0, 0.0, 0.0};

@@ -5,6 +5,7 @@
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/KV/MilCurveChains.h"
 #include "MIL/KV/modeler.h"
 #include "MIL/MilList.h"
 #include "MIL/SrCurveFit.h"
@@ -20,19 +21,6 @@ namespace {
 
 mil_vector Sub(const mil_vector& a, const mil_vector& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-/// The points of the curve's tessellation at tolerance (empty when it gives none).
-std::vector<mil_vector> TessellationOf(const MDLCurve& curve, double tolerance) {
-    mil_list list;
-    curve.Tessellate(&list, tolerance);
-    std::vector<mil_vector> points;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        auto* p = static_cast<mil_vector*>(list.GetAt(i));
-        points.push_back(*p);
-        delete p;
-    }
-    return points;
 }
 
 /// A VT_R8 array of the values.
@@ -61,8 +49,18 @@ bool EndEvaluations(const MDLCurve& curve, double* start, double* end) {
     return true;
 }
 
-/// The curve the modeler builds from packed B-spline data (two headers, knots, controls).
-MDLCurve FromBsplineData(IModeler* modeler, VARIANT* data) {
+MDLCurve CurveFromBsplineData(IModeler* modeler, VARIANT* data);
+
+/// The curve the modeler builds from packed B-spline data (two headers, knots, controls) into out;
+/// false (out unchanged) when it builds none. Clears data.
+bool FromBsplineData(IModeler* modeler, VARIANT* data, MDLCurve* out) {
+    const MDLCurve curve = CurveFromBsplineData(modeler, data);
+    if (curve.Get())
+        *out = curve;
+    return curve.Get() != nullptr;
+}
+
+MDLCurve CurveFromBsplineData(IModeler* modeler, VARIANT* data) {
     MDLCurve curve;
     std::vector<double> values;
     if (V_VT(data) == (VT_ARRAY | VT_R8)) {
@@ -174,7 +172,7 @@ int MIL_MODELER::ProjectCurveOntoPlane(const MDLCurve& curve, const mil_vector& 
         process.CreateLine(&made, first, last);
     } else {
         std::vector<mil_vector> kept;
-        for (const mil_vector& p : TessellationOf(curve, 1e-6)) {
+        for (const mil_vector& p : mil_curve_tessellation(curve, 1e-6)) {
             mil_vector q;
             mil_vector_project_to_plane(&p, &q, &point, &normal);
             if (kept.empty() || mil_vector_distance(&q, &kept.back()) >= 1e-7)
@@ -206,10 +204,20 @@ int MIL_MODELER::ProjectCurveOntoPlane(const MDLCurve& curve, const mil_vector& 
     return 1;
 }
 
-bool MIL_MODELER::ArcPassesThroughPoint(const mil_vector& first, const mil_vector& middle,
-                                        const mil_vector& last, MDLCurve arc) {
-    if (!arc.Get())
-        return false;
+std::vector<mil_vector> mil_curve_tessellation(const MDLCurve& curve, double tolerance) {
+    mil_list list;
+    curve.Tessellate(&list, tolerance);
+    std::vector<mil_vector> points;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        auto* p = static_cast<mil_vector*>(list.GetAt(i));
+        points.push_back(*p);
+        delete p;
+    }
+    return points;
+}
+
+void mil_arc_chord_offsets(const mil_vector& first, const mil_vector& middle, const mil_vector& last,
+                           MDLCurve arc, mil_vector* given, mil_vector* own) {
     VARIANT_BOOL state = 0;
     if (arc->get_IsTrimmable(&state) == S_OK && state == 0) {
         const MDLCurve piece = TrimmedBetween(arc, first, last);
@@ -225,7 +233,16 @@ bool MIL_MODELER::ArcPassesThroughPoint(const mil_vector& first, const mil_vecto
     mil_vector footGiven, footArc;
     mil_vector_project_to_line(&middle, &footGiven, &c, &d);
     mil_vector_project_to_line(&m, &footArc, &c, &d);
-    const mil_vector p = Sub(middle, footGiven), q = Sub(m, footArc);
+    *given = Sub(middle, footGiven);
+    *own = Sub(m, footArc);
+}
+
+bool MIL_MODELER::ArcPassesThroughPoint(const mil_vector& first, const mil_vector& middle,
+                                        const mil_vector& last, MDLCurve arc) {
+    if (!arc.Get())
+        return false;
+    mil_vector p{}, q{};
+    mil_arc_chord_offsets(first, middle, last, arc, &p, &q);
     const double lp = mil_vector_length(&p), lq = mil_vector_length(&q);
     if (lp >= sr_zero_tol && lq >= sr_zero_tol && mil_vector_cos_angle(&p, &q) > 1.0 - 1e-4)
         return std::fabs(lq - lp) <= 10 * mil_pos_tol;
@@ -243,13 +260,7 @@ bool MIL_MODELER::ConvertLineToBSpline(const MDLCurve& curve, MDLCurve* out) con
     const HRESULT hr = curve->MakeBsplineFromLine(a, b, &data);
     VariantClear(&a);
     VariantClear(&b);
-    if (hr != S_OK)
-        return false;
-    const MDLCurve made = FromBsplineData(m_modeler.Get(), &data);
-    if (!made.Get())
-        return false;
-    *out = made;
-    return true;
+    return hr == S_OK && FromBsplineData(m_modeler.Get(), &data, out);
 }
 
 bool MIL_MODELER::ConvertArcToBSpline(const MDLCurve& curve, MDLCurve* out) const {
@@ -266,13 +277,7 @@ bool MIL_MODELER::ConvertArcToBSpline(const MDLCurve& curve, MDLCurve* out) cons
     const HRESULT hr = curve->MakeBsplineFromArc(c, n, a, b, &data);
     for (VARIANT* v : {&c, &n, &a, &b})
         VariantClear(v);
-    if (hr != S_OK)
-        return false;
-    const MDLCurve made = FromBsplineData(m_modeler.Get(), &data);
-    if (!made.Get())
-        return false;
-    *out = made;
-    return true;
+    return hr == S_OK && FromBsplineData(m_modeler.Get(), &data, out);
 }
 
 bool MIL_MODELER::ProjectCurveAlongDirection(const MDLCurve& curve, const MDLSurface& surface,

@@ -10,6 +10,7 @@
 #include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/KV/MDL/MilLoopQueries.h"
+#include "MIL/KV/MilCurveChains.h"
 #include "MIL/KV/modeler.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilList.h"
@@ -130,16 +131,21 @@ MDLSurface ProcessPlane(const mil_vector& point, const mil_vector& normal) {
     return plane;
 }
 
+/// The host body interface of a sheet the host made (takes the host's reference).
+MDLBody BodyOf(IBody2* made) {
+    MDLBody sheet;
+    if (made) {
+        IBody2* body = nullptr;
+        made->QueryInterface(IID_IBody, reinterpret_cast<void**>(&body));
+        mdl_take(sheet, body);
+        made->Release();
+    }
+    return sheet;
+}
+
 /// The spline through the curve's tessellation, trimmed between its own ends (null when none).
 MDLCurve SplineThroughTessellation(const MDLCurve& curve) {
-    mil_list points;
-    curve.Tessellate(&points, 1e-6);
-    std::vector<mil_vector> array;
-    for (int i = 0; i < points.GetCount(); ++i) {
-        auto* p = static_cast<mil_vector*>(points.GetAt(i));
-        array.push_back(*p);
-        delete p;
-    }
+    const std::vector<mil_vector> array = mil_curve_tessellation(curve, 1e-6);
     int n = int(array.size());
     MDLCurve spline;
     MIL_MODELER(mil_process_modeler()).CreateSplineThroughPoints(&spline, &n, array.data());
@@ -360,17 +366,39 @@ MDLBody* MIL_MODELER::CreateSheetFromCurveChain(MDLBody* out, int n, ICurve* con
 
 // ---- the trimmed plane ----
 
-MDLBody* MIL_MODELER::CreateTrimmedPlaneSheet(MDLBody* out, int n, ICurve* const* curves,
-                                              const mil_vector* points, const mil_vector& normal) const {
+namespace {
+
+/// A single curve bounds a sheet only when it is a closed kind (MIL types 1 to 5); true when n is
+/// 1 and *out holds the answer.
+bool SingleCurveSheet(const MIL_MODELER& modeler, MDLBody* out, int n, ICurve* const* curves,
+                      const mil_vector* points, const mil_vector& normal) {
+    if (n != 1)
+        return false;
+    const int kind = KindOf(MDLCurve(curves[0]));
+    if (kind >= 1 && kind <= 5)
+        modeler.CreateSheetFromCurveChain(out, 1, curves, points, normal);
+    return true;
+}
+
+/// The circle of curve made again to start at p (null when none).
+MDLCurve CircleFrom(const MIL_MODELER& modeler, const MDLCurve& curve, const mil_vector& p) {
+    mil_vector centre{}, axis{};
+    double radius = 0.0;
+    curve.GetCircleParams(&centre, &axis, &radius);
+    MDLCurve circle;
+    modeler.CreateCircleAtPoint(&circle, centre, axis, radius, p);
+    return circle;
+}
+
+/// The trimmed-plane sheet; the robust form makes lines the host cannot trim again, keeps closed
+/// curves on the chain's side and asks for the sheet with option -1.
+MDLBody* TrimmedPlane(const MIL_MODELER& modeler, MDLBody* out, int n, ICurve* const* curves,
+                      const mil_vector* points, const mil_vector& normal, bool robust) {
     *out = nullptr;
-    if (IsNullModeler() || n < 1 || !curves || !points || mil_vector_is_zero(&normal))
+    if (modeler.IsNullModeler() || n < 1 || !curves || !points || mil_vector_is_zero(&normal))
         return out;
-    if (n == 1) {
-        const int kind = KindOf(MDLCurve(curves[0]));
-        if (kind >= 1 && kind <= 5)
-            CreateSheetFromCurveChain(out, 1, curves, points, normal);
+    if (SingleCurveSheet(modeler, out, n, curves, points, normal))
         return out;
-    }
     const MDLSurface plane = ProcessPlane(points[0], Unit(normal));
     if (!plane.Get())
         return out;
@@ -387,107 +415,58 @@ MDLBody* MIL_MODELER::CreateTrimmedPlaneSheet(MDLBody* out, int n, ICurve* const
             continue;
         }
         if (kind == 1) {
-            mil_vector centre{}, axis{};
-            double radius = 0.0;
-            curve.GetCircleParams(&centre, &axis, &radius);
-            MDLCurve circle;
-            CreateCircleAtPoint(&circle, centre, axis, radius, p);
-            if (!circle.Get())
+            curve = CircleFrom(modeler, curve, p);
+            if (!curve.Get())
                 return out;
-            curve = circle;
         }
         HRESULT hr = S_OK;
-        const MDLCurve piece = Trimmed(curve, p, q, &hr);
+        MDLCurve piece = Trimmed(curve, p, q, &hr);
+        if (robust && (hr != S_OK || !piece.Get()) && kind == 0) {
+            // A line the host cannot trim is made again between the chain points.
+            MIL_MODELER(mil_process_modeler()).CreateLineThroughPoints(&curve, p, q);
+            if (!curve.Get())
+                return out;
+            piece = Trimmed(curve, p, q, &hr);
+        }
         if (hr != S_OK || !piece.Get())
             return out;
+        if (robust) {
+            // A closed curve trimmed against its direction keeps the other side of the chain points.
+            double tp = 0.0, tq = 0.0, t0 = 0.0, t1 = 0.0;
+            piece.GetParam(p, &tp);
+            piece.GetParam(q, &tq);
+            const MDLCurve given(curves[i]);
+            given.GetEndParams(&t0, &t1, nullptr, nullptr);
+            mil_vector a{}, b{};
+            given.Evaluate(t0, &a, nullptr);
+            given.Evaluate(t1, &b, nullptr);
+            if (mil_vector_distance(&a, &b) < sr_zero_tol && tp - tq > sr_fine_zero_tol) {
+                piece = TrimmedXYZ(curve, p, q, &hr);
+                if (hr != S_OK || !piece.Get())
+                    return out;
+            }
+        }
         array.Set(i, piece);
     }
     IBody2* made = nullptr;
-    const HRESULT hr = plane->CreateTrimmedSheet(n, array.raw.data(), 1, &made);
-    MDLBody sheet;
-    mdl_take(sheet, made);
+    const HRESULT hr = plane->CreateTrimmedSheet(n, array.raw.data(), robust ? -1 : 1, &made);
+    const MDLBody sheet = BodyOf(made);
     if (hr == S_OK && CheckPasses(sheet.Get()))
         *out = sheet;
     return out;
 }
 
+} // namespace
+
+MDLBody* MIL_MODELER::CreateTrimmedPlaneSheet(MDLBody* out, int n, ICurve* const* curves,
+                                              const mil_vector* points, const mil_vector& normal) const {
+    return TrimmedPlane(*this, out, n, curves, points, normal, false);
+}
+
 MDLBody* MIL_MODELER::CreateTrimmedPlaneSheetRobust(MDLBody* out, int n, ICurve* const* curves,
                                                     const mil_vector* points,
                                                     const mil_vector& normal) const {
-    *out = nullptr;
-    if (IsNullModeler() || n < 1 || !curves || !points || mil_vector_is_zero(&normal))
-        return out;
-    if (n == 1) {
-        const int kind = KindOf(MDLCurve(curves[0]));
-        if (kind >= 1 && kind <= 5)
-            CreateSheetFromCurveChain(out, 1, curves, points, normal);
-        return out;
-    }
-    const MDLSurface plane = ProcessPlane(points[0], Unit(normal));
-    if (!plane.Get())
-        return out;
-    CurveArray array(n);
-    for (int i = 0; i < n; ++i) {
-        const mil_vector& p = points[i];
-        const mil_vector& q = points[(i + 1) % n];
-        MDLCurve curve(curves[i]);
-        if (!curve.Get())
-            return out;
-        const int kind = KindOf(curve);
-        if (kind == 2) {
-            array.Set(i, curve);
-            continue;
-        }
-        if (kind == 1) {
-            mil_vector centre{}, axis{};
-            double radius = 0.0;
-            curve.GetCircleParams(&centre, &axis, &radius);
-            MDLCurve circle;
-            CreateCircleAtPoint(&circle, centre, axis, radius, p);
-            if (!circle.Get())
-                return out;
-            curve = circle;
-        }
-        HRESULT hr = S_OK;
-        MDLCurve piece = Trimmed(curve, p, q, &hr);
-        if ((hr != S_OK || !piece.Get()) && kind == 0) {
-            // A line the host cannot trim is made again between the chain points.
-            MDLCurve line;
-            MIL_MODELER(mil_process_modeler()).CreateLineThroughPoints(&line, p, q);
-            if (!line.Get())
-                return out;
-            curve = line;
-            piece = Trimmed(curve, p, q, &hr);
-        }
-        if (hr != S_OK || !piece.Get())
-            return out;
-        // A closed curve trimmed against its direction keeps the other side of the chain points.
-        double tp = 0.0, tq = 0.0, t0 = 0.0, t1 = 0.0;
-        piece.GetParam(p, &tp);
-        piece.GetParam(q, &tq);
-        MDLCurve(curves[i]).GetEndParams(&t0, &t1, nullptr, nullptr);
-        mil_vector a{}, b{};
-        MDLCurve(curves[i]).Evaluate(t0, &a, nullptr);
-        MDLCurve(curves[i]).Evaluate(t1, &b, nullptr);
-        if (mil_vector_distance(&a, &b) < sr_zero_tol && tp - tq > sr_fine_zero_tol) {
-            piece = TrimmedXYZ(curve, p, q, &hr);
-            if (hr != S_OK || !piece.Get())
-                return out;
-        }
-        array.Set(i, piece);
-    }
-    IBody2* made = nullptr;
-    const HRESULT hr = plane->CreateTrimmedSheet(n, array.raw.data(), -1, &made);
-    MDLBody sheet;
-    if (made) {
-        IBody2* body = nullptr;
-        made->QueryInterface(IID_IBody, reinterpret_cast<void**>(&body));
-        mdl_take(sheet, body);
-        made->Release();
-    }
-    if (hr == S_OK && CheckPasses(sheet.Get()))
-        *out = sheet;
-    return out;
+    return TrimmedPlane(*this, out, n, curves, points, normal, true);
 }
 
 // ---- the robust chain sheet (the modeler's own higher operations end here) ----
@@ -497,12 +476,8 @@ MDLBody* MIL_MODELER::CreatePlanarSheetFromChain(MDLBody* out, int n, ICurve* co
     *out = nullptr;
     if (IsNullModeler() || n < 1 || mil_vector_is_zero(&normal) || !points || !curves)
         return out;
-    if (n == 1) {
-        const int kind = KindOf(MDLCurve(curves[0]));
-        if (kind >= 1 && kind <= 5)
-            CreateSheetFromCurveChain(out, 1, curves, points, normal);
+    if (SingleCurveSheet(*this, out, n, curves, points, normal))
         return out;
-    }
     const MDLSurface plane = ProcessPlane(points[0], Unit(normal));
     if (!plane.Get())
         return out;
@@ -515,11 +490,7 @@ MDLBody* MIL_MODELER::CreatePlanarSheetFromChain(MDLBody* out, int n, ICurve* co
             return out;
         MDLCurve used = given;
         if (KindOf(given) == 1) {
-            mil_vector centre{}, axis{};
-            double radius = 0.0;
-            given.GetCircleParams(&centre, &axis, &radius);
-            MDLCurve circle;
-            CreateCircleAtPoint(&circle, centre, axis, radius, p);
+            const MDLCurve circle = CircleFrom(*this, given, p);
             if (circle.Get())
                 used = circle;
         }
@@ -543,13 +514,7 @@ MDLBody* MIL_MODELER::CreatePlanarSheetFromChain(MDLBody* out, int n, ICurve* co
     }
     IBody2* made = nullptr;
     const HRESULT hr = plane->CreateTrimmedSheet(n, array.raw.data(), 1, &made);
-    MDLBody sheet;
-    if (made) {
-        IBody2* body = nullptr;
-        made->QueryInterface(IID_IBody, reinterpret_cast<void**>(&body));
-        mdl_take(sheet, body);
-        made->Release();
-    }
+    const MDLBody sheet = BodyOf(made);
     if (hr == S_OK && CheckPasses(sheet.Get()))
         *out = sheet;
     return out;

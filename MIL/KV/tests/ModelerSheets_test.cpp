@@ -35,12 +35,22 @@ struct ProcessModeler {
         MIL_MODELER::CreateLineSegment(a, b, &segment);
         return segment;
     }
+    /// Segments around the closed polygon.
+    std::vector<MDLCurve> Sides(const std::vector<mil_vector>& corners) const {
+        std::vector<MDLCurve> sides;
+        for (size_t i = 0; i < corners.size(); ++i)
+            sides.push_back(Segment(corners[i], corners[(i + 1) % corners.size()]));
+        return sides;
+    }
     MDLCurve Circle(const mil_vector& centre, double radius, const mil_vector& at) const {
         MDLCurve circle;
         modeler.CreateCircleAtPoint(&circle, centre, {0, 0, 1}, radius, at);
         return circle;
     }
 };
+
+/// A right triangle of area 1e-4.
+const std::vector<mil_vector> kTriangle = {{0, 0, 0}, {0.02, 0, 0}, {0, 0.01, 0}};
 
 double Area(const MDLBody& body) {
     double area = 0.0;
@@ -87,10 +97,8 @@ TEST(ModelerSheets, PolygonTablesOfATriangle) {
 
 TEST(ModelerSheets, ChainsOfLinesAndCirclesMakeSheetsOneLineDoesNot) {
     ProcessModeler pm;
-    const std::vector<mil_vector> corners = {{0, 0, 0}, {0.02, 0, 0}, {0, 0.01, 0}};
-    std::vector<MDLCurve> sides;
-    for (int i = 0; i < 3; ++i)
-        sides.push_back(pm.Segment(corners[i], corners[(i + 1) % 3]));
+    const std::vector<mil_vector> corners = kTriangle;
+    const std::vector<MDLCurve> sides = pm.Sides(corners);
     const std::vector<ICurve*> raw = Raw(sides);
     const mil_vector up = {0, 0, 1};
     MDLBody sheet;
@@ -136,10 +144,8 @@ TEST(ModelerSheets, ChainsOfLinesAndCirclesMakeSheetsOneLineDoesNot) {
 
 TEST(ModelerSheets, ATwoFacedResultWithAnotherFaceCountIsRefused) {
     ProcessModeler pm;
-    const std::vector<mil_vector> corners = {{0, 0, 0}, {0.02, 0, 0}, {0, 0.01, 0}};
-    std::vector<MDLCurve> sides;
-    for (int i = 0; i < 3; ++i)
-        sides.push_back(pm.Segment(corners[i], corners[(i + 1) % 3]));
+    const std::vector<mil_vector> corners = kTriangle;
+    const std::vector<MDLCurve> sides = pm.Sides(corners);
     const std::vector<ICurve*> raw = Raw(sides);
     // The host answers a block (six faces) for the tables.
     pm.host->topology_answer = [](IBody2** body) {
@@ -222,10 +228,8 @@ TEST(ModelerSheets, ThreeCoEdgesOfASquareFaceCloseIntoItsSheet) {
 
 TEST(ModelerSheets, PiecesTheHostCannotTrimBecomeSplinesThroughTheirTessellation) {
     ProcessModeler pm;
-    const std::vector<mil_vector> corners = {{0, 0, 0}, {0.02, 0, 0}, {0, 0.01, 0}};
-    std::vector<MDLCurve> sides;
-    for (int i = 0; i < 3; ++i)
-        sides.push_back(pm.Segment(corners[i], corners[(i + 1) % 3]));
+    const std::vector<mil_vector> corners = kTriangle;
+    const std::vector<MDLCurve> sides = pm.Sides(corners);
     const std::vector<ICurve*> raw = Raw(sides);
     // The second chain point lies 3e-6 off both lines that meet there: the host cannot trim them.
     std::vector<mil_vector> off = corners;
@@ -236,9 +240,7 @@ TEST(ModelerSheets, PiecesTheHostCannotTrimBecomeSplinesThroughTheirTessellation
     EXPECT_NEAR(Area(sheet), 1e-4, 1e-10);
     // A bow tie crosses itself: the host's check refuses the sheet.
     const std::vector<mil_vector> bow = {{0, 0, 0}, {0.01, 0.01, 0}, {0.01, 0, 0}, {0, 0.01, 0}};
-    std::vector<MDLCurve> crossing;
-    for (int i = 0; i < 4; ++i)
-        crossing.push_back(pm.Segment(bow[i], bow[(i + 1) % 4]));
+    const std::vector<MDLCurve> crossing = pm.Sides(bow);
     const std::vector<ICurve*> crossed = Raw(crossing);
     pm.modeler.CreatePlanarSheetFromChain(&sheet, 4, crossed.data(), bow.data(), {0, 0, 1});
     EXPECT_EQ(sheet.Get(), nullptr);
@@ -385,9 +387,7 @@ TEST(ModelerStitching, CoplanarHalvesStitchIntoOneBodyAndTwoResultsFail) {
     mil_com_list halves;
     for (double x : {0.0, 0.01}) {
         const std::vector<mil_vector> c = {{x, 0, 0}, {x + 0.01, 0, 0}, {x + 0.01, 0.01, 0}, {x, 0.01, 0}};
-        std::vector<MDLCurve> sides;
-        for (int i = 0; i < 4; ++i)
-            sides.push_back(pm.Segment(c[i], c[(i + 1) % 4]));
+        const std::vector<MDLCurve> sides = pm.Sides(c);
         const std::vector<ICurve*> raw = Raw(sides);
         MDLBody sheet;
         pm.modeler.CreateTrimmedPlaneSheet(&sheet, 4, raw.data(), c.data(), {0, 0, 1});
