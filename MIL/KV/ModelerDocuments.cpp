@@ -347,14 +347,7 @@ mil_bool_result* MIL_MODELER::TessellateFaces(mil_bool_result* out, const MDLBod
     if (made)
         made->Release();
     if (tessellation != nullptr) {
-        tessellation->put_CurveChordTolerance(a);
-        tessellation->put_CurveChordAngle(0.166 * a);
-        tessellation->put_SurfaceTolerance(b);
-        tessellation->put_SurfaceAngle(b);
-        tessellation->put_NeedFaceFacetMap(-1);
-        tessellation->put_NeedFacetFinMap(-1);
-        tessellation->put_NeedFinVertexMap(-1);
-        tessellation->put_NeedVertexPoints(-1);
+        mil_tess_configure(tessellation.Get(), a, b);
         VARIANT_BOOL done = 0;
         if (tessellation->Tessellate(&done) == S_OK && done)
             CollectTessFacets(out, count, reinterpret_cast<IUnknown* const*>(array.data()),

@@ -64,6 +64,15 @@ bool TakeLoop(mil_com_list* working, mil_com_list* loop) {
     return false;
 }
 
+// Sheet chosen to first, every other sheet to rest (either list may be null).
+void Distribute(mil_com_list& sheets, int chosen, mil_com_list* first, mil_com_list* rest) {
+    for (int i = 0; i < sheets.GetCount(); ++i) {
+        mil_com_list* to = i == chosen ? first : rest;
+        if (to)
+            to->Add(sheets.GetAt(i));
+    }
+}
+
 } // namespace
 
 bool MIL_MODELER::GetOutlineCurves(const MDLBody& body, const mil_vector& direction,
@@ -164,11 +173,7 @@ bool MIL_MODELER::CreateOutlineRegions(const MDLBody& body, const mil_vector& po
             held = box;
         }
     }
-    for (int i = 0; i < sheets.GetCount(); ++i) {
-        mil_com_list* to = i == candidate ? outer : inner;
-        if (to)
-            to->Add(sheets.GetAt(i));
-    }
+    Distribute(sheets, candidate, outer, inner);
     return true;
 }
 
@@ -189,10 +194,6 @@ bool MIL_MODELER::CreateOutlineRegionsByArea(const MDLBody& body, const mil_vect
             area = a;
         }
     }
-    for (int i = 0; i < sheets.GetCount(); ++i) {
-        mil_com_list* to = i == chosen ? largest : others;
-        if (to)
-            to->Add(sheets.GetAt(i));
-    }
+    Distribute(sheets, chosen, largest, others);
     return true;
 }

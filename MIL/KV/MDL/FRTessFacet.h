@@ -82,3 +82,6 @@ MILTessFacet* mil_tess_facet_from_host(ITessellation* tessellation, IFace2* face
                                        std::map<LONG, FRTessVertex*>* corners);
 /// The ids of the face's facets in a finished host tessellation (empty when it has none).
 std::vector<LONG> mil_tess_face_facet_ids(ITessellation* tessellation, IFace2* face);
+/// Sets the layer's tessellation settings: chord tolerance a, chord angle 0.166 a, surface
+/// tolerance and angle b, and the first four map options on.
+void mil_tess_configure(ITessellation* tessellation, double a, double b);

@@ -189,6 +189,17 @@ MILTessFacet* mil_tess_facet_from_host(ITessellation* tessellation, IFace2* face
     return facet;
 }
 
+void mil_tess_configure(ITessellation* tessellation, double a, double b) {
+    tessellation->put_CurveChordTolerance(a);
+    tessellation->put_CurveChordAngle(0.166 * a);
+    tessellation->put_SurfaceTolerance(b);
+    tessellation->put_SurfaceAngle(b);
+    tessellation->put_NeedFaceFacetMap(-1);
+    tessellation->put_NeedFacetFinMap(-1);
+    tessellation->put_NeedFinVertexMap(-1);
+    tessellation->put_NeedVertexPoints(-1);
+}
+
 std::vector<LONG> mil_tess_face_facet_ids(ITessellation* tessellation, IFace2* face) {
     VARIANT ids;
     VariantInit(&ids);
@@ -339,14 +350,7 @@ mil_bool_result MDLBody::Tessellate(double a, double b, FRBODYREF* body) const {
         return result;
     MilComPtr<ITessellation> tessellation(made);
     made->Release();
-    tessellation->put_CurveChordTolerance(a);
-    tessellation->put_CurveChordAngle(0.166 * a);
-    tessellation->put_SurfaceTolerance(b);
-    tessellation->put_SurfaceAngle(b);
-    tessellation->put_NeedFaceFacetMap(-1);
-    tessellation->put_NeedFacetFinMap(-1);
-    tessellation->put_NeedFinVertexMap(-1);
-    tessellation->put_NeedVertexPoints(-1);
+    mil_tess_configure(tessellation.Get(), a, b);
     VARIANT_BOOL done = 0;
     if (tessellation->Tessellate(&done) != S_OK)
         return result;

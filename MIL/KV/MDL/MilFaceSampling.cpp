@@ -359,9 +359,13 @@ bool mil_face_axis_max_distance(const MDLFace& face, const mil_vector& point, co
     return true;
 }
 
-bool mil_face_segment_max_distance(const MDLFace& face, const mil_vector& point, const mil_vector& direction,
-                                   const mil_vector& a, const mil_vector& b, bool use_boundary, int* grid,
-                                   double* distance, bool with_holes) {
+namespace {
+
+// The grid pass of a segment search and the refinement around its largest distance; refined starts
+// as given and keeps its value when no refined sample qualifies.
+bool SearchSegment(const MDLFace& face, const mil_vector& point, const mil_vector& direction,
+                   const mil_vector& a, const mil_vector& b, bool use_boundary, bool with_holes, int* grid,
+                   Extremes* found, double* refined, double* flatness) {
     Axis axis;
     MDLSurface surface;
     double box[4];
@@ -369,12 +373,25 @@ bool mil_face_segment_max_distance(const MDLFace& face, const mil_vector& point,
     if (!StartSegment(face, point, direction, use_boundary, with_holes, grid, &axis, &surface, box, &polygon))
         return false;
     const Filter filter{&a, &b, polygon.us, polygon.vs, polygon.count};
-    const Extremes e = ScanSegment(surface, box, *grid, axis, filter);
-    if (!e.any)
+    *found = ScanSegment(surface, box, *grid, axis, filter);
+    double zoom[4];
+    ZoomBox(box, *grid, found->u, found->v, zoom);
+    *flatness = kInitialFlatness;
+    Refine(surface, zoom, *grid, flatness, axis, filter, refined);
+    return true;
+}
+
+} // namespace
+
+bool mil_face_segment_max_distance(const MDLFace& face, const mil_vector& point, const mil_vector& direction,
+                                   const mil_vector& a, const mil_vector& b, bool use_boundary, int* grid,
+                                   double* distance, bool with_holes) {
+    Extremes e;
+    double refined = 0.0, flatness = 0.0;
+    if (!SearchSegment(face, point, direction, a, b, use_boundary, with_holes, grid, &e, &refined,
+                       &flatness) ||
+        !e.any)
         return false;
-    double zoom[4], refined = 0.0, flatness = kInitialFlatness;
-    ZoomBox(box, *grid, e.u, e.v, zoom);
-    Refine(surface, zoom, *grid, &flatness, axis, filter, &refined);
     *distance = flatness + std::max(refined, e.largest);
     return true;
 }
@@ -382,17 +399,10 @@ bool mil_face_segment_max_distance(const MDLFace& face, const mil_vector& point,
 bool mil_face_segment_min_distance(const MDLFace& face, const mil_vector& point, const mil_vector& direction,
                                    const mil_vector& a, const mil_vector& b, bool use_boundary, int* grid,
                                    double* distance, bool with_holes) {
-    Axis axis;
-    MDLSurface surface;
-    double box[4];
-    Polygon polygon;
-    if (!StartSegment(face, point, direction, use_boundary, with_holes, grid, &axis, &surface, box, &polygon))
+    Extremes e;
+    double refined = 1e10, flatness = 0.0;
+    if (!SearchSegment(face, point, direction, a, b, use_boundary, with_holes, grid, &e, &refined, &flatness))
         return false;
-    const Filter filter{&a, &b, polygon.us, polygon.vs, polygon.count};
-    const Extremes e = ScanSegment(surface, box, *grid, axis, filter);
-    double zoom[4], refined = e.smallest, flatness = kInitialFlatness;
-    ZoomBox(box, *grid, e.u, e.v, zoom);
-    Refine(surface, zoom, *grid, &flatness, axis, filter, &refined);
     *distance = flatness + std::min(refined, e.smallest);
     return true;
 }
