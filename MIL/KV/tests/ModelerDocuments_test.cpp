@@ -3,15 +3,18 @@
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilFaceSampling.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/KV/MDL/tests/ForwardingBody.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/KV/MDL/tests/SrTestBodies.h"
 #include "MIL/KV/modeler.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilList.h"
 #include "host/api/ISketch.h"
+#include "host/api/ITessellation.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
+#include "platform/com/RefCounted.h"
 #include "platform/com/SafeArray.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +193,48 @@ TEST(ModelerDocuments, TolerancesOfEntities) {
     EXPECT_EQ(MIL_MODELER::GetMaxTolerance(nullptr), 0.0);
 }
 
+// A tessellation whose run never succeeds; nothing else of it is asked for.
+class FailingTessellation final : public kv::com::RefCounted<ITessellation> {
+public:
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        if (object && (riid == IID_IDispatch || riid == IID_ITessellation)) {
+            *object = static_cast<ITessellation*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return RefCounted::QueryInterface(riid, object);
+    }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT get_CurveChordTolerance(double*) override { return S_OK; }
+    HRESULT put_CurveChordTolerance(double) override { return S_OK; }
+    HRESULT put_CurveChordAngle(double) override { return S_OK; }
+    HRESULT put_SurfaceTolerance(double) override { return S_OK; }
+    HRESULT put_SurfaceAngle(double) override { return S_OK; }
+    HRESULT get_MaxDeviation(double*) override { return S_OK; }
+    HRESULT put_MaxDeviation(double) override { return S_OK; }
+    HRESULT put_NeedFaceFacetMap(VARIANT_BOOL) override { return S_OK; }
+    HRESULT put_NeedFacetFinMap(VARIANT_BOOL) override { return S_OK; }
+    HRESULT put_NeedFinVertexMap(VARIANT_BOOL) override { return S_OK; }
+    HRESULT put_NeedVertexPoints(VARIANT_BOOL) override { return S_OK; }
+    HRESULT put_NeedEdgeFinMap(VARIANT_BOOL) override { return S_OK; }
+    HRESULT put_ImprovementLevel(LONG) override { return S_OK; }
+    HRESULT Tessellate(VARIANT_BOOL* done) override {
+        *done = 0;
+        return S_OK;
+    }
+    HRESULT GetFacetCount(IFace2*, LONG*) override { return E_FAIL; }
+    HRESULT GetFacets(IFace2*, VARIANT*) override { return E_FAIL; }
+    HRESULT GetFinCount(LONG, LONG*) override { return E_FAIL; }
+    HRESULT GetFins(LONG, VARIANT*) override { return E_FAIL; }
+    HRESULT GetFinVertices(LONG, VARIANT*) override { return E_FAIL; }
+    HRESULT GetVertexPoint(LONG, VARIANT*) override { return E_FAIL; }
+};
+
 TEST(ModelerDocuments, TessellateFaces) {
     const MDLBody block = Block();
     mil_com_list faces;
@@ -208,6 +253,19 @@ TEST(ModelerDocuments, TessellateFaces) {
     foreign.Add(Cylinder().GetFirstFace().value.Get());
     mil_list none;
     MIL_MODELER::TessellateFaces(&result, block, foreign, 0.0, 0.0, &none);
+    EXPECT_EQ(result.status, MIL_OK);
+    EXPECT_TRUE(result.value);
+    EXPECT_EQ(none.GetCount(), 0);
+
+    // A run the host does not finish: status 0 and true, nothing added.
+    auto* failing = new ForwardingBody(block.Get());
+    failing->tessellation_answer = [](VARIANT, ITessellation** out) {
+        *out = new FailingTessellation;
+        return S_OK;
+    };
+    MDLBody wrapped(failing);
+    failing->Release();
+    MIL_MODELER::TessellateFaces(&result, wrapped, faces, 0.0, 0.0, &none);
     EXPECT_EQ(result.status, MIL_OK);
     EXPECT_TRUE(result.value);
     EXPECT_EQ(none.GetCount(), 0);

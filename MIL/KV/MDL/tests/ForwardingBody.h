@@ -9,6 +9,7 @@
 #include "platform/com/RefCounted.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace mdl_test {
@@ -148,7 +149,11 @@ public:
     HRESULT GetMassPropertiesWithAccuracy(double accuracy, double* values) override {
         return inner_->GetMassPropertiesWithAccuracy(accuracy, values);
     }
+    /// When set, answers GetTessellation in place of the inner body.
+    std::function<HRESULT(VARIANT faces, ITessellation** tessellation)> tessellation_answer;
     HRESULT GetTessellation(VARIANT faces, ITessellation** tessellation) override {
+        if (tessellation_answer)
+            return tessellation_answer(faces, tessellation);
         return inner_->GetTessellation(faces, tessellation);
     }
     HRESULT get_Name(BSTR* name) override { return inner_->get_Name(name); }
