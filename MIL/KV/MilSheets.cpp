@@ -380,6 +380,19 @@ bool SingleCurveSheet(const MIL_MODELER& modeler, MDLBody* out, int n, ICurve* c
     return true;
 }
 
+/// Resets out and, for a chain of several pieces, makes the plane through the first chain point the
+/// sheet is trimmed from; false when out already holds the answer (null, or a single curve's sheet).
+bool ChainPlane(const MIL_MODELER& modeler, MDLBody* out, int n, ICurve* const* curves,
+                const mil_vector* points, const mil_vector& normal, MDLSurface* plane) {
+    *out = nullptr;
+    if (modeler.IsNullModeler() || n < 1 || !curves || !points || mil_vector_is_zero(&normal))
+        return false;
+    if (SingleCurveSheet(modeler, out, n, curves, points, normal))
+        return false;
+    *plane = ProcessPlane(points[0], Unit(normal));
+    return plane->Get() != nullptr;
+}
+
 /// The circle of curve made again to start at p (null when none).
 MDLCurve CircleFrom(const MIL_MODELER& modeler, const MDLCurve& curve, const mil_vector& p) {
     mil_vector centre{}, axis{};
@@ -394,13 +407,8 @@ MDLCurve CircleFrom(const MIL_MODELER& modeler, const MDLCurve& curve, const mil
 /// curves on the chain's side and asks for the sheet with option -1.
 MDLBody* TrimmedPlane(const MIL_MODELER& modeler, MDLBody* out, int n, ICurve* const* curves,
                       const mil_vector* points, const mil_vector& normal, bool robust) {
-    *out = nullptr;
-    if (modeler.IsNullModeler() || n < 1 || !curves || !points || mil_vector_is_zero(&normal))
-        return out;
-    if (SingleCurveSheet(modeler, out, n, curves, points, normal))
-        return out;
-    const MDLSurface plane = ProcessPlane(points[0], Unit(normal));
-    if (!plane.Get())
+    MDLSurface plane;
+    if (!ChainPlane(modeler, out, n, curves, points, normal, &plane))
         return out;
     CurveArray array(n);
     for (int i = 0; i < n; ++i) {
@@ -473,13 +481,8 @@ MDLBody* MIL_MODELER::CreateTrimmedPlaneSheetRobust(MDLBody* out, int n, ICurve*
 
 MDLBody* MIL_MODELER::CreatePlanarSheetFromChain(MDLBody* out, int n, ICurve* const* curves,
                                                  const mil_vector* points, const mil_vector& normal) const {
-    *out = nullptr;
-    if (IsNullModeler() || n < 1 || mil_vector_is_zero(&normal) || !points || !curves)
-        return out;
-    if (SingleCurveSheet(*this, out, n, curves, points, normal))
-        return out;
-    const MDLSurface plane = ProcessPlane(points[0], Unit(normal));
-    if (!plane.Get())
+    MDLSurface plane;
+    if (!ChainPlane(*this, out, n, curves, points, normal, &plane))
         return out;
     CurveArray array(n);
     for (int i = 0; i < n; ++i) {

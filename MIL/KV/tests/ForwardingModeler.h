@@ -12,7 +12,26 @@
 
 namespace mil_test {
 
-class ForwardingModeler final : public kv::com::RefCounted<IModeler> {
+/// A counted object of interface I that answers I, IDispatch and IUnknown and no dispatch call.
+template <class I> class DispatchStub : public kv::com::RefCounted<I> {
+public:
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        if (object && (riid == IID_IDispatch || riid == kv::com::IidOf<I>())) {
+            *object = static_cast<I*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        return kv::com::RefCounted<I>::QueryInterface(riid, object);
+    }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+};
+
+class ForwardingModeler final : public DispatchStub<IModeler> {
 public:
     ForwardingModeler() : inner_(kv::host::CreateModeler()) {}
     ~ForwardingModeler() override { inner_->Release(); }
@@ -40,21 +59,6 @@ public:
     std::function<HRESULT(LONG count, IUnknown** sheets, LONG capacity, LONG* made, IBody2** results,
                           LONG* error)>
         sheets_answer;
-
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (object && (riid == IID_IDispatch || riid == IID_IModeler)) {
-            *object = static_cast<IModeler*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return RefCounted::QueryInterface(riid, object);
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
 
 #define KV_FORWARD(name, params, args)                                                                       \
     HRESULT name params override {                                                                           \

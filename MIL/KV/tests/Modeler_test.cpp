@@ -174,23 +174,9 @@ TEST(Modeler, ClassifyFaceSetsSortsFacesOnAndOffTheOtherSet) {
 }
 
 /// A tessellation that answers a facet count for an object that is no face.
-class CountingTessellation final : public kv::com::RefCounted<ITessellation> {
+class CountingTessellation final : public mil_test::DispatchStub<ITessellation> {
 public:
     CountingTessellation(ITessellation* inner, IUnknown* stranger) : inner_(inner), stranger_(stranger) {}
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (object && (riid == IID_IDispatch || riid == IID_ITessellation)) {
-            *object = static_cast<ITessellation*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return RefCounted::QueryInterface(riid, object);
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
     HRESULT get_CurveChordTolerance(double* v) override { return inner_->get_CurveChordTolerance(v); }
     HRESULT put_CurveChordTolerance(double v) override { return inner_->put_CurveChordTolerance(v); }
     HRESULT put_CurveChordAngle(double v) override { return inner_->put_CurveChordAngle(v); }
