@@ -368,15 +368,14 @@ HRESULT ModelerObject::GetOutline(VARIANT bodies, IDispatch* direction, double, 
                    Handle(HLRBRep_Algo) hlr = new HLRBRep_Algo();
                    for (BodyObject* body : inputs)
                        hlr->Add(body->Shape());
-                   hlr->Projector(HLRAlgo_Projector(view));
+                   const HLRAlgo_Projector projector(view);
+                   hlr->Projector(projector);
                    hlr->Update();
                    hlr->Hide();
                    HLRBRep_HLRToShape result(hlr);
-                   // The outline comes in the view's own coordinates: the lift takes them to the
-                   // model's.
-                   gp_Trsf lift;
-                   lift.SetTransformation(gp_Ax3(view), gp_Ax3());
-                   lift.Invert();
+                   // The outline comes in the projector's own coordinates, whose axes the
+                   // projector chooses: its inverse takes them back to the model's.
+                   const gp_Trsf lift = projector.InvertedTransformation();
                    std::vector<IDispatch*> made;
                    std::vector<LONG> madeKinds;
                    auto collect = [&](const TopoDS_Shape& compound, LONG kind) {
@@ -390,8 +389,8 @@ HRESULT ModelerObject::GetOutline(VARIANT bodies, IDispatch* direction, double, 
                            const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
                            if (curve.IsNull() || last - first < 1e-12)
                                continue;
-                           Handle(Geom_Curve) copy = Handle(Geom_Curve)::DownCast(
-                               curve->Transformed(edge.Location().Transformation()));
+                           // The edge's curve comes with its location applied already.
+                           Handle(Geom_Curve) copy = Handle(Geom_Curve)::DownCast(curve->Copy());
                            if (edge.Orientation() == TopAbs_REVERSED) {
                                const double f = copy->ReversedParameter(last),
                                             l = copy->ReversedParameter(first);

@@ -454,43 +454,51 @@ TEST(Modeler, TopologyTablesMakeATwoFacedSheetWhoseFaceCanBeDeleted) {
 }
 
 TEST(Modeler, OutlineOfARingAlongItsAxisIsTwoCircles) {
-    ComPtr<IModeler> modeler = Modeler();
-    const double outer[8] = {0, 0, 0, 0, 0, 1, 2, 1}, inner[8] = {0, 0, -1, 0, 0, 1, 1, 3};
-    ComPtr<IBody2> a, b, ring;
-    modeler->CreateCylinderBody(outer, &a);
-    modeler->CreateCylinderBody(inner, &b);
-    IBody2* both[2] = {a.Get(), b.Get()};
-    VARIANT_BOOL done = 0;
-    ASSERT_EQ(modeler->CombineBodies(2, both, 2, 0, &done, &ring), S_OK);
-    ComPtr<IMathUtility> math;
-    math.Attach(CreateMathUtility());
-    Variant direction;
-    const std::vector<double> down = {0, 0, -1};
-    DoublesToVariantForTest(down, &direction);
-    ComPtr<IMathVector> vector;
-    ASSERT_EQ(math->CreateVector(direction, &vector), S_OK);
-    Variant bodies, curves, edges, kinds;
-    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
-    LONG index = 0;
-    SafeArrayPutElement(array, &index, ring.Get());
-    V_VT(&bodies) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(&bodies) = array;
-    LONG count = -1;
-    ASSERT_EQ(modeler->GetOutline(bodies, vector.Get(), 1e-5, 1, &curves, &edges, &kinds, &count), S_OK);
-    ASSERT_EQ(count, 2);
-    double radii[2] = {};
-    for (LONG i = 0; i < 2; ++i) {
-        IDispatch* item = nullptr;
-        SafeArrayGetElement(V_ARRAY(&curves), &i, &item);
-        ComPtr<ICurve> curve;
-        item->QueryInterface(IID_ICurve, reinterpret_cast<void**>(curve.GetAddressOf()));
-        item->Release();
-        double circle[7] = {};
-        ASSERT_EQ(curve->get_ICircleParams(circle), S_OK);
-        radii[i] = circle[6];
+    // Along each axis: the circles lie square to it, in model coordinates.
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        double axis[3] = {0, 0, 0};
+        axis[k] = 1;
+        ComPtr<IModeler> modeler = Modeler();
+        double outer[8] = {0, 0, 0, axis[0], axis[1], axis[2], 2, 1};
+        double inner[8] = {-axis[0], -axis[1], -axis[2], axis[0], axis[1], axis[2], 1, 3};
+        ComPtr<IBody2> a, b, ring;
+        modeler->CreateCylinderBody(outer, &a);
+        modeler->CreateCylinderBody(inner, &b);
+        IBody2* both[2] = {a.Get(), b.Get()};
+        VARIANT_BOOL done = 0;
+        ASSERT_EQ(modeler->CombineBodies(2, both, 2, 0, &done, &ring), S_OK);
+        ComPtr<IMathUtility> math;
+        math.Attach(CreateMathUtility());
+        Variant direction;
+        const std::vector<double> down = {-axis[0], -axis[1], -axis[2]};
+        DoublesToVariantForTest(down, &direction);
+        ComPtr<IMathVector> vector;
+        ASSERT_EQ(math->CreateVector(direction, &vector), S_OK);
+        Variant bodies, curves, edges, kinds;
+        SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+        LONG index = 0;
+        SafeArrayPutElement(array, &index, ring.Get());
+        V_VT(&bodies) = VT_ARRAY | VT_DISPATCH;
+        V_ARRAY(&bodies) = array;
+        LONG count = -1;
+        ASSERT_EQ(modeler->GetOutline(bodies, vector.Get(), 1e-5, 1, &curves, &edges, &kinds, &count), S_OK);
+        ASSERT_EQ(count, 2);
+        double radii[2] = {};
+        for (LONG i = 0; i < 2; ++i) {
+            IDispatch* item = nullptr;
+            SafeArrayGetElement(V_ARRAY(&curves), &i, &item);
+            ComPtr<ICurve> curve;
+            item->QueryInterface(IID_ICurve, reinterpret_cast<void**>(curve.GetAddressOf()));
+            item->Release();
+            double circle[7] = {};
+            ASSERT_EQ(curve->get_ICircleParams(circle), S_OK);
+            EXPECT_NEAR(std::fabs(circle[3 + k]), 1.0, 1e-9);
+            radii[i] = circle[6];
+        }
+        EXPECT_NEAR(std::min(radii[0], radii[1]), 1.0, 1e-6);
+        EXPECT_NEAR(std::max(radii[0], radii[1]), 2.0, 1e-6);
     }
-    EXPECT_NEAR(std::min(radii[0], radii[1]), 1.0, 1e-6);
-    EXPECT_NEAR(std::max(radii[0], radii[1]), 2.0, 1e-6);
 }
 
 TEST(Modeler, SheetsAndSheetFacesSewIntoOneBody) {
