@@ -99,6 +99,20 @@ struct Filter {
     }
 };
 
+// Visits the grid's samples the filter keeps, with their surface point and radial distance.
+template <class Visit>
+void ScanKept(const MDLSurface& surface, const double box[4], int n, const Axis& axis, const Filter& filter,
+              Visit visit) {
+    ScanGrid(box, n, [&](double u, double v) {
+        mil_vector s{}, foot{};
+        if (!SurfacePoint(surface, u, v, &s))
+            return;
+        const double r = Radial(s, axis, &foot);
+        if (filter.Passes(u, v, foot))
+            visit(u, v, s, foot, r);
+    });
+}
+
 // Unit normal of the plane through p with the two other corners q and r.
 mil_vector CornerNormal(const mil_vector& p, const mil_vector& q, const mil_vector& r) {
     mil_vector e1, e2, c, n;
@@ -129,22 +143,17 @@ void Refine(const MDLSurface& surface, const double start[4], int n, double* fla
 
         bool any = false;
         double largest = 0.0, deviation = 0.0, best_u = box[0], best_v = box[2];
-        ScanGrid(box, n, [&](double u, double v) {
-            mil_vector s{}, foot{};
-            if (!SurfacePoint(surface, u, v, &s))
-                return;
-            const double r = Radial(s, axis, &foot);
-            if (!filter.Passes(u, v, foot))
-                return;
-            const double d = std::max(PlaneDistance(s, p00, n1), PlaneDistance(s, p11, n2));
-            if (!any || r > largest) {
-                largest = r;
-                best_u = u;
-                best_v = v;
-            }
-            deviation = any ? std::max(deviation, d) : d;
-            any = true;
-        });
+        ScanKept(surface, box, n, axis, filter,
+                 [&](double u, double v, const mil_vector& s, const mil_vector&, double r) {
+                     const double d = std::max(PlaneDistance(s, p00, n1), PlaneDistance(s, p11, n2));
+                     if (!any || r > largest) {
+                         largest = r;
+                         best_u = u;
+                         best_v = v;
+                     }
+                     deviation = any ? std::max(deviation, d) : d;
+                     any = true;
+                 });
         if (any)
             *out = largest;
         if (any && deviation < *flatness - mil_pos_tol) {
@@ -191,21 +200,16 @@ struct Extremes {
 Extremes ScanSegment(const MDLSurface& surface, const double box[4], int n, const Axis& axis,
                      const Filter& filter) {
     Extremes e;
-    ScanGrid(box, n, [&](double u, double v) {
-        mil_vector s{}, foot{};
-        if (!SurfacePoint(surface, u, v, &s))
-            return;
-        const double r = Radial(s, axis, &foot);
-        if (!filter.Passes(u, v, foot))
-            return;
-        if (!e.any || r > e.largest) {
-            e.largest = r;
-            e.u = u;
-            e.v = v;
-        }
-        e.smallest = std::min(e.smallest, r);
-        e.any = true;
-    });
+    ScanKept(surface, box, n, axis, filter,
+             [&](double u, double v, const mil_vector&, const mil_vector&, double r) {
+                 if (!e.any || r > e.largest) {
+                     e.largest = r;
+                     e.u = u;
+                     e.v = v;
+                 }
+                 e.smallest = std::min(e.smallest, r);
+                 e.any = true;
+             });
     return e;
 }
 
@@ -423,17 +427,12 @@ bool mil_face_axis_distance_profile(const MDLFace& face, const mil_vector& point
     std::fill(positions, positions + m, -1.0);
     const double bin_length = mil_vector_distance(&a, &b) / m;
     const Filter filter{&a, &b, polygon.us, polygon.vs, polygon.count};
-    ScanGrid(box, grid, [&](double u, double v) {
-        mil_vector s{}, foot{};
-        if (!SurfacePoint(surface, u, v, &s))
-            return;
-        const double r = Radial(s, axis, &foot);
-        if (!filter.Passes(u, v, foot))
-            return;
-        const double w = mil_vector_distance(&foot, &a);
-        const int bin = bin_length > 0.0 ? std::min(static_cast<int>(w / bin_length), m - 1) : 0;
-        distances[bin] = distances[bin] < 0.0 ? r : std::max(r, distances[bin]);
-        positions[bin] = w;
-    });
+    ScanKept(surface, box, grid, axis, filter,
+             [&](double, double, const mil_vector&, const mil_vector& foot, double r) {
+                 const double w = mil_vector_distance(&foot, &a);
+                 const int bin = bin_length > 0.0 ? std::min(static_cast<int>(w / bin_length), m - 1) : 0;
+                 distances[bin] = distances[bin] < 0.0 ? r : std::max(r, distances[bin]);
+                 positions[bin] = w;
+             });
     return std::none_of(distances, distances + m, [](double d) { return d < 0.0; });
 }

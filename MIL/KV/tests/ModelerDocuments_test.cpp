@@ -7,6 +7,7 @@
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/KV/MDL/tests/SrTestBodies.h"
 #include "MIL/KV/modeler.h"
+#include "MIL/KV/tests/ForwardingModeler.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilList.h"
 #include "host/api/ISketch.h"
@@ -194,22 +195,8 @@ TEST(ModelerDocuments, TolerancesOfEntities) {
 }
 
 // A tessellation whose run never succeeds; nothing else of it is asked for.
-class FailingTessellation final : public kv::com::RefCounted<ITessellation> {
+class FailingTessellation final : public mil_test::DispatchStub<ITessellation> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (object && (riid == IID_IDispatch || riid == IID_ITessellation)) {
-            *object = static_cast<ITessellation*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return RefCounted::QueryInterface(riid, object);
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
     HRESULT get_CurveChordTolerance(double*) override { return S_OK; }
     HRESULT put_CurveChordTolerance(double) override { return S_OK; }
     HRESULT put_CurveChordAngle(double) override { return S_OK; }
