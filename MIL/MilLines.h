@@ -5,10 +5,18 @@
 
 #include "MIL/MilVector.h"
 
-/// A plane as a point on it and its normal.
+/// A plane as a point on it and its normal, kept as supplied (not normalised: callers that need a
+/// unit normal normalise it). Polymorphic so that a derived plane is deleted whole.
 struct mil_plane {
-    mil_vector point;
-    mil_vector normal;
+    mil_plane() = default;
+    mil_plane(const mil_vector& point_on_plane, const mil_vector& plane_normal)
+        : point(point_on_plane), normal(plane_normal) {}
+    mil_plane(const mil_plane&) = default;
+    mil_plane& operator=(const mil_plane&) = default;
+    virtual ~mil_plane() = default;
+
+    mil_vector point{0.0, 0.0, 0.0};
+    mil_vector normal{0.0, 0.0, 0.0};
 };
 
 /// Whether two planes with unit normals coincide: the normals differ by at most 1e-9 (1e-8 with

@@ -322,3 +322,13 @@ mil_vector2* mil_vector2_zero(mil_vector2* out) {
     *out = {0.0, 0.0};
     return out;
 }
+
+mil_vector* mil_vector_unit_unchecked(mil_vector* out, const mil_vector* a) {
+    const double length = mil_vector_length(a);
+    // A zero vector has no direction: it stays the zero vector rather than turning non-finite.
+    if (length == 0.0 || !std::isfinite(length)) {
+        *out = mil_zero_vector;
+        return out;
+    }
+    return mil_vector_divide(out, a, length);
+}

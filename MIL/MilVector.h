@@ -86,6 +86,9 @@ mil_vector* mil_vector_unit(mil_vector* out, const mil_vector* a);
 mil_vector* mil_vector_normalise(mil_vector* out, const mil_vector* a);
 /// Unit vector of a, or the zero vector unless its length exceeds mil_pos_tol.
 mil_vector* mil_vector_normalise_pos(const mil_vector* a, mil_vector* out);
+/// a divided by its length, with no tolerance: only a zero (or non-finite) length gives the zero
+/// vector.
+mil_vector* mil_vector_unit_unchecked(mil_vector* out, const mil_vector* a);
 
 // ---- comparisons ----
 /// Every component strictly within mil_pos_tol.

@@ -1,15 +1,21 @@
 // Types every face and edge of two STEP models and of their spline copies, through the modeler
 // interface layer's face and edge type queries (the fit-based typing for the first model's copy,
-// the grid typing for both), and prints the counts and the rate of the face typing. Not a test: run it by
-// hand, with the STEP folder as its argument (default: the shared test models beside the source tree).
+// the grid typing for both), and prints the counts and the rate of the face typing, then checks the
+// symmetry of the shipped example part through the body split. Not a test: run it by hand, with the
+// STEP folder as its argument (default: the shared test models beside the source tree).
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilBodyEntries.h"
 #include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
 #include "MIL/KV/MDL/MilFaceTyping.h"
+#include "MIL/KV/modeler.h"
 #include "MIL/MilComList.h"
 #include "host/builder/SplineCopy.h"
+#include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/StepImport.h"
+#include "host/model/DocumentData.h"
+#include "platform/base/Utf.h"
 
 #include <chrono>
 #include <cstdio>
@@ -77,6 +83,30 @@ void Print(const char* file, const char* form, const Counts& c) {
         c.seconds > 0.0 ? c.faces / c.seconds : 0.0);
 }
 
+/// The symmetry check of the example part about its Right Plane (x = 0) and about x = 0.03, with
+/// the process-wide modeler the body split needs.
+bool Symmetry(const std::string& path) {
+    kv::host::DocumentData data;
+    kv::host::FileError error;
+    if (!kv::host::ReadDocumentFile(kv::FromUtf8(path), kv::host::DocumentKind::Part, &data, &error) ||
+        data.bodies.empty()) {
+        std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+        return false;
+    }
+    IModeler* host = kv::host::CreateModeler();
+    const MIL_MODELER modeler(host);
+    host->Release();
+    const MDLBody body = Hold(kv::host::CreateTemporaryBody(data.bodies[0].shape, nullptr, L""));
+    const Clock::time_point start = Clock::now();
+    const bool right = mil_body_symmetric(body, {1, 0, 0}, {0, 0, 0});
+    const bool off = mil_body_symmetric(body, {1, 0, 0}, {0.03, 0, 0});
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("symmetric.kvlprt: symmetric about the Right Plane: %s; about x = 0.03: %s; %.0f ms\n",
+                right ? "yes" : "no", off ? "yes" : "no", ms);
+    MIL_MODELER::ReleaseProcessModeler();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -101,5 +131,7 @@ int main(int argc, char** argv) {
             Print(file, "spline", Type(spline));
         Print(file, "spline grid", Type(grid, mil_face_query_recognised_type));
     }
+    if (!Symmetry(KV_EXAMPLES_DIR "/symmetric.kvlprt"))
+        ++failures;
     return failures ? 1 : 0;
 }

@@ -120,3 +120,14 @@ TEST(MilVector, ArithmeticAliasesItsOutput) {
     EXPECT_DOUBLE_EQ(mil_vector_cos_angle(&q, &q), 1.0); // clamped, not normalised
     mil_vector_copy_out(&q, nullptr);
 }
+
+TEST(MilVector, UncheckedUnitHasNoToleranceAndKeepsTheZeroVector) {
+    mil_vector out = {9, 9, 9};
+    const mil_vector tiny = {3e-12, 4e-12, 0}; // far below the normalisation tolerance
+    EXPECT_TRUE(VectorNear(*mil_vector_unit_unchecked(&out, &tiny), {0.6, 0.8, 0}));
+    const mil_vector zero = {0, 0, 0};
+    mil_vector_unit_unchecked(&out, &zero);
+    EXPECT_EQ(out.x, 0.0);
+    EXPECT_EQ(out.y, 0.0);
+    EXPECT_EQ(out.z, 0.0);
+}

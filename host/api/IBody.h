@@ -115,6 +115,8 @@ struct IBody2 : IBody {
     /// one for the tool, along each intersection curve. The edges belong to temporary wire bodies
     /// that report this body's and the tool's owners.
     virtual HRESULT IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) = 0;
+    /// The body's collection (IEntityCollection.h); recorded: always an empty one.
+    virtual HRESULT GetCollection(IDispatch** collection) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);

@@ -64,6 +64,15 @@ struct ICurve : IEntity {
                                      ICurve** segment) = 0;
     /// A temporary wire body of one edge along the curve's bounded range.
     virtual HRESULT CreateWireBody(IBody2** body) = 0;
+    /// B-spline data of a line (this curve must be one) between two evaluations (VT_R8 arrays
+    /// of at least 3 values, the point first): the packed layout of IGetBCurveParams as a VT_R8
+    /// array in `data`.
+    virtual HRESULT MakeBsplineFromLine(VARIANT start, VARIANT end, VARIANT* data) = 0;
+    /// The same for an arc of this circle about `centre` and `axis` (3 values each) from the
+    /// start to the end evaluation, counter-clockwise about the axis (the full circle when they
+    /// coincide).
+    virtual HRESULT MakeBsplineFromArc(VARIANT centre, VARIANT axis, VARIANT start, VARIANT end,
+                                       VARIANT* data) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(ICurve, IID_ICurve);

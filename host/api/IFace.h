@@ -99,6 +99,8 @@ struct IFace2 : IFace {
     ///   array's own element count.
     /// Both parameter directions are given non-periodic. `reserved` must be 0.
     virtual HRESULT GetPackedTrimData(VARIANT_BOOL withSurface, LONG reserved, VARIANT* data) = 0;
+    /// The face's collection (IEntityCollection.h); recorded: always an empty one.
+    virtual HRESULT GetCollection(IDispatch** collection) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFace2, IID_IFace2);

@@ -9,6 +9,7 @@ struct IConfigurationManager;
 struct IDocExtension;
 struct IFeature;
 struct IFeatureManager;
+struct IMathTransform;
 struct IModelView;
 struct ISketchManager;
 struct ISketchPoint;
@@ -213,6 +214,9 @@ struct IModelDoc2 : IModelDoc {
     /// Deletes the selected features (a sketch with its segments) and regenerates; 1 when one was
     /// deleted.
     virtual HRESULT DeleteSelection(LONG option, VARIANT_BOOL* done) = 0;
+    /// The transform from the document's own space to model space: the identity, as every
+    /// document here is its own model space.
+    virtual HRESULT GetTransform(IMathTransform** transform) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

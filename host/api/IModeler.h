@@ -6,6 +6,8 @@
 
 struct IBody2;
 struct ICurve;
+struct IFace2;
+struct IModelDoc2;
 struct ISurface;
 
 struct IModeler : IDispatch {
@@ -34,7 +36,8 @@ struct IModeler : IDispatch {
     /// from. `done` 0 with a null body when the result is empty or the operation fails.
     virtual HRESULT CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL reserved,
                                   VARIANT_BOOL* done, IBody2** result) = 0;
-    /// The projection of `curve` onto `surface`: along `direction` (an IMathVector) onto a plane,
+    /// The projection of `curve` onto `surface`: along `direction` (an IMathVector, or an
+    /// IMathPoint whose position is the direction) onto a plane,
     /// else along the surface normal.
     virtual HRESULT ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,
                                             ICurve** projected) = 0;
@@ -54,6 +57,71 @@ struct IModeler : IDispatch {
     /// VT_R8 and VT_DISPATCH; empty VARIANTs when nothing is hit).
     virtual HRESULT FireRays(LONG count, const double* origins, const double* direction, IBody2* body,
                              double radius, LONG* hitCount, VARIANT* hits, VARIANT* entities) = 0;
+    /// The second solid construction: the same 8 values and the same cylinder as
+    /// CreateCylinderBody.
+    virtual HRESULT CreateSecondSolid(const double* data, IBody2** body) = 0;
+    /// A body from topology tables. `count` entities with type codes 5 body, 4 shell, 3 face,
+    /// 2 edge, 1 vertex, and two tolerance arrays of `count` values (-1 for none, not used); the
+    /// geometry in entity order: one point (3 values) per vertex, one curve per edge, one surface
+    /// per face. `relationCount` relations (parent, child, sense): body to shell, shell to face,
+    /// face to edge (+1 the edge runs with its curve in the face's boundary, -1 against it) and
+    /// edge to its start then end vertex (an edge without vertices is a closed curve). Each face is
+    /// bounded by its edges in relation order. `bodyType` 2 makes a sheet: its shells together,
+    /// faces that share edges sharing them. E_INVALIDARG for tables that do not describe that.
+    virtual HRESULT CreateBodyFromTopology(LONG bodyType, LONG count, const LONG* types,
+                                           const double* tolerances, const double* vertexTolerances,
+                                           const double* points, ICurve** curves, ISurface** surfaces,
+                                           LONG relationCount, const LONG* parents, const LONG* children,
+                                           const LONG* senses, IBody2** body) = 0;
+    /// The one-argument body operation: answers S_OK and no body for every value (recorded).
+    virtual HRESULT CreateBodyFromValue(LONG_PTR value, IBody2** body) = 0;
+    /// 1 in `answer` when each of the `count` faces lies on its surface within `tolerance`, else 0.
+    /// `flags` (one per pair) are recorded, not read.
+    virtual HRESULT CheckFaceSurfacePairs(LONG count, IFace2** faces, ISurface** surfaces, const LONG* flags,
+                                          double tolerance, LONG* answer) = 0;
+    /// Classifies two face sets against each other (`option` 3): the numbers of faces of the
+    /// first set that lie on a face of the second, of the first set that do not, of the second
+    /// that lie on a face of the first and of the second that do not, in `counts` (4 values);
+    /// `done` 1 when the sets could be compared.
+    virtual HRESULT ClassifyFaceSets(LONG firstCount, IFace2** first, LONG secondCount, IFace2** second,
+                                     LONG option, LONG* counts, VARIANT_BOOL* done) = 0;
+    /// The faces of the four classes of ClassifyFaceSets, in set order, one reference each; the
+    /// caller sizes each array from the counts.
+    virtual HRESULT ClassifyFaceSetsFill(LONG firstCount, IFace2** first, LONG secondCount, IFace2** second,
+                                         LONG option, IFace2** firstOn, IFace2** firstOff, IFace2** secondOn,
+                                         IFace2** secondOff) = 0;
+    /// Modeler settings by id: recorded, `answer` 1.
+    virtual HRESULT SetModelerValue(LONG count, const LONG* ids, const double* values, BYTE* answer) = 0;
+    virtual HRESULT ResetModelerValue(LONG count, const LONG* ids, BYTE* answer) = 0;
+    /// The outline (silhouette) of the bodies in `bodies` (a SAFEARRAY of VT_DISPATCH) seen along
+    /// `direction` (an IMathVector or IMathPoint whose values are the direction): the outline
+    /// curves, lying on the plane through the origin perpendicular to the direction, in `curves` (VT_DISPATCH
+    /// array of ICurve), the edges the curves come from (null entries for silhouettes of smooth faces) in
+    /// `edges`, the kind of each curve in `kinds` (VT_I4 array: 1 sharp edge, 2 smooth silhouette) and their
+    /// number in `count`. `tolerance` and `option` are recorded. Nothing seen: count 0 and empty VARIANTs.
+    virtual HRESULT GetOutline(VARIANT bodies, IDispatch* direction, double tolerance, LONG option,
+                               VARIANT* curves, VARIANT* edges, VARIANT* kinds, LONG* count) = 0;
+    /// Sews `count` sheet bodies (any interface of a body) into new temporary bodies, one per
+    /// connected shell (a solid when it closes), as ICreateBodiesFromSheets2 with the modeler's
+    /// tolerance; `option` is recorded. Up to `capacity` in `results`, `resultCount` may exceed it;
+    /// `error` 0 ok, 6 nothing sewn.
+    virtual HRESULT ICreateBodiesFromSheets(LONG count, IUnknown** sheets, LONG option, LONG capacity,
+                                            LONG* resultCount, IBody2** results, LONG* error) = 0;
+    /// One new temporary body from copies of `count` faces sewn together (a solid when they
+    /// close), answered as its IDispatch.
+    virtual HRESULT CreateBodyFromSheetFaces(LONG count, IFace2** faces, IDispatch** body) = 0;
+    /// A new temporary solid made by thickening a sheet body by `value` (along the face normals
+    /// for option 0, to both sides for option 1), answered as its IDispatch.
+    virtual HRESULT ApplyBodyOperation(IBody2* body, double value, LONG option, IDispatch** result) = 0;
+    /// Tests an operation on a face of a temporary copy: kind 1 offsets the face by `value`, kind 2
+    /// moves it by `value` along its normal. `answer` 0 when the copy stays valid, -1 otherwise.
+    virtual HRESULT ApplyFaceOperation(IFace2* face, LONG kind, double value, LONG* answer) = 0;
+    /// A new temporary solid from the document's selection: the closed sketches selected with
+    /// mark 1 swept along the sketch selected with mark 2 (the profiles lofted along it when there
+    /// are several). The further values (0, 0, 0, 1, 1.0, 0, 0) are recorded.
+    virtual HRESULT CreateBodyFromSelection(IModelDoc2* document, LONG option1, LONG option2, LONG option3,
+                                            LONG option4, double value, LONG option5, LONG option6,
+                                            IBody2** body) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModeler, IID_IModeler);

@@ -18,6 +18,8 @@ struct IPartDoc : IModelDoc2 {
     /// A "BaseBody" feature holding a copy of the body, at the end of the tree (the two values are
     /// accepted and ignored); null when the body is no host body.
     virtual HRESULT CreateFeatureFromBody(IBody2* body, LONG first, LONG second, IFeature** feature) = 0;
+    /// The follow-up after CreateFeatureFromBody: recorded only (the feature is complete already).
+    virtual HRESULT FinishFeatureFromBody() = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IPartDoc, IID_IPartDoc);

@@ -4,3 +4,4 @@
 #include "host/api/iids.h"
 
 inline constexpr IID IID_ISurfaceParameterization = kv::host::iid::Own(0x0300);
+inline constexpr IID IID_IEntityCollection = kv::host::iid::Own(0x0301);

@@ -25,6 +25,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
+#include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_OffsetSurface.hxx>
@@ -661,6 +662,26 @@ HRESULT BodyObject::IDeleteFaces2(LONG count, IFace2** faces, LONG, LONG, VARIAN
                    }
                    if (model_) {
                        *done = 0;
+                       return S_OK;
+                   }
+                   // A sheet has no gap to heal: its other faces stay as they are.
+                   if (!TopExp_Explorer(Shape(), TopAbs_SOLID).More()) {
+                       BRepTools_ReShape reshape;
+                       for (const TopoDS_Shape& face : removed)
+                           reshape.Remove(face);
+                       const TopoDS_Shape rest = reshape.Apply(Shape());
+                       if (!TopExp_Explorer(rest, TopAbs_FACE).More()) {
+                           *done = 0;
+                           return S_OK;
+                       }
+                       Replace(rest, [&reshape](const TopoDS_Shape& old) {
+                           std::vector<TopoDS_Shape> images;
+                           const TopoDS_Shape now = reshape.Value(old);
+                           if (!now.IsNull())
+                               images.push_back(now);
+                           return images;
+                       });
+                       *done = 1;
                        return S_OK;
                    }
                    BRepAlgoAPI_Defeaturing defeaturing;

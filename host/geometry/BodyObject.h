@@ -169,6 +169,7 @@ public:
     HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) override;
     HRESULT IGetIntersectionEdgeCount(IBody2* tool, LONG* count) override;
     HRESULT IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) override;
+    HRESULT GetCollection(IDispatch** collection) override;
 
 protected:
     AttributeValues* Attributes(bool create) override;
@@ -281,6 +282,7 @@ public:
     HRESULT IGetBoxBody(const double* low, const double* high, IBody2** body) override;
     HRESULT GetPackedTrimData(VARIANT_BOOL withSurface, LONG reserved, VARIANT* data) override;
     HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) override;
+    HRESULT GetCollection(IDispatch** collection) override;
 
 private:
     /// Splits the face along the curve; false when it could not (the body is then unchanged).

@@ -1,8 +1,10 @@
 #include "host/geometry/CurveSurfaceObjects.h"
 
 #include "host/geometry/BodyObject.h"
+#include "host/geometry/Constructions.h"
 #include "host/geometry/GeometryQueries.h"
 #include "host/geometry/MathObjects.h"
+#include "host/model/VariantArrays.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -14,6 +16,7 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_ElementarySurface.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <ShapeExtend_WireData.hxx>
@@ -632,6 +635,63 @@ HRESULT SurfaceObject::MakeIsoCurve(LONG direction, double parameter, ICurve** c
                        return E_FAIL;
                    *curve = new CurveObject(iso);
                    return S_OK;
+               }));
+}
+
+} // namespace kv::host
+
+namespace kv::host {
+
+namespace {
+
+/// The first `n` values of a VT_R8 array argument; false when it holds fewer.
+bool ArgumentValues(const VARIANT& argument, size_t n, double* values) {
+    std::vector<double> all;
+    if (!VariantToDoubles(argument, &all) || all.size() < n)
+        return false;
+    std::copy(all.begin(), all.begin() + n, values);
+    return true;
+}
+
+HRESULT RecordOut(const Handle(Geom_Curve) & curve, double first, double last, VARIANT* data) {
+    std::vector<double> record;
+    if (curve.IsNull() || !BCurveRecord(curve, first, last, &record))
+        return E_FAIL;
+    DoublesToVariant(record, data);
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT CurveObject::MakeBsplineFromLine(VARIANT start, VARIANT end, VARIANT* data) {
+    if (!data)
+        return E_POINTER;
+    return Log("MakeBsplineFromLine", Guarded([&]() -> HRESULT {
+                   double a[3], b[3];
+                   if (IdentifyCurve(curve_) != kCurveLine || !ArgumentValues(start, 3, a) ||
+                       !ArgumentValues(end, 3, b))
+                       return E_INVALIDARG;
+                   const gp_Pnt p(a[0], a[1], a[2]), q(b[0], b[1], b[2]);
+                   if (p.Distance(q) < 1e-12)
+                       return E_INVALIDARG;
+                   const Handle(Geom_Curve) line = new Geom_Line(p, gp_Dir(gp_Vec(p, q)));
+                   return RecordOut(line, 0.0, p.Distance(q), data);
+               }));
+}
+
+HRESULT CurveObject::MakeBsplineFromArc(VARIANT centre, VARIANT axis, VARIANT start, VARIANT end,
+                                        VARIANT* data) {
+    if (!data)
+        return E_POINTER;
+    return Log("MakeBsplineFromArc", Guarded([&]() -> HRESULT {
+                   double c[3], n[3], a[3], b[3], circle[7];
+                   if (!CircleParams(curve_, circle) || !ArgumentValues(centre, 3, c) ||
+                       !ArgumentValues(axis, 3, n) || !ArgumentValues(start, 3, a) ||
+                       !ArgumentValues(end, 3, b))
+                       return E_INVALIDARG;
+                   double last = 0.0;
+                   const Handle(Geom_Curve) arc = MakeArc(c, n, circle[6], a, b, &last);
+                   return RecordOut(arc, 0.0, last, data);
                }));
 }
 

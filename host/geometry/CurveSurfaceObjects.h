@@ -33,6 +33,9 @@ public:
     HRESULT IGetEllipseParams(double* params) override;
     HRESULT IGetBCurveParamsSize(VARIANT_BOOL wantCubic, LONG* size) override;
     HRESULT IGetBCurveParams(VARIANT_BOOL wantCubic, double* record) override;
+    HRESULT MakeBsplineFromLine(VARIANT start, VARIANT end, VARIANT* data) override;
+    HRESULT MakeBsplineFromArc(VARIANT centre, VARIANT axis, VARIANT start, VARIANT end,
+                               VARIANT* data) override;
     HRESULT GetLength(double t0, double t1, double* length) override;
     HRESULT IEvaluate(double t, double* values) override;
     HRESULT IEvaluate2(double t, LONG derivatives, double* values) override;

@@ -4,6 +4,7 @@
 #include "host/api/ICoEdge.h"
 #include "host/api/ICurve.h"
 #include "host/api/IEdge.h"
+#include "host/api/IEntityCollection.h"
 #include "host/api/IEnumBodies.h"
 #include "host/api/IEnumCoEdges.h"
 #include "host/api/IEnumEdges.h"
@@ -213,6 +214,12 @@ template <> const DispatchTable& MethodTable<IMathUtility>() {
         {ComMethod<T, &T::CreateTransform, VT_DISPATCH>(L"CreateTransform", VTS_VARIANT),
          ComMethod<T, &T::CreatePoint, VT_DISPATCH>(L"CreatePoint", VTS_VARIANT),
          ComMethod<T, &T::CreateVector, VT_DISPATCH>(L"CreateVector", VTS_VARIANT)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IEntityCollection>() {
+    using T = IEntityCollection;
+    static const DispatchTable table(BaseMethodTable<T>(), {ComMethod<T, &T::GetCount, VT_I4>(L"GetCount")});
     return table;
 }
 

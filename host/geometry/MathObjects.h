@@ -33,6 +33,7 @@ private:
 class MathPoint final : public HostObject<IMathPoint> {
 public:
     explicit MathPoint(const std::array<double, 3>& p) : HostObject("point"), p_(p) {}
+    const std::array<double, 3>& Values() const { return p_; }
     HRESULT get_ArrayData(VARIANT* data) override;
     HRESULT MultiplyTransform(IMathTransform* transform, IMathPoint** point) override;
 

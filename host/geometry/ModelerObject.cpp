@@ -225,8 +225,10 @@ HRESULT ModelerObject::ProjectCurveOntoSurface(ICurve* curve, ISurface* surface,
                    const Handle(Geom_Plane) plane =
                        Handle(Geom_Plane)::DownCast(BasisSurface(target->Surface()));
                    Handle(Geom_Curve) result;
-                   if (auto* vector = dynamic_cast<MathVector*>(direction); vector && !plane.IsNull()) {
-                       const auto& v = vector->Values();
+                   const auto* vector = dynamic_cast<MathVector*>(direction);
+                   const auto* point = dynamic_cast<MathPoint*>(direction);
+                   if ((vector || point) && !plane.IsNull()) {
+                       const auto& v = vector ? vector->Values() : point->Values();
                        const gp_Vec along(v[0], v[1], v[2]);
                        if (along.Magnitude() < 1e-12 ||
                            std::fabs(gp_Dir(along).Dot(plane->Axis().Direction())) < 1e-12)

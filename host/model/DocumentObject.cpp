@@ -5,6 +5,7 @@
 #include "host/files/DocumentFile.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelEntities.h"
 #include "host/model/Application.h"
 #include "host/model/VariantArrays.h"
@@ -1414,6 +1415,15 @@ HRESULT DocumentObject<Chain>::CreateFeatureFromBody(IBody2* body, LONG first, L
     FireDocumentEvent(event::kFeatureEdited);
     HandOut(static_cast<IFeature*>(made), feature);
     return this->Log("CreateFeatureFromBody", S_OK, first, second);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetTransform(IMathTransform** transform) {
+    if (!transform)
+        return E_POINTER;
+    TransformData identity{};
+    identity[0] = identity[4] = identity[8] = identity[12] = 1.0;
+    *transform = new MathTransform(identity);
+    return this->Log("GetTransform", S_OK);
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG option, VARIANT_BOOL* done) {

@@ -215,6 +215,7 @@ public:
         return sketches_.InsertAxisFromSelection(done);
     }
     HRESULT DeleteSelection(LONG option, VARIANT_BOOL* done) override;
+    HRESULT GetTransform(IMathTransform** transform) override;
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
     HRESULT FeatureByName(BSTR name, IFeature** feature);
@@ -225,6 +226,8 @@ public:
     HRESULT GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies);
     /// IPartDoc's call: a "BaseBody" feature holding a copy of the body.
     HRESULT CreateFeatureFromBody(IBody2* body, LONG first, LONG second, IFeature** feature);
+    /// IPartDoc's call: recorded only.
+    HRESULT FinishFeatureFromBody() { return this->Log("FinishFeatureFromBody", S_OK); }
 
     // Assembly calls: the assembly model answers (plain members for the other kinds).
     HRESULT GetEditTarget(IModelDoc2** target) { return assembly_.GetEditTarget(target); }

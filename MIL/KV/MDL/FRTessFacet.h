@@ -5,6 +5,9 @@
 #include "MIL/KV/MDL/MilHostTypes.h"
 #include "MIL/MilVector.h"
 
+#include <map>
+#include <vector>
+
 /// One triangle corner, shared by the facets of a face; freed when its last holder releases it.
 class FRTessVertex {
 public:
@@ -59,6 +62,8 @@ private:
     mil_vector m_centre = {0.0, 0.0, 0.0};
 };
 
+struct ITessellation;
+
 /// A facet that also knows the face it belongs to.
 class MILTessFacet : public FRTessFacet {
 public:
@@ -69,3 +74,14 @@ public:
 private:
     FRENTITYBASEREF<MilHostFace> m_face;
 };
+
+/// Facet `id` of a finished host tessellation of face, one corner per fin (the fin's first
+/// vertex), corners shared through corners (tessellation vertex id to record) and the outward
+/// unit normal (second - first) x (third - second).
+MILTessFacet* mil_tess_facet_from_host(ITessellation* tessellation, IFace2* face, LONG id,
+                                       std::map<LONG, FRTessVertex*>* corners);
+/// The ids of the face's facets in a finished host tessellation (empty when it has none).
+std::vector<LONG> mil_tess_face_facet_ids(ITessellation* tessellation, IFace2* face);
+/// Sets the layer's tessellation settings: chord tolerance a, chord angle 0.166 a, surface
+/// tolerance and angle b, and the first four map options on.
+void mil_tess_configure(ITessellation* tessellation, double a, double b);

@@ -149,8 +149,10 @@ bool Point(ITessellation* tessellation, LONG vertex, mil_vector* point) {
 }
 
 /// The facet with its three corner records (shared per face through corners) and its normal.
-MILTessFacet* MakeFacet(ITessellation* tessellation, IFace2* face, LONG id,
-                        std::map<LONG, FRTessVertex*>* corners) {
+} // namespace
+
+MILTessFacet* mil_tess_facet_from_host(ITessellation* tessellation, IFace2* face, LONG id,
+                                       std::map<LONG, FRTessVertex*>* corners) {
     auto* facet = new MILTessFacet(face);
     facet->SetId(int(id));
     VARIANT fins;
@@ -187,7 +189,23 @@ MILTessFacet* MakeFacet(ITessellation* tessellation, IFace2* face, LONG id,
     return facet;
 }
 
-} // namespace
+void mil_tess_configure(ITessellation* tessellation, double a, double b) {
+    tessellation->put_CurveChordTolerance(a);
+    tessellation->put_CurveChordAngle(0.166 * a);
+    tessellation->put_SurfaceTolerance(b);
+    tessellation->put_SurfaceAngle(b);
+    tessellation->put_NeedFaceFacetMap(-1);
+    tessellation->put_NeedFacetFinMap(-1);
+    tessellation->put_NeedFinVertexMap(-1);
+    tessellation->put_NeedVertexPoints(-1);
+}
+
+std::vector<LONG> mil_tess_face_facet_ids(ITessellation* tessellation, IFace2* face) {
+    VARIANT ids;
+    VariantInit(&ids);
+    tessellation->GetFacets(face, &ids);
+    return Longs(&ids);
+}
 
 mil_body_result MDLBody::Unite(const MDLBody& other) const {
     mil_body_result result{MIL_OK, {}};
@@ -332,14 +350,7 @@ mil_bool_result MDLBody::Tessellate(double a, double b, FRBODYREF* body) const {
         return result;
     MilComPtr<ITessellation> tessellation(made);
     made->Release();
-    tessellation->put_CurveChordTolerance(a);
-    tessellation->put_CurveChordAngle(0.166 * a);
-    tessellation->put_SurfaceTolerance(b);
-    tessellation->put_SurfaceAngle(b);
-    tessellation->put_NeedFaceFacetMap(-1);
-    tessellation->put_NeedFacetFinMap(-1);
-    tessellation->put_NeedFinVertexMap(-1);
-    tessellation->put_NeedVertexPoints(-1);
+    mil_tess_configure(tessellation.Get(), a, b);
     VARIANT_BOOL done = 0;
     if (tessellation->Tessellate(&done) != S_OK)
         return result;
@@ -357,10 +368,7 @@ mil_bool_result MDLBody::Tessellate(double a, double b, FRBODYREF* body) const {
         LONG k = 0;
         tessellation->GetFacetCount(current.Get(), &k);
         if (k > 0) {
-            VARIANT ids;
-            VariantInit(&ids);
-            tessellation->GetFacets(current.Get(), &ids);
-            std::vector<LONG> facets = Longs(&ids);
+            std::vector<LONG> facets = mil_tess_face_facet_ids(tessellation.Get(), current.Get());
             IFace2* asked = nullptr;
             if (current->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&asked)) != S_OK || !asked) {
                 discard();
@@ -369,7 +377,7 @@ mil_bool_result MDLBody::Tessellate(double a, double b, FRBODYREF* body) const {
             auto* reference = new FRFACEREF(asked);
             std::map<LONG, FRTessVertex*> corners;
             for (LONG id : facets)
-                reference->AddFacet(MakeFacet(tessellation.Get(), asked, id, &corners));
+                reference->AddFacet(mil_tess_facet_from_host(tessellation.Get(), asked, id, &corners));
             asked->Release();
             references.Add(reference);
         }

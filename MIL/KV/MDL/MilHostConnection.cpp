@@ -118,7 +118,9 @@ void mil_register_unload_cleanup() {
     static Cleanup cleanup;
 }
 
-bool mil_host_point(const mil_vector& position) {
+bool mil_host_point(const mil_vector& position, IMathPoint** made) {
+    if (made)
+        *made = nullptr;
     IKelvane* host = mil_host_app();
     if (!host)
         return false;
@@ -142,7 +144,10 @@ bool mil_host_point(const mil_vector& position) {
     utility->Release();
     if (!point)
         return false;
-    point->Release();
+    if (made)
+        *made = point;
+    else
+        point->Release();
     return true;
 }
 

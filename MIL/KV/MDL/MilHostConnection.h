@@ -12,6 +12,7 @@
 class mil_com_list;
 struct mil_transform;
 struct IMathTransform;
+struct IMathPoint;
 struct IFeature;
 
 // ---- host application ----
@@ -34,8 +35,9 @@ void mil_unload_cleanup();
 /// Runs mil_unload_cleanup when the module holding the layer unloads (or the program ends);
 /// called when the module loads. Further calls change nothing.
 void mil_register_unload_cleanup();
-/// Asks the host's math utility for a point object at position; true when one was made.
-bool mil_host_point(const mil_vector& position);
+/// Asks the host's math utility for a point object at position; true when one was made. With
+/// point given, the object is handed over there (one reference for the caller).
+bool mil_host_point(const mil_vector& position, IMathPoint** point = nullptr);
 
 // ---- process modeler and document ----
 /// The modeler and document the layer's modeler services work on (both may be null). The first

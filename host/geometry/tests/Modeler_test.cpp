@@ -2,6 +2,7 @@
 #include "host/api/IBody.h"
 #include "host/api/ICurve.h"
 #include "host/api/IEdge.h"
+#include "host/api/IEntityCollection.h"
 #include "host/api/IFace.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +22,22 @@
 
 namespace kv::host {
 namespace {
+
+/// A VARIANT cleared when it goes.
+struct Variant : VARIANT {
+    Variant() { VariantInit(this); }
+    ~Variant() { VariantClear(this); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+};
+
+void DoublesToVariantForTest(const std::vector<double>& values, VARIANT* out) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, ULONG(values.size()));
+    for (LONG i = 0; i < LONG(values.size()); ++i)
+        SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
+    V_VT(out) = VT_ARRAY | VT_R8;
+    V_ARRAY(out) = array;
+}
 
 ComPtr<IModeler> Modeler() {
     ComPtr<IModeler> modeler;
@@ -366,6 +384,223 @@ TEST(Modeler, LinesSplinesAndBSplineRecordsRoundTrip) {
     rebuilt->IEvaluate(0.4, b);
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(a[k], b[k], 1e-12);
+}
+
+/// Curves made on a carrier body.
+struct Carrier {
+    Carrier() {
+        const double block[9] = {0, 0, 1, 0, 0, 1, 1, 1, 1};
+        Modeler()->CreateBlockBody(block, &body);
+    }
+    ComPtr<ICurve> Line(const double* a, const double* b) const {
+        const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        ComPtr<ICurve> line, piece;
+        body->CreateLine(a, d, &line);
+        line->CreateTrimmedCurve(a, b, &piece);
+        return piece;
+    }
+    ComPtr<IBody2> body;
+};
+
+TEST(Modeler, TopologyTablesMakeATwoFacedSheetWhoseFaceCanBeDeleted) {
+    ComPtr<IModeler> modeler = Modeler();
+    Carrier carrier;
+    // A triangle: body, two shells, two faces, three edges, three vertices.
+    const double points[9] = {0, 0, 0, 2, 0, 0, 0, 1, 0};
+    std::vector<ComPtr<ICurve>> lines;
+    for (int k = 0; k < 3; ++k)
+        lines.push_back(carrier.Line(points + 3 * k, points + 3 * ((k + 1) % 3)));
+    ICurve* curves[3] = {lines[0].Get(), lines[1].Get(), lines[2].Get()};
+    const double up[3] = {0, 0, 1}, down[3] = {0, 0, -1};
+    ComPtr<ISurface> top, bottom;
+    modeler->CreatePlaneSurface(points, up, &top);
+    modeler->CreatePlaneSurface(points, down, &bottom);
+    ISurface* surfaces[2] = {top.Get(), bottom.Get()};
+    const LONG types[11] = {5, 4, 4, 3, 3, 2, 2, 2, 1, 1, 1};
+    const LONG parents[16] = {0, 0, 1, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 7};
+    const LONG children[16] = {1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 8, 9, 9, 10, 10, 8};
+    const LONG senses[16] = {0, 0, 0, 0, 1, 1, 1, -1, -1, -1, 0, 0, 0, 0, 0, 0};
+    const std::vector<double> none(11, -1.0);
+    ComPtr<IBody2> sheet;
+    ASSERT_EQ(modeler->CreateBodyFromTopology(2, 11, types, none.data(), none.data(), points, curves,
+                                              surfaces, 16, parents, children, senses, &sheet),
+              S_OK);
+    LONG faces = 0, valid = 0;
+    sheet->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 2);
+    sheet->Check(&valid);
+    EXPECT_EQ(valid, 1);
+    double m[12];
+    sheet->IGetMassProperties(1.0, m);
+    EXPECT_NEAR(m[4], 2.0, 1e-9); // two faces of area 1
+
+    ComPtr<IFace2> first;
+    sheet->IGetFirstFace(&first);
+    IFace2* removed[1] = {first.Get()};
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(sheet->IDeleteFaces2(1, removed, 0, 1, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    sheet->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 1);
+
+    // Tables that name an edge without a curve are refused.
+    ComPtr<IBody2> none2;
+    EXPECT_EQ(modeler->CreateBodyFromTopology(2, 11, types, none.data(), none.data(), points, curves,
+                                              surfaces, 16, parents, children, senses, nullptr),
+              E_POINTER);
+    EXPECT_EQ(modeler->CreateBodyFromTopology(1, 11, types, none.data(), none.data(), points, curves,
+                                              surfaces, 16, parents, children, senses, &none2),
+              E_INVALIDARG);
+}
+
+TEST(Modeler, OutlineOfARingAlongItsAxisIsTwoCircles) {
+    // Along each axis: the circles lie square to it, in model coordinates.
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        double axis[3] = {0, 0, 0};
+        axis[k] = 1;
+        ComPtr<IModeler> modeler = Modeler();
+        double outer[8] = {0, 0, 0, axis[0], axis[1], axis[2], 2, 1};
+        double inner[8] = {-axis[0], -axis[1], -axis[2], axis[0], axis[1], axis[2], 1, 3};
+        ComPtr<IBody2> a, b, ring;
+        modeler->CreateCylinderBody(outer, &a);
+        modeler->CreateCylinderBody(inner, &b);
+        IBody2* both[2] = {a.Get(), b.Get()};
+        VARIANT_BOOL done = 0;
+        ASSERT_EQ(modeler->CombineBodies(2, both, 2, 0, &done, &ring), S_OK);
+        ComPtr<IMathUtility> math;
+        math.Attach(CreateMathUtility());
+        Variant direction;
+        const std::vector<double> down = {-axis[0], -axis[1], -axis[2]};
+        DoublesToVariantForTest(down, &direction);
+        ComPtr<IMathVector> vector;
+        ASSERT_EQ(math->CreateVector(direction, &vector), S_OK);
+        Variant bodies, curves, edges, kinds;
+        SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+        LONG index = 0;
+        SafeArrayPutElement(array, &index, ring.Get());
+        V_VT(&bodies) = VT_ARRAY | VT_DISPATCH;
+        V_ARRAY(&bodies) = array;
+        LONG count = -1;
+        ASSERT_EQ(modeler->GetOutline(bodies, vector.Get(), 1e-5, 1, &curves, &edges, &kinds, &count), S_OK);
+        ASSERT_EQ(count, 2);
+        double radii[2] = {};
+        for (LONG i = 0; i < 2; ++i) {
+            IDispatch* item = nullptr;
+            SafeArrayGetElement(V_ARRAY(&curves), &i, &item);
+            ComPtr<ICurve> curve;
+            item->QueryInterface(IID_ICurve, reinterpret_cast<void**>(curve.GetAddressOf()));
+            item->Release();
+            double circle[7] = {};
+            ASSERT_EQ(curve->get_ICircleParams(circle), S_OK);
+            EXPECT_NEAR(std::fabs(circle[3 + k]), 1.0, 1e-9);
+            radii[i] = circle[6];
+        }
+        EXPECT_NEAR(std::min(radii[0], radii[1]), 1.0, 1e-6);
+        EXPECT_NEAR(std::max(radii[0], radii[1]), 2.0, 1e-6);
+    }
+}
+
+TEST(Modeler, SheetsAndSheetFacesSewIntoOneBody) {
+    ComPtr<IModeler> modeler = Modeler();
+    const double left[3] = {0.5, 0, 0}, right[3] = {1.5, 0, 0}, normal[3] = {0, 0, 1};
+    ComPtr<IBody2> a, b;
+    modeler->CreatePlanarSheet(left, normal, 1, 1, 0, &a);
+    modeler->CreatePlanarSheet(right, normal, 1, 1, 0, &b);
+    IUnknown* sheets[2] = {a.Get(), b.Get()};
+    IBody2* results[100] = {};
+    LONG count = -1, error = -1;
+    ASSERT_EQ(modeler->ICreateBodiesFromSheets(2, sheets, 1, 100, &count, results, &error), S_OK);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(error, 0);
+    LONG faces = 0;
+    results[0]->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 2);
+    results[0]->Release();
+
+    ComPtr<IFace2> fa, fb;
+    a->IGetFirstFace(&fa);
+    b->IGetFirstFace(&fb);
+    IFace2* both[2] = {fa.Get(), fb.Get()};
+    ComPtr<IDispatch> sewn;
+    ASSERT_EQ(modeler->CreateBodyFromSheetFaces(2, both, &sewn), S_OK);
+    ComPtr<IBody2> body;
+    ASSERT_EQ(sewn->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf())), S_OK);
+    double m[12];
+    body->IGetMassProperties(1.0, m);
+    EXPECT_NEAR(m[4], 2.0, 1e-9);
+
+    // The sheet thickened by 0.1 is a solid of volume 0.1; the face moved stays valid.
+    ComPtr<IDispatch> thick;
+    ASSERT_EQ(modeler->ApplyBodyOperation(a.Get(), 0.1, 0, &thick), S_OK);
+    ComPtr<IBody2> solid;
+    thick->QueryInterface(IID_IBody2, reinterpret_cast<void**>(solid.GetAddressOf()));
+    solid->IGetMassProperties(1.0, m);
+    EXPECT_NEAR(std::fabs(m[3]), 0.1, 1e-6);
+    LONG answer = 1;
+    ASSERT_EQ(modeler->ApplyFaceOperation(fa.Get(), 2, 0.5, &answer), S_OK);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(modeler->ApplyFaceOperation(fa.Get(), 3, 0.5, &answer), E_INVALIDARG);
+
+    // Collections are kept empty; the recorded settings answer 1.
+    ComPtr<IDispatch> collection;
+    ASSERT_EQ(a->GetCollection(&collection), S_OK);
+    ComPtr<IEntityCollection> entities;
+    collection->QueryInterface(IID_IEntityCollection, reinterpret_cast<void**>(entities.GetAddressOf()));
+    LONG n = -1;
+    entities->GetCount(&n);
+    EXPECT_EQ(n, 0);
+    ASSERT_EQ(fa->GetCollection(&collection), S_OK);
+    const LONG ids[1] = {2};
+    const double values[1] = {1.0};
+    BYTE byte = 0;
+    EXPECT_EQ(modeler->SetModelerValue(1, ids, values, &byte), S_OK);
+    EXPECT_EQ(byte, 1);
+}
+
+TEST(Modeler, LinesAndArcsGiveBSplineRecordsThroughTheirEvaluations) {
+    Carrier carrier;
+    ComPtr<IModeler> modeler = Modeler();
+    const double a[3] = {0, 0, 0}, b[3] = {2, 0, 0};
+    ComPtr<ICurve> line = carrier.Line(a, b);
+    Variant start, end, data;
+    DoublesToVariantForTest({0, 0, 0, 1, 0, 0, 0}, &start);
+    DoublesToVariantForTest({2, 0, 0, 1, 0, 0, 0}, &end);
+    ASSERT_EQ(line->MakeBsplineFromLine(start, end, &data), S_OK);
+    auto rebuild = [&](const VARIANT& record, double t, double* point) {
+        const LONG size = LONG(kv::com::SafeArrayCount(V_ARRAY(&record)));
+        std::vector<double> values(size);
+        for (LONG i = 0; i < size; ++i)
+            SafeArrayGetElement(V_ARRAY(&record), &i, &values[i]);
+        const int32_t order = std::bit_cast<std::array<int32_t, 2>>(values[0])[1];
+        const int32_t count = std::bit_cast<std::array<int32_t, 2>>(values[1])[0];
+        ComPtr<ICurve> spline;
+        ASSERT_EQ(modeler->CreateBsplineCurve(values.data(), values.data() + 2,
+                                              values.data() + 2 + order + count, &spline),
+                  S_OK);
+        double t0, t1;
+        VARIANT_BOOL closed, periodic;
+        spline->GetEndParams(&t0, &t1, &closed, &periodic);
+        double e[20];
+        spline->IEvaluate(t0 + t * (t1 - t0), e);
+        std::copy(e, e + 3, point);
+    };
+    double p[3];
+    rebuild(data, 0.5, p);
+    EXPECT_NEAR(p[0], 1.0, 1e-9);
+
+    ComPtr<ICurve> circle;
+    const double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, s[3] = {1, 0, 0};
+    carrier.body->CreateArc(centre, axis, 1.0, s, s, &circle);
+    Variant c, n, from, to, arc;
+    DoublesToVariantForTest({0, 0, 0}, &c);
+    DoublesToVariantForTest({0, 0, 1}, &n);
+    DoublesToVariantForTest({1, 0, 0, 0, 1, 0, 0}, &from);
+    DoublesToVariantForTest({-1, 0, 0, 0, -1, 0, 0}, &to);
+    ASSERT_EQ(circle->MakeBsplineFromArc(c, n, from, to, &arc), S_OK);
+    rebuild(arc, 0.5, p);
+    EXPECT_NEAR(p[1], 1.0, 1e-6); // the half circle through (0, 1, 0)
+    EXPECT_EQ(line->MakeBsplineFromArc(c, n, from, to, &arc), E_INVALIDARG);
 }
 
 } // namespace

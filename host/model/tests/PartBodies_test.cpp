@@ -278,6 +278,9 @@ TEST(PartBodies, ABodyBecomesAFeatureThatBuildsAndKeepsTheOtherBodies) {
     SysFreeString(type);
     EXPECT_EQ(BodyNames(part.Get(), -1).size(), 3u);
     EXPECT_EQ(BodyNames(part.Get(), 1).size(), 1u);
+    // The follow-up call changes nothing.
+    EXPECT_EQ(partDoc->FinishFeatureFromBody(), S_OK);
+    EXPECT_EQ(BodyNames(part.Get(), -1).size(), 3u);
     kv::ComPtr<IFeature> none;
     EXPECT_EQ(partDoc->CreateFeatureFromBody(nullptr, -1, 2, none.ReleaseAndGetAddressOf()), E_INVALIDARG);
     EXPECT_FALSE(none);
@@ -491,3 +494,25 @@ TEST(PartBodies, LoadFileImportsEverySolidAsABodyAndMakesThePartActive) {
 }
 
 } // namespace
+
+TEST(PartBodies, TheDocumentTransformIsTheIdentity) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), WritePart("transform"), &errors);
+    ASSERT_TRUE(part);
+    kv::ComPtr<IMathTransform> transform;
+    ASSERT_EQ(part->GetTransform(transform.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_TRUE(transform);
+    VARIANT data;
+    VariantInit(&data);
+    ASSERT_EQ(transform->get_ArrayData(&data), S_OK);
+    double* values = nullptr;
+    ASSERT_EQ(SafeArrayAccessData(data.parray, reinterpret_cast<void**>(&values)), S_OK);
+    const double identity[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(values[i], identity[i]) << i;
+    SafeArrayUnaccessData(data.parray);
+    VariantClear(&data);
+    EXPECT_EQ(part->GetTransform(nullptr), E_POINTER);
+}

@@ -9,6 +9,7 @@
 #include "platform/com/RefCounted.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace mdl_test {
@@ -37,6 +38,7 @@ public:
         return E_NOTIMPL;
     }
 
+    HRESULT GetCollection(IDispatch** collection) override { return inner_->GetCollection(collection); }
     /// The inner body's boolean, with the inner body itself left out of the results.
     HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) override {
         std::vector<IBody2*> all(std::max<LONG>(capacity, 1) + 1, nullptr);
@@ -147,7 +149,11 @@ public:
     HRESULT GetMassPropertiesWithAccuracy(double accuracy, double* values) override {
         return inner_->GetMassPropertiesWithAccuracy(accuracy, values);
     }
+    /// When set, answers GetTessellation in place of the inner body.
+    std::function<HRESULT(VARIANT faces, ITessellation** tessellation)> tessellation_answer;
     HRESULT GetTessellation(VARIANT faces, ITessellation** tessellation) override {
+        if (tessellation_answer)
+            return tessellation_answer(faces, tessellation);
         return inner_->GetTessellation(faces, tessellation);
     }
     HRESULT get_Name(BSTR* name) override { return inner_->get_Name(name); }

@@ -1,0 +1,574 @@
+// MIL_MODELER's constructions through host documents: bodies swept from scratch sketches, a body
+// saved as a part of its own, ellipses by way of a sketch, edges drawn into sketches, face
+// tessellations and the largest tolerance the host reports on an entity.
+#include "MIL/KV/modeler.h"
+
+#include "MIL/KV/MDL/MDLReport.h"
+#include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/MilComList.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IEntityCollection.h"
+#include "host/api/IFeature.h"
+#include "host/api/IMathUtility.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISketch.h"
+#include "host/api/ISketchManager.h"
+#include "host/api/ISketchSegment.h"
+#include "host/api/ITessellation.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/SafeArray.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr char kSource[] = "MIL/KV/ModelerDocuments.cpp";
+
+// Host curve identities of the sketch drawing.
+constexpr LONG kLineIdentity = 3001;
+constexpr LONG kCircleIdentity = 3002;
+// Points of a spline drawn for an edge that is no line or circle.
+constexpr int kSplinePoints = 21;
+// The application toggle switched off while edges are drawn.
+constexpr LONG kSketchDrawToggle = 249;
+// The application text setting holding the part template.
+constexpr LONG kPartTemplateSetting = 8;
+// Points closer than this per coordinate are one point.
+constexpr double kZeroTolerance = 1e-8;
+// Host selection type codes of the tolerance query.
+constexpr LONG kSolidBodyType = 76;
+constexpr LONG kFaceType = 2;
+constexpr LONG kEdgeType = 1;
+constexpr LONG kVertexType = 3;
+
+// The scratch state of the sketch-to-body construction.
+struct Scratch {
+    MilComPtr<IModelDoc2> document;
+    std::vector<MilComPtr<ISketch>> profiles;
+    MilComPtr<ISketch> guide;
+};
+
+Scratch& scratch() {
+    static Scratch state;
+    return state;
+}
+
+// A BSTR for one host call.
+class Text {
+public:
+    explicit Text(const wchar_t* text) : m_text(SysAllocString(text)) {}
+    ~Text() { SysFreeString(m_text); }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    BSTR Get() const { return m_text; }
+
+private:
+    BSTR m_text;
+};
+
+template <class T> MilComPtr<T> Query(IUnknown* object, REFIID iid) {
+    MilComPtr<T> holder;
+    T* answer = nullptr;
+    if (object && object->QueryInterface(iid, reinterpret_cast<void**>(&answer)) == S_OK && answer) {
+        holder = answer;
+        answer->Release();
+    }
+    return holder;
+}
+
+// The document's active sketch as the sketch interface; null when none.
+MilComPtr<ISketch> ActiveSketch(IModelDoc2* document) {
+    IDispatch* object = nullptr;
+    if (document->GetActiveSketch(0, &object) != S_OK || !object)
+        return {};
+    MilComPtr<ISketch> sketch = Query<ISketch>(object, IID_ISketch);
+    object->Release();
+    return sketch;
+}
+
+bool Spline(IModelDoc2* document, int count, const double* points) {
+    ISketchSegment* segment = nullptr;
+    const HRESULT hr = document->CreateSpline(count, points, &segment);
+    if (segment)
+        segment->Release();
+    return hr == S_OK && segment;
+}
+
+void Release(ISketchSegment* segment) {
+    if (segment)
+        segment->Release();
+}
+
+// The edge's tolerance when the host counts it (flag 1), else 0.
+double EdgeTolerance(const MDLEdge& edge) {
+    double tolerance = 0.0;
+    VARIANT_BOOL counted = 0;
+    if (edge == nullptr || edge->GetTolerance(&tolerance, &counted) != S_OK || counted != 1)
+        return 0.0;
+    return tolerance;
+}
+
+// The vertex's tolerance when the host counts it (flag true), else 0.
+double VertexTolerance(const MDLVertex& vertex) {
+    double tolerance = 0.0;
+    VARIANT_BOOL counted = 0;
+    if (vertex == nullptr || vertex->GetTolerance(&tolerance, &counted) != S_OK || counted != -1)
+        return 0.0;
+    return tolerance;
+}
+
+// The sense the edge's arc turns in about +z from its start (1 counter-clockwise, -1 clockwise):
+// the turn from the start to the edge's middle about the centre, which is less than half a turn.
+// GetArcDirection tells the side of the chord the middle lies on, which gives the opposite sense
+// for an arc shorter than half a circle and the same for a longer one.
+SHORT ArcTurn(const MDLEdge& edge, const mil_vector& centre, const mil_vector& start, double t0, double t1) {
+    mil_vector middle{}, from, to, cross;
+    edge.GetParamInfo(t0 + (t1 - t0) / 2.0, &middle, nullptr);
+    mil_vector_subtract(&from, &start, &centre);
+    mil_vector_subtract(&to, &middle, &centre);
+    mil_vector_cross(&cross, &from, &to);
+    return cross.z >= 0.0 ? 1 : -1;
+}
+
+} // namespace
+
+// ---- sketches to a body ----
+
+bool MIL_MODELER::CreateProfileSketch(int profile_count, const mil_com_list& curves, const double* points,
+                                      int index) {
+    IKelvane* host = mil_host_app();
+    if (!host)
+        return false;
+    Scratch& state = scratch();
+    if (state.document == nullptr) {
+        BSTR path = nullptr;
+        host->GetDocumentTemplate(1, Text(L"").Get(), 0, 0.0, 0.0, &path);
+        IModelDoc2* made = nullptr;
+        host->NewDocument(path, 12, 0.0, 0.0, &made);
+        SysFreeString(path);
+        if (!made)
+            return false;
+        state.document = made;
+        made->Release();
+    }
+    if (index < 0 || index >= profile_count)
+        return false; // no slot for it
+    IModelDoc2* document = state.document.Get();
+    if (curves.GetCount() > 0) {
+        document->InsertSketch(1);
+        int offset = 0;
+        for (int i = 0; i < curves.GetCount(); ++i) {
+            mil_bcurve_info info{};
+            std::vector<double> knots, controls;
+            const MDLCurve curve(static_cast<ICurve*>(const_cast<mil_com_list&>(curves).GetAt(i)));
+            if (!curve.GetBCurveParams(&info, &knots, &controls).value || info.count < 2 ||
+                !Spline(document, info.count, points + offset))
+                return false;
+            offset += 3 * info.count;
+        }
+        for (int i = 0; i < 3; ++i)
+            document->InsertSketch(1);
+    }
+    if (state.profiles.size() != static_cast<size_t>(profile_count))
+        state.profiles.resize(profile_count);
+    state.profiles[index] = ActiveSketch(document);
+    return true;
+}
+
+bool MIL_MODELER::CreateGuideSketch(int count, const double* points) {
+    IModelDoc2* document = scratch().document.Get();
+    if (!document)
+        return false;
+    document->InsertSketch(1);
+    const bool drawn = Spline(document, count, points);
+    document->InsertSketch(1);
+    if (!drawn)
+        return false;
+    scratch().guide = ActiveSketch(document);
+    return scratch().guide != nullptr;
+}
+
+bool MIL_MODELER::CreateBodyFromSketches(MilComPtr<IModeler>* modeler, int profile_count, MDLBody* out) {
+    *out = nullptr;
+    IKelvane* host = mil_host_app();
+    if (!host)
+        return false;
+    Scratch& state = scratch();
+    IModelDoc2* document = state.document.Get();
+    if (document) {
+        document->ClearSelection();
+        VARIANT_BOOL selected = 0;
+        for (int i = 0; i < profile_count && i < static_cast<int>(state.profiles.size()); ++i)
+            if (state.profiles[i] != nullptr)
+                state.profiles[i]->Select(1, 1, &selected);
+        if (state.guide != nullptr)
+            state.guide->Select(1, 2, &selected);
+        IModeler* asked = nullptr;
+        host->GetModeler(&asked);
+        if (modeler)
+            *modeler = asked;
+        if (asked) {
+            IBody2* body = nullptr;
+            asked->CreateBodyFromSelection(document, 0, 0, 0, 1, 1.0, 0, 0, &body);
+            mdl_take(*out, body);
+            asked->Release();
+        }
+        BSTR title = nullptr;
+        document->GetTitle(&title);
+        host->CloseDocument(title);
+        SysFreeString(title);
+    }
+    state = Scratch{};
+    return true;
+}
+
+// ---- single host calls ----
+
+bool MIL_MODELER::ApplyBodyOperation(MDLBody* body, const double* value, unsigned option) const {
+    if (IsNullModeler() || !body || *body == nullptr || !value)
+        return false;
+    const MilComPtr<IBody2> extended = Query<IBody2>(body->Get(), IID_IBody2);
+    IDispatch* result = nullptr;
+    if (extended == nullptr ||
+        m_modeler->ApplyBodyOperation(extended.Get(), *value, static_cast<LONG>(option), &result) != S_OK ||
+        !result)
+        return false;
+    const MilComPtr<IBody2> made = Query<IBody2>(result, IID_IBody);
+    result->Release();
+    if (made == nullptr)
+        return false;
+    *body = made.Get();
+    return true;
+}
+
+MDLCurve* MIL_MODELER::CreateEllipseCurve(MDLCurve* out, const mil_vector& centre, const mil_vector& normal,
+                                          double major_radius, const mil_vector& major_direction,
+                                          double minor_radius) const {
+    *out = nullptr;
+    // This object's document, else the process-wide one.
+    IModelDoc2* document = IsNullDocument() ? mil_process_document() : m_document.Get();
+    if (!document || mil_vector_is_zero(&normal) || mil_vector_is_zero(&major_direction))
+        return out;
+    if (std::fabs(major_radius) < mil_pos_tol || std::fabs(minor_radius) < mil_pos_tol ||
+        std::fabs(major_radius - minor_radius) < mil_pos_tol)
+        return out; // a circle or no curve at all
+    mil_vector major, minor, unit, across;
+    mil_vector_scale(&major, mil_vector_unit(&unit, &major_direction), major_radius);
+    mil_vector_cross(&across, &normal, &major);
+    mil_vector_scale(&minor, mil_vector_unit(&unit, &across), minor_radius);
+    ISketchSegment* segment = nullptr;
+    const HRESULT hr = document->CreateEllipse(centre.x, centre.y, centre.z, major.x, major.y, major.z,
+                                               minor.x, minor.y, minor.z, &segment);
+    if (hr != S_FALSE && segment) {
+        ICurve* curve = nullptr;
+        segment->GetCurve(&curve);
+        if (curve) {
+            *out = MDLCurve(curve).Copy().value;
+            curve->Release();
+        }
+    }
+    Release(segment);
+    VARIANT_BOOL done = 0;
+    document->CleanUpSketch(0, &done);
+    CleanUpActiveSketch();
+    CleanUpActiveSketch();
+    return out;
+}
+
+bool MIL_MODELER::TestFaceOperation(const MDLFace& face, int selector, const double values[2]) const {
+    if (selector != 0 && selector != 1)
+        return true;
+    if (IsNullModeler() || face == nullptr)
+        return false;
+    LONG answer = 0;
+    const HRESULT hr = m_modeler->ApplyFaceOperation(face.Get(), selector + 1, values[selector], &answer);
+    return hr >= 0;
+}
+
+namespace {
+
+bool CollectionEmpty(IDispatch* owner, HRESULT (*ask)(IDispatch*, IDispatch**)) {
+    IDispatch* collection = nullptr;
+    const HRESULT hr = ask(owner, &collection);
+    if (hr == S_FALSE) {
+        if (collection)
+            collection->Release();
+        return false;
+    }
+    if (!collection)
+        return true; // a missing collection counts as empty
+    LONG count = 0;
+    const MilComPtr<IEntityCollection> counted = Query<IEntityCollection>(collection, IID_IEntityCollection);
+    collection->Release();
+    if (counted != nullptr)
+        counted->GetCount(&count);
+    return count < 1;
+}
+
+} // namespace
+
+bool MIL_MODELER::FaceCollectionIsEmpty(const MDLFace& face) {
+    const MilComPtr<IFace2> extended = Query<IFace2>(face.Get(), IID_IFace2);
+    if (extended == nullptr)
+        return true;
+    return CollectionEmpty(extended.Get(), [](IDispatch* owner, IDispatch** out) {
+        return static_cast<IFace2*>(owner)->GetCollection(out);
+    });
+}
+
+bool MIL_MODELER::BodyCollectionIsEmpty(const MDLBody& body) {
+    const MilComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
+    if (extended == nullptr)
+        return true;
+    return CollectionEmpty(extended.Get(), [](IDispatch* owner, IDispatch** out) {
+        return static_cast<IBody2*>(owner)->GetCollection(out);
+    });
+}
+
+mil_bool_result* MIL_MODELER::TessellateFaces(mil_bool_result* out, const MDLBody& body,
+                                              const mil_com_list& faces, double a, double b,
+                                              mil_list* facets) {
+    *out = {MIL_OK, true};
+    const MilComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
+    if (extended == nullptr)
+        return &MDL_NULL(*out);
+    const int count = faces.GetCount();
+    std::vector<IFace2*> array(static_cast<size_t>(count) + 1, nullptr);
+    faces.QueryToArray(count, reinterpret_cast<void**>(array.data()), IID_IFace2);
+    std::vector<IDispatch*> dispatches(array.begin(), array.begin() + count);
+    VARIANT packed = mil_pack_dispatch_array(dispatches.data(), count);
+    ITessellation* made = nullptr;
+    extended->GetTessellation(packed, &made);
+    VariantClear(&packed);
+    MilComPtr<ITessellation> tessellation(made);
+    if (made)
+        made->Release();
+    if (tessellation != nullptr) {
+        mil_tess_configure(tessellation.Get(), a, b);
+        VARIANT_BOOL done = 0;
+        if (tessellation->Tessellate(&done) == S_OK && done)
+            CollectTessFacets(out, count, reinterpret_cast<IUnknown* const*>(array.data()),
+                              tessellation.Get(), facets);
+    }
+    for (IFace2* face : array)
+        if (face)
+            face->Release();
+    return out;
+}
+
+bool MIL_MODELER::SaveBodyAsPart(const MDLBody& body, const wchar_t* file_name) {
+    IKelvane* host = mil_host_app();
+    if (!host || !file_name)
+        return false;
+    BSTR path = nullptr;
+    host->GetUserPreferenceStringValue(kPartTemplateSetting, &path);
+    IModelDoc2* made = nullptr;
+    host->NewDocument(path, 0, 0.0, 0.0, &made);
+    SysFreeString(path);
+    if (!made)
+        return false;
+    const MilComPtr<IModelDoc2> document(made);
+    made->Release();
+    IDocExtension* extension = nullptr;
+    document->GetExtension(&extension);
+    const MilComPtr<IDocExtension> held(extension);
+    if (extension)
+        extension->Release();
+    const MilComPtr<IPartDoc> part = Query<IPartDoc>(document.Get(), IID_IPartDoc);
+    const MilComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
+    if (held == nullptr || part == nullptr || extended == nullptr)
+        return false;
+    document->ClearSelection();
+    IFeature* feature = nullptr;
+    part->CreateFeatureFromBody(extended.Get(), 0, 2, &feature);
+    if (!feature)
+        return false;
+    feature->Release();
+    part->FinishFeatureFromBody();
+    VARIANT none;
+    VariantInit(&none);
+    LONG errors = 0, warnings = 0;
+    VARIANT_BOOL saved = 0;
+    return held->SaveAs(Text(file_name).Get(), 0, 1, none, &errors, &warnings, &saved) == S_OK;
+}
+
+// ---- edges into sketches ----
+
+bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar_t* name) {
+    IKelvane* host = mil_host_app();
+    if (!host)
+        return false;
+    IModelDoc2* active = nullptr;
+    host->GetActiveDocument(&active);
+    const MilComPtr<IModelDoc2> document(active);
+    if (active)
+        active->Release();
+    if (document == nullptr)
+        return true;
+    IDocExtension* extension = nullptr;
+    document->GetExtension(&extension);
+    if (extension) {
+        VARIANT_BOOL selected = 0;
+        extension->SelectByID(Text(L"Front Plane").Get(), Text(L"PLANE").Get(), 0.0, 0.0, 0.0, 0, 0, nullptr,
+                              0, &selected);
+        extension->Release();
+    }
+    ISketchManager* manager = nullptr;
+    document->GetSketchManager(&manager);
+    const MilComPtr<ISketchManager> sketches(manager);
+    if (manager)
+        manager->Release();
+    host->SetUserPreferenceToggle(kSketchDrawToggle, 0);
+    if (sketches != nullptr)
+        sketches->InsertSketch(-1);
+    for (int i = 0; i < edges.GetCount(); ++i)
+        SketchEdge(MDLEdge(static_cast<IEdge*>(const_cast<mil_com_list&>(edges).GetAt(i))), document.Get());
+    if (sketches != nullptr)
+        sketches->InsertSketch(-1);
+    host->SetUserPreferenceToggle(kSketchDrawToggle, -1);
+    if (name)
+        document->SetSketchNaming(Text(name).Get(), 0, 0);
+    return true;
+}
+
+void MIL_MODELER::SketchEdge(const MDLEdge& edge, IUnknown* document) {
+    const MilComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
+    if (doc == nullptr || edge == nullptr)
+        return;
+    const MDLCurve curve = edge.GetCurve().value;
+    LONG identity = 0;
+    if (curve == nullptr || curve->Identity(&identity) != S_OK)
+        return;
+    double t0 = 0.0, t1 = 0.0;
+    mil_vector start{}, end{};
+    if (!edge.GetCurveParams(&t0, &t1, &start, &end).value)
+        return;
+    mil_vector s{}, e{};
+    TransformPoint(start, &s, document);
+    TransformPoint(end, &e, document);
+    ISketchSegment* segment = nullptr;
+    if (identity == kLineIdentity) {
+        doc->CreateLine(s.x, s.y, s.z, e.x, e.y, e.z, &segment);
+    } else if (identity == kCircleIdentity) {
+        mil_vector centre{}, axis{}, c{};
+        double radius = 0.0;
+        curve.GetCircleParams(&centre, &axis, &radius);
+        TransformPoint(centre, &c, document);
+        if (mil_vector_is_equal(&start, &end))
+            doc->CreateCircle(c.x, c.y, c.z, s.x, s.y, s.z, &segment);
+        else
+            doc->CreateArc(c.x, c.y, c.z, s.x, s.y, s.z, e.x, e.y, e.z, ArcTurn(edge, centre, start, t0, t1),
+                           &segment);
+    } else {
+        std::vector<double> points;
+        for (int i = 0; i < kSplinePoints; ++i) {
+            mil_vector p{}, q{};
+            edge.GetParamInfo(t0 + (t1 - t0) * i / (kSplinePoints - 1), &p, nullptr);
+            TransformPoint(p, &q, document);
+            points.insert(points.end(), {q.x, q.y, q.z});
+        }
+        doc->CreateSpline(kSplinePoints, points.data(), &segment);
+    }
+    Release(segment);
+}
+
+unsigned short MIL_MODELER::GetArcDirection(const MDLEdge& edge) {
+    double t0 = 0.0, t1 = 0.0;
+    mil_vector start{}, end{}, centre{}, axis{}, middle{}, closest{};
+    double radius = 0.0, parameter = 0.0;
+    if (edge == nullptr || !edge.GetCurveParams(&t0, &t1, &start, &end).value)
+        return 0;
+    const MDLCurve curve = edge.GetCurve().value;
+    if (curve == nullptr || !curve.GetCircleParams(&centre, &axis, &radius).value ||
+        !edge.GetParamInfo(t0 + (t1 - t0) / 2.0, &middle, nullptr).value ||
+        !edge.GetClosestPointOn(middle, &closest, &parameter).value)
+        return 0;
+    if (std::fabs(middle.x - closest.x) > kZeroTolerance &&
+        std::fabs(middle.y - closest.y) > kZeroTolerance &&
+        std::fabs(middle.z - closest.z) > kZeroTolerance &&
+        !edge.GetParamInfo(t0 - (t1 - t0) / 2.0, &middle, nullptr).value)
+        return 0;
+    mil_vector chord, to_middle, w, u, cross, side;
+    mil_vector_unit(&w, mil_vector_subtract(&chord, &end, &start));
+    mil_vector_unit(&u, mil_vector_subtract(&to_middle, &middle, &start));
+    mil_vector_unit(&side, mil_vector_cross(&cross, &w, &u));
+    const bool up = std::fabs(side.x) < kZeroTolerance && std::fabs(side.y) < kZeroTolerance &&
+                    std::fabs(side.z - 1.0) < kZeroTolerance;
+    return up ? 1 : 0xffff;
+}
+
+int MIL_MODELER::GetDocumentTransform(double data[16], IUnknown* document) {
+    const MilComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
+    IMathTransform* transform = nullptr;
+    if (doc == nullptr || doc->GetTransform(&transform) != S_OK || !transform)
+        return 0;
+    VARIANT values;
+    VariantInit(&values);
+    const bool read = transform->get_ArrayData(&values) == S_OK && V_VT(&values) == (VT_ARRAY | VT_R8) &&
+                      kv::com::SafeArrayCount(V_ARRAY(&values)) >= 16;
+    for (LONG i = 0; read && i < 16; ++i)
+        SafeArrayGetElement(V_ARRAY(&values), &i, &data[i]);
+    VariantClear(&values);
+    transform->Release();
+    return read ? 1 : 0;
+}
+
+int MIL_MODELER::TransformPoint(const mil_vector& point, mil_vector* out, IUnknown* document) {
+    double data[16] = {};
+    GetDocumentTransform(data, document);
+    const double x = point.x, y = point.y, z = point.z;
+    out->x = (x * data[0] + y * data[3] + z * data[6]) * data[12] + data[9];
+    out->y = (x * data[1] + y * data[4] + z * data[7]) * data[12] + data[10];
+    out->z = (x * data[2] + y * data[5] + z * data[8]) * data[12] + data[11];
+    return 1;
+}
+
+// ---- tolerances ----
+
+double MIL_MODELER::GetEdgeMaxTolerance(const MDLEdge& edge) {
+    if (edge == nullptr)
+        return 0.0;
+    return std::max({EdgeTolerance(edge), VertexTolerance(edge.GetStartVertex().value),
+                     VertexTolerance(edge.GetEndVertex().value)});
+}
+
+double MIL_MODELER::GetFaceMaxTolerance(const MDLFace& face) {
+    mil_com_list edges;
+    if (face == nullptr || face.GetEdges(&edges).status != MIL_OK)
+        return 0.0;
+    double largest = 0.0;
+    for (int i = 0; i < edges.GetCount(); ++i)
+        largest = std::max(largest, GetEdgeMaxTolerance(MDLEdge(static_cast<IEdge*>(edges.GetAt(i)))));
+    return largest;
+}
+
+double MIL_MODELER::GetBodyMaxTolerance(const MDLBody& body) {
+    if (body == nullptr || body.GetNumFaces().value < 1)
+        return 0.0;
+    double largest = 0.0;
+    for (MDLFace face = body.GetFirstFace().value; face != nullptr; face = face.GetNext().value)
+        largest = std::max(largest, GetFaceMaxTolerance(face));
+    return largest;
+}
+
+double MIL_MODELER::GetMaxTolerance(IUnknown* entity) {
+    const MilComPtr<IEntity> asked = Query<IEntity>(entity, IID_IEntity);
+    LONG type = 0;
+    if (asked == nullptr || asked->GetType(&type) != S_OK)
+        return 0.0;
+    switch (type) {
+    case kSolidBodyType:
+        return GetBodyMaxTolerance(MDLBody(Query<IBody2>(entity, IID_IBody2).Get()));
+    case kFaceType:
+        return GetFaceMaxTolerance(MDLFace(Query<IFace2>(entity, IID_IFace2).Get()));
+    case kEdgeType:
+        return GetEdgeMaxTolerance(MDLEdge(Query<IEdge>(entity, IID_IEdge).Get()));
+    case kVertexType:
+        return VertexTolerance(MDLVertex(Query<IVertex>(entity, IID_IVertex).Get()));
+    default:
+        return 0.0;
+    }
+}
