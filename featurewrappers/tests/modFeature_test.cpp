@@ -1,0 +1,244 @@
+// The feature record, the wrapper base and the fillet wrapper on the example bracket and on parts
+// built in code.
+#include "featurewrappers/modKvFillet.h"
+#include "featurewrappers/modParamLabelMaps.h"
+#include "featurewrappers/tests/FeatureWrappersTestSupport.h"
+
+#include "host/api/IFeature.h"
+#include "host/api/IPartDoc.h"
+#include "host/app/Examples.h"
+#include "host/builder/PartBuilder.h"
+#include "host/model/DocumentObject.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+
+kv::ComPtr<IModelDoc2> Open(DocumentData data, const wchar_t* title) {
+    kv::ComPtr<IModelDoc2> part;
+    part.Attach(CreateDocument(nullptr, std::move(data), L"", title, false, true)->Interface());
+    return part;
+}
+
+kv::ComPtr<IFeature> Named(IModelDoc2* part, const wchar_t* name) {
+    BSTR text = SysAllocString(name);
+    kv::ComPtr<IFeature> feature;
+    dynamic_cast<IPartDoc*>(part)->FeatureByName(text, feature.GetAddressOf());
+    SysFreeString(text);
+    return feature;
+}
+
+LONG FaceCount(IFeature* feature) {
+    LONG count = -1;
+    feature->GetFaceCount(&count);
+    return count;
+}
+
+/// A wrapper of the base alone, for the features whose own wrapper is not the subject.
+class BaseOnly : public modKvFeature {
+public:
+    using modKvFeature::modKvFeature;
+    bool ReadParams() override { return true; }
+    bool WriteParams() override { return false; }
+    void CopyParams(modFeature*) override {}
+};
+
+class BaseRecord : public modFeatureOf<dnfdfExtrude> {
+public:
+    BaseRecord(IFeature* feature, IModelDoc* document) : modFeatureOf(feature, document) {
+        SetParams(new BaseOnly(this));
+    }
+};
+
+class BracketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitParamLabelMaps();
+        bracket = Open(BracketExample(), L"bracket");
+        bracketV2 = Open(BracketV2Example(), L"bracket-v2");
+        ASSERT_TRUE(bracket && bracketV2);
+    }
+    ScopedTestMessages messages;
+    kv::ComPtr<IModelDoc2> bracket;
+    kv::ComPtr<IModelDoc2> bracketV2;
+};
+
+TEST_F(BracketTest, FilletRadiusFourAgainstFiveScoresSixOfSeven) {
+    kv::ComPtr<IFeature> a = Named(bracket, L"Edge Fillet");
+    kv::ComPtr<IFeature> b = Named(bracketV2, L"Edge Fillet");
+    ASSERT_TRUE(a && b);
+    modFillet first(a, bracket);
+    modFillet second(b, bracketV2);
+    EXPECT_EQ(first.GetFeatType(), dnfdfFillet);
+    EXPECT_EQ(first.GetName(), CString(L"Edge Fillet"));
+    auto* fillet = dynamic_cast<modKvFillet*>(first.GetParams());
+    ASSERT_TRUE(fillet);
+    EXPECT_NEAR(fillet->radius.value, 0.004, 1e-12);
+    dnCompareList list;
+    EXPECT_DOUBLE_EQ(first.CompareParams(&second, &list), 6.0 / 7.0);
+    ASSERT_EQ(list.GetSize(), 1);
+    const dnCompareInfo* row = *list.ElementAt(0);
+    EXPECT_EQ(row->name, CString(L"m54"));
+    EXPECT_EQ(row->kind, 1);
+    EXPECT_EQ(row->GetValueText(0), CString(L"0.004000"));
+    EXPECT_EQ(row->GetValueText(1), CString(L"0.005000"));
+    ClearCompareList(list);
+    EXPECT_DOUBLE_EQ(first.CompareParams(&second, nullptr), 6.0 / 7.0);
+    EXPECT_DOUBLE_EQ(first.Score(&second), 6.0 / 7.0);
+    EXPECT_EQ(first.CompareParams(nullptr, &list), 0.0);
+    EXPECT_EQ(list.GetSize(), 0);
+}
+
+TEST_F(BracketTest, FilletWritesReadsBackAndRefusesAnOutOfRangeRadius) {
+    kv::ComPtr<IFeature> feature = Named(bracket, L"Edge Fillet");
+    modFillet record(feature, bracket);
+    auto* fillet = dynamic_cast<modKvFillet*>(record.GetParams());
+    ASSERT_TRUE(fillet);
+    const LONG faces = FaceCount(feature);
+    fillet->radius.value = 0.003;
+    EXPECT_TRUE(record.WriteParams());
+    modFillet reread(feature, bracket);
+    EXPECT_NEAR(dynamic_cast<modKvFillet*>(reread.GetParams())->radius.value, 0.003, 1e-12);
+    EXPECT_EQ(FaceCount(feature), faces);
+
+    fillet->radius.value = -0.001;
+    EXPECT_FALSE(record.WriteParams());
+    modFillet unchanged(feature, bracket);
+    EXPECT_NEAR(dynamic_cast<modKvFillet*>(unchanged.GetParams())->radius.value, 0.003, 1e-12);
+}
+
+TEST_F(BracketTest, SuppressingTheFilletRemovesAndRestoresItsFaces) {
+    kv::ComPtr<IFeature> feature = Named(bracket, L"Edge Fillet");
+    modFillet record(feature, bracket);
+    const LONG faces = FaceCount(feature);
+    ASSERT_GT(faces, 0);
+    EXPECT_EQ(record.GetParams()->UnsuppressFeature(), 0); // not suppressed
+    EXPECT_EQ(record.GetParams()->SuppressFeature(), 1);
+    EXPECT_EQ(FaceCount(feature), 0);
+    EXPECT_EQ(record.GetParams()->SuppressFeature(), 0); // already suppressed
+    EXPECT_EQ(record.GetParams()->UnsuppressFeature(), 1);
+    EXPECT_EQ(FaceCount(feature), faces);
+}
+
+TEST_F(BracketTest, NamesSuppressionAndCopies) {
+    BaseRecord cutDefault(Named(bracket, L"Lightening Cut"), bracket);
+    BaseRecord cutLight(Named(bracket, L"Lightening Cut"), bracket);
+    cutDefault.configurationName = L"Default";
+    cutLight.configurationName = L"Light";
+    dnCompareList list;
+    EXPECT_EQ(cutDefault.CompareSuppression(&cutLight, &list), 0.0);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m6"));
+    EXPECT_EQ((*list.ElementAt(0))->GetValueText(0), CString(L"m4"));
+    EXPECT_EQ((*list.ElementAt(0))->GetValueText(1), CString(L"m5"));
+    ClearCompareList(list);
+    EXPECT_EQ(cutDefault.CompareSuppression(&cutDefault, &list), 1.0);
+    EXPECT_EQ(cutDefault.CompareSuppression(nullptr, &list), 0.0);
+    EXPECT_EQ(list.GetSize(), 0);
+
+    BaseRecord upper(Named(bracket, L"Edge Fillet"), bracket);
+    upper.featureName = L"EDGE FILLET";
+    modFillet lower(Named(bracketV2, L"Edge Fillet"), bracketV2);
+    EXPECT_EQ(upper.CompareName(&lower), 1.0);
+    EXPECT_EQ(upper.CompareName(nullptr), 0.0);
+
+    // Copying skips mode-7 members and takes the others.
+    modFillet target(Named(bracket, L"Edge Fillet"), bracket);
+    auto* source = dynamic_cast<modKvFillet*>(lower.GetParams());
+    source->flag51.value = false;
+    source->flag51.mode = kModeSkip;
+    target.CopyParams(&lower);
+    auto* copied = dynamic_cast<modKvFillet*>(target.GetParams());
+    EXPECT_NEAR(copied->radius.value, 0.005, 1e-12);
+    EXPECT_TRUE(copied->flag51.value);
+}
+
+TEST(FeatureRecord, OwnColourPacksAndAppearanceCompares) {
+    ScopedTestMessages messages;
+    PartBuilder builder;
+    builder.Extrude(L"Green", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01).appearance =
+        std::array<double, 9>{0.5, 1.0, 0.2, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+    builder.Extrude(L"Plain", Sketch(SketchPlane::Front()).Rectangle(0.02, 0, 0.03, 0.01), 0.01);
+    kv::ComPtr<IModelDoc2> part = Open(builder.Document(), L"colours");
+    BaseRecord green(Named(part, L"Green"), part);
+    BaseRecord plain(Named(part, L"Plain"), part);
+    EXPECT_EQ(green.GetColour().value, 127u + 255u * 256u + 51u * 65536u);
+    EXPECT_TRUE(green.GetOwnAppearance().value);
+    EXPECT_TRUE(green.GetParams()->lightProps.value.fromFeature);
+    EXPECT_DOUBLE_EQ(green.GetParams()->lightProps.value.lightValues[5], 0.6);
+    EXPECT_EQ(plain.GetColour().value, 0xFFFFFFFFu); // no tool document: no default colour
+    EXPECT_FALSE(plain.GetOwnAppearance().value);
+    EXPECT_EQ(PackColour(0.5, 1.0, 0.2), 127u + 255u * 256u + 51u * 65536u);
+
+    dnCompareList list;
+    EXPECT_EQ(green.CompareAppearance(&plain, &list), 0.0);
+    bool colourRow = false;
+    for (int i = 0; i < list.GetSize(); ++i)
+        if ((*list.ElementAt(i))->name == CString(L"m1131")) {
+            colourRow = true;
+            EXPECT_EQ((*list.ElementAt(i))->GetValueText(0), CString(L" (127,255,51)"));
+        }
+    EXPECT_TRUE(colourRow);
+    ClearCompareList(list);
+    EXPECT_EQ(green.CompareAppearance(&green, &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+
+    // No colour: nothing is painted (the feature keeps no own material).
+    plain.GetParams()->ApplyColour();
+    BaseRecord again(Named(part, L"Plain"), part);
+    EXPECT_FALSE(again.GetOwnAppearance().value);
+    green.packedColour.value = PackColour(0.0, 0.0, 1.0);
+    green.GetParams()->ApplyColour();
+    BaseRecord blue(Named(part, L"Green"), part);
+    EXPECT_EQ(blue.GetColour().value, 255u * 65536u);
+}
+
+TEST(FeatureWrapperBase, HelpersWithoutAFeature) {
+    ScopedTestMessages messages;
+    BaseRecord none(nullptr, nullptr);
+    modKvFeature* base = none.GetParams();
+    bool suppressed = true;
+    EXPECT_TRUE(FAILED(base->IsSuppressedInConfig(&suppressed)));
+    EXPECT_EQ(base->SuppressFeature(), 0);
+    EXPECT_EQ(base->UnsuppressFeature(), 0);
+    EXPECT_EQ(base->AnyChildFlagged(), 0);
+    EXPECT_EQ(base->QueryHostFeatureState(), -1);
+    EXPECT_EQ(base->CompareParams(&none, nullptr), -1.0);
+    int count = -1;
+    IFace2** faces = nullptr;
+    EXPECT_TRUE(base->GetOwnFaces(&count, &faces));
+    EXPECT_EQ(count, 0);
+    base->ApplyColour();
+    EXPECT_EQ(EndConditionText(0), CString(L"m41"));
+    EXPECT_EQ(EndConditionText(6), CString(L"m47"));
+    EXPECT_EQ(EndConditionText(7), CString(L"m790"));
+    EXPECT_EQ(EndConditionText(8), CString());
+    EXPECT_EQ(EndConditionText(-1), CString());
+
+    dnCompareList list;
+    double compared = 0;
+    double equal = 0;
+    CompareOptionAndCount(true, true, 2, 3, &list, &compared, &equal);
+    EXPECT_EQ(compared, 2);
+    EXPECT_EQ(equal, 1);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->group, CString(L"m791"));
+    ClearCompareList(list);
+    compared = equal = 0;
+    const int kind = 9;
+    ComparePositionParam(733, modParam<dnposition>({0, 0, 1}), modParam<dnposition>({0, 0, 1 + 5e-10}), &list,
+                         &compared, &equal, &kind);
+    ComparePositionParam(733, modParam<dnposition>({0, 0, 1}), modParam<dnposition>({0, 0, 1 + 2e-9}), &list,
+                         &compared, &equal, &kind);
+    EXPECT_EQ(compared, 2);
+    EXPECT_EQ(equal, 1);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->kind, 9);
+    EXPECT_EQ((*list.ElementAt(0))->GetValueText(1), CString(L"-"));
+    ClearCompareList(list);
+}
+
+} // namespace
