@@ -1,5 +1,6 @@
 // The feature record, the wrapper base and the fillet wrapper on the example bracket and on parts
 // built in code.
+#include "featurewrappers/modKvExtrude.h"
 #include "featurewrappers/modKvFillet.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
@@ -238,6 +239,90 @@ TEST(FeatureWrapperBase, HelpersWithoutAFeature) {
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ((*list.ElementAt(0))->kind, 9);
     EXPECT_EQ((*list.ElementAt(0))->GetValueText(1), CString(L"-"));
+    ClearCompareList(list);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BracketTest, FlangeDepthFortyFourAgainstFortyEightGivesOneDepthRow) {
+    modBossExtrude first(Named(bracket, L"Flange-Extrude"), bracket);
+    modBossExtrude second(Named(bracketV2, L"Flange-Extrude"), bracketV2);
+    auto* flange = dynamic_cast<modKvExtrude*>(first.GetParams());
+    ASSERT_TRUE(flange && flange->definition);
+    EXPECT_NEAR(flange->depthFirst.value, 0.044, 1e-12);
+    dnCompareList list;
+    const double score = first.CompareParams(&second, &list);
+    ASSERT_EQ(list.GetSize(), 1);
+    const dnCompareInfo* row = *list.ElementAt(0);
+    EXPECT_EQ(row->name, CString(L"m25"));
+    EXPECT_EQ(row->group, CString(L"m22"));
+    EXPECT_EQ(row->kind, 1);
+    ClearCompareList(list);
+    EXPECT_LT(score, 1.0);
+    EXPECT_DOUBLE_EQ(first.CompareParams(&second, nullptr), score);
+    modBossExtrude same(Named(bracket, L"Flange-Extrude"), bracket);
+    EXPECT_EQ(first.CompareParams(&same, &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+}
+
+TEST_F(BracketTest, ExtrudeWritesADepthAndRefusesANegativeOne) {
+    kv::ComPtr<IFeature> feature = Named(bracket, L"Flange-Extrude");
+    modBossExtrude record(feature, bracket);
+    auto* flange = dynamic_cast<modKvExtrude*>(record.GetParams());
+    flange->depthFirst.value = 0.03;
+    EXPECT_TRUE(record.WriteParams());
+    modBossExtrude reread(feature, bracket);
+    EXPECT_NEAR(dynamic_cast<modKvExtrude*>(reread.GetParams())->depthFirst.value, 0.03, 1e-12);
+    flange->depthFirst.value = -0.01;
+    EXPECT_FALSE(record.WriteParams());
+    modBossExtrude unchanged(feature, bracket);
+    EXPECT_NEAR(dynamic_cast<modKvExtrude*>(unchanged.GetParams())->depthFirst.value, 0.03, 1e-12);
+}
+
+TEST(ExtrudeWrapper, CopySkipsModeSevenAndClearsADraftWithoutAngle) {
+    modExtrude source(nullptr, nullptr);
+    modExtrude target(nullptr, nullptr);
+    auto* s = dynamic_cast<modKvExtrude*>(source.GetParams());
+    auto* t = dynamic_cast<modKvExtrude*>(target.GetParams());
+    EXPECT_FALSE(t->ReadParams());
+    EXPECT_FALSE(t->WriteParams());
+    s->angleOnFirst.value = true;
+    s->angleFirst.value = 0.0;
+    s->depthFirst = modParam<double>(0.02, kModeSkip);
+    s->depthSecond.value = 0.03;
+    t->depthFirst.value = 0.01;
+    t->CopyParams(&source);
+    EXPECT_FALSE(t->angleOnFirst.value);
+    EXPECT_EQ(t->depthFirst.value, 0.01);
+    EXPECT_EQ(t->depthSecond.value, 0.03);
+    modFillet notAnExtrusion(nullptr, nullptr);
+    EXPECT_EQ(target.CompareParams(&notAnExtrusion, nullptr), 0.0);
+}
+
+TEST(ExtrudeWrapper, CriteriaWithUnsetSecondDirectionTakeEitherDirection) {
+    modExtrude criteria(nullptr, nullptr);
+    modExtrude found(nullptr, nullptr);
+    auto* c = dynamic_cast<modKvExtrude*>(criteria.GetParams());
+    auto* f = dynamic_cast<modKvExtrude*>(found.GetParams());
+    c->secondDirection.mode = kModeUnset;
+    c->depthFirst.value = 0.02;
+    c->depthSecond.value = 0.02;
+    f->secondDirection.value = true;
+    f->depthFirst.value = 0.01;
+    f->depthSecond.value = 0.02;
+    // The first direction's depth differs, the second's matches: full credit for the directions,
+    // and the first direction's row is still pushed. The unset second-direction flag is not
+    // compared itself.
+    ScopedTestMessages messages;
+    dnCompareList list;
+    EXPECT_DOUBLE_EQ(criteria.CompareParams(&found, &list), 1.0);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m25"));
+    ClearCompareList(list);
+    found.GetParams()->CompareParams(&criteria, &list); // the strict form counts both directions
+    EXPECT_LT(found.CompareParams(&criteria, nullptr), 1.0);
     ClearCompareList(list);
 }
 
