@@ -1,5 +1,6 @@
 // The feature record, the wrapper base and the fillet wrapper on the example bracket and on parts
 // built in code.
+#include "featurewrappers/modKvChamfer.h"
 #include "featurewrappers/modKvExtrude.h"
 #include "featurewrappers/modKvFillet.h"
 #include "featurewrappers/modParamLabelMaps.h"
@@ -324,6 +325,87 @@ TEST(ExtrudeWrapper, CriteriaWithUnsetSecondDirectionTakeEitherDirection) {
     found.GetParams()->CompareParams(&criteria, &list); // the strict form counts both directions
     EXPECT_LT(found.CompareParams(&criteria, nullptr), 1.0);
     ClearCompareList(list);
+}
+
+} // namespace
+
+namespace {
+
+/// A block with one chamfer whose definition values are `values`.
+kv::ComPtr<IModelDoc2> ChamferedBlock(const std::vector<std::pair<std::wstring, FeatureValue>>& values) {
+    PartBuilder builder;
+    builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.02, 0.02), 0.01);
+    FeatureData& chamfer = builder.Chamfer(L"Chamfer1", {EdgeAt(0.01, 0, 0.01)}, 0.002);
+    for (const auto& [key, value] : values)
+        chamfer.values[key] = value;
+    return Open(builder.Document(), L"chamfered");
+}
+
+TEST(ChamferWrapper, ReadsEachTypeAndScoresEqualKindsTogether) {
+    ScopedTestMessages messages;
+    InitParamLabelMaps();
+    struct Case {
+        std::vector<std::pair<std::wstring, FeatureValue>> values;
+        int type;
+        double distance1, distance2, vertex1, vertex2, angle;
+    };
+    const Case cases[] = {
+        {{}, 2, 0.002, 0.002, 0, 0, 0}, // equal distances: distance 2 = distance 1
+        {{{L"Type", LONG{1}}, {L"Angle", 0.5}}, 1, 0.002, 0, 0, 0, 0.5},
+        {{{L"EqualDistance", false}, {L"Distance[1]", 0.003}}, 2, 0.002, 0.003, 0, 0, 0},
+        {{{L"Type", LONG{3}}, {L"EqualDistance", true}, {L"VertexDistance[0]", 0.004}},
+         3,
+         0,
+         0,
+         0.004,
+         0.004,
+         0},
+    };
+    for (const Case& c : cases) {
+        kv::ComPtr<IModelDoc2> part = ChamferedBlock(c.values);
+        modChamfer record(Named(part, L"Chamfer1"), part);
+        auto* chamfer = dynamic_cast<modKvChamfer*>(record.GetParams());
+        ASSERT_TRUE(chamfer && chamfer->chamferData);
+        EXPECT_EQ(chamfer->chamferType.value, c.type);
+        EXPECT_NEAR(chamfer->distance1.value, c.distance1, 1e-12) << c.type;
+        EXPECT_NEAR(chamfer->distance2.value, c.distance2, 1e-12) << c.type;
+        EXPECT_NEAR(chamfer->vertexDistance1.value, c.vertex1, 1e-12) << c.type;
+        EXPECT_NEAR(chamfer->vertexDistance2.value, c.vertex2, 1e-12) << c.type;
+        EXPECT_NEAR(chamfer->angle.value, c.angle, 1e-12) << c.type;
+    }
+
+    modChamfer equal18(nullptr, nullptr);
+    modChamfer distances(nullptr, nullptr);
+    auto* a = dynamic_cast<modKvChamfer*>(equal18.GetParams());
+    auto* b = dynamic_cast<modKvChamfer*>(distances.GetParams());
+    a->chamferType.value = kChamferEqualDistance;
+    a->distance1.value = a->distance2.value = 0.002;
+    b->chamferType.value = kChamferDistances;
+    b->distance1.value = b->distance2.value = 0.002;
+    EXPECT_EQ(distances.Score(&equal18), 1.0);
+    dnCompareList list;
+    EXPECT_LT(distances.CompareParams(&equal18, &list), 1.0); // different types: one type row
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m8"));
+    EXPECT_EQ((*list.ElementAt(0))->GetValueText(0), CString(L"m290"));
+    ClearCompareList(list);
+    EXPECT_EQ(distances.Score(nullptr), 0.0);
+}
+
+TEST(ChamferWrapper, WritesADistanceAndRefusesANegativeOne) {
+    kv::ComPtr<IModelDoc2> part = ChamferedBlock({{L"EqualDistance", false}, {L"Distance[1]", 0.002}});
+    kv::ComPtr<IFeature> feature = Named(part, L"Chamfer1");
+    modChamfer record(feature, part);
+    auto* chamfer = dynamic_cast<modKvChamfer*>(record.GetParams());
+    chamfer->distance2.value = 0.003;
+    EXPECT_TRUE(record.WriteParams());
+    modChamfer reread(feature, part);
+    EXPECT_NEAR(dynamic_cast<modKvChamfer*>(reread.GetParams())->distance2.value, 0.003, 1e-12);
+    EXPECT_GT(FaceCount(feature), 0);
+    chamfer->distance1.value = -0.001;
+    EXPECT_FALSE(record.WriteParams());
+    modChamfer unchanged(feature, part);
+    EXPECT_NEAR(dynamic_cast<modKvChamfer*>(unchanged.GetParams())->distance1.value, 0.002, 1e-12);
 }
 
 } // namespace
