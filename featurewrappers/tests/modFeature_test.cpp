@@ -3,6 +3,7 @@
 #include "featurewrappers/modKvChamfer.h"
 #include "featurewrappers/modKvExtrude.h"
 #include "featurewrappers/modKvFillet.h"
+#include "featurewrappers/modKvWzdHole.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 
@@ -406,6 +407,61 @@ TEST(ChamferWrapper, WritesADistanceAndRefusesANegativeOne) {
     EXPECT_FALSE(record.WriteParams());
     modChamfer unchanged(feature, part);
     EXPECT_NEAR(dynamic_cast<modKvChamfer*>(unchanged.GetParams())->distance1.value, 0.002, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BracketTest, MountingHoleScoresOneAndWritesItsDiameter) {
+    kv::ComPtr<IFeature> feature = Named(bracket, L"Mounting Hole");
+    modWzdHole first(feature, bracket);
+    modWzdHole second(Named(bracketV2, L"Mounting Hole"), bracketV2);
+    auto* hole = dynamic_cast<modKvWzdHole*>(first.GetParams());
+    ASSERT_TRUE(hole && hole->definition);
+    EXPECT_EQ(first.GetFeatType(), dnfdfWzdHole);
+    EXPECT_NEAR(GetWzdHoleDiameter(hole), 0.008, 1e-12);
+    dnCompareList list;
+    EXPECT_EQ(first.CompareParams(&second, &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_EQ(first.Score(&second), 1.0);
+    EXPECT_EQ(hole->CompareType(&second, nullptr), 1.0);
+    EXPECT_EQ(hole->CompareSubType(&second), 1.0);
+
+    hole->ValueOf(L"Diameter")->value = 0.006;
+    EXPECT_TRUE(first.WriteParams());
+    modWzdHole reread(feature, bracket);
+    EXPECT_NEAR(GetWzdHoleDiameter(dynamic_cast<modKvWzdHole*>(reread.GetParams())), 0.006, 1e-12);
+    hole->ValueOf(L"Diameter")->value = 0.0;
+    EXPECT_FALSE(first.WriteParams());
+    modWzdHole unchanged(feature, bracket);
+    EXPECT_NEAR(GetWzdHoleDiameter(dynamic_cast<modKvWzdHole*>(unchanged.GetParams())), 0.006, 1e-12);
+}
+
+TEST(WzdHoleWrapper, UnsharedParametersCountAsDifferences) {
+    ScopedTestMessages messages;
+    modWzdHole counterbore(nullptr, nullptr);
+    modWzdHole drilled(nullptr, nullptr);
+    auto* a = dynamic_cast<modKvWzdHole*>(counterbore.GetParams());
+    auto* b = dynamic_cast<modKvWzdHole*>(drilled.GetParams());
+    a->holeType.value = 10;
+    b->holeType.value = 22;
+    a->ValueOf(L"Hole Dia.")->value = b->ValueOf(L"Hole Dia.")->value = 0.005;
+    a->ValueOf(L"Hole Depth")->value = 0.01;
+    b->ValueOf(L"Hole Depth")->value = 0.01;
+    dnCompareList list;
+    // Type row, end condition, the three texts (both kinds non-zero), Hole Dia., Hole Depth and
+    // Drill Angle: 8 compared, 7 equal; three names only type 10 has count as differences.
+    EXPECT_DOUBLE_EQ(counterbore.CompareParams(&drilled, &list), 7.0 / 11.0);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m187"));
+    ClearCompareList(list);
+    EXPECT_EQ(GetWzdHoleKind(a), 1);
+    EXPECT_EQ(GetWzdHoleKind(b), 3);
+    EXPECT_EQ(counterbore.CompareParams(nullptr, nullptr), 0.0);
+    EXPECT_EQ(a->Score(nullptr), 0.0);
+    EXPECT_FALSE(a->ReadParams());
+    EXPECT_FALSE(a->WriteParams());
 }
 
 } // namespace
