@@ -4,6 +4,7 @@
 #pragma once
 
 #include "featurewrappers/modFeature.h"
+#include "featurewrappers/modParamCompare.h"
 
 struct IFace2;
 struct IVertex;

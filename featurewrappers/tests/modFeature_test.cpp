@@ -3,6 +3,7 @@
 #include "featurewrappers/modKvChamfer.h"
 #include "featurewrappers/modKvExtrude.h"
 #include "featurewrappers/modKvFillet.h"
+#include "featurewrappers/modKvHole.h"
 #include "featurewrappers/modKvWzdHole.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
@@ -462,6 +463,52 @@ TEST(WzdHoleWrapper, UnsharedParametersCountAsDifferences) {
     EXPECT_EQ(a->Score(nullptr), 0.0);
     EXPECT_FALSE(a->ReadParams());
     EXPECT_FALSE(a->WriteParams());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SimpleHoleWrapper, ComparesWritesAndRefusesAZeroDiameter) {
+    ScopedTestMessages messages;
+    PartBuilder builder;
+    builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+    builder.Hole(L"Small", SketchPlane::Front(0.01), 0.01, 0.01, 0.004, 0.005);
+    builder.Hole(L"Large", SketchPlane::Front(0.01), 0.03, 0.01, 0.006, 0.005);
+    kv::ComPtr<IModelDoc2> part = Open(builder.Document(), L"holes");
+    kv::ComPtr<IFeature> smallFeature = Named(part, L"Small");
+    modHole small(smallFeature, part);
+    modHole large(Named(part, L"Large"), part);
+    auto* hole = dynamic_cast<modKvHole*>(small.GetParams());
+    ASSERT_TRUE(hole && hole->definition);
+    EXPECT_NEAR(hole->diameter.value, 0.004, 1e-12);
+    EXPECT_NEAR(hole->depth.value, 0.005, 1e-12);
+    dnCompareList list;
+    // Depth, diameter, draft flag and end condition: the diameter differs.
+    EXPECT_DOUBLE_EQ(small.CompareParams(&large, &list), 3.0 / 4.0);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m58"));
+    ClearCompareList(list);
+
+    hole->depth.value = 0.008;
+    EXPECT_TRUE(small.WriteParams());
+    modHole reread(smallFeature, part);
+    EXPECT_NEAR(dynamic_cast<modKvHole*>(reread.GetParams())->depth.value, 0.008, 1e-12);
+    hole->diameter.value = 0.0;
+    EXPECT_FALSE(small.WriteParams());
+    modHole unchanged(smallFeature, part);
+    EXPECT_NEAR(dynamic_cast<modKvHole*>(unchanged.GetParams())->diameter.value, 0.004, 1e-12);
+
+    // Criteria: an unset depth is not counted; the end conditions differ by one row.
+    modHole criteria(nullptr, nullptr);
+    dynamic_cast<modKvHole*>(criteria.GetParams())
+        ->SetParams(modParam<double>(0.004), modParam<double>(0.0, kModeUnset), modParam<double>(0.0),
+                    modParam<bool>(false), modParam<bool>(false), modParam<int>(1));
+    EXPECT_DOUBLE_EQ(criteria.CompareParams(&unchanged, &list), 2.0 / 3.0);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->GetValueText(0), CString(L"m42"));
+    EXPECT_EQ((*list.ElementAt(0))->GetValueText(1), CString(L"m41"));
+    ClearCompareList(list);
 }
 
 } // namespace
