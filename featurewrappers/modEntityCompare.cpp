@@ -144,21 +144,6 @@ void ReadAxisRecord(IRefAxis* axis, double* values) {
         std::fill(values, values + kAxisValues, 0.0);
 }
 
-template <typename T>
-void CountEntityMatch(const CString& name, const modParam<T>& first, const modParam<T>& second, int result,
-                      dnCompareList* list, double* compared, double* equal, const CString& group) {
-    if (result < 0)
-        return;
-    *compared += 1;
-    *equal += result;
-    if (result != 0 || !list)
-        return;
-    auto* row = new dnTplCompareInfo<T>(first, second);
-    row->name = name;
-    row->group = group;
-    list->Add(row);
-}
-
 } // namespace
 
 void ReadPlaneRecord(IRefPlane* plane, double* values) {
@@ -279,17 +264,17 @@ bool CompareSketchSegmentSequence(ISketch* first, ISketch* second, int* compared
 
 void CompareParam(const CString& name, modParam<ISketch*> first, modParam<ISketch*> second,
                   dnCompareList* list, double* compared, double* equal, const CString& group) {
-    CountEntityMatch(name, first, second, MatchParam(first, second), list, compared, equal, group);
+    CountParamMatch(name, first, second, MatchParam(first, second), list, compared, equal, group, 0);
 }
 
 void CompareParam(const CString& name, modParam<IRefAxis*> first, modParam<IRefAxis*> second,
                   dnCompareList* list, double* compared, double* equal, const CString& group) {
-    CountEntityMatch(name, first, second, MatchParam(first, second), list, compared, equal, group);
+    CountParamMatch(name, first, second, MatchParam(first, second), list, compared, equal, group, 0);
 }
 
 void CompareParam(const CString& name, modParam<IRefPlane*> first, modParam<IRefPlane*> second,
                   dnCompareList* list, double* compared, double* equal, const CString& group) {
-    CountEntityMatch(name, first, second, MatchParam(first, second), list, compared, equal, group);
+    CountParamMatch(name, first, second, MatchParam(first, second), list, compared, equal, group, 0);
 }
 
 void CompareParam(int nameId, modParam<ISketch*> first, modParam<ISketch*> second, dnCompareList* list,

@@ -33,16 +33,9 @@ modChamfer::modChamfer(IFeature* feature, IModelDoc* document) : modFeatureOf(fe
 }
 
 modKvChamfer::modKvChamfer(modFeature* record) : modKvFeature(record) {
-    if (!record || !record->hostFeature)
-        return;
-    kv::ComPtr<IFeatureData> definition;
-    record->hostFeature->GetDefinition(&definition);
-    if (!definition ||
-        FAILED(definition->QueryInterface(IID_IChamferData, reinterpret_cast<void**>(&chamferData)))) {
-        chamferData = nullptr;
-        return;
-    }
-    ReadParams();
+    chamferData = static_cast<IChamferData*>(QueryDefinition(record, IID_IChamferData));
+    if (chamferData)
+        ReadParams();
 }
 
 modKvChamfer::~modKvChamfer() {

@@ -47,12 +47,7 @@ struct modKvExtrude::Direction {
 };
 
 modKvExtrude::modKvExtrude(modFeature* record) : modKvFeature(record) {
-    if (!record || !record->hostFeature)
-        return;
-    kv::ComPtr<IFeatureData> data;
-    record->hostFeature->GetDefinition(&data);
-    if (data && FAILED(data->QueryInterface(IID_IExtrudeData, reinterpret_cast<void**>(&definition))))
-        definition = nullptr;
+    definition = static_cast<IExtrudeData*>(QueryDefinition(record, IID_IExtrudeData));
     modKvExtrude::ReadParams();
 }
 

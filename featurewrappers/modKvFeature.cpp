@@ -9,6 +9,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
+#include "host/api/IFeatureData.h"
 #include "host/api/ITexture.h"
 #include "host/api/IVertex.h"
 #include "host/api/iids.h"
@@ -120,6 +121,17 @@ modKvFeature::~modKvFeature() {
     entityIndexes = nullptr;
     entityCount = 0;
     featureRecord = nullptr;
+}
+
+void* modKvFeature::QueryDefinition(modFeature* record, REFIID iid) {
+    if (!record || !record->hostFeature)
+        return nullptr;
+    kv::ComPtr<IFeatureData> definition;
+    record->hostFeature->GetDefinition(&definition);
+    void* kind = nullptr;
+    if (!definition || FAILED(definition->QueryInterface(iid, &kind)))
+        return nullptr;
+    return kind;
 }
 
 IModelDoc* modKvFeature::GetDocument() const {

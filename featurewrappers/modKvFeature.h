@@ -92,6 +92,9 @@ public:
     bool CompareTexture(modFeature* other, dnCompareList* list);
     void ReadTexture(modFeature* record);
 
+    /// The record's host feature definition as interface `iid` (one reference), or null.
+    static void* QueryDefinition(modFeature* record, REFIID iid);
+
     modFeature* GetRecord() const { return featureRecord; }
     IModelDoc* GetDocument() const;
 

@@ -27,15 +27,9 @@ modHole::modHole(IFeature* feature, IModelDoc* document) : modFeatureOf(feature,
 }
 
 modKvHole::modKvHole(modFeature* record) : modKvFeature(record) {
-    if (!record || !record->hostFeature)
-        return;
-    kv::ComPtr<IFeatureData> data;
-    record->hostFeature->GetDefinition(&data);
-    if (!data || FAILED(data->QueryInterface(IID_ISimpleHoleData, reinterpret_cast<void**>(&definition)))) {
-        definition = nullptr;
-        return;
-    }
-    ReadParams();
+    definition = static_cast<ISimpleHoleData*>(QueryDefinition(record, IID_ISimpleHoleData));
+    if (definition)
+        ReadParams();
 }
 
 modKvHole::~modKvHole() {

@@ -89,15 +89,9 @@ double GetWzdHoleDiameter(const modKvWzdHole* hole) {
 modKvWzdHole::modKvWzdHole(modFeature* record) : modKvFeature(record) {
     for (int i = 0; i < kWzdHoleValueCount; ++i)
         holeValues.Add(new modParam<double>(0.0));
-    if (!record || !record->hostFeature)
-        return;
-    kv::ComPtr<IFeatureData> data;
-    record->hostFeature->GetDefinition(&data);
-    if (!data || FAILED(data->QueryInterface(IID_IWizardHoleData, reinterpret_cast<void**>(&definition)))) {
-        definition = nullptr;
-        return;
-    }
-    ReadParams();
+    definition = static_cast<IWizardHoleData*>(QueryDefinition(record, IID_IWizardHoleData));
+    if (definition)
+        ReadParams();
 }
 
 modKvWzdHole::~modKvWzdHole() {

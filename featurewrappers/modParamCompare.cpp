@@ -6,18 +6,7 @@ namespace {
 template <typename T>
 void CountMatch(const CString& name, const modParam<T>& first, const modParam<T>& second, dnCompareList* list,
                 double* compared, double* equal, const CString& group, int kind) {
-    const int result = MatchParam(first, second);
-    if (result < 0)
-        return;
-    *compared += 1;
-    *equal += result;
-    if (result != 0 || !list)
-        return;
-    auto* row = new dnTplCompareInfo<T>(first, second);
-    row->name = name;
-    row->group = group;
-    row->kind = kind;
-    list->Add(row);
+    CountParamMatch(name, first, second, MatchParam(first, second), list, compared, equal, group, kind);
 }
 
 CString TextIf(const dnCompareList* list, int id) {

@@ -9,6 +9,23 @@
 /// Value-to-message-id map of an enumerated parameter.
 using dnParamLabelMap = CMap<int, int, int, int>;
 
+/// Counts one match result (negative: not compared) and appends a row for a difference.
+template <typename T>
+void CountParamMatch(const CString& name, const modParam<T>& first, const modParam<T>& second, int result,
+                     dnCompareList* list, double* compared, double* equal, const CString& group, int kind) {
+    if (result < 0)
+        return;
+    *compared += 1;
+    *equal += result;
+    if (result != 0 || !list)
+        return;
+    auto* row = new dnTplCompareInfo<T>(first, second);
+    row->name = name;
+    row->group = group;
+    row->kind = kind;
+    list->Add(row);
+}
+
 /// The score of two counts: equal / compared, 1.0 when nothing was compared.
 double ScoreOf(double compared, double equal);
 /// True when a score lies strictly within 1e-9 of 1.

@@ -20,17 +20,7 @@ using namespace kv::host;
 using namespace kv::host::builder;
 
 kv::ComPtr<IModelDoc2> Build(const PartBuilder& builder) {
-    kv::ComPtr<IModelDoc2> part;
-    part.Attach(CreateDocument(nullptr, builder.Document(), L"", L"Part1", false, true)->Interface());
-    return part;
-}
-
-kv::ComPtr<IFeature> Named(IModelDoc2* part, const wchar_t* name) {
-    BSTR text = SysAllocString(name);
-    kv::ComPtr<IFeature> feature;
-    dynamic_cast<IPartDoc*>(part)->FeatureByName(text, feature.GetAddressOf());
-    SysFreeString(text);
-    return feature;
+    return OpenTestPart(builder.Document(), L"Part1");
 }
 
 /// The profile sketch of a feature.
@@ -69,9 +59,9 @@ TEST(EntityCompare, SketchesMatchOnTheirGeometry) {
                         .Line(0.02, 0.01, 0.02, 0.02),
                     0.01);
     kv::ComPtr<IModelDoc2> part = Build(builder);
-    kv::ComPtr<ISketch> a = ProfileOf(Named(part, L"A"));
-    kv::ComPtr<ISketch> b = ProfileOf(Named(part, L"B"));
-    kv::ComPtr<ISketch> c = ProfileOf(Named(part, L"C"));
+    kv::ComPtr<ISketch> a = ProfileOf(FeatureNamed(part, L"A"));
+    kv::ComPtr<ISketch> b = ProfileOf(FeatureNamed(part, L"B"));
+    kv::ComPtr<ISketch> c = ProfileOf(FeatureNamed(part, L"C"));
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(MatchParam(modParam<ISketch*>(a.Get()), modParam<ISketch*>(b.Get())), 1);
     EXPECT_EQ(MatchParam(modParam<ISketch*>(a.Get()), modParam<ISketch*>(c.Get())), 0);
@@ -80,8 +70,8 @@ TEST(EntityCompare, SketchesMatchOnTheirGeometry) {
 
     // Segment kinds 0, 1 against 0, 1, 0: start, two kind steps, one matched and one failed
     // continuation.
-    kv::ComPtr<ISketch> open = ProfileOf(Named(part, L"Open"));
-    kv::ComPtr<ISketch> longer = ProfileOf(Named(part, L"Longer"));
+    kv::ComPtr<ISketch> open = ProfileOf(FeatureNamed(part, L"Open"));
+    kv::ComPtr<ISketch> longer = ProfileOf(FeatureNamed(part, L"Longer"));
     ASSERT_TRUE(open && longer);
     int compared = 0;
     int equal = 0;
@@ -101,9 +91,9 @@ TEST(EntityCompare, PlanesAndTheirCountingHelper) {
     builder.RefPlane(L"P2", SketchPlane::Front(0.01));
     builder.RefPlane(L"P3", SketchPlane::Front(0.01 + 2e-9));
     kv::ComPtr<IModelDoc2> part = Build(builder);
-    kv::ComPtr<IRefPlane> p1 = SpecificOf<IRefPlane>(Named(part, L"P1"));
-    kv::ComPtr<IRefPlane> p2 = SpecificOf<IRefPlane>(Named(part, L"P2"));
-    kv::ComPtr<IRefPlane> p3 = SpecificOf<IRefPlane>(Named(part, L"P3"));
+    kv::ComPtr<IRefPlane> p1 = SpecificOf<IRefPlane>(FeatureNamed(part, L"P1"));
+    kv::ComPtr<IRefPlane> p2 = SpecificOf<IRefPlane>(FeatureNamed(part, L"P2"));
+    kv::ComPtr<IRefPlane> p3 = SpecificOf<IRefPlane>(FeatureNamed(part, L"P3"));
     ASSERT_TRUE(p1 && p2 && p3);
     dnCompareList list;
     double compared = 0;
@@ -130,7 +120,7 @@ struct ChamferPart {
         builder.Chamfer(L"Chamfer1", edges, 0.001);
         part = Build(builder);
         kv::ComPtr<IFeatureData> definition;
-        Named(part, L"Chamfer1")->GetDefinition(&definition);
+        FeatureNamed(part, L"Chamfer1")->GetDefinition(&definition);
         if (definition)
             definition.As(data);
         VARIANT_BOOL granted = 0;

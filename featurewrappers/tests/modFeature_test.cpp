@@ -21,20 +21,6 @@ namespace {
 using namespace kv::host;
 using namespace kv::host::builder;
 
-kv::ComPtr<IModelDoc2> Open(DocumentData data, const wchar_t* title) {
-    kv::ComPtr<IModelDoc2> part;
-    part.Attach(CreateDocument(nullptr, std::move(data), L"", title, false, true)->Interface());
-    return part;
-}
-
-kv::ComPtr<IFeature> Named(IModelDoc2* part, const wchar_t* name) {
-    BSTR text = SysAllocString(name);
-    kv::ComPtr<IFeature> feature;
-    dynamic_cast<IPartDoc*>(part)->FeatureByName(text, feature.GetAddressOf());
-    SysFreeString(text);
-    return feature;
-}
-
 LONG FaceCount(IFeature* feature) {
     LONG count = -1;
     feature->GetFaceCount(&count);
@@ -61,8 +47,8 @@ class BracketTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitParamLabelMaps();
-        bracket = Open(BracketExample(), L"bracket");
-        bracketV2 = Open(BracketV2Example(), L"bracket-v2");
+        bracket = OpenTestPart(BracketExample(), L"bracket");
+        bracketV2 = OpenTestPart(BracketV2Example(), L"bracket-v2");
         ASSERT_TRUE(bracket && bracketV2);
     }
     ScopedTestMessages messages;
@@ -71,8 +57,8 @@ protected:
 };
 
 TEST_F(BracketTest, FilletRadiusFourAgainstFiveScoresSixOfSeven) {
-    kv::ComPtr<IFeature> a = Named(bracket, L"Edge Fillet");
-    kv::ComPtr<IFeature> b = Named(bracketV2, L"Edge Fillet");
+    kv::ComPtr<IFeature> a = FeatureNamed(bracket, L"Edge Fillet");
+    kv::ComPtr<IFeature> b = FeatureNamed(bracketV2, L"Edge Fillet");
     ASSERT_TRUE(a && b);
     modFillet first(a, bracket);
     modFillet second(b, bracketV2);
@@ -97,7 +83,7 @@ TEST_F(BracketTest, FilletRadiusFourAgainstFiveScoresSixOfSeven) {
 }
 
 TEST_F(BracketTest, FilletWritesReadsBackAndRefusesAnOutOfRangeRadius) {
-    kv::ComPtr<IFeature> feature = Named(bracket, L"Edge Fillet");
+    kv::ComPtr<IFeature> feature = FeatureNamed(bracket, L"Edge Fillet");
     modFillet record(feature, bracket);
     auto* fillet = dynamic_cast<modKvFillet*>(record.GetParams());
     ASSERT_TRUE(fillet);
@@ -115,7 +101,7 @@ TEST_F(BracketTest, FilletWritesReadsBackAndRefusesAnOutOfRangeRadius) {
 }
 
 TEST_F(BracketTest, SuppressingTheFilletRemovesAndRestoresItsFaces) {
-    kv::ComPtr<IFeature> feature = Named(bracket, L"Edge Fillet");
+    kv::ComPtr<IFeature> feature = FeatureNamed(bracket, L"Edge Fillet");
     modFillet record(feature, bracket);
     const LONG faces = FaceCount(feature);
     ASSERT_GT(faces, 0);
@@ -128,8 +114,8 @@ TEST_F(BracketTest, SuppressingTheFilletRemovesAndRestoresItsFaces) {
 }
 
 TEST_F(BracketTest, NamesSuppressionAndCopies) {
-    BaseRecord cutDefault(Named(bracket, L"Lightening Cut"), bracket);
-    BaseRecord cutLight(Named(bracket, L"Lightening Cut"), bracket);
+    BaseRecord cutDefault(FeatureNamed(bracket, L"Lightening Cut"), bracket);
+    BaseRecord cutLight(FeatureNamed(bracket, L"Lightening Cut"), bracket);
     cutDefault.configurationName = L"Default";
     cutLight.configurationName = L"Light";
     dnCompareList list;
@@ -143,14 +129,14 @@ TEST_F(BracketTest, NamesSuppressionAndCopies) {
     EXPECT_EQ(cutDefault.CompareSuppression(nullptr, &list), 0.0);
     EXPECT_EQ(list.GetSize(), 0);
 
-    BaseRecord upper(Named(bracket, L"Edge Fillet"), bracket);
+    BaseRecord upper(FeatureNamed(bracket, L"Edge Fillet"), bracket);
     upper.featureName = L"EDGE FILLET";
-    modFillet lower(Named(bracketV2, L"Edge Fillet"), bracketV2);
+    modFillet lower(FeatureNamed(bracketV2, L"Edge Fillet"), bracketV2);
     EXPECT_EQ(upper.CompareName(&lower), 1.0);
     EXPECT_EQ(upper.CompareName(nullptr), 0.0);
 
     // Copying skips mode-7 members and takes the others.
-    modFillet target(Named(bracket, L"Edge Fillet"), bracket);
+    modFillet target(FeatureNamed(bracket, L"Edge Fillet"), bracket);
     auto* source = dynamic_cast<modKvFillet*>(lower.GetParams());
     source->flag51.value = false;
     source->flag51.mode = kModeSkip;
@@ -166,9 +152,9 @@ TEST(FeatureRecord, OwnColourPacksAndAppearanceCompares) {
     builder.Extrude(L"Green", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01).appearance =
         std::array<double, 9>{0.5, 1.0, 0.2, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
     builder.Extrude(L"Plain", Sketch(SketchPlane::Front()).Rectangle(0.02, 0, 0.03, 0.01), 0.01);
-    kv::ComPtr<IModelDoc2> part = Open(builder.Document(), L"colours");
-    BaseRecord green(Named(part, L"Green"), part);
-    BaseRecord plain(Named(part, L"Plain"), part);
+    kv::ComPtr<IModelDoc2> part = OpenTestPart(builder.Document(), L"colours");
+    BaseRecord green(FeatureNamed(part, L"Green"), part);
+    BaseRecord plain(FeatureNamed(part, L"Plain"), part);
     EXPECT_EQ(green.GetColour().value, 127u + 255u * 256u + 51u * 65536u);
     EXPECT_TRUE(green.GetOwnAppearance().value);
     EXPECT_TRUE(green.GetParams()->lightProps.value.fromFeature);
@@ -192,11 +178,11 @@ TEST(FeatureRecord, OwnColourPacksAndAppearanceCompares) {
 
     // No colour: nothing is painted (the feature keeps no own material).
     plain.GetParams()->ApplyColour();
-    BaseRecord again(Named(part, L"Plain"), part);
+    BaseRecord again(FeatureNamed(part, L"Plain"), part);
     EXPECT_FALSE(again.GetOwnAppearance().value);
     green.packedColour.value = PackColour(0.0, 0.0, 1.0);
     green.GetParams()->ApplyColour();
-    BaseRecord blue(Named(part, L"Green"), part);
+    BaseRecord blue(FeatureNamed(part, L"Green"), part);
     EXPECT_EQ(blue.GetColour().value, 255u * 65536u);
 }
 
@@ -250,8 +236,8 @@ TEST(FeatureWrapperBase, HelpersWithoutAFeature) {
 namespace {
 
 TEST_F(BracketTest, FlangeDepthFortyFourAgainstFortyEightGivesOneDepthRow) {
-    modBossExtrude first(Named(bracket, L"Flange-Extrude"), bracket);
-    modBossExtrude second(Named(bracketV2, L"Flange-Extrude"), bracketV2);
+    modBossExtrude first(FeatureNamed(bracket, L"Flange-Extrude"), bracket);
+    modBossExtrude second(FeatureNamed(bracketV2, L"Flange-Extrude"), bracketV2);
     auto* flange = dynamic_cast<modKvExtrude*>(first.GetParams());
     ASSERT_TRUE(flange && flange->definition);
     EXPECT_NEAR(flange->depthFirst.value, 0.044, 1e-12);
@@ -265,13 +251,13 @@ TEST_F(BracketTest, FlangeDepthFortyFourAgainstFortyEightGivesOneDepthRow) {
     ClearCompareList(list);
     EXPECT_LT(score, 1.0);
     EXPECT_DOUBLE_EQ(first.CompareParams(&second, nullptr), score);
-    modBossExtrude same(Named(bracket, L"Flange-Extrude"), bracket);
+    modBossExtrude same(FeatureNamed(bracket, L"Flange-Extrude"), bracket);
     EXPECT_EQ(first.CompareParams(&same, &list), 1.0);
     EXPECT_EQ(list.GetSize(), 0);
 }
 
 TEST_F(BracketTest, ExtrudeWritesADepthAndRefusesANegativeOne) {
-    kv::ComPtr<IFeature> feature = Named(bracket, L"Flange-Extrude");
+    kv::ComPtr<IFeature> feature = FeatureNamed(bracket, L"Flange-Extrude");
     modBossExtrude record(feature, bracket);
     auto* flange = dynamic_cast<modKvExtrude*>(record.GetParams());
     flange->depthFirst.value = 0.03;
@@ -340,7 +326,7 @@ kv::ComPtr<IModelDoc2> ChamferedBlock(const std::vector<std::pair<std::wstring, 
     FeatureData& chamfer = builder.Chamfer(L"Chamfer1", {EdgeAt(0.01, 0, 0.01)}, 0.002);
     for (const auto& [key, value] : values)
         chamfer.values[key] = value;
-    return Open(builder.Document(), L"chamfered");
+    return OpenTestPart(builder.Document(), L"chamfered");
 }
 
 TEST(ChamferWrapper, ReadsEachTypeAndScoresEqualKindsTogether) {
@@ -365,7 +351,7 @@ TEST(ChamferWrapper, ReadsEachTypeAndScoresEqualKindsTogether) {
     };
     for (const Case& c : cases) {
         kv::ComPtr<IModelDoc2> part = ChamferedBlock(c.values);
-        modChamfer record(Named(part, L"Chamfer1"), part);
+        modChamfer record(FeatureNamed(part, L"Chamfer1"), part);
         auto* chamfer = dynamic_cast<modKvChamfer*>(record.GetParams());
         ASSERT_TRUE(chamfer && chamfer->chamferData);
         EXPECT_EQ(chamfer->chamferType.value, c.type);
@@ -396,7 +382,7 @@ TEST(ChamferWrapper, ReadsEachTypeAndScoresEqualKindsTogether) {
 
 TEST(ChamferWrapper, WritesADistanceAndRefusesANegativeOne) {
     kv::ComPtr<IModelDoc2> part = ChamferedBlock({{L"EqualDistance", false}, {L"Distance[1]", 0.002}});
-    kv::ComPtr<IFeature> feature = Named(part, L"Chamfer1");
+    kv::ComPtr<IFeature> feature = FeatureNamed(part, L"Chamfer1");
     modChamfer record(feature, part);
     auto* chamfer = dynamic_cast<modKvChamfer*>(record.GetParams());
     chamfer->distance2.value = 0.003;
@@ -415,9 +401,9 @@ TEST(ChamferWrapper, WritesADistanceAndRefusesANegativeOne) {
 namespace {
 
 TEST_F(BracketTest, MountingHoleScoresOneAndWritesItsDiameter) {
-    kv::ComPtr<IFeature> feature = Named(bracket, L"Mounting Hole");
+    kv::ComPtr<IFeature> feature = FeatureNamed(bracket, L"Mounting Hole");
     modWzdHole first(feature, bracket);
-    modWzdHole second(Named(bracketV2, L"Mounting Hole"), bracketV2);
+    modWzdHole second(FeatureNamed(bracketV2, L"Mounting Hole"), bracketV2);
     auto* hole = dynamic_cast<modKvWzdHole*>(first.GetParams());
     ASSERT_TRUE(hole && hole->definition);
     EXPECT_EQ(first.GetFeatType(), dnfdfWzdHole);
@@ -475,10 +461,10 @@ TEST(SimpleHoleWrapper, ComparesWritesAndRefusesAZeroDiameter) {
     builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
     builder.Hole(L"Small", SketchPlane::Front(0.01), 0.01, 0.01, 0.004, 0.005);
     builder.Hole(L"Large", SketchPlane::Front(0.01), 0.03, 0.01, 0.006, 0.005);
-    kv::ComPtr<IModelDoc2> part = Open(builder.Document(), L"holes");
-    kv::ComPtr<IFeature> smallFeature = Named(part, L"Small");
+    kv::ComPtr<IModelDoc2> part = OpenTestPart(builder.Document(), L"holes");
+    kv::ComPtr<IFeature> smallFeature = FeatureNamed(part, L"Small");
     modHole small(smallFeature, part);
-    modHole large(Named(part, L"Large"), part);
+    modHole large(FeatureNamed(part, L"Large"), part);
     auto* hole = dynamic_cast<modKvHole*>(small.GetParams());
     ASSERT_TRUE(hole && hole->definition);
     EXPECT_NEAR(hole->diameter.value, 0.004, 1e-12);
