@@ -143,32 +143,23 @@ bool modKvChamfer::WriteParams() {
         put(second->put_FlipDirection(option1.value ? 1 : 0));
         put(second->put_KeepFeatures(option2.value ? 1 : 0));
     }
-    IFeature* feature = featureRecord ? featureRecord->hostFeature : nullptr;
-    if (!feature || !accepted)
-        return false;
-    VARIANT_BOOL done = 0;
-    return SUCCEEDED(feature->ModifyDefinition(chamferData, featureRecord->document, nullptr, &done)) &&
-           done != 0;
+    return ApplyDefinition(chamferData, accepted);
 }
 
 void modKvChamfer::CopyParams(modFeature* source) {
     modKvChamfer* s = ChamferOf(source);
     if (!s)
         return;
-    auto copy = [](auto& target, const auto& value) {
-        if (value.mode != kModeSkip)
-            target = value;
-    };
-    copy(chamferType, s->chamferType);
-    copy(angle, s->angle);
-    copy(distance1, s->distance1);
-    copy(distance2, s->distance2);
-    copy(vertexDistance1, s->vertexDistance1);
-    copy(vertexDistance2, s->vertexDistance2);
-    copy(vertexDistance3, s->vertexDistance3);
-    copy(equalDistance, s->equalDistance);
-    copy(option1, s->option1);
-    copy(option2, s->option2);
+    CopyUnlessSkipped(chamferType, s->chamferType);
+    CopyUnlessSkipped(angle, s->angle);
+    CopyUnlessSkipped(distance1, s->distance1);
+    CopyUnlessSkipped(distance2, s->distance2);
+    CopyUnlessSkipped(vertexDistance1, s->vertexDistance1);
+    CopyUnlessSkipped(vertexDistance2, s->vertexDistance2);
+    CopyUnlessSkipped(vertexDistance3, s->vertexDistance3);
+    CopyUnlessSkipped(equalDistance, s->equalDistance);
+    CopyUnlessSkipped(option1, s->option1);
+    CopyUnlessSkipped(option2, s->option2);
 }
 
 double modKvChamfer::CompareParams(modFeature* other, dnCompareList* list) {

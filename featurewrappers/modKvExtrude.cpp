@@ -187,53 +187,45 @@ bool modKvExtrude::WriteParams() {
         if (thinOption205.value)
             put(d->put_CapThickness(thinValue206.value));
     }
-    IFeature* feature = featureRecord ? featureRecord->hostFeature : nullptr;
-    if (!feature || !accepted)
-        return false;
-    VARIANT_BOOL done = 0;
-    return SUCCEEDED(feature->ModifyDefinition(d, featureRecord->document, nullptr, &done)) && done != 0;
+    return ApplyDefinition(d, accepted);
 }
 
 void modKvExtrude::CopyParams(modFeature* source) {
     modKvExtrude* s = ExtrudeOf(source);
     if (!s)
         return;
-    auto copy = [](auto& target, const auto& value) {
-        if (value.mode != kModeSkip)
-            target = value;
-    };
-    copy(secondDirection, s->secondDirection);
-    copy(option29, s->option29);
-    copy(option30, s->option30);
-    copy(option31, s->option31);
-    copy(thin, s->thin);
-    copy(option788, s->option788);
-    copy(flag23First, s->flag23First);
-    copy(flag23Second, s->flag23Second);
-    copy(angleOnFirst, s->angleOnFirst);
-    copy(angleOnSecond, s->angleOnSecond);
-    copy(endConditionFirst, s->endConditionFirst);
-    copy(endConditionSecond, s->endConditionSecond);
-    copy(depthFirst, s->depthFirst);
-    copy(depthSecond, s->depthSecond);
-    copy(angleFirst, s->angleFirst);
-    copy(angleSecond, s->angleSecond);
-    copy(thinType, s->thinType);
-    copy(thinValueFirst, s->thinValueFirst);
-    copy(thinValueSecond, s->thinValueSecond);
-    copy(thinOption205, s->thinOption205);
-    copy(thinValue206, s->thinValue206);
-    copy(endFlag789First, s->endFlag789First);
-    copy(endFlag789Second, s->endFlag789Second);
-    copy(endFlag463First, s->endFlag463First);
-    copy(endFlag463Second, s->endFlag463Second);
+    CopyUnlessSkipped(secondDirection, s->secondDirection);
+    CopyUnlessSkipped(option29, s->option29);
+    CopyUnlessSkipped(option30, s->option30);
+    CopyUnlessSkipped(option31, s->option31);
+    CopyUnlessSkipped(thin, s->thin);
+    CopyUnlessSkipped(option788, s->option788);
+    CopyUnlessSkipped(flag23First, s->flag23First);
+    CopyUnlessSkipped(flag23Second, s->flag23Second);
+    CopyUnlessSkipped(angleOnFirst, s->angleOnFirst);
+    CopyUnlessSkipped(angleOnSecond, s->angleOnSecond);
+    CopyUnlessSkipped(endConditionFirst, s->endConditionFirst);
+    CopyUnlessSkipped(endConditionSecond, s->endConditionSecond);
+    CopyUnlessSkipped(depthFirst, s->depthFirst);
+    CopyUnlessSkipped(depthSecond, s->depthSecond);
+    CopyUnlessSkipped(angleFirst, s->angleFirst);
+    CopyUnlessSkipped(angleSecond, s->angleSecond);
+    CopyUnlessSkipped(thinType, s->thinType);
+    CopyUnlessSkipped(thinValueFirst, s->thinValueFirst);
+    CopyUnlessSkipped(thinValueSecond, s->thinValueSecond);
+    CopyUnlessSkipped(thinOption205, s->thinOption205);
+    CopyUnlessSkipped(thinValue206, s->thinValue206);
+    CopyUnlessSkipped(endFlag789First, s->endFlag789First);
+    CopyUnlessSkipped(endFlag789Second, s->endFlag789Second);
+    CopyUnlessSkipped(endFlag463First, s->endFlag463First);
+    CopyUnlessSkipped(endFlag463Second, s->endFlag463Second);
     std::copy(s->reservedBlock, s->reservedBlock + 4, reservedBlock);
     // A draft switched on with no angle is no draft.
     if (-kParamTolerance < angleFirst.value && angleFirst.value < kParamTolerance)
         angleOnFirst.value = false;
     if (-kParamTolerance < angleSecond.value && angleSecond.value < kParamTolerance)
         angleOnSecond.value = false;
-    copy(option857, s->option857);
+    CopyUnlessSkipped(option857, s->option857);
 }
 
 void modKvExtrude::CompareDirection(const Direction& a, const Direction& b, bool first, double* compared,

@@ -134,6 +134,15 @@ void* modKvFeature::QueryDefinition(modFeature* record, REFIID iid) {
     return kind;
 }
 
+bool modKvFeature::ApplyDefinition(IFeatureData* definition, bool accepted) {
+    IFeature* feature = HostOf(featureRecord);
+    if (!feature || !definition || !accepted)
+        return false;
+    VARIANT_BOOL done = 0;
+    return SUCCEEDED(feature->ModifyDefinition(definition, featureRecord->document, nullptr, &done)) &&
+           done != 0;
+}
+
 IModelDoc* modKvFeature::GetDocument() const {
     return featureRecord ? featureRecord->document : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "featurewrappers/modParamCompare.h"
 
 struct IFace2;
+struct IFeatureData;
 struct IVertex;
 
 /// The six light values of a feature's material, from the feature itself or the document.
@@ -94,6 +95,11 @@ public:
 
     /// The record's host feature definition as interface `iid` (one reference), or null.
     static void* QueryDefinition(modFeature* record, REFIID iid);
+
+    /// Asks the record's host feature to apply `definition` with the record's document; false
+    /// when a value was refused before (`accepted` false), without a host feature, or when the
+    /// host does not rebuild.
+    bool ApplyDefinition(IFeatureData* definition, bool accepted);
 
     modFeature* GetRecord() const { return featureRecord; }
     IModelDoc* GetDocument() const;

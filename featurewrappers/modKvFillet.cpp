@@ -157,24 +157,16 @@ bool modKvFillet::WriteParams() {
         if (access.Granted())
             put(extension->put_FlagC(flag1155.value ? 1 : 0));
     }
-    IFeature* feature = featureRecord ? featureRecord->hostFeature : nullptr;
-    if (!feature || !accepted)
-        return false;
-    VARIANT_BOOL done = 0;
-    return SUCCEEDED(feature->ModifyDefinition(m_data, document, nullptr, &done)) && done != 0;
+    return ApplyDefinition(m_data, accepted);
 }
 
 void modKvFillet::CopyParams(modFeature* source) {
     modKvFillet* from = FilletOf(source);
     if (!from)
         return;
-    auto copy = [](auto& target, const auto& value) {
-        if (value.mode != kModeSkip)
-            target = value;
-    };
-    copy(itemCount, from->itemCount);
-    copy(option, from->option);
-    copy(radius, from->radius);
+    CopyUnlessSkipped(itemCount, from->itemCount);
+    CopyUnlessSkipped(option, from->option);
+    CopyUnlessSkipped(radius, from->radius);
     dnDoubleArray& mine = itemRadii.value;
     const dnDoubleArray& theirs = from->itemRadii.value;
     if (mine.GetSize() == 0) {
@@ -185,12 +177,12 @@ void modKvFillet::CopyParams(modFeature* source) {
             *mine.ElementAt(i) = *theirs.ElementAt(i);
         itemRadii.mode = from->itemRadii.mode;
     }
-    copy(multipleRadius, from->multipleRadius);
-    copy(flag51, from->flag51);
-    copy(flag52, from->flag52);
-    copy(flag774, from->flag774);
-    copy(flag1115, from->flag1115);
-    copy(flag1155, from->flag1155);
+    CopyUnlessSkipped(multipleRadius, from->multipleRadius);
+    CopyUnlessSkipped(flag51, from->flag51);
+    CopyUnlessSkipped(flag52, from->flag52);
+    CopyUnlessSkipped(flag774, from->flag774);
+    CopyUnlessSkipped(flag1115, from->flag1115);
+    CopyUnlessSkipped(flag1155, from->flag1155);
 }
 
 void modKvFillet::CompareRadiusLists(modKvFillet* other, dnCompareList* list, double* compared,

@@ -86,29 +86,20 @@ bool modKvHole::WriteParams() {
             put(second->put_OffsetTranslate(endFlag1302.value ? 1 : 0));
         }
     }
-    IFeature* feature = featureRecord ? featureRecord->hostFeature : nullptr;
-    if (!feature || !accepted)
-        return false;
-    VARIANT_BOOL done = 0;
-    return SUCCEEDED(feature->ModifyDefinition(definition, featureRecord->document, nullptr, &done)) &&
-           done != 0;
+    return ApplyDefinition(definition, accepted);
 }
 
 void modKvHole::CopyParams(modFeature* source) {
     modKvHole* s = HoleOf(source);
     if (!s)
         return;
-    auto copy = [](auto& target, const auto& value) {
-        if (value.mode != kModeSkip)
-            target = value;
-    };
-    copy(depth, s->depth);
-    copy(diameter, s->diameter);
-    copy(angle, s->angle);
-    copy(angleOption, s->angleOption);
-    copy(angleFlag, s->angleFlag);
-    copy(endFlag1301, s->endFlag1301);
-    copy(endFlag1302, s->endFlag1302);
+    CopyUnlessSkipped(depth, s->depth);
+    CopyUnlessSkipped(diameter, s->diameter);
+    CopyUnlessSkipped(angle, s->angle);
+    CopyUnlessSkipped(angleOption, s->angleOption);
+    CopyUnlessSkipped(angleFlag, s->angleFlag);
+    CopyUnlessSkipped(endFlag1301, s->endFlag1301);
+    CopyUnlessSkipped(endFlag1302, s->endFlag1302);
 }
 
 void modKvHole::SetParams(modParam<double> newDiameter, modParam<double> newDepth, modParam<double> newAngle,

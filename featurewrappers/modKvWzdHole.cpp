@@ -175,12 +175,7 @@ bool modKvWzdHole::WriteParams() {
         put(definition->SetDimension(text, slot->value));
         SysFreeString(text);
     }
-    IFeature* feature = featureRecord ? featureRecord->hostFeature : nullptr;
-    if (!feature || !accepted)
-        return false;
-    VARIANT_BOOL done = 0;
-    return SUCCEEDED(feature->ModifyDefinition(definition, featureRecord->document, nullptr, &done)) &&
-           done != 0;
+    return ApplyDefinition(definition, accepted);
 }
 
 void modKvWzdHole::CopyParams(modFeature* source) {

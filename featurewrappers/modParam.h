@@ -43,6 +43,12 @@ public:
     int mode;
 };
 
+/// Copies `source` (value and mode) into `target` unless the source's mode is 7 (skip).
+template <typename T> void CopyUnlessSkipped(modParam<T>& target, const modParam<T>& source) {
+    if (source.mode != kModeSkip)
+        target = source;
+}
+
 /// A position in model space (metres).
 struct dnposition {
     double x = 0.0;
