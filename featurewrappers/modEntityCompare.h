@@ -1,0 +1,39 @@
+// Matching of parameter values that are host entities: sketches, sketch points, reference planes
+// and axes, compared by the geometry the host gives for them within 1e-9.
+#pragma once
+
+#include "featurewrappers/modParamCompare.h"
+
+struct ISketch;
+struct ISketchPoint;
+struct IRefPlane;
+struct IRefAxis;
+
+/// Mode 3: 1 when the sketches match (1 when either is null), else 0; other modes -1.
+int MatchParam(modParam<ISketch*> first, modParam<ISketch*> second);
+/// Mode 3: 1 when the three coordinates match (a null point reads as zeros); other modes -1.
+int MatchParam(modParam<ISketchPoint*> first, modParam<ISketchPoint*> second);
+/// Mode 3: 1 when the nine plane values match; other modes -1.
+int MatchParam(modParam<IRefPlane*> first, modParam<IRefPlane*> second);
+/// Mode 3: 1 when the six axis values match; other modes -1.
+int MatchParam(modParam<IRefAxis*> first, modParam<IRefAxis*> second);
+
+/// Pairs the spline segments of two sketches in order and counts their point pairs.
+bool CompareSketchPointLists(ISketch* first, ISketch* second, int* compared, int* equal);
+/// Walks the two segment sequences in step, counting kinds and continuations.
+bool CompareSketchSegmentSequence(ISketch* first, ISketch* second, int* compared, int* equal);
+
+/// Reads the nine values of a plane (zeros for a null plane or a failed read).
+void ReadPlaneRecord(IRefPlane* plane, double* values);
+
+// Comparison helpers for entity values (text forms; kind 0). Sketches and axes count through
+// MatchParam; a plane counts when all nine values match within the tolerance.
+void CompareParam(const CString& name, modParam<ISketch*> first, modParam<ISketch*> second,
+                  dnCompareList* list, double* compared, double* equal, const CString& group);
+void CompareParam(const CString& name, modParam<IRefAxis*> first, modParam<IRefAxis*> second,
+                  dnCompareList* list, double* compared, double* equal, const CString& group);
+void CompareParam(const CString& name, modParam<IRefPlane*> first, modParam<IRefPlane*> second,
+                  dnCompareList* list, double* compared, double* equal, const CString& group);
+/// Message-id form of the sketch comparison: the group text is taken whenever a list is given.
+void CompareParam(int nameId, modParam<ISketch*> first, modParam<ISketch*> second, dnCompareList* list,
+                  double* compared, double* equal, int groupId);

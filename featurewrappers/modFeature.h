@@ -1,0 +1,94 @@
+// The generic record of one host feature: the feature, its document, the names and context the
+// tools need to find it again, its colour, and the owned parameter object that reads, writes,
+// copies and compares the feature's parameters.
+#pragma once
+
+#include "featurewrappers/dnCompareInfo.h"
+
+struct IFeature;
+struct IModelDoc;
+class modKvFeature;
+
+/// Feature type numbers of the record classes.
+enum dnfdfFeatType_e : int {
+    dnfdfHole = 1,
+    dnfdfFillet = 2,
+    dnfdfVariableFillet = 3,
+    dnfdfWzdHole = 4,
+    dnfdfChamfer = 5,
+    dnfdfDraft = 6,
+    dnfdfExtrude = 7,
+    dnfdfExtrudeThin = 8,
+    dnfdfBossExtrude = 9,
+    dnfdfBossThin = 10,
+    dnfdfCutExtrude = 11,
+    dnfdfCutThin = 12,
+};
+
+/// Message ids of the suppression row.
+inline constexpr int kMsgSuppressed = 4;
+inline constexpr int kMsgNotSuppressed = 5;
+inline constexpr int kMsgSuppressionName = 6;
+
+class modFeature {
+public:
+    /// A record of `feature` in `document`; both are borrowed and must outlive the record.
+    modFeature(IFeature* feature, IModelDoc* document);
+    /// A sub-feature record under `parent`.
+    modFeature(IFeature* feature, modFeature* parent, IModelDoc* document);
+    virtual ~modFeature();
+    modFeature(const modFeature&) = delete;
+    modFeature& operator=(const modFeature&) = delete;
+
+    virtual bool ReservedQuery();
+    virtual void ReservedHook() {}
+    virtual bool ReadParams();
+    virtual bool WriteParams();
+    virtual double CompareParams(modFeature* other, dnCompareList* list);
+    virtual double CompareType(modFeature* other, dnCompareList* list);
+    /// 1.0 when both features are suppressed or both are not (each in its query configuration).
+    virtual double CompareSuppression(modFeature* other, dnCompareList* list);
+    virtual double CompareAppearance(modFeature* other, dnCompareList* list);
+    virtual void CopyParams(modFeature* source);
+    virtual double Score(modFeature* other);
+    virtual dnfdfFeatType_e GetFeatType() const = 0;
+    virtual CString GetName() const { return featureName; }
+    /// 1.0 when the two names are equal ignoring case.
+    virtual double CompareName(modFeature* other);
+    virtual int QueryHostFeatureState();
+    virtual bool ReservedFlag() { return false; }
+
+    /// Takes ownership of the parameter object (the previous one is deleted).
+    void SetParams(modKvFeature* params);
+    modKvFeature* GetParams() const { return parameters; }
+    modParam<ULONG> GetColour() const { return packedColour; }
+    modParam<bool> GetOwnAppearance() const { return ownAppearance; }
+    bool HasParentRecord() const { return parentRecord != nullptr; }
+
+    IFeature* hostFeature = nullptr;
+    modKvFeature* parameters = nullptr;
+    IModelDoc* document = nullptr;
+    modFeature* parentRecord = nullptr;
+    IDispatch* component = nullptr;
+    CString componentPath;
+    CString componentModelPath;
+    CString foundConfiguration;
+    /// Where the suppression state is asked; empty for the host's current configuration.
+    CString configurationName;
+    CString featureName;
+    int64_t reserved = 0;
+    /// Red in bits 0-7, green 8-15, blue 16-23; all bits set for no colour.
+    modParam<ULONG> packedColour;
+    modParam<bool> ownAppearance;
+    int selectionMark = 0;
+};
+
+/// Packs three colour components between 0 and 1 (each times 255, truncated, low 8 bits).
+ULONG PackColour(double red, double green, double blue);
+
+/// The record classes built here: each fixes its type number and attaches its parameter object.
+template <dnfdfFeatType_e Type> class modFeatureOf : public modFeature {
+public:
+    using modFeature::modFeature;
+    dnfdfFeatType_e GetFeatType() const override { return Type; }
+};

@@ -1,0 +1,102 @@
+// The parameter object of a host extrusion (boss or cut, solid or thin): its directions, end
+// conditions, thin walls and start condition.
+#pragma once
+
+#include "featurewrappers/modKvFeature.h"
+
+struct IExtrudeData;
+struct ISketch;
+
+/// Message ids of the extrusion's rows.
+enum : int {
+    kMsgExtrudeDirection1 = 22,
+    kMsgExtrudeDirection2 = 28,
+    kMsgExtrudeFlag23 = 23,
+    kMsgExtrudeAngleOn = 24,
+    kMsgExtrudeDepth = 25,
+    kMsgExtrudeAngle = 26,
+    kMsgExtrudeEndCondition = 27,
+    kMsgExtrudeOffsetDepth = 455,
+    kMsgExtrudeEndFlag789 = 789,
+    kMsgExtrudeEndFlag463 = 463,
+    kMsgExtrudeStartCondition = 1162,
+    kMsgExtrudeStartOffset = 1164,
+    kMsgExtrudeStartOffsetFlag = 1163,
+    kMsgExtrudeThinType = 207,
+    kMsgExtrudeThinValue = 35,
+    kMsgExtrudeThinSecond = 37,
+    kMsgExtrudeThinOption1156 = 1156,
+    kMsgExtrudeThinValue1157 = 1157,
+    kMsgExtrudeThinOption205 = 205,
+    kMsgExtrudeThinValue206 = 206,
+};
+
+class modKvExtrude : public modKvFeature {
+public:
+    explicit modKvExtrude(modFeature* record);
+    ~modKvExtrude() override;
+
+    bool ReadParams() override;
+    bool WriteParams() override;
+    double CompareParams(modFeature* other, dnCompareList* list) override;
+    void CopyParams(modFeature* source) override;
+
+    void CompareFirstDirection(modKvExtrude* other, double* compared, double* equal, dnCompareList* list);
+    void CompareSecondDirection(modKvExtrude* other, double* compared, double* equal, dnCompareList* list);
+
+    IExtrudeData* definition = nullptr;
+
+    modParam<bool> secondDirection{false};
+    modParam<bool> option29{false};
+    modParam<bool> option30{false};
+    modParam<bool> option31{false};
+    modParam<bool> thin{false};
+    modParam<bool> option788{false};
+    modParam<bool> thinOption205{false};
+    modParam<bool> thinOption1156{false};
+    modParam<bool> flag23First{false};
+    modParam<bool> flag23Second{false};
+    modParam<bool> angleOnFirst{false};
+    modParam<bool> angleOnSecond{false};
+    modParam<bool> option857{false};
+    modParam<bool> endFlag789First{false};
+    modParam<bool> endFlag789Second{false};
+    modParam<bool> endFlag463First{false};
+    modParam<bool> endFlag463Second{false};
+    modParam<int> endConditionFirst{0};
+    modParam<int> endConditionSecond{0};
+    modParam<double> depthFirst{0.0};
+    modParam<double> depthSecond{0.0};
+    modParam<double> angleFirst{0.0};
+    modParam<double> angleSecond{0.0};
+    modParam<int> thinType{0};
+    modParam<double> thinValueFirst{0.0};
+    modParam<double> thinValueSecond{0.0};
+    modParam<double> thinValue206{0.0};
+    modParam<double> thinValue1157{0.0};
+    modParam<int> startCondition{0};
+    modParam<double> startOffset{0.0};
+    modParam<bool> startOffsetFlag{false};
+    modParam<ISketch*> profileSketch{nullptr};
+    modParam<bool> profileSketchFlag{false};
+    void* reservedBlock[4] = {nullptr, nullptr, nullptr, nullptr};
+
+private:
+    struct Direction;
+    void CompareDirection(const Direction& mine, const Direction& theirs, bool first, double* compared,
+                          double* equal, dnCompareList* list);
+};
+
+/// The extrusion records: one class per kind, all holding an extrusion wrapper.
+template <dnfdfFeatType_e Type> class modExtrudeOf : public modFeatureOf<Type> {
+public:
+    modExtrudeOf(IFeature* feature, IModelDoc* document) : modFeatureOf<Type>(feature, document) {
+        this->SetParams(new modKvExtrude(this));
+    }
+};
+using modExtrude = modExtrudeOf<dnfdfExtrude>;
+using modExtrudeThin = modExtrudeOf<dnfdfExtrudeThin>;
+using modBossExtrude = modExtrudeOf<dnfdfBossExtrude>;
+using modBossThin = modExtrudeOf<dnfdfBossThin>;
+using modCutExtrude = modExtrudeOf<dnfdfCutExtrude>;
+using modCutThin = modExtrudeOf<dnfdfCutThin>;

@@ -1,0 +1,135 @@
+// The base of every per-type feature wrapper: the feature's appearance (colour, light values,
+// texture) read from the host, its comparison, the suppression state and its changes, and the
+// shared position, option and end-condition helpers of the subclasses.
+#pragma once
+
+#include "featurewrappers/modFeature.h"
+#include "featurewrappers/modParamCompare.h"
+
+struct IFace2;
+struct IFeatureData;
+struct IVertex;
+
+/// The six light values of a feature's material, from the feature itself or the document.
+struct modFeatLightProp {
+    double lightValues[6] = {0, 0, 0, 0, 0, 0};
+    bool fromFeature = false;
+};
+
+/// A feature's texture as the host gives it.
+struct modFeatTextureProp {
+    CString textureName;
+    CString textureSource;
+    double textureScalar = 0.0;
+    /// Radians.
+    double textureAngle = 0.0;
+    bool textureOption = false;
+    bool hasTexture = false;
+};
+
+/// Message ids the base uses.
+enum : int {
+    kMsgFaceCount = 203,
+    kMsgOwnAppearance = 1133,
+    kMsgColour = 1140,
+    kMsgColourText = 1131,
+    kMsgTextureSource = 1145,
+    kMsgTextureScalar = 1142,
+    kMsgTextureAngle = 1143,
+    kMsgTextureOption = 1144,
+    kMsgNoTexture = 1146,
+    kMsgMultiBody = 778,
+    kMsgBodyCount = 779,
+    kMsgBodyCountGroup = 791,
+};
+
+/// Row kinds the base passes.
+enum : int {
+    kRowKindColour = 7,
+    kRowKindPoint = 9,
+    kRowKindLight = 11,
+    kRowKindAngle = 3,
+    kRowKindLength = 1,
+};
+
+class modKvFeature {
+public:
+    /// Reads the record's host feature name, appearance and texture.
+    explicit modKvFeature(modFeature* record);
+    virtual ~modKvFeature();
+    modKvFeature(const modKvFeature&) = delete;
+    modKvFeature& operator=(const modKvFeature&) = delete;
+
+    virtual bool ReadParams() = 0;
+    virtual bool WriteParams() = 0;
+    /// -1.0: this wrapper does not compare parameters.
+    virtual double CompareParams(modFeature* other, dnCompareList* list);
+    virtual double CompareType(modFeature* other, dnCompareList* list);
+    virtual double CompareSubType(modFeature* other);
+    /// Colour, light and texture; 1.0 when all three agree.
+    virtual double CompareAppearance(modFeature* other, dnCompareList* list);
+    /// Copies every member whose source mode is not 7.
+    virtual void CopyParams(modFeature* source) = 0;
+    virtual double Score(modFeature* other);
+    /// The host's result; `suppressed` tells whether the feature is suppressed in the record's
+    /// query configuration.
+    virtual HRESULT IsSuppressedInConfig(bool* suppressed);
+    /// 1 when a related (child) feature reports its flag, else 0.
+    virtual int AnyChildFlagged();
+    /// 1 when the feature was suppressed (or unsuppressed) now.
+    virtual int SuppressFeature();
+    virtual int UnsuppressFeature();
+    virtual bool ReservedQuery() { return false; }
+    /// The host feature's state value; -1 when the host gives none.
+    virtual int QueryHostFeatureState();
+    /// The faces this very feature owns, each with one reference; the caller releases them and
+    /// frees the array.
+    virtual bool GetOwnFaces(int* count, IFace2*** faces);
+    /// Writes the record's colour to the host feature; nothing for "no colour".
+    virtual void ApplyColour();
+
+    bool CompareColour(modFeature* other, dnCompareList* list);
+    bool CompareLight(modFeature* other, dnCompareList* list);
+    bool CompareTexture(modFeature* other, dnCompareList* list);
+    void ReadTexture(modFeature* record);
+
+    /// The record's host feature definition as interface `iid` (one reference), or null.
+    static void* QueryDefinition(modFeature* record, REFIID iid);
+
+    /// Asks the record's host feature to apply `definition` with the record's document; false
+    /// when a value was refused before (`accepted` false), without a host feature, or when the
+    /// host does not rebuild.
+    bool ApplyDefinition(IFeatureData* definition, bool accepted);
+
+    modFeature* GetRecord() const { return featureRecord; }
+    IModelDoc* GetDocument() const;
+
+    modFeature* featureRecord = nullptr;
+    int entityCount = 0;
+    int* entityIndexes = nullptr;
+    modParam<modFeatLightProp> lightProps;
+    modParam<modFeatTextureProp> textureProps;
+    int64_t reserved = 0;
+};
+
+/// Re-reads the record's colour, own-appearance flag and light values into `wrapper`.
+void ReadFeatureAppearance(modKvFeature* wrapper, modFeature* record);
+
+/// Two positions match when x, y and z each match within 1e-9.
+bool PositionsMatch(const dnposition& a, const dnposition& b);
+void ComparePositionParam(const CString& name, modParam<dnposition> first, modParam<dnposition> second,
+                          dnCompareList* list, double* compared, double* equal, const CString& group,
+                          const int* kind);
+void ComparePositionParam(int labelId, modParam<dnposition> first, modParam<dnposition> second,
+                          dnCompareList* list, double* compared, double* equal, const int* kind);
+/// Compares the positions of two vertices (row kind 9); nothing when either is missing.
+void ComparePointParam(IVertex* first, IVertex* second, int labelId, dnCompareList* list, double* compared,
+                       double* equal);
+/// ComparePointParam on two objects that both answer the vertex interface.
+void ComparePointObjects(IDispatch* first, IDispatch* second, int labelId, dnCompareList* list,
+                         double* compared, double* equal);
+/// The multi-body option and, when both are on, the body counts.
+void CompareOptionAndCount(bool optionA, bool optionB, int countA, int countB, dnCompareList* list,
+                           double* compared, double* equal);
+/// Text of end condition 0 to 7; empty for any other code.
+CString EndConditionText(int code);

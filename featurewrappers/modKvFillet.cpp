@@ -1,0 +1,267 @@
+#include "featurewrappers/modKvFillet.h"
+
+#include "featurewrappers/modParamLabelMaps.h"
+#include "featurewrappers/modSelectionAccess.h"
+#include "host/api/IFeature.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/features/IAppliedFeatureData.h"
+
+namespace {
+
+constexpr double kRadiusPreset = 10.0;
+constexpr double kItemRadiusPreset = -1.0;
+
+bool ReadFlag(HRESULT (IFilletData2::*getter)(VARIANT_BOOL*), IFilletData2* data, bool fallback) {
+    VARIANT_BOOL value = fallback ? 1 : 0;
+    (data->*getter)(&value);
+    return value != 0;
+}
+
+modKvFillet* FilletOf(modFeature* record) {
+    return record ? dynamic_cast<modKvFillet*>(record->parameters) : nullptr;
+}
+
+} // namespace
+
+modFillet::modFillet(IFeature* feature, IModelDoc* document) : modFeatureOf(feature, document) {
+    SetParams(new modKvFillet(this));
+}
+
+modKvFillet::modKvFillet(modFeature* record) : modKvFeature(record) {
+    if (!record || !record->hostFeature)
+        return;
+    kv::ComPtr<IFeatureData> definition;
+    record->hostFeature->GetDefinition(&definition);
+    if (!definition)
+        return;
+    if (FAILED(definition->QueryInterface(IID_IFilletData, reinterpret_cast<void**>(&m_data))) || !m_data) {
+        m_data = nullptr;
+        SetFallbackValues();
+        return;
+    }
+    ReadFrom(m_data);
+}
+
+modKvFillet::~modKvFillet() {
+    if (m_data)
+        m_data->Release();
+}
+
+void modKvFillet::SetFallbackValues() {
+    filletType.value = 0;
+    radius.value = kRadiusPreset;
+    itemCount.value = 0;
+    option.value = 0;
+    multipleRadius.value = false;
+    flag51.value = false;
+    flag52.value = false;
+}
+
+bool modKvFillet::ReadParams() {
+    if (!m_data) {
+        SetFallbackValues();
+        return false;
+    }
+    return ReadFrom(m_data);
+}
+
+bool modKvFillet::ReadFrom(IFilletData* data) {
+    itemRadii.value.RemoveAll();
+    int type = 0;
+    data->get_Type(&type);
+    filletType.value = type;
+    VARIANT_BOOL value = 0;
+    data->get_TangentPropagation(&value);
+    flag51.value = value != 0;
+    kv::ComPtr<IFilletData2> extension;
+    data->QueryInterface(IID_IFilletData2, reinterpret_cast<void**>(extension.GetAddressOf()));
+    IDispatch* document = GetDocument();
+    if (type == 0) {
+        int optionValue = option.value;
+        data->get_Option(&optionValue);
+        option.value = optionValue;
+        value = 0;
+        data->get_KeepFeatures(&value);
+        flag52.value = value != 0;
+        value = 0;
+        data->get_MultipleRadius(&value);
+        multipleRadius.value = value != 0;
+        double radiusValue = kRadiusPreset;
+        data->get_DefaultRadius(&radiusValue);
+        radius.value = radiusValue;
+        itemCount.value = 0;
+        if (multipleRadius.value) {
+            LONG items = 0;
+            data->GetItemCount(&items);
+            itemCount.value = items;
+            if (items > 0 && AnyChildFlagged() == 0) {
+                modSelectionAccess access(data, document);
+                for (LONG i = 0; access.Granted() && i < items; ++i) {
+                    kv::ComPtr<IDispatch> item;
+                    LONG kind = -1;
+                    data->GetItem(i, &item, &kind);
+                    double itemRadius = kItemRadiusPreset;
+                    data->get_ItemRadius(i, &itemRadius);
+                    itemRadii.value.Add(itemRadius);
+                }
+            }
+        }
+        if (extension)
+            flag774.value = ReadFlag(&IFilletData2::get_FlagA, extension, flag774.value);
+    } else if (type == 2) {
+        double radiusValue = kRadiusPreset;
+        data->get_DefaultRadius(&radiusValue);
+        radius.value = radiusValue;
+        if (!extension)
+            return true;
+        modSelectionAccess access(data, document);
+        flag1115.value = ReadFlag(&IFilletData2::get_FlagB, extension, flag1115.value);
+        flag1155.value = ReadFlag(&IFilletData2::get_FlagC, extension, flag1155.value);
+        LONG edges = 0;
+        extension->GetEdgeCount(&edges);
+        edgeCount.value = edges;
+    }
+    return true;
+}
+
+bool modKvFillet::WriteParams() {
+    if (!m_data || AnyChildFlagged() != 0)
+        return false;
+    IDispatch* document = GetDocument();
+    // A value the definition refuses (a radius out of range) fails the write instead of applying
+    // the definition without it.
+    bool accepted = true;
+    auto put = [&](HRESULT hr) { accepted = accepted && SUCCEEDED(hr); };
+    if (edgeCount.value == 0) {
+        put(m_data->put_Option(option.value));
+        put(m_data->put_DefaultRadius(radius.value));
+    }
+    if (multipleRadius.value) {
+        LONG items = 0;
+        m_data->GetItemCount(&items);
+        if (items > 0 && items == itemRadii.value.GetSize()) {
+            modSelectionAccess access(m_data, document);
+            for (LONG i = 0; access.Granted() && i < items; ++i)
+                put(m_data->put_ItemRadius(i, *itemRadii.value.ElementAt(i)));
+        }
+    }
+    put(m_data->put_MultipleRadius(multipleRadius.value ? 1 : 0));
+    put(m_data->put_TangentPropagation(flag51.value ? 1 : 0));
+    put(m_data->put_KeepFeatures(flag52.value ? 1 : 0));
+    kv::ComPtr<IFilletData2> extension;
+    m_data->QueryInterface(IID_IFilletData2, reinterpret_cast<void**>(extension.GetAddressOf()));
+    if (extension) {
+        put(extension->put_FlagA(flag774.value ? 1 : 0));
+        put(extension->put_FlagB(flag1115.value ? 1 : 0));
+        modSelectionAccess access(m_data, document);
+        if (access.Granted())
+            put(extension->put_FlagC(flag1155.value ? 1 : 0));
+    }
+    return ApplyDefinition(m_data, accepted);
+}
+
+void modKvFillet::CopyParams(modFeature* source) {
+    modKvFillet* from = FilletOf(source);
+    if (!from)
+        return;
+    CopyUnlessSkipped(itemCount, from->itemCount);
+    CopyUnlessSkipped(option, from->option);
+    CopyUnlessSkipped(radius, from->radius);
+    dnDoubleArray& mine = itemRadii.value;
+    const dnDoubleArray& theirs = from->itemRadii.value;
+    if (mine.GetSize() == 0) {
+        for (int i = 0; i < theirs.GetSize(); ++i)
+            mine.Add(*theirs.ElementAt(i));
+    } else if (from->itemRadii.mode != kModeSkip) {
+        for (int i = 0; i < mine.GetSize() && i < theirs.GetSize(); ++i)
+            *mine.ElementAt(i) = *theirs.ElementAt(i);
+        itemRadii.mode = from->itemRadii.mode;
+    }
+    CopyUnlessSkipped(multipleRadius, from->multipleRadius);
+    CopyUnlessSkipped(flag51, from->flag51);
+    CopyUnlessSkipped(flag52, from->flag52);
+    CopyUnlessSkipped(flag774, from->flag774);
+    CopyUnlessSkipped(flag1115, from->flag1115);
+    CopyUnlessSkipped(flag1155, from->flag1155);
+}
+
+void modKvFillet::CompareRadiusLists(modKvFillet* other, dnCompareList* list, double* compared,
+                                     double* equal) {
+    if (itemRadii.mode != kModeEqual)
+        return;
+    const int m = itemRadii.value.GetSize();
+    const int k = other->itemRadii.value.GetSize();
+    double privateCompared = 0;
+    double privateEqual = 0;
+    const int kind = kRowKindLength;
+    for (int i = 0; i < std::min(m, k); ++i) {
+        CString name;
+        if (list)
+            name = GetMessageText(kMsgFilletRadius) + FormatWithOneInt(L" [%d]", i + 1);
+        CompareParam(name, modParam<double>(*itemRadii.value.ElementAt(i)),
+                     modParam<double>(*other->itemRadii.value.ElementAt(i)), list, &privateCompared,
+                     &privateEqual, CString(), &kind);
+    }
+    *equal += privateEqual;
+    *compared += m + k - privateEqual;
+}
+
+double modKvFillet::CompareParams(modFeature* other, dnCompareList* list) {
+    modKvFillet* theirs = FilletOf(other);
+    if (!theirs)
+        return 0.0;
+    double compared = 0;
+    double equal = 0;
+    const dnParamLabelMap* typeMap = GetParamLabelMap(kMapFilletType);
+    const dnParamLabelMap* optionMap = GetParamLabelMap(kMapFilletOverflow);
+    CompareEnumParam(kMsgFilletType, filletType, theirs->filletType, list, &compared, &equal, typeMap);
+    CompareParam(kMsgFilletFlag51, flag51, theirs->flag51, list, &compared, &equal, 0);
+    const bool bothType0 = filletType.value == 0 && theirs->filletType.value == 0;
+    if (bothType0) {
+        CompareParam(kMsgFilletMultiple, multipleRadius, theirs->multipleRadius, list, &compared, &equal, 0);
+        CompareParam(kMsgFilletFlag774, flag774, theirs->flag774, list, &compared, &equal, 0);
+        CompareParam(kMsgFilletFlag52, flag52, theirs->flag52, list, &compared, &equal, 0);
+        CompareEnumParam(kMsgFilletOption, option, theirs->option, list, &compared, &equal, optionMap);
+    }
+    const int lengthKind = kRowKindLength;
+    if (itemCount.mode == kModeUnset) {
+        auto anyItemMatches = [](const modParam<double>& value, const dnDoubleArray& radii) {
+            for (int i = 0; i < radii.GetSize(); ++i)
+                if (MatchParam(value, modParam<double>(*radii.ElementAt(i))) != 0)
+                    return true;
+            return false;
+        };
+        const bool mineItems = itemCount.value > 0;
+        const bool theirItems = theirs->itemCount.value > 0;
+        if (mineItems && theirItems) {
+            compared += 1;
+        } else if (mineItems) {
+            compared += 1;
+            modParam<double> value(theirs->radius.value, radius.mode);
+            if (anyItemMatches(value, itemRadii.value))
+                equal += 1;
+        } else if (theirItems) {
+            compared += 1;
+            if (anyItemMatches(radius, theirs->itemRadii.value))
+                equal += 1;
+        } else if (theirs->filletType.value == 0 ||
+                   (theirs->filletType.value == 2 && filletType.value == -1)) {
+            compared += 1;
+            if (MatchParam(radius, theirs->radius) > 0)
+                equal += 1;
+        }
+        CompareEnumParam(kMsgFilletOption, option, theirs->option, list, &compared, &equal, optionMap);
+    } else if (bothType0) {
+        if (!multipleRadius.value && !theirs->multipleRadius.value)
+            CompareParam(kMsgFilletRadius, radius, theirs->radius, list, &compared, &equal, 0, &lengthKind);
+        else if (multipleRadius.value && theirs->multipleRadius.value)
+            CompareRadiusLists(theirs, list, &compared, &equal);
+    }
+    if (filletType.value == 2 && theirs->filletType.value == 2) {
+        if (edgeCount.value == 0 && theirs->edgeCount.value == 0)
+            CompareParam(kMsgFilletRadius, radius, theirs->radius, list, &compared, &equal, 0, &lengthKind);
+        CompareParam(kMsgFilletFlag1115, flag1115, theirs->flag1115, list, &compared, &equal, 0);
+        CompareParam(kMsgFilletFlag1155, flag1155, theirs->flag1155, list, &compared, &equal, 0);
+    }
+    return ScoreOf(compared, equal);
+}
