@@ -76,6 +76,19 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
         if (last < hi[a] && last >= lo[a])
             hi[a] = static_cast<int>(last);
     }
+    if (m_laidOut) {
+        // A facet after the lay-out: the ray casts keep to the cells' own lists from now on.
+        m_laidOut = false;
+        m_pairsComplete = false;
+        m_rayRun = false;
+        std::vector<dntklLibFacet*>().swap(m_added);
+        std::vector<std::uint32_t>().swap(m_cellStart);
+        std::vector<std::uint32_t>().swap(m_cellEntries);
+        std::vector<RayFacet>().swap(m_rayFacets);
+    }
+    const std::uint64_t position = m_added.size();
+    if (m_pairsComplete)
+        m_added.push_back(facet);
     dntklLibVertex* const* v = facet->GetLibVertices();
     // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
     // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
@@ -93,9 +106,68 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
                                     cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
                                     box[5] <= cellBox[5];
                 if (inside ||
-                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position())) {
                     cell->AddFacet(facet);
+                    if (m_pairsComplete)
+                        m_pairs.push_back(static_cast<std::uint64_t>(CellIndexOf(cell)) << 32 | position);
+                }
             }
+}
+
+void dntklUniformGrid::Finish() {
+    if (!m_pairsComplete || m_laidOut || !IsValid())
+        return;
+    const size_t cells = m_cells.size();
+    if (m_added.size() >= UINT32_MAX || m_pairs.size() >= UINT32_MAX || cells >= UINT32_MAX) {
+        m_pairsComplete = false;
+        std::vector<std::uint64_t>().swap(m_pairs);
+        std::vector<dntklLibFacet*>().swap(m_added);
+        return;
+    }
+    // Counted, then filled in the order the facets came, which is each cell's own order.
+    m_cellStart.assign(cells + 1, 0);
+    for (std::uint64_t pair : m_pairs)
+        ++m_cellStart[(pair >> 32) + 1];
+    for (size_t c = 0; c < cells; ++c)
+        m_cellStart[c + 1] += m_cellStart[c];
+    m_cellEntries.resize(m_pairs.size());
+    std::vector<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (std::uint64_t pair : m_pairs)
+        m_cellEntries[next[pair >> 32]++] = static_cast<std::uint32_t>(pair);
+    std::vector<std::uint64_t>().swap(m_pairs);
+    m_laidOut = true;
+}
+
+void dntklUniformGrid::PrepareRayRun() {
+    m_rayRun = false;
+    if (!m_laidOut)
+        return;
+    // Taken afresh for every run: a pass between runs may have moved vertices or turned normals.
+    m_rayFacets.resize(m_added.size());
+    for (size_t i = 0; i < m_added.size(); ++i) {
+        const dntklLibFacet* facet = m_added[i];
+        RayFacet& entry = m_rayFacets[i];
+        const double* n = facet->Normal();
+        dntklLibVertex* const* v = facet->GetLibVertices();
+        const double* p0 = v[0]->Position();
+        const double* p1 = v[1]->Position();
+        const double* p2 = v[2]->Position();
+        // The centre and offset exactly as TestCell computes them.
+        double c[3];
+        for (int a = 0; a < 3; ++a)
+            c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
+        for (int a = 0; a < 3; ++a)
+            entry.Normal[a] = n[a];
+        entry.Offset = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+        double box[6];
+        dntkl::TriangleBox(p0, p1, p2, box);
+        // The bounds as IsPointInBox widens them.
+        for (int a = 0; a < 3; ++a) {
+            entry.Low[a] = box[a] - 1e-5;
+            entry.High[a] = box[a + 3] + 1e-5;
+        }
+    }
+    m_rayRun = true;
 }
 
 int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
@@ -181,6 +253,47 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
     }
 }
 
+void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
+                                        double& best, dntklLibFacet*& hit) const {
+    double box[6];
+    CellBox(m_cells[cellIndex].get(), box);
+    const double* origin = walk.Origin;
+    const double* direction = walk.Direction;
+    const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
+    const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
+    // TestCell's tests on the same numbers; only their order differs, which no answer depends on.
+    for (; entry != end; ++entry) {
+        const RayFacet& f = m_rayFacets[*entry];
+        const double* n = f.Normal;
+        const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+        if (along > -1e-5 && along < 1e-5)
+            continue;
+        const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + f.Offset) / along;
+        if (!(t > 1e-5))
+            continue;
+        double h[3];
+        for (int a = 0; a < 3; ++a)
+            h[a] = origin[a] + t * direction[a];
+        if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
+              h[2] < f.High[2]))
+            continue;
+        if (!dntkl::IsPointInBox(h, box))
+            continue;
+        dntklLibFacet* facet = m_added[*entry];
+        if (facet == ignore)
+            continue;
+        dntklLibVertex* const* v = facet->GetLibVertices();
+        if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+            continue;
+        const double d[3] = {h[0] - origin[0], h[1] - origin[1], h[2] - origin[2]};
+        const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (squared < best) {
+            best = squared;
+            hit = facet;
+        }
+    }
+}
+
 dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir, const dntklOperationParams*,
                                          double& squared, const dntklLibFacet* ignore) {
     squared = 1e9;
@@ -214,8 +327,12 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
 
     dntklLibFacet* hit = nullptr;
     while (count > 0) {
-        for (int c = 0; c < count; ++c)
-            TestCell(walk, working[c], ignore, squared, hit);
+        if (m_rayRun)
+            for (int c = 0; c < count; ++c)
+                TestCellPrepared(walk, CellIndexOf(working[c]), ignore, squared, hit);
+        else
+            for (int c = 0; c < count; ++c)
+                TestCell(walk, working[c], ignore, squared, hit);
         bool left = false;
         for (int a = 0; a < 3; ++a)
             if (walk.AxisFlags[a] != 0.0 && (walk.PlaneIndex[a] > counts[a] || walk.PlaneIndex[a] < 0))

@@ -4,6 +4,7 @@
 #include "thickness/index/dntklGrid.h"
 #include "thickness/model/dntklBlockStore.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
     dntklUniformGrid(dntklLibBody* body, double cellSize);
 
     int GetType() const override { return dntklUniformGridKind; }
-    void Finish() override {}
+    /// Lays the cells' lists out for the ray casts of a run (see PrepareRayRun).
+    void Finish() override;
     int IsValid() const override;
     void AddFacet(dntklLibFacet* facet) override;
     dntklLibFacet* RayCast(const double* origin, const double* dir, const dntklOperationParams* params,
@@ -48,6 +50,12 @@ public:
                       double& radius) override;
     double GetCellSize() const override { return m_cellSize; }
     void GetCellsAtPoint(const double* point, std::vector<dntklCell*>& cells) override;
+
+    /// Takes every facet's plane and box, as they are now, for the ray casts that follow, which then
+    /// read them from the grid instead of the facets. Only while nothing moves a vertex or changes a
+    /// normal: the caller ends the run with EndRayRun, after which casts read the facets again.
+    void PrepareRayRun();
+    void EndRayRun() { m_rayRun = false; }
 
     int CountX() const { return m_nx; }
     int CountY() const { return m_ny; }
@@ -75,9 +83,38 @@ private:
     double PlaneCrossing(const RayWalk& walk, int axis, int index) const;
     void TestCell(const RayWalk& walk, const dntklCell* cell, const dntklLibFacet* ignore, double& best,
                   dntklLibFacet*& hit) const;
+    /// TestCell on the plane data taken by PrepareRayRun: the same tests, the same answer.
+    void TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
+                          dntklLibFacet*& hit) const;
+    size_t CellIndexOf(const dntklCell* cell) const {
+        return (static_cast<size_t>(cell->I) * m_ny + cell->J) * m_nz + cell->K;
+    }
+
+    /// What a ray test reads of a facet: its plane (normal, offset through its centre) and its box
+    /// widened by the in-box tolerance of the point-in-triangle test.
+    struct RayFacet {
+        double Normal[3];
+        double Offset;
+        double Low[3];
+        double High[3];
+    };
 
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
     double m_cellSize = 0.0;
     double m_origin[3] = {0, 0, 0};
+
+    /// The facets in the order they were added; the cells' lists again as positions in it (cell c's
+    /// are m_cellEntries[m_cellStart[c] .. m_cellStart[c + 1]]), in the cells' own order.
+    std::vector<dntklLibFacet*> m_added;
+    std::vector<std::uint64_t> m_pairs;
+    std::vector<std::uint32_t> m_cellStart;
+    std::vector<std::uint32_t> m_cellEntries;
+    std::vector<RayFacet> m_rayFacets;
+    /// Set once Finish laid the lists out and no facet came after.
+    bool m_laidOut = false;
+    /// Cleared when a facet comes after Finish: the lists are then never laid out again.
+    bool m_pairsComplete = true;
+    /// Set between PrepareRayRun and EndRayRun.
+    bool m_rayRun = false;
 };
