@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -109,7 +110,9 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
                     dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position())) {
                     cell->AddFacet(facet);
                     if (m_pairsComplete)
-                        m_pairs.push_back(static_cast<std::uint64_t>(CellIndexOf(cell)) << 32 | position);
+                        m_pairs.push_back(
+                            static_cast<std::uint64_t>((static_cast<size_t>(i) * m_ny + j) * m_nz + k) << 32 |
+                            position);
                 }
             }
 }
@@ -167,6 +170,22 @@ void dntklUniformGrid::PrepareRayRun() {
             entry.High[a] = box[a + 3] + 1e-5;
         }
     }
+    m_cellPlanes.resize(m_cells.size());
+    for (size_t c = 0; c < m_cells.size(); ++c) {
+        CellPlane& plane = m_cellPlanes[c];
+        plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
+        if (!plane.Shared)
+            continue;
+        const double* first = m_rayFacets[m_cellEntries[m_cellStart[c]]].Normal;
+        std::copy(first, first + 3, plane.Normal);
+        plane.LowOffset = plane.HighOffset = m_rayFacets[m_cellEntries[m_cellStart[c]]].Offset;
+        for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1] && plane.Shared; ++e) {
+            const RayFacet& f = m_rayFacets[m_cellEntries[e]];
+            plane.Shared = std::memcmp(first, f.Normal, 3 * sizeof(double)) == 0 && std::isfinite(f.Offset);
+            plane.LowOffset = std::min(plane.LowOffset, f.Offset);
+            plane.HighOffset = std::max(plane.HighOffset, f.Offset);
+        }
+    }
     m_rayRun = true;
 }
 
@@ -198,6 +217,30 @@ double dntklUniformGrid::PlaneCrossing(const RayWalk& walk, int axis, int index)
     const double offset = -(m_origin[axis] + index * m_cellSize);
     // The parameter is taken as computed, also when it is not ahead of the origin.
     return -(walk.Origin[axis] + offset) / walk.Direction[axis];
+}
+
+void dntklUniformGrid::NextSample(RayWalk& walk, double* p) {
+    const double t = (walk.PreviousCrossing + walk.NextCrossing) / 2.0;
+    for (int a = 0; a < 3; ++a)
+        p[a] = walk.Origin[a] + walk.Direction[a] * t;
+    walk.PreviousCrossing = walk.NextCrossing;
+}
+
+bool dntklUniformGrid::Step(RayWalk& walk) const {
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    for (int a = 0; a < 3; ++a)
+        if (walk.AxisFlags[a] != 0.0 && (walk.PlaneIndex[a] > counts[a] || walk.PlaneIndex[a] < 0))
+            return false;
+    for (int a = 0; a < 3; ++a) {
+        if (walk.AxisFlags[a] == 0.0)
+            continue;
+        walk.PlaneIndex[a] += walk.Direction[a] > 0.0 ? 1 : -1;
+        walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
+        walk.AxisFlags[a] = 0.0;
+        break;
+    }
+    ChooseNextCrossing(walk);
+    return true;
 }
 
 void dntklUniformGrid::ChooseNextCrossing(RayWalk& walk) {
@@ -253,10 +296,36 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
     }
 }
 
+int dntklUniformGrid::CellIndicesAt(const double* point, size_t* cells) const {
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    int chosen[3][2];
+    int chosenCount[3];
+    for (int a = 0; a < 3; ++a)
+        if (!(chosenCount[a] =
+                  dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a])))
+            return 0;
+    if (chosenCount[0] == 1 && chosenCount[1] == 1 && chosenCount[2] == 1) {
+        cells[0] = (static_cast<size_t>(chosen[0][0]) * m_ny + chosen[1][0]) * m_nz + chosen[2][0];
+        return 1;
+    }
+    int n = 0;
+    for (int i = 0; i < chosenCount[0]; ++i)
+        for (int j = 0; j < chosenCount[1]; ++j)
+            for (int k = 0; k < chosenCount[2]; ++k)
+                cells[n++] = (static_cast<size_t>(chosen[0][i]) * m_ny + chosen[1][j]) * m_nz + chosen[2][k];
+    return n;
+}
+
 void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
                                         double& best, dntklLibFacet*& hit) const {
     double box[6];
-    CellBox(m_cells[cellIndex].get(), box);
+    const int index[3] = {static_cast<int>(cellIndex / (static_cast<size_t>(m_ny) * m_nz)),
+                          static_cast<int>(cellIndex / m_nz % m_ny), static_cast<int>(cellIndex % m_nz)};
+    // As dntklCellBoxAt computes it.
+    for (int a = 0; a < 3; ++a) {
+        box[a] = m_origin[a] + index[a] * m_cellSize;
+        box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
+    }
     const double* origin = walk.Origin;
     const double* direction = walk.Direction;
     const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
@@ -314,40 +383,64 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     }
     ChooseNextCrossing(walk);
 
+    if (m_rayRun)
+        return WalkPrepared(walk, ignore, squared);
+
     dntklCell* working[8];
     auto sample = [&] {
         double p[3];
-        const double t = (walk.PreviousCrossing + walk.NextCrossing) / 2.0;
-        for (int a = 0; a < 3; ++a)
-            p[a] = walk.Origin[a] + walk.Direction[a] * t;
-        walk.PreviousCrossing = walk.NextCrossing;
+        NextSample(walk, p);
         return CellsAt(p, working);
     };
     int count = sample();
 
     dntklLibFacet* hit = nullptr;
     while (count > 0) {
-        if (m_rayRun)
-            for (int c = 0; c < count; ++c)
-                TestCellPrepared(walk, CellIndexOf(working[c]), ignore, squared, hit);
-        else
-            for (int c = 0; c < count; ++c)
-                TestCell(walk, working[c], ignore, squared, hit);
-        bool left = false;
-        for (int a = 0; a < 3; ++a)
-            if (walk.AxisFlags[a] != 0.0 && (walk.PlaneIndex[a] > counts[a] || walk.PlaneIndex[a] < 0))
-                left = true;
-        if (left)
+        for (int c = 0; c < count; ++c)
+            TestCell(walk, working[c], ignore, squared, hit);
+        if (!Step(walk))
             break;
-        for (int a = 0; a < 3; ++a) {
-            if (walk.AxisFlags[a] == 0.0)
+        count = sample();
+    }
+    return hit;
+}
+
+dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore,
+                                              double& squared) const {
+    const double* d = walk.Direction;
+    size_t working[8];
+    auto sample = [&] {
+        double p[3];
+        NextSample(walk, p);
+        return CellIndicesAt(p, working);
+    };
+    int count = sample();
+
+    dntklLibFacet* hit = nullptr;
+    while (count > 0) {
+        for (int c = 0; c < count; ++c) {
+            const size_t cell = working[c];
+            if (m_cellStart[cell] == m_cellStart[cell + 1])
                 continue;
-            walk.PlaneIndex[a] += walk.Direction[a] > 0.0 ? 1 : -1;
-            walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
-            walk.AxisFlags[a] = 0.0;
-            break;
+            const CellPlane& plane = m_cellPlanes[cell];
+            if (plane.Shared) {
+                // Every facet of the cell would be found parallel to the ray, one by one.
+                const double* n = plane.Normal;
+                const double along = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
+                if (along > -1e-5 && along < 1e-5)
+                    continue;
+                // With one normal the ray parameter of a facet's plane is monotonic in its offset, so
+                // when neither end of the offsets puts a plane ahead of the origin, none is.
+                const double* o = walk.Origin;
+                const double a = n[0] * o[0] + n[1] * o[1] + n[2] * o[2];
+                const double low = -(a + plane.LowOffset) / along, high = -(a + plane.HighOffset) / along;
+                if (!(low > 1e-5) && !(high > 1e-5))
+                    continue;
+            }
+            TestCellPrepared(walk, cell, ignore, squared, hit);
         }
-        ChooseNextCrossing(walk);
+        if (!Step(walk))
+            break;
         count = sample();
     }
     return hit;

@@ -79,6 +79,10 @@ private:
     int CellsAt(const double* point, dntklCell** cells) const;
     /// Axis of the smallest pending crossing (ties go to the later axis).
     static void ChooseNextCrossing(RayWalk& walk);
+    /// The point midway between the last two plane crossings, where the walk looks for cells.
+    static void NextSample(RayWalk& walk, double* p);
+    /// Moves the walk past its next plane; false once it has left the grid.
+    bool Step(RayWalk& walk) const;
     /// Ray parameter at which the ray meets the axis's plane of the given index.
     double PlaneCrossing(const RayWalk& walk, int axis, int index) const;
     void TestCell(const RayWalk& walk, const dntklCell* cell, const dntklLibFacet* ignore, double& best,
@@ -86,9 +90,10 @@ private:
     /// TestCell on the plane data taken by PrepareRayRun: the same tests, the same answer.
     void TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
                           dntklLibFacet*& hit) const;
-    size_t CellIndexOf(const dntklCell* cell) const {
-        return (static_cast<size_t>(cell->I) * m_ny + cell->J) * m_nz + cell->K;
-    }
+    /// CellsAt answering the cells' positions in m_cells.
+    int CellIndicesAt(const double* point, size_t* cells) const;
+    /// The walk of RayCast over the data taken by PrepareRayRun.
+    dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
 
     /// What a ray test reads of a facet: its plane (normal, offset through its centre) and its box
     /// widened by the in-box tolerance of the point-in-triangle test.
@@ -111,6 +116,16 @@ private:
     std::vector<std::uint32_t> m_cellStart;
     std::vector<std::uint32_t> m_cellEntries;
     std::vector<RayFacet> m_rayFacets;
+    /// Per cell: the normal all its facets share, when they do, and the range of their (finite)
+    /// offsets, which lets a ray along them, or one that meets none of their planes ahead, pass the
+    /// cell without reading its facets.
+    struct CellPlane {
+        double Normal[3];
+        double LowOffset;
+        double HighOffset;
+        bool Shared;
+    };
+    std::vector<CellPlane> m_cellPlanes;
     /// Set once Finish laid the lists out and no facet came after.
     bool m_laidOut = false;
     /// Cleared when a facet comes after Finish: the lists are then never laid out again.
