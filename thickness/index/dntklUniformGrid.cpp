@@ -192,18 +192,10 @@ void dntklUniformGrid::PrepareRayRun() {
 int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
     if (!IsValid())
         return 0;
-    const int counts[3] = {m_nx, m_ny, m_nz};
-    int chosen[3][2];
-    int chosenCount[3];
-    for (int a = 0; a < 3; ++a)
-        if (!(chosenCount[a] =
-                  dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a])))
-            return 0;
-    int n = 0;
-    for (int i = 0; i < chosenCount[0]; ++i)
-        for (int j = 0; j < chosenCount[1]; ++j)
-            for (int k = 0; k < chosenCount[2]; ++k)
-                cells[n++] = CellAt(chosen[0][i], chosen[1][j], chosen[2][k]);
+    size_t found[8];
+    const int n = CellIndicesAt(point, nullptr, found);
+    for (int c = 0; c < n; ++c)
+        cells[c] = m_cells[found[c]].get();
     return n;
 }
 
@@ -296,14 +288,24 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
     }
 }
 
-int dntklUniformGrid::CellIndicesAt(const double* point, size_t* cells) const {
+int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells) const {
     const int counts[3] = {m_nx, m_ny, m_nz};
     int chosen[3][2];
     int chosenCount[3];
-    for (int a = 0; a < 3; ++a)
-        if (!(chosenCount[a] =
-                  dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a])))
+    for (int a = 0; a < 3; ++a) {
+        if (fixed && fixed[a].Fixed) {
+            // The point keeps the origin's coordinate (a lost walk gives a NaN, which no cell holds).
+            if (std::isnan(point[a]))
+                return 0;
+            chosenCount[a] = fixed[a].Count;
+            chosen[a][0] = fixed[a].Chosen[0];
+            chosen[a][1] = fixed[a].Chosen[1];
+        } else {
+            chosenCount[a] = dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a]);
+        }
+        if (!chosenCount[a])
             return 0;
+    }
     if (chosenCount[0] == 1 && chosenCount[1] == 1 && chosenCount[2] == 1) {
         cells[0] = (static_cast<size_t>(chosen[0][0]) * m_ny + chosen[1][0]) * m_nz + chosen[2][0];
         return 1;
@@ -408,11 +410,21 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
 dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore,
                                               double& squared) const {
     const double* d = walk.Direction;
+    // Along an axis the ray does not move on, every sample keeps the origin's coordinate (origin plus
+    // zero times a finite parameter), so that axis's cells are found once.
+    AxisCells fixed[3];
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    for (int a = 0; a < 3; ++a) {
+        fixed[a].Fixed = d[a] == 0.0;
+        if (fixed[a].Fixed)
+            fixed[a].Count =
+                dntklCellIndicesAt((walk.Origin[a] - m_origin[a]) / m_cellSize, counts[a], fixed[a].Chosen);
+    }
     size_t working[8];
     auto sample = [&] {
         double p[3];
         NextSample(walk, p);
-        return CellIndicesAt(p, working);
+        return CellIndicesAt(p, fixed, working);
     };
     int count = sample();
 

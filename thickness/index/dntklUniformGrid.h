@@ -90,8 +90,15 @@ private:
     /// TestCell on the plane data taken by PrepareRayRun: the same tests, the same answer.
     void TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
                           dntklLibFacet*& hit) const;
-    /// CellsAt answering the cells' positions in m_cells.
-    int CellIndicesAt(const double* point, size_t* cells) const;
+    /// The cells along one axis that every sample of a walk shares.
+    struct AxisCells {
+        bool Fixed = false;
+        int Count = 0;
+        int Chosen[2] = {0, 0};
+    };
+    /// CellsAt answering the cells' positions in m_cells; the axes marked in fixed (when given) take
+    /// their cells from there.
+    int CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells) const;
     /// The walk of RayCast over the data taken by PrepareRayRun.
     dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
 
