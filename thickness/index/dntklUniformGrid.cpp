@@ -220,25 +220,18 @@ void dntklUniformGrid::NextSample(RayWalk& walk, double* p) {
 
 bool dntklUniformGrid::Step(RayWalk& walk) const {
     const int counts[3] = {m_nx, m_ny, m_nz};
-    for (int a = 0; a < 3; ++a)
-        if (walk.AxisFlags[a] != 0.0 && (walk.PlaneIndex[a] > counts[a] || walk.PlaneIndex[a] < 0))
-            return false;
-    for (int a = 0; a < 3; ++a) {
-        if (walk.AxisFlags[a] == 0.0)
-            continue;
-        walk.PlaneIndex[a] += walk.Direction[a] > 0.0 ? 1 : -1;
-        walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
-        walk.AxisFlags[a] = 0.0;
-        break;
-    }
+    const int a = walk.Axis;
+    if (walk.PlaneIndex[a] > counts[a] || walk.PlaneIndex[a] < 0)
+        return false;
+    walk.PlaneIndex[a] += walk.Direction[a] > 0.0 ? 1 : -1;
+    walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
     ChooseNextCrossing(walk);
     return true;
 }
 
 void dntklUniformGrid::ChooseNextCrossing(RayWalk& walk) {
-    const int axis = dntklNextCrossingAxis(walk.Pending);
-    walk.AxisFlags[axis] = 1.0;
-    walk.NextCrossing = walk.Pending[axis];
+    walk.Axis = dntklNextCrossingAxis(walk.Pending);
+    walk.NextCrossing = walk.Pending[walk.Axis];
 }
 
 void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, const dntklLibFacet* ignore,

@@ -69,7 +69,8 @@ private:
         double PreviousCrossing = 0.0;
         double NextCrossing = 0.0;
         double Pending[3] = {1e9, 1e9, 1e9};
-        double AxisFlags[3] = {0, 0, 0};
+        /// The axis whose plane the walk crosses next.
+        int Axis = 0;
         int PlaneIndex[3] = {-1, -1, -1};
     };
 
