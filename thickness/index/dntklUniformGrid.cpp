@@ -413,11 +413,33 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
             fixed[a].Count =
                 dntklCellIndicesAt((walk.Origin[a] - m_origin[a]) / m_cellSize, counts[a], fixed[a].Chosen);
     }
+    // A ray along an axis (the common case) moves on one axis only, with one cell on each of the others.
+    int moving = -1, fixedCount = 0;
+    size_t base = 0;
+    const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
+    for (int a = 0; a < 3; ++a) {
+        if (fixed[a].Fixed && fixed[a].Count == 1) {
+            ++fixedCount;
+            base += fixed[a].Chosen[0] * strides[a];
+        } else {
+            moving = a;
+        }
+    }
+    const bool alongAxis = fixedCount == 2;
     size_t working[8];
     auto sample = [&] {
         double p[3];
         NextSample(walk, p);
-        return CellIndicesAt(p, fixed, working);
+        if (!alongAxis)
+            return CellIndicesAt(p, fixed, working);
+        for (int a = 0; a < 3; ++a)
+            if (a != moving && std::isnan(p[a]))
+                return 0;
+        int chosen[2];
+        const int n = dntklCellIndicesAt((p[moving] - m_origin[moving]) / m_cellSize, counts[moving], chosen);
+        for (int c = 0; c < n; ++c)
+            working[c] = base + chosen[c] * strides[moving];
+        return n;
     };
     int count = sample();
 
