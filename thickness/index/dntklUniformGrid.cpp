@@ -15,6 +15,26 @@
 namespace {
 /// Cap on the number of cells; the cell size grows to respect it.
 constexpr double kMaxCells = 200000.0;
+
+/// Offset of the facet's plane through its centre, the centre taken as GetCentroid takes it; every ray
+/// test takes it here, so that the planes a run takes ahead are those a single cast computes.
+double PlaneOffset(const double* n, const double* p0, const double* p1, const double* p2) {
+    double c[3];
+    for (int a = 0; a < 3; ++a)
+        c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
+    return -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+}
+
+/// Keeps the facet when its hit point lies nearer the origin than the best so far.
+void KeepNearer(const double* origin, const double* h, dntklLibFacet* facet, double& best,
+                dntklLibFacet*& hit) {
+    const double d[3] = {h[0] - origin[0], h[1] - origin[1], h[2] - origin[2]};
+    const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    if (squared < best) {
+        best = squared;
+        hit = facet;
+    }
+}
 } // namespace
 
 dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
@@ -155,13 +175,9 @@ void dntklUniformGrid::PrepareRayRun() {
         const double* p0 = v[0]->Position();
         const double* p1 = v[1]->Position();
         const double* p2 = v[2]->Position();
-        // The centre and offset exactly as TestCell computes them.
-        double c[3];
-        for (int a = 0; a < 3; ++a)
-            c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
         for (int a = 0; a < 3; ++a)
             entry.Normal[a] = n[a];
-        entry.Offset = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+        entry.Offset = PlaneOffset(n, p0, p1, p2);
         double box[6];
         dntkl::TriangleBox(p0, p1, p2, box);
         // The bounds as IsPointInBox widens them.
@@ -257,11 +273,7 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
         const double* p0 = v[0]->Position();
         const double* p1 = v[1]->Position();
         const double* p2 = v[2]->Position();
-        // The facet's centre as GetCentroid computes it, without two calls per facet of every cell.
-        double c[3];
-        for (int a = 0; a < 3; ++a)
-            c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
-        const double offset = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+        const double offset = PlaneOffset(n, p0, p1, p2);
         const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + offset) / along;
         if (!(t > 1e-5))
             continue;
@@ -272,12 +284,7 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
             continue;
         if (!dntkl::IsPointInTriangle(h, p0, p1, p2))
             continue;
-        const double d[3] = {h[0] - origin[0], h[1] - origin[1], h[2] - origin[2]};
-        const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (squared < best) {
-            best = squared;
-            hit = facet;
-        }
+        KeepNearer(origin, h, facet, best, hit);
     }
 }
 
@@ -349,12 +356,7 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
         dntklLibVertex* const* v = facet->GetLibVertices();
         if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
             continue;
-        const double d[3] = {h[0] - origin[0], h[1] - origin[1], h[2] - origin[2]};
-        const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (squared < best) {
-            best = squared;
-            hit = facet;
-        }
+        KeepNearer(origin, h, facet, best, hit);
     }
 }
 
