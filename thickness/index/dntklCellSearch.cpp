@@ -67,9 +67,3 @@ void dntklCellBoxAt(const dntklCell* cell, const double* origin, double size, do
         box[a + 3] = origin[a] + (index[a] + 1) * size;
     }
 }
-
-int dntklNextCrossingAxis(const double* pending) {
-    if (pending[0] < pending[1] && pending[0] < pending[2])
-        return 0;
-    return pending[1] < pending[2] ? 1 : 2;
-}

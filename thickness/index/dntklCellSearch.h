@@ -38,5 +38,10 @@ int dntklIsSphereEmptyInCells(dntklGrid& grid, const dntklLibFacet* facet, const
 /// The box of a cell from its indices, the grid's origin and its cell size.
 void dntklCellBoxAt(const dntklCell* cell, const double* origin, double size, double* box);
 
-/// Axis of the smallest pending plane crossing of a ray walk; ties go to the later axis.
-int dntklNextCrossingAxis(const double* pending);
+/// Axis of the smallest pending plane crossing of a ray walk; ties go to the later axis. Inline: a
+/// ray asks at every plane it crosses.
+inline int dntklNextCrossingAxis(const double* pending) {
+    if (pending[0] < pending[1] && pending[0] < pending[2])
+        return 0;
+    return pending[1] < pending[2] ? 1 : 2;
+}

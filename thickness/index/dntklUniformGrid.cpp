@@ -9,11 +9,32 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
 /// Cap on the number of cells; the cell size grows to respect it.
 constexpr double kMaxCells = 200000.0;
+
+/// Offset of the facet's plane through its centre, the centre taken as GetCentroid takes it; every ray
+/// test takes it here, so that the planes a run takes ahead are those a single cast computes.
+double PlaneOffset(const double* n, const double* p0, const double* p1, const double* p2) {
+    double c[3];
+    for (int a = 0; a < 3; ++a)
+        c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
+    return -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+}
+
+/// Keeps the facet when its hit point lies nearer the origin than the best so far.
+void KeepNearer(const double* origin, const double* h, dntklLibFacet* facet, double& best,
+                dntklLibFacet*& hit) {
+    const double d[3] = {h[0] - origin[0], h[1] - origin[1], h[2] - origin[2]};
+    const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    if (squared < best) {
+        best = squared;
+        hit = facet;
+    }
+}
 } // namespace
 
 dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
@@ -76,6 +97,19 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
         if (last < hi[a] && last >= lo[a])
             hi[a] = static_cast<int>(last);
     }
+    if (m_laidOut) {
+        // A facet after the lay-out: the ray casts keep to the cells' own lists from now on.
+        m_laidOut = false;
+        m_pairsComplete = false;
+        m_rayRun = false;
+        std::vector<dntklLibFacet*>().swap(m_added);
+        std::vector<std::uint32_t>().swap(m_cellStart);
+        std::vector<std::uint32_t>().swap(m_cellEntries);
+        std::vector<RayFacet>().swap(m_rayFacets);
+    }
+    const std::uint64_t position = m_added.size();
+    if (m_pairsComplete)
+        m_added.push_back(facet);
     dntklLibVertex* const* v = facet->GetLibVertices();
     // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
     // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
@@ -93,26 +127,91 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
                                     cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
                                     box[5] <= cellBox[5];
                 if (inside ||
-                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position())) {
                     cell->AddFacet(facet);
+                    if (m_pairsComplete)
+                        m_pairs.push_back(
+                            static_cast<std::uint64_t>((static_cast<size_t>(i) * m_ny + j) * m_nz + k) << 32 |
+                            position);
+                }
             }
+}
+
+void dntklUniformGrid::Finish() {
+    if (!m_pairsComplete || m_laidOut || !IsValid())
+        return;
+    const size_t cells = m_cells.size();
+    if (m_added.size() >= UINT32_MAX || m_pairs.size() >= UINT32_MAX || cells >= UINT32_MAX) {
+        m_pairsComplete = false;
+        std::vector<std::uint64_t>().swap(m_pairs);
+        std::vector<dntklLibFacet*>().swap(m_added);
+        return;
+    }
+    // Counted, then filled in the order the facets came, which is each cell's own order.
+    m_cellStart.assign(cells + 1, 0);
+    for (std::uint64_t pair : m_pairs)
+        ++m_cellStart[(pair >> 32) + 1];
+    for (size_t c = 0; c < cells; ++c)
+        m_cellStart[c + 1] += m_cellStart[c];
+    m_cellEntries.resize(m_pairs.size());
+    std::vector<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (std::uint64_t pair : m_pairs)
+        m_cellEntries[next[pair >> 32]++] = static_cast<std::uint32_t>(pair);
+    std::vector<std::uint64_t>().swap(m_pairs);
+    m_laidOut = true;
+}
+
+void dntklUniformGrid::PrepareRayRun() {
+    m_rayRun = false;
+    if (!m_laidOut)
+        return;
+    // Taken afresh for every run: a pass between runs may have moved vertices or turned normals.
+    m_rayFacets.resize(m_added.size());
+    for (size_t i = 0; i < m_added.size(); ++i) {
+        const dntklLibFacet* facet = m_added[i];
+        RayFacet& entry = m_rayFacets[i];
+        const double* n = facet->Normal();
+        dntklLibVertex* const* v = facet->GetLibVertices();
+        const double* p0 = v[0]->Position();
+        const double* p1 = v[1]->Position();
+        const double* p2 = v[2]->Position();
+        for (int a = 0; a < 3; ++a)
+            entry.Normal[a] = n[a];
+        entry.Offset = PlaneOffset(n, p0, p1, p2);
+        double box[6];
+        dntkl::TriangleBox(p0, p1, p2, box);
+        // The bounds as IsPointInBox widens them.
+        for (int a = 0; a < 3; ++a) {
+            entry.Low[a] = box[a] - 1e-5;
+            entry.High[a] = box[a + 3] + 1e-5;
+        }
+    }
+    m_cellPlanes.resize(m_cells.size());
+    for (size_t c = 0; c < m_cells.size(); ++c) {
+        CellPlane& plane = m_cellPlanes[c];
+        plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
+        if (!plane.Shared)
+            continue;
+        const double* first = m_rayFacets[m_cellEntries[m_cellStart[c]]].Normal;
+        std::copy(first, first + 3, plane.Normal);
+        plane.LowOffset = plane.HighOffset = m_rayFacets[m_cellEntries[m_cellStart[c]]].Offset;
+        for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1] && plane.Shared; ++e) {
+            const RayFacet& f = m_rayFacets[m_cellEntries[e]];
+            plane.Shared = std::memcmp(first, f.Normal, 3 * sizeof(double)) == 0 && std::isfinite(f.Offset);
+            plane.LowOffset = std::min(plane.LowOffset, f.Offset);
+            plane.HighOffset = std::max(plane.HighOffset, f.Offset);
+        }
+    }
+    m_rayRun = true;
 }
 
 int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
     if (!IsValid())
         return 0;
-    const int counts[3] = {m_nx, m_ny, m_nz};
-    int chosen[3][2];
-    int chosenCount[3];
-    for (int a = 0; a < 3; ++a)
-        if (!(chosenCount[a] =
-                  dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a])))
-            return 0;
-    int n = 0;
-    for (int i = 0; i < chosenCount[0]; ++i)
-        for (int j = 0; j < chosenCount[1]; ++j)
-            for (int k = 0; k < chosenCount[2]; ++k)
-                cells[n++] = CellAt(chosen[0][i], chosen[1][j], chosen[2][k]);
+    size_t found[8];
+    const int n = CellIndicesAt(point, nullptr, found);
+    for (int c = 0; c < n; ++c)
+        cells[c] = m_cells[found[c]].get();
     return n;
 }
 
@@ -128,10 +227,27 @@ double dntklUniformGrid::PlaneCrossing(const RayWalk& walk, int axis, int index)
     return -(walk.Origin[axis] + offset) / walk.Direction[axis];
 }
 
+void dntklUniformGrid::NextSample(RayWalk& walk, double* p) {
+    const double t = (walk.PreviousCrossing + walk.NextCrossing) / 2.0;
+    for (int a = 0; a < 3; ++a)
+        p[a] = walk.Origin[a] + walk.Direction[a] * t;
+    walk.PreviousCrossing = walk.NextCrossing;
+}
+
+bool dntklUniformGrid::Step(RayWalk& walk) const {
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    const int a = walk.Axis;
+    if (walk.PlaneIndex[a] > counts[a] || walk.PlaneIndex[a] < 0)
+        return false;
+    walk.PlaneIndex[a] += walk.Direction[a] > 0.0 ? 1 : -1;
+    walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
+    ChooseNextCrossing(walk);
+    return true;
+}
+
 void dntklUniformGrid::ChooseNextCrossing(RayWalk& walk) {
-    const int axis = dntklNextCrossingAxis(walk.Pending);
-    walk.AxisFlags[axis] = 1.0;
-    walk.NextCrossing = walk.Pending[axis];
+    walk.Axis = dntklNextCrossingAxis(walk.Pending);
+    walk.NextCrossing = walk.Pending[walk.Axis];
 }
 
 void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, const dntklLibFacet* ignore,
@@ -157,11 +273,7 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
         const double* p0 = v[0]->Position();
         const double* p1 = v[1]->Position();
         const double* p2 = v[2]->Position();
-        // The facet's centre as GetCentroid computes it, without two calls per facet of every cell.
-        double c[3];
-        for (int a = 0; a < 3; ++a)
-            c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
-        const double offset = -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+        const double offset = PlaneOffset(n, p0, p1, p2);
         const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + offset) / along;
         if (!(t > 1e-5))
             continue;
@@ -172,12 +284,79 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
             continue;
         if (!dntkl::IsPointInTriangle(h, p0, p1, p2))
             continue;
-        const double d[3] = {h[0] - origin[0], h[1] - origin[1], h[2] - origin[2]};
-        const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (squared < best) {
-            best = squared;
-            hit = facet;
+        KeepNearer(origin, h, facet, best, hit);
+    }
+}
+
+int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells) const {
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    int chosen[3][2];
+    int chosenCount[3];
+    for (int a = 0; a < 3; ++a) {
+        if (fixed && fixed[a].Fixed) {
+            // The point keeps the origin's coordinate (a lost walk gives a NaN, which no cell holds).
+            if (std::isnan(point[a]))
+                return 0;
+            chosenCount[a] = fixed[a].Count;
+            chosen[a][0] = fixed[a].Chosen[0];
+            chosen[a][1] = fixed[a].Chosen[1];
+        } else {
+            chosenCount[a] = dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a]);
         }
+        if (!chosenCount[a])
+            return 0;
+    }
+    if (chosenCount[0] == 1 && chosenCount[1] == 1 && chosenCount[2] == 1) {
+        cells[0] = (static_cast<size_t>(chosen[0][0]) * m_ny + chosen[1][0]) * m_nz + chosen[2][0];
+        return 1;
+    }
+    int n = 0;
+    for (int i = 0; i < chosenCount[0]; ++i)
+        for (int j = 0; j < chosenCount[1]; ++j)
+            for (int k = 0; k < chosenCount[2]; ++k)
+                cells[n++] = (static_cast<size_t>(chosen[0][i]) * m_ny + chosen[1][j]) * m_nz + chosen[2][k];
+    return n;
+}
+
+void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
+                                        double& best, dntklLibFacet*& hit) const {
+    double box[6];
+    const int index[3] = {static_cast<int>(cellIndex / (static_cast<size_t>(m_ny) * m_nz)),
+                          static_cast<int>(cellIndex / m_nz % m_ny), static_cast<int>(cellIndex % m_nz)};
+    // As dntklCellBoxAt computes it.
+    for (int a = 0; a < 3; ++a) {
+        box[a] = m_origin[a] + index[a] * m_cellSize;
+        box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
+    }
+    const double* origin = walk.Origin;
+    const double* direction = walk.Direction;
+    const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
+    const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
+    // TestCell's tests on the same numbers; only their order differs, which no answer depends on.
+    for (; entry != end; ++entry) {
+        const RayFacet& f = m_rayFacets[*entry];
+        const double* n = f.Normal;
+        const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+        if (along > -1e-5 && along < 1e-5)
+            continue;
+        const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + f.Offset) / along;
+        if (!(t > 1e-5))
+            continue;
+        double h[3];
+        for (int a = 0; a < 3; ++a)
+            h[a] = origin[a] + t * direction[a];
+        if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
+              h[2] < f.High[2]))
+            continue;
+        if (!dntkl::IsPointInBox(h, box))
+            continue;
+        dntklLibFacet* facet = m_added[*entry];
+        if (facet == ignore)
+            continue;
+        dntklLibVertex* const* v = facet->GetLibVertices();
+        if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+            continue;
+        KeepNearer(origin, h, facet, best, hit);
     }
 }
 
@@ -201,13 +380,13 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     }
     ChooseNextCrossing(walk);
 
+    if (m_rayRun)
+        return WalkPrepared(walk, ignore, squared);
+
     dntklCell* working[8];
     auto sample = [&] {
         double p[3];
-        const double t = (walk.PreviousCrossing + walk.NextCrossing) / 2.0;
-        for (int a = 0; a < 3; ++a)
-            p[a] = walk.Origin[a] + walk.Direction[a] * t;
-        walk.PreviousCrossing = walk.NextCrossing;
+        NextSample(walk, p);
         return CellsAt(p, working);
     };
     int count = sample();
@@ -216,21 +395,81 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     while (count > 0) {
         for (int c = 0; c < count; ++c)
             TestCell(walk, working[c], ignore, squared, hit);
-        bool left = false;
-        for (int a = 0; a < 3; ++a)
-            if (walk.AxisFlags[a] != 0.0 && (walk.PlaneIndex[a] > counts[a] || walk.PlaneIndex[a] < 0))
-                left = true;
-        if (left)
+        if (!Step(walk))
             break;
-        for (int a = 0; a < 3; ++a) {
-            if (walk.AxisFlags[a] == 0.0)
-                continue;
-            walk.PlaneIndex[a] += walk.Direction[a] > 0.0 ? 1 : -1;
-            walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
-            walk.AxisFlags[a] = 0.0;
-            break;
+        count = sample();
+    }
+    return hit;
+}
+
+dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore,
+                                              double& squared) const {
+    const double* d = walk.Direction;
+    // Along an axis the ray does not move on, every sample keeps the origin's coordinate (origin plus
+    // zero times a finite parameter), so that axis's cells are found once.
+    AxisCells fixed[3];
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    for (int a = 0; a < 3; ++a) {
+        fixed[a].Fixed = d[a] == 0.0;
+        if (fixed[a].Fixed)
+            fixed[a].Count =
+                dntklCellIndicesAt((walk.Origin[a] - m_origin[a]) / m_cellSize, counts[a], fixed[a].Chosen);
+    }
+    // A ray along an axis (the common case) moves on one axis only, with one cell on each of the others.
+    int moving = -1, fixedCount = 0;
+    size_t base = 0;
+    const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
+    for (int a = 0; a < 3; ++a) {
+        if (fixed[a].Fixed && fixed[a].Count == 1) {
+            ++fixedCount;
+            base += fixed[a].Chosen[0] * strides[a];
+        } else {
+            moving = a;
         }
-        ChooseNextCrossing(walk);
+    }
+    const bool alongAxis = fixedCount == 2;
+    size_t working[8];
+    auto sample = [&] {
+        double p[3];
+        NextSample(walk, p);
+        if (!alongAxis)
+            return CellIndicesAt(p, fixed, working);
+        for (int a = 0; a < 3; ++a)
+            if (a != moving && std::isnan(p[a]))
+                return 0;
+        int chosen[2];
+        const int n = dntklCellIndicesAt((p[moving] - m_origin[moving]) / m_cellSize, counts[moving], chosen);
+        for (int c = 0; c < n; ++c)
+            working[c] = base + chosen[c] * strides[moving];
+        return n;
+    };
+    int count = sample();
+
+    dntklLibFacet* hit = nullptr;
+    while (count > 0) {
+        for (int c = 0; c < count; ++c) {
+            const size_t cell = working[c];
+            if (m_cellStart[cell] == m_cellStart[cell + 1])
+                continue;
+            const CellPlane& plane = m_cellPlanes[cell];
+            if (plane.Shared) {
+                // Every facet of the cell would be found parallel to the ray, one by one.
+                const double* n = plane.Normal;
+                const double along = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
+                if (along > -1e-5 && along < 1e-5)
+                    continue;
+                // With one normal the ray parameter of a facet's plane is monotonic in its offset, so
+                // when neither end of the offsets puts a plane ahead of the origin, none is.
+                const double* o = walk.Origin;
+                const double a = n[0] * o[0] + n[1] * o[1] + n[2] * o[2];
+                const double low = -(a + plane.LowOffset) / along, high = -(a + plane.HighOffset) / along;
+                if (!(low > 1e-5) && !(high > 1e-5))
+                    continue;
+            }
+            TestCellPrepared(walk, cell, ignore, squared, hit);
+        }
+        if (!Step(walk))
+            break;
         count = sample();
     }
     return hit;

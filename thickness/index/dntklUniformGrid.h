@@ -4,6 +4,7 @@
 #include "thickness/index/dntklGrid.h"
 #include "thickness/model/dntklBlockStore.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
     dntklUniformGrid(dntklLibBody* body, double cellSize);
 
     int GetType() const override { return dntklUniformGridKind; }
-    void Finish() override {}
+    /// Lays the cells' lists out for the ray casts of a run (see PrepareRayRun).
+    void Finish() override;
     int IsValid() const override;
     void AddFacet(dntklLibFacet* facet) override;
     dntklLibFacet* RayCast(const double* origin, const double* dir, const dntklOperationParams* params,
@@ -48,6 +50,12 @@ public:
                       double& radius) override;
     double GetCellSize() const override { return m_cellSize; }
     void GetCellsAtPoint(const double* point, std::vector<dntklCell*>& cells) override;
+
+    /// Takes every facet's plane and box, as they are now, for the ray casts that follow, which then
+    /// read them from the grid instead of the facets. Only while nothing moves a vertex or changes a
+    /// normal: the caller ends the run with EndRayRun, after which casts read the facets again.
+    void PrepareRayRun();
+    void EndRayRun() { m_rayRun = false; }
 
     int CountX() const { return m_nx; }
     int CountY() const { return m_ny; }
@@ -61,7 +69,8 @@ private:
         double PreviousCrossing = 0.0;
         double NextCrossing = 0.0;
         double Pending[3] = {1e9, 1e9, 1e9};
-        double AxisFlags[3] = {0, 0, 0};
+        /// The axis whose plane the walk crosses next.
+        int Axis = 0;
         int PlaneIndex[3] = {-1, -1, -1};
     };
 
@@ -71,13 +80,64 @@ private:
     int CellsAt(const double* point, dntklCell** cells) const;
     /// Axis of the smallest pending crossing (ties go to the later axis).
     static void ChooseNextCrossing(RayWalk& walk);
+    /// The point midway between the last two plane crossings, where the walk looks for cells.
+    static void NextSample(RayWalk& walk, double* p);
+    /// Moves the walk past its next plane; false once it has left the grid.
+    bool Step(RayWalk& walk) const;
     /// Ray parameter at which the ray meets the axis's plane of the given index.
     double PlaneCrossing(const RayWalk& walk, int axis, int index) const;
     void TestCell(const RayWalk& walk, const dntklCell* cell, const dntklLibFacet* ignore, double& best,
                   dntklLibFacet*& hit) const;
+    /// TestCell on the plane data taken by PrepareRayRun: the same tests, the same answer.
+    void TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
+                          dntklLibFacet*& hit) const;
+    /// The cells along one axis that every sample of a walk shares.
+    struct AxisCells {
+        bool Fixed = false;
+        int Count = 0;
+        int Chosen[2] = {0, 0};
+    };
+    /// CellsAt answering the cells' positions in m_cells; the axes marked in fixed (when given) take
+    /// their cells from there.
+    int CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells) const;
+    /// The walk of RayCast over the data taken by PrepareRayRun.
+    dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
+
+    /// What a ray test reads of a facet: its plane (normal, offset through its centre) and its box
+    /// widened by the in-box tolerance of the point-in-triangle test.
+    struct RayFacet {
+        double Normal[3];
+        double Offset;
+        double Low[3];
+        double High[3];
+    };
 
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
     double m_cellSize = 0.0;
     double m_origin[3] = {0, 0, 0};
+
+    /// The facets in the order they were added; the cells' lists again as positions in it (cell c's
+    /// are m_cellEntries[m_cellStart[c] .. m_cellStart[c + 1]]), in the cells' own order.
+    std::vector<dntklLibFacet*> m_added;
+    std::vector<std::uint64_t> m_pairs;
+    std::vector<std::uint32_t> m_cellStart;
+    std::vector<std::uint32_t> m_cellEntries;
+    std::vector<RayFacet> m_rayFacets;
+    /// Per cell: the normal all its facets share, when they do, and the range of their (finite)
+    /// offsets, which lets a ray along them, or one that meets none of their planes ahead, pass the
+    /// cell without reading its facets.
+    struct CellPlane {
+        double Normal[3];
+        double LowOffset;
+        double HighOffset;
+        bool Shared;
+    };
+    std::vector<CellPlane> m_cellPlanes;
+    /// Set once Finish laid the lists out and no facet came after.
+    bool m_laidOut = false;
+    /// Cleared when a facet comes after Finish: the lists are then never laid out again.
+    bool m_pairsComplete = true;
+    /// Set between PrepareRayRun and EndRayRun.
+    bool m_rayRun = false;
 };

@@ -2,6 +2,7 @@
 
 #include "thickness/index/dntklGrid.h"
 #include "thickness/index/dntklKdTreeGrid.h"
+#include "thickness/index/dntklUniformGrid.h"
 #include "thickness/io/dntklRecordFile.h"
 #include "thickness/model/dntklGeometry.h"
 #include "thickness/model/dntklLibFace.h"
@@ -433,10 +434,18 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
     run.Report(2, total);
     // Only routines whose result for a facet depends on nothing but the mesh, over a uniform grid,
     // whose ray casts keep their walk to themselves, measure side by side.
+    // These routines change no vertex and no normal, so their casts may read the planes the grid takes
+    // at the start.
+    dntklUniformGrid* rayGrid = nullptr;
     if ((routine == dntklOneRayThicknessOp || routine == dntklFiveRayThicknessOp) && body->GetCurrentGrid() &&
-        body->GetCurrentGrid()->GetType() == dntklUniformGridKind)
+        body->GetCurrentGrid()->GetType() == dntklUniformGridKind) {
         run.SetThreads(session->Threads);
+        rayGrid = static_cast<dntklUniformGrid*>(body->GetCurrentGrid());
+        rayGrid->PrepareRayRun();
+    }
     run.Walk(faces);
+    if (rayGrid)
+        rayGrid->EndRayRun();
 
     if (run.Cancel()) {
         ResetAll(session);

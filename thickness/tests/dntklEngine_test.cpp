@@ -2,6 +2,7 @@
 // face lists and bad input.
 #include "MeshFixtures.h"
 
+#include "thickness/index/dntklGrid.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
@@ -197,6 +198,41 @@ TEST(Engine, RaysOnSeveralThreadsGiveTheResultsAndReportsOfOne) {
     EXPECT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 1);
     box.ForEachFacet([](const dntklLibFacet* facet) { ASSERT_EQ(facet->GetValue(), -1.0); });
     EXPECT_EQ(g_stages.back(), std::make_pair(3, 1));
+}
+
+TEST(Engine, RayRunsTakeTheMeshAsItIsAtTheirStart) {
+    // The run's casts read planes the grid takes at its start; single casts read the facets. After
+    // moving the top and turning every normal, both must still answer alike, bit for bit.
+    BoxSession box(20, 10, 2, 1);
+    dntklOperationParams params;
+    ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+    for (int i = 0; i < box.body->GetVertexCount(); ++i) {
+        dntklLibVertex* vertex = box.body->GetVertex(i);
+        double p[3] = {vertex->Position()[0], vertex->Position()[1], vertex->Position()[2]};
+        if (p[2] > 1.0) {
+            p[2] += 1e-3 * (1.0 + p[0] / 20.0);
+            vertex->SetPosition(p);
+        }
+    }
+    box.ForEachFacet([](const dntklLibFacet* facet) { const_cast<dntklLibFacet*>(facet)->ComputeNormal(); });
+    for (int threads : {1, 4}) {
+        dntklSetThreadCount(box.handle, threads);
+        ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+        int measured = 0;
+        box.ForEachFacet([&](const dntklLibFacet* facet) {
+            double origin[3], squared = 0.0;
+            facet->GetCentroid(origin);
+            const dntklLibFacet* hit =
+                box.body->GetCurrentGrid()->RayCast(origin, facet->Normal(), &params, squared, facet);
+            ASSERT_EQ(facet->GetOppositeFacet(), hit);
+            if (hit) {
+                ASSERT_EQ(facet->GetValue(), std::sqrt(squared));
+                ++measured;
+            }
+        });
+        EXPECT_GT(measured, 0);
+    }
+    box.ForEachFacet(PlusZ, [](const dntklLibFacet* facet) { ASSERT_GT(facet->GetValue(), 2.0 + 1e-4); });
 }
 
 TEST(Engine, FaceListLimitsTheRunToThoseFaces) {
