@@ -48,13 +48,17 @@ public:
     CEditDoubleCell* Number(int row, int column) { return static_cast<CEditDoubleCell*>(Cell(row, column)); }
 };
 
+/// The row's first cell, a fixed text.
+CCellInfo* NameCell(int row, const wchar_t* text) {
+    auto* name = new CStaticCell;
+    name->InitText(row, 0, -1, text);
+    return name;
+}
+
 /// Rows "Type | choice | choice", the middle choice with a compare button.
 CCellInfo* ChoiceCell(int row, int column) {
-    if (column == 0) {
-        auto* name = new CStaticCell;
-        name->InitText(row, 0, -1, L"Type");
-        return name;
-    }
+    if (column == 0)
+        return NameCell(row, L"Type");
     auto* choice = new CComboCell;
     auto* items = new CStringList;
     items->AddTail(L"Blind");
@@ -214,11 +218,8 @@ TEST_F(Grid, PaintingCutsOverlappingSiblingsOutOfTheRegion) {
 /// Rows "Depth | length with compare button | angle" in a tool with an open part: lengths from 0
 /// to 0.5 m at 0.01 m, angles from 0 to pi at pi/2.
 CCellInfo* NumberCell(int row, int column) {
-    if (column == 0) {
-        auto* name = new CStaticCell;
-        name->InitText(row, 0, -1, L"Depth");
-        return name;
-    }
+    if (column == 0)
+        return NameCell(row, L"Depth");
     auto* number = new CEditDoubleCell;
     number->m_name = column == 1 ? L"Hole Depth" : L"Head Angle";
     const double upper = column == 1 ? 0.5 : kPi;
