@@ -14,6 +14,9 @@ constexpr int kMinimumCellWidth = 10;
 constexpr int kRegionMargin = 36;
 constexpr int kMaxSiblings = 256;
 constexpr UINT kNotCompared = 2857;
+/// Posted by a numeric editor to itself when its entry was refused: the warning comes after the
+/// focus change that ended the edit.
+constexpr UINT kShowRangeWarning = WM_USER + 1;
 
 /// Sends the end of an edit to the grid's parent as the list would: LVN_ENDLABELEDITW from the
 /// list, with the text null when the edit was cancelled.
@@ -31,6 +34,15 @@ void SendEndEdit(CWnd* list, UINT editorId, int row, int column, const CString* 
     notice.item.pszText = text ? buffer.data() : nullptr;
     notice.item.cchTextMax = text ? static_cast<int>(buffer.size()) : 0;
     list->GetParent()->SendMessage(WM_NOTIFY, editorId, reinterpret_cast<LPARAM>(&notice));
+}
+
+/// Return and Escape end an in-place edit: they are handled at once, before any dialog sees them.
+bool DispatchEndKey(MSG* msg) {
+    if (msg->message != WM_KEYDOWN || (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE))
+        return false;
+    ::TranslateMessage(msg);
+    ::DispatchMessageW(msg);
+    return true;
 }
 
 CString CompareText() {
@@ -55,6 +67,7 @@ void CCmpBtn::OnClicked() {
 // ---- cells and rows ----
 
 void CCellInfo::InitText(int, int, int, const CString&) {}
+void CCellInfo::InitNumber(int, int, int, double, double, const modParam<double>&, int) {}
 void CCellInfo::InitChoice(int, CStringList*, int, int, int, int, int) {}
 
 CCellInfo::~CCellInfo() {
@@ -157,13 +170,7 @@ int CInPlaceList::OnCreate(LPCREATESTRUCT create) {
 }
 
 BOOL CInPlaceList::PreTranslateMessage(MSG* msg) {
-    // Return and Escape end the edit here, before any dialog sees them.
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
-        ::TranslateMessage(msg);
-        ::DispatchMessageW(msg);
-        return TRUE;
-    }
-    return CComboBox::PreTranslateMessage(msg);
+    return DispatchEndKey(msg) || CComboBox::PreTranslateMessage(msg);
 }
 
 void CInPlaceList::OnKeyDown(UINT key, UINT repeat, UINT flags) {
@@ -197,6 +204,125 @@ void CInPlaceList::OnKillFocus(CWnd* newWnd) {
 void CInPlaceList::PostNcDestroy() {
     delete this;
 }
+
+// ---- numeric cells and their edits ----
+
+namespace {
+
+/// Creates the in-place `Editor` over `rect` for `cell`, bound to `doc`, showing the value with
+/// all of it selected.
+template <class Editor>
+CWnd* OpenNumberEditor(CEditDoubleCell& cell, IModelDoc* doc, const CRect& rect, CWnd* parent) {
+    auto* edit = new Editor(cell.m_row, cell.m_column, &cell);
+    edit->SetupInPlace(doc, cell.m_value.m_value, cell.m_lower, cell.m_upper, cell.m_editStage == 1);
+    if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rect, parent, Editor::kControlId)) {
+        delete edit;
+        return nullptr;
+    }
+    edit->SetWindowText(edit->GetText());
+    edit->SetSel(0, -1);
+    return edit;
+}
+
+} // namespace
+
+void CEditDoubleCell::InitNumber(int row, int column, int image, double upper, double lower,
+                                 const modParam<double>& value, int kind) {
+    SetCell(row, column, image, kind);
+    m_upper = upper;
+    m_lower = lower;
+    m_value = value;
+}
+
+void CEditDoubleCell::StartEdit(const CRect& rect, CWnd* parent) {
+    if (m_editable != 1 || !parent)
+        return;
+    // Without a document there is no unit to read an entry with: every entry would be refused,
+    // or an optional one emptied.
+    IModelDoc* doc = dnActiveHostDocument();
+    if (!doc)
+        return;
+    CRect area = rect;
+    area.left += CCmpBtn::kWidth;
+    m_editor = IsAngle() ? OpenNumberEditor<CInPlaceAngEdit>(*this, doc, area, parent)
+                         : OpenNumberEditor<CInPlaceEdit>(*this, doc, area, parent);
+}
+
+CString CEditDoubleCell::GetText() {
+    IModelDoc* doc = dnActiveHostDocument();
+    if (IsAngle())
+        return dnKvAngleUnit(doc).ValueToText(m_value.m_value, 1, 0);
+    return dnKvLengthUnit(doc).ValueToText(m_value.m_value, 1, 0);
+}
+
+int CEditDoubleCell::EndEdit() {
+    const bool leftEmpty = m_editor && m_editor->GetSafeHwnd() && m_editor->GetWindowTextLength() == 0;
+    m_editStage = 2;
+    m_hasValue = leftEmpty ? 0 : 1;
+    m_value.m_mode = leftEmpty ? 7 : 3;
+    return 1;
+}
+
+BEGIN_TEMPLATE_MESSAGE_MAP(CInPlaceNumberEdit, Edit, Edit)
+ON_WM_CREATE()
+ON_WM_KEYDOWN()
+ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEndEdit)
+ON_MESSAGE(kShowRangeWarning, OnRangeWarning)
+END_MESSAGE_MAP()
+
+template <class Edit>
+CInPlaceNumberEdit<Edit>::CInPlaceNumberEdit(int row, int column, CEditDoubleCell* cell)
+    : m_cell(cell), m_row(row), m_column(column) {}
+
+template <class Edit> int CInPlaceNumberEdit<Edit>::OnCreate(LPCREATESTRUCT create) {
+    if (Edit::OnCreate(create) == -1)
+        return -1;
+    this->SetFont(this->GetParent()->GetFont());
+    this->SetFocus();
+    return 0;
+}
+
+template <class Edit> BOOL CInPlaceNumberEdit<Edit>::PreTranslateMessage(MSG* msg) {
+    return DispatchEndKey(msg) || Edit::PreTranslateMessage(msg);
+}
+
+template <class Edit> void CInPlaceNumberEdit<Edit>::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (key != VK_ESCAPE && key != VK_RETURN) {
+        Edit::OnKeyDown(key, repeat, flags);
+        return;
+    }
+    if (key == VK_ESCAPE)
+        m_cancelled = true;
+    this->SetSel(0, -1);
+}
+
+template <class Edit> void CInPlaceNumberEdit<Edit>::OnEndEdit() {
+    if (this->Validate()) {
+        const CString text = this->m_empty ? CString() : this->GetText();
+        if (m_cell) {
+            m_cell->m_value.m_value = this->GetValue();
+            m_cell->EndEdit();
+        }
+        SendEndEdit(this->GetParent(), this->GetDlgCtrlID(), m_row, m_column, m_cancelled ? nullptr : &text);
+    } else {
+        this->PostMessage(kShowRangeWarning);
+    }
+    this->PostMessage(WM_CLOSE);
+}
+
+template <class Edit> LRESULT CInPlaceNumberEdit<Edit>::OnRangeWarning(WPARAM, LPARAM) {
+    this->ShowRangeMessage();
+    return 0;
+}
+
+template <class Edit> void CInPlaceNumberEdit<Edit>::PostNcDestroy() {
+    if (m_cell && m_cell->m_editor == this)
+        m_cell->m_editor = nullptr;
+    delete this;
+}
+
+template class CInPlaceNumberEdit<dnKvFRSLenEdit>;
+template class CInPlaceNumberEdit<dnKvFRSAngEdit>;
 
 // ---- the grid ----
 

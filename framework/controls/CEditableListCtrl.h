@@ -1,9 +1,11 @@
 // The editable grid: a report-view list whose cells are edited in place (a drop-down list for
-// a choice), with compare buttons at the left edge of some cells, its own grid lines, fixed
-// column widths and a window region that leaves overlapping sibling controls visible. Beside
-// it: the compare button, the list with six compare buttons, and the coloured tab control.
+// a choice, a unit-aware edit for a length or an angle), with compare buttons at the left edge of some cells,
+// its own grid lines, fixed column widths and a window region that leaves overlapping sibling controls
+// visible. Beside it: the compare button, the list with six compare buttons, and the coloured tab control.
 #pragma once
 
+#include "framework/controls/dnEdit.h"
+#include "framework/controls/modParam.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
@@ -33,6 +35,8 @@ public:
     CCellInfo& operator=(const CCellInfo&) = delete;
 
     virtual void InitText(int row, int column, int image, const CString& text);
+    virtual void InitNumber(int row, int column, int image, double upper, double lower,
+                            const modParam<double>& value, int kind);
     virtual void InitChoice(int itemCount, CStringList* items, int row, int column, int image, int selected,
                             int kind);
     /// Opens the in-place editor over `rect` (the list's client coordinates) in `parent`.
@@ -130,6 +134,59 @@ private:
     int m_initialSelection;
     bool m_cancelled = false;
 };
+
+/// A length, or an angle when its name contains "Angle", in the host's internal units. Its value
+/// is required until the first committed edit; after that an empty entry stands for no value
+/// (state 7).
+class CEditDoubleCell : public CCellInfo {
+public:
+    void InitNumber(int row, int column, int image, double upper, double lower, const modParam<double>& value,
+                    int kind) override;
+    /// Opens a length or angle edit over the cell, right of its compare button, in the unit of
+    /// the tool's active document; nothing without an active document.
+    void StartEdit(const CRect& rect, CWnd* parent) override;
+    /// The value in the active document's length or angle unit; empty without an active document.
+    CString GetText() override;
+    /// Edit stage 2, and the value present (state 3) or, when the open edit was left empty,
+    /// absent (state 7).
+    int EndEdit() override;
+    bool IsAngle() const { return m_name.Find(L"Angle") >= 0; }
+
+    double m_lower = 0;
+    double m_upper = 0;
+    /// The open in-place edit, or null.
+    CWnd* m_editor = nullptr;
+    modParam<double> m_value;
+};
+
+/// The unit-aware edit over a numeric cell while it is edited (`Edit` is dnKvFRSLenEdit or
+/// dnKvFRSAngEdit). Leaving it ends the edit; it deletes itself when its window goes.
+template <class Edit> class CInPlaceNumberEdit : public Edit {
+public:
+    static constexpr UINT kControlId = 1000912;
+
+    CInPlaceNumberEdit(int row, int column, CEditDoubleCell* cell);
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    void PostNcDestroy() override;
+    int OnCreate(LPCREATESTRUCT create);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnEndEdit();
+    LRESULT OnRangeWarning(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CEditDoubleCell* m_cell;
+    int m_row;
+    int m_column;
+    bool m_cancelled = false;
+};
+
+using CInPlaceEdit = CInPlaceNumberEdit<dnKvFRSLenEdit>;
+using CInPlaceAngEdit = CInPlaceNumberEdit<dnKvFRSAngEdit>;
+extern template class CInPlaceNumberEdit<dnKvFRSLenEdit>;
+extern template class CInPlaceNumberEdit<dnKvFRSAngEdit>;
 
 /// The grid control.
 class CEditableListCtrl : public CListCtrl {

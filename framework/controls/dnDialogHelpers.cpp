@@ -5,6 +5,7 @@
 #include "framework/app/CKvApp.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnMessageMap.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CComboBox.h"
@@ -101,6 +102,12 @@ CString GetHelpFilePath() {
     const dnResLoader scope;
     return CKvResourceLocator(dnResLoader::GetApplication()).GetLanguageFolder() +
            LoadResString(kHelpFileName);
+}
+
+IModelDoc* dnActiveHostDocument() {
+    CKvApp* app = dnResLoader::GetApplication();
+    CKvModelDoc* active = app ? app->GetActiveDoc() : nullptr;
+    return active ? active->GetModelDoc() : nullptr;
 }
 
 void SortIntsDescending(int* values, int count) {

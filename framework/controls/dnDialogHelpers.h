@@ -7,6 +7,7 @@
 
 class CComboBox;
 class dnMessageMap;
+struct IModelDoc;
 
 /// The tool's message-text map, set by the tool's application object when it starts (the
 /// Simplify tool's); null while no tool has one.
@@ -26,6 +27,9 @@ CString FormatRangeMessage(const CString& format, const CString& lower, const CS
 void FitComboDropWidth(CComboBox* combo);
 /// The tool's help file: its language folder and the name in string 2679 of its library.
 CString GetHelpFilePath();
+/// The host document of the tool application's active document; null without a tool
+/// application or an active document.
+IModelDoc* dnActiveHostDocument();
 /// Sorts `values[0..count)` with larger values first.
 void SortIntsDescending(int* values, int count);
 

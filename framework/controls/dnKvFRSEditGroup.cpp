@@ -1,21 +1,8 @@
 #include "framework/controls/dnKvFRSEditGroup.h"
 
-#include "framework/app/CKvApp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
-#include "framework/docs/CKvModelDoc.h"
 #include "platform/mfc/window/DataExchange.h"
-
-namespace {
-
-/// The host document of the tool's active document, or null.
-IModelDoc* ActiveHostDocument() {
-    CKvApp* app = dnResLoader::GetApplication();
-    CKvModelDoc* active = app ? app->GetActiveDoc() : nullptr;
-    return active ? active->GetModelDoc() : nullptr;
-}
-
-} // namespace
 
 void dnKvFRSEditGroup::Init(CWnd* parent, int kind, double lower, int lowerMode, double upper, int upperMode,
                             int messageId, int editId, int spinId, int buttonId, int labelId) {
@@ -111,7 +98,7 @@ CString dnKvFRSEditGroup::GetEditText() const {
 }
 
 template <class Edit> void dnKvFRSUnitGroup<Edit>::SetupControls() {
-    IModelDoc* doc = ActiveHostDocument();
+    IModelDoc* doc = dnActiveHostDocument();
     if (!doc)
         return;
     m_edit.Setup(doc, m_value, m_lower, m_lowerMode, m_upper, m_upperMode, static_cast<UINT>(m_messageId),

@@ -1,42 +1,40 @@
 // The editable grid: cell hit tests and rectangles that scroll a cell into view, the in-place
-// drop-down list ending an edit, Escape, fixed columns, compare buttons, the region that keeps
-// overlapping siblings visible, and the coloured tabs.
+// drop-down list and the length and angle edits ending an edit, Escape, fixed columns, compare
+// buttons, the region that keeps overlapping siblings visible, and the coloured tabs.
 #include "framework/controls/CEditableListCtrl.h"
 
+#include "framework/controls/tests/ToolLibrary.h"
+#include "platform/base/Utf.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/Scrolling.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/ui/UiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
-/// A table of rows "Type | choice | choice", the middle choice with a compare button.
+constexpr double kPi = 3.141592653589793;
+
+/// A table of rows of three cells, each made by `make` (row, column).
 class Table : public CPageInfoBase {
 public:
     int updates = 0;
     void UpdateCellStates() override { ++updates; }
 
-    explicit Table(int rows) {
+    Table(int rows, const std::function<CCellInfo*(int, int)>& make) {
         m_rowCount = rows;
         m_rows = new CRowInfo*[rows];
         for (int row = 0; row < rows; ++row) {
             auto* info = new CRowInfo;
             info->m_count = 3;
             info->m_cells = new CCellInfo*[3];
-            auto* name = new CStaticCell;
-            name->InitText(row, 0, -1, L"Type");
-            info->m_cells[0] = name;
-            for (int column = 1; column < 3; ++column) {
-                auto* choice = new CComboCell;
-                auto* items = new CStringList;
-                items->AddTail(L"Blind");
-                items->AddTail(L"Through");
-                choice->InitChoice(2, items, row, column, -1, 0, column == 1 ? 1 : 0);
-                info->m_cells[column] = choice;
-            }
+            for (int column = 0; column < 3; ++column)
+                info->m_cells[column] = make(row, column);
             m_rows[row] = info;
         }
     }
@@ -45,11 +43,34 @@ public:
             delete m_rows[row];
         delete[] m_rows;
     }
-    CComboCell* Choice(int row, int column) { return static_cast<CComboCell*>(m_rows[row]->m_cells[column]); }
+    CCellInfo* Cell(int row, int column) { return m_rows[row]->m_cells[column]; }
+    CComboCell* Choice(int row, int column) { return static_cast<CComboCell*>(Cell(row, column)); }
+    CEditDoubleCell* Number(int row, int column) { return static_cast<CEditDoubleCell*>(Cell(row, column)); }
 };
+
+/// The row's first cell, a fixed text.
+CCellInfo* NameCell(int row, const wchar_t* text) {
+    auto* name = new CStaticCell;
+    name->InitText(row, 0, -1, text);
+    return name;
+}
+
+/// Rows "Type | choice | choice", the middle choice with a compare button.
+CCellInfo* ChoiceCell(int row, int column) {
+    if (column == 0)
+        return NameCell(row, L"Type");
+    auto* choice = new CComboCell;
+    auto* items = new CStringList;
+    items->AddTail(L"Blind");
+    items->AddTail(L"Through");
+    choice->InitChoice(2, items, row, column, -1, 0, column == 1 ? 1 : 0);
+    return choice;
+}
 
 class Grid : public testing::Test {
 protected:
+    explicit Grid(const std::function<CCellInfo*(int, int)>& make = ChoiceCell) : table_(3, make) {}
+
     void SetUp() override {
         ASSERT_TRUE(
             dialog_.CreateEx(0, nullptr, L"Hole", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
@@ -62,9 +83,9 @@ protected:
         for (int column = 0; column < 3; ++column)
             grid_.InsertColumn(column, L"c", LVCFMT_LEFT, widths[column]);
         for (int row = 0; row < table_.m_rowCount; ++row) {
-            grid_.InsertItem(row, L"Type");
-            grid_.SetItemText(row, 1, table_.Choice(row, 1)->GetText());
-            grid_.SetItemText(row, 2, table_.Choice(row, 2)->GetText());
+            grid_.InsertItem(row, table_.Cell(row, 0)->GetText());
+            for (int column = 1; column < 3; ++column)
+                grid_.SetItemText(row, column, table_.Cell(row, column)->GetText());
         }
         grid_.SetPageInfo(&table_);
     }
@@ -86,7 +107,7 @@ protected:
 
     CWnd dialog_;
     CEditableListCtrl grid_;
-    Table table_{3};
+    Table table_;
 };
 
 TEST_F(Grid, SubclassingClipsSiblingsAndChildren) {
@@ -192,6 +213,138 @@ TEST_F(Grid, PaintingCutsOverlappingSiblingsOutOfTheRegion) {
     EXPECT_TRUE(EqualRgn(region, expected));
     for (HRGN each : {region, expected, hole})
         DeleteObject(each);
+}
+
+/// Rows "Depth | length with compare button | angle" in a tool with an open part: lengths from 0
+/// to 0.5 m at 0.01 m, angles from 0 to pi at pi/2.
+CCellInfo* NumberCell(int row, int column) {
+    if (column == 0)
+        return NameCell(row, L"Depth");
+    auto* number = new CEditDoubleCell;
+    number->m_name = column == 1 ? L"Hole Depth" : L"Head Angle";
+    const double upper = column == 1 ? 0.5 : kPi;
+    number->InitNumber(row, column, -1, upper, 0, modParam<double>(column == 1 ? 0.01 : kPi / 2),
+                       column == 1);
+    return number;
+}
+
+const char* kGridResources = R"({
+  "strings": {"2810": "Enter a value between %s and %s.", "2857": "Less", "2858": "Equal", "2859": "Greater"}
+})";
+
+class NumberGrid : public Grid {
+protected:
+    NumberGrid() : Grid(NumberCell) {}
+    void SetUp() override {
+        tool_ = std::make_unique<kv::test::ToolLibrary>(kGridResources);
+        ASSERT_TRUE(tool_->Loaded());
+        ASSERT_TRUE(tool_->OpenPart());
+        Grid::SetUp();
+    }
+    void TearDown() override {
+        Grid::TearDown();
+        tool_.reset();
+    }
+
+    HWND Editor() { return ::GetDlgItem(grid_, static_cast<int>(CInPlaceEdit::kControlId)); }
+    /// Clicks the cell at `point`; its editor.
+    HWND Open(POINT point) {
+        kv::wnd::ClickAt(grid_, point);
+        return Editor();
+    }
+    /// Types `text` into the editor and leaves it; its posted work (warning, closing) runs
+    /// before this returns.
+    void Leave(HWND editor, const wchar_t* text) {
+        ASSERT_TRUE(::IsWindow(editor));
+        ASSERT_TRUE(kv::wnd::Type(editor, text));
+        dialog_.SetFocus();
+        kv::wnd::DrainMessages(nullptr);
+        EXPECT_FALSE(::IsWindow(editor)) << "the editor closed itself";
+    }
+
+    std::unique_ptr<kv::test::ToolLibrary> tool_;
+};
+
+TEST_F(NumberGrid, StageOneRefusesEmptyAfterACommitEmptyGivesNoValue) {
+    CEditDoubleCell* cell = table_.Number(0, 1);
+    HWND editor = Open(POINT{150, 30});
+    ASSERT_TRUE(::IsWindow(editor));
+    EXPECT_EQ(::GetFocus(), editor);
+    CRect rect;
+    ::GetWindowRect(editor, &rect);
+    grid_.ScreenToClient(&rect);
+    EXPECT_EQ(rect.left, 116) << "right of the compare button";
+    CString shown;
+    CWnd::FromHandle(editor)->GetWindowText(shown);
+    EXPECT_EQ(shown, CString(L"10.00mm"));
+    EXPECT_EQ(::SendMessageW(editor, EM_GETSEL, 0, 0), MAKELRESULT(0, 7));
+
+    struct Step {
+        const wchar_t* text;
+        bool refused;
+        const wchar_t* listText;
+        int stage, hasValue, mode;
+        double value;
+    } steps[] = {
+        {L"", true, L"10.00mm", 1, 1, 3, 0.01}, // the value is still required
+        {L"abc", true, L"10.00mm", 1, 1, 3, 0.01}, {L"12", false, L"12.00mm", 2, 1, 3, 0.012},
+        {L"", false, L"", 2, 0, 7, 0.012},   // now empty stands for no value
+        {L"600", true, L"", 2, 0, 7, 0.012}, // out of range
+        {L"7", false, L"7.00mm", 2, 1, 3, 0.007},
+    };
+    int updates = table_.updates;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(kv::ToUtf8(step.text));
+        kv::ui::ScopedScript script;
+        script.strict();
+        if (step.refused)
+            script.msgbox().text(L"Enter a value between 0.00000000mm and 500.00000000mm.").answer(IDOK);
+        Leave(editor ? editor : Open(POINT{150, 30}), step.text);
+        editor = nullptr;
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        EXPECT_TRUE(kv::ui::Errors().empty());
+        EXPECT_EQ(grid_.GetItemText(0, 1), CString(step.listText));
+        EXPECT_EQ(cell->m_editStage, step.stage);
+        EXPECT_EQ(cell->m_hasValue, step.hasValue);
+        EXPECT_EQ(cell->m_value.m_mode, step.mode);
+        EXPECT_NEAR(cell->m_value.m_value, step.value, 1e-12);
+        EXPECT_EQ(table_.updates, step.refused ? updates : updates + 1) << "re-evaluated after a commit only";
+        updates = table_.updates;
+        EXPECT_EQ(cell->m_editor, nullptr);
+    }
+}
+
+TEST_F(NumberGrid, EscapeKeepsTheListTextAndReturnKeepsEditing) {
+    HWND editor = Open(POINT{150, 50}); // row 1, column 1
+    ASSERT_TRUE(::IsWindow(editor));
+    ASSERT_TRUE(kv::wnd::Type(editor, L"25"));
+    kv::wnd::Key(dialog_, VK_RETURN);
+    EXPECT_EQ(::GetFocus(), editor) << "Return does not end the edit";
+    ::SendMessageW(editor, EM_SETSEL, 2, 2);
+    kv::wnd::Key(dialog_, VK_ESCAPE);
+    EXPECT_EQ(::SendMessageW(editor, EM_GETSEL, 0, 0), MAKELRESULT(0, 2)) << "all text selected";
+    dialog_.SetFocus();
+    kv::wnd::DrainMessages(nullptr);
+    EXPECT_FALSE(::IsWindow(editor));
+    EXPECT_EQ(grid_.GetItemText(1, 1), CString(L"10.00mm"));
+    EXPECT_EQ(table_.updates, 1) << "the owner still re-evaluates";
+    EXPECT_NEAR(table_.Number(1, 1)->m_value.m_value, 0.025, 1e-12) << "the cell keeps what the editor held";
+}
+
+TEST_F(NumberGrid, AnAngleCellIsEditedInTheDocumentsAngleUnit) {
+    CEditDoubleCell* cell = table_.Number(0, 2);
+    EXPECT_EQ(grid_.GetItemText(0, 2), CString(L"90.00deg"));
+    grid_.Scroll(CSize(120, 0)); // column 2 now runs from 100 to 200
+    HWND editor = Open(POINT{150, 30});
+    EXPECT_NE(dynamic_cast<CInPlaceAngEdit*>(CWnd::FromHandlePermanent(editor)), nullptr);
+    Leave(editor, L"45");
+    EXPECT_EQ(grid_.GetItemText(0, 2), CString(L"45.00deg"));
+    EXPECT_NEAR(cell->m_value.m_value, kPi / 4, 1e-12);
+
+    // Without an active document there is no unit: no text, no editor.
+    dnResLoader::SetApplication(nullptr);
+    EXPECT_EQ(cell->GetText(), CString());
+    EXPECT_EQ(Open(POINT{150, 30}), nullptr);
 }
 
 TEST(CoveredTabs, EraseWithTheirColourAndDrawTheirOwnTabs) {

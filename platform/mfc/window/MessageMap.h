@@ -66,6 +66,17 @@ protected:                                                                      
         typedef baseClass TheBaseClass;                                                                      \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
+/// The map of a class template `theClass<typeName>`, whose base class `baseClass` may depend on
+/// `typeName`; closed by END_MESSAGE_MAP.
+#define BEGIN_TEMPLATE_MESSAGE_MAP(theClass, typeName, baseClass)                                            \
+    template <typename typeName> const AFX_MSGMAP* theClass<typeName>::GetMessageMap() const {               \
+        return GetThisMessageMap();                                                                          \
+    }                                                                                                        \
+    template <typename typeName> const AFX_MSGMAP* theClass<typeName>::GetThisMessageMap() {                 \
+        typedef theClass<typeName> ThisClass;                                                                \
+        typedef baseClass TheBaseClass;                                                                      \
+        static const AFX_MSGMAP_ENTRY entries[] = {
+
 #define END_MESSAGE_MAP()                                                                                    \
     { kv::wnd::MatchKind::Message, 0, 0, 0, 0, nullptr, nullptr }                                            \
     }                                                                                                        \

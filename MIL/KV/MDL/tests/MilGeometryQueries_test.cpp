@@ -49,6 +49,7 @@ public:
         V_ARRAY(data) = array;
         return S_OK;
     }
+    HRESULT GetCollection(IDispatch**) override { return E_NOTIMPL; }
     HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }

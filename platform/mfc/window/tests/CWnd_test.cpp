@@ -75,6 +75,31 @@ TEST_F(WindowTest, DestroySendsDestroyTopDownThenNcDestroyBottomUp) {
 
 namespace {
 
+/// A class template whose map adds one message to its base class's map.
+template <class Base> class Answering : public Base {
+public:
+    using Base::Base;
+    LRESULT OnAsk(WPARAM, LPARAM) { return 42; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_TEMPLATE_MESSAGE_MAP(Answering, Base, Base)
+ON_MESSAGE(WM_USER + 5, OnAsk)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(WindowTest, TemplateMapsAddToTheirBaseClassesMap) {
+    Log log;
+    Answering<Recorder> window("window", &log);
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"T", WS_POPUP, CRect(0, 0, 50, 20), nullptr, 0));
+    EXPECT_EQ(window.SendMessage(WM_USER + 5), 42);
+    window.DestroyWindow();
+    EXPECT_EQ(log, (Log{"window destroy", "window ncdestroy", "window post"}));
+}
+
+namespace {
+
 /// Destroys and deletes itself from inside its own handlers, as pop-up editors do.
 class SelfClosing : public CWnd {
 public:
