@@ -3,9 +3,12 @@
 #   kv_add_library(name SOURCES ... [LINKS ...])      static library, position independent
 #   kv_add_module(name SOURCES ... [LINKS ...])       deliverable: <name>.so in build/bin, no "lib" prefix,
 #                                                     exporting only KV_EXPORT symbols
-#   kv_add_test(name SOURCES ... [LINKS ...] [LABELS ...] [TIMEOUT seconds])
+#   kv_add_test(name SOURCES ... [LINKS ...] [LABELS ...] [TIMEOUT seconds] [SEPARATE])
 #                                                     GoogleTest program in build/tests, run by CTest; with
-#                                                     TIMEOUT a case that hangs fails instead of blocking
+#                                                     TIMEOUT a case that hangs fails instead of blocking;
+#                                                     its sources are compiled in batches of eight (one
+#                                                     parse of the test framework per batch) unless
+#                                                     SEPARATE: their file-local names clash
 
 function(kv_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
@@ -26,10 +29,17 @@ function(kv_add_module name)
   target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
 endfunction()
 
+# The test framework's headers cost more to compile than most test files: batching the files of
+# a test program parses them once per batch. -DKV_UNITY_TESTS=OFF compiles the files one by one.
+option(KV_UNITY_TESTS "Compile each test program's sources in batches" ON)
+
 function(kv_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_DIR})
+  if(KV_UNITY_TESTS AND NOT ARG_SEPARATE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} kvtest_main GTest::gtest GTest::gmock)
   set(timeout "")

@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 targets=(platform_win32_tests framework_package_tests host_files_bad_input_test pageframework_page_handler_tests)
 [ -f thickness/CMakeLists.txt ] && targets+=(thickness_tests)
 [ ${#targets[@]} -eq 0 ] && exit 0
-[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DKV_SANITIZE=address >/dev/null
+options=(-DKV_SANITIZE=address)
+[ "${CI:-}" = true ] && options+=(-DKV_DEBUG_INFO=OFF)
+[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja "${options[@]}" >/dev/null
 cmake --build build-asan -j "$(nproc)" --target "${targets[@]}" fuzz_targets
 for t in "${targets[@]}"; do
   echo "asan: $t"
