@@ -262,22 +262,21 @@ mil_body_result MDLFace::CreateSheetBody() const {
     return result;
 }
 
-mil_int_result MDLFace::GetTessTriangles(std::vector<mil_vector>* points) const {
+mil_int_result MDLFace::GetTessTriangles(std::vector<mil_vector>* points, LONG flag) const {
     mil_int_result result{MIL_OK, 0};
     points->clear();
     if (!Get())
         return MDL_NULL(result);
-    // The host's display mesh; its meaning of the flag is the host's own.
-    constexpr LONG kMeshFlag = 1;
+    // The meaning of the flag is the host's own (1: its display mesh).
     LONG count = 0;
-    if (mdl_failed(Get()->GetTessTriangleCount(kMeshFlag, &count)))
+    if (mdl_failed(Get()->GetTessTriangleCount(flag, &count)))
         return MDL_FAIL(result,
                         "KV API Failure: [ IFace::GetTessTriangleCount in MDLFace::GetTessTriangles() ]");
     result.value = count;
     if (count <= 0)
         return result;
     std::vector<float> corners(static_cast<size_t>(count) * 9);
-    if (mdl_failed(Get()->IGetTessTriangles(kMeshFlag, corners.data()))) {
+    if (mdl_failed(Get()->IGetTessTriangles(flag, corners.data()))) {
         result.value = 0;
         return MDL_FAIL(result,
                         "KV API Failure: [ IFace::IGetTessTriangles in MDLFace::GetTessTriangles() ]");
@@ -316,10 +315,10 @@ mil_bool_result MDLFace::GetCentroid(mil_vector* point) const {
     return result;
 }
 
-mil_bool_result MDLFace::GetTessFacets(FRFACEREF* reference) const {
+mil_bool_result MDLFace::GetTessFacets(FRFACEREF* reference, LONG flag) const {
     mil_bool_result result{MIL_OK, false};
     std::vector<mil_vector> points;
-    const mil_int_result triangles = GetTessTriangles(&points);
+    const mil_int_result triangles = GetTessTriangles(&points, flag);
     if (triangles.status != MIL_OK) {
         result.status = triangles.status;
         return result;

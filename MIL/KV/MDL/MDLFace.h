@@ -52,15 +52,15 @@ public:
     mil_body_result CreateSheetBody() const;
     /// Merges the face's edges that lie on one curve; true when the host did.
     mil_bool_result RemoveRedundantTopology() const;
-    /// The host's display triangles, three corners each, into points (replaced); the value is the
-    /// triangle count.
-    mil_int_result GetTessTriangles(std::vector<mil_vector>* points) const;
+    /// The host's display triangles for flag (1: the display mesh), three corners each, into
+    /// points (replaced); the value is the triangle count.
+    mil_int_result GetTessTriangles(std::vector<mil_vector>* points, LONG flag = 1) const;
     /// The face's point farthest along direction, through a temporary sheet body of the face.
     mil_bool_result GetFaceExtreme(const mil_vector& direction, mil_vector* point) const;
     /// The centre of the face's area, through a temporary sheet body; status 2 when no sheet
     /// body can be made.
     mil_bool_result GetCentroid(mil_vector* point) const;
     /// Gives reference this face and one facet per display triangle (ids from 1, corners of their
-    /// own, outward normals); false when the face has no triangles.
-    mil_bool_result GetTessFacets(FRFACEREF* reference) const;
+    /// own, outward normals), the host's triangles for flag; false when the face has no triangles.
+    mil_bool_result GetTessFacets(FRFACEREF* reference, LONG flag = 1) const;
 };

@@ -154,6 +154,12 @@ bool mil_is_surface_point_on_face(const MDLFace& face, double u, double v) {
     return on != 0;
 }
 
+mil_bool_result mil_face_tessellate(const MDLFace& face, FRFACEREF* facets, LONG option) {
+    if (!facets)
+        return {MIL_NULL_ENTITY, false};
+    return face.GetTessFacets(facets, option);
+}
+
 MDLBody mil_get_face_box_body(const MDLFace& face, const mil_box& box) {
     MDLBody body;
     if (!face.Get())

@@ -58,6 +58,9 @@ MDLCurve mil_get_surface_param_curve(const MDLSurface& surface, int direction, d
 bool mil_is_surface_point_on_face(const MDLFace& face, double u, double v);
 /// A temporary sheet body of the part of the face inside box; null when none or on failure.
 MDLBody mil_get_face_box_body(const MDLFace& face, const mil_box& box);
+/// One facet record per triangle of the face's host mesh (option passed to the host) appended to
+/// facets, which takes the face; ok is false when no facet was made.
+mil_bool_result mil_face_tessellate(const MDLFace& face, FRFACEREF* facets, LONG option);
 
 /// A face's B-spline form over its parameter bounds. The caller frees the four arrays with array
 /// delete (weights is null unless the dimension is 4).

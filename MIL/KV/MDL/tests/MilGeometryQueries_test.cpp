@@ -1,5 +1,7 @@
 // Public surface codes, the host's point-on-face test and face box body, a face's B-spline form
 // and the largest of several bodies.
+#include "MIL/KV/MDL/FRFACEREF.h"
+#include "MIL/KV/MDL/FRTessFacet.h"
 #include "MIL/KV/MDL/MilBodyEntries.h"
 #include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/KV/MDL/MilFaceQueries.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -228,6 +231,32 @@ TEST(MilGeometryQueries, PointOnFaceTestsTheTrimmedFace) {
         EXPECT_EQ(mil_is_surface_point_on_face(top, uv[0], uv[1]), c.on) << c.point.x << " " << c.point.y;
     }
     EXPECT_FALSE(mil_is_surface_point_on_face(MDLFace(), 0, 0));
+}
+
+TEST(MilGeometryQueries, TessellatingAFaceAppendsOneOutwardFacetPerTriangle) {
+    const MDLFace top = PlateTop(mdl_test::PlateWithHole());
+    ASSERT_NE(top, nullptr);
+    FRFACEREF facets;
+    const mil_bool_result made = mil_face_tessellate(top, &facets, 1);
+    EXPECT_EQ(made.status, MIL_OK);
+    ASSERT_TRUE(made.value);
+    mil_list& list = const_cast<mil_list&>(facets.GetFacets());
+    ASSERT_GE(list.GetCount(), 4); // a plate with a hole needs at least four triangles
+    double area = 0.0;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const auto* facet = static_cast<FRTessFacet*>(list.GetAt(i));
+        // Outward, or zero for a triangle whose edge product is within the position tolerance.
+        const mil_vector& n = facet->GetNormal();
+        EXPECT_TRUE(std::abs(n.z - 1.0) < 1e-9 || (n.x == 0.0 && n.y == 0.0 && n.z == 0.0)) << i;
+        area += facet->GetArea();
+    }
+    const double hole = 3.14159265358979 * 0.005 * 0.005;
+    EXPECT_NEAR(area, mil_face_area(top).value, 0.02 * hole); // the mesh cuts the hole's arcs
+
+    EXPECT_EQ(mil_face_tessellate(top, nullptr, 1).status, MIL_NULL_ENTITY);
+    FRFACEREF none;
+    EXPECT_FALSE(mil_face_tessellate(MDLFace(), &none, 1).value);
+    EXPECT_EQ(none.GetFacets().GetCount(), 0);
 }
 
 TEST(MilGeometryQueries, FaceBoxBodyKeepsThePartInsideTheBox) {
