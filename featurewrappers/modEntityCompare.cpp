@@ -84,13 +84,18 @@ kv::ComPtr<IEnumSketchSegments> Segments(ISketch* sketch) {
     return segments;
 }
 
-kv::ComPtr<ISketchSegment> NextSegment(IEnumSketchSegments* segments) {
-    kv::ComPtr<ISketchSegment> segment;
+/// The next item of a host enumeration, or null at its end.
+template <class Item, class Enumeration> kv::ComPtr<Item> NextOf(Enumeration* items) {
+    kv::ComPtr<Item> next;
     ULONG fetched = 0;
-    ISketchSegment* item = nullptr;
-    if (segments && segments->Next(1, &item, &fetched) == S_OK && fetched == 1 && item)
-        segment.Attach(item);
-    return segment;
+    Item* item = nullptr;
+    if (items && items->Next(1, &item, &fetched) == S_OK && fetched == 1 && item)
+        next.Attach(item);
+    return next;
+}
+
+kv::ComPtr<ISketchSegment> NextSegment(IEnumSketchSegments* segments) {
+    return NextOf<ISketchSegment>(segments);
 }
 
 LONG SegmentKind(ISketchSegment* segment) {
@@ -114,12 +119,7 @@ bool NextSplineSegment(IEnumSketchSegments* segments, kv::ComPtr<ISketchSpline>&
 }
 
 kv::ComPtr<ISketchPoint> NextPoint(IEnumSketchPoints* points) {
-    kv::ComPtr<ISketchPoint> point;
-    ULONG fetched = 0;
-    ISketchPoint* item = nullptr;
-    if (points && points->Next(1, &item, &fetched) == S_OK && fetched == 1 && item)
-        point.Attach(item);
-    return point;
+    return NextOf<ISketchPoint>(points);
 }
 
 void ReadPoint(ISketchPoint* point, double* values) {
