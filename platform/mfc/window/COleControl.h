@@ -235,6 +235,7 @@ public:
 /// the library's own AfxOleLockApp locks.
 #define KV_CONTROL_MODULE_EXPORTS(factories)                                                                 \
     KV_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {                        \
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());                                                         \
         return (factories).GetClassObject(clsid, iid, object);                                               \
     }                                                                                                        \
     KV_EXPORT HRESULT DllCanUnloadNow() {                                                                    \
