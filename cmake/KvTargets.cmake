@@ -33,6 +33,16 @@ endfunction()
 # a test program parses them once per batch. -DKV_UNITY_TESTS=OFF compiles the files one by one.
 option(KV_UNITY_TESTS "Compile each test program's sources in batches" ON)
 
+# Libraries whose sources share heavy headers (the geometry kernel's) compile in batches as well.
+# A source whose file-local names clash with a neighbour's is marked with
+# set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
+option(KV_UNITY_LIBS "Compile the heavy libraries' sources in batches" ON)
+function(kv_unity_sources target)
+  if(KV_UNITY_LIBS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 function(kv_add_test name)
   cmake_parse_arguments(ARG "SEPARATE" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

@@ -55,10 +55,10 @@ std::string Take(BSTR text) {
 }
 
 /// A BSTR argument that frees itself.
-class Text {
+class BstrArg {
 public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value_); }
+    explicit BstrArg(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    ~BstrArg() { SysFreeString(value_); }
     operator BSTR() const { return value_; }
 
 private:
@@ -134,10 +134,10 @@ void PrintProperties(IModelDoc2* document, const std::wstring& configuration, co
                      std::ostream& out) {
     VARIANT names;
     VariantInit(&names);
-    document->GetCustomPropertyNames(Text(configuration), &names);
+    document->GetCustomPropertyNames(BstrArg(configuration), &names);
     for (const std::wstring& name : Texts(names)) {
         BSTR value = nullptr;
-        document->GetCustomPropertyValue(Text(configuration), Text(name), &value);
+        document->GetCustomPropertyValue(BstrArg(configuration), BstrArg(name), &value);
         out << indent << Utf8(name) << " = " << Take(value) << "\n";
     }
 }
@@ -216,7 +216,7 @@ int Info(Application* application, const std::vector<std::string>& files, std::o
     for (const std::string& file : files) {
         LONG errors = -1, warnings = -1;
         kv::ComPtr<IModelDoc2> document;
-        application->OpenDocument(Text(kv::FromUtf8(file)), 0, 1, Text(L""), &errors, &warnings,
+        application->OpenDocument(BstrArg(kv::FromUtf8(file)), 0, 1, BstrArg(L""), &errors, &warnings,
                                   document.ReleaseAndGetAddressOf());
         if (!document) {
             error << "kelvane: cannot open " << file << ": " << Utf8(application->LastOpenError())
