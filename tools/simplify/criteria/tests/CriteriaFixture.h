@@ -42,6 +42,18 @@ public:
     CString GetModuleBaseName() const override { return CString(L"VoziRod"); }
 };
 
+/// A criteria dialog shown modelessly, so that a test can look at it between user steps.
+template <class Dialog> class Modeless : public Dialog {
+public:
+    bool Open() {
+        if (!this->Create(Dialog::kTemplateId))
+            return false;
+        this->ShowWindow(SW_SHOW);
+        return true;
+    }
+    HWND Hwnd() const { return this->m_hWnd; }
+};
+
 class CriteriaTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -145,6 +157,22 @@ protected:
         wchar_t buffer[512] = {};
         LoadStringW(AfxGetResourceHandle(), id, buffer, 512);
         return CString(buffer);
+    }
+    /// Types `text` into edit `id` and leaves it: refused texts must show `message` (a glob of the
+    /// warning's text), accepted ones nothing.
+    static void ExpectEntry(HWND dialog, int id, const wchar_t* text, bool accepted,
+                            const std::wstring& message) {
+        kv::ui::ScopedScript script;
+        script.strict();
+        if (!accepted)
+            script.msgbox().text(message).answer(IDOK);
+        Enter(dialog, id, text);
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        ExpectNoErrors();
+    }
+    static void Click(HWND dialog, int id) { ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(dialog, id))); }
+    static void Choose(HWND dialog, int id, int index) {
+        ASSERT_TRUE(kv::wnd::Select(::GetDlgItem(dialog, id), index));
     }
     /// Whether no strict-script error was recorded.
     static void ExpectNoErrors() {
