@@ -45,6 +45,7 @@ public:
 /// A criteria dialog shown modelessly, so that a test can look at it between user steps.
 template <class Dialog> class Modeless : public Dialog {
 public:
+    using Dialog::Dialog;
     bool Open() {
         if (!this->Create(Dialog::kTemplateId))
             return false;
@@ -55,7 +56,7 @@ public:
 };
 
 class CriteriaTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         namespace fs = std::filesystem;
         kv::wnd::ResetForTests();
