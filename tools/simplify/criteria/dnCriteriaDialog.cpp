@@ -36,16 +36,43 @@ IModelDoc* dnCriteriaDialog::dnActiveDocument() {
     return dnActiveHostDocument();
 }
 
-void dnCriteriaDialog::ShowItems(std::initializer_list<int> ids, bool show) const {
+void dnCriteriaItems::Show(HWND dialog, std::initializer_list<int> ids, bool show) {
     for (int id : ids)
-        if (HWND item = Item(id))
+        if (HWND item = ::GetDlgItem(dialog, id))
             ::ShowWindow(item, show ? SW_SHOW : SW_HIDE);
 }
 
-void dnCriteriaDialog::EnableItems(std::initializer_list<int> ids, bool enable) const {
+void dnCriteriaItems::Enable(HWND dialog, std::initializer_list<int> ids, bool enable) {
     for (int id : ids)
-        if (HWND item = Item(id))
+        if (HWND item = ::GetDlgItem(dialog, id))
             ::EnableWindow(item, enable ? TRUE : FALSE);
+}
+
+int dnCriteriaItems::AppendString(HWND dialog, int comboId, UINT stringId) {
+    const dnResLoader scope;
+    const CString text = LoadResString(stringId);
+    HWND item = ::GetDlgItem(dialog, comboId);
+    return item ? static_cast<int>(
+                      ::SendMessageW(item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString())))
+                : -1;
+}
+
+void dnCriteriaItems::ShowComparison(HWND dialog, int id, int code) {
+    const dnResLoader scope;
+    dnShowCompareState(::GetDlgItem(dialog, id), code);
+}
+
+void dnCriteriaItems::StepComparison(HWND dialog, int id, int& code) {
+    const dnResLoader scope;
+    dnAdvanceCompareState(::GetDlgItem(dialog, id), code);
+}
+
+void dnCriteriaDialog::ShowItems(std::initializer_list<int> ids, bool show) const {
+    dnCriteriaItems::Show(m_hWnd, ids, show);
+}
+
+void dnCriteriaDialog::EnableItems(std::initializer_list<int> ids, bool enable) const {
+    dnCriteriaItems::Enable(m_hWnd, ids, enable);
 }
 
 bool dnCriteriaDialog::IsChecked(int id) const {
@@ -82,12 +109,7 @@ void dnCriteriaDialog::InsertComboString(int id, int index, UINT stringId) const
 }
 
 int dnCriteriaDialog::AppendComboString(int id, UINT stringId) const {
-    const dnResLoader scope;
-    const CString text = LoadResString(stringId);
-    HWND item = Item(id);
-    return item ? static_cast<int>(
-                      ::SendMessageW(item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString())))
-                : -1;
+    return dnCriteriaItems::AppendString(m_hWnd, id, stringId);
 }
 
 void dnCriteriaDialog::LockComboUnchanged(int id) const {
@@ -110,11 +132,9 @@ void dnCriteriaDialog::Warn(UINT stringId) {
 }
 
 void dnCriteriaDialog::ShowComparison(int id, int code) const {
-    const dnResLoader scope;
-    dnShowCompareState(Item(id), code);
+    dnCriteriaItems::ShowComparison(m_hWnd, id, code);
 }
 
 void dnCriteriaDialog::StepComparison(int id, int& code) const {
-    const dnResLoader scope;
-    dnAdvanceCompareState(Item(id), code);
+    dnCriteriaItems::StepComparison(m_hWnd, id, code);
 }

@@ -26,6 +26,24 @@ inline constexpr UINT kOpenRangeMessage = 2809;
 inline constexpr double kMaxDraftAngle = 1.5533430342749532;
 inline constexpr double kTwoPi = 6.283185307179586;
 
+/// The frame's window helpers, for the pages of the hole-wizard sheet as well: each works on the
+/// controls of `dialog` by id.
+namespace dnCriteriaItems {
+void Show(HWND dialog, std::initializer_list<int> ids, bool show);
+void Enable(HWND dialog, std::initializer_list<int> ids, bool enable);
+/// Appends the string to the combo and answers its index (-1 without the combo).
+int AppendString(HWND dialog, int comboId, UINT stringId);
+/// The caption of comparison code `code` on button `id`, and the click's next code.
+void ShowComparison(HWND dialog, int id, int code);
+void StepComparison(HWND dialog, int id, int& code);
+/// Empties an optional edit's text and sets its blank flag.
+template <class Edit> void Blank(Edit& edit) {
+    if (edit.GetSafeHwnd())
+        edit.SetWindowText(L"");
+    edit.m_empty = true;
+}
+} // namespace dnCriteriaItems
+
 /// The frame of every criteria dialog.
 class dnCriteriaDialog : public CDialog {
 public:
@@ -69,11 +87,7 @@ protected:
         edit.Setup(dnActiveDocument(), value, lower, lowerMode, upper, upperMode, messageId, &spin, required);
     }
     /// Empties an optional edit's text and sets its blank flag.
-    template <class Edit> static void Blank(Edit& edit) {
-        if (edit.GetSafeHwnd())
-            edit.SetWindowText(L"");
-        edit.m_empty = true;
-    }
+    template <class Edit> static void Blank(Edit& edit) { dnCriteriaItems::Blank(edit); }
     static void BlankNumber(dnFRSEdit& edit) {
         if (edit.GetSafeHwnd())
             edit.SetWindowText(L"");

@@ -150,7 +150,9 @@ public:
     /// Types into a field and leaves it for the OK button, as a user does.
     static void Enter(HWND dialog, int id, const wchar_t* text) {
         ASSERT_TRUE(kv::wnd::Type(::GetDlgItem(dialog, id), text));
-        kv::wnd::Focus(::GetDlgItem(dialog, IDOK));
+        // A page leaves the field for its sheet's OK button.
+        HWND ok = ::GetDlgItem(dialog, IDOK);
+        kv::wnd::Focus(ok ? ok : ::GetDlgItem(::GetParent(dialog), IDOK));
     }
     /// The string of the shipped resource library.
     static CString String(UINT id) {
