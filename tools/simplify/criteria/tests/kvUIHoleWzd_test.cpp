@@ -317,4 +317,27 @@ TEST_F(LegacyTest, ModifyWithSeveralHolesGivesOnlyTypedValues) {
     sheet->DestroyWindow();
 }
 
+TEST_F(LegacyTest, TheDepthRowWarnsUnlessTheEndConditionIsBlind) {
+    Open(kFindMode);
+    const HWND page = legacy.GetSafeHwnd();
+    struct Case {
+        int endCondition;
+        bool warned;
+    } cases[] = {{2, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endCondition);
+        Choose(page, 461, c.endCondition);
+        kv::ui::ScopedScript script;
+        script.strict();
+        if (c.warned)
+            script.msgbox().text(std::wstring(String(2834).GetString())).answer(IDOK);
+        legacy.valueList.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        NMHDR click{legacy.valueList.GetSafeHwnd(), 462, static_cast<UINT>(NM_CLICK)};
+        ::SendMessageW(page, WM_NOTIFY, 462, reinterpret_cast<LPARAM>(&click));
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        ExpectNoErrors();
+    }
+    sheet->DestroyWindow();
+}
+
 } // namespace
