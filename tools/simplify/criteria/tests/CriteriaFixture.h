@@ -14,6 +14,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/CDialog.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/res/Resources.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
@@ -70,6 +71,7 @@ public:
         fs::remove_all(root_ / "lang" / "english" / "VoziRodKvResu", error);
         fs::copy(KV_RESOURCE_LIBRARY, root_ / "lang" / "english" / "VoziRodKvResu",
                  fs::copy_options::recursive);
+        AdjustLibrary(root_ / "lang" / "english" / "VoziRodKvResu" / "resources.json");
         loader_ = LoadLibraryW((root_ / "AddinHub.so").wstring().c_str());
         ASSERT_NE(loader_, nullptr);
         host.Attach(new kv::host::Application);
@@ -100,9 +102,12 @@ public:
         host = nullptr;
         if (loader_)
             FreeLibrary(loader_);
+        kv::res::ResetForTests(); // a test may change its copy of the library
         help.InternalRelease();
     }
 
+    /// Lets a test change its copy of the resource library before it is loaded.
+    virtual void AdjustLibrary(const std::filesystem::path&) {}
     /// Opens an empty part (or `path`) as the tool's active document.
     void OpenPart(const std::filesystem::path& path = {}) {
         if (path.empty()) {

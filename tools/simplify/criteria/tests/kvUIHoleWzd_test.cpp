@@ -7,7 +7,10 @@
 #include "tools/simplify/criteria/kvUIHoleWzdSheet.h"
 #include "tools/simplify/criteria/tests/CriteriaFixture.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -225,6 +228,39 @@ TEST_F(HoleWzdTest, AllTypesPageLimitsBlanksAndTheLockedEndCondition) {
     EXPECT_TRUE(allTypes.diameterGiven);
     EXPECT_FALSE(allTypes.depthGiven);
     EXPECT_NEAR(allTypes.diameter, 0.005, 1e-12);
+    sheet->DestroyWindow();
+}
+
+/// The grid page with a placeholder 24 dialog units wide: its last column (27 percent) is 9
+/// pixels wide.
+class NarrowGridTest : public HoleWzdTest {
+protected:
+    void AdjustLibrary(const std::filesystem::path& json) override {
+        std::ifstream in(json);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string wide =
+            "\"id\": 1003,\n     \"kind\": \"static\",\n     \"rect\": [\n      5,\n      5,\n      240,";
+        const size_t at = text.find(wide);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + wide.size() - 4, 3, "24");
+        std::ofstream(json) << text;
+    }
+};
+
+TEST_F(NarrowGridTest, AComparisonButtonInAColumnUnderTenPixelsGetsAnEmptyRectangle) {
+    MakeSheet(kFindMode);
+    sheet->activePage = 0;
+    ASSERT_TRUE(sheet->Create());
+    CEditableListCtrl* grid = sheet->pages[0]->grid;
+    EXPECT_LT(grid->GetColumnWidth(2), 10);
+    CCellInfo* depth = raw[0]->Cell(0, 2);
+    ASSERT_NE(depth->m_button->GetSafeHwnd(), nullptr);
+    CRect rect;
+    depth->m_button->GetClientRect(&rect);
+    EXPECT_TRUE(rect.IsRectEmpty());
+    CCellInfo* diameter = raw[0]->Cell(1, 1);
+    diameter->m_button->GetClientRect(&rect);
+    EXPECT_FALSE(rect.IsRectEmpty());
     sheet->DestroyWindow();
 }
 
