@@ -134,6 +134,13 @@ DialogControl ParseControl(const json& value, const std::string& where) {
         control.combo = Combo(value["combo"], where + ".combo");
     if (value.contains("image"))
         control.image = Id(value["image"], where + ".image");
+    if (value.contains("items")) {
+        const json& items = value["items"];
+        if (!items.is_array())
+            Bad(where + ".items", "not an array");
+        for (size_t i = 0; i < items.size(); ++i)
+            control.items.push_back(Text(items[i], where + ".items[" + std::to_string(i) + "]"));
+    }
     return control;
 }
 

@@ -17,7 +17,8 @@
 //                                        "class": "name",   // kind "custom" only
 //                                        "combo": "dropdownlist", // kind "combo": dropdown
 //                                                                  // (default), dropdownlist, simple
-//                                        "image": 124}]}},  // kind "bitmap": bitmap id
+//                                        "image": 124,      // kind "bitmap": bitmap id
+//                                        "items": ["Any", "Blind"]}]}}, // combo or listbox entries
 //     "bitmaps":  {"124": "bitmaps/124.bmp"},              // relative to the module folder
 //     "menus":    {"158": [{"text": "&Edit", "items": [{"id": 32771, "text": "&Copy",
 //                                                       "flags": ["checked"]},
@@ -116,7 +117,8 @@ struct DialogControl {
     std::vector<std::string> style; ///< style names as written, e.g. "WS_TABSTOP"
     std::wstring className;         ///< kind Custom: the window class
     ComboStyle combo = ComboStyle::DropDown;
-    UINT image = 0; ///< kind Bitmap: the bitmap id, 0 for none
+    UINT image = 0;                  ///< kind Bitmap: the bitmap id, 0 for none
+    std::vector<std::wstring> items; ///< kind Combo or ListBox: the entries the dialog starts with
 };
 
 /// A dialog template: caption, size in dialog units, font and controls in tab order.

@@ -200,6 +200,10 @@ ControlClass ClassFor(const kv::res::DialogControl& control) {
         return {L"ListBox", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP};
     case ControlKind::ListView:
         return {L"SysListView32", LVS_REPORT | WS_BORDER | WS_TABSTOP};
+    case ControlKind::TreeView:
+        return {L"SysTreeView32", WS_BORDER | WS_TABSTOP};
+    case ControlKind::Tab:
+        return {L"SysTabControl32", WS_TABSTOP};
     case ControlKind::Progress:
         return {L"msctls_progress32", WS_BORDER};
     case ControlKind::Spin:
@@ -364,6 +368,10 @@ BOOL CDialog::CreateFromTemplate(HWND owner) {
             ::DestroyWindow(hwnd);
             return FALSE;
         }
+        // The entries a template gives a list start it, as the resource compiler's initial data does.
+        const UINT add = control.kind == kv::res::ControlKind::ListBox ? LB_ADDSTRING : CB_ADDSTRING;
+        for (const std::wstring& item : control.items)
+            ::SendMessageW(made, add, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
     HWND first = ::GetNextDlgTabItem(hwnd, nullptr, FALSE);
     const LRESULT focusDefault = ::SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);

@@ -31,9 +31,10 @@ struct ListViewData : ControlData {
     std::vector<Column> columns;
     std::vector<Row> rows;
     DWORD extendedStyle = 0;
-    int scrollX = 0;       ///< pixels scrolled to the left
-    int top = 0;           ///< first visible row
-    HWND header = nullptr; ///< made when first asked for
+    HIMAGELIST images[3] = {}; ///< normal, small and state image lists, not owned
+    int scrollX = 0;           ///< pixels scrolled to the left
+    int top = 0;               ///< first visible row
+    HWND header = nullptr;     ///< made when first asked for
 };
 
 bool Valid(const ListViewData& data, int item) {
@@ -485,6 +486,13 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
         return data.extendedStyle;
+    case LVM_SETIMAGELIST:
+        if (wParam > LVSIL_STATE)
+            return 0;
+        return reinterpret_cast<LRESULT>(
+            std::exchange(data.images[wParam], reinterpret_cast<HIMAGELIST>(lParam)));
+    case LVM_GETIMAGELIST:
+        return wParam > LVSIL_STATE ? 0 : reinterpret_cast<LRESULT>(data.images[wParam]);
     case LVM_ENSUREVISIBLE: {
         if (!Valid(data, index))
             return FALSE;
@@ -786,6 +794,14 @@ int CListCtrl::FindItem(LVFINDINFO* find, int start) const {
 }
 DWORD CListCtrl::SetExtendedStyle(DWORD style) {
     return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style)));
+}
+HIMAGELIST CListCtrl::SetImageList(HIMAGELIST list, int which) {
+    return reinterpret_cast<HIMAGELIST>(
+        SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(list)));
+}
+HIMAGELIST CListCtrl::GetImageList(int which) const {
+    return reinterpret_cast<HIMAGELIST>(
+        ::SendMessageW(m_hWnd, LVM_GETIMAGELIST, static_cast<WPARAM>(which), 0));
 }
 DWORD CListCtrl::GetExtendedStyle() const {
     return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE));

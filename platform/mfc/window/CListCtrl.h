@@ -45,6 +45,10 @@ public:
     int FindItem(LVFINDINFO* find, int start = -1) const;
     DWORD SetExtendedStyle(DWORD style);
     DWORD GetExtendedStyle() const;
+    /// Sets image list `which` (LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE), which the caller keeps;
+    /// answers the previous one.
+    HIMAGELIST SetImageList(HIMAGELIST list, int which);
+    HIMAGELIST GetImageList(int which) const;
     BOOL EnsureVisible(int item, BOOL partialOk);
     /// LVIR_BOUNDS: the whole row, scrolled; LVIR_LABEL: its first column.
     BOOL GetItemRect(int item, LPRECT rect, UINT code) const;

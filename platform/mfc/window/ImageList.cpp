@@ -1,5 +1,7 @@
 #include "platform/mfc/window/ImageList.h"
 
+#include "platform/gdi/Bitmaps.h"
+#include "platform/res/Resources.h"
 #include "platform/win32/Module.h"
 
 #include <map>
@@ -190,6 +192,19 @@ void SetCommonControlsVersion(DWORD major, DWORD minor) {
 
 BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow) {
     return Attach(ImageList_Create(cx, cy, flags, initial, grow));
+}
+BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
+    HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(bitmapId), RT_BITMAP);
+    HBITMAP strip = LoadBitmapW(module, MAKEINTRESOURCEW(bitmapId));
+    if (!strip)
+        return FALSE;
+    BITMAP shape{};
+    GetObjectW(strip, sizeof(shape), &shape);
+    BOOL made = FALSE;
+    if (shape.bmWidth > 0 && cx > 0 && Create(cx, shape.bmHeight, ILC_COLOR24 | ILC_MASK, 0, grow))
+        made = ImageList_AddMasked(m_hImageList, strip, mask) >= 0 || shape.bmWidth < cx;
+    DeleteObject(strip);
+    return made;
 }
 BOOL CImageList::DeleteImageList() {
     if (!m_hImageList)

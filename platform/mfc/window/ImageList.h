@@ -66,6 +66,10 @@ public:
     operator HIMAGELIST() const { return m_hImageList; }
     HIMAGELIST GetSafeHandle() const { return m_hImageList; }
     BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
+    /// A list of the images of bitmap strip `bitmapId` (from the current resource modules), `cx`
+    /// pixels wide each, with every pixel of colour `mask` transparent. FALSE when the bitmap is
+    /// missing.
+    BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask);
     BOOL DeleteImageList();
     BOOL Attach(HIMAGELIST list);
     HIMAGELIST Detach();

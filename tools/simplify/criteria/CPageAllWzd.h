@@ -1,0 +1,38 @@
+// The all-hole-types page of the hole-wizard sheets: end condition, diameter and depth.
+#pragma once
+
+#include "framework/controls/fontHelper.h"
+#include "platform/mfc/window/CPropertySheet.h"
+#include "tools/simplify/criteria/dnCriteriaDialog.h"
+
+class CPageAllWzd : public CPropertyPage, public fontHelperImpl_c {
+public:
+    static constexpr UINT kTemplateId = 353;
+
+    CPageAllWzd();
+
+    int mode = kFindMode;
+    int endConditionIndex = 0;
+    double diameter = 0.0;
+    int cmpDiameter = 2;
+    double depth = 0.0;
+    int cmpDepth = 2;
+    bool depthEditable = true;
+    bool blankValues = false;
+    bool depthGiven = true;
+    bool diameterGiven = true;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+    void OnCompareDiameter() { dnCriteriaItems::StepComparison(m_hWnd, 468, cmpDiameter); }
+    void OnCompareDepth() { dnCriteriaItems::StepComparison(m_hWnd, 469, cmpDepth); }
+    DECLARE_MESSAGE_MAP()
+
+    dnKvFRSLenEdit m_diameterEdit;
+    dnSpinCtrl m_diameterSpin;
+    dnKvFRSLenEdit m_depthEdit;
+    dnSpinCtrl m_depthSpin;
+};

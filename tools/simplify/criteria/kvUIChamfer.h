@@ -1,0 +1,48 @@
+// The criteria dialog of chamfers: the type guard of the modify mode, the rows of the equal
+// distance option, and help.
+#pragma once
+
+#include "tools/simplify/criteria/dnCriteriaDialog.h"
+
+class kvUIChamfer : public dnCriteriaDialog {
+public:
+    static constexpr UINT kTemplateId = 323;
+
+    kvUIChamfer();
+
+    int mode = kFindMode;
+    /// Combo 420: find mode 0 any, k + 1 type k; modify mode the type itself (the handler may fill
+    /// 17 for two distances and 18 for three).
+    int chamferTypeIndex = 0;
+    /// Combo 695: index 1 makes the distances equal.
+    int equalOptionIndex = 0;
+    double distance1 = 0.0;
+    double distance2 = 0.0;
+    double distance3 = 0.0;
+    double angle = 0.0;
+    int cmpDistance1 = 2;
+    int cmpDistance2 = 2;
+    int cmpDistance3 = 2;
+    int cmpAngle = 2;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    UINT HelpTopic() const override { return mode == kModifyMode ? 1035 : 1022; }
+    /// Modify mode: a one- or two-distance chamfer cannot become a three-distance one, nor the other
+    /// way round; the choice is put back with a warning.
+    void OnTypeSelEndOk();
+    /// The second (and for three distances the third) distance row disappears while the distances
+    /// are equal.
+    void OnEqualOption();
+    DECLARE_MESSAGE_MAP()
+
+    dnKvFRSLenEdit m_distance1Edit;
+    dnSpinCtrl m_distance1Spin;
+    dnKvFRSLenEdit m_distance2Edit;
+    dnSpinCtrl m_distance2Spin;
+    dnKvFRSLenEdit m_distance3Edit;
+    dnSpinCtrl m_distance3Spin;
+    dnKvFRSAngEdit m_angleEdit;
+    dnSpinCtrl m_angleSpin;
+};

@@ -1,0 +1,158 @@
+// The chamfer, dome and draft dialogs: the chamfer's type guard and equal-distance rows, the
+// single-value dialogs' limits, blanks and locked draft type.
+#include "tools/simplify/criteria/kvUIChamfer.h"
+#include "tools/simplify/criteria/kvUIDome.h"
+#include "tools/simplify/criteria/kvUIDraft.h"
+#include "tools/simplify/criteria/tests/CriteriaFixture.h"
+
+namespace {
+
+using kv::test::CriteriaTest;
+using kv::test::Modeless;
+
+class AppliedTest : public CriteriaTest {
+protected:
+    void SetUp() override {
+        CriteriaTest::SetUp();
+        OpenPart();
+    }
+};
+
+TEST_F(AppliedTest, ChamferModifyRefusesTurningEdgeChamfersIntoVertexChamfersAndBack) {
+    struct Case {
+        int held;
+        int chosen;
+        UINT warning; ///< 0: accepted
+        int shown;
+    } cases[] = {{1, 0, 0, 0},    {1, 2, 2709, 1},  {17, 2, 2709, 1}, {0, 2, 2709, 0},
+                 {2, 1, 2710, 2}, {18, 0, 2710, 2}, {2, 2, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.held) + " -> " + std::to_string(c.chosen));
+        Modeless<kvUIChamfer> dialog;
+        dialog.mode = kModifyMode;
+        dialog.chamferTypeIndex = c.held;
+        ASSERT_TRUE(dialog.Open());
+        kv::ui::ScopedScript script;
+        script.strict();
+        if (c.warning)
+            script.msgbox().text(std::wstring(String(c.warning).GetString())).answer(IDOK);
+        Choose(dialog.Hwnd(), 420, c.chosen);
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        ExpectNoErrors();
+        EXPECT_EQ(Selected(dialog.Hwnd(), 420), c.warning ? c.shown : c.chosen);
+    }
+
+    // Find mode ignores the guard.
+    kv::ui::ScopedScript quiet;
+    quiet.strict();
+    Modeless<kvUIChamfer> find;
+    find.chamferTypeIndex = 2;
+    ASSERT_TRUE(find.Open());
+    Choose(find.Hwnd(), 420, 3);
+    EXPECT_EQ(Selected(find.Hwnd(), 420), 3);
+    ExpectNoErrors();
+}
+
+TEST_F(AppliedTest, ChamferEqualDistancesHideTheSecondRowAndItsButtonInFindMode) {
+    kv::ui::ScopedScript script;
+    script.strict();
+    Modeless<kvUIChamfer> dialog;
+    dialog.chamferTypeIndex = 2; // two distances in find mode
+    ASSERT_TRUE(dialog.Open());
+    const HWND hwnd = dialog.Hwnd();
+    Choose(hwnd, 695, 1);
+    EXPECT_FALSE(Visible(hwnd, 162));
+    EXPECT_FALSE(Visible(hwnd, 429));
+    EXPECT_TRUE(Visible(hwnd, 161)); // two distances: the third row is not touched
+    Choose(hwnd, 695, 2);
+    EXPECT_TRUE(Visible(hwnd, 162));
+    EXPECT_TRUE(Visible(hwnd, 429));
+    Choose(hwnd, 420, 3); // three distances
+    Choose(hwnd, 695, 1);
+    EXPECT_FALSE(Visible(hwnd, 161));
+    EXPECT_FALSE(Visible(hwnd, 426));
+    EXPECT_EQ(dialog.equalOptionIndex, 1);
+    ExpectNoErrors();
+}
+
+TEST_F(AppliedTest, DomeAndDraftLimitsByMode) {
+    const std::wstring between = L"Enter a value between *";
+    struct Case {
+        bool dome;
+        int mode;
+        const wchar_t* text;
+        bool accepted;
+    } cases[] = {
+        {true, kFindMode, L"0", true},         {true, kFindMode, L"1000000", true},
+        {true, kFindMode, L"1000001", false},  {true, kModifyMode, L"0", false},
+        {true, kModifyMode, L"0.001", true},   {false, kFindMode, L"0", true},
+        {false, kFindMode, L"89", true},       {false, kFindMode, L"89.5", false},
+        {false, kModifyMode, L"0", false},     {false, kModifyMode, L"0.018", true},
+        {false, kModifyMode, L"0.017", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.dome ? "dome " : "draft ") + kv::ToUtf8(c.text) + " mode " + std::to_string(c.mode));
+        if (c.dome) {
+            Modeless<kvUIDome> dialog;
+            dialog.mode = c.mode;
+            dialog.distance = 0.5;
+            ASSERT_TRUE(dialog.Open());
+            ExpectEntry(dialog.Hwnd(), 452, c.text, c.accepted, between);
+        } else {
+            Modeless<kvUIDraft> dialog;
+            dialog.mode = c.mode;
+            dialog.draftAngle = 0.5;
+            ASSERT_TRUE(dialog.Open());
+            ExpectEntry(dialog.Hwnd(), 160, c.text, c.accepted, between);
+        }
+    }
+}
+
+TEST_F(AppliedTest, DomeBlankValuesStartEmptyAndOnlyATypedValueIsGiven) {
+    for (const wchar_t* typed : {L"", L"12"}) {
+        kvUIDome dialog;
+        dialog.mode = kModifyMode;
+        dialog.blankValues = true;
+        dialog.distance = 0.01;
+        kv::ui::ScopedScript script;
+        script.strict();
+        auto& entry = script.dialog(kvUIDome::kTemplateId);
+        if (*typed)
+            entry.set(452, typed);
+        entry.click(IDOK);
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        ExpectNoErrors();
+        EXPECT_EQ(dialog.distanceGiven, *typed != 0);
+        EXPECT_NEAR(dialog.distance, *typed ? 0.012 : 0.01, 1e-12);
+    }
+
+    // Find mode: OK with 0 keeps 0 and the comparison code.
+    kvUIDome find;
+    find.cmpDistance = 3;
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.dialog(kvUIDome::kTemplateId).click(IDOK);
+    ASSERT_EQ(find.DoModal(), IDOK);
+    EXPECT_EQ(find.distance, 0.0);
+    EXPECT_EQ(find.cmpDistance, 3);
+    ExpectNoErrors();
+}
+
+TEST_F(AppliedTest, DraftModifyShowsTheTypeUnchangedAndLocked) {
+    for (int type : {0, 2}) {
+        kv::ui::ScopedScript script;
+        script.strict();
+        Modeless<kvUIDraft> dialog;
+        dialog.mode = kModifyMode;
+        dialog.draftTypeIndex = type;
+        ASSERT_TRUE(dialog.Open());
+        const HWND hwnd = dialog.Hwnd();
+        EXPECT_EQ(Entry(hwnd, 442, Selected(hwnd, 442)), String(2813));
+        EXPECT_FALSE(Enabled(hwnd, 442));
+        EXPECT_FALSE(Visible(hwnd, 393));
+        EXPECT_EQ(Title(hwnd), String(2778));
+        ExpectNoErrors();
+    }
+}
+
+} // namespace
