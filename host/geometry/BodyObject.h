@@ -281,6 +281,9 @@ public:
     HRESULT IsPointOnFace(double u, double v, VARIANT_BOOL* on) override;
     HRESULT IGetBoxBody(const double* low, const double* high, IBody2** body) override;
     HRESULT GetPackedTrimData(VARIANT_BOOL withSurface, LONG reserved, VARIANT* data) override;
+    HRESULT SetDisplayOverride(LONG mode, double red, double green, double blue, VARIANT_BOOL on) override {
+        return StoreDisplayOverride(mode, red, green, blue, on);
+    }
     HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) override;
     HRESULT GetCollection(IDispatch** collection) override;
 
@@ -351,6 +354,9 @@ public:
     HRESULT IEvaluate2(double t, LONG derivatives, double* values) override;
     HRESULT QueryFlag(VARIANT_BOOL* flag) override;
     HRESULT CreateWireBody(IBody2** body) override;
+    HRESULT SetDisplayOverride(LONG mode, double red, double green, double blue, VARIANT_BOOL on) override {
+        return StoreDisplayOverride(mode, red, green, blue, on);
+    }
 };
 
 class VertexObject final : public BodyEntity<IVertex> {
