@@ -4,7 +4,7 @@
 
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnViewNameMap.h"
-#include "tools/shapeaudit/dngckCheckOptions.h"
+#include "tools/shapeaudit/checklib/dngckCheckOptions.h"
 
 #include <memory>
 
@@ -43,8 +43,8 @@ public:
     double GetParamKnifeEdge() const { return m_checkOptions->ParamKnifeEdge; }
     double GetParamKnifeVertex() const { return m_checkOptions->ParamKnifeVertex; }
     /// 180 minus the knife angle: the form the check library takes.
-    double GetKnifeEdgeSkewLimit() const { return 180.0 - m_checkOptions->ParamKnifeEdge; }
-    double GetKnifeVertexSkewLimit() const { return 180.0 - m_checkOptions->ParamKnifeVertex; }
+    double GetKnifeEdgeSkewLimit() const { return m_checkOptions->GetKnifeEdgeSkewLimit(); }
+    double GetKnifeVertexSkewLimit() const { return m_checkOptions->GetKnifeVertexSkewLimit(); }
 
     dngckKvSettings* GetSettingsKey() const { return m_settings.get(); }
     dngckKvReportSettings* GetReportSettingsKey() const { return m_reportSettings.get(); }
@@ -55,8 +55,13 @@ public:
     /// nothing written when no check is on, else the write's answer.
     int SaveCheckOptions();
 
-    void GetViewIDFromViewName(const CString& name, CString& id) const { m_views.GetViewIDFromViewName(name, id); }
-    void GetViewNameFromViewID(const CString& id, CString& name) const { m_views.GetViewNameFromViewID(id, name); }
+    const dnViewNameMap& GetViewMaps() const { return m_views; }
+    void GetViewIDFromViewName(const CString& name, CString& id) const {
+        m_views.GetViewIDFromViewName(name, id);
+    }
+    void GetViewNameFromViewID(const CString& id, CString& name) const {
+        m_views.GetViewNameFromViewID(id, name);
+    }
     /// The language folder followed by the text of string `id`.
     CString GetHelpFilePath(UINT id) const;
 
@@ -96,6 +101,9 @@ public:
 private:
     std::unique_ptr<dngckKvJournalManager> m_journal;
 };
+
+/// True when no check of `options` is on.
+bool dngckNoCheckEnabled(const dngckCheckOptions& options);
 
 /// The library's one application object; null before InitUserDLL3 or GetToolObject.
 extern dngckApp* g_pGCKApp;

@@ -5,17 +5,17 @@
 #include "framework/controls/dnUnits.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "framework/docs/DNFpArray.h"
+#include "tools/shapeaudit/checklib/dngckLibInterface.h"
 
 #include <memory>
 
-class dngckLibInterface;
 class dngckHighlightMgr;
 class dngckAnnotMgr;
 class dnPMPropPageGckResults;
 struct IBody2;
 
 /// The part wrapper with the run objects; the host-facing operations are dngckKvDoc's.
-class dngckDoc : public CKvPartDoc {
+class dngckDoc : public CKvPartDoc, public dngckRunDocument {
 public:
     explicit dngckDoc(IModelDoc* doc);
     ~dngckDoc() override;
@@ -25,12 +25,6 @@ public:
     virtual int StartTool() = 0;
     virtual void HostCall120() {}
     virtual void HostCall560() {}
-    /// The host body's face count.
-    virtual int GetBodyFaceCount(IBody2* body) const = 0;
-    /// Distinct edges over all faces of the body; 0 for null.
-    virtual int GetBodyEdgeCount(IBody2* body) const = 0;
-    /// Distinct end vertices of those edges; 0 for null.
-    virtual int GetBodyVertexCount(IBody2* body) const = 0;
 
     dngckHighlightMgr* GetHighlightMgr() const { return m_highlight; }
     dngckAnnotMgr* GetAnnotMgr() const { return m_annot; }
@@ -52,10 +46,21 @@ public:
     int StartTool() override;
     void HostCall120() override;
     void HostCall560() override;
-    int GetBodyFaceCount(IBody2* body) const override;
-    int GetBodyEdgeCount(IBody2* body) const override;
-    int GetBodyVertexCount(IBody2* body) const override;
     int OnPartEvent13() override;
+
+    // What the run controller asks of the document.
+    const dngckCheckOptions* GetCheckOptions() override;
+    /// The host body's face count.
+    int GetBodyFaceCount(IBody2* body) override;
+    /// Distinct edges over all faces of the body; 0 for null.
+    int GetBodyEdgeCount(IBody2* body) override;
+    /// Distinct end vertices of those edges; 0 for null.
+    int GetBodyVertexCount(IBody2* body) override;
+    CString GetTitle() override { return CKvModelDoc::GetTitle(); }
+    CString GetPathName() override { return CKvModelDoc::GetPathName(); }
+    void RecordRunStart(const dngckCheckOptions& options) override;
+    CString LoadString(UINT id) override;
+    CString GetInstallFolder() override;
 
     /// Appends the part's solid, then sheet bodies (one reference each); true when any.
     bool CollectBodies(DNFpArray<IBody2*>& bodies) const;

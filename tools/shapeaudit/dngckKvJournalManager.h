@@ -3,7 +3,7 @@
 #pragma once
 
 #include "journal/JournalManager.h"
-#include "tools/shapeaudit/dngckCheckOptions.h"
+#include "tools/shapeaudit/checklib/dngckCheckOptions.h"
 
 #include <memory>
 #include <vector>
@@ -11,8 +11,8 @@
 /// "count = tool.Method(value,longstatus)": one of the five checks with a threshold.
 class dngckkvCmdGetValueCount : public dnMacrokvCmdObject {
 public:
-    dngckkvCmdGetValueCount(dnMacrokvDimObject* result, dnMacrokvDimObject* object, dnMacrokvDimObject* status,
-                            const CString& method);
+    dngckkvCmdGetValueCount(dnMacrokvDimObject* result, dnMacrokvDimObject* object,
+                            dnMacrokvDimObject* status, const CString& method);
     CString GetArguments() override;
     CString GetMethodName() override { return m_method; }
     void SetValue(double value) { m_value = value; }
@@ -26,8 +26,8 @@ private:
 /// "count = tool.Method(longstatus)": one of the two discontinuity checks.
 class dngckkvCmdGetStatusCount : public dnMacrokvCmdObject {
 public:
-    dngckkvCmdGetStatusCount(dnMacrokvDimObject* result, dnMacrokvDimObject* object, dnMacrokvDimObject* status,
-                             const CString& method);
+    dngckkvCmdGetStatusCount(dnMacrokvDimObject* result, dnMacrokvDimObject* object,
+                             dnMacrokvDimObject* status, const CString& method);
     CString GetArguments() override;
     CString GetMethodName() override { return m_method; }
 
@@ -81,8 +81,10 @@ public:
     void RecordReportPath(const CString& path);
     /// After an interactive report save: the path and package flag of the one command.
     void UpdateSavedReport(const CString& folder, bool package);
-    /// Appends the closing call and the title comment, writes the macro file and resets.
-    void CloseAndWrite();
+    /// Appends the closing call and the title comment.
+    void AppendClosingLines();
+    /// Hands every collected line, in order, to the host's journal, then resets.
+    void WriteSession();
 
     dnMacrokvDimObject* GetToolVariable() const { return m_toolVar.get(); }
     const std::vector<dngckkvCmdSaveReport*>& GetSaveReportCommands() const { return m_saveReports; }
