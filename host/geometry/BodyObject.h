@@ -170,6 +170,9 @@ public:
     HRESULT IGetIntersectionEdgeCount(IBody2* tool, LONG* count) override;
     HRESULT IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) override;
     HRESULT GetCollection(IDispatch** collection) override;
+    HRESULT GetSourceList(IBodySourceList** list) override;
+    /// The entry types GetSourceList answers (fixtures mark mesh and graphics bodies).
+    void SetSourceTypes(std::vector<LONG> types) { sourceTypes_ = std::move(types); }
 
 protected:
     AttributeValues* Attributes(bool create) override;
@@ -194,6 +197,7 @@ private:
     std::wstring name_;
     bool model_;
     bool marked_ = false;
+    std::vector<LONG> sourceTypes_;
     std::vector<LONG> faceIds_;
     AttributeValues bodyAttributes_;
     std::map<EntityKey, AttributeValues> attributes_;

@@ -111,9 +111,14 @@ bool DrtCountCurveBreaks(ICurve* curve, int* c0Knots, int* breaks) {
         const double* c = controls.data() + size_t(i) * info.dimension;
         points[i] = {c[0], c[1], c[2]};
     }
+    return drt::CountPolygonBreaks(knots, info.order, points, c0Knots, breaks);
+}
+
+bool drt::CountPolygonBreaks(const std::vector<double>& knots, int order,
+                             const std::vector<mil_vector>& points, int* c0Knots, int* breaks) {
     int found = 0;
-    KnotWalk(knots, info.order, c0Knots, &found, [&](int j) {
-        return BreaksAt([&](int i) { return points[i]; }, info.count, j, info.order) ? 1 : 0;
+    KnotWalk(knots, order, c0Knots, &found, [&](int j) {
+        return BreaksAt([&](int i) { return points[i]; }, int(points.size()), j, order) ? 1 : 0;
     });
     *breaks += found;
     return found > 0;

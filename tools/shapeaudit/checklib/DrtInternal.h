@@ -64,6 +64,12 @@ std::vector<MDLEdge> FaceListEdges(DrtFaceList& faces);
 /// The faces of a list as holders.
 std::vector<MDLFace> FaceListFaces(DrtFaceList& faces);
 
+/// The tangent breaks of a B-spline's control polygon: counts into c0Knots the interior knots of
+/// multiplicity exactly the degree and into breaks those where the polygon turns; true when it
+/// turns at one at least.
+bool CountPolygonBreaks(const std::vector<double>& knots, int order, const std::vector<mil_vector>& points,
+                        int* c0Knots, int* breaks);
+
 /// The edge's two adjacent faces as the host gives them (nulls where none).
 void AdjacentFaces(const MDLEdge& edge, MDLFace* first, MDLFace* second);
 

@@ -218,29 +218,43 @@ int dngckLibInterface::Run(const DNFpArray<IBody2*>& bodies) {
     return result;
 }
 
+void dngckLibInterface::SetCheckParams(dngckResultKind kind, const dngckCheckOptions& options,
+                                       DrtAnalysisParams* params) {
+    switch (kind) {
+    case dngckShortEdges:
+        return DrtSetThreshold(nullptr, params, options.ParamSmallEdge);
+    case dngckSmallFaces:
+        return DrtSetThreshold(nullptr, params, options.ParamSmallFace);
+    case dngckSliverFaces:
+        return DrtSetThreshold(nullptr, params, options.ParamSliverFace);
+    case dngckKnifeEdges:
+        DrtSetAngleThreshold(nullptr, params, options.GetKnifeEdgeSkewLimit() + 1e-11);
+        return DrtSetMaxAngle(nullptr, params, 181);
+    case dngckKnifeVertices:
+        return DrtSetAngleThreshold(nullptr, params, options.GetKnifeVertexSkewLimit());
+    default:
+        return;
+    }
+}
+
 void dngckLibInterface::RunCheck(dngckResultKind kind, IBody2* body, DrtAnalysisParams* params,
                                  const dngckCheckOptions& options) {
     DrtStart(nullptr, body);
+    SetCheckParams(kind, options, params);
     switch (kind) {
     case dngckShortEdges:
-        DrtSetThreshold(nullptr, params, options.ParamSmallEdge);
         RunShortEdges(body, *params);
         break;
     case dngckSmallFaces:
-        DrtSetThreshold(nullptr, params, options.ParamSmallFace);
         RunSmallFaces(body, *params);
         break;
     case dngckSliverFaces:
-        DrtSetThreshold(nullptr, params, options.ParamSliverFace);
         RunSliverFaces(body, *params);
         break;
     case dngckKnifeEdges:
-        DrtSetAngleThreshold(nullptr, params, options.GetKnifeEdgeSkewLimit() + 1e-11);
-        DrtSetMaxAngle(nullptr, params, 181);
         RunKnifeEdges(body, *params);
         break;
     case dngckKnifeVertices:
-        DrtSetAngleThreshold(nullptr, params, options.GetKnifeVertexSkewLimit());
         RunKnifeVertices(body, *params);
         break;
     case dngckDiscontEdges:
@@ -279,10 +293,10 @@ void dngckLibInterface::CollectSorted(dngckResultKind kind) {
     }
 }
 
-void dngckLibInterface::SortKind(dngckResultKind kind) {
+void dngckLibInterface::SortRecords(dngckResultKind kind, mil_list* records) {
     // An exchange sort: two records of equal value never trade places. It runs on a copy of the
     // measures so that the linked list is walked once each way.
-    mil_list& sorted = m_sorted[kind];
+    mil_list& sorted = *records;
     std::vector<std::pair<void*, double>> items;
     for (void* record : sorted)
         items.emplace_back(record, record ? Measure(kind, record) : 0.0);
@@ -305,7 +319,7 @@ DrtStatus dngckLibInterface::RunShortEdges(IBody2* body, DrtAnalysisParams param
     DrtAnalyzeShortEdges(&status, body, params, &m_shortEdges);
     CollectSorted(dngckShortEdges);
     if (m_shortEdges.GetCount() > 0)
-        SortKind(dngckShortEdges);
+        SortRecords(dngckShortEdges, &m_sorted[dngckShortEdges]);
     return status;
 }
 
@@ -314,7 +328,7 @@ DrtStatus dngckLibInterface::RunSmallFaces(IBody2* body, DrtAnalysisParams param
     DrtAnalyzeSmallFaces(&status, body, params, &m_smallFaces);
     CollectSorted(dngckSmallFaces);
     if (m_smallFaces.GetCount() > 0)
-        SortKind(dngckSmallFaces);
+        SortRecords(dngckSmallFaces, &m_sorted[dngckSmallFaces]);
     return status;
 }
 
@@ -323,7 +337,7 @@ DrtStatus dngckLibInterface::RunSliverFaces(IBody2* body, DrtAnalysisParams para
     DrtAnalyzeSliverFaces(&status, body, params, &m_sliverFaces);
     CollectSorted(dngckSliverFaces);
     if (m_sliverFaces.GetCount() > 0)
-        SortKind(dngckSliverFaces);
+        SortRecords(dngckSliverFaces, &m_sorted[dngckSliverFaces]);
     return status;
 }
 
@@ -332,7 +346,7 @@ DrtStatus dngckLibInterface::RunKnifeEdges(IBody2* body, DrtAnalysisParams param
     DrtAnalyzeSkewEdgeAngles(&status, body, params, &m_knifeEdges);
     CollectSorted(dngckKnifeEdges);
     if (m_knifeEdges.GetCount() > 0)
-        SortKind(dngckKnifeEdges);
+        SortRecords(dngckKnifeEdges, &m_sorted[dngckKnifeEdges]);
     return status;
 }
 
@@ -341,7 +355,7 @@ DrtStatus dngckLibInterface::RunKnifeVertices(IBody2* body, DrtAnalysisParams pa
     DrtAnalyzeSkewVertexAngles(&status, body, params, &m_knifeVertices);
     CollectSorted(dngckKnifeVertices);
     if (m_knifeVertices.GetCount() > 0)
-        SortKind(dngckKnifeVertices);
+        SortRecords(dngckKnifeVertices, &m_sorted[dngckKnifeVertices]);
     return status;
 }
 

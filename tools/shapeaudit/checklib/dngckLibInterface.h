@@ -129,6 +129,13 @@ public:
     /// The progress stage weights for these options (seven values adding up to 100, or all 0
     /// when no check is on).
     static void ComputeStageWeights(const dngckCheckOptions& options, int weights[dngckKindCount]);
+    /// Sets the fields the check of this kind reads from the options into the block (the angle
+    /// checks take 180 minus the user's angle; knife edges add 1e-11 and an upper bound of 181).
+    static void SetCheckParams(dngckResultKind kind, const dngckCheckOptions& options,
+                               DrtAnalysisParams* params);
+    /// Exchange-sorts records of a kind: lengths and areas ascending, angles descending; records of
+    /// equal value keep their order.
+    static void SortRecords(dngckResultKind kind, mil_list* records);
     /// The library's progress callback while a run's progress window is up: 1 to go on, 0 to stop.
     static int OnCheckProgress(int phase, void* pointer);
 
@@ -138,7 +145,6 @@ private:
     void RunCheck(dngckResultKind kind, IBody2* body, DrtAnalysisParams* params,
                   const dngckCheckOptions& options);
     void CollectSorted(dngckResultKind kind);
-    void SortKind(dngckResultKind kind);
     void WriteDiagnosticFile(const dngckCheckOptions& options);
 
     DrtSliverFaceList m_sliverFaces;
