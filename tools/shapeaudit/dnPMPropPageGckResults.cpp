@@ -604,7 +604,12 @@ int dnPMPropPageGckResults::OnCalculate() {
                 return 0;
             }
         }
-        const int result = m_document->GetLibInterface()->Run(bodies);
+        int result = 0;
+        {
+            // The progress window comes from the tool's resource library.
+            dnResLoader scope;
+            result = m_document->GetLibInterface()->Run(bodies);
+        }
         ran = true;
         for (int i = 0; i < bodies.GetSize(); ++i)
             if (*bodies.ElementAt(i))

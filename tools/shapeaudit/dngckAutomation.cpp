@@ -172,8 +172,10 @@ LONG IsInRange(double x, double lower, int a, double upper, int b) {
     constexpr double e = 1e-12;
     if ((a != 0 && a != 1) || (b != 0 && b != 1))
         return dngck::kOutOfRange;
-    const bool above = a == 1 ? x > lower - e : x > lower + e;
-    const bool below = b == 1 ? x < upper + e : x < upper - e;
+    // Near 20000 the tolerance is below the spacing of doubles (upper + e == upper), so an
+    // included bound is tested with <= to keep the bound itself inside.
+    const bool above = a == 1 ? x >= lower - e : x > lower + e;
+    const bool below = b == 1 ? x <= upper + e : x < upper - e;
     return above && below ? dngck::kOk : dngck::kOutOfRange;
 }
 
