@@ -3,6 +3,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/files/DocumentFile.h"
+#include "platform/base/Text.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
@@ -38,6 +39,16 @@ DocumentData KnifePrism() {
     section.Polygon({{0, 0}, {length, -half}, {length, half}});
     part.Extrude(L"Prism", section, 0.01);
     return part.Document();
+}
+
+std::wstring ReadReportPage(const fs::path& path) {
+    const auto bytes = kv::text::ReadBytes(path.string());
+    std::wstring text;
+    if (!bytes)
+        return text;
+    for (size_t i = 0; i + 1 < bytes->size(); i += 2)
+        text.push_back(wchar_t(uint8_t((*bytes)[i]) | uint8_t((*bytes)[i + 1]) << 8));
+    return text;
 }
 
 void ShapeAuditTest::SetUp() {

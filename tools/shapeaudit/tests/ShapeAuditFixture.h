@@ -24,6 +24,9 @@ kv::host::DocumentData ChamferedBlock();
 /// A prism whose triangular section has a 3 degree tip.
 kv::host::DocumentData KnifePrism();
 
+/// A report page as text (the report writer writes UTF-16LE); empty when it cannot be read.
+std::wstring ReadReportPage(const fs::path& path);
+
 class ShapeAuditTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -30,17 +30,6 @@ namespace {
 using kv::host::DocumentData;
 using kv::host::DocumentKind;
 
-/// A report page as text (the writer writes UTF-16LE).
-std::wstring ReadPage(const fs::path& path) {
-    const auto bytes = kv::text::ReadBytes(path.string());
-    std::wstring text;
-    if (!bytes)
-        return text;
-    for (size_t i = 0; i + 1 < bytes->size(); i += 2)
-        text.push_back(wchar_t(uint8_t((*bytes)[i]) | uint8_t((*bytes)[i + 1]) << 8));
-    return text;
-}
-
 DocumentData Empty(DocumentKind kind) {
     DocumentData data;
     data.kind = kind;
@@ -230,7 +219,7 @@ TEST_F(ShapeAuditTest, TheReportFolderListsEveryCheckAndRefusesBadNames) {
     std::ofstream(report.string() + ".ruz") << "mine";
     const CString path(report.wstring().c_str());
     EXPECT_EQ(tool->SaveReport2(path, VARIANT_TRUE, VARIANT_FALSE), dngck::kOk);
-    const std::wstring details = ReadPage(report / "dnReport" / "details.htm");
+    const std::wstring details = ReadReportPage(report / "dnReport" / "details.htm");
     for (const wchar_t* check : {L"Short edges", L"Small faces", L"Sliver faces", L"Knife edges",
                                  L"Knife vertices", L"Discontinuous faces", L"Discontinuous edges"})
         EXPECT_NE(details.find(check), std::wstring::npos) << kv::ToUtf8(check);
