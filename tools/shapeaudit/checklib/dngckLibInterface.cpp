@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,6 +98,16 @@ double Measure(int kind, void* record) {
     return value;
 }
 
+/// The two counts as text in a format's first and second place: "%1"/"%2" inserts, or two "%s".
+CString FormatCounts(const CString& format, int first, int second) {
+    const std::wstring a = std::to_wstring(first), b = std::to_wstring(second);
+    if (std::wstring_view(format.GetString()).find(L"%1") != std::wstring_view::npos)
+        return kv::FormatInserts(format, {a.c_str(), b.c_str()});
+    CString text;
+    text.Format(format.GetString(), a.c_str(), b.c_str());
+    return text;
+}
+
 template <class List> void CollectInto(List& library, mil_list* sorted) {
     for (void* record : library)
         sorted->AddUnique(record);
@@ -174,9 +186,7 @@ int dngckLibInterface::OnCheckProgress(int phase, void* pointer) {
         found.Format(g_run.foundFormat.GetString(), g_run.found[s]);
         indicator->SetTexts(1, g_run.labels[s], found);
         const int total = g_run.totals[kStages[s].total];
-        const CString processed =
-            kv::FormatInserts(g_run.processedFormat,
-                              {std::to_wstring(g_run.processed[s]).c_str(), std::to_wstring(total).c_str()});
+        const CString processed = FormatCounts(g_run.processedFormat, g_run.processed[s], total);
         indicator->SetTexts(2, g_run.processing, processed);
         indicator->SetStepPercent(total == 0 ? 0 : int(g_run.processed[s] * 100.0 / total));
         break;

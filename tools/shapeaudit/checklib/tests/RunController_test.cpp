@@ -176,6 +176,8 @@ struct CancelAtSliver : DrtCallbackHandler {
     bool cancelled = false;
     int phasesAfter = 0;
     CString title;
+    std::vector<std::wstring> lines; ///< the window's four text lines when it was cancelled
+    int bar = -1;
     unsigned char OnPhase(const DrtCallbackRecord& record) override {
         if (cancelled) {
             ++phasesAfter;
@@ -184,6 +186,12 @@ struct CancelAtSliver : DrtCallbackHandler {
             if (!window)
                 return 1;
             window->GetWindowText(title);
+            for (int id : {383, 385, 384, 386}) {
+                CString line;
+                window->GetDlgItemText(id, line);
+                lines.push_back(line.GetString());
+            }
+            bar = int(window->GetDlgItem(381)->SendMessage(PBM_GETPOS, 0, 0));
             window->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             cancelled = true;
         }
@@ -204,7 +212,9 @@ TEST(RunController, AStopDuringTheSliverStageKeepsTheEarlierResults) {
     document.title = L"Block";
     // Markers everywhere: a stopped run still writes no diagnostic file.
     document.installFolder = kv::FromUtf8(fs::path(std::getenv("TMPDIR")).string() + "/").c_str();
-    document.strings = {{IDS_GCK_DIAG_MARKER, L"marker.txt"}, {IDS_GCK_DIAG_SUFFIX, L".gck"}};
+    document.strings = {{IDS_GCK_DIAG_MARKER, L"marker.txt"}, {IDS_GCK_DIAG_SUFFIX, L".gck"},
+                        {IDS_GCK_FOUND, L"%d found"},         {IDS_GCK_PROCESSED, L"%1 of %2"},
+                        {IDS_GCK_PROCESSING, L"Processed:"},  {IDS_GCK_SMALL_FACE_STAGE, L"Small faces"}};
     std::ofstream(fs::path(std::getenv("TMPDIR")) / "marker.txt") << "";
     const std::vector<MDLBody> bodies = {ChamferedBlock(), ChamferedBlock()};
     CancelAtSliver handler;
@@ -217,6 +227,10 @@ TEST(RunController, AStopDuringTheSliverStageKeepsTheEarlierResults) {
     EXPECT_TRUE(handler.cancelled);
     EXPECT_EQ(0, handler.phasesAfter); // no later check, no later body
     EXPECT_EQ(L"ProgressBlock", std::wstring(handler.title.GetString()));
+    // The small-face stage had just ended: both blocks' seven faces seen, none found.
+    EXPECT_EQ((std::vector<std::wstring>{L"Small faces", L"0 found", L"Processed:", L"14 of 14"}),
+              handler.lines);
+    EXPECT_EQ(30, handler.bar);
     EXPECT_EQ(4, controller.GetShortEdgeCount());
     EXPECT_EQ(0, controller.GetSmallFaceCount());
     EXPECT_EQ(0, controller.GetSliverFaceCount());
