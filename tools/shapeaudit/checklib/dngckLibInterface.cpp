@@ -113,6 +113,19 @@ template <class List> void CollectInto(List& library, mil_list* sorted) {
         sorted->AddUnique(record);
 }
 
+/// One sorting kind's run: the analysis appends to the library list, each record enters the
+/// sorted list once, and the sorted list is sorted again when there are records.
+template <class List>
+DrtStatus RunSorted(dngckResultKind kind, void (*analyze)(DrtStatus*, MilHostBody*, DrtAnalysisParams, List*),
+                    IBody2* body, const DrtAnalysisParams& params, List& library, mil_list* sorted) {
+    DrtStatus status;
+    analyze(&status, body, params, &library);
+    CollectInto(library, sorted);
+    if (library.GetCount() > 0)
+        dngckLibInterface::SortRecords(kind, sorted);
+    return status;
+}
+
 /// The folder diagnostic files go to: below the Kelvane home, never beside a user's document.
 std::filesystem::path DiagnosticsFolder() {
     return std::filesystem::path(kv::registry::HiveFolder()).parent_path() / "diagnostics";
@@ -325,48 +338,28 @@ void dngckLibInterface::SortRecords(dngckResultKind kind, mil_list* records) {
 }
 
 DrtStatus dngckLibInterface::RunShortEdges(IBody2* body, DrtAnalysisParams params) {
-    DrtStatus status;
-    DrtAnalyzeShortEdges(&status, body, params, &m_shortEdges);
-    CollectSorted(dngckShortEdges);
-    if (m_shortEdges.GetCount() > 0)
-        SortRecords(dngckShortEdges, &m_sorted[dngckShortEdges]);
-    return status;
+    return RunSorted(dngckShortEdges, &DrtAnalyzeShortEdges, body, params, m_shortEdges,
+                     &m_sorted[dngckShortEdges]);
 }
 
 DrtStatus dngckLibInterface::RunSmallFaces(IBody2* body, DrtAnalysisParams params) {
-    DrtStatus status;
-    DrtAnalyzeSmallFaces(&status, body, params, &m_smallFaces);
-    CollectSorted(dngckSmallFaces);
-    if (m_smallFaces.GetCount() > 0)
-        SortRecords(dngckSmallFaces, &m_sorted[dngckSmallFaces]);
-    return status;
+    return RunSorted(dngckSmallFaces, &DrtAnalyzeSmallFaces, body, params, m_smallFaces,
+                     &m_sorted[dngckSmallFaces]);
 }
 
 DrtStatus dngckLibInterface::RunSliverFaces(IBody2* body, DrtAnalysisParams params) {
-    DrtStatus status;
-    DrtAnalyzeSliverFaces(&status, body, params, &m_sliverFaces);
-    CollectSorted(dngckSliverFaces);
-    if (m_sliverFaces.GetCount() > 0)
-        SortRecords(dngckSliverFaces, &m_sorted[dngckSliverFaces]);
-    return status;
+    return RunSorted(dngckSliverFaces, &DrtAnalyzeSliverFaces, body, params, m_sliverFaces,
+                     &m_sorted[dngckSliverFaces]);
 }
 
 DrtStatus dngckLibInterface::RunKnifeEdges(IBody2* body, DrtAnalysisParams params) {
-    DrtStatus status;
-    DrtAnalyzeSkewEdgeAngles(&status, body, params, &m_knifeEdges);
-    CollectSorted(dngckKnifeEdges);
-    if (m_knifeEdges.GetCount() > 0)
-        SortRecords(dngckKnifeEdges, &m_sorted[dngckKnifeEdges]);
-    return status;
+    return RunSorted(dngckKnifeEdges, &DrtAnalyzeSkewEdgeAngles, body, params, m_knifeEdges,
+                     &m_sorted[dngckKnifeEdges]);
 }
 
 DrtStatus dngckLibInterface::RunKnifeVertices(IBody2* body, DrtAnalysisParams params) {
-    DrtStatus status;
-    DrtAnalyzeSkewVertexAngles(&status, body, params, &m_knifeVertices);
-    CollectSorted(dngckKnifeVertices);
-    if (m_knifeVertices.GetCount() > 0)
-        SortRecords(dngckKnifeVertices, &m_sorted[dngckKnifeVertices]);
-    return status;
+    return RunSorted(dngckKnifeVertices, &DrtAnalyzeSkewVertexAngles, body, params, m_knifeVertices,
+                     &m_sorted[dngckKnifeVertices]);
 }
 
 DrtStatus dngckLibInterface::RunDiscontinuousEdges(IBody2* body) {
