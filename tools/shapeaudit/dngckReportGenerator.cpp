@@ -163,6 +163,8 @@ bool dngckReportGenerator::ConfirmReportTarget(bool package, const CString& name
 }
 
 void dngckReportGenerator::SaveReportInteractive() {
+    // The dialogs and every text come from the tool's resource library.
+    dnResLoader scope;
     if (!PrepareReport())
         return;
     const CString keyPath = CommonKeyPath();

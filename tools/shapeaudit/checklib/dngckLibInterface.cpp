@@ -208,7 +208,10 @@ int dngckLibInterface::OnCheckProgress(int phase, void* pointer) {
 }
 
 int dngckLibInterface::Run(const DNFpArray<IBody2*>& bodies) {
-    const dngckCheckOptions* given = m_document ? m_document->GetCheckOptions() : nullptr;
+    m_bodies = bodies;
+    if (!m_document)
+        return 0;
+    const dngckCheckOptions* given = m_document->GetCheckOptions();
     const dngckCheckOptions options = given ? *given : dngckCheckOptions();
     DrtAnalysisParams params;
     DrtSetAbsoluteMode(nullptr, &params, 1);
@@ -216,7 +219,6 @@ int dngckLibInterface::Run(const DNFpArray<IBody2*>& bodies) {
     DrtSetAreaTolerance(nullptr, &params, 1e-16);
     DrtSetAngularTolerance(nullptr, &params, 1e-11);
     DrtSetSliverMode(nullptr, &params, 0);
-    m_bodies = bodies;
 
     ProgressScope scope;
     StartProgress(options);

@@ -107,4 +107,18 @@ dngckkvInterface* ShapeAuditTest::Automation() {
     return g_pGCKInterface;
 }
 
+dngckkvInterface* ShapeAuditTest::ScriptOnChamferedBlock() {
+    if (!Start() || !Open(ChamferedBlock(), "block.kvlprt")) {
+        ADD_FAILURE() << "the tool or the part did not start";
+        return nullptr;
+    }
+    dngckkvInterface* tool = Automation();
+    LONG status = -1;
+    if (!tool || tool->Init() != 0 || tool->GetShortEdgesCount(0.0001, &status) != 2 || status != 0) {
+        ADD_FAILURE() << "the script session did not count the chamfer's two short edges";
+        return nullptr;
+    }
+    return tool;
+}
+
 } // namespace shapeaudit_test

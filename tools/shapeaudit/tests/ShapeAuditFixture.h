@@ -40,6 +40,9 @@ protected:
     dngckKvDoc* ActiveDoc() const;
     /// The automation object (made by GetToolObject), one reference held by the fixture.
     dngckkvInterface* Automation();
+    /// Starts the tool on the chamfered block and a script session that counted its short edges
+    /// at 0.0001 m; null (after reporting the failure) when any step failed.
+    dngckkvInterface* ScriptOnChamferedBlock();
     /// The lines the host's macro journal holds.
     const std::vector<std::wstring>& JournalLines() const { return host_->MacroJournal().Lines(); }
 

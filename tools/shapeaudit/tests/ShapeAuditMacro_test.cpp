@@ -2,14 +2,19 @@
 // journal, their replay in kelvane, and a script through the suite's automation object.
 #include "tools/shapeaudit/tests/ShapeAuditFixture.h"
 
+#include "framework/settings/CSettingsKey.h"
 #include "host/app/KelvaneCommand.h"
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Registry.h"
 #include "tools/shapeaudit/dnPMPropPageGckResults.h"
 #include "tools/shapeaudit/dngckApp.h"
 #include "tools/shapeaudit/dngckEntry.h"
 #include "tools/shapeaudit/dngckKvDoc.h"
+#include "tools/shapeaudit/dngckSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +123,54 @@ TEST_F(ShapeAuditTest, AMacroThroughTheSuiteCountsTheSampleSteppedPartAndReports
     ASSERT_NE(row, std::string::npos) << details;
     // The row's count cell, before the next check's row.
     EXPECT_LT(details.find("\n8</font>", row), details.find("Small faces", row)) << details.substr(row, 300);
+}
+
+} // namespace
+} // namespace shapeaudit_test
+
+namespace shapeaudit_test {
+namespace {
+
+TEST_F(ShapeAuditTest, TheReportButtonNamesTheReportSetsItsOptionsAndTheJournalKeepsItsFolder) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(ChamferedBlock(), "block.kvlprt"));
+    const fs::path repository = folder_ / "repository";
+    fs::create_directories(repository);
+    HKEY key = nullptr;
+    const std::wstring common = std::wstring(kSettingsBasePath) + L"\\" + kCommonSettingsKeyName;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, common.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    const std::wstring folder = repository.wstring() + L"/";
+    RegSetValueExW(key, L"ReportRepositoryPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   DWORD((folder.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+
+    dngckOnGeomCheck();
+    dnPMPropPageGckResults* page = ActiveDoc()->GetResultsPage();
+    ASSERT_NE(page, nullptr);
+    page->OnButtonPressed(dngck_page::kCalculate);
+    {
+        kv::ui::ScopedScript script;
+        // The name, then the options (additional views), then the package, then OK.
+        script.dialog().id(317).set(400, L"Interactive").click(5).check(405, 1).click(1);
+        script.dialog().id(347).click(382).click(1);
+        page->OnButtonPressed(dngck_page::kReport);
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    EXPECT_TRUE(fs::exists(repository / "Interactive" / "dnReport" / "details.htm"));
+    EXPECT_EQ(ActiveDoc()->IsFileStored(L"Interactive.ruz"), 1);
+    dngckKvReportSettings report;
+    report.LoadValues();
+    int additional = -1;
+    report.GetIntValue(L"bAdditionalViewsOpt", additional);
+    EXPECT_EQ(additional, 1);
+
+    page->OnClosed();
+    const std::wstring expected = L"longstatus = kvUtilGeometryAnalysis.SaveReport2(\"" +
+                                  (repository / "Interactive").wstring() + L"\", True, True)";
+    EXPECT_NE(std::find(JournalLines().begin(), JournalLines().end(), expected), JournalLines().end())
+        << kv::ToUtf8(expected);
 }
 
 } // namespace

@@ -68,12 +68,8 @@ TEST_F(ShapeAuditTest, TheReportOpensInHeadlessChromiumWithItsViewPicture) {
         ASSERT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kChromium;
         GTEST_SKIP() << "Chromium is not installed at " << kChromium << "; the report was not opened";
     }
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(Open(ChamferedBlock(), "block.kvlprt"));
-    dngckkvInterface* tool = Automation();
-    ASSERT_EQ(tool->Init(), dngck::kOk);
-    LONG status = -1;
-    ASSERT_EQ(tool->GetShortEdgesCount(0.0001, &status), 2);
+    dngckkvInterface* tool = ScriptOnChamferedBlock();
+    ASSERT_NE(tool, nullptr);
     const fs::path report = folder_ / "Block check";
     ASSERT_EQ(tool->SaveReport2(CString(report.wstring().c_str()), VARIANT_FALSE, VARIANT_FALSE), dngck::kOk);
     EXPECT_EQ(tool->Close(), dngck::kOk);

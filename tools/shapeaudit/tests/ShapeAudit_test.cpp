@@ -17,6 +17,7 @@
 #include "tools/shapeaudit/dngckEntry.h"
 #include "tools/shapeaudit/dngckHighlightMgr.h"
 #include "tools/shapeaudit/dngckKvDoc.h"
+#include "tools/shapeaudit/dngckKvJournalManager.h"
 #include "tools/shapeaudit/dngckSettings.h"
 #include "tools/shapeaudit/dngckTreeNode.h"
 #include "tools/shapeaudit/dngckkvInterface.h"
@@ -127,8 +128,10 @@ TEST_F(ShapeAuditTest, AFirstStartWritesTheDefaultsAndRegistrationResetsOnlyTheR
 
 TEST_F(ShapeAuditTest, TheAutomationAnswersItsCodes) {
     ASSERT_TRUE(Start());
+    EXPECT_EQ(HasGckInterfaceClient(), 0);
     dngckkvInterface* tool = Automation();
     ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(HasGckInterfaceClient(), 1) << "the fixture holds the object";
     LONG status = 0;
     EXPECT_EQ(tool->GetShortEdgesCount(0.0001, &status), -1) << "before Init";
     EXPECT_EQ(status, dngck::kNoSession);
@@ -207,12 +210,8 @@ TEST_F(ShapeAuditTest, AScriptCountsTheChamferedBlockAndASecondAskReplacesTheFir
 }
 
 TEST_F(ShapeAuditTest, TheReportFolderListsEveryCheckAndRefusesBadNames) {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(Open(ChamferedBlock(), "block.kvlprt"));
-    dngckkvInterface* tool = Automation();
-    ASSERT_EQ(tool->Init(), dngck::kOk);
-    LONG status = -1;
-    ASSERT_EQ(tool->GetShortEdgesCount(0.0001, &status), 2);
+    dngckkvInterface* tool = ScriptOnChamferedBlock();
+    ASSERT_NE(tool, nullptr);
     const fs::path report = folder_ / "reports" / "Block check";
     fs::create_directories(report.parent_path());
     // A user's file where a package would be built must survive the package.
@@ -319,6 +318,54 @@ TEST_F(ShapeAuditTest, AKnifeVertexDrawsItsTwoEdgesUntilTheNextClick) {
     group->Activate();
     EXPECT_TRUE(kv::host::DisplayOverridesOf(owner).empty());
     EXPECT_FALSE(vertex->EdgesColoured());
+}
+
+} // namespace
+} // namespace shapeaudit_test
+
+namespace shapeaudit_test {
+namespace {
+
+TEST_F(ShapeAuditTest, AStartWithoutItsResourcesLeavesEveryEntryRefusing) {
+    host_->SetLanguage(L"missing");
+    EXPECT_EQ(dngckInitUserDLL3(host_.Get()), 0) << "the loader hears success";
+    ASSERT_NE(g_pGCKApp, nullptr);
+    EXPECT_FALSE(g_pGCKApp->IsInitialised());
+    ASSERT_TRUE(Open(ChamferedBlock(), "block.kvlprt"));
+    EXPECT_EQ(dngckUpdateButtonState(), 0);
+    dngckOnGeomCheck();
+    if (dngckKvDoc* doc = g_pGCKApp->GetActivePartDoc())
+        EXPECT_EQ(doc->GetResultsPage(), nullptr);
+    dngckkvInterface* tool = Automation();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->Init(), dngck::kNoSession);
+    EXPECT_FALSE(GetAdmin()->GetToolRunning(dnAnyTool));
+}
+
+} // namespace
+} // namespace shapeaudit_test
+
+namespace shapeaudit_test {
+namespace {
+
+TEST_F(ShapeAuditTest, RecordedThresholdsReadBackAsTheValuesThatRan) {
+    ASSERT_TRUE(Start());
+    dngckKvJournalManager* journal = g_pGCKApp->GetJournalManager();
+    ASSERT_NE(journal, nullptr);
+    journal->StartJournalSession();
+    dngckCheckOptions options;
+    options.CheckSmallEdge = 1;
+    options.ParamSmallEdge = 1e-8; // "%f" would write 0.000000, which a replay refuses
+    options.CheckKnifeEdge = 1;
+    options.ParamKnifeEdge = 5;
+    journal->RecordChecks(options);
+    journal->WriteSession();
+    const std::vector<std::wstring>& lines = JournalLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 3],
+              L"lShortEdgeCount = kvUtilGeometryAnalysis.GetShortEdgesCount(1e-08,longstatus)");
+    EXPECT_EQ(lines.back(),
+              L"lKnifeEdgeCount = kvUtilGeometryAnalysis.GetKnifeEdgesCount(5.000000,longstatus)");
 }
 
 } // namespace
