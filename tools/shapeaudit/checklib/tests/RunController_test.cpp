@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -141,6 +142,25 @@ TEST(RunController, ARunFindsEachResultOnceOverSeveralBodies) {
     EXPECT_EQ(0, idle.Run(Bodies(bodies)));
     EXPECT_EQ(1, document.recordedRuns);
     EXPECT_EQ(0, idle.GetSliverFaceCount());
+}
+
+TEST(RunController, ScriptedChecksWithoutARunAreFreedWithTheController) {
+    const MDLBody block = ChamferedBlock();
+    TestRunDocument document;
+    auto controller = std::make_unique<dngckLibInterface>(&document);
+    DrtAnalysisParams params;
+    params.absolute = 1;
+    params.threshold = 0.0001;
+    DrtStart(nullptr, block.Get());
+    EXPECT_EQ(0, controller->RunShortEdges(block.Get(), params).GetCode());
+    DrtEnd(nullptr, block.Get());
+    ASSERT_EQ(2, controller->GetShortEdgeCount());
+    MilHostEdge* edge = nullptr;
+    controller->GetShortEdge(0)->GetEdge(&edge);
+    const ULONG before = edge->AddRef();
+    controller.reset();
+    // The record's reference went with the controller, then ours.
+    EXPECT_EQ(before - 2, edge->Release());
 }
 
 TEST(RunController, MeshAndGraphicsBodiesGetNoDiscontinuousEdgeCheck) {
