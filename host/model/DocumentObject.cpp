@@ -2,6 +2,7 @@
 
 #include "host/api/HostEvents.h"
 #include "host/api/IKelvane.h"
+#include "host/api/ISelectionManager.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
@@ -133,8 +134,8 @@ std::map<IDispatch*, Document*>& OpenDocuments() {
 
 /// Routes an entity's Select, SelectWithData and DeSelect to its document's selection, which fires
 /// the document's selection event when it changed.
-HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool append, LONG mark, IDispatch*,
-                     VARIANT_BOOL* done) {
+HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool append, LONG mark,
+                     IDispatch* data, VARIANT_BOOL* done) {
     auto found = OpenDocuments().find(owner);
     if (!owner || found == OpenDocuments().end())
         return E_FAIL;
@@ -148,6 +149,15 @@ HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool appe
     if (SUCCEEDED(entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(asEntity.GetAddressOf()))))
         asEntity->GetSelectionType(&type);
     *done = document->SelectObject(entity, type, append, mark) ? 1 : 0;
+    // Selection data with a text shows that text as a callout at the entity.
+    kv::ComPtr<ISelectData> callout;
+    if (*done && data &&
+        SUCCEEDED(data->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(callout.GetAddressOf())))) {
+        BSTR text = nullptr;
+        if (SUCCEEDED(callout->get_Text(&text)) && text && *text)
+            AttachTextItem(owner, entity, callout.Get());
+        SysFreeString(text);
+    }
     return S_OK;
 }
 

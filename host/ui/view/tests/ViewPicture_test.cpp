@@ -456,6 +456,15 @@ TEST_F(ViewPicture, HighlightsCalloutsAndGroupSelectionsOfToolsShowUntilCleared)
     EXPECT_EQ(CountPixels(Picture(), red), 0);
     EXPECT_EQ(CountPixels(Picture(), green), 0);
     EXPECT_EQ(CountPixels(Picture(), black), blackBefore);
+
+    // Selecting with data that carries a text shows the text as a callout too.
+    kv::ComPtr<IEntity> faceEntity;
+    face->QueryInterface(IID_IEntity, reinterpret_cast<void**>(faceEntity.GetAddressOf()));
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(faceEntity->SelectWithData(0, callout.Get(), &done), S_OK);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_GT(CountPixels(Picture(), black), blackBefore + 20);
 }
 
 TEST_F(ViewPicture, AFailedSaveReportsTheErrorAndWritesNothing) {
