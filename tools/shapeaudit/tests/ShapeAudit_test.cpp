@@ -370,3 +370,49 @@ TEST_F(ShapeAuditTest, RecordedThresholdsReadBackAsTheValuesThatRan) {
 
 } // namespace
 } // namespace shapeaudit_test
+
+namespace shapeaudit_test {
+namespace {
+
+TEST_F(ShapeAuditTest, AScriptShowsItsChecksOnThePageAndKeepsOrReplacesAnAttachedPackage) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(ChamferedBlock(), "block.kvlprt"));
+    dngckkvInterface* tool = Automation();
+    ASSERT_EQ(tool->Init(), dngck::kOk);
+    LONG status = -1;
+    EXPECT_EQ(tool->GetDiscontinuousEdgesCount(&status), 0);
+    EXPECT_EQ(status, dngck::kOk);
+
+    // A package of the report's name already attached: kept without overwrite, replaced with it.
+    const fs::path first = folder_ / "one" / "Block";
+    const fs::path second = folder_ / "two" / "Block";
+    fs::create_directories(first.parent_path());
+    fs::create_directories(second.parent_path());
+    EXPECT_EQ(tool->SaveReport2(CString(first.wstring().c_str()), VARIANT_TRUE, VARIANT_FALSE), dngck::kOk);
+    EXPECT_EQ(tool->SaveReport2(CString(second.wstring().c_str()), VARIANT_TRUE, VARIANT_FALSE),
+              dngck::kPackageExists);
+    EXPECT_TRUE(fs::exists(second / "dnReport" / "details.htm")) << "the report itself is written";
+    EXPECT_EQ(tool->SaveReport2(CString(second.wstring().c_str()), VARIANT_TRUE, VARIANT_TRUE), dngck::kOk);
+
+    EXPECT_EQ(tool->ShowResultsDialog(), dngck::kOk);
+    dnPMPropPageGckResults* page = ActiveDoc()->GetResultsPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->HasResults(), 1);
+    dngckKvSettings stored;
+    stored.LoadValues();
+    const std::pair<const wchar_t*, int> expected[] = {
+        {L"CheckDiscontEdge", 1}, {L"CheckDiscontFace", 0},           {L"CheckSmallEdge", 0},
+        {L"CheckKnifeVertex", 0}, {L"CheckDiscontinuousGeometry", 1}, {L"CheckSharpAngles", 0}};
+    for (const auto& [name, value] : expected) {
+        int read = -1;
+        stored.GetIntValue(name, read);
+        EXPECT_EQ(read, value) << kv::ToUtf8(name);
+    }
+    page->OnClosed();
+    EXPECT_EQ(tool->Close(), dngck::kOk);
+    EXPECT_EQ(tool->GetShortEdgesCount(0.0001, &status), 0);
+    EXPECT_EQ(status, dngck::kNoSession);
+}
+
+} // namespace
+} // namespace shapeaudit_test
