@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/api/IEntity.h"
+#include "host/api/iids_geometry.h"
 
 struct IBody2;
 struct IFace2;
@@ -12,6 +13,7 @@ struct ITessellation;
 struct ICurve;
 struct IMathTransform;
 struct ISurface;
+struct IBodySourceList;
 
 struct IBody : IEntity {
     using ChainBase = IEntity;
@@ -117,6 +119,19 @@ struct IBody2 : IBody {
     virtual HRESULT IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) = 0;
     /// The body's collection (IEntityCollection.h); recorded: always an empty one.
     virtual HRESULT GetCollection(IDispatch** collection) = 0;
+    /// The list of the body's origins: empty unless a fixture marks the body as made from a mesh
+    /// (entry type 26) or from graphics (35).
+    virtual HRESULT GetSourceList(IBodySourceList** list) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);
+
+/// The origins of a body, one typed entry each (IBody2::GetSourceList).
+struct IBodySourceList : IDispatch {
+    using ChainBase = IDispatch;
+    virtual HRESULT GetCount(LONG* count) = 0;
+    /// The type of entry `index` (from 0): 26 a mesh, 35 graphics; E_INVALIDARG out of range.
+    virtual HRESULT GetEntryType(LONG index, LONG* type) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IBodySourceList, IID_IBodySourceList);

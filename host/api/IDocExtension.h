@@ -25,6 +25,9 @@ struct IDocExtension : IDispatch {
                                LONG mark, IDispatch* callout, LONG option, VARIANT_BOOL* selected) = 0;
     /// Removes display overrides.
     virtual HRESULT ClearAllHighlights(LONG option) = 0;
+    /// As the document's MultiSelect.
+    virtual HRESULT MultiSelect(LONG count, IDispatch** entities, VARIANT_BOOL append, IDispatch* data,
+                                LONG* selected) = 0;
     /// The document's sketch-editing object.
     virtual HRESULT GetSketchManager(ISketchManager** manager) = 0;
     /// As the document's SaveAs; `exportData` (none in use) is not looked at.

@@ -39,6 +39,9 @@ struct IEdge : IEntity {
     virtual HRESULT QueryFlag(VARIANT_BOOL* flag) = 0;
     /// A temporary wire body from a copy of the edge.
     virtual HRESULT CreateWireBody(IBody2** body) = 0;
+    /// Draws the edge in the views in the colour (0–1 each) while `on`; mode 0 off, 1 face or
+    /// feature colour, 2 edge or loop colour. The document's ClearAllHighlights removes it.
+    virtual HRESULT SetDisplayOverride(LONG mode, double red, double green, double blue, VARIANT_BOOL on) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IEdge, IID_IEdge);

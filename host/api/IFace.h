@@ -101,6 +101,8 @@ struct IFace2 : IFace {
     virtual HRESULT GetPackedTrimData(VARIANT_BOOL withSurface, LONG reserved, VARIANT* data) = 0;
     /// The face's collection (IEntityCollection.h); recorded: always an empty one.
     virtual HRESULT GetCollection(IDispatch** collection) = 0;
+    /// As IEdge::SetDisplayOverride: the face drawn in the colour while `on`.
+    virtual HRESULT SetDisplayOverride(LONG mode, double red, double green, double blue, VARIANT_BOOL on) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFace2, IID_IFace2);

@@ -150,6 +150,8 @@ struct IKelvane : IDispatch {
     virtual HRESULT RunCommand(LONG id, VARIANT argument, VARIANT* result) = 0;
     /// Records a request to show `topic` of the help file `path` (there is no help viewer).
     virtual HRESULT ShowHelp(BSTR path, LONG topic) = 0;
+    /// Takes a text a tool hands to the host; recorded only, both outs 0.
+    virtual HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

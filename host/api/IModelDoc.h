@@ -149,6 +149,10 @@ struct IModelDoc2 : IModelDoc {
     /// Recorded only.
     virtual HRESULT NotifyDocument() = 0;
     virtual HRESULT Resync() = 0;
+    /// Readies the document for a report of its model; recorded only.
+    virtual HRESULT PrepareReport() = 0;
+    /// A module's call on the document before its results are shown; recorded only.
+    virtual HRESULT ModuleCall120() = 0;
     /// Writes the package to the document's path.
     virtual HRESULT Save(LONG options, LONG* errors, LONG* warnings, VARIANT_BOOL* saved) = 0;
     /// Writes the package under `path` (its extension must match the document's kind); the
@@ -165,6 +169,11 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
                                LONG mark, IDispatch* callout, LONG option, VARIANT_BOOL* selected) = 0;
     virtual HRESULT ClearAllHighlights(LONG option) = 0;
+    /// Selects the `count` entities (their IDispatch pointers), appended to the selection or in
+    /// place of it, with one selection event for the whole call; `data` (an ISelectData or null)
+    /// is recorded. Answers how many are selected.
+    virtual HRESULT MultiSelect(LONG count, IDispatch** entities, VARIANT_BOOL append, IDispatch* data,
+                                LONG* selected) = 0;
 
     // ---- sketches and coordinate systems ----
     /// The sketch toggle: with no sketch open, opens a new one ("ProfileFeature") on the selected

@@ -14,6 +14,23 @@ struct ISelectionManager : IDispatch {
     virtual HRESULT SetSelectedObjectMark(LONG index, LONG mark, VARIANT_BOOL* done) = 0;
     /// Removes the items at the given 1-based indices (a long, or an array of them) in one call.
     virtual HRESULT DeSelect(VARIANT indices, LONG* removed) = 0;
+    /// A new selection data object (text "", mark 0, no options).
+    virtual HRESULT CreateSelectData(struct ISelectData** data) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(ISelectionManager, IID_ISelectionManager);
+
+/// What goes with a selection or an attached text item: a callout text, a mark and display
+/// options by id (10 and 12 are the callout's style options; their values are recorded).
+struct ISelectData : IDispatch {
+    using ChainBase = IDispatch;
+    virtual HRESULT put_Text(BSTR text) = 0;
+    virtual HRESULT get_Text(BSTR* text) = 0;
+    virtual HRESULT SetOption(LONG id, LONG value) = 0;
+    /// The value of option `id`; 0 for one never set.
+    virtual HRESULT GetOption(LONG id, LONG* value) = 0;
+    virtual HRESULT put_Mark(LONG mark) = 0;
+    virtual HRESULT get_Mark(LONG* mark) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(ISelectData, IID_ISelectData);

@@ -5,3 +5,4 @@
 
 inline constexpr IID IID_ISurfaceParameterization = kv::host::iid::Own(0x0300);
 inline constexpr IID IID_IEntityCollection = kv::host::iid::Own(0x0301);
+inline constexpr IID IID_IBodySourceList = kv::host::iid::Own(0x0302);

@@ -170,6 +170,9 @@ public:
     HRESULT IGetIntersectionEdgeCount(IBody2* tool, LONG* count) override;
     HRESULT IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) override;
     HRESULT GetCollection(IDispatch** collection) override;
+    HRESULT GetSourceList(IBodySourceList** list) override;
+    /// The entry types GetSourceList answers (fixtures mark mesh and graphics bodies).
+    void SetSourceTypes(std::vector<LONG> types) { sourceTypes_ = std::move(types); }
 
 protected:
     AttributeValues* Attributes(bool create) override;
@@ -194,6 +197,7 @@ private:
     std::wstring name_;
     bool model_;
     bool marked_ = false;
+    std::vector<LONG> sourceTypes_;
     std::vector<LONG> faceIds_;
     AttributeValues bodyAttributes_;
     std::map<EntityKey, AttributeValues> attributes_;
@@ -281,6 +285,9 @@ public:
     HRESULT IsPointOnFace(double u, double v, VARIANT_BOOL* on) override;
     HRESULT IGetBoxBody(const double* low, const double* high, IBody2** body) override;
     HRESULT GetPackedTrimData(VARIANT_BOOL withSurface, LONG reserved, VARIANT* data) override;
+    HRESULT SetDisplayOverride(LONG mode, double red, double green, double blue, VARIANT_BOOL on) override {
+        return StoreDisplayOverride(mode, red, green, blue, on);
+    }
     HRESULT RemoveRedundantTopology(VARIANT_BOOL* done) override;
     HRESULT GetCollection(IDispatch** collection) override;
 
@@ -351,6 +358,9 @@ public:
     HRESULT IEvaluate2(double t, LONG derivatives, double* values) override;
     HRESULT QueryFlag(VARIANT_BOOL* flag) override;
     HRESULT CreateWireBody(IBody2** body) override;
+    HRESULT SetDisplayOverride(LONG mode, double red, double green, double blue, VARIANT_BOOL on) override {
+        return StoreDisplayOverride(mode, red, green, blue, on);
+    }
 };
 
 class VertexObject final : public BodyEntity<IVertex> {

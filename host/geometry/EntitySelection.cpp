@@ -1,6 +1,9 @@
 #include "host/geometry/EntitySelection.h"
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
+
+#include <map>
 
 namespace kv::host {
 
@@ -17,6 +20,67 @@ OwningFeatureHook& FeatureHook() {
 }
 
 } // namespace
+
+namespace {
+
+/// One document's display state; the entries hold their entities and items alive until cleared.
+struct EntityDisplay {
+    std::vector<std::pair<kv::ComPtr<IDispatch>, DisplayOverride>> overrides;
+    std::vector<std::pair<kv::ComPtr<IDispatch>, kv::ComPtr<IDispatch>>> textItems;
+};
+
+std::map<IDispatch*, EntityDisplay>& Displays() {
+    static std::map<IDispatch*, EntityDisplay> displays;
+    return displays;
+}
+
+} // namespace
+
+void SetDisplayOverride(IDispatch* owner, IDispatch* entity, const DisplayOverride& colour, bool on) {
+    if (!owner || !entity)
+        return;
+    auto& overrides = Displays()[owner].overrides;
+    std::erase_if(overrides, [entity](const auto& entry) { return entry.first.Get() == entity; });
+    if (on)
+        overrides.emplace_back(kv::ComPtr<IDispatch>(entity), colour);
+}
+
+std::vector<std::pair<IDispatch*, DisplayOverride>> DisplayOverridesOf(IDispatch* owner) {
+    std::vector<std::pair<IDispatch*, DisplayOverride>> out;
+    auto found = Displays().find(owner);
+    if (found != Displays().end())
+        for (const auto& [entity, colour] : found->second.overrides)
+            out.emplace_back(entity.Get(), colour);
+    return out;
+}
+
+LONG AttachTextItem(IDispatch* owner, IDispatch* entity, IDispatch* item) {
+    if (!owner || !entity || !item)
+        return -1;
+    auto& items = Displays()[owner].textItems;
+    std::erase_if(items, [item](const auto& entry) { return entry.second.Get() == item; });
+    items.emplace_back(kv::ComPtr<IDispatch>(entity), kv::ComPtr<IDispatch>(item));
+    return LONG(items.size()) - 1;
+}
+
+std::vector<std::pair<IDispatch*, IDispatch*>> TextItemsOf(IDispatch* owner) {
+    std::vector<std::pair<IDispatch*, IDispatch*>> out;
+    auto found = Displays().find(owner);
+    if (found != Displays().end())
+        for (const auto& [entity, item] : found->second.textItems)
+            out.emplace_back(entity.Get(), item.Get());
+    return out;
+}
+
+void ClearEntityDisplay(IDispatch* owner) {
+    // The entries may hold the last references to objects whose release reaches back here.
+    EntityDisplay gone;
+    auto found = Displays().find(owner);
+    if (found == Displays().end())
+        return;
+    gone = std::move(found->second);
+    Displays().erase(found);
+}
 
 void SetOwningFeatureHook(OwningFeatureHook hook) {
     FeatureHook() = std::move(hook);

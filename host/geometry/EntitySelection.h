@@ -26,6 +26,25 @@ using OwningFeatureHook = std::function<IDispatch*(IDispatch* owner, IDispatch* 
 void SetOwningFeatureHook(OwningFeatureHook hook);
 const OwningFeatureHook& GetOwningFeatureHook();
 
+/// A per-entity display colour of the views: mode 1 face or feature colour, 2 edge or loop
+/// colour; red, green and blue from 0 to 1.
+struct DisplayOverride {
+    LONG mode = 0;
+    double red = 0, green = 0, blue = 0;
+};
+
+/// Sets (`on`) or removes the override of `entity` (its root pointer) of document `owner`.
+void SetDisplayOverride(IDispatch* owner, IDispatch* entity, const DisplayOverride& colour, bool on);
+/// The overrides of the entities of `owner`, in the order they were set.
+std::vector<std::pair<IDispatch*, DisplayOverride>> DisplayOverridesOf(IDispatch* owner);
+/// Attaches the text item `item` (an ISelectData, whose text is read when drawn) to `entity` of
+/// `owner`; an item already attached elsewhere moves. Answers the item's index in the document.
+LONG AttachTextItem(IDispatch* owner, IDispatch* entity, IDispatch* item);
+/// The text items of `owner` with their entities.
+std::vector<std::pair<IDispatch*, IDispatch*>> TextItemsOf(IDispatch* owner);
+/// Removes every override and text item of `owner` (its ClearAllHighlights, and its close).
+void ClearEntityDisplay(IDispatch* owner);
+
 /// The interfaces in a VARIANT array of VT_DISPATCH, VT_UNKNOWN or VT_VARIANT (by reference too),
 /// borrowed from the array; false for anything else.
 bool VariantToObjects(const VARIANT& value, std::vector<IUnknown*>* out);

@@ -57,7 +57,14 @@ public:
         return Selection(true, append, 0, data, selected);
     }
     HRESULT DeSelect(VARIANT_BOOL* done) override { return Selection(false, 0, 0, nullptr, done); }
-    HRESULT AttachTextItem(LONG, LONG, IDispatch*, LONG*) override { return E_NOTIMPL; }
+    HRESULT AttachTextItem(LONG, LONG, IDispatch* item, LONG* index) override {
+        if (!index)
+            return E_POINTER;
+        if (!Alive() || !item || !Owner())
+            return E_FAIL;
+        *index = kv::host::AttachTextItem(Owner(), static_cast<IDispatch*>(static_cast<Chain*>(this)), item);
+        return S_OK;
+    }
     HRESULT GetComponent(IDispatch** component) override {
         if (!component)
             return E_POINTER;
@@ -133,6 +140,15 @@ protected:
     virtual AttributeValues* Attributes(bool create) = 0;
     virtual IDispatch* Owner() const { return nullptr; }
     virtual std::wstring OwnerTitle() const { return std::wstring(); }
+
+    /// The IEdge and IFace2 display override: kept for the views until cleared.
+    HRESULT StoreDisplayOverride(LONG mode, double red, double green, double blue, VARIANT_BOOL on) {
+        if (!Alive() || !Owner())
+            return E_FAIL;
+        DisplayOverride colour{mode, red, green, blue};
+        SetDisplayOverride(Owner(), static_cast<IDispatch*>(static_cast<Chain*>(this)), colour, on != 0);
+        return S_OK;
+    }
 
 private:
     HRESULT Selection(bool select, VARIANT_BOOL append, LONG mark, IDispatch* data, VARIANT_BOOL* done) {

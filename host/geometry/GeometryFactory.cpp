@@ -21,6 +21,11 @@ IBody2* CreateTemporaryBody(const GeometryShapePtr& shape, IDispatch* source,
     return BodyObject::Create(shape->Shape(), source, sourceTitle, L"", false);
 }
 
+void SetBodySourceTypes(IBody2* body, const std::vector<LONG>& types) {
+    if (auto* object = dynamic_cast<BodyObject*>(body))
+        object->SetSourceTypes(types);
+}
+
 void DetachModelBody(IBody2* body) {
     if (auto* object = dynamic_cast<BodyObject*>(body))
         object->DetachOwner();

@@ -34,6 +34,9 @@ std::vector<EntityAttributeText> BodyAttributeTexts(IBody2* body);
 /// Sets attributes kept by BodyAttributeTexts on a body of the same shape, defining their names
 /// when new; entries naming no entity of the body are skipped.
 void RestoreBodyAttributeTexts(IBody2* body, const std::vector<EntityAttributeText>& stored);
+/// Marks a body made by these functions as made from the sources of these entry types (26 a mesh,
+/// 35 graphics), as its IBody2::GetSourceList answers them.
+void SetBodySourceTypes(IBody2* body, const std::vector<LONG>& types);
 /// The shape of a body made by these functions (null for another object).
 GeometryShapePtr ShapeOfBody(IBody2* body);
 /// True when both hold the same shape (the same OCCT shape, orientation ignored).

@@ -223,6 +223,14 @@ template <> const DispatchTable& MethodTable<IEntityCollection>() {
     return table;
 }
 
+template <> const DispatchTable& MethodTable<IBodySourceList>() {
+    using T = IBodySourceList;
+    static const DispatchTable table(BaseMethodTable<T>(),
+                                     {ComMethod<T, &T::GetCount, VT_I4>(L"GetCount"),
+                                      ComMethod<T, &T::GetEntryType, VT_I4>(L"GetEntryType", VTS_I4)});
+    return table;
+}
+
 template <> const DispatchTable& MethodTable<IModeler>() {
     static const DispatchTable table(BaseMethodTable<IModeler>(), {});
     return table;

@@ -53,6 +53,29 @@ public:
     }
 };
 
+/// The origins of a body: the entry types it was given.
+class BodySourceList final : public HostObject<IBodySourceList> {
+public:
+    explicit BodySourceList(std::vector<LONG> types) : HostObject("source list"), types_(std::move(types)) {}
+    HRESULT GetCount(LONG* count) override {
+        if (!count)
+            return E_POINTER;
+        *count = LONG(types_.size());
+        return S_OK;
+    }
+    HRESULT GetEntryType(LONG index, LONG* type) override {
+        if (!type)
+            return E_POINTER;
+        if (index < 0 || index >= LONG(types_.size()))
+            return E_INVALIDARG;
+        *type = types_[size_t(index)];
+        return S_OK;
+    }
+
+private:
+    std::vector<LONG> types_;
+};
+
 HRESULT BodyOut(const TopoDS_Shape& shape, IBody2** body) {
     if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More())
         return E_FAIL;
@@ -530,6 +553,13 @@ HRESULT BodyObject::GetCollection(IDispatch** collection) {
         return E_POINTER;
     *collection = new EntityCollection();
     return Log("GetCollection", S_OK);
+}
+
+HRESULT BodyObject::GetSourceList(IBodySourceList** list) {
+    if (!list)
+        return E_POINTER;
+    *list = new BodySourceList(sourceTypes_);
+    return Log("GetSourceList", S_OK);
 }
 
 HRESULT FaceObject::GetCollection(IDispatch** collection) {

@@ -880,4 +880,12 @@ HRESULT Application::ShowHelp(BSTR path, LONG topic) {
     return Log("ShowHelp", S_OK, path, topic);
 }
 
+HRESULT Application::PassText(BSTR text, LONG option, LONG* first, LONG* second) {
+    if (first)
+        *first = 0;
+    if (second)
+        *second = 0;
+    return Log("PassText", S_OK, text, option);
+}
+
 } // namespace kv::host

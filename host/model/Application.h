@@ -148,6 +148,7 @@ public:
     HRESULT LoadTypeLibraries(LONG count, VARIANT paths, LONG* answer) override;
     HRESULT RunCommand(LONG id, VARIANT argument, VARIANT* result) override;
     HRESULT ShowHelp(BSTR path, LONG topic) override;
+    HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) override;
 
 private:
     /// The usage sink, a delegate of the application.

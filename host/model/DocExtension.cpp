@@ -31,6 +31,10 @@ HRESULT DocExtension::SelectByID(BSTR name, BSTR typeText, double x, double y, d
 HRESULT DocExtension::ClearAllHighlights(LONG option) {
     return document_ ? document_->ClearAllHighlights(option) : E_FAIL;
 }
+HRESULT DocExtension::MultiSelect(LONG count, IDispatch** entities, VARIANT_BOOL append, IDispatch* data,
+                                  LONG* selected) {
+    return document_ ? document_->MultiSelect(count, entities, append, data, selected) : E_FAIL;
+}
 HRESULT DocExtension::SaveAs(BSTR path, LONG version, LONG options, VARIANT, LONG* errors, LONG* warnings,
                              VARIANT_BOOL* saved) {
     return document_ ? document_->SaveAs(path, version, options, errors, warnings, saved) : E_FAIL;

@@ -21,6 +21,8 @@ public:
     HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append, LONG mark,
                        IDispatch* callout, LONG option, VARIANT_BOOL* selected) override;
     HRESULT ClearAllHighlights(LONG option) override;
+    HRESULT MultiSelect(LONG count, IDispatch** entities, VARIANT_BOOL append, IDispatch* data,
+                        LONG* selected) override;
     HRESULT GetSketchManager(ISketchManager** manager) override {
         return document_ ? document_->GetSketchManager(manager) : E_FAIL;
     }

@@ -2,6 +2,7 @@
 
 #include "host/api/HostEvents.h"
 #include "host/api/IKelvane.h"
+#include "host/api/ISelectionManager.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
@@ -133,8 +134,8 @@ std::map<IDispatch*, Document*>& OpenDocuments() {
 
 /// Routes an entity's Select, SelectWithData and DeSelect to its document's selection, which fires
 /// the document's selection event when it changed.
-HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool append, LONG mark, IDispatch*,
-                     VARIANT_BOOL* done) {
+HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool append, LONG mark,
+                     IDispatch* data, VARIANT_BOOL* done) {
     auto found = OpenDocuments().find(owner);
     if (!owner || found == OpenDocuments().end())
         return E_FAIL;
@@ -148,6 +149,15 @@ HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool appe
     if (SUCCEEDED(entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(asEntity.GetAddressOf()))))
         asEntity->GetSelectionType(&type);
     *done = document->SelectObject(entity, type, append, mark) ? 1 : 0;
+    // Selection data with a text shows that text as a callout at the entity.
+    kv::ComPtr<ISelectData> callout;
+    if (*done && data &&
+        SUCCEEDED(data->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(callout.GetAddressOf())))) {
+        BSTR text = nullptr;
+        if (SUCCEEDED(callout->get_Text(&text)) && text && *text)
+            AttachTextItem(owner, entity, callout.Get());
+        SysFreeString(text);
+    }
     return S_OK;
 }
 
@@ -418,6 +428,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
         events_.Point().Fire(event::kDocumentDestroy);
     open_ = false;
     OpenDocuments().erase(static_cast<IDispatch*>(static_cast<Chain*>(this)));
+    ClearEntityDisplay(static_cast<IDispatch*>(static_cast<Chain*>(this)));
     for (const kv::ComPtr<ModelView>& view : views_)
         notify ? view->Destroy() : view->Events().Point().UnadviseAll();
     views_.clear();
@@ -1509,7 +1520,45 @@ HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, doub
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::ClearAllHighlights(LONG option) {
+    if (open_)
+        ClearEntityDisplay(static_cast<IDispatch*>(static_cast<Chain*>(this)));
     return this->Log("ClearAllHighlights", open_ ? S_OK : E_FAIL, option);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::MultiSelect(LONG count, IDispatch** entities, VARIANT_BOOL append,
+                                           IDispatch* data, LONG* selected) {
+    if (!selected)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("MultiSelect", E_FAIL, count);
+    if (count < 0 || (count > 0 && !entities))
+        return this->Log("MultiSelect", E_INVALIDARG, count);
+    (void)data;
+    if (!append)
+        selection_.clear();
+    LONG done = 0;
+    for (LONG i = 0; i < count; ++i) {
+        kv::ComPtr<IEntity> entity;
+        if (!entities[i] ||
+            FAILED(entities[i]->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))))
+            continue;
+        kv::ComPtr<IDispatch> owner;
+        entity->GetOwner(owner.GetAddressOf());
+        if (owner.Get() != static_cast<IDispatch*>(static_cast<Chain*>(this)))
+            continue;
+        IDispatch* object = entities[i];
+        std::erase_if(selection_,
+                      [object](const SelectionItem& item) { return item.object.Get() == object; });
+        SelectionItem item;
+        item.object = object;
+        entity->GetSelectionType(&item.type);
+        selection_.push_back(item);
+        ++done;
+    }
+    *selected = done;
+    SelectionChanged();
+    return this->Log("MultiSelect", S_OK, count);
 }
 
 // ---- views ----
@@ -1710,6 +1759,14 @@ template <class Chain> HRESULT DocumentObject<Chain>::NotifyDocument() {
 
 template <class Chain> HRESULT DocumentObject<Chain>::Resync() {
     return this->Log("Resync", open_ ? S_OK : E_FAIL);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::PrepareReport() {
+    return this->Log("PrepareReport", open_ ? S_OK : E_FAIL);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::ModuleCall120() {
+    return this->Log("ModuleCall120", open_ ? S_OK : E_FAIL);
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::WriteTo(const std::wstring& path, LONG* errors) {

@@ -156,6 +156,8 @@ public:
     HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) override;
     HRESULT NotifyDocument() override;
     HRESULT Resync() override;
+    HRESULT PrepareReport() override;
+    HRESULT ModuleCall120() override;
     HRESULT Save(LONG options, LONG* errors, LONG* warnings, VARIANT_BOOL* saved) override;
     HRESULT SaveAs(BSTR path, LONG version, LONG options, LONG* errors, LONG* warnings,
                    VARIANT_BOOL* saved) override;
@@ -167,6 +169,8 @@ public:
     HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append, LONG mark,
                        IDispatch* callout, LONG option, VARIANT_BOOL* selected) override;
     HRESULT ClearAllHighlights(LONG option) override;
+    HRESULT MultiSelect(LONG count, IDispatch** entities, VARIANT_BOOL append, IDispatch* data,
+                        LONG* selected) override;
 
     // Sketches and coordinate systems: the document's sketch editor answers.
     HRESULT InsertSketch(VARIANT_BOOL update) override { return sketches_.InsertSketch(update); }

@@ -223,6 +223,8 @@ void ModelView::RenderScene() {
     // Documents keep no lights of their own yet: every view is lit alike.
     kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose, DefaultViewLights(),
                           *picture_);
+    if (document_)
+        DrawEntityDisplay(static_cast<IDispatch*>(document_->Interface()));
 }
 
 void ModelView::Repaint(LONG type) {

@@ -90,4 +90,48 @@ HRESULT SelectionManager::DeSelect(VARIANT indices, LONG* removed) {
     return S_OK;
 }
 
+HRESULT SelectionManager::CreateSelectData(ISelectData** data) {
+    if (!data)
+        return E_POINTER;
+    *data = new SelectData;
+    return Log("CreateSelectData", S_OK);
+}
+
+HRESULT SelectData::put_Text(BSTR text) {
+    text_ = text ? text : L"";
+    return S_OK;
+}
+
+HRESULT SelectData::get_Text(BSTR* text) {
+    if (!text)
+        return E_POINTER;
+    *text = SysAllocString(text_.c_str());
+    return S_OK;
+}
+
+HRESULT SelectData::SetOption(LONG id, LONG value) {
+    options_[id] = value;
+    return S_OK;
+}
+
+HRESULT SelectData::GetOption(LONG id, LONG* value) {
+    if (!value)
+        return E_POINTER;
+    auto found = options_.find(id);
+    *value = found == options_.end() ? 0 : found->second;
+    return S_OK;
+}
+
+HRESULT SelectData::put_Mark(LONG mark) {
+    mark_ = mark;
+    return S_OK;
+}
+
+HRESULT SelectData::get_Mark(LONG* mark) {
+    if (!mark)
+        return E_POINTER;
+    *mark = mark_;
+    return S_OK;
+}
+
 } // namespace kv::host

@@ -4,6 +4,9 @@
 #include "host/api/ISelectionManager.h"
 #include "host/model/HostObject.h"
 
+#include <map>
+#include <string>
+
 namespace kv::host {
 
 class Document;
@@ -20,6 +23,7 @@ public:
     HRESULT GetSelectedObjectMark(LONG index, LONG* mark) override;
     HRESULT SetSelectedObjectMark(LONG index, LONG mark, VARIANT_BOOL* done) override;
     HRESULT DeSelect(VARIANT indices, LONG* removed) override;
+    HRESULT CreateSelectData(ISelectData** data) override;
 
 private:
     ~SelectionManager() override = default;
@@ -27,6 +31,28 @@ private:
     SelectionItem* Item(LONG index, LONG mark) const;
 
     Document* document_;
+};
+
+/// A selection data object: its text, mark and options, read back by whoever it is handed to.
+class SelectData final : public HostObject<ISelectData> {
+public:
+    SelectData() : HostObject("select data") {}
+
+    HRESULT put_Text(BSTR text) override;
+    HRESULT get_Text(BSTR* text) override;
+    HRESULT SetOption(LONG id, LONG value) override;
+    HRESULT GetOption(LONG id, LONG* value) override;
+    HRESULT put_Mark(LONG mark) override;
+    HRESULT get_Mark(LONG* mark) override;
+
+    const std::wstring& Text() const { return text_; }
+
+private:
+    ~SelectData() override = default;
+
+    std::wstring text_;
+    LONG mark_ = 0;
+    std::map<LONG, LONG> options_;
 };
 
 } // namespace kv::host

@@ -201,6 +201,9 @@ public:
         return inner->RunCommand(id, argument, result);
     }
     HRESULT ShowHelp(BSTR path, LONG topic) override { return inner->ShowHelp(path, topic); }
+    HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) override {
+        return inner->PassText(text, option, first, second);
+    }
 
     kv::ComPtr<IKelvane> inner;
     bool fail = false;

@@ -551,6 +551,20 @@ TEST(Modeler, SheetsAndSheetFacesSewIntoOneBody) {
     entities->GetCount(&n);
     EXPECT_EQ(n, 0);
     ASSERT_EQ(fa->GetCollection(&collection), S_OK);
+
+    // A body's source list is empty until a fixture marks the body as made from a mesh or graphics.
+    ComPtr<IBodySourceList> sources;
+    ASSERT_EQ(a->GetSourceList(&sources), S_OK);
+    sources->GetCount(&n);
+    EXPECT_EQ(n, 0);
+    SetBodySourceTypes(a.Get(), {26, 35});
+    ASSERT_EQ(a->GetSourceList(&sources), S_OK);
+    sources->GetCount(&n);
+    EXPECT_EQ(n, 2);
+    LONG type = 0;
+    EXPECT_EQ(sources->GetEntryType(1, &type), S_OK);
+    EXPECT_EQ(type, 35);
+    EXPECT_EQ(sources->GetEntryType(2, &type), E_INVALIDARG);
     const LONG ids[1] = {2};
     const double values[1] = {1.0};
     BYTE byte = 0;

@@ -271,7 +271,17 @@ template <> const DispatchTable& MethodTable<ISelectionManager>() {
                                       KV_METHOD(S, GetSelectedObjectType, VT_I4, VTS_I4 VTS_I4),
                                       KV_METHOD(S, GetSelectedObjectMark, VT_I4, VTS_I4),
                                       KV_METHOD(S, SetSelectedObjectMark, VT_BOOL, VTS_I4 VTS_I4),
-                                      KV_METHOD(S, DeSelect, VT_I4, VTS_VARIANT)});
+                                      KV_METHOD(S, DeSelect, VT_I4, VTS_VARIANT),
+                                      KV_METHOD(S, CreateSelectData, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<ISelectData>() {
+    using S = ISelectData;
+    static const DispatchTable table(BaseMethodTable<S>(),
+                                     {KV_PROPERTY(S, Text, VT_BSTR), KV_PROPERTY(S, Mark, VT_I4),
+                                      KV_METHOD(S, SetOption, VT_EMPTY, VTS_I4 VTS_I4),
+                                      KV_METHOD(S, GetOption, VT_I4, VTS_I4)});
     return table;
 }
 

@@ -357,6 +357,23 @@ TEST(Application, OneEntityAskedThroughDifferentInterfacesIsOnePointer) {
     EXPECT_EQ(application->QueryInterface(IID_IUsageSink, &none), E_NOINTERFACE);
 }
 
+TEST(Application, TextsAndReportCallsOfToolsAreRecorded) {
+    CallLog& log = CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> document = Open(application.Get(), WriteDocument("recorded", DocumentKind::Part));
+    LONG first = -1, second = -1;
+    EXPECT_EQ(application->PassText(Text(L"hello"), 0, &first, &second), S_OK);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(document->PrepareReport(), S_OK);
+    EXPECT_EQ(document->ModuleCall120(), S_OK);
+    for (const char* method : {"PassText", "PrepareReport", "ModuleCall120"})
+        EXPECT_EQ(log.Find(method).size(), 1u) << method;
+    log.SetEnabled(false);
+}
+
 TEST(Application, PreferencesAndTogglesWrittenAreLoggedAndReadable) {
     CallLog& log = CallLog::Instance();
     log.Clear();

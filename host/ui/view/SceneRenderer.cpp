@@ -1,6 +1,11 @@
 #include "host/ui/view/SceneRenderer.h"
 
+#include "host/api/IEdge.h"
+#include "host/api/IFace.h"
+#include "host/api/ISelectionManager.h"
+#include "host/api/IVertex.h"
 #include "host/geometry/BodyObject.h"
+#include "host/geometry/EntitySelection.h"
 #include "host/geometry/Tessellation.h"
 #include "host/model/Feature.h"
 #include "platform/com/ComPtr.h"
@@ -202,6 +207,124 @@ void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
+}
+
+namespace {
+
+constexpr int kEdgeSamples = 32;
+constexpr GLfloat kOverlayLineWidth = 3;
+/// Pixels between an entity's marker and its callout text.
+constexpr GLfloat kCalloutOffset = 8;
+
+void DrawEdgeOverride(IEdge* edge) {
+    double params[12] = {};
+    if (FAILED(edge->IGetCurveParams(params)))
+        return;
+    std::vector<Point> points;
+    for (int i = 0; i <= kEdgeSamples; ++i) {
+        const double t = params[6] + (params[7] - params[6]) * i / kEdgeSamples;
+        double values[6] = {};
+        if (SUCCEEDED(edge->IEvaluate(t, values)))
+            points.push_back({values[0], values[1], values[2]});
+    }
+    glBegin(GL_LINES);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        glVertex3dv(points[i - 1].data());
+        glVertex3dv(points[i].data());
+    }
+    glEnd();
+}
+
+void DrawFaceOverride(IFace2* face) {
+    LONG count = 0;
+    if (FAILED(face->GetTessTriangleCount(1, &count)) || count <= 0)
+        return;
+    std::vector<float> corners(std::size_t(count) * 9);
+    if (FAILED(face->IGetTessTriangles(1, corners.data())))
+        return;
+    glBegin(GL_TRIANGLES);
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+        glVertex3d(corners[i], corners[i + 1], corners[i + 2]);
+    glEnd();
+}
+
+/// Where a callout points: an edge's middle, a face's box centre, a vertex's point.
+std::optional<Point> Anchor(IDispatch* entity) {
+    kv::ComPtr<IEdge> edge;
+    kv::ComPtr<IFace2> face;
+    kv::ComPtr<IVertex> vertex;
+    if (SUCCEEDED(entity->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()))) && edge) {
+        double params[12] = {}, values[6] = {};
+        if (SUCCEEDED(edge->IGetCurveParams(params)) &&
+            SUCCEEDED(edge->IEvaluate((params[6] + params[7]) / 2, values)))
+            return Point{values[0], values[1], values[2]};
+    } else if (SUCCEEDED(entity->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) &&
+               face) {
+        double box[6] = {};
+        if (SUCCEEDED(face->IGetBox(box)))
+            return Point{(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
+    } else if (SUCCEEDED(
+                   entity->QueryInterface(IID_IVertex, reinterpret_cast<void**>(vertex.GetAddressOf()))) &&
+               vertex) {
+        double point[3] = {};
+        if (SUCCEEDED(vertex->IGetPoint(point)))
+            return Point{point[0], point[1], point[2]};
+    }
+    return std::nullopt;
+}
+
+void DrawCallout(const Point& anchor, const std::wstring& text) {
+    glPointSize(5);
+    glBegin(GL_POINTS);
+    glVertex3d(anchor[0], anchor[1], anchor[2]);
+    glEnd();
+    glRasterPos3d(anchor[0], anchor[1], anchor[2]);
+    glBitmap(0, 0, 0, 0, kCalloutOffset, kCalloutOffset, nullptr);
+    for (wchar_t c : text) {
+        const GLuint list = glGenLists(1);
+        if (wglUseFontBitmapsW(wglGetCurrentDC(), DWORD(c), 1, list))
+            glCallList(list);
+        glDeleteLists(list, 1);
+    }
+}
+
+} // namespace
+
+void DrawEntityDisplay(IDispatch* owner) {
+    const auto overrides = DisplayOverridesOf(owner);
+    const auto items = TextItemsOf(owner);
+    if (overrides.empty() && items.empty())
+        return;
+    // Tool highlights show whatever lies in front of them.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glLineWidth(kOverlayLineWidth);
+    for (const auto& [entity, colour] : overrides) {
+        glColor3d(colour.red, colour.green, colour.blue);
+        kv::ComPtr<IEdge> edge;
+        kv::ComPtr<IFace2> face;
+        if (SUCCEEDED(entity->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()))) &&
+            edge)
+            DrawEdgeOverride(edge.Get());
+        else if (SUCCEEDED(
+                     entity->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) &&
+                 face)
+            DrawFaceOverride(face.Get());
+    }
+    glLineWidth(1);
+    glColor3f(0, 0, 0);
+    for (const auto& [entity, item] : items) {
+        kv::ComPtr<ISelectData> data;
+        BSTR text = nullptr;
+        if (FAILED(item->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(data.GetAddressOf()))) ||
+            FAILED(data->get_Text(&text)))
+            continue;
+        const std::wstring shown = text ? text : L"";
+        SysFreeString(text);
+        if (auto anchor = Anchor(entity); anchor && !shown.empty())
+            DrawCallout(*anchor, shown);
+    }
+    glEnable(GL_DEPTH_TEST);
 }
 
 } // namespace kv::host

@@ -35,4 +35,9 @@ std::vector<kv::gl::Light> DefaultViewLights();
 void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
                  kv::gl::Context& context);
 
+/// Draws over the scene what tools asked of the entities of document `owner`: edges and faces
+/// with a display override in their colour, and each attached text item as a callout (a marker
+/// at the entity and its text beside it). Uses the camera RenderScene left set.
+void DrawEntityDisplay(IDispatch* owner);
+
 } // namespace kv::host

@@ -1,5 +1,6 @@
 // Renders the sample report's index page in headless Chromium and checks that its pictures
 // appear. Skipped where /usr/bin/chromium is missing, except under CI, which installs it.
+#include "HeadlessBrowser.h"
 #include "SampleReport.h"
 
 #include "pageframework/report/ReportEscape.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-const char kChromium[] = "/usr/bin/chromium";
-constexpr auto kRenderLimit = std::chrono::seconds(90);
+using kv::test::kChromium;
+using kv::test::RunWithTimeLimit;
 
 /// 8-bit RGB pixels of a PNG image.
 struct Image {
@@ -117,42 +118,6 @@ std::optional<Image> DecodePng(const std::string& png) {
     for (size_t i = 0; i < pixels.size(); i += channels)
         image.rgb.insert(image.rgb.end(), {pixels[i], pixels[i + 1], pixels[i + 2]});
     return image;
-}
-
-/// Runs the program without a shell; false when it does not end with 0 within the limit.
-bool RunWithTimeLimit(const std::vector<std::string>& argv, std::string& failure) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const pid_t child = fork();
-    if (child < 0) {
-        failure = "fork failed";
-        return false;
-    }
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kRenderLimit;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            failure = "the browser did not finish within its time limit";
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        failure = "the browser failed with status " + std::to_string(status);
-        return false;
-    }
-    return true;
 }
 
 /// Pixels close to the magenta of the test pictures (JPEG moves colours a little).

@@ -53,6 +53,7 @@ public:
         return S_OK;
     }
     HRESULT GetCollection(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT SetDisplayOverride(LONG, double, double, double, VARIANT_BOOL) override { return E_NOTIMPL; }
     HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }

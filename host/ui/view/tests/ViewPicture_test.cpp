@@ -2,10 +2,15 @@
 // and shows the part in its orientation, zoom and colours, with what tools draw over it.
 #include "host/api/HostEvents.h"
 #include "host/api/IDocExtension.h"
+#include "host/api/IEdge.h"
+#include "host/api/IFace.h"
 #include "host/api/IModelView.h"
 #include "host/api/IModeler.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
 #include "host/files/DocumentFile.h"
+#include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "host/model/ModelView.h"
@@ -353,6 +358,113 @@ TEST_F(ViewPicture, ToolsDrawOverTheRenderedViewUnlessTheyTakeTheRepaintOver) {
     EXPECT_EQ(sink->drawn, 1);
     EXPECT_EQ(Picture().Pixel(5, 5) & 0xFFFFFF, 0x0000FFu);
     sink->Release();
+}
+
+/// Counts a document's selection events.
+class SelectionEvents final : public kv::host::testing::TestEventSink {
+public:
+    SelectionEvents() : TestEventSink(DIID_DPartDocEvents) {}
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        changes += id == event::kSelectionChange;
+        return S_OK;
+    }
+    int changes = 0;
+};
+
+/// Pixels of the picture whose colour `match` accepts.
+template <class Match> int CountPixels(const kv::gl::Context& picture, Match match) {
+    int count = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const unsigned pixel = picture.Pixel(x, y);
+            count += match(int(pixel & 0xFF), int(pixel >> 8 & 0xFF), int(pixel >> 16 & 0xFF));
+        }
+    return count;
+}
+
+TEST_F(ViewPicture, HighlightsCalloutsAndGroupSelectionsOfToolsShowUntilCleared) {
+    Open(WritePart("highlights", false));
+    Resize(160, 120);
+    // Seen from a corner, every face and edge of the block covers pixels.
+    ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_EQ(part_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
+    VARIANT bodies;
+    VariantInit(&bodies);
+    ASSERT_EQ(part->GetBodies(0, 0, &bodies), S_OK);
+    std::vector<IUnknown*> objects;
+    ASSERT_TRUE(VariantToObjects(bodies, &objects));
+    kv::ComPtr<IBody2> body;
+    objects.front()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+    VariantClear(&bodies);
+    kv::ComPtr<IFace2> face;
+    ASSERT_EQ(body->IGetFirstFace(face.GetAddressOf()), S_OK);
+    VARIANT edges;
+    VariantInit(&edges);
+    ASSERT_EQ(face->GetEdges(&edges), S_OK);
+    objects.clear();
+    ASSERT_TRUE(VariantToObjects(edges, &objects));
+    kv::ComPtr<IEdge> edge, other;
+    objects[0]->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+    objects[1]->QueryInterface(IID_IEdge, reinterpret_cast<void**>(other.GetAddressOf()));
+    VariantClear(&edges);
+
+    auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
+    auto green = [](int r, int g, int b) { return g > 200 && r < 60 && b < 60; };
+    auto black = [](int r, int g, int b) { return r < 40 && g < 40 && b < 40; };
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    const int blackBefore = CountPixels(Picture(), black);
+    EXPECT_EQ(CountPixels(Picture(), red), 0);
+    ASSERT_EQ(face->SetDisplayOverride(1, 1, 0, 0, 1), S_OK);
+    ASSERT_EQ(edge->SetDisplayOverride(1, 0, 1, 0, 1), S_OK);
+    kv::ComPtr<ISelectionManager> selection;
+    ASSERT_EQ(part_->GetSelectionManager(selection.GetAddressOf()), S_OK);
+    kv::ComPtr<ISelectData> callout;
+    ASSERT_EQ(selection->CreateSelectData(callout.GetAddressOf()), S_OK);
+    callout->put_Text(Text(L"Length: 10mm"));
+    kv::ComPtr<IEntity> entity;
+    other->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
+    LONG index = -1;
+    ASSERT_EQ(entity->AttachTextItem(0, 0, callout.Get(), &index), S_OK);
+    EXPECT_EQ(index, 0);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_GT(CountPixels(Picture(), red), 100) << "the face in its colour";
+    EXPECT_GT(CountPixels(Picture(), green), 10) << "the edge in its colour";
+    EXPECT_GT(CountPixels(Picture(), black), blackBefore + 20) << "the callout's text";
+
+    // Both edges selected by one call: one selection event.
+    auto* events = new SelectionEvents;
+    kv::ComPtr<IConnectionPointContainer> container;
+    part_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.GetAddressOf()));
+    kv::ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID_DPartDocEvents, point.GetAddressOf()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(events, &cookie), S_OK);
+    IDispatch* both[] = {edge.Get(), other.Get()};
+    LONG selected = 0;
+    ASSERT_EQ(part_->MultiSelect(2, both, 1, nullptr, &selected), S_OK);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(events->changes, 1);
+    LONG count = 0;
+    selection->GetSelectedObjectCount(-1, &count);
+    EXPECT_EQ(count, 2);
+    point->Unadvise(cookie);
+    events->Release();
+
+    ASSERT_EQ(part_->ClearAllHighlights(0), S_OK);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_EQ(CountPixels(Picture(), red), 0);
+    EXPECT_EQ(CountPixels(Picture(), green), 0);
+    EXPECT_EQ(CountPixels(Picture(), black), blackBefore);
+
+    // Selecting with data that carries a text shows the text as a callout too.
+    kv::ComPtr<IEntity> faceEntity;
+    face->QueryInterface(IID_IEntity, reinterpret_cast<void**>(faceEntity.GetAddressOf()));
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(faceEntity->SelectWithData(0, callout.Get(), &done), S_OK);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_GT(CountPixels(Picture(), black), blackBefore + 20);
 }
 
 TEST_F(ViewPicture, AFailedSaveReportsTheErrorAndWritesNothing) {

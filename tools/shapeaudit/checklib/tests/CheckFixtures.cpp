@@ -1,0 +1,153 @@
+#include "tools/shapeaudit/checklib/tests/CheckFixtures.h"
+
+#include "MIL/MilComList.h"
+#include "host/builder/Builder.h"
+#include "host/builder/PartBuilder.h"
+#include "host/geometry/GeometryFactory.h"
+#include "host/geometry/StepImport.h"
+#include "platform/com/ComPtr.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+namespace checklib_test {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+
+namespace {
+
+MDLBody Hold(IBody2* body) {
+    MDLBody holder(body);
+    if (body)
+        body->Release();
+    return holder;
+}
+
+MDLBody FirstBody(const PartBuilder& part) {
+    const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+    if (result.bodies.empty())
+        return {};
+    return Hold(CreateTemporaryBody(result.bodies.front().shape, nullptr, L""));
+}
+
+/// Two int32 values in one double's bits, low half first (the host's packed record headers).
+double Pack(int low, int high) {
+    const std::int32_t halves[2] = {low, high};
+    double packed = 0;
+    std::memcpy(&packed, halves, sizeof packed);
+    return packed;
+}
+
+} // namespace
+
+MDLBody ChamferedBlock() {
+    PartBuilder part;
+    Sketch base(SketchPlane::Front());
+    base.Rectangle(0, 0, 0.02, 0.01);
+    part.Extrude(L"Block", base, 0.005);
+    part.Chamfer(L"Chamfer", {EdgeAt(0.01, 0, 0.005)}, 0.00005);
+    return FirstBody(part);
+}
+
+MDLBody KnifePrism() {
+    PartBuilder part;
+    Sketch section(SketchPlane::Front());
+    const double length = 0.02, half = length * std::tan(1.5 * 3.141592653589793 / 180);
+    section.Polygon({{0, 0}, {length, -half}, {length, half}});
+    part.Extrude(L"Prism", section, 0.01);
+    return FirstBody(part);
+}
+
+MDLCurve Bspline(int order, const std::vector<double>& knots,
+                 const std::vector<std::array<double, 2>>& points) {
+    const double header[2] = {Pack(3, order), Pack(int(points.size()), 0)};
+    std::vector<double> controls;
+    for (const auto& p : points)
+        controls.insert(controls.end(), {p[0], p[1], 0.0});
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    ICurve* curve = nullptr;
+    modeler->CreateBsplineCurve(header, knots.data(), controls.data(), &curve);
+    MDLCurve holder(curve);
+    if (curve)
+        curve->Release();
+    return holder;
+}
+
+MDLBody SplineSheet(bool kinked) {
+    const double rise = kinked ? 0.007 : 0.01;
+    const MDLCurve spline = Bspline(
+        4, {0, 0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1, 1},
+        {{0, 0}, {0.003, 0.003}, {0.007, rise}, {0.01, 0.01}, {0.013, rise}, {0.017, 0.003}, {0.02, 0}});
+    const MDLCurve closing = Bspline(2, {0, 0, 1, 1}, {{0.02, 0}, {0, 0}});
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    const double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
+    ISurface* plane = nullptr;
+    modeler->CreatePlaneSurface(origin, normal, &plane);
+    if (!plane)
+        return {};
+    ICurve* curves[2] = {spline.Get(), closing.Get()};
+    IBody2* sheet = nullptr;
+    plane->CreateTrimmedSheet(2, curves, 1, &sheet);
+    plane->Release();
+    return Hold(sheet);
+}
+
+MDLBody RectangleSheet(double width, double height) {
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
+    IBody2* sheet = nullptr;
+    modeler->CreatePlanarSheet(centre, normal, width, height, 0, &sheet);
+    return Hold(sheet);
+}
+
+std::string StepFolder() {
+    const std::string folder = KV_STEP_TESTDATA;
+    return std::filesystem::is_directory(folder) ? folder : std::string();
+}
+
+std::vector<MDLBody> StepBodies(const std::string& path) {
+    std::vector<GeometryShapePtr> shapes;
+    std::string error;
+    std::vector<MDLBody> bodies;
+    if (!ImportStepSolids(path, &shapes, &error))
+        return bodies;
+    for (const GeometryShapePtr& shape : shapes)
+        bodies.push_back(Hold(CreateTemporaryBody(shape, nullptr, L"")));
+    return bodies;
+}
+
+std::vector<std::wstring> CacheAttributeNames(const MDLBody& body) {
+    std::vector<std::wstring> names;
+    for (const EntityAttributeText& stored : BodyAttributeTexts(body.Get()))
+        if (stored.name.rfind(L"DRT_", 0) == 0)
+            names.push_back(stored.name);
+    return names;
+}
+
+int TestRunDocument::GetBodyFaceCount(IBody2* body) {
+    mil_com_list faces;
+    return MDLBody(body).GetAllFaces(&faces).value;
+}
+
+int TestRunDocument::GetBodyEdgeCount(IBody2* body) {
+    mil_com_list edges;
+    return MDLBody(body).GetAllEdges(&edges).value;
+}
+
+int TestRunDocument::GetBodyVertexCount(IBody2* body) {
+    mil_com_list vertices;
+    return MDLBody(body).GetAllVertices(&vertices).value;
+}
+
+CString TestRunDocument::LoadString(UINT id) {
+    const auto found = strings.find(id);
+    return found == strings.end() ? CString() : found->second;
+}
+
+} // namespace checklib_test

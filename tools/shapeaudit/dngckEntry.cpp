@@ -1,0 +1,135 @@
+#include "tools/shapeaudit/dngckEntry.h"
+
+#include "framework/app/dnResLoader.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "tools/shapeaudit/dngckApp.h"
+#include "tools/shapeaudit/dngckDefs.h"
+#include "tools/shapeaudit/dngckKvDoc.h"
+#include "tools/shapeaudit/dngckKvJournalManager.h"
+#include "tools/shapeaudit/dngckSettings.h"
+#include "tools/shapeaudit/dngckkvInterface.h"
+
+namespace {
+
+IKelvane* HostOf(IDispatch* application) {
+    IKelvane* host = nullptr;
+    if (application)
+        application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
+    return host;
+}
+
+void ShowString(UINT id) {
+    dnResLoader scope;
+    CString text;
+    text.LoadString(id);
+    AfxMessageBox(text.GetString(), MB_OK, 0);
+}
+
+/// Step 3 of both enable states: 1 when the command must be refused.
+bool Refused(dngckApp* app) {
+    if (app->IsActiveDocUnavailable() == 1)
+        return true;
+    dnkvAdminInterface* admin = app->GetAdminInterface();
+    if (admin && admin->GetToolRunning(dnAnyTool))
+        return true;
+    return app->ActiveDocHasObject() == 1;
+}
+
+} // namespace
+
+int dngckInitUserDLL3(IDispatch* application) {
+    try {
+        auto* app = new dngckKvApp;
+        g_pGCKApp = app;
+        app->Init(HostOf(application));
+        return 0;
+    } catch (...) {
+        AfxMessageBox(L"Could not initialize Geometry Analysis application.", MB_OK, 0);
+        return -1;
+    }
+}
+
+void dngckOnGeomCheck() {
+    dngckApp* app = g_pGCKApp;
+    // A start without its resources has no settings nor journal to run with.
+    if (!app || !app->IsInitialised())
+        return;
+    if (app->IsBusy()) {
+        ShowString(dngck::kIdsBusy);
+        return;
+    }
+    auto* doc = dynamic_cast<dngckKvDoc*>(app->GetActiveDoc());
+    if (!doc) {
+        IModelDoc2* active = nullptr;
+        if (IKelvane* host = app->GetHostApp())
+            host->GetActiveDocument(&active);
+        if (active && app->GetActiveDocType() == 1)
+            doc = dynamic_cast<dngckKvDoc*>(app->SetCurrentDoc(active));
+        else if (active)
+            active->Release();
+    }
+    if (!doc) {
+        ShowString(dngck::kIdsNoPart);
+        return;
+    }
+    if (dngckKvJournalManager* journal = app->GetJournalManager())
+        journal->StartJournalSession();
+    if (dnkvAdminInterface* admin = app->GetAdminInterface()) {
+        admin->SkipPlayBack(dngck::kToolId, app->GetHostApp());
+        admin->SetToolRunning(dngck::kToolId);
+    }
+    doc->StartTool();
+}
+
+int dngckUpdateButtonState() {
+    dngckApp* app = g_pGCKApp;
+    if (!app || !app->IsInitialised())
+        return 0;
+    const long type = app->GetActiveDocType();
+    bool hasBodies = false;
+    if (type == 1) {
+        IModelDoc2* active = nullptr;
+        if (IKelvane* host = app->GetHostApp())
+            host->GetActiveDocument(&active);
+        if (active) {
+            CKvPartDoc probe(active);
+            hasBodies = !probe.IsEmpty();
+            active->Release();
+        }
+    }
+    if (Refused(app))
+        return 0;
+    return type == 1 && hasBodies ? 1 : 0;
+}
+
+int dngckUpdateMenuState() {
+    dngckApp* app = g_pGCKApp;
+    if (!app || !app->IsInitialised())
+        return 0;
+    return Refused(app) ? 0 : 1;
+}
+
+HRESULT dngckRegisterServer() {
+    dngckSettings version;
+    version.SaveValues();
+    dngckKvReportSettings report;
+    report.SaveValues();
+    return S_OK;
+}
+
+HRESULT dngckGetToolObject(IDispatch* application, IDispatch** object) {
+    if (!g_pGCKApp) {
+        auto* app = new dngckKvApp;
+        g_pGCKApp = app;
+        if (!app->Init(HostOf(application))) {
+            app->Terminate();
+            g_pGCKApp = nullptr;
+            return E_FAIL;
+        }
+    }
+    if (!object)
+        return E_POINTER;
+    dngckkvInterface* tool = GetGckInterface();
+    *object = tool->GetIDispatch(TRUE);
+    return *object ? S_OK : E_FAIL;
+}

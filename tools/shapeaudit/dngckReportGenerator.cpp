@@ -1,0 +1,283 @@
+#include "tools/shapeaudit/dngckReportGenerator.h"
+
+#include "framework/app/CKvResourceLocator.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/package/FolderPackage.h"
+#include "framework/settings/CSettingsKey.h"
+#include "pageframework/dialogs/ViewImageCapture.h"
+#include "pageframework/report/dnRepWriter.h"
+#include "pageframework/report/dnSplitPath.h"
+#include "platform/base/Format.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "platform/win32/FileSystem.h"
+#include "tools/shapeaudit/dnPMPropPageGckResults.h"
+#include "tools/shapeaudit/dngckApp.h"
+#include "tools/shapeaudit/dngckDefs.h"
+#include "tools/shapeaudit/dngckKvDoc.h"
+#include "tools/shapeaudit/dngckKvJournalManager.h"
+#include "tools/shapeaudit/dngckReportDialogs.h"
+#include "tools/shapeaudit/dngckSettings.h"
+
+namespace {
+
+enum StateIndex {
+    kSliverState,
+    kShortEdgeState,
+    kSmallFaceState,
+    kKnifeVertexState,
+    kKnifeEdgeState,
+    kDiscontEdgeState,
+    kDiscontFaceState
+};
+enum ParamIndex { kSliverParam, kSmallFaceParam, kKnifeVertexParam, kKnifeEdgeParam, kShortEdgeParam };
+
+CString Text(UINT id) {
+    dnResLoader scope;
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CString CommonKeyPath() {
+    return CString(kSettingsBasePath) + L"\\" + kCommonSettingsKeyName;
+}
+
+} // namespace
+
+dngckReportGenerator::dngckReportGenerator(dngckKvDoc* document) : m_document(document) {
+    const CString enabled = Text(442);
+    for (CString& state : m_states)
+        state = enabled;
+    for (CString& param : m_params)
+        param = L"-";
+}
+
+dngckReportGenerator::~dngckReportGenerator() = default;
+
+bool dngckReportGenerator::PrepareReport() {
+    if (!m_document || !m_document->GetResultsPage() ||
+        m_document->GetResultsPage()->CheckActiveDocument() != 0)
+        return false;
+    m_document->HostCall560();
+    CollectOptions();
+    return true;
+}
+
+void dngckReportGenerator::CollectOptions() {
+    if (g_pGCKApp && g_pGCKApp->GetCheckOptions())
+        Collect(*g_pGCKApp->GetCheckOptions(), false);
+}
+
+void dngckReportGenerator::CollectOptionsFromRecord(const dngckCheckOptions& options) {
+    Collect(options, true);
+}
+
+void dngckReportGenerator::Collect(const dngckCheckOptions& options, bool fromRecord) {
+    const CString enabled = Text(442), disabled = Text(443);
+    const struct {
+        int state;
+        int param;
+        int on;
+        double value;
+        const wchar_t* unit;
+        bool angle;
+    } rows[] = {
+        {kSliverState, kSliverParam, options.CheckSliverFace, options.ParamSliverFace, L"m", false},
+        {kSmallFaceState, kSmallFaceParam, options.CheckSmallFace, options.ParamSmallFace, L"m", false},
+        {kShortEdgeState, kShortEdgeParam, options.CheckSmallEdge, options.ParamSmallEdge, L"m", false},
+        {kKnifeEdgeState, kKnifeEdgeParam, options.CheckKnifeEdge, options.ParamKnifeEdge, L"deg", true},
+        {kKnifeVertexState, kKnifeVertexParam, options.CheckKnifeVertex, options.ParamKnifeVertex, L"deg",
+         true},
+        {kDiscontEdgeState, -1, options.CheckDiscontEdge, 0, L"", false},
+        {kDiscontFaceState, -1, options.CheckDiscontFace, 0, L"", false},
+    };
+    dnKvLengthUnit* length = m_document ? m_document->GetLengthUnit() : nullptr;
+    dnKvAngleUnit* angle = m_document ? m_document->GetAngleUnit() : nullptr;
+    for (const auto& row : rows) {
+        const bool on = row.on == 1;
+        m_states[row.state] = on ? enabled : disabled;
+        if (row.param < 0)
+            continue;
+        CString& text = m_params[row.param];
+        if (!on || (fromRecord && row.value == -1.0)) {
+            text = L"-";
+            continue;
+        }
+        text = CString(kv::Format(L"%lf", row.value).c_str()) + row.unit;
+        if (row.angle && angle) {
+            const CString formatted = angle->ValueToText(row.value * dngck::kDegree, 1, 0);
+            if (!formatted.IsEmpty())
+                text = formatted;
+        } else if (!row.angle && length) {
+            const CString formatted = length->ValueToText(row.value, 1, 0);
+            if (!formatted.IsEmpty())
+                text = formatted;
+        }
+    }
+}
+
+void dngckReportGenerator::LoadReportViews() {
+    if (!m_document)
+        return;
+    CStringArray names;
+    m_document->GetNameList(names);
+    CStringArray kept;
+    if (names.GetSize() > 0 && g_pGCKApp && g_pGCKApp->GetReportSettingsKey()) {
+        CString list;
+        g_pGCKApp->GetReportSettingsKey()->GetStringValue(L"UserDefinedViewList", list);
+        int start = 0;
+        while (start <= list.GetLength()) {
+            int end = list.Find(L'@', start);
+            if (end < 0)
+                end = list.GetLength();
+            const CString piece = list.Mid(start, end - start);
+            for (int i = 0; !piece.IsEmpty() && i < names.GetSize(); ++i)
+                if (names[i] == piece) {
+                    kept.Add(piece);
+                    break;
+                }
+            start = end + 1;
+        }
+    }
+    m_document->SetReportViews(kept);
+}
+
+bool dngckReportGenerator::ConfirmReportTarget(bool package, const CString& name) {
+    dnResLoader scope;
+    if (!IsValidReportName(name)) {
+        AfxMessageBox(Text(501).GetString(), MB_OK, 0);
+        return false;
+    }
+    const bool free = RepIsReportNameFree(CommonKeyPath(), name);
+    const bool attached = package && m_document && m_document->IsFileStored(name + L".ruz");
+    UINT question = 0;
+    if (!free && attached)
+        question = 536;
+    else if (free && attached)
+        question = 535;
+    else if (!free)
+        question = package ? 537 : 493;
+    if (question && AfxMessageBox(Text(question).GetString(), MB_YESNO, 0) != IDYES)
+        return false;
+    return RepCreateReportFolders(Text(498));
+}
+
+void dngckReportGenerator::SaveReportInteractive() {
+    // The dialogs and every text come from the tool's resource library.
+    dnResLoader scope;
+    if (!PrepareReport())
+        return;
+    const CString keyPath = CommonKeyPath();
+    dngckReportNameDlg dialog(m_document, keyPath, 1);
+    RepBegin(keyPath, Text(dngck::kIdsToolName));
+    LoadReportViews();
+    bool package = false;
+    for (;;) {
+        if (dialog.DoModal() != IDOK) {
+            RepEnd();
+            return;
+        }
+        package = dialog.GetCheck405() != 0;
+        if (ConfirmReportTarget(package, dialog.GetReportName()))
+            break;
+    }
+    WriteReport(dialog.GetReportName());
+    if (package)
+        AttachPackage(dialog.GetReportPath());
+    if (dialog.GetCheck404() == 1)
+        RepOpenReport();
+    if (g_pGCKApp)
+        if (dngckKvJournalManager* journal = g_pGCKApp->GetJournalManager())
+            journal->UpdateSavedReport(RepGetReportFolder(), package);
+    RepEnd();
+}
+
+int dngckReportGenerator::PrepareAutomationReport() {
+    if (m_document)
+        m_document->HostCall560();
+    if (g_pGCKApp && g_pGCKApp->GetCheckOptions())
+        CollectOptionsFromRecord(*g_pGCKApp->GetCheckOptions());
+    RepBegin(CommonKeyPath(), Text(dngck::kIdsToolName));
+    return 1;
+}
+
+void dngckReportGenerator::WriteReport(const CString& name) {
+    dnResLoader scope;
+    CString path = m_document ? m_document->CKvModelDoc::GetPathName() : CString();
+    if (path.IsEmpty() && m_document)
+        path = m_document->CKvModelDoc::GetTitle();
+    const CString configuration = m_document ? m_document->GetActiveConfigurationName() : CString();
+    const CString language = CKvResourceLocator(g_pGCKApp).GetHostLanguage();
+    RepWriteTitle(Text(444), language, Text(488), name, Text(487), path, Text(534), configuration, Text(485),
+                  Text(486), Text(494), Text(499), L"", L"", L"", L"");
+    WriteResultsSection();
+    WriteImageSection(name);
+    WriteOptionsSection();
+    RepWriteReport(REPORT_OPTIONS_LAST);
+}
+
+void dngckReportGenerator::WriteResultsSection() {
+    dngckLibInterface* lib = m_document ? m_document->GetLibInterface() : nullptr;
+    auto count = [lib](dngckResultKind kind) {
+        return CString(kv::Format(L"%d", lib ? lib->GetCount(kind) : 0).c_str());
+    };
+    RepSelectSection(REPORT_SECTION_RESULTS, Text(495));
+    RepAddSection(2, L"", false);
+    RepAddTableRow(Text(445));
+    const struct {
+        UINT name;
+        dngckResultKind kind;
+    } rows[] = {{dngck::kIdsShortEdges, dngckShortEdges},       {dngck::kIdsSmallFaces, dngckSmallFaces},
+                {dngck::kIdsSliverFaces, dngckSliverFaces},     {dngck::kIdsKnifeEdges, dngckKnifeEdges},
+                {dngck::kIdsKnifeVertices, dngckKnifeVertices}, {dngck::kIdsDiscontFaces, dngckDiscontFaces},
+                {dngck::kIdsDiscontEdges, dngckDiscontEdges}};
+    for (const auto& row : rows)
+        RepAddTableDataRow(Text(row.name) + L"|" + count(row.kind));
+    RepEndTable();
+}
+
+void dngckReportGenerator::WriteImageSection(const CString&) {
+    IModelDoc2* model = m_document ? m_document->GetModelDoc2() : nullptr;
+    if (!model)
+        return;
+    RepSelectSection(REPORT_SECTION_IMAGES, Text(496));
+    CString image;
+    if (SaveModelViewImage(image, L"Current", model))
+        RepAddViewImages(Text(446), image, L"", L"", L"");
+}
+
+void dngckReportGenerator::WriteOptionsSection() {
+    RepSelectSection(REPORT_SECTION_OPTIONS, Text(497));
+    RepAddSection(4, L"", false);
+    RepAddTableRow(Text(447));
+    const CString bar = L"|";
+    RepAddTableDataRow(Text(dngck::kIdsShortEdges) + bar + m_states[kShortEdgeState] + Text(450) +
+                       m_params[kShortEdgeParam]);
+    RepAddTableDataRow(Text(dngck::kIdsSmallFaces) + bar + m_states[kSmallFaceState] + Text(449) +
+                       m_params[kSmallFaceParam]);
+    RepAddTableDataRow(Text(dngck::kIdsSliverFaces) + bar + m_states[kSliverState] + Text(448) +
+                       m_params[kSliverParam]);
+    RepAddTableDataRow(Text(dngck::kIdsKnifeEdges) + bar + m_states[kKnifeEdgeState] + Text(451) +
+                       m_params[kKnifeEdgeParam]);
+    RepAddTableDataRow(Text(dngck::kIdsKnifeVertices) + bar + m_states[kKnifeVertexState] + Text(451) +
+                       m_params[kKnifeVertexParam]);
+    RepAddTableDataRow(Text(dngck::kIdsDiscontFaces) + bar + m_states[kDiscontFaceState] + L"|-|-");
+    RepAddTableDataRow(Text(dngck::kIdsDiscontEdges) + bar + m_states[kDiscontEdgeState] + L"|-|-");
+    RepEndTable();
+}
+
+int dngckReportGenerator::AttachPackage(const CString& folderPath) {
+    if (!m_document)
+        return 0;
+    const CString name = dnSplitPath(folderPath).GetFileName();
+    // Built in a folder of this process's own, so that no file beside the report is touched.
+    const std::wstring scratch = kv::fs::MakeUniqueFolder(L"ShapeAuditPkg");
+    if (scratch.empty())
+        return 0;
+    const CString packagePath = CString(scratch.c_str()) + L"/" + name + L".ruz";
+    int attached = 0;
+    if (PackFolder(packagePath, folderPath) == 1)
+        attached = m_document->AttachPackageFile(packagePath);
+    kv::fs::DeleteCreatedPath(scratch);
+    return attached;
+}

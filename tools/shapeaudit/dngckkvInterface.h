@@ -1,0 +1,106 @@
+// IGeometryAnalysis: the automation object scripts run the checks through, and the back end of
+// its methods on the active part's run objects.
+#pragma once
+
+#include "platform/base/Export.h"
+#include "platform/mfc/Afx.h"
+
+class dngckKvDoc;
+
+/// IGeometryAnalysis {071C3FC5-8509-43BF-A7E5-2A5C523C8BA0}.
+extern const IID IID_IGeometryAnalysis;
+
+/// The early-bound form: the methods in this order, each with its result last. The dispatch ids
+/// are those of the dispatch map (the two knife and the two discontinuity methods swap places).
+struct IGeometryAnalysis : IDispatch {
+    virtual HRESULT Init(LONG* result) = 0;
+    virtual HRESULT GetShortEdgesCount(double limit, LONG* status, LONG* result) = 0;
+    virtual HRESULT GetSmallFacesCount(double limit, LONG* status, LONG* result) = 0;
+    virtual HRESULT GetSliverFacesCount(double limit, LONG* status, LONG* result) = 0;
+    virtual HRESULT GetKnifeEdgesCount(double angle, LONG* status, LONG* result) = 0;
+    virtual HRESULT GetKnifeVerticesCount(double angle, LONG* status, LONG* result) = 0;
+    virtual HRESULT GetDiscontinuousEdgesCount(LONG* status, LONG* result) = 0;
+    virtual HRESULT GetDiscontinuousFacesCount(LONG* status, LONG* result) = 0;
+    virtual HRESULT SaveReport(BSTR path, LONG* result) = 0;
+    virtual HRESULT SaveReport2(BSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite, LONG* result) = 0;
+    virtual HRESULT ShowResultsDialog(LONG* result) = 0;
+    virtual HRESULT Close(LONG* result) = 0;
+};
+
+class dngckkvInterface : public CCmdTarget {
+    DECLARE_DYNCREATE(dngckkvInterface)
+
+public:
+    dngckkvInterface();
+    ~dngckkvInterface() override;
+    void OnFinalRelease() override;
+
+    LONG Init();
+    LONG GetShortEdgesCount(double limit, LONG* status);
+    LONG GetSmallFacesCount(double limit, LONG* status);
+    LONG GetSliverFacesCount(double limit, LONG* status);
+    LONG GetKnifeVerticesCount(double angle, LONG* status);
+    LONG GetKnifeEdgesCount(double angle, LONG* status);
+    LONG GetDiscontinuousFacesCount(LONG* status);
+    LONG GetDiscontinuousEdgesCount(LONG* status);
+    LONG SaveReport(LPCTSTR path);
+    LONG SaveReport2(LPCTSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite);
+    LONG ShowResultsDialog();
+    LONG Close();
+
+    BEGIN_INTERFACE_PART(Dispatch, IGeometryAnalysis)
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argError) override;
+    HRESULT Init(LONG* result) override;
+    HRESULT GetShortEdgesCount(double limit, LONG* status, LONG* result) override;
+    HRESULT GetSmallFacesCount(double limit, LONG* status, LONG* result) override;
+    HRESULT GetSliverFacesCount(double limit, LONG* status, LONG* result) override;
+    HRESULT GetKnifeEdgesCount(double angle, LONG* status, LONG* result) override;
+    HRESULT GetKnifeVerticesCount(double angle, LONG* status, LONG* result) override;
+    HRESULT GetDiscontinuousEdgesCount(LONG* status, LONG* result) override;
+    HRESULT GetDiscontinuousFacesCount(LONG* status, LONG* result) override;
+    HRESULT SaveReport(BSTR path, LONG* result) override;
+    HRESULT SaveReport2(BSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite, LONG* result) override;
+    HRESULT ShowResultsDialog(LONG* result) override;
+    HRESULT Close(LONG* result) override;
+    END_INTERFACE_PART(Dispatch)
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+
+private:
+    /// The session gate: the active part's wrapper, or null with `code` set (8007, 8002).
+    dngckKvDoc* Gate(LONG& code);
+    using CountFn = int (*)(dngckKvDoc*, double, LONG&);
+    LONG Count(CountFn run, double value, LONG* status);
+};
+
+/// The automation object; null before the first GetToolObject.
+extern dngckkvInterface* g_pGCKInterface;
+/// Whether Init has opened a session.
+extern bool g_bGCKSessionOpen;
+
+/// The object, made on first use (its first reference stays with the library).
+dngckkvInterface* GetGckInterface();
+/// 1 while a client holds the object.
+int HasGckInterfaceClient();
+
+// ---- the back end (the codes are dngck::Code) ----
+void StartAutomationSession(LONG& code);
+void EndAutomationSession(dngckKvDoc* doc, LONG& code);
+void ShowAutomationResults(dngckKvDoc* doc, LONG& code);
+void SaveAutomationReport(dngckKvDoc* doc, const CString& path, int package, int overwrite, LONG& code);
+int CountShortEdges(dngckKvDoc* doc, double value, LONG& status);
+int CountSmallFaces(dngckKvDoc* doc, double value, LONG& status);
+int CountSliverFaces(dngckKvDoc* doc, double value, LONG& status);
+int CountKnifeEdges(dngckKvDoc* doc, double value, LONG& status);
+int CountKnifeVertices(dngckKvDoc* doc, double value, LONG& status);
+int CountDiscontinuousEdges(dngckKvDoc* doc, double value, LONG& status);
+int CountDiscontinuousFaces(dngckKvDoc* doc, double value, LONG& status);
+/// 0 when lower (flag a: included) < x < upper (flag b: included) within 1e-12, else 8008.
+LONG IsInRange(double x, double lower, int a, double upper, int b);
+/// The check options emptied: flags 0, parameters 0, the reserved values -1.
+void ResetCheckOptions();
