@@ -10,6 +10,7 @@
 #include "MIL/KV/tests/ForwardingModeler.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilList.h"
+#include "host/api/IEnumDocuments.h"
 #include "host/api/ISketch.h"
 #include "host/api/ITessellation.h"
 #include "host/app/KelvaneCommand.h"
@@ -281,6 +282,49 @@ TEST(ModelerDocuments, BodySavedAsAPartOpensWithItsVolume) {
     EXPECT_NE(out.str().find("volume 0.000006000 m^3"), std::string::npos) << out.str();
     std::filesystem::remove(path);
     EXPECT_FALSE(MIL_MODELER::SaveBodyAsPart(MDLBody(), path.wstring().c_str()));
+}
+
+TEST(ModelerDocuments, ProfileSweptAlongItsGuideSketchGivesTheBodyAndClosesTheScratchDocument) {
+    HostPart host;
+    IModeler* raw = kv::host::CreateModeler();
+    const MIL_MODELER process(raw); // the first one made: the process modeler
+    raw->Release();
+    // A 10 x 20 mm rectangle of four straight curves, each drawn through its two ends.
+    const mil_vector corners[5] = {{0, 0, 0}, {0.01, 0, 0}, {0.01, 0.02, 0}, {0, 0.02, 0}, {0, 0, 0}};
+    std::vector<MDLCurve> sides(4);
+    mil_com_list curves;
+    std::vector<double> points;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(MIL_MODELER::CreateLineSegment(corners[i], corners[i + 1], &sides[i]));
+        curves.Add(sides[i].Get());
+        points.insert(points.end(), {corners[i].x, corners[i].y, corners[i].z, corners[i + 1].x,
+                                     corners[i + 1].y, corners[i + 1].z});
+    }
+    auto documents = [&host] {
+        kv::ComPtr<IEnumDocuments> all;
+        host.application->EnumDocuments(all.ReleaseAndGetAddressOf());
+        int count = 0;
+        kv::ComPtr<IModelDoc2> document;
+        while (all && all->Next(1, document.ReleaseAndGetAddressOf(), nullptr) == S_OK)
+            ++count;
+        return count;
+    };
+    const int before = documents();
+    ASSERT_TRUE(MIL_MODELER::CreateProfileSketch(1, curves, points.data(), 0));
+    ASSERT_TRUE(
+        MIL_MODELER::CreateGuideSketch(3, std::vector<double>{0, 0, 0, 0, 0, 0.015, 0, 0, 0.03}.data()));
+    MDLBody body;
+    MilComPtr<IModeler> modeler;
+    ASSERT_TRUE(MIL_MODELER::CreateBodyFromSketches(&modeler, 1, &body));
+    EXPECT_TRUE(modeler != nullptr);
+    ASSERT_TRUE(body != nullptr);
+    double values[12] = {};
+    mil_vector centre{};
+    ASSERT_TRUE(body.GetMassProperties(&centre, values).value);
+    EXPECT_NEAR(values[0], 0.01 * 0.02 * 0.03, 1e-10);
+    EXPECT_NEAR(centre.z, 0.015, 1e-6);
+    EXPECT_EQ(documents(), before);
+    MIL_MODELER::ReleaseProcessModeler();
 }
 
 TEST(ModelerDocuments, SketchBodyWithoutScratchDocument) {
