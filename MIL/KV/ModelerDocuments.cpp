@@ -278,6 +278,21 @@ MDLCurve* MIL_MODELER::CreateEllipseCurve(MDLCurve* out, const mil_vector& centr
     return out;
 }
 
+bool MIL_MODELER::GetBodyThroughFeature(const MDLBody& body, MDLBody* out, long option) {
+    if (!out)
+        return false;
+    *out = nullptr;
+    IFeature* feature = nullptr;
+    if (!mil_body_to_feature(body, &feature, option) || !feature)
+        return false;
+    mil_com_list items;
+    items.Add(feature);
+    feature->Release();
+    const bool read = mil_feature_body(items, out, 1);
+    mil_delete_temp_items(&items);
+    return read;
+}
+
 bool MIL_MODELER::TestFaceOperation(const MDLFace& face, int selector, const double values[2]) const {
     if (selector != 0 && selector != 1)
         return true;

@@ -1449,6 +1449,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG optio
                                     [feature](const kv::ComPtr<Feature>& f) { return f.Get() == feature; }))
             doomed.emplace_back(feature);
     }
+    const bool hadGeometry = builder::HasGeometry(BuildOrder());
     bool removed = false;
     for (const kv::ComPtr<Feature>& feature : doomed)
         removed = RemoveFeature(feature.Get()) || removed;
@@ -1458,6 +1459,10 @@ template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG optio
     }
     if (removed) {
         Regenerate();
+        // A tree left without geometry builds nothing, so the bodies of the deleted features
+        // would otherwise stay.
+        if (hadGeometry && !builder::HasGeometry(BuildOrder()))
+            TakeBodies({});
         FireDocumentEvent(event::kFeatureEdited);
         *done = 1;
     }

@@ -327,6 +327,21 @@ TEST(ModelerDocuments, ProfileSweptAlongItsGuideSketchGivesTheBodyAndClosesTheSc
     MIL_MODELER::ReleaseProcessModeler();
 }
 
+TEST(ModelerDocuments, BodyThroughATemporaryFeatureOutlivesTheFeature) {
+    HostPart host;
+    MDLBody body;
+    ASSERT_TRUE(MIL_MODELER::GetBodyThroughFeature(Block(), &body, -1));
+    ASSERT_TRUE(body != nullptr);
+    mil_com_list left;
+    ASSERT_TRUE(mil_doc_bodies(&left, 0));
+    EXPECT_EQ(left.GetCount(), 0); // the temporary feature is gone with its body
+    double values[9] = {};
+    ASSERT_TRUE(body.GetMassProperties(nullptr, values).value);
+    EXPECT_NEAR(values[0], 0.01 * 0.02 * 0.03, 1e-12);
+    EXPECT_FALSE(MIL_MODELER::GetBodyThroughFeature(MDLBody(), &body, -1));
+    EXPECT_TRUE(body == nullptr);
+}
+
 TEST(ModelerDocuments, SketchBodyWithoutScratchDocument) {
     HostPart host;
     EXPECT_FALSE(MIL_MODELER::CreateGuideSketch(2, std::vector<double>{0, 0, 0, 0, 0, 0.01}.data()));

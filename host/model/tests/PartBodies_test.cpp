@@ -286,6 +286,28 @@ TEST(PartBodies, ABodyBecomesAFeatureThatBuildsAndKeepsTheOtherBodies) {
     EXPECT_FALSE(none);
 }
 
+TEST(PartBodies, DeletingTheOnlyBodyFeatureLeavesNoBody) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IModelDoc2> part;
+    ASSERT_EQ(application->NewPart(part.ReleaseAndGetAddressOf()), S_OK);
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    const double block[] = {0, 0, 0.01, 0, 0, 1, 0.01, 0.01, 0.01};
+    kv::ComPtr<IBody2> temporary;
+    modeler->CreateBlockBody(block, temporary.ReleaseAndGetAddressOf());
+    kv::ComPtr<IPartDoc> partDoc;
+    part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.ReleaseAndGetAddressOf()));
+    kv::ComPtr<IFeature> feature;
+    ASSERT_EQ(partDoc->CreateFeatureFromBody(temporary.Get(), -1, 2, feature.ReleaseAndGetAddressOf()), S_OK);
+    EXPECT_EQ(BodyNames(part.Get(), -1).size(), 1u);
+    VARIANT_BOOL done = 0;
+    feature->Select(0, 0, &done);
+    part->DeleteSelection(0, &done);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(BodyNames(part.Get(), -1).empty());
+}
+
 TEST(PartBodies, AnAttributeOfNoEntityIndexDoesNotOpen) {
     DocumentData data;
     data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
