@@ -1713,6 +1713,26 @@ template <class Chain> HRESULT DocumentObject<Chain>::NotifyDocument() {
     return this->Log("NotifyDocument", open_ ? S_OK : E_FAIL);
 }
 
+template <class Chain> HRESULT DocumentObject<Chain>::SetSketchSettingA(LONG value, VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    if (open_)
+        *done = 1;
+    return this->Log("SetSketchSettingA", open_ ? S_OK : E_FAIL, value);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SetSketchSettingB(LONG value, VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    if (open_)
+        *done = 1;
+    return this->Log("SetSketchSettingB", open_ ? S_OK : E_FAIL, value);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::FinishSketchCleanUp() {
+    return this->Log("FinishSketchCleanUp", open_ ? S_OK : E_FAIL);
+}
+
 template <class Chain> HRESULT DocumentObject<Chain>::Resync() {
     return this->Log("Resync", open_ ? S_OK : E_FAIL);
 }

@@ -16,6 +16,7 @@
 #include "host/app/KelvaneCommand.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "platform/com/RefCounted.h"
 #include "platform/com/SafeArray.h"
 
@@ -138,6 +139,39 @@ TEST(ModelerDocuments, EllipseThroughTheDocument) {
     EXPECT_NEAR(std::fabs(major.x), 1.0, 1e-9);
     // The sketch it was drawn in is gone again.
     EXPECT_FALSE(host.LastSketch());
+}
+
+TEST(ModelerDocuments, DocumentSettingsAroundSketchDrawingAreSent) {
+    HostPart host;
+    IModeler* raw = kv::host::CreateModeler();
+    const MIL_MODELER process(raw);
+    raw->Release();
+    MDLCurve line;
+    ASSERT_TRUE(MIL_MODELER::CreateLineSegment(kOrigin, {0.01, 0, 0}, &line));
+    kv::host::CallLog& log = kv::host::CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
+    EXPECT_TRUE(MIL_MODELER::DrawCurveInSketch(line));
+    MDLCurve ellipse;
+    MIL_MODELER().CreateEllipseCurve(&ellipse, kOrigin, kUp, 0.02, {1, 0, 0}, 0.01);
+    const double points[6] = {0, 0, 0, 0.01, 0.01, 0};
+    EXPECT_TRUE(MIL_MODELER::CreateProfileSketch(1, mil_com_list(), points, 0));
+    const std::vector<kv::host::CallRecord> first = log.Find("SetSketchSettingA");
+    const std::vector<kv::host::CallRecord> second = log.Find("SetSketchSettingB");
+    const size_t finished = log.Find("FinishSketchCleanUp").size();
+    log.SetEnabled(false);
+    log.Clear();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].args, kv::host::LogText(LONG(1)));
+    EXPECT_EQ(first[1].args, kv::host::LogText(LONG(0))); // before a profile is drawn
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].args, kv::host::LogText(LONG(1)));
+    EXPECT_EQ(finished, 1u);
+    ASSERT_TRUE(host.LastSketch());
+    EXPECT_EQ(Values(host.LastSketch().Get(), &ISketch::GetLines).size(), 7u); // the drawn line
+    MDLBody none;
+    MIL_MODELER::CreateBodyFromSketches(nullptr, 1, &none); // closes the scratch document
+    MIL_MODELER::ReleaseProcessModeler();
 }
 
 TEST(ModelerDocuments, EdgesDrawnOnTheFrontPlane) {
