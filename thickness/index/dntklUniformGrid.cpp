@@ -102,10 +102,10 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
         m_laidOut = false;
         m_pairsComplete = false;
         m_rayRun = false;
-        std::vector<dntklLibFacet*>().swap(m_added);
-        std::vector<std::uint32_t>().swap(m_cellStart);
-        std::vector<std::uint32_t>().swap(m_cellEntries);
-        std::vector<RayFacet>().swap(m_rayFacets);
+        Array<dntklLibFacet*>().swap(m_added);
+        Array<std::uint32_t>().swap(m_cellStart);
+        Array<std::uint32_t>().swap(m_cellEntries);
+        Array<RayFacet>().swap(m_rayFacets);
     }
     const std::uint64_t position = m_added.size();
     if (m_pairsComplete)
@@ -143,8 +143,8 @@ void dntklUniformGrid::Finish() {
     const size_t cells = m_cells.size();
     if (m_added.size() >= UINT32_MAX || m_pairs.size() >= UINT32_MAX || cells >= UINT32_MAX) {
         m_pairsComplete = false;
-        std::vector<std::uint64_t>().swap(m_pairs);
-        std::vector<dntklLibFacet*>().swap(m_added);
+        Array<std::uint64_t>().swap(m_pairs);
+        Array<dntklLibFacet*>().swap(m_added);
         return;
     }
     // Counted, then filled in the order the facets came, which is each cell's own order.
@@ -154,10 +154,10 @@ void dntklUniformGrid::Finish() {
     for (size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
     m_cellEntries.resize(m_pairs.size());
-    std::vector<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+    Array<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
     for (std::uint64_t pair : m_pairs)
         m_cellEntries[next[pair >> 32]++] = static_cast<std::uint32_t>(pair);
-    std::vector<std::uint64_t>().swap(m_pairs);
+    Array<std::uint64_t>().swap(m_pairs);
     m_laidOut = true;
 }
 

@@ -119,11 +119,12 @@ private:
 
     /// The facets in the order they were added; the cells' lists again as positions in it (cell c's
     /// are m_cellEntries[m_cellStart[c] .. m_cellStart[c + 1]]), in the cells' own order.
-    std::vector<dntklLibFacet*> m_added;
-    std::vector<std::uint64_t> m_pairs;
-    std::vector<std::uint32_t> m_cellStart;
-    std::vector<std::uint32_t> m_cellEntries;
-    std::vector<RayFacet> m_rayFacets;
+    template <class T> using Array = std::vector<T, dntklBulkAllocator<T>>;
+    Array<dntklLibFacet*> m_added;
+    Array<std::uint64_t> m_pairs;
+    Array<std::uint32_t> m_cellStart;
+    Array<std::uint32_t> m_cellEntries;
+    Array<RayFacet> m_rayFacets;
     /// Per cell: the normal all its facets share, when they do, and the range of their (finite)
     /// offsets, which lets a ray along them, or one that meets none of their planes ahead, pass the
     /// cell without reading its facets.
@@ -133,7 +134,7 @@ private:
         double HighOffset;
         bool Shared;
     };
-    std::vector<CellPlane> m_cellPlanes;
+    Array<CellPlane> m_cellPlanes;
     /// Set once Finish laid the lists out and no facet came after.
     bool m_laidOut = false;
     /// Cleared when a facet comes after Finish: the lists are then never laid out again.
