@@ -202,7 +202,42 @@ void dntklUniformGrid::PrepareRayRun() {
             plane.HighOffset = std::max(plane.HighOffset, f.Offset);
         }
     }
+    PreparePassableRuns();
     m_rayRun = true;
+}
+
+void dntklUniformGrid::PreparePassableRuns() {
+    const size_t cells = m_cells.size();
+    m_passable.assign(6 * cells, 0);
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
+    for (int a = 0; a < 3; ++a) {
+        // Half the walk's parallel bound, so that a direction component up to 1.5 keeps the product
+        // below it whatever the rounding.
+        auto passable = [&](size_t c) {
+            if (m_cellStart[c] == m_cellStart[c + 1])
+                return true;
+            const CellPlane& plane = m_cellPlanes[c];
+            return plane.Shared && std::isfinite(plane.Normal[0]) && std::isfinite(plane.Normal[1]) &&
+                   std::isfinite(plane.Normal[2]) && std::fabs(plane.Normal[a]) < 0.5e-5;
+        };
+        std::uint32_t* down = m_passable.data() + (2 * a) * cells;
+        std::uint32_t* up = m_passable.data() + (2 * a + 1) * cells;
+        for (size_t c = 0; c < cells; ++c) {
+            // Each line along the axis once, from its first cell.
+            const size_t along = c / strides[a] % counts[a];
+            if (along != 0)
+                continue;
+            for (int i = 0; i < counts[a]; ++i) {
+                const size_t cell = c + i * strides[a];
+                down[cell] = passable(cell) ? 1 + (i > 0 ? down[cell - strides[a]] : 0) : 0;
+            }
+            for (int i = counts[a] - 1; i >= 0; --i) {
+                const size_t cell = c + i * strides[a];
+                up[cell] = passable(cell) ? 1 + (i + 1 < counts[a] ? up[cell + strides[a]] : 0) : 0;
+            }
+        }
+    }
 }
 
 int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
@@ -360,6 +395,52 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
     }
 }
 
+void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
+                                        double& best, dntklLibFacet*& hit) const {
+    const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
+    const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
+    if (entry == end)
+        return;
+    const double* origin = walk.Origin;
+    const double* direction = walk.Direction;
+    // The numbers every facet of the cell would give, taken from the first.
+    const RayFacet& first = m_rayFacets[*entry];
+    const double* n = first.Normal;
+    const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+    if (along > -1e-5 && along < 1e-5)
+        return;
+    const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + first.Offset) / along;
+    if (!(t > 1e-5))
+        return;
+    double h[3];
+    for (int a = 0; a < 3; ++a)
+        h[a] = origin[a] + t * direction[a];
+    double box[6];
+    const int index[3] = {static_cast<int>(cellIndex / (static_cast<size_t>(m_ny) * m_nz)),
+                          static_cast<int>(cellIndex / m_nz % m_ny), static_cast<int>(cellIndex % m_nz)};
+    for (int a = 0; a < 3; ++a) {
+        box[a] = m_origin[a] + index[a] * m_cellSize;
+        box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
+    }
+    if (!dntkl::IsPointInBox(h, box))
+        return;
+    for (; entry != end; ++entry) {
+        const RayFacet& f = m_rayFacets[*entry];
+        if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
+              h[2] < f.High[2]))
+            continue;
+        dntklLibFacet* facet = m_added[*entry];
+        if (facet == ignore)
+            continue;
+        dntklLibVertex* const* v = facet->GetLibVertices();
+        if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+            continue;
+        // Later facets meet the ray at the same point, never nearer.
+        KeepNearer(origin, h, facet, best, hit);
+        return;
+    }
+}
+
 dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir, const dntklOperationParams*,
                                          double& squared, const dntklLibFacet* ignore) {
     squared = 1e9;
@@ -445,8 +526,28 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     };
     int count = sample();
 
+    // Along an axis, runs of cells the walk would pass one by one without a test are passed at once:
+    // the walk's state after them is what those steps would leave, as every step sets the crossing
+    // from the plane's index alone.
+    const int way = moving >= 0 && d[moving] > 0.0 ? 1 : -1;
+    const std::uint32_t* passable = alongAxis && std::fabs(d[moving]) <= 1.5
+                                        ? m_passable.data() + (2 * moving + (way > 0)) * m_cells.size()
+                                        : nullptr;
+
     dntklLibFacet* hit = nullptr;
     while (count > 0) {
+        if (passable && count == 1 && passable[working[0]] >= 2) {
+            const int at = static_cast<int>((working[0] - base) / strides[moving]);
+            // Only from a sample between the cell's own planes, whose next plane is the cell's far one.
+            if (walk.PlaneIndex[moving] == (way > 0 ? at + 1 : at) &&
+                walk.NextCrossing == walk.PreviousCrossing) {
+                const int skipped = static_cast<int>(passable[working[0]]) - 1;
+                walk.PlaneIndex[moving] += way * skipped;
+                walk.Pending[moving] = PlaneCrossing(walk, moving, walk.PlaneIndex[moving]);
+                ChooseNextCrossing(walk);
+                walk.PreviousCrossing = walk.NextCrossing;
+            }
+        }
         for (int c = 0; c < count; ++c) {
             const size_t cell = working[c];
             if (m_cellStart[cell] == m_cellStart[cell + 1])
@@ -466,7 +567,10 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                 if (!(low > 1e-5) && !(high > 1e-5))
                     continue;
             }
-            TestCellPrepared(walk, cell, ignore, squared, hit);
+            if (plane.Shared && plane.LowOffset == plane.HighOffset)
+                TestCoplanarCell(walk, cell, ignore, squared, hit);
+            else
+                TestCellPrepared(walk, cell, ignore, squared, hit);
         }
         if (!Step(walk))
             break;

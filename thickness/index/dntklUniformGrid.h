@@ -91,6 +91,11 @@ private:
     /// TestCell on the plane data taken by PrepareRayRun: the same tests, the same answer.
     void TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
                           dntklLibFacet*& hit) const;
+    /// TestCellPrepared for a cell whose facets all lie in one plane (one normal, one offset): the ray
+    /// meets them all at the same point, so the point is found once and the first facet that holds
+    /// it is the cell's answer.
+    void TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
+                          dntklLibFacet*& hit) const;
     /// The cells along one axis that every sample of a walk shares.
     struct AxisCells {
         bool Fixed = false;
@@ -100,6 +105,8 @@ private:
     /// CellsAt answering the cells' positions in m_cells; the axes marked in fixed (when given) take
     /// their cells from there.
     int CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells) const;
+    /// Fills m_passable from the cells' lists and planes.
+    void PreparePassableRuns();
     /// The walk of RayCast over the data taken by PrepareRayRun.
     dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
 
@@ -135,6 +142,10 @@ private:
         bool Shared;
     };
     Array<CellPlane> m_cellPlanes;
+    /// Per axis and direction (index 2 * axis + 1 for increasing), then per cell: how many cells from
+    /// this one on, along that way, a ray along the axis passes without a test (empty cells, and
+    /// cells whose shared normal is square to the axis); 0 for a cell it must test.
+    Array<std::uint32_t> m_passable;
     /// Set once Finish laid the lists out and no facet came after.
     bool m_laidOut = false;
     /// Cleared when a facet comes after Finish: the lists are then never laid out again.

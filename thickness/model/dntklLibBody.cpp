@@ -310,10 +310,16 @@ double dntklLibBody::GetMeanFacetSize() const {
     int count = 0;
     ForEachFacet(m_faces, [&](const dntklLibFacet* facet) {
         dntklLibVertex* const* v = facet->GetLibVertices();
+        // The square root of the longest squared edge is the longest edge (the root is rounded
+        // correctly and never decreases), at one root per facet instead of three.
         double longest = 0.0;
-        for (int i = 0; i < 3; ++i)
-            longest = std::max(longest, dntkl::PointDistance(v[i]->Position(), v[(i + 1) % 3]->Position()));
-        sum += longest;
+        for (int i = 0; i < 3; ++i) {
+            const double* a = v[i]->Position();
+            const double* b = v[(i + 1) % 3]->Position();
+            const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+            longest = std::max(longest, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        }
+        sum += std::sqrt(longest);
         ++count;
     });
     return count ? sum / count : 0.0;
