@@ -207,27 +207,93 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
     std::vector<char> crowded(count, 0);
     std::vector<std::uint32_t> order;
     order.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const double* p = &positions[3 * i];
-        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
-            order.push_back(static_cast<std::uint32_t>(i));
-        else
-            crowded[i] = 1;
-    }
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return positions[3 * a] < positions[3 * b]; });
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
     const double reach = 2.5e-5;
-    for (size_t a = 0; a < order.size(); ++a) {
-        const double* p = &positions[3 * order[a]];
-        for (size_t b = a + 1; b < order.size(); ++b) {
-            const double* q = &positions[3 * order[b]];
-            if (q[0] - p[0] > reach)
-                break;
-            if (std::fabs(q[1] - p[1]) <= reach && std::fabs(q[2] - p[2]) <= reach &&
-                (q[0] != p[0] || q[1] != p[1] || q[2] != p[2]))
-                crowded[order[a]] = crowded[order[b]] = 1;
+    // Columns across y and z twice the reach wide: points within reach on both axes lie in the same
+    // or neighbouring columns. Far from the origin the column numbers lose their units, and the
+    // points are compared by x alone as they come.
+    const double width = 2 * reach, far = 1e11;
+    bool columns = true;
+    for (size_t i = 0; i < count; ++i) {
+        const double* p = &positions[3 * i];
+        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
+            order.push_back(static_cast<std::uint32_t>(i));
+            columns = columns && std::fabs(p[1]) < far && std::fabs(p[2]) < far;
+        } else {
+            crowded[i] = 1;
         }
+    }
+    auto x = [&](std::uint32_t i) { return positions[3 * i]; };
+    // A pair within reach on every axis at different positions is crowded.
+    auto check = [&](std::uint32_t a, std::uint32_t b) {
+        const double* p = &positions[3 * a];
+        const double* q = &positions[3 * b];
+        if (std::fabs(q[1] - p[1]) <= reach && std::fabs(q[2] - p[2]) <= reach &&
+            (q[0] != p[0] || q[1] != p[1] || q[2] != p[2]))
+            crowded[a] = crowded[b] = 1;
+    };
+    if (!columns) {
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return x(a) < x(b); });
+        for (size_t a = 0; a < order.size(); ++a)
+            for (size_t b = a + 1; b < order.size() && x(order[b]) - x(order[a]) <= reach; ++b)
+                check(order[a], order[b]);
+        return crowded;
+    }
+    struct Column {
+        std::int64_t Y, Z;
+        bool operator<(const Column& o) const { return Y != o.Y ? Y < o.Y : Z < o.Z; }
+        bool operator==(const Column& o) const { return Y == o.Y && Z == o.Z; }
+    };
+    auto column = [&](std::uint32_t i) {
+        return Column{static_cast<std::int64_t>(std::floor(positions[3 * i + 1] / width)),
+                      static_cast<std::int64_t>(std::floor(positions[3 * i + 2] / width))};
+    };
+    std::vector<Column> key(count);
+    for (std::uint32_t i : order)
+        key[i] = column(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return key[a] == key[b] ? x(a) < x(b) : key[a] < key[b];
+    });
+    // The columns as runs of the order.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < order.size(); ++i)
+        if (i == 0 || !(key[order[i]] == key[order[i - 1]]))
+            starts.push_back(i);
+    starts.push_back(order.size());
+    auto find = [&](const Column& wanted) -> std::ptrdiff_t {
+        size_t lo = 0, hi = starts.size() - 1;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (key[order[starts[mid]]] < wanted)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < starts.size() - 1 && key[order[starts[lo]]] == wanted ? static_cast<std::ptrdiff_t>(lo)
+                                                                          : -1;
+    };
+    for (size_t c = 0; c + 1 < starts.size(); ++c) {
+        const Column own = key[order[starts[c]]];
+        // Each pair of columns once: this one with itself and with the neighbours after it.
+        for (std::int64_t dy = 0; dy <= 1; ++dy)
+            for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                if (dy == 0 && dz < 0)
+                    continue;
+                const std::ptrdiff_t n = dy == 0 && dz == 0 ? static_cast<std::ptrdiff_t>(c)
+                                                            : find(Column{own.Y + dy, own.Z + dz});
+                if (n < 0)
+                    continue;
+                // Both runs ascend in x: a window of the other run within reach of each point.
+                size_t first = starts[n];
+                for (size_t a = starts[c]; a < starts[c + 1]; ++a) {
+                    const double px = x(order[a]);
+                    while (first < starts[n + 1] && px - x(order[first]) > reach)
+                        ++first;
+                    for (size_t b = first; b < starts[n + 1] && x(order[b]) - px <= reach; ++b)
+                        if (n != static_cast<std::ptrdiff_t>(c) || b != a)
+                            check(order[a], order[b]);
+                }
+            }
     }
     return crowded;
 }
