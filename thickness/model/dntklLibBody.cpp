@@ -244,36 +244,43 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
         bool operator<(const Column& o) const { return Y != o.Y ? Y < o.Y : Z < o.Z; }
         bool operator==(const Column& o) const { return Y == o.Y && Z == o.Z; }
     };
-    auto column = [&](std::uint32_t i) {
-        return Column{static_cast<std::int64_t>(std::floor(positions[3 * i + 1] / width)),
-                      static_cast<std::int64_t>(std::floor(positions[3 * i + 2] / width))};
+    // Sorted as records rather than through the positions: by column, then by x.
+    struct Item {
+        Column Key;
+        double X;
+        std::uint32_t Index;
     };
-    std::vector<Column> key(count);
+    std::vector<Item> items;
+    items.reserve(order.size());
     for (std::uint32_t i : order)
-        key[i] = column(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return key[a] == key[b] ? x(a) < x(b) : key[a] < key[b];
-    });
+        items.push_back({{static_cast<std::int64_t>(std::floor(positions[3 * i + 1] / width)),
+                          static_cast<std::int64_t>(std::floor(positions[3 * i + 2] / width))},
+                         x(i),
+                         i});
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.Key == b.Key ? a.X < b.X : a.Key < b.Key; });
+    for (size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].Index;
+    auto keyAt = [&](size_t position) -> const Column& { return items[position].Key; };
     // The columns as runs of the order.
     std::vector<size_t> starts;
-    for (size_t i = 0; i < order.size(); ++i)
-        if (i == 0 || !(key[order[i]] == key[order[i - 1]]))
+    for (size_t i = 0; i < items.size(); ++i)
+        if (i == 0 || !(keyAt(i) == keyAt(i - 1)))
             starts.push_back(i);
-    starts.push_back(order.size());
+    starts.push_back(items.size());
     auto find = [&](const Column& wanted) -> std::ptrdiff_t {
         size_t lo = 0, hi = starts.size() - 1;
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
-            if (key[order[starts[mid]]] < wanted)
+            if (keyAt(starts[mid]) < wanted)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        return lo < starts.size() - 1 && key[order[starts[lo]]] == wanted ? static_cast<std::ptrdiff_t>(lo)
-                                                                          : -1;
+        return lo < starts.size() - 1 && keyAt(starts[lo]) == wanted ? static_cast<std::ptrdiff_t>(lo) : -1;
     };
     for (size_t c = 0; c + 1 < starts.size(); ++c) {
-        const Column own = key[order[starts[c]]];
+        const Column own = keyAt(starts[c]);
         // Each pair of columns once: this one with itself and with the neighbours after it.
         for (std::int64_t dy = 0; dy <= 1; ++dy)
             for (std::int64_t dz = -1; dz <= 1; ++dz) {
@@ -286,10 +293,10 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
                 // Both runs ascend in x: a window of the other run within reach of each point.
                 size_t first = starts[n];
                 for (size_t a = starts[c]; a < starts[c + 1]; ++a) {
-                    const double px = x(order[a]);
-                    while (first < starts[n + 1] && px - x(order[first]) > reach)
+                    const double px = items[a].X;
+                    while (first < starts[n + 1] && px - items[first].X > reach)
                         ++first;
-                    for (size_t b = first; b < starts[n + 1] && x(order[b]) - px <= reach; ++b)
+                    for (size_t b = first; b < starts[n + 1] && items[b].X - px <= reach; ++b)
                         if (n != static_cast<std::ptrdiff_t>(c) || b != a)
                             check(order[a], order[b]);
                 }
