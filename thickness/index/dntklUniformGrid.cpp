@@ -353,9 +353,7 @@ int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed,
     return n;
 }
 
-void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
-                                        double& best, dntklLibFacet*& hit) const {
-    double box[6];
+void dntklUniformGrid::PreparedCellBox(size_t cellIndex, double* box) const {
     const int index[3] = {static_cast<int>(cellIndex / (static_cast<size_t>(m_ny) * m_nz)),
                           static_cast<int>(cellIndex / m_nz % m_ny), static_cast<int>(cellIndex % m_nz)};
     // As dntklCellBoxAt computes it.
@@ -363,35 +361,51 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
         box[a] = m_origin[a] + index[a] * m_cellSize;
         box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
     }
+}
+
+bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, double* h) {
     const double* origin = walk.Origin;
     const double* direction = walk.Direction;
+    const double* n = f.Normal;
+    const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+    if (along > -1e-5 && along < 1e-5)
+        return false;
+    const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + f.Offset) / along;
+    if (!(t > 1e-5))
+        return false;
+    for (int a = 0; a < 3; ++a)
+        h[a] = origin[a] + t * direction[a];
+    return true;
+}
+
+dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const double* h,
+                                              const dntklLibFacet* ignore) const {
+    const RayFacet& f = m_rayFacets[entry];
+    if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
+          h[2] < f.High[2]))
+        return nullptr;
+    dntklLibFacet* facet = m_added[entry];
+    if (facet == ignore)
+        return nullptr;
+    dntklLibVertex* const* v = facet->GetLibVertices();
+    if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+        return nullptr;
+    return facet;
+}
+
+void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
+                                        double& best, dntklLibFacet*& hit) const {
+    double box[6];
+    PreparedCellBox(cellIndex, box);
     const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
     const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
     // TestCell's tests on the same numbers; only their order differs, which no answer depends on.
     for (; entry != end; ++entry) {
-        const RayFacet& f = m_rayFacets[*entry];
-        const double* n = f.Normal;
-        const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
-        if (along > -1e-5 && along < 1e-5)
-            continue;
-        const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + f.Offset) / along;
-        if (!(t > 1e-5))
-            continue;
         double h[3];
-        for (int a = 0; a < 3; ++a)
-            h[a] = origin[a] + t * direction[a];
-        if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
-              h[2] < f.High[2]))
+        if (!PlaneHit(walk, m_rayFacets[*entry], h) || !dntkl::IsPointInBox(h, box))
             continue;
-        if (!dntkl::IsPointInBox(h, box))
-            continue;
-        dntklLibFacet* facet = m_added[*entry];
-        if (facet == ignore)
-            continue;
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
-            continue;
-        KeepNearer(origin, h, facet, best, hit);
+        if (dntklLibFacet* facet = FacetHolding(*entry, h, ignore))
+            KeepNearer(walk.Origin, h, facet, best, hit);
     }
 }
 
@@ -399,45 +413,19 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
                                         double& best, dntklLibFacet*& hit) const {
     const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
     const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
-    if (entry == end)
+    // The point every facet of the cell would give, taken from the first.
+    double h[3], box[6];
+    if (entry == end || !PlaneHit(walk, m_rayFacets[*entry], h))
         return;
-    const double* origin = walk.Origin;
-    const double* direction = walk.Direction;
-    // The numbers every facet of the cell would give, taken from the first.
-    const RayFacet& first = m_rayFacets[*entry];
-    const double* n = first.Normal;
-    const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
-    if (along > -1e-5 && along < 1e-5)
-        return;
-    const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + first.Offset) / along;
-    if (!(t > 1e-5))
-        return;
-    double h[3];
-    for (int a = 0; a < 3; ++a)
-        h[a] = origin[a] + t * direction[a];
-    double box[6];
-    const int index[3] = {static_cast<int>(cellIndex / (static_cast<size_t>(m_ny) * m_nz)),
-                          static_cast<int>(cellIndex / m_nz % m_ny), static_cast<int>(cellIndex % m_nz)};
-    for (int a = 0; a < 3; ++a) {
-        box[a] = m_origin[a] + index[a] * m_cellSize;
-        box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
-    }
+    PreparedCellBox(cellIndex, box);
     if (!dntkl::IsPointInBox(h, box))
         return;
     for (; entry != end; ++entry) {
-        const RayFacet& f = m_rayFacets[*entry];
-        if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
-              h[2] < f.High[2]))
-            continue;
-        dntklLibFacet* facet = m_added[*entry];
-        if (facet == ignore)
-            continue;
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
-            continue;
-        // Later facets meet the ray at the same point, never nearer.
-        KeepNearer(origin, h, facet, best, hit);
-        return;
+        if (dntklLibFacet* facet = FacetHolding(*entry, h, ignore)) {
+            // Later facets meet the ray at the same point, never nearer.
+            KeepNearer(walk.Origin, h, facet, best, hit);
+            return;
+        }
     }
 }
 

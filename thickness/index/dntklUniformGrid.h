@@ -118,6 +118,13 @@ private:
         double Low[3];
         double High[3];
     };
+    /// The box of the cell at the position in m_cells, as dntklCellBoxAt gives it.
+    void PreparedCellBox(size_t cellIndex, double* box) const;
+    /// Where the ray meets the facet's plane ahead of its origin, into h; false when it runs along
+    /// the plane or meets it behind.
+    static bool PlaneHit(const RayWalk& walk, const RayFacet& f, double* h);
+    /// The facet of the entry when h lies in its widened box and its triangle and it is not ignore.
+    dntklLibFacet* FacetHolding(std::uint32_t entry, const double* h, const dntklLibFacet* ignore) const;
 
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
