@@ -433,6 +433,13 @@ int dntklLibBody::SelectGrid(double cellSize, int kind) {
     return 0;
 }
 
+int dntklLibBody::HasGrid(int kind) const {
+    for (const auto& grid : m_grids)
+        if (grid->GetType() == kind)
+            return 1;
+    return 0;
+}
+
 int dntklLibBody::GridKindFor(dntklOperationRoutine routine) {
     if (routine == dntklOneRayThicknessOp || routine == dntklFiveRayThicknessOp)
         return dntklUniformGridKind;
