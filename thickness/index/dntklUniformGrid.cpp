@@ -353,7 +353,7 @@ int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed,
     return n;
 }
 
-void dntklUniformGrid::PreparedCellBox(size_t cellIndex, double* box) const {
+inline void dntklUniformGrid::PreparedCellBox(size_t cellIndex, double* box) const {
     const int index[3] = {static_cast<int>(cellIndex / (static_cast<size_t>(m_ny) * m_nz)),
                           static_cast<int>(cellIndex / m_nz % m_ny), static_cast<int>(cellIndex % m_nz)};
     // As dntklCellBoxAt computes it.
@@ -363,7 +363,7 @@ void dntklUniformGrid::PreparedCellBox(size_t cellIndex, double* box) const {
     }
 }
 
-bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, double* h) {
+inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, double* h) {
     const double* origin = walk.Origin;
     const double* direction = walk.Direction;
     const double* n = f.Normal;
@@ -378,8 +378,8 @@ bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, double* 
     return true;
 }
 
-dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const double* h,
-                                              const dntklLibFacet* ignore) const {
+inline dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const double* h,
+                                                     const dntklLibFacet* ignore) const {
     const RayFacet& f = m_rayFacets[entry];
     if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
           h[2] < f.High[2]))
