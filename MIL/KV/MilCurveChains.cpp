@@ -382,9 +382,11 @@ bool mil_curve_chain::DrawInSketch() const {
         for (size_t k = 0; k + 1 < points.size(); ++k)
             line(points[k], points[k + 1]);
     }
+    VARIANT_BOOL done = 0;
+    document->SetSketchSettingA(1, &done);
+    document->SetSketchSettingB(1, &done);
     document->Release();
-    // The closing document settings change nothing in this host: their answer is 1.
-    return true;
+    return done != 0;
 }
 
 bool MIL_MODELER::CreateSheetsFromCurves(const mil_com_list& curves, const mil_vector&,

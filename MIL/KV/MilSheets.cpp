@@ -662,8 +662,6 @@ MDLBody* MIL_MODELER::CreateSheetFromEdges(MDLBody* out, const mil_com_list& edg
     const int n = list.GetCount();
     if (n == 0)
         return out;
-    if (point_count == 0)
-        point_count = n + (closed ? 0 : 1);
     if (!chained) {
         mil_com_list ordered;
         if (!mil_order_edge_chain(list, &ordered))
@@ -671,6 +669,10 @@ MDLBody* MIL_MODELER::CreateSheetFromEdges(MDLBody* out, const mil_com_list& edg
         list = ordered;
         mil_edges_form_chain(list, &closed, tolerant);
     }
+    // Derived from the ordered chain: a closed loop listed out of order is still closed, and an
+    // extra point would close it through the origin.
+    if (point_count == 0)
+        point_count = n + (closed ? 0 : 1);
     std::vector<mil_vector> points(std::max(point_count, n + 1), mil_zero_vector);
     if (given) {
         std::copy(given, given + point_count, points.begin());

@@ -154,9 +154,11 @@ bool MIL_MODELER::CreateProfileSketch(int profile_count, const mil_com_list& cur
         state.document = made;
         made->Release();
     }
+    IModelDoc2* document = state.document.Get();
+    VARIANT_BOOL done = 0;
+    document->SetSketchSettingA(0, &done);
     if (index < 0 || index >= profile_count)
         return false; // no slot for it
-    IModelDoc2* document = state.document.Get();
     if (curves.GetCount() > 0) {
         document->InsertSketch(1);
         int offset = 0;
@@ -273,9 +275,25 @@ MDLCurve* MIL_MODELER::CreateEllipseCurve(MDLCurve* out, const mil_vector& centr
     Release(segment);
     VARIANT_BOOL done = 0;
     document->CleanUpSketch(0, &done);
+    document->FinishSketchCleanUp();
     CleanUpActiveSketch();
     CleanUpActiveSketch();
     return out;
+}
+
+bool MIL_MODELER::GetBodyThroughFeature(const MDLBody& body, MDLBody* out, long option) {
+    if (!out)
+        return false;
+    *out = nullptr;
+    IFeature* feature = nullptr;
+    if (!mil_body_to_feature(body, &feature, option) || !feature)
+        return false;
+    mil_com_list items;
+    items.Add(feature);
+    feature->Release();
+    const bool read = mil_feature_body(items, out, 1);
+    mil_delete_temp_items(&items);
+    return read;
 }
 
 bool MIL_MODELER::TestFaceOperation(const MDLFace& face, int selector, const double values[2]) const {

@@ -553,7 +553,9 @@ bool MIL_MODELER::DrawCurveInSketch(MDLCurve curve) {
         for (int i = 0; i < points.GetCount(); ++i)
             delete static_cast<mil_vector*>(points.GetAt(i));
     }
-    // The two closing document settings of the drawing step change nothing in this host.
+    VARIANT_BOOL done = 0;
+    document->SetSketchSettingA(1, &done);
+    document->SetSketchSettingB(1, &done);
     document->Release();
     curve = nullptr;
     return true;

@@ -151,6 +151,10 @@ public:
     MDLCurve* CreateEllipseCurve(MDLCurve* out, const mil_vector& centre, const mil_vector& normal,
                                  double major_radius, const mil_vector& major_direction,
                                  double minor_radius) const;
+    /// The body the host makes of body as a temporary feature of the process part (option is the
+    /// feature's first value), as a temporary copy in out; the feature is deleted again. False
+    /// when no feature or no body comes of it.
+    static bool GetBodyThroughFeature(const MDLBody& body, MDLBody* out, long option);
     /// Selector 0 tests an offset of the face by values[0], 1 a move by values[1]; others true.
     bool TestFaceOperation(const MDLFace& face, int selector, const double values[2]) const;
     static bool FaceCollectionIsEmpty(const MDLFace& face);

@@ -206,6 +206,12 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT CleanUpSketch(LONG option, VARIANT_BOOL* done) = 0;
     /// Renames the active sketch.
     virtual HRESULT SetSketchNaming(BSTR name, LONG option1, LONG option2) = 0;
+    /// Recorded only, answering 1: the two document settings around sketch drawing (the first is
+    /// set to 0 before a profile is drawn, both to 1 after edges are drawn).
+    virtual HRESULT SetSketchSettingA(LONG value, VARIANT_BOOL* done) = 0;
+    virtual HRESULT SetSketchSettingB(LONG value, VARIANT_BOOL* done) = 0;
+    /// Recorded only: the follow-up call after CleanUpSketch.
+    virtual HRESULT FinishSketchCleanUp() = 0;
     virtual HRESULT GetSketchManager(ISketchManager** manager) = 0;
     /// The 16 values of the named coordinate system ("CoordSys"); E_INVALIDARG for another name.
     virtual HRESULT GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform) = 0;

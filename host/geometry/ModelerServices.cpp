@@ -1,12 +1,16 @@
 // The modeler's services beyond the primitive constructions: bodies from topology tables, face
 // set classification, outlines, sewing of sheets, thickening and the recorded settings.
 #include "host/api/IEntityCollection.h"
+#include "host/api/IFeature.h"
+#include "host/api/ISelectionManager.h"
+#include "host/builder/BuildState.h"
 #include "host/geometry/BodyObject.h"
 #include "host/geometry/Constructions.h"
 #include "host/geometry/CurveSurfaceObjects.h"
 #include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelerObject.h"
 #include "host/model/VariantArrays.h"
+#include "host/model/sketch/SketchObjects.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -16,6 +20,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLib.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_MakeThickSolid.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -33,6 +38,7 @@
 #include <gp_Ax3.hxx>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace kv::host {
@@ -541,11 +547,81 @@ HRESULT ModelerObject::ApplyFaceOperation(IFace2* face, LONG kind, double value,
                }));
 }
 
-HRESULT ModelerObject::CreateBodyFromSelection(IModelDoc2*, LONG, LONG, LONG, LONG, double, LONG, LONG,
+namespace {
+
+/// The sketch a selected object stands for: the sketch itself or its feature.
+SketchObject* SelectedSketch(IDispatch* object) {
+    if (auto* sketch = dynamic_cast<SketchObject*>(object))
+        return sketch;
+    IFeature* feature = nullptr;
+    if (!object || object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature)) != S_OK ||
+        !feature)
+        return nullptr;
+    IDispatch* specific = nullptr;
+    feature->GetSpecificFeature(&specific);
+    feature->Release();
+    auto* sketch = dynamic_cast<SketchObject*>(specific);
+    if (specific)
+        specific->Release(); // the feature keeps its sketch
+    return sketch;
+}
+
+/// The geometry of the sketches the document's selection holds with `mark`, in selection order;
+/// none when anything else carries the mark.
+std::optional<std::vector<SketchData>> SelectedSketches(IModelDoc2* document, LONG mark) {
+    ISelectionManager* manager = nullptr;
+    if (document->GetSelectionManager(&manager) != S_OK || !manager)
+        return std::nullopt;
+    std::vector<SketchData> sketches;
+    LONG count = 0;
+    manager->GetSelectedObjectCount(mark, &count);
+    bool all = true;
+    for (LONG i = 1; i <= count && all; ++i) {
+        IDispatch* object = nullptr;
+        manager->GetSelectedObject(i, mark, &object);
+        SketchObject* sketch = SelectedSketch(object);
+        all = sketch != nullptr;
+        if (sketch)
+            sketches.push_back(sketch->Data());
+        if (object)
+            object->Release();
+    }
+    manager->Release();
+    if (!all)
+        return std::nullopt;
+    return sketches;
+}
+
+} // namespace
+
+HRESULT ModelerObject::CreateBodyFromSelection(IModelDoc2* document, LONG option1, LONG option2, LONG option3,
+                                               LONG option4, double value, LONG option5, LONG option6,
                                                IBody2** body) {
     if (!body)
         return E_POINTER;
-    return Log("CreateBodyFromSelection", E_NOTIMPL);
+    const auto profiles = document ? SelectedSketches(document, 1) : std::nullopt;
+    const auto guides = document ? SelectedSketches(document, 2) : std::nullopt;
+    if (!profiles || !guides || profiles->empty() || guides->size() != 1)
+        return Log("CreateBodyFromSelection", E_INVALIDARG, option1, option2, option3, option4, value,
+                   option5, option6);
+    return Log("CreateBodyFromSelection", Guarded([&]() -> HRESULT {
+                   const std::vector<TopoDS_Wire> path = builder::SketchWires(guides->front());
+                   if (path.size() != 1)
+                       return E_INVALIDARG;
+                   // Several profiles are passed through in selection order along the guide.
+                   BRepOffsetAPI_MakePipeShell sweep(path.front());
+                   for (const SketchData& profile : *profiles) {
+                       const std::vector<TopoDS_Wire> wires = builder::SketchWires(profile);
+                       if (wires.size() != 1 || !BRep_Tool::IsClosed(wires.front()))
+                           return E_INVALIDARG;
+                       sweep.Add(wires.front());
+                   }
+                   sweep.Build();
+                   if (!sweep.IsDone() || !sweep.MakeSolid() || !BRepCheck_Analyzer(sweep.Shape()).IsValid())
+                       return E_FAIL;
+                   return BodyOut(sweep.Shape(), body);
+               }),
+               option1, option2, option3, option4, value, option5, option6);
 }
 
 HRESULT BodyObject::GetCollection(IDispatch** collection) {

@@ -1460,6 +1460,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG optio
                                     [feature](const kv::ComPtr<Feature>& f) { return f.Get() == feature; }))
             doomed.emplace_back(feature);
     }
+    const bool hadGeometry = builder::HasGeometry(BuildOrder());
     bool removed = false;
     for (const kv::ComPtr<Feature>& feature : doomed)
         removed = RemoveFeature(feature.Get()) || removed;
@@ -1469,6 +1470,10 @@ template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG optio
     }
     if (removed) {
         Regenerate();
+        // A tree left without geometry builds nothing, so the bodies of the deleted features
+        // would otherwise stay.
+        if (hadGeometry && !builder::HasGeometry(BuildOrder()))
+            TakeBodies({});
         FireDocumentEvent(event::kFeatureEdited);
         *done = 1;
     }
@@ -1755,6 +1760,26 @@ template <class Chain> HRESULT DocumentObject<Chain>::ForceRebuild(VARIANT_BOOL 
 
 template <class Chain> HRESULT DocumentObject<Chain>::NotifyDocument() {
     return this->Log("NotifyDocument", open_ ? S_OK : E_FAIL);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SetSketchSettingA(LONG value, VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    if (open_)
+        *done = 1;
+    return this->Log("SetSketchSettingA", open_ ? S_OK : E_FAIL, value);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SetSketchSettingB(LONG value, VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    if (open_)
+        *done = 1;
+    return this->Log("SetSketchSettingB", open_ ? S_OK : E_FAIL, value);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::FinishSketchCleanUp() {
+    return this->Log("FinishSketchCleanUp", open_ ? S_OK : E_FAIL);
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::Resync() {

@@ -155,6 +155,9 @@ public:
     HRESULT GetMaterialPropertyValues(VARIANT* values) override;
     HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) override;
     HRESULT NotifyDocument() override;
+    HRESULT SetSketchSettingA(LONG value, VARIANT_BOOL* done) override;
+    HRESULT SetSketchSettingB(LONG value, VARIANT_BOOL* done) override;
+    HRESULT FinishSketchCleanUp() override;
     HRESULT Resync() override;
     HRESULT PrepareReport() override;
     HRESULT ModuleCall120() override;

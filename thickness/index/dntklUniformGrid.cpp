@@ -102,10 +102,10 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
         m_laidOut = false;
         m_pairsComplete = false;
         m_rayRun = false;
-        std::vector<dntklLibFacet*>().swap(m_added);
-        std::vector<std::uint32_t>().swap(m_cellStart);
-        std::vector<std::uint32_t>().swap(m_cellEntries);
-        std::vector<RayFacet>().swap(m_rayFacets);
+        Array<dntklLibFacet*>().swap(m_added);
+        Array<std::uint32_t>().swap(m_cellStart);
+        Array<std::uint32_t>().swap(m_cellEntries);
+        Array<RayFacet>().swap(m_rayFacets);
     }
     const std::uint64_t position = m_added.size();
     if (m_pairsComplete)
@@ -143,8 +143,8 @@ void dntklUniformGrid::Finish() {
     const size_t cells = m_cells.size();
     if (m_added.size() >= UINT32_MAX || m_pairs.size() >= UINT32_MAX || cells >= UINT32_MAX) {
         m_pairsComplete = false;
-        std::vector<std::uint64_t>().swap(m_pairs);
-        std::vector<dntklLibFacet*>().swap(m_added);
+        Array<std::uint64_t>().swap(m_pairs);
+        Array<dntklLibFacet*>().swap(m_added);
         return;
     }
     // Counted, then filled in the order the facets came, which is each cell's own order.
@@ -154,10 +154,10 @@ void dntklUniformGrid::Finish() {
     for (size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
     m_cellEntries.resize(m_pairs.size());
-    std::vector<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+    Array<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
     for (std::uint64_t pair : m_pairs)
         m_cellEntries[next[pair >> 32]++] = static_cast<std::uint32_t>(pair);
-    std::vector<std::uint64_t>().swap(m_pairs);
+    Array<std::uint64_t>().swap(m_pairs);
     m_laidOut = true;
 }
 
@@ -202,7 +202,42 @@ void dntklUniformGrid::PrepareRayRun() {
             plane.HighOffset = std::max(plane.HighOffset, f.Offset);
         }
     }
+    PreparePassableRuns();
     m_rayRun = true;
+}
+
+void dntklUniformGrid::PreparePassableRuns() {
+    const size_t cells = m_cells.size();
+    m_passable.assign(6 * cells, 0);
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
+    for (int a = 0; a < 3; ++a) {
+        // Half the walk's parallel bound, so that a direction component up to 1.5 keeps the product
+        // below it whatever the rounding.
+        auto passable = [&](size_t c) {
+            if (m_cellStart[c] == m_cellStart[c + 1])
+                return true;
+            const CellPlane& plane = m_cellPlanes[c];
+            return plane.Shared && std::isfinite(plane.Normal[0]) && std::isfinite(plane.Normal[1]) &&
+                   std::isfinite(plane.Normal[2]) && std::fabs(plane.Normal[a]) < 0.5e-5;
+        };
+        std::uint32_t* down = m_passable.data() + (2 * a) * cells;
+        std::uint32_t* up = m_passable.data() + (2 * a + 1) * cells;
+        for (size_t c = 0; c < cells; ++c) {
+            // Each line along the axis once, from its first cell.
+            const size_t along = c / strides[a] % counts[a];
+            if (along != 0)
+                continue;
+            for (int i = 0; i < counts[a]; ++i) {
+                const size_t cell = c + i * strides[a];
+                down[cell] = passable(cell) ? 1 + (i > 0 ? down[cell - strides[a]] : 0) : 0;
+            }
+            for (int i = counts[a] - 1; i >= 0; --i) {
+                const size_t cell = c + i * strides[a];
+                up[cell] = passable(cell) ? 1 + (i + 1 < counts[a] ? up[cell + strides[a]] : 0) : 0;
+            }
+        }
+    }
 }
 
 int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
@@ -318,9 +353,7 @@ int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed,
     return n;
 }
 
-void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
-                                        double& best, dntklLibFacet*& hit) const {
-    double box[6];
+inline void dntklUniformGrid::PreparedCellBox(size_t cellIndex, double* box) const {
     const int index[3] = {static_cast<int>(cellIndex / (static_cast<size_t>(m_ny) * m_nz)),
                           static_cast<int>(cellIndex / m_nz % m_ny), static_cast<int>(cellIndex % m_nz)};
     // As dntklCellBoxAt computes it.
@@ -328,35 +361,71 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
         box[a] = m_origin[a] + index[a] * m_cellSize;
         box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
     }
+}
+
+inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, double* h) {
     const double* origin = walk.Origin;
     const double* direction = walk.Direction;
+    const double* n = f.Normal;
+    const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+    if (along > -1e-5 && along < 1e-5)
+        return false;
+    const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + f.Offset) / along;
+    if (!(t > 1e-5))
+        return false;
+    for (int a = 0; a < 3; ++a)
+        h[a] = origin[a] + t * direction[a];
+    return true;
+}
+
+inline dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const double* h,
+                                                     const dntklLibFacet* ignore) const {
+    const RayFacet& f = m_rayFacets[entry];
+    if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
+          h[2] < f.High[2]))
+        return nullptr;
+    dntklLibFacet* facet = m_added[entry];
+    if (facet == ignore)
+        return nullptr;
+    dntklLibVertex* const* v = facet->GetLibVertices();
+    if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+        return nullptr;
+    return facet;
+}
+
+void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
+                                        double& best, dntklLibFacet*& hit) const {
+    double box[6];
+    PreparedCellBox(cellIndex, box);
     const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
     const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
     // TestCell's tests on the same numbers; only their order differs, which no answer depends on.
     for (; entry != end; ++entry) {
-        const RayFacet& f = m_rayFacets[*entry];
-        const double* n = f.Normal;
-        const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
-        if (along > -1e-5 && along < 1e-5)
-            continue;
-        const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + f.Offset) / along;
-        if (!(t > 1e-5))
-            continue;
         double h[3];
-        for (int a = 0; a < 3; ++a)
-            h[a] = origin[a] + t * direction[a];
-        if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
-              h[2] < f.High[2]))
+        if (!PlaneHit(walk, m_rayFacets[*entry], h) || !dntkl::IsPointInBox(h, box))
             continue;
-        if (!dntkl::IsPointInBox(h, box))
-            continue;
-        dntklLibFacet* facet = m_added[*entry];
-        if (facet == ignore)
-            continue;
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
-            continue;
-        KeepNearer(origin, h, facet, best, hit);
+        if (dntklLibFacet* facet = FacetHolding(*entry, h, ignore))
+            KeepNearer(walk.Origin, h, facet, best, hit);
+    }
+}
+
+void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
+                                        double& best, dntklLibFacet*& hit) const {
+    const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
+    const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
+    // The point every facet of the cell would give, taken from the first.
+    double h[3], box[6];
+    if (entry == end || !PlaneHit(walk, m_rayFacets[*entry], h))
+        return;
+    PreparedCellBox(cellIndex, box);
+    if (!dntkl::IsPointInBox(h, box))
+        return;
+    for (; entry != end; ++entry) {
+        if (dntklLibFacet* facet = FacetHolding(*entry, h, ignore)) {
+            // Later facets meet the ray at the same point, never nearer.
+            KeepNearer(walk.Origin, h, facet, best, hit);
+            return;
+        }
     }
 }
 
@@ -445,8 +514,28 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     };
     int count = sample();
 
+    // Along an axis, runs of cells the walk would pass one by one without a test are passed at once:
+    // the walk's state after them is what those steps would leave, as every step sets the crossing
+    // from the plane's index alone.
+    const int way = moving >= 0 && d[moving] > 0.0 ? 1 : -1;
+    const std::uint32_t* passable = alongAxis && std::fabs(d[moving]) <= 1.5
+                                        ? m_passable.data() + (2 * moving + (way > 0)) * m_cells.size()
+                                        : nullptr;
+
     dntklLibFacet* hit = nullptr;
     while (count > 0) {
+        if (passable && count == 1 && passable[working[0]] >= 2) {
+            const int at = static_cast<int>((working[0] - base) / strides[moving]);
+            // Only from a sample between the cell's own planes, whose next plane is the cell's far one.
+            if (walk.PlaneIndex[moving] == (way > 0 ? at + 1 : at) &&
+                walk.NextCrossing == walk.PreviousCrossing) {
+                const int skipped = static_cast<int>(passable[working[0]]) - 1;
+                walk.PlaneIndex[moving] += way * skipped;
+                walk.Pending[moving] = PlaneCrossing(walk, moving, walk.PlaneIndex[moving]);
+                ChooseNextCrossing(walk);
+                walk.PreviousCrossing = walk.NextCrossing;
+            }
+        }
         for (int c = 0; c < count; ++c) {
             const size_t cell = working[c];
             if (m_cellStart[cell] == m_cellStart[cell + 1])
@@ -466,7 +555,10 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                 if (!(low > 1e-5) && !(high > 1e-5))
                     continue;
             }
-            TestCellPrepared(walk, cell, ignore, squared, hit);
+            if (plane.Shared && plane.LowOffset == plane.HighOffset)
+                TestCoplanarCell(walk, cell, ignore, squared, hit);
+            else
+                TestCellPrepared(walk, cell, ignore, squared, hit);
         }
         if (!Step(walk))
             break;

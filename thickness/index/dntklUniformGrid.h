@@ -91,6 +91,11 @@ private:
     /// TestCell on the plane data taken by PrepareRayRun: the same tests, the same answer.
     void TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
                           dntklLibFacet*& hit) const;
+    /// TestCellPrepared for a cell whose facets all lie in one plane (one normal, one offset): the ray
+    /// meets them all at the same point, so the point is found once and the first facet that holds
+    /// it is the cell's answer.
+    void TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
+                          dntklLibFacet*& hit) const;
     /// The cells along one axis that every sample of a walk shares.
     struct AxisCells {
         bool Fixed = false;
@@ -100,6 +105,8 @@ private:
     /// CellsAt answering the cells' positions in m_cells; the axes marked in fixed (when given) take
     /// their cells from there.
     int CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells) const;
+    /// Fills m_passable from the cells' lists and planes.
+    void PreparePassableRuns();
     /// The walk of RayCast over the data taken by PrepareRayRun.
     dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
 
@@ -111,6 +118,13 @@ private:
         double Low[3];
         double High[3];
     };
+    /// The box of the cell at the position in m_cells, as dntklCellBoxAt gives it.
+    void PreparedCellBox(size_t cellIndex, double* box) const;
+    /// Where the ray meets the facet's plane ahead of its origin, into h; false when it runs along
+    /// the plane or meets it behind.
+    static bool PlaneHit(const RayWalk& walk, const RayFacet& f, double* h);
+    /// The facet of the entry when h lies in its widened box and its triangle and it is not ignore.
+    dntklLibFacet* FacetHolding(std::uint32_t entry, const double* h, const dntklLibFacet* ignore) const;
 
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
@@ -119,11 +133,12 @@ private:
 
     /// The facets in the order they were added; the cells' lists again as positions in it (cell c's
     /// are m_cellEntries[m_cellStart[c] .. m_cellStart[c + 1]]), in the cells' own order.
-    std::vector<dntklLibFacet*> m_added;
-    std::vector<std::uint64_t> m_pairs;
-    std::vector<std::uint32_t> m_cellStart;
-    std::vector<std::uint32_t> m_cellEntries;
-    std::vector<RayFacet> m_rayFacets;
+    template <class T> using Array = std::vector<T, dntklBulkAllocator<T>>;
+    Array<dntklLibFacet*> m_added;
+    Array<std::uint64_t> m_pairs;
+    Array<std::uint32_t> m_cellStart;
+    Array<std::uint32_t> m_cellEntries;
+    Array<RayFacet> m_rayFacets;
     /// Per cell: the normal all its facets share, when they do, and the range of their (finite)
     /// offsets, which lets a ray along them, or one that meets none of their planes ahead, pass the
     /// cell without reading its facets.
@@ -133,7 +148,11 @@ private:
         double HighOffset;
         bool Shared;
     };
-    std::vector<CellPlane> m_cellPlanes;
+    Array<CellPlane> m_cellPlanes;
+    /// Per axis and direction (index 2 * axis + 1 for increasing), then per cell: how many cells from
+    /// this one on, along that way, a ray along the axis passes without a test (empty cells, and
+    /// cells whose shared normal is square to the axis); 0 for a cell it must test.
+    Array<std::uint32_t> m_passable;
     /// Set once Finish laid the lists out and no facet came after.
     bool m_laidOut = false;
     /// Cleared when a facet comes after Finish: the lists are then never laid out again.

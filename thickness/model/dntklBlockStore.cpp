@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -33,11 +34,38 @@ ThreadShelf& Shelf() {
     return shelf;
 }
 
-/// Maps memory with its pages present; none when the system refuses.
+constexpr std::size_t PageSize = 4096;
+constexpr std::size_t HugePageSize = std::size_t{2} << 20;
+
+/// Maps memory with its pages present; none when the system refuses. From a huge page on, the block
+/// starts on a huge-page boundary and asks for huge pages: on virtual machines the first write to
+/// each page costs far more than the write, and a huge page takes that cost once for 512 pages.
 void* MapPopulated(std::size_t size) {
-    void* block =
-        mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+    const int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+    if (size < HugePageSize) {
+        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, flags | MAP_POPULATE, -1, 0);
+        return block == MAP_FAILED ? nullptr : block;
+    }
+    const std::size_t length = (size + PageSize - 1) / PageSize * PageSize;
+    const std::size_t span = length + HugePageSize;
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, flags, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    // Trimmed to the aligned block, so that UnmapArray gives back exactly what it was handed.
+    const auto first = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t start = (first + HugePageSize - 1) & ~(HugePageSize - 1);
+    const std::size_t head = start - first;
+    if (head)
+        munmap(raw, head);
+    if (span - head - length)
+        munmap(reinterpret_cast<void*>(start + length), span - head - length);
+    void* block = reinterpret_cast<void*>(start);
+    madvise(block, length, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    // Older systems refuse it: their pages then come on first use.
+    madvise(block, length, MADV_POPULATE_WRITE);
+#endif
+    return block;
 }
 
 /// A new chunk; chunks are never given back, so blocks freed on another thread stay valid.

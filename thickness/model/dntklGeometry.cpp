@@ -465,17 +465,42 @@ int TriangleMeetsBox(const double* box, const double* a, const double* b, const 
             return 0;
     }
     // Nine axes: each box axis crossed with each triangle edge.
-    for (const auto& e : edges) {
-        for (int axis = 0; axis < 3; ++axis) {
-            double unit[3] = {0.0, 0.0, 0.0};
-            unit[axis] = 1.0;
-            double sep[3];
-            Cross3(unit, e, sep);
-            const double p0 = Dot3(sep, v[0]), p1 = Dot3(sep, v[1]), p2 = Dot3(sep, v[2]);
-            const double lo = std::min({p0, p1, p2}), hi = std::max({p0, p1, p2});
-            const double rad = h[0] * std::fabs(sep[0]) + h[1] * std::fabs(sep[1]) + h[2] * std::fabs(sep[2]);
-            if (lo > rad + eps || hi < -rad - eps)
-                return 0;
+    bool finite = true;
+    for (int i = 0; i < 3; ++i)
+        finite = finite && std::isfinite(v[i][0]) && std::isfinite(v[i][1]) && std::isfinite(v[i][2]) &&
+                 std::isfinite(h[i]);
+    if (finite) {
+        // The same numbers without the products by the unit axes' zeros and ones: with finite values
+        // those products and the sums they enter change nothing but the sign of a zero, which no
+        // comparison below sees.
+        for (const auto& e : edges) {
+            for (int axis = 0; axis < 3; ++axis) {
+                // The two coordinates of each corner the axis weighs, with their weights.
+                const int i = axis == 0 ? 1 : 0, j = axis == 2 ? 1 : 2;
+                const double wi = axis == 1 ? e[2] : -e[axis == 0 ? 2 : 1];
+                const double wj = axis == 0 ? e[1] : (axis == 1 ? -e[0] : e[0]);
+                const double p0 = wi * v[0][i] + wj * v[0][j], p1 = wi * v[1][i] + wj * v[1][j],
+                             p2 = wi * v[2][i] + wj * v[2][j];
+                const double lo = std::min({p0, p1, p2}), hi = std::max({p0, p1, p2});
+                const double rad = h[i] * std::fabs(wi) + h[j] * std::fabs(wj);
+                if (lo > rad + eps || hi < -rad - eps)
+                    return 0;
+            }
+        }
+    } else {
+        for (const auto& e : edges) {
+            for (int axis = 0; axis < 3; ++axis) {
+                double unit[3] = {0.0, 0.0, 0.0};
+                unit[axis] = 1.0;
+                double sep[3];
+                Cross3(unit, e, sep);
+                const double p0 = Dot3(sep, v[0]), p1 = Dot3(sep, v[1]), p2 = Dot3(sep, v[2]);
+                const double lo = std::min({p0, p1, p2}), hi = std::max({p0, p1, p2});
+                const double rad =
+                    h[0] * std::fabs(sep[0]) + h[1] * std::fabs(sep[1]) + h[2] * std::fabs(sep[2]);
+                if (lo > rad + eps || hi < -rad - eps)
+                    return 0;
+            }
         }
     }
     double n[3];

@@ -207,27 +207,100 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
     std::vector<char> crowded(count, 0);
     std::vector<std::uint32_t> order;
     order.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const double* p = &positions[3 * i];
-        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
-            order.push_back(static_cast<std::uint32_t>(i));
-        else
-            crowded[i] = 1;
-    }
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return positions[3 * a] < positions[3 * b]; });
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
     const double reach = 2.5e-5;
-    for (size_t a = 0; a < order.size(); ++a) {
-        const double* p = &positions[3 * order[a]];
-        for (size_t b = a + 1; b < order.size(); ++b) {
-            const double* q = &positions[3 * order[b]];
-            if (q[0] - p[0] > reach)
-                break;
-            if (std::fabs(q[1] - p[1]) <= reach && std::fabs(q[2] - p[2]) <= reach &&
-                (q[0] != p[0] || q[1] != p[1] || q[2] != p[2]))
-                crowded[order[a]] = crowded[order[b]] = 1;
+    // Columns across y and z twice the reach wide: points within reach on both axes lie in the same
+    // or neighbouring columns. Far from the origin the column numbers lose their units, and the
+    // points are compared by x alone as they come.
+    const double width = 2 * reach, far = 1e11;
+    bool columns = true;
+    for (size_t i = 0; i < count; ++i) {
+        const double* p = &positions[3 * i];
+        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
+            order.push_back(static_cast<std::uint32_t>(i));
+            columns = columns && std::fabs(p[1]) < far && std::fabs(p[2]) < far;
+        } else {
+            crowded[i] = 1;
         }
+    }
+    auto x = [&](std::uint32_t i) { return positions[3 * i]; };
+    // A pair within reach on every axis at different positions is crowded.
+    auto check = [&](std::uint32_t a, std::uint32_t b) {
+        const double* p = &positions[3 * a];
+        const double* q = &positions[3 * b];
+        if (std::fabs(q[1] - p[1]) <= reach && std::fabs(q[2] - p[2]) <= reach &&
+            (q[0] != p[0] || q[1] != p[1] || q[2] != p[2]))
+            crowded[a] = crowded[b] = 1;
+    };
+    if (!columns) {
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return x(a) < x(b); });
+        for (size_t a = 0; a < order.size(); ++a)
+            for (size_t b = a + 1; b < order.size() && x(order[b]) - x(order[a]) <= reach; ++b)
+                check(order[a], order[b]);
+        return crowded;
+    }
+    struct Column {
+        std::int64_t Y, Z;
+        bool operator<(const Column& o) const { return Y != o.Y ? Y < o.Y : Z < o.Z; }
+        bool operator==(const Column& o) const { return Y == o.Y && Z == o.Z; }
+    };
+    // Sorted as records rather than through the positions: by column, then by x.
+    struct Item {
+        Column Key;
+        double X;
+        std::uint32_t Index;
+    };
+    std::vector<Item> items;
+    items.reserve(order.size());
+    for (std::uint32_t i : order)
+        items.push_back({{static_cast<std::int64_t>(std::floor(positions[3 * i + 1] / width)),
+                          static_cast<std::int64_t>(std::floor(positions[3 * i + 2] / width))},
+                         x(i),
+                         i});
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.Key == b.Key ? a.X < b.X : a.Key < b.Key; });
+    for (size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].Index;
+    auto keyAt = [&](size_t position) -> const Column& { return items[position].Key; };
+    // The columns as runs of the order.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (i == 0 || !(keyAt(i) == keyAt(i - 1)))
+            starts.push_back(i);
+    starts.push_back(items.size());
+    auto find = [&](const Column& wanted) -> std::ptrdiff_t {
+        size_t lo = 0, hi = starts.size() - 1;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (keyAt(starts[mid]) < wanted)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < starts.size() - 1 && keyAt(starts[lo]) == wanted ? static_cast<std::ptrdiff_t>(lo) : -1;
+    };
+    for (size_t c = 0; c + 1 < starts.size(); ++c) {
+        const Column own = keyAt(starts[c]);
+        // Each pair of columns once: this one with itself and with the neighbours after it.
+        for (std::int64_t dy = 0; dy <= 1; ++dy)
+            for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                if (dy == 0 && dz < 0)
+                    continue;
+                const std::ptrdiff_t n = dy == 0 && dz == 0 ? static_cast<std::ptrdiff_t>(c)
+                                                            : find(Column{own.Y + dy, own.Z + dz});
+                if (n < 0)
+                    continue;
+                // Both runs ascend in x: a window of the other run within reach of each point.
+                size_t first = starts[n];
+                for (size_t a = starts[c]; a < starts[c + 1]; ++a) {
+                    const double px = items[a].X;
+                    while (first < starts[n + 1] && px - items[first].X > reach)
+                        ++first;
+                    for (size_t b = first; b < starts[n + 1] && items[b].X - px <= reach; ++b)
+                        if (n != static_cast<std::ptrdiff_t>(c) || b != a)
+                            check(order[a], order[b]);
+                }
+            }
     }
     return crowded;
 }
@@ -310,10 +383,16 @@ double dntklLibBody::GetMeanFacetSize() const {
     int count = 0;
     ForEachFacet(m_faces, [&](const dntklLibFacet* facet) {
         dntklLibVertex* const* v = facet->GetLibVertices();
+        // The square root of the longest squared edge is the longest edge (the root is rounded
+        // correctly and never decreases), at one root per facet instead of three.
         double longest = 0.0;
-        for (int i = 0; i < 3; ++i)
-            longest = std::max(longest, dntkl::PointDistance(v[i]->Position(), v[(i + 1) % 3]->Position()));
-        sum += longest;
+        for (int i = 0; i < 3; ++i) {
+            const double* a = v[i]->Position();
+            const double* b = v[(i + 1) % 3]->Position();
+            const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+            longest = std::max(longest, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        }
+        sum += std::sqrt(longest);
         ++count;
     });
     return count ? sum / count : 0.0;
@@ -351,6 +430,13 @@ int dntklLibBody::SelectGrid(double cellSize, int kind) {
     m_currentGrid = CreateGrid(this, cellSize, kind);
     if (m_currentGrid)
         m_grids.emplace_back(m_currentGrid);
+    return 0;
+}
+
+int dntklLibBody::HasGrid(int kind) const {
+    for (const auto& grid : m_grids)
+        if (grid->GetType() == kind)
+            return 1;
     return 0;
 }
 

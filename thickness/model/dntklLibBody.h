@@ -96,6 +96,8 @@ public:
     static int GridKindFor(dntklOperationRoutine routine);
     /// Makes the first grid of the kind current (1), or a new one (0).
     int SelectGrid(double cellSize, int kind);
+    /// Whether a grid of the kind was built already (SelectGrid then takes it, whatever the size).
+    int HasGrid(int kind) const;
     /// Makes a grid of the kind current, filling a new one with every facet and reporting progress.
     void BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel);
     dntklGrid* GetCurrentGrid() const { return m_currentGrid; }

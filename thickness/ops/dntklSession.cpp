@@ -395,8 +395,9 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
             ResetAll(session);
             return 0;
         }
-        body->BuildGridForRun(body->GetMeanFacetSize() * traits.Factor, traits.Kind, session->Progress,
-                              run.Cancel());
+        // A grid kept from an earlier run is taken whatever the size, which spares the measuring.
+        const double cellSize = body->HasGrid(traits.Kind) ? 0.0 : body->GetMeanFacetSize() * traits.Factor;
+        body->BuildGridForRun(cellSize, traits.Kind, session->Progress, run.Cancel());
         if (run.Cancel()) {
             ResetAll(session);
             return 1;

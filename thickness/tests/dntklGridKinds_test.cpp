@@ -3,12 +3,14 @@
 
 #include "thickness/index/dntklMultiGrid.h"
 #include "thickness/index/dntklTwoLevelGrid.h"
+#include "thickness/index/dntklUniformGrid.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/ops/dntklOperation.h"
 #include "thickness/ops/dntklOperationParams.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -107,11 +109,15 @@ TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
         const double size = body.GetMeanFacetSize() * 0.45;
         std::vector<double> reference;
         std::vector<int> referenceOpposite;
-        for (int kind = 0; kind <= 3; ++kind) {
-            std::unique_ptr<dntklGrid> grid(CreateGrid(&body, size, kind));
+        // Kind 0 twice: cell by cell, then over the data a run takes ahead (-1), which passes runs of
+        // cells and coplanar cells at once.
+        for (int kind : {0, -1, 1, 2, 3}) {
+            std::unique_ptr<dntklGrid> grid(CreateGrid(&body, size, std::max(kind, 0)));
             ASSERT_NE(grid, nullptr) << f.name << " kind " << kind;
             Fill(*grid, body);
             ASSERT_EQ(grid->IsValid(), 1) << f.name << " kind " << kind;
+            if (kind < 0)
+                static_cast<dntklUniformGrid*>(grid.get())->PrepareRayRun();
             dntklOperationParams params;
             std::vector<double> values;
             std::vector<int> opposite;

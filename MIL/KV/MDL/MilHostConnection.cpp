@@ -1,5 +1,6 @@
 #include "MIL/KV/MDL/MilHostConnection.h"
 
+#include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MilAttributes.h"
 
 #include "MIL/MilComList.h"
@@ -410,7 +411,7 @@ void DeleteSelected() {
 
 } // namespace
 
-bool mil_body_to_feature(const MDLBody& body, IFeature** feature) {
+bool mil_body_to_feature(const MDLBody& body, IFeature** feature, long option) {
     if (feature)
         *feature = nullptr;
     if (!g_document || !body.Get())
@@ -420,7 +421,7 @@ bool mil_body_to_feature(const MDLBody& body, IFeature** feature) {
     if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
         return false;
     IFeature* made = nullptr;
-    part->CreateFeatureFromBody(body.Get(), -1, 2, &made);
+    part->CreateFeatureFromBody(body.Get(), option, 2, &made);
     part->Release();
     if (!made)
         return false;
@@ -436,6 +437,40 @@ bool mil_body_to_feature(const MDLBody& body, IFeature** feature) {
     else
         made->Release();
     return true;
+}
+
+bool mil_feature_body(const mil_com_list& features, MDLBody* body, int flag) {
+    if (!body)
+        return false;
+    *body = nullptr;
+    IFeature* feature = nullptr;
+    IUnknown* first = features.GetCount() > 0 ? const_cast<mil_com_list&>(features).GetAt(0) : nullptr;
+    if (!g_document || !first ||
+        first->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature)) != S_OK || !feature)
+        return false;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    const HRESULT hr = feature->GetBodies(&bodies);
+    feature->Release();
+    if (hr != S_OK)
+        return false;
+    int count = 0;
+    void** items = mil_extract_safearray_pointers(&bodies, &count);
+    IBody2* found = nullptr;
+    if (count > 0 && items[0])
+        static_cast<IDispatch*>(items[0])->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&found));
+    delete[] items;
+    if (!found)
+        return false;
+    if (flag == 1) {
+        // The feature's own body goes with the feature; its copy stays.
+        IBody2* copy = nullptr;
+        found->ICopy(&copy);
+        found->Release();
+        found = copy;
+    }
+    mdl_take(*body, found);
+    return found != nullptr;
 }
 
 bool mil_temp_sketch_line(const mil_vector& start, const mil_vector& end, IDispatch** sketch,

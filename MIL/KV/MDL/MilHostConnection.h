@@ -88,9 +88,13 @@ bool mil_transform_from_host(IMathTransform* host, mil_transform* out);
 bool mil_doc_bodies(mil_com_list* list, int kind);
 /// Sets (or clears) the marked flag of every body of the list; false without a document.
 bool mil_bodies_set_flag(mil_com_list* list, bool flag);
-/// Clears the selection and makes a feature of body in the process part; a feature whose creation
-/// state is below 1 is selected and deleted again (false).
-bool mil_body_to_feature(const MDLBody& body, IFeature** feature);
+/// Clears the selection and makes a feature of body in the process part (option is the first
+/// value of the host's feature-from-body call); a feature whose creation state is below 1 is
+/// selected and deleted again (false).
+bool mil_body_to_feature(const MDLBody& body, IFeature** feature, long option = -1);
+/// The first body of the first feature of features into body (with a reference); with flag 1 a
+/// temporary copy of it, which outlives the feature. False without a document, a feature or a body.
+bool mil_feature_body(const mil_com_list& features, MDLBody* body, int flag);
 /// Draws a line from start to end in a new sketch of the process document, closes the sketch and
 /// selects the line ("Line1@<sketch>"); when the line cannot be selected the sketch is deleted.
 /// True when the sketch was made (sketch and segment then hold one reference each).

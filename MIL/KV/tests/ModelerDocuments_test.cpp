@@ -10,11 +10,13 @@
 #include "MIL/KV/tests/ForwardingModeler.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilList.h"
+#include "host/api/IEnumDocuments.h"
 #include "host/api/ISketch.h"
 #include "host/api/ITessellation.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "platform/com/RefCounted.h"
 #include "platform/com/SafeArray.h"
 
@@ -137,6 +139,39 @@ TEST(ModelerDocuments, EllipseThroughTheDocument) {
     EXPECT_NEAR(std::fabs(major.x), 1.0, 1e-9);
     // The sketch it was drawn in is gone again.
     EXPECT_FALSE(host.LastSketch());
+}
+
+TEST(ModelerDocuments, DocumentSettingsAroundSketchDrawingAreSent) {
+    HostPart host;
+    IModeler* raw = kv::host::CreateModeler();
+    const MIL_MODELER process(raw);
+    raw->Release();
+    MDLCurve line;
+    ASSERT_TRUE(MIL_MODELER::CreateLineSegment(kOrigin, {0.01, 0, 0}, &line));
+    kv::host::CallLog& log = kv::host::CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
+    EXPECT_TRUE(MIL_MODELER::DrawCurveInSketch(line));
+    MDLCurve ellipse;
+    MIL_MODELER().CreateEllipseCurve(&ellipse, kOrigin, kUp, 0.02, {1, 0, 0}, 0.01);
+    const double points[6] = {0, 0, 0, 0.01, 0.01, 0};
+    EXPECT_TRUE(MIL_MODELER::CreateProfileSketch(1, mil_com_list(), points, 0));
+    const std::vector<kv::host::CallRecord> first = log.Find("SetSketchSettingA");
+    const std::vector<kv::host::CallRecord> second = log.Find("SetSketchSettingB");
+    const size_t finished = log.Find("FinishSketchCleanUp").size();
+    log.SetEnabled(false);
+    log.Clear();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].args, kv::host::LogText(LONG(1)));
+    EXPECT_EQ(first[1].args, kv::host::LogText(LONG(0))); // before a profile is drawn
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].args, kv::host::LogText(LONG(1)));
+    EXPECT_EQ(finished, 1u);
+    ASSERT_TRUE(host.LastSketch());
+    EXPECT_EQ(Values(host.LastSketch().Get(), &ISketch::GetLines).size(), 7u); // the drawn line
+    MDLBody none;
+    MIL_MODELER::CreateBodyFromSketches(nullptr, 1, &none); // closes the scratch document
+    MIL_MODELER::ReleaseProcessModeler();
 }
 
 TEST(ModelerDocuments, EdgesDrawnOnTheFrontPlane) {
@@ -281,6 +316,64 @@ TEST(ModelerDocuments, BodySavedAsAPartOpensWithItsVolume) {
     EXPECT_NE(out.str().find("volume 0.000006000 m^3"), std::string::npos) << out.str();
     std::filesystem::remove(path);
     EXPECT_FALSE(MIL_MODELER::SaveBodyAsPart(MDLBody(), path.wstring().c_str()));
+}
+
+TEST(ModelerDocuments, ProfileSweptAlongItsGuideSketchGivesTheBodyAndClosesTheScratchDocument) {
+    HostPart host;
+    IModeler* raw = kv::host::CreateModeler();
+    const MIL_MODELER process(raw); // the first one made: the process modeler
+    raw->Release();
+    // A 10 x 20 mm rectangle of four straight curves, each drawn through its two ends.
+    const mil_vector corners[5] = {{0, 0, 0}, {0.01, 0, 0}, {0.01, 0.02, 0}, {0, 0.02, 0}, {0, 0, 0}};
+    std::vector<MDLCurve> sides(4);
+    mil_com_list curves;
+    std::vector<double> points;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(MIL_MODELER::CreateLineSegment(corners[i], corners[i + 1], &sides[i]));
+        curves.Add(sides[i].Get());
+        points.insert(points.end(), {corners[i].x, corners[i].y, corners[i].z, corners[i + 1].x,
+                                     corners[i + 1].y, corners[i + 1].z});
+    }
+    auto documents = [&host] {
+        kv::ComPtr<IEnumDocuments> all;
+        host.application->EnumDocuments(all.ReleaseAndGetAddressOf());
+        int count = 0;
+        kv::ComPtr<IModelDoc2> document;
+        while (all && all->Next(1, document.ReleaseAndGetAddressOf(), nullptr) == S_OK)
+            ++count;
+        return count;
+    };
+    const int before = documents();
+    ASSERT_TRUE(MIL_MODELER::CreateProfileSketch(1, curves, points.data(), 0));
+    ASSERT_TRUE(
+        MIL_MODELER::CreateGuideSketch(3, std::vector<double>{0, 0, 0, 0, 0, 0.015, 0, 0, 0.03}.data()));
+    MDLBody body;
+    MilComPtr<IModeler> modeler;
+    ASSERT_TRUE(MIL_MODELER::CreateBodyFromSketches(&modeler, 1, &body));
+    EXPECT_TRUE(modeler != nullptr);
+    ASSERT_TRUE(body != nullptr);
+    double values[12] = {};
+    mil_vector centre{};
+    ASSERT_TRUE(body.GetMassProperties(&centre, values).value);
+    EXPECT_NEAR(values[0], 0.01 * 0.02 * 0.03, 1e-10);
+    EXPECT_NEAR(centre.z, 0.015, 1e-6);
+    EXPECT_EQ(documents(), before);
+    MIL_MODELER::ReleaseProcessModeler();
+}
+
+TEST(ModelerDocuments, BodyThroughATemporaryFeatureOutlivesTheFeature) {
+    HostPart host;
+    MDLBody body;
+    ASSERT_TRUE(MIL_MODELER::GetBodyThroughFeature(Block(), &body, -1));
+    ASSERT_TRUE(body != nullptr);
+    mil_com_list left;
+    ASSERT_TRUE(mil_doc_bodies(&left, 0));
+    EXPECT_EQ(left.GetCount(), 0); // the temporary feature is gone with its body
+    double values[9] = {};
+    ASSERT_TRUE(body.GetMassProperties(nullptr, values).value);
+    EXPECT_NEAR(values[0], 0.01 * 0.02 * 0.03, 1e-12);
+    EXPECT_FALSE(MIL_MODELER::GetBodyThroughFeature(MDLBody(), &body, -1));
+    EXPECT_TRUE(body == nullptr);
 }
 
 TEST(ModelerDocuments, SketchBodyWithoutScratchDocument) {

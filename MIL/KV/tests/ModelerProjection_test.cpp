@@ -221,7 +221,7 @@ TEST(ModelerOutline, OnlyTheTolerantPipelineTurnsCurvesThatRunEndToEnd) {
     EXPECT_NEAR(face.GetArea().value, 1e-4, 1e-9);
 }
 
-TEST(ModelerProjection, EdgesToSheetRefusesNoEdgesAndAZeroNormal) {
+TEST(ModelerProjection, EdgesToSheetProjectsATopLoopAndRefusesNoEdgesAndAZeroNormal) {
     HostModeler host;
     const MDLBody block = BlockAt(0, 0, 0.03, 0.01, 0.02, 0.03);
     mil_com_list all, top;
@@ -237,6 +237,14 @@ TEST(ModelerProjection, EdgesToSheetRefusesNoEdgesAndAZeroNormal) {
     mil_com_list none;
     EXPECT_FALSE(host.modeler.ProjectEdgesToSheet(none, {0, 0, 0}, {0, 0, 1}, &sheet));
     EXPECT_FALSE(host.modeler.ProjectEdgesToSheet(top, {0, 0, 0}, {0, 0, 0}, &sheet));
+    // The top edges come in the body's order, not chain order; the loop is still closed.
+    ASSERT_TRUE(host.modeler.ProjectEdgesToSheet(top, {0, 0, 0}, {0, 0, 1}, &sheet));
+    ASSERT_EQ(sheet.GetNumFaces().value, 1);
+    EXPECT_NEAR(sheet.GetFirstFace().value.GetArea().value, 0.01 * 0.02, 1e-10);
+    const mil_box box = sheet.GetBox().value;
+    EXPECT_NEAR(box.z.low, 0.0, 1e-9);
+    EXPECT_NEAR(box.z.high, 0.0, 1e-9);
+    EXPECT_NEAR(box.x.high - box.x.low, 0.01, 1e-9);
 }
 
 } // namespace

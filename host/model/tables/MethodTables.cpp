@@ -192,7 +192,10 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, SetSketchNaming, VT_EMPTY, VTS_BSTR VTS_I4 VTS_I4),
          KV_METHOD(D, GetSketchManager, VT_DISPATCH, VTS_NONE),
          KV_METHOD(D, GetCoordinateSystemTransformByName, VT_VARIANT, VTS_BSTR),
-         KV_METHOD(D, InsertCoordinateSystem, VT_BOOL, VTS_BOOL VTS_BOOL VTS_BOOL)});
+         KV_METHOD(D, InsertCoordinateSystem, VT_BOOL, VTS_BOOL VTS_BOOL VTS_BOOL),
+         KV_METHOD(D, SetSketchSettingA, VT_BOOL, VTS_I4),
+         KV_METHOD(D, SetSketchSettingB, VT_BOOL, VTS_I4),
+         KV_METHOD(D, FinishSketchCleanUp, VT_EMPTY, VTS_NONE)});
     return table;
 }
 

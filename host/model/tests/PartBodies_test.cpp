@@ -253,21 +253,28 @@ TEST(PartBodies, EntityAttributesTravelWithCopiesAndThroughSaveAndReopen) {
     EXPECT_EQ(again, 0);
 }
 
+/// A "BaseBody" feature of the part made from a 10 mm block centred at x (null when none is made).
+kv::ComPtr<IFeature> BlockFeature(IPartDoc* part, double x) {
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    const double block[] = {x, 0, 0.01, 0, 0, 1, 0.01, 0.01, 0.01};
+    kv::ComPtr<IBody2> temporary;
+    modeler->CreateBlockBody(block, temporary.ReleaseAndGetAddressOf());
+    kv::ComPtr<IFeature> feature;
+    if (part->CreateFeatureFromBody(temporary.Get(), -1, 2, feature.ReleaseAndGetAddressOf()) != S_OK)
+        return {};
+    return feature;
+}
+
 TEST(PartBodies, ABodyBecomesAFeatureThatBuildsAndKeepsTheOtherBodies) {
     kv::ComPtr<Application> application;
     application.Attach(new Application);
     LONG errors = -1;
     kv::ComPtr<IModelDoc2> part = Open(application.Get(), WritePart("feature-from-body"), &errors);
     ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
-    kv::ComPtr<IModeler> modeler;
-    modeler.Attach(CreateModeler());
-    const double block[] = {0.1, 0, 0.01, 0, 0, 1, 0.01, 0.01, 0.01};
-    kv::ComPtr<IBody2> temporary;
-    modeler->CreateBlockBody(block, temporary.ReleaseAndGetAddressOf());
     kv::ComPtr<IPartDoc> partDoc;
     part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.ReleaseAndGetAddressOf()));
-    kv::ComPtr<IFeature> feature;
-    ASSERT_EQ(partDoc->CreateFeatureFromBody(temporary.Get(), -1, 2, feature.ReleaseAndGetAddressOf()), S_OK);
+    kv::ComPtr<IFeature> feature = BlockFeature(partDoc.Get(), 0.1);
     ASSERT_TRUE(feature);
     LONG state = -1;
     feature->GetCreateState(&state);
@@ -284,6 +291,23 @@ TEST(PartBodies, ABodyBecomesAFeatureThatBuildsAndKeepsTheOtherBodies) {
     kv::ComPtr<IFeature> none;
     EXPECT_EQ(partDoc->CreateFeatureFromBody(nullptr, -1, 2, none.ReleaseAndGetAddressOf()), E_INVALIDARG);
     EXPECT_FALSE(none);
+}
+
+TEST(PartBodies, DeletingTheOnlyBodyFeatureLeavesNoBody) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IModelDoc2> part;
+    ASSERT_EQ(application->NewPart(part.ReleaseAndGetAddressOf()), S_OK);
+    kv::ComPtr<IPartDoc> partDoc;
+    part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.ReleaseAndGetAddressOf()));
+    kv::ComPtr<IFeature> feature = BlockFeature(partDoc.Get(), 0);
+    ASSERT_TRUE(feature);
+    EXPECT_EQ(BodyNames(part.Get(), -1).size(), 1u);
+    VARIANT_BOOL done = 0;
+    feature->Select(0, 0, &done);
+    part->DeleteSelection(0, &done);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(BodyNames(part.Get(), -1).empty());
 }
 
 TEST(PartBodies, AnAttributeOfNoEntityIndexDoesNotOpen) {

@@ -267,10 +267,21 @@ TEST(MilHostConnection, ABodyBecomesAFeatureOfTheProcessPart) {
     IFeature* feature = nullptr;
     ASSERT_TRUE(mil_body_to_feature(block, &feature));
     ASSERT_TRUE(feature);
+    mil_com_list features;
+    features.Add(feature);
     feature->Release();
     mil_com_list bodies;
     EXPECT_TRUE(mil_doc_bodies(&bodies, 0));
     EXPECT_EQ(bodies.GetCount(), 1);
+    // The feature's own body, or with flag 1 a temporary copy of it.
+    MDLBody own, copy;
+    ASSERT_TRUE(mil_feature_body(features, &own, 0));
+    EXPECT_EQ(static_cast<IUnknown*>(own.Get()), bodies.GetAt(0));
+    ASSERT_TRUE(mil_feature_body(features, &copy, 1));
+    EXPECT_NE(static_cast<IUnknown*>(copy.Get()), bodies.GetAt(0));
+    EXPECT_EQ(copy.GetNumFaces().value, 6);
+    EXPECT_FALSE(mil_feature_body(mil_com_list(), &copy, 1));
+    EXPECT_TRUE(copy == nullptr);
     EXPECT_TRUE(mil_bodies_set_flag(&bodies, true));
     mil_com_list unmarked;
     EXPECT_TRUE(mil_doc_bodies(&unmarked, 2));

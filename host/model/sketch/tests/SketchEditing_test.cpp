@@ -1,11 +1,14 @@
 // The document's sketch calls: the toggle, drawing into the open sketch (or a new one), the
 // active sketch, clean-up, naming, the sketch manager's 3D sketch, and refused geometry.
 #include "host/api/HostEvents.h"
+#include "host/api/IBody.h"
 #include "host/api/ICurve.h"
+#include "host/api/IModeler.h"
 #include "host/api/IRefGeometry.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/ISketchManager.h"
 #include "host/files/DocumentFile.h"
+#include "host/geometry/GeometryFactory.h"
 #include "host/model/sketch/tests/SketchFixture.h"
 #include "host/model/tests/TestEventSink.h"
 #include "platform/base/Utf.h"
@@ -361,4 +364,43 @@ TEST(SketchEditing, DrawnSketchesAndInsertedReferencesReadBackThroughTheDocument
     double record[9] = {};
     ASSERT_EQ(Specific<IRefPlane>(FeatureNamed(again, L"Plane1"))->GetRecord(record), S_OK);
     EXPECT_EQ(record[5], 1.0);
+}
+
+TEST(SketchEditing, SelectedProfilesSweepAlongTheSelectedGuide) {
+    kv::ComPtr<IModelDoc2> part = MakePart(Planes());
+    // A 10 x 20 mm rectangle of two-point splines, and a guide 30 mm up from its corner.
+    const double corners[5][3] = {{0, 0, 0}, {0.01, 0, 0}, {0.01, 0.02, 0}, {0, 0.02, 0}, {0, 0, 0}};
+    kv::ComPtr<ISketchSegment> segment;
+    part->InsertSketch(1);
+    for (int i = 0; i < 4; ++i) {
+        const double side[6] = {corners[i][0],     corners[i][1],     corners[i][2],
+                                corners[i + 1][0], corners[i + 1][1], corners[i + 1][2]};
+        ASSERT_EQ(part->CreateSpline(2, side, segment.ReleaseAndGetAddressOf()), S_OK);
+    }
+    part->InsertSketch(1);
+    kv::ComPtr<ISketch> profile = ActiveSketch(part);
+    const double up[9] = {0, 0, 0, 0, 0, 0.015, 0, 0, 0.03};
+    part->InsertSketch(1);
+    ASSERT_EQ(part->CreateSpline(3, up, segment.ReleaseAndGetAddressOf()), S_OK);
+    part->InsertSketch(1);
+    kv::ComPtr<ISketch> guide = ActiveSketch(part);
+    ASSERT_TRUE(profile && guide && profile.Get() != guide.Get());
+
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    IBody2* body = nullptr;
+    VARIANT_BOOL selected = 0;
+    profile->Select(1, 1, &selected);
+    // Without a guide there is nothing to sweep along.
+    EXPECT_EQ(modeler->CreateBodyFromSelection(part.Get(), 0, 0, 0, 1, 1.0, 0, 0, &body), E_INVALIDARG);
+    EXPECT_EQ(body, nullptr);
+    guide->Select(1, 2, &selected);
+    ASSERT_EQ(modeler->CreateBodyFromSelection(part.Get(), 0, 0, 0, 1, 1.0, 0, 0, &body), S_OK);
+    ASSERT_NE(body, nullptr);
+    double mass[12] = {};
+    ASSERT_EQ(body->IGetMassProperties(1.0, mass), S_OK);
+    EXPECT_NEAR(mass[3], 0.01 * 0.02 * 0.03, 1e-10);
+    EXPECT_NEAR(mass[2], 0.015, 1e-6); // centre of mass halfway up the guide
+    body->Release();
+    EXPECT_EQ(modeler->CreateBodyFromSelection(nullptr, 0, 0, 0, 1, 1.0, 0, 0, &body), E_INVALIDARG);
 }
