@@ -23,6 +23,17 @@ enum dnfdfFeatType_e : int {
     dnfdfBossThin = 10,
     dnfdfCutExtrude = 11,
     dnfdfCutThin = 12,
+    dnfdfDome = 19,
+    dnfdfShell = 20,
+    dnfdfMirrorPattern = 34,
+    dnfdfCircularPattern = 35,
+    dnfdfLinearPattern = 36,
+    dnfdfMirrorSolid = 37,
+    dnfdfSketchPattern = 38,
+    dnfdfTablePattern = 39,
+    dnfdfScale = 44,
+    dnfdfCurveDrivenPattern = 45,
+    dnfdfBreakCorner = 57,
 };
 
 /// Message ids of the suppression row.
