@@ -174,5 +174,9 @@ struct IVariableFilletData : IFeatureData {
     /// E_INVALIDARG for a vertex that has none.
     virtual HRESULT get_RadiusAtVertex(IDispatch* vertex, double* radius) = 0;
     virtual HRESULT put_RadiusAtVertex(IDispatch* vertex, double radius) = 0;
+    /// Entry `index` (0-based) of the point list ("Points"): its parameter along its edge
+    /// ("PointParameter[i]", 0.5 when unset), its radius ("MiddleRadius[i]") and its entity
+    /// (null when none); E_INVALIDARG past the list's end.
+    virtual HRESULT GetPoint(LONG index, double* parameter, double* radius, IDispatch** entity) = 0;
 };
 KV_DECLARE_INTERFACE_ID(IVariableFilletData, IID_IVariableFilletData);

@@ -109,7 +109,8 @@ KV_FD_TABLE(IFilletData, KV_FILLET_DATA,
 KV_FD_TABLE(IFilletData2, KV_FILLET_DATA2)
 KV_FD_TABLE(IVariableFilletData, KV_VARIABLE_FILLET_DATA,
             ComMethod<Self, &Self::GetEdge, VT_DISPATCH>(L"GetEdge", VTS_I4),
-            ComProperty<Self, &Self::get_RadiusAtVertex, &Self::put_RadiusAtVertex, VT_R8>(L"RadiusAtVertex"))
+            ComProperty<Self, &Self::get_RadiusAtVertex, &Self::put_RadiusAtVertex, VT_R8>(L"RadiusAtVertex"),
+            ComMethod<Self, &Self::GetPoint, VT_DISPATCH>(L"GetPoint", VTS_I4 VTS_PR8 VTS_PR8))
 KV_FD_TABLE(ICircularPatternData, KV_CIRCULAR_PATTERN_DATA, KV_FD_SKIPPED_ENTRIES)
 KV_FD_TABLE(ILinearPatternData, KV_LINEAR_PATTERN_DATA, KV_FD_SKIPPED_ENTRIES)
 KV_FD_TABLE(ICurvePatternData, KV_CURVE_PATTERN_DATA, KV_FD_SKIPPED_ENTRIES)

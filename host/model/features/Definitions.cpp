@@ -381,6 +381,31 @@ public:
         });
     }
 
+    HRESULT GetPoint(LONG index, double* parameter, double* radius, IDispatch** entity) override {
+        return Guarded([&]() -> HRESULT {
+            if (!parameter || !radius || !entity)
+                return E_POINTER;
+            LONG count = 0;
+            ReadEntityCount(L"Points", &count);
+            if (index < 0 || index >= count)
+                return E_INVALIDARG;
+            double at = 0.5;
+            if (const FeatureValue* stored = Stored(IndexKey(L"PointParameter", index)))
+                if (const double* value = std::get_if<double>(stored))
+                    at = *value;
+            double value = 0;
+            HRESULT hr = ReadDouble(IndexKey(L"MiddleRadius", index), &value);
+            if (FAILED(hr))
+                return hr;
+            IDispatch* found = nullptr;
+            ReadEntityAt(L"Points", index, &found, nullptr);
+            *parameter = at;
+            *radius = value;
+            *entity = found;
+            return S_OK;
+        });
+    }
+
 private:
     static std::wstring RadiusKey(std::size_t at) { return IndexKey(L"RadiusAtVertex", LONG(at)); }
     /// The position of `vertex` in the vertex list: the entry of its kind at its point.

@@ -249,6 +249,55 @@ TEST(ModifyDefinition, ListGettersAnswerTheRoundedEdgeAndANewRadiusRebuildsIt) {
     EXPECT_NEAR(part.Volume(), BlockVolume(kDepth) - corner(0.004), 1e-12);
 }
 
+TEST(ModifyDefinition, VariableFilletPointsAnswerParameterRadiusAndEntity) {
+    DocumentData data = Block();
+    FeatureData round;
+    round.typeName = L"VarFillet";
+    round.name = L"Varying";
+    round.references[L"Edges"] = {EdgeAt(kLength, kWidth, kDepth / 2)};
+    round.references[L"Points"] = {VertexAt(kLength, kWidth, kDepth), VertexAt(kLength, kWidth, 0)};
+    round.values[L"PointParameter[1]"] = 0.25;
+    round.values[L"MiddleRadius[1]"] = 0.003;
+    data.features.push_back(round);
+    Part part(data);
+    kv::ComPtr<IVariableFilletData> fillet =
+        DefinitionOf<IVariableFilletData>(part.FeatureNamed(L"Varying").Get());
+    ASSERT_TRUE(fillet);
+    VARIANT_BOOL granted = 0;
+    ASSERT_EQ(fillet->AccessSelections(part.document.Get(), nullptr, &granted), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(fillet->GetPointCount(&count), S_OK);
+    ASSERT_EQ(count, 2);
+    // Unset entries answer the defaults: the middle of the edge and the schema's radius.
+    const struct {
+        LONG index;
+        double parameter, radius;
+    } cases[] = {{0, 0.5, 0.001}, {1, 0.25, 0.003}};
+    for (const auto& c : cases) {
+        double parameter = -1, radius = -1;
+        IDispatch* entity = nullptr;
+        ASSERT_EQ(fillet->GetPoint(c.index, &parameter, &radius, &entity), S_OK);
+        EXPECT_DOUBLE_EQ(parameter, c.parameter);
+        EXPECT_DOUBLE_EQ(radius, c.radius);
+        kv::ComPtr<IEntity> vertex;
+        ASSERT_TRUE(entity);
+        entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(vertex.ReleaseAndGetAddressOf()));
+        LONG type = -1;
+        vertex->GetSelectionType(&type);
+        EXPECT_EQ(type, 3);
+        entity->Release();
+    }
+    double parameter = -1, radius = -1;
+    IDispatch* entity = nullptr;
+    EXPECT_EQ(fillet->GetPoint(2, &parameter, &radius, &entity), E_INVALIDARG);
+    EXPECT_EQ(fillet->GetPoint(-1, &parameter, &radius, &entity), E_INVALIDARG);
+    EXPECT_EQ(fillet->GetPoint(0, nullptr, &radius, &entity), E_POINTER);
+    EXPECT_EQ(parameter, -1);
+    EXPECT_EQ(radius, -1);
+    EXPECT_FALSE(entity);
+    fillet->ReleaseSelectionAccess();
+}
+
 TEST(ModifyDefinition, AConfigurationsOwnValueStaysItsOwn) {
     DocumentData data = Block();
     data.configurations.push_back({L"Long", L"", L"", L"", L"", {}, ""});
