@@ -23,6 +23,17 @@ enum dnfdfFeatType_e : int {
     dnfdfBossThin = 10,
     dnfdfCutExtrude = 11,
     dnfdfCutThin = 12,
+    dnfdfRevolve = 13,
+    dnfdfCutRevolve = 14,
+    dnfdfCutRevolveThin = 15,
+    dnfdfBossRevolve = 16,
+    dnfdfBossRevolveThin = 17,
+    dnfdfRib = 18,
+    dnfdfSweep = 22,
+    dnfdfCutSweep = 23,
+    dnfdfUnsupportedFeat = 24,
+    dnfdfLoft = 25,
+    dnfdfCutLoft = 26,
     dnfdfDome = 19,
     dnfdfShell = 20,
     dnfdfMirrorPattern = 34,
@@ -78,6 +89,9 @@ public:
     virtual bool WriteParams();
     virtual double CompareParams(modFeature* other, dnCompareList* list);
     virtual double CompareType(modFeature* other, dnCompareList* list);
+    /// The referenced geometry and the feature's faces, as the wrapper compares them.
+    virtual double CompareReferences(modFeature* other, dnCompareList* list);
+    virtual double CompareFaces(modFeature* other, dnCompareList* list);
     /// 1.0 when both features are suppressed or both are not (each in its query configuration).
     virtual double CompareSuppression(modFeature* other, dnCompareList* list);
     virtual double CompareAppearance(modFeature* other, dnCompareList* list);
