@@ -1,4 +1,5 @@
 #include "host/builder/PartBuilder.h"
+#include "host/builder/Builder.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -117,6 +118,38 @@ Sketch& Sketch::Arc(double cu, double cv, double su, double sv, double eu, doubl
 
 Sketch& Sketch::Point(double u, double v) {
     data_.points.push_back(plane_.At(u, v));
+    return *this;
+}
+
+Sketch& Sketch::BentChain(const std::vector<std::array<double, 2>>& corners, double radius) {
+    if (corners.size() < 2)
+        return *this;
+    std::array<double, 2> from = corners.front();
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        const auto& a = corners[i - 1];
+        const auto& p = corners[i];
+        const auto& b = corners[i + 1];
+        const double l1 = std::hypot(p[0] - a[0], p[1] - a[1]), l2 = std::hypot(b[0] - p[0], b[1] - p[1]);
+        if (l1 <= 0 || l2 <= 0)
+            continue;
+        const double d1[2] = {(p[0] - a[0]) / l1, (p[1] - a[1]) / l1};
+        const double d2[2] = {(b[0] - p[0]) / l2, (b[1] - p[1]) / l2};
+        const double cross = d1[0] * d2[1] - d1[1] * d2[0];
+        const double turn = std::atan2(std::abs(cross), d1[0] * d2[0] + d1[1] * d2[1]);
+        if (turn < 1e-9)
+            continue;
+        // The arc touches both legs `tangent` away from the corner; its centre lies on the side the
+        // chain turns to.
+        const double tangent = radius * std::tan(turn / 2);
+        const double side = cross > 0 ? 1.0 : -1.0;
+        const double t1[2] = {p[0] - d1[0] * tangent, p[1] - d1[1] * tangent};
+        const double t2[2] = {p[0] + d2[0] * tangent, p[1] + d2[1] * tangent};
+        const double centre[2] = {t1[0] - side * d1[1] * radius, t1[1] + side * d1[0] * radius};
+        Line(from[0], from[1], t1[0], t1[1]);
+        Arc(centre[0], centre[1], t1[0], t1[1], t2[0], t2[1], cross < 0);
+        from = {t2[0], t2[1]};
+    }
+    Line(from[0], from[1], corners.back()[0], corners.back()[1]);
     return *this;
 }
 
@@ -329,6 +362,35 @@ FeatureData& PartBuilder::RefAxis(const std::wstring& name, std::array<double, 3
     return Add(std::move(feature));
 }
 
+FeatureData& PartBuilder::ThinExtrude(const std::wstring& name, const Sketch& profile, double depth,
+                                      double thickness) {
+    FeatureData& feature = SketchFeature(L"BossThin", name, profile);
+    feature.values[L"EndCondition[0]"] = LONG{0};
+    feature.values[L"Depth[0]"] = depth;
+    feature.values[L"ThinType"] = LONG{2};
+    feature.values[L"ThinThickness[0]"] = thickness;
+    return feature;
+}
+
+FeatureData& PartBuilder::StoredFeature(const std::wstring& type, const std::wstring& name,
+                                        std::map<std::wstring, FeatureValue> values) {
+    FeatureData feature;
+    feature.typeName = type;
+    feature.name = name;
+    feature.values = std::move(values);
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::SubFeature(FeatureData& parent, const std::wstring& type, const std::wstring& name,
+                                     std::map<std::wstring, FeatureValue> values) {
+    FeatureData feature;
+    feature.typeName = type;
+    feature.name = name;
+    feature.values = std::move(values);
+    parent.children.push_back(std::move(feature));
+    return parent.children.back();
+}
+
 FeatureData& PartBuilder::Add(FeatureData feature) {
     features_.push_back(std::move(feature));
     return features_.back();
@@ -347,6 +409,14 @@ FeatureData& PartBuilder::Feature(const std::wstring& name) {
 
 std::vector<FeatureData> PartBuilder::Features() const {
     return {features_.begin(), features_.end()};
+}
+
+std::vector<BodyData> PartBuilder::Bodies() const {
+    const BuildResult built = Regenerate(Features(), L"Default", L"");
+    std::vector<BodyData> bodies;
+    for (const BuiltBody& body : built.bodies)
+        bodies.push_back({body.name, body.shape});
+    return bodies;
 }
 
 DocumentData PartBuilder::Document() const {

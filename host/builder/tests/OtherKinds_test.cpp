@@ -122,3 +122,31 @@ TEST(Dome, CapsACircularFaceOutwardOrInward) {
 }
 
 } // namespace
+
+namespace {
+
+// A sheet bent along an open chain holds the material of its centre line: each 90° bend of centre
+// radius R replaces 2R of straight sheet by the quarter arc πR/2. A stored-body feature makes the
+// part the bodies it holds.
+TEST(StoredBodies, ABentSheetAndTheFeatureHoldingItBuildTheSameSolid) {
+    const double t = 0.002, r = 0.003, depth = 0.04;
+    PartBuilder shape;
+    shape.ThinExtrude(L"Sheet", Sketch(SketchPlane::Front()).BentChain({{0, 0.02}, {0, 0}, {0.06, 0}}, r),
+                      depth, t);
+    const std::vector<BodyData> bodies = shape.Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    const double centreLine = 0.02 + 0.06 - 2 * r + M_PI * r / 2;
+
+    PartBuilder part;
+    FeatureData& flange = part.StoredFeature(L"SMBaseFlange", L"Base-Flange1", {{L"Thickness", t}});
+    PartBuilder::SubFeature(flange, L"SketchBend", L"SketchBend1", {{L"Angle", M_PI / 2}});
+    flange.storedBodies = bodies;
+    const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+    ASSERT_EQ(result.bodies.size(), 1u);
+    EXPECT_NEAR(Volume(result), centreLine * t * depth, 1e-12);
+    EXPECT_EQ(result.features.at(L"SketchBend1").errorCode, 0);
+    ASSERT_EQ(part.Feature(L"Base-Flange1").children.size(), 1u);
+    EXPECT_EQ(part.Feature(L"Base-Flange1").children[0].typeName, L"SketchBend");
+}
+
+} // namespace
