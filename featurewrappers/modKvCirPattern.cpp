@@ -1,0 +1,222 @@
+#include "featurewrappers/modKvCirPattern.h"
+
+#include "featurewrappers/modEntityCompare.h"
+#include "featurewrappers/modParamLabelMaps.h"
+#include "featurewrappers/modSelectionAccess.h"
+#include "host/api/IEdge.h"
+#include "host/api/IFeature.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/IRefGeometry.h"
+#include "host/api/features/IPatternFeatureData.h"
+
+namespace {
+
+modKvCircularPattern* CircularOf(modFeature* record) {
+    return record ? dynamic_cast<modKvCircularPattern*>(record->parameters) : nullptr;
+}
+
+bool ReadFlag(HRESULT (ICircularPatternData::*getter)(VARIANT_BOOL*), ICircularPatternData* data,
+              bool current) {
+    VARIANT_BOOL value = current ? 1 : 0;
+    (data->*getter)(&value);
+    return value != 0;
+}
+
+} // namespace
+
+modCircularPattern::modCircularPattern(IFeature* feature, IModelDoc* document)
+    : modFeatureOf(feature, document) {
+    SetParams(new modKvCircularPattern(this));
+}
+
+modKvCircularPattern::modKvCircularPattern(modFeature* record) : modKvFeature(record) {
+    m_data = static_cast<ICircularPatternData*>(QueryDefinition(record, IID_ICircularPatternData));
+    ReadParams();
+}
+
+modKvCircularPattern::~modKvCircularPattern() {
+    ReleaseFeatures(seedFeatures.value);
+    ReleaseFaces(seedFaces.value);
+    ReleaseBodies(seedBodies.value);
+    if (m_data)
+        m_data->Release();
+}
+
+bool modKvCircularPattern::ReadParams() {
+    if (!m_data)
+        return false;
+    ReleaseFeatures(seedFeatures.value);
+    skippedInstances.value.RemoveAll();
+    skippedText.value.Empty();
+    LONG features = seedFeatureCount.value;
+    LONG faces = seedFaceCount.value;
+    LONG bodies = seedBodyCount.value;
+    m_data->GetSeedFeatureCount(&features);
+    m_data->GetSeedFaceCount(&faces);
+    m_data->GetSeedBodyCount(&bodies);
+    seedFeatureCount.value = features;
+    seedFaceCount.value = faces;
+    seedBodyCount.value = bodies;
+    ApplySeedRule(features, faces, bodies, seedKind, seedTotal);
+    flagA.value = ReadFlag(&ICircularPatternData::get_EqualSpacing, m_data, flagA.value);
+    flagB.value = ReadFlag(&ICircularPatternData::get_ReverseDirection, m_data, flagB.value);
+    flagC.value = ReadFlag(&ICircularPatternData::get_GeometryPattern, m_data, flagC.value);
+    flagD.value = ReadFlag(&ICircularPatternData::get_VaryInstance, m_data, flagD.value);
+    LONG type = axisType.value;
+    m_data->get_AxisType(&type);
+    axisType.value = type;
+    LONG count = instanceCount.value;
+    m_data->get_InstanceCount(&count);
+    instanceCount.value = count;
+    LONG skipped = 0;
+    VARIANT array;
+    VariantInit(&array);
+    m_data->GetSkippedInstances(&skipped, &array);
+    TakeSkippedInstances(array, skippedInstances.value);
+    m_data->get_Spacing(&spacing.value);
+    if (features > 0) {
+        m_data->GetSeedFeatures(&array);
+        TakeFeatures(array, seedFeatures.value);
+    }
+    skippedText.value = SkippedInstancesText(skippedInstances.value, 1, false);
+    return true;
+}
+
+bool modKvCircularPattern::WriteParams() {
+    if (!m_data)
+        return false;
+    bool accepted = true;
+    auto put = [&](HRESULT hr) { accepted = accepted && SUCCEEDED(hr); };
+    put(m_data->put_EqualSpacing(flagA.value ? 1 : 0));
+    put(m_data->put_ReverseDirection(flagB.value ? 1 : 0));
+    put(m_data->put_GeometryPattern(flagC.value ? 1 : 0));
+    put(m_data->put_VaryInstance(flagD.value ? 1 : 0));
+    put(m_data->put_Spacing(spacing.value));
+    put(m_data->put_InstanceCount(instanceCount.value));
+    VARIANT array;
+    MakeSkippedArray(skippedInstances.value, &array);
+    put(m_data->SetSkippedInstances(array));
+    VariantClear(&array);
+    const bool applied = ApplyDefinition(m_data, accepted);
+    // The applied feature hands out a new definition; later writes go through it.
+    if (auto* fresh =
+            static_cast<ICircularPatternData*>(QueryDefinition(featureRecord, IID_ICircularPatternData))) {
+        m_data->Release();
+        m_data = fresh;
+    }
+    return applied;
+}
+
+void modKvCircularPattern::CopyParams(modFeature* source) {
+    modKvCircularPattern* from = CircularOf(source);
+    if (!from)
+        return;
+    CopyUnlessSkipped(flagA, from->flagA);
+    CopyUnlessSkipped(flagB, from->flagB);
+    CopyUnlessSkipped(flagC, from->flagC);
+    CopyUnlessSkipped(flagD, from->flagD);
+    CopyUnlessSkipped(spacing, from->spacing);
+    CopyUnlessSkipped(instanceCount, from->instanceCount);
+}
+
+double modKvCircularPattern::CompareParams(modFeature* other, dnCompareList* list) {
+    modKvCircularPattern* theirs = CircularOf(other);
+    if (!theirs)
+        return 0.0;
+    double compared = 0;
+    double equal = 0;
+    CompareEnumParam(kMsgSeedKind, seedKind, theirs->seedKind, list, &compared, &equal,
+                     GetParamLabelMap(kMapSeedKind), -1);
+    CompareParam(CString(), seedTotal, theirs->seedTotal, nullptr, &compared, &equal, CString(), nullptr);
+    if (seedFeatureCount.value != 0 && theirs->seedFeatureCount.value != 0) {
+        CompareParam(kMsgSeedFeatureCount, seedFeatureCount, theirs->seedFeatureCount, list, &compared,
+                     &equal);
+        CompareFeatureArrayParam(kMsgCirSeedFeatures, seedFeatures, theirs->seedFeatures, list, &compared,
+                                 &equal);
+    }
+    if (seedBodyCount.value == 0 && theirs->seedBodyCount.value == 0)
+        CompareParam(kMsgCirFlagA, flagA, theirs->flagA, list, &compared, &equal, 0);
+    CompareParam(kMsgCirFlagB, flagB, theirs->flagB, list, &compared, &equal, 0);
+    CompareParam(kMsgCirFlagC, flagC, theirs->flagC, list, &compared, &equal, 0);
+    CompareParam(kMsgCirFlagD, flagD, theirs->flagD, list, &compared, &equal, 0);
+    CompareEnumParam(kMsgCirAxisType, axisType, theirs->axisType, list, &compared, &equal,
+                     GetParamLabelMap(kMapAxisKind), -1);
+    CompareParam(kMsgCirInstanceCount, instanceCount, theirs->instanceCount, list, &compared, &equal);
+    CompareSkippedInstances(skippedInstances, theirs->skippedInstances, 1, 1, false, list, &compared, &equal);
+    const int angle = kRowKindAngle;
+    CompareParam(kMsgCirSpacing, spacing, theirs->spacing, list, &compared, &equal, 0, &angle);
+    return ScoreOf(compared, equal);
+}
+
+double modKvCircularPattern::CompareReferences(modFeature* other, dnCompareList* list) {
+    modKvCircularPattern* theirs = CircularOf(other);
+    if (!theirs)
+        return 0.0;
+    if (AnyChildFlagged() != 0 || theirs->AnyChildFlagged() != 0)
+        return 1.0;
+    if (!m_data || !theirs->m_data)
+        return 0.0;
+    modSelectionAccess mine(m_data, GetDocument());
+    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
+    const bool granted = mine.Granted() && their.Granted();
+    double compared = 0;
+    double equal = 0;
+    ICircularPatternData* a = m_data;
+    ICircularPatternData* b = theirs->m_data;
+    CompareSeedFaces(
+        &seedFaceCount.value, &theirs->seedFaceCount.value, [a](VARIANT* out) { a->GetSeedFaces(out); },
+        [b](VARIANT* out) { b->GetSeedFaces(out); }, granted, {kMsgSeedFaceCount, kMsgSeedFaceRow, false},
+        list, &compared, &equal);
+    CompareSeedBodies(
+        &seedBodyCount.value, &theirs->seedBodyCount.value, [a](VARIANT* out) { a->GetSeedBodies(out); },
+        [b](VARIANT* out) { b->GetSeedBodies(out); }, granted, kMsgSeedBodyCount, kMsgSeedBodyRow, list,
+        &compared, &equal);
+    if (granted) {
+        compared += 1;
+        equal += CompareAxis(theirs, list);
+    }
+    return ScoreOf(compared, equal);
+}
+
+double modKvCircularPattern::CompareAxis(modKvCircularPattern* other, dnCompareList* list) {
+    if (!other || !m_data || !other->m_data)
+        return 0.0;
+    double compared = 0;
+    double equal = 0;
+    LONG typeA = -1;
+    LONG typeB = -1;
+    kv::ComPtr<IDispatch> axisA;
+    kv::ComPtr<IDispatch> axisB;
+    LONG kind = -1;
+    m_data->get_AxisType(&typeA);
+    other->m_data->get_AxisType(&typeB);
+    if (typeA >= 0)
+        m_data->GetAxis(&axisA, &kind);
+    if (typeB >= 0)
+        other->m_data->GetAxis(&axisB, &kind);
+    if (axisA && axisB && typeA == typeB) {
+        const CString name = list ? GetMessageText(kMsgCirAxis) : CString();
+        const CString group = list ? GetMessageText(kMsgCirAxisGroup) : CString();
+        if (typeA == 0) {
+            kv::ComPtr<IRefAxis> first;
+            kv::ComPtr<IRefAxis> second;
+            axisA.As(first);
+            axisB.As(second);
+            if (first && second)
+                CompareParam(name, modParam<IRefAxis*>(first.Get()), modParam<IRefAxis*>(second.Get()), list,
+                             &compared, &equal, group);
+        } else if (typeA == 1) {
+            kv::ComPtr<IEdge> first;
+            kv::ComPtr<IEdge> second;
+            axisA.As(first);
+            axisB.As(second);
+            if (first && second)
+                CompareParam(name, modParam<IEdge*>(first.Get()), modParam<IEdge*>(second.Get()), list,
+                             &compared, &equal, group);
+        } else if (typeA == 2) {
+            CompareParam(kMsgCirAxis, modParam<CString>(EntityName(axisA.Get())),
+                         modParam<CString>(EntityName(axisB.Get())), list, &compared, &equal, 0);
+        }
+    }
+    return ScoreOf(compared, equal);
+}

@@ -1,0 +1,236 @@
+#include "featurewrappers/modKvTablePattern.h"
+
+#include <algorithm>
+
+#include "featurewrappers/modKvSketchPattern.h"
+#include "featurewrappers/modParamLabelMaps.h"
+#include "featurewrappers/modSelectionAccess.h"
+#include "host/api/IFeature.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/features/IPatternFeatureData.h"
+
+namespace {
+
+constexpr int kCoordinatesPerPosition = 3;
+
+modKvTablePattern* TablePatternOf(modFeature* record) {
+    return record ? dynamic_cast<modKvTablePattern*>(record->parameters) : nullptr;
+}
+
+double PositionValue(const dnDoubleParamList& positions, int index) {
+    return (*positions.ElementAt(index))->value;
+}
+
+} // namespace
+
+modTablePattern::modTablePattern(IFeature* feature, IModelDoc* document) : modFeatureOf(feature, document) {
+    SetParams(new modKvTablePattern(this));
+}
+
+modKvTablePattern::modKvTablePattern(modFeature* record) : modKvFeature(record) {
+    m_data = static_cast<ITablePatternData*>(QueryDefinition(record, IID_ITablePatternData));
+    ReadParams();
+}
+
+modKvTablePattern::~modKvTablePattern() {
+    ReleaseFeatures(seedFeatures.value);
+    ReleaseFaces(seedFaces.value);
+    ReleaseBodies(seedBodies.value);
+    ClearPositions();
+    if (m_data)
+        m_data->Release();
+}
+
+void modKvTablePattern::ClearPositions() {
+    ClearDoubleParamList(positions);
+    positionsHaveBase = false;
+}
+
+bool modKvTablePattern::ReadParams() {
+    if (!m_data)
+        return false;
+    ReleaseFeatures(seedFeatures.value);
+    LONG features = seedFeatureCount.value;
+    LONG faces = seedFaceCount.value;
+    LONG bodies = seedBodyCount.value;
+    m_data->GetSeedFeatureCount(&features);
+    m_data->GetSeedFaceCount(&faces);
+    m_data->GetSeedBodyCount(&bodies);
+    seedFeatureCount.value = features;
+    seedFaceCount.value = faces;
+    seedBodyCount.value = bodies;
+    ApplySeedRule(features, faces, bodies, seedKind, seedTotal);
+    VARIANT_BOOL flag = option.value ? 1 : 0;
+    m_data->get_GeometryPattern(&flag);
+    option.value = flag != 0;
+    flag = referenceFlag.value ? 1 : 0;
+    m_data->get_UseCentroid(&flag);
+    referenceFlag.value = flag != 0;
+    referenceMode.value = referenceFlag.value ? 0 : 1;
+    LONG kind = referenceKind.value;
+    m_data->get_ReferenceKind(&kind);
+    referenceKind.value = kind;
+    VARIANT array;
+    VariantInit(&array);
+    if (features > 0) {
+        m_data->GetSeedFeatures(&array);
+        TakeFeatures(array, seedFeatures.value);
+    }
+    LONG coordinates = 0;
+    m_data->GetCoordinates(&coordinates, &array);
+    VariantClear(&array);
+    instanceCount.value = coordinates / kCoordinatesPerPosition + 1;
+    return true;
+}
+
+bool modKvTablePattern::WriteParams() {
+    if (!m_data)
+        return false;
+    return ApplyDefinition(m_data, SUCCEEDED(m_data->put_GeometryPattern(option.value ? 1 : 0)));
+}
+
+void modKvTablePattern::CopyParams(modFeature* source) {
+    if (modKvTablePattern* from = TablePatternOf(source))
+        CopyUnlessSkipped(option, from->option);
+}
+
+double modKvTablePattern::CompareParams(modFeature* other, dnCompareList* list) {
+    modKvTablePattern* theirs = TablePatternOf(other);
+    if (!theirs)
+        return 0.0;
+    double compared = 0;
+    double equal = 0;
+    CompareEnumParam(kMsgSeedKind, seedKind, theirs->seedKind, list, &compared, &equal,
+                     GetParamLabelMap(kMapSeedKind), -1);
+    CompareParam(CString(), seedTotal, theirs->seedTotal, nullptr, &compared, &equal, CString(), nullptr);
+    if (seedFeatureCount.value != 0 && theirs->seedFeatureCount.value != 0) {
+        CompareParam(kMsgSeedFeatureCount, seedFeatureCount, theirs->seedFeatureCount, list, &compared,
+                     &equal);
+        CompareFeatureArrayParam(kMsgTablePatternSeedFeatures, seedFeatures, theirs->seedFeatures, list,
+                                 &compared, &equal);
+    }
+    if (seedBodyCount.value == 0 && theirs->seedBodyCount.value == 0)
+        CompareParam(kMsgTablePatternOption, option, theirs->option, list, &compared, &equal, 0);
+    CompareParam(CString(), referenceFlag, theirs->referenceFlag, nullptr, &compared, &equal, CString());
+    CompareEnumParam(kMsgPatternReferenceMode, referenceMode, theirs->referenceMode, list, &compared, &equal,
+                     GetParamLabelMap(kMapReferenceMode));
+    CompareParam(kMsgTablePatternInstanceCount, instanceCount, theirs->instanceCount, list, &compared,
+                 &equal);
+    return ScoreOf(compared, equal);
+}
+
+double modKvTablePattern::CompareReferences(modFeature* other, dnCompareList* list) {
+    modKvTablePattern* theirs = TablePatternOf(other);
+    if (AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0))
+        return 1.0;
+    if (!theirs || !m_data || !theirs->m_data)
+        return 0.0;
+    modSelectionAccess mine(m_data, GetDocument());
+    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
+    const bool granted = mine.Granted() && their.Granted();
+    double compared = 0;
+    double equal = 0;
+    ITablePatternData* a = m_data;
+    ITablePatternData* b = theirs->m_data;
+    CompareSeedFaces(
+        &seedFaceCount.value, &theirs->seedFaceCount.value, [a](VARIANT* out) { a->GetSeedFaces(out); },
+        [b](VARIANT* out) { b->GetSeedFaces(out); }, granted, {kMsgSeedFaceCount, kMsgSeedFaceRow, true},
+        list, &compared, &equal);
+    CompareSeedBodies(
+        &seedBodyCount.value, &theirs->seedBodyCount.value, [a](VARIANT* out) { a->GetSeedBodies(out); },
+        [b](VARIANT* out) { b->GetSeedBodies(out); }, granted, kMsgSeedBodyCount, kMsgSeedBodyRow, list,
+        &compared, &equal);
+    if (granted) {
+        compared += 3;
+        kv::ComPtr<IDispatch> pointA;
+        kv::ComPtr<IDispatch> pointB;
+        LONG kind = -1;
+        m_data->GetReferencePoint(&pointA, &kind);
+        theirs->m_data->GetReferencePoint(&pointB, &kind);
+        double pointCompared = 0;
+        double pointEqual = 0;
+        CompareDispatchParam(modParam<IDispatch*>(pointA.Get()), modParam<IDispatch*>(pointB.Get()), list,
+                             &pointCompared, &pointEqual, GetDocument(), theirs->GetDocument());
+        equal += ScoreOf(pointCompared, pointEqual);
+        equal += CompareReference(theirs, list);
+        equal += ComparePositions(theirs, list);
+    }
+    return ScoreOf(compared, equal);
+}
+
+double modKvTablePattern::CompareReference(modKvTablePattern* other, dnCompareList* list) {
+    auto fetch = [](ITablePatternData* data) -> std::function<void(LONG*, IDispatch**)> {
+        if (!data)
+            return nullptr;
+        return [data](LONG* kind, IDispatch** entity) {
+            data->get_ReferenceKind(kind);
+            LONG type = -1;
+            if (*kind >= 0)
+                data->GetReference(entity, &type);
+        };
+    };
+    return ComparePatternReferences({referenceMode, referenceKind, fetch(m_data)},
+                                    {other->referenceMode, other->referenceKind, fetch(other->m_data)},
+                                    kMsgTablePatternGroup, list);
+}
+
+void modKvTablePattern::ReadPositions() {
+    ClearPositions();
+    if (!m_data)
+        return;
+    double base[kCoordinatesPerPosition] = {0, 0, 0};
+    if (SUCCEEDED(m_data->GetBasePoint(&base[0], &base[1], &base[2]))) {
+        for (double value : base)
+            positions.Add(new modParam<double>(value));
+        positionsHaveBase = true;
+    }
+    LONG count = 0;
+    VARIANT array;
+    VariantInit(&array);
+    m_data->GetCoordinates(&count, &array);
+    if ((V_VT(&array) & VT_ARRAY) && V_ARRAY(&array)) {
+        SAFEARRAY* items = V_ARRAY(&array);
+        const LONG held = std::min<LONG>(count, static_cast<LONG>(kv::com::SafeArrayCount(items)));
+        LONG low = 0;
+        SafeArrayGetLBound(items, 1, &low);
+        for (LONG i = 0; i < held; ++i) {
+            VARIANT element;
+            VariantInit(&element);
+            if (SUCCEEDED(kv::com::SafeArrayGetAs(items, low + i, VT_R8, &element)))
+                positions.Add(new modParam<double>(V_R8(&element)));
+            VariantClear(&element);
+        }
+    }
+    VariantClear(&array);
+}
+
+double modKvTablePattern::ComparePositions(modKvTablePattern* other, dnCompareList* list) {
+    if (!other || !m_data || !other->m_data)
+        return 0.0;
+    ReadPositions();
+    other->ReadPositions();
+    // A table whose base point is missing would pair its first instance with the other's base
+    // point: both base points are then left out.
+    const bool bothBases = positionsHaveBase && other->positionsHaveBase;
+    const int myStart = positionsHaveBase && !bothBases ? kCoordinatesPerPosition : 0;
+    const int theirStart = other->positionsHaveBase && !bothBases ? kCoordinatesPerPosition : 0;
+    const int n = std::min(positions.GetSize() - myStart, other->positions.GetSize() - theirStart) /
+                  kCoordinatesPerPosition;
+    double compared = 0;
+    double equal = 0;
+    const int kind = 10;
+    for (int i = 0; i < n; ++i) {
+        const int a = myStart + i * kCoordinatesPerPosition;
+        const int b = theirStart + i * kCoordinatesPerPosition;
+        const dnposition mine{PositionValue(positions, a), PositionValue(positions, a + 1),
+                              PositionValue(positions, a + 2)};
+        const dnposition theirs{PositionValue(other->positions, b), PositionValue(other->positions, b + 1),
+                                PositionValue(other->positions, b + 2)};
+        CString name;
+        if (list)
+            name = GetMessageText(kMsgTablePatternPosition) + FormatWithOneInt(L"[%d]", i);
+        ComparePositionParam(name, modParam<dnposition>(mine), modParam<dnposition>(theirs), list, &compared,
+                             &equal, CString(), &kind);
+    }
+    return ScoreOf(compared, equal);
+}
