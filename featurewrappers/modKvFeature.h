@@ -118,6 +118,10 @@ public:
     /// kFeatureModeEnd: to the end); true when the host did it.
     bool SetDocFeatureMode(int action);
 
+    /// Appends to `names` the names of the host feature's sub-features whose type name is exactly
+    /// `typeName` (the list owns them, see FreeNameList); answers how many it appended.
+    int CollectSubFeatureNames(dnTextArray& names, const wchar_t* typeName);
+
     /// The record's host feature definition as interface `iid` (one reference), or null.
     static void* QueryDefinition(modFeature* record, REFIID iid);
 

@@ -6,7 +6,9 @@
 
 // End conditions: 0 blind, 1 through all, 2 up to next, 3 up to vertex, 4 up to surface, 5 offset
 // from surface, 6 mid plane, 7 up to body. Thin types: 0 one direction, 1 reverse, 2 mid plane,
-// 3 two directions.
+// 3 two directions. GetEndReference(d) answers the entity an end condition 3, 4, 5 or 7 reaches
+// to, with its end-reference code: 1 vertex, 2 edge, 3 face, 4 reference plane, 5 other surface,
+// 6 point, 7 body; -1 when there is none.
 #define KV_EXTRUDE_DATA(V, D, I, E, ED, L)                                                                   \
     D(EndCondition, Long, rw, 0, CLOSED(0, 7))                                                               \
     D(Depth, Double, rw, 0.01, NONNEG)                                                                       \

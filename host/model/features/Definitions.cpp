@@ -4,6 +4,7 @@
 
 #include "host/model/VariantArrays.h"
 #include "host/model/features/Definition.h"
+#include "host/model/features/EntityReferences.h"
 #include "host/model/features/FeatureKinds.h"
 #include "host/model/features/HoleParameters.h"
 #include "platform/com/ComPtr.h"
@@ -178,6 +179,10 @@ public:
 template <> class Extras<IExtrudeData> : public DefinitionObject<IExtrudeData> {
 public:
     using DefinitionObject::DefinitionObject;
+    /// The end references answer their end-reference code, not the entity's selection type.
+    LONG EntityKindOf(const std::wstring& key, LONG selectionType) const override {
+        return key.rfind(L"EndReference", 0) == 0 ? EndReferenceKind(selectionType) : selectionType;
+    }
     HRESULT GetReferencePair(IDispatch** first, LONG* firstKind, IDispatch** second, LONG* secondKind,
                              LONG* count) override {
         return Guarded([&]() -> HRESULT {

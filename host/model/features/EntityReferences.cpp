@@ -4,6 +4,28 @@
 
 namespace kv::host::features {
 
+LONG EndReferenceKind(LONG selectionType) {
+    switch (selectionType) {
+    case 3:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    case 4:
+        return 4;
+    case 27:
+        return 5;
+    case 6:
+    case 11:
+        return 6;
+    case 76:
+        return 7;
+    default:
+        return -1;
+    }
+}
+
 IDispatch* ResolveEntity(Document* document, const EntityRef& ref) {
     return document->ResolveReference(ref).Detach();
 }

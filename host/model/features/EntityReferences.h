@@ -10,6 +10,11 @@ class Document;
 
 namespace kv::host::features {
 
+/// The end-reference code of an entity of selection type `selectionType`, as the definitions
+/// answer it for the entity an end condition reaches to: 1 vertex, 2 edge, 3 face, 4 reference
+/// plane, 5 other surface, 6 point (reference or sketch point), 7 body; -1 for any other entity.
+LONG EndReferenceKind(LONG selectionType);
+
 /// The entity `ref` names in the document's current state, with one reference; null when it is
 /// gone.
 IDispatch* ResolveEntity(Document* document, const EntityRef& ref);

@@ -169,8 +169,23 @@ TEST(ModifyDefinition, EntityGettersAnswerTheModelsEntitiesAndSettersNameThem) {
     LONG kind = -1;
     ASSERT_EQ(extrude->GetEndReference(0, &entity, &kind), S_OK);
     EXPECT_EQ(entity, corner.Get());
-    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(kind, 1) << "the end-reference code of a vertex, not its selection type";
     entity->Release();
+    // Each entity an end condition reaches to answers its own code.
+    const struct {
+        EntityRef ref;
+        LONG code;
+    } ends[] = {{EdgeAt(kLength / 2, 0, kDepth), 2}, {FaceAt(kLength / 2, kWidth / 2, 0), 3}, {BodyRef(0), 7}};
+    for (const auto& end : ends) {
+        kv::ComPtr<IDispatch> target = part.model->ResolveReference(end.ref);
+        ASSERT_TRUE(target);
+        ASSERT_EQ(extrude->SetEndReference(0, target.Get()), S_OK);
+        kv::ComPtr<IDispatch> read;
+        LONG code = -1;
+        ASSERT_EQ(extrude->GetEndReference(0, read.GetAddressOf(), &code), S_OK);
+        EXPECT_EQ(code, end.code);
+    }
+    ASSERT_EQ(extrude->SetEndReference(0, corner.Get()), S_OK);
     // The first direction has none.
     entity = corner.Get();
     ASSERT_EQ(extrude->GetEndReference(1, &entity, &kind), S_OK);
