@@ -1,5 +1,7 @@
 #include "host/builder/PartBuilder.h"
+
 #include "host/builder/Builder.h"
+#include "host/model/features/EntityReferences.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -24,6 +26,13 @@ EntityRef NamedRef(LONG kind, const std::wstring& name) {
     ref.kind = kind;
     ref.feature = name;
     return ref;
+}
+
+/// Stores the kind code a pattern or mirror answers for its reference (none for an entity the
+/// kind has no code for).
+void SetKind(FeatureData& feature, const std::wstring& name, LONG code) {
+    if (code >= 0)
+        feature.values[name] = code;
 }
 
 std::vector<EntityRef> Seeds(const std::vector<std::wstring>& names) {
@@ -318,6 +327,7 @@ FeatureData& PartBuilder::LinearPattern(const std::wstring& name, const std::vec
     feature.name = name;
     feature.values[L"InstanceCount[0]"] = count;
     feature.values[L"Spacing[0]"] = spacing;
+    SetKind(feature, L"DirectionType[0]", features::DirectionKind(direction.kind));
     feature.references[L"Direction[0]"] = {direction};
     feature.references[L"SeedFeatures"] = Seeds(seeds);
     return Add(std::move(feature));
@@ -331,6 +341,7 @@ FeatureData& PartBuilder::CircularPattern(const std::wstring& name, const std::v
     feature.values[L"InstanceCount"] = count;
     feature.values[L"Spacing"] = angle;
     feature.values[L"EqualSpacing"] = false;
+    SetKind(feature, L"AxisType", features::AxisKind(axis.kind));
     feature.references[L"Axis"] = {axis};
     feature.references[L"SeedFeatures"] = Seeds(seeds);
     return Add(std::move(feature));
@@ -341,6 +352,7 @@ FeatureData& PartBuilder::Mirror(const std::wstring& name, const std::vector<std
     FeatureData feature;
     feature.typeName = L"MirrorPattern";
     feature.name = name;
+    SetKind(feature, L"MirrorEntityKind", features::MirrorEntityKind(plane.kind));
     feature.references[L"MirrorEntity"] = {plane};
     feature.references[L"SeedFeatures"] = Seeds(seeds);
     return Add(std::move(feature));

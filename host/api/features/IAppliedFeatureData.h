@@ -4,8 +4,9 @@
 
 #include "host/api/IFeatureData.h"
 
+/// Corner types: 1 chamfered (the corner edges cut by the size), 2 rounded (filleted with it).
 #define KV_BREAK_CORNER_DATA(V, D, I, E, ED, L)                                                              \
-    V(CornerType, Long, rw, 0, CLOSED(0, 1))                                                                 \
+    V(CornerType, Long, rw, 1, CLOSED(1, 2))                                                                 \
     V(CornerSize, Double, rw, 0.001, POS)                                                                    \
     L(Entities, EntityCount)
 
@@ -67,7 +68,9 @@ struct IDomeData2 : IDomeData {
 };
 KV_DECLARE_INTERFACE_ID(IDomeData2, IID_IDomeData2);
 
-/// Types: 0 neutral plane, 1 parting line, 3 step.
+/// Types: 0 neutral plane, 1 parting line, 3 step. A parting-line or step draft tilts the faces
+/// along its parting lines about "DirectionReference"; each parting line has a small integer, its
+/// side ("PartingLineDirection", by the entry's 0-based index).
 #define KV_DRAFT_DATA(V, D, I, E, ED, L)                                                                     \
     V(Type, Int, rw, 0, CLOSED(0, 3))                                                                        \
     V(StepType, Short, rw, 0, ANY)                                                                           \
@@ -78,7 +81,8 @@ KV_DECLARE_INTERFACE_ID(IDomeData2, IID_IDomeData2);
     E(NeutralPlane)                                                                                          \
     E(DirectionReference)                                                                                    \
     L(Faces, FaceCount)                                                                                      \
-    L(PartingLines, PartingLineCount)
+    L(PartingLines, PartingLineCount)                                                                        \
+    I(PartingLineDirection, Short, rw, 0, ANY, 0, 1024)
 
 struct IDraftData : IFeatureData {
     using ChainBase = IFeatureData;
@@ -113,6 +117,9 @@ KV_DECLARE_INTERFACE_ID(IScaleData, IID_IScaleData);
 struct IShellData : IFeatureData {
     using ChainBase = IFeatureData;
     KV_FD_DECLARE(KV_SHELL_DATA)
+    /// The body of `face` when the face is in the model now (one reference); S_FALSE and null for
+    /// a face the model no longer holds, E_INVALIDARG for an object that is no face.
+    virtual HRESULT GetFaceFilter(IDispatch* face, IDispatch** body) = 0;
 };
 KV_DECLARE_INTERFACE_ID(IShellData, IID_IShellData);
 

@@ -2,6 +2,8 @@
 // kind answers by hand (two-output getters, skipped instances, hole dimensions, bend allowance).
 #include "host/model/features/Definitions.h"
 
+#include "host/api/IBody.h"
+#include "host/api/IFace.h"
 #include "host/model/VariantArrays.h"
 #include "host/model/features/Definition.h"
 #include "host/model/features/EntityReferences.h"
@@ -87,6 +89,31 @@ HRESULT SetPoint(DefinitionCore& core, const wchar_t* name, double x, double y, 
     return S_OK;
 }
 
+/// A kind value that answers the kind of the entity its reference names ("AxisType" of "Axis",
+/// "DirectionType[1]" of "Direction[1]"); the stored value when the reference names none the
+/// kind has a code for.
+struct ReferencedKind {
+    const wchar_t* value;
+    const wchar_t* reference;
+    LONG (*code)(LONG selectionType);
+};
+
+HRESULT ReadKindValue(const DefinitionCore& core, const std::wstring& key, LONG* out,
+                      const ReferencedKind& kind) {
+    const std::wstring name = kind.value;
+    if (key.compare(0, name.size(), name) == 0) {
+        std::vector<EntityRef> refs = core.ReferencesOf(kind.reference + key.substr(name.size()));
+        const LONG code = refs.empty() ? -1 : kind.code(refs.front().kind);
+        if (code >= 0) {
+            if (!out)
+                return E_POINTER;
+            *out = code;
+            return S_OK;
+        }
+    }
+    return core.ReadLong(key, out);
+}
+
 /// What every kind not listed below answers besides its generated members.
 template <class I> class Extras : public DefinitionObject<I> {
 public:
@@ -146,6 +173,25 @@ public:
 template <> class Extras<IEdgeFlangeData> : public WithBendAllowance<IEdgeFlangeData> {
 public:
     using WithBendAllowance::WithBendAllowance;
+    /// The two end references answer their end-reference code, not the entity's selection type.
+    LONG EntityKindOf(const std::wstring& key, LONG selectionType) const override {
+        return key.rfind(L"Reference", 0) == 0 ? EndReferenceKind(selectionType) : selectionType;
+    }
+    HRESULT GetSecondReferenceKind(LONG* kind) override {
+        return Guarded([&]() -> HRESULT {
+            if (!kind)
+                return E_POINTER;
+            IDispatch* entity = nullptr;
+            LONG code = -1;
+            const HRESULT hr = ReadEntity(DirectionKey(L"Reference", 0), &entity, &code);
+            if (entity)
+                entity->Release();
+            if (FAILED(hr))
+                return hr;
+            *kind = code;
+            return S_OK;
+        });
+    }
 };
 template <> class Extras<IHemData> : public WithBendAllowance<IHemData> {
 public:
@@ -163,6 +209,10 @@ public:
 template <> class Extras<IJogData> : public WithBendAllowance<IJogData> {
 public:
     using WithBendAllowance::WithBendAllowance;
+    /// The offset reference answers its end-reference code, not the entity's selection type.
+    LONG EntityKindOf(const std::wstring& key, LONG selectionType) const override {
+        return key == L"OffsetReference" ? EndReferenceKind(selectionType) : selectionType;
+    }
     HRESULT GetSidePoint(double* x, double* y, double* z) override {
         return Guarded([&] { return PointOut(*this, L"SidePoint", x, y, z); });
     }
@@ -325,6 +375,39 @@ public:
     }
 };
 
+template <> class Extras<IShellData> : public DefinitionObject<IShellData> {
+public:
+    using DefinitionObject::DefinitionObject;
+    HRESULT GetFaceFilter(IDispatch* face, IDispatch** body) override {
+        return Guarded([&]() -> HRESULT {
+            if (!body)
+                return E_POINTER;
+            kv::ComPtr<IFace2> asFace;
+            if (!face ||
+                FAILED(face->QueryInterface(IID_IFace2, reinterpret_cast<void**>(asFace.GetAddressOf()))) ||
+                !asFace)
+                return E_INVALIDARG;
+            // A face of an earlier state names a place the model may have given another face.
+            EntityRef ref;
+            kv::ComPtr<IDispatch> live;
+            if (Refer(face, &ref))
+                live.Attach(Live(ref));
+            if (!live || live.Get() != static_cast<IDispatch*>(asFace.Get())) {
+                *body = nullptr;
+                return S_FALSE;
+            }
+            kv::ComPtr<IBody2> owner;
+            asFace->IGetBody(&owner);
+            if (!owner) {
+                *body = nullptr;
+                return S_FALSE;
+            }
+            *body = owner.Detach();
+            return S_OK;
+        });
+    }
+};
+
 template <> class Extras<IFilletData2> : public DefinitionObject<IFilletData2> {
 public:
     using DefinitionObject::DefinitionObject;
@@ -467,10 +550,23 @@ public:
 template <> class Extras<ICircularPatternData> : public WithSkippedInstances<ICircularPatternData> {
 public:
     using WithSkippedInstances::WithSkippedInstances;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"AxisType", L"Axis", AxisKind});
+    }
 };
 template <> class Extras<ILinearPatternData> : public WithSkippedInstances<ILinearPatternData> {
 public:
     using WithSkippedInstances::WithSkippedInstances;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"DirectionType", L"Direction", DirectionKind});
+    }
+};
+template <> class Extras<IMirrorPatternData> : public DefinitionObject<IMirrorPatternData> {
+public:
+    using DefinitionObject::DefinitionObject;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"MirrorEntityKind", L"MirrorEntity", MirrorEntityKind});
+    }
 };
 template <> class Extras<ICurvePatternData> : public WithSkippedInstances<ICurvePatternData> {
 public:
@@ -480,6 +576,9 @@ public:
 template <> class Extras<ISketchPatternData> : public DefinitionObject<ISketchPatternData> {
 public:
     using DefinitionObject::DefinitionObject;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"ReferenceKind", L"Reference", PointReferenceKind});
+    }
     HRESULT GetReferencePoint(double* x, double* y, double* z) override {
         return Guarded([&] { return NumbersOut(*this, L"ReferencePoint", x, y, z); });
     }
@@ -492,6 +591,9 @@ public:
 template <> class Extras<ITablePatternData> : public DefinitionObject<ITablePatternData> {
 public:
     using DefinitionObject::DefinitionObject;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"ReferenceKind", L"Reference", PointReferenceKind});
+    }
     HRESULT GetCoordinates(LONG* count, VARIANT* coordinates) override {
         return Guarded([&]() -> HRESULT {
             if (!count || !coordinates)
