@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace kv::host;
@@ -494,6 +496,42 @@ TEST(SimpleHoleWrapper, ComparesWritesAndRefusesAZeroDiameter) {
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ((*list.ElementAt(0))->GetValueText(0), CString(L"m42"));
     EXPECT_EQ((*list.ElementAt(0))->GetValueText(1), CString(L"m41"));
+    ClearCompareList(list);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SimpleHoleWrapper, ReferencesComparePositionAndDirectionWithinTheTolerance) {
+    ScopedTestMessages messages;
+    const double up[3] = {0, 0, 1};
+    const double tilted[3] = {1e-6 / std::sqrt(1 + 1e-12), 0, 1 / std::sqrt(1 + 1e-12)};
+    const double across[3] = {1, 0, 0};
+    EXPECT_TRUE(SameHoleDirection(up, up));
+    EXPECT_LT(up[0] * tilted[0] + up[1] * tilted[1] + up[2] * tilted[2], 1.0) << "not exactly 1";
+    EXPECT_TRUE(SameHoleDirection(up, tilted));
+    EXPECT_FALSE(SameHoleDirection(up, across));
+
+    PartBuilder builder;
+    builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+    builder.Hole(L"Small", SketchPlane::Front(0.01), 0.01, 0.01, 0.004, 0.005);
+    builder.Hole(L"Large", SketchPlane::Front(0.01), 0.03, 0.01, 0.006, 0.005);
+    kv::ComPtr<IModelDoc2> part = OpenTestPart(builder.Document(), L"holes");
+    modHole small(FeatureNamed(part, L"Small"), part);
+    modHole large(FeatureNamed(part, L"Large"), part);
+    dnCompareList list;
+    EXPECT_EQ(small.CompareReferences(&small, &list), 1.0);
+    EXPECT_DOUBLE_EQ(small.CompareReferences(&large, &list), 0.5) << "same direction, another place";
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m63"));
+    EXPECT_EQ((*list.ElementAt(0))->kind, 10);
+    ClearCompareList(list);
+    modHole none(nullptr, nullptr);
+    EXPECT_EQ(none.CompareReferences(&small, &list), 0.0) << "a zero direction is no direction";
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m65"));
+    EXPECT_EQ((*list.ElementAt(0))->group, CString(L"m66"));
     ClearCompareList(list);
 }
 
