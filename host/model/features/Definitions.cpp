@@ -378,6 +378,15 @@ public:
 template <> class Extras<IShellData> : public DefinitionObject<IShellData> {
 public:
     using DefinitionObject::DefinitionObject;
+    /// The removed faces are gone from the finished part: their count is the definition's.
+    HRESULT ReadEntityCount(const std::wstring& key, LONG* count) const {
+        if (key != L"RemovedFaces")
+            return DefinitionCore::ReadEntityCount(key, count);
+        if (!count)
+            return E_POINTER;
+        *count = LONG(ReferencesOf(key).size());
+        return S_OK;
+    }
     HRESULT GetFaceFilter(IDispatch* face, IDispatch** body) override {
         return Guarded([&]() -> HRESULT {
             if (!body)
