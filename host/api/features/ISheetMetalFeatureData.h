@@ -116,6 +116,9 @@ struct IEdgeFlangeData : IFeatureData {
     using ChainBase = IFeatureData;
     KV_FD_DECLARE(KV_EDGE_FLANGE_DATA)
     KV_BEND_ALLOWANCE_MEMBERS
+    /// The end-reference code (1 vertex, 2 edge, 3 face, 4 reference plane, 5 other surface,
+    /// 6 point, 7 body) of the second end's reference, as GetReference(0) answers it; -1 without one.
+    virtual HRESULT GetSecondReferenceKind(LONG* kind) = 0;
 };
 KV_DECLARE_INTERFACE_ID(IEdgeFlangeData, IID_IEdgeFlangeData);
 
@@ -138,6 +141,8 @@ struct IHemData : IFeatureData {
 };
 KV_DECLARE_INTERFACE_ID(IHemData, IID_IHemData);
 
+/// GetOffsetReference answers the offset reference with its end-reference code (1 vertex, 2 edge,
+/// 3 face, 4 reference plane, 5 other surface, 6 point, 7 body; -1 without one).
 #define KV_JOG_DATA(V, D, I, E, ED, L)                                                                       \
     V(UseDefaultRadius, Bool, rw, true, FLAG)                                                                \
     V(Radius, Double, rw, 0.001, POS)                                                                        \
