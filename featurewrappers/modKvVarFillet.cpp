@@ -82,19 +82,19 @@ bool modKvVariableFillet::ReadParams() {
     value = 0;
     data->get_SecondOption(&value);
     secondOption.value = value;
-    LONG points = 0;
-    data->GetPointCount(&points);
-    pointCount.value = points;
     VARIANT_BOOL b = 0;
     data->get_Flag(&b);
     flag.value = b != 0;
+    // The filleted edges and the points on them are gone from the finished part: they are
+    // counted with the part as the fillet found it.
+    modSelectionAccess access(data, GetDocument());
+    LONG points = 0;
+    data->GetPointCount(&points);
+    pointCount.value = points;
     LONG edges = 0;
     data->GetEdgeCount(&edges);
     edgeCount.value = edges;
-    if (edges < 1 || AnyChildFlagged() != 0)
-        return true;
-    modSelectionAccess access(data, GetDocument());
-    if (!access.Granted())
+    if (edges < 1 || AnyChildFlagged() != 0 || !access.Granted())
         return true;
     // An index without an edge, or an edge without that vertex, adds nothing to that list.
     for (LONG i = 0; i < edges; ++i) {
@@ -126,11 +126,11 @@ bool modKvVariableFillet::WriteParams() {
     auto put = [&](HRESULT hr) { accepted = accepted && SUCCEEDED(hr); };
     put(data->put_Option(option.value));
     put(data->put_SecondOption(secondOption.value));
+    modSelectionAccess access(data, GetDocument());
     LONG edges = 0;
     data->GetEdgeCount(&edges);
-    if (edges > 0 && edges == startRadii.GetSize() && edges == endRadii.GetSize()) {
-        modSelectionAccess access(data, GetDocument());
-        for (LONG i = 0; access.Granted() && i < edges; ++i) {
+    if (access.Granted() && edges > 0 && edges == startRadii.GetSize() && edges == endRadii.GetSize()) {
+        for (LONG i = 0; i < edges; ++i) {
             if (kv::ComPtr<IVertex> vertex = EdgeVertex(data, i, true))
                 put(data->put_RadiusAtVertex(vertex.Get(), (*startRadii.ElementAt(i))->value));
             if (kv::ComPtr<IVertex> vertex = EdgeVertex(data, i, false))
