@@ -65,13 +65,22 @@ std::vector<TopoDS_Shape> Items(const FeatureData& definition, const AppliedCont
     return items;
 }
 
-/// The radius a variable fillet gives the edge end at `vertex`: the radius set at that vertex
-/// ("RadiusVertices" with "VertexRadii" in the same order), else `fallback`.
+/// The radius a variable fillet gives the edge end at `vertex`: the radius the definition set at
+/// that vertex ("Vertices" with "RadiusAtVertex[i]"), else the one listed for it ("RadiusVertices"
+/// with "VertexRadii" in the same order), else `fallback`.
 double RadiusAt(const FeatureData& definition, const AppliedContext& context, const TopoDS_Vertex& vertex,
                 double fallback) {
+    const gp_Pnt at = BRep_Tool::Pnt(vertex);
+    const std::vector<EntityRef>& set = References(definition, L"Vertices");
+    for (std::size_t j = 0; j < set.size(); ++j) {
+        const TopoDS_Shape listed = context.entity(set[j]);
+        const double radius = Number(definition, Indexed(L"RadiusAtVertex", static_cast<int>(j)), -1);
+        if (radius > 0 && !listed.IsNull() && listed.ShapeType() == TopAbs_VERTEX &&
+            BRep_Tool::Pnt(TopoDS::Vertex(listed)).Distance(at) < 1e-6)
+            return radius;
+    }
     const std::vector<EntityRef>& vertices = References(definition, L"RadiusVertices");
     const std::vector<double> radii = Numbers(definition, L"VertexRadii");
-    const gp_Pnt at = BRep_Tool::Pnt(vertex);
     for (std::size_t j = 0; j < vertices.size() && j < radii.size(); ++j) {
         const TopoDS_Shape listed = context.entity(vertices[j]);
         // Within a micrometre the listed vertex is this end.
