@@ -149,4 +149,24 @@ TEST(StoredBodies, ABentSheetAndTheFeatureHoldingItBuildTheSameSolid) {
     EXPECT_EQ(part.Feature(L"Base-Flange1").children[0].typeName, L"SketchBend");
 }
 
+TEST(BreakCorner, CutsOrRoundsTheCornerEdgesByItsSize) {
+    constexpr double kSize = 0.002, kHeight = 0.03;
+    for (LONG type : {1, 2}) {
+        SCOPED_TRACE(type);
+        PartBuilder part;
+        part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.02), kHeight);
+        FeatureData corner;
+        corner.typeName = L"BreakCornerFeat";
+        corner.name = L"Corner";
+        corner.values[L"CornerType"] = type;
+        corner.values[L"CornerSize"] = kSize;
+        corner.references[L"Entities"] = {EdgeAt(0, 0, 0.01), EdgeAt(0.01, 0.02, 0.01)};
+        part.Add(corner);
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"Corner"), 0);
+        const double corners = type == 1 ? kSize * kSize / 2 : kSize * kSize * (1 - M_PI / 4);
+        EXPECT_NEAR(Volume(result), 0.01 * 0.02 * kHeight - 2 * corners * kHeight, 1e-12);
+    }
+}
+
 } // namespace
