@@ -40,6 +40,9 @@ struct ISheetMetalData : IFeatureData {
 };
 KV_DECLARE_INTERFACE_ID(ISheetMetalData, IID_ISheetMetalData);
 
+/// ReferenceKind(d) and GetReference(d) answer the end-reference code (1 vertex, 2 edge, 3 face,
+/// 4 reference plane, 5 other surface, 6 point, 7 body) of the entity Reference(d) names; without
+/// one, ReferenceKind(d) answers the value stored.
 #define KV_BASE_FLANGE_DATA(V, D, I, E, ED, L)                                                               \
     V(Thickness, Double, rw, 0.001, POS)                                                                     \
     V(BendRadius, Double, rw, 0.001, POS)                                                                    \

@@ -170,6 +170,19 @@ template <> class Extras<IMiterFlangeData> : public WithBendAllowance<IMiterFlan
 public:
     using WithBendAllowance::WithBendAllowance;
 };
+/// A base flange's ReferenceKind(d) and GetReference(d) answer the end-reference code of the
+/// entity Reference(d) names, not its selection type.
+template <> class Extras<IBaseFlangeData> : public DefinitionObject<IBaseFlangeData> {
+public:
+    using DefinitionObject::DefinitionObject;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"ReferenceKind", L"Reference", EndReferenceKind});
+    }
+    LONG EntityKindOf(const std::wstring& key, LONG selectionType) const override {
+        return key.rfind(L"Reference", 0) == 0 ? EndReferenceKind(selectionType) : selectionType;
+    }
+};
+
 template <> class Extras<IEdgeFlangeData> : public WithBendAllowance<IEdgeFlangeData> {
 public:
     using WithBendAllowance::WithBendAllowance;

@@ -4,6 +4,7 @@
 #include "host/api/IPartDoc.h"
 #include "host/api/features/IAppliedFeatureData.h"
 #include "host/api/features/ICoreFeatureData.h"
+#include "host/api/features/ISheetMetalFeatureData.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/DocumentObject.h"
@@ -200,6 +201,66 @@ TEST(ModifyDefinition, EntityGettersAnswerTheModelsEntitiesAndSettersNameThem) {
     EXPECT_EQ(written.references.at(L"EndReference[1]")[0].kind, 3);
     // Something that is not an entity of the model is refused.
     EXPECT_EQ(extrude->SetEndReference(0, extrude.Get()), E_INVALIDARG);
+}
+
+// The sheet-metal references answer the end-reference codes too; the one-bend and edge-flange
+// flags that gate their reliefs and second end are kept like every other value.
+TEST(ModifyDefinition, SheetMetalReferencesAnswerEndReferenceCodes) {
+    PartBuilder builder;
+    builder.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kDepth);
+    FeatureData& flange = builder.StoredFeature(L"SMBaseFlange", L"Flange", {{L"ReferenceKind[1]", LONG{5}}});
+    flange.references[L"Reference[0]"] = {VertexAt(kLength, kWidth, kDepth)};
+    FeatureData& edge = builder.StoredFeature(L"EdgeFlange", L"Edge", {});
+    edge.references[L"Reference[1]"] = {EdgeAt(kLength / 2, 0, kDepth)};
+    FeatureData& jog = builder.StoredFeature(L"Jog", L"Jog", {});
+    jog.references[L"OffsetReference"] = {FaceAt(kLength / 2, kWidth / 2, 0)};
+    PartBuilder::SubFeature(edge, L"OneBend", L"Bend");
+    Part part(builder.Document());
+
+    kv::ComPtr<IBaseFlangeData> base = DefinitionOf<IBaseFlangeData>(part.FeatureNamed(L"Flange").Get());
+    LONG kind = 0;
+    ASSERT_EQ(base->get_ReferenceKind(-1, &kind), S_OK);
+    EXPECT_EQ(kind, 1) << "a vertex";
+    ASSERT_EQ(base->get_ReferenceKind(0, &kind), S_OK);
+    EXPECT_EQ(kind, 5) << "no reference: the value stored";
+    kv::ComPtr<IDispatch> entity;
+    ASSERT_EQ(base->GetReference(-1, entity.GetAddressOf(), &kind), S_OK);
+    EXPECT_EQ(kind, 1);
+
+    kv::ComPtr<IEdgeFlangeData> second = DefinitionOf<IEdgeFlangeData>(part.FeatureNamed(L"Edge").Get());
+    ASSERT_EQ(second->GetSecondReferenceKind(&kind), S_OK);
+    EXPECT_EQ(kind, 2) << "an edge";
+    kv::ComPtr<IJogData> offset = DefinitionOf<IJogData>(part.FeatureNamed(L"Jog").Get());
+    ASSERT_EQ(offset->GetOffsetReference(entity.ReleaseAndGetAddressOf(), &kind), S_OK);
+    EXPECT_TRUE(entity);
+    EXPECT_EQ(kind, 3) << "a face";
+
+    ASSERT_EQ(second->put_SecondCondition(-1), S_OK);
+    ASSERT_EQ(second->put_ReliefRatioOn(-1), S_OK);
+    kv::ComPtr<IFeature> edgeFeature = part.FeatureNamed(L"Edge");
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(edgeFeature->ModifyDefinition(second.Get(), part.document.Get(), nullptr, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    kv::ComPtr<IEdgeFlangeData> reread = DefinitionOf<IEdgeFlangeData>(edgeFeature.Get());
+    VARIANT_BOOL flag = 0;
+    reread->get_SecondCondition(&flag);
+    EXPECT_NE(flag, 0);
+    flag = 0;
+    reread->get_ReliefRatioOn(&flag);
+    EXPECT_NE(flag, 0);
+
+    kv::ComPtr<IFeature> sub;
+    edgeFeature->GetFirstSubFeature(sub.GetAddressOf());
+    ASSERT_TRUE(sub);
+    kv::ComPtr<IOneBendData> one = DefinitionOf<IOneBendData>(sub.Get());
+    ASSERT_TRUE(one);
+    flag = -1;
+    one->get_UseReliefRatio(&flag);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(one->put_UseReliefRatio(-1), S_OK);
+    ASSERT_EQ(sub->ModifyDefinition(one.Get(), part.document.Get(), nullptr, &done), S_OK);
+    DefinitionOf<IOneBendData>(sub.Get())->get_UseReliefRatio(&flag);
+    EXPECT_NE(flag, 0);
 }
 
 TEST(ModifyDefinition, ListGettersAnswerTheRoundedEdgeAndANewRadiusRebuildsIt) {
