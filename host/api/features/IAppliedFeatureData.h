@@ -135,6 +135,7 @@ KV_DECLARE_INTERFACE_ID(IShellData, IID_IShellData);
     V(PerItemRadius, Bool, rw, false, FLAG)                                                                  \
     L(Edges, EdgeCount)                                                                                      \
     L(Faces, FaceCount)
+// The second interface's flags by their labels: FlagA 774, FlagB 1115, FlagC 1155, FlagD 1212.
 #define KV_FILLET_DATA2(V, D, I, E, ED, L)                                                                   \
     V(FlagA, Bool, rw, false, FLAG)                                                                          \
     V(FlagB, Bool, rw, false, FLAG)                                                                          \
@@ -159,6 +160,9 @@ KV_DECLARE_INTERFACE_ID(IFilletData, IID_IFilletData);
 struct IFilletData2 : IFilletData {
     using ChainBase = IFilletData;
     KV_FD_DECLARE(KV_FILLET_DATA2)
+    /// 1 when `extension` (a document's extension, or the document itself) is that of the
+    /// fillet's own document, else 0.
+    virtual HRESULT GetExtensionFlag(IDispatch* extension, VARIANT_BOOL* flag) = 0;
 };
 KV_DECLARE_INTERFACE_ID(IFilletData2, IID_IFilletData2);
 

@@ -77,6 +77,9 @@ public:
     IDispatch* Live(const EntityRef& ref) const;
 
 protected:
+    /// The document the definition's feature lives in, as the automation sees it; null for a
+    /// definition without one.
+    IModelDoc2* DocumentInterface() const { return documentReference_.Get(); }
     /// The first access rolls the model back to before the feature, so that the entities it was
     /// made from exist; the last release rolls it forward again.
     HRESULT Access(IDispatch* document, VARIANT_BOOL* granted);

@@ -3,7 +3,9 @@
 #include "host/model/features/Definitions.h"
 
 #include "host/api/IBody.h"
+#include "host/api/IDocExtension.h"
 #include "host/api/IFace.h"
+#include "host/api/IModelDoc.h"
 #include "host/model/VariantArrays.h"
 #include "host/model/features/Definition.h"
 #include "host/model/features/EntityReferences.h"
@@ -451,6 +453,26 @@ public:
             ReadEntityCount(L"Edges", &edges);
             return index < edges ? ReadEntityAt(L"Edges", index, item, kind)
                                  : ReadEntityAt(L"Faces", index - edges, item, kind);
+        });
+    }
+    HRESULT GetExtensionFlag(IDispatch* extension, VARIANT_BOOL* flag) override {
+        return Guarded([&]() -> HRESULT {
+            if (!flag)
+                return E_POINTER;
+            *flag = 0;
+            IModelDoc2* own = DocumentInterface();
+            if (!extension || !own)
+                return S_OK;
+            kv::ComPtr<IDocExtension> ownExtension;
+            own->GetExtension(ownExtension.GetAddressOf());
+            kv::ComPtr<IModelDoc2> asDocument;
+            kv::ComPtr<IDocExtension> asExtension;
+            extension->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(asDocument.GetAddressOf()));
+            extension->QueryInterface(IID_IDocExtension,
+                                      reinterpret_cast<void**>(asExtension.GetAddressOf()));
+            if ((asDocument && asDocument.Get() == own) || (asExtension && asExtension == ownExtension))
+                *flag = 1;
+            return S_OK;
         });
     }
 };

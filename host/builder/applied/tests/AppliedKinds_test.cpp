@@ -91,6 +91,26 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
              AddBlock(p), p.Add(Feature(L"Fillet", L"F", {}, {{L"Edges", {vertical}}}));
          },
          kBlock - kCorner * 0.001 * 0.001 * 0.03, 1},
+        // Type 2 rounds its items at the default radius whatever their own radii; type 3 the
+        // edges where its faces meet.
+        {"fillet of type 2",
+         [&](PartBuilder& p) {
+             AddBlock(p);
+             p.Add(Feature(L"Fillet", L"F",
+                           {{L"Type", LONG{2}},
+                            {L"DefaultRadius", 0.002},
+                            {L"PerItemRadius", true},
+                            {L"ItemRadius[0]", 0.003}},
+                           {{L"Edges", {vertical}}}));
+         },
+         kBlock - kCorner * 0.002 * 0.002 * 0.03, 1},
+        {"fillet of type 3",
+         [&](PartBuilder& p) {
+             AddBlock(p);
+             p.Add(Feature(L"Fillet", L"F", {{L"Type", LONG{3}}, {L"DefaultRadius", 0.002}},
+                           {{L"Faces", {FaceAt(0.01, 0.01, 0.015), FaceAt(0.005, 0.02, 0.015)}}}));
+         },
+         kBlock - kCorner * 0.002 * 0.002 * 0.03, 1},
         {"chamfer", [&](PartBuilder& p) { AddBlock(p), p.Chamfer(L"F", {vertical}, 0.002); },
          kBlock - 0.002 * 0.002 / 2 * 0.03, 1},
         {"vertex chamfer",

@@ -1,6 +1,7 @@
 // A feature takes a definition back: valid values regenerate the part, invalid ones and failed
 // rebuilds leave feature and model as they were; entity getters answer the model's entities and
 // definitions survive the document file.
+#include "host/api/IDocExtension.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/features/IAppliedFeatureData.h"
 #include "host/api/features/ICoreFeatureData.h"
@@ -176,7 +177,8 @@ TEST(ModifyDefinition, EntityGettersAnswerTheModelsEntitiesAndSettersNameThem) {
     const struct {
         EntityRef ref;
         LONG code;
-    } ends[] = {{EdgeAt(kLength / 2, 0, kDepth), 2}, {FaceAt(kLength / 2, kWidth / 2, 0), 3}, {BodyRef(0), 7}};
+    } ends[] = {
+        {EdgeAt(kLength / 2, 0, kDepth), 2}, {FaceAt(kLength / 2, kWidth / 2, 0), 3}, {BodyRef(0), 7}};
     for (const auto& end : ends) {
         kv::ComPtr<IDispatch> target = part.model->ResolveReference(end.ref);
         ASSERT_TRUE(target);
@@ -427,6 +429,30 @@ TEST(ModifyDefinition, WrittenDefinitionsReadBackThroughTheDocumentFile) {
     double diameter = -1.0;
     ASSERT_EQ(hole->get_Diameter(&diameter), S_OK);
     EXPECT_DOUBLE_EQ(diameter, 2 * kHoleRadius);
+}
+
+TEST(ModifyDefinition, AFilletsExtensionFlagAnswersForItsOwnDocumentOnly) {
+    DocumentData data = Block();
+    PartBuilder extra;
+    data.features.push_back(extra.Fillet(L"Round", {EdgeAt(kLength, kWidth, kDepth / 2)}, 0.002));
+    Part part(data);
+    Part other(Block());
+    kv::ComPtr<IFilletData2> fillet = DefinitionOf<IFilletData2>(part.FeatureNamed(L"Round").Get());
+    ASSERT_TRUE(fillet);
+    kv::ComPtr<IDocExtension> own;
+    kv::ComPtr<IDocExtension> foreign;
+    part.document->GetExtension(own.GetAddressOf());
+    other.document->GetExtension(foreign.GetAddressOf());
+    VARIANT_BOOL flag = -1;
+    ASSERT_EQ(fillet->GetExtensionFlag(own.Get(), &flag), S_OK);
+    EXPECT_EQ(flag, 1);
+    ASSERT_EQ(fillet->GetExtensionFlag(part.document.Get(), &flag), S_OK);
+    EXPECT_EQ(flag, 1) << "the document answers for its extension";
+    ASSERT_EQ(fillet->GetExtensionFlag(foreign.Get(), &flag), S_OK);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(fillet->GetExtensionFlag(nullptr, &flag), S_OK);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(fillet->GetExtensionFlag(own.Get(), nullptr), E_POINTER);
 }
 
 } // namespace
