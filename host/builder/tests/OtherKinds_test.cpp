@@ -169,4 +169,42 @@ TEST(BreakCorner, CutsOrRoundsTheCornerEdgesByItsSize) {
     }
 }
 
+TEST(Draft, PartingLineAndStepDraftsTiltTheFacesAlongTheirLines) {
+    constexpr double kLength = 0.1, kWidth = 0.06, kHeight = 0.04, kAngle = 0.05;
+    for (LONG type : {1, 3}) {
+        SCOPED_TRACE(type);
+        PartBuilder part;
+        part.Extrude(L"Box", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kHeight);
+        FeatureData draft;
+        draft.typeName = L"Draft";
+        draft.name = L"Draft";
+        draft.values[L"Type"] = type;
+        draft.values[L"StepType"] = LONG{3};
+        draft.values[L"Angle"] = kAngle;
+        draft.references[L"DirectionReference"] = {EdgeAt(0, 0, kHeight / 2)};
+        draft.references[L"PartingLines"] = {EdgeAt(kLength / 2, 0, kHeight),
+                                             EdgeAt(kLength, kWidth / 2, kHeight),
+                                             EdgeAt(kLength / 2, kWidth, kHeight)};
+        part.Add(draft);
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"Draft"), 0);
+        // Three side faces hinged at the top, each a wedge of its length; the corners between
+        // neighbouring wedges are of the order H^3 tan^2 / 3.
+        const double wedges = (2 * kLength + kWidth) * kHeight * kHeight * std::tan(kAngle) / 2;
+        EXPECT_NEAR(std::abs(Volume(result) - kLength * kWidth * kHeight), wedges, 3e-7);
+    }
+    // Parting lines that do not lie in one plane are not drafted.
+    PartBuilder part;
+    part.Extrude(L"Box", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kHeight);
+    FeatureData draft;
+    draft.typeName = L"Draft";
+    draft.name = L"Draft";
+    draft.values[L"Type"] = LONG{1};
+    draft.references[L"DirectionReference"] = {EdgeAt(0, 0, kHeight / 2)};
+    draft.references[L"PartingLines"] = {EdgeAt(kLength / 2, 0, kHeight), EdgeAt(kLength, 0, kHeight / 2),
+                                         EdgeAt(kLength / 2, kWidth, 0)};
+    part.Add(draft);
+    EXPECT_NE(ErrorOf(Regenerate(part.Features(), L"Default", L""), L"Draft"), 0);
+}
+
 } // namespace

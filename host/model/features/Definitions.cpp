@@ -116,6 +116,15 @@ HRESULT ReadKindValue(const DefinitionCore& core, const std::wstring& key, LONG*
     return core.ReadLong(key, out);
 }
 
+/// The number of entities list `key` holds, found in the finished part or not (the entities a
+/// feature consumes are gone from it).
+HRESULT ListedCount(const DefinitionCore& core, const std::wstring& key, LONG* count) {
+    if (!count)
+        return E_POINTER;
+    *count = LONG(core.ReferencesOf(key).size());
+    return S_OK;
+}
+
 /// What every kind not listed below answers besides its generated members.
 template <class I> class Extras : public DefinitionObject<I> {
 public:
@@ -390,17 +399,22 @@ public:
     }
 };
 
+template <> class Extras<IBreakCornerData> : public DefinitionObject<IBreakCornerData> {
+public:
+    using DefinitionObject::DefinitionObject;
+    /// The corner edges are cut or rounded away: their count is the definition's.
+    HRESULT ReadEntityCount(const std::wstring& key, LONG* count) const {
+        return ListedCount(*this, key, count);
+    }
+};
+
 template <> class Extras<IShellData> : public DefinitionObject<IShellData> {
 public:
     using DefinitionObject::DefinitionObject;
     /// The removed faces are gone from the finished part: their count is the definition's.
     HRESULT ReadEntityCount(const std::wstring& key, LONG* count) const {
-        if (key != L"RemovedFaces")
-            return DefinitionCore::ReadEntityCount(key, count);
-        if (!count)
-            return E_POINTER;
-        *count = LONG(ReferencesOf(key).size());
-        return S_OK;
+        return key == L"RemovedFaces" ? ListedCount(*this, key, count)
+                                      : DefinitionCore::ReadEntityCount(key, count);
     }
     HRESULT GetFaceFilter(IDispatch* face, IDispatch** body) override {
         return Guarded([&]() -> HRESULT {
