@@ -434,7 +434,7 @@ ISketch* modKvSketchedBend::FindBendSketch() {
             sketch)
             return sketch;
     }
-    return GetFeatureSketch(feature);
+    return nullptr;
 }
 
 double modKvSketchedBend::CompareReferences(modFeature* other, dnCompareList* list) {

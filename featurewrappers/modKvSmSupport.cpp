@@ -236,10 +236,10 @@ void CompareBendAllowances(modKvBendAllowance* mine, modKvBendAllowance* theirs,
 
 namespace {
 
-template <dnfdfFeatType_e Type, class Wrapper>
+template <class Record, class Wrapper>
 modFeature* MakeRecord(IFeature* feature, modFeature* parent, IModelDoc* document) {
-    modFeature* record = parent ? static_cast<modFeature*>(new modFeatureOf<Type>(feature, parent, document))
-                                : new modFeatureOf<Type>(feature, document);
+    modFeature* record = parent ? static_cast<modFeature*>(new Record(feature, parent, document))
+                                : new Record(feature, document);
     record->SetParams(new Wrapper(record));
     return record;
 }
@@ -250,28 +250,28 @@ struct RecordKind {
 };
 
 const RecordKind kRecordKinds[] = {
-    {L"BaseBody", &MakeRecord<dnfdfBaseBody, modKvBaseBody>},
-    {L"Imported", &MakeRecord<dnfdfImported, modKvImported>},
-    {L"Stock", &MakeRecord<dnfdfStock, modKvStock>},
-    {L"MirrorStock", &MakeRecord<dnfdfMirrorStock, modKvMirrorStock>},
-    {L"SMBaseFlange", &MakeRecord<dnfdfBaseFlange, modKvBaseFlange>},
-    {L"SMMiteredFlange", &MakeRecord<dnfdfMiterFlange, modKvMiterFlange>},
-    {L"EdgeFlange", &MakeRecord<dnfdfEdgeFlange, modKvEdgeFlange>},
-    {L"Hem", &MakeRecord<dnfdfHem, modKvHem>},
-    {L"Jog", &MakeRecord<dnfdfJog, modKvJog>},
-    {L"Rip", &MakeRecord<dnfdfRip, modKvRip>},
-    {L"OneBend", &MakeRecord<dnfdfOneBend, modKvOneBend>},
-    {L"SketchBend", &MakeRecord<dnfdfOneBend, modKvOneBend>},
-    {L"ProcessBends", &MakeRecord<dnfdfProcessBend, modKvProcessBend>},
-    {L"FlattenBends", &MakeRecord<dnfdfFlattenBend, modKvFlattenBend>},
-    {L"SheetMetal", &MakeRecord<dnfdfSheetMetal, modKvSheetMetal>},
-    {L"CornerFeat", &MakeRecord<dnfdfClosedCorner, modKvClosedCorner>},
-    {L"Fold", &MakeRecord<dnfdfFold, modKvFold>},
-    {L"UnFold", &MakeRecord<dnfdfUnFold, modKvFold>},
-    {L"SM3dBend", &MakeRecord<dnfdfSketchedBend, modKvSketchedBend>},
-    {L"FlatPattern", &MakeRecord<dnfdfFlatPattern, modKvFlatPattern>},
-    {L"UiBend", &MakeRecord<dnfdfUiBend, modKvUiBend>},
-    {L"LoftedBend", &MakeRecord<dnfdfLoftedBend, modKvLoftedBend>},
+    {L"BaseBody", &MakeRecord<modBaseBody, modKvBaseBody>},
+    {L"Imported", &MakeRecord<modImported, modKvImported>},
+    {L"Stock", &MakeRecord<modStock, modKvStock>},
+    {L"MirrorStock", &MakeRecord<modMirrorStock, modKvMirrorStock>},
+    {L"SMBaseFlange", &MakeRecord<modBaseFlange, modKvBaseFlange>},
+    {L"SMMiteredFlange", &MakeRecord<modMiterFlange, modKvMiterFlange>},
+    {L"EdgeFlange", &MakeRecord<modEdgeFlange, modKvEdgeFlange>},
+    {L"Hem", &MakeRecord<modHem, modKvHem>},
+    {L"Jog", &MakeRecord<modJog, modKvJog>},
+    {L"Rip", &MakeRecord<modRip, modKvRip>},
+    {L"OneBend", &MakeRecord<modOneBend, modKvOneBend>},
+    {L"SketchBend", &MakeRecord<modOneBend, modKvOneBend>},
+    {L"ProcessBends", &MakeRecord<modProcessBend, modKvProcessBend>},
+    {L"FlattenBends", &MakeRecord<modFlattenBend, modKvFlattenBend>},
+    {L"SheetMetal", &MakeRecord<modSheetMetal, modKvSheetMetal>},
+    {L"CornerFeat", &MakeRecord<modClosedCorner, modKvClosedCorner>},
+    {L"Fold", &MakeRecord<modFold, modKvFold>},
+    {L"UnFold", &MakeRecord<modUnFold, modKvFold>},
+    {L"SM3dBend", &MakeRecord<modSketchedBend, modKvSketchedBend>},
+    {L"FlatPattern", &MakeRecord<modFlatPattern, modKvFlatPattern>},
+    {L"UiBend", &MakeRecord<modUiBend, modKvUiBend>},
+    {L"LoftedBend", &MakeRecord<modLoftedBend, modKvLoftedBend>},
 };
 
 } // namespace

@@ -80,6 +80,29 @@ void CompareBendAllowances(modKvBendAllowance* mine, modKvBendAllowance* theirs,
 
 // ---- records ----
 
+/// The records: each fixes its type number; CreateSheetMetalRecord attaches the parameter object.
+using modBaseBody = modFeatureOf<dnfdfBaseBody>;
+using modImported = modFeatureOf<dnfdfImported>;
+using modStock = modFeatureOf<dnfdfStock>;
+using modMirrorStock = modFeatureOf<dnfdfMirrorStock>;
+using modBaseFlange = modFeatureOf<dnfdfBaseFlange>;
+using modMiterFlange = modFeatureOf<dnfdfMiterFlange>;
+using modEdgeFlange = modFeatureOf<dnfdfEdgeFlange>;
+using modHem = modFeatureOf<dnfdfHem>;
+using modJog = modFeatureOf<dnfdfJog>;
+using modRip = modFeatureOf<dnfdfRip>;
+using modOneBend = modFeatureOf<dnfdfOneBend>;
+using modProcessBend = modFeatureOf<dnfdfProcessBend>;
+using modFlattenBend = modFeatureOf<dnfdfFlattenBend>;
+using modSheetMetal = modFeatureOf<dnfdfSheetMetal>;
+using modClosedCorner = modFeatureOf<dnfdfClosedCorner>;
+using modFold = modFeatureOf<dnfdfFold>;
+using modUnFold = modFeatureOf<dnfdfUnFold>;
+using modSketchedBend = modFeatureOf<dnfdfSketchedBend>;
+using modFlatPattern = modFeatureOf<dnfdfFlatPattern>;
+using modUiBend = modFeatureOf<dnfdfUiBend>;
+using modLoftedBend = modFeatureOf<dnfdfLoftedBend>;
+
 /// The record of a host feature of one of this file's kinds by its type name ("SMBaseFlange",
 /// "OneBend" …) with its parameter object; null for another type. Bend sub-features ("OneBend",
 /// "SketchBend", "UiBend") get `parent`.

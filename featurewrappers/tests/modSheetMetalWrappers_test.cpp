@@ -526,8 +526,9 @@ TEST_F(SheetMetalWrappers, TheCustomAllowanceIsWrittenUnderSelectionAccessOnly) 
     auto* detached = dynamic_cast<modKvEdgeFlange*>(record->GetParams());
     detached->bendAllowance.value->kFactor.value = 0.3;
     detached->flangeAngle.value = 1.0;
-    detached->WriteParams();
+    EXPECT_TRUE(detached->WriteParams());
     modKvEdgeFlange after(refused.Named(L"Edge-Flange1"));
+    EXPECT_DOUBLE_EQ(after.flangeAngle.value, 1.0);
     EXPECT_DOUBLE_EQ(after.bendAllowance.value->kFactor.value, 0.5);
 }
 
