@@ -25,18 +25,6 @@ namespace {
 using namespace kv::host;
 using namespace kv::host::builder;
 
-double PartVolume(IModelDoc2* part) {
-    CKvPartDoc doc(part);
-    DNFpArray<IBody2*> bodies;
-    doc.CollectPartEntities(bodies);
-    double volume = 0;
-    for (int i = 0; i < bodies.GetSize(); ++i) {
-        volume += CKvPartDoc::GetBodyVolume(*bodies.ElementAt(i));
-        (*bodies.ElementAt(i))->Release();
-    }
-    return volume;
-}
-
 /// Names of the rows of a list, in order.
 std::vector<CString> RowNames(const dnCompareList& list) {
     std::vector<CString> names;
