@@ -207,4 +207,41 @@ TEST(Draft, PartingLineAndStepDraftsTiltTheFacesAlongTheirLines) {
     EXPECT_NE(ErrorOf(Regenerate(part.Features(), L"Default", L""), L"Draft"), 0);
 }
 
+TEST(CurvePattern, ASecondDirectionCopiesEveryInstanceAlongItsPath) {
+    constexpr double kPeg = 0.003, kPegHeight = 0.005;
+    const double peg = M_PI * kPeg * kPeg * kPegHeight;
+    const struct {
+        bool second;
+        std::vector<double> skipped;
+        int pegs;
+    } cases[] = {{false, {}, 3}, {true, {}, 6}, {true, {4}, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pegs);
+        PartBuilder part;
+        part.Extrude(L"Box", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.04);
+        part.Extrude(L"Peg", Sketch(SketchPlane::Front(0.04)).Circle(0.01, 0.01, kPeg), kPegHeight);
+        FeatureData curve;
+        curve.typeName = L"CurvePattern";
+        curve.name = L"Along";
+        curve.values[L"InstanceCount[0]"] = LONG{3};
+        curve.values[L"EqualSpacing[0]"] = false;
+        curve.values[L"Spacing[0]"] = 0.02;
+        curve.references[L"Path[0]"] = {EdgeAt(0.05, 0, 0.04)};
+        curve.references[L"SeedFeatures"] = {FeatureRef(L"Peg")};
+        if (c.second) {
+            curve.values[L"HasDirection2"] = true;
+            curve.values[L"InstanceCount[1]"] = LONG{2};
+            curve.values[L"EqualSpacing[1]"] = false;
+            curve.values[L"Spacing[1]"] = 0.02;
+            curve.references[L"Path[1]"] = {EdgeAt(0, 0.03, 0.04)};
+        }
+        if (!c.skipped.empty())
+            curve.values[L"SkippedInstances"] = c.skipped;
+        part.Add(curve);
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"Along"), 0);
+        EXPECT_NEAR(Volume(result), 0.1 * 0.06 * 0.04 + c.pegs * peg, 1e-9);
+    }
+}
+
 } // namespace
