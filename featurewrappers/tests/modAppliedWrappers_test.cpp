@@ -478,7 +478,7 @@ DocumentData DraftPart(LONG type, std::vector<LONG> sides) {
         draft.references[L"Faces"] = {FaceAt(0, 0.03, 1e-4), FaceAt(0.1, 0.03, 1e-4)};
     } else {
         draft.values[L"StepType"] = LONG{3};
-        draft.references[L"DirectionReference"] = {EdgeAt(0, 0.03, 0)};
+        draft.references[L"DirectionReference"] = {EdgeAt(0, 0, 0.02)};
         draft.references[L"PartingLines"] = {EdgeAt(0.05, 0, 0.04), EdgeAt(0.1, 0.03, 0.04),
                                              EdgeAt(0.05, 0.06, 0.04)};
         for (std::size_t i = 0; i < sides.size(); ++i)
@@ -495,6 +495,9 @@ TEST_F(AppliedWrappers, PartingDraftsCompareEntriesAndTheirSides) {
     auto* draft = a.Params<modKvDraft>();
     ASSERT_TRUE(draft);
     EXPECT_EQ(draft->draftType.value, 1);
+    draft->draftAngle.value = 0.002;
+    EXPECT_TRUE(a.record->WriteParams());
+    EXPECT_NEAR(dynamic_cast<modKvDraft*>(a.Reread()->GetParams())->draftAngle.value, 0.002, 1e-12);
     EXPECT_DOUBLE_EQ(a.record->GetParams()->CompareReferences(b.record.get(), &list), 8.0 / 9.0);
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ((*list.ElementAt(0))->name, CString(L"Side 2"));
@@ -511,7 +514,7 @@ TEST_F(AppliedWrappers, PartingDraftsCompareEntriesAndTheirSides) {
     // Type 0 against type 1: references count in full; type, angle, propagation compared.
     Part<modDraft> neutral(DraftPart(0, {}), L"Draft", L"d");
     EXPECT_EQ(neutral.record->GetParams()->CompareReferences(a.record.get(), &list), 1.0);
-    EXPECT_DOUBLE_EQ(neutral.record->CompareParams(a.record.get(), &list), 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(neutral.record->CompareParams(step.record.get(), &list), 2.0 / 3.0);
     int count = 0;
     IFace2** faces = nullptr;
     ASSERT_TRUE(neutral.record->GetParams()->GetOwnFaces(&count, &faces));
@@ -578,6 +581,12 @@ TEST_F(AppliedWrappers, DomeAndBreakCornerReadWriteAndCompare) {
     EXPECT_EQ((*list.ElementAt(0))->GetValueText(0), CString(L"m832"));
     ClearCompareList(list);
     EXPECT_EQ(broken.record->GetParams()->CompareReferences(rounded.get(), &list), 1.0);
+
+    // Written as rounded corners, the part regenerates with them.
+    breakCorner->cornerType.value = 2;
+    breakCorner->size2.value = 0.004;
+    ASSERT_TRUE(broken.record->WriteParams());
+    EXPECT_NEAR(Volume(broken.part), 0.1 * 0.06 * 0.04 - 2 * 0.004 * 0.004 * (1 - M_PI / 4) * 0.04, 1e-12);
 }
 
 // ---- failures ----
