@@ -169,14 +169,16 @@ struct IRibData2 : IRibData {
 };
 KV_DECLARE_INTERFACE_ID(IRibData2, IID_IRibData2);
 
-/// End conditions 0–6 as for extrusions; the offset flags count for condition 5 only.
+/// End conditions 0–6 as for extrusions (2–5 reach "EndReference", 6 is centred on the sketch);
+/// the offset flags count for condition 5 only.
 #define KV_SIMPLE_HOLE_DATA(V, D, I, E, ED, L)                                                               \
     V(Depth, Double, rw, 0.01, NONNEG)                                                                       \
     V(Diameter, Double, rw, 0.005, POS)                                                                      \
     V(DraftAngle, Double, rw, 0.0, OPEN(-1.5707963267948966, 1.5707963267948966))                            \
     V(DraftOn, Bool, rw, false, FLAG)                                                                        \
     V(DraftOutward, Bool, rw, false, FLAG)                                                                   \
-    V(EndCondition, Long, rw, 0, CLOSED(0, 6))
+    V(EndCondition, Long, rw, 0, CLOSED(0, 6))                                                               \
+    E(EndReference)
 #define KV_SIMPLE_HOLE_DATA2(V, D, I, E, ED, L)                                                              \
     V(OffsetReverse, Bool, rw, false, FLAG)                                                                  \
     V(OffsetTranslate, Bool, rw, false, FLAG)
@@ -192,17 +194,21 @@ struct ISimpleHoleData2 : ISimpleHoleData {
 };
 KV_DECLARE_INTERFACE_ID(ISimpleHoleData2, IID_ISimpleHoleData2);
 
-/// Hole types 0–55; the texts name the standard, fastener and size of hole kinds 1–5.
+/// Hole types 0–55; the texts name the standard, fastener and size of hole kinds 1–5. End
+/// conditions as for simple holes (0–6; 2–5 reach "EndReference").
 #define KV_WIZARD_HOLE_DATA(V, D, I, E, ED, L)                                                               \
     V(HoleType, Long, rw, 0, CLOSED(0, 55))                                                                  \
     V(EndCondition, Long, rw, 0, CLOSED(0, 7))                                                               \
     V(Standard, Text, rw, L"", ANY)                                                                          \
     V(FastenerType, Text, rw, L"", ANY)                                                                      \
     V(Size, Text, rw, L"", ANY)                                                                              \
-    L(PlacementSketches, PlacementSketchCount)
+    L(PlacementSketches, PlacementSketchCount)                                                               \
+    E(EndReference)
 #define KV_WIZARD_HOLE_DATA2(V, D, I, E, ED, L)                                                              \
     V(Kind2Option, Long, rw, 0, ANY)                                                                         \
-    V(ThreadOption, Long, rw, 0, ANY)
+    V(ThreadOption, Long, rw, 0, ANY)                                                                        \
+    V(OffsetReverse, Bool, rw, false, FLAG)                                                                  \
+    V(OffsetTranslate, Bool, rw, false, FLAG)
 
 struct IWizardHoleData : IFeatureData {
     using ChainBase = IFeatureData;
