@@ -5,6 +5,7 @@
 #include "host/api/IPartDoc.h"
 #include "host/api/features/IAppliedFeatureData.h"
 #include "host/api/features/ICoreFeatureData.h"
+#include "host/api/features/IPatternFeatureData.h"
 #include "host/api/features/ISheetMetalFeatureData.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
@@ -453,6 +454,67 @@ TEST(ModifyDefinition, AFilletsExtensionFlagAnswersForItsOwnDocumentOnly) {
     ASSERT_EQ(fillet->GetExtensionFlag(nullptr, &flag), S_OK);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(fillet->GetExtensionFlag(own.Get(), nullptr), E_POINTER);
+}
+
+// The applied and pattern additions: a shell's face filter, a draft's parting-line sides, and the
+// kinds patterns and mirrors answer for the entity they reference.
+TEST(ModifyDefinition, ShellFiltersFacesDraftsKeepSidesAndKindsFollowTheReference) {
+    PartBuilder builder;
+    builder.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kDepth);
+    builder.Shell(L"Shell", {FaceAt(kLength / 2, kWidth / 2, kDepth)}, 0.002);
+    builder.RefAxis(L"Axis", {0, 0, 0}, {0, 0, 1});
+    builder.CircularPattern(L"About Axis", {L"Shell"}, AxisRef(L"Axis"), 2, M_PI);
+    builder.CircularPattern(L"About Edge", {L"Shell"}, EdgeAt(0, 0, kDepth / 2), 2, M_PI);
+    builder.LinearPattern(L"Along Edge", {L"Shell"}, EdgeAt(kLength / 2, 0, 0), 2, 0.05);
+    builder.Mirror(L"About Face", {L"Shell"}, FaceAt(0, kWidth / 2, kDepth / 2));
+    FeatureData draft;
+    draft.typeName = L"Draft";
+    draft.name = L"Draft";
+    draft.values[L"Type"] = LONG{1};
+    draft.values[L"PartingLineDirection[1]"] = LONG{1};
+    builder.Add(draft);
+    // The stored kind is what the builder wrote; the reference decides.
+    builder.Feature(L"About Edge").values[L"AxisType"] = LONG{0};
+    Part part(builder.Document());
+
+    kv::ComPtr<IShellData> shell = DefinitionOf<IShellData>(part.FeatureNamed(L"Shell").Get());
+    LONG removed = 0;
+    ASSERT_EQ(shell->GetRemovedFaceCount(&removed), S_OK);
+    EXPECT_EQ(removed, 1) << "the removed face is gone from the finished part but listed";
+    kv::ComPtr<IDispatch> bottom = part.model->ResolveReference(FaceAt(kLength / 2, kWidth / 2, 0));
+    kv::ComPtr<IDispatch> body;
+    ASSERT_EQ(shell->GetFaceFilter(bottom.Get(), body.GetAddressOf()), S_OK);
+    EXPECT_TRUE(body);
+    EXPECT_EQ(shell->GetFaceFilter(shell.Get(), body.ReleaseAndGetAddressOf()), E_INVALIDARG);
+    // With the part rolled back to before the shell the removed face exists again and passes.
+    VARIANT_BOOL granted = 0;
+    ASSERT_EQ(shell->AccessSelections(part.document.Get(), nullptr, &granted), S_OK);
+    kv::ComPtr<IDispatch> top = part.model->ResolveReference(FaceAt(kLength / 2, kWidth / 2, kDepth));
+    ASSERT_TRUE(top);
+    ASSERT_EQ(shell->ReleaseSelectionAccess(), S_OK);
+    EXPECT_EQ(shell->GetFaceFilter(top.Get(), body.ReleaseAndGetAddressOf()), S_FALSE)
+        << "a face of the rolled-back part is no longer in the model";
+    EXPECT_FALSE(body);
+
+    kv::ComPtr<IDraftData> parting = DefinitionOf<IDraftData>(part.FeatureNamed(L"Draft").Get());
+    short side = -1;
+    ASSERT_EQ(parting->get_PartingLineDirection(0, &side), S_OK);
+    EXPECT_EQ(side, 0);
+    ASSERT_EQ(parting->get_PartingLineDirection(1, &side), S_OK);
+    EXPECT_EQ(side, 1);
+
+    LONG kind = -1;
+    DefinitionOf<ICircularPatternData>(part.FeatureNamed(L"About Axis").Get())->get_AxisType(&kind);
+    EXPECT_EQ(kind, 0);
+    DefinitionOf<ICircularPatternData>(part.FeatureNamed(L"About Edge").Get())->get_AxisType(&kind);
+    EXPECT_EQ(kind, 1);
+    DefinitionOf<ILinearPatternData>(part.FeatureNamed(L"Along Edge").Get())->get_DirectionType(1, &kind);
+    EXPECT_EQ(kind, 1);
+    DefinitionOf<IMirrorPatternData>(part.FeatureNamed(L"About Face").Get())->get_MirrorEntityKind(&kind);
+    EXPECT_EQ(kind, 0);
+    kind = -1;
+    DefinitionOf<ILinearPatternData>(part.FeatureNamed(L"Along Edge").Get())->get_DirectionType(0, &kind);
+    EXPECT_EQ(kind, 0) << "no second direction: the schema's default";
 }
 
 } // namespace
