@@ -13,22 +13,6 @@ using namespace sm;
 
 namespace {
 
-template <class I>
-std::vector<kv::ComPtr<IDispatch>> EntityList(I* data, HRESULT (I::*getter)(VARIANT*), int count) {
-    std::vector<kv::ComPtr<IDispatch>> entities;
-    if (count <= 0)
-        return entities;
-    VARIANT array;
-    VariantInit(&array);
-    if (SUCCEEDED((data->*getter)(&array)))
-        TakeObjectArray(array, entities);
-    else
-        VariantClear(&array);
-    if (static_cast<int>(entities.size()) > count)
-        entities.resize(static_cast<std::size_t>(count));
-    return entities;
-}
-
 /// The fixed entities of two definitions compared by `modRefEntity` under `label`; nothing when
 /// either is missing.
 template <class I>

@@ -329,17 +329,8 @@ double modKvLoftedBend::CompareReferences(modFeature* other, dnCompareList* list
     data->GetProfileCount(&countA);
     b->data->GetProfileCount(&countB);
     if (countA == countB && countA > 0) {
-        auto profiles = [](ILoftedBendData* definition) {
-            std::vector<kv::ComPtr<IDispatch>> entities;
-            VARIANT array;
-            VariantInit(&array);
-            if (SUCCEEDED(definition->GetProfiles(&array)))
-                TakeObjectArray(array, entities);
-            else
-                VariantClear(&array);
-            return entities;
-        };
-        const auto a = profiles(data), c = profiles(b->data);
+        const auto a = EntityList<ILoftedBendData>(data, &ILoftedBendData::GetProfiles);
+        const auto c = EntityList<ILoftedBendData>(b->data, &ILoftedBendData::GetProfiles);
         for (LONG i = 0; i < countA; ++i) {
             IDispatch* p = i < static_cast<LONG>(a.size()) ? a[static_cast<std::size_t>(i)].Get() : nullptr;
             IDispatch* q = i < static_cast<LONG>(c.size()) ? c[static_cast<std::size_t>(i)].Get() : nullptr;

@@ -18,12 +18,6 @@ bool HasDistance(int endCondition) {
     return endCondition == 1 || endCondition == 4 || endCondition == 5;
 }
 
-void ReleaseSketch(modParam<ISketch*>& sketch) {
-    if (sketch.value)
-        sketch.value->Release();
-    sketch.value = nullptr;
-}
-
 void ReadSketch(modKvFeature* wrapper, modParam<ISketch*>& sketch) {
     IFeature* feature = wrapper->GetRecord() ? wrapper->GetRecord()->hostFeature : nullptr;
     if (!feature)
@@ -39,25 +33,6 @@ void CompareReferenceByKind(IDispatch* mine, IDispatch* theirs, int kind, const 
         return;
     modRefEntity a(mine), b(theirs);
     a.CompareTo(b, labels[kind - 3], list, compared, equal);
-}
-
-/// The entities of a definition's entity list, one reference each.
-template <class I> std::vector<kv::ComPtr<IDispatch>> EntityList(I* data, HRESULT (I::*getter)(VARIANT*)) {
-    std::vector<kv::ComPtr<IDispatch>> entities;
-    VARIANT array;
-    VariantInit(&array);
-    if (SUCCEEDED((data->*getter)(&array)))
-        TakeObjectArray(array, entities);
-    else
-        VariantClear(&array);
-    return entities;
-}
-
-std::vector<IDispatch*> Raw(const std::vector<kv::ComPtr<IDispatch>>& entities) {
-    std::vector<IDispatch*> raw;
-    for (const auto& entity : entities)
-        raw.push_back(entity.Get());
-    return raw;
 }
 
 } // namespace

@@ -10,40 +10,6 @@
 
 using namespace sm;
 
-namespace {
-
-/// The entities of a definition's entity list, one reference each, at most `count` of them.
-template <class I>
-std::vector<kv::ComPtr<IDispatch>> EntityList(I* data, HRESULT (I::*getter)(VARIANT*), int count) {
-    std::vector<kv::ComPtr<IDispatch>> entities;
-    if (count <= 0)
-        return entities;
-    VARIANT array;
-    VariantInit(&array);
-    if (SUCCEEDED((data->*getter)(&array)))
-        TakeObjectArray(array, entities);
-    else
-        VariantClear(&array);
-    if (static_cast<int>(entities.size()) > count)
-        entities.resize(static_cast<std::size_t>(count));
-    return entities;
-}
-
-std::vector<IDispatch*> Raw(const std::vector<kv::ComPtr<IDispatch>>& entities) {
-    std::vector<IDispatch*> raw;
-    for (const auto& entity : entities)
-        raw.push_back(entity.Get());
-    return raw;
-}
-
-void ReleaseSketch(modParam<ISketch*>& sketch) {
-    if (sketch.value)
-        sketch.value->Release();
-    sketch.value = nullptr;
-}
-
-} // namespace
-
 // ---- hem ----
 
 modKvHem::modKvHem(modFeature* record) : modKvFeature(record) {

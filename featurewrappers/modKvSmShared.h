@@ -4,11 +4,15 @@
 #pragma once
 
 #include "featurewrappers/modEntityCompare.h"
+#include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmWrappers.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modSelectionAccess.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/ISketch.h"
 #include "host/api/features/ISheetMetalFeatureData.h"
+
+#include <vector>
 
 namespace sm {
 
@@ -120,5 +124,36 @@ CString Caption(int id, dnCompareList* list);
 CString NumberedCaption(int id, int number, bool angleBrackets, dnCompareList* list);
 /// Appends a text row with both values "-".
 void AddDashRow(dnCompareList* list, const CString& name, const CString& group);
+
+/// The entities of a definition's entity list, one reference each, at most `limit` of them.
+template <class I>
+std::vector<kv::ComPtr<IDispatch>> EntityList(I* data, HRESULT (I::*getter)(VARIANT*),
+                                              int limit = 0x7fffffff) {
+    std::vector<kv::ComPtr<IDispatch>> entities;
+    if (limit <= 0)
+        return entities;
+    VARIANT array;
+    VariantInit(&array);
+    if (SUCCEEDED((data->*getter)(&array)))
+        TakeObjectArray(array, entities);
+    else
+        VariantClear(&array);
+    if (static_cast<int>(entities.size()) > limit)
+        entities.resize(static_cast<std::size_t>(limit));
+    return entities;
+}
+
+inline std::vector<IDispatch*> Raw(const std::vector<kv::ComPtr<IDispatch>>& entities) {
+    std::vector<IDispatch*> raw;
+    for (const auto& entity : entities)
+        raw.push_back(entity.Get());
+    return raw;
+}
+
+inline void ReleaseSketch(modParam<ISketch*>& sketch) {
+    if (sketch.value)
+        sketch.value->Release();
+    sketch.value = nullptr;
+}
 
 } // namespace sm
