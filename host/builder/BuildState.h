@@ -150,7 +150,8 @@ std::vector<TopoDS_Wire> SketchWires(const SketchData& sketch);
 std::vector<TopoDS_Shape> SketchEdges(const SketchData& sketch, bool includeConstruction);
 /// The regions a sketch-based feature sweeps: the sketch's closed regions, or for a thin feature
 /// walls along its loops and open chains ("ThinType" 0 outward, 1 inward, 2 centred, 3 both ways;
-/// "ThinThickness[0]", "[1]"). Empty with `*code` set when there are none.
+/// "ThinThickness[0]", "[1]"; on an open chain outward is left of its direction about the sketch
+/// normal, inward right of it). Empty with `*code` set when there are none.
 std::vector<TopoDS_Face> ProfileRegions(const FeatureInput& input, const SketchData& sketch, bool thin,
                                         LONG* code);
 /// A closed planar wire grown outward by `offset` (inward when negative) in the plane of `face`,
