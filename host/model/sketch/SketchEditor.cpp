@@ -691,6 +691,71 @@ HRESULT SketchEditor::IGetCoordinateSystemTransformByName(BSTR name, double* tra
     return Log("IGetCoordinateSystemTransformByName", S_OK, name);
 }
 
+namespace {
+
+/// The frame of a coordinate system: from its transform (rows x, y, normal, then the origin) or,
+/// as the builder writes it, from its plane record (origin, normal, x axis).
+bool CoordinateSystemFrame(const FeatureData& data, sketch::Frame* frame) {
+    auto numbers = [&data](const wchar_t* name) -> const std::vector<double>* {
+        auto found = data.values.find(name);
+        return found == data.values.end() ? nullptr : std::get_if<std::vector<double>>(&found->second);
+    };
+    if (const std::vector<double>* t = numbers(L"Transform");
+        t && t->size() == sketch::Transform16{}.size()) {
+        Point3* axes[3] = {&frame->x, &frame->y, &frame->normal};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                (*axes[row])[column] = (*t)[row * 3 + column];
+        for (int column = 0; column < 3; ++column)
+            frame->origin[column] = (*t)[9 + column];
+        return true;
+    }
+    const std::vector<double>* record = numbers(L"Record");
+    if (!record || record->size() != 9)
+        return false;
+    std::array<double, 9> values{};
+    std::copy(record->begin(), record->end(), values.begin());
+    return sketch::FrameFromRecord(values, frame);
+}
+
+} // namespace
+
+HRESULT SketchEditor::IGetPlacementRecordByName(BSTR name, double* record) {
+    if (!record)
+        return E_POINTER;
+    Feature* feature = context_->editor ? FindNamed(document_, InText(name)) : nullptr;
+    if (!feature)
+        return Log("IGetPlacementRecordByName", E_INVALIDARG, name);
+    const FeatureData data = feature->Data();
+    sketch::Frame frame;
+    double kind = 0;
+    bool found = false;
+    if (SketchTypes().count(data.typeName) && data.sketch) {
+        frame = sketch::SketchFrame(*data.sketch);
+        kind = data.sketch->is3D ? 1 : 0;
+        found = true;
+    } else if (data.typeName == L"RefPoint") {
+        auto point = data.values.find(L"Point");
+        const auto* values =
+            point == data.values.end() ? nullptr : std::get_if<std::vector<double>>(&point->second);
+        if (values && values->size() == 3) {
+            std::copy(values->begin(), values->end(), frame.origin.begin());
+            kind = 2;
+            found = true;
+        }
+    } else if (data.typeName == L"CoordSys") {
+        found = CoordinateSystemFrame(data, &frame);
+        kind = 3;
+    }
+    if (!found)
+        return Log("IGetPlacementRecordByName", E_INVALIDARG, name);
+    double* out = record;
+    for (const Point3* p : {&frame.origin, &frame.x, &frame.y, &frame.normal})
+        out = std::copy(p->begin(), p->end(), out);
+    *out = kind;
+    return Log("IGetPlacementRecordByName", S_OK, name);
+}
+
 HRESULT SketchEditor::InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
                                              VARIANT_BOOL* done) {
     const LONG flags[3] = {LONG(flipX), LONG(flipY), LONG(flipZ)};
