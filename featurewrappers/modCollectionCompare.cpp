@@ -153,7 +153,7 @@ bool ReadNamedEntityRecord(IDispatch* object, IModelDoc* document, double* recor
     bool read = false;
     if (SUCCEEDED(document->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(model.GetAddressOf()))) &&
         model)
-        read = SUCCEEDED(model->IGetCoordinateSystemTransformByName(name, record));
+        read = SUCCEEDED(model->IGetPlacementRecordByName(name, record));
     SysFreeString(name);
     return read;
 }

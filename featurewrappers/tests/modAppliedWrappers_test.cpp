@@ -463,6 +463,33 @@ TEST_F(AppliedWrappers, UniformScaleAgainstEqualNonUniformFactors) {
     EXPECT_EQ(scale->factorY.value, 5.0);
 }
 
+TEST_F(AppliedWrappers, ScalesAboutCoordinateSystemsCompareTheirPlacements) {
+    auto scaled = [](double x) {
+        PartBuilder part = Box();
+        FeatureData system;
+        system.typeName = L"CoordSys";
+        system.name = L"System";
+        system.values[L"Record"] = std::vector<double>{x, 0, 0, 0, 0, 1, 1, 0, 0};
+        part.Add(system);
+        FeatureData scale;
+        scale.typeName = L"Scale";
+        scale.name = L"Scale";
+        scale.values[L"ScaleType"] = LONG{2};
+        scale.values[L"Factor[0]"] = 2.0;
+        scale.references[L"Reference"] = {FeatureRef(L"System")};
+        part.Add(scale);
+        return part.Document();
+    };
+    Part<modScale> a(scaled(0.0), L"Scale", L"a");
+    Part<modScale> same(scaled(0.0), L"Scale", L"b");
+    Part<modScale> moved(scaled(0.01), L"Scale", L"c");
+    ASSERT_TRUE(a.Params<modKvScale>()->reference.value);
+    EXPECT_EQ(a.record->GetParams()->CompareReferences(same.record.get(), &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_EQ(a.record->GetParams()->CompareReferences(moved.record.get(), &list), 0.0);
+    EXPECT_EQ(list.GetSize(), 1);
+}
+
 /// A box and a draft of `type` on its side faces; the parting-line kinds along three top edges
 /// with sides `sides`.
 DocumentData DraftPart(LONG type, std::vector<LONG> sides) {
