@@ -536,3 +536,72 @@ TEST(SimpleHoleWrapper, ReferencesComparePositionAndDirectionWithinTheTolerance)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FilletWrapper, ReferencesCompareTheDetailValuesOfTheirType) {
+    ScopedTestMessages messages;
+    InitParamLabelMaps();
+    auto part = [](LONG corner, const wchar_t* title) {
+        PartBuilder builder;
+        builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.02, 0.02), 0.01);
+        builder.Fillet(L"Round", {EdgeAt(0.02, 0.02, 0.005)}, 0.002).values[L"CornerValue[0]"] = corner;
+        return OpenTestPart(builder.Document(), title);
+    };
+    kv::ComPtr<IModelDoc2> plain = part(0, L"plain");
+    kv::ComPtr<IModelDoc2> same = part(0, L"same");
+    kv::ComPtr<IModelDoc2> cornered = part(1, L"cornered");
+    modFillet a(FeatureNamed(plain, L"Round"), plain);
+    modFillet b(FeatureNamed(same, L"Round"), same);
+    modFillet c(FeatureNamed(cornered, L"Round"), cornered);
+    dnCompareList list;
+    EXPECT_EQ(a.CompareReferences(&b, &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+    // Four detail values, the base's entities not counted once they differ.
+    EXPECT_DOUBLE_EQ(a.CompareReferences(&c, &list), 3.0 / 4.0);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m783"));
+    ClearCompareList(list);
+    EXPECT_DOUBLE_EQ(a.CompareReferences(&c, nullptr), 3.0 / 4.0);
+    modFillet none(nullptr, nullptr);
+    EXPECT_EQ(a.CompareReferences(&none, &list), 1.0) << "no details to read on the other side";
+    EXPECT_EQ(a.CompareReferences(nullptr, &list), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChamferWrapper, ReferencesCompareListsOrVertices) {
+    ScopedTestMessages messages;
+    InitParamLabelMaps();
+    kv::ComPtr<IModelDoc2> first = ChamferedBlock({});
+    kv::ComPtr<IModelDoc2> second = ChamferedBlock({{L"Type", LONG{1}}, {L"Angle", 0.5}});
+    kv::ComPtr<IModelDoc2> vertex = ChamferedBlock({{L"Type", LONG{3}}});
+    modChamfer a(FeatureNamed(first, L"Chamfer1"), first);
+    modChamfer b(FeatureNamed(second, L"Chamfer1"), second);
+    modChamfer c(FeatureNamed(vertex, L"Chamfer1"), vertex);
+    dnCompareList list;
+    // Types 2 and 1: the three lists (same counts) and the base's entities.
+    EXPECT_EQ(a.CompareReferences(&b, &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_EQ(c.CompareReferences(&a, &list), 1.0) << "types 3 and 2 compare nothing";
+    EXPECT_EQ(c.CompareReferences(&c, &list), 1.0) << "one vertex against itself, or none on either side";
+    EXPECT_EQ(a.CompareReferences(nullptr, &list), 0.0);
+}
+
+TEST_F(BracketTest, WizardHoleReferencesCompareThePlacementSketches) {
+    modWzdHole a(FeatureNamed(bracket, L"Mounting Hole"), bracket);
+    modWzdHole b(FeatureNamed(bracketV2, L"Mounting Hole"), bracketV2);
+    modWzdHole none(nullptr, nullptr);
+    dnCompareList list;
+    EXPECT_EQ(a.CompareReferences(&a, &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_LE(a.CompareReferences(&b, nullptr), 1.0);
+    EXPECT_EQ(a.CompareReferences(&none, &list), 0.0) << "one point against none";
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m431"));
+    ClearCompareList(list);
+}
+
+} // namespace
