@@ -15,13 +15,6 @@ modKvCircularPattern* CircularOf(modFeature* record) {
     return record ? dynamic_cast<modKvCircularPattern*>(record->parameters) : nullptr;
 }
 
-bool ReadFlag(HRESULT (ICircularPatternData::*getter)(VARIANT_BOOL*), ICircularPatternData* data,
-              bool current) {
-    VARIANT_BOOL value = current ? 1 : 0;
-    (data->*getter)(&value);
-    return value != 0;
-}
-
 } // namespace
 
 modCircularPattern::modCircularPattern(IFeature* feature, IModelDoc* document)
@@ -45,23 +38,13 @@ modKvCircularPattern::~modKvCircularPattern() {
 bool modKvCircularPattern::ReadParams() {
     if (!m_data)
         return false;
-    ReleaseFeatures(seedFeatures.value);
     skippedInstances.value.RemoveAll();
     skippedText.value.Empty();
-    LONG features = seedFeatureCount.value;
-    LONG faces = seedFaceCount.value;
-    LONG bodies = seedBodyCount.value;
-    m_data->GetSeedFeatureCount(&features);
-    m_data->GetSeedFaceCount(&faces);
-    m_data->GetSeedBodyCount(&bodies);
-    seedFeatureCount.value = features;
-    seedFaceCount.value = faces;
-    seedBodyCount.value = bodies;
-    ApplySeedRule(features, faces, bodies, seedKind, seedTotal);
-    flagA.value = ReadFlag(&ICircularPatternData::get_EqualSpacing, m_data, flagA.value);
-    flagB.value = ReadFlag(&ICircularPatternData::get_ReverseDirection, m_data, flagB.value);
-    flagC.value = ReadFlag(&ICircularPatternData::get_GeometryPattern, m_data, flagC.value);
-    flagD.value = ReadFlag(&ICircularPatternData::get_VaryInstance, m_data, flagD.value);
+    ReadSeedCounts(m_data, *this);
+    flagA.value = ReadFlag(m_data, &ICircularPatternData::get_EqualSpacing, flagA.value);
+    flagB.value = ReadFlag(m_data, &ICircularPatternData::get_ReverseDirection, flagB.value);
+    flagC.value = ReadFlag(m_data, &ICircularPatternData::get_GeometryPattern, flagC.value);
+    flagD.value = ReadFlag(m_data, &ICircularPatternData::get_VaryInstance, flagD.value);
     LONG type = axisType.value;
     m_data->get_AxisType(&type);
     axisType.value = type;
@@ -74,10 +57,7 @@ bool modKvCircularPattern::ReadParams() {
     m_data->GetSkippedInstances(&skipped, &array);
     TakeSkippedInstances(array, skippedInstances.value);
     m_data->get_Spacing(&spacing.value);
-    if (features > 0) {
-        m_data->GetSeedFeatures(&array);
-        TakeFeatures(array, seedFeatures.value);
-    }
+    ReadSeedFeatures(m_data, *this);
     skippedText.value = SkippedInstancesText(skippedInstances.value, 1, false);
     return true;
 }
@@ -125,15 +105,7 @@ double modKvCircularPattern::CompareParams(modFeature* other, dnCompareList* lis
         return 0.0;
     double compared = 0;
     double equal = 0;
-    CompareEnumParam(kMsgSeedKind, seedKind, theirs->seedKind, list, &compared, &equal,
-                     GetParamLabelMap(kMapSeedKind), -1);
-    CompareParam(CString(), seedTotal, theirs->seedTotal, nullptr, &compared, &equal, CString(), nullptr);
-    if (seedFeatureCount.value != 0 && theirs->seedFeatureCount.value != 0) {
-        CompareParam(kMsgSeedFeatureCount, seedFeatureCount, theirs->seedFeatureCount, list, &compared,
-                     &equal);
-        CompareFeatureArrayParam(kMsgCirSeedFeatures, seedFeatures, theirs->seedFeatures, list, &compared,
-                                 &equal);
-    }
+    CompareSeedParams(*this, *theirs, kMsgSeedFeatureCount, kMsgCirSeedFeatures, list, &compared, &equal);
     if (seedBodyCount.value == 0 && theirs->seedBodyCount.value == 0)
         CompareParam(kMsgCirFlagA, flagA, theirs->flagA, list, &compared, &equal, 0);
     CompareParam(kMsgCirFlagB, flagB, theirs->flagB, list, &compared, &equal, 0);
@@ -161,16 +133,8 @@ double modKvCircularPattern::CompareReferences(modFeature* other, dnCompareList*
     const bool granted = mine.Granted() && their.Granted();
     double compared = 0;
     double equal = 0;
-    ICircularPatternData* a = m_data;
-    ICircularPatternData* b = theirs->m_data;
-    CompareSeedFaces(
-        &seedFaceCount.value, &theirs->seedFaceCount.value, [a](VARIANT* out) { a->GetSeedFaces(out); },
-        [b](VARIANT* out) { b->GetSeedFaces(out); }, granted, {kMsgSeedFaceCount, kMsgSeedFaceRow, false},
-        list, &compared, &equal);
-    CompareSeedBodies(
-        &seedBodyCount.value, &theirs->seedBodyCount.value, [a](VARIANT* out) { a->GetSeedBodies(out); },
-        [b](VARIANT* out) { b->GetSeedBodies(out); }, granted, kMsgSeedBodyCount, kMsgSeedBodyRow, list,
-        &compared, &equal);
+    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
+                        {kMsgSeedFaceCount, kMsgSeedFaceRow, false}, list, &compared, &equal);
     if (granted) {
         compared += 1;
         equal += CompareAxis(theirs, list);

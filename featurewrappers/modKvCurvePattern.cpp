@@ -18,12 +18,6 @@ modKvCurveDrivenPattern* CurveOf(modFeature* record) {
     return record ? dynamic_cast<modKvCurveDrivenPattern*>(record->parameters) : nullptr;
 }
 
-bool ReadFlag(ICurvePatternData* data, HRESULT (ICurvePatternData::*getter)(VARIANT_BOOL*), bool current) {
-    VARIANT_BOOL value = current ? 1 : 0;
-    (data->*getter)(&value);
-    return value != 0;
-}
-
 bool ReadDirectionFlag(ICurvePatternData* data,
                        HRESULT (ICurvePatternData::*getter)(VARIANT_BOOL, VARIANT_BOOL*), VARIANT_BOOL which,
                        bool current) {
@@ -124,25 +118,12 @@ modKvCurveDrivenPattern::~modKvCurveDrivenPattern() {
 bool modKvCurveDrivenPattern::ReadParams() {
     if (!m_data)
         return false;
-    ReleaseFeatures(seedFeatures.value);
     skippedInstances.value.RemoveAll();
     skippedText.value.Empty();
-    LONG features = seedFeatureCount.value;
-    LONG faces = seedFaceCount.value;
-    LONG bodies = seedBodyCount.value;
-    m_data->GetSeedFeatureCount(&features);
-    m_data->GetSeedFaceCount(&faces);
-    m_data->GetSeedBodyCount(&bodies);
-    seedFeatureCount.value = features;
-    seedFaceCount.value = faces;
-    seedBodyCount.value = bodies;
-    ApplySeedRule(features, faces, bodies, seedKind, seedTotal);
+    ReadSeedCounts(m_data, *this);
     VARIANT array;
     VariantInit(&array);
-    if (features > 0) {
-        m_data->GetSeedFeatures(&array);
-        TakeFeatures(array, seedFeatures.value);
-    }
+    ReadSeedFeatures(m_data, *this);
     optionA.value = ReadFlag(m_data, &ICurvePatternData::get_OptionA, optionA.value);
     optionB.value = ReadFlag(m_data, &ICurvePatternData::get_OptionB, optionB.value);
     LONG skipped = 0;
@@ -215,15 +196,8 @@ double modKvCurveDrivenPattern::CompareParams(modFeature* other, dnCompareList* 
         return 0.0;
     double compared = 0;
     double equal = 0;
-    CompareEnumParam(kMsgSeedKind, seedKind, theirs->seedKind, list, &compared, &equal,
-                     GetParamLabelMap(kMapSeedKind), -1);
-    CompareParam(CString(), seedTotal, theirs->seedTotal, nullptr, &compared, &equal, CString(), nullptr);
-    if (seedFeatureCount.value != 0 && theirs->seedFeatureCount.value != 0) {
-        CompareParam(kMsgCurveSeedFeatureCount, seedFeatureCount, theirs->seedFeatureCount, list, &compared,
-                     &equal);
-        CompareFeatureArrayParam(kMsgCurveSeedFeatures, seedFeatures, theirs->seedFeatures, list, &compared,
-                                 &equal);
-    }
+    CompareSeedParams(*this, *theirs, kMsgCurveSeedFeatureCount, kMsgCurveSeedFeatures, list, &compared,
+                      &equal);
     CompareSkippedInstances(skippedInstances, theirs->skippedInstances, dir2Count.value,
                             theirs->dir2Count.value, true, list, &compared, &equal);
     if (seedBodyCount.value == 0 && theirs->seedBodyCount.value == 0)
@@ -269,16 +243,8 @@ double modKvCurveDrivenPattern::CompareReferences(modFeature* other, dnCompareLi
     const bool granted = mine.Granted() && their.Granted();
     double compared = 0;
     double equal = 0;
-    ICurvePatternData* a = m_data;
-    ICurvePatternData* b = theirs->m_data;
-    CompareSeedFaces(
-        &seedFaceCount.value, &theirs->seedFaceCount.value, [a](VARIANT* out) { a->GetSeedFaces(out); },
-        [b](VARIANT* out) { b->GetSeedFaces(out); }, granted,
-        {kMsgCurveSeedFaceCount, kMsgCurveSeedFaceRow, false}, list, &compared, &equal);
-    CompareSeedBodies(
-        &seedBodyCount.value, &theirs->seedBodyCount.value, [a](VARIANT* out) { a->GetSeedBodies(out); },
-        [b](VARIANT* out) { b->GetSeedBodies(out); }, granted, kMsgSeedBodyCount, kMsgSeedBodyRow, list,
-        &compared, &equal);
+    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
+                        {kMsgCurveSeedFaceCount, kMsgCurveSeedFaceRow, false}, list, &compared, &equal);
     compared += 1;
     equal += CompareExtra(other, list, 1);
     if (hasDir2.value && theirs->hasDir2.value) {

@@ -35,12 +35,6 @@ CString ReferenceText(LONG type, const CString& current) {
     }
 }
 
-bool ReadFlag(ILinearPatternData* data, HRESULT (ILinearPatternData::*getter)(VARIANT_BOOL*), bool current) {
-    VARIANT_BOOL value = current ? 1 : 0;
-    (data->*getter)(&value);
-    return value != 0;
-}
-
 /// Reads one direction's count, flag and spacing.
 void ReadDirection(ILinearPatternData* data, VARIANT_BOOL which, modParam<int>& count, modParam<bool>& flag,
                    modParam<double>& spacing) {
@@ -75,25 +69,12 @@ modKvLinearPattern::~modKvLinearPattern() {
 bool modKvLinearPattern::ReadParams() {
     if (!m_data)
         return false;
-    ReleaseFeatures(seedFeatures.value);
     skippedInstances.value.RemoveAll();
     skippedText.value.Empty();
-    LONG features = seedFeatureCount.value;
-    LONG faces = seedFaceCount.value;
-    LONG bodies = seedBodyCount.value;
-    m_data->GetSeedFeatureCount(&features);
-    m_data->GetSeedFaceCount(&faces);
-    m_data->GetSeedBodyCount(&bodies);
-    seedFeatureCount.value = features;
-    seedFaceCount.value = faces;
-    seedBodyCount.value = bodies;
-    ApplySeedRule(features, faces, bodies, seedKind, seedTotal);
+    ReadSeedCounts(m_data, *this);
     VARIANT array;
     VariantInit(&array);
-    if (features > 0) {
-        m_data->GetSeedFeatures(&array);
-        TakeFeatures(array, seedFeatures.value);
-    }
+    ReadSeedFeatures(m_data, *this);
     flagA.value = ReadFlag(m_data, &ILinearPatternData::get_GeometryPattern, flagA.value);
     flagB.value = ReadFlag(m_data, &ILinearPatternData::get_VaryInstance, flagB.value);
     LONG skipped = 0;
@@ -164,15 +145,7 @@ double modKvLinearPattern::CompareParams(modFeature* other, dnCompareList* list)
         return 0.0;
     double compared = 0;
     double equal = 0;
-    CompareEnumParam(kMsgSeedKind, seedKind, theirs->seedKind, list, &compared, &equal,
-                     GetParamLabelMap(kMapSeedKind), -1);
-    CompareParam(CString(), seedTotal, theirs->seedTotal, nullptr, &compared, &equal, CString(), nullptr);
-    if (seedFeatureCount.value != 0 && theirs->seedFeatureCount.value != 0) {
-        CompareParam(kMsgSeedFeatureCount, seedFeatureCount, theirs->seedFeatureCount, list, &compared,
-                     &equal);
-        CompareFeatureArrayParam(kMsgLinSeedFeatures, seedFeatures, theirs->seedFeatures, list, &compared,
-                                 &equal);
-    }
+    CompareSeedParams(*this, *theirs, kMsgSeedFeatureCount, kMsgLinSeedFeatures, list, &compared, &equal);
     if (seedBodyCount.value == 0 && theirs->seedBodyCount.value == 0)
         CompareParam(kMsgLinFlagA, flagA, theirs->flagA, list, &compared, &equal, 0);
     CompareParam(kMsgLinFlagB, flagB, theirs->flagB, list, &compared, &equal, 0);
@@ -216,16 +189,8 @@ double modKvLinearPattern::CompareReferences(modFeature* other, dnCompareList* l
     const bool granted = mine.Granted() && their.Granted();
     double compared = 0;
     double equal = 0;
-    ILinearPatternData* a = m_data;
-    ILinearPatternData* b = theirs->m_data;
-    CompareSeedFaces(
-        &seedFaceCount.value, &theirs->seedFaceCount.value, [a](VARIANT* out) { a->GetSeedFaces(out); },
-        [b](VARIANT* out) { b->GetSeedFaces(out); }, granted, {kMsgSeedFaceCount, kMsgSeedFaceRow, false},
-        list, &compared, &equal);
-    CompareSeedBodies(
-        &seedBodyCount.value, &theirs->seedBodyCount.value, [a](VARIANT* out) { a->GetSeedBodies(out); },
-        [b](VARIANT* out) { b->GetSeedBodies(out); }, granted, kMsgSeedBodyCount, kMsgSeedBodyRow, list,
-        &compared, &equal);
+    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
+                        {kMsgSeedFaceCount, kMsgSeedFaceRow, false}, list, &compared, &equal);
     if (granted) {
         compared += 1;
         equal += CompareDirections(theirs, list);

@@ -57,12 +57,7 @@ bool modKvMirrorPattern::ReadParams() {
         mirrorKindText.value = GetMessageText(197);
     else if (kind == kMirrorPlane)
         mirrorKindText.value = GetMessageText(198);
-    if (features > 0) {
-        VARIANT array;
-        VariantInit(&array);
-        m_data->GetSeedFeatures(&array);
-        TakeFeatures(array, seedFeatures.value);
-    }
+    ReadSeedFeatures(m_data, *this);
     return true;
 }
 

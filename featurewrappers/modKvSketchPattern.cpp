@@ -112,17 +112,7 @@ modKvSketchPattern::~modKvSketchPattern() {
 bool modKvSketchPattern::ReadParams() {
     if (!m_data)
         return false;
-    ReleaseFeatures(seedFeatures.value);
-    LONG features = seedFeatureCount.value;
-    LONG faces = seedFaceCount.value;
-    LONG bodies = seedBodyCount.value;
-    m_data->GetSeedFeatureCount(&features);
-    m_data->GetSeedFaceCount(&faces);
-    m_data->GetSeedBodyCount(&bodies);
-    seedFeatureCount.value = features;
-    seedFaceCount.value = faces;
-    seedBodyCount.value = bodies;
-    ApplySeedRule(features, faces, bodies, seedKind, seedTotal);
+    ReadSeedCounts(m_data, *this);
     sketchCount.value = 0;
     kv::ComPtr<ISketch> sketch;
     sketch.Attach(FindDrivingSketch(featureRecord ? featureRecord->hostFeature : nullptr));
@@ -140,12 +130,7 @@ bool modKvSketchPattern::ReadParams() {
     LONG kind = referenceKind.value;
     m_data->get_ReferenceKind(&kind);
     referenceKind.value = kind;
-    if (features > 0) {
-        VARIANT array;
-        VariantInit(&array);
-        m_data->GetSeedFeatures(&array);
-        TakeFeatures(array, seedFeatures.value);
-    }
+    ReadSeedFeatures(m_data, *this);
     return true;
 }
 
@@ -166,15 +151,8 @@ double modKvSketchPattern::CompareParams(modFeature* other, dnCompareList* list)
         return 0.0;
     double compared = 0;
     double equal = 0;
-    CompareEnumParam(kMsgSeedKind, seedKind, theirs->seedKind, list, &compared, &equal,
-                     GetParamLabelMap(kMapSeedKind), -1);
-    CompareParam(CString(), seedTotal, theirs->seedTotal, nullptr, &compared, &equal, CString(), nullptr);
-    if (seedFeatureCount.value != 0 && theirs->seedFeatureCount.value != 0) {
-        CompareParam(kMsgSeedFeatureCount, seedFeatureCount, theirs->seedFeatureCount, list, &compared,
-                     &equal);
-        CompareFeatureArrayParam(kMsgSketchPatternSeedFeatures, seedFeatures, theirs->seedFeatures, list,
-                                 &compared, &equal);
-    }
+    CompareSeedParams(*this, *theirs, kMsgSeedFeatureCount, kMsgSketchPatternSeedFeatures, list, &compared,
+                      &equal);
     CompareParam(kMsgSketchPatternSketchCount, sketchCount, theirs->sketchCount, list, &compared, &equal);
     if (seedBodyCount.value == 0 && theirs->seedBodyCount.value == 0)
         CompareParam(kMsgSketchPatternOption, option, theirs->option, list, &compared, &equal, 0);
@@ -194,16 +172,8 @@ double modKvSketchPattern::CompareReferences(modFeature* other, dnCompareList* l
     const bool granted = mine.Granted() && their.Granted();
     double compared = 0;
     double equal = 0;
-    ISketchPatternData* a = m_data;
-    ISketchPatternData* b = theirs->m_data;
-    CompareSeedFaces(
-        &seedFaceCount.value, &theirs->seedFaceCount.value, [a](VARIANT* out) { a->GetSeedFaces(out); },
-        [b](VARIANT* out) { b->GetSeedFaces(out); }, granted, {kMsgSeedFaceCount, kMsgSeedFaceRow, true},
-        list, &compared, &equal);
-    CompareSeedBodies(
-        &seedBodyCount.value, &theirs->seedBodyCount.value, [a](VARIANT* out) { a->GetSeedBodies(out); },
-        [b](VARIANT* out) { b->GetSeedBodies(out); }, granted, kMsgSeedBodyCount, kMsgSeedBodyRow, list,
-        &compared, &equal);
+    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
+                        {kMsgSeedFaceCount, kMsgSeedFaceRow, true}, list, &compared, &equal);
     if (granted) {
         compared += 3;
         equal += CompareSketch(theirs, list);
@@ -229,18 +199,8 @@ double modKvSketchPattern::CompareSketch(modKvSketchPattern* other, dnCompareLis
 }
 
 double modKvSketchPattern::CompareReference(modKvSketchPattern* other, dnCompareList* list) {
-    auto fetch = [](ISketchPatternData* data) -> std::function<void(LONG*, IDispatch**)> {
-        if (!data)
-            return nullptr;
-        return [data](LONG* kind, IDispatch** entity) {
-            data->get_ReferenceKind(kind);
-            LONG type = -1;
-            if (*kind >= 0)
-                data->GetReference(entity, &type);
-        };
-    };
-    return ComparePatternReferences({referenceMode, referenceKind, fetch(m_data)},
-                                    {other->referenceMode, other->referenceKind, fetch(other->m_data)},
+    return ComparePatternReferences({referenceMode, referenceKind, ReferenceOf(m_data)},
+                                    {other->referenceMode, other->referenceKind, ReferenceOf(other->m_data)},
                                     kMsgSketchPatternGroup, list);
 }
 

@@ -32,6 +32,19 @@ struct dnPointReference {
     std::function<void(LONG* kind, IDispatch** entity)> fetch;
 };
 
+/// The getter of a sketch or table pattern definition's reference kind and, for a kind, its
+/// entity; none without a definition.
+template <class Data> std::function<void(LONG*, IDispatch**)> ReferenceOf(Data* data) {
+    if (!data)
+        return nullptr;
+    return [data](LONG* kind, IDispatch** entity) {
+        data->get_ReferenceKind(kind);
+        LONG type = -1;
+        if (*kind >= 0)
+            data->GetReference(entity, &type);
+    };
+}
+
 /// The reference comparison of the sketch and table patterns (1.0 when nothing was compared):
 /// only when both use a selected reference, their kinds and then, for equal kinds, the entities.
 double ComparePatternReferences(const dnPointReference& mine, const dnPointReference& theirs, int edgeGroup,

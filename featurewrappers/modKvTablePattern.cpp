@@ -49,17 +49,7 @@ void modKvTablePattern::ClearPositions() {
 bool modKvTablePattern::ReadParams() {
     if (!m_data)
         return false;
-    ReleaseFeatures(seedFeatures.value);
-    LONG features = seedFeatureCount.value;
-    LONG faces = seedFaceCount.value;
-    LONG bodies = seedBodyCount.value;
-    m_data->GetSeedFeatureCount(&features);
-    m_data->GetSeedFaceCount(&faces);
-    m_data->GetSeedBodyCount(&bodies);
-    seedFeatureCount.value = features;
-    seedFaceCount.value = faces;
-    seedBodyCount.value = bodies;
-    ApplySeedRule(features, faces, bodies, seedKind, seedTotal);
+    ReadSeedCounts(m_data, *this);
     VARIANT_BOOL flag = option.value ? 1 : 0;
     m_data->get_GeometryPattern(&flag);
     option.value = flag != 0;
@@ -72,10 +62,7 @@ bool modKvTablePattern::ReadParams() {
     referenceKind.value = kind;
     VARIANT array;
     VariantInit(&array);
-    if (features > 0) {
-        m_data->GetSeedFeatures(&array);
-        TakeFeatures(array, seedFeatures.value);
-    }
+    ReadSeedFeatures(m_data, *this);
     LONG coordinates = 0;
     m_data->GetCoordinates(&coordinates, &array);
     VariantClear(&array);
@@ -100,15 +87,8 @@ double modKvTablePattern::CompareParams(modFeature* other, dnCompareList* list) 
         return 0.0;
     double compared = 0;
     double equal = 0;
-    CompareEnumParam(kMsgSeedKind, seedKind, theirs->seedKind, list, &compared, &equal,
-                     GetParamLabelMap(kMapSeedKind), -1);
-    CompareParam(CString(), seedTotal, theirs->seedTotal, nullptr, &compared, &equal, CString(), nullptr);
-    if (seedFeatureCount.value != 0 && theirs->seedFeatureCount.value != 0) {
-        CompareParam(kMsgSeedFeatureCount, seedFeatureCount, theirs->seedFeatureCount, list, &compared,
-                     &equal);
-        CompareFeatureArrayParam(kMsgTablePatternSeedFeatures, seedFeatures, theirs->seedFeatures, list,
-                                 &compared, &equal);
-    }
+    CompareSeedParams(*this, *theirs, kMsgSeedFeatureCount, kMsgTablePatternSeedFeatures, list, &compared,
+                      &equal);
     if (seedBodyCount.value == 0 && theirs->seedBodyCount.value == 0)
         CompareParam(kMsgTablePatternOption, option, theirs->option, list, &compared, &equal, 0);
     CompareParam(CString(), referenceFlag, theirs->referenceFlag, nullptr, &compared, &equal, CString());
@@ -130,16 +110,8 @@ double modKvTablePattern::CompareReferences(modFeature* other, dnCompareList* li
     const bool granted = mine.Granted() && their.Granted();
     double compared = 0;
     double equal = 0;
-    ITablePatternData* a = m_data;
-    ITablePatternData* b = theirs->m_data;
-    CompareSeedFaces(
-        &seedFaceCount.value, &theirs->seedFaceCount.value, [a](VARIANT* out) { a->GetSeedFaces(out); },
-        [b](VARIANT* out) { b->GetSeedFaces(out); }, granted, {kMsgSeedFaceCount, kMsgSeedFaceRow, true},
-        list, &compared, &equal);
-    CompareSeedBodies(
-        &seedBodyCount.value, &theirs->seedBodyCount.value, [a](VARIANT* out) { a->GetSeedBodies(out); },
-        [b](VARIANT* out) { b->GetSeedBodies(out); }, granted, kMsgSeedBodyCount, kMsgSeedBodyRow, list,
-        &compared, &equal);
+    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
+                        {kMsgSeedFaceCount, kMsgSeedFaceRow, true}, list, &compared, &equal);
     if (granted) {
         compared += 3;
         kv::ComPtr<IDispatch> pointA;
@@ -159,18 +131,8 @@ double modKvTablePattern::CompareReferences(modFeature* other, dnCompareList* li
 }
 
 double modKvTablePattern::CompareReference(modKvTablePattern* other, dnCompareList* list) {
-    auto fetch = [](ITablePatternData* data) -> std::function<void(LONG*, IDispatch**)> {
-        if (!data)
-            return nullptr;
-        return [data](LONG* kind, IDispatch** entity) {
-            data->get_ReferenceKind(kind);
-            LONG type = -1;
-            if (*kind >= 0)
-                data->GetReference(entity, &type);
-        };
-    };
-    return ComparePatternReferences({referenceMode, referenceKind, fetch(m_data)},
-                                    {other->referenceMode, other->referenceKind, fetch(other->m_data)},
+    return ComparePatternReferences({referenceMode, referenceKind, ReferenceOf(m_data)},
+                                    {other->referenceMode, other->referenceKind, ReferenceOf(other->m_data)},
                                     kMsgTablePatternGroup, list);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "featurewrappers/modHostArrays.h"
+#include "featurewrappers/modParamLabelMaps.h"
 #include "framework/docs/dnModelServices.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
@@ -274,4 +275,11 @@ CString EntityName(IDispatch* entity) {
         feature)
         feature->get_Name(&name);
     return TakeBstr(name);
+}
+
+void CompareSeedKinds(const modParam<int>& kind, const modParam<int>& theirKind, const modParam<int>& total,
+                      const modParam<int>& theirTotal, dnCompareList* list, double* compared, double* equal) {
+    CompareEnumParam(kMsgSeedKind, kind, theirKind, list, compared, equal, GetParamLabelMap(kMapSeedKind),
+                     -1);
+    CompareParam(CString(), total, theirTotal, nullptr, compared, equal, CString(), nullptr);
 }

@@ -110,6 +110,69 @@ void AddDashRow(dnCompareList* list, const CString& name, int groupId);
 void AddTextRow(dnCompareList* list, const CString& name, const CString& first, const CString& second,
                 int groupId = -1);
 
+/// The seed kinds (message 719, their map) and the seed totals (counted, never a row).
+void CompareSeedKinds(const modParam<int>& kind, const modParam<int>& theirKind, const modParam<int>& total,
+                      const modParam<int>& theirTotal, dnCompareList* list, double* compared, double* equal);
+
+/// A yes/no value of a definition (`current` when the host leaves it unset).
+template <class Data> bool ReadFlag(Data* data, HRESULT (Data::*getter)(VARIANT_BOOL*), bool current) {
+    VARIANT_BOOL value = current ? 1 : 0;
+    (data->*getter)(&value);
+    return value != 0;
+}
+
+/// Reads a pattern's three seed counts into `wrapper` (its seedFeatureCount, seedFaceCount,
+/// seedBodyCount), then its seed kind and total; the seed features held are released.
+template <class Data, class Wrapper> void ReadSeedCounts(Data* data, Wrapper& wrapper) {
+    ReleaseFeatures(wrapper.seedFeatures.value);
+    LONG features = wrapper.seedFeatureCount.value;
+    LONG faces = wrapper.seedFaceCount.value;
+    LONG bodies = wrapper.seedBodyCount.value;
+    data->GetSeedFeatureCount(&features);
+    data->GetSeedFaceCount(&faces);
+    data->GetSeedBodyCount(&bodies);
+    wrapper.seedFeatureCount.value = features;
+    wrapper.seedFaceCount.value = faces;
+    wrapper.seedBodyCount.value = bodies;
+    ApplySeedRule(features, faces, bodies, wrapper.seedKind, wrapper.seedTotal);
+}
+
+/// Takes the seed features when the pattern has any.
+template <class Data, class Wrapper> void ReadSeedFeatures(Data* data, Wrapper& wrapper) {
+    if (wrapper.seedFeatureCount.value <= 0)
+        return;
+    VARIANT array;
+    VariantInit(&array);
+    data->GetSeedFeatures(&array);
+    TakeFeatures(array, wrapper.seedFeatures.value);
+}
+
+/// The seed comparisons every pattern starts its parameters with: the seed kinds, the seed totals
+/// (counted, never a row) and, when both have seed features, their counts and names.
+template <class Wrapper>
+void CompareSeedParams(const Wrapper& mine, const Wrapper& theirs, int countLabel, int namesLabel,
+                       dnCompareList* list, double* compared, double* equal) {
+    CompareSeedKinds(mine.seedKind, theirs.seedKind, mine.seedTotal, theirs.seedTotal, list, compared, equal);
+    if (mine.seedFeatureCount.value != 0 && theirs.seedFeatureCount.value != 0) {
+        CompareParam(countLabel, mine.seedFeatureCount, theirs.seedFeatureCount, list, compared, equal);
+        CompareFeatureArrayParam(namesLabel, mine.seedFeatures, theirs.seedFeatures, list, compared, equal);
+    }
+}
+
+/// The seed faces and bodies of two patterns (each side's definition asked for its lists).
+template <class Data, class Wrapper>
+void CompareSeedGeometry(Data* a, Data* b, Wrapper& mine, Wrapper& theirs, bool granted,
+                         const dnSeedListRule& faceRule, dnCompareList* list, double* compared,
+                         double* equal) {
+    CompareSeedFaces(
+        &mine.seedFaceCount.value, &theirs.seedFaceCount.value, [a](VARIANT* out) { a->GetSeedFaces(out); },
+        [b](VARIANT* out) { b->GetSeedFaces(out); }, granted, faceRule, list, compared, equal);
+    CompareSeedBodies(
+        &mine.seedBodyCount.value, &theirs.seedBodyCount.value, [a](VARIANT* out) { a->GetSeedBodies(out); },
+        [b](VARIANT* out) { b->GetSeedBodies(out); }, granted, kMsgSeedBodyCount, kMsgSeedBodyRow, list,
+        compared, equal);
+}
+
 /// The host's selection type of an entity (0 when it answers none).
 LONG SelectionTypeOf(IDispatch* entity);
 /// The name of a named entity (a feature); empty when it has none.
