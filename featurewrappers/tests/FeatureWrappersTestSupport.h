@@ -45,7 +45,7 @@ inline kv::ComPtr<IFeature> FeatureNamed(IModelDoc2* part, const wchar_t* name) 
 }
 
 /// The volume of a part's solid bodies (cubic metres).
-inline double PartVolume(IModelDoc2* part) {
+inline double SolidVolume(IModelDoc2* part) {
     CKvPartDoc doc(part);
     DNFpArray<IBody2*> bodies;
     doc.CollectPartEntities(bodies);

@@ -85,17 +85,17 @@ TEST_F(ProfileWrappers, RevolveOfTypeTwoReadsWritesBothAnglesAndRegenerates) {
     EXPECT_NEAR(w->angleSecond.value, M_PI / 4, 1e-12);
     EXPECT_TRUE(w->profileSketch.value);
     EXPECT_FALSE(w->thin.value);
-    EXPECT_NEAR(PartVolume(turn.part), RingVolume(3 * M_PI / 4), 1e-12);
+    EXPECT_NEAR(SolidVolume(turn.part), RingVolume(3 * M_PI / 4), 1e-12);
 
     w->angleSecond.value = M_PI / 2;
     EXPECT_TRUE(turn.record->WriteParams());
     EXPECT_NEAR(dynamic_cast<modKvRevolve*>(turn.Reread()->GetParams())->angleSecond.value, M_PI / 2, 1e-12);
-    EXPECT_NEAR(PartVolume(turn.part), RingVolume(M_PI), 1e-12);
+    EXPECT_NEAR(SolidVolume(turn.part), RingVolume(M_PI), 1e-12);
 
     // Past a full turn the host refuses: nothing changes.
     w->angleFirst.value = 7.0;
     EXPECT_FALSE(turn.record->WriteParams());
-    EXPECT_NEAR(PartVolume(turn.part), RingVolume(M_PI), 1e-12);
+    EXPECT_NEAR(SolidVolume(turn.part), RingVolume(M_PI), 1e-12);
 
     // The feature kept its angles: read afresh it equals the same revolve in another part, its
     // sketch, axis segment and flags included.
@@ -132,6 +132,17 @@ TEST_F(ProfileWrappers, RevolveSecondAnglesCountOnlyForTwoWayRevolvesAndTheUnset
     EXPECT_EQ((*list.ElementAt(0))->group, CString(L"m67"));
     ClearCompareList(list);
     EXPECT_DOUBLE_EQ(mine.record->CompareParams(twoWays.record.get(), nullptr), 1.0);
+
+    // About a reference axis instead of the sketch line: the axis kinds differ, one row.
+    PartBuilder aboutAxis = Revolved(2, M_PI / 2, M_PI / 4);
+    aboutAxis.RefAxis(L"Spin", {0, 0, 0}, {0, 1, 0});
+    aboutAxis.Feature(L"Turn").references[L"Axis"] = {AxisRef(L"Spin")};
+    Opened<modRevolve> axis(aboutAxis, L"Turn", L"axis");
+    EXPECT_NEAR(SolidVolume(axis.part), RingVolume(3 * M_PI / 4), 1e-12);
+    EXPECT_DOUBLE_EQ(mine.record->CompareReferences(twoWays.record.get(), &list), 1.0);
+    EXPECT_DOUBLE_EQ(mine.record->CompareReferences(axis.record.get(), &list), 2.0 / 3.0);
+    EXPECT_EQ(RowNames(list), std::vector<CString>{CString(L"m1303")});
+    ClearCompareList(list);
 
     // Thin walls: type 3 adds its two thicknesses before they are compared.
     auto* a = mine.Wrapper<modKvRevolve>();
@@ -189,7 +200,7 @@ TEST_F(ProfileWrappers, LoftOfThreeProfilesWithGuidesReadsWritesAndComparesItsRe
     EXPECT_EQ(*w->guideCurveKinds.value.ElementAt(0), 9);
     EXPECT_TRUE(w->isBoss.value);
     EXPECT_FALSE(w->isThin.value);
-    const double volume = PartVolume(loft.part);
+    const double volume = SolidVolume(loft.part);
     EXPECT_GT(volume, 0.0);
 
     // Read twice, the lists hold each guide once.
@@ -206,7 +217,7 @@ TEST_F(ProfileWrappers, LoftOfThreeProfilesWithGuidesReadsWritesAndComparesItsRe
     EXPECT_FALSE(again->isClosed.value);
     EXPECT_EQ(again->startTangencyType.value, 1);
     EXPECT_NEAR(again->startTangentLength.value, 0.5, 1e-12);
-    EXPECT_NEAR(PartVolume(loft.part), volume, 1e-12);
+    EXPECT_NEAR(SolidVolume(loft.part), volume, 1e-12);
 
     // The same loft elsewhere: profiles, their placements, guides and the single reference agree.
     Opened<modLoft> same(ThreeProfileLoft(2), L"L", L"same");
@@ -277,7 +288,7 @@ TEST_F(ProfileWrappers, ThinLoftOfHostTypeOneReadsAsReversedTypeZeroAndWritesBac
     EXPECT_EQ(w->thinType.value, 0);
     EXPECT_TRUE(w->thinReversed.value);
     EXPECT_NEAR(w->thickness1.value, 0.001, 1e-12);
-    EXPECT_NEAR(PartVolume(wall.part), InwardWall(0.001), 1e-12);
+    EXPECT_NEAR(SolidVolume(wall.part), InwardWall(0.001), 1e-12);
 
     w->thickness1.value = 0.0015;
     EXPECT_TRUE(wall.record->WriteParams());
@@ -288,7 +299,7 @@ TEST_F(ProfileWrappers, ThinLoftOfHostTypeOneReadsAsReversedTypeZeroAndWritesBac
     short hostType = -1;
     loft->get_ThinType(&hostType);
     EXPECT_EQ(hostType, 1);
-    EXPECT_NEAR(PartVolume(wall.part), InwardWall(0.0015), 1e-12);
+    EXPECT_NEAR(SolidVolume(wall.part), InwardWall(0.0015), 1e-12);
 
     // Thin settings compare only between thin lofts; two reversed walls differ in thickness.
     Opened<modLoft> thinner(ThinFrustum(1, 0.001), L"Wall", L"thinner");
@@ -323,7 +334,7 @@ TEST_F(ProfileWrappers, SweepReadsWritesAndCountsItsDerivedFlagsWithoutRows) {
     EXPECT_FALSE(w->hostFeatureFlag.value);
     EXPECT_TRUE(w->secondOptionApplies.value);
     EXPECT_TRUE(w->guideOptionApplies.value);
-    EXPECT_NEAR(PartVolume(tube.part), M_PI * kTube * kTube * 0.05, 1e-11);
+    EXPECT_NEAR(SolidVolume(tube.part), M_PI * kTube * kTube * 0.05, 1e-11);
 
     w->sweepOption.value = true;
     w->guideOption.value = true;
@@ -332,7 +343,7 @@ TEST_F(ProfileWrappers, SweepReadsWritesAndCountsItsDerivedFlagsWithoutRows) {
     auto* again = dynamic_cast<modKvSweep*>(reread->GetParams());
     EXPECT_TRUE(again->sweepOption.value);
     EXPECT_TRUE(again->guideOption.value);
-    EXPECT_NEAR(PartVolume(tube.part), M_PI * kTube * kTube * 0.05, 1e-11);
+    EXPECT_NEAR(SolidVolume(tube.part), M_PI * kTube * kTube * 0.05, 1e-11);
 
     Opened<modSweep> same(Swept(0.05), L"S", L"same");
     auto* theirs = same.Wrapper<modKvSweep>();
@@ -394,12 +405,12 @@ TEST_F(ProfileWrappers, RibReadsWritesRegeneratesAndCopies) {
     EXPECT_NEAR(w->thickness.value, 0.002, 1e-12);
     EXPECT_TRUE(w->sideA.value);
     EXPECT_EQ(w->sideCode.value, 2);
-    ASSERT_NEAR(PartVolume(rib.part), RibbedVolume(0.002), 1e-12);
+    ASSERT_NEAR(SolidVolume(rib.part), RibbedVolume(0.002), 1e-12);
 
     w->thickness.value = 0.003;
     EXPECT_TRUE(rib.record->WriteParams());
     EXPECT_NEAR(dynamic_cast<modKvRib*>(rib.Reread()->GetParams())->thickness.value, 0.003, 1e-12);
-    EXPECT_NEAR(PartVolume(rib.part), RibbedVolume(0.003), 1e-12);
+    EXPECT_NEAR(SolidVolume(rib.part), RibbedVolume(0.003), 1e-12);
 
     // Without drafts: the angle flag, flag 81, side code, rib type and thickness.
     Opened<modRib> thinner(Ribbed(0.002), L"R", L"thinner");
@@ -452,7 +463,7 @@ TEST_F(ProfileWrappers, VariableFilletReadsItsRadiiWritesThemAndComparesThreeEdg
     ASSERT_EQ(w->startRadii.GetSize(), 3);
     ASSERT_EQ(w->endRadii.GetSize(), 3);
     EXPECT_NEAR((*w->endRadii.ElementAt(2))->value, 0.002, 1e-12);
-    EXPECT_NEAR(PartVolume(three.part), RoundedBlock(3, 0.002), 1e-12);
+    EXPECT_NEAR(SolidVolume(three.part), RoundedBlock(3, 0.002), 1e-12);
 
     for (dnRadiusArray* radii : {&w->startRadii, &w->endRadii})
         for (int i = 0; i < radii->GetSize(); ++i)
@@ -461,7 +472,7 @@ TEST_F(ProfileWrappers, VariableFilletReadsItsRadiiWritesThemAndComparesThreeEdg
     auto reread = three.Reread();
     EXPECT_NEAR((*dynamic_cast<modKvVariableFillet*>(reread->GetParams())->startRadii.ElementAt(1))->value,
                 0.003, 1e-12);
-    EXPECT_NEAR(PartVolume(three.part), RoundedBlock(3, 0.003), 1e-12);
+    EXPECT_NEAR(SolidVolume(three.part), RoundedBlock(3, 0.003), 1e-12);
 
     // Count, options, flag and point count, then 2 of 3 radii per list plus a count row each.
     Opened<modVariableFillet> two(VariablyRounded(2, 0.003), L"Round", L"two");
@@ -512,7 +523,7 @@ TEST_F(ProfileWrappers, UnsupportedFeaturesScoreOneAndWriteNothing) {
     EXPECT_EQ(list.GetSize(), 0);
     EXPECT_TRUE(rib.record->ReadParams());
     EXPECT_TRUE(rib.record->WriteParams());
-    EXPECT_NEAR(PartVolume(rib.part), RibbedVolume(0.002), 1e-12);
+    EXPECT_NEAR(SolidVolume(rib.part), RibbedVolume(0.002), 1e-12);
 }
 
 TEST_F(ProfileWrappers, MissingDefinitionsAndRecordsGiveEachWrappersFailureValue) {
