@@ -6,6 +6,7 @@
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 
+#include "host/api/IBody.h"
 #include "host/api/features/ISheetMetalFeatureData.h"
 #include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
@@ -76,6 +77,17 @@ struct PartRecords {
     std::vector<kv::ComPtr<IFeature>> features;
     std::vector<std::unique_ptr<modFeature>> records;
 };
+
+/// The volume of the bodies the part now has.
+double BodiesVolume(IModelDoc2* part) {
+    double volume = 0;
+    for (IBody2* body : dynamic_cast<Document*>(part)->Bodies()) {
+        double mass[12] = {};
+        body->IGetMassProperties(1.0, mass);
+        volume += mass[3];
+    }
+    return volume;
+}
 
 struct Rows {
     ~Rows() { ClearCompareList(list); }
@@ -571,8 +583,11 @@ TEST_F(SheetMetalWrappers, EveryWritingWrapperWritesWhatItChanged) {
         modFeature* record = records.Named(L"F1");
         ASSERT_NE(record, nullptr);
         EXPECT_FALSE(c.changed(record->GetParams()));
+        const double volume = BodiesVolume(records.part.Get());
         c.change(record->GetParams());
         EXPECT_TRUE(record->WriteParams());
+        // The feature keeps the bodies it stores.
+        EXPECT_NEAR(BodiesVolume(records.part.Get()), volume, 1e-15);
         EXPECT_TRUE(record->ReadParams());
         EXPECT_TRUE(c.changed(record->GetParams()));
         // A fresh read sees the value too.
@@ -580,6 +595,16 @@ TEST_F(SheetMetalWrappers, EveryWritingWrapperWritesWhatItChanged) {
             records.features.back().Get(), CString(c.type), nullptr, records.part.Get()));
         EXPECT_TRUE(c.changed(fresh->GetParams()));
     }
+}
+
+TEST_F(SheetMetalWrappers, AValueOutOfRangeIsRefusedAndChangesNothing) {
+    PartRecords records(Plate([](PartBuilder& part) { part.StoredFeature(L"EdgeFlange", L"F1", {}); }), L"r");
+    auto* wrapper = records.Wrapper<modKvEdgeFlange>(L"F1");
+    const double angle = wrapper->flangeAngle.value;
+    wrapper->flangeAngle.value = 4.0;
+    EXPECT_FALSE(wrapper->WriteParams());
+    modKvEdgeFlange reread(records.Named(L"F1"));
+    EXPECT_DOUBLE_EQ(reread.flangeAngle.value, angle);
 }
 
 TEST_F(SheetMetalWrappers, TheCustomAllowanceIsWrittenUnderSelectionAccessOnly) {
