@@ -1,5 +1,6 @@
 // The feature record, the wrapper base and the fillet wrapper on the example bracket and on parts
 // built in code.
+#include "featurewrappers/modFeatureRecords.h"
 #include "featurewrappers/modKvChamfer.h"
 #include "featurewrappers/modKvExtrude.h"
 #include "featurewrappers/modKvFillet.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -602,6 +604,38 @@ TEST_F(BracketTest, WizardHoleReferencesCompareThePlacementSketches) {
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m431"));
     ClearCompareList(list);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BracketTest, EveryFeatureGetsTheRecordClassOfItsTypeName) {
+    const struct {
+        const wchar_t* name;
+        int type; ///< 0: no record
+    } features[] = {{L"Base-Extrude", dnfdfBossExtrude},
+                    {L"Flange-Extrude", dnfdfBossExtrude},
+                    {L"Mounting Hole", dnfdfWzdHole},
+                    {L"Hole Pattern", dnfdfLinearPattern},
+                    {L"Lightening Cut", dnfdfCutExtrude},
+                    {L"Edge Fillet", dnfdfFillet},
+                    {L"Front Plane", 0}};
+    for (const auto& f : features) {
+        SCOPED_TRACE(CStringA(f.name).GetString());
+        kv::ComPtr<IFeature> feature = FeatureNamed(bracket, f.name);
+        ASSERT_TRUE(feature);
+        std::unique_ptr<modFeature> record(CreateFeatureRecord(feature, bracket));
+        if (f.type == 0) {
+            EXPECT_EQ(record, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->GetFeatType(), f.type);
+        EXPECT_TRUE(record->GetParams());
+        EXPECT_EQ(record->GetName(), CString(f.name));
+    }
+    EXPECT_EQ(CreateFeatureRecord(nullptr, bracket), nullptr);
 }
 
 } // namespace
