@@ -28,9 +28,7 @@ modKvCircularPattern::modKvCircularPattern(modFeature* record) : modKvFeature(re
 }
 
 modKvCircularPattern::~modKvCircularPattern() {
-    ReleaseFeatures(seedFeatures.value);
-    ReleaseFaces(seedFaces.value);
-    ReleaseBodies(seedBodies.value);
+    ReleaseSeeds(*this);
     if (m_data)
         m_data->Release();
 }
@@ -51,11 +49,7 @@ bool modKvCircularPattern::ReadParams() {
     LONG count = instanceCount.value;
     m_data->get_InstanceCount(&count);
     instanceCount.value = count;
-    LONG skipped = 0;
-    VARIANT array;
-    VariantInit(&array);
-    m_data->GetSkippedInstances(&skipped, &array);
-    TakeSkippedInstances(array, skippedInstances.value);
+    ReadSkippedInstances(m_data, skippedInstances.value);
     m_data->get_Spacing(&spacing.value);
     ReadSeedFeatures(m_data, *this);
     skippedText.value = SkippedInstancesText(skippedInstances.value, 1, false);
@@ -122,24 +116,9 @@ double modKvCircularPattern::CompareParams(modFeature* other, dnCompareList* lis
 
 double modKvCircularPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvCircularPattern* theirs = CircularOf(other);
-    if (!theirs)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || theirs->AnyChildFlagged() != 0)
-        return 1.0;
-    if (!m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    const bool granted = mine.Granted() && their.Granted();
-    double compared = 0;
-    double equal = 0;
-    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
-                        {kMsgSeedFaceCount, kMsgSeedFaceRow, false}, list, &compared, &equal);
-    if (granted) {
-        compared += 1;
-        equal += CompareAxis(theirs, list);
-    }
-    return ScoreOf(compared, equal);
+    return CompareSeedReferences(
+        *this, theirs, m_data, theirs ? theirs->m_data : nullptr, {kMsgSeedFaceCount, kMsgSeedFaceRow, false},
+        1, [&] { return CompareAxis(theirs, list); }, list);
 }
 
 double modKvCircularPattern::CompareAxis(modKvCircularPattern* other, dnCompareList* list) {

@@ -108,9 +108,7 @@ modKvCurveDrivenPattern::modKvCurveDrivenPattern(modFeature* record) : modKvFeat
 }
 
 modKvCurveDrivenPattern::~modKvCurveDrivenPattern() {
-    ReleaseFeatures(seedFeatures.value);
-    ReleaseFaces(seedFaces.value);
-    ReleaseBodies(seedBodies.value);
+    ReleaseSeeds(*this);
     if (m_data)
         m_data->Release();
 }
@@ -121,14 +119,10 @@ bool modKvCurveDrivenPattern::ReadParams() {
     skippedInstances.value.RemoveAll();
     skippedText.value.Empty();
     ReadSeedCounts(m_data, *this);
-    VARIANT array;
-    VariantInit(&array);
     ReadSeedFeatures(m_data, *this);
     optionA.value = ReadFlag(m_data, &ICurvePatternData::get_OptionA, optionA.value);
     optionB.value = ReadFlag(m_data, &ICurvePatternData::get_OptionB, optionB.value);
-    LONG skipped = 0;
-    m_data->GetSkippedInstances(&skipped, &array);
-    TakeSkippedInstances(array, skippedInstances.value);
+    ReadSkippedInstances(m_data, skippedInstances.value);
     ReadDirection(m_data, kFirst, dir1Option, dir1Count, dir1EqualSpacing, dir1Spacing);
     LONG mode = firstMode.value;
     m_data->get_CurveMethod(&mode);

@@ -59,9 +59,7 @@ modKvLinearPattern::modKvLinearPattern(modFeature* record) : modKvFeature(record
 }
 
 modKvLinearPattern::~modKvLinearPattern() {
-    ReleaseFeatures(seedFeatures.value);
-    ReleaseFaces(seedFaces.value);
-    ReleaseBodies(seedBodies.value);
+    ReleaseSeeds(*this);
     if (m_data)
         m_data->Release();
 }
@@ -72,14 +70,10 @@ bool modKvLinearPattern::ReadParams() {
     skippedInstances.value.RemoveAll();
     skippedText.value.Empty();
     ReadSeedCounts(m_data, *this);
-    VARIANT array;
-    VariantInit(&array);
     ReadSeedFeatures(m_data, *this);
     flagA.value = ReadFlag(m_data, &ILinearPatternData::get_GeometryPattern, flagA.value);
     flagB.value = ReadFlag(m_data, &ILinearPatternData::get_VaryInstance, flagB.value);
-    LONG skipped = 0;
-    m_data->GetSkippedInstances(&skipped, &array);
-    TakeSkippedInstances(array, skippedInstances.value);
+    ReadSkippedInstances(m_data, skippedInstances.value);
     LONG type = -1;
     m_data->get_DirectionType(kFirst, &type);
     dir1Reference.value = ReferenceText(type, dir1Reference.value);
@@ -178,24 +172,9 @@ double modKvLinearPattern::CompareParams(modFeature* other, dnCompareList* list)
 
 double modKvLinearPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvLinearPattern* theirs = LinearOf(other);
-    if (!theirs)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || theirs->AnyChildFlagged() != 0)
-        return 1.0;
-    if (!m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    const bool granted = mine.Granted() && their.Granted();
-    double compared = 0;
-    double equal = 0;
-    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
-                        {kMsgSeedFaceCount, kMsgSeedFaceRow, false}, list, &compared, &equal);
-    if (granted) {
-        compared += 1;
-        equal += CompareDirections(theirs, list);
-    }
-    return ScoreOf(compared, equal);
+    return CompareSeedReferences(
+        *this, theirs, m_data, theirs ? theirs->m_data : nullptr, {kMsgSeedFaceCount, kMsgSeedFaceRow, false},
+        1, [&] { return CompareDirections(theirs, list); }, list);
 }
 
 double modKvLinearPattern::CompareDirections(modKvLinearPattern* other, dnCompareList* list) {

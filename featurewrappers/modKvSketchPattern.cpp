@@ -102,9 +102,7 @@ modKvSketchPattern::modKvSketchPattern(modFeature* record) : modKvFeature(record
 }
 
 modKvSketchPattern::~modKvSketchPattern() {
-    ReleaseFeatures(seedFeatures.value);
-    ReleaseFaces(seedFaces.value);
-    ReleaseBodies(seedBodies.value);
+    ReleaseSeeds(*this);
     if (m_data)
         m_data->Release();
 }
@@ -163,24 +161,13 @@ double modKvSketchPattern::CompareParams(modFeature* other, dnCompareList* list)
 
 double modKvSketchPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvSketchPattern* theirs = SketchPatternOf(other);
-    if (AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0))
-        return 1.0;
-    if (!theirs || !m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    const bool granted = mine.Granted() && their.Granted();
-    double compared = 0;
-    double equal = 0;
-    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
-                        {kMsgSeedFaceCount, kMsgSeedFaceRow, true}, list, &compared, &equal);
-    if (granted) {
-        compared += 3;
-        equal += CompareSketch(theirs, list);
-        equal += CompareReference(theirs, list);
-        equal += ComparePoint(theirs, list);
-    }
-    return ScoreOf(compared, equal);
+    return CompareSeedReferences(
+        *this, theirs, m_data, theirs ? theirs->m_data : nullptr, {kMsgSeedFaceCount, kMsgSeedFaceRow, true},
+        3,
+        [&] {
+            return CompareSketch(theirs, list) + CompareReference(theirs, list) + ComparePoint(theirs, list);
+        },
+        list);
 }
 
 double modKvSketchPattern::CompareSketch(modKvSketchPattern* other, dnCompareList* list) {

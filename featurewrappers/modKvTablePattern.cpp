@@ -33,9 +33,7 @@ modKvTablePattern::modKvTablePattern(modFeature* record) : modKvFeature(record) 
 }
 
 modKvTablePattern::~modKvTablePattern() {
-    ReleaseFeatures(seedFeatures.value);
-    ReleaseFaces(seedFaces.value);
-    ReleaseBodies(seedBodies.value);
+    ReleaseSeeds(*this);
     ClearPositions();
     if (m_data)
         m_data->Release();
@@ -101,32 +99,26 @@ double modKvTablePattern::CompareParams(modFeature* other, dnCompareList* list) 
 
 double modKvTablePattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvTablePattern* theirs = TablePatternOf(other);
-    if (AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0))
-        return 1.0;
-    if (!theirs || !m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    const bool granted = mine.Granted() && their.Granted();
+    return CompareSeedReferences(
+        *this, theirs, m_data, theirs ? theirs->m_data : nullptr, {kMsgSeedFaceCount, kMsgSeedFaceRow, true},
+        3,
+        [&] {
+            return CompareReferencePoint(theirs, list) + CompareReference(theirs, list) +
+                   ComparePositions(theirs, list);
+        },
+        list);
+}
+
+double modKvTablePattern::CompareReferencePoint(modKvTablePattern* other, dnCompareList* list) {
+    kv::ComPtr<IDispatch> pointA;
+    kv::ComPtr<IDispatch> pointB;
+    LONG kind = -1;
+    m_data->GetReferencePoint(&pointA, &kind);
+    other->m_data->GetReferencePoint(&pointB, &kind);
     double compared = 0;
     double equal = 0;
-    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
-                        {kMsgSeedFaceCount, kMsgSeedFaceRow, true}, list, &compared, &equal);
-    if (granted) {
-        compared += 3;
-        kv::ComPtr<IDispatch> pointA;
-        kv::ComPtr<IDispatch> pointB;
-        LONG kind = -1;
-        m_data->GetReferencePoint(&pointA, &kind);
-        theirs->m_data->GetReferencePoint(&pointB, &kind);
-        double pointCompared = 0;
-        double pointEqual = 0;
-        CompareDispatchParam(modParam<IDispatch*>(pointA.Get()), modParam<IDispatch*>(pointB.Get()), list,
-                             &pointCompared, &pointEqual, GetDocument(), theirs->GetDocument());
-        equal += ScoreOf(pointCompared, pointEqual);
-        equal += CompareReference(theirs, list);
-        equal += ComparePositions(theirs, list);
-    }
+    CompareDispatchParam(modParam<IDispatch*>(pointA.Get()), modParam<IDispatch*>(pointB.Get()), list,
+                         &compared, &equal, GetDocument(), other->GetDocument());
     return ScoreOf(compared, equal);
 }
 

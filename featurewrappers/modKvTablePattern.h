@@ -29,6 +29,8 @@ public:
     double CompareReferences(modFeature* other, dnCompareList* list) override;
     void CopyParams(modFeature* source) override;
 
+    /// The reference point objects through their placement records (1.0 when nothing compares).
+    double CompareReferencePoint(modKvTablePattern* other, dnCompareList* list);
     double CompareReference(modKvTablePattern* other, dnCompareList* list);
     /// Reads both wrappers' positions afresh and compares them triplet by triplet.
     double ComparePositions(modKvTablePattern* other, dnCompareList* list);

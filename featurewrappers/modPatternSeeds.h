@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "featurewrappers/modCollectionCompare.h"
+#include "featurewrappers/modSelectionAccess.h"
 
 struct IFace2;
 
@@ -109,6 +110,46 @@ void AddDashRow(dnCompareList* list, const CString& name, int groupId);
 /// Appends a text row with two value texts and no group.
 void AddTextRow(dnCompareList* list, const CString& name, const CString& first, const CString& second,
                 int groupId = -1);
+
+/// Releases the seeds a pattern holds (features, and faces and bodies left from a comparison).
+template <class Wrapper> void ReleaseSeeds(Wrapper& wrapper) {
+    ReleaseFeatures(wrapper.seedFeatures.value);
+    ReleaseFaces(wrapper.seedFaces.value);
+    ReleaseBodies(wrapper.seedBodies.value);
+}
+
+/// Appends a pattern definition's skipped instances, 1-based.
+template <class Data> void ReadSkippedInstances(Data* data, dnIntArray& skipped) {
+    LONG count = 0;
+    VARIANT array;
+    VariantInit(&array);
+    data->GetSkippedInstances(&count, &array);
+    TakeSkippedInstances(array, skipped);
+}
+
+/// The reference comparison of a pattern: 1.0 when a child of either feature is flagged, 0.0
+/// without the other wrapper or either definition; else the seed faces (by `faceRule`) and bodies
+/// and, when both selection accesses are granted, `extra` (a sum of `extraCount` scores, each
+/// counted as one comparison).
+template <class Wrapper, class Data>
+double CompareSeedReferences(Wrapper& mine, Wrapper* theirs, Data* a, Data* b, const dnSeedListRule& faceRule,
+                             int extraCount, const std::function<double()>& extra, dnCompareList* list) {
+    if (mine.AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0))
+        return 1.0;
+    if (!theirs || !a || !b)
+        return 0.0;
+    modSelectionAccess myAccess(a, mine.GetDocument());
+    modSelectionAccess theirAccess(b, theirs->GetDocument());
+    const bool granted = myAccess.Granted() && theirAccess.Granted();
+    double compared = 0;
+    double equal = 0;
+    CompareSeedGeometry(a, b, mine, *theirs, granted, faceRule, list, &compared, &equal);
+    if (granted) {
+        compared += extraCount;
+        equal += extra();
+    }
+    return ScoreOf(compared, equal);
+}
 
 /// The seed kinds (message 719, their map) and the seed totals (counted, never a row).
 void CompareSeedKinds(const modParam<int>& kind, const modParam<int>& theirKind, const modParam<int>& total,

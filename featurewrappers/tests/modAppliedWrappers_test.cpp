@@ -638,8 +638,9 @@ TEST_F(AppliedWrappers, WithoutDefinitionOtherWrapperOrSelectionAccessEachAnswer
     for (const auto& record : records) {
         SCOPED_TRACE(record->GetFeatType());
         EXPECT_FALSE(record->ReadParams());
-        if (record->GetFeatType() != dnfdfMirrorSolid)
+        if (record->GetFeatType() != dnfdfMirrorSolid) {
             EXPECT_FALSE(record->WriteParams());
+        }
         EXPECT_EQ(record->CompareParams(nullptr, &list), 0.0);
         EXPECT_EQ(record->GetParams()->CompareReferences(nullptr, &list), 0.0);
         record->CopyParams(nullptr);
