@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -636,6 +637,78 @@ TEST_F(BracketTest, EveryFeatureGetsTheRecordClassOfItsTypeName) {
         EXPECT_EQ(record->GetName(), CString(f.name));
     }
     EXPECT_EQ(CreateFeatureRecord(nullptr, bracket), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+/// A 20 × 20 × 10 mm block ("Block") and one feature "F" that `add` puts on it.
+kv::ComPtr<IModelDoc2> BlockWith(const std::function<void(PartBuilder&)>& add) {
+    PartBuilder builder;
+    builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.02, 0.02), 0.01);
+    add(builder);
+    return OpenTestPart(builder.Document(), L"block");
+}
+
+constexpr double kBlockVolume = 0.02 * 0.02 * 0.01;
+
+TEST(WriteBack, EachWrapperWritesOneValueAndThePartRegeneratesToItsClosedForm) {
+    ScopedTestMessages messages;
+    InitParamLabelMaps();
+    const double corner = 1 - M_PI / 4;
+    const struct {
+        const char* name;
+        std::function<void(PartBuilder&)> add;
+        const wchar_t* feature;
+        /// The parameter written (and read back) by the test.
+        std::function<modParam<double>*(modKvFeature*)> value;
+        double written;
+        double refused;
+        std::function<double(double)> volume; ///< of the part with the value
+    } cases[] = {
+        {"fillet radius", [](PartBuilder& p) { p.Fillet(L"F", {EdgeAt(0.02, 0.02, 0.005)}, 0.002); }, L"F",
+         [](modKvFeature* w) { return &dynamic_cast<modKvFillet*>(w)->radius; }, 0.003, -0.001,
+         [&](double r) { return kBlockVolume - corner * r * r * 0.01; }},
+        {"extrude depth", [](PartBuilder&) {}, L"Block",
+         [](modKvFeature* w) { return &dynamic_cast<modKvExtrude*>(w)->depthFirst; }, 0.015, -0.01,
+         [](double depth) { return 0.02 * 0.02 * depth; }},
+        {"chamfer distance", [](PartBuilder& p) { p.Chamfer(L"F", {EdgeAt(0.02, 0.02, 0.005)}, 0.002); },
+         L"F", [](modKvFeature* w) { return &dynamic_cast<modKvChamfer*>(w)->distance1; }, 0.003, -0.001,
+         [](double d) { return kBlockVolume - d * d / 2 * 0.01; }},
+        {"hole depth",
+         [](PartBuilder& p) { p.Hole(L"F", SketchPlane::Front(0.01), 0.01, 0.01, 0.004, 0.005); }, L"F",
+         [](modKvFeature* w) { return &dynamic_cast<modKvHole*>(w)->depth; }, 0.008, -0.001,
+         [](double depth) { return kBlockVolume - M_PI * 0.002 * 0.002 * depth; }},
+        {"wizard diameter",
+         [](PartBuilder& p) {
+             p.WizardHole(L"F", SketchPlane::Front(0.01), {{0.01, 0.01}}, 0, {{L"Diameter", 0.004}}, true);
+         },
+         L"F", [](modKvFeature* w) { return dynamic_cast<modKvWzdHole*>(w)->ValueOf(L"Diameter"); }, 0.006,
+         -0.001, [](double d) { return kBlockVolume - M_PI * d * d / 4 * 0.01; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::ComPtr<IModelDoc2> part = BlockWith(c.add);
+        kv::ComPtr<IFeature> feature = FeatureNamed(part, c.feature);
+        std::unique_ptr<modFeature> record(CreateFeatureRecord(feature, part));
+        ASSERT_TRUE(record && record->GetParams());
+        modParam<double>* value = c.value(record->GetParams());
+        ASSERT_TRUE(value);
+        const double before = value->value;
+        EXPECT_NEAR(SolidVolume(part), c.volume(before), 1e-12);
+        value->value = c.written;
+        EXPECT_TRUE(record->WriteParams());
+        EXPECT_TRUE(record->ReadParams());
+        EXPECT_NEAR(c.value(record->GetParams())->value, c.written, 1e-12);
+        EXPECT_NEAR(SolidVolume(part), c.volume(c.written), 1e-12);
+        value = c.value(record->GetParams());
+        value->value = c.refused;
+        EXPECT_FALSE(record->WriteParams());
+        EXPECT_NEAR(SolidVolume(part), c.volume(c.written), 1e-12) << "the part is left as it was";
+        std::unique_ptr<modFeature> reread(CreateFeatureRecord(feature, part));
+        EXPECT_NEAR(c.value(reread->GetParams())->value, c.written, 1e-12);
+    }
 }
 
 } // namespace
