@@ -219,6 +219,12 @@ TEST_F(ProfileWrappers, LoftOfThreeProfilesWithGuidesReadsWritesAndComparesItsRe
     EXPECT_NEAR(again->startTangentLength.value, 0.5, 1e-12);
     EXPECT_NEAR(SolidVolume(loft.part), volume, 1e-12);
 
+    // Without guide curves a closed loft of three profiles is written.
+    Opened<modLoft> plain(ThreeProfileLoft(0), L"L", L"plain");
+    plain.Wrapper<modKvLoft>()->isClosed.value = true;
+    EXPECT_TRUE(plain.record->WriteParams());
+    EXPECT_TRUE(dynamic_cast<modKvLoft*>(plain.Reread()->GetParams())->isClosed.value);
+
     // The same loft elsewhere: profiles, their placements, guides and the single reference agree.
     Opened<modLoft> same(ThreeProfileLoft(2), L"L", L"same");
     EXPECT_DOUBLE_EQ(same.record->CompareReferences(same.record.get(), &list), 1.0);
