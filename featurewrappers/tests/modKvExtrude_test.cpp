@@ -1,5 +1,6 @@
 // The extrusion's reference comparison: profile sketch, reference pair, end references of every
 // kind and the extra number, on parts built in code.
+#include "featurewrappers/modFeatureRecords.h"
 #include "featurewrappers/modKvExtrude.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -135,6 +137,64 @@ TEST_F(ExtrudeReferenceTest, PairsOfNothingAndTheExtraNumberCountOnce) {
     modBossExtrude empty(nullptr, nullptr);
     EXPECT_EQ(empty.CompareReferences(&record, nullptr), 1.0) << "nothing to compare without a definition";
     EXPECT_EQ(record.CompareReferences(nullptr, nullptr), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExtrudeReferenceTest, AnOffsetEndReadsItsFlagsAndComparesTheOffset) {
+    auto offset = [](double depth, bool reverse) {
+        return [=](FeatureData& e) {
+            e.values[L"EndCondition[0]"] = LONG{5};
+            e.values[L"Depth[0]"] = depth;
+            e.values[L"ReverseOffset[0]"] = reverse;
+            e.references[L"EndReference[0]"] = {FaceAt(-0.02, -0.03, 0.03)};
+        };
+    };
+    kv::ComPtr<IModelDoc2> a = PlateAndExtrusion(offset(0.005, false), L"a");
+    kv::ComPtr<IModelDoc2> b = PlateAndExtrusion(offset(0.002, false), L"b");
+    modBossExtrude first(FeatureNamed(a, L"E"), a);
+    modBossExtrude second(FeatureNamed(b, L"E"), b);
+    auto* wrapper = dynamic_cast<modKvExtrude*>(first.GetParams());
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(wrapper->endConditionFirst.value, 5);
+    EXPECT_FALSE(wrapper->endFlag789First.value);
+    EXPECT_NEAR(wrapper->depthFirst.value, 0.005, 1e-12);
+    // The merged part reaches 5 mm short of the plate's bottom face.
+    EXPECT_NEAR(SolidVolume(a), 0.1 * 0.1 * 0.01 + 0.04 * 0.02 * 0.025, 1e-12);
+    dnCompareList list;
+    first.CompareParams(&second, &list);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m455"));
+    EXPECT_EQ((*list.ElementAt(0))->kind, 1);
+    ClearCompareList(list);
+    wrapper->endFlag789First.value = true;
+    EXPECT_TRUE(first.WriteParams());
+    modBossExtrude reread(FeatureNamed(a, L"E"), a);
+    EXPECT_TRUE(dynamic_cast<modKvExtrude*>(reread.GetParams())->endFlag789First.value);
+}
+
+TEST_F(ExtrudeReferenceTest, AThinWallOnAnOpenChainWritesItsThinType) {
+    PartBuilder builder;
+    builder.ThinExtrude(L"E", Sketch(SketchPlane::Front()).Line(0, 0, 0.04, 0), 0.01, 0.002);
+    kv::ComPtr<IModelDoc2> part = OpenTestPart(builder.Document(), L"thin");
+    kv::ComPtr<IFeature> feature = FeatureNamed(part, L"E");
+    std::unique_ptr<modFeature> record(CreateFeatureRecord(feature, part));
+    ASSERT_TRUE(record);
+    auto* wrapper = dynamic_cast<modKvExtrude*>(record->GetParams());
+    ASSERT_TRUE(wrapper && wrapper->thin.value);
+    const double wall = 0.04 * 0.01;
+    EXPECT_NEAR(SolidVolume(part), wall * 0.002, 1e-12);
+    wrapper->thinType.value = 3;
+    wrapper->thinValueSecond.value = 0.003;
+    EXPECT_TRUE(record->WriteParams());
+    EXPECT_NEAR(SolidVolume(part), wall * 0.005, 1e-12) << "both sides of the chain";
+    wrapper->thinType.value = 0;
+    EXPECT_TRUE(record->WriteParams());
+    EXPECT_NEAR(SolidVolume(part), wall * 0.002, 1e-12);
+    EXPECT_TRUE(record->ReadParams());
+    EXPECT_EQ(wrapper->thinType.value, 0);
 }
 
 } // namespace
