@@ -152,6 +152,14 @@ TEST(Examples, SheetMetalStatesAreOneSolidOfTheSheetsMaterial) {
         ASSERT_EQ(result.bodies.size(), 1u);
         EXPECT_NEAR(Volume(result), flatVolume, 1e-12);
         EXPECT_NEAR(InfoVolume(Folder() / c.file), flatVolume, 1e-9);
+        std::ostringstream out, error;
+        ASSERT_EQ(RunKelvane({"info", (Folder() / c.file).string()}, out, error), exit_code::kOk);
+        for (const char* listed : {"    Sheet-Metal1 [SheetMetal]\n", "    Base-Flange1 [SMBaseFlange]\n",
+                                   "    Edge-Flange1 [EdgeFlange]\n      EdgeBend1 [OneBend]\n",
+                                   "    Hem1 [Hem]\n      HemBend1 [OneBend]\n", "    Rip1 [Rip]\n",
+                                   "    Closed Corner1 [CornerFeat]\n",
+                                   "    Flat-Pattern1 [FlatPattern]\n      UiBend1 [UiBend]\n"})
+            EXPECT_NE(out.str().find(listed), std::string::npos) << listed;
     }
     // The versions differ in the bend radius, the edge flange's length, the hem type and the K-factor.
     const DocumentData first = SheetMetalExample(), second = SheetMetalV2Example();
