@@ -17,6 +17,20 @@ std::vector<double> TakeDoubleArray(VARIANT& array, size_t limit);
 /// A new VT_ARRAY | VT_R8 VARIANT of `count` values; the caller clears it.
 VARIANT MakeDoubleArray(const double* values, int count);
 
+/// The objects a host getter of an object array hands out (one reference each, null elements
+/// kept); none when the getter fails.
+template <class Host>
+std::vector<kv::ComPtr<IDispatch>> TakeObjects(Host* host, HRESULT (Host::*getter)(VARIANT*)) {
+    std::vector<kv::ComPtr<IDispatch>> objects;
+    VARIANT array;
+    VariantInit(&array);
+    if (host && SUCCEEDED((host->*getter)(&array)))
+        TakeObjectArray(array, objects);
+    else
+        VariantClear(&array);
+    return objects;
+}
+
 /// A host name as a CString; frees the BSTR.
 CString TakeBstr(BSTR text);
 

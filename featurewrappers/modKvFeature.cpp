@@ -308,13 +308,7 @@ int modKvFeature::AnyChildFlagged() {
     feature->GetChildCount(&count);
     if (count <= 0)
         return 0;
-    VARIANT array;
-    VariantInit(&array);
-    std::vector<kv::ComPtr<IDispatch>> children;
-    if (SUCCEEDED(feature->GetChildren(&array)))
-        TakeObjectArray(array, children);
-    else
-        VariantClear(&array);
+    const std::vector<kv::ComPtr<IDispatch>> children = TakeObjects(feature, &IFeature::GetChildren);
     int result = 0;
     for (const kv::ComPtr<IDispatch>& child : children) {
         if (!child)
@@ -375,13 +369,7 @@ bool modKvFeature::GetOwnFaces(int* count, IFace2*** faces) {
     IFeature* feature = HostOf(featureRecord);
     if (!feature)
         return true;
-    VARIANT array;
-    VariantInit(&array);
-    std::vector<kv::ComPtr<IDispatch>> objects;
-    if (SUCCEEDED(feature->GetFaces(&array)))
-        TakeObjectArray(array, objects);
-    else
-        VariantClear(&array);
+    const std::vector<kv::ComPtr<IDispatch>> objects = TakeObjects(feature, &IFeature::GetFaces);
     std::vector<IFace2*> own;
     for (const kv::ComPtr<IDispatch>& object : objects) {
         kv::ComPtr<IFace2> face;

@@ -299,17 +299,6 @@ LONG Corner(IFilletData2* data, LONG index) {
     return value;
 }
 
-std::vector<kv::ComPtr<IDispatch>> EdgesOf(IFilletData2* data) {
-    VARIANT array;
-    VariantInit(&array);
-    std::vector<kv::ComPtr<IDispatch>> edges;
-    if (SUCCEEDED(data->GetEdges(&array)))
-        TakeObjectArray(array, edges);
-    else
-        VariantClear(&array);
-    return edges;
-}
-
 constexpr int kMsgCornerValue = 783;
 
 } // namespace
@@ -376,8 +365,10 @@ double modKvFillet::CompareReferences(modFeature* other, dnCompareList* list) {
         other2->GetEdgeCount(&edgesB);
         compareLong(1118, edgesA, edgesB, 0);
         if (edgesA == edgesB && edgesA > 0) {
-            const std::vector<kv::ComPtr<IDispatch>> a = EdgesOf(mine);
-            const std::vector<kv::ComPtr<IDispatch>> b = EdgesOf(other2);
+            const std::vector<kv::ComPtr<IDispatch>> a =
+                TakeObjects<IFilletData>(mine.Get(), &IFilletData::GetEdges);
+            const std::vector<kv::ComPtr<IDispatch>> b =
+                TakeObjects<IFilletData>(other2.Get(), &IFilletData::GetEdges);
             for (LONG i = 0; i < edgesA; ++i) {
                 kv::ComPtr<IEdge> edgeA;
                 kv::ComPtr<IEdge> edgeB;

@@ -69,14 +69,7 @@ void AddStringRow(dnCompareList* list, const CString& first, const CString& seco
 /// The feature's faces (one reference each).
 std::vector<kv::ComPtr<IFace2>> FeatureFaces(IFeature* feature) {
     std::vector<kv::ComPtr<IFace2>> faces;
-    VARIANT array;
-    VariantInit(&array);
-    std::vector<kv::ComPtr<IDispatch>> objects;
-    if (SUCCEEDED(feature->GetFaces(&array)))
-        TakeObjectArray(array, objects);
-    else
-        VariantClear(&array);
-    for (const kv::ComPtr<IDispatch>& object : objects)
+    for (const kv::ComPtr<IDispatch>& object : TakeObjects(feature, &IFeature::GetFaces))
         if (kv::ComPtr<IFace2> face = As<IFace2>(object))
             faces.push_back(face);
     return faces;

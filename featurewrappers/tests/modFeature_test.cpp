@@ -712,3 +712,32 @@ TEST(WriteBack, EachWrapperWritesOneValueAndThePartRegeneratesToItsClosedForm) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WrapperFailures, WithoutDefinitionOrOtherWrapperEachComparisonAnswersItsFailureValue) {
+    ScopedTestMessages messages;
+    InitParamLabelMaps();
+    modBossExtrude extrude(nullptr, nullptr);
+    modFillet fillet(nullptr, nullptr);
+    modChamfer chamfer(nullptr, nullptr);
+    modHole hole(nullptr, nullptr);
+    modWzdHole wizard(nullptr, nullptr);
+    modFeature* records[] = {&extrude, &fillet, &chamfer, &hole, &wizard};
+    dnCompareList list;
+    for (modFeature* record : records) {
+        SCOPED_TRACE(record->GetFeatType());
+        EXPECT_FALSE(record->ReadParams());
+        EXPECT_FALSE(record->WriteParams());
+        EXPECT_EQ(record->CompareParams(nullptr, &list), 0.0);
+        EXPECT_EQ(record->CompareFaces(nullptr, &list), 0.0);
+        EXPECT_EQ(record->CompareFaces(record, &list), 0.0) << "no host feature";
+        EXPECT_EQ(record->GetParams()->modKvFeature::CompareReferences(record, &list), 0.0);
+    }
+    EXPECT_EQ(extrude.CompareReferences(nullptr, &list), 0.0);
+    EXPECT_EQ(fillet.CompareReferences(nullptr, &list), 0.0);
+    EXPECT_EQ(chamfer.CompareReferences(nullptr, &list), 0.0);
+    EXPECT_EQ(list.GetSize(), 0);
+}
+
+} // namespace
