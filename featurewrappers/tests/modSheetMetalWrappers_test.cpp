@@ -494,6 +494,89 @@ TEST_F(SheetMetalWrappers, ComparisonsFollowTheConditionsOfBothSides) {
     }
 }
 
+// The referenced geometry, read with each part rolled back to before the feature.
+TEST_F(SheetMetalWrappers, ReferencesCompareWhatBothSidesName) {
+    using Refs = std::map<std::wstring, std::vector<EntityRef>>;
+    using Values = std::map<std::wstring, FeatureValue>;
+    auto stored = [](const wchar_t* type, Refs refs, Values values = {}) {
+        return Plate([=](PartBuilder& part) { part.StoredFeature(type, L"F1", values).references = refs; });
+    };
+    auto flange = [](Refs refs) {
+        return Plate([=](PartBuilder& part) {
+            FeatureData& feature = part.SketchFeature(
+                L"SMBaseFlange", L"F1", Sketch(SketchPlane::Front(0.002)).Rectangle(0, 0, 0.02, 0.01));
+            feature.values[L"EndCondition[0]"] = LONG{2};
+            feature.references = refs;
+        });
+    };
+    const EntityRef top = FaceAt(0.03, 0.02, 0.002), bottom = FaceAt(0.03, 0.02, 0),
+                    side = FaceAt(0.03, 0, 0.001);
+    const EntityRef edge = EdgeAt(0.03, 0, 0.002), corner = VertexAt(0, 0, 0.002);
+    const Values point = {{L"FixedPoint[0]", 0.01}, {L"FixedPoint[1]", 0.01}, {L"FixedPoint[2]", 0.002}};
+    const struct {
+        const char* name;
+        DocumentData first;
+        DocumentData second;
+        double score;
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {"sheet metal: a fixed entity on one side only",
+         stored(L"SheetMetal", {{L"FixedEntity", {top}}}),
+         stored(L"SheetMetal", {}),
+         0.0,
+         {L"m843"}},
+        {"flat pattern: no fixed entity on either side",
+         stored(L"FlatPattern", {}),
+         stored(L"FlatPattern", {}),
+         1.0,
+         {}},
+        {"flat pattern: a face against none",
+         stored(L"FlatPattern", {{L"FixedEntity", {top}}}),
+         stored(L"FlatPattern", {}),
+         0.0,
+         {L"m854"}},
+        {"fold: a face against an edge",
+         stored(L"Fold", {{L"FixedEntity", {top}}}),
+         stored(L"Fold", {{L"FixedEntity", {edge}}}),
+         0.0,
+         {L"m838"}},
+        {"base flange: a vertex against an edge",
+         flange({{L"Reference[0]", {corner}}}),
+         flange({{L"Reference[0]", {edge}}}),
+         0.0,
+         {L"m768"}},
+        {"edge flange: the same first vertex, no flange edge",
+         stored(L"EdgeFlange", {{L"Reference[0]", {corner}}}, {{L"EndCondition[0]", LONG{2}}}),
+         stored(L"EdgeFlange", {{L"Reference[0]", {corner}}}, {{L"EndCondition[0]", LONG{2}}}),
+         0.5,
+         {}},
+        {"closed corner: three faces against two, two pairs",
+         stored(L"CornerFeat", {{L"Faces", {top, bottom, side}}}),
+         stored(L"CornerFeat", {{L"Faces", {top, bottom}}}),
+         1.0,
+         {}},
+        {"sketched bend: fixed entities of two types, the point still compared",
+         stored(L"SM3dBend", {{L"FixedEntity", {top}}}, point),
+         stored(L"SM3dBend", {{L"FixedEntity", {edge}}}, point),
+         0.75,
+         {L"m810"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartRecords first(c.first, L"a"), second(c.second, L"b");
+        Rows rows;
+        EXPECT_DOUBLE_EQ(first.Named(L"F1")->CompareReferences(second.Named(L"F1"), &rows.list), c.score);
+        std::vector<std::wstring> names;
+        for (int i = 0; i < rows.list.GetSize(); ++i)
+            names.push_back(std::wstring((*rows.list.ElementAt(i))->name));
+        EXPECT_EQ(names, c.rows);
+        if (!names.empty() && names[0] == L"m768") {
+            EXPECT_EQ((*rows.list.ElementAt(0))->GetValueText(0), L"m201");
+            EXPECT_EQ((*rows.list.ElementAt(0))->GetValueText(1), L"m199");
+        }
+    }
+}
+
 // ---- every writing wrapper: read, change, write, read again ----
 
 struct WriteCase {
