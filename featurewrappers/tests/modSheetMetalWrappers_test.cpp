@@ -432,12 +432,18 @@ TEST_F(SheetMetalWrappers, ComparisonsFollowTheConditionsOfBothSides) {
                 feature.values[name] = value;
         });
     };
+    auto bend = [](Values values) {
+        return Plate([=](PartBuilder& part) {
+            PartBuilder::SubFeature(part.StoredFeature(L"Hem", L"F1"), L"OneBend", L"B", values);
+        });
+    };
     const struct {
         const char* name;
         DocumentData first;
         DocumentData second;
         double score;
         std::vector<std::wstring> rows;
+        const wchar_t* record = L"F1";
     } cases[] = {
         {"base flange: end conditions 5 and 1 (no group, no distance, no flag)",
          flange({{L"EndCondition[0]", LONG{5}}}),
@@ -474,12 +480,24 @@ TEST_F(SheetMetalWrappers, ComparisonsFollowTheConditionsOfBothSides) {
          stored(L"Fold", {}),
          0.0,
          {L"m841", L"m840"}},
+        {"single bend: types 0 and 1, no radius flag and no relief",
+         bend({{L"BendType", LONG{0}}}),
+         bend({{L"BendType", LONG{1}}, {L"UseDefaultRelief", false}}),
+         5.0 / 6.0,
+         {L"m892"},
+         L"B@F1"},
+        {"single bend: relief type 4 on both compares the ratio flag, width and depth",
+         bend({{L"BendType", LONG{0}}, {L"UseDefaultRelief", false}, {L"ReliefGroup", LONG{4}}}),
+         bend({{L"BendType", LONG{0}}, {L"UseDefaultRelief", false}, {L"ReliefGroup", LONG{4}}}),
+         1.0,
+         {},
+         L"B@F1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PartRecords first(c.first, L"a"), second(c.second, L"b");
         Rows rows;
-        EXPECT_DOUBLE_EQ(first.Named(L"F1")->CompareParams(second.Named(L"F1"), &rows.list), c.score);
+        EXPECT_DOUBLE_EQ(first.Named(c.record)->CompareParams(second.Named(c.record), &rows.list), c.score);
         std::vector<std::wstring> names;
         for (int i = 0; i < rows.list.GetSize(); ++i)
             names.push_back(std::wstring((*rows.list.ElementAt(i))->name));
