@@ -276,6 +276,10 @@ IDispatch* SketchEditor::SpecificObject(Feature* feature) {
         auto* object = new RefAxisObject(context_, feature);
         entry.object.Attach(static_cast<IRefAxis*>(object));
         entry.detachable = object;
+    } else if (type == L"CoordSys") {
+        auto* object = new CoordinateSystemObject(context_, feature);
+        entry.object.Attach(static_cast<ICoordinateSystem*>(object));
+        entry.detachable = object;
     } else if (type == L"RefPoint") {
         auto* object = new RefPointObject(context_, feature);
         entry.object.Attach(static_cast<IRefPoint*>(object));
@@ -691,35 +695,6 @@ HRESULT SketchEditor::IGetCoordinateSystemTransformByName(BSTR name, double* tra
     return Log("IGetCoordinateSystemTransformByName", S_OK, name);
 }
 
-namespace {
-
-/// The frame of a coordinate system: from its transform (rows x, y, normal, then the origin) or,
-/// as the builder writes it, from its plane record (origin, normal, x axis).
-bool CoordinateSystemFrame(const FeatureData& data, sketch::Frame* frame) {
-    auto numbers = [&data](const wchar_t* name) -> const std::vector<double>* {
-        auto found = data.values.find(name);
-        return found == data.values.end() ? nullptr : std::get_if<std::vector<double>>(&found->second);
-    };
-    if (const std::vector<double>* t = numbers(L"Transform");
-        t && t->size() == sketch::Transform16{}.size()) {
-        Point3* axes[3] = {&frame->x, &frame->y, &frame->normal};
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                (*axes[row])[column] = (*t)[row * 3 + column];
-        for (int column = 0; column < 3; ++column)
-            frame->origin[column] = (*t)[9 + column];
-        return true;
-    }
-    const std::vector<double>* record = numbers(L"Record");
-    if (!record || record->size() != 9)
-        return false;
-    std::array<double, 9> values{};
-    std::copy(record->begin(), record->end(), values.begin());
-    return sketch::FrameFromRecord(values, frame);
-}
-
-} // namespace
-
 HRESULT SketchEditor::IGetPlacementRecordByName(BSTR name, double* record) {
     if (!record)
         return E_POINTER;
@@ -749,10 +724,7 @@ HRESULT SketchEditor::IGetPlacementRecordByName(BSTR name, double* record) {
     }
     if (!found)
         return Log("IGetPlacementRecordByName", E_INVALIDARG, name);
-    double* out = record;
-    for (const Point3* p : {&frame.origin, &frame.x, &frame.y, &frame.normal})
-        out = std::copy(p->begin(), p->end(), out);
-    *out = kind;
+    WritePlacementRecord(frame, kind, record);
     return Log("IGetPlacementRecordByName", S_OK, name);
 }
 

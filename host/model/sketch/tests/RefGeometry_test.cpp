@@ -329,6 +329,13 @@ TEST(RefGeometry, PlacementRecordsOfSketchesPointsAndCoordinateSystemsByName) {
     EXPECT_EQ(std::vector<double>(system.begin(), system.begin() + 13),
               (std::vector<double>{0.1, 0.2, 0.3, 0, 1, 0, -1, 0, 0, 0, 0, 1, 3}));
     EXPECT_EQ(system[13], -1.0);
+    // The coordinate system's own object answers the same record.
+    kv::ComPtr<ICoordinateSystem> object =
+        Specific<ICoordinateSystem>(FeatureNamed(part, L"Coordinate System1"));
+    ASSERT_TRUE(object);
+    std::vector<double> own(16, -1.0);
+    ASSERT_EQ(object->GetPlacementRecord(own.data()), S_OK);
+    EXPECT_EQ(own, system);
     const std::vector<double> fromRecord = record(L"Built System", &answer);
     ASSERT_EQ(answer, S_OK);
     EXPECT_EQ(std::vector<double>(fromRecord.begin(), fromRecord.begin() + 13),
