@@ -7,13 +7,18 @@
 #include "featurewrappers/modRefEntity.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 
+#include "adminlink/dnkvAdminInterface.h"
 #include "featurewrappers/modHostArrays.h"
+#include "framework/app/CKvApp.h"
+#include "framework/app/dnResLoader.h"
 #include "host/api/IFace.h"
+#include "host/api/IMathUtility.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISketch.h"
 #include "host/api/ISketchSegment.h"
 #include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
+#include "host/model/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -388,6 +393,63 @@ TEST(DoubleParamList, GrowsByItsStepAndLeavesTheParametersToTheirOwner) {
     ClearDoubleParamList(list);
     EXPECT_EQ(list.GetSize(), 0);
     EXPECT_EQ(list.GetCapacity(), 10);
+}
+
+} // namespace
+
+namespace {
+
+/// A tool application that wraps no document; it only carries the host's math utility.
+class MathApp : public CKvApp {
+public:
+    CKvModelDoc* CreateNewDoc(IModelDoc*) const override { return nullptr; }
+    CKvModelDoc* CreateNewAssemblyDoc(IModelDoc*) const override { return nullptr; }
+    CKvModelDoc* CreateNewDrawingDoc(IModelDoc*) const override { return nullptr; }
+};
+
+TEST_F(RefEntityTest, PositionedEntitiesCompareTheirModelPositions) {
+    kv::ComPtr<IFeature> shapes = FeatureNamed(part, L"Shapes");
+    std::vector<kv::ComPtr<IDispatch>> segments = SegmentsOf(shapes);
+    ASSERT_EQ(segments.size(), 3u);
+    kv::ComPtr<ISketchLine> line;
+    segments[0]->QueryInterface(IID_ISketchLine, reinterpret_cast<void**>(line.GetAddressOf()));
+    ASSERT_TRUE(line);
+    kv::ComPtr<ISketchPoint> start;
+    kv::ComPtr<ISketchPoint> end;
+    line->GetStartPoint(&start);
+    line->GetEndPoint(&end);
+    ASSERT_TRUE(start && end);
+    double compared = 0;
+    double equal = 0;
+    CompareEntityPositionParam(start.Get(), end.Get(), 764, nullptr, &compared, &equal);
+    EXPECT_EQ(compared, 0) << "no application, no math utility";
+
+    kv::ComPtr<kv::host::Application> host;
+    host.Attach(new kv::host::Application);
+    host->AddRef();
+    auto* app = new MathApp;
+    app->Init(host.Get());
+    dnResLoader::SetApplication(app);
+    double x = -1, y = -1, z = -1;
+    kv::ComPtr<IMathUtility> utility;
+    utility.Attach(GetAppMathUtility());
+    GetEntityModelPosition(end.Get(), utility, x, y, z);
+    EXPECT_NEAR(x, 0.004, 1e-12);
+    EXPECT_NEAR(y, 0.001, 1e-12);
+    EXPECT_NEAR(z, 0.01, 1e-12) << "the sketch lies on the plane 10 mm in front";
+    dnCompareList list;
+    CompareEntityPositionParam(start.Get(), start.Get(), 764, &list, &compared, &equal);
+    CompareEntityPositionParam(start.Get(), end.Get(), 764, &list, &compared, &equal);
+    CompareEntityPositionParam(start.Get(), segments[0].Get(), 764, &list, &compared, &equal);
+    EXPECT_EQ(compared, 2) << "a segment is no positioned entity";
+    EXPECT_EQ(equal, 1);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m764"));
+    EXPECT_EQ((*list.ElementAt(0))->kind, 9);
+    ClearCompareList(list);
+    app->Terminate();
+    while (dnkvAdminInterface::IsValid())
+        GetAdmin()->ExternalRelease();
 }
 
 } // namespace
