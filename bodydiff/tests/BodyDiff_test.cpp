@@ -497,6 +497,16 @@ TEST_F(BodyDiff, AModelBodyAgainstATemporaryCopyKeepsNoMarkAfterAnyRun) {
     EXPECT_TRUE(noDefinitions());
 }
 
+TEST_F(BodyDiff, ABodyAgainstItselfIsIdenticalAndKeepsNoMark) {
+    // Every edge pair joins an edge with itself: its one mark is released once.
+    const MDLBody a = Cube();
+    FaceResults r;
+    ASSERT_TRUE(r.Bodies(a, a));
+    EXPECT_EQ(r.identical, 6);
+    EXPECT_TRUE(Unmarked(a));
+    EXPECT_EQ(bdf::LiveMarkCount(), 0);
+}
+
 TEST_F(BodyDiff, TheOptimiserPromotesModifiedPairsWhoseNeighboursAreAllPaired) {
     const MDLBody a = Cube();
     const MDLBody b = TallBlock();
