@@ -6,6 +6,7 @@
 #include "featurewrappers/modHostArrays.h"
 #include "framework/docs/dnModelServices.h"
 #include "host/api/IEdge.h"
+#include "host/api/IEnumEdges.h"
 #include "host/api/IFace.h"
 #include "host/api/IRefGeometry.h"
 #include "host/api/ISketch.h"
@@ -101,6 +102,35 @@ void ReadPoint(ISketchPoint* point, double* values) {
     point->get_X(&values[0]);
     point->get_Y(&values[1]);
     point->get_Z(&values[2]);
+}
+
+/// The outline edges of two text segments walked in step: whether both have any, then each pair
+/// and whether both go on after it.
+void CompareTextOutlines(ISketchSegment* first, ISketchSegment* second, int* compared, int* equal) {
+    kv::ComPtr<ISketchText> textA;
+    kv::ComPtr<ISketchText> textB;
+    kv::ComPtr<IEnumEdges> edgesA;
+    kv::ComPtr<IEnumEdges> edgesB;
+    if (SUCCEEDED(kv::ComPtr<ISketchSegment>(first).As(textA)) && textA)
+        textA->EnumSubEntities(&edgesA);
+    if (SUCCEEDED(kv::ComPtr<ISketchSegment>(second).As(textB)) && textB)
+        textB->EnumSubEntities(&edgesB);
+    if (!edgesA || !edgesB)
+        return;
+    kv::ComPtr<IEdge> a = NextEnumItem<IEdge>(edgesA.Get());
+    kv::ComPtr<IEdge> b = NextEnumItem<IEdge>(edgesB.Get());
+    *compared += 1;
+    if (!a == !b)
+        *equal += 1;
+    while (a && b) {
+        *compared += 2;
+        if (AreEntityParamsEqual(a, b))
+            *equal += 1;
+        a = NextEnumItem<IEdge>(edgesA.Get());
+        b = NextEnumItem<IEdge>(edgesB.Get());
+        if (!a == !b)
+            *equal += 1;
+    }
 }
 
 bool AllMatch(const double* a, const double* b, int count) {
@@ -278,6 +308,8 @@ bool CompareSketchSegmentSequence(ISketch* first, ISketch* second, int* compared
         *compared += 1;
         if (SegmentKind(segmentA) == SegmentKind(segmentB))
             *equal += 1;
+        if (SegmentKind(segmentA) == 4 && SegmentKind(segmentB) == 4)
+            CompareTextOutlines(segmentA, segmentB, compared, equal);
         *compared += 1;
         segmentA = NextSegment(segmentsA);
         segmentB = NextSegment(segmentsB);
