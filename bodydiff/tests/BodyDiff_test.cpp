@@ -480,8 +480,10 @@ TEST_F(BodyDiff, AModelBodyAgainstATemporaryCopyKeepsNoMarkAfterAnyRun) {
     }
     // The multi-face form keeps its face-comparison definition for the next call, and no mark.
     RunProbe::fail = false;
+    // The faces stay held while the run uses their bare pointers.
+    const std::vector<MDLFace> copyFaces = Faces(copy);
     std::vector<IFace2*> facesB;
-    for (const MDLFace& face : Faces(copy))
+    for (const MDLFace& face : copyFaces)
         facesB.push_back(face.Get());
     IFace2** arrayB = facesB.data();
     FaceResults r;
