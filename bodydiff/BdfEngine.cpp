@@ -1579,7 +1579,9 @@ void BdfDiffEngine::RemoveEdgeMarks() {
                 for (BdfEdgeDiffRecord* record : std::vector<BdfEdgeDiffRecord*>(mark->records)) {
                     if (record->status == 0 || record->status == 1) {
                         const MDLEdge& other = record->edgeA == edge ? record->edgeB : record->edgeA;
-                        if (other != nullptr) {
+                        // An edge paired with itself (a set compared with itself) has one mark,
+                        // which this edge's own removal below takes care of.
+                        if (other != nullptr && other != edge) {
                             if (EDGEDIFF_ATTRIBUTE* otherMark = GetEdgeDiffAttrib(other)) {
                                 otherMark->RemoveRecord(record);
                                 if (otherMark->records.empty())

@@ -5,6 +5,7 @@
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "host/api/IFeature.h"
+#include "host/api/IModelDoc.h"
 #include "host/api/features/IAppliedFeatureData.h"
 #include "host/api/iids.h"
 
@@ -15,6 +16,7 @@ constexpr int kPlacementAxes = 423;
 constexpr int kPlacementOrigin = 424;
 constexpr int kPlacementKind = 425;
 constexpr int kChamferSideCaption = 780;
+constexpr int kNamedRecordCaption = 213;
 
 bool SameNoCase(const wchar_t* a, const wchar_t* b) {
     return CString(a ? a : L"").CompareNoCase(b ? b : L"") == 0;
@@ -134,6 +136,45 @@ int CompareFeatureArrayParam(int nameId, const modParam<dnFeatureArray>& first,
     CollectNames(second.value, namesB, textsB);
     return CompareStringArrayParam(nameId, modParam<dnTextArray>(textsA), modParam<dnTextArray>(textsB), list,
                                    compared, equal);
+}
+
+bool ReadNamedEntityRecord(IDispatch* object, IModelDoc* document, double* record) {
+    if (!object || !document || !record)
+        return false;
+    kv::ComPtr<IFeature> feature;
+    if (FAILED(object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf()))) ||
+        !feature)
+        return false;
+    BSTR name = nullptr;
+    feature->get_Name(&name);
+    if (!name)
+        return false;
+    kv::ComPtr<IModelDoc2> model;
+    bool read = false;
+    if (SUCCEEDED(document->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(model.GetAddressOf()))) &&
+        model)
+        read = SUCCEEDED(model->IGetPlacementRecordByName(name, record));
+    SysFreeString(name);
+    return read;
+}
+
+int CompareDispatchParam(modParam<IDispatch*> first, modParam<IDispatch*> second, dnCompareList* list,
+                         double* compared, double* equal, IModelDoc* firstDocument,
+                         IModelDoc* secondDocument) {
+    if (first.mode != kModeEqual)
+        return -1;
+    double recordA[kNamedRecordValues] = {};
+    double recordB[kNamedRecordValues] = {};
+    if (!ReadNamedEntityRecord(first.value, firstDocument, recordA) ||
+        !ReadNamedEntityRecord(second.value, secondDocument, recordB))
+        return 1;
+    double c = 0;
+    double e = 0;
+    ComparePlacementRecord(recordA, recordB, list ? GetMessageText(kNamedRecordCaption) : CString(), list, &c,
+                           &e);
+    *compared += c;
+    *equal += e;
+    return e == c ? 1 : 0;
 }
 
 bool ComparePlacementRecord(const double* first, const double* second, const CString& caption,

@@ -6,6 +6,7 @@
 
 struct IChamferData;
 struct IFeature;
+struct IModelDoc;
 
 using dnFeatureArray = DNFpArray<IFeature*>;
 
@@ -25,6 +26,18 @@ inline constexpr int kPlacementValues = 13;
 /// that differ.
 bool ComparePlacementRecord(const double* first, const double* second, const CString& caption,
                             dnCompareList* list, double* compared, double* equal);
+
+/// Room in a named entity's record; the first kPlacementValues are compared.
+inline constexpr int kNamedRecordValues = 16;
+/// Reads the record of the entity that `object` names (asked for its feature name) from
+/// `document`; false when a step gives nothing.
+bool ReadNamedEntityRecord(IDispatch* object, IModelDoc* document, double* record);
+/// Compares the records of two named entities (a centre or reference point given as an object)
+/// as placement records: 1 equal, 0 different, -1 when the first value's mode is not 3. When
+/// either side cannot be read nothing is counted and the result is 1.
+int CompareDispatchParam(modParam<IDispatch*> first, modParam<IDispatch*> second, dnCompareList* list,
+                         double* compared, double* equal, IModelDoc* firstDocument,
+                         IModelDoc* secondDocument);
 
 /// Compares chamfer reference list `listIndex` (1, 2 or 3) of two chamfer definitions: the
 /// counts and, with `compareItems`, the side code of each item pair. True when the list matches;

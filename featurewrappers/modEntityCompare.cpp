@@ -3,6 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "featurewrappers/modHostArrays.h"
+#include "framework/docs/dnModelServices.h"
+#include "host/api/IEdge.h"
+#include "host/api/IEnumEdges.h"
+#include "host/api/IFace.h"
 #include "host/api/IRefGeometry.h"
 #include "host/api/ISketch.h"
 #include "host/api/ISketchSegment.h"
@@ -28,28 +33,6 @@ constexpr SketchList kSketchLists[] = {
     {&ISketch::GetSplineCount, &ISketch::GetSplines, 16},
 };
 
-/// The doubles of an array VARIANT, at most `limit` of them and never more than it holds.
-std::vector<double> TakeDoubles(VARIANT& array, size_t limit) {
-    std::vector<double> values;
-    if ((V_VT(&array) & VT_ARRAY) && V_ARRAY(&array)) {
-        SAFEARRAY* items = V_ARRAY(&array);
-        const size_t count = std::min<size_t>(kv::com::SafeArrayCount(items), limit);
-        LONG low = 0;
-        SafeArrayGetLBound(items, 1, &low);
-        for (size_t i = 0; i < count; ++i) {
-            VARIANT element;
-            VariantInit(&element);
-            double value = 0.0;
-            if (SUCCEEDED(kv::com::SafeArrayGetAs(items, low + static_cast<LONG>(i), VT_R8, &element)))
-                value = V_R8(&element);
-            VariantClear(&element);
-            values.push_back(value);
-        }
-    }
-    VariantClear(&array);
-    return values;
-}
-
 std::vector<double> ReadSketchList(ISketch* sketch, const SketchList& list) {
     LONG count = 0;
     (sketch->*list.count)(&count);
@@ -61,7 +44,7 @@ std::vector<double> ReadSketchList(ISketch* sketch, const SketchList& list) {
         VariantClear(&values);
         return {};
     }
-    return TakeDoubles(values, static_cast<size_t>(count) * list.valuesPerItem);
+    return TakeDoubleArray(values, static_cast<size_t>(count) * list.valuesPerItem);
 }
 
 bool CompareValueLists(const std::vector<double>& a, const std::vector<double>& b, int* compared,
@@ -84,18 +67,8 @@ kv::ComPtr<IEnumSketchSegments> Segments(ISketch* sketch) {
     return segments;
 }
 
-/// The next item of a host enumeration, or null at its end.
-template <class Item, class Enumeration> kv::ComPtr<Item> NextOf(Enumeration* items) {
-    kv::ComPtr<Item> next;
-    ULONG fetched = 0;
-    Item* item = nullptr;
-    if (items && items->Next(1, &item, &fetched) == S_OK && fetched == 1 && item)
-        next.Attach(item);
-    return next;
-}
-
 kv::ComPtr<ISketchSegment> NextSegment(IEnumSketchSegments* segments) {
-    return NextOf<ISketchSegment>(segments);
+    return NextEnumItem<ISketchSegment>(segments);
 }
 
 LONG SegmentKind(ISketchSegment* segment) {
@@ -119,7 +92,7 @@ bool NextSplineSegment(IEnumSketchSegments* segments, kv::ComPtr<ISketchSpline>&
 }
 
 kv::ComPtr<ISketchPoint> NextPoint(IEnumSketchPoints* points) {
-    return NextOf<ISketchPoint>(points);
+    return NextEnumItem<ISketchPoint>(points);
 }
 
 void ReadPoint(ISketchPoint* point, double* values) {
@@ -129,6 +102,35 @@ void ReadPoint(ISketchPoint* point, double* values) {
     point->get_X(&values[0]);
     point->get_Y(&values[1]);
     point->get_Z(&values[2]);
+}
+
+/// The outline edges of two text segments walked in step: whether both have any, then each pair
+/// and whether both go on after it.
+void CompareTextOutlines(ISketchSegment* first, ISketchSegment* second, int* compared, int* equal) {
+    kv::ComPtr<ISketchText> textA;
+    kv::ComPtr<ISketchText> textB;
+    kv::ComPtr<IEnumEdges> edgesA;
+    kv::ComPtr<IEnumEdges> edgesB;
+    if (SUCCEEDED(kv::ComPtr<ISketchSegment>(first).As(textA)) && textA)
+        textA->EnumSubEntities(&edgesA);
+    if (SUCCEEDED(kv::ComPtr<ISketchSegment>(second).As(textB)) && textB)
+        textB->EnumSubEntities(&edgesB);
+    if (!edgesA || !edgesB)
+        return;
+    kv::ComPtr<IEdge> a = NextEnumItem<IEdge>(edgesA.Get());
+    kv::ComPtr<IEdge> b = NextEnumItem<IEdge>(edgesB.Get());
+    *compared += 1;
+    if (!a == !b)
+        *equal += 1;
+    while (a && b) {
+        *compared += 2;
+        if (AreEntityParamsEqual(a, b))
+            *equal += 1;
+        a = NextEnumItem<IEdge>(edgesA.Get());
+        b = NextEnumItem<IEdge>(edgesB.Get());
+        if (!a == !b)
+            *equal += 1;
+    }
 }
 
 bool AllMatch(const double* a, const double* b, int count) {
@@ -204,6 +206,59 @@ int MatchParam(modParam<IRefAxis*> first, modParam<IRefAxis*> second) {
     return AllMatch(a, b, kAxisValues) ? kMatchYes : kMatchNo;
 }
 
+int MatchParam(modParam<IReferenceCurve*> first, modParam<IReferenceCurve*> second) {
+    if (first.mode != kModeEqual)
+        return kMatchUnset;
+    IReferenceCurve* a = first.value;
+    IReferenceCurve* b = second.value;
+    LONG countA = 0;
+    LONG countB = 0;
+    if (a)
+        a->GetSegmentCount(&countA);
+    if (b)
+        b->GetSegmentCount(&countB);
+    if (countA != countB)
+        return kMatchNo;
+    if (countA <= 0)
+        return kMatchYes;
+    kv::ComPtr<IEdge> segmentA;
+    kv::ComPtr<IEdge> segmentB;
+    a->GetFirstSegment(&segmentA);
+    b->GetFirstSegment(&segmentB);
+    // The walk follows the segments the curves hand out, whatever count they announced.
+    while (segmentA || segmentB) {
+        if (!segmentA || !segmentB || !AreEntityParamsEqual(segmentA, segmentB))
+            return kMatchNo;
+        segmentA = nullptr;
+        segmentB = nullptr;
+        a->GetNextSegment(&segmentA);
+        b->GetNextSegment(&segmentB);
+    }
+    return kMatchYes;
+}
+
+int MatchParam(modParam<IFace*> first, modParam<IFace*> second) {
+    if (first.mode != kModeEqual || !first.value || !second.value)
+        return kMatchNo;
+    kv::ComPtr<IFace2> a;
+    kv::ComPtr<IFace2> b;
+    first.value->QueryInterface(IID_IFace2, reinterpret_cast<void**>(a.GetAddressOf()));
+    second.value->QueryInterface(IID_IFace2, reinterpret_cast<void**>(b.GetAddressOf()));
+    return a && b && CompareBodies(a, b) ? kMatchYes : kMatchNo;
+}
+
+int MatchParam(modParam<IEdge*> first, modParam<IEdge*> second) {
+    if (first.mode != kModeEqual)
+        return kMatchNo;
+    return AreEntityParamsEqual(first.value, second.value) ? kMatchYes : kMatchNo;
+}
+
+int MatchParam(modParam<IVertex*> first, modParam<IVertex*> second) {
+    if (first.mode != kModeEqual)
+        return kMatchNo;
+    return IsSamePoint(first.value, second.value) ? kMatchYes : kMatchNo;
+}
+
 bool CompareSketchPointLists(ISketch* first, ISketch* second, int* compared, int* equal) {
     const int comparedBefore = *compared;
     const int equalBefore = *equal;
@@ -253,6 +308,8 @@ bool CompareSketchSegmentSequence(ISketch* first, ISketch* second, int* compared
         *compared += 1;
         if (SegmentKind(segmentA) == SegmentKind(segmentB))
             *equal += 1;
+        if (SegmentKind(segmentA) == 4 && SegmentKind(segmentB) == 4)
+            CompareTextOutlines(segmentA, segmentB, compared, equal);
         *compared += 1;
         segmentA = NextSegment(segmentsA);
         segmentB = NextSegment(segmentsB);
@@ -273,6 +330,21 @@ void CompareParam(const CString& name, modParam<IRefAxis*> first, modParam<IRefA
 }
 
 void CompareParam(const CString& name, modParam<IRefPlane*> first, modParam<IRefPlane*> second,
+                  dnCompareList* list, double* compared, double* equal, const CString& group) {
+    CountParamMatch(name, first, second, MatchParam(first, second), list, compared, equal, group, 0);
+}
+
+void CompareParam(const CString& name, modParam<IFace*> first, modParam<IFace*> second, dnCompareList* list,
+                  double* compared, double* equal, const CString& group) {
+    CountParamMatch(name, first, second, MatchParam(first, second), list, compared, equal, group, 0);
+}
+
+void CompareParam(const CString& name, modParam<IEdge*> first, modParam<IEdge*> second, dnCompareList* list,
+                  double* compared, double* equal, const CString& group) {
+    CountParamMatch(name, first, second, MatchParam(first, second), list, compared, equal, group, 0);
+}
+
+void CompareParam(const CString& name, modParam<IVertex*> first, modParam<IVertex*> second,
                   dnCompareList* list, double* compared, double* equal, const CString& group) {
     CountParamMatch(name, first, second, MatchParam(first, second), list, compared, equal, group, 0);
 }

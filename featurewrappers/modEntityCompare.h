@@ -8,6 +8,10 @@ struct ISketch;
 struct ISketchPoint;
 struct IRefPlane;
 struct IRefAxis;
+struct IReferenceCurve;
+struct IFace;
+struct IEdge;
+struct IVertex;
 
 /// Mode 3: 1 when the sketches match (1 when either is null), else 0; other modes -1.
 int MatchParam(modParam<ISketch*> first, modParam<ISketch*> second);
@@ -17,6 +21,16 @@ int MatchParam(modParam<ISketchPoint*> first, modParam<ISketchPoint*> second);
 int MatchParam(modParam<IRefPlane*> first, modParam<IRefPlane*> second);
 /// Mode 3: 1 when the six axis values match; other modes -1.
 int MatchParam(modParam<IRefAxis*> first, modParam<IRefAxis*> second);
+
+/// Mode 3: 1 when the segment counts agree and the segments match pair by pair (two curves
+/// without segments match); other modes -1.
+int MatchParam(modParam<IReferenceCurve*> first, modParam<IReferenceCurve*> second);
+/// Mode 3: 1 when the body-difference check finds the two faces the same; other modes 0.
+int MatchParam(modParam<IFace*> first, modParam<IFace*> second);
+/// Mode 3: 1 when the two edges' curve records agree; other modes 0.
+int MatchParam(modParam<IEdge*> first, modParam<IEdge*> second);
+/// Mode 3: 1 when the two vertices lie at the same point; other modes 0.
+int MatchParam(modParam<IVertex*> first, modParam<IVertex*> second);
 
 /// Pairs the spline segments of two sketches in order and counts their point pairs.
 bool CompareSketchPointLists(ISketch* first, ISketch* second, int* compared, int* equal);
@@ -33,6 +47,14 @@ void CompareParam(const CString& name, modParam<ISketch*> first, modParam<ISketc
 void CompareParam(const CString& name, modParam<IRefAxis*> first, modParam<IRefAxis*> second,
                   dnCompareList* list, double* compared, double* equal, const CString& group);
 void CompareParam(const CString& name, modParam<IRefPlane*> first, modParam<IRefPlane*> second,
+                  dnCompareList* list, double* compared, double* equal, const CString& group);
+/// Faces, edges and vertices always count one comparison; a mode other than 3 counts as a
+/// difference. A row shows "-" on both sides.
+void CompareParam(const CString& name, modParam<IFace*> first, modParam<IFace*> second, dnCompareList* list,
+                  double* compared, double* equal, const CString& group);
+void CompareParam(const CString& name, modParam<IEdge*> first, modParam<IEdge*> second, dnCompareList* list,
+                  double* compared, double* equal, const CString& group);
+void CompareParam(const CString& name, modParam<IVertex*> first, modParam<IVertex*> second,
                   dnCompareList* list, double* compared, double* equal, const CString& group);
 /// Message-id form of the sketch comparison: the group text is taken whenever a list is given.
 void CompareParam(int nameId, modParam<ISketch*> first, modParam<ISketch*> second, dnCompareList* list,

@@ -47,6 +47,14 @@ double modFeature::CompareType(modFeature* other, dnCompareList* list) {
     return parameters ? parameters->CompareType(other, list) : 0.0;
 }
 
+double modFeature::CompareReferences(modFeature* other, dnCompareList* list) {
+    return parameters ? parameters->CompareReferences(other, list) : 0.0;
+}
+
+double modFeature::CompareFaces(modFeature* other, dnCompareList* list) {
+    return parameters ? parameters->CompareFaces(other, list) : 0.0;
+}
+
 double modFeature::CompareAppearance(modFeature* other, dnCompareList* list) {
     return parameters ? parameters->CompareAppearance(other, list) : 0.0;
 }

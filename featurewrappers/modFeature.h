@@ -23,6 +23,49 @@ enum dnfdfFeatType_e : int {
     dnfdfBossThin = 10,
     dnfdfCutExtrude = 11,
     dnfdfCutThin = 12,
+    dnfdfRevolve = 13,
+    dnfdfCutRevolve = 14,
+    dnfdfCutRevolveThin = 15,
+    dnfdfBossRevolve = 16,
+    dnfdfBossRevolveThin = 17,
+    dnfdfRib = 18,
+    dnfdfSweep = 22,
+    dnfdfCutSweep = 23,
+    dnfdfUnsupportedFeat = 24,
+    dnfdfLoft = 25,
+    dnfdfCutLoft = 26,
+    dnfdfDome = 19,
+    dnfdfShell = 20,
+    dnfdfMirrorPattern = 34,
+    dnfdfCircularPattern = 35,
+    dnfdfLinearPattern = 36,
+    dnfdfMirrorSolid = 37,
+    dnfdfSketchPattern = 38,
+    dnfdfTablePattern = 39,
+    dnfdfScale = 44,
+    dnfdfCurveDrivenPattern = 45,
+    dnfdfBaseBody = 40,
+    dnfdfImported = 41,
+    dnfdfStock = 42,
+    dnfdfMirrorStock = 43,
+    dnfdfBaseFlange = 46,
+    dnfdfMiterFlange = 47,
+    dnfdfEdgeFlange = 48,
+    dnfdfHem = 49,
+    dnfdfJog = 50,
+    dnfdfRip = 51,
+    dnfdfOneBend = 52,
+    dnfdfProcessBend = 54,
+    dnfdfFlattenBend = 55,
+    dnfdfSheetMetal = 56,
+    dnfdfBreakCorner = 57,
+    dnfdfClosedCorner = 58,
+    dnfdfFold = 59,
+    dnfdfUnFold = 60,
+    dnfdfSketchedBend = 61,
+    dnfdfFlatPattern = 62,
+    dnfdfUiBend = 64,
+    dnfdfLoftedBend = 65,
 };
 
 /// Message ids of the suppression row.
@@ -46,6 +89,9 @@ public:
     virtual bool WriteParams();
     virtual double CompareParams(modFeature* other, dnCompareList* list);
     virtual double CompareType(modFeature* other, dnCompareList* list);
+    /// The referenced geometry and the feature's faces, as the wrapper compares them.
+    virtual double CompareReferences(modFeature* other, dnCompareList* list);
+    virtual double CompareFaces(modFeature* other, dnCompareList* list);
     /// 1.0 when both features are suppressed or both are not (each in its query configuration).
     virtual double CompareSuppression(modFeature* other, dnCompareList* list);
     virtual double CompareAppearance(modFeature* other, dnCompareList* list);

@@ -1,5 +1,7 @@
 #include "featurewrappers/modHostArrays.h"
 
+#include <algorithm>
+
 int TakeObjectArray(VARIANT& array, std::vector<kv::ComPtr<IDispatch>>& objects) {
     int read = 0;
     if ((V_VT(&array) & VT_ARRAY) && V_ARRAY(&array)) {
@@ -22,6 +24,42 @@ int TakeObjectArray(VARIANT& array, std::vector<kv::ComPtr<IDispatch>>& objects)
     }
     VariantClear(&array);
     return read;
+}
+
+std::vector<double> TakeDoubleArray(VARIANT& array, size_t limit) {
+    std::vector<double> values;
+    if ((V_VT(&array) & VT_ARRAY) && V_ARRAY(&array)) {
+        SAFEARRAY* items = V_ARRAY(&array);
+        const size_t count = std::min<size_t>(kv::com::SafeArrayCount(items), limit);
+        LONG low = 0;
+        SafeArrayGetLBound(items, 1, &low);
+        for (size_t i = 0; i < count; ++i) {
+            VARIANT element;
+            VariantInit(&element);
+            double value = 0.0;
+            if (SUCCEEDED(kv::com::SafeArrayGetAs(items, low + static_cast<LONG>(i), VT_R8, &element)))
+                value = V_R8(&element);
+            VariantClear(&element);
+            values.push_back(value);
+        }
+    }
+    VariantClear(&array);
+    return values;
+}
+
+VARIANT MakeDoubleArray(const double* values, int count) {
+    VARIANT variant;
+    VariantInit(&variant);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(count));
+    if (!array)
+        AfxThrowMemoryException();
+    for (LONG i = 0; i < count; ++i) {
+        double value = values[i];
+        SafeArrayPutElement(array, &i, &value);
+    }
+    V_VT(&variant) = VT_ARRAY | VT_R8;
+    V_ARRAY(&variant) = array;
+    return variant;
 }
 
 CString TakeBstr(BSTR text) {

@@ -1,6 +1,8 @@
 #include "featurewrappers/modKvChamfer.h"
 
+#include "featurewrappers/modCollectionCompare.h"
 #include "featurewrappers/modParamLabelMaps.h"
+#include "featurewrappers/modSelectionAccess.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/features/IAppliedFeatureData.h"
@@ -226,4 +228,55 @@ double modKvChamfer::Score(modFeature* other) {
     CompareParam(none, option1, o->option1, nullptr, &c, &e, none);
     CompareParam(none, option2, o->option2, nullptr, &c, &e, none);
     return ScoreOf(c, e);
+}
+
+double modKvChamfer::CompareReferences(modFeature* other, dnCompareList* list) {
+    modKvChamfer* theirs = ChamferOf(other);
+    if (!theirs)
+        return 0.0;
+    const int a = chamferType.value;
+    const int b = theirs->chamferType.value;
+    const bool vertices = a == 3 && b == 3;
+    const bool details = a == 1 && b == 1;
+    const bool lists = details || (a == 2 && b == 2) || (a == 1 && b == 2) || (a == 2 && b == 1);
+    if (!vertices && !lists)
+        return 1.0;
+    if (!chamferData || !theirs->chamferData)
+        return 1.0;
+    kv::ComPtr<IChamferData2> mine;
+    kv::ComPtr<IChamferData2> other2;
+    chamferData->QueryInterface(IID_IChamferData2, reinterpret_cast<void**>(mine.GetAddressOf()));
+    theirs->chamferData->QueryInterface(IID_IChamferData2, reinterpret_cast<void**>(other2.GetAddressOf()));
+    if (!mine || !other2)
+        return 1.0;
+    const modSelectionAccess accessA(mine.Get(), GetDocument());
+    const modSelectionAccess accessB(other2.Get(), theirs->GetDocument());
+    if (!accessA.Granted() || !accessB.Granted())
+        return 1.0;
+    if (vertices) {
+        double c = 0;
+        double e = 0;
+        kv::ComPtr<IDispatch> vertexA;
+        kv::ComPtr<IDispatch> vertexB;
+        LONG kind = -1;
+        mine->GetVertex(vertexA.GetAddressOf(), &kind);
+        other2->GetVertex(vertexB.GetAddressOf(), &kind);
+        ComparePointObjects(vertexA, vertexB, 201, list, &c, &e);
+        return ScoreOf(c, e);
+    }
+    double score = 0;
+    double compared = 3;
+    bool countsEqual = true;
+    for (int index = 1; index <= 3; ++index) {
+        bool same = false;
+        if (CompareChamferRefList(index, mine.Get(), other2.Get(), details, list, &same))
+            score += 1;
+        countsEqual = countsEqual && same;
+    }
+    if (countsEqual) {
+        compared += 1;
+        if (IsPerfectScore(modKvFeature::CompareReferences(other, list)))
+            score += 1;
+    }
+    return score / compared;
 }

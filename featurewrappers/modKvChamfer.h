@@ -34,6 +34,9 @@ public:
     bool ReadParams() override;
     bool WriteParams() override;
     double CompareParams(modFeature* other, dnCompareList* list) override;
+    /// The chamfer vertices (vertex chamfers) or the three reference lists and the base's
+    /// entities; 1.0 for types compared no further or when the lists cannot be read.
+    double CompareReferences(modFeature* other, dnCompareList* list) override;
     void CopyParams(modFeature* source) override;
     /// A looser ranking without rows: types 18 and 19 count as 2 and 3.
     double Score(modFeature* other) override;

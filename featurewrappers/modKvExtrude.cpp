@@ -1,8 +1,17 @@
 #include "featurewrappers/modKvExtrude.h"
 
+#include "featurewrappers/modEntityCompare.h"
 #include "featurewrappers/modParamLabelMaps.h"
+#include "featurewrappers/modRefEntity.h"
+#include "featurewrappers/modSelectionAccess.h"
+#include "framework/docs/CKvPartDoc.h"
+#include "framework/docs/dnModelServices.h"
+#include "host/api/IBody.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/ISketch.h"
+#include "host/api/ISketchSegment.h"
+#include "host/api/IVertex.h"
 #include "host/api/features/ICoreFeatureData.h"
 
 namespace {
@@ -55,6 +64,23 @@ modKvExtrude::~modKvExtrude() {
     if (definition)
         definition->Release();
     definition = nullptr;
+    if (profileSketch.value)
+        profileSketch.value->Release();
+}
+
+void modKvExtrude::ReadProfileSketch() {
+    IFeature* feature = featureRecord ? featureRecord->hostFeature : nullptr;
+    if (!feature)
+        return;
+    if (profileSketch.value)
+        profileSketch.value->Release();
+    profileSketch.value = GetFeatureSketch(feature);
+    profileSketchFlag.value = false;
+    if (!profileSketch.value)
+        return;
+    kv::ComPtr<IFeature> object;
+    profileSketch.value->QueryInterface(IID_IFeature, reinterpret_cast<void**>(object.GetAddressOf()));
+    profileSketchFlag.value = object != nullptr;
 }
 
 bool modKvExtrude::ReadParams() {
@@ -142,6 +168,7 @@ bool modKvExtrude::ReadParams() {
         thinValueSecond.value = value;
     }
     readFlag(&IExtrudeData::get_AutoFillet, option857);
+    ReadProfileSketch();
     std::fill(reservedBlock, reservedBlock + 4, nullptr);
     return true;
 }
@@ -349,6 +376,288 @@ double modKvExtrude::CompareParams(modFeature* other, dnCompareList* list) {
             CompareSecondDirection(o, &c2, &e2, list);
             if (c2 == e2)
                 e += 1;
+        }
+    }
+    return ScoreOf(c, e);
+}
+
+namespace {
+
+constexpr int kStartSurface = 1;
+constexpr int kStartVertex = 2;
+constexpr int kPairPoint = 3;
+constexpr int kPairSegment = 10;
+constexpr int kPairPosition = 11;
+constexpr int kPairEdge = 1;
+constexpr int kPairFace = 2;
+
+/// End-reference kinds with the name label of each direction.
+struct EndReferenceRow {
+    int kind;
+    int firstLabel;
+    int secondLabel;
+};
+constexpr EndReferenceRow kEndReferenceRows[] = {{1, 733, 734}, {2, 765, 767}, {3, 727, 728},  {4, 729, 730},
+                                                 {5, 731, 732}, {6, 764, 766}, {7, 1113, 1114}};
+constexpr int kEndVertex = 1;
+constexpr int kEndPoint = 6;
+constexpr int kEndBody = 7;
+
+bool UpTo(int code) {
+    return code == 3 || code == 4 || code == 5 || code == 7;
+}
+
+template <class I> kv::ComPtr<I> As(IDispatch* object) {
+    kv::ComPtr<I> result;
+    if (object)
+        object->QueryInterface(kv::com::IidOf<I>(), reinterpret_cast<void**>(result.GetAddressOf()));
+    return result;
+}
+
+/// The entity comparison of two referenced entities under name `labelId`: their selection types,
+/// then their content.
+void CompareEntities(IDispatch* first, IDispatch* second, int labelId, dnCompareList* list, double* compared,
+                     double* equal) {
+    const modRefEntity a(first);
+    const modRefEntity b(second);
+    a.CompareTo(b, labelId, list, compared, equal);
+}
+
+void ComparePoints(IDispatch* first, IDispatch* second, int labelId, dnCompareList* list, double* compared,
+                   double* equal) {
+    ComparePointObjects(first, second, labelId, list, compared, equal);
+}
+
+void AddDashRow(dnCompareList* list, int nameId) {
+    auto* row = new dnTplCompareStringInfo(CString(L"-"), CString(L"-"));
+    row->name = GetMessageText(nameId);
+    row->group = GetMessageText(kMsgReferencesGroup);
+    list->Add(row);
+}
+
+struct ReferencePair {
+    kv::ComPtr<IDispatch> first;
+    kv::ComPtr<IDispatch> second;
+    LONG firstKind = -1;
+    LONG secondKind = -1;
+    LONG count = 0;
+};
+
+ReferencePair ReadPair(IExtrudeData* definition) {
+    ReferencePair pair;
+    definition->GetReferencePair(pair.first.GetAddressOf(), &pair.firstKind, pair.second.GetAddressOf(),
+                                 &pair.secondKind, &pair.count);
+    if (pair.count < 0)
+        pair.count = 0;
+    return pair;
+}
+
+/// The selection-access flag of the record's document (as IModelDoc2) and no component.
+IDispatch* ModelDocOf(modKvFeature* wrapper) {
+    IModelDoc* document = wrapper->GetDocument();
+    IDispatch* model = nullptr;
+    if (document)
+        document->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&model));
+    return model;
+}
+
+} // namespace
+
+void modKvExtrude::CompareReferencePair(modKvExtrude* other, dnCompareList* list, double* compared,
+                                        double* equal) {
+    if (!definition || !other || !other->definition)
+        return;
+    const ReferencePair a = ReadPair(definition);
+    const ReferencePair b = ReadPair(other->definition);
+    CompareParam(TextIf(list, kMsgExtrudePairCount), modParam<int>(a.count), modParam<int>(b.count), list,
+                 compared, equal, CString(), nullptr);
+    if (a.count != b.count || a.count <= 0)
+        return;
+    const dnParamLabelMap* kinds = GetParamLabelMap(kMapReferenceKind);
+    const bool hasSecond = a.secondKind != -1;
+    CompareEnumParam(hasSecond ? kMsgExtrudePairKinds : kMsgExtrudePairKind, modParam<int>(a.firstKind),
+                     modParam<int>(b.firstKind), list, compared, equal, kinds, -1);
+    if (hasSecond)
+        CompareEnumParam(kMsgExtrudePairSecondKind, modParam<int>(a.secondKind), modParam<int>(b.secondKind),
+                         list, compared, equal, kinds, -1);
+    if (a.firstKind != b.firstKind || a.secondKind != b.secondKind)
+        return;
+    int label = kMsgExtrudePairOther;
+    switch (a.firstKind) {
+    case kPairPoint:
+        label = kMsgExtrudePairPoint;
+        ComparePoints(a.first, b.first, label, list, compared, equal);
+        break;
+    case kPairPosition:
+        label = kMsgExtrudePairPosition;
+        CompareEntityPositionParam(a.first, b.first, label, list, compared, equal);
+        break;
+    case kPairSegment: {
+        const modSegmentRef segmentA(a.first);
+        const modSegmentRef segmentB(b.first);
+        const int kindA = As<ISketchSegment>(a.first) ? segmentA.GetKind() : 0;
+        const int kindB = As<ISketchSegment>(b.first) ? segmentB.GetKind() : 0;
+        *compared += 1;
+        if (kindA != kindB)
+            break;
+        *equal += 1;
+        if (segmentA.CompareKind(kindA, segmentB, compared, equal) != 1 && list)
+            AddDashRow(list, kMsgExtrudePairOther);
+        break;
+    }
+    case kPairEdge:
+        label = kMsgExtrudePairEdge;
+        CompareEntities(a.first, b.first, label, list, compared, equal);
+        break;
+    case kPairFace:
+        label = kMsgExtrudePairFace;
+        CompareEntities(a.first, b.first, label, list, compared, equal);
+        break;
+    default:
+        CompareEntities(a.first, b.first, label, list, compared, equal);
+        break;
+    }
+    if (!hasSecond)
+        return;
+    switch (a.secondKind) {
+    case kPairPoint:
+        ComparePoints(a.second, b.second, kMsgExtrudePairSecondPoint, list, compared, equal);
+        break;
+    case kPairPosition:
+        CompareEntityPositionParam(a.second, b.second, kMsgExtrudePairSecondPosition, list, compared, equal);
+        break;
+    default:
+        CompareEntities(a.second, b.second, label, list, compared, equal);
+        break;
+    }
+}
+
+void modKvExtrude::CompareEndReference(modKvExtrude* other, dnCompareList* list, int direction,
+                                       double* compared, double* equal) {
+    if (!definition || !other || !other->definition)
+        return;
+    const VARIANT_BOOL which = direction ? kWriteFirst : kWriteSecond;
+    kv::ComPtr<IDispatch> entityA;
+    kv::ComPtr<IDispatch> entityB;
+    LONG kindA = -1;
+    LONG kindB = -1;
+    definition->GetEndReference(which, entityA.GetAddressOf(), &kindA);
+    other->definition->GetEndReference(which, entityB.GetAddressOf(), &kindB);
+    CompareEnumParam(kMsgExtrudeEndKind, modParam<int>(kindA), modParam<int>(kindB), list, compared, equal,
+                     GetParamLabelMap(kMapEndReference),
+                     direction ? kMsgExtrudeDirection1 : kMsgExtrudeDirection2);
+    if (kindA != kindB)
+        return;
+    for (const EndReferenceRow& row : kEndReferenceRows) {
+        if (row.kind != kindA)
+            continue;
+        const int label = direction ? row.firstLabel : row.secondLabel;
+        if (kindA == kEndVertex) {
+            ComparePoints(entityA, entityB, label, list, compared, equal);
+        } else if (kindA == kEndPoint) {
+            CompareEntityPositionParam(entityA, entityB, label, list, compared, equal);
+        } else if (kindA == kEndBody) {
+            *compared += 1;
+            kv::ComPtr<IBody> bodyA = As<IBody>(entityA);
+            kv::ComPtr<IBody> bodyB = As<IBody>(entityB);
+            if (bodyA && bodyB && CompareTwoBodies(bodyA.Get(), bodyB.Get()))
+                *equal += 1;
+            else if (list)
+                AddDashRow(list, label);
+        } else {
+            CompareEntities(entityA, entityB, label, list, compared, equal);
+        }
+    }
+}
+
+void modKvExtrude::CompareExtraNumber(modKvExtrude* other, dnCompareList* list, double* compared,
+                                      double* equal) {
+    if (!definition || !other || !other->definition)
+        return;
+    LONG a = 0;
+    LONG b = 0;
+    definition->get_ExtraNumber(&a);
+    other->definition->get_ExtraNumber(&b);
+    CompareParam(TextIf(list, kMsgExtrudeExtraNumber), modParam<int>(a), modParam<int>(b), list, compared,
+                 equal, CString(), nullptr);
+}
+
+void modKvExtrude::CompareStartReference(modKvExtrude* other, dnCompareList* list, double* compared,
+                                         double* equal) {
+    const int start = startCondition.value;
+    if (start != other->startCondition.value || (start != kStartSurface && start != kStartVertex))
+        return;
+    kv::ComPtr<IDispatch> entityA;
+    kv::ComPtr<IDispatch> entityB;
+    LONG kindA = -1;
+    LONG kindB = -1;
+    definition->GetStartReference(entityA.GetAddressOf(), &kindA);
+    other->definition->GetStartReference(entityB.GetAddressOf(), &kindB);
+    if (start == kStartVertex) {
+        ComparePoints(entityA, entityB, kMsgExtrudeStartPoint, list, compared, equal);
+        return;
+    }
+    CompareEnumParam(kMsgExtrudeStartKind, modParam<int>(kindA), modParam<int>(kindB), list, compared, equal,
+                     GetParamLabelMap(kMapReferenceKind), -1);
+    if (kindA == kindB)
+        CompareEntities(entityA, entityB, kMsgExtrudeStartReference, list, compared, equal);
+}
+
+void modKvExtrude::CompareScope(modKvExtrude* other, dnCompareList* list, double* compared, double* equal) {
+    if (option30.value || other->option30.value)
+        return;
+    const bool bothBoss = option31.value && other->option31.value;
+    const bool bothFilleted = option857.value && other->option857.value;
+    const bool neitherBoss = !option31.value && !other->option31.value;
+    if (!(bothBoss && bothFilleted) && !neitherBoss)
+        return;
+    IModelDoc* documentA = GetDocument();
+    IModelDoc* documentB = other->GetDocument();
+    if (!documentA || !documentB)
+        return;
+    CKvPartDoc partA(documentA);
+    CKvPartDoc partB(documentB);
+    if (partA.GetEntityArrayCount() <= 1 || partB.GetEntityArrayCount() <= 1)
+        return;
+    VARIANT_BOOL allA = 0;
+    VARIANT_BOOL allB = 0;
+    LONG countA = 0;
+    LONG countB = 0;
+    definition->get_ScopeAllBodies(&allA);
+    other->definition->get_ScopeAllBodies(&allB);
+    definition->get_ScopeBodyCount(&countA);
+    other->definition->get_ScopeBodyCount(&countB);
+    CompareOptionAndCount(Flag(allA), Flag(allB), countA, countB, list, compared, equal);
+}
+
+double modKvExtrude::CompareReferences(modFeature* other, dnCompareList* list) {
+    modKvExtrude* o = ExtrudeOf(other);
+    if (!o)
+        return 0.0;
+    double c = 0;
+    double e = 0;
+    CompareParam(kMsgExtrudeProfileSketch, profileSketch, o->profileSketch, list, &c, &e,
+                 kMsgReferencesGroup);
+    // The referenced entities are read afresh from both definitions; without them there is
+    // nothing more to compare.
+    if (definition && o->definition) {
+        kv::ComPtr<IDispatch> documentA;
+        kv::ComPtr<IDispatch> documentB;
+        documentA.Attach(ModelDocOf(this));
+        documentB.Attach(ModelDocOf(o));
+        const modSelectionAccess accessA(definition, documentA);
+        const modSelectionAccess accessB(o->definition, documentB);
+        if (accessA.Granted() && accessB.Granted()) {
+            CompareStartReference(o, list, &c, &e);
+            CompareReferencePair(o, list, &c, &e);
+            const int first = endConditionFirst.value;
+            if (first == o->endConditionFirst.value && UpTo(first))
+                CompareEndReference(o, list, 1, &c, &e);
+            const int second = endConditionSecond.value;
+            if (second == o->endConditionSecond.value && secondDirection.value && UpTo(second))
+                CompareEndReference(o, list, 0, &c, &e);
+            CompareScope(o, list, &c, &e);
+            CompareExtraNumber(o, list, &c, &e);
         }
     }
     return ScoreOf(c, e);

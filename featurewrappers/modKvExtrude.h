@@ -29,6 +29,23 @@ enum : int {
     kMsgExtrudeThinValue1157 = 1157,
     kMsgExtrudeThinOption205 = 205,
     kMsgExtrudeThinValue206 = 206,
+    kMsgExtrudeProfileSketch = 38,
+    kMsgExtrudeStartPoint = 1160,
+    kMsgExtrudeStartKind = 1165,
+    kMsgExtrudeStartReference = 1166,
+    kMsgExtrudePairCount = 1201,
+    kMsgExtrudePairKind = 1202,
+    kMsgExtrudePairKinds = 1209,
+    kMsgExtrudePairSecondKind = 1210,
+    kMsgExtrudePairPoint = 1203,
+    kMsgExtrudePairSecondPoint = 1204,
+    kMsgExtrudePairEdge = 1205,
+    kMsgExtrudePairFace = 1206,
+    kMsgExtrudePairPosition = 1207,
+    kMsgExtrudePairSecondPosition = 1208,
+    kMsgExtrudePairOther = 1211,
+    kMsgExtrudeExtraNumber = 1213,
+    kMsgExtrudeEndKind = 588,
 };
 
 class modKvExtrude : public modKvFeature {
@@ -39,7 +56,17 @@ public:
     bool ReadParams() override;
     bool WriteParams() override;
     double CompareParams(modFeature* other, dnCompareList* list) override;
+    /// The profile sketch, the start reference, the reference pair, the end references, the
+    /// body scope and the extra number; 0.0 when the other record holds no extrusion.
+    double CompareReferences(modFeature* other, dnCompareList* list) override;
     void CopyParams(modFeature* source) override;
+
+    /// The reference pairs of the two definitions: counts, kinds, then the entities.
+    void CompareReferencePair(modKvExtrude* other, dnCompareList* list, double* compared, double* equal);
+    /// The end references of one direction (`direction` 1 first, 0 second).
+    void CompareEndReference(modKvExtrude* other, dnCompareList* list, int direction, double* compared,
+                             double* equal);
+    void CompareExtraNumber(modKvExtrude* other, dnCompareList* list, double* compared, double* equal);
 
     void CompareFirstDirection(modKvExtrude* other, double* compared, double* equal, dnCompareList* list);
     void CompareSecondDirection(modKvExtrude* other, double* compared, double* equal, dnCompareList* list);
@@ -83,6 +110,9 @@ public:
 
 private:
     struct Direction;
+    void ReadProfileSketch();
+    void CompareStartReference(modKvExtrude* other, dnCompareList* list, double* compared, double* equal);
+    void CompareScope(modKvExtrude* other, dnCompareList* list, double* compared, double* equal);
     void CompareDirection(const Direction& mine, const Direction& theirs, bool first, double* compared,
                           double* equal, dnCompareList* list);
 };

@@ -7,9 +7,15 @@
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "framework/docs/CKvPartDoc.h"
+#include "framework/docs/dnModelServices.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureData.h"
+#include "host/api/IFeatureManager.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IMathUtility.h"
+#include "host/api/IModelDoc.h"
 #include "host/api/ITexture.h"
 #include "host/api/IVertex.h"
 #include "host/api/iids.h"
@@ -38,35 +44,14 @@ bool ReadMaterial(IFeature* feature, double* values) {
     VARIANT array;
     VariantInit(&array);
     const HRESULT hr = feature->GetMaterialPropertyValues(config, &array);
-    if (hr == S_OK && (V_VT(&array) & VT_ARRAY) && V_ARRAY(&array)) {
-        const ULONG count = std::min<ULONG>(kv::com::SafeArrayCount(V_ARRAY(&array)), kMaterialValues);
-        LONG low = 0;
-        SafeArrayGetLBound(V_ARRAY(&array), 1, &low);
-        for (ULONG i = 0; i < count; ++i) {
-            VARIANT element;
-            VariantInit(&element);
-            if (SUCCEEDED(
-                    kv::com::SafeArrayGetAs(V_ARRAY(&array), low + static_cast<LONG>(i), VT_R8, &element)))
-                values[i] = V_R8(&element);
-            VariantClear(&element);
-        }
-    }
-    VariantClear(&array);
+    const std::vector<double> read = TakeDoubleArray(array, kMaterialValues);
+    if (hr == S_OK)
+        std::copy(read.begin(), read.end(), values);
     return hr == S_OK;
 }
 
 bool WriteMaterial(IFeature* feature, const double* values) {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, kMaterialValues);
-    if (!array)
-        return false;
-    for (LONG i = 0; i < kMaterialValues; ++i) {
-        double value = values[i];
-        SafeArrayPutElement(array, &i, &value);
-    }
-    VARIANT variant;
-    VariantInit(&variant);
-    V_VT(&variant) = VT_ARRAY | VT_R8;
-    V_ARRAY(&variant) = array;
+    VARIANT variant = MakeDoubleArray(values, kMaterialValues);
     VARIANT config;
     VariantInit(&config);
     VARIANT_BOOL done = 0;
@@ -323,13 +308,7 @@ int modKvFeature::AnyChildFlagged() {
     feature->GetChildCount(&count);
     if (count <= 0)
         return 0;
-    VARIANT array;
-    VariantInit(&array);
-    std::vector<kv::ComPtr<IDispatch>> children;
-    if (SUCCEEDED(feature->GetChildren(&array)))
-        TakeObjectArray(array, children);
-    else
-        VariantClear(&array);
+    const std::vector<kv::ComPtr<IDispatch>> children = TakeObjects(feature, &IFeature::GetChildren);
     int result = 0;
     for (const kv::ComPtr<IDispatch>& child : children) {
         if (!child)
@@ -390,13 +369,7 @@ bool modKvFeature::GetOwnFaces(int* count, IFace2*** faces) {
     IFeature* feature = HostOf(featureRecord);
     if (!feature)
         return true;
-    VARIANT array;
-    VariantInit(&array);
-    std::vector<kv::ComPtr<IDispatch>> objects;
-    if (SUCCEEDED(feature->GetFaces(&array)))
-        TakeObjectArray(array, objects);
-    else
-        VariantClear(&array);
+    const std::vector<kv::ComPtr<IDispatch>> objects = TakeObjects(feature, &IFeature::GetFaces);
     std::vector<IFace2*> own;
     for (const kv::ComPtr<IDispatch>& object : objects) {
         kv::ComPtr<IFace2> face;
@@ -499,4 +472,219 @@ CString EndConditionText(int code) {
     if (code == 7)
         return GetMessageText(kEndConditionSevenText);
     return CString();
+}
+
+namespace {
+
+void AddDashRow(dnCompareList* list, int nameId, int groupId) {
+    auto* row = new dnTplCompareStringInfo(CString(L"-"), CString(L"-"));
+    row->name = GetMessageText(nameId);
+    if (groupId > 0)
+        row->group = GetMessageText(groupId);
+    list->Add(row);
+}
+
+bool IsSuppressed(modKvFeature* wrapper) {
+    bool suppressed = false;
+    wrapper->IsSuppressedInConfig(&suppressed);
+    return suppressed;
+}
+
+void ReleaseAll(DNFpArray<IFace2*>& faces) {
+    for (int i = 0; i < faces.GetSize(); ++i)
+        if (IFace2* face = *faces.ElementAt(i))
+            face->Release();
+    faces.RemoveAll();
+}
+
+LONG HostFaceCount(modFeature* record) {
+    LONG count = 0;
+    record->hostFeature->GetFaceCount(&count);
+    return count;
+}
+
+} // namespace
+
+bool modKvFeature::GetReferencedEntities(modFeature* record, DNFpArray<IFace2*>& entities) {
+    if (!record || !record->parameters)
+        return false;
+    const modKvFeature* wrapper = record->parameters;
+    if (!wrapper->entityIndexes || wrapper->entityCount < 1)
+        return false;
+    auto* part = dynamic_cast<CKvPartDoc*>(FindDocWrapper(GetDocument()));
+    if (!part)
+        return false;
+    DNFpArray<IFace2*> faces;
+    part->GetBodyFaceList(faces);
+    for (int i = 0; i < wrapper->entityCount; ++i) {
+        const int index = wrapper->entityIndexes[i];
+        if (index < 0 || index >= faces.GetSize()) {
+            ReleaseAll(entities);
+            return false;
+        }
+        IFace2* face = *faces.ElementAt(index);
+        if (face)
+            face->AddRef();
+        entities.Add(face);
+    }
+    return true;
+}
+
+bool modKvFeature::SetDocFeatureMode(int action) {
+    IModelDoc* document = GetDocument();
+    if (!document)
+        return false;
+    kv::ComPtr<IModelDoc2> extension;
+    if (FAILED(
+            document->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(extension.GetAddressOf()))) ||
+        !extension)
+        return false;
+    kv::ComPtr<IFeatureManager> actions;
+    if (FAILED(extension->GetFeatureManager(&actions)) || !actions)
+        return false;
+    BSTR name = SysAllocString(action == kFeatureModeEnd ? CString() : featureRecord->GetName());
+    if (!name)
+        AfxThrowMemoryException();
+    VARIANT_BOOL done = 0;
+    actions->EditRollback(action, name, &done);
+    SysFreeString(name);
+    return done != 0;
+}
+
+double modKvFeature::CompareReferences(modFeature* other, dnCompareList* list) {
+    if (!other || !other->parameters || !HostOf(featureRecord) || !other->hostFeature)
+        return 0.0;
+    if (IsSuppressed(this) || IsSuppressed(other->parameters))
+        return 1.0;
+    const int countA = entityCount;
+    const int countB = other->parameters->entityCount;
+    if (countA == 0 && countB == 0)
+        return 1.0;
+    if (countA != countB) {
+        if (list)
+            AddDashRow(list, kMsgReferences, kMsgReferencesGroup);
+        return 0.0;
+    }
+    DNFpArray<IFace2*> entitiesA;
+    DNFpArray<IFace2*> entitiesB;
+    if (!GetReferencedEntities(featureRecord, entitiesA) ||
+        !other->parameters->GetReferencedEntities(other, entitiesB)) {
+        ReleaseAll(entitiesA);
+        ReleaseAll(entitiesB);
+        return 0.0;
+    }
+    const double result = CompareBodySets(entitiesA.GetSize(), entitiesA.ElementAt(0), entitiesB.GetSize(),
+                                          entitiesB.ElementAt(0))
+                              ? 1.0
+                              : 0.0;
+    ReleaseAll(entitiesA);
+    ReleaseAll(entitiesB);
+    if (result < 1.0 && list)
+        AddDashRow(list, kMsgReferences, kMsgReferencesGroup);
+    return result;
+}
+
+double modKvFeature::CompareFaces(modFeature* other, dnCompareList* list) {
+    if (!other || !other->parameters || !HostOf(featureRecord) || !other->hostFeature)
+        return 0.0;
+    modKvFeature* theirs = other->parameters;
+    if (IsSuppressed(this) || IsSuppressed(theirs))
+        return 1.0;
+    const LONG countA = SetDocFeatureMode(kFeatureModeAfter) ? HostFaceCount(featureRecord) : 0;
+    const LONG countB = theirs->SetDocFeatureMode(kFeatureModeAfter) ? HostFaceCount(other) : 0;
+    double result = 1.0;
+    if (countA != countB) {
+        result = 0.0;
+        if (list) {
+            const CString format = GetMessageText(kMsgFaceCount);
+            auto* row = new dnTplCompareStringInfo(FormatWithOneInt(format, countA),
+                                                   FormatWithOneInt(format, countB));
+            row->name = GetMessageText(kMsgReferences);
+            list->Add(row);
+        }
+    } else if (countA != 0) {
+        int ownA = 0;
+        int ownB = 0;
+        IFace2** facesA = nullptr;
+        IFace2** facesB = nullptr;
+        GetOwnFaces(&ownA, &facesA);
+        theirs->GetOwnFaces(&ownB, &facesB);
+        result = CompareBodySets(ownA, facesA, ownB, facesB) ? 1.0 : 0.0;
+        for (int i = 0; i < ownA; ++i)
+            facesA[i]->Release();
+        for (int i = 0; i < ownB; ++i)
+            facesB[i]->Release();
+        delete[] facesA;
+        delete[] facesB;
+        if (result < 1.0 && list)
+            AddDashRow(list, kMsgReferences, kMsgReferencesGroup);
+    }
+    SetDocFeatureMode(kFeatureModeEnd);
+    theirs->SetDocFeatureMode(kFeatureModeEnd);
+    return result;
+}
+
+IMathUtility* GetAppMathUtility() {
+    CKvApp* app = dnResLoader::GetApplication();
+    IKelvane* host = app ? app->GetHostApp() : nullptr;
+    IMathUtility* utility = nullptr;
+    if (host)
+        host->GetMathUtility(&utility);
+    return utility;
+}
+
+void GetEntityModelPosition(IDispatch* entity, IMathUtility* utility, double& x, double& y, double& z) {
+    kv::ComPtr<IPositionedEntity> positioned;
+    if (!entity || !utility ||
+        FAILED(entity->QueryInterface(IID_IPositionedEntity,
+                                      reinterpret_cast<void**>(positioned.GetAddressOf()))) ||
+        !positioned)
+        return;
+    double local[3] = {};
+    double frame[16] = {};
+    if (FAILED(positioned->GetLocalPoint(local)) || FAILED(positioned->GetTransform(frame)))
+        return;
+    VARIANT pointData = MakeDoubleArray(local, 3);
+    VARIANT frameData = MakeDoubleArray(frame, 16);
+    kv::ComPtr<IMathPoint> point;
+    kv::ComPtr<IMathTransform> transform;
+    utility->CreatePoint(pointData, &point);
+    utility->CreateTransform(frameData, &transform);
+    VariantClear(&pointData);
+    VariantClear(&frameData);
+    kv::ComPtr<IMathPoint> model;
+    if (!point || !transform || FAILED(point->MultiplyTransform(transform, &model)) || !model)
+        return;
+    VARIANT values;
+    VariantInit(&values);
+    model->get_ArrayData(&values);
+    const std::vector<double> coordinates = TakeDoubleArray(values, 3);
+    if (coordinates.size() < 3)
+        return;
+    x = coordinates[0];
+    y = coordinates[1];
+    z = coordinates[2];
+}
+
+void CompareEntityPositionParam(IDispatch* first, IDispatch* second, int labelId, dnCompareList* list,
+                                double* compared, double* equal) {
+    if (!first || !second)
+        return;
+    kv::ComPtr<IPositionedEntity> a;
+    kv::ComPtr<IPositionedEntity> b;
+    first->QueryInterface(IID_IPositionedEntity, reinterpret_cast<void**>(a.GetAddressOf()));
+    second->QueryInterface(IID_IPositionedEntity, reinterpret_cast<void**>(b.GetAddressOf()));
+    if (!a || !b)
+        return;
+    kv::ComPtr<IMathUtility> utility;
+    utility.Attach(GetAppMathUtility());
+    if (!utility)
+        return;
+    dnposition positionA;
+    dnposition positionB;
+    GetEntityModelPosition(first, utility, positionA.x, positionA.y, positionA.z);
+    GetEntityModelPosition(second, utility, positionB.x, positionB.y, positionB.z);
+    const int kind = kRowKindPoint;
+    ComparePositionParam(labelId, modParam<dnposition>(positionA), modParam<dnposition>(positionB), list,
+                         compared, equal, &kind);
 }

@@ -8,6 +8,7 @@
 
 struct IFace2;
 struct IFeatureData;
+struct IMathUtility;
 struct IVertex;
 
 /// The six light values of a feature's material, from the feature itself or the document.
@@ -41,6 +42,15 @@ enum : int {
     kMsgMultiBody = 778,
     kMsgBodyCount = 779,
     kMsgBodyCountGroup = 791,
+    kMsgReferences = 40,
+    kMsgReferencesGroup = 39,
+};
+
+/// Rollback actions of SetDocFeatureMode: to the end of the tree, and to just after the record's
+/// feature.
+enum : int {
+    kFeatureModeEnd = 1,
+    kFeatureModeAfter = 4,
 };
 
 /// Row kinds the base passes.
@@ -66,6 +76,12 @@ public:
     virtual double CompareParams(modFeature* other, dnCompareList* list);
     virtual double CompareType(modFeature* other, dnCompareList* list);
     virtual double CompareSubType(modFeature* other);
+    /// The referenced entities (by `entityIndexes`) through the body-difference check; 1.0 when
+    /// either feature is suppressed or neither has any.
+    virtual double CompareReferences(modFeature* other, dnCompareList* list);
+    /// The features' own faces through the body-difference check, each counted with the part
+    /// rolled back to just after its feature; 1.0 when either is suppressed.
+    virtual double CompareFaces(modFeature* other, dnCompareList* list);
     /// Colour, light and texture; 1.0 when all three agree.
     virtual double CompareAppearance(modFeature* other, dnCompareList* list);
     /// Copies every member whose source mode is not 7.
@@ -92,6 +108,19 @@ public:
     bool CompareLight(modFeature* other, dnCompareList* list);
     bool CompareTexture(modFeature* other, dnCompareList* list);
     void ReadTexture(modFeature* record);
+
+    /// The entities `record`'s wrapper names by `entityIndexes` in the face list of this
+    /// wrapper's part document, one reference each (the caller releases them); false when the
+    /// record, its wrapper, its indexes or the document wrapper is missing, or an index is out of
+    /// the list.
+    bool GetReferencedEntities(modFeature* record, DNFpArray<IFace2*>& entities);
+    /// Rolls the record's part to `action` (kFeatureModeAfter: just after this feature,
+    /// kFeatureModeEnd: to the end); true when the host did it.
+    bool SetDocFeatureMode(int action);
+
+    /// Appends to `names` the names of the host feature's sub-features whose type name is exactly
+    /// `typeName` (the list owns them, see FreeNameList); answers how many it appended.
+    int CollectSubFeatureNames(dnTextArray& names, const wchar_t* typeName);
 
     /// The record's host feature definition as interface `iid` (one reference), or null.
     static void* QueryDefinition(modFeature* record, REFIID iid);
@@ -128,6 +157,15 @@ void ComparePointParam(IVertex* first, IVertex* second, int labelId, dnCompareLi
 /// ComparePointParam on two objects that both answer the vertex interface.
 void ComparePointObjects(IDispatch* first, IDispatch* second, int labelId, dnCompareList* list,
                          double* compared, double* equal);
+/// Compares the model positions of two positioned entities (row kind 9); nothing when either is
+/// missing, is not positioned or the application gives no math utility.
+void CompareEntityPositionParam(IDispatch* first, IDispatch* second, int labelId, dnCompareList* list,
+                                double* compared, double* equal);
+/// The model position of a positioned entity: its local point through its transform, made by
+/// the math utility. Nothing is written when a step gives nothing.
+void GetEntityModelPosition(IDispatch* entity, IMathUtility* utility, double& x, double& y, double& z);
+/// The application's math utility (one reference), or null without an application.
+IMathUtility* GetAppMathUtility();
 /// The multi-body option and, when both are on, the body counts.
 void CompareOptionAndCount(bool optionA, bool optionB, int countA, int countB, dnCompareList* list,
                            double* compared, double* equal);

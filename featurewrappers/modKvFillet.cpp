@@ -1,9 +1,14 @@
 #include "featurewrappers/modKvFillet.h"
 
+#include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modSelectionAccess.h"
+#include "framework/docs/dnModelServices.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IEdge.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/IVertex.h"
 #include "host/api/features/IAppliedFeatureData.h"
 
 namespace {
@@ -264,4 +269,165 @@ double modKvFillet::CompareParams(modFeature* other, dnCompareList* list) {
         CompareParam(kMsgFilletFlag1155, flag1155, theirs->flag1155, list, &compared, &equal, 0);
     }
     return ScoreOf(compared, equal);
+}
+
+namespace {
+
+kv::ComPtr<IFilletData2> SecondOf(IFilletData* data) {
+    kv::ComPtr<IFilletData2> second;
+    if (data)
+        data->QueryInterface(IID_IFilletData2, reinterpret_cast<void**>(second.GetAddressOf()));
+    return second;
+}
+
+/// The fillet's answer for its record's document extension.
+bool ExtensionFlagOf(IFilletData2* data, IModelDoc* document) {
+    kv::ComPtr<IModelDoc2> model;
+    if (!document ||
+        FAILED(document->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(model.GetAddressOf()))) ||
+        !model)
+        return false;
+    kv::ComPtr<IDocExtension> extension;
+    model->GetExtension(extension.GetAddressOf());
+    VARIANT_BOOL flag = 0;
+    return extension && SUCCEEDED(data->GetExtensionFlag(extension.Get(), &flag)) && flag != 0;
+}
+
+LONG Corner(IFilletData2* data, LONG index) {
+    LONG value = 0;
+    data->get_CornerValue(index, &value);
+    return value;
+}
+
+constexpr int kMsgCornerValue = 783;
+
+} // namespace
+
+double modKvFillet::CompareReferences(modFeature* other, dnCompareList* list) {
+    modKvFillet* theirs = FilletOf(other);
+    if (!theirs)
+        return 0.0;
+    if (AnyChildFlagged() != 0 || theirs->AnyChildFlagged() != 0 ||
+        filletType.value != theirs->filletType.value)
+        return 1.0;
+    kv::ComPtr<IFilletData2> mine = SecondOf(m_data);
+    kv::ComPtr<IFilletData2> other2 = SecondOf(theirs->m_data);
+    if (!mine || !other2)
+        return 1.0;
+    if (!ExtensionFlagOf(mine, GetDocument()) || !ExtensionFlagOf(other2, theirs->GetDocument()))
+        return 1.0;
+    double c = 0;
+    double e = 0;
+    auto text = [&](int id) { return list ? GetMessageText(id) : CString(); };
+    auto compareLong = [&](int name, LONG a, LONG b, int group) {
+        CompareParam(text(name), modParam<int>(a), modParam<int>(b), list, &c, &e,
+                     group > 0 ? text(group) : CString(), nullptr);
+    };
+    // One more comparison for the referenced entities the base compares.
+    auto countBase = [&] {
+        c += 1;
+        if (IsPerfectScore(modKvFeature::CompareReferences(other, list)))
+            e += 1;
+    };
+    switch (filletType.value) {
+    case 0: {
+        LONG setbackA = 0, setbackB = 0, overflowA = 0, overflowB = 0, profileA = 0, profileB = 0;
+        mine->get_SetbackMode(&setbackA);
+        other2->get_SetbackMode(&setbackB);
+        mine->get_OverflowType(&overflowA);
+        other2->get_OverflowType(&overflowB);
+        mine->get_ProfileType(&profileA);
+        other2->get_ProfileType(&profileB);
+        const LONG cornerA = Corner(mine, 0);
+        const LONG cornerB = Corner(other2, 0);
+        compareLong(48, setbackA, setbackB, 0);
+        compareLong(782, overflowA, overflowB, 0);
+        compareLong(kMsgCornerValue, cornerA, cornerB, 0);
+        compareLong(1100, profileA, profileB, 0);
+        if (profileA > 0 && profileB > 0)
+            CompareParam(text(1212), modParam<bool>(ReadFlag(&IFilletData2::get_FlagD, mine, false)),
+                         modParam<bool>(ReadFlag(&IFilletData2::get_FlagD, other2, false)), list, &c, &e,
+                         CString());
+        if (setbackA == setbackB && overflowA == overflowB && cornerA == cornerB && profileA == profileB)
+            countBase();
+        break;
+    }
+    case 2: {
+        const LONG firstA = Corner(mine, 1);
+        const LONG firstB = Corner(other2, 1);
+        const LONG secondA = Corner(mine, 2);
+        const LONG secondB = Corner(other2, 2);
+        compareLong(kMsgCornerValue, firstA, firstB, 1122);
+        compareLong(kMsgCornerValue, secondA, secondB, 1123);
+        LONG edgesA = 0;
+        LONG edgesB = 0;
+        mine->GetEdgeCount(&edgesA);
+        other2->GetEdgeCount(&edgesB);
+        compareLong(1118, edgesA, edgesB, 0);
+        if (edgesA == edgesB && edgesA > 0) {
+            const std::vector<kv::ComPtr<IDispatch>> a =
+                TakeObjects<IFilletData>(mine.Get(), &IFilletData::GetEdges);
+            const std::vector<kv::ComPtr<IDispatch>> b =
+                TakeObjects<IFilletData>(other2.Get(), &IFilletData::GetEdges);
+            for (LONG i = 0; i < edgesA; ++i) {
+                kv::ComPtr<IEdge> edgeA;
+                kv::ComPtr<IEdge> edgeB;
+                if (static_cast<size_t>(i) < a.size() && a[i])
+                    a[i].As(edgeA);
+                if (static_cast<size_t>(i) < b.size() && b[i])
+                    b[i].As(edgeB);
+                c += 1;
+                if (edgeA && edgeB && AreEntityParamsEqual(edgeA, edgeB)) {
+                    e += 1;
+                } else if (list) {
+                    auto* row = new dnTplCompareStringInfo(CString(L"-"), CString(L"-"));
+                    CString name;
+                    name.Format(L"%s<%d>", static_cast<const wchar_t*>(GetMessageText(1117)),
+                                static_cast<int>(i + 1));
+                    row->name = name;
+                    row->group = GetMessageText(247);
+                    list->Add(row);
+                }
+            }
+        }
+        CompareParam(text(1155), modParam<bool>(ReadFlag(&IFilletData2::get_FlagC, mine, false)),
+                     modParam<bool>(ReadFlag(&IFilletData2::get_FlagC, other2, false)), list, &c, &e,
+                     CString());
+        kv::ComPtr<IDispatch> holdA;
+        kv::ComPtr<IDispatch> holdB;
+        LONG kind = -1;
+        mine->GetHoldPoint(holdA.GetAddressOf(), &kind);
+        other2->GetHoldPoint(holdB.GetAddressOf(), &kind);
+        kv::ComPtr<IVertex> pointA;
+        kv::ComPtr<IVertex> pointB;
+        if (holdA)
+            holdA.As(pointA);
+        if (holdB)
+            holdB.As(pointB);
+        if (pointA && pointB)
+            ComparePointParam(pointA, pointB, 1116, list, &c, &e);
+        else if (!pointA != !pointB)
+            CompareParam(text(1116), modParam<bool>(pointA != nullptr), modParam<bool>(pointB != nullptr),
+                         list, &c, &e, CString());
+        if (firstA == firstB && secondA == secondB)
+            countBase();
+        break;
+    }
+    case 3: {
+        const int groups[3] = {1119, 1121, 1120};
+        bool same = true;
+        for (LONG i = 0; i < 3; ++i) {
+            const LONG a = Corner(mine, 3 + i);
+            const LONG b = Corner(other2, 3 + i);
+            compareLong(kMsgCornerValue, a, b, groups[i]);
+            same = same && a == b;
+        }
+        if (same)
+            countBase();
+        break;
+    }
+    default:
+        break;
+    }
+    return ScoreOf(c, e);
 }

@@ -28,6 +28,9 @@ public:
     bool ReadParams() override;
     bool WriteParams() override;
     double CompareParams(modFeature* other, dnCompareList* list) override;
+    /// The detail values the host keeps on the fillet's second interface, per fillet type, and
+    /// the base's referenced entities; 1.0 when the details cannot be read.
+    double CompareReferences(modFeature* other, dnCompareList* list) override;
     void CopyParams(modFeature* source) override;
 
     /// Compares the per-item radii position by position; surplus radii count as mismatches.

@@ -1,7 +1,11 @@
 #include "featurewrappers/modKvHole.h"
 
+#include "featurewrappers/modHostArrays.h"
+#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/ISketch.h"
+#include "host/api/ISketchSegment.h"
 #include "host/api/features/ICoreFeatureData.h"
 
 namespace {
@@ -20,7 +24,30 @@ kv::ComPtr<ISimpleHoleData2> Second(ISimpleHoleData* data) {
     return second;
 }
 
+/// The first arc of the hole's profile sketch, or null.
+kv::ComPtr<ISketchArc> GetHoleArc(modFeature* record) {
+    if (!record || !record->hostFeature)
+        return {};
+    kv::ComPtr<ISketch> sketch;
+    sketch.Attach(GetFeatureSketch(record->hostFeature));
+    kv::ComPtr<IEnumSketchSegments> segments;
+    if (sketch)
+        sketch->EnumSegments(&segments);
+    while (kv::ComPtr<ISketchSegment> segment = NextEnumItem<ISketchSegment>(segments.Get())) {
+        kv::ComPtr<ISketchArc> arc;
+        if (SUCCEEDED(segment.As(arc)) && arc)
+            return arc;
+    }
+    return {};
+}
+
 } // namespace
+
+bool SameHoleDirection(const double* first, const double* second) {
+    const double dot = first[0] * second[0] + first[1] * second[1] + first[2] * second[2];
+    // Directions read back through sketch transforms differ in their last digits.
+    return dot >= 1.0 - kParamTolerance;
+}
 
 modHole::modHole(IFeature* feature, IModelDoc* document) : modFeatureOf(feature, document) {
     SetParams(new modKvHole(this));
@@ -145,4 +172,50 @@ double modKvHole::CompareParams(modFeature* other, dnCompareList* list) {
         list->Add(row);
     }
     return ScoreOf(c, e + endEqual);
+}
+
+double modKvHole::CompareReferences(modFeature* other, dnCompareList* list) {
+    double c = 0;
+    double e = 0;
+    kv::ComPtr<ISketchArc> mine = GetHoleArc(featureRecord);
+    kv::ComPtr<ISketchArc> theirs = GetHoleArc(other);
+    if (mine && theirs) {
+        kv::ComPtr<ISketchPoint> centreA;
+        kv::ComPtr<ISketchPoint> centreB;
+        mine->GetCenterPoint(&centreA);
+        theirs->GetCenterPoint(&centreB);
+        dnposition a;
+        dnposition b;
+        if (centreA) {
+            centreA->get_X(&a.x);
+            centreA->get_Y(&a.y);
+            centreA->get_Z(&a.z);
+        }
+        if (centreB) {
+            centreB->get_X(&b.x);
+            centreB->get_Y(&b.y);
+            centreB->get_Z(&b.z);
+        }
+        const int positionKind = 10;
+        ComparePositionParam(kMsgHolePosition, modParam<dnposition>(a), modParam<dnposition>(b), list, &c, &e,
+                             &positionKind);
+    }
+    // The arc normals are model directions already.
+    double normalA[3] = {0, 0, 0};
+    double normalB[3] = {0, 0, 0};
+    if (mine)
+        mine->IGetNormalVector(normalA);
+    if (theirs)
+        theirs->IGetNormalVector(normalB);
+    c += 1;
+    if (SameHoleDirection(normalA, normalB)) {
+        e += 1;
+    } else if (list) {
+        auto* row =
+            new dnTplCompareInfo<CString>(modParam<CString>(CString(L"-")), modParam<CString>(CString(L"-")));
+        row->name = GetMessageText(kMsgHoleDirection);
+        row->group = GetMessageText(kMsgHoleDirectionGroup);
+        list->Add(row);
+    }
+    return ScoreOf(c, e);
 }

@@ -16,7 +16,13 @@ enum : int {
     kMsgHoleEndCondition = 62,
     kMsgHoleFlag1301 = 1301,
     kMsgHoleFlag1302 = 1302,
+    kMsgHolePosition = 63,
+    kMsgHoleDirection = 65,
+    kMsgHoleDirectionGroup = 66,
 };
+
+/// Two hole directions (unit vectors) are the same when their dot product is at least 1 - 1e-9.
+bool SameHoleDirection(const double* first, const double* second);
 
 class modKvHole : public modKvFeature {
 public:
@@ -26,6 +32,8 @@ public:
     bool ReadParams() override;
     bool WriteParams() override;
     double CompareParams(modFeature* other, dnCompareList* list) override;
+    /// The position of the hole's arc centre and the hole's direction (the arc's normal).
+    double CompareReferences(modFeature* other, dnCompareList* list) override;
     void CopyParams(modFeature* source) override;
     /// Takes the six criteria values with their states; nothing is read from or written to the host.
     void SetParams(modParam<double> newDiameter, modParam<double> newDepth, modParam<double> newAngle,

@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "featurewrappers/modEntityCompare.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modWzdHoleTables.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/ISketch.h"
 #include "host/api/features/ICoreFeatureData.h"
 
 namespace {
@@ -330,5 +332,43 @@ double modKvWzdHole::CompareExtra(modFeature* other) {
     }
     CompareCommonValues(o, false, nullptr, &c, &e);
     CompareTypeAndEnd(o, &c, &e);
+    return ScoreOf(c, e);
+}
+
+namespace {
+
+/// The sketch of the first sub-feature of the record's host feature (one reference), or null.
+kv::ComPtr<ISketch> PlacementSketch(modFeature* record) {
+    kv::ComPtr<ISketch> sketch;
+    if (!record || !record->hostFeature)
+        return sketch;
+    kv::ComPtr<IFeature> sub;
+    record->hostFeature->GetFirstSubFeature(&sub);
+    kv::ComPtr<IDispatch> specific;
+    if (sub)
+        sub->GetSpecificFeature(&specific);
+    if (specific)
+        specific->QueryInterface(IID_ISketch, reinterpret_cast<void**>(sketch.GetAddressOf()));
+    return sketch;
+}
+
+} // namespace
+
+double modKvWzdHole::CompareReferences(modFeature* other, dnCompareList* list) {
+    kv::ComPtr<ISketch> mine = PlacementSketch(featureRecord);
+    kv::ComPtr<ISketch> theirs = PlacementSketch(other);
+    LONG countA = 0;
+    LONG countB = 0;
+    if (mine)
+        mine->GetPointCount(&countA);
+    if (theirs)
+        theirs->GetPointCount(&countB);
+    double c = 0;
+    double e = 0;
+    CompareParam(list ? GetMessageText(431) : CString(), modParam<int>(countA), modParam<int>(countB), list,
+                 &c, &e, CString(), nullptr);
+    if (countA == countB)
+        CompareParam(189, modParam<ISketch*>(mine.Get()), modParam<ISketch*>(theirs.Get()), list, &c, &e,
+                     190);
     return ScoreOf(c, e);
 }

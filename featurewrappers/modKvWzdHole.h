@@ -32,6 +32,8 @@ public:
     double CompareParams(modFeature* other, dnCompareList* list) override;
     double CompareType(modFeature* other, dnCompareList* list) override;
     double CompareSubType(modFeature* other) override;
+    /// The placement sketches: their point counts, then the sketches when the counts agree.
+    double CompareReferences(modFeature* other, dnCompareList* list) override;
     void CopyParams(modFeature* source) override;
     /// This wrapper as a criterion: the values whose state is not 0 are asked for. No rows.
     double Score(modFeature* other) override;

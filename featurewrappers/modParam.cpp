@@ -175,3 +175,9 @@ CString FormatWithOneInt(const CString& format, int value) {
         text.Format(L"%d", value);
     return text;
 }
+
+void ClearDoubleParamList(dnDoubleParamList& list) {
+    for (int i = 0; i < list.GetSize(); ++i)
+        delete *list.ElementAt(i);
+    list.RemoveAll();
+}

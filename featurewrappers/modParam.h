@@ -56,6 +56,12 @@ struct dnposition {
     double z = 0.0;
 };
 
+/// A variable number of double parameters. The list does not own them: its filler deletes each
+/// (ClearDoubleParamList) before it empties or destroys the list.
+using dnDoubleParamList = DNFpArray<modParam<double>*>;
+/// Deletes every parameter of `list` and empties it.
+void ClearDoubleParamList(dnDoubleParamList& list);
+
 /// Text arrays hold owned wide texts whose lifetime belongs to whoever built the array.
 using dnTextArray = DNFpArray<wchar_t*>;
 

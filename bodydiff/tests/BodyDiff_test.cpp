@@ -480,8 +480,10 @@ TEST_F(BodyDiff, AModelBodyAgainstATemporaryCopyKeepsNoMarkAfterAnyRun) {
     }
     // The multi-face form keeps its face-comparison definition for the next call, and no mark.
     RunProbe::fail = false;
+    // The faces stay held while the run uses their bare pointers.
+    const std::vector<MDLFace> copyFaces = Faces(copy);
     std::vector<IFace2*> facesB;
-    for (const MDLFace& face : Faces(copy))
+    for (const MDLFace& face : copyFaces)
         facesB.push_back(face.Get());
     IFace2** arrayB = facesB.data();
     FaceResults r;
@@ -495,6 +497,16 @@ TEST_F(BodyDiff, AModelBodyAgainstATemporaryCopyKeepsNoMarkAfterAnyRun) {
     EXPECT_EQ(mil_diff_attrib_def(MIL_EDGEDIFF_ATTRIB), nullptr);
     EXPECT_TRUE(BdfTerminate());
     EXPECT_TRUE(noDefinitions());
+}
+
+TEST_F(BodyDiff, ABodyAgainstItselfIsIdenticalAndKeepsNoMark) {
+    // Every edge pair joins an edge with itself: its one mark is released once.
+    const MDLBody a = Cube();
+    FaceResults r;
+    ASSERT_TRUE(r.Bodies(a, a));
+    EXPECT_EQ(r.identical, 6);
+    EXPECT_TRUE(Unmarked(a));
+    EXPECT_EQ(bdf::LiveMarkCount(), 0);
 }
 
 TEST_F(BodyDiff, TheOptimiserPromotesModifiedPairsWhoseNeighboursAreAllPaired) {

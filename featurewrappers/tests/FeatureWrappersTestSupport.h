@@ -3,7 +3,9 @@
 #pragma once
 
 #include "framework/controls/dnDialogHelpers.h"
+#include "framework/docs/CKvPartDoc.h"
 #include "framework/docs/dnMessageMap.h"
+#include "host/api/IBody.h"
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
 #include "host/model/DocumentObject.h"
@@ -40,4 +42,17 @@ inline kv::ComPtr<IFeature> FeatureNamed(IModelDoc2* part, const wchar_t* name) 
     dynamic_cast<IPartDoc*>(part)->FeatureByName(text, feature.GetAddressOf());
     SysFreeString(text);
     return feature;
+}
+
+/// The volume of a part's solid bodies (cubic metres).
+inline double SolidVolume(IModelDoc2* part) {
+    CKvPartDoc doc(part);
+    DNFpArray<IBody2*> bodies;
+    doc.CollectPartEntities(bodies);
+    double volume = 0;
+    for (int i = 0; i < bodies.GetSize(); ++i) {
+        volume += CKvPartDoc::GetBodyVolume(*bodies.ElementAt(i));
+        (*bodies.ElementAt(i))->Release();
+    }
+    return volume;
 }

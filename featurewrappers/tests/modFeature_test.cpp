@@ -1,5 +1,6 @@
 // The feature record, the wrapper base and the fillet wrapper on the example bracket and on parts
 // built in code.
+#include "featurewrappers/modFeatureRecords.h"
 #include "featurewrappers/modKvChamfer.h"
 #include "featurewrappers/modKvExtrude.h"
 #include "featurewrappers/modKvFillet.h"
@@ -15,6 +16,10 @@
 #include "host/model/DocumentObject.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -495,6 +500,244 @@ TEST(SimpleHoleWrapper, ComparesWritesAndRefusesAZeroDiameter) {
     EXPECT_EQ((*list.ElementAt(0))->GetValueText(0), CString(L"m42"));
     EXPECT_EQ((*list.ElementAt(0))->GetValueText(1), CString(L"m41"));
     ClearCompareList(list);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SimpleHoleWrapper, ReferencesComparePositionAndDirectionWithinTheTolerance) {
+    ScopedTestMessages messages;
+    const double up[3] = {0, 0, 1};
+    const double tilted[3] = {1e-6 / std::sqrt(1 + 1e-12), 0, 1 / std::sqrt(1 + 1e-12)};
+    const double across[3] = {1, 0, 0};
+    EXPECT_TRUE(SameHoleDirection(up, up));
+    EXPECT_LT(up[0] * tilted[0] + up[1] * tilted[1] + up[2] * tilted[2], 1.0) << "not exactly 1";
+    EXPECT_TRUE(SameHoleDirection(up, tilted));
+    EXPECT_FALSE(SameHoleDirection(up, across));
+
+    PartBuilder builder;
+    builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+    builder.Hole(L"Small", SketchPlane::Front(0.01), 0.01, 0.01, 0.004, 0.005);
+    builder.Hole(L"Large", SketchPlane::Front(0.01), 0.03, 0.01, 0.006, 0.005);
+    kv::ComPtr<IModelDoc2> part = OpenTestPart(builder.Document(), L"holes");
+    modHole small(FeatureNamed(part, L"Small"), part);
+    modHole large(FeatureNamed(part, L"Large"), part);
+    dnCompareList list;
+    EXPECT_EQ(small.CompareReferences(&small, &list), 1.0);
+    EXPECT_DOUBLE_EQ(small.CompareReferences(&large, &list), 0.5) << "same direction, another place";
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m63"));
+    EXPECT_EQ((*list.ElementAt(0))->kind, 10);
+    ClearCompareList(list);
+    modHole none(nullptr, nullptr);
+    EXPECT_EQ(none.CompareReferences(&small, &list), 0.0) << "a zero direction is no direction";
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m65"));
+    EXPECT_EQ((*list.ElementAt(0))->group, CString(L"m66"));
+    ClearCompareList(list);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FilletWrapper, ReferencesCompareTheDetailValuesOfTheirType) {
+    ScopedTestMessages messages;
+    InitParamLabelMaps();
+    auto part = [](LONG corner, const wchar_t* title) {
+        PartBuilder builder;
+        builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.02, 0.02), 0.01);
+        builder.Fillet(L"Round", {EdgeAt(0.02, 0.02, 0.005)}, 0.002).values[L"CornerValue[0]"] = corner;
+        return OpenTestPart(builder.Document(), title);
+    };
+    kv::ComPtr<IModelDoc2> plain = part(0, L"plain");
+    kv::ComPtr<IModelDoc2> same = part(0, L"same");
+    kv::ComPtr<IModelDoc2> cornered = part(1, L"cornered");
+    modFillet a(FeatureNamed(plain, L"Round"), plain);
+    modFillet b(FeatureNamed(same, L"Round"), same);
+    modFillet c(FeatureNamed(cornered, L"Round"), cornered);
+    dnCompareList list;
+    EXPECT_EQ(a.CompareReferences(&b, &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+    // Four detail values, the base's entities not counted once they differ.
+    EXPECT_DOUBLE_EQ(a.CompareReferences(&c, &list), 3.0 / 4.0);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m783"));
+    ClearCompareList(list);
+    EXPECT_DOUBLE_EQ(a.CompareReferences(&c, nullptr), 3.0 / 4.0);
+    modFillet none(nullptr, nullptr);
+    EXPECT_EQ(a.CompareReferences(&none, &list), 1.0) << "no details to read on the other side";
+    EXPECT_EQ(a.CompareReferences(nullptr, &list), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChamferWrapper, ReferencesCompareListsOrVertices) {
+    ScopedTestMessages messages;
+    InitParamLabelMaps();
+    kv::ComPtr<IModelDoc2> first = ChamferedBlock({});
+    kv::ComPtr<IModelDoc2> second = ChamferedBlock({{L"Type", LONG{1}}, {L"Angle", 0.5}});
+    kv::ComPtr<IModelDoc2> vertex = ChamferedBlock({{L"Type", LONG{3}}});
+    modChamfer a(FeatureNamed(first, L"Chamfer1"), first);
+    modChamfer b(FeatureNamed(second, L"Chamfer1"), second);
+    modChamfer c(FeatureNamed(vertex, L"Chamfer1"), vertex);
+    dnCompareList list;
+    // Types 2 and 1: the three lists (same counts) and the base's entities.
+    EXPECT_EQ(a.CompareReferences(&b, &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_EQ(c.CompareReferences(&a, &list), 1.0) << "types 3 and 2 compare nothing";
+    EXPECT_EQ(c.CompareReferences(&c, &list), 1.0) << "one vertex against itself, or none on either side";
+    EXPECT_EQ(a.CompareReferences(nullptr, &list), 0.0);
+}
+
+TEST_F(BracketTest, WizardHoleReferencesCompareThePlacementSketches) {
+    modWzdHole a(FeatureNamed(bracket, L"Mounting Hole"), bracket);
+    modWzdHole b(FeatureNamed(bracketV2, L"Mounting Hole"), bracketV2);
+    modWzdHole none(nullptr, nullptr);
+    dnCompareList list;
+    EXPECT_EQ(a.CompareReferences(&a, &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_LE(a.CompareReferences(&b, nullptr), 1.0);
+    EXPECT_EQ(a.CompareReferences(&none, &list), 0.0) << "one point against none";
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ((*list.ElementAt(0))->name, CString(L"m431"));
+    ClearCompareList(list);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BracketTest, EveryFeatureGetsTheRecordClassOfItsTypeName) {
+    const struct {
+        const wchar_t* name;
+        int type; ///< 0: no record
+    } features[] = {{L"Base-Extrude", dnfdfBossExtrude},
+                    {L"Flange-Extrude", dnfdfBossExtrude},
+                    {L"Mounting Hole", dnfdfWzdHole},
+                    {L"Hole Pattern", dnfdfLinearPattern},
+                    {L"Lightening Cut", dnfdfCutExtrude},
+                    {L"Edge Fillet", dnfdfFillet},
+                    {L"Front Plane", 0}};
+    for (const auto& f : features) {
+        SCOPED_TRACE(CStringA(f.name).GetString());
+        kv::ComPtr<IFeature> feature = FeatureNamed(bracket, f.name);
+        ASSERT_TRUE(feature);
+        std::unique_ptr<modFeature> record(CreateFeatureRecord(feature, bracket));
+        if (f.type == 0) {
+            EXPECT_EQ(record, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->GetFeatType(), f.type);
+        EXPECT_TRUE(record->GetParams());
+        EXPECT_EQ(record->GetName(), CString(f.name));
+    }
+    EXPECT_EQ(CreateFeatureRecord(nullptr, bracket), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+/// A 20 × 20 × 10 mm block ("Block") and one feature "F" that `add` puts on it.
+kv::ComPtr<IModelDoc2> BlockWith(const std::function<void(PartBuilder&)>& add) {
+    PartBuilder builder;
+    builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.02, 0.02), 0.01);
+    add(builder);
+    return OpenTestPart(builder.Document(), L"block");
+}
+
+constexpr double kBlockVolume = 0.02 * 0.02 * 0.01;
+
+TEST(WriteBack, EachWrapperWritesOneValueAndThePartRegeneratesToItsClosedForm) {
+    ScopedTestMessages messages;
+    InitParamLabelMaps();
+    const double corner = 1 - M_PI / 4;
+    const struct {
+        const char* name;
+        std::function<void(PartBuilder&)> add;
+        const wchar_t* feature;
+        /// The parameter written (and read back) by the test.
+        std::function<modParam<double>*(modKvFeature*)> value;
+        double written;
+        double refused;
+        std::function<double(double)> volume; ///< of the part with the value
+    } cases[] = {
+        {"fillet radius", [](PartBuilder& p) { p.Fillet(L"F", {EdgeAt(0.02, 0.02, 0.005)}, 0.002); }, L"F",
+         [](modKvFeature* w) { return &dynamic_cast<modKvFillet*>(w)->radius; }, 0.003, -0.001,
+         [&](double r) { return kBlockVolume - corner * r * r * 0.01; }},
+        {"extrude depth", [](PartBuilder&) {}, L"Block",
+         [](modKvFeature* w) { return &dynamic_cast<modKvExtrude*>(w)->depthFirst; }, 0.015, -0.01,
+         [](double depth) { return 0.02 * 0.02 * depth; }},
+        {"chamfer distance", [](PartBuilder& p) { p.Chamfer(L"F", {EdgeAt(0.02, 0.02, 0.005)}, 0.002); },
+         L"F", [](modKvFeature* w) { return &dynamic_cast<modKvChamfer*>(w)->distance1; }, 0.003, -0.001,
+         [](double d) { return kBlockVolume - d * d / 2 * 0.01; }},
+        {"hole depth",
+         [](PartBuilder& p) { p.Hole(L"F", SketchPlane::Front(0.01), 0.01, 0.01, 0.004, 0.005); }, L"F",
+         [](modKvFeature* w) { return &dynamic_cast<modKvHole*>(w)->depth; }, 0.008, -0.001,
+         [](double depth) { return kBlockVolume - M_PI * 0.002 * 0.002 * depth; }},
+        {"wizard diameter",
+         [](PartBuilder& p) {
+             p.WizardHole(L"F", SketchPlane::Front(0.01), {{0.01, 0.01}}, 0, {{L"Diameter", 0.004}}, true);
+         },
+         L"F", [](modKvFeature* w) { return dynamic_cast<modKvWzdHole*>(w)->ValueOf(L"Diameter"); }, 0.006,
+         -0.001, [](double d) { return kBlockVolume - M_PI * d * d / 4 * 0.01; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::ComPtr<IModelDoc2> part = BlockWith(c.add);
+        kv::ComPtr<IFeature> feature = FeatureNamed(part, c.feature);
+        std::unique_ptr<modFeature> record(CreateFeatureRecord(feature, part));
+        ASSERT_TRUE(record && record->GetParams());
+        modParam<double>* value = c.value(record->GetParams());
+        ASSERT_TRUE(value);
+        const double before = value->value;
+        EXPECT_NEAR(SolidVolume(part), c.volume(before), 1e-12);
+        value->value = c.written;
+        EXPECT_TRUE(record->WriteParams());
+        EXPECT_TRUE(record->ReadParams());
+        EXPECT_NEAR(c.value(record->GetParams())->value, c.written, 1e-12);
+        EXPECT_NEAR(SolidVolume(part), c.volume(c.written), 1e-12);
+        value = c.value(record->GetParams());
+        value->value = c.refused;
+        EXPECT_FALSE(record->WriteParams());
+        EXPECT_NEAR(SolidVolume(part), c.volume(c.written), 1e-12) << "the part is left as it was";
+        std::unique_ptr<modFeature> reread(CreateFeatureRecord(feature, part));
+        EXPECT_NEAR(c.value(reread->GetParams())->value, c.written, 1e-12);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WrapperFailures, WithoutDefinitionOrOtherWrapperEachComparisonAnswersItsFailureValue) {
+    ScopedTestMessages messages;
+    InitParamLabelMaps();
+    modBossExtrude extrude(nullptr, nullptr);
+    modFillet fillet(nullptr, nullptr);
+    modChamfer chamfer(nullptr, nullptr);
+    modHole hole(nullptr, nullptr);
+    modWzdHole wizard(nullptr, nullptr);
+    modFeature* records[] = {&extrude, &fillet, &chamfer, &hole, &wizard};
+    dnCompareList list;
+    for (modFeature* record : records) {
+        SCOPED_TRACE(record->GetFeatType());
+        EXPECT_FALSE(record->ReadParams());
+        EXPECT_FALSE(record->WriteParams());
+        EXPECT_EQ(record->CompareParams(nullptr, &list), 0.0);
+        EXPECT_EQ(record->CompareFaces(nullptr, &list), 0.0);
+        EXPECT_EQ(record->CompareFaces(record, &list), 0.0) << "no host feature";
+        EXPECT_EQ(record->GetParams()->modKvFeature::CompareReferences(record, &list), 0.0);
+    }
+    EXPECT_EQ(extrude.CompareReferences(nullptr, &list), 0.0);
+    EXPECT_EQ(fillet.CompareReferences(nullptr, &list), 0.0);
+    EXPECT_EQ(chamfer.CompareReferences(nullptr, &list), 0.0);
+    EXPECT_EQ(list.GetSize(), 0);
 }
 
 } // namespace

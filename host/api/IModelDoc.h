@@ -217,6 +217,11 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform) = 0;
     /// The same into a caller's array of 16 (untouched on failure).
     virtual HRESULT IGetCoordinateSystemTransformByName(BSTR name, double* transform) = 0;
+    /// The placement record of the named sketch, reference point or coordinate system, in the
+    /// layout of ISketch::GetPlacementRecord: origin 3, x axis 3, y axis 3, normal 3 and the kind
+    /// (0 2D sketch, 1 3D sketch, 2 reference point on the model axes, 3 coordinate system), into a
+    /// caller's array of 16 (13 written; untouched on failure). E_INVALIDARG for another name.
+    virtual HRESULT IGetPlacementRecordByName(BSTR name, double* record) = 0;
     /// A coordinate system ("CoordSys") from the selection: its origin at the vertex or sketch
     /// point of mark 1, x along the edge or sketch line of mark 2, y along the one of mark 4 (made
     /// square to x), z = x × y; each flag reverses its axis (z taken after the other two). E_FAIL

@@ -1,8 +1,9 @@
-// Reference geometry: planes, axes, points and reference curves, the objects behind the
-// "RefPlane", "RefAxis", "RefPoint" and curve features.
+// Reference geometry: planes, axes, points, reference curves and coordinate systems, the objects
+// behind the "RefPlane", "RefAxis", "RefPoint", curve and "CoordSys" features.
 #pragma once
 
 #include "host/api/IVertex.h"
+#include "host/api/iids_sketch.h"
 
 struct IEdge;
 struct IMathPoint;
@@ -46,3 +47,12 @@ struct IReferenceCurve : IEntity {
 };
 
 KV_DECLARE_INTERFACE_ID(IReferenceCurve, IID_IReferenceCurve);
+
+/// A coordinate system ("CoordSys").
+struct ICoordinateSystem : IEntity {
+    using ChainBase = IEntity;
+    /// Its placement record in the layout of ISketch::GetPlacementRecord: origin 3, x axis 3,
+    /// y axis 3, z axis 3 and the kind 3, into a caller's array of 13 or more.
+    virtual HRESULT GetPlacementRecord(double* record) = 0;
+};
+KV_DECLARE_INTERFACE_ID(ICoordinateSystem, IID_ICoordinateSystem);

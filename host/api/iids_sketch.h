@@ -4,3 +4,4 @@
 #include "host/api/iids.h"
 
 inline constexpr IID IID_ISketchManager = kv::host::iid::Own(0x0400);
+inline constexpr IID IID_ICoordinateSystem = kv::host::iid::Own(0x0401);

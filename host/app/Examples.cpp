@@ -227,7 +227,9 @@ std::vector<Example> Examples() {
             {L"bracket-v2.kvlprt", BracketV2Example()},
             {L"plate.kvlprt", PlateExample()},
             {L"symmetric.kvlprt", SymmetricExample()},
-            {L"housing.kvlprt", HousingExample()}};
+            {L"housing.kvlprt", HousingExample()},
+            {L"sheetmetal.kvlprt", SheetMetalExample()},
+            {L"sheetmetal-v2.kvlprt", SheetMetalV2Example()}};
 }
 
 bool WriteExamples(const std::wstring& folder, std::wstring* message) {

@@ -28,6 +28,14 @@ DocumentData PlateExample();
 DocumentData SymmetricExample();
 /// A box shelled to thin walls, open at the top.
 DocumentData HousingExample();
+/// A bent sheet: base flange, sheet-metal defaults, edge flange, hem, jog, rip, closed corner and
+/// flat pattern, each holding the part as it is after it (one solid body); the flanges, hem and
+/// jog carry their bends, the flat pattern one "UiBend" per bend.
+DocumentData SheetMetalExample();
+/// Its second version: larger bend radius, longer edge flange, an open hem instead of a closed
+/// one, the edge flange's K-factor 0.4 instead of 0.5 and the jog's bends renamed in other order
+/// and case.
+DocumentData SheetMetalV2Example();
 
 /// Every example, in the order they are written. Each holds the bodies its tree builds in its
 /// active configuration.

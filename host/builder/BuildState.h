@@ -150,12 +150,30 @@ std::vector<TopoDS_Wire> SketchWires(const SketchData& sketch);
 std::vector<TopoDS_Shape> SketchEdges(const SketchData& sketch, bool includeConstruction);
 /// The regions a sketch-based feature sweeps: the sketch's closed regions, or for a thin feature
 /// walls along its loops and open chains ("ThinType" 0 outward, 1 inward, 2 centred, 3 both ways;
-/// "ThinThickness[0]", "[1]"). Empty with `*code` set when there are none.
+/// "ThinThickness[0]", "[1]"; on an open chain outward is left of its direction about the sketch
+/// normal, inward right of it). Empty with `*code` set when there are none.
 std::vector<TopoDS_Face> ProfileRegions(const FeatureInput& input, const SketchData& sketch, bool thin,
                                         LONG* code);
 /// A closed planar wire grown outward by `offset` (inward when negative) in the plane of `face`,
 /// corners kept sharp; throws Standard_Failure when the offset cannot be made.
 TopoDS_Wire OffsetWire(const TopoDS_Face& face, const TopoDS_Wire& wire, double offset);
+/// One direction of a swept profile: how far it goes (end conditions 0 blind, 1 through all, 2 up
+/// to next, 3 up to vertex, 4 up to surface, 5 offset from surface, 7 up to body; mid plane is the
+/// caller's), its draft and the entity an up-to condition reaches.
+struct SweepDirection {
+    gp_Vec along; ///< unit direction
+    LONG condition = 0;
+    double depth = 0;
+    bool draft = false;
+    double draftAngle = 0;
+    bool draftOutward = false;
+    std::vector<EntityRef> end;
+    bool reverseOffset = false;
+};
+/// The solid `profile` sweeps in one direction from `placement`; a cut goes through the first
+/// material it meets on "up to next" and "up to body". Null with `*code` set when it cannot be made.
+TopoDS_Shape SweepProfile(BuildState& state, const std::vector<TopoDS_Face>& profile, const gp_Ax3& placement,
+                          const SweepDirection& d, bool cut, LONG* code);
 /// The shapes fused into one (the first alone when there is one; null when none).
 TopoDS_Shape Fused(const std::vector<TopoDS_Shape>& shapes);
 /// The solids of a shape, or its shells when it has none.

@@ -114,20 +114,10 @@ TopoDS_Shape DraftedPrism(const std::vector<TopoDS_Face>& profile, const gp_Vec&
     return pieces.size() == 1 ? pieces.front() : Compound(pieces);
 }
 
-struct Direction {
-    gp_Vec along; ///< unit direction
-    LONG condition = kBlind;
-    double depth = 0;
-    bool draft = false;
-    double draftAngle = 0;
-    bool draftOutward = false;
-    std::vector<EntityRef> end;
-    bool reverseOffset = false;
-};
+} // namespace
 
-/// The solid one direction sweeps; null with `*code` set when it cannot be made.
-TopoDS_Shape Sweep(BuildState& state, const std::vector<TopoDS_Face>& profile, const gp_Ax3& placement,
-                   const Direction& d, bool cut, LONG* code) {
+TopoDS_Shape SweepProfile(BuildState& state, const std::vector<TopoDS_Face>& profile, const gp_Ax3& placement,
+                          const SweepDirection& d, bool cut, LONG* code) {
     const double through = ThroughLength(state, profile);
     const gp_Pnt origin = placement.Location();
     auto straight = [&](double depth) -> TopoDS_Shape {
@@ -262,6 +252,8 @@ TopoDS_Shape Sweep(BuildState& state, const std::vector<TopoDS_Face>& profile, c
     }
 }
 
+namespace {
+
 LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool thin) {
     const FeatureData* sketchFeature = input.ProfileSketch();
     if (!sketchFeature || sketchFeature->sketch->is3D)
@@ -274,7 +266,7 @@ LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool
         return code;
 
     const gp_Vec normal(placement.Direction());
-    Direction first;
+    SweepDirection first;
     first.along = normal;
     first.condition = input.Integer(L"EndCondition[0]", kBlind);
     first.depth = input.Number(L"Depth[0]", 0.01);
@@ -292,11 +284,11 @@ LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool
         std::vector<TopoDS_Face> shifted;
         for (const TopoDS_Face& face : profile)
             shifted.push_back(TopoDS::Face(Translated(face, -normal * (first.depth / 2))));
-        tool = Sweep(state, shifted, placement, first, cut, &code);
+        tool = SweepProfile(state, shifted, placement, first, cut, &code);
     } else {
-        tool = Sweep(state, profile, placement, first, cut, &code);
+        tool = SweepProfile(state, profile, placement, first, cut, &code);
         if (!tool.IsNull() && input.Flag(L"BothDirections", false)) {
-            Direction second;
+            SweepDirection second;
             second.along = -normal;
             second.condition = input.Integer(L"EndCondition[1]", kBlind);
             second.depth = input.Number(L"Depth[1]", first.depth);
@@ -305,7 +297,7 @@ LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool
             second.draftOutward = input.Flag(L"DraftOutward[1]", false);
             second.end = input.References(L"EndReference[1]");
             second.reverseOffset = input.Flag(L"ReverseOffset[1]", false);
-            const TopoDS_Shape back = Sweep(state, profile, placement, second, cut, &code);
+            const TopoDS_Shape back = SweepProfile(state, profile, placement, second, cut, &code);
             if (back.IsNull())
                 return code ? code : error::kFailed;
             tool = BRepAlgoAPI_Fuse(tool, back).Shape();

@@ -3,9 +3,13 @@
 #include "host/builder/BuildState.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <Bnd_Box.hxx>
+#include <gp_Circ.hxx>
 
 #include <cmath>
 
@@ -15,8 +19,9 @@ namespace {
 
 constexpr double kLength = 1e-9; // metres: smaller is no size
 
-/// End conditions a hole builds.
-enum HoleEnd : LONG { kBlind = 0, kThroughAll = 1 };
+/// End conditions a hole builds: those of an extrusion direction (2 up to next, 3 up to vertex,
+/// 4 up to surface, 5 offset from surface, 6 mid plane) besides blind and through all.
+enum HoleEnd : LONG { kBlind = 0, kThroughAll = 1, kOffsetFromSurface = 5, kMidPlane = 6 };
 
 /// One hole's shape, every length in metres, angles in radians (full cone angles).
 struct HoleShape {
@@ -66,6 +71,41 @@ double ThroughLength(const BuildState& state) {
     return box.IsVoid() ? 1.0 : 2.0 * std::sqrt(box.SquareExtent()) + 1e-3;
 }
 
+/// The hole's disc at `centre` across `down`, swept to the end `end` names (conditions 2 to 6).
+LONG DrillToEnd(BuildState& state, const FeatureInput& input, const HoleShape& hole, LONG end,
+                const std::vector<gp_Pnt>& centres, const gp_Dir& normal) {
+    if (centres.empty())
+        return error::kNoProfile;
+    if (hole.diameter < kLength)
+        return error::kBadValue;
+    const gp_Dir down = normal.Reversed();
+    SweepDirection d;
+    d.along = gp_Vec(down);
+    d.condition = end == kMidPlane ? kBlind : end;
+    d.depth = hole.depth;
+    d.end = input.References(L"EndReference");
+    d.reverseOffset = input.Flag(L"OffsetReverse", false);
+    if (end == kMidPlane && hole.depth < kLength)
+        return error::kBadValue;
+    std::vector<TopoDS_Shape> tools;
+    for (const gp_Pnt& centre : centres) {
+        // Mid plane: the hole reaches half its depth to each side of the sketch.
+        const gp_Pnt start = end == kMidPlane ? centre.Translated(gp_Vec(down) * (-hole.depth / 2)) : centre;
+        const gp_Ax3 placement(start, down);
+        const TopoDS_Face disc =
+            BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(
+                                                                gp_Ax2(start, down), hole.diameter / 2)))
+                                        .Wire())
+                .Face();
+        LONG code = 0;
+        const TopoDS_Shape tool = SweepProfile(state, {disc}, placement, d, true, &code);
+        if (tool.IsNull())
+            return code ? code : error::kFailed;
+        tools.push_back(tool);
+    }
+    return state.RemoveMaterial(Fused(tools)) ? 0 : error::kNothingToAct;
+}
+
 /// Drills `hole` at each centre against the sketch normal.
 LONG Drill(BuildState& state, const HoleShape& hole, const std::vector<gp_Pnt>& centres,
            const gp_Dir& normal) {
@@ -89,7 +129,7 @@ LONG BuildSimpleHole(BuildState& state, const FeatureInput& input) {
     if (!sketch)
         return error::kNoProfile;
     const LONG end = input.Integer(L"EndCondition", kBlind);
-    if (end != kBlind && end != kThroughAll)
+    if (end < kBlind || end > kMidPlane)
         return error::kBadValue;
     HoleShape hole;
     hole.diameter = input.Number(L"Diameter", 0.01);
@@ -101,6 +141,8 @@ LONG BuildSimpleHole(BuildState& state, const FeatureInput& input) {
         if (segment.kind != 1 || segment.values.size() < 12)
             continue;
         const gp_Dir normal(segment.values[9], segment.values[10], segment.values[11]);
+        if (end > kThroughAll)
+            return DrillToEnd(state, input, hole, end, {ArcCentre(segment)}, normal);
         return Drill(state, hole, {ArcCentre(segment)}, normal);
     }
     return error::kNoProfile;
@@ -121,7 +163,7 @@ LONG BuildWizardHole(BuildState& state, const FeatureInput& input) {
     if (!sketch)
         return error::kNoProfile;
     const LONG end = input.Integer(L"EndCondition", kBlind);
-    if (end != kBlind && end != kThroughAll)
+    if (end < kBlind || end > kMidPlane)
         return error::kBadValue;
     HoleShape hole;
     hole.diameter = FirstOf(input, {L"Diameter", L"Hole Dia.", L"Thru Hole Dia.", L"Tap Drill Dia.",
@@ -142,7 +184,10 @@ LONG BuildWizardHole(BuildState& state, const FeatureInput& input) {
         for (const SketchSegmentData& segment : sketch->sketch->segments)
             if (segment.kind == 1 && segment.values.size() >= 3)
                 centres.push_back(ArcCentre(segment));
-    return Drill(state, hole, centres, SketchPlacement(*sketch->sketch).Direction());
+    const gp_Dir normal = SketchPlacement(*sketch->sketch).Direction();
+    if (end > kThroughAll)
+        return DrillToEnd(state, input, hole, end, centres, normal);
+    return Drill(state, hole, centres, normal);
 }
 
 const bool registered =

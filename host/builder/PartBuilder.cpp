@@ -1,5 +1,8 @@
 #include "host/builder/PartBuilder.h"
 
+#include "host/builder/Builder.h"
+#include "host/model/features/EntityReferences.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -23,6 +26,13 @@ EntityRef NamedRef(LONG kind, const std::wstring& name) {
     ref.kind = kind;
     ref.feature = name;
     return ref;
+}
+
+/// Stores the kind code a pattern or mirror answers for its reference (none for an entity the
+/// kind has no code for).
+void SetKind(FeatureData& feature, const std::wstring& name, LONG code) {
+    if (code >= 0)
+        feature.values[name] = code;
 }
 
 std::vector<EntityRef> Seeds(const std::vector<std::wstring>& names) {
@@ -117,6 +127,38 @@ Sketch& Sketch::Arc(double cu, double cv, double su, double sv, double eu, doubl
 
 Sketch& Sketch::Point(double u, double v) {
     data_.points.push_back(plane_.At(u, v));
+    return *this;
+}
+
+Sketch& Sketch::BentChain(const std::vector<std::array<double, 2>>& corners, double radius) {
+    if (corners.size() < 2)
+        return *this;
+    std::array<double, 2> from = corners.front();
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        const auto& a = corners[i - 1];
+        const auto& p = corners[i];
+        const auto& b = corners[i + 1];
+        const double l1 = std::hypot(p[0] - a[0], p[1] - a[1]), l2 = std::hypot(b[0] - p[0], b[1] - p[1]);
+        if (l1 <= 0 || l2 <= 0)
+            continue;
+        const double d1[2] = {(p[0] - a[0]) / l1, (p[1] - a[1]) / l1};
+        const double d2[2] = {(b[0] - p[0]) / l2, (b[1] - p[1]) / l2};
+        const double cross = d1[0] * d2[1] - d1[1] * d2[0];
+        const double turn = std::atan2(std::abs(cross), d1[0] * d2[0] + d1[1] * d2[1]);
+        if (turn < 1e-9)
+            continue;
+        // The arc touches both legs `tangent` away from the corner; its centre lies on the side the
+        // chain turns to.
+        const double tangent = radius * std::tan(turn / 2);
+        const double side = cross > 0 ? 1.0 : -1.0;
+        const double t1[2] = {p[0] - d1[0] * tangent, p[1] - d1[1] * tangent};
+        const double t2[2] = {p[0] + d2[0] * tangent, p[1] + d2[1] * tangent};
+        const double centre[2] = {t1[0] - side * d1[1] * radius, t1[1] + side * d1[0] * radius};
+        Line(from[0], from[1], t1[0], t1[1]);
+        Arc(centre[0], centre[1], t1[0], t1[1], t2[0], t2[1], cross < 0);
+        from = {t2[0], t2[1]};
+    }
+    Line(from[0], from[1], corners.back()[0], corners.back()[1]);
     return *this;
 }
 
@@ -285,6 +327,7 @@ FeatureData& PartBuilder::LinearPattern(const std::wstring& name, const std::vec
     feature.name = name;
     feature.values[L"InstanceCount[0]"] = count;
     feature.values[L"Spacing[0]"] = spacing;
+    SetKind(feature, L"DirectionType[0]", features::DirectionKind(direction.kind));
     feature.references[L"Direction[0]"] = {direction};
     feature.references[L"SeedFeatures"] = Seeds(seeds);
     return Add(std::move(feature));
@@ -298,6 +341,7 @@ FeatureData& PartBuilder::CircularPattern(const std::wstring& name, const std::v
     feature.values[L"InstanceCount"] = count;
     feature.values[L"Spacing"] = angle;
     feature.values[L"EqualSpacing"] = false;
+    SetKind(feature, L"AxisType", features::AxisKind(axis.kind));
     feature.references[L"Axis"] = {axis};
     feature.references[L"SeedFeatures"] = Seeds(seeds);
     return Add(std::move(feature));
@@ -308,6 +352,7 @@ FeatureData& PartBuilder::Mirror(const std::wstring& name, const std::vector<std
     FeatureData feature;
     feature.typeName = L"MirrorPattern";
     feature.name = name;
+    SetKind(feature, L"MirrorEntityKind", features::MirrorEntityKind(plane.kind));
     feature.references[L"MirrorEntity"] = {plane};
     feature.references[L"SeedFeatures"] = Seeds(seeds);
     return Add(std::move(feature));
@@ -329,6 +374,35 @@ FeatureData& PartBuilder::RefAxis(const std::wstring& name, std::array<double, 3
     return Add(std::move(feature));
 }
 
+FeatureData& PartBuilder::ThinExtrude(const std::wstring& name, const Sketch& profile, double depth,
+                                      double thickness) {
+    FeatureData& feature = SketchFeature(L"BossThin", name, profile);
+    feature.values[L"EndCondition[0]"] = LONG{0};
+    feature.values[L"Depth[0]"] = depth;
+    feature.values[L"ThinType"] = LONG{2};
+    feature.values[L"ThinThickness[0]"] = thickness;
+    return feature;
+}
+
+FeatureData& PartBuilder::StoredFeature(const std::wstring& type, const std::wstring& name,
+                                        std::map<std::wstring, FeatureValue> values) {
+    FeatureData feature;
+    feature.typeName = type;
+    feature.name = name;
+    feature.values = std::move(values);
+    return Add(std::move(feature));
+}
+
+FeatureData& PartBuilder::SubFeature(FeatureData& parent, const std::wstring& type, const std::wstring& name,
+                                     std::map<std::wstring, FeatureValue> values) {
+    FeatureData feature;
+    feature.typeName = type;
+    feature.name = name;
+    feature.values = std::move(values);
+    parent.children.push_back(std::move(feature));
+    return parent.children.back();
+}
+
 FeatureData& PartBuilder::Add(FeatureData feature) {
     features_.push_back(std::move(feature));
     return features_.back();
@@ -347,6 +421,14 @@ FeatureData& PartBuilder::Feature(const std::wstring& name) {
 
 std::vector<FeatureData> PartBuilder::Features() const {
     return {features_.begin(), features_.end()};
+}
+
+std::vector<BodyData> PartBuilder::Bodies() const {
+    const BuildResult built = Regenerate(Features(), L"Default", L"");
+    std::vector<BodyData> bodies;
+    for (const BuiltBody& body : built.bodies)
+        bodies.push_back({body.name, body.shape});
+    return bodies;
 }
 
 DocumentData PartBuilder::Document() const {

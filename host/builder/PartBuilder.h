@@ -47,6 +47,9 @@ public:
     Sketch& Arc(double cu, double cv, double su, double sv, double eu, double ev, bool clockwise = false);
     /// A free sketch point.
     Sketch& Point(double u, double v);
+    /// An open chain through `corners`, each inner corner rounded by a tangent arc of `radius` (a
+    /// bent sheet's centre line).
+    Sketch& BentChain(const std::vector<std::array<double, 2>>& corners, double radius);
 
     const SketchPlane& Plane() const { return plane_; }
     const SketchData& Data() const { return data_; }
@@ -113,6 +116,18 @@ public:
     FeatureData& AddSketch(const Sketch& sketch);
     /// A sketch-based feature of any type over `profile`.
     FeatureData& SketchFeature(const std::wstring& type, const std::wstring& name, const Sketch& profile);
+    /// A wall of `thickness` centred on the profile's loops and open chains, extruded `depth` along
+    /// the profile plane's normal ("BossThin").
+    FeatureData& ThinExtrude(const std::wstring& name, const Sketch& profile, double depth, double thickness);
+    /// A feature of a kind the builder does not make (sheet metal, imported and base bodies) with its
+    /// definition values; the part takes the bodies stored in its `storedBodies` (another builder's
+    /// `Bodies()`).
+    FeatureData& StoredFeature(const std::wstring& type, const std::wstring& name,
+                               std::map<std::wstring, FeatureValue> values = {});
+    /// A sub-feature of `parent` ("OneBend", "SketchBend", "UiBend" …) with its definition values;
+    /// the reference is valid until `parent` gets its next sub-feature.
+    static FeatureData& SubFeature(FeatureData& parent, const std::wstring& type, const std::wstring& name,
+                                   std::map<std::wstring, FeatureValue> values = {});
     /// Any feature.
     FeatureData& Add(FeatureData feature);
     /// The feature named `name` (top level or a sketch); throws std::out_of_range when none.
@@ -121,6 +136,9 @@ public:
     std::vector<FeatureData> Features() const;
     /// A part holding the features, with the configuration "Default" active.
     DocumentData Document() const;
+    /// The bodies the features build (active configuration "Default"), as a file stores them: what
+    /// a stored-body feature holds when this builder's tree makes the part as it is after it.
+    std::vector<BodyData> Bodies() const;
 
 private:
     std::wstring NextSketchName();

@@ -3,17 +3,21 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Surface.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
@@ -63,9 +67,62 @@ TopoDS_Face SquareEnds(const TopoDS_Face& band, const TopoDS_Wire& chain, const 
     return f.More() ? TopoDS::Face(f.Current()) : band;
 }
 
+/// The band of half-width `half` centred on an open chain, its ends cut square; null when the
+/// offset cannot be made.
+TopoDS_Face CentredBand(const TopoDS_Wire& wire, const gp_Pln& plane, double half) {
+    BRepOffsetAPI_MakeOffset make;
+    make.Init(BRepBuilderAPI_MakeFace(plane).Face(), GeomAbs_Intersection, Standard_False);
+    make.AddWire(wire);
+    make.Perform(half);
+    TopExp_Explorer w(make.IsDone() ? make.Shape() : TopoDS_Shape(), TopAbs_WIRE);
+    if (!w.More())
+        return {};
+    BRepBuilderAPI_MakeFace band(plane, TopoDS::Wire(w.Current()), Standard_True);
+    if (!band.IsDone())
+        return {};
+    return SquareEnds(band.Face(), wire, plane, half);
+}
+
+/// The part of a band on one side of the chain: left of its direction about the plane normal, or
+/// right. Null when the chain does not split the band.
+TopoDS_Face BandSide(const TopoDS_Face& band, const TopoDS_Wire& chain, const gp_Pln& plane, double width,
+                     bool left) {
+    BRepAlgoAPI_Splitter splitter;
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(band);
+    tools.Append(chain);
+    splitter.SetArguments(arguments);
+    splitter.SetTools(tools);
+    splitter.Build();
+    if (!splitter.IsDone())
+        return {};
+    // A point just beside the middle of the chain's first edge tells the sides apart.
+    BRepTools_WireExplorer first(chain);
+    if (!first.More())
+        return {};
+    const TopoDS_Edge edge = first.Current();
+    BRepAdaptor_Curve curve(edge);
+    gp_Pnt p;
+    gp_Vec tangent;
+    curve.D1((curve.FirstParameter() + curve.LastParameter()) / 2, p, tangent);
+    if (edge.Orientation() == TopAbs_REVERSED)
+        tangent.Reverse();
+    if (tangent.Magnitude() < 1e-12)
+        return {};
+    const gp_Vec side = gp_Vec(plane.Axis().Direction()).Crossed(tangent.Normalized());
+    const gp_Pnt probe = p.Translated(side * ((left ? 1 : -1) * width / 2));
+    for (TopExp_Explorer f(splitter.Shape(), TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face face = TopoDS::Face(f.Current());
+        BRepClass_FaceClassifier classifier(face, probe, 1e-7);
+        if (classifier.State() == TopAbs_IN)
+            return face;
+    }
+    return {};
+}
+
 /// Thin walls along a sketch's loops and open chains: `outside` wide away from the region a loop
-/// bounds, `inside` wide into it. An open chain has no inside: its wall is centred on it, so both
-/// widths must agree (empty otherwise).
+/// bounds, `inside` wide into it. An open chain has no inside: `outside` is the width to the left
+/// of its direction (about the sketch normal), `inside` the width to its right.
 std::vector<TopoDS_Face> ThinRegions(const SketchData& sketch, double outside, double inside) {
     const gp_Pln plane(SketchPlacement(sketch));
     std::vector<TopoDS_Face> regions;
@@ -82,19 +139,23 @@ std::vector<TopoDS_Face> ThinRegions(const SketchData& sketch, double outside, d
             regions.push_back(ring.Face());
             continue;
         }
-        if (std::abs(outside - inside) > kLength)
-            return {};
-        BRepOffsetAPI_MakeOffset make;
-        make.Init(BRepBuilderAPI_MakeFace(plane).Face(), GeomAbs_Intersection, Standard_False);
-        make.AddWire(wire);
-        make.Perform(outside);
-        TopExp_Explorer w(make.IsDone() ? make.Shape() : TopoDS_Shape(), TopAbs_WIRE);
-        if (!w.More())
-            return {};
-        BRepBuilderAPI_MakeFace band(plane, TopoDS::Wire(w.Current()), Standard_True);
-        if (!band.IsDone())
-            return {};
-        regions.push_back(SquareEnds(band.Face(), wire, plane, outside));
+        if (std::abs(outside - inside) <= kLength) {
+            const TopoDS_Face band = CentredBand(wire, plane, outside);
+            if (band.IsNull())
+                return {};
+            regions.push_back(band);
+            continue;
+        }
+        // A wall to one side, or of two widths: each side is the half of a centred band as wide.
+        for (const auto& [width, left] : {std::pair{outside, true}, std::pair{inside, false}}) {
+            if (width < kLength)
+                continue;
+            const TopoDS_Face band = CentredBand(wire, plane, width);
+            const TopoDS_Face half = band.IsNull() ? TopoDS_Face() : BandSide(band, wire, plane, width, left);
+            if (half.IsNull())
+                return {};
+            regions.push_back(half);
+        }
     }
     return regions;
 }

@@ -1,11 +1,14 @@
-// Sweeps (a profile along a path) and lofts (through profiles in order), bosses and cuts.
+// Sweeps (a profile along a path) and lofts (through profiles in order), bosses and cuts, solid
+// and thin.
 #include "host/builder/BuildState.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
 namespace kv::host::builder {
@@ -90,7 +93,45 @@ std::optional<TopoDS_Wire> Section(const SketchData& sketch) {
     return BRepTools::OuterWire(regions.front());
 }
 
-LONG BuildLoft(BuildState& state, const FeatureInput& input, bool cut) {
+/// Lofts the wires in order into a solid; null when the loft fails.
+TopoDS_Shape LoftThrough(const std::vector<TopoDS_Wire>& wires) {
+    // Between two profiles the faces are ruled: smoothing has nothing more to follow.
+    BRepOffsetAPI_ThruSections loft(Standard_True, wires.size() == 2);
+    for (const TopoDS_Wire& wire : wires)
+        loft.AddWire(wire);
+    loft.Build();
+    return loft.IsDone() ? loft.Shape() : TopoDS_Shape();
+}
+
+/// A thin loft: the wall of each profile (ThinType and ThinThickness as for the other thin
+/// kinds) lofted from profile to profile. The walls' outer boundaries make the solid; when every
+/// wall is a ring (closed profiles), the lofted inner boundaries are taken out of it.
+TopoDS_Shape ThinLoft(const FeatureInput& input, const std::vector<const SketchData*>& profiles, LONG* code) {
+    std::vector<TopoDS_Wire> outer;
+    std::vector<TopoDS_Wire> inner;
+    for (const SketchData* profile : profiles) {
+        std::vector<TopoDS_Face> walls = ProfileRegions(input, *profile, true, code);
+        if (walls.empty())
+            return TopoDS_Shape();
+        const TopoDS_Wire boundary = BRepTools::OuterWire(walls.front());
+        outer.push_back(boundary);
+        for (TopExp_Explorer w(walls.front(), TopAbs_WIRE); w.More(); w.Next())
+            if (!w.Current().IsSame(boundary)) {
+                inner.push_back(TopoDS::Wire(w.Current().Reversed()));
+                break;
+            }
+    }
+    TopoDS_Shape solid = LoftThrough(outer);
+    if (solid.IsNull() || inner.size() != outer.size())
+        return solid;
+    TopoDS_Shape hollow = LoftThrough(inner);
+    if (hollow.IsNull())
+        return TopoDS_Shape();
+    BRepAlgoAPI_Cut wall(solid, hollow);
+    return wall.IsDone() ? wall.Shape() : TopoDS_Shape();
+}
+
+LONG BuildLoft(BuildState& state, const FeatureInput& input, bool cut, bool thin) {
     std::vector<const SketchData*> profiles;
     for (const EntityRef& ref : input.References(L"Profiles"))
         if (const SketchData* sketch = state.SketchOf(ref))
@@ -101,18 +142,20 @@ LONG BuildLoft(BuildState& state, const FeatureInput& input, bool cut) {
                 profiles.push_back(&*child.sketch);
     if (profiles.size() < 2)
         return error::kNoProfile;
-    // Between two profiles the faces are ruled: smoothing has nothing more to follow.
-    BRepOffsetAPI_ThruSections loft(Standard_True, profiles.size() == 2);
+    if (thin) {
+        LONG code = error::kFailed;
+        TopoDS_Shape wall = ThinLoft(input, profiles, &code);
+        return wall.IsNull() ? code : Apply(state, input, wall, cut);
+    }
+    std::vector<TopoDS_Wire> sections;
     for (const SketchData* profile : profiles) {
         std::optional<TopoDS_Wire> section = Section(*profile);
         if (!section)
             return error::kNoProfile;
-        loft.AddWire(*section);
+        sections.push_back(*section);
     }
-    loft.Build();
-    if (!loft.IsDone())
-        return error::kFailed;
-    return Apply(state, input, loft.Shape(), cut);
+    TopoDS_Shape solid = LoftThrough(sections);
+    return solid.IsNull() ? error::kFailed : Apply(state, input, solid, cut);
 }
 
 const bool registered = [] {
@@ -124,8 +167,14 @@ const bool registered = [] {
                  [](BuildState& s, const FeatureInput& i) { return BuildSweep(s, i, true, false); });
     RegisterKind(L"SweepCutThin",
                  [](BuildState& s, const FeatureInput& i) { return BuildSweep(s, i, true, true); });
-    RegisterKind(L"Blend", [](BuildState& s, const FeatureInput& i) { return BuildLoft(s, i, false); });
-    RegisterKind(L"BlendCut", [](BuildState& s, const FeatureInput& i) { return BuildLoft(s, i, true); });
+    RegisterKind(L"Blend",
+                 [](BuildState& s, const FeatureInput& i) { return BuildLoft(s, i, false, false); });
+    RegisterKind(L"BlendThin",
+                 [](BuildState& s, const FeatureInput& i) { return BuildLoft(s, i, false, true); });
+    RegisterKind(L"BlendCut",
+                 [](BuildState& s, const FeatureInput& i) { return BuildLoft(s, i, true, false); });
+    RegisterKind(L"BlendCutThin",
+                 [](BuildState& s, const FeatureInput& i) { return BuildLoft(s, i, true, true); });
     return true;
 }();
 

@@ -214,6 +214,9 @@ public:
     HRESULT IGetCoordinateSystemTransformByName(BSTR name, double* transform) override {
         return sketches_.IGetCoordinateSystemTransformByName(name, transform);
     }
+    HRESULT IGetPlacementRecordByName(BSTR name, double* record) override {
+        return sketches_.IGetPlacementRecordByName(name, record);
+    }
     HRESULT InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
                                    VARIANT_BOOL* done) override {
         return sketches_.InsertCoordinateSystem(flipX, flipY, flipZ, done);

@@ -4,8 +4,9 @@
 
 #include "host/api/IFeatureData.h"
 
+/// Corner types: 1 chamfered (the corner edges cut by the size), 2 rounded (filleted with it).
 #define KV_BREAK_CORNER_DATA(V, D, I, E, ED, L)                                                              \
-    V(CornerType, Long, rw, 0, CLOSED(0, 1))                                                                 \
+    V(CornerType, Long, rw, 1, CLOSED(1, 2))                                                                 \
     V(CornerSize, Double, rw, 0.001, POS)                                                                    \
     L(Entities, EntityCount)
 
@@ -67,7 +68,9 @@ struct IDomeData2 : IDomeData {
 };
 KV_DECLARE_INTERFACE_ID(IDomeData2, IID_IDomeData2);
 
-/// Types: 0 neutral plane, 1 parting line, 3 step.
+/// Types: 0 neutral plane, 1 parting line, 3 step. A parting-line or step draft tilts the faces
+/// along its parting lines about "DirectionReference"; each parting line has a small integer, its
+/// side ("PartingLineDirection", by the entry's 0-based index).
 #define KV_DRAFT_DATA(V, D, I, E, ED, L)                                                                     \
     V(Type, Int, rw, 0, CLOSED(0, 3))                                                                        \
     V(StepType, Short, rw, 0, ANY)                                                                           \
@@ -78,7 +81,8 @@ KV_DECLARE_INTERFACE_ID(IDomeData2, IID_IDomeData2);
     E(NeutralPlane)                                                                                          \
     E(DirectionReference)                                                                                    \
     L(Faces, FaceCount)                                                                                      \
-    L(PartingLines, PartingLineCount)
+    L(PartingLines, PartingLineCount)                                                                        \
+    I(PartingLineDirection, Short, rw, 0, ANY, 0, 1024)
 
 struct IDraftData : IFeatureData {
     using ChainBase = IFeatureData;
@@ -113,6 +117,9 @@ KV_DECLARE_INTERFACE_ID(IScaleData, IID_IScaleData);
 struct IShellData : IFeatureData {
     using ChainBase = IFeatureData;
     KV_FD_DECLARE(KV_SHELL_DATA)
+    /// The body of `face` when the face is in the model now (one reference); S_FALSE and null for
+    /// a face the model no longer holds, E_INVALIDARG for an object that is no face.
+    virtual HRESULT GetFaceFilter(IDispatch* face, IDispatch** body) = 0;
 };
 KV_DECLARE_INTERFACE_ID(IShellData, IID_IShellData);
 
@@ -128,6 +135,7 @@ KV_DECLARE_INTERFACE_ID(IShellData, IID_IShellData);
     V(PerItemRadius, Bool, rw, false, FLAG)                                                                  \
     L(Edges, EdgeCount)                                                                                      \
     L(Faces, FaceCount)
+// The second interface's flags by their labels: FlagA 774, FlagB 1115, FlagC 1155, FlagD 1212.
 #define KV_FILLET_DATA2(V, D, I, E, ED, L)                                                                   \
     V(FlagA, Bool, rw, false, FLAG)                                                                          \
     V(FlagB, Bool, rw, false, FLAG)                                                                          \
@@ -152,6 +160,9 @@ KV_DECLARE_INTERFACE_ID(IFilletData, IID_IFilletData);
 struct IFilletData2 : IFilletData {
     using ChainBase = IFilletData;
     KV_FD_DECLARE(KV_FILLET_DATA2)
+    /// 1 when `extension` (a document's extension, or the document itself) is that of the
+    /// fillet's own document, else 0.
+    virtual HRESULT GetExtensionFlag(IDispatch* extension, VARIANT_BOOL* flag) = 0;
 };
 KV_DECLARE_INTERFACE_ID(IFilletData2, IID_IFilletData2);
 
@@ -174,5 +185,9 @@ struct IVariableFilletData : IFeatureData {
     /// E_INVALIDARG for a vertex that has none.
     virtual HRESULT get_RadiusAtVertex(IDispatch* vertex, double* radius) = 0;
     virtual HRESULT put_RadiusAtVertex(IDispatch* vertex, double radius) = 0;
+    /// Entry `index` (0-based) of the point list ("Points"): its parameter along its edge
+    /// ("PointParameter[i]", 0.5 when unset), its radius ("MiddleRadius[i]") and its entity
+    /// (null when none); E_INVALIDARG past the list's end.
+    virtual HRESULT GetPoint(LONG index, double* parameter, double* radius, IDispatch** entity) = 0;
 };
 KV_DECLARE_INTERFACE_ID(IVariableFilletData, IID_IVariableFilletData);

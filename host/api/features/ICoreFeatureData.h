@@ -6,7 +6,9 @@
 
 // End conditions: 0 blind, 1 through all, 2 up to next, 3 up to vertex, 4 up to surface, 5 offset
 // from surface, 6 mid plane, 7 up to body. Thin types: 0 one direction, 1 reverse, 2 mid plane,
-// 3 two directions.
+// 3 two directions. GetEndReference(d) answers the entity an end condition 3, 4, 5 or 7 reaches
+// to, with its end-reference code: 1 vertex, 2 edge, 3 face, 4 reference plane, 5 other surface,
+// 6 point, 7 body; -1 when there is none.
 #define KV_EXTRUDE_DATA(V, D, I, E, ED, L)                                                                   \
     D(EndCondition, Long, rw, 0, CLOSED(0, 7))                                                               \
     D(Depth, Double, rw, 0.01, NONNEG)                                                                       \
@@ -167,14 +169,16 @@ struct IRibData2 : IRibData {
 };
 KV_DECLARE_INTERFACE_ID(IRibData2, IID_IRibData2);
 
-/// End conditions 0–6 as for extrusions; the offset flags count for condition 5 only.
+/// End conditions 0–6 as for extrusions (2–5 reach "EndReference", 6 is centred on the sketch);
+/// the offset flags count for condition 5 only.
 #define KV_SIMPLE_HOLE_DATA(V, D, I, E, ED, L)                                                               \
     V(Depth, Double, rw, 0.01, NONNEG)                                                                       \
     V(Diameter, Double, rw, 0.005, POS)                                                                      \
     V(DraftAngle, Double, rw, 0.0, OPEN(-1.5707963267948966, 1.5707963267948966))                            \
     V(DraftOn, Bool, rw, false, FLAG)                                                                        \
     V(DraftOutward, Bool, rw, false, FLAG)                                                                   \
-    V(EndCondition, Long, rw, 0, CLOSED(0, 6))
+    V(EndCondition, Long, rw, 0, CLOSED(0, 6))                                                               \
+    E(EndReference)
 #define KV_SIMPLE_HOLE_DATA2(V, D, I, E, ED, L)                                                              \
     V(OffsetReverse, Bool, rw, false, FLAG)                                                                  \
     V(OffsetTranslate, Bool, rw, false, FLAG)
@@ -190,17 +194,21 @@ struct ISimpleHoleData2 : ISimpleHoleData {
 };
 KV_DECLARE_INTERFACE_ID(ISimpleHoleData2, IID_ISimpleHoleData2);
 
-/// Hole types 0–55; the texts name the standard, fastener and size of hole kinds 1–5.
+/// Hole types 0–55; the texts name the standard, fastener and size of hole kinds 1–5. End
+/// conditions as for simple holes (0–6; 2–5 reach "EndReference").
 #define KV_WIZARD_HOLE_DATA(V, D, I, E, ED, L)                                                               \
     V(HoleType, Long, rw, 0, CLOSED(0, 55))                                                                  \
     V(EndCondition, Long, rw, 0, CLOSED(0, 7))                                                               \
     V(Standard, Text, rw, L"", ANY)                                                                          \
     V(FastenerType, Text, rw, L"", ANY)                                                                      \
     V(Size, Text, rw, L"", ANY)                                                                              \
-    L(PlacementSketches, PlacementSketchCount)
+    L(PlacementSketches, PlacementSketchCount)                                                               \
+    E(EndReference)
 #define KV_WIZARD_HOLE_DATA2(V, D, I, E, ED, L)                                                              \
     V(Kind2Option, Long, rw, 0, ANY)                                                                         \
-    V(ThreadOption, Long, rw, 0, ANY)
+    V(ThreadOption, Long, rw, 0, ANY)                                                                        \
+    V(OffsetReverse, Bool, rw, false, FLAG)                                                                  \
+    V(OffsetTranslate, Bool, rw, false, FLAG)
 
 struct IWizardHoleData : IFeatureData {
     using ChainBase = IFeatureData;

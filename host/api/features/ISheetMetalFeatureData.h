@@ -40,11 +40,14 @@ struct ISheetMetalData : IFeatureData {
 };
 KV_DECLARE_INTERFACE_ID(ISheetMetalData, IID_ISheetMetalData);
 
+/// ReferenceKind(d) and GetReference(d) answer the end-reference code (1 vertex, 2 edge, 3 face,
+/// 4 reference plane, 5 other surface, 6 point, 7 body) of the entity Reference(d) names; without
+/// one, ReferenceKind(d) answers the value stored.
 #define KV_BASE_FLANGE_DATA(V, D, I, E, ED, L)                                                               \
     V(Thickness, Double, rw, 0.001, POS)                                                                     \
     V(BendRadius, Double, rw, 0.001, POS)                                                                    \
     V(ReverseThickness, Bool, rw, false, FLAG)                                                               \
-    V(DirectionCount, Long, r, 1, CLOSED(1, 2))                                                              \
+    V(DirectionCount, Long, rw, 1, CLOSED(1, 2))                                                             \
     D(EndCondition, Long, rw, 0, CLOSED(0, 7))                                                               \
     D(Depth, Double, rw, 0.01, NONNEG)                                                                       \
     V(Dir1Flag, Bool, rw, false, FLAG)                                                                       \
@@ -83,6 +86,9 @@ struct IMiterFlangeData : IFeatureData {
 };
 KV_DECLARE_INTERFACE_ID(IMiterFlangeData, IID_IMiterFlangeData);
 
+/// FlagA, FlagB and FlagC are the flags the comparison labels 479, 481 and 485; SecondCondition
+/// (482) turns the second end condition on; ReliefRatioOn (487) gives the relief as a ratio.
+/// ReliefGroup is the relief type, ReliefWidth and ReliefDepth its two lengths.
 #define KV_EDGE_FLANGE_DATA(V, D, I, E, ED, L)                                                               \
     V(FlagA, Bool, rw, false, FLAG)                                                                          \
     V(FlagB, Bool, rw, false, FLAG)                                                                          \
@@ -105,12 +111,17 @@ KV_DECLARE_INTERFACE_ID(IMiterFlangeData, IID_IMiterFlangeData);
     V(ReliefWidth, Double, rw, 0.0005, NONNEG)                                                               \
     V(ReliefDepth, Double, rw, 0.0005, NONNEG)                                                               \
     E(FlangeEdge)                                                                                            \
-    ED(Reference)
+    ED(Reference)                                                                                            \
+    V(SecondCondition, Bool, rw, false, FLAG)                                                                \
+    V(ReliefRatioOn, Bool, rw, false, FLAG)
 
 struct IEdgeFlangeData : IFeatureData {
     using ChainBase = IFeatureData;
     KV_FD_DECLARE(KV_EDGE_FLANGE_DATA)
     KV_BEND_ALLOWANCE_MEMBERS
+    /// The end-reference code (1 vertex, 2 edge, 3 face, 4 reference plane, 5 other surface,
+    /// 6 point, 7 body) of the second end's reference, as GetReference(0) answers it; -1 without one.
+    virtual HRESULT GetSecondReferenceKind(LONG* kind) = 0;
 };
 KV_DECLARE_INTERFACE_ID(IEdgeFlangeData, IID_IEdgeFlangeData);
 
@@ -133,6 +144,8 @@ struct IHemData : IFeatureData {
 };
 KV_DECLARE_INTERFACE_ID(IHemData, IID_IHemData);
 
+/// GetOffsetReference answers the offset reference with its end-reference code (1 vertex, 2 edge,
+/// 3 face, 4 reference plane, 5 other surface, 6 point, 7 body; -1 without one).
 #define KV_JOG_DATA(V, D, I, E, ED, L)                                                                       \
     V(UseDefaultRadius, Bool, rw, true, FLAG)                                                                \
     V(Radius, Double, rw, 0.001, POS)                                                                        \
@@ -192,6 +205,8 @@ struct IBendData : IFeatureData {
 };
 KV_DECLARE_INTERFACE_ID(IBendData, IID_IBendData);
 
+/// ReliefGroup is the relief type (1 to 4), ReliefCode the bend code and FlipDirection the second
+/// bend flag; UseReliefRatio gives the relief as ReliefRatio instead of ReliefWidth and ReliefDepth.
 #define KV_ONE_BEND_DATA(V, D, I, E, ED, L)                                                                  \
     V(BendType, Long, rw, 0, ANY)                                                                            \
     V(Angle, Double, rw, 1.5707963267948966, OPEN(0.0, 6.2831853071795873))                                  \
@@ -207,7 +222,8 @@ KV_DECLARE_INTERFACE_ID(IBendData, IID_IBendData);
     V(FlipDirection, Bool, rw, false, FLAG)                                                                  \
     V(Type2Flag, Bool, rw, false, FLAG)                                                                      \
     V(Position, Long, rw, 0, ANY)                                                                            \
-    V(BendOrder, Long, rw, 0, ANY)
+    V(BendOrder, Long, rw, 0, ANY)                                                                           \
+    V(UseReliefRatio, Bool, rw, false, FLAG)
 
 struct IOneBendData : IBendData {
     using ChainBase = IBendData;

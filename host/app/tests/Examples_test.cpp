@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,74 @@ TEST(Examples, EachBuildsToItsClosedFormVolumeAndOpensWithIt) {
             EXPECT_NEAR(InfoVolume(Folder() / c.file), c.volume, 1e-9);
         }
     }
+}
+
+double StoredVolume(const std::vector<BodyData>& bodies) {
+    builder::BuildResult result;
+    for (const BodyData& body : bodies)
+        result.bodies.push_back({body.name, body.shape, {}, {}});
+    return Volume(result);
+}
+
+const FeatureData* FeatureOfType(const DocumentData& data, const std::wstring& type) {
+    for (const FeatureData& feature : data.features)
+        if (feature.typeName == type)
+            return &feature;
+    return nullptr;
+}
+
+// Every sheet-metal state is one solid of the sheet's material: the bent sheet of the last bent state and
+// the flat pattern hold the same volume; kelvane opens the files with the flat pattern's body.
+TEST(Examples, SheetMetalStatesAreOneSolidOfTheSheetsMaterial) {
+    std::wstring message;
+    ASSERT_TRUE(WriteExamples(Folder().wstring(), &message)) << kv::ToUtf8(message);
+    const struct {
+        const char* file;
+        DocumentData data;
+    } cases[] = {{"sheetmetal.kvlprt", SheetMetalExample()}, {"sheetmetal-v2.kvlprt", SheetMetalV2Example()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const wchar_t* type : {L"SheetMetal", L"SMBaseFlange", L"EdgeFlange", L"Hem", L"Jog", L"Rip",
+                                    L"CornerFeat", L"FlatPattern"})
+            EXPECT_NE(FeatureOfType(c.data, type), nullptr) << kv::ToUtf8(type);
+        for (const wchar_t* type : {L"EdgeFlange", L"Hem", L"Jog"}) {
+            const FeatureData* feature = FeatureOfType(c.data, type);
+            ASSERT_NE(feature, nullptr);
+            EXPECT_TRUE(std::any_of(feature->children.begin(), feature->children.end(),
+                                    [](const FeatureData& child) { return child.typeName == L"OneBend"; }));
+        }
+        const FeatureData* flat = FeatureOfType(c.data, L"FlatPattern");
+        ASSERT_NE(flat, nullptr);
+        EXPECT_EQ(flat->children.size(), 5u);
+        for (const FeatureData& child : flat->children)
+            EXPECT_EQ(child.typeName, L"UiBend");
+        for (const FeatureData& feature : c.data.features)
+            if (!feature.storedBodies.empty())
+                EXPECT_EQ(feature.storedBodies.size(), 1u) << kv::ToUtf8(feature.name);
+        const double flatVolume = StoredVolume(flat->storedBodies);
+        EXPECT_NEAR(StoredVolume(FeatureOfType(c.data, L"Jog")->storedBodies), flatVolume, 1e-12);
+        const builder::BuildResult result = builder::Regenerate(c.data.features, L"Default", L"");
+        ASSERT_EQ(result.bodies.size(), 1u);
+        EXPECT_NEAR(Volume(result), flatVolume, 1e-12);
+        EXPECT_NEAR(InfoVolume(Folder() / c.file), flatVolume, 1e-9);
+        std::ostringstream out, error;
+        ASSERT_EQ(RunKelvane({"info", (Folder() / c.file).string()}, out, error), exit_code::kOk);
+        for (const char* listed : {"    Sheet-Metal1 [SheetMetal]\n", "    Base-Flange1 [SMBaseFlange]\n",
+                                   "    Edge-Flange1 [EdgeFlange]\n      EdgeBend1 [OneBend]\n",
+                                   "    Hem1 [Hem]\n      HemBend1 [OneBend]\n", "    Rip1 [Rip]\n",
+                                   "    Closed Corner1 [CornerFeat]\n",
+                                   "    Flat-Pattern1 [FlatPattern]\n      UiBend1 [UiBend]\n"})
+            EXPECT_NE(out.str().find(listed), std::string::npos) << listed;
+    }
+    // The versions differ in the bend radius, the edge flange's length, the hem type and the K-factor.
+    const DocumentData first = SheetMetalExample(), second = SheetMetalV2Example();
+    const std::pair<const wchar_t*, const wchar_t*> differing[] = {{L"SheetMetal", L"BendRadius"},
+                                                                   {L"EdgeFlange", L"Length"},
+                                                                   {L"Hem", L"HemType"},
+                                                                   {L"EdgeFlange", L"BendAllowance.KFactor"}};
+    for (const auto& [type, value] : differing)
+        EXPECT_NE(FeatureOfType(first, type)->values.at(value), FeatureOfType(second, type)->values.at(value))
+            << kv::ToUtf8(value);
 }
 
 TEST(Examples, TheBracketVersionsDifferInParametersAndFeatures) {

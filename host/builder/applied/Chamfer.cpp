@@ -124,13 +124,24 @@ std::optional<ShapeEdit> ChamferFromDefinition(const FeatureData& definition, co
                 TopExp::MapShapes(shape, TopAbs_EDGE, edges);
         }
     }
-    if (type == kChamferVertex) {
+    if (type == kChamferVertex || type == kChamferEqualVertex) {
         if (vertices.Extent() != 1)
             return std::nullopt;
+        // The equal vertex chamfer takes its first distance along all three edges.
         std::array<double, 3> distances{};
         for (int i = 0; i < 3; ++i)
-            distances[i] = Number(definition, Indexed(L"VertexDistance", i), 0.001);
+            distances[i] =
+                Number(definition, Indexed(L"VertexDistance", type == kChamferEqualVertex ? 0 : i), 0.001);
         return ChamferVertex(body, TopoDS::Vertex(vertices(1)), distances);
+    }
+    if (type == kChamferEqualDistance) {
+        std::vector<ChamferEdge> chamfered;
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
+            chamfered.push_back({edge, ChamferFace(body, edge, false)});
+        }
+        const double distance = Number(definition, Indexed(L"Distance", 0), 0.001);
+        return ChamferEdges(body, chamfered, kChamferDistanceDistance, distance, distance, 0);
     }
     if (type != kChamferAngleDistance && type != kChamferDistanceDistance)
         return std::nullopt;

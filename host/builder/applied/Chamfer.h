@@ -19,6 +19,9 @@ enum ChamferType : int {
     kChamferAngleDistance = 1,
     kChamferDistanceDistance = 2,
     kChamferVertex = 3,
+    /// Type 17 is refused.
+    kChamferEqualDistance = 18,
+    kChamferEqualVertex = 19,
 };
 
 /// An edge to chamfer and the face its first distance is measured on.

@@ -43,23 +43,56 @@ std::vector<gp_Trsf> CurvePlacements(const TopoDS_Edge& path, int count, double 
     return placements;
 }
 
-std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData& definition,
-                                                      const AppliedContext& context, const gp_Pnt&) {
-    const int count = static_cast<int>(Integer(definition, Indexed(L"InstanceCount", 0), 2));
+namespace {
+
+/// The translations of direction `d` from its seed, the seed's own (identity) first; empty when
+/// the direction's path is missing or too short.
+std::optional<std::vector<gp_Trsf>> DirectionSteps(const FeatureData& definition,
+                                                   const AppliedContext& context, int d) {
+    const int count = static_cast<int>(Integer(definition, Indexed(L"InstanceCount", d), 2));
     if (count < 1)
         return std::nullopt;
+    std::vector<gp_Trsf> steps(1);
     if (count == 1)
-        return std::vector<gp_Trsf>{};
-    const std::vector<EntityRef>& refs = References(definition, Indexed(L"Path", 0));
+        return steps;
+    const std::vector<EntityRef>& refs = References(definition, Indexed(L"Path", d));
     const TopoDS_Shape path = refs.empty() ? TopoDS_Shape() : context.entity(refs.front());
     if (path.IsNull() || path.ShapeType() != TopAbs_EDGE)
         return std::nullopt;
-    std::vector<gp_Trsf> placements = CurvePlacements(
-        TopoDS::Edge(path), count, Number(definition, Indexed(L"Spacing", 0), 0.01),
-        Flag(definition, Indexed(L"EqualSpacing", 0), true), Flag(definition, Indexed(L"Reverse", 0), false),
-        Indices(definition, L"SkippedInstances"));
-    if (placements.empty())
+    std::vector<gp_Trsf> along =
+        CurvePlacements(TopoDS::Edge(path), count, Number(definition, Indexed(L"Spacing", d), 0.01),
+                        Flag(definition, Indexed(L"EqualSpacing", d), true),
+                        Flag(definition, Indexed(L"Reverse", d), false), {});
+    if (along.empty())
         return std::nullopt;
+    steps.insert(steps.end(), along.begin(), along.end());
+    return steps;
+}
+
+} // namespace
+
+std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData& definition,
+                                                      const AppliedContext& context, const gp_Pnt&) {
+    const std::optional<std::vector<gp_Trsf>> first = DirectionSteps(definition, context, 0);
+    if (!first)
+        return std::nullopt;
+    std::optional<std::vector<gp_Trsf>> second = std::vector<gp_Trsf>(1);
+    if (Flag(definition, L"HasDirection2", false))
+        second = DirectionSteps(definition, context, 1);
+    if (!second)
+        return std::nullopt;
+    // Instance i along the first path and j along the second has index i + j × first count.
+    const std::set<int> skipped = Indices(definition, L"SkippedInstances");
+    const int columns = static_cast<int>(first->size());
+    std::vector<gp_Trsf> placements;
+    for (std::size_t j = 0; j < second->size(); ++j) {
+        for (std::size_t i = 0; i < first->size(); ++i) {
+            const int index = static_cast<int>(i) + static_cast<int>(j) * columns;
+            if (index == 0 || skipped.count(index) != 0)
+                continue;
+            placements.push_back((*second)[j] * (*first)[i]);
+        }
+    }
     return placements;
 }
 

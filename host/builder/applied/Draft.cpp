@@ -3,9 +3,19 @@
 #include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Compound.hxx>
+
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
+#include <algorithm>
 
 namespace kv::host::builder {
 
@@ -34,12 +44,17 @@ private:
 
 std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& faces,
                                     double angle, const gp_Pln& neutralPlane) {
+    return DraftFaces(body, faces, angle, neutralPlane, neutralPlane.Axis().Direction());
+}
+
+std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& faces,
+                                    double angle, const gp_Pln& neutralPlane, const gp_Dir& pull) {
     if (faces.empty() || angle <= 0 || angle >= M_PI / 2)
         return std::nullopt;
     try {
         BRepOffsetAPI_DraftAngle draft(body);
         for (const TopoDS_Face& face : faces) {
-            draft.Add(face, neutralPlane.Axis().Direction(), angle, neutralPlane);
+            draft.Add(face, pull, angle, neutralPlane);
             if (!draft.AddDone())
                 return std::nullopt;
         }
@@ -55,10 +70,63 @@ std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<
     }
 }
 
+std::optional<ShapeEdit> PartingDraftFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
+                                                    const AppliedContext& context) {
+    const std::vector<EntityRef>& direction = References(definition, L"DirectionReference");
+    std::optional<gp_Dir> pull = direction.size() == 1 ? DirectionOf(direction[0], context) : std::nullopt;
+    if (!pull)
+        return std::nullopt;
+    if (Flag(definition, L"ReverseDirection", false))
+        pull->Reverse();
+    TopTools_IndexedMapOfShape edges;
+    for (const EntityRef& ref : References(definition, L"PartingLines")) {
+        const TopoDS_Shape shape = context.entity(ref);
+        if (shape.IsNull() || shape.ShapeType() != TopAbs_EDGE)
+            return std::nullopt;
+        edges.Add(shape);
+    }
+    if (edges.IsEmpty())
+        return std::nullopt;
+    // The parting lines lie in one plane, the hinge of the drafted faces.
+    TopoDS_Compound lines;
+    BRep_Builder builder;
+    builder.MakeCompound(lines);
+    for (int i = 1; i <= edges.Extent(); ++i)
+        builder.Add(lines, edges(i));
+    BRepLib_FindSurface found(lines, 1e-7, Standard_True);
+    Handle(Geom_Plane) plane = found.Found() ? Handle(Geom_Plane)::DownCast(found.Surface()) : nullptr;
+    if (plane.IsNull())
+        return std::nullopt;
+    const gp_Pln hinge = plane->Pln();
+    // The faces along the lines, those lying in the parting plane left out.
+    TopTools_IndexedDataMapOfShapeListOfShape owners;
+    TopExp::MapShapesAndAncestors(body, TopAbs_EDGE, TopAbs_FACE, owners);
+    std::vector<TopoDS_Face> faces;
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopTools_ListOfShape* along = owners.Seek(edges(i));
+        if (along == nullptr)
+            return std::nullopt;
+        for (const TopoDS_Shape& face : *along) {
+            BRepAdaptor_Surface surface(TopoDS::Face(face));
+            const bool inPlane = surface.GetType() == GeomAbs_Plane &&
+                                 surface.Plane().Axis().IsParallel(hinge.Axis(), 1e-9) &&
+                                 hinge.Distance(surface.Plane().Location()) < 1e-9;
+            const bool known = std::any_of(faces.begin(), faces.end(),
+                                           [&face](const TopoDS_Face& f) { return f.IsSame(face); });
+            if (!inPlane && !known)
+                faces.push_back(TopoDS::Face(face));
+        }
+    }
+    return DraftFaces(body, faces, Number(definition, L"Angle", M_PI / 180), hinge, *pull);
+}
+
 std::optional<ShapeEdit> DraftFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
                                              const AppliedContext& context) {
-    // Parting-line and step drafts are not built.
-    if (Integer(definition, L"Type", 0) != 0)
+    const LONG type = Integer(definition, L"Type", 0);
+    // A step draft builds as its parting line does; its step value is kept with the definition.
+    if (type == 1 || type == 3)
+        return PartingDraftFromDefinition(definition, body, context);
+    if (type != 0)
         return std::nullopt;
     const std::vector<EntityRef>& neutral = References(definition, L"NeutralPlane");
     if (neutral.size() != 1)

@@ -89,8 +89,9 @@ std::optional<std::vector<gp_Trsf>> LinearPlacementsOf(const FeatureData&, const
 /// "SkippedInstances".
 std::optional<std::vector<gp_Trsf>> CircularPlacementsOf(const FeatureData&, const AppliedContext&,
                                                          const gp_Pnt&);
-/// "CurvePattern": "Path[0]", "InstanceCount[0]", "Spacing[0]", "EqualSpacing[0]", "Reverse[0]",
-/// "SkippedInstances".
+/// "CurvePattern": "Path[d]", "InstanceCount[d]", "Spacing[d]", "EqualSpacing[d]", "Reverse[d]" of
+/// the first direction and, with "HasDirection2", of the second; "SkippedInstances" (instance i
+/// along the first path and j along the second has index i + j × the first count).
 std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData&, const AppliedContext&,
                                                       const gp_Pnt&);
 /// "SketchPattern": the points of the driving sketch (a referenced or child sketch); the seed sits

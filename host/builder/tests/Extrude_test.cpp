@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+
 #include <cmath>
 #include <functional>
 
@@ -167,6 +170,43 @@ TEST(Extrude, MergedBossesFormOneBodyWithCoplanarFacesJoined) {
     EXPECT_EQ(FaceCount(merged), 6);
     part.Feature(L"B").values[L"MergeResult"] = false;
     EXPECT_EQ(Regenerate(part.Features(), L"Default", L"").bodies.size(), 2u);
+}
+
+TEST(Extrude, ThinWallsOnAnOpenChainLieOnTheSideTheirTypeNames) {
+    // A 40 mm line along x on the front plane: left of it (about +z) is +y.
+    const struct {
+        const char* name;
+        LONG type;
+        double first;
+        double second;
+        double low; ///< the wall's y extent
+        double high;
+    } cases[] = {
+        {"one direction", 0, 0.002, 0.0, 0.0, 0.002},
+        {"reversed", 1, 0.002, 0.0, -0.002, 0.0},
+        {"mid plane", 2, 0.002, 0.0, -0.001, 0.001},
+        {"two directions", 3, 0.002, 0.003, -0.003, 0.002},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBuilder part;
+        auto& e = part.SketchFeature(L"BossThin", L"E", Sketch(SketchPlane::Front()).Line(0, 0, 0.04, 0));
+        e.values[L"Depth[0]"] = 0.01;
+        e.values[L"ThinType"] = c.type;
+        e.values[L"ThinThickness[0]"] = c.first;
+        if (c.second > 0)
+            e.values[L"ThinThickness[1]"] = c.second;
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        ASSERT_EQ(ErrorOf(result, L"E"), 0);
+        EXPECT_NEAR(Volume(result), 0.04 * (c.high - c.low) * 0.01, 1e-12);
+        Bnd_Box box;
+        for (const BuiltBody& body : result.bodies)
+            BRepBndLib::Add(body.shape->Shape(), box);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(y0, c.low, 1e-6);
+        EXPECT_NEAR(y1, c.high, 1e-6);
+    }
 }
 
 } // namespace

@@ -62,6 +62,42 @@ TEST(Holes, EachKindRemovesItsClosedFormVolume) {
              h.values[L"DraftAngle"] = std::atan(0.25); // 1 mm narrower over 4 mm
          },
          Frustum(kR, kR - 0.001, 0.004)},
+        // End conditions 2 to 6 reach as an extrusion's direction does.
+        {"simple up to next",
+         [](PartBuilder& p) {
+             p.Hole(L"H", SketchPlane::Front(0.01), 0.05, 0.025, 0.01, 0.004).values[L"EndCondition"] =
+                 LONG{2};
+         },
+         Cylinder(kR, 0.01)},
+        {"simple up to vertex",
+         [](PartBuilder& p) {
+             auto& h = p.Hole(L"H", SketchPlane::Front(0.01), 0.05, 0.025, 0.01, 0.004);
+             h.values[L"EndCondition"] = LONG{3};
+             h.references[L"EndReference"] = {VertexAt(0.1, 0.05, 0.0)};
+         },
+         Cylinder(kR, 0.01)},
+        {"simple offset from surface",
+         [](PartBuilder& p) {
+             auto& h = p.Hole(L"H", SketchPlane::Front(0.01), 0.05, 0.025, 0.01, 0.003);
+             h.values[L"EndCondition"] = LONG{5};
+             h.references[L"EndReference"] = {FaceAt(0.01, 0.01, 0.0)};
+         },
+         Cylinder(kR, 0.007)},
+        {"simple mid plane",
+         [](PartBuilder& p) {
+             p.Hole(L"H", SketchPlane::Front(0.01), 0.05, 0.025, 0.01, 0.004).values[L"EndCondition"] =
+                 LONG{6};
+         },
+         Cylinder(kR, 0.002)},
+        {"wizard up to surface",
+         [](PartBuilder& p) {
+             auto& h = WizardHole(p, {{0.05, 0.025}});
+             h.values[L"HoleType"] = LONG{5};
+             h.values[L"EndCondition"] = LONG{4};
+             h.values[L"Dimension.Diameter"] = 0.01;
+             h.references[L"EndReference"] = {FaceAt(0.01, 0.01, 0.0)};
+         },
+         Cylinder(kR, 0.01)},
         {"wizard drilled",
          [](PartBuilder& p) {
              auto& h = WizardHole(p, {{0.05, 0.025}});

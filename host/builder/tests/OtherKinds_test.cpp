@@ -122,3 +122,126 @@ TEST(Dome, CapsACircularFaceOutwardOrInward) {
 }
 
 } // namespace
+
+namespace {
+
+// A sheet bent along an open chain holds the material of its centre line: each 90° bend of centre
+// radius R replaces 2R of straight sheet by the quarter arc πR/2. A stored-body feature makes the
+// part the bodies it holds.
+TEST(StoredBodies, ABentSheetAndTheFeatureHoldingItBuildTheSameSolid) {
+    const double t = 0.002, r = 0.003, depth = 0.04;
+    PartBuilder shape;
+    shape.ThinExtrude(L"Sheet", Sketch(SketchPlane::Front()).BentChain({{0, 0.02}, {0, 0}, {0.06, 0}}, r),
+                      depth, t);
+    const std::vector<BodyData> bodies = shape.Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    const double centreLine = 0.02 + 0.06 - 2 * r + M_PI * r / 2;
+
+    PartBuilder part;
+    FeatureData& flange = part.StoredFeature(L"SMBaseFlange", L"Base-Flange1", {{L"Thickness", t}});
+    PartBuilder::SubFeature(flange, L"SketchBend", L"SketchBend1", {{L"Angle", M_PI / 2}});
+    flange.storedBodies = bodies;
+    const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+    ASSERT_EQ(result.bodies.size(), 1u);
+    EXPECT_NEAR(Volume(result), centreLine * t * depth, 1e-12);
+    EXPECT_EQ(result.features.at(L"SketchBend1").errorCode, 0);
+    ASSERT_EQ(part.Feature(L"Base-Flange1").children.size(), 1u);
+    EXPECT_EQ(part.Feature(L"Base-Flange1").children[0].typeName, L"SketchBend");
+}
+
+TEST(BreakCorner, CutsOrRoundsTheCornerEdgesByItsSize) {
+    constexpr double kSize = 0.002, kHeight = 0.03;
+    for (LONG type : {1, 2}) {
+        SCOPED_TRACE(type);
+        PartBuilder part;
+        part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.02), kHeight);
+        FeatureData corner;
+        corner.typeName = L"BreakCornerFeat";
+        corner.name = L"Corner";
+        corner.values[L"CornerType"] = type;
+        corner.values[L"CornerSize"] = kSize;
+        corner.references[L"Entities"] = {EdgeAt(0, 0, 0.01), EdgeAt(0.01, 0.02, 0.01)};
+        part.Add(corner);
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"Corner"), 0);
+        const double corners = type == 1 ? kSize * kSize / 2 : kSize * kSize * (1 - M_PI / 4);
+        EXPECT_NEAR(Volume(result), 0.01 * 0.02 * kHeight - 2 * corners * kHeight, 1e-12);
+    }
+}
+
+TEST(Draft, PartingLineAndStepDraftsTiltTheFacesAlongTheirLines) {
+    constexpr double kLength = 0.1, kWidth = 0.06, kHeight = 0.04, kAngle = 0.05;
+    for (LONG type : {1, 3}) {
+        SCOPED_TRACE(type);
+        PartBuilder part;
+        part.Extrude(L"Box", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kHeight);
+        FeatureData draft;
+        draft.typeName = L"Draft";
+        draft.name = L"Draft";
+        draft.values[L"Type"] = type;
+        draft.values[L"StepType"] = LONG{3};
+        draft.values[L"Angle"] = kAngle;
+        draft.references[L"DirectionReference"] = {EdgeAt(0, 0, kHeight / 2)};
+        draft.references[L"PartingLines"] = {EdgeAt(kLength / 2, 0, kHeight),
+                                             EdgeAt(kLength, kWidth / 2, kHeight),
+                                             EdgeAt(kLength / 2, kWidth, kHeight)};
+        part.Add(draft);
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"Draft"), 0);
+        // Three side faces hinged at the top, each a wedge of its length; the corners between
+        // neighbouring wedges are of the order H^3 tan^2 / 3.
+        const double wedges = (2 * kLength + kWidth) * kHeight * kHeight * std::tan(kAngle) / 2;
+        EXPECT_NEAR(std::abs(Volume(result) - kLength * kWidth * kHeight), wedges, 3e-7);
+    }
+    // Parting lines that do not lie in one plane are not drafted.
+    PartBuilder part;
+    part.Extrude(L"Box", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kHeight);
+    FeatureData draft;
+    draft.typeName = L"Draft";
+    draft.name = L"Draft";
+    draft.values[L"Type"] = LONG{1};
+    draft.references[L"DirectionReference"] = {EdgeAt(0, 0, kHeight / 2)};
+    draft.references[L"PartingLines"] = {EdgeAt(kLength / 2, 0, kHeight), EdgeAt(kLength, 0, kHeight / 2),
+                                         EdgeAt(kLength / 2, kWidth, 0)};
+    part.Add(draft);
+    EXPECT_NE(ErrorOf(Regenerate(part.Features(), L"Default", L""), L"Draft"), 0);
+}
+
+TEST(CurvePattern, ASecondDirectionCopiesEveryInstanceAlongItsPath) {
+    constexpr double kPeg = 0.003, kPegHeight = 0.005;
+    const double peg = M_PI * kPeg * kPeg * kPegHeight;
+    const struct {
+        bool second;
+        std::vector<double> skipped;
+        int pegs;
+    } cases[] = {{false, {}, 3}, {true, {}, 6}, {true, {4}, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pegs);
+        PartBuilder part;
+        part.Extrude(L"Box", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.04);
+        part.Extrude(L"Peg", Sketch(SketchPlane::Front(0.04)).Circle(0.01, 0.01, kPeg), kPegHeight);
+        FeatureData curve;
+        curve.typeName = L"CurvePattern";
+        curve.name = L"Along";
+        curve.values[L"InstanceCount[0]"] = LONG{3};
+        curve.values[L"EqualSpacing[0]"] = false;
+        curve.values[L"Spacing[0]"] = 0.02;
+        curve.references[L"Path[0]"] = {EdgeAt(0.05, 0, 0.04)};
+        curve.references[L"SeedFeatures"] = {FeatureRef(L"Peg")};
+        if (c.second) {
+            curve.values[L"HasDirection2"] = true;
+            curve.values[L"InstanceCount[1]"] = LONG{2};
+            curve.values[L"EqualSpacing[1]"] = false;
+            curve.values[L"Spacing[1]"] = 0.02;
+            curve.references[L"Path[1]"] = {EdgeAt(0, 0.03, 0.04)};
+        }
+        if (!c.skipped.empty())
+            curve.values[L"SkippedInstances"] = c.skipped;
+        part.Add(curve);
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"Along"), 0);
+        EXPECT_NEAR(Volume(result), 0.1 * 0.06 * 0.04 + c.pegs * peg, 1e-9);
+    }
+}
+
+} // namespace

@@ -81,4 +81,39 @@ TEST(Loft, TwoSquaresGiveAFrustumAndALoftCutRemovesOne) {
     EXPECT_NEAR(Volume(result), 0.04 * 0.04 * 0.01 - frustum, 1e-12);
 }
 
+TEST(Loft, ThinLoftsWallTheirProfilesOutwardInwardOrBoth) {
+    // A frustum between squares of side a (z = 0) and b (z = 10 mm).
+    auto frustum = [](double a, double b) { return 0.01 / 3 * (a * a + b * b + a * b); };
+    constexpr double t = 0.001;
+    const struct {
+        const char* name;
+        LONG thinType;
+        double volume;
+    } cases[] = {
+        {"one side", 0, frustum(0.02 + 2 * t, 0.01 + 2 * t) - frustum(0.02, 0.01)},
+        {"reversed", 1, frustum(0.02, 0.01) - frustum(0.02 - 2 * t, 0.01 - 2 * t)},
+        {"mid plane", 2, frustum(0.02 + t, 0.01 + t) - frustum(0.02 - t, 0.01 - t)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBuilder part;
+        FeatureData& loft = Frustum(part, L"BlendThin");
+        loft.values[L"ThinType"] = c.thinType;
+        loft.values[L"ThinThickness[0]"] = t;
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"L"), 0);
+        EXPECT_NEAR(Volume(result), c.volume, 1e-12);
+    }
+    // A thin loft-cut takes the wall out of a block; a wall of no thickness is refused.
+    PartBuilder block;
+    block.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(-0.02, -0.02, 0.02, 0.02), 0.01);
+    FeatureData& cut = Frustum(block, L"BlendCutThin");
+    cut.values[L"ThinThickness[0]"] = t;
+    BuildResult result = Regenerate(block.Features(), L"Default", L"");
+    EXPECT_EQ(ErrorOf(result, L"L"), 0);
+    EXPECT_NEAR(Volume(result), 0.04 * 0.04 * 0.01 - cases[0].volume, 1e-12);
+    cut.values[L"ThinThickness[0]"] = 0.0;
+    EXPECT_EQ(ErrorOf(Regenerate(block.Features(), L"Default", L""), L"L"), error::kBadValue);
+}
+
 } // namespace

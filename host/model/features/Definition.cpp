@@ -221,7 +221,15 @@ std::vector<std::pair<IDispatch*, LONG>> DefinitionCore::Resolve(const std::wstr
 }
 
 HRESULT DefinitionCore::ReadEntity(const std::wstring& key, IDispatch** entity, LONG* kind) const {
-    return ReadEntityAt(key, 0, entity, kind);
+    LONG selectionType = -1;
+    const HRESULT hr = ReadEntityAt(key, 0, entity, &selectionType);
+    if (hr == S_OK && kind)
+        *kind = selectionType == -1 ? -1 : EntityKindOf(key, selectionType);
+    return hr;
+}
+
+LONG DefinitionCore::EntityKindOf(const std::wstring&, LONG selectionType) const {
+    return selectionType;
 }
 
 HRESULT DefinitionCore::ReadEntityAt(const std::wstring& key, LONG index, IDispatch** entity,
@@ -349,6 +357,10 @@ void DefinitionCore::SetReferences(const std::wstring& key, std::vector<EntityRe
 
 bool DefinitionCore::Refer(IDispatch* entity, EntityRef* ref) const {
     return entity && document_ && ReferEntity(document_, entity, ref);
+}
+
+IDispatch* DefinitionCore::Live(const EntityRef& ref) const {
+    return document_ ? ResolveEntity(document_, ref) : nullptr;
 }
 
 HRESULT DefinitionCore::Access(IDispatch* document, VARIANT_BOOL* granted) {

@@ -45,8 +45,12 @@ public:
     HRESULT WriteLong(const std::wstring& key, LONG value);
     HRESULT WriteDouble(const std::wstring& key, double value);
     HRESULT WriteText(const std::wstring& key, BSTR value);
-    /// The first entity of reference list `key` with its selection type (null and -1 when none).
+    /// The first entity of reference list `key` with its kind (null and -1 when none): its
+    /// selection type unless the kind answers another code for that list (EntityKindOf).
     HRESULT ReadEntity(const std::wstring& key, IDispatch** entity, LONG* kind) const;
+    /// The code a single-entity getter of list `key` answers for an entity of `selectionType`;
+    /// the selection type itself unless a kind says otherwise.
+    virtual LONG EntityKindOf(const std::wstring& key, LONG selectionType) const;
     /// Entry `index` of reference list `key`; E_INVALIDARG past its end.
     HRESULT ReadEntityAt(const std::wstring& key, LONG index, IDispatch** entity, LONG* kind) const;
     /// Replaces reference list `key` by the one entity (none for null).
@@ -69,8 +73,13 @@ public:
     void SetReferences(const std::wstring& key, std::vector<EntityRef> refs);
     /// The reference naming `entity`; false when it is no entity of the document.
     bool Refer(IDispatch* entity, EntityRef* ref) const;
+    /// The entity `ref` names in the model now (one reference), or null.
+    IDispatch* Live(const EntityRef& ref) const;
 
 protected:
+    /// The document the definition's feature lives in, as the automation sees it; null for a
+    /// definition without one.
+    IModelDoc2* DocumentInterface() const { return documentReference_.Get(); }
     /// The first access rolls the model back to before the feature, so that the entities it was
     /// made from exist; the last release rolls it forward again.
     HRESULT Access(IDispatch* document, VARIANT_BOOL* granted);

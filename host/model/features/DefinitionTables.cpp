@@ -103,13 +103,15 @@ KV_FD_TABLE(IDraftData, KV_DRAFT_DATA)
 KV_FD_TABLE(IScaleData, KV_SCALE_DATA,
             ComMethod<Self, &Self::GetFactors, VT_BOOL>(L"GetFactors", VTS_PR8 VTS_PR8 VTS_PR8),
             ComMethod<Self, &Self::SetFactors>(L"SetFactors", VTS_R8 VTS_R8 VTS_R8 VTS_BOOL))
-KV_FD_TABLE(IShellData, KV_SHELL_DATA)
+KV_FD_TABLE(IShellData, KV_SHELL_DATA,
+            ComMethod<Self, &Self::GetFaceFilter, VT_DISPATCH>(L"GetFaceFilter", VTS_DISPATCH))
 KV_FD_TABLE(IFilletData, KV_FILLET_DATA,
             ComMethod<Self, &Self::GetItem, VT_I4>(L"GetItem", VTS_I4 VTS_PDISPATCH))
 KV_FD_TABLE(IFilletData2, KV_FILLET_DATA2)
 KV_FD_TABLE(IVariableFilletData, KV_VARIABLE_FILLET_DATA,
             ComMethod<Self, &Self::GetEdge, VT_DISPATCH>(L"GetEdge", VTS_I4),
-            ComProperty<Self, &Self::get_RadiusAtVertex, &Self::put_RadiusAtVertex, VT_R8>(L"RadiusAtVertex"))
+            ComProperty<Self, &Self::get_RadiusAtVertex, &Self::put_RadiusAtVertex, VT_R8>(L"RadiusAtVertex"),
+            ComMethod<Self, &Self::GetPoint, VT_DISPATCH>(L"GetPoint", VTS_I4 VTS_PR8 VTS_PR8))
 KV_FD_TABLE(ICircularPatternData, KV_CIRCULAR_PATTERN_DATA, KV_FD_SKIPPED_ENTRIES)
 KV_FD_TABLE(ILinearPatternData, KV_LINEAR_PATTERN_DATA, KV_FD_SKIPPED_ENTRIES)
 KV_FD_TABLE(ICurvePatternData, KV_CURVE_PATTERN_DATA, KV_FD_SKIPPED_ENTRIES)
@@ -126,7 +128,9 @@ KV_FD_TABLE(ITablePatternData, KV_TABLE_PATTERN_DATA,
 KV_FD_TABLE(ISheetMetalData, KV_SHEET_METAL_DATA, KV_FD_BEND_ALLOWANCE_ENTRIES)
 KV_FD_TABLE(IBaseFlangeData, KV_BASE_FLANGE_DATA)
 KV_FD_TABLE(IMiterFlangeData, KV_MITER_FLANGE_DATA, KV_FD_BEND_ALLOWANCE_ENTRIES)
-KV_FD_TABLE(IEdgeFlangeData, KV_EDGE_FLANGE_DATA, KV_FD_BEND_ALLOWANCE_ENTRIES)
+KV_FD_TABLE(IEdgeFlangeData, KV_EDGE_FLANGE_DATA,
+            KV_FD_BEND_ALLOWANCE_ENTRIES ComMethod<Self, &Self::GetSecondReferenceKind, VT_I4>(
+                L"GetSecondReferenceKind"))
 KV_FD_TABLE(IHemData, KV_HEM_DATA, KV_FD_BEND_ALLOWANCE_ENTRIES)
 KV_FD_TABLE(IJogData, KV_JOG_DATA,
             KV_FD_BEND_ALLOWANCE_ENTRIES ComMethod<Self, &Self::GetSidePoint, VT_R8>(L"GetSidePoint",

@@ -2,8 +2,13 @@
 // kind answers by hand (two-output getters, skipped instances, hole dimensions, bend allowance).
 #include "host/model/features/Definitions.h"
 
+#include "host/api/IBody.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IFace.h"
+#include "host/api/IModelDoc.h"
 #include "host/model/VariantArrays.h"
 #include "host/model/features/Definition.h"
+#include "host/model/features/EntityReferences.h"
 #include "host/model/features/FeatureKinds.h"
 #include "host/model/features/HoleParameters.h"
 #include "platform/com/ComPtr.h"
@@ -86,6 +91,40 @@ HRESULT SetPoint(DefinitionCore& core, const wchar_t* name, double x, double y, 
     return S_OK;
 }
 
+/// A kind value that answers the kind of the entity its reference names ("AxisType" of "Axis",
+/// "DirectionType[1]" of "Direction[1]"); the stored value when the reference names none the
+/// kind has a code for.
+struct ReferencedKind {
+    const wchar_t* value;
+    const wchar_t* reference;
+    LONG (*code)(LONG selectionType);
+};
+
+HRESULT ReadKindValue(const DefinitionCore& core, const std::wstring& key, LONG* out,
+                      const ReferencedKind& kind) {
+    const std::wstring name = kind.value;
+    if (key.compare(0, name.size(), name) == 0) {
+        std::vector<EntityRef> refs = core.ReferencesOf(kind.reference + key.substr(name.size()));
+        const LONG code = refs.empty() ? -1 : kind.code(refs.front().kind);
+        if (code >= 0) {
+            if (!out)
+                return E_POINTER;
+            *out = code;
+            return S_OK;
+        }
+    }
+    return core.ReadLong(key, out);
+}
+
+/// The number of entities list `key` holds, found in the finished part or not (the entities a
+/// feature consumes are gone from it).
+HRESULT ListedCount(const DefinitionCore& core, const std::wstring& key, LONG* count) {
+    if (!count)
+        return E_POINTER;
+    *count = LONG(core.ReferencesOf(key).size());
+    return S_OK;
+}
+
 /// What every kind not listed below answers besides its generated members.
 template <class I> class Extras : public DefinitionObject<I> {
 public:
@@ -142,9 +181,41 @@ template <> class Extras<IMiterFlangeData> : public WithBendAllowance<IMiterFlan
 public:
     using WithBendAllowance::WithBendAllowance;
 };
+/// A base flange's ReferenceKind(d) and GetReference(d) answer the end-reference code of the
+/// entity Reference(d) names, not its selection type.
+template <> class Extras<IBaseFlangeData> : public DefinitionObject<IBaseFlangeData> {
+public:
+    using DefinitionObject::DefinitionObject;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"ReferenceKind", L"Reference", EndReferenceKind});
+    }
+    LONG EntityKindOf(const std::wstring& key, LONG selectionType) const override {
+        return key.rfind(L"Reference", 0) == 0 ? EndReferenceKind(selectionType) : selectionType;
+    }
+};
+
 template <> class Extras<IEdgeFlangeData> : public WithBendAllowance<IEdgeFlangeData> {
 public:
     using WithBendAllowance::WithBendAllowance;
+    /// The two end references answer their end-reference code, not the entity's selection type.
+    LONG EntityKindOf(const std::wstring& key, LONG selectionType) const override {
+        return key.rfind(L"Reference", 0) == 0 ? EndReferenceKind(selectionType) : selectionType;
+    }
+    HRESULT GetSecondReferenceKind(LONG* kind) override {
+        return Guarded([&]() -> HRESULT {
+            if (!kind)
+                return E_POINTER;
+            IDispatch* entity = nullptr;
+            LONG code = -1;
+            const HRESULT hr = ReadEntity(DirectionKey(L"Reference", 0), &entity, &code);
+            if (entity)
+                entity->Release();
+            if (FAILED(hr))
+                return hr;
+            *kind = code;
+            return S_OK;
+        });
+    }
 };
 template <> class Extras<IHemData> : public WithBendAllowance<IHemData> {
 public:
@@ -162,6 +233,10 @@ public:
 template <> class Extras<IJogData> : public WithBendAllowance<IJogData> {
 public:
     using WithBendAllowance::WithBendAllowance;
+    /// The offset reference answers its end-reference code, not the entity's selection type.
+    LONG EntityKindOf(const std::wstring& key, LONG selectionType) const override {
+        return key == L"OffsetReference" ? EndReferenceKind(selectionType) : selectionType;
+    }
     HRESULT GetSidePoint(double* x, double* y, double* z) override {
         return Guarded([&] { return PointOut(*this, L"SidePoint", x, y, z); });
     }
@@ -178,6 +253,10 @@ public:
 template <> class Extras<IExtrudeData> : public DefinitionObject<IExtrudeData> {
 public:
     using DefinitionObject::DefinitionObject;
+    /// The end references answer their end-reference code, not the entity's selection type.
+    LONG EntityKindOf(const std::wstring& key, LONG selectionType) const override {
+        return key.rfind(L"EndReference", 0) == 0 ? EndReferenceKind(selectionType) : selectionType;
+    }
     HRESULT GetReferencePair(IDispatch** first, LONG* firstKind, IDispatch** second, LONG* secondKind,
                              LONG* count) override {
         return Guarded([&]() -> HRESULT {
@@ -320,6 +399,53 @@ public:
     }
 };
 
+template <> class Extras<IBreakCornerData> : public DefinitionObject<IBreakCornerData> {
+public:
+    using DefinitionObject::DefinitionObject;
+    /// The corner edges are cut or rounded away: their count is the definition's.
+    HRESULT ReadEntityCount(const std::wstring& key, LONG* count) const {
+        return ListedCount(*this, key, count);
+    }
+};
+
+template <> class Extras<IShellData> : public DefinitionObject<IShellData> {
+public:
+    using DefinitionObject::DefinitionObject;
+    /// The removed faces are gone from the finished part: their count is the definition's.
+    HRESULT ReadEntityCount(const std::wstring& key, LONG* count) const {
+        return key == L"RemovedFaces" ? ListedCount(*this, key, count)
+                                      : DefinitionCore::ReadEntityCount(key, count);
+    }
+    HRESULT GetFaceFilter(IDispatch* face, IDispatch** body) override {
+        return Guarded([&]() -> HRESULT {
+            if (!body)
+                return E_POINTER;
+            kv::ComPtr<IFace2> asFace;
+            if (!face ||
+                FAILED(face->QueryInterface(IID_IFace2, reinterpret_cast<void**>(asFace.GetAddressOf()))) ||
+                !asFace)
+                return E_INVALIDARG;
+            // A face of an earlier state names a place the model may have given another face.
+            EntityRef ref;
+            kv::ComPtr<IDispatch> live;
+            if (Refer(face, &ref))
+                live.Attach(Live(ref));
+            if (!live || live.Get() != static_cast<IDispatch*>(asFace.Get())) {
+                *body = nullptr;
+                return S_FALSE;
+            }
+            kv::ComPtr<IBody2> owner;
+            asFace->IGetBody(&owner);
+            if (!owner) {
+                *body = nullptr;
+                return S_FALSE;
+            }
+            *body = owner.Detach();
+            return S_OK;
+        });
+    }
+};
+
 template <> class Extras<IFilletData2> : public DefinitionObject<IFilletData2> {
 public:
     using DefinitionObject::DefinitionObject;
@@ -341,6 +467,26 @@ public:
             ReadEntityCount(L"Edges", &edges);
             return index < edges ? ReadEntityAt(L"Edges", index, item, kind)
                                  : ReadEntityAt(L"Faces", index - edges, item, kind);
+        });
+    }
+    HRESULT GetExtensionFlag(IDispatch* extension, VARIANT_BOOL* flag) override {
+        return Guarded([&]() -> HRESULT {
+            if (!flag)
+                return E_POINTER;
+            *flag = 0;
+            IModelDoc2* own = DocumentInterface();
+            if (!extension || !own)
+                return S_OK;
+            kv::ComPtr<IDocExtension> ownExtension;
+            own->GetExtension(ownExtension.GetAddressOf());
+            kv::ComPtr<IModelDoc2> asDocument;
+            kv::ComPtr<IDocExtension> asExtension;
+            extension->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(asDocument.GetAddressOf()));
+            extension->QueryInterface(IID_IDocExtension,
+                                      reinterpret_cast<void**>(asExtension.GetAddressOf()));
+            if ((asDocument && asDocument.Get() == own) || (asExtension && asExtension == ownExtension))
+                *flag = 1;
+            return S_OK;
         });
     }
 };
@@ -378,6 +524,31 @@ public:
             }
             Store(RadiusKey(at), radius);
             return Log("put_RadiusAtVertex", S_OK, radius);
+        });
+    }
+
+    HRESULT GetPoint(LONG index, double* parameter, double* radius, IDispatch** entity) override {
+        return Guarded([&]() -> HRESULT {
+            if (!parameter || !radius || !entity)
+                return E_POINTER;
+            LONG count = 0;
+            ReadEntityCount(L"Points", &count);
+            if (index < 0 || index >= count)
+                return E_INVALIDARG;
+            double at = 0.5;
+            if (const FeatureValue* stored = Stored(IndexKey(L"PointParameter", index)))
+                if (const double* value = std::get_if<double>(stored))
+                    at = *value;
+            double value = 0;
+            HRESULT hr = ReadDouble(IndexKey(L"MiddleRadius", index), &value);
+            if (FAILED(hr))
+                return hr;
+            IDispatch* found = nullptr;
+            ReadEntityAt(L"Points", index, &found, nullptr);
+            *parameter = at;
+            *radius = value;
+            *entity = found;
+            return S_OK;
         });
     }
 
@@ -437,10 +608,23 @@ public:
 template <> class Extras<ICircularPatternData> : public WithSkippedInstances<ICircularPatternData> {
 public:
     using WithSkippedInstances::WithSkippedInstances;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"AxisType", L"Axis", AxisKind});
+    }
 };
 template <> class Extras<ILinearPatternData> : public WithSkippedInstances<ILinearPatternData> {
 public:
     using WithSkippedInstances::WithSkippedInstances;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"DirectionType", L"Direction", DirectionKind});
+    }
+};
+template <> class Extras<IMirrorPatternData> : public DefinitionObject<IMirrorPatternData> {
+public:
+    using DefinitionObject::DefinitionObject;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"MirrorEntityKind", L"MirrorEntity", MirrorEntityKind});
+    }
 };
 template <> class Extras<ICurvePatternData> : public WithSkippedInstances<ICurvePatternData> {
 public:
@@ -450,6 +634,9 @@ public:
 template <> class Extras<ISketchPatternData> : public DefinitionObject<ISketchPatternData> {
 public:
     using DefinitionObject::DefinitionObject;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"ReferenceKind", L"Reference", PointReferenceKind});
+    }
     HRESULT GetReferencePoint(double* x, double* y, double* z) override {
         return Guarded([&] { return NumbersOut(*this, L"ReferencePoint", x, y, z); });
     }
@@ -462,6 +649,9 @@ public:
 template <> class Extras<ITablePatternData> : public DefinitionObject<ITablePatternData> {
 public:
     using DefinitionObject::DefinitionObject;
+    HRESULT ReadLong(const std::wstring& key, LONG* out) const {
+        return ReadKindValue(*this, key, out, {L"ReferenceKind", L"Reference", PointReferenceKind});
+    }
     HRESULT GetCoordinates(LONG* count, VARIANT* coordinates) override {
         return Guarded([&]() -> HRESULT {
             if (!count || !coordinates)

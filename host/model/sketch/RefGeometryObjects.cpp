@@ -83,6 +83,48 @@ HRESULT RefPlaneObject::GetTransform(IMathTransform** transform) {
 
 // ---- axes ----
 
+bool CoordinateSystemFrame(const FeatureData& data, sketch::Frame* frame) {
+    auto numbers = [&data](const wchar_t* name) -> const std::vector<double>* {
+        auto found = data.values.find(name);
+        return found == data.values.end() ? nullptr : std::get_if<std::vector<double>>(&found->second);
+    };
+    if (const std::vector<double>* t = numbers(L"Transform");
+        t && t->size() == sketch::Transform16{}.size()) {
+        sketch::Point3* axes[3] = {&frame->x, &frame->y, &frame->normal};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                (*axes[row])[column] = (*t)[row * 3 + column];
+        for (int column = 0; column < 3; ++column)
+            frame->origin[column] = (*t)[9 + column];
+        return true;
+    }
+    const std::vector<double>* record = numbers(L"Record");
+    if (!record || record->size() != 9)
+        return false;
+    std::array<double, 9> values{};
+    std::copy(record->begin(), record->end(), values.begin());
+    return sketch::FrameFromRecord(values, frame);
+}
+
+void WritePlacementRecord(const sketch::Frame& frame, double kind, double* record) {
+    for (const sketch::Point3* p : {&frame.origin, &frame.x, &frame.y, &frame.normal})
+        record = std::copy(p->begin(), p->end(), record);
+    *record = kind;
+}
+
+CoordinateSystemObject::CoordinateSystemObject(SketchContextPtr context, Feature* feature)
+    : SketchEntity("coordinate system", std::move(context), feature, 16) {}
+
+HRESULT CoordinateSystemObject::GetPlacementRecord(double* record) {
+    if (!record)
+        return E_POINTER;
+    sketch::Frame frame;
+    if (!Alive() || !CoordinateSystemFrame(OwnerFeature()->Data(), &frame))
+        return E_FAIL;
+    WritePlacementRecord(frame, 3, record);
+    return S_OK;
+}
+
 RefAxisObject::RefAxisObject(SketchContextPtr context, Feature* feature)
     : SketchEntity("reference axis", std::move(context), feature, 5) {}
 

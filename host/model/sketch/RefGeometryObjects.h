@@ -5,6 +5,7 @@
 #include "host/api/IBody.h"
 #include "host/api/IRefGeometry.h"
 #include "host/model/sketch/SketchEntity.h"
+#include "host/model/sketch/SketchGeometry.h"
 
 #include <array>
 #include <vector>
@@ -35,6 +36,21 @@ public:
 
 private:
     ~RefAxisObject() override = default;
+};
+
+/// The frame of a coordinate system feature: from its "Transform" (rows x, y, z, then the origin)
+/// or, as the builder writes it, its "Record" (origin, normal, x axis); false without either.
+bool CoordinateSystemFrame(const FeatureData& data, sketch::Frame* frame);
+/// Writes the 13 values of a placement record: origin, x, y, normal, kind.
+void WritePlacementRecord(const sketch::Frame& frame, double kind, double* record);
+
+class CoordinateSystemObject final : public SketchEntity<ICoordinateSystem> {
+public:
+    CoordinateSystemObject(SketchContextPtr context, Feature* feature);
+    HRESULT GetPlacementRecord(double* record) override;
+
+private:
+    ~CoordinateSystemObject() override = default;
 };
 
 class RefPointObject final : public SketchEntity<IRefPoint> {

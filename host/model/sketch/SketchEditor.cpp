@@ -276,6 +276,10 @@ IDispatch* SketchEditor::SpecificObject(Feature* feature) {
         auto* object = new RefAxisObject(context_, feature);
         entry.object.Attach(static_cast<IRefAxis*>(object));
         entry.detachable = object;
+    } else if (type == L"CoordSys") {
+        auto* object = new CoordinateSystemObject(context_, feature);
+        entry.object.Attach(static_cast<ICoordinateSystem*>(object));
+        entry.detachable = object;
     } else if (type == L"RefPoint") {
         auto* object = new RefPointObject(context_, feature);
         entry.object.Attach(static_cast<IRefPoint*>(object));
@@ -689,6 +693,39 @@ HRESULT SketchEditor::IGetCoordinateSystemTransformByName(BSTR name, double* tra
         return Log("IGetCoordinateSystemTransformByName", E_INVALIDARG, name);
     std::copy(values.begin(), values.end(), transform);
     return Log("IGetCoordinateSystemTransformByName", S_OK, name);
+}
+
+HRESULT SketchEditor::IGetPlacementRecordByName(BSTR name, double* record) {
+    if (!record)
+        return E_POINTER;
+    Feature* feature = context_->editor ? FindNamed(document_, InText(name)) : nullptr;
+    if (!feature)
+        return Log("IGetPlacementRecordByName", E_INVALIDARG, name);
+    const FeatureData data = feature->Data();
+    sketch::Frame frame;
+    double kind = 0;
+    bool found = false;
+    if (SketchTypes().count(data.typeName) && data.sketch) {
+        frame = sketch::SketchFrame(*data.sketch);
+        kind = data.sketch->is3D ? 1 : 0;
+        found = true;
+    } else if (data.typeName == L"RefPoint") {
+        auto point = data.values.find(L"Point");
+        const auto* values =
+            point == data.values.end() ? nullptr : std::get_if<std::vector<double>>(&point->second);
+        if (values && values->size() == 3) {
+            std::copy(values->begin(), values->end(), frame.origin.begin());
+            kind = 2;
+            found = true;
+        }
+    } else if (data.typeName == L"CoordSys") {
+        found = CoordinateSystemFrame(data, &frame);
+        kind = 3;
+    }
+    if (!found)
+        return Log("IGetPlacementRecordByName", E_INVALIDARG, name);
+    WritePlacementRecord(frame, kind, record);
+    return Log("IGetPlacementRecordByName", S_OK, name);
 }
 
 HRESULT SketchEditor::InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,

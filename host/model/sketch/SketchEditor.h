@@ -71,6 +71,7 @@ public:
     HRESULT GetSketchManager(ISketchManager** manager);
     HRESULT GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform);
     HRESULT IGetCoordinateSystemTransformByName(BSTR name, double* transform);
+    HRESULT IGetPlacementRecordByName(BSTR name, double* record);
     HRESULT InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
                                    VARIANT_BOOL* done);
     /// A reference axis along the first selected sketch line or straight edge.

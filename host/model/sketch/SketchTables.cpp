@@ -142,6 +142,11 @@ template <> const DispatchTable& MethodTable<IRefAxis>() {
     return table;
 }
 
+template <> const DispatchTable& MethodTable<ICoordinateSystem>() {
+    static const DispatchTable table(BaseMethodTable<ICoordinateSystem>(), {});
+    return table;
+}
+
 template <> const DispatchTable& MethodTable<IRefPoint>() {
     using T = IRefPoint;
     static const DispatchTable table(BaseMethodTable<T>(),

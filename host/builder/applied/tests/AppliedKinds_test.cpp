@@ -91,6 +91,26 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
              AddBlock(p), p.Add(Feature(L"Fillet", L"F", {}, {{L"Edges", {vertical}}}));
          },
          kBlock - kCorner * 0.001 * 0.001 * 0.03, 1},
+        // Type 2 rounds its items at the default radius whatever their own radii; type 3 the
+        // edges where its faces meet.
+        {"fillet of type 2",
+         [&](PartBuilder& p) {
+             AddBlock(p);
+             p.Add(Feature(L"Fillet", L"F",
+                           {{L"Type", LONG{2}},
+                            {L"DefaultRadius", 0.002},
+                            {L"PerItemRadius", true},
+                            {L"ItemRadius[0]", 0.003}},
+                           {{L"Edges", {vertical}}}));
+         },
+         kBlock - kCorner * 0.002 * 0.002 * 0.03, 1},
+        {"fillet of type 3",
+         [&](PartBuilder& p) {
+             AddBlock(p);
+             p.Add(Feature(L"Fillet", L"F", {{L"Type", LONG{3}}, {L"DefaultRadius", 0.002}},
+                           {{L"Faces", {FaceAt(0.01, 0.01, 0.015), FaceAt(0.005, 0.02, 0.015)}}}));
+         },
+         kBlock - kCorner * 0.002 * 0.002 * 0.03, 1},
         {"chamfer", [&](PartBuilder& p) { AddBlock(p), p.Chamfer(L"F", {vertical}, 0.002); },
          kBlock - 0.002 * 0.002 / 2 * 0.03, 1},
         {"vertex chamfer",
@@ -104,6 +124,25 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
                            {{L"Vertices", {VertexAt(0.01, 0.02, 0.03)}}}));
          },
          kBlock - 0.001 * 0.002 * 0.003 / 6, 1},
+        // Type 18: equal distances on both faces from Distance(0); type 19: the equal corner from
+        // VertexDistance(0).
+        {"equal-distance chamfer",
+         [&](PartBuilder& p) {
+             AddBlock(p);
+             p.Add(Feature(L"Chamfer", L"F",
+                           {{L"Type", LONG{18}}, {L"Distance[0]", 0.002}, {L"Distance[1]", 0.004}},
+                           {{L"Edges", {vertical}}}));
+         },
+         kBlock - 0.002 * 0.002 / 2 * 0.03, 1},
+        {"equal vertex chamfer",
+         [&](PartBuilder& p) {
+             AddBlock(p);
+             p.Add(
+                 Feature(L"Chamfer", L"F",
+                         {{L"Type", LONG{19}}, {L"VertexDistance[0]", 0.002}, {L"VertexDistance[1]", 0.004}},
+                         {{L"Vertices", {VertexAt(0.01, 0.02, 0.03)}}}));
+         },
+         kBlock - 0.002 * 0.002 * 0.002 / 6, 1},
         // Five inner walls are the shell's; the rim is what is left of the block's top.
         {"shell", [&](PartBuilder& p) { AddBlock(p), p.Shell(L"F", {top}, 0.001); },
          kBlock - 0.008 * 0.018 * 0.029, 5},
@@ -282,6 +321,12 @@ TEST(AppliedKinds, FeaturesThatCannotBuildAnswerAnErrorAndLeaveThePart) {
                  .references.erase(L"Direction[0]");
          },
          error::kBadValue},
+        {"chamfer of type 17",
+         [](PartBuilder& p) {
+             p.Add(
+                 Feature(L"Chamfer", L"F", {{L"Type", LONG{17}}}, {{L"Edges", {EdgeAt(0.01, 0.02, 0.015)}}}));
+         },
+         error::kFailed},
         {"mirror about an edge",
          [](PartBuilder& p) {
              p.Add(Feature(L"MirrorSolid", L"F", {}, {{L"MirrorEntity", {EdgeAt(0.005, 0, 0)}}}));

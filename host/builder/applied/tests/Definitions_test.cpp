@@ -141,6 +141,11 @@ TEST(AppliedDefinitions, BlockFeaturesMatchTheirClosedForms) {
          Definition(L"VarFillet", {{L"VertexRadii", std::vector<double>{1, 3}}},
                     {{L"Edges", {vertical}}, {L"RadiusVertices", {At(3, 10, 20, 0), At(3, 10, 20, 30)}}}),
          6000 - kCorner * 130, 7, 2e-2 * kCorner * 130},
+        // The radii the definition itself sets per vertex ("RadiusAtVertex") shape it the same way.
+        {"variable fillet by the definition's vertices", FilletFromDefinition,
+         Definition(L"VarFillet", {{L"RadiusAtVertex[0]", 1.0}, {L"RadiusAtVertex[1]", 3.0}},
+                    {{L"Edges", {vertical}}, {L"Vertices", {At(3, 10, 20, 0), At(3, 10, 20, 30)}}}),
+         6000 - kCorner * 130, 7, 2e-2 * kCorner * 130},
         {"chamfer distance-distance", ChamferFromDefinition,
          Definition(L"Chamfer", {{L"Type", LONG{2}}, {L"Distance[0]", 1.0}, {L"Distance[1]", 2.0}},
                     {{L"Edges", {vertical}}}),

@@ -1,9 +1,12 @@
 // A feature takes a definition back: valid values regenerate the part, invalid ones and failed
 // rebuilds leave feature and model as they were; entity getters answer the model's entities and
 // definitions survive the document file.
+#include "host/api/IDocExtension.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/features/IAppliedFeatureData.h"
 #include "host/api/features/ICoreFeatureData.h"
+#include "host/api/features/IPatternFeatureData.h"
+#include "host/api/features/ISheetMetalFeatureData.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/DocumentObject.h"
@@ -169,8 +172,24 @@ TEST(ModifyDefinition, EntityGettersAnswerTheModelsEntitiesAndSettersNameThem) {
     LONG kind = -1;
     ASSERT_EQ(extrude->GetEndReference(0, &entity, &kind), S_OK);
     EXPECT_EQ(entity, corner.Get());
-    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(kind, 1) << "the end-reference code of a vertex, not its selection type";
     entity->Release();
+    // Each entity an end condition reaches to answers its own code.
+    const struct {
+        EntityRef ref;
+        LONG code;
+    } ends[] = {
+        {EdgeAt(kLength / 2, 0, kDepth), 2}, {FaceAt(kLength / 2, kWidth / 2, 0), 3}, {BodyRef(0), 7}};
+    for (const auto& end : ends) {
+        kv::ComPtr<IDispatch> target = part.model->ResolveReference(end.ref);
+        ASSERT_TRUE(target);
+        ASSERT_EQ(extrude->SetEndReference(0, target.Get()), S_OK);
+        kv::ComPtr<IDispatch> read;
+        LONG code = -1;
+        ASSERT_EQ(extrude->GetEndReference(0, read.GetAddressOf(), &code), S_OK);
+        EXPECT_EQ(code, end.code);
+    }
+    ASSERT_EQ(extrude->SetEndReference(0, corner.Get()), S_OK);
     // The first direction has none.
     entity = corner.Get();
     ASSERT_EQ(extrude->GetEndReference(1, &entity, &kind), S_OK);
@@ -185,6 +204,66 @@ TEST(ModifyDefinition, EntityGettersAnswerTheModelsEntitiesAndSettersNameThem) {
     EXPECT_EQ(written.references.at(L"EndReference[1]")[0].kind, 3);
     // Something that is not an entity of the model is refused.
     EXPECT_EQ(extrude->SetEndReference(0, extrude.Get()), E_INVALIDARG);
+}
+
+// The sheet-metal references answer the end-reference codes too; the one-bend and edge-flange
+// flags that gate their reliefs and second end are kept like every other value.
+TEST(ModifyDefinition, SheetMetalReferencesAnswerEndReferenceCodes) {
+    PartBuilder builder;
+    builder.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kDepth);
+    FeatureData& flange = builder.StoredFeature(L"SMBaseFlange", L"Flange", {{L"ReferenceKind[1]", LONG{5}}});
+    flange.references[L"Reference[0]"] = {VertexAt(kLength, kWidth, kDepth)};
+    FeatureData& edge = builder.StoredFeature(L"EdgeFlange", L"Edge", {});
+    edge.references[L"Reference[1]"] = {EdgeAt(kLength / 2, 0, kDepth)};
+    FeatureData& jog = builder.StoredFeature(L"Jog", L"Jog", {});
+    jog.references[L"OffsetReference"] = {FaceAt(kLength / 2, kWidth / 2, 0)};
+    PartBuilder::SubFeature(edge, L"OneBend", L"Bend");
+    Part part(builder.Document());
+
+    kv::ComPtr<IBaseFlangeData> base = DefinitionOf<IBaseFlangeData>(part.FeatureNamed(L"Flange").Get());
+    LONG kind = 0;
+    ASSERT_EQ(base->get_ReferenceKind(-1, &kind), S_OK);
+    EXPECT_EQ(kind, 1) << "a vertex";
+    ASSERT_EQ(base->get_ReferenceKind(0, &kind), S_OK);
+    EXPECT_EQ(kind, 5) << "no reference: the value stored";
+    kv::ComPtr<IDispatch> entity;
+    ASSERT_EQ(base->GetReference(-1, entity.GetAddressOf(), &kind), S_OK);
+    EXPECT_EQ(kind, 1);
+
+    kv::ComPtr<IEdgeFlangeData> second = DefinitionOf<IEdgeFlangeData>(part.FeatureNamed(L"Edge").Get());
+    ASSERT_EQ(second->GetSecondReferenceKind(&kind), S_OK);
+    EXPECT_EQ(kind, 2) << "an edge";
+    kv::ComPtr<IJogData> offset = DefinitionOf<IJogData>(part.FeatureNamed(L"Jog").Get());
+    ASSERT_EQ(offset->GetOffsetReference(entity.ReleaseAndGetAddressOf(), &kind), S_OK);
+    EXPECT_TRUE(entity);
+    EXPECT_EQ(kind, 3) << "a face";
+
+    ASSERT_EQ(second->put_SecondCondition(-1), S_OK);
+    ASSERT_EQ(second->put_ReliefRatioOn(-1), S_OK);
+    kv::ComPtr<IFeature> edgeFeature = part.FeatureNamed(L"Edge");
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(edgeFeature->ModifyDefinition(second.Get(), part.document.Get(), nullptr, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    kv::ComPtr<IEdgeFlangeData> reread = DefinitionOf<IEdgeFlangeData>(edgeFeature.Get());
+    VARIANT_BOOL flag = 0;
+    reread->get_SecondCondition(&flag);
+    EXPECT_NE(flag, 0);
+    flag = 0;
+    reread->get_ReliefRatioOn(&flag);
+    EXPECT_NE(flag, 0);
+
+    kv::ComPtr<IFeature> sub;
+    edgeFeature->GetFirstSubFeature(sub.GetAddressOf());
+    ASSERT_TRUE(sub);
+    kv::ComPtr<IOneBendData> one = DefinitionOf<IOneBendData>(sub.Get());
+    ASSERT_TRUE(one);
+    flag = -1;
+    one->get_UseReliefRatio(&flag);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(one->put_UseReliefRatio(-1), S_OK);
+    ASSERT_EQ(sub->ModifyDefinition(one.Get(), part.document.Get(), nullptr, &done), S_OK);
+    DefinitionOf<IOneBendData>(sub.Get())->get_UseReliefRatio(&flag);
+    EXPECT_NE(flag, 0);
 }
 
 TEST(ModifyDefinition, ListGettersAnswerTheRoundedEdgeAndANewRadiusRebuildsIt) {
@@ -249,6 +328,55 @@ TEST(ModifyDefinition, ListGettersAnswerTheRoundedEdgeAndANewRadiusRebuildsIt) {
     EXPECT_NEAR(part.Volume(), BlockVolume(kDepth) - corner(0.004), 1e-12);
 }
 
+TEST(ModifyDefinition, VariableFilletPointsAnswerParameterRadiusAndEntity) {
+    DocumentData data = Block();
+    FeatureData round;
+    round.typeName = L"VarFillet";
+    round.name = L"Varying";
+    round.references[L"Edges"] = {EdgeAt(kLength, kWidth, kDepth / 2)};
+    round.references[L"Points"] = {VertexAt(kLength, kWidth, kDepth), VertexAt(kLength, kWidth, 0)};
+    round.values[L"PointParameter[1]"] = 0.25;
+    round.values[L"MiddleRadius[1]"] = 0.003;
+    data.features.push_back(round);
+    Part part(data);
+    kv::ComPtr<IVariableFilletData> fillet =
+        DefinitionOf<IVariableFilletData>(part.FeatureNamed(L"Varying").Get());
+    ASSERT_TRUE(fillet);
+    VARIANT_BOOL granted = 0;
+    ASSERT_EQ(fillet->AccessSelections(part.document.Get(), nullptr, &granted), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(fillet->GetPointCount(&count), S_OK);
+    ASSERT_EQ(count, 2);
+    // Unset entries answer the defaults: the middle of the edge and the schema's radius.
+    const struct {
+        LONG index;
+        double parameter, radius;
+    } cases[] = {{0, 0.5, 0.001}, {1, 0.25, 0.003}};
+    for (const auto& c : cases) {
+        double parameter = -1, radius = -1;
+        IDispatch* entity = nullptr;
+        ASSERT_EQ(fillet->GetPoint(c.index, &parameter, &radius, &entity), S_OK);
+        EXPECT_DOUBLE_EQ(parameter, c.parameter);
+        EXPECT_DOUBLE_EQ(radius, c.radius);
+        kv::ComPtr<IEntity> vertex;
+        ASSERT_TRUE(entity);
+        entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(vertex.ReleaseAndGetAddressOf()));
+        LONG type = -1;
+        vertex->GetSelectionType(&type);
+        EXPECT_EQ(type, 3);
+        entity->Release();
+    }
+    double parameter = -1, radius = -1;
+    IDispatch* entity = nullptr;
+    EXPECT_EQ(fillet->GetPoint(2, &parameter, &radius, &entity), E_INVALIDARG);
+    EXPECT_EQ(fillet->GetPoint(-1, &parameter, &radius, &entity), E_INVALIDARG);
+    EXPECT_EQ(fillet->GetPoint(0, nullptr, &radius, &entity), E_POINTER);
+    EXPECT_EQ(parameter, -1);
+    EXPECT_EQ(radius, -1);
+    EXPECT_FALSE(entity);
+    fillet->ReleaseSelectionAccess();
+}
+
 TEST(ModifyDefinition, AConfigurationsOwnValueStaysItsOwn) {
     DocumentData data = Block();
     data.configurations.push_back({L"Long", L"", L"", L"", L"", {}, ""});
@@ -302,6 +430,91 @@ TEST(ModifyDefinition, WrittenDefinitionsReadBackThroughTheDocumentFile) {
     double diameter = -1.0;
     ASSERT_EQ(hole->get_Diameter(&diameter), S_OK);
     EXPECT_DOUBLE_EQ(diameter, 2 * kHoleRadius);
+}
+
+TEST(ModifyDefinition, AFilletsExtensionFlagAnswersForItsOwnDocumentOnly) {
+    DocumentData data = Block();
+    PartBuilder extra;
+    data.features.push_back(extra.Fillet(L"Round", {EdgeAt(kLength, kWidth, kDepth / 2)}, 0.002));
+    Part part(data);
+    Part other(Block());
+    kv::ComPtr<IFilletData2> fillet = DefinitionOf<IFilletData2>(part.FeatureNamed(L"Round").Get());
+    ASSERT_TRUE(fillet);
+    kv::ComPtr<IDocExtension> own;
+    kv::ComPtr<IDocExtension> foreign;
+    part.document->GetExtension(own.GetAddressOf());
+    other.document->GetExtension(foreign.GetAddressOf());
+    VARIANT_BOOL flag = -1;
+    ASSERT_EQ(fillet->GetExtensionFlag(own.Get(), &flag), S_OK);
+    EXPECT_EQ(flag, 1);
+    ASSERT_EQ(fillet->GetExtensionFlag(part.document.Get(), &flag), S_OK);
+    EXPECT_EQ(flag, 1) << "the document answers for its extension";
+    ASSERT_EQ(fillet->GetExtensionFlag(foreign.Get(), &flag), S_OK);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(fillet->GetExtensionFlag(nullptr, &flag), S_OK);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(fillet->GetExtensionFlag(own.Get(), nullptr), E_POINTER);
+}
+
+// The applied and pattern additions: a shell's face filter, a draft's parting-line sides, and the
+// kinds patterns and mirrors answer for the entity they reference.
+TEST(ModifyDefinition, ShellFiltersFacesDraftsKeepSidesAndKindsFollowTheReference) {
+    PartBuilder builder;
+    builder.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kDepth);
+    builder.Shell(L"Shell", {FaceAt(kLength / 2, kWidth / 2, kDepth)}, 0.002);
+    builder.RefAxis(L"Axis", {0, 0, 0}, {0, 0, 1});
+    builder.CircularPattern(L"About Axis", {L"Shell"}, AxisRef(L"Axis"), 2, M_PI);
+    builder.CircularPattern(L"About Edge", {L"Shell"}, EdgeAt(0, 0, kDepth / 2), 2, M_PI);
+    builder.LinearPattern(L"Along Edge", {L"Shell"}, EdgeAt(kLength / 2, 0, 0), 2, 0.05);
+    builder.Mirror(L"About Face", {L"Shell"}, FaceAt(0, kWidth / 2, kDepth / 2));
+    FeatureData draft;
+    draft.typeName = L"Draft";
+    draft.name = L"Draft";
+    draft.values[L"Type"] = LONG{1};
+    draft.values[L"PartingLineDirection[1]"] = LONG{1};
+    builder.Add(draft);
+    // The stored kind is what the builder wrote; the reference decides.
+    builder.Feature(L"About Edge").values[L"AxisType"] = LONG{0};
+    Part part(builder.Document());
+
+    kv::ComPtr<IShellData> shell = DefinitionOf<IShellData>(part.FeatureNamed(L"Shell").Get());
+    LONG removed = 0;
+    ASSERT_EQ(shell->GetRemovedFaceCount(&removed), S_OK);
+    EXPECT_EQ(removed, 1) << "the removed face is gone from the finished part but listed";
+    kv::ComPtr<IDispatch> bottom = part.model->ResolveReference(FaceAt(kLength / 2, kWidth / 2, 0));
+    kv::ComPtr<IDispatch> body;
+    ASSERT_EQ(shell->GetFaceFilter(bottom.Get(), body.GetAddressOf()), S_OK);
+    EXPECT_TRUE(body);
+    EXPECT_EQ(shell->GetFaceFilter(shell.Get(), body.ReleaseAndGetAddressOf()), E_INVALIDARG);
+    // With the part rolled back to before the shell the removed face exists again and passes.
+    VARIANT_BOOL granted = 0;
+    ASSERT_EQ(shell->AccessSelections(part.document.Get(), nullptr, &granted), S_OK);
+    kv::ComPtr<IDispatch> top = part.model->ResolveReference(FaceAt(kLength / 2, kWidth / 2, kDepth));
+    ASSERT_TRUE(top);
+    ASSERT_EQ(shell->ReleaseSelectionAccess(), S_OK);
+    EXPECT_EQ(shell->GetFaceFilter(top.Get(), body.ReleaseAndGetAddressOf()), S_FALSE)
+        << "a face of the rolled-back part is no longer in the model";
+    EXPECT_FALSE(body);
+
+    kv::ComPtr<IDraftData> parting = DefinitionOf<IDraftData>(part.FeatureNamed(L"Draft").Get());
+    short side = -1;
+    ASSERT_EQ(parting->get_PartingLineDirection(0, &side), S_OK);
+    EXPECT_EQ(side, 0);
+    ASSERT_EQ(parting->get_PartingLineDirection(1, &side), S_OK);
+    EXPECT_EQ(side, 1);
+
+    LONG kind = -1;
+    DefinitionOf<ICircularPatternData>(part.FeatureNamed(L"About Axis").Get())->get_AxisType(&kind);
+    EXPECT_EQ(kind, 0);
+    DefinitionOf<ICircularPatternData>(part.FeatureNamed(L"About Edge").Get())->get_AxisType(&kind);
+    EXPECT_EQ(kind, 1);
+    DefinitionOf<ILinearPatternData>(part.FeatureNamed(L"Along Edge").Get())->get_DirectionType(1, &kind);
+    EXPECT_EQ(kind, 1);
+    DefinitionOf<IMirrorPatternData>(part.FeatureNamed(L"About Face").Get())->get_MirrorEntityKind(&kind);
+    EXPECT_EQ(kind, 0);
+    kind = -1;
+    DefinitionOf<ILinearPatternData>(part.FeatureNamed(L"Along Edge").Get())->get_DirectionType(0, &kind);
+    EXPECT_EQ(kind, 0) << "no second direction: the schema's default";
 }
 
 } // namespace

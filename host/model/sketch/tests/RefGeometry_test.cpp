@@ -305,3 +305,51 @@ TEST(RefGeometry, CoordinateSystemsStandOnTheSelectedCornerOfEdgesOrSketchLines)
     for (std::size_t i = 0; i < 16; ++i)
         EXPECT_NEAR(t[i], expected[i], 1e-12) << i;
 }
+
+TEST(RefGeometry, PlacementRecordsOfSketchesPointsAndCoordinateSystemsByName) {
+    DocumentData data = ReferencePart();
+    FeatureData built = Node(L"CoordSys", L"Built System");
+    built.values[L"Record"] = std::vector<double>{0.1, 0.2, 0.3, 0, 0, 1, 1, 0, 0};
+    FeatureData sketch = Node(L"ProfileFeature", L"Sketch1");
+    sketch.sketch = SketchData{};
+    sketch.sketch->plane = {0, 0, 0.05, 0, 0, 1, 1, 0, 0};
+    data.features.push_back(built);
+    data.features.push_back(sketch);
+    kv::ComPtr<IModelDoc2> part = MakePart(data);
+    auto record = [&part](const wchar_t* name, HRESULT* answer) {
+        std::vector<double> values(16, -1.0);
+        BSTR text = SysAllocString(name);
+        *answer = part->IGetPlacementRecordByName(text, values.data());
+        SysFreeString(text);
+        return values;
+    };
+    HRESULT answer = E_FAIL;
+    const std::vector<double> system = record(L"Coordinate System1", &answer);
+    ASSERT_EQ(answer, S_OK);
+    EXPECT_EQ(std::vector<double>(system.begin(), system.begin() + 13),
+              (std::vector<double>{0.1, 0.2, 0.3, 0, 1, 0, -1, 0, 0, 0, 0, 1, 3}));
+    EXPECT_EQ(system[13], -1.0);
+    // The coordinate system's own object answers the same record.
+    kv::ComPtr<ICoordinateSystem> object =
+        Specific<ICoordinateSystem>(FeatureNamed(part, L"Coordinate System1"));
+    ASSERT_TRUE(object);
+    std::vector<double> own(16, -1.0);
+    ASSERT_EQ(object->GetPlacementRecord(own.data()), S_OK);
+    EXPECT_EQ(own, system);
+    const std::vector<double> fromRecord = record(L"Built System", &answer);
+    ASSERT_EQ(answer, S_OK);
+    EXPECT_EQ(std::vector<double>(fromRecord.begin(), fromRecord.begin() + 13),
+              (std::vector<double>{0.1, 0.2, 0.3, 1, 0, 0, 0, 1, 0, 0, 0, 1, 3}));
+    const std::vector<double> point = record(L"Point1", &answer);
+    ASSERT_EQ(answer, S_OK);
+    EXPECT_EQ(std::vector<double>(point.begin(), point.begin() + 3),
+              (std::vector<double>{0.001, 0.002, 0.003}));
+    EXPECT_EQ(point[12], 2.0);
+    const std::vector<double> placed = record(L"Sketch1", &answer);
+    ASSERT_EQ(answer, S_OK);
+    EXPECT_EQ(placed[2], 0.05);
+    EXPECT_EQ(placed[12], 0.0);
+    const std::vector<double> none = record(L"Axis1", &answer);
+    EXPECT_EQ(answer, E_INVALIDARG);
+    EXPECT_EQ(none, std::vector<double>(16, -1.0));
+}
