@@ -14,10 +14,7 @@
 
 namespace {
 
-constexpr UINT kTemplate = 326;
-constexpr int kChosen = 1074, kAvailable = 1110;
-constexpr int kAddSelected = 1075, kRemoveSelected = 1076, kAddAll = 1078, kRemoveAll = 1079, kHelp = 9;
-constexpr unsigned kHelpTopic = 1074;
+constexpr int kChosen = 1074, kAvailable = 1110, kHelp = 9;
 constexpr UINT kHelpFileName = 376;
 constexpr int kHtmlHelpContext = 0x000F;
 
@@ -29,8 +26,9 @@ void FocusFirst(CListCtrl& list) {
 } // namespace
 
 CAddViewInRep::CAddViewInRep(const CString& standardViews, dnAddViewDocument* document,
-                             const dnViewNameMap& views, CWnd* parent)
-    : CDialog(kTemplate, parent), m_standardViews(standardViews), m_document(document), m_views(views) {}
+                             const dnViewNameMap& views, CWnd* parent, const dnAddViewIds& ids)
+    : CDialog(ids.templateId, parent), m_standardViews(standardViews), m_document(document), m_views(views),
+      m_ids(ids) {}
 
 BOOL CAddViewInRep::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -95,29 +93,24 @@ void CAddViewInRep::RemoveSelected() {
 }
 
 void CAddViewInRep::ShowHelp() {
-    GetHelpInstance()->ShowContextHelp(kHelpTopic, ResourceFilePath(kHelpFileName), kHtmlHelpContext);
+    GetHelpInstance()->ShowContextHelp(m_ids.helpTopic, ResourceFilePath(kHelpFileName), kHtmlHelpContext);
 }
 
 BOOL CAddViewInRep::OnCommand(WPARAM wParam, LPARAM lParam) {
-    switch (LOWORD(wParam)) {
-    case kAddSelected:
+    const int id = LOWORD(wParam);
+    if (id == m_ids.addSelected)
         AddSelected(false);
-        return TRUE;
-    case kAddAll:
+    else if (id == m_ids.addAll)
         AddSelected(true);
-        return TRUE;
-    case kRemoveSelected:
+    else if (id == m_ids.removeSelected)
         RemoveSelected();
-        return TRUE;
-    case kRemoveAll:
+    else if (id == m_ids.removeAll)
         m_chosen.DeleteAllItems();
-        return TRUE;
-    case kHelp:
+    else if (id == kHelp)
         ShowHelp();
-        return TRUE;
-    default:
+    else
         return CDialog::OnCommand(wParam, lParam);
-    }
+    return TRUE;
 }
 
 void CAddViewInRep::OnOK() {

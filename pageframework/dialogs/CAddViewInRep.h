@@ -19,12 +19,22 @@ public:
     virtual void SetViewIDList(const std::vector<CString>& names) = 0;
 };
 
-/// Template 326. The standard views travel as view numbers each followed by a comma ("1,3,7,").
+/// The add-view dialog's resource ids: each module's resource library has its own.
+struct dnAddViewIds {
+    UINT templateId = 326;
+    int addSelected = 1075;
+    int removeSelected = 1076;
+    int addAll = 1078;
+    int removeAll = 1079;
+    unsigned helpTopic = 1074;
+};
+
+/// The standard views travel as view numbers each followed by a comma ("1,3,7,").
 class CAddViewInRep : public CDialog {
 public:
     /// `views` is the tool application's view-name map.
     CAddViewInRep(const CString& standardViews, dnAddViewDocument* document, const dnViewNameMap& views,
-                  CWnd* parent = nullptr);
+                  CWnd* parent = nullptr, const dnAddViewIds& ids = {});
 
     /// After IDOK: the new choice of standard views.
     CString m_standardViews;
@@ -42,6 +52,7 @@ private:
 
     dnAddViewDocument* m_document;
     const dnViewNameMap& m_views;
+    dnAddViewIds m_ids;
     CListCtrl m_chosen;
     CListCtrl m_available;
 };

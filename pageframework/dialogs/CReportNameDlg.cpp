@@ -10,13 +10,6 @@
 
 #include <vector>
 
-namespace {
-
-constexpr UINT kTemplate = 317;
-constexpr int kName = 400, kFolder = 402, kBrowse = 403, kOpen = 404, kReuse = 405, kOptions = 5;
-
-} // namespace
-
 // ---- CFolderPathDialog ----
 
 CFolderPathDialog::CFolderPathDialog(const CString&, const CString&, const CString& initialFolder, CWnd*)
@@ -67,15 +60,16 @@ HRESULT CFolderPathDialog::DoModal() {
 
 // ---- CReportNameDlg ----
 
-CReportNameDlg::CReportNameDlg(const CString& keyPath, int reuseAllowed, CWnd* parent)
-    : CDialog(kTemplate, parent), m_keyPath(keyPath), m_reuseAllowed(reuseAllowed) {}
+CReportNameDlg::CReportNameDlg(const CString& keyPath, int reuseAllowed, CWnd* parent,
+                               const dnReportNameIds& ids)
+    : CDialog(ids.templateId, parent), m_keyPath(keyPath), m_reuseAllowed(reuseAllowed), m_ids(ids) {}
 
 void CReportNameDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
-    DDX_Text(dx, kName, m_reportName);
-    DDX_Text(dx, kFolder, m_folder);
-    DDX_Check(dx, kOpen, m_open);
-    DDX_Check(dx, kReuse, m_reuse);
+    DDX_Text(dx, m_ids.name, m_reportName);
+    DDX_Text(dx, m_ids.folder, m_folder);
+    DDX_Check(dx, m_ids.open, m_open);
+    DDX_Check(dx, m_ids.reuse, m_reuse);
 }
 
 bool CReportNameDlg::WriteFolder(const CString& folder) {
@@ -110,19 +104,19 @@ BOOL CReportNameDlg::OnInitDialog() {
                 m_folder = folder;
         }
     }
-    if (CWnd* folder = GetDlgItem(kFolder))
+    if (CWnd* folder = GetDlgItem(m_ids.folder))
         folder->EnableWindow(FALSE);
     UpdateData(FALSE);
     UpdateOkButton();
     if (!m_reuseAllowed)
-        if (CWnd* reuse = GetDlgItem(kReuse))
+        if (CWnd* reuse = GetDlgItem(m_ids.reuse))
             reuse->EnableWindow(FALSE);
     return TRUE;
 }
 
 void CReportNameDlg::UpdateOkButton() {
     CString name;
-    GetDlgItemText(kName, name);
+    GetDlgItemText(m_ids.name, name);
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->EnableWindow(!name.IsEmpty());
 }
@@ -138,23 +132,22 @@ void CReportNameDlg::Browse() {
 BOOL CReportNameDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (id == kName && code == EN_CHANGE) {
+    if (id == m_ids.name && code == EN_CHANGE) {
         UpdateOkButton();
         return TRUE;
     }
     if (code == BN_CLICKED) {
-        switch (id) {
-        case kBrowse:
+        if (id == m_ids.browse) {
             Browse();
             return TRUE;
-        case kOpen:
+        }
+        if (id == m_ids.open) {
             m_open = 1;
             return TRUE;
-        case kOptions:
+        }
+        if (id == m_ids.options) {
             OnOptions();
             return TRUE;
-        default:
-            break;
         }
     }
     return CDialog::OnCommand(wParam, lParam);

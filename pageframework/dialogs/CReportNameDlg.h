@@ -20,11 +20,23 @@ private:
     CString m_folderPath;
 };
 
-/// Template 317. The repository folder is the value "ReportRepositoryPath" of the caller's key.
+/// The report name dialog's resource ids: each module's resource library has its own.
+struct dnReportNameIds {
+    UINT templateId = 317;
+    int name = 400;
+    int folder = 402;
+    int browse = 403;
+    int open = 404;
+    int reuse = 405;
+    int options = 5;
+};
+
+/// The repository folder is the value "ReportRepositoryPath" of the caller's key.
 class CReportNameDlg : public CDialog {
 public:
     /// `keyPath` below HKEY_CURRENT_USER; `reuseAllowed` 0 disables the reuse check box.
-    CReportNameDlg(const CString& keyPath, int reuseAllowed, CWnd* parent = nullptr);
+    CReportNameDlg(const CString& keyPath, int reuseAllowed, CWnd* parent = nullptr,
+                   const dnReportNameIds& ids = {});
 
     CString GetReportName() const { return m_reportName; }
     /// The repository folder immediately followed by the report name.
@@ -32,7 +44,7 @@ public:
     int GetCheck404() const { return m_open; }
     int GetCheck405() const { return m_reuse; }
 
-    /// Button 5; the base does nothing.
+    /// The options command; the base does nothing.
     virtual void OnOptions() {}
 
     BOOL OnInitDialog() override;
@@ -52,4 +64,5 @@ protected:
     int m_reuse = 0;
     CString m_keyPath;
     int m_reuseAllowed;
+    dnReportNameIds m_ids;
 };

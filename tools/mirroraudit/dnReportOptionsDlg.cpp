@@ -72,7 +72,7 @@ BOOL dnReportOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (id == static_cast<int>(m_params.addViewsButton)) {
-        CAddViewInRep addViews(m_viewList, m_document, m_views, this);
+        CAddViewInRep addViews(m_viewList, m_document, m_views, this, m_params.addViewIds);
         if (addViews.DoModal() == IDOK)
             m_viewList = addViews.m_standardViews;
         return TRUE;

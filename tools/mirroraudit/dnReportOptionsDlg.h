@@ -4,12 +4,12 @@
 #pragma once
 
 #include "framework/app/dnViewNameMap.h"
+#include "pageframework/dialogs/CAddViewInRep.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CDialog.h"
 
 class CSettingsKey;
-class dnAddViewDocument;
 
 /// What differs between the tools that show the dialog.
 struct dnReportOptionsParams {
@@ -21,6 +21,8 @@ struct dnReportOptionsParams {
     UINT helpTopic;
     /// The string of the tool's help file name in its resource library.
     UINT helpFileString;
+    /// The tool's ids of the add-view dialog.
+    dnAddViewIds addViewIds = {};
 };
 
 class dnReportOptionsDlg : public CDialog {

@@ -15,7 +15,12 @@ constexpr int kHelp = 9;
 constexpr unsigned kNameHelpTopic = 1033;
 constexpr int kHtmlHelpContext = 15;
 
-const dnReportOptionsParams kGckReportOptions{347, 433, L"bAdditionalViewsOpt", 1073, dngck::kIdsHelpFile};
+// This module's ids of the shared add-view and report name dialogs.
+const dnAddViewIds kGckAddViewIds{348, 434, 435, 440, 436, 1074};
+const dnReportNameIds kGckReportNameIds{326, 400, 401, 403, 404, 405, 3};
+
+const dnReportOptionsParams kGckReportOptions{
+    347, 433, L"bAdditionalViewsOpt", 1073, dngck::kIdsHelpFile, kGckAddViewIds};
 
 } // namespace
 
@@ -52,7 +57,7 @@ void dngckReportViewDocument::SetViewIDList(const std::vector<CString>& names) {
 
 dngckReportNameDlg::dngckReportNameDlg(dngckKvDoc* document, const CString& keyPath, int package,
                                        CWnd* parent)
-    : CReportNameDlg(keyPath, package, parent), m_document(document) {}
+    : CReportNameDlg(keyPath, package, parent, kGckReportNameIds), m_document(document) {}
 
 void dngckReportNameDlg::OnOptions() {
     RunGckReportOptions(m_document);

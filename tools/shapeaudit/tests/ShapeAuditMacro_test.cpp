@@ -152,9 +152,11 @@ TEST_F(ShapeAuditTest, TheReportButtonNamesTheReportSetsItsOptionsAndTheJournalK
     page->OnButtonPressed(dngck_page::kCalculate);
     {
         kv::ui::ScopedScript script;
-        // The name, then the options (additional views), then the package, then OK.
-        script.dialog().id(317).set(400, L"Interactive").click(5).check(405, 1).click(1);
-        script.dialog().id(347).click(382).click(1);
+        // The name, then the options (additional views, all of them added in this module's
+        // add-view dialog), then the package, then OK.
+        script.dialog().id(326).set(400, L"Interactive").click(3).check(405, 1).click(1);
+        script.dialog().id(347).click(382).click(433).click(1);
+        script.dialog().id(348).click(440).click(1);
         page->OnButtonPressed(dngck_page::kReport);
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     }
@@ -165,6 +167,9 @@ TEST_F(ShapeAuditTest, TheReportButtonNamesTheReportSetsItsOptionsAndTheJournalK
     int additional = -1;
     report.GetIntValue(L"bAdditionalViewsOpt", additional);
     EXPECT_EQ(additional, 1);
+    CString views;
+    report.GetStringValue(L"ViewIDList", views);
+    EXPECT_EQ(std::wstring(views.GetString()), L"1,2,3,4,5,6,7,8,9,");
 
     page->OnClosed();
     const std::wstring expected = L"longstatus = kvUtilGeometryAnalysis.SaveReport2(\"" +

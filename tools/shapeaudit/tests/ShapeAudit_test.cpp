@@ -257,6 +257,9 @@ TEST_F(ShapeAuditTest, APageSessionListsTheGroupsAndSelectsAGroupInOneCall) {
     dnPMPropPageGckResults* page = CalculateOnPage(ActiveDoc());
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->HasResults(), 1);
+    // The page shows its picture, and each number box its two picture labels.
+    EXPECT_EQ(kv::host::CallLog::Instance().Find("SetPicture").size(), 1u);
+    EXPECT_FALSE(kv::host::CallLog::Instance().Find("SetPictureLabelByName").empty());
     CTreePanelCtlDispatch* tree = page->GetTree();
     std::vector<std::wstring> roots;
     for (int i = 0; i < page->GetNodeCount(); ++i)
