@@ -5,7 +5,7 @@
 #                                                     exporting only KV_EXPORT symbols
 #   kv_add_test(name SOURCES ... [LINKS ...] [LABELS ...] [TIMEOUT seconds] [SEPARATE])
 #                                                     GoogleTest program in build/tests, run by CTest; with
-#                                                     TIMEOUT a case that hangs fails instead of blocking;
+#                                                     TIMEOUT a program that hangs fails instead of blocking;
 #                                                     its sources are compiled in batches of eight (one
 #                                                     parse of the test framework per batch) unless
 #                                                     SEPARATE: their file-local names clash
@@ -43,6 +43,11 @@ function(kv_unity_sources target)
   endif()
 endfunction()
 
+# CTest runs each test program once, all its cases in one process: starting a process per case
+# (loading the host and its geometry kernel each time) cost several times what the cases do.
+# -DKV_CTEST_PER_CASE=ON lists every case as a test of its own (ctest -R NAME).
+option(KV_CTEST_PER_CASE "Register every test case with CTest instead of every test program" OFF)
+
 function(kv_add_test name)
   cmake_parse_arguments(ARG "SEPARATE" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -59,7 +64,12 @@ function(kv_add_test name)
   if(ARG_TIMEOUT)
     set(timeout TIMEOUT ${ARG_TIMEOUT})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS "${ARG_LABELS}" ${timeout}
-                       WORKING_DIRECTORY ${KV_TEST_DIR})
+  if(KV_CTEST_PER_CASE)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES LABELS "${ARG_LABELS}" ${timeout}
+                         WORKING_DIRECTORY ${KV_TEST_DIR})
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${KV_TEST_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${timeout})
+  endif()
 endfunction()
