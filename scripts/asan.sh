@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(platform_win32_tests framework_package_tests host_files_bad_input_test pageframework_page_handler_tests)
 [ -f thickness/CMakeLists.txt ] && targets+=(thickness_tests)
+# The feature wrappers on missing definitions, missing other records and refused selection access.
+[ -f featurewrappers/CMakeLists.txt ] && targets+=(featurewrappers_tests)
+# The geometry kernel keeps some allocations for the life of the process: only our own leaks count.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 [ ${#targets[@]} -eq 0 ] && exit 0
 options=(-DKV_SANITIZE=address)
 [ "${CI:-}" = true ] && options+=(-DKV_DEBUG_INFO=OFF)
