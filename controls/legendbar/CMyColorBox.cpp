@@ -2,19 +2,6 @@
 
 #include "LegendBarIds.h"
 
-BEGIN_MESSAGE_MAP(CShowColor, CStatic)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-void CShowColor::OnPaint() {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, m_color);
-    dc.SetBkColor(m_color);
-    dc.TextOut(m_textX, m_textY, m_text);
-}
-
 BEGIN_MESSAGE_MAP(CMyColorBox, CDialog)
 ON_WM_SIZE()
 END_MESSAGE_MAP()

@@ -2,21 +2,8 @@
 // of text at a position.
 #pragma once
 
-#include "platform/mfc/window/CDC.h"
+#include "framework/controls/CShowColor.h"
 #include "platform/mfc/window/CDialog.h"
-#include "platform/mfc/window/CStatic.h"
-
-class CShowColor : public CStatic {
-public:
-    COLORREF m_color = 0;
-    CString m_text;
-    int m_textX = 0;
-    int m_textY = 0;
-
-protected:
-    void OnPaint();
-    DECLARE_MESSAGE_MAP()
-};
 
 class CMyColorBox : public CDialog {
 public:
