@@ -1,0 +1,8 @@
+// Own interface ids of the annotation model that iids.h does not already fix (the published
+// annotation and table ids live there). Own block from 0x0800.
+#pragma once
+
+#include "host/api/iids.h"
+
+inline constexpr IID IID_IAnnotationOwner = kv::host::iid::Own(0x0800);
+inline constexpr IID IID_ITextFormat = kv::host::iid::Own(0x0801);
