@@ -20,13 +20,13 @@ using namespace mdl_test;
 using mil_test::ForwardingModeler;
 
 /// A MIL_MODELER over a counting double that is the process-wide modeler while it lives.
-struct ProcessModeler {
-    ProcessModeler() : host(new ForwardingModeler), modeler(host) {
+struct SheetModeler {
+    SheetModeler() : host(new ForwardingModeler), modeler(host) {
         MIL_MODELER::ReleaseProcessModeler();
         mil_attach_process_modeler(host, nullptr);
         host->Release();
     }
-    ~ProcessModeler() { MIL_MODELER::ReleaseProcessModeler(); }
+    ~SheetModeler() { MIL_MODELER::ReleaseProcessModeler(); }
     ForwardingModeler* host;
     MIL_MODELER modeler;
 
@@ -96,7 +96,7 @@ TEST(ModelerSheets, PolygonTablesOfATriangle) {
 }
 
 TEST(ModelerSheets, ChainsOfLinesAndCirclesMakeSheetsOneLineDoesNot) {
-    ProcessModeler pm;
+    SheetModeler pm;
     const std::vector<mil_vector> corners = kTriangle;
     const std::vector<MDLCurve> sides = pm.Sides(corners);
     const std::vector<ICurve*> raw = Raw(sides);
@@ -143,7 +143,7 @@ TEST(ModelerSheets, ChainsOfLinesAndCirclesMakeSheetsOneLineDoesNot) {
 }
 
 TEST(ModelerSheets, ATwoFacedResultWithAnotherFaceCountIsRefused) {
-    ProcessModeler pm;
+    SheetModeler pm;
     const std::vector<mil_vector> corners = kTriangle;
     const std::vector<MDLCurve> sides = pm.Sides(corners);
     const std::vector<ICurve*> raw = Raw(sides);
@@ -161,7 +161,7 @@ TEST(ModelerSheets, ATwoFacedResultWithAnotherFaceCountIsRefused) {
 }
 
 TEST(ModelerSheets, ChainPointsOfEdgeChainsAndSheetsFromEdges) {
-    ProcessModeler pm;
+    SheetModeler pm;
     const std::vector<MDLFace> faces = Faces(BlockAt(0, 0, 0.01, 0.01, 0.02, 0.01));
     MDLFace top;
     for (const MDLFace& face : faces)
@@ -204,7 +204,7 @@ TEST(ModelerSheets, ChainPointsOfEdgeChainsAndSheetsFromEdges) {
 }
 
 TEST(ModelerSheets, ThreeCoEdgesOfASquareFaceCloseIntoItsSheet) {
-    ProcessModeler pm;
+    SheetModeler pm;
     MDLFace top;
     for (const MDLFace& face : Faces(BlockAt(0, 0, 0.01, 0.01, 0.02, 0.01)))
         if (face.GetBox().value.z.low > 0.0099)
@@ -227,7 +227,7 @@ TEST(ModelerSheets, ThreeCoEdgesOfASquareFaceCloseIntoItsSheet) {
 }
 
 TEST(ModelerSheets, PiecesTheHostCannotTrimBecomeSplinesThroughTheirTessellation) {
-    ProcessModeler pm;
+    SheetModeler pm;
     const std::vector<mil_vector> corners = kTriangle;
     const std::vector<MDLCurve> sides = pm.Sides(corners);
     const std::vector<ICurve*> raw = Raw(sides);
@@ -247,7 +247,7 @@ TEST(ModelerSheets, PiecesTheHostCannotTrimBecomeSplinesThroughTheirTessellation
 }
 
 TEST(ModelerChains, ARectangleInAnyOrderAndDirectionGathersIntoOneClosedChain) {
-    ProcessModeler pm;
+    SheetModeler pm;
     const double w = 0.02, h = 0.01;
     // Top, bottom, left, right; the left side reversed and its lower end 1e-6 short.
     const std::vector<MDLCurve> curves = {pm.Segment({w, h, 0}, {0, h, 0}), pm.Segment({0, 0, 0}, {w, 0, 0}),
@@ -284,7 +284,7 @@ TEST(ModelerChains, ARectangleInAnyOrderAndDirectionGathersIntoOneClosedChain) {
 }
 
 TEST(ModelerChains, TwoLoopsGiveTwoSheetsAndASingleOpenSplineIsClosed) {
-    ProcessModeler pm;
+    SheetModeler pm;
     std::vector<MDLCurve> curves;
     for (double x : {0.0, 0.05}) {
         const std::vector<mil_vector> c = {{x, 0, 0}, {x + 0.01, 0, 0}, {x, 0.01, 0}};
@@ -336,7 +336,7 @@ TEST(ModelerChains, CircleThroughPointsRefusesCollinearPoints) {
 }
 
 TEST(ModelerCurves, ProjectionsOntoAPlane) {
-    ProcessModeler pm;
+    SheetModeler pm;
     // A semicircle through (0, 0.01) above the plane z = 0.
     MDLCurve arc;
     pm.modeler.CreateArc(&arc, {0, 0, 0.005}, {0, 0, 1}, 0.01, {0.01, 0, 0.005}, {-0.01, 0, 0.005});
@@ -366,7 +366,7 @@ TEST(ModelerCurves, ProjectionsOntoAPlane) {
 }
 
 TEST(ModelerCurves, LinesAndArcsTakeTheirBSplineForm) {
-    ProcessModeler pm;
+    SheetModeler pm;
     const MDLCurve line = pm.Segment({0, 0, 0}, {0.01, 0, 0});
     MDLCurve spline;
     ASSERT_TRUE(pm.modeler.ConvertLineToBSpline(line, &spline));
@@ -383,7 +383,7 @@ TEST(ModelerCurves, LinesAndArcsTakeTheirBSplineForm) {
 }
 
 TEST(ModelerStitching, CoplanarHalvesStitchIntoOneBodyAndTwoResultsFail) {
-    ProcessModeler pm;
+    SheetModeler pm;
     mil_com_list halves;
     for (double x : {0.0, 0.01}) {
         const std::vector<mil_vector> c = {{x, 0, 0}, {x + 0.01, 0, 0}, {x + 0.01, 0.01, 0}, {x, 0.01, 0}};
@@ -434,7 +434,7 @@ TEST(ModelerStitching, CoplanarHalvesStitchIntoOneBodyAndTwoResultsFail) {
 }
 
 TEST(ModelerStitching, WireBodiesPassTheSameCurveOnce) {
-    ProcessModeler pm;
+    SheetModeler pm;
     const MDLCurve a = pm.Segment({0, 0, 0}, {0.01, 0, 0}), b = pm.Segment({0.01, 0, 0}, {0.01, 0.01, 0});
     ICurve* curves[3] = {a.Get(), a.Get(), b.Get()};
     const int count = 3;

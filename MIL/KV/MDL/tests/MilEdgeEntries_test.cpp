@@ -4,8 +4,8 @@
 
 #include "MIL/KV/MDL/MilAttributes.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
+#include "MIL/KV/MDL/tests/SrTestBodies.h"
 #include "MIL/MilComList.h"
-#include "host/builder/SplineCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,6 @@ std::vector<MDLEdge> Edges(const MDLBody& body) {
     return edges;
 }
 
-MDLBody SplineCopy(const MDLBody& body) {
-    IBody2* copy = kv::host::builder::CreateSplineCopy(body.Get());
-    MDLBody holder(copy);
-    if (copy)
-        copy->Release();
-    return holder;
-}
-
 std::string Record(const MDLEdge& edge) {
     char* text = mil_edge_get_geom_record(edge.GetEntity().value);
     std::string value = text ? text : "<none>";
@@ -51,7 +43,7 @@ std::string Record(const MDLEdge& edge) {
 }
 
 TEST_F(MilEdgeEntries, AStraightSplineEdgeTypesAsALineThroughItsStoredRecord) {
-    MDLBody splines = SplineCopy(Block());
+    MDLBody splines = sr_test::SplineCopy(Block());
     ASSERT_TRUE(splines.Get());
     MDLEdge edge = Edges(splines).front();
     EXPECT_EQ(mil_get_curve_type(edge.GetCurve().value), 4);

@@ -13,14 +13,14 @@ namespace {
 
 using namespace mdl_test;
 
-const double kTol = 1e-9;
+const double kQueryTol = 1e-9;
 
 bool AlongY(const mil_vector& v) {
-    return std::fabs(v.x) < kTol && std::fabs(std::fabs(v.y) - 1.0) < kTol && std::fabs(v.z) < kTol;
+    return std::fabs(v.x) < kQueryTol && std::fabs(std::fabs(v.y) - 1.0) < kQueryTol && std::fabs(v.z) < kQueryTol;
 }
 
 bool OnYAxis(const mil_vector& p) {
-    return std::fabs(p.x) < kTol && std::fabs(p.z) < kTol;
+    return std::fabs(p.x) < kQueryTol && std::fabs(p.z) < kQueryTol;
 }
 
 // A body reference holding the faces of the bodies, in order.
@@ -56,24 +56,24 @@ TEST(FaceGeometry, GeometryPassRecordsCylinderSphereTorusAndConeFaces) {
         switch (g.kind) {
         case 1:
             if (g.half_angle != 0.0) { // the frustum's cone keeps no axis line or radius
-                EXPECT_NEAR(g.half_angle, std::atan(0.5), kTol);
+                EXPECT_NEAR(g.half_angle, std::atan(0.5), kQueryTol);
                 EXPECT_EQ(g.radius, -1.0);
                 EXPECT_EQ(g.axis.x, -1.0);
                 break;
             }
-            EXPECT_NEAR(g.radius, 0.01, kTol);
+            EXPECT_NEAR(g.radius, 0.01, kQueryTol);
             EXPECT_TRUE(AlongY(g.axis));
             EXPECT_TRUE(OnYAxis(g.point));
             break;
         case 2:
-            EXPECT_NEAR(g.radius, 0.01, kTol);
-            EXPECT_NEAR(g.point.y, 0.03, kTol);
+            EXPECT_NEAR(g.radius, 0.01, kQueryTol);
+            EXPECT_NEAR(g.point.y, 0.03, kQueryTol);
             EXPECT_TRUE(OnYAxis(g.point));
             break;
         case 3:
-            EXPECT_NEAR(g.radius, 0.005, kTol);
-            EXPECT_NEAR(g.other_radius, 0.02, kTol);
-            EXPECT_NEAR(g.point.y, 0.01, kTol);
+            EXPECT_NEAR(g.radius, 0.005, kQueryTol);
+            EXPECT_NEAR(g.other_radius, 0.02, kQueryTol);
+            EXPECT_NEAR(g.point.y, 0.01, kQueryTol);
             EXPECT_TRUE(OnYAxis(g.point));
             EXPECT_TRUE(AlongY(g.axis));
             break;
@@ -103,7 +103,7 @@ TEST(FaceGeometry, CoaxialCylinderFacesOfOneRadiusShareAGroup) {
             EXPECT_EQ(g.group, -1);
             continue;
         }
-        const bool is_outer = std::fabs(g.radius - 0.01) < kTol;
+        const bool is_outer = std::fabs(g.radius - 0.01) < kQueryTol;
         EXPECT_EQ(g.group, is_outer ? 6 : 7);
         ++(is_outer ? outer : groove);
     }

@@ -10,6 +10,7 @@
 #include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
+#include "MIL/KV/MDL/tests/SrTestBodies.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilOptions.h"
 #include "MIL/MilTransform.h"
@@ -434,14 +435,6 @@ TEST(MilTopology, FaceNormalsSamePlaneAndSameGeometry) {
     }
 }
 
-MDLBody SplineCopy(const MDLBody& body) {
-    IBody2* raw = kv::host::builder::CreateSplineCopy(body.Get());
-    MDLBody copy(raw);
-    if (raw)
-        raw->Release();
-    return copy;
-}
-
 std::string Record(const MDLFace& face) {
     char* text = mil_face_get_geom_record(face.GetEntity().value);
     const std::string record = text ? text : "";
@@ -453,7 +446,7 @@ std::string Record(const MDLFace& face) {
 // the next; a stored record outranks the host geometry.
 TEST(MilTopology, SplineFacesAnswerTheShapeTheirRecordNames) {
     mil_set_attribute_prefix("MilTopologyTest");
-    const MDLBody block = SplineCopy(Block());
+    const MDLBody block = sr_test::SplineCopy(Block());
     ASSERT_TRUE(block != nullptr);
     const mil_vector centre{0, 0, 0.015};
     for (const MDLFace& face : Faces(block)) {
@@ -491,7 +484,7 @@ TEST(MilTopology, SplineFacesAnswerTheShapeTheirRecordNames) {
     EXPECT_EQ(type, 4);
 
     // A spline cylinder answers its cylinder from the record: the split halves are one surface.
-    const std::vector<MDLFace> halves = Faces(SplineCopy(SplitCylinder()));
+    const std::vector<MDLFace> halves = Faces(sr_test::SplineCopy(SplitCylinder()));
     std::vector<MDLFace> walls;
     for (const MDLFace& half : halves) {
         int t = 7;

@@ -23,7 +23,7 @@ using mdl_test::Revolved;
 using sr_test::SlantCutCylinder;
 using sr_test::SplineCopy;
 
-constexpr double kTol = 1e-6;
+constexpr double kFitTol = 1e-6;
 
 // The faces of the body with their spline twins, in body order.
 struct FacePair {
@@ -53,7 +53,7 @@ MDLSurface SurfaceOf(const MDLFace& face) {
     return face.GetSurface().value;
 }
 
-void ExpectNear(const mil_vector& a, const mil_vector& b, double tol = kTol) {
+void ExpectNear(const mil_vector& a, const mil_vector& b, double tol = kFitTol) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
@@ -61,7 +61,7 @@ void ExpectNear(const mil_vector& a, const mil_vector& b, double tol = kTol) {
 
 // a and b are parallel unit vectors, in either sense.
 void ExpectSameLine(const mil_vector& a, const mil_vector& b) {
-    EXPECT_NEAR(std::fabs(mil_vector_dot(&a, &b)), 1.0, kTol);
+    EXPECT_NEAR(std::fabs(mil_vector_dot(&a, &b)), 1.0, kFitTol);
 }
 
 double DistanceFromLine(const mil_vector& p, const mil_vector& point, const mil_vector& direction) {
@@ -95,7 +95,7 @@ TEST(SrRecogniseFace, SplinePlanesGiveTheOriginalPlanes) {
         ExpectNear(normal, original_normal);
         mil_vector between;
         mil_vector_subtract(&between, &root, &original_root);
-        EXPECT_NEAR(mil_vector_dot(&between, &original_normal), 0.0, kTol);
+        EXPECT_NEAR(mil_vector_dot(&between, &original_normal), 0.0, kFitTol);
         // Without the make flag: the code alone.
         CSimGeomPlanarSurface stale;
         CSimGeomSurface* none = &stale;
@@ -118,9 +118,9 @@ TEST(SrRecogniseFace, SplineCylinderGivesItsAxisAndRadius) {
     double radius = 0.0, half_angle = 0.0;
     ASSERT_EQ(SurfaceOf(p.original).GetConeParams(&origin, &radius, &half_angle, &original_axis).status,
               MIL_OK);
-    EXPECT_NEAR(mil_vector_length(&radius_vector), radius, kTol);
+    EXPECT_NEAR(mil_vector_length(&radius_vector), radius, kFitTol);
     ExpectSameLine(axis, original_axis);
-    EXPECT_NEAR(DistanceFromLine(point, origin, original_axis), 0.0, kTol);
+    EXPECT_NEAR(DistanceFromLine(point, origin, original_axis), 0.0, kFitTol);
 }
 
 // The apex lies on the side of the axis point that the axis turns away from.
@@ -150,7 +150,7 @@ TEST(SrRecogniseFace, SplineConeAxisPointsAwayFromTheApexWhicheverWayItRuns) {
                   MIL_OK);
         ExpectNear(axis, original_axis);
         ExpectNear(axis, {0, -1, 0});
-        EXPECT_NEAR(std::asin(sine), half_angle, kTol);
+        EXPECT_NEAR(std::asin(sine), half_angle, kFitTol);
         ExpectNear(Apex(point, radius_vector, axis, sine, cosine), {0, 0.02, 0});
         double bounds[4] = {};
         ASSERT_EQ(p.spline.GetUVBounds(bounds).status, MIL_OK);
@@ -171,7 +171,7 @@ TEST(SrRecogniseFace, SplineSphereGivesItsCentreAndRadius) {
     unsigned char sense = 0;
     static_cast<const CSimGeomSphericalSurface*>(record.get())->GetParams(&centre, &radius, &sense);
     ExpectNear(centre, {0, 0, 0});
-    EXPECT_NEAR(radius, 0.01, kTol);
+    EXPECT_NEAR(radius, 0.01, kFitTol);
 }
 
 TEST(SrRecogniseFace, SplineToriGiveTheirRadiiAndTheInnerPartANegativeMajorRadius) {
@@ -205,8 +205,8 @@ TEST(SrRecogniseFace, SplineToriGiveTheirRadiiAndTheInnerPartANegativeMajorRadiu
             ->GetParams(&centre, &axis, &major, &minor, &sense);
         ExpectNear(centre, c.centre);
         ExpectSameLine(axis, mil_y_axis);
-        EXPECT_NEAR(major, c.major, kTol);
-        EXPECT_NEAR(minor, c.minor, kTol);
+        EXPECT_NEAR(major, c.major, kFitTol);
+        EXPECT_NEAR(minor, c.minor, kFitTol);
     }
 }
 
@@ -276,10 +276,10 @@ TEST(SrRecogniseEdgeCurve, SplineLinesAndCirclesAreRecognised) {
                 mil_vector centre, radius_vector, normal, s, e, m;
                 static_cast<const CSimGeomCircularCurve*>(record.get())
                     ->GetParams(&centre, &radius_vector, &normal, &s, &e, &m);
-                EXPECT_NEAR(mil_vector_length(&radius_vector), 0.01, kTol);
+                EXPECT_NEAR(mil_vector_length(&radius_vector), 0.01, kFitTol);
                 ExpectSameLine(normal, mil_y_axis);
-                EXPECT_NEAR(centre.x, 0.0, kTol);
-                EXPECT_NEAR(centre.z, 0.0, kTol);
+                EXPECT_NEAR(centre.x, 0.0, kFitTol);
+                EXPECT_NEAR(centre.z, 0.0, kFitTol);
             }
         }
     }

@@ -13,7 +13,7 @@ namespace {
 
 using namespace mdl_test;
 
-const double kTol = 1e-9;
+const double kSampleTol = 1e-9;
 
 TEST(SrSampling, ExtrusionFoundAcrossPlanarSectionsOnly) {
     const MDLFace cylinder = FirstOfKind(GroovedShaft(), 1);
@@ -44,7 +44,7 @@ TEST(SrSampling, RevolutionFoundOnTorusAndCylinderNotOnPlane) {
         EXPECT_EQ(record->GetType(), SR_SURFACE_REVOLUTION);
         mil_vector recorded_axis, recorded_point;
         static_cast<CSimGeomRevolvedSurface*>(record)->GetParams(&recorded_axis, &recorded_point);
-        EXPECT_NEAR(recorded_axis.y, axis.y, kTol);
+        EXPECT_NEAR(recorded_axis.y, axis.y, kSampleTol);
     }
     const MDLFace plane = FirstOfKind(Block(), 0);
     mil_vector axis{7, 7, 7}, point;
@@ -64,7 +64,7 @@ TEST(SrSampling, OffsetPointsLieOffTheSurfaceAlongItsNormal) {
     ASSERT_TRUE(SrSampleOffsetPoints(cylinder.GetSurface().value, box, 0.001, &points));
     ASSERT_EQ(points.size(), 100u);
     for (const mil_vector& p : points)
-        EXPECT_NEAR(std::hypot(p.x, p.z), 0.011, kTol);
+        EXPECT_NEAR(std::hypot(p.x, p.z), 0.011, kSampleTol);
     EXPECT_FALSE(SrSampleOffsetPoints(MDLSurface(), box, 0.001, &points));
     EXPECT_EQ(points.size(), 100u);
 }
