@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr VARIANT_BOOL kFirst = 1;
-constexpr VARIANT_BOOL kSecond = 0;
+constexpr VARIANT_BOOL kCurveDir1 = 1;
+constexpr VARIANT_BOOL kCurveDir2 = 0;
 
 modKvCurveDrivenPattern* CurveOf(modFeature* record) {
     return record ? dynamic_cast<modKvCurveDrivenPattern*>(record->parameters) : nullptr;
@@ -123,7 +123,7 @@ bool modKvCurveDrivenPattern::ReadParams() {
     optionA.value = ReadFlag(m_data, &ICurvePatternData::get_OptionA, optionA.value);
     optionB.value = ReadFlag(m_data, &ICurvePatternData::get_OptionB, optionB.value);
     ReadSkippedInstances(m_data, skippedInstances.value);
-    ReadDirection(m_data, kFirst, dir1Option, dir1Count, dir1EqualSpacing, dir1Spacing);
+    ReadDirection(m_data, kCurveDir1, dir1Option, dir1Count, dir1EqualSpacing, dir1Spacing);
     LONG mode = firstMode.value;
     m_data->get_CurveMethod(&mode);
     firstMode.value = mode;
@@ -132,7 +132,7 @@ bool modKvCurveDrivenPattern::ReadParams() {
     secondMode.value = mode;
     hasDir2.value = ReadFlag(m_data, &ICurvePatternData::get_HasDirection2, hasDir2.value);
     if (hasDir2.value) {
-        ReadDirection(m_data, kSecond, dir2Option, dir2Count, dir2EqualSpacing, dir2Spacing);
+        ReadDirection(m_data, kCurveDir2, dir2Option, dir2Count, dir2EqualSpacing, dir2Spacing);
         dir2ExtraOption.value =
             ReadFlag(m_data, &ICurvePatternData::get_Direction2Extra, dir2ExtraOption.value);
     }
@@ -147,11 +147,11 @@ bool modKvCurveDrivenPattern::WriteParams() {
     auto put = [&](HRESULT hr) { accepted = accepted && SUCCEEDED(hr); };
     put(m_data->put_OptionA(optionA.value ? 1 : 0));
     put(m_data->put_OptionB(optionB.value ? 1 : 0));
-    WriteDirection(m_data, kFirst, dir1Option, dir1Count, dir1EqualSpacing, dir1Spacing, put);
+    WriteDirection(m_data, kCurveDir1, dir1Option, dir1Count, dir1EqualSpacing, dir1Spacing, put);
     put(m_data->put_CurveMethod(firstMode.value));
     put(m_data->put_AlignmentMethod(secondMode.value));
     if (hasDir2.value) {
-        WriteDirection(m_data, kSecond, dir2Option, dir2Count, dir2EqualSpacing, dir2Spacing, put);
+        WriteDirection(m_data, kCurveDir2, dir2Option, dir2Count, dir2EqualSpacing, dir2Spacing, put);
         put(m_data->put_Direction2Extra(dir2ExtraOption.value ? 1 : 0));
     }
     VARIANT array;
@@ -252,7 +252,7 @@ double modKvCurveDrivenPattern::CompareExtra(modFeature* other, dnCompareList* l
     modKvCurveDrivenPattern* theirs = CurveOf(other);
     if (!theirs || !m_data || !theirs->m_data)
         return 0.0;
-    const VARIANT_BOOL which = direction == 1 ? kFirst : kSecond;
+    const VARIANT_BOOL which = direction == 1 ? kCurveDir1 : kCurveDir2;
     kv::ComPtr<IDispatch> pathA;
     kv::ComPtr<IDispatch> pathB;
     LONG kind = -1;

@@ -31,8 +31,8 @@ bool IsPartingType(int type) {
 
 /// The reference entities of two drafts compared as referenced entities: one comparison of their
 /// types, then of their content. The label carries the type when both have the same.
-void CompareEntities(IDispatch* first, IDispatch* second, int labelId, dnCompareList* list, double* compared,
-                     double* equal) {
+void CompareTypedEntities(IDispatch* first, IDispatch* second, int labelId, dnCompareList* list,
+                          double* compared, double* equal) {
     const modRefEntity a(first);
     const modRefEntity b(second);
     CString label;
@@ -173,9 +173,9 @@ double modKvDraft::CompareReferences(modFeature* other, dnCompareList* list) {
 
 void modKvDraft::ComparePartingLines(modKvDraft* other, dnCompareList* list, double* compared,
                                      double* equal) {
-    CompareEntities(EntityOf(m_data, &IDraftData::GetDirectionReference).Get(),
-                    EntityOf(other->m_data, &IDraftData::GetDirectionReference).Get(), kMsgDraftDirection,
-                    list, compared, equal);
+    CompareTypedEntities(EntityOf(m_data, &IDraftData::GetDirectionReference).Get(),
+                         EntityOf(other->m_data, &IDraftData::GetDirectionReference).Get(),
+                         kMsgDraftDirection, list, compared, equal);
     LONG countA = -1;
     LONG countB = -1;
     m_data->GetPartingLineCount(&countA);
@@ -217,9 +217,9 @@ void modKvDraft::ComparePartingLines(modKvDraft* other, dnCompareList* list, dou
 }
 
 void modKvDraft::CompareNeutral(modKvDraft* other, dnCompareList* list, double* compared, double* equal) {
-    CompareEntities(EntityOf(m_data, &IDraftData::GetNeutralPlane).Get(),
-                    EntityOf(other->m_data, &IDraftData::GetNeutralPlane).Get(), kMsgDraftNeutralPlane, list,
-                    compared, equal);
+    CompareTypedEntities(EntityOf(m_data, &IDraftData::GetNeutralPlane).Get(),
+                         EntityOf(other->m_data, &IDraftData::GetNeutralPlane).Get(), kMsgDraftNeutralPlane,
+                         list, compared, equal);
     LONG countA = -1;
     LONG countB = -1;
     m_data->GetFaceCount(&countA);

@@ -22,7 +22,7 @@ constexpr VARIANT_BOOL kReadSecond = 0;
 constexpr VARIANT_BOOL kWriteFirst = 1;
 constexpr VARIANT_BOOL kWriteSecond = 0;
 
-constexpr int kEndOffsetFromSurface = 5;
+constexpr int kExtrudeEndOffsetFromSurface = 5;
 constexpr int kEndMidPlane = 6;
 constexpr int kStartOffset = 3;
 constexpr int kThinTwoSides = 3;
@@ -36,10 +36,6 @@ VARIANT_BOOL Bit(bool value) {
 
 modKvExtrude* ExtrudeOf(modFeature* record) {
     return record ? dynamic_cast<modKvExtrude*>(record->parameters) : nullptr;
-}
-
-CString TextIf(const dnCompareList* list, int id) {
-    return list ? GetMessageText(id) : CString();
 }
 
 } // namespace
@@ -129,7 +125,7 @@ bool modKvExtrude::ReadParams() {
     endConditionFirst.value = code;
     d->get_EndCondition(kReadSecond, &code);
     endConditionSecond.value = code;
-    if (endConditionFirst.value == kEndOffsetFromSurface) {
+    if (endConditionFirst.value == kExtrudeEndOffsetFromSurface) {
         b = 0;
         d->get_ReverseOffset(kReadFirst, &b);
         endFlag789First.value = Flag(b);
@@ -137,7 +133,7 @@ bool modKvExtrude::ReadParams() {
         d->get_TranslateSurface(kReadFirst, &b);
         endFlag463First.value = Flag(b);
     }
-    if (endConditionSecond.value == kEndOffsetFromSurface) {
+    if (endConditionSecond.value == kExtrudeEndOffsetFromSurface) {
         b = 0;
         d->get_ReverseOffset(kReadSecond, &b);
         endFlag789Second.value = Flag(b);
@@ -188,7 +184,7 @@ bool modKvExtrude::WriteParams() {
     put(d->put_DraftOn(kWriteFirst, Bit(angleOnFirst.value)));
     put(d->put_AutoFillet(Bit(option857.value)));
     put(d->put_FlipSideToCut(Bit(option29.value)));
-    if (endConditionFirst.value == kEndOffsetFromSurface) {
+    if (endConditionFirst.value == kExtrudeEndOffsetFromSurface) {
         put(d->put_ReverseOffset(kWriteFirst, Bit(endFlag789First.value)));
         put(d->put_TranslateSurface(kWriteFirst, Bit(endFlag463First.value)));
     }
@@ -200,7 +196,7 @@ bool modKvExtrude::WriteParams() {
         put(d->put_DraftOutward(kWriteSecond, Bit(flag23Second.value)));
         put(d->put_DraftOn(kWriteSecond, Bit(angleOnSecond.value)));
     }
-    if (endConditionSecond.value == kEndOffsetFromSurface) {
+    if (endConditionSecond.value == kExtrudeEndOffsetFromSurface) {
         put(d->put_ReverseOffset(kWriteSecond, Bit(endFlag789Second.value)));
         put(d->put_TranslateSurface(kWriteSecond, Bit(endFlag463Second.value)));
     }
@@ -278,7 +274,7 @@ void modKvExtrude::CompareDirection(const Direction& a, const Direction& b, bool
         row->group = GetMessageText(group);
         list->Add(row);
     }
-    if (codeA == kEndOffsetFromSurface && codeB == kEndOffsetFromSurface) {
+    if (codeA == kExtrudeEndOffsetFromSurface && codeB == kExtrudeEndOffsetFromSurface) {
         CompareParam(kMsgExtrudeEndFlag789, a.endFlag789, b.endFlag789, list, compared, equal, group);
         CompareParam(kMsgExtrudeEndFlag463, a.endFlag463, b.endFlag463, list, compared, equal, group);
         CompareParam(kMsgExtrudeOffsetDepth, a.depth, b.depth, list, compared, equal, group, &lengthKind);
@@ -428,13 +424,6 @@ void ComparePoints(IDispatch* first, IDispatch* second, int labelId, dnCompareLi
     ComparePointObjects(first, second, labelId, list, compared, equal);
 }
 
-void AddDashRow(dnCompareList* list, int nameId) {
-    auto* row = new dnTplCompareStringInfo(CString(L"-"), CString(L"-"));
-    row->name = GetMessageText(nameId);
-    row->group = GetMessageText(kMsgReferencesGroup);
-    list->Add(row);
-}
-
 struct ReferencePair {
     kv::ComPtr<IDispatch> first;
     kv::ComPtr<IDispatch> second;
@@ -502,7 +491,7 @@ void modKvExtrude::CompareReferencePair(modKvExtrude* other, dnCompareList* list
             break;
         *equal += 1;
         if (segmentA.CompareKind(kindA, segmentB, compared, equal) != 1 && list)
-            AddDashRow(list, kMsgExtrudePairOther);
+            AddDashRow(list, kMsgExtrudePairOther, kMsgReferencesGroup);
         break;
     }
     case kPairEdge:
@@ -563,7 +552,7 @@ void modKvExtrude::CompareEndReference(modKvExtrude* other, dnCompareList* list,
             if (bodyA && bodyB && CompareTwoBodies(bodyA.Get(), bodyB.Get()))
                 *equal += 1;
             else if (list)
-                AddDashRow(list, label);
+                AddDashRow(list, label, kMsgReferencesGroup);
         } else {
             CompareEntities(entityA, entityB, label, list, compared, equal);
         }

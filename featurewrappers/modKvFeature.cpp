@@ -476,14 +476,6 @@ CString EndConditionText(int code) {
 
 namespace {
 
-void AddDashRow(dnCompareList* list, int nameId, int groupId) {
-    auto* row = new dnTplCompareStringInfo(CString(L"-"), CString(L"-"));
-    row->name = GetMessageText(nameId);
-    if (groupId > 0)
-        row->group = GetMessageText(groupId);
-    list->Add(row);
-}
-
 bool IsSuppressed(modKvFeature* wrapper) {
     bool suppressed = false;
     wrapper->IsSuppressedInConfig(&suppressed);

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kEndBlind = 0;
-constexpr int kEndOffsetFromSurface = 5;
+constexpr int kHoleEndOffsetFromSurface = 5;
 
 modKvHole* HoleOf(modFeature* record) {
     return record ? dynamic_cast<modKvHole*>(record->parameters) : nullptr;
@@ -107,7 +107,7 @@ bool modKvHole::WriteParams() {
     put(definition->put_DraftAngle(angle.value));
     put(definition->put_EndCondition(endCondition.value));
     put(definition->put_Depth(depth.value));
-    if (endCondition.value == kEndOffsetFromSurface) {
+    if (endCondition.value == kHoleEndOffsetFromSurface) {
         if (kv::ComPtr<ISimpleHoleData2> second = Second(definition)) {
             put(second->put_OffsetReverse(endFlag1301.value ? 1 : 0));
             put(second->put_OffsetTranslate(endFlag1302.value ? 1 : 0));
@@ -152,7 +152,7 @@ double modKvHole::CompareParams(modFeature* other, dnCompareList* list) {
     const int endB = w->endCondition.value;
     if (endA == kEndBlind && endB == kEndBlind)
         CompareParam(kMsgHoleDepth, depth, w->depth, list, &c, &e, 0, &lengthKind);
-    if (endA == kEndOffsetFromSurface && endB == kEndOffsetFromSurface) {
+    if (endA == kHoleEndOffsetFromSurface && endB == kHoleEndOffsetFromSurface) {
         CompareParam(kMsgHoleOffsetDepth, depth, w->depth, list, &c, &e, 0, &lengthKind);
         CompareParam(kMsgHoleFlag1301, endFlag1301, w->endFlag1301, list, &c, &e, 0);
         CompareParam(kMsgHoleFlag1302, endFlag1302, w->endFlag1302, list, &c, &e, 0);

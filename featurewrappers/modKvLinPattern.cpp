@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr VARIANT_BOOL kFirst = 1;
-constexpr VARIANT_BOOL kSecond = 0;
+constexpr VARIANT_BOOL kLinearDir1 = 1;
+constexpr VARIANT_BOOL kLinearDir2 = 0;
 
 modKvLinearPattern* LinearOf(modFeature* record) {
     return record ? dynamic_cast<modKvLinearPattern*>(record->parameters) : nullptr;
@@ -75,15 +75,15 @@ bool modKvLinearPattern::ReadParams() {
     flagB.value = ReadFlag(m_data, &ILinearPatternData::get_VaryInstance, flagB.value);
     ReadSkippedInstances(m_data, skippedInstances.value);
     LONG type = -1;
-    m_data->get_DirectionType(kFirst, &type);
+    m_data->get_DirectionType(kLinearDir1, &type);
     dir1Reference.value = ReferenceText(type, dir1Reference.value);
-    ReadDirection(m_data, kFirst, dir1Count, dir1Flag, dir1Spacing);
+    ReadDirection(m_data, kLinearDir1, dir1Count, dir1Flag, dir1Spacing);
     type = -1;
-    m_data->get_DirectionType(kSecond, &type);
+    m_data->get_DirectionType(kLinearDir2, &type);
     hasDir2.value = ReadFlag(m_data, &ILinearPatternData::get_HasDirection2, hasDir2.value);
     if (hasDir2.value) {
         dir2Reference.value = ReferenceText(type, dir2Reference.value);
-        ReadDirection(m_data, kSecond, dir2Count, dir2Flag, dir2Spacing);
+        ReadDirection(m_data, kLinearDir2, dir2Count, dir2Flag, dir2Spacing);
         dir2PatternOption.value =
             ReadFlag(m_data, &ILinearPatternData::get_SeedOnlyInDirection2, dir2PatternOption.value);
     }
@@ -98,13 +98,13 @@ bool modKvLinearPattern::WriteParams() {
     auto put = [&](HRESULT hr) { accepted = accepted && SUCCEEDED(hr); };
     put(m_data->put_GeometryPattern(flagA.value ? 1 : 0));
     put(m_data->put_VaryInstance(flagB.value ? 1 : 0));
-    put(m_data->put_Reverse(kFirst, dir1Flag.value ? 1 : 0));
-    put(m_data->put_Spacing(kFirst, dir1Spacing.value));
-    put(m_data->put_InstanceCount(kFirst, dir1Count.value));
+    put(m_data->put_Reverse(kLinearDir1, dir1Flag.value ? 1 : 0));
+    put(m_data->put_Spacing(kLinearDir1, dir1Spacing.value));
+    put(m_data->put_InstanceCount(kLinearDir1, dir1Count.value));
     if (hasDir2.value) {
-        put(m_data->put_Reverse(kSecond, dir2Flag.value ? 1 : 0));
-        put(m_data->put_Spacing(kSecond, dir2Spacing.value));
-        put(m_data->put_InstanceCount(kSecond, dir2Count.value));
+        put(m_data->put_Reverse(kLinearDir2, dir2Flag.value ? 1 : 0));
+        put(m_data->put_Spacing(kLinearDir2, dir2Spacing.value));
+        put(m_data->put_InstanceCount(kLinearDir2, dir2Count.value));
         put(m_data->put_SeedOnlyInDirection2(dir2PatternOption.value ? 1 : 0));
     }
     VARIANT array;
@@ -184,7 +184,7 @@ double modKvLinearPattern::CompareDirections(modKvLinearPattern* other, dnCompar
     double equal = 0;
     const int directions = hasDir2.value && other->hasDir2.value ? 2 : 1;
     for (int d = 0; d < directions; ++d) {
-        const VARIANT_BOOL which = d == 0 ? kFirst : kSecond;
+        const VARIANT_BOOL which = d == 0 ? kLinearDir1 : kLinearDir2;
         const int nameId = d == 0 ? kMsgLinDirection1 : kMsgLinDirection2;
         kv::ComPtr<IDispatch> entityA;
         kv::ComPtr<IDispatch> entityB;

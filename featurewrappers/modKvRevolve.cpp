@@ -20,7 +20,7 @@ constexpr int kTwoDirections = 2;
 constexpr LONG kAxisEdge = 1;
 constexpr LONG kAxisReference = 5;
 constexpr LONG kAxisSegment = 10;
-constexpr int kMapAxisKind = 96;
+constexpr int kMapRevolveAxisKind = 96;
 
 modKvRevolve* RevolveOf(modFeature* record) {
     return record ? dynamic_cast<modKvRevolve*>(record->parameters) : nullptr;
@@ -201,7 +201,7 @@ void modKvRevolve::CompareAxis(modKvRevolve* o, dnCompareList* list, double* c, 
     ReadAxis(definition, &mineKind);
     ReadAxis(o->definition, &theirKind);
     if (CompareEnumParam(kMsgRevolveAxisKind, modParam<int>(mineKind), modParam<int>(theirKind), list, c, e,
-                         GetParamLabelMap(kMapAxisKind), -1) != 1)
+                         GetParamLabelMap(kMapRevolveAxisKind), -1) != 1)
         return;
     if (mineKind != kAxisEdge && mineKind != kAxisReference && mineKind != kAxisSegment)
         return;

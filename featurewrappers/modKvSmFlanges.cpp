@@ -11,8 +11,8 @@ using namespace sm;
 
 namespace {
 
-constexpr VARIANT_BOOL kFirst = -1;
-constexpr VARIANT_BOOL kSecond = 0;
+constexpr VARIANT_BOOL kFlangeFirst = -1;
+constexpr VARIANT_BOOL kFlangeSecond = 0;
 
 bool HasDistance(int endCondition) {
     return endCondition == 1 || endCondition == 4 || endCondition == 5;
@@ -71,20 +71,20 @@ bool modKvBaseFlange::ReadParams() {
         return true;
     directionCount.value = GetLong<IBaseFlangeData>(data, &IBaseFlangeData::get_DirectionCount, 1);
     LONG condition = 1;
-    data->get_EndCondition(kFirst, &condition);
+    data->get_EndCondition(kFlangeFirst, &condition);
     endCondition1.value = condition;
     if (HasDistance(condition))
-        data->get_Depth(kFirst, &depth1.value);
+        data->get_Depth(kFlangeFirst, &depth1.value);
     if (condition != 5)
         direction1Flag.value = GetBool<IBaseFlangeData>(data, &IBaseFlangeData::get_Dir1Flag, false);
     if (condition == 4)
         upToFlag1.value = GetBool<IBaseFlangeData>(data, &IBaseFlangeData::get_UpToFlagA, false);
     if (directionCount.value == 2) {
         condition = 1;
-        data->get_EndCondition(kSecond, &condition);
+        data->get_EndCondition(kFlangeSecond, &condition);
         endCondition2.value = condition;
         if (HasDistance(condition))
-            data->get_Depth(kSecond, &depth2.value);
+            data->get_Depth(kFlangeSecond, &depth2.value);
         if (condition == 4)
             upToFlag2.value = GetBool<IBaseFlangeData>(data, &IBaseFlangeData::get_UpToFlagB, false);
     }
@@ -100,20 +100,20 @@ bool modKvBaseFlange::WriteParams() {
     if (profileCountA.value > 0) {
         put(data->put_Thickness(thickness.value));
         const int condition = endCondition1.value;
-        put(data->put_EndCondition(kFirst, condition));
+        put(data->put_EndCondition(kFlangeFirst, condition));
         if (condition != 5)
             put(data->put_Dir1Flag(Flag(direction1Flag.value)));
         if (condition == 4)
             put(data->put_UpToFlagA(Flag(upToFlag1.value)));
         if (HasDistance(condition))
-            put(data->put_Depth(kFirst, depth1.value));
+            put(data->put_Depth(kFlangeFirst, depth1.value));
         if (condition != 5) {
             put(data->put_DirectionCount(directionCount.value));
             if (directionCount.value == 2) {
-                put(data->put_EndCondition(kSecond, endCondition2.value));
+                put(data->put_EndCondition(kFlangeSecond, endCondition2.value));
                 // A second end that has no distance keeps the host's.
                 if (HasDistance(endCondition2.value))
-                    put(data->put_Depth(kSecond, depth2.value));
+                    put(data->put_Depth(kFlangeSecond, depth2.value));
                 if (endCondition2.value == 4)
                     put(data->put_UpToFlagB(Flag(upToFlag2.value)));
             }
@@ -164,7 +164,7 @@ double modKvBaseFlange::CompareParams(modFeature* other, dnCompareList* list) {
 
 void modKvBaseFlange::ReferenceDirection(bool first, IBaseFlangeData* theirs, modKvBaseFlange* other,
                                          dnCompareList* list, double* compared, double* equal) {
-    const VARIANT_BOOL side = first ? kFirst : kSecond;
+    const VARIANT_BOOL side = first ? kFlangeFirst : kFlangeSecond;
     kv::ComPtr<IDispatch> mine, others;
     LONG unused = -1;
     data->GetReference(side, mine.GetAddressOf(), &unused);
@@ -604,13 +604,13 @@ double modKvEdgeFlange::CompareReferences(modFeature* other, dnCompareList* list
     }
     kv::ComPtr<IDispatch> firstA, firstB, secondA, secondB;
     LONG kind = -1;
-    data->GetReference(kFirst, firstA.GetAddressOf(), &kind);
-    b->data->GetReference(kFirst, firstB.GetAddressOf(), &kind);
+    data->GetReference(kFlangeFirst, firstA.GetAddressOf(), &kind);
+    b->data->GetReference(kFlangeFirst, firstB.GetAddressOf(), &kind);
     if (firstA && firstB && firstEndCondition.value == 2 && b->firstEndCondition.value == 2)
         ComparePointObjects(firstA.Get(), firstB.Get(), 735, list, &compared, &equal);
     LONG kindA = 0, kindB = 0;
-    data->GetReference(kSecond, secondA.GetAddressOf(), &kindA);
-    b->data->GetReference(kSecond, secondB.GetAddressOf(), &kindB);
+    data->GetReference(kFlangeSecond, secondA.GetAddressOf(), &kindA);
+    b->data->GetReference(kFlangeSecond, secondB.GetAddressOf(), &kindB);
     if (secondA && secondB) {
         const int a2 = secondEndCondition.value, b2 = b->secondEndCondition.value;
         if (a2 == 2 && b2 == 2) {

@@ -12,7 +12,7 @@ namespace {
 
 enum : int {
     kMsgEdge = 199,
-    kMsgReferenceGroup = 39,
+    kMsgSmReferenceGroup = 39,
     kMsgAllowanceType = 743,
     kMsgBendTable = 744,
     kMsgKFactor = 609,
@@ -103,7 +103,7 @@ bool CompareEdgePairs(IEdge* const* first, IEdge* const* second, int firstCount,
             continue;
         }
         sm::AddDashRow(list, sm::NumberedCaption(kMsgEdge, i + 1, true, list),
-                       sm::Caption(kMsgReferenceGroup, list));
+                       sm::Caption(kMsgSmReferenceGroup, list));
     }
     return visited == equal;
 }

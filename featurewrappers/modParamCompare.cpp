@@ -9,9 +9,6 @@ void CountMatch(const CString& name, const modParam<T>& first, const modParam<T>
     CountParamMatch(name, first, second, MatchParam(first, second), list, compared, equal, group, kind);
 }
 
-CString TextIf(const dnCompareList* list, int id) {
-    return list ? GetMessageText(id) : CString();
-}
 CString GroupIf(const dnCompareList* list, int groupId) {
     return list && groupId > 0 ? GetMessageText(groupId) : CString();
 }
@@ -147,4 +144,28 @@ int CompareEnumParam(int nameId, modParam<int> first, modParam<int> second, dnCo
 int CompareEnumParam(int nameId, modParam<short> first, modParam<short> second, dnCompareList* list,
                      double* compared, double* equal, const dnParamLabelMap* map) {
     return CompareEnumCore(TextIf(list, nameId), first, second, list, compared, equal, map, CString());
+}
+
+CString TextIf(const dnCompareList* list, int id) {
+    return list ? GetMessageText(id) : CString();
+}
+
+void AddTextRow(dnCompareList* list, const CString& name, const CString& first, const CString& second,
+                int groupId) {
+    if (!list)
+        return;
+    auto* row = new dnTplCompareStringInfo(first, second);
+    row->name = name;
+    if (groupId > 0)
+        row->group = GetMessageText(groupId);
+    list->Add(row);
+}
+
+void AddDashRow(dnCompareList* list, const CString& name, int groupId) {
+    AddTextRow(list, name, L"-", L"-", groupId);
+}
+
+void AddDashRow(dnCompareList* list, int nameId, int groupId) {
+    if (list)
+        AddDashRow(list, GetMessageText(nameId), groupId);
 }

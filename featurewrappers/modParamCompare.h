@@ -77,3 +77,12 @@ int CompareEnumParam(int nameId, modParam<int> first, modParam<int> second, dnCo
                      double* compared, double* equal, const dnParamLabelMap* map);
 int CompareEnumParam(int nameId, modParam<short> first, modParam<short> second, dnCompareList* list,
                      double* compared, double* equal, const dnParamLabelMap* map);
+
+/// The message text `id` when rows are wanted (a list is given), else an empty text.
+CString TextIf(const dnCompareList* list, int id);
+/// Appends a text row with two value texts (group text `groupId` when positive).
+void AddTextRow(dnCompareList* list, const CString& name, const CString& first, const CString& second,
+                int groupId = -1);
+/// Appends a text row with "-" on both sides.
+void AddDashRow(dnCompareList* list, int nameId, int groupId);
+void AddDashRow(dnCompareList* list, const CString& name, int groupId);

@@ -180,26 +180,6 @@ void CompareSkippedInstances(const modParam<dnIntArray>& mine, const modParam<dn
                             modParam<dnTextArray>(theirTexts), list, compared, equal);
 }
 
-void AddTextRow(dnCompareList* list, const CString& name, const CString& first, const CString& second,
-                int groupId) {
-    if (!list)
-        return;
-    auto* row = new dnTplCompareStringInfo(first, second);
-    row->name = name;
-    if (groupId > 0)
-        row->group = GetMessageText(groupId);
-    list->Add(row);
-}
-
-void AddDashRow(dnCompareList* list, const CString& name, int groupId) {
-    AddTextRow(list, name, L"-", L"-", groupId);
-}
-
-void AddDashRow(dnCompareList* list, int nameId, int groupId) {
-    if (list)
-        AddDashRow(list, GetMessageText(nameId), groupId);
-}
-
 void CompareSeedFaces(int* myCount, int* theirCount, const dnListFetch& mine, const dnListFetch& theirs,
                       bool fetch, const dnSeedListRule& rule, dnCompareList* list, double* compared,
                       double* equal) {

@@ -104,13 +104,6 @@ void CompareSeedBodies(int* myCount, int* theirCount, const dnListFetch& mine, c
                        bool fetch, int countLabel, int rowLabel, dnCompareList* list, double* compared,
                        double* equal);
 
-/// Appends a text row with "-" on both sides.
-void AddDashRow(dnCompareList* list, int nameId, int groupId);
-void AddDashRow(dnCompareList* list, const CString& name, int groupId);
-/// Appends a text row with two value texts and no group.
-void AddTextRow(dnCompareList* list, const CString& name, const CString& first, const CString& second,
-                int groupId = -1);
-
 /// Releases the seeds a pattern holds (features, and faces and bodies left from a comparison).
 template <class Wrapper> void ReleaseSeeds(Wrapper& wrapper) {
     ReleaseFeatures(wrapper.seedFeatures.value);

@@ -37,10 +37,6 @@ struct CurveText {
 constexpr CurveText kCurveTexts[] = {
     {L"CompositeCurve", 413}, {L"3DSplineCurve", 414}, {L"Helix", 415}, {L"CurveInFile", 416}};
 
-CString TextIf(const dnCompareList* list, int id) {
-    return list ? GetMessageText(id) : CString();
-}
-
 template <class I> kv::ComPtr<I> As(IDispatch* object) {
     kv::ComPtr<I> result;
     if (object)
