@@ -1,6 +1,8 @@
 # Target helpers shared by every folder.
 #
-#   kv_add_library(name SOURCES ... [LINKS ...])      static library, position independent
+#   kv_add_library(name [SEPARATE] SOURCES ... [LINKS ...])
+#                                                     static library, position independent, compiled in
+#                                                     batches unless SEPARATE (file-local names clash)
 #   kv_add_module(name SOURCES ... [LINKS ...])       deliverable: <name>.so in build/bin, no "lib" prefix,
 #                                                     exporting only KV_EXPORT symbols
 #   kv_add_test(name SOURCES ... [LINKS ...] [LABELS ...] [TIMEOUT seconds] [SEPARATE])
@@ -11,11 +13,14 @@
 #                                                     SEPARATE: their file-local names clash
 
 function(kv_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LINKS)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  endif()
+  if(NOT ARG_SEPARATE)
+    kv_unity_sources(${name})
   endif()
 endfunction()
 
@@ -50,7 +55,9 @@ option(KV_CTEST_PER_CASE "Register every test case with CTest instead of every t
 
 function(kv_add_test name)
   cmake_parse_arguments(ARG "SEPARATE" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  # The per-module state goes into the program itself, so that any library object pulled in
+  # later in the link finds it.
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:kvplatform_module>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_DIR})
   if(KV_UNITY_TESTS AND NOT ARG_SEPARATE)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
