@@ -9,6 +9,7 @@
 #include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelEntities.h"
 #include "host/model/Application.h"
+#include "host/model/TextFormat.h"
 #include "host/model/VariantArrays.h"
 #include "platform/base/Utf.h"
 
@@ -1951,6 +1952,60 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetLengthUnitCode(LONG* co
         return E_FAIL;
     *code = preferences_.Integer(kPrefLengthUnit);
     return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetPropertyRecord(LONG option, LONG* status, double* values) {
+    if (!status || !values)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetPropertyRecord", E_FAIL, option);
+    const double density = preferences_.Double(7);
+    // Each solid's values about its own centre; the sums are moved to the common centre below.
+    std::vector<std::array<double, 12>> solids;
+    for (IBody2* body : Bodies()) {
+        LONG type = -1;
+        std::array<double, 12> record{};
+        if (SUCCEEDED(body->GetType(&type)) && type == 0 &&
+            SUCCEEDED(body->IGetMassProperties(density, record.data())))
+            solids.push_back(record);
+    }
+    if (solids.empty()) {
+        *status = 2;
+        return this->Log("GetPropertyRecord", S_OK, option);
+    }
+    double total[12] = {};
+    for (const auto& record : solids) {
+        for (int axis = 0; axis < 3; ++axis)
+            total[axis] += record[axis] * record[5];
+        for (int i = 3; i < 6; ++i)
+            total[i] += record[i];
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        total[axis] = total[5] > 0.0 ? total[axis] / total[5] : solids.front()[axis];
+    for (const auto& record : solids) {
+        const double dx = record[0] - total[0], dy = record[1] - total[1], dz = record[2] - total[2];
+        const double mass = record[5];
+        total[6] += record[6] + mass * (dy * dy + dz * dz);
+        total[7] += record[7] + mass * (dx * dx + dz * dz);
+        total[8] += record[8] + mass * (dx * dx + dy * dy);
+        total[9] += record[9] + mass * dx * dy;
+        total[10] += record[10] + mass * dy * dz;
+        total[11] += record[11] + mass * dz * dx;
+    }
+    std::copy(total, total + 12, values);
+    *status = 0;
+    return this->Log("GetPropertyRecord", S_OK, option);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetUserPreferenceTextFormat(LONG id, LONG selector, ITextFormat** format) {
+    if (!format)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *format = new TextFormat(preferences_.TextFormat(id));
+    return this->Log("GetUserPreferenceTextFormat", S_OK, id, selector);
 }
 
 template class DocumentObject<IPartDoc>;

@@ -129,6 +129,7 @@ public:
     HRESULT SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) override;
     HRESULT GetUserPreferenceStringValue(LONG id, LONG selector, BSTR* value) override;
     HRESULT SetUserPreferenceStringValue(LONG id, LONG selector, BSTR value, VARIANT_BOOL* done) override;
+    HRESULT GetUserPreferenceTextFormat(LONG id, LONG selector, ITextFormat** format) override;
     HRESULT GetUserUnit(LONG kind, IUserUnit** unit) override;
     HRESULT GetUserUnitDispatch(LONG kind, IDispatch** unit) override;
     HRESULT FirstFeature(IFeature** feature) override;
@@ -169,6 +170,7 @@ public:
     HRESULT AddItem(BSTR path, LONG option, VARIANT_BOOL* added) override;
     HRESULT RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) override;
     HRESULT GetLengthUnitCode(LONG* code) override;
+    HRESULT GetPropertyRecord(LONG option, LONG* status, double* values) override;
     HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append, LONG mark,
                        IDispatch* callout, LONG option, VARIANT_BOOL* selected) override;
     HRESULT ClearAllHighlights(LONG option) override;
