@@ -184,6 +184,9 @@ public:
     bool HasPathName() const { return !m_pathText.IsEmpty(); }
     CString GetPathText() const { return m_pathText; }
     void SetPathText(const CString& path) { m_pathText = path; }
+    /// The tool's own record of this document (not owned); null unless the tool set one.
+    void* GetToolData() const { return m_toolData; }
+    void SetToolData(void* data) { m_toolData = data; }
 
 private:
     CKvApp* m_app = nullptr;
