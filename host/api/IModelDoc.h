@@ -118,6 +118,8 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT ClearSelection() = 0;
     virtual HRESULT SelectByName(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
                                  VARIANT_BOOL* selected) = 0;
+    /// Recorded: the views keep their framing (tables are drawn where they lie).
+    virtual HRESULT ZoomToSelection() = 0;
 
     // ---- views ----
     virtual HRESULT GetFirstModelView(IModelView** view) = 0;

@@ -219,7 +219,8 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
       rollbackBefore_(std::move(data.rollbackBefore)),
       events_(static_cast<Chain*>(this), EventsOf(data.kind)),
       assembly_(this, application, std::move(data.components)),
-      drawing_(this, application, std::move(data.sheets), data.currentSheet) {
+      drawing_(this, application, std::move(data.sheets), data.currentSheet),
+      tables_(this, std::move(data.tables)) {
     if (data.appearance) {
         appearance_ = *data.appearance;
         ownAppearance_ = true;
@@ -448,6 +449,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     sketches_.Detach();
     assembly_.Detach();
     drawing_.Detach();
+    tables_.Detach();
     for (const kv::ComPtr<UserUnit>& unit : units_)
         if (unit)
             unit->Detach();
@@ -484,6 +486,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.components = assembly_.Data();
     data.sheets = drawing_.Data();
     data.currentSheet = drawing_.CurrentSheetName();
+    data.tables = tables_.Data();
     data.unknown = unknown_;
     return data;
 }
@@ -717,6 +720,7 @@ template <class Chain>
 void DocumentObject<Chain>::FeatureRenamed(const std::wstring& from, const std::wstring& to) {
     for (const kv::ComPtr<Feature>& feature : features_)
         feature->RenameReferences(from, to);
+    tables_.FeatureRenamed(from, to);
     for (std::wstring* name : {&rollbackBefore_, &previousRollback_})
         if (*name == from)
             *name = to;

@@ -16,6 +16,7 @@
 #include "host/model/ModelView.h"
 #include "host/model/SelectionManager.h"
 #include "host/model/UserUnit.h"
+#include "host/model/annotations/TableObjects.h"
 #include "host/model/assembly/AssemblyModel.h"
 #include "host/model/drawing/DrawingObjects.h"
 #include "host/model/sketch/SketchEditor.h"
@@ -63,6 +64,8 @@ public:
     Feature* AppendFeature(const FeatureData& data) override;
     bool RemoveFeature(Feature* feature) override;
     SketchEditor& Sketches() override { return sketches_; }
+    TableModel& Tables() override { return tables_; }
+    IDispatch* SheetObject(const std::wstring& name) const override { return drawing_.SheetNamed(name); }
     Feature* FeatureNamed(const std::wstring& name) const override { return FindFeature(name); }
     void FeatureRenamed(const std::wstring& from, const std::wstring& to) override;
     std::vector<Feature*> Features(bool topLevelOnly) const override;
@@ -139,6 +142,7 @@ public:
     HRESULT ClearSelection() override;
     HRESULT SelectByName(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
                          VARIANT_BOOL* selected) override;
+    HRESULT ZoomToSelection() override { return this->Log("ZoomToSelection", open_ ? S_OK : E_FAIL); }
     HRESULT GetFirstModelView(IModelView** view) override;
     HRESULT GetActiveView(IModelView** view) override;
     HRESULT CreateNewWindow(IModelView** view) override;
@@ -396,6 +400,7 @@ private:
     SketchEditor sketches_{this};
     AssemblyModel assembly_;
     DrawingModel drawing_;
+    TableModel tables_;
 };
 
 } // namespace kv::host
