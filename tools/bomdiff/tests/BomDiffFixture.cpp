@@ -1,6 +1,9 @@
 #include "tools/bomdiff/tests/BomDiffFixture.h"
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnResLoader.h"
+#include "host/builder/PartBuilder.h"
+#include "host/builder/TableBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -8,9 +11,76 @@
 #include "platform/win32/Module.h"
 #include "tools/bomdiff/CdnCompBOMsApp.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace bomdiff_test {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+
+TableData SimpleBom(const std::wstring& feature, std::vector<std::wstring> columns,
+                    std::vector<std::vector<std::wstring>> rows) {
+    columns.insert(columns.begin(), L"ITEM NO.");
+    TableBuilder table(feature + L" table");
+    table.Columns(columns, {201}).Bom(feature);
+    for (auto& row : rows)
+        table.Row(row);
+    return table.Table();
+}
+
+DocumentData AssemblyWithBoms(const std::vector<TableData>& tables) {
+    DocumentData data;
+    data.kind = DocumentKind::Assembly;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    for (const TableData& table : tables)
+        AddBom(data, table.bomFeature, {table});
+    return data;
+}
+
+DocumentData DrawingWithBoms(const std::vector<TableData>& tables) {
+    DocumentData data;
+    data.kind = DocumentKind::Drawing;
+    SheetData sheet;
+    sheet.name = L"Sheet1";
+    data.sheets = {sheet};
+    data.currentSheet = L"Sheet1";
+    std::vector<std::vector<TableData>> boms;
+    for (TableData table : tables) {
+        table.sheet = L"Sheet1";
+        auto same = std::find_if(boms.begin(), boms.end(),
+                                 [&](const auto& bom) { return bom.front().bomFeature == table.bomFeature; });
+        if (same == boms.end())
+            boms.push_back({table});
+        else
+            same->push_back(table);
+    }
+    for (const auto& bom : boms)
+        AddBom(data, bom.front().bomFeature, bom);
+    return data;
+}
+
+DocumentData BlockPart() {
+    PartBuilder part;
+    part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.02, 0.01), 0.005);
+    return part.Document();
+}
+
+CString BomDiffTest::Text(UINT id) {
+    dnResLoader resources;
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+std::vector<std::wstring> BomDiffTest::MessageTexts() {
+    std::vector<std::wstring> texts;
+    for (const kv::ui::Request& request : kv::ui::Requests())
+        if (request.kind == kv::ui::Kind::MsgBox)
+            texts.push_back(request.text);
+    return texts;
+}
 
 void BomDiffTest::SetUp() {
     kv::ui::ResetForTests();

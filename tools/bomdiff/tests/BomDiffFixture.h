@@ -6,17 +6,31 @@
 #include "host/model/Application.h"
 #include "host/model/DocumentData.h"
 #include "platform/com/ComPtr.h"
+#include "platform/mfc/Afx.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class CdnCompBOMsApp;
 
 namespace bomdiff_test {
 
 namespace fs = std::filesystem;
+
+/// An assembly holding the bills of materials of `tables` (each table's own BOM feature name).
+kv::host::DocumentData AssemblyWithBoms(const std::vector<kv::host::TableData>& tables);
+/// A drawing of one sheet "Sheet1" whose tables are the bills of materials of `tables`; tables
+/// of one BOM feature (split pieces) go to one bill.
+kv::host::DocumentData DrawingWithBoms(const std::vector<kv::host::TableData>& tables);
+/// A small part (a block).
+kv::host::DocumentData BlockPart();
+/// A bill of materials named `feature` with an item column (type 201) and `columns` more, and
+/// `rows` data rows (the first cell of each is the item number).
+kv::host::TableData SimpleBom(const std::wstring& feature, std::vector<std::wstring> columns,
+                              std::vector<std::vector<std::wstring>> rows);
 
 class BomDiffTest : public ::testing::Test {
 protected:
@@ -27,6 +41,10 @@ protected:
     bool Start();
     /// Writes `data` under the test folder as `name` and answers its path.
     std::wstring Write(const kv::host::DocumentData& data, const std::string& name);
+    /// String `id` of the tool's resource library.
+    static CString Text(UINT id);
+    /// The texts of the message boxes shown since the last reset, oldest first.
+    static std::vector<std::wstring> MessageTexts();
     /// Writes and opens `data` in the host.
     kv::ComPtr<IModelDoc2> Open(const kv::host::DocumentData& data, const std::string& name);
 
