@@ -103,12 +103,13 @@ TableData TableBuilder::Table() const {
 
 std::vector<TableData> TableBuilder::Split(const std::vector<LONG>& dataRows) const {
     std::vector<TableData> pieces;
-    const std::size_t count = std::max<std::size_t>(dataRows.size(), 1);
     std::size_t next = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i <= dataRows.size(); ++i) {
         const std::size_t left = rows_.size() - next;
         const std::size_t take =
-            i + 1 == count ? left : std::min(std::size_t(std::max<LONG>(dataRows[i], 0)), left);
+            i == dataRows.size() ? left : std::min(std::size_t(std::max<LONG>(dataRows[i], 0)), left);
+        if (i == dataRows.size() && take == 0 && i > 0)
+            break;
         std::vector<std::vector<std::wstring>> rows(rows_.begin() + std::ptrdiff_t(next),
                                                     rows_.begin() + std::ptrdiff_t(next + take));
         next += take;

@@ -37,8 +37,9 @@ public:
     LONG HeaderRow() const;
     /// The table as the document keeps it.
     TableData Table() const;
-    /// The table split into pieces of `dataRows[i]` data rows each (the last piece takes what is
-    /// left), every piece with its own header and the title row on the first only. Merged areas
+    /// The table split into pieces of `dataRows[i]` data rows each and a last piece with the rows
+    /// left (none when no row is left), every piece with its own header and the title row on the
+    /// first only. Merged areas
     /// other than the title are not carried over. The pieces are named after the table, the later
     /// ones with " (2)", " (3)", ….
     std::vector<TableData> Split(const std::vector<LONG>& dataRows) const;

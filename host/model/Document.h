@@ -102,6 +102,8 @@ public:
     virtual TableModel& Tables() = 0;
     /// A drawing's sheet object by name, borrowed (null when none or not a drawing).
     virtual IDispatch* SheetObject(const std::wstring& name) const = 0;
+    /// A drawing's current sheet ("" when it has none or for the other kinds).
+    virtual std::wstring CurrentSheetName() const = 0;
     /// A feature's name changed: references to it, the rollback bar and the last build's
     /// outcomes follow it.
     virtual void FeatureRenamed(const std::wstring& from, const std::wstring& to) = 0;

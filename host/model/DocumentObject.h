@@ -66,6 +66,7 @@ public:
     SketchEditor& Sketches() override { return sketches_; }
     TableModel& Tables() override { return tables_; }
     IDispatch* SheetObject(const std::wstring& name) const override { return drawing_.SheetNamed(name); }
+    std::wstring CurrentSheetName() const override { return drawing_.CurrentSheetName(); }
     Feature* FeatureNamed(const std::wstring& name) const override { return FindFeature(name); }
     void FeatureRenamed(const std::wstring& from, const std::wstring& to) override;
     std::vector<Feature*> Features(bool topLevelOnly) const override;
