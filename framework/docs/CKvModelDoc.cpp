@@ -257,6 +257,16 @@ CString CKvModelDoc::GetActiveConfigurationName() const {
     return SUCCEEDED(hr) ? TakeText(name) : CString();
 }
 
+CString CKvModelDoc::GetActiveConfigurationText() const {
+    IConfiguration* active = nullptr;
+    if (!m_doc2 || FAILED(m_doc2->GetActiveConfiguration(&active)) || !active)
+        return CString();
+    BSTR text = nullptr;
+    const HRESULT hr = active->get_AlternateName(&text);
+    active->Release();
+    return SUCCEEDED(hr) ? TakeText(text) : CString();
+}
+
 int CKvModelDoc::AddConfiguration(const CString& name, const CString& comment, const CString& alternateName,
                                   int options, IConfiguration** configuration, const CString& parent,
                                   const CString& description) {

@@ -107,6 +107,8 @@ public:
     CString MakeUniqueName(const CString& base) const;
     /// The active configuration's name; empty when there is none.
     CString GetActiveConfigurationName() const;
+    /// The active configuration's second text (its alternate name); empty when there is none.
+    CString GetActiveConfigurationText() const;
     /// Adds a configuration below `parent` (or, with an empty parent, through the document);
     /// 1 when the host made one.
     int AddConfiguration(const CString& name, const CString& comment, const CString& alternateName,

@@ -1,0 +1,186 @@
+// The three property sets on the example documents: what a comparison records and what it
+// leaves alone.
+#include "tools/docsdiff/tests/DocsDiffFixture.h"
+
+#include "framework/docs/CKvDrawingDoc.h"
+#include "host/api/IDrawingDoc.h"
+#include "host/api/IFeature.h"
+#include "host/api/ISheet.h"
+#include "platform/testing/TestText.h"
+#include "tools/docsdiff/properties/KvFilePropItems.h"
+
+namespace kv::test {
+namespace {
+
+/// Two documents' sets and their comparison.
+struct Comparison {
+    dnPropertySetList first, second;
+    dnPropertySetDiffList records;
+    dnPropertyComparison outcome;
+    ~Comparison() {
+        ClearPropertySetDiffs(records);
+        DeleteSets(first);
+        DeleteSets(second);
+    }
+    const modPropertySetDiff& Set(int index) const { return **records.ElementAt(index); }
+    /// The record of group `caption` in set `index`; null when the group was not recorded.
+    const modPropertyDiff* Group(int index, int caption) const {
+        const modPropertySetDiff& set = Set(index);
+        for (int i = 0; i < set.m_groups.GetSize(); ++i)
+            if ((*set.m_groups.ElementAt(i))->m_first->GetCaptionId() == caption)
+                return *set.m_groups.ElementAt(i);
+        return nullptr;
+    }
+    /// The row named `name` in the record of group `caption`; null when none.
+    const dnCompareInfo* Row(int index, int caption, const wchar_t* name) const {
+        const modPropertyDiff* group = Group(index, caption);
+        for (int i = 0; group && i < group->m_rows.GetSize(); ++i)
+            if ((*group->m_rows.ElementAt(i))->name == CString(name))
+                return *group->m_rows.ElementAt(i);
+        return nullptr;
+    }
+};
+
+class PropertySetBench : public DocsDiffBench {
+protected:
+    void Compare(CKvModelDoc* first, CKvModelDoc* second, Comparison& comparison) {
+        BuildSets(first, comparison.first);
+        BuildSets(second, comparison.second);
+        comparison.outcome = ComparePropertySets(comparison.first, comparison.second, comparison.records);
+    }
+    static double SetRatio(const Comparison& comparison, int index) {
+        const modPropertySetDiff& set = comparison.Set(index);
+        return set.m_first->Compare(set.m_second, nullptr);
+    }
+};
+
+enum SetIndex { kFileSet = 0, kGeneralSet = 1, kOptionSet = 2 };
+
+TEST_F(PropertySetBench, ADocumentAgainstItselfRecordsNothing) {
+    CKvModelDoc* bracket = Example(L"bracket.kvlprt");
+    ASSERT_NE(bracket, nullptr);
+    Comparison comparison;
+    Compare(bracket, bracket, comparison);
+    ASSERT_EQ(comparison.records.GetSize(), 3);
+    for (int set : {kFileSet, kGeneralSet, kOptionSet}) {
+        EXPECT_DOUBLE_EQ(SetRatio(comparison, set), 1.0) << set;
+        EXPECT_EQ(comparison.Set(set).m_groups.GetSize(), 0) << set;
+    }
+    EXPECT_DOUBLE_EQ(comparison.outcome.ratio, 1.0);
+    EXPECT_FALSE(comparison.outcome.different);
+}
+
+TEST_F(PropertySetBench, TwoVersionsOfAPartDifferInTheirFileAndGeneralFigures) {
+    CKvModelDoc* bracket = Example(L"bracket.kvlprt");
+    CKvModelDoc* second = Example(L"bracket-v2.kvlprt");
+    ASSERT_TRUE(bracket && second);
+    Comparison comparison;
+    Compare(bracket, second, comparison);
+    EXPECT_TRUE(comparison.outcome.different);
+    EXPECT_LT(comparison.outcome.ratio, 1.0);
+
+    const dnCompareInfo* partNo = comparison.Row(kFileSet, 2028, L"PartNo");
+    ASSERT_NE(partNo, nullptr);
+    EXPECT_EQ(partNo->GetValueText(0), CString(L"BR-100"));
+    EXPECT_EQ(partNo->GetValueText(1), CString(L"BR-100-B"));
+    const dnCompareInfo* title = comparison.Row(kFileSet, 2026, L"Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetValueText(0), CString(L"Bracket"));
+    EXPECT_EQ(title->GetValueText(1), CString(L"Bracket, version B"));
+    // The same custom properties on both sides: no count row and no one-sided names.
+    EXPECT_EQ(comparison.Row(kFileSet, 2028, L"Number of custom properties"), nullptr);
+
+    const dnCompareInfo* volume = comparison.Row(kGeneralSet, 2010, L"Volume");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->kind, kUnitVolume);
+    EXPECT_NE(comparison.Row(kGeneralSet, 2010, L"Features"), nullptr);
+    EXPECT_EQ(comparison.Group(kGeneralSet, 2029), nullptr);
+    EXPECT_EQ(comparison.Set(kOptionSet).m_groups.GetSize(), 0);
+}
+
+TEST_F(PropertySetBench, APartAndAnAssemblyLineUpGroupByGroup) {
+    CKvModelDoc* part = Example(L"bracket.kvlprt");
+    CKvModelDoc* assembly = Example(L"bracket-assembly.kvlasm");
+    ASSERT_TRUE(part && assembly);
+    Comparison comparison;
+    Compare(part, assembly, comparison);
+    ASSERT_EQ(comparison.records.GetSize(), 3);
+    for (int set : {kFileSet, kGeneralSet, kOptionSet}) {
+        const modPropertySetDiff& record = comparison.Set(set);
+        ASSERT_EQ(record.m_first->GetGroupCount(), record.m_second->GetGroupCount()) << set;
+        for (int g = 0; g < record.m_first->GetGroupCount(); ++g)
+            EXPECT_EQ(record.m_first->GetGroup(g)->GetCaptionId(),
+                      record.m_second->GetGroup(g)->GetCaptionId());
+    }
+    // Each side's general group applies to it alone, so neither compares anything.
+    EXPECT_EQ(comparison.Group(kGeneralSet, 2010), nullptr);
+    EXPECT_EQ(comparison.Group(kGeneralSet, 2029), nullptr);
+    // The component-reference group holds one item per top-level component on the assembly side
+    // only (the reference count and the three components' references).
+    const modProperty* mine = (*comparison.first.ElementAt(kFileSet))->FindGroup(2033);
+    const modProperty* theirs = (*comparison.second.ElementAt(kFileSet))->FindGroup(2033);
+    EXPECT_EQ(mine->GetItemCount(), 0);
+    ASSERT_EQ(theirs->GetItemCount(), 4);
+    EXPECT_EQ(static_cast<const KvExternalRefPropItem*>(theirs->GetItem(1))->m_label, CString(L"bracket-1"));
+    EXPECT_TRUE(comparison.outcome.different);
+}
+
+TEST_F(PropertySetBench, TheFeatureCountLeavesOutTheDefaultPlanesAndOrigin) {
+    CKvModelDoc* bracket = Example(L"bracket.kvlprt");
+    ASSERT_NE(bracket, nullptr);
+    dnPropertySetList sets;
+    BuildSets(bracket, sets);
+    const auto* features =
+        static_cast<const LongPropItem*>((*sets.ElementAt(kGeneralSet))->GetGroup(0)->FindItem(2257));
+    ASSERT_NE(features, nullptr);
+    EXPECT_EQ(features->m_value, bracket->CountUserFeatures());
+    int planes = 0, origins = 0, total = 0;
+    IFeature* feature = nullptr;
+    bracket->GetModelDoc2()->FirstFeature(&feature);
+    while (feature) {
+        BSTR type = nullptr;
+        feature->GetTypeName(&type);
+        const CString name(type);
+        SysFreeString(type);
+        planes += name == CString(L"RefPlane");
+        origins += name == CString(L"OriginProfileFeature");
+        total += !CKvModelDoc::IsFolderType(name);
+        IFeature* next = nullptr;
+        feature->GetNextFeature(&next);
+        feature->Release();
+        feature = next;
+    }
+    ASSERT_GE(planes, 3);
+    EXPECT_EQ(features->m_value, total - 3 - (origins > 0 ? 1 : 0));
+    DeleteSets(sets);
+}
+
+TEST_F(PropertySetBench, SheetNamesInAnotherCaseStillPair) {
+    CKvModelDoc* drawing = Example(L"bracket.kvldrw");
+    const std::filesystem::path copyPath = m_folder / "renamed" / "bracket.kvldrw";
+    std::filesystem::create_directories(copyPath.parent_path());
+    std::filesystem::copy_file(ExamplesFolder() / "bracket.kvldrw", copyPath);
+    auto* renamed = dynamic_cast<CKvDrawingDoc*>(Open(copyPath));
+    ASSERT_TRUE(drawing && renamed);
+    const std::vector<CString> sheets = renamed->GetSheetNames();
+    ASSERT_GT(sheets.size(), 1u);
+    for (const CString& sheet : sheets) {
+        ASSERT_TRUE(renamed->ActivateSheet(sheet));
+        kv::ComPtr<ISheet> current;
+        renamed->GetDrawingDoc()->GetCurrentSheet(current.GetAddressOf());
+        CString upper = sheet;
+        upper.MakeUpper();
+        ASSERT_EQ(current->SetName(kv::testing::Text(upper.GetString())), S_OK);
+    }
+    Comparison comparison;
+    Compare(drawing, renamed, comparison);
+    const modProperty* group = (*comparison.first.ElementAt(kGeneralSet))->FindGroup(2030);
+    const auto* views = static_cast<const ArrayPropItem<int>*>(group->FindItem(2265));
+    EXPECT_EQ(views->m_elements.size(), sheets.size());
+    EXPECT_DOUBLE_EQ(group->Compare((*comparison.second.ElementAt(kGeneralSet))->FindGroup(2030), nullptr),
+                     1.0);
+    EXPECT_EQ(comparison.Group(kGeneralSet, 2030), nullptr);
+}
+
+} // namespace
+} // namespace kv::test
