@@ -3,10 +3,14 @@
 #include "tools/docsdiff/tests/DocsDiffFixture.h"
 
 #include "framework/docs/CKvDrawingDoc.h"
+#include "framework/docs/CKvPartDoc.h"
+#include "host/api/IBody.h"
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IFeature.h"
 #include "host/api/ISheet.h"
+#include "host/model/Document.h"
 #include "platform/testing/TestText.h"
+#include "tools/docsdiff/dncodMessageIds.h"
 #include "tools/docsdiff/properties/KvFilePropItems.h"
 
 namespace kv::test {
@@ -153,6 +157,59 @@ TEST_F(PropertySetBench, TheFeatureCountLeavesOutTheDefaultPlanesAndOrigin) {
     ASSERT_GE(planes, 3);
     EXPECT_EQ(features->m_value, total - 3 - (origins > 0 ? 1 : 0));
     DeleteSets(sets);
+}
+
+TEST_F(PropertySetBench, MassFiguresAreTheSolidsAtTheDocumentDensity) {
+    CKvModelDoc* bracket = Open(CopyOfExample(L"bracket.kvlprt"));
+    ASSERT_NE(bracket, nullptr);
+    auto* host = dynamic_cast<kv::host::Document*>(bracket->GetModelDoc2());
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->Bodies().size(), 1u);
+    double body[12] = {};
+    ASSERT_EQ(host->Bodies().front()->IGetMassProperties(1000.0, body), S_OK);
+    ASSERT_EQ(bracket->RefreshPropertyRecord(), 1);
+    EXPECT_NEAR(bracket->GetMass(), body[5], 1e-12);
+    EXPECT_NEAR(bracket->GetVolume(), body[3], 1e-15);
+    EXPECT_NEAR(bracket->GetCentreOfMassX(), body[0], 1e-12);
+    VARIANT_BOOL done = 0;
+    bracket->GetModelDoc2()->SetUserPreferenceDoubleValue(7, 2000.0, &done);
+    ASSERT_EQ(bracket->RefreshPropertyRecord(), 1);
+    EXPECT_NEAR(bracket->GetMass(), 2 * body[5], 1e-12);
+    EXPECT_NEAR(bracket->GetVolume(), body[3], 1e-15);
+}
+
+TEST_F(PropertySetBench, AFileThatCannotBeReadHasSizeZero) {
+    const std::filesystem::path path = CopyOfExample(L"bracket.kvlprt");
+    CKvModelDoc* bracket = Open(path);
+    ASSERT_NE(bracket, nullptr);
+    std::filesystem::remove(path);
+    dnPropertySetList sets;
+    BuildSets(bracket, sets);
+    const modProperty* file = (*sets.ElementAt(kFileSet))->FindGroup(2027);
+    EXPECT_EQ(static_cast<const LongPropItem*>(file->FindItem(2260))->m_value, 0);
+    const CString folder = static_cast<const StringPropItem*>(file->FindItem(2244))->m_value;
+    EXPECT_EQ(folder, CString((path.parent_path().wstring() + L"/").c_str()));
+    DeleteSets(sets);
+}
+
+TEST(PropertySetsWithoutDocuments, SetsThatApplyToNeitherDocumentAreLeftOut) {
+    CKvPartDoc first(nullptr), second(nullptr);
+    dnPropertySetList mine, theirs;
+    mine.Add(new modKvFilePropSet(kCaptionFileSet, &first, kMaskAll));
+    theirs.Add(new modKvFilePropSet(kCaptionFileSet, &second, kMaskAll));
+    for (auto* sets : {&mine, &theirs})
+        (*sets->ElementAt(0))->Build();
+    dnPropertySetDiffList records;
+    const dnPropertyComparison outcome = ComparePropertySets(mine, theirs, records);
+    EXPECT_DOUBLE_EQ(outcome.ratio, 1.0);
+    EXPECT_FALSE(outcome.different);
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_EQ((*records.ElementAt(0))->m_groups.GetSize(), 0);
+    ClearPropertySetDiffs(records);
+    dnPropertySetList none;
+    EXPECT_DOUBLE_EQ(ComparePropertySets(mine, none, records).ratio, 0.0) << "the documents hold other sets";
+    DeleteSets(mine);
+    DeleteSets(theirs);
 }
 
 TEST_F(PropertySetBench, SheetNamesInAnotherCaseStillPair) {
