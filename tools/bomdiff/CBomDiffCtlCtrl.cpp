@@ -74,9 +74,15 @@ void CBomDiffCtlCtrl::AboutBox() {
 }
 
 BOOL CBomDiffCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == dnbom::kCmdSelectionsDone && HIWORD(wParam) != 1)
-        EndRun();
-    return COleControl::OnCommand(wParam, lParam);
+    if (LOWORD(wParam) != dnbom::kCmdSelectionsDone || HIWORD(wParam) == 1)
+        return COleControl::OnCommand(wParam, lParam);
+    // The end event makes the container drop the pane and its control: this object stays alive
+    // until the handling is over.
+    ExternalAddRef();
+    EndRun();
+    const BOOL handled = COleControl::OnCommand(wParam, lParam);
+    ExternalRelease();
+    return handled;
 }
 
 void CBomDiffCtlCtrl::EndRun() {

@@ -210,8 +210,11 @@ TEST_F(BomDiffTest, TheReportListsTheDifferencesAndShowsBothBoms) {
         << kv::ToUtf8(details);
     EXPECT_NE(details.find(L"1&#124;2"), std::wstring::npos) << "a \"|\" in a value stays in its cell";
     for (const char* name : {"RefBOM.jpg", "ModBOM.jpg"}) {
-        const Picture picture = Decode(folder / "dnReport" / "Jpeg" / name);
-        ASSERT_GT(picture.width, 0) << name << " decodes";
+        const Picture picture = Decode(folder / "dnReport" / "jpeg" / name);
+        std::string listing;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            listing += entry.path().string() + "\n";
+        ASSERT_GT(picture.width, 0) << name << " decodes; the report holds\n" << listing;
         size_t dark = 0;
         for (uint8_t level : picture.gray)
             dark += level < 96;
@@ -237,8 +240,8 @@ TEST_F(BomDiffTest, TheReportListsTheDifferencesAndShowsBothBoms) {
     page << std::ifstream(dom).rdbuf();
     unlink(dom.c_str());
     const std::string text = page.str();
-    for (const char* shown :
-         {"DESCRIPTION", "MATERIAL", "SC-M4", "BR-100", "QTY.", "RefBOM.jpg", "ModBOM.jpg"})
+    for (const char* shown : {"Missing Columns:</strong> DESCRIPTION.", "Extra Columns:</strong> MATERIAL.",
+                              "Extra Rows:</strong> 3.", "BR-100", "QTY.", "RefBOM.jpg", "ModBOM.jpg"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
     // The failed rows are one table of four cells a row, the "|" value in one cell.
     EXPECT_NE(text.find("1|2"), std::string::npos) << text;
