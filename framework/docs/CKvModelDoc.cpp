@@ -248,21 +248,19 @@ CString CKvModelDoc::MakeUniqueName(const CString& base) const {
 }
 
 CString CKvModelDoc::GetActiveConfigurationName() const {
-    IConfiguration* active = nullptr;
-    if (!m_doc2 || FAILED(m_doc2->GetActiveConfiguration(&active)) || !active)
-        return CString();
-    BSTR name = nullptr;
-    const HRESULT hr = active->get_Name(&name);
-    active->Release();
-    return SUCCEEDED(hr) ? TakeText(name) : CString();
+    return ActiveConfigurationText(&IConfiguration::get_Name);
 }
 
 CString CKvModelDoc::GetActiveConfigurationText() const {
+    return ActiveConfigurationText(&IConfiguration::get_AlternateName);
+}
+
+CString CKvModelDoc::ActiveConfigurationText(HRESULT (IConfiguration::*read)(BSTR*)) const {
     IConfiguration* active = nullptr;
     if (!m_doc2 || FAILED(m_doc2->GetActiveConfiguration(&active)) || !active)
         return CString();
     BSTR text = nullptr;
-    const HRESULT hr = active->get_AlternateName(&text);
+    const HRESULT hr = (active->*read)(&text);
     active->Release();
     return SUCCEEDED(hr) ? TakeText(text) : CString();
 }

@@ -204,6 +204,8 @@ private:
     CString m_pathText;
     void* m_toolData = nullptr;
 
+    /// One text of the active configuration; empty when there is none.
+    CString ActiveConfigurationText(HRESULT (IConfiguration::*read)(BSTR*)) const;
     double PropertyValue(int index) const { return m_propertyRecord ? m_propertyRecord[index] : 0.0; }
     /// The stored files' full paths, in the host's order.
     std::vector<CString> StoredPaths() const;

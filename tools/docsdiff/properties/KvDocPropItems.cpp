@@ -46,17 +46,6 @@ void KvDocTogglePropItem::ReadValue() {
         m_value = GetDocument()->GetUserToggle(m_preference);
 }
 
-bool KvDocTogglePropItem2::IsActive() const {
-    if (GetDependencyMode() == 0)
-        return true;
-    return PropItem::IsActive() || ParentEnables(m_secondParent, m_secondValues);
-}
-
-void KvDocTogglePropItem2::SetSecondDependency(PropItem* parent, std::vector<int> values) {
-    m_secondParent = parent;
-    m_secondValues = std::move(values);
-}
-
 void KvDocLongPropItem::ReadValue() {
     if (Readable(*this))
         m_value = GetDocument()->GetUserPreferenceInt(m_preference);
@@ -158,17 +147,6 @@ bool SameTextFormat(ITextFormat* a, ITextFormat* b) {
 void KvDocEnumPropItem::ReadValue() {
     if (Readable(*this))
         m_value = GetDocument()->GetUserPreferenceInt(m_preference);
-}
-
-bool KvDocEnumPropItem2::IsActive() const {
-    if (GetDependencyMode() == 0)
-        return true;
-    return PropItem::IsActive() || ParentEnables(m_secondParent, m_secondValues);
-}
-
-void KvDocEnumPropItem2::SetSecondDependency(PropItem* parent, std::vector<int> values) {
-    m_secondParent = parent;
-    m_secondValues = std::move(values);
 }
 
 void KvDocBitMapPropItem::ReadValue() {

@@ -5,6 +5,20 @@
 
 struct ITextFormat;
 
+/// The second parent of the items enabled by either of two parents, with its enabling values.
+class dnSecondDependency {
+public:
+    void Set(PropItem* parent, std::vector<int> values) {
+        m_parent = parent;
+        m_values = std::move(values);
+    }
+    bool Enables() const { return PropItem::ParentEnables(m_parent, m_values); }
+
+private:
+    PropItem* m_parent = nullptr;
+    std::vector<int> m_values;
+};
+
 /// A yes/no document option.
 class KvDocTogglePropItem : public BoolPropItem {
 public:
@@ -18,12 +32,15 @@ public:
 class KvDocTogglePropItem2 : public KvDocTogglePropItem {
 public:
     using KvDocTogglePropItem::KvDocTogglePropItem;
-    bool IsActive() const override;
-    void SetSecondDependency(PropItem* parent, std::vector<int> values);
+    bool IsActive() const override {
+        return GetDependencyMode() == 0 || PropItem::IsActive() || m_second.Enables();
+    }
+    void SetSecondDependency(PropItem* parent, std::vector<int> values) {
+        m_second.Set(parent, std::move(values));
+    }
 
 private:
-    PropItem* m_secondParent = nullptr;
-    std::vector<int> m_secondValues;
+    dnSecondDependency m_second;
 };
 
 class KvDocLongPropItem : public LongPropItem {
@@ -93,12 +110,15 @@ public:
 class KvDocEnumPropItem2 : public KvDocEnumPropItem {
 public:
     using KvDocEnumPropItem::KvDocEnumPropItem;
-    bool IsActive() const override;
-    void SetSecondDependency(PropItem* parent, std::vector<int> values);
+    bool IsActive() const override {
+        return GetDependencyMode() == 0 || PropItem::IsActive() || m_second.Enables();
+    }
+    void SetSecondDependency(PropItem* parent, std::vector<int> values) {
+        m_second.Set(parent, std::move(values));
+    }
 
 private:
-    PropItem* m_secondParent = nullptr;
-    std::vector<int> m_secondValues;
+    dnSecondDependency m_second;
 };
 
 class KvDocBitMapPropItem : public BitMapPropItem {

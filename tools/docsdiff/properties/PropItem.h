@@ -68,12 +68,13 @@ public:
     /// The number of enabling values; -1 when the item has none.
     int GetEnablingCount() const { return m_enablingValues.empty() ? -1 : int(m_enablingValues.size()); }
 
+    /// True when `parent` is active and its value is one of `values`.
+    static bool ParentEnables(const PropItem* parent, const std::vector<int>& values);
+
 protected:
     /// The common first step of every comparison: the twin exists, is the same property, and
     /// both items are active and apply to their documents.
     bool IsComparableWith(const PropItem* twin) const;
-    /// True when `parent` is active and its value is one of `values`.
-    static bool ParentEnables(const PropItem* parent, const std::vector<int>& values);
     /// Both counters take one comparison; a difference pushes `row` (built only with a list).
     template <typename MakeRow>
     static bool Count(bool same, double* compared, double* equal, dnCompareList* list, MakeRow makeRow) {

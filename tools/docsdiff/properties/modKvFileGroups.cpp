@@ -55,8 +55,10 @@ void AddStateCounts(const KvExternalRefPropItem* item, StateCounts& counts) {
     }
 }
 
-/// One integer comparison with a long row named `name` on a difference.
-void CompareCounts(const CString& name, int first, int second, double* compared, double* equal,
+/// One comparison of two numbers or texts (texts case-sensitively) with a row named `name` on a
+/// difference.
+template <typename T>
+void CompareValues(const CString& name, const T& first, const T& second, double* compared, double* equal,
                    dnCompareList* rows) {
     *compared += 1;
     if (first == second) {
@@ -65,22 +67,7 @@ void CompareCounts(const CString& name, int first, int second, double* compared,
     }
     if (!rows)
         return;
-    auto* row = new dnTplCompareInfo<int>(modParam<int>(first), modParam<int>(second));
-    row->name = name;
-    rows->Add(row);
-}
-
-/// One case-sensitive text comparison with a text row named `name` on a difference.
-void CompareTexts(const CString& name, const CString& first, const CString& second, double* compared,
-                  double* equal, dnCompareList* rows) {
-    *compared += 1;
-    if (first.Compare(second.GetString()) == 0) {
-        *equal += 1;
-        return;
-    }
-    if (!rows)
-        return;
-    auto* row = new dnTplCompareInfo<CString>(modParam<CString>(first), modParam<CString>(second));
+    auto* row = new dnTplCompareInfo<T>(modParam<T>(first), modParam<T>(second));
     row->name = name;
     rows->Add(row);
 }
@@ -89,7 +76,7 @@ void CompareStateCounts(const StateCounts& first, const StateCounts& second, dou
                         dnCompareList* rows) {
     for (std::size_t i = 0; i < first.size(); ++i) {
         const int rowName = i < std::size(kStateRows) ? kStateRows[i].rowName : kMsgReferenceTotal;
-        CompareCounts(rows ? GetMessageText(rowName) : CString(), first[i], second[i], compared, equal, rows);
+        CompareValues(rows ? GetMessageText(rowName) : CString(), first[i], second[i], compared, equal, rows);
     }
 }
 
@@ -179,7 +166,7 @@ double modKvFileCustom::Compare(const modProperty* other, modPropertyDiff* recor
     const dnNamePairing pairing = MatchPairsByName(myNames, theirNames);
     double compared = 0.0, equal = 0.0;
     dnCompareList* rows = record ? &record->m_rows : nullptr;
-    CompareCounts(rows ? GetMessageText(kItemCustomCount) : CString(), int(mine.size()), int(theirs.size()),
+    CompareValues(rows ? GetMessageText(kItemCustomCount) : CString(), int(mine.size()), int(theirs.size()),
                   &compared, &equal, rows);
     for (const auto& [first, second] : pairing.matched)
         mine[first]->Compare(theirs[second], &compared, &equal, rows);
@@ -188,9 +175,9 @@ double modKvFileCustom::Compare(const modProperty* other, modPropertyDiff* recor
         myUnmatched.push_back(myNames[index]);
     for (int index : pairing.unmatchedSecond)
         theirUnmatched.push_back(theirNames[index]);
-    CompareTexts(rows ? GetMessageText(kMsgCustomUnmatched) : CString(),
-                 JoinUnmatchedNames(myUnmatched, L", "), JoinUnmatchedNames(theirUnmatched, L", "), &compared,
-                 &equal, rows);
+    CompareValues(rows ? GetMessageText(kMsgCustomUnmatched) : CString(),
+                  JoinUnmatchedNames(myUnmatched, L", "), JoinUnmatchedNames(theirUnmatched, L", "),
+                  &compared, &equal, rows);
     return equal / compared;
 }
 
@@ -218,8 +205,7 @@ double modKvFilePartExternalRef::Compare(const modProperty* other, modPropertyDi
         return 0.0;
     double compared = 0.0, equal = 0.0;
     dnCompareList* rows = record ? &record->m_rows : nullptr;
-    for (int i = 0; i < GetItemCount(); ++i)
-        GetItem(i)->Compare(other->GetItem(i), &compared, &equal, rows);
+    CompareItems(*other, &compared, &equal, rows);
     StateCounts mine{}, theirs{};
     AddStateCounts(static_cast<const KvExternalRefPropItem*>(FindItem(kItemPartReferences)), mine);
     AddStateCounts(static_cast<const KvExternalRefPropItem*>(other->FindItem(kItemPartReferences)), theirs);
@@ -305,13 +291,13 @@ double modKvFileAssmExternalRef::Compare(const modProperty* other, modPropertyDi
     double compared = 0.0, equal = 0.0;
     dnCompareList* rows = record ? &record->m_rows : nullptr;
     const CString names = rows ? GetMessageText(kMsgReferenceNames) : CString();
-    CompareCounts(rows ? GetMessageText(kMsgReferenceCount) : CString(), mine.referenceCount,
+    CompareValues(rows ? GetMessageText(kMsgReferenceCount) : CString(), mine.referenceCount,
                   theirs.referenceCount, &compared, &equal, rows);
-    CompareCounts(rows ? names + L" " + GetMessageText(kMsgCount) : CString(), int(mine.names.size()),
+    CompareValues(rows ? names + L" " + GetMessageText(kMsgCount) : CString(), int(mine.names.size()),
                   int(theirs.names.size()), &compared, &equal, rows);
-    CompareTexts(rows ? GetMessageText(kMsgUnmatchedNames) + L" " + names : CString(),
-                 JoinUnmatchedNames(myUnmatched, L",   "), JoinUnmatchedNames(theirUnmatched, L",   "),
-                 &compared, &equal, rows);
+    CompareValues(rows ? GetMessageText(kMsgUnmatchedNames) + L" " + names : CString(),
+                  JoinUnmatchedNames(myUnmatched, L",   "), JoinUnmatchedNames(theirUnmatched, L",   "),
+                  &compared, &equal, rows);
     CompareStateCounts(mine.states, theirs.states, &compared, &equal, rows);
     return Ratio(compared, equal);
 }

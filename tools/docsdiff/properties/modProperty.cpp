@@ -19,10 +19,14 @@ double modProperty::Compare(const modProperty* other, modPropertyDiff* record) c
     if (other->GetItemCount() != GetItemCount())
         return 0.0;
     double compared = 0.0, equal = 0.0;
-    dnCompareList* rows = record ? &record->m_rows : nullptr;
-    for (int i = 0; i < GetItemCount(); ++i)
-        GetItem(i)->Compare(other->GetItem(i), &compared, &equal, rows);
+    CompareItems(*other, &compared, &equal, record ? &record->m_rows : nullptr);
     return compared > 0.0 ? equal / compared : 1.0;
+}
+
+void modProperty::CompareItems(const modProperty& other, double* compared, double* equal,
+                               dnCompareList* rows) const {
+    for (int i = 0; i < GetItemCount() && i < other.GetItemCount(); ++i)
+        GetItem(i)->Compare(other.GetItem(i), compared, equal, rows);
 }
 
 PropItem* modProperty::FindItem(int captionId) const {

@@ -60,6 +60,8 @@ public:
 
 protected:
     void DeleteItems();
+    /// Compares the items position by position, each with the other group's item at its place.
+    void CompareItems(const modProperty& other, double* compared, double* equal, dnCompareList* rows) const;
     /// Both groups exist and are the same group.
     bool IsSameGroup(const modProperty* other) const { return other && other->m_captionId == m_captionId; }
 
