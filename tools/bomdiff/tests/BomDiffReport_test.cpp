@@ -132,6 +132,16 @@ private:
     CWnd parent_;
 };
 
+/// Makes the folder "reports" of the test folder the report repository.
+fs::path UseReportRepository(const fs::path& folder) {
+    const fs::path repository = folder / "reports";
+    fs::create_directories(repository);
+    CSettingsKey common(L"CommonSettings", CString(kSettingsBasePath) + L"\\CommonSettings");
+    common.AddStringValue(kReportRepositoryValue, CString(repository.wstring().c_str()));
+    common.SaveValues();
+    return repository;
+}
+
 std::vector<std::wstring> NodeTexts(CTreeCtrl* tree) {
     std::vector<std::wstring> texts;
     for (HTREEITEM item = tree->GetChildItem(tree->GetRootItem()); item;
@@ -185,15 +195,10 @@ TEST_F(BomDiffTest, APaneWithoutDifferencesShowsEmptyListsAndKeepsItsSplitWhenRe
 }
 
 TEST_F(BomDiffTest, TheReportListsTheDifferencesAndShowsBothBoms) {
-    const std::wstring reference = Write(DrawingWithBoms({DrawingBom()}), "bracket.kvldrw");
-    const std::wstring compared = Write(AssemblyWithBoms({AssemblyBom()}), "bracket-assembly.kvlasm");
     ASSERT_TRUE(Start());
-    const fs::path repository = folder_ / "reports";
-    fs::create_directories(repository);
-    CSettingsKey common(L"CommonSettings", CString(kSettingsBasePath) + L"\\CommonSettings");
-    common.AddStringValue(kReportRepositoryValue, CString(repository.wstring().c_str()));
-    common.SaveValues();
-    SilentRun run(reference, compared, L"PART NUMBER");
+    const fs::path repository = UseReportRepository(folder_);
+    SilentRun run(Write(DrawingWithBoms({DrawingBom()}), "bracket.kvldrw"),
+                  Write(AssemblyWithBoms({AssemblyBom()}), "bracket-assembly.kvlasm"), L"PART NUMBER");
     ASSERT_EQ(run.result, dnErrNone);
     EXPECT_EQ(run.dialog.m_MissingColumns.GetSize(), 1);
     ASSERT_EQ(run.dialog.m_FailedRows.size(), 2u);
@@ -226,20 +231,8 @@ TEST_F(BomDiffTest, TheReportListsTheDifferencesAndShowsBothBoms) {
         ASSERT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kChromium;
         GTEST_SKIP() << "Chromium is not installed at " << kChromium << "; the report was not opened";
     }
-    const std::string profile = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"chromium-profile"));
-    const std::string dom = profile + "-dom.html";
-    std::string failure;
-    const bool ran = kv::test::RunWithTimeLimit(
-        {kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--user-data-dir=" + profile,
-         "--dump-dom", "file://" + (folder / "dnReport" / "details.htm").string()},
-        failure, dom);
-    kv::fs::DeleteCreatedPath(kv::FromUtf8(profile));
-    ASSERT_TRUE(ran) << failure;
-    std::stringstream page;
-    page << std::ifstream(dom).rdbuf();
-    unlink(dom.c_str());
-    const std::string text = page.str();
+    std::string text, failure;
+    ASSERT_TRUE(kv::test::DumpDom((folder / "dnReport" / "details.htm").string(), text, failure)) << failure;
     for (const char* shown : {"Missing Columns:</strong> DESCRIPTION.", "Extra Columns:</strong> MATERIAL.",
                               "Extra Rows:</strong> 3.", "BR-100", "QTY.", "RefBOM.jpg", "ModBOM.jpg"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
@@ -256,15 +249,10 @@ TEST_F(BomDiffTest, ListsWriteTheirEmptyEntriesAsThePlaceholder) {
 }
 
 TEST_F(BomDiffTest, AttachingWhenADocumentCarriesThePackageAsksBeforeReplacingIt) {
-    const std::wstring reference = Write(DrawingWithBoms({DrawingBom()}), "bracket.kvldrw");
-    const std::wstring compared = Write(AssemblyWithBoms({AssemblyBom()}), "bracket-assembly.kvlasm");
     ASSERT_TRUE(Start());
-    const fs::path repository = folder_ / "reports";
-    fs::create_directories(repository);
-    CSettingsKey common(L"CommonSettings", CString(kSettingsBasePath) + L"\\CommonSettings");
-    common.AddStringValue(kReportRepositoryValue, CString(repository.wstring().c_str()));
-    common.SaveValues();
-    SilentRun run(reference, compared, L"PART NUMBER");
+    const fs::path repository = UseReportRepository(folder_);
+    SilentRun run(Write(DrawingWithBoms({DrawingBom()}), "bracket.kvldrw"),
+                  Write(AssemblyWithBoms({AssemblyBom()}), "bracket-assembly.kvlasm"), L"PART NUMBER");
     ASSERT_EQ(run.result, dnErrNone);
     const std::string packageName =
         "Bracket - " + kv::ToUtf8(Text(dnbom::kIdsToolTitle).GetString()) + ".ruz";
