@@ -497,6 +497,64 @@ void CollectStoredBodies(const std::vector<FeatureData>& features, std::vector<c
     }
 }
 
+/// The attributes of a text format, each optional (the default format's value when absent).
+TextFormatData ReadTextFormat(const json& object, const std::string& where) {
+    if (!object.is_object())
+        Fail(where + " is not an object");
+    TextFormatData format;
+    auto number = [&](const char* key, double& out) {
+        const json& value = Member(object, key, json::value_t::number_float, where);
+        if (!value.is_null())
+            out = value.get<double>();
+    };
+    auto flag = [&](const char* key, bool& out) {
+        if (object.contains(key))
+            out = Flag(object, key, where);
+    };
+    auto whole = [&](const char* key, LONG& out) {
+        const json& value = Member(object, key, json::value_t::number_integer, where);
+        if (!value.is_null())
+            out = ToLong(value, where + "." + key);
+    };
+    number("charHeight", format.charHeight);
+    flag("charHeightInPoints", format.charHeightInPoints);
+    number("widthFactor", format.widthFactor);
+    number("spacing", format.spacing);
+    number("slant", format.slant);
+    flag("italic", format.italic);
+    flag("bold", format.bold);
+    flag("underline", format.underline);
+    flag("strikeOut", format.strikeOut);
+    flag("vertical", format.vertical);
+    flag("backwards", format.backwards);
+    if (object.contains("typeFace"))
+        format.typeFace = Text(object, "typeFace", where);
+    whole("sizeMode", format.sizeMode);
+    number("lineSpacing", format.lineSpacing);
+    number("lineLength", format.lineLength);
+    whole("pointSize", format.pointSize);
+    return format;
+}
+
+json WriteTextFormat(const TextFormatData& format) {
+    return {{"charHeight", format.charHeight},
+            {"charHeightInPoints", format.charHeightInPoints},
+            {"widthFactor", format.widthFactor},
+            {"spacing", format.spacing},
+            {"slant", format.slant},
+            {"italic", format.italic},
+            {"bold", format.bold},
+            {"underline", format.underline},
+            {"strikeOut", format.strikeOut},
+            {"vertical", format.vertical},
+            {"backwards", format.backwards},
+            {"typeFace", Narrow(format.typeFace)},
+            {"sizeMode", format.sizeMode},
+            {"lineSpacing", format.lineSpacing},
+            {"lineLength", format.lineLength},
+            {"pointSize", format.pointSize}};
+}
+
 template <class T> void ReadPreferenceMap(const json& object, const char* key, std::map<LONG, T>& out) {
     const json& map = Member(object, key, json::value_t::object, std::string("preferences"));
     if (map.is_null())
@@ -519,6 +577,8 @@ template <class T> void ReadPreferenceMap(const json& object, const char* key, s
             if (!value.is_number())
                 Fail(std::string("preferences.") + key + " holds a value that is not a number");
             out[LONG(id)] = value.get<double>();
+        } else if constexpr (std::is_same_v<T, TextFormatData>) {
+            out[LONG(id)] = ReadTextFormat(value, std::string("preferences.") + key + "." + it.key());
         } else {
             if (!value.is_string())
                 Fail(std::string("preferences.") + key + " holds a value that is not a text");
@@ -532,6 +592,8 @@ template <class T> json WritePreferenceMap(const std::map<LONG, T>& values) {
     for (const auto& [id, value] : values) {
         if constexpr (std::is_same_v<T, std::wstring>)
             map[std::to_string(id)] = Narrow(value);
+        else if constexpr (std::is_same_v<T, TextFormatData>)
+            map[std::to_string(id)] = WriteTextFormat(value);
         else
             map[std::to_string(id)] = value;
     }
@@ -1077,6 +1139,7 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         ReadPreferenceMap(preferences, "integers", data.preferences.integers);
         ReadPreferenceMap(preferences, "doubles", data.preferences.doubles);
         ReadPreferenceMap(preferences, "texts", data.preferences.texts);
+        ReadPreferenceMap(preferences, "textFormats", data.preferences.textFormats);
     }
 
     FeatureReading reading{{}, items};
@@ -1188,7 +1251,8 @@ std::string Serialize(const DocumentData& data, const std::filesystem::path& fol
     root["preferences"] = {{"toggles", WritePreferenceMap(data.preferences.toggles)},
                            {"integers", WritePreferenceMap(data.preferences.integers)},
                            {"doubles", WritePreferenceMap(data.preferences.doubles)},
-                           {"texts", WritePreferenceMap(data.preferences.texts)}};
+                           {"texts", WritePreferenceMap(data.preferences.texts)},
+                           {"textFormats", WritePreferenceMap(data.preferences.textFormats)}};
     json features = json::array();
     for (const FeatureData& feature : data.features)
         features.push_back(WriteFeature(feature));

@@ -5,6 +5,7 @@
 
 #include "host/geometry/GeometryShape.h"
 #include "host/model/EntityAttributes.h"
+#include "host/model/Preferences.h"
 #include "platform/base/WinTypes.h"
 
 #include <array>
@@ -143,6 +144,7 @@ struct PreferenceData {
     std::map<LONG, LONG> integers;
     std::map<LONG, double> doubles;
     std::map<LONG, std::wstring> texts;
+    std::map<LONG, TextFormatData> textFormats;
 };
 
 /// Component suppression states.

@@ -249,6 +249,8 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
     modified_ = true;
     for (const auto& [id, value] : data.preferences.texts)
         preferences_.SetText(id, value);
+    for (const auto& [id, value] : data.preferences.textFormats)
+        preferences_.SetTextFormat(id, value);
     for (const FeatureData& feature : data.features) {
         kv::ComPtr<Feature> object;
         object.Attach(new Feature(this, nullptr, feature));
@@ -472,6 +474,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.preferences.integers = preferences_.Integers();
     data.preferences.doubles = preferences_.Doubles();
     data.preferences.texts = preferences_.Texts();
+    data.preferences.textFormats = preferences_.TextFormats();
     for (const kv::ComPtr<Feature>& feature : features_)
         data.features.push_back(feature->Data());
     data.rollbackBefore = rollbackBefore_;
