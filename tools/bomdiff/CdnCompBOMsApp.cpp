@@ -74,10 +74,11 @@ int CdnCompBOMsApp::OnDocDestroyNotify(CKvModelDoc* doc) {
     if (m_selections)
         m_selections->ForgetDoc(record);
     const int result = CKvApp::OnDocDestroyNotify(doc);
+    const bool hadRecord = record != nullptr;
     delete record;
     if (m_selections)
         m_selections->PopulateComboBoxes();
-    return record ? result : 0;
+    return hadRecord ? result : 0;
 }
 
 void CdnCompBOMsApp::CreateFrame(bool first) {

@@ -97,6 +97,15 @@ bool AttachPackage(CKvModelDoc* doc, const CString& folder) {
     return attached;
 }
 
+/// The row of a failed-row record: each value escaped for its cell; a "|" that ends a row closes
+/// it, so an empty last value gets one more to stay a cell.
+CString RowText(const dnbomFailedRow& record) {
+    CString row;
+    for (size_t i = 0; i < record.size(); ++i)
+        row += (i ? L"|" : L"") + HtmlEscapeCell(record[i]);
+    return record.back().IsEmpty() ? row + L"|" : row;
+}
+
 void WriteContent(CSelectionsDlg& selections, const CString& reportName) {
     CKvModelDoc* ref = selections.GetRefDoc()->GetDoc();
     CKvModelDoc* mod = selections.GetModDoc()->GetDoc();
@@ -142,8 +151,7 @@ void WriteContent(CSelectionsDlg& selections, const CString& reportName) {
         RepAddTableRow(HtmlEscapeCell(criteria) + L"|" + Text(dnbom::kIdsColumnName) + L"|" +
                        Text(dnbom::kIdsRefValue) + L"|" + Text(dnbom::kIdsModValue));
         for (const dnbomFailedRow& record : selections.m_FailedRows)
-            RepAddTableDataRow(HtmlEscapeCell(record[0]) + L"|" + HtmlEscapeCell(record[1]) + L"|" +
-                               HtmlEscapeCell(record[2]) + L"|" + HtmlEscapeCell(record[3]));
+            RepAddTableDataRow(RowText(record));
         RepEndTable();
     }
 

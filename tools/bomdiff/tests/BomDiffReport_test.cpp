@@ -40,7 +40,7 @@ TableData DrawingBom() {
 
 TableData AssemblyBom() {
     return SimpleBom(L"Single", {L"PART NUMBER", L"QTY.", L"MATERIAL"},
-                     {{L"1", L"BR-100", L"1"}, {L"2", L"SP-20", L"1"}, {L"3", L"SC-M4", L"4"}});
+                     {{L"1", L"BR-100", L""}, {L"2", L"SP-20", L"1"}, {L"3", L"SC-M4", L"4"}});
 }
 
 /// The gray levels of a JPEG picture, or empty when it does not decode.
@@ -213,7 +213,17 @@ TEST_F(BomDiffTest, TheReportListsTheDifferencesAndShowsBothBoms) {
                            L":</strong> DESCRIPTION.<br />"),
               std::wstring::npos)
         << kv::ToUtf8(details);
-    EXPECT_NE(details.find(L"1&#124;2"), std::wstring::npos) << "a \"|\" in a value stays in its cell";
+    // Each failed row has its four cells: a "|" in a value and an empty value stay cells.
+    for (const wchar_t* key : {L"BR-100</font>", L"SP-20</font>"}) {
+        const size_t start = details.find(key, details.find(L"Failed Rows:</strong>"));
+        ASSERT_NE(start, std::wstring::npos) << kv::ToUtf8(key);
+        const std::wstring row = details.substr(start, details.find(L"</tr>", start) - start);
+        size_t cells = 1;
+        for (size_t at = row.find(L"<td"); at != std::wstring::npos; at = row.find(L"<td", at + 1))
+            ++cells;
+        EXPECT_EQ(cells, 4u) << kv::ToUtf8(row);
+    }
+    EXPECT_NE(details.find(L"1&#124;2"), std::wstring::npos);
     for (const char* name : {"RefBOM.jpg", "ModBOM.jpg"}) {
         const Picture picture = Decode(folder / "dnReport" / "jpeg" / name);
         std::string listing;

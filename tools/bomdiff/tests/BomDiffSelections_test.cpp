@@ -169,3 +169,25 @@ TEST_F(BomDiffTest, ASplitTableIsListedOnceAndEveryDocumentIsBlockedWhileTheDial
 }
 
 } // namespace bomdiff_test
+
+namespace bomdiff_test {
+
+TEST_F(BomDiffTest, ADocumentClosedInTheHostLeavesTheDialogsListsAndChoice) {
+    const kv::ComPtr<IModelDoc2> assembly = Open(AssemblyWithBoms({SmallAssemblyBom()}), "a.kvlasm");
+    Open(DrawingWithBoms({SmallDrawingBom()}), "d.kvldrw");
+    ASSERT_TRUE(Start());
+    ShownDialog shown;
+    g_pBOMApp->SetSelectionsDlg(shown.dialog.get());
+    kv::wnd::Select(shown.Control(dnbom::kIdcRefDoc), std::wstring(L"a.kvlasm"));
+    ASSERT_NE(shown.dialog->GetRefDoc(), nullptr);
+    BSTR title = nullptr;
+    assembly->GetTitle(&title);
+    ASSERT_EQ(host_->CloseDocument(title), S_OK);
+    SysFreeString(title);
+    EXPECT_EQ(shown.dialog->GetRefDoc(), nullptr) << "no choice of a document that is gone";
+    EXPECT_EQ(shown.Combo(dnbom::kIdcRefDoc)->FindStringExact(-1, L"a.kvlasm"), CB_ERR);
+    EXPECT_NE(shown.Combo(dnbom::kIdcRefDoc)->FindStringExact(-1, L"d.kvldrw"), CB_ERR);
+    g_pBOMApp->SetSelectionsDlg(nullptr);
+}
+
+} // namespace bomdiff_test
