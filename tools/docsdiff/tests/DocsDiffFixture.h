@@ -17,6 +17,10 @@
 namespace kv::test {
 
 class DocsDiffBench : public ::testing::Test {
+public:
+    /// The folder of the example documents the build wrote.
+    static std::filesystem::path ExamplesFolder();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -25,7 +29,6 @@ protected:
     CKvModelDoc* Open(const std::filesystem::path& path);
     /// An example document the build wrote ("bracket.kvlprt", …).
     CKvModelDoc* Example(const wchar_t* name) { return Open(ExamplesFolder() / name); }
-    static std::filesystem::path ExamplesFolder();
     /// A copy of an example in the test's own folder, so that it can be changed.
     std::filesystem::path CopyOfExample(const wchar_t* name);
     /// Refreshes the wrapper's figures as a comparison run does, then builds and reads the three

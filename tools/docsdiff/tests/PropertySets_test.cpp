@@ -8,6 +8,7 @@
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IFeature.h"
 #include "host/api/ISheet.h"
+#include "host/files/DocumentFile.h"
 #include "host/model/Document.h"
 #include "platform/testing/TestText.h"
 #include "tools/docsdiff/dncodMessageIds.h"
@@ -157,6 +158,87 @@ TEST_F(PropertySetBench, TheFeatureCountLeavesOutTheDefaultPlanesAndOrigin) {
     ASSERT_GE(planes, 3);
     EXPECT_EQ(features->m_value, total - 3 - (origins > 0 ? 1 : 0));
     DeleteSets(sets);
+}
+
+/// A copy of the bracket written under `name` with its own custom properties and references.
+std::filesystem::path BracketWith(const std::filesystem::path& folder, const char* name,
+                                  std::vector<kv::host::CustomProperty> properties,
+                                  std::vector<kv::host::ExternalReference> references) {
+    kv::host::DocumentData data;
+    kv::host::FileError error;
+    EXPECT_TRUE(kv::host::ReadDocumentFile((DocsDiffBench::ExamplesFolder() / "bracket.kvlprt").wstring(),
+                                           kv::host::DocumentKind::Part, &data, &error));
+    data.properties = std::move(properties);
+    data.references = std::move(references);
+    const std::filesystem::path path = folder / name / "bracket.kvlprt";
+    std::filesystem::create_directories(path.parent_path());
+    EXPECT_TRUE(kv::host::WriteDocumentFile(path.wstring(), data, &error));
+    return path;
+}
+
+TEST_F(PropertySetBench, CustomPropertiesPairByNameAndReferencesCountByState) {
+    using kv::host::property_type::kText;
+    CKvModelDoc* first = Open(
+        BracketWith(m_folder, "a",
+                    {{L"PartNo", kText, L"BR-100"}, {L"Finish", kText, L"Red"}, {L"Coating", kText, L"Zinc"}},
+                    {{L"Plate", L"/m/plate.kvlprt", L"", L"", L"", 0, L""}}));
+    CKvModelDoc* second = Open(BracketWith(m_folder, "b",
+                                           {{L"FINISH", kText, L"Red"},
+                                            {L"partno", kText, L"BR-100"},
+                                            {L"Coating", kText, L"Zinc"},
+                                            {L"Mass", kText, L"2"}},
+                                           {{L"Plate", L"/m/plate.kvlprt", L"", L"", L"", 1, L""}}));
+    ASSERT_TRUE(first && second);
+    Comparison comparison;
+    Compare(first, second, comparison);
+    const modPropertyDiff* custom = comparison.Group(kFileSet, 2028);
+    ASSERT_NE(custom, nullptr);
+    // Names pair whatever their case and order: only the count and the one-sided name differ.
+    ASSERT_EQ(custom->m_rows.GetSize(), 2);
+    const dnCompareInfo* count = comparison.Row(kFileSet, 2028, L"Number of custom properties");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetValueText(0), CString(L"3"));
+    EXPECT_EQ(count->GetValueText(1), CString(L"4"));
+    const dnCompareInfo* oneSided = comparison.Row(kFileSet, 2028, L"Custom properties only in one document");
+    ASSERT_NE(oneSided, nullptr);
+    EXPECT_TRUE(oneSided->GetValueText(0).IsEmpty());
+    EXPECT_EQ(oneSided->GetValueText(1), CString(L"Mass"));
+    EXPECT_EQ((*comparison.first.ElementAt(kFileSet))->FindGroup(2028)->GetCount(), 5)
+        << "the count item and three properties, plus one";
+
+    // The same reference in another state: only the state counts differ.
+    const modPropertyDiff* references = comparison.Group(kFileSet, 2032);
+    ASSERT_NE(references, nullptr);
+    ASSERT_EQ(references->m_rows.GetSize(), 2);
+    EXPECT_NE(comparison.Row(kFileSet, 2032, L"References in state OK"), nullptr);
+    EXPECT_NE(comparison.Row(kFileSet, 2032, L"Broken references"), nullptr);
+}
+
+TEST_F(PropertySetBench, OptionGroupsCompareTheSettingsTheirDependenciesEnable) {
+    CKvModelDoc* first = Open(CopyOfExample(L"bracket.kvlprt"));
+    CKvModelDoc* second = Open(BracketWith(m_folder, "options", {}, {}));
+    ASSERT_TRUE(first && second);
+    VARIANT_BOOL done = 0;
+    IModelDoc2* host = second->GetModelDoc2();
+    host->SetUserPreferenceIntegerValue(47, 3, &done); // length unit: inches
+    host->SetUserPreferenceIntegerValue(48, 1, &done); // its format, compared only for inch-based units
+    host->SetUserPreferenceIntegerValue(44, 2,
+                                        &done); // shaded quality, whose parent exists on assemblies only
+    host->SetUserPreferenceIntegerValue(184, 5,
+                                        &done); // a colour of the colour group, off while defaults rule
+    host->SetUserPreferenceToggle(3, 1, &done);
+    Comparison comparison;
+    Compare(first, second, comparison);
+    const dnCompareInfo* unit = comparison.Row(kOptionSet, 2015, L"Length unit");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->GetValueText(0), CString(L"Millimetres"));
+    EXPECT_EQ(unit->GetValueText(1), CString(L"Inches"));
+    EXPECT_EQ(comparison.Row(kOptionSet, 2015, L"Length format"), nullptr) << "millimetres have no format";
+    EXPECT_NE(comparison.Row(kOptionSet, 2012, L"Shaded quality"), nullptr);
+    EXPECT_NE(comparison.Row(kOptionSet, 2014, L"Use default colours"), nullptr);
+    EXPECT_NE(comparison.Row(kOptionSet, 2014, L"Default colour"), nullptr);
+    // Every option the documents share and neither changed compared equal.
+    EXPECT_EQ(comparison.Set(kOptionSet).m_groups.GetSize(), 3);
 }
 
 TEST_F(PropertySetBench, MassFiguresAreTheSolidsAtTheDocumentDensity) {
