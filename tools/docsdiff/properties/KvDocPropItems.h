@@ -28,12 +28,12 @@ public:
     int m_preference;
 };
 
-/// A yes/no option enabled by either of two parents.
-class KvDocTogglePropItem2 : public KvDocTogglePropItem {
+/// An option kind enabled by either of two parents: the base's dependency or a second one.
+template <typename Base> class KvDocTwoParentItem : public Base {
 public:
-    using KvDocTogglePropItem::KvDocTogglePropItem;
+    using Base::Base;
     bool IsActive() const override {
-        return GetDependencyMode() == 0 || PropItem::IsActive() || m_second.Enables();
+        return this->GetDependencyMode() == 0 || PropItem::IsActive() || m_second.Enables();
     }
     void SetSecondDependency(PropItem* parent, std::vector<int> values) {
         m_second.Set(parent, std::move(values));
@@ -42,6 +42,9 @@ public:
 private:
     dnSecondDependency m_second;
 };
+
+/// A yes/no option enabled by either of two parents.
+using KvDocTogglePropItem2 = KvDocTwoParentItem<KvDocTogglePropItem>;
 
 class KvDocLongPropItem : public LongPropItem {
 public:
@@ -107,19 +110,7 @@ public:
 };
 
 /// A choice enabled by either of two parents.
-class KvDocEnumPropItem2 : public KvDocEnumPropItem {
-public:
-    using KvDocEnumPropItem::KvDocEnumPropItem;
-    bool IsActive() const override {
-        return GetDependencyMode() == 0 || PropItem::IsActive() || m_second.Enables();
-    }
-    void SetSecondDependency(PropItem* parent, std::vector<int> values) {
-        m_second.Set(parent, std::move(values));
-    }
-
-private:
-    dnSecondDependency m_second;
-};
+using KvDocEnumPropItem2 = KvDocTwoParentItem<KvDocEnumPropItem>;
 
 class KvDocBitMapPropItem : public BitMapPropItem {
 public:

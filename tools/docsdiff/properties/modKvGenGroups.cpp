@@ -22,23 +22,9 @@ Item* CaseFreeText(CString (*reader)(Doc&), int caption, CKvModelDoc* doc, int m
     return new Item(reader, caption, doc, mask, false);
 }
 
-struct PartLong {
-    int caption;
-    int (*reader)(CKvPartDoc&);
-};
-struct PartDouble {
-    int caption;
-    double (*reader)(CKvPartDoc&);
-    int unit;
-};
 struct AssemblyLong {
     int caption;
     int (*reader)(CKvAssemblyDoc&);
-};
-struct AssemblyDouble {
-    int caption;
-    double (*reader)(CKvAssemblyDoc&);
-    int unit;
 };
 
 // Mass values come from the wrapper's property record, which the comparison run refreshes.
@@ -57,6 +43,22 @@ template <typename Doc> double CentreY(Doc& doc) {
 template <typename Doc> double CentreZ(Doc& doc) {
     return doc.GetCentreOfMassZ();
 }
+/// The five mass figures (mass, volume, centre of mass x, y, z) with their captions in that order.
+template <typename Item, typename Doc>
+void AddMassItems(modProperty& group, const int (&captions)[5], int mask) {
+    struct Figure {
+        double (*reader)(Doc&);
+        int unit;
+    };
+    static constexpr Figure kFigures[] = {{Mass<Doc>, kUnitMass},
+                                          {Volume<Doc>, kUnitVolume},
+                                          {CentreX<Doc>, kUnitLength},
+                                          {CentreY<Doc>, kUnitLength},
+                                          {CentreZ<Doc>, kUnitLength}};
+    for (int i = 0; i < 5; ++i)
+        group.Add(new Item(kFigures[i].reader, captions[i], group.GetDocument(), mask, kFigures[i].unit));
+}
+
 template <typename Doc> int Configurations(Doc& doc) {
     return doc.GetConfigurationCount();
 }
@@ -72,17 +74,11 @@ template <typename Doc> CString ConfigurationText(Doc& doc) {
 void modKvGenPart::Build() {
     Clear();
     CKvModelDoc* doc = GetDocument();
-    static constexpr PartDouble kMass[] = {{2251, Mass<CKvPartDoc>, kUnitMass},
-                                           {2252, Volume<CKvPartDoc>, kUnitVolume},
-                                           {2253, CentreX<CKvPartDoc>, kUnitLength},
-                                           {2254, CentreY<CKvPartDoc>, kUnitLength},
-                                           {2255, CentreZ<CKvPartDoc>, kUnitLength}};
     Add(new KvPartLongPropItem([](CKvPartDoc& part) { return part.GetBodyFaceCount(0); }, 2282, doc,
                                kMaskPart));
     Add(new KvPartLongPropItem([](CKvPartDoc& part) { return part.GetBodyFaceCount(1); }, 2283, doc,
                                kMaskPart));
-    for (const PartDouble& item : kMass)
-        Add(new KvPartDoublePropItem(item.reader, item.caption, doc, kMaskPart, item.unit));
+    AddMassItems<KvPartDoublePropItem, CKvPartDoc>(*this, {2251, 2252, 2253, 2254, 2255}, kMaskPart);
     Add(new KvPartLongPropItem(Configurations<CKvPartDoc>, 2249, doc, kMaskPart));
     Add(CaseFreeText<KvPartStringPropItem>(ConfigurationName<CKvPartDoc>, 2256, doc, kMaskPart));
     Add(CaseFreeText<KvPartStringPropItem>(ConfigurationText<CKvPartDoc>, 2307, doc, kMaskPart));
@@ -95,11 +91,6 @@ void modKvGenPart::Build() {
 void modKvGenAssem::Build() {
     Clear();
     CKvModelDoc* doc = GetDocument();
-    static constexpr AssemblyDouble kMass[] = {{2284, Mass<CKvAssemblyDoc>, kUnitMass},
-                                               {2285, Volume<CKvAssemblyDoc>, kUnitVolume},
-                                               {2286, CentreX<CKvAssemblyDoc>, kUnitLength},
-                                               {2287, CentreY<CKvAssemblyDoc>, kUnitLength},
-                                               {2288, CentreZ<CKvAssemblyDoc>, kUnitLength}};
     // The statistics counts hold what the wrapper's last statistics walk found; the direct,
     // mate, feature and component-feature counts are taken anew at each read.
     static constexpr AssemblyLong kCounts[] = {
@@ -121,8 +112,7 @@ void modKvGenAssem::Build() {
         {2349, [](CKvAssemblyDoc& a) { return a.GetUniqueSubAssemblyCount(); }},
         {2350, [](CKvAssemblyDoc& a) { return a.GetBodyCount(); }},
         {2351, [](CKvAssemblyDoc& a) { return a.CountComponentFeatures(); }}};
-    for (const AssemblyDouble& item : kMass)
-        Add(new KvAssmDoublePropItem(item.reader, item.caption, doc, kMaskAssembly, item.unit));
+    AddMassItems<KvAssmDoublePropItem, CKvAssemblyDoc>(*this, {2284, 2285, 2286, 2287, 2288}, kMaskAssembly);
     Add(new KvAssmLongPropItem(Configurations<CKvAssemblyDoc>, 2289, doc, kMaskAssembly));
     Add(CaseFreeText<KvAssmStringPropItem>(ConfigurationName<CKvAssemblyDoc>, 2290, doc, kMaskAssembly));
     Add(CaseFreeText<KvAssmStringPropItem>(ConfigurationText<CKvAssemblyDoc>, 2308, doc, kMaskAssembly));
