@@ -20,6 +20,11 @@ constexpr int kMinColumnWidth = 3 * kGlyphWidth + 2 * kCellPadding;
 /// Pixels between the picture's edge and the tables of a part or assembly, and between tables.
 constexpr int kMargin = 10;
 
+/// A sheet position in pixels; a file may place a table anywhere, far beyond the picture.
+int Pixel(double metres, double scale) {
+    return int(std::clamp(metres * scale, -1e6, 1e6));
+}
+
 /// The merged area holding (row, column), or null.
 const TableMergeData* AreaOf(const TableData& table, int row, int column) {
     for (const TableMergeData& area : table.merged)
@@ -148,7 +153,7 @@ void DrawDocumentTables(Document* document, int width, int height) {
         if (data.cells.empty() || data.columnTypes.empty())
             continue;
         if (document->Kind() == DocumentKind::Drawing) {
-            DrawTable(data, int(data.position[0] * scale), int(data.position[1] * scale));
+            DrawTable(data, Pixel(data.position[0], scale), Pixel(data.position[1], scale));
         } else {
             DrawTable(data, kMargin, top);
             top -= LayOutTable(data).Height() + kMargin;

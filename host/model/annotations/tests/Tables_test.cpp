@@ -438,6 +438,9 @@ int DarkPixels(const kv::gl::Context& picture, int left, int top, int right, int
 
 TEST_F(TablesTest, ViewsDrawTheirTablesIntoTheirPictures) {
     DocumentData data = Drawing();
+    // A table placed far off the sheet draws nothing and harms nothing.
+    TableBuilder far(L"Far");
+    data.tables.push_back(far.Columns({L"A"}).Row({L"x"}).OnSheet(L"Sheet1", 1e300, -1e300).Table());
     kv::ComPtr<IModelDoc2> document = Open(Folder() / "drawn.kvldrw", data);
     ASSERT_TRUE(document);
     kv::ComPtr<IModelView> active;
