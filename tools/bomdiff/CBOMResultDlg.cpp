@@ -74,6 +74,8 @@ BOOL CBOMResultDlg::OnInitDialog() {
     const float list[4] = {0, 0.4f, 1, 1};
     SetControl(dnbom::kIdcTree, tree);
     SetControl(dnbom::kIdcList, list);
+    // The rows are drawn by the list itself (framed cells, whole-row highlight, banner rows).
+    m_list.ModifyStyle(0, LVS_OWNERDRAWFIXED);
     m_list.m_nHighlight = 1;
     CSelectionsDlg* selections = Selections();
     CTreeCtrl* treeCtrl = GetTree();

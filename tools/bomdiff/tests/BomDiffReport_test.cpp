@@ -10,9 +10,11 @@
 #include "pageframework/report/tests/HeadlessBrowser.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/CTreeCtrl.h"
+#include "platform/mfc/window/WindowDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/SystemInfo.h"
 #include "tools/bomdiff/CBOMResultDlg.h"
 #include "tools/bomdiff/CSelectionsDlg.h"
 #include "tools/bomdiff/CdnCompBOMsApp.h"
@@ -278,6 +280,39 @@ TEST_F(BomDiffTest, AttachingWhenADocumentCarriesThePackageAsksBeforeReplacingIt
     RepEnd();
     EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{Text(dnbom::kIdsAttachedExists).GetString()});
     EXPECT_FALSE(fs::exists(repository / packageName.substr(0, packageName.size() - 4)));
+}
+
+} // namespace bomdiff_test
+
+namespace bomdiff_test {
+
+TEST_F(BomDiffTest, ThePanesListDrawsBannerRowsAndFillsTheEmptyCellsOfTheSelectedRow) {
+    ASSERT_TRUE(Start());
+    SilentRun run(Write(DrawingWithBoms({DrawingBom()}), "bracket.kvldrw"),
+                  Write(AssemblyWithBoms({AssemblyBom()}), "bracket-assembly.kvlasm"), L"PART NUMBER");
+    ASSERT_EQ(run.result, dnErrNone);
+    CBOMResultDlg* pane = run.Pane();
+    ASSERT_NE(pane, nullptr);
+    pane->GetTree()->SelectItem(run.dialog.m_hFailedRowsItem);
+    dnBOMListCtrl* list = pane->GetList();
+    ASSERT_EQ(list->GetItemCount(), 2) << "BR-100 (compared value empty), SP-20";
+    const int banner = list->InsertItem(2, L"Section");
+    list->SetItemData(banner, dnBOMListCtrl::kBannerRow);
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    kv::wnd::Focus(list->GetSafeHwnd());
+    list->Invalidate();
+    list->UpdateWindow();
+
+    CRect row, bannerRow;
+    list->GetItemRect(0, row, LVIR_BOUNDS);
+    list->GetItemRect(banner, bannerRow, LVIR_BOUNDS);
+    CClientDC dc(list);
+    const int lastCell = list->GetColumnWidth(0) + list->GetColumnWidth(1) + list->GetColumnWidth(2);
+    EXPECT_EQ(dc.GetPixel(lastCell + list->GetColumnWidth(3) / 2, row.CenterPoint().y),
+              COLORREF(GetSysColor(COLOR_HIGHLIGHT)))
+        << "the selected row's empty cell takes the highlight colour";
+    EXPECT_EQ(dc.GetPixel(bannerRow.right - 3, bannerRow.CenterPoint().y), dnbom::kDialogColour)
+        << "a banner row is filled across in the dialog colour";
 }
 
 } // namespace bomdiff_test
