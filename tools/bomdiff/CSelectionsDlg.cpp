@@ -953,9 +953,14 @@ void CSelectionsDlg::OnSize(UINT type, int cx, int cy) {
     CDialog::OnSize(type, cx, cy);
     const int extents[2] = {m_rcInitial.Width(), m_rcInitial.Height()};
     const int sizes[2] = {cx, cy};
+    // The window's own size decides: the bars themselves take client space, and a dialog back
+    // at its first size must lose them.
+    CRect window;
+    GetWindowRect(&window);
+    const int windowSizes[2] = {window.Width(), window.Height()};
     int* positions[2] = {&m_nHScrollPos, &m_nVScrollPos};
     for (int axis = 0; axis < 2; ++axis) {
-        const int maximum = sizes[axis] < extents[axis] ? extents[axis] : 0;
+        const int maximum = windowSizes[axis] < extents[axis] ? extents[axis] : 0;
         *positions[axis] = std::min(*positions[axis], maximum);
         SCROLLINFO info{};
         info.cbSize = sizeof info;

@@ -191,3 +191,36 @@ TEST_F(BomDiffTest, ADocumentClosedInTheHostLeavesTheDialogsListsAndChoice) {
 }
 
 } // namespace bomdiff_test
+
+namespace bomdiff_test {
+
+TEST_F(BomDiffTest, ADialogSmallerThanItsFirstSizeScrollsByTwoPixelsWithinThatSize) {
+    ASSERT_TRUE(Start());
+    ShownDialog shown;
+    CSelectionsDlg& dialog = *shown.dialog;
+    CRect initial;
+    dialog.GetWindowRect(&initial);
+    dialog.MoveWindow(0, 0, initial.Width() / 2, initial.Height() / 2);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(dialog.GetScrollInfo(SB_HORZ, &info, SIF_RANGE | SIF_POS));
+    EXPECT_EQ(info.nMax, initial.Width());
+    ASSERT_TRUE(dialog.GetScrollInfo(SB_VERT, &info, SIF_RANGE | SIF_POS));
+    EXPECT_EQ(info.nMax, initial.Height());
+
+    const HWND window = dialog.GetSafeHwnd();
+    ::SendMessageW(window, WM_HSCROLL, SB_LINERIGHT, 0);
+    ::SendMessageW(window, WM_HSCROLL, SB_PAGERIGHT, 0);
+    EXPECT_EQ(dialog.GetScrollPos(SB_HORZ), 4);
+    ::SendMessageW(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 10), 0);
+    EXPECT_EQ(dialog.GetScrollPos(SB_HORZ), 10);
+    ::SendMessageW(window, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(dialog.GetScrollPos(SB_VERT), 0) << "never above the top";
+
+    dialog.MoveWindow(0, 0, initial.Width(), initial.Height());
+    ASSERT_TRUE(dialog.GetScrollInfo(SB_HORZ, &info, SIF_RANGE | SIF_POS));
+    EXPECT_EQ(info.nMax, 0) << "at its first size nothing scrolls";
+    EXPECT_EQ(info.nPos, 0);
+}
+
+} // namespace bomdiff_test
