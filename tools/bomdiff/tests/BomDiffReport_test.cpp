@@ -6,6 +6,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/settings/CSettingsKey.h"
+#include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
 #include "platform/base/Utf.h"
@@ -21,12 +22,8 @@
 #include "tools/bomdiff/dnbomDoc.h"
 #include "tools/bomdiff/dnbomReport.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include <jpeglib.h>
 
 namespace bomdiff_test {
 
@@ -43,51 +40,6 @@ TableData DrawingBom() {
 TableData AssemblyBom() {
     return SimpleBom(L"Single", {L"PART NUMBER", L"QTY.", L"MATERIAL"},
                      {{L"1", L"BR-100", L""}, {L"2", L"SP-20", L"1"}, {L"3", L"SC-M4", L"4"}});
-}
-
-/// The gray levels of a JPEG picture, or empty when it does not decode.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> gray;
-};
-
-struct DecodeError {
-    jpeg_error_mgr base;
-    std::jmp_buf back;
-};
-
-Picture Decode(const fs::path& path) {
-    Picture picture;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return picture;
-    jpeg_decompress_struct info{};
-    DecodeError error{};
-    info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = [](j_common_ptr common) {
-        std::longjmp(reinterpret_cast<DecodeError*>(common->err)->back, 1);
-    };
-    if (setjmp(error.back)) {
-        jpeg_destroy_decompress(&info);
-        std::fclose(file);
-        return Picture{};
-    }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_GRAYSCALE;
-    jpeg_start_decompress(&info);
-    picture.width = int(info.output_width);
-    picture.height = int(info.output_height);
-    picture.gray.resize(size_t(picture.width) * size_t(picture.height));
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture.gray.data() + size_t(info.output_scanline) * size_t(picture.width);
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return picture;
 }
 
 std::wstring ReadPage(const fs::path& path) {
@@ -227,14 +179,19 @@ TEST_F(BomDiffTest, TheReportListsTheDifferencesAndShowsBothBoms) {
     }
     EXPECT_NE(details.find(L"1&#124;2"), std::wstring::npos);
     for (const char* name : {"RefBOM.jpg", "ModBOM.jpg"}) {
-        const Picture picture = Decode(folder / "dnReport" / "jpeg" / name);
+        kv::test::Decoded picture;
         std::string listing;
         for (const auto& entry : fs::recursive_directory_iterator(folder))
             listing += entry.path().string() + "\n";
-        ASSERT_GT(picture.width, 0) << name << " decodes; the report holds\n" << listing;
+        ASSERT_TRUE(kv::test::Decode(folder / "dnReport" / "jpeg" / name, &picture))
+            << name << " decodes; the report holds\n"
+            << listing;
         size_t dark = 0;
-        for (uint8_t level : picture.gray)
-            dark += level < 96;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const auto rgb = picture.At(x, y);
+                dark += rgb[0] + rgb[1] + rgb[2] < 3 * 96;
+            }
         EXPECT_GT(dark, 50u) << name << " shows the table's lines and texts";
     }
 
