@@ -387,6 +387,10 @@ void CKvAssemblyDoc::WalkComponents(IComponent2* component, int& depth) {
     depth += depths.front();
 }
 
+std::vector<IComponent2*> CKvAssemblyDoc::GetTopLevelComponents() {
+    return ChildrenOf(GetRootComponent());
+}
+
 void CKvAssemblyDoc::CountDirectChildren() {
     ActivateInHost();
     std::vector<IComponent2*> children = ChildrenOf(GetRootComponent());

@@ -5,6 +5,8 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/DNFpArray.h"
 
+#include <vector>
+
 class kvxAssemblyEvents;
 struct IBody2;
 struct IComponent2;
@@ -74,6 +76,8 @@ public:
     DNFpArray<IBody2*>* GetSolidBodies() { return &m_solidBodies; }
     const CList<dnComponentInfo, const dnComponentInfo&>& GetComponentList() const { return m_components; }
 
+    /// The root's own children, one new reference each (the caller releases them).
+    std::vector<IComponent2*> GetTopLevelComponents();
     /// Counts over the root's own children only.
     int GetDirectFileCount();
     int GetDirectState1Count();

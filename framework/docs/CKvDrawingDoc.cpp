@@ -66,12 +66,25 @@ int CKvDrawingDoc::CountSheetViews() const {
 int CKvDrawingDoc::CountAllViews() const {
     if (!m_drawing)
         return 0;
-    LONG room = GetSheetCount();
+    const bool several = GetSheetCount() > 1;
     CKvActiveSheetKeeper keeper(m_drawing);
+    int total = 0;
+    for (const CString& name : GetSheetNames()) {
+        if (several)
+            ActivateSheet(name);
+        total += CountSheetViews();
+    }
+    return total;
+}
+
+std::vector<CString> CKvDrawingDoc::GetSheetNames() const {
+    std::vector<CString> sheets;
+    if (!m_drawing)
+        return sheets;
+    const LONG room = GetSheetCount();
     VARIANT names;
     VariantInit(&names);
     LONG count = room > 0 ? room : 0;
-    std::vector<CString> sheets;
     if (SUCCEEDED(m_drawing->GetSheetNames(&count, &names)) && V_VT(&names) == (VT_ARRAY | VT_BSTR)) {
         for (LONG i = 0; i < count && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&names))); ++i) {
             BSTR name = nullptr;
@@ -81,17 +94,34 @@ int CKvDrawingDoc::CountAllViews() const {
         }
     }
     VariantClear(&names);
-    int total = 0;
-    for (const CString& name : sheets) {
-        if (room > 1) {
-            BSTR text = SysAllocString(name);
-            VARIANT_BOOL done = 0;
-            m_drawing->ActivateSheet(text, &done);
-            SysFreeString(text);
-        }
-        total += CountSheetViews();
+    return sheets;
+}
+
+bool CKvDrawingDoc::ActivateSheet(const CString& name) const {
+    if (!m_drawing)
+        return false;
+    BSTR text = SysAllocString(name);
+    VARIANT_BOOL done = 0;
+    const HRESULT hr = m_drawing->ActivateSheet(text, &done);
+    SysFreeString(text);
+    return SUCCEEDED(hr) && done != 0;
+}
+
+bool CKvDrawingDoc::GetCurrentSheetProperties(double values[7]) const {
+    kv::ComPtr<ISheet> sheet;
+    if (!m_drawing || FAILED(m_drawing->GetCurrentSheet(sheet.GetAddressOf())) || !sheet)
+        return false;
+    VARIANT properties;
+    VariantInit(&properties);
+    bool read = false;
+    if (SUCCEEDED(sheet->GetProperties(&properties)) && V_VT(&properties) == (VT_ARRAY | VT_R8) &&
+        kv::com::SafeArrayCount(V_ARRAY(&properties)) >= 7) {
+        for (LONG i = 0; i < 7; ++i)
+            SafeArrayGetElement(V_ARRAY(&properties), &i, &values[i]);
+        read = true;
     }
-    return total;
+    VariantClear(&properties);
+    return read;
 }
 
 CKvActiveSheetKeeper::CKvActiveSheetKeeper(IDrawingDoc* drawing) : m_drawing(drawing) {

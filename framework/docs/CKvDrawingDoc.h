@@ -3,6 +3,8 @@
 
 #include "framework/docs/CKvModelDoc.h"
 
+#include <vector>
+
 class kvxDrawingEvents;
 struct IDrawingDoc;
 
@@ -41,6 +43,13 @@ public:
     int CountSheetViews() const;
     /// The model views of every sheet; the current sheet is current again afterwards.
     int CountAllViews() const;
+    /// The sheet names in sheet order; none without a drawing interface.
+    std::vector<CString> GetSheetNames() const;
+    /// Makes the named sheet current; true when the host did.
+    bool ActivateSheet(const CString& name) const;
+    /// The current sheet's seven property values (paper size, template, scale numerator and
+    /// denominator, first-angle flag, width, height); false when there is no current sheet.
+    bool GetCurrentSheetProperties(double values[7]) const;
 
     /// Drawing event hooks; each answers 1 here and tools override them.
     virtual int OnDrawingEventA();

@@ -248,13 +248,21 @@ CString CKvModelDoc::MakeUniqueName(const CString& base) const {
 }
 
 CString CKvModelDoc::GetActiveConfigurationName() const {
+    return ActiveConfigurationText(&IConfiguration::get_Name);
+}
+
+CString CKvModelDoc::GetActiveConfigurationText() const {
+    return ActiveConfigurationText(&IConfiguration::get_AlternateName);
+}
+
+CString CKvModelDoc::ActiveConfigurationText(HRESULT (IConfiguration::*read)(BSTR*)) const {
     IConfiguration* active = nullptr;
     if (!m_doc2 || FAILED(m_doc2->GetActiveConfiguration(&active)) || !active)
         return CString();
-    BSTR name = nullptr;
-    const HRESULT hr = active->get_Name(&name);
+    BSTR text = nullptr;
+    const HRESULT hr = (active->*read)(&text);
     active->Release();
-    return SUCCEEDED(hr) ? TakeText(name) : CString();
+    return SUCCEEDED(hr) ? TakeText(text) : CString();
 }
 
 int CKvModelDoc::AddConfiguration(const CString& name, const CString& comment, const CString& alternateName,
@@ -425,6 +433,20 @@ CString CKvModelDoc::GetUserPreferenceString(long id, long selector) const {
     return TakeText(value);
 }
 
+ITextFormat* CKvModelDoc::GetUserPreferenceTextFormat(long id, long selector) const {
+    ITextFormat* format = nullptr;
+    if (!m_doc2 || FAILED(m_doc2->GetUserPreferenceTextFormat(id, selector, &format)))
+        return nullptr;
+    return format;
+}
+
+int CKvModelDoc::GetToggleHalf(short first, short second) const {
+    LONG count = 0;
+    if (!m_doc2 || FAILED(m_doc2->GetReferenceCount(first, second, &count)))
+        return 0;
+    return count / 2;
+}
+
 bool CKvModelDoc::GetUserToggle(long id) const {
     VARIANT_BOOL on = 0;
     return m_doc2 && SUCCEEDED(m_doc2->GetUserPreferenceToggle(id, &on)) && on == 1;
@@ -488,6 +510,19 @@ int CKvModelDoc::GetCustomPropertyCount(const CString& configuration) const {
     return count;
 }
 
+std::vector<CString> CKvModelDoc::GetCustomPropertyNames(const CString& configuration) const {
+    const int count = GetCustomPropertyCount(configuration);
+    if (count <= 0 || !m_doc2)
+        return {};
+    VARIANT value;
+    VariantInit(&value);
+    std::vector<CString> names;
+    if (SUCCEEDED(m_doc2->GetCustomPropertyNames(Text(configuration), &value)))
+        names = Texts(value);
+    names.resize(static_cast<std::size_t>(count));
+    return names;
+}
+
 int CKvModelDoc::GetCustomPropertyType(const CString& configuration, const CString& name) const {
     LONG type = -1;
     if (m_doc2)
@@ -510,11 +545,15 @@ CString CKvModelDoc::GetSummaryText(int field) const {
     return TakeText(text);
 }
 
-// The host offers no twelve-value query on the extension yet: the record stays zero and the
-// refresh reports failure, as it does for any failed host call.
 int CKvModelDoc::RefreshPropertyRecord() {
     m_propertyRecord = std::make_unique<double[]>(12);
-    return 0;
+    LONG status = 1;
+    if (!m_extension || FAILED(m_extension->GetPropertyRecord(1, &status, m_propertyRecord.get())) ||
+        status != 0) {
+        std::fill(m_propertyRecord.get(), m_propertyRecord.get() + 12, 0.0);
+        return 0;
+    }
+    return 1;
 }
 
 bool CKvModelDoc::IsEmpty() const {

@@ -13,6 +13,7 @@ struct IDocExtension;
 struct IModelView;
 struct IConfiguration;
 struct IFeature;
+struct ITextFormat;
 
 /// One open host document as the tools see it; keeps the wrappers of its model views.
 class CKvModelDoc : public CObject {
@@ -47,6 +48,13 @@ public:
     virtual IFeature* FindByName(CString name) const;
     /// The property record (twelve values), null before the first refresh.
     const double* GetPropertyRecord() const { return m_propertyRecord.get(); }
+    /// Values of the property record: the centre of mass (metres), the volume and the mass; 0
+    /// before the first refresh.
+    double GetCentreOfMassX() const { return PropertyValue(0); }
+    double GetCentreOfMassY() const { return PropertyValue(1); }
+    double GetCentreOfMassZ() const { return PropertyValue(2); }
+    double GetVolume() const { return PropertyValue(3); }
+    double GetMass() const { return PropertyValue(5); }
 
     /// A new reference to the document's full interface, or null.
     IModelDoc2* QueryDocInterface() const;
@@ -99,6 +107,8 @@ public:
     CString MakeUniqueName(const CString& base) const;
     /// The active configuration's name; empty when there is none.
     CString GetActiveConfigurationName() const;
+    /// The active configuration's second text (its alternate name); empty when there is none.
+    CString GetActiveConfigurationText() const;
     /// Adds a configuration below `parent` (or, with an empty parent, through the document);
     /// 1 when the host made one.
     int AddConfiguration(const CString& name, const CString& comment, const CString& alternateName,
@@ -133,6 +143,12 @@ public:
     int GetUserPreferenceInt(long id) const;
     double GetUserPreferenceDouble(long id) const;
     CString GetUserPreferenceString(long id, long selector) const;
+    /// The text-format setting `id` as a new host reference the caller releases; null without a
+    /// document.
+    ITextFormat* GetUserPreferenceTextFormat(long id, long selector) const;
+    /// Half the host's reference count for the two selectors (integer division); 0 without a
+    /// document.
+    int GetToggleHalf(short first, short second) const;
     /// True when the host reports 1 for toggle `id`.
     bool GetUserToggle(long id) const;
     /// Sets toggle `id` (1 on, anything else off); true when the host reports 1.
@@ -154,6 +170,9 @@ public:
 
     /// Custom properties of `configuration` ("" for the file's own).
     int GetCustomPropertyCount(const CString& configuration) const;
+    /// The property names in the host's order, exactly as many as the count (empty texts where
+    /// the host gives fewer); none when the count is not positive.
+    std::vector<CString> GetCustomPropertyNames(const CString& configuration) const;
     int GetCustomPropertyType(const CString& configuration, const CString& name) const;
     void GetCustomPropertyValue(CString& value, const CString& configuration, const CString& name) const;
     /// The summary text of `field` (0 title … 7 saved); empty when absent.
@@ -167,6 +186,9 @@ public:
     bool HasPathName() const { return !m_pathText.IsEmpty(); }
     CString GetPathText() const { return m_pathText; }
     void SetPathText(const CString& path) { m_pathText = path; }
+    /// The tool's own record of this document (not owned); null unless the tool set one.
+    void* GetToolData() const { return m_toolData; }
+    void SetToolData(void* data) { m_toolData = data; }
 
 private:
     CKvApp* m_app = nullptr;
@@ -180,7 +202,11 @@ private:
     std::unique_ptr<double[]> m_propertyRecord;
     bool m_packageAttached = false;
     CString m_pathText;
+    void* m_toolData = nullptr;
 
+    /// One text of the active configuration; empty when there is none.
+    CString ActiveConfigurationText(HRESULT (IConfiguration::*read)(BSTR*)) const;
+    double PropertyValue(int index) const { return m_propertyRecord ? m_propertyRecord[index] : 0.0; }
     /// The stored files' full paths, in the host's order.
     std::vector<CString> StoredPaths() const;
 

@@ -20,6 +20,8 @@ struct IDocExtension : IDispatch {
     virtual HRESULT GetPathName(BSTR* path) = 0;
     /// The document's length unit code (document integer preference 47).
     virtual HRESULT GetLengthUnitCode(LONG* code) = 0;
+    /// As the document's GetPropertyRecord: 12 values, status 0 filled or 2 no solid body.
+    virtual HRESULT GetPropertyRecord(LONG option, LONG* status, double* values) = 0;
     /// Selects a named feature ("BODYFEATURE", …); 1 when found and selected.
     virtual HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
                                LONG mark, IDispatch* callout, LONG option, VARIANT_BOOL* selected) = 0;

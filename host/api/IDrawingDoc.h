@@ -22,7 +22,8 @@ struct IDrawingDoc : IModelDoc2 {
     virtual HRESULT GetViews(VARIANT* views) = 0;
     /// Every view of the drawing, each sheet's own view included.
     virtual HRESULT GetViewCount(LONG* count) = 0;
-    /// Makes the sheet of the named view current; 0 when no sheet has a view of that name.
+    /// Makes the sheet of the named view current (a sheet's own view goes by the sheet's name); 0 when
+    /// no sheet has a view of that name.
     virtual HRESULT ActivateView(BSTR name, VARIANT_BOOL* done) = 0;
     /// Adds a sheet and makes it current; 0 for an empty or taken name or a bad size or scale.
     virtual HRESULT NewSheet(BSTR name, LONG paperSize, LONG templateCode, double scaleNumerator,

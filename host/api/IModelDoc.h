@@ -15,6 +15,7 @@ struct ISketchManager;
 struct ISketchPoint;
 struct ISketchSegment;
 struct ISelectionManager;
+struct ITextFormat;
 struct IUserUnit;
 
 struct IModelDoc : IDispatch {
@@ -97,6 +98,8 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) = 0;
     virtual HRESULT GetUserPreferenceStringValue(LONG id, LONG selector, BSTR* value) = 0;
     virtual HRESULT SetUserPreferenceStringValue(LONG id, LONG selector, BSTR value, VARIANT_BOOL* done) = 0;
+    /// The text-format setting `id` as a new object (a copy of the setting; one reference).
+    virtual HRESULT GetUserPreferenceTextFormat(LONG id, LONG selector, ITextFormat** format) = 0;
     /// Kind 0 length, 1 angle: the same object per document and kind, bound to preferences
     /// 47, 49 (length) and 52 (angle decimals).
     virtual HRESULT GetUserUnit(LONG kind, IUserUnit** unit) = 0;
@@ -115,6 +118,8 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT ClearSelection() = 0;
     virtual HRESULT SelectByName(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
                                  VARIANT_BOOL* selected) = 0;
+    /// Recorded: the views keep their framing (tables are drawn where they lie).
+    virtual HRESULT ZoomToSelection() = 0;
 
     // ---- views ----
     virtual HRESULT GetFirstModelView(IModelView** view) = 0;
@@ -166,6 +171,11 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT AddItem(BSTR path, LONG option, VARIANT_BOOL* added) = 0;
     virtual HRESULT RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) = 0;
     virtual HRESULT GetLengthUnitCode(LONG* code) = 0;
+    /// The property record of the document's solid bodies at the document density (preference
+    /// 7) into the caller's 12 values: centre of mass 3, volume, area, mass, then the moments
+    /// Ixx, Iyy, Izz, Ixy, Iyz, Izx about the centre. `status` 0 when filled, 2 when the document
+    /// has no solid body (values untouched); the caller presets it.
+    virtual HRESULT GetPropertyRecord(LONG option, LONG* status, double* values) = 0;
     virtual HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
                                LONG mark, IDispatch* callout, LONG option, VARIANT_BOOL* selected) = 0;
     virtual HRESULT ClearAllHighlights(LONG option) = 0;

@@ -3,6 +3,8 @@
 
 #include "host/api/iids.h"
 
+struct IAnnotation;
+
 struct IView : IDispatch {
     using ChainBase = IDispatch;
 
@@ -18,6 +20,11 @@ struct IView : IDispatch {
     virtual HRESULT GetReferencedConfiguration(BSTR* configuration) = 0;
     /// Recorded flag.
     virtual HRESULT put_ShowFlat(VARIANT_BOOL flat) = 0;
+    /// The view's first annotation (null when it has none); the next ones through
+    /// `IAnnotation::GetNext`. A sheet's tables belong to the sheet's own view.
+    virtual HRESULT GetFirstAnnotation(IAnnotation** annotation) = 0;
+    /// The view's annotations in order (VT_ARRAY | VT_DISPATCH of IAnnotation, VT_EMPTY when none).
+    virtual HRESULT GetAnnotations(VARIANT* annotations) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IView, IID_IView);

@@ -1,8 +1,10 @@
 #include "host/app/Examples.h"
 
 #include "host/api/IModeler.h"
+#include "host/api/ITableAnnotation.h"
 #include "host/builder/Builder.h"
 #include "host/builder/PartBuilder.h"
+#include "host/builder/TableBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "platform/base/Utf.h"
@@ -189,6 +191,17 @@ DocumentData BracketAssemblyExample(const std::wstring& folder) {
                        instance(L"bracket-2", L"bracket.kvlprt", 0.15),
                        instance(L"spacer-1", L"spacer.kvlprt", 0.075)};
     data.components[1].states[L"Single"].suppression = component_state::kSuppressed;
+    // The bill of materials of the single-bracket configuration.
+    builder::TableBuilder bom(L"Bill of Materials1");
+    bom.Columns({L"ITEM NO.", L"PART NUMBER", L"QTY.", L"MATERIAL"}, {column_type::kItemNumber})
+        .Row({L"1", L"BR-100", L"1", L"AISI 1020"})
+        .Row({L"2", L"SP-20", L"1", L"Nylon"})
+        .Row({L"3", L"SC-M4", L"4", L"Steel"});
+    builder::AddBom(data, L"Bill of Materials1", {bom.Table()});
+    for (FeatureData& folder : data.features)
+        for (FeatureData& feature : folder.children)
+            if (feature.typeName == L"BomFeat")
+                feature.values[L"Configuration"] = std::wstring(L"Single");
     return data;
 }
 
@@ -219,6 +232,12 @@ DocumentData BracketDrawingExample(const std::wstring& folder) {
     second.views = {view(L"Drawing View3", L"*Isometric", 0.5, {0.1, 0.08, 0.16, 0.14})};
     data.sheets = {first, second};
     data.currentSheet = L"Sheet1";
+    builder::TableBuilder bom(L"Bill of Materials1");
+    bom.Columns({L"ITEM NO.", L"PART NUMBER", L"DESCRIPTION", L"QTY."}, {column_type::kItemNumber})
+        .Row({L"1", L"BR-100", L"Mounting bracket", L"2"})
+        .Row({L"2", L"SP-20", L"Spacer", L"1"})
+        .OnSheet(L"Sheet1", 0.16, 0.2);
+    builder::AddBom(data, L"Bill of Materials1", {bom.Table()});
     return data;
 }
 

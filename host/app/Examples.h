@@ -44,10 +44,12 @@ std::vector<Example> Examples();
 /// A spacer part: one 40 × 20 × 10 mm block body.
 DocumentData SpacerExample();
 /// An assembly of the bracket twice and the spacer once, the files in `folder`; the second
-/// bracket is suppressed in its configuration "Single".
+/// bracket is suppressed in its configuration "Single", whose bill of materials "Bill of
+/// Materials1" (ITEM NO., PART NUMBER, QTY., MATERIAL) lists BR-100, SP-20 and SC-M4.
 DocumentData BracketAssemblyExample(const std::wstring& folder);
 /// A drawing of the bracket in `folder` on two sheets: front and top views on "Sheet1", an
-/// isometric view at half scale on "Sheet2".
+/// isometric view at half scale on "Sheet2"; "Sheet1" also shows the bill of materials "Bill of
+/// Materials1" (ITEM NO., PART NUMBER, DESCRIPTION, QTY.) of BR-100 twice and SP-20 once.
 DocumentData BracketDrawingExample(const std::wstring& folder);
 
 /// Writes every example into `folder` (created when missing); false with `*message` on failure.

@@ -497,6 +497,64 @@ void CollectStoredBodies(const std::vector<FeatureData>& features, std::vector<c
     }
 }
 
+/// The attributes of a text format, each optional (the default format's value when absent).
+TextFormatData ReadTextFormat(const json& object, const std::string& where) {
+    if (!object.is_object())
+        Fail(where + " is not an object");
+    TextFormatData format;
+    auto number = [&](const char* key, double& out) {
+        const json& value = Member(object, key, json::value_t::number_float, where);
+        if (!value.is_null())
+            out = value.get<double>();
+    };
+    auto flag = [&](const char* key, bool& out) {
+        if (object.contains(key))
+            out = Flag(object, key, where);
+    };
+    auto whole = [&](const char* key, LONG& out) {
+        const json& value = Member(object, key, json::value_t::number_integer, where);
+        if (!value.is_null())
+            out = ToLong(value, where + "." + key);
+    };
+    number("charHeight", format.charHeight);
+    flag("charHeightInPoints", format.charHeightInPoints);
+    number("widthFactor", format.widthFactor);
+    number("spacing", format.spacing);
+    number("slant", format.slant);
+    flag("italic", format.italic);
+    flag("bold", format.bold);
+    flag("underline", format.underline);
+    flag("strikeOut", format.strikeOut);
+    flag("vertical", format.vertical);
+    flag("backwards", format.backwards);
+    if (object.contains("typeFace"))
+        format.typeFace = Text(object, "typeFace", where);
+    whole("sizeMode", format.sizeMode);
+    number("lineSpacing", format.lineSpacing);
+    number("lineLength", format.lineLength);
+    whole("pointSize", format.pointSize);
+    return format;
+}
+
+json WriteTextFormat(const TextFormatData& format) {
+    return {{"charHeight", format.charHeight},
+            {"charHeightInPoints", format.charHeightInPoints},
+            {"widthFactor", format.widthFactor},
+            {"spacing", format.spacing},
+            {"slant", format.slant},
+            {"italic", format.italic},
+            {"bold", format.bold},
+            {"underline", format.underline},
+            {"strikeOut", format.strikeOut},
+            {"vertical", format.vertical},
+            {"backwards", format.backwards},
+            {"typeFace", Narrow(format.typeFace)},
+            {"sizeMode", format.sizeMode},
+            {"lineSpacing", format.lineSpacing},
+            {"lineLength", format.lineLength},
+            {"pointSize", format.pointSize}};
+}
+
 template <class T> void ReadPreferenceMap(const json& object, const char* key, std::map<LONG, T>& out) {
     const json& map = Member(object, key, json::value_t::object, std::string("preferences"));
     if (map.is_null())
@@ -519,6 +577,8 @@ template <class T> void ReadPreferenceMap(const json& object, const char* key, s
             if (!value.is_number())
                 Fail(std::string("preferences.") + key + " holds a value that is not a number");
             out[LONG(id)] = value.get<double>();
+        } else if constexpr (std::is_same_v<T, TextFormatData>) {
+            out[LONG(id)] = ReadTextFormat(value, std::string("preferences.") + key + "." + it.key());
         } else {
             if (!value.is_string())
                 Fail(std::string("preferences.") + key + " holds a value that is not a text");
@@ -532,6 +592,8 @@ template <class T> json WritePreferenceMap(const std::map<LONG, T>& values) {
     for (const auto& [id, value] : values) {
         if constexpr (std::is_same_v<T, std::wstring>)
             map[std::to_string(id)] = Narrow(value);
+        else if constexpr (std::is_same_v<T, TextFormatData>)
+            map[std::to_string(id)] = WriteTextFormat(value);
         else
             map[std::to_string(id)] = value;
     }
@@ -818,6 +880,139 @@ void WriteAssemblyAndDrawing(const DocumentData& data, const std::filesystem::pa
     root["currentSheet"] = Narrow(data.currentSheet);
 }
 
+// ---- tables ----
+
+/// The names of the "BomFeat" features under a "TableFolder" feature.
+std::set<std::wstring> BomFeatureNames(const std::vector<FeatureData>& features) {
+    std::set<std::wstring> names;
+    for (const FeatureData& feature : features)
+        if (feature.typeName == L"TableFolder")
+            for (const FeatureData& child : feature.children)
+                if (child.typeName == L"BomFeat")
+                    names.insert(child.name);
+    return names;
+}
+
+TableMergeData ReadMergedArea(const json& object, const std::string& where, const TableData& table) {
+    CheckObject(object, where);
+    TableMergeData area;
+    area.row = ReadInteger(object, "row", where, -1);
+    area.column = ReadInteger(object, "column", where, -1);
+    area.lastRow = ReadInteger(object, "lastRow", where, -1);
+    area.lastColumn = ReadInteger(object, "lastColumn", where, -1);
+    const LONG rows = LONG(table.cells.size()), columns = LONG(table.columnTypes.size());
+    if (area.row < 0 || area.column < 0 || area.lastRow < area.row || area.lastColumn < area.column ||
+        area.lastRow >= rows || area.lastColumn >= columns)
+        Fail(where + " is not an area inside the table");
+    for (const TableMergeData& other : table.merged)
+        if (area.row <= other.lastRow && other.row <= area.lastRow && area.column <= other.lastColumn &&
+            other.column <= area.lastColumn)
+            Fail(where + " overlaps another merged area");
+    return area;
+}
+
+TableData ReadTable(const json& object, const std::string& where, const DocumentData& data,
+                    const std::set<std::wstring>& boms) {
+    CheckObject(object, where);
+    TableData table;
+    table.name = RequiredName(object, where);
+    table.tableType = ReadInteger(object, "type", where, 0);
+    table.headerPosition = ReadInteger(object, "headerPosition", where, 1);
+    if (table.headerPosition != 1 && table.headerPosition != 2)
+        Fail(where + ".headerPosition is neither 1 (top) nor 2 (bottom)");
+    table.titleRowVisible = Flag(object, "titleRow", where);
+    const json& types = Array(object, "columnTypes", where);
+    for (std::size_t k = 0; k < types.size(); ++k) {
+        if (!types[k].is_number_integer())
+            Fail(where + ".columnTypes holds a value that is not a whole number");
+        table.columnTypes.push_back(ToLong(types[k], where + ".columnTypes"));
+    }
+    if (table.columnTypes.empty())
+        Fail(where + " has no columns");
+    const json& rows = Array(object, "cells", where);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string at = where + ".cells[" + std::to_string(r) + "]";
+        if (!rows[r].is_array() || rows[r].size() != table.columnTypes.size())
+            Fail(at + " does not hold one text per column");
+        std::vector<std::wstring> row;
+        for (const json& cell : rows[r]) {
+            if (!cell.is_string())
+                Fail(at + " holds a value that is not a text");
+            row.push_back(Wide(cell.get<std::string>()));
+        }
+        table.cells.push_back(std::move(row));
+    }
+    // Every table shows its header row, and the title row beyond it when it has one.
+    if (table.cells.size() < (table.titleRowVisible ? 2u : 1u))
+        Fail(where + " has fewer rows than its header and title need");
+    const json& merged = Array(object, "merged", where);
+    for (std::size_t k = 0; k < merged.size(); ++k)
+        table.merged.push_back(
+            ReadMergedArea(merged[k], where + ".merged[" + std::to_string(k) + "]", table));
+    table.sheet = Text(object, "sheet", where);
+    if (data.kind == DocumentKind::Drawing) {
+        if (std::none_of(data.sheets.begin(), data.sheets.end(),
+                         [&](const SheetData& sheet) { return sheet.name == table.sheet; }))
+            Fail(where + ".sheet names no sheet of the drawing");
+    } else if (!table.sheet.empty()) {
+        Fail(where + ".sheet is given, but only a drawing has sheets");
+    }
+    table.bomFeature = Text(object, "bomFeature", where);
+    if (table.tableType == 2 && !boms.count(table.bomFeature))
+        Fail(where + " is a bill of materials whose bomFeature names no \"BomFeat\" feature");
+    if (table.tableType != 2 && !table.bomFeature.empty())
+        Fail(where + ".bomFeature is given for a table that is not a bill of materials");
+    table.splitPiece = ReadInteger(object, "splitPiece", where, 0);
+    if (table.splitPiece < 0)
+        Fail(where + ".splitPiece is negative");
+    ReadNumbers(object, "position", where, table.position);
+    table.unknown = Unknown(object, {"name", "type", "headerPosition", "titleRow", "columnTypes", "cells",
+                                     "merged", "sheet", "bomFeature", "splitPiece", "position"});
+    return table;
+}
+
+std::vector<TableData> ReadTables(const json& root, const DocumentData& data) {
+    std::vector<TableData> tables;
+    const std::set<std::wstring> boms = BomFeatureNames(data.features);
+    const json& list = Array(root, "tables", "document");
+    for (std::size_t i = 0; i < list.size(); ++i)
+        tables.push_back(ReadTable(list[i], "tables[" + std::to_string(i) + "]", data, boms));
+    return tables;
+}
+
+json WriteTables(const std::vector<TableData>& tables) {
+    json list = json::array();
+    for (const TableData& table : tables) {
+        json object = Base(table.unknown);
+        object["name"] = Narrow(table.name);
+        object["type"] = table.tableType;
+        object["headerPosition"] = table.headerPosition;
+        object["titleRow"] = table.titleRowVisible;
+        object["columnTypes"] = table.columnTypes;
+        json rows = json::array();
+        for (const std::vector<std::wstring>& row : table.cells) {
+            json cells = json::array();
+            for (const std::wstring& cell : row)
+                cells.push_back(Narrow(cell));
+            rows.push_back(cells);
+        }
+        object["cells"] = rows;
+        json merged = json::array();
+        for (const TableMergeData& area : table.merged)
+            merged.push_back({{"row", area.row},
+                              {"column", area.column},
+                              {"lastRow", area.lastRow},
+                              {"lastColumn", area.lastColumn}});
+        object["merged"] = merged;
+        object["sheet"] = Narrow(table.sheet);
+        object["bomFeature"] = Narrow(table.bomFeature);
+        object["splitPiece"] = table.splitPiece;
+        object["position"] = table.position;
+        list.push_back(object);
+    }
+    return list;
+}
+
 /// Parses and checks document.json; `items` are the stored files found in the package.
 DocumentData ParseDocument(const std::string& text, DocumentKind expected,
                            std::map<std::string, std::string>& items, const std::filesystem::path& folder) {
@@ -944,6 +1139,7 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         ReadPreferenceMap(preferences, "integers", data.preferences.integers);
         ReadPreferenceMap(preferences, "doubles", data.preferences.doubles);
         ReadPreferenceMap(preferences, "texts", data.preferences.texts);
+        ReadPreferenceMap(preferences, "textFormats", data.preferences.textFormats);
     }
 
     FeatureReading reading{{}, items};
@@ -984,11 +1180,12 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
     }
 
     ReadAssemblyAndDrawing(root, folder, data);
+    data.tables = ReadTables(root, data);
 
-    data.unknown =
-        Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration", "properties",
-                       "summary", "references", "namedViews", "items", "preferences", "features",
-                       "rollbackBefore", "appearance", "bodies", "components", "sheets", "currentSheet"});
+    data.unknown = Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration",
+                                  "properties", "summary", "references", "namedViews", "items", "preferences",
+                                  "features", "rollbackBefore", "appearance", "bodies", "components",
+                                  "sheets", "currentSheet", "tables"});
     return data;
 }
 
@@ -1054,7 +1251,8 @@ std::string Serialize(const DocumentData& data, const std::filesystem::path& fol
     root["preferences"] = {{"toggles", WritePreferenceMap(data.preferences.toggles)},
                            {"integers", WritePreferenceMap(data.preferences.integers)},
                            {"doubles", WritePreferenceMap(data.preferences.doubles)},
-                           {"texts", WritePreferenceMap(data.preferences.texts)}};
+                           {"texts", WritePreferenceMap(data.preferences.texts)},
+                           {"textFormats", WritePreferenceMap(data.preferences.textFormats)}};
     json features = json::array();
     for (const FeatureData& feature : data.features)
         features.push_back(WriteFeature(feature));
@@ -1072,6 +1270,7 @@ std::string Serialize(const DocumentData& data, const std::filesystem::path& fol
     }
     root["bodies"] = bodies;
     WriteAssemblyAndDrawing(data, folder, root);
+    root["tables"] = WriteTables(data.tables);
     RequireFiniteNumbers(root);
     return root.dump(2);
 }

@@ -18,6 +18,9 @@ public:
     HRESULT RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) override;
     HRESULT GetPathName(BSTR* path) override;
     HRESULT GetLengthUnitCode(LONG* code) override;
+    HRESULT GetPropertyRecord(LONG option, LONG* status, double* values) override {
+        return document_ ? document_->GetPropertyRecord(option, status, values) : E_FAIL;
+    }
     HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append, LONG mark,
                        IDispatch* callout, LONG option, VARIANT_BOOL* selected) override;
     HRESULT ClearAllHighlights(LONG option) override;

@@ -19,6 +19,7 @@ namespace kv::host {
 class Configuration;
 class Feature;
 class SketchEditor;
+class TableModel;
 
 /// Selection type codes used by the model.
 namespace selection_type {
@@ -97,6 +98,12 @@ public:
     virtual bool RemoveFeature(Feature* feature) = 0;
     /// The document's sketch and reference-geometry calls.
     virtual SketchEditor& Sketches() = 0;
+    /// The document's tables and bills of materials.
+    virtual TableModel& Tables() = 0;
+    /// A drawing's sheet object by name, borrowed (null when none or not a drawing).
+    virtual IDispatch* SheetObject(const std::wstring& name) const = 0;
+    /// A drawing's current sheet ("" when it has none or for the other kinds).
+    virtual std::wstring CurrentSheetName() const = 0;
     /// A feature's name changed: references to it, the rollback bar and the last build's
     /// outcomes follow it.
     virtual void FeatureRenamed(const std::wstring& from, const std::wstring& to) = 0;

@@ -5,6 +5,7 @@
 
 #include "host/geometry/GeometryShape.h"
 #include "host/model/EntityAttributes.h"
+#include "host/model/Preferences.h"
 #include "platform/base/WinTypes.h"
 
 #include <array>
@@ -143,6 +144,7 @@ struct PreferenceData {
     std::map<LONG, LONG> integers;
     std::map<LONG, double> doubles;
     std::map<LONG, std::wstring> texts;
+    std::map<LONG, TextFormatData> textFormats;
 };
 
 /// Component suppression states.
@@ -207,6 +209,34 @@ struct SheetData {
     std::string unknown;
 };
 
+/// A merged area of a table: its origin (top-left) cell and its last row and column, inclusive.
+struct TableMergeData {
+    LONG row = 0;
+    LONG column = 0;
+    LONG lastRow = 0;
+    LONG lastColumn = 0;
+};
+
+/// A table placed in a document: its cells row by row as it shows them (title row and header row
+/// included), every row holding one text per column.
+struct TableData {
+    std::wstring name;  ///< "Bill of Materials1"; unique among the document's tables
+    LONG tableType = 0; ///< 2 bill of materials, 0 general
+    /// 1 header at the top, 2 at the bottom (the data rows above it, the first one just above).
+    LONG headerPosition = 1;
+    bool titleRowVisible = false;  ///< a title row at the outer edge, beyond the header
+    std::vector<LONG> columnTypes; ///< one per column; 201 the item number column
+    std::vector<std::vector<std::wstring>> cells;
+    std::vector<TableMergeData> merged;
+    std::wstring sheet;      ///< a drawing's table: the sheet it lies on ("" in parts and assemblies)
+    std::wstring bomFeature; ///< a bill of materials: the name of its "BomFeat" feature
+    /// A split table: the piece's number (1, 2, …; 0 for a whole table). The pieces of one bill
+    /// share its feature and hold its data rows in turn, each with its own header.
+    LONG splitPiece = 0;
+    std::array<double, 2> position{}; ///< a drawing's table: its top-left corner on the sheet (m)
+    std::string unknown;
+};
+
 struct DocumentData {
     DocumentKind kind = DocumentKind::Part;
     std::wstring activeConfiguration;
@@ -227,6 +257,7 @@ struct DocumentData {
     std::vector<ComponentData> components; ///< an assembly's top-level instances in order
     std::vector<SheetData> sheets;         ///< a drawing's sheets in order
     std::wstring currentSheet;             ///< "" = the first sheet
+    std::vector<TableData> tables;         ///< tables in document order (a drawing's by sheet)
     std::string unknown;
 };
 

@@ -9,6 +9,7 @@
 #include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelEntities.h"
 #include "host/model/Application.h"
+#include "host/model/TextFormat.h"
 #include "host/model/VariantArrays.h"
 #include "platform/base/Utf.h"
 
@@ -218,7 +219,8 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
       rollbackBefore_(std::move(data.rollbackBefore)),
       events_(static_cast<Chain*>(this), EventsOf(data.kind)),
       assembly_(this, application, std::move(data.components)),
-      drawing_(this, application, std::move(data.sheets), data.currentSheet) {
+      drawing_(this, application, std::move(data.sheets), data.currentSheet),
+      tables_(this, std::move(data.tables)) {
     if (data.appearance) {
         appearance_ = *data.appearance;
         ownAppearance_ = true;
@@ -247,6 +249,8 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
     modified_ = true;
     for (const auto& [id, value] : data.preferences.texts)
         preferences_.SetText(id, value);
+    for (const auto& [id, value] : data.preferences.textFormats)
+        preferences_.SetTextFormat(id, value);
     for (const FeatureData& feature : data.features) {
         kv::ComPtr<Feature> object;
         object.Attach(new Feature(this, nullptr, feature));
@@ -447,6 +451,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     sketches_.Detach();
     assembly_.Detach();
     drawing_.Detach();
+    tables_.Detach();
     for (const kv::ComPtr<UserUnit>& unit : units_)
         if (unit)
             unit->Detach();
@@ -469,6 +474,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.preferences.integers = preferences_.Integers();
     data.preferences.doubles = preferences_.Doubles();
     data.preferences.texts = preferences_.Texts();
+    data.preferences.textFormats = preferences_.TextFormats();
     for (const kv::ComPtr<Feature>& feature : features_)
         data.features.push_back(feature->Data());
     data.rollbackBefore = rollbackBefore_;
@@ -483,6 +489,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.components = assembly_.Data();
     data.sheets = drawing_.Data();
     data.currentSheet = drawing_.CurrentSheetName();
+    data.tables = tables_.Data();
     data.unknown = unknown_;
     return data;
 }
@@ -716,6 +723,7 @@ template <class Chain>
 void DocumentObject<Chain>::FeatureRenamed(const std::wstring& from, const std::wstring& to) {
     for (const kv::ComPtr<Feature>& feature : features_)
         feature->RenameReferences(from, to);
+    tables_.FeatureRenamed(from, to);
     for (std::wstring* name : {&rollbackBefore_, &previousRollback_})
         if (*name == from)
             *name = to;
@@ -1951,6 +1959,60 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetLengthUnitCode(LONG* co
         return E_FAIL;
     *code = preferences_.Integer(kPrefLengthUnit);
     return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetPropertyRecord(LONG option, LONG* status, double* values) {
+    if (!status || !values)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetPropertyRecord", E_FAIL, option);
+    const double density = preferences_.Double(7);
+    // Each solid's values about its own centre; the sums are moved to the common centre below.
+    std::vector<std::array<double, 12>> solids;
+    for (IBody2* body : Bodies()) {
+        LONG type = -1;
+        std::array<double, 12> record{};
+        if (SUCCEEDED(body->GetType(&type)) && type == 0 &&
+            SUCCEEDED(body->IGetMassProperties(density, record.data())))
+            solids.push_back(record);
+    }
+    if (solids.empty()) {
+        *status = 2;
+        return this->Log("GetPropertyRecord", S_OK, option);
+    }
+    double total[12] = {};
+    for (const auto& record : solids) {
+        for (int axis = 0; axis < 3; ++axis)
+            total[axis] += record[axis] * record[5];
+        for (int i = 3; i < 6; ++i)
+            total[i] += record[i];
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        total[axis] = total[5] > 0.0 ? total[axis] / total[5] : solids.front()[axis];
+    for (const auto& record : solids) {
+        const double dx = record[0] - total[0], dy = record[1] - total[1], dz = record[2] - total[2];
+        const double mass = record[5];
+        total[6] += record[6] + mass * (dy * dy + dz * dz);
+        total[7] += record[7] + mass * (dx * dx + dz * dz);
+        total[8] += record[8] + mass * (dx * dx + dy * dy);
+        total[9] += record[9] + mass * dx * dy;
+        total[10] += record[10] + mass * dy * dz;
+        total[11] += record[11] + mass * dz * dx;
+    }
+    std::copy(total, total + 12, values);
+    *status = 0;
+    return this->Log("GetPropertyRecord", S_OK, option);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetUserPreferenceTextFormat(LONG id, LONG selector, ITextFormat** format) {
+    if (!format)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *format = new TextFormat(preferences_.TextFormat(id));
+    return this->Log("GetUserPreferenceTextFormat", S_OK, id, selector);
 }
 
 template class DocumentObject<IPartDoc>;

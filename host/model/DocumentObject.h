@@ -16,6 +16,7 @@
 #include "host/model/ModelView.h"
 #include "host/model/SelectionManager.h"
 #include "host/model/UserUnit.h"
+#include "host/model/annotations/TableObjects.h"
 #include "host/model/assembly/AssemblyModel.h"
 #include "host/model/drawing/DrawingObjects.h"
 #include "host/model/sketch/SketchEditor.h"
@@ -63,6 +64,9 @@ public:
     Feature* AppendFeature(const FeatureData& data) override;
     bool RemoveFeature(Feature* feature) override;
     SketchEditor& Sketches() override { return sketches_; }
+    TableModel& Tables() override { return tables_; }
+    IDispatch* SheetObject(const std::wstring& name) const override { return drawing_.SheetNamed(name); }
+    std::wstring CurrentSheetName() const override { return drawing_.CurrentSheetName(); }
     Feature* FeatureNamed(const std::wstring& name) const override { return FindFeature(name); }
     void FeatureRenamed(const std::wstring& from, const std::wstring& to) override;
     std::vector<Feature*> Features(bool topLevelOnly) const override;
@@ -129,6 +133,7 @@ public:
     HRESULT SetUserPreferenceDoubleValue(LONG id, double value, VARIANT_BOOL* done) override;
     HRESULT GetUserPreferenceStringValue(LONG id, LONG selector, BSTR* value) override;
     HRESULT SetUserPreferenceStringValue(LONG id, LONG selector, BSTR value, VARIANT_BOOL* done) override;
+    HRESULT GetUserPreferenceTextFormat(LONG id, LONG selector, ITextFormat** format) override;
     HRESULT GetUserUnit(LONG kind, IUserUnit** unit) override;
     HRESULT GetUserUnitDispatch(LONG kind, IDispatch** unit) override;
     HRESULT FirstFeature(IFeature** feature) override;
@@ -138,6 +143,7 @@ public:
     HRESULT ClearSelection() override;
     HRESULT SelectByName(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append,
                          VARIANT_BOOL* selected) override;
+    HRESULT ZoomToSelection() override { return this->Log("ZoomToSelection", open_ ? S_OK : E_FAIL); }
     HRESULT GetFirstModelView(IModelView** view) override;
     HRESULT GetActiveView(IModelView** view) override;
     HRESULT CreateNewWindow(IModelView** view) override;
@@ -169,6 +175,7 @@ public:
     HRESULT AddItem(BSTR path, LONG option, VARIANT_BOOL* added) override;
     HRESULT RemoveItem(BSTR pathOrName, VARIANT_BOOL* removed) override;
     HRESULT GetLengthUnitCode(LONG* code) override;
+    HRESULT GetPropertyRecord(LONG option, LONG* status, double* values) override;
     HRESULT SelectByID(BSTR name, BSTR typeText, double x, double y, double z, VARIANT_BOOL append, LONG mark,
                        IDispatch* callout, LONG option, VARIANT_BOOL* selected) override;
     HRESULT ClearAllHighlights(LONG option) override;
@@ -394,6 +401,7 @@ private:
     SketchEditor sketches_{this};
     AssemblyModel assembly_;
     DrawingModel drawing_;
+    TableModel tables_;
 };
 
 } // namespace kv::host

@@ -6,6 +6,7 @@
 #include "host/model/VariantArrays.h"
 #include "host/ui/view/JpegWriter.h"
 #include "host/ui/view/SceneRenderer.h"
+#include "host/ui/view/TableDrawing.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/gl/Context.h"
@@ -223,8 +224,10 @@ void ModelView::RenderScene() {
     // Documents keep no lights of their own yet: every view is lit alike.
     kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose, DefaultViewLights(),
                           *picture_);
-    if (document_)
+    if (document_) {
         DrawEntityDisplay(static_cast<IDispatch*>(document_->Interface()));
+        DrawDocumentTables(document_, width, height);
+    }
 }
 
 void ModelView::Repaint(LONG type) {

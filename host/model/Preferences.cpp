@@ -60,6 +60,12 @@ std::wstring Preferences::Text(LONG id) const {
                   std::wstring());
 }
 
+TextFormatData Preferences::TextFormat(LONG id) const {
+    if (auto found = textFormats_.find(id); found != textFormats_.end())
+        return found->second;
+    return TextFormatData();
+}
+
 void Preferences::SetToggle(LONG id, bool on) {
     toggles_[id] = on;
 }
@@ -71,6 +77,9 @@ void Preferences::SetDouble(LONG id, double value) {
 }
 void Preferences::SetText(LONG id, const std::wstring& value) {
     texts_[id] = value;
+}
+void Preferences::SetTextFormat(LONG id, const TextFormatData& value) {
+    textFormats_[id] = value;
 }
 
 } // namespace kv::host

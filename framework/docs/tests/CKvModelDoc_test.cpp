@@ -5,6 +5,7 @@
 #include "framework/docs/CKvPartDoc.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFeature.h"
+#include "host/api/ITextFormat.h"
 
 #include "host/api/IConfiguration.h"
 #include "host/api/IKelvane.h"
@@ -205,6 +206,21 @@ TEST_F(ModelDocTest, RollbackPositionIsTheLastFeatureNotRolledBack) {
     EXPECT_EQ(part.GetSavedFeatureName(), nullptr);
 }
 
+TEST_F(ModelDocTest, ReadsWhatTheDocumentComparisonAsksFor) {
+    EXPECT_EQ(wrapper->GetCustomPropertyNames(CString()), std::vector<CString>{CString(L"Material")});
+    EXPECT_TRUE(wrapper->GetCustomPropertyNames(CString(L"Unknown")).empty());
+    EXPECT_EQ(wrapper->GetToggleHalf(0, 0), 3) << "the host counts each of the three references twice";
+    EXPECT_TRUE(wrapper->GetActiveConfigurationText().IsEmpty());
+    ITextFormat* format = wrapper->GetUserPreferenceTextFormat(3, 0);
+    ASSERT_NE(format, nullptr);
+    format->Release();
+    // A part without solid bodies has no property record: zeros and a failed refresh.
+    EXPECT_EQ(wrapper->RefreshPropertyRecord(), 0);
+    ASSERT_NE(wrapper->GetPropertyRecord(), nullptr);
+    EXPECT_EQ(wrapper->GetMass(), 0.0);
+    EXPECT_EQ(wrapper->GetCentreOfMassZ(), 0.0);
+}
+
 TEST(ModelDocWithoutDocument, AnswersTheDefaultsWithoutCallingAHost) {
     CKvModelDoc empty(nullptr);
     EXPECT_EQ(empty.GetType(), -1);
@@ -217,6 +233,11 @@ TEST(ModelDocWithoutDocument, AnswersTheDefaultsWithoutCallingAHost) {
     EXPECT_EQ(empty.GetFileSize(), 0);
     EXPECT_EQ(empty.CountUserFeatures(), 0);
     EXPECT_FALSE(empty.IsActiveDoc());
+    EXPECT_EQ(empty.GetUserPreferenceTextFormat(1, 0), nullptr);
+    EXPECT_EQ(empty.GetToggleHalf(0, 0), 0);
+    EXPECT_TRUE(empty.GetCustomPropertyNames(CString()).empty());
+    EXPECT_EQ(empty.RefreshPropertyRecord(), 0);
+    EXPECT_EQ(empty.GetVolume(), 0.0);
 }
 
 } // namespace

@@ -60,6 +60,12 @@ DocumentData SampleData() {
     data.preferences.integers = {{47, 3}};
     data.preferences.doubles = {{7, 7850.0}};
     data.preferences.texts = {{13, L"None"}};
+    kv::host::TextFormatData notes;
+    notes.typeFace = L"Arial";
+    notes.bold = true;
+    notes.sizeMode = 1;
+    notes.pointSize = 12;
+    data.preferences.textFormats = {{3, notes}};
     FeatureData sketch = Feature(L"ProfileFeature", L"Sketch1");
     FeatureData boss = Feature(L"Boss", L"Boss-Extrude1");
     boss.description = L"base";
@@ -91,6 +97,11 @@ TEST(DocumentFile, RoundTripKeepsEveryMemberAndUnknownOnes) {
     EXPECT_EQ(read.items[0].bytes, std::string("a\0b", 3));
     EXPECT_EQ(read.preferences.integers.at(47), 3);
     EXPECT_DOUBLE_EQ(read.preferences.doubles.at(7), 7850.0);
+    ASSERT_EQ(read.preferences.textFormats.count(3), 1u);
+    EXPECT_EQ(read.preferences.textFormats.at(3).typeFace, L"Arial");
+    EXPECT_TRUE(read.preferences.textFormats.at(3).bold);
+    EXPECT_EQ(read.preferences.textFormats.at(3).pointSize, 12);
+    EXPECT_DOUBLE_EQ(read.preferences.textFormats.at(3).charHeight, kv::host::TextFormatData().charHeight);
     ASSERT_EQ(read.features.size(), 2u);
     EXPECT_TRUE(read.features[0].locked);
     EXPECT_EQ(read.features[1].suppressedIn, std::vector<std::wstring>{L"Long"});

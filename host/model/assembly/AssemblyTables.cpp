@@ -1,5 +1,6 @@
 // The late-bound member tables of the assembly, component, drawing, sheet and drawing-view
 // interfaces.
+#include "host/api/IAnnotation.h"
 #include "host/api/IAssemblyDoc.h"
 #include "host/api/IComponent.h"
 #include "host/api/IDrawingDoc.h"
@@ -91,7 +92,9 @@ template <> const DispatchTable& MethodTable<IView>() {
         {KV_METHOD(V, GetNextView, VT_DISPATCH, VTS_NONE), KV_METHOD(V, GetName, VT_BSTR, VTS_NONE),
          KV_METHOD(V, GetOutline, VT_VARIANT, VTS_NONE), KV_PROPERTY(V, Scale, VT_R8),
          KV_METHOD(V, GetReferencedConfiguration, VT_BSTR, VTS_NONE),
-         ComProperty<V, nullptr, &V::put_ShowFlat, VT_BOOL>(L"ShowFlat")});
+         ComProperty<V, nullptr, &V::put_ShowFlat, VT_BOOL>(L"ShowFlat"),
+         KV_METHOD(V, GetFirstAnnotation, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(V, GetAnnotations, VT_VARIANT, VTS_NONE)});
     return table;
 }
 

@@ -8,6 +8,7 @@
 #include "host/model/Application.h"
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
+#include "host/model/annotations/TableObjects.h"
 #include "platform/com/SafeArray.h"
 
 #include <algorithm>
@@ -181,6 +182,42 @@ HRESULT View::put_ShowFlat(VARIANT_BOOL flat) {
     return Log("put_ShowFlat", S_OK, LONG(flat));
 }
 
+std::vector<IAnnotation*> View::Annotations() const {
+    std::vector<IAnnotation*> annotations;
+    DrawingModel* model = sheet_ ? sheet_->Model() : nullptr;
+    // A sheet's tables belong to its own view.
+    if (!sheetView_ || !model || !model->Owner())
+        return annotations;
+    for (TableObject* table : model->Owner()->Tables().OnSheet(sheet_->Name()))
+        annotations.push_back(table->Annotation());
+    return annotations;
+}
+
+HRESULT View::GetFirstAnnotation(IAnnotation** annotation) {
+    if (!annotation)
+        return E_POINTER;
+    if (!sheet_)
+        return Log("GetFirstAnnotation", E_FAIL);
+    std::vector<IAnnotation*> annotations = Annotations();
+    return Log("GetFirstAnnotation",
+               HandOut(annotations.empty() ? nullptr : annotations.front(), annotation));
+}
+
+HRESULT View::GetAnnotations(VARIANT* annotations) {
+    if (!annotations)
+        return E_POINTER;
+    return Guarded([&] {
+        if (!sheet_)
+            return Log("GetAnnotations", E_FAIL);
+        std::vector<IDispatch*> objects;
+        for (IAnnotation* annotation : Annotations())
+            objects.push_back(annotation);
+        VariantInit(annotations);
+        ObjectsToVariant(objects, annotations);
+        return Log("GetAnnotations", S_OK);
+    });
+}
+
 // ---- Sheet ----
 
 Sheet::Sheet(DrawingModel* model, SheetData data) : HostObject("sheet"), model_(model) {
@@ -254,6 +291,8 @@ HRESULT Sheet::SetName(BSTR name) {
     std::wstring text = InText(name);
     if (text.empty() || !model_->IsSheetNameFree(text, this))
         return Log("SetName", E_INVALIDARG, name);
+    if (model_->Owner())
+        model_->Owner()->Tables().SheetRenamed(data_.name, text);
     data_.name = text;
     model_->Modified();
     return Log("SetName", S_OK, name);
@@ -347,6 +386,10 @@ void DrawingModel::Detach() {
     document_ = nullptr;
     application_ = nullptr;
     current_ = nullptr;
+}
+
+ISheet* DrawingModel::SheetNamed(const std::wstring& name) const {
+    return FindSheet(name);
 }
 
 Sheet* DrawingModel::FindSheet(const std::wstring& name) const {
@@ -483,6 +526,13 @@ HRESULT DrawingModel::ActivateView(BSTR name, VARIANT_BOOL* done) {
                 *done = 1;
                 return S_OK;
             }
+    // A sheet's own view answers the sheet's name: the view holding the sheet's tables.
+    if (Sheet* sheet = FindSheet(wanted);
+        sheet && sheet->Chain().size() && sheet->Chain().front()->IsSheetView()) {
+        MakeCurrent(sheet);
+        *done = 1;
+        return S_OK;
+    }
     *done = 0;
     return S_OK;
 }

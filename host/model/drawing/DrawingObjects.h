@@ -36,6 +36,10 @@ public:
     HRESULT put_Scale(double scale) override;
     HRESULT GetReferencedConfiguration(BSTR* configuration) override;
     HRESULT put_ShowFlat(VARIANT_BOOL flat) override;
+    HRESULT GetFirstAnnotation(IAnnotation** annotation) override;
+    HRESULT GetAnnotations(VARIANT* annotations) override;
+    /// The view's annotations in order, borrowed.
+    std::vector<IAnnotation*> Annotations() const;
 
 private:
     ~View() override = default;
@@ -59,6 +63,8 @@ public:
     /// Takes the format values of `data` (name, views and title block stay).
     void Setup(const SheetData& data);
     void AddView(kv::ComPtr<View> view) { views_.push_back(std::move(view)); }
+    /// Null once the drawing closed.
+    DrawingModel* Model() const { return model_; }
     void Detach();
 
     HRESULT GetName(BSTR* name) override;
@@ -92,6 +98,10 @@ public:
     bool IsSheetNameFree(const std::wstring& name, const Sheet* except) const;
     void Modified();
     void Detach();
+    /// The drawing's document (null once it closed).
+    Document* Owner() const { return document_; }
+    /// The sheet of that name, borrowed (null when none).
+    ISheet* SheetNamed(const std::wstring& name) const;
 
     HRESULT GetCurrentSheet(ISheet** sheet);
     HRESULT GetSheetCount(LONG* count);

@@ -97,7 +97,7 @@ bool Number(const FeatureValue& value, double* number) {
     return true;
 }
 
-const wchar_t kAllowancePrefix[] = L"BendAllowance.";
+const wchar_t kSchemaAllowancePrefix[] = L"BendAllowance.";
 
 } // namespace
 
@@ -120,8 +120,8 @@ const KindSchema* KindOf(const std::wstring& typeName) {
 }
 
 const ValueSchema* FindValue(const KindSchema& kind, const std::wstring& key) {
-    if (HasPrefix(key, kAllowancePrefix) && &kind != &BendAllowanceSchema())
-        return FindValue(BendAllowanceSchema(), key.substr(std::size(kAllowancePrefix) - 1));
+    if (HasPrefix(key, kSchemaAllowancePrefix) && &kind != &BendAllowanceSchema())
+        return FindValue(BendAllowanceSchema(), key.substr(std::size(kSchemaAllowancePrefix) - 1));
     std::size_t bracket = key.find(L'[');
     std::wstring name = key.substr(0, bracket);
     LONG index = 0;

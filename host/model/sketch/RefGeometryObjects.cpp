@@ -18,7 +18,7 @@ namespace {
 /// Values of the reference records.
 constexpr std::size_t kPlaneRecordValues = 9;
 constexpr std::size_t kAxisRecordValues = 6;
-constexpr std::size_t kPointValues = 3;
+constexpr std::size_t kRefPointValues = 3;
 
 /// The numbers of value `name`; false when it is absent or has another count.
 bool Numbers(const FeatureData& data, const wchar_t* name, std::size_t count, std::vector<double>* out) {
@@ -150,7 +150,7 @@ RefPointObject::RefPointObject(SketchContextPtr context, Feature* feature)
 
 bool RefPointObject::Point(std::array<double, 3>* point) const {
     std::vector<double> values;
-    if (!Alive() || !Numbers(OwnerFeature()->Data(), L"Point", kPointValues, &values))
+    if (!Alive() || !Numbers(OwnerFeature()->Data(), L"Point", kRefPointValues, &values))
         return false;
     std::copy(values.begin(), values.end(), point->begin());
     return true;

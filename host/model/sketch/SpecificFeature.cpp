@@ -3,6 +3,7 @@
 #include "host/model/Document.h"
 #include "host/model/Feature.h"
 #include "host/model/FeatureManager.h"
+#include "host/model/annotations/TableObjects.h"
 #include "host/model/sketch/SketchEditor.h"
 
 namespace kv::host {
@@ -12,6 +13,9 @@ HRESULT Feature::GetSpecificFeature(IDispatch** specific) {
         return E_POINTER;
     if (!document_)
         return E_FAIL;
+    // A bill of materials answers its own object; the other kinds are the sketch editor's.
+    if (BomFeatureObject* bom = document_->Tables().BomOf(this))
+        return HandOut(static_cast<IBomFeature*>(bom), specific);
     return HandOut(document_->Sketches().SpecificObject(this), specific);
 }
 

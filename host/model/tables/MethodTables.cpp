@@ -16,6 +16,7 @@
 #include "host/api/IPropertyManagerPage.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/ITaskPaneView.h"
+#include "host/api/ITextFormat.h"
 #include "host/api/ITexture.h"
 #include "host/api/IUsageSink.h"
 #include "host/api/IUserUnit.h"
@@ -143,6 +144,7 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, GetUserPreferenceDoubleValue, VT_R8, VTS_I4),
          KV_METHOD(D, SetUserPreferenceDoubleValue, VT_BOOL, VTS_I4 VTS_R8),
          KV_METHOD(D, GetUserPreferenceStringValue, VT_BSTR, VTS_I4 VTS_I4),
+         KV_METHOD(D, GetUserPreferenceTextFormat, VT_DISPATCH, VTS_I4 VTS_I4),
          KV_METHOD(D, SetUserPreferenceStringValue, VT_BOOL, VTS_I4 VTS_I4 VTS_BSTR),
          KV_METHOD(D, GetUserUnit, VT_DISPATCH, VTS_I4),
          KV_METHOD(D, GetUserUnitDispatch, VT_DISPATCH, VTS_I4),
@@ -152,6 +154,7 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, GetSelectionManager, VT_DISPATCH, VTS_NONE),
          KV_METHOD(D, ClearSelection, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, SelectByName, VT_BOOL, VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL),
+         KV_METHOD(D, ZoomToSelection, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, GetFirstModelView, VT_DISPATCH, VTS_NONE),
          KV_METHOD(D, GetActiveView, VT_DISPATCH, VTS_NONE),
          KV_METHOD(D, CreateNewWindow, VT_DISPATCH, VTS_NONE),
@@ -221,6 +224,20 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
          KV_METHOD(E, ClearAllHighlights, VT_EMPTY, VTS_I4),
          KV_METHOD(E, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4 VTS_PI4),
          KV_METHOD(E, GetFeatureManager, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<ITextFormat>() {
+    using T = ITextFormat;
+    static const DispatchTable table(
+        BaseMethodTable<T>(),
+        {KV_READONLY(T, CharHeight, VT_R8), KV_READONLY(T, CharHeightInPoints, VT_BOOL),
+         KV_READONLY(T, WidthFactor, VT_R8), KV_READONLY(T, Spacing, VT_R8), KV_READONLY(T, Slant, VT_R8),
+         KV_READONLY(T, Italic, VT_BOOL), KV_READONLY(T, Bold, VT_BOOL), KV_READONLY(T, Underline, VT_BOOL),
+         KV_READONLY(T, StrikeOut, VT_BOOL), KV_READONLY(T, Vertical, VT_BOOL),
+         KV_READONLY(T, Backwards, VT_BOOL), KV_READONLY(T, TypeFaceName, VT_BSTR),
+         KV_READONLY(T, SizeMode, VT_BOOL), KV_READONLY(T, LineSpacing, VT_R8),
+         KV_READONLY(T, LineLength, VT_R8), KV_READONLY(T, PointSize, VT_I4)});
     return table;
 }
 

@@ -2,7 +2,12 @@
 // a runner that never goes through a shell.
 #pragma once
 
+#include "platform/base/Utf.h"
+#include "platform/win32/FileSystem.h"
+
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +59,28 @@ inline bool RunWithTimeLimit(const std::vector<std::string>& argv, std::string& 
         return false;
     }
     return true;
+}
+
+/// Loads the page file `page` in the headless browser with a profile of its own and gives the
+/// document it built in `dom`; false, with `failure` said, when the browser did not run through.
+inline bool DumpDom(const std::string& page, std::string& dom, std::string& failure) {
+    const std::string profile = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"chromium-profile"));
+    if (profile.empty()) {
+        failure = "no folder for the browser's profile";
+        return false;
+    }
+    const std::string output = profile + "-dom.html";
+    const bool ran =
+        RunWithTimeLimit({kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                          "--disable-background-networking", "--disable-component-update",
+                          "--user-data-dir=" + profile, "--dump-dom", "file://" + page},
+                         failure, output);
+    kv::fs::DeleteCreatedPath(kv::FromUtf8(profile));
+    std::stringstream text;
+    text << std::ifstream(output).rdbuf();
+    unlink(output.c_str());
+    dom = text.str();
+    return ran;
 }
 
 } // namespace kv::test

@@ -30,21 +30,8 @@ TEST_F(ShapeAuditTest, TheReportOpensInHeadlessChromiumWithItsViewPicture) {
     ASSERT_EQ(tool->SaveReport2(CString(report.wstring().c_str()), VARIANT_FALSE, VARIANT_FALSE), dngck::kOk);
     EXPECT_EQ(tool->Close(), dngck::kOk);
 
-    const std::string profile = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"chromium-profile"));
-    ASSERT_FALSE(profile.empty());
-    const std::string dom = profile + "-dom.html";
-    std::string failure;
-    const bool ran = kv::test::RunWithTimeLimit(
-        {kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--user-data-dir=" + profile,
-         "--dump-dom", "file://" + (report / "dnReport" / "details.htm").string()},
-        failure, dom);
-    kv::fs::DeleteCreatedPath(kv::FromUtf8(profile));
-    ASSERT_TRUE(ran) << failure;
-    std::stringstream page;
-    page << std::ifstream(dom).rdbuf();
-    unlink(dom.c_str());
-    const std::string text = page.str();
+    std::string text, failure;
+    ASSERT_TRUE(kv::test::DumpDom((report / "dnReport" / "details.htm").string(), text, failure)) << failure;
     for (const char* check : {"Short edges", "Small faces", "Sliver faces", "Knife edges", "Knife vertices",
                               "Discontinuous faces", "Discontinuous edges"})
         EXPECT_NE(text.find(check), std::string::npos) << check << " in\n" << text;

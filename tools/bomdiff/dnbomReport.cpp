@@ -1,0 +1,226 @@
+#include "tools/bomdiff/dnbomReport.h"
+
+#include "framework/app/CKvResourceLocator.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/app/dnfckvFrame.h"
+#include "framework/docs/CKvModelDoc.h"
+#include "framework/package/FolderPackage.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IFeature.h"
+#include "host/api/ITableAnnotation.h"
+#include "pageframework/dialogs/ViewImageCapture.h"
+#include "pageframework/report/ReportEscape.h"
+#include "pageframework/report/dnRepWriter.h"
+#include "pageframework/report/dnSplitPath.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "platform/win32/FileSystem.h"
+#include "tools/bomdiff/CSelectionsDlg.h"
+#include "tools/bomdiff/CdnCompBOMsApp.h"
+#include "tools/bomdiff/dnbomDoc.h"
+#include "tools/bomdiff/dnbomHost.h"
+
+namespace {
+
+const wchar_t kSummaryFormat[] = L"<strong>%s:</strong> %d<br />                                    "
+                                 L"<strong>%s:</strong> %d<br />                                    "
+                                 L"<strong>%s:</strong> %d<br />                                    "
+                                 L"<strong>%s:</strong> %d<br />                                    "
+                                 L"<strong>%s:</strong> %s<br />";
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CString CommonSettingsKey() {
+    return CString(kSettingsBasePath) + L"\\CommonSettings";
+}
+
+/// The document's name as the report shows it: its recorded path, its host path, its title.
+CString DocumentName(CKvModelDoc* doc) {
+    if (doc->HasPathName())
+        return doc->GetPathText();
+    const CString path = doc->GetPathName();
+    return path.IsEmpty() ? doc->GetTitle() : path;
+}
+
+bool AskYesNo(UINT id) {
+    return AfxMessageBox(Text(id), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+/// Saves the picture `pictureName` of the document with its chosen BOM selected and framed.
+bool SaveBomPicture(dnbomDoc* doc, IBomFeature* bom, const CString& pictureName, CString& picturePath) {
+    CKvModelDoc* wrapper = doc->GetDoc();
+    IModelDoc2* host = wrapper ? wrapper->GetModelDoc2() : nullptr;
+    if (!host)
+        return false;
+    if (g_pBOMApp)
+        g_pBOMApp->ActivateDoc(wrapper);
+    host->RedrawDocument();
+    dnbom::SetActiveViewFrameState(host, 1);
+    CString name;
+    kv::ComPtr<IFeature> feature;
+    BSTR text = nullptr;
+    if (bom && SUCCEEDED(bom->GetFeature(&feature)) && feature && SUCCEEDED(feature->get_Name(&text)) && text)
+        name = text;
+    SysFreeString(text);
+    VARIANT_BOOL shown = 0;
+    host->GetUserPreferenceToggle(dnbom::kSettingBomView, &shown);
+    VARIANT_BOOL done = 0;
+    if (!shown)
+        host->SetUserPreferenceToggle(dnbom::kSettingBomView, 1, &done);
+    BSTR selectName = name.AllocSysString();
+    BSTR selectType = SysAllocString(L"BOMFEATURE");
+    VARIANT_BOOL selected = 0;
+    if (IDocExtension* extension = wrapper->GetExtension())
+        extension->SelectByID(selectName, selectType, 0, 0, 0, 0, 0, nullptr, 0, &selected);
+    SysFreeString(selectName);
+    SysFreeString(selectType);
+    host->ZoomToSelection();
+    const bool saved = SaveModelViewImage(picturePath, pictureName, host);
+    host->ClearSelection();
+    if (!shown)
+        host->SetUserPreferenceToggle(dnbom::kSettingBomView, 0, &done);
+    return saved;
+}
+
+/// Packs `folder` in a private scratch folder as "<folder name>.ruz" and stores it in `doc`.
+bool AttachPackage(CKvModelDoc* doc, const CString& folder) {
+    const std::wstring scratch = kv::fs::MakeUniqueFolder(L"CompBOMsPkg");
+    if (scratch.empty())
+        return false;
+    const CString packagePath = CString(scratch.c_str()) + L"/" + dnSplitPath(folder).GetFileName() + L".ruz";
+    const bool attached = PackFolder(packagePath, folder) == 1 && doc->AttachPackageFile(packagePath) == 1;
+    kv::fs::DeleteCreatedPath(scratch);
+    return attached;
+}
+
+/// The row of a failed-row record: each value escaped for its cell; a "|" that ends a row closes
+/// it, so an empty last value gets one more to stay a cell.
+CString RowText(const dnbomFailedRow& record) {
+    CString row;
+    for (size_t i = 0; i < record.size(); ++i)
+        row += (i ? L"|" : L"") + HtmlEscapeCell(record[i]);
+    return record.back().IsEmpty() ? row + L"|" : row;
+}
+
+void WriteContent(CSelectionsDlg& selections, const CString& reportName) {
+    CKvModelDoc* ref = selections.GetRefDoc()->GetDoc();
+    CKvModelDoc* mod = selections.GetModDoc()->GetDoc();
+    const CString language = CKvResourceLocator(g_pBOMApp).GetHostLanguage();
+    RepWriteTitle(Text(dnbom::kIdsReportTitle), language, Text(dnbom::kIdsReportName) + L"|", reportName,
+                  Text(dnbom::kIdsRefDocument) + L"|", DocumentName(ref),
+                  Text(dnbom::kIdsRefConfiguration) + L"|", ref->GetActiveConfigurationName(),
+                  Text(dnbom::kIdsDateLabel) + L"|", Text(dnbom::kIdsUserLabel) + L"|",
+                  Text(dnbom::kIdsTitleSection), Text(dnbom::kIdsIndexWords),
+                  Text(dnbom::kIdsModDocument) + L"|", DocumentName(mod),
+                  Text(dnbom::kIdsModConfiguration) + L"|", mod->GetActiveConfigurationName());
+
+    const CString criteria = selections.GetCriteriaForFailedRows();
+    CString failedLine;
+    if (criteria.IsEmpty())
+        failedLine = Text(dnbom::kIdsNoCriteria);
+    else
+        failedLine.Format(Text(dnbom::kIdsFailedRowsLine).GetString(), int(selections.m_FailedRows.size()),
+                          criteria.GetString());
+    CString summary;
+    summary.Format(kSummaryFormat, Text(dnbom::kIdsMissingColumns).GetString(),
+                   int(selections.m_MissingColumns.GetSize()), Text(dnbom::kIdsExtraColumns).GetString(),
+                   int(selections.m_ExtraColumns.GetSize()), Text(dnbom::kIdsMissingRows).GetString(),
+                   int(selections.m_MissingRows.GetSize()), Text(dnbom::kIdsExtraRows).GetString(),
+                   int(selections.m_ExtraRows.GetSize()), Text(dnbom::kIdsFailedRows).GetString(),
+                   HtmlEscape(failedLine).GetString());
+    RepSelectSection(REPORT_SECTION_SUMMARY, Text(dnbom::kIdsSummary));
+    RepAddHtml(summary);
+
+    RepSelectSection(REPORT_SECTION_RESULTS, Text(dnbom::kIdsResults));
+    const CString empty = Text(dnbom::kIdsEmptyEntry);
+    const std::pair<UINT, const CStringArray*> lists[] = {
+        {dnbom::kIdsMissingColumns, &selections.m_MissingColumns},
+        {dnbom::kIdsExtraColumns, &selections.m_ExtraColumns},
+        {dnbom::kIdsMissingRows, &selections.m_MissingRows},
+        {dnbom::kIdsExtraRows, &selections.m_ExtraRows}};
+    for (const auto& [label, entries] : lists)
+        if (entries->GetSize() > 0)
+            RepAddHtml(dnbomListParagraph(Text(label), *entries, empty));
+    if (!selections.m_FailedRows.empty()) {
+        RepAddHtml(L"<strong>" + Text(dnbom::kIdsFailedRows) + L":</strong>");
+        RepAddSection(4, CString(), false);
+        RepAddTableRow(HtmlEscapeCell(criteria) + L"|" + Text(dnbom::kIdsColumnName) + L"|" +
+                       Text(dnbom::kIdsRefValue) + L"|" + Text(dnbom::kIdsModValue));
+        for (const dnbomFailedRow& record : selections.m_FailedRows)
+            RepAddTableDataRow(RowText(record));
+        RepEndTable();
+    }
+
+    RepSelectSection(REPORT_SECTION_IMAGES, Text(dnbom::kIdsImages));
+    const CString refCaption = Text(dnbom::kIdsRefPicture) + L" (" + HtmlEscape(ref->GetTitle()) + L")";
+    const CString modCaption = Text(dnbom::kIdsModPicture) + L" (" + HtmlEscape(mod->GetTitle()) + L")";
+    CString refPicture, modPicture;
+    const bool refSaved =
+        SaveBomPicture(selections.GetRefDoc(), selections.GetRefBOMFeat(), L"RefBOM", refPicture);
+    const bool modSaved =
+        SaveBomPicture(selections.GetModDoc(), selections.GetModBOMFeat(), L"ModBOM", modPicture);
+    if (refSaved && modSaved)
+        RepAddViewImages(CString(), L"RefBOM.jpg", L"ModBOM.jpg", refCaption, modCaption);
+    g_pBOMApp->ActivateDoc(ref);
+    dnfckvFrame::TileWindows(1);
+}
+
+} // namespace
+
+CString dnbomListParagraph(const CString& label, const CStringArray& entries, const CString& empty) {
+    CString html = L"<strong>" + HtmlEscape(label) + L":</strong>";
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        html += i == 0 ? L" " : L", ";
+        html +=
+            entries[i].IsEmpty() ? L"<em>&lt;" + HtmlEscape(empty) + L"&gt;</em>" : HtmlEscape(entries[i]);
+    }
+    return html + L".<br />";
+}
+
+dnbomReportResult_e dnbomWriteReport(const CString& baseName, const CString& packageBaseIn, int attach,
+                                     int open) {
+    dnResLoader resources;
+    CSelectionsDlg* selections = dnbomStartedApp() ? g_pBOMApp->GetSelectionsDlg() : nullptr;
+    if (!selections || !selections->GetRefDoc() || !selections->GetModDoc() ||
+        !selections->GetRefDoc()->GetDoc() || !selections->GetModDoc()->GetDoc())
+        return dnbomReportNotReady;
+    const CString title = Text(dnbom::kIdsToolTitle);
+    const CString key = CommonSettingsKey();
+    RepBegin(key, title);
+    const CString reportName = baseName + L" - " + title;
+    const CString packageBase = packageBaseIn + L" - " + title;
+    if (!IsValidReportName(reportName)) {
+        AfxMessageBox(Text(dnbom::kIdsBadReportName), MB_OK);
+        return dnbomReportBadName;
+    }
+    const bool free = RepIsReportNameFree(key, reportName);
+    CKvModelDoc* ref = selections->GetRefDoc()->GetDoc();
+    CKvModelDoc* mod = selections->GetModDoc()->GetDoc();
+    const CString packageName = reportName + L".ruz";
+    const bool attached = attach && (ref->IsFileStored(packageName) || mod->IsFileStored(packageName));
+    UINT question = 0;
+    if (free && attached)
+        question = dnbom::kIdsAttachedExists;
+    else if (!free && attached)
+        question = dnbom::kIdsReplaceBoth;
+    else if (!free)
+        question = attach ? dnbom::kIdsReplaceAttach : dnbom::kIdsReplaceFolder;
+    if (question && !AskYesNo(question))
+        return dnbomReportDeclined;
+    if (!RepCreateReportFolders(Text(dnbom::kIdsFolderFailed)))
+        return dnbomReportFolderFailed;
+    WriteContent(*selections, reportName);
+    RepWriteReport(REPORT_OPTIONS_LAST);
+    dnbomReportResult_e result = dnbomReportWritten;
+    if (attach)
+        for (CKvModelDoc* doc : {ref, mod})
+            if (!AttachPackage(doc, packageBase) && result == dnbomReportWritten)
+                result = dnbomReportPackageFailed;
+    if (open)
+        RepOpenReport();
+    return result;
+}

@@ -1,0 +1,73 @@
+// Property groups: the items of one topic of one document (file data, summary, custom
+// properties, general figures, one page of document options), compared with the same group of
+// another document.
+#pragma once
+
+#include "tools/docsdiff/properties/PropItem.h"
+
+class modProperty;
+
+/// The difference record of one group pair: the rows of everything that differs.
+class modPropertyDiff {
+public:
+    modPropertyDiff(const modProperty* first, const modProperty* second) : m_first(first), m_second(second) {}
+    ~modPropertyDiff() { Clear(); }
+    modPropertyDiff(const modPropertyDiff&) = delete;
+    modPropertyDiff& operator=(const modPropertyDiff&) = delete;
+    /// Deletes every row and empties the list.
+    void Clear() { ClearCompareList(m_rows); }
+
+    const modProperty* m_first; ///< the reference document's group; not owned
+    const modProperty* m_second;
+    dnCompareList m_rows; ///< owned
+};
+
+/// One group of items; owns them.
+class modProperty {
+public:
+    modProperty(int captionId, CKvModelDoc* doc, int mask)
+        : m_captionId(captionId), m_doc(doc), m_mask(mask) {}
+    modProperty(const modProperty&) = delete;
+    modProperty& operator=(const modProperty&) = delete;
+    virtual ~modProperty() { DeleteItems(); }
+
+    /// The number of properties the group shows.
+    virtual int GetCount() const { return m_items.GetSize(); }
+    /// Clears the group and creates its items.
+    virtual void Build() {}
+    /// When the group applies, every item reads its value, in list order.
+    virtual void ReadValues();
+    /// Compares with the same group of the other document: equal / compared, 1.0 when nothing
+    /// was compared, 0.0 when the groups hold different numbers of items, -1.0 when they are not
+    /// the same group. With a record the items push their rows into it.
+    virtual double Compare(const modProperty* other, modPropertyDiff* record) const;
+    /// Deletes every item.
+    virtual void Clear() { DeleteItems(); }
+
+    bool AppliesTo() const { return MaskHoldsDocument(m_mask, m_doc); }
+    /// Appends an owned item and answers it.
+    template <typename Item> Item* Add(Item* item) {
+        m_items.Add(item);
+        return item;
+    }
+    /// The first item with `captionId`; null when none.
+    PropItem* FindItem(int captionId) const;
+    PropItem* GetItem(int index) const { return *m_items.ElementAt(index); }
+    int GetItemCount() const { return m_items.GetSize(); }
+    int GetCaptionId() const { return m_captionId; }
+    CKvModelDoc* GetDocument() const { return m_doc; }
+    int GetMask() const { return m_mask; }
+
+protected:
+    void DeleteItems();
+    /// Compares the items position by position, each with the other group's item at its place.
+    void CompareItems(const modProperty& other, double* compared, double* equal, dnCompareList* rows) const;
+    /// Both groups exist and are the same group.
+    bool IsSameGroup(const modProperty* other) const { return other && other->m_captionId == m_captionId; }
+
+private:
+    int m_captionId;
+    CKvModelDoc* m_doc;
+    int m_mask;
+    DNFpArray<PropItem*> m_items; ///< owned, in creation order
+};

@@ -1,0 +1,84 @@
+// Property sets: the groups of one family (file, general, document options) of one document,
+// compared group by group with the same set of another document.
+#pragma once
+
+#include "tools/docsdiff/properties/modProperty.h"
+
+class modPropertySet;
+
+/// The difference record of one set pair: one group record per group pair that differs.
+class modPropertySetDiff {
+public:
+    modPropertySetDiff(const modPropertySet* first, const modPropertySet* second)
+        : m_first(first), m_second(second) {}
+    ~modPropertySetDiff() { Clear(); }
+    modPropertySetDiff(const modPropertySetDiff&) = delete;
+    modPropertySetDiff& operator=(const modPropertySetDiff&) = delete;
+    /// Deletes every group record with its rows.
+    void Clear();
+
+    const modPropertySet* m_first; ///< the reference document's set; not owned
+    const modPropertySet* m_second;
+    DNFpArray<modPropertyDiff*> m_groups; ///< owned
+};
+
+/// One set of groups; owns them.
+class modPropertySet {
+public:
+    modPropertySet(int captionId, CKvModelDoc* doc, int mask)
+        : m_captionId(captionId), m_doc(doc), m_mask(mask) {}
+    modPropertySet(const modPropertySet&) = delete;
+    modPropertySet& operator=(const modPropertySet&) = delete;
+    virtual ~modPropertySet() { DeleteGroups(); }
+
+    /// Clears the set, creates its groups and builds each of them.
+    virtual void Build() = 0;
+
+    /// Compares with the same set of the other document, recording every group pair that is not
+    /// fully equal: the mean of the group ratios; 0.0 when the sets differ or either does not
+    /// apply, 1.0 when they hold no groups.
+    double Compare(const modPropertySet* other, modPropertySetDiff* record) const;
+    /// Every group reads its values (only groups that apply read anything).
+    void ReadValues();
+
+    bool AppliesTo() const { return MaskHoldsDocument(m_mask, m_doc); }
+    int GetCaptionId() const { return m_captionId; }
+    CKvModelDoc* GetDocument() const { return m_doc; }
+    int GetGroupCount() const { return m_groups.GetSize(); }
+    modProperty* GetGroup(int index) const { return *m_groups.ElementAt(index); }
+    /// The first group with `captionId`; null when none.
+    modProperty* FindGroup(int captionId) const;
+
+protected:
+    void DeleteGroups();
+    /// Appends an owned group.
+    void AddGroup(modProperty* group) { m_groups.Add(group); }
+    /// Builds every group in list order.
+    void BuildGroups();
+
+private:
+    int m_captionId;
+    CKvModelDoc* m_doc;
+    int m_mask;
+    DNFpArray<modProperty*> m_groups; ///< owned, in creation order
+};
+
+using dnPropertySetList = DNFpArray<modPropertySet*>;
+using dnPropertySetDiffList = DNFpArray<modPropertySetDiff*>;
+
+/// Deletes every record of `list` and empties it.
+void ClearPropertySetDiffs(dnPropertySetDiffList& list);
+
+/// The outcome of comparing two documents' property sets.
+struct dnPropertyComparison {
+    /// The mean ratio of the set pairs that apply to both documents; 1.0 when none does, 0.0 when
+    /// the documents hold different numbers of sets.
+    double ratio = 1.0;
+    /// True when any set pair recorded a difference.
+    bool different = false;
+};
+
+/// Compares two documents' sets position by position, appending one record per set pair to
+/// `result`.
+dnPropertyComparison ComparePropertySets(const dnPropertySetList& first, const dnPropertySetList& second,
+                                         dnPropertySetDiffList& result);
