@@ -36,3 +36,9 @@ dnResLoader::~dnResLoader() {
         g_firstHandle = nullptr;
     }
 }
+
+CString dnLoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}

@@ -23,3 +23,6 @@ public:
 private:
     HINSTANCE m_previous;
 };
+
+/// The text `id` of the current resource handle; empty when it has none.
+CString dnLoadText(UINT id);

@@ -20,12 +20,6 @@ constexpr UINT kLayoutFlags = 193;
 bool g_showing = false;
 bool g_aligning = false;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CSelectionsDlg* Selections() {
     return g_pBOMApp ? g_pBOMApp->GetSelectionsDlg() : nullptr;
 }
@@ -83,10 +77,10 @@ BOOL CBOMResultDlg::OnInitDialog() {
         dnResLoader resources;
         auto counted = [](UINT id, INT_PTR count) {
             CString text;
-            text.Format(L"%s (%d)", Text(id).GetString(), int(count));
+            text.Format(L"%s (%d)", dnLoadText(id).GetString(), int(count));
             return text;
         };
-        HTREEITEM root = treeCtrl->InsertItem(Text(dnbom::kIdsRoot), TVI_ROOT, TVI_LAST);
+        HTREEITEM root = treeCtrl->InsertItem(dnLoadText(dnbom::kIdsRoot), TVI_ROOT, TVI_LAST);
         selections->m_hRootItem = root;
         selections->m_hMissingColumnsItem = treeCtrl->InsertItem(
             counted(dnbom::kIdsMissingColumns, selections->m_MissingColumns.GetSize()), root);
@@ -98,10 +92,10 @@ BOOL CBOMResultDlg::OnInitDialog() {
             treeCtrl->InsertItem(counted(dnbom::kIdsExtraRows, selections->m_ExtraRows.GetSize()), root);
         CString failed;
         if (m_Criteria.IsEmpty())
-            failed = Text(dnbom::kIdsNoCriteria);
+            failed = dnLoadText(dnbom::kIdsNoCriteria);
         else
-            failed.Format(Text(dnbom::kIdsFailedRowsNode).GetString(), int(selections->m_FailedRows.size()),
-                          m_Criteria.GetString());
+            failed.Format(dnLoadText(dnbom::kIdsFailedRowsNode).GetString(),
+                          int(selections->m_FailedRows.size()), m_Criteria.GetString());
         selections->m_hFailedRowsItem = treeCtrl->InsertItem(failed, root);
         treeCtrl->Expand(root, TVE_EXPAND);
     }
@@ -148,7 +142,7 @@ void CBOMResultDlg::ShowNode(HTREEITEM item) {
         if (item != one.node)
             continue;
         m_list.DeleteAllItems();
-        m_list.InsertColumn(0, Text(one.title), LVCFMT_LEFT, 2 * quarter);
+        m_list.InsertColumn(0, dnLoadText(one.title), LVCFMT_LEFT, 2 * quarter);
         for (int i = 0; i < one.entries->GetSize(); ++i)
             m_list.InsertItem(i, (*one.entries)[i]);
         m_list.RedrawWindow();
@@ -156,11 +150,11 @@ void CBOMResultDlg::ShowNode(HTREEITEM item) {
     if (item == selections->m_hFailedRowsItem) {
         m_list.DeleteAllItems();
         if (selections->m_FailedRows.empty()) {
-            m_list.InsertColumn(0, Text(dnbom::kIdsNoFailedRows), LVCFMT_LEFT, quarter);
+            m_list.InsertColumn(0, dnLoadText(dnbom::kIdsNoFailedRows), LVCFMT_LEFT, quarter);
         } else {
             int column = 0;
-            for (const CString& title : {m_Criteria, Text(dnbom::kIdsColumnName), Text(dnbom::kIdsRefValue),
-                                         Text(dnbom::kIdsModValue)})
+            for (const CString& title : {m_Criteria, dnLoadText(dnbom::kIdsColumnName),
+                                         dnLoadText(dnbom::kIdsRefValue), dnLoadText(dnbom::kIdsModValue)})
                 m_list.InsertColumn(column++, title, LVCFMT_LEFT, quarter);
             int row = 0;
             for (const dnbomFailedRow& record : selections->m_FailedRows) {

@@ -28,12 +28,6 @@ const wchar_t kSummaryFormat[] = L"<strong>%s:</strong> %d<br />                
                                  L"<strong>%s:</strong> %d<br />                                    "
                                  L"<strong>%s:</strong> %s<br />";
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString CommonSettingsKey() {
     return CString(kSettingsBasePath) + L"\\CommonSettings";
 }
@@ -47,7 +41,7 @@ CString DocumentName(CKvModelDoc* doc) {
 }
 
 bool AskYesNo(UINT id) {
-    return AfxMessageBox(Text(id), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return AfxMessageBox(dnLoadText(id), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 /// Saves the picture `pictureName` of the document with its chosen BOM selected and framed.
@@ -110,33 +104,33 @@ void WriteContent(CSelectionsDlg& selections, const CString& reportName) {
     CKvModelDoc* ref = selections.GetRefDoc()->GetDoc();
     CKvModelDoc* mod = selections.GetModDoc()->GetDoc();
     const CString language = CKvResourceLocator(g_pBOMApp).GetHostLanguage();
-    RepWriteTitle(Text(dnbom::kIdsReportTitle), language, Text(dnbom::kIdsReportName) + L"|", reportName,
-                  Text(dnbom::kIdsRefDocument) + L"|", DocumentName(ref),
-                  Text(dnbom::kIdsRefConfiguration) + L"|", ref->GetActiveConfigurationName(),
-                  Text(dnbom::kIdsDateLabel) + L"|", Text(dnbom::kIdsUserLabel) + L"|",
-                  Text(dnbom::kIdsTitleSection), Text(dnbom::kIdsIndexWords),
-                  Text(dnbom::kIdsModDocument) + L"|", DocumentName(mod),
-                  Text(dnbom::kIdsModConfiguration) + L"|", mod->GetActiveConfigurationName());
+    RepWriteTitle(dnLoadText(dnbom::kIdsReportTitle), language, dnLoadText(dnbom::kIdsReportName) + L"|",
+                  reportName, dnLoadText(dnbom::kIdsRefDocument) + L"|", DocumentName(ref),
+                  dnLoadText(dnbom::kIdsRefConfiguration) + L"|", ref->GetActiveConfigurationName(),
+                  dnLoadText(dnbom::kIdsDateLabel) + L"|", dnLoadText(dnbom::kIdsUserLabel) + L"|",
+                  dnLoadText(dnbom::kIdsTitleSection), dnLoadText(dnbom::kIdsIndexWords),
+                  dnLoadText(dnbom::kIdsModDocument) + L"|", DocumentName(mod),
+                  dnLoadText(dnbom::kIdsModConfiguration) + L"|", mod->GetActiveConfigurationName());
 
     const CString criteria = selections.GetCriteriaForFailedRows();
     CString failedLine;
     if (criteria.IsEmpty())
-        failedLine = Text(dnbom::kIdsNoCriteria);
+        failedLine = dnLoadText(dnbom::kIdsNoCriteria);
     else
-        failedLine.Format(Text(dnbom::kIdsFailedRowsLine).GetString(), int(selections.m_FailedRows.size()),
-                          criteria.GetString());
+        failedLine.Format(dnLoadText(dnbom::kIdsFailedRowsLine).GetString(),
+                          int(selections.m_FailedRows.size()), criteria.GetString());
     CString summary;
-    summary.Format(kSummaryFormat, Text(dnbom::kIdsMissingColumns).GetString(),
-                   int(selections.m_MissingColumns.GetSize()), Text(dnbom::kIdsExtraColumns).GetString(),
-                   int(selections.m_ExtraColumns.GetSize()), Text(dnbom::kIdsMissingRows).GetString(),
-                   int(selections.m_MissingRows.GetSize()), Text(dnbom::kIdsExtraRows).GetString(),
-                   int(selections.m_ExtraRows.GetSize()), Text(dnbom::kIdsFailedRows).GetString(),
-                   HtmlEscape(failedLine).GetString());
-    RepSelectSection(REPORT_SECTION_SUMMARY, Text(dnbom::kIdsSummary));
+    summary.Format(kSummaryFormat, dnLoadText(dnbom::kIdsMissingColumns).GetString(),
+                   int(selections.m_MissingColumns.GetSize()),
+                   dnLoadText(dnbom::kIdsExtraColumns).GetString(), int(selections.m_ExtraColumns.GetSize()),
+                   dnLoadText(dnbom::kIdsMissingRows).GetString(), int(selections.m_MissingRows.GetSize()),
+                   dnLoadText(dnbom::kIdsExtraRows).GetString(), int(selections.m_ExtraRows.GetSize()),
+                   dnLoadText(dnbom::kIdsFailedRows).GetString(), HtmlEscape(failedLine).GetString());
+    RepSelectSection(REPORT_SECTION_SUMMARY, dnLoadText(dnbom::kIdsSummary));
     RepAddHtml(summary);
 
-    RepSelectSection(REPORT_SECTION_RESULTS, Text(dnbom::kIdsResults));
-    const CString empty = Text(dnbom::kIdsEmptyEntry);
+    RepSelectSection(REPORT_SECTION_RESULTS, dnLoadText(dnbom::kIdsResults));
+    const CString empty = dnLoadText(dnbom::kIdsEmptyEntry);
     const std::pair<UINT, const CStringArray*> lists[] = {
         {dnbom::kIdsMissingColumns, &selections.m_MissingColumns},
         {dnbom::kIdsExtraColumns, &selections.m_ExtraColumns},
@@ -144,20 +138,20 @@ void WriteContent(CSelectionsDlg& selections, const CString& reportName) {
         {dnbom::kIdsExtraRows, &selections.m_ExtraRows}};
     for (const auto& [label, entries] : lists)
         if (entries->GetSize() > 0)
-            RepAddHtml(dnbomListParagraph(Text(label), *entries, empty));
+            RepAddHtml(dnbomListParagraph(dnLoadText(label), *entries, empty));
     if (!selections.m_FailedRows.empty()) {
-        RepAddHtml(L"<strong>" + Text(dnbom::kIdsFailedRows) + L":</strong>");
+        RepAddHtml(L"<strong>" + dnLoadText(dnbom::kIdsFailedRows) + L":</strong>");
         RepAddSection(4, CString(), false);
-        RepAddTableRow(HtmlEscapeCell(criteria) + L"|" + Text(dnbom::kIdsColumnName) + L"|" +
-                       Text(dnbom::kIdsRefValue) + L"|" + Text(dnbom::kIdsModValue));
+        RepAddTableRow(HtmlEscapeCell(criteria) + L"|" + dnLoadText(dnbom::kIdsColumnName) + L"|" +
+                       dnLoadText(dnbom::kIdsRefValue) + L"|" + dnLoadText(dnbom::kIdsModValue));
         for (const dnbomFailedRow& record : selections.m_FailedRows)
             RepAddTableDataRow(RowText(record));
         RepEndTable();
     }
 
-    RepSelectSection(REPORT_SECTION_IMAGES, Text(dnbom::kIdsImages));
-    const CString refCaption = Text(dnbom::kIdsRefPicture) + L" (" + HtmlEscape(ref->GetTitle()) + L")";
-    const CString modCaption = Text(dnbom::kIdsModPicture) + L" (" + HtmlEscape(mod->GetTitle()) + L")";
+    RepSelectSection(REPORT_SECTION_IMAGES, dnLoadText(dnbom::kIdsImages));
+    const CString refCaption = dnLoadText(dnbom::kIdsRefPicture) + L" (" + HtmlEscape(ref->GetTitle()) + L")";
+    const CString modCaption = dnLoadText(dnbom::kIdsModPicture) + L" (" + HtmlEscape(mod->GetTitle()) + L")";
     CString refPicture, modPicture;
     const bool refSaved =
         SaveBomPicture(selections.GetRefDoc(), selections.GetRefBOMFeat(), L"RefBOM", refPicture);
@@ -188,13 +182,13 @@ dnbomReportResult_e dnbomWriteReport(const CString& baseName, const CString& pac
     if (!selections || !selections->GetRefDoc() || !selections->GetModDoc() ||
         !selections->GetRefDoc()->GetDoc() || !selections->GetModDoc()->GetDoc())
         return dnbomReportNotReady;
-    const CString title = Text(dnbom::kIdsToolTitle);
+    const CString title = dnLoadText(dnbom::kIdsToolTitle);
     const CString key = CommonSettingsKey();
     RepBegin(key, title);
     const CString reportName = baseName + L" - " + title;
     const CString packageBase = packageBaseIn + L" - " + title;
     if (!IsValidReportName(reportName)) {
-        AfxMessageBox(Text(dnbom::kIdsBadReportName), MB_OK);
+        AfxMessageBox(dnLoadText(dnbom::kIdsBadReportName), MB_OK);
         return dnbomReportBadName;
     }
     const bool free = RepIsReportNameFree(key, reportName);
@@ -211,7 +205,7 @@ dnbomReportResult_e dnbomWriteReport(const CString& baseName, const CString& pac
         question = attach ? dnbom::kIdsReplaceAttach : dnbom::kIdsReplaceFolder;
     if (question && !AskYesNo(question))
         return dnbomReportDeclined;
-    if (!RepCreateReportFolders(Text(dnbom::kIdsFolderFailed)))
+    if (!RepCreateReportFolders(dnLoadText(dnbom::kIdsFolderFailed)))
         return dnbomReportFolderFailed;
     WriteContent(*selections, reportName);
     RepWriteReport(REPORT_OPTIONS_LAST);

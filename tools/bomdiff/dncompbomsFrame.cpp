@@ -9,12 +9,6 @@ namespace {
 
 constexpr UINT kDefaultMenuPosition = 6;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 /// The position of the menu-bar item `text` counting only items with a text, else the default.
 UINT MenuPosition(const CString& text) {
     CWnd* main = AfxGetMainWnd();
@@ -40,10 +34,10 @@ dncompbomsFrame::dncompbomsFrame(CdnCompBOMsApp* app) : dnfckvFrame(app) {}
 
 bool dncompbomsFrame::AddDefaultMenus(bool first) {
     dnResLoader resources;
-    const UINT position = MenuPosition(Text(dnbom::kIdsMenuBefore));
-    CString menu = Text(dnbom::kIdsSuiteMenu);
+    const UINT position = MenuPosition(dnLoadText(dnbom::kIdsMenuBefore));
+    CString menu = dnLoadText(dnbom::kIdsSuiteMenu);
     const CString path = AddFrameMenu(CString(), menu, position);
-    AddFrameMenuItem(path, Text(dnbom::kIdsToolTitle), first ? 0 : static_cast<UINT>(-1),
-                     Text(dnbom::kIdsMenuHint), L"OnCompBOMs", L"UpdateMenuState");
+    AddFrameMenuItem(path, dnLoadText(dnbom::kIdsToolTitle), first ? 0 : static_cast<UINT>(-1),
+                     dnLoadText(dnbom::kIdsMenuHint), L"OnCompBOMs", L"UpdateMenuState");
     return false;
 }
