@@ -9,6 +9,7 @@
 #include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelEntities.h"
 #include "host/model/Application.h"
+#include "host/model/DocOption.h"
 #include "host/model/VariantArrays.h"
 #include "platform/base/Utf.h"
 
@@ -1951,6 +1952,113 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetLengthUnitCode(LONG* co
         return E_FAIL;
     *code = preferences_.Integer(kPrefLengthUnit);
     return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetMassProperties(LONG option, LONG* status, VARIANT* values) {
+    if (!status || !values)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetMassProperties", E_FAIL, option);
+    VariantClear(values);
+    // The solid bodies taken together: sums, the mass-weighted centre, and each body's inertia
+    // moved to that centre.
+    std::vector<std::array<double, 12>> parts;
+    for (const kv::ComPtr<IBody2>& body : bodies_) {
+        LONG type = -1;
+        std::array<double, 12> m{};
+        if (SUCCEEDED(body->GetType(&type)) && type == 0 &&
+            SUCCEEDED(body->IGetMassProperties(1.0, m.data())))
+            parts.push_back(m);
+    }
+    if (parts.empty()) {
+        *status = 2;
+        return this->Log("GetMassProperties", S_OK, option);
+    }
+    std::array<double, 12> total{};
+    for (const auto& m : parts) {
+        for (int k = 0; k < 3; ++k)
+            total[k] += m[5] * m[k];
+        total[3] += m[3];
+        total[4] += m[4];
+        total[5] += m[5];
+    }
+    for (int k = 0; k < 3; ++k)
+        total[k] = total[5] > 0 ? total[k] / total[5] : 0.0;
+    for (const auto& m : parts) {
+        const double dx = m[0] - total[0], dy = m[1] - total[1], dz = m[2] - total[2];
+        total[6] += m[6] + m[5] * (dy * dy + dz * dz);
+        total[7] += m[7] + m[5] * (dx * dx + dz * dz);
+        total[8] += m[8] + m[5] * (dx * dx + dy * dy);
+        total[9] += m[9] + m[5] * dx * dy;
+        total[10] += m[10] + m[5] * dy * dz;
+        total[11] += m[11] + m[5] * dz * dx;
+    }
+    DoublesToVariant(std::vector<double>(total.begin(), total.end()), values);
+    *status = 0;
+    return this->Log("GetMassProperties", S_OK, option);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) {
+    if (!enabled)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *enabled = graphicsUpdate_ ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::put_EnableGraphicsUpdate(VARIANT_BOOL enabled) {
+    if (open_)
+        graphicsUpdate_ = enabled != 0;
+    return this->Log("put_EnableGraphicsUpdate", open_ ? S_OK : E_FAIL, LONG(enabled));
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetUserOption(LONG id, IDocOption** option) {
+    if (!option)
+        return E_POINTER;
+    *option = nullptr;
+    if (!open_)
+        return this->Log("GetUserOption", E_FAIL, id);
+    *option = new DocOption(this, id);
+    return this->Log("GetUserOption", S_OK, id);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SuppressSelected(LONG action, VARIANT_BOOL* done) {
+    static const char* const kNames[] = {"SuppressSelection", "UnsuppressSelection",
+                                         "UnsuppressSelectionWithChildren"};
+    if (!done)
+        return E_POINTER;
+    *done = 0;
+    if (!open_)
+        return this->Log(kNames[action], E_FAIL);
+    // The selection changes while features regenerate; work on a copy.
+    const std::vector<SelectionItem> items = selection_;
+    bool changed = false;
+    for (const SelectionItem& item : items) {
+        kv::ComPtr<IFeature> feature;
+        if (!item.object ||
+            item.object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf())) !=
+                S_OK ||
+            !feature)
+            continue;
+        VARIANT names;
+        VariantInit(&names);
+        LONG scope = 1;
+        if (!item.configuration.empty()) {
+            TextsToVariant({item.configuration}, &names);
+            scope = 3;
+        }
+        VARIANT_BOOL before = 0, after = 0, applied = 0;
+        feature->IsSuppressed(&before);
+        if (SUCCEEDED(feature->SetSuppression(action, scope, names, &applied)) && applied) {
+            feature->IsSuppressed(&after);
+            changed = changed || before != after || scope == 3;
+        }
+        VariantClear(&names);
+    }
+    *done = changed ? VARIANT_TRUE : VARIANT_FALSE;
+    return this->Log(kNames[action], S_OK);
 }
 
 template class DocumentObject<IPartDoc>;
