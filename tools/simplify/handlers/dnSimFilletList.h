@@ -1,0 +1,50 @@
+// The handler of constant-radius fillets (host type "Fillet").
+#pragma once
+
+#include "featurewrappers/modKvFillet.h"
+#include "tools/simplify/criteria/kvUIFillets.h"
+#include "tools/simplify/handlers/dnFeatureList.h"
+
+class dnSimFilletList : public dnFeatureList {
+public:
+    dnSimFilletList();
+    ~dnSimFilletList() override;
+
+    int EditReplaceValues() override;
+    int EditFindCriteria() override;
+    int CriteriaFromSelection(IFeature* feature) override;
+    void ResetCriteria() override;
+    void ReplaceSelected() override { ReplaceFeatures(0); }
+    void ReplaceAll() override { ReplaceFeatures(1); }
+    void GetColumnTitles() override {}
+    void GetRowTexts(modFeature* record, int row, int mode) override;
+    int FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
+                     const CString& valueSource, double tolerancePercent, double reference) override;
+    int Find(bool includeSuppressed, bool includeUnsuppressed) override;
+    CString GetClassNameText() const override { return CString(L"dnSimFilletList"); }
+
+    /// The find template from the find dialog's values (what OK of the find dialog does).
+    void FindTemplateFromDialog();
+    /// The replace dialog's values from the first selected fillet (several: a blank radius).
+    void PrefillReplaceDialog();
+    /// The replace template from the replace dialog's values (what OK of the replace dialog does).
+    void ReplaceTemplateFromDialog();
+    /// Mode 0 the selected fillets, 1 all found ones.
+    void ReplaceFeatures(int mode);
+
+    kvUISimpleFillet& FindDialog() { return *m_findDialog; }
+    kvUISimpleFillet& ReplaceDialog() { return *m_replaceDialog; }
+    modFillet& FindRecord() { return *m_findRecord; }
+    modFillet& ReplaceRecord() { return *m_replaceRecord; }
+
+private:
+    static void Reset(modFillet& record);
+
+    modFillet* m_findRecord;
+    modFillet* m_replaceRecord;
+    kvUISimpleFillet* m_findDialog;
+    kvUISimpleFillet* m_replaceDialog;
+};
+
+/// The fillet parameter object of a record (null for another kind).
+modKvFillet* FilletParams(modFeature* record);
