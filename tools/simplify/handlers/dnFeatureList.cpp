@@ -280,15 +280,18 @@ int dnFeatureList::MeasureFeatureValue(const CString& name, double* value) {
     manager->put_EnableFeatureTreeUpdate(0);
     // The feature's own share of the volume: before it (state 3) and after it (state 4), each
     // time putting the rollback back where it was (state 2).
+    // A name the rollback cannot stand at names no feature, so it has no value.
     double before = 0.0, after = 0.0;
-    manager->EditRollback(3, text, &done);
-    bool ok = VolumeOf(extension, &before);
-    manager->EditRollback(2, text, &done);
-    if (ok) {
-        manager->EditRollback(4, text, &done);
-        ok = VolumeOf(extension, &after);
+    // Each move that happened is undone (code 2 steps back over the last move only).
+    const auto measure = [&](LONG code, double* volume) {
+        manager->EditRollback(code, text, &done);
+        if (!done)
+            return false;
+        const bool read = VolumeOf(extension, volume);
         manager->EditRollback(2, text, &done);
-    }
+        return read;
+    };
+    const bool ok = measure(3, &before) && measure(4, &after);
     model->put_EnableGraphicsUpdate(-1);
     manager->put_EnableFeatureTreeUpdate(-1);
     SysFreeString(text);

@@ -506,8 +506,9 @@ int CollectSimplifiableFeatures(double filletFactor, double chamferFactor, doubl
         return -1;
     }
     dnUserToggleScope toggle(HostOf(doc), kRunToggle, 0);
+    // A part without a solid body has no volumes to measure against.
     doc->BuildFeatureValueMap();
-    if (!doc->GetFeatureValueMap()) {
+    if (!doc->GetFeatureValueMap() || doc->GetEntityArrayCount() == 0) {
         toggle.Restore();
         *error = 19;
         return -1;
@@ -533,8 +534,9 @@ int CollectSimplifiableFeaturesInDoc(double filletFactor, double chamferFactor, 
         return -1;
     }
     dnUserToggleScope toggle(HostOf(doc), kRunToggle, 0);
+    // A part without a solid body has no volumes to measure against.
     doc->BuildFeatureValueMap();
-    if (!doc->GetFeatureValueMap()) {
+    if (!doc->GetFeatureValueMap() || doc->GetEntityArrayCount() == 0) {
         toggle.Restore();
         *error = 19;
         return -1;
