@@ -226,8 +226,9 @@ int dnFeatureList::FindPass(bool includeSuppressed, bool includeUnsuppressed, co
             } else {
                 delete match;
             }
+            // The stop ends the run itself; its status stays for the user to see.
             if (CheckUserStop())
-                break;
+                return 1;
         } else {
             delete cursor;
         }
@@ -243,8 +244,9 @@ template <class T, class Adapt> void dnFeatureList::ReplacePass(bool all, Adapt 
     const int n = all ? m_found.GetSize() : m_rowIndexes.GetSize();
     ReportSearchProgress(3, n);
     for (int i = 0; i < n; ++i) {
+        // The stop ends the run itself; its status stays for the user to see.
         if (CheckUserStop())
-            break;
+            return;
         ReportSearchProgress(5);
         int row = 0;
         modFeature* record = RecordAt(listKind, i, &row);

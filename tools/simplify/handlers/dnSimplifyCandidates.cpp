@@ -492,38 +492,13 @@ int FilterSmallExtrusions(double factor, int keepLinked, DNFpArray<modFeature*>&
 
 // ---- the two methods ----
 
-int CollectSimplifiableFeatures(double filletFactor, double chamferFactor, double holeFactor,
-                                double extrusionFactor, int keepLinkedExtrusions, int* error,
-                                dnHostFeatureList& features, dnCandidateList& candidates) {
-    int ignored = 0;
-    if (!error)
-        error = &ignored;
-    *error = 0;
-    ReleaseFeatureList(features);
-    dnfrsPartDoc* doc = dnfrsWorkingPartDoc();
-    if (!doc) {
-        *error = 25;
-        return -1;
-    }
-    dnUserToggleScope toggle(HostOf(doc), kRunToggle, 0);
-    // A part without a solid body has no volumes to measure against.
-    doc->BuildFeatureValueMap();
-    if (!doc->GetFeatureValueMap() || doc->GetEntityArrayCount() == 0) {
-        toggle.Restore();
-        *error = 19;
-        return -1;
-    }
-    const int count = RunSizeGroups(filletFactor, chamferFactor, holeFactor, extrusionFactor,
-                                    keepLinkedExtrusions, nullptr, error, features, candidates);
-    ReportSearchProgress(7, -1);
-    doc->ClearBodyMaps();
-    toggle.Restore();
-    return count;
-}
+namespace {
 
-int CollectSimplifiableFeaturesInDoc(double filletFactor, double chamferFactor, double holeFactor,
-                                     double extrusionFactor, int, dnfrsPartDoc* doc, int* error,
-                                     dnHostFeatureList& features, dnCandidateList& candidates) {
+/// The size method on `doc`; the filters look the document up themselves when `filterDoc` is
+/// null. `reportEnd` ends the run's progress.
+int SizeMethod(double fillet, double chamfer, double hole, double extrusion, int keep, dnfrsPartDoc* doc,
+               dnfrsPartDoc* filterDoc, bool reportEnd, int* error, dnHostFeatureList& features,
+               dnCandidateList& candidates) {
     int ignored = 0;
     if (!error)
         error = &ignored;
@@ -542,11 +517,29 @@ int CollectSimplifiableFeaturesInDoc(double filletFactor, double chamferFactor, 
         return -1;
     }
     const int count =
-        RunSizeGroups(filletFactor, chamferFactor, holeFactor, extrusionFactor > 0 ? extrusionFactor : 0, 0,
-                      doc, error, features, candidates);
+        RunSizeGroups(fillet, chamfer, hole, extrusion, keep, filterDoc, error, features, candidates);
+    if (reportEnd)
+        ReportSearchProgress(7, -1);
     doc->ClearBodyMaps();
     toggle.Restore();
     return count;
+}
+
+} // namespace
+
+int CollectSimplifiableFeatures(double filletFactor, double chamferFactor, double holeFactor,
+                                double extrusionFactor, int keepLinkedExtrusions, int* error,
+                                dnHostFeatureList& features, dnCandidateList& candidates) {
+    return SizeMethod(filletFactor, chamferFactor, holeFactor, extrusionFactor, keepLinkedExtrusions,
+                      dnfrsWorkingPartDoc(), nullptr, true, error, features, candidates);
+}
+
+int CollectSimplifiableFeaturesInDoc(double filletFactor, double chamferFactor, double holeFactor,
+                                     double extrusionFactor, int, dnfrsPartDoc* doc, int* error,
+                                     dnHostFeatureList& features, dnCandidateList& candidates) {
+    // Linked extrusions are never kept here; a factor of 0 or less leaves the extrusions out.
+    return SizeMethod(filletFactor, chamferFactor, holeFactor, extrusionFactor, 0, doc, doc, false, error,
+                      features, candidates);
 }
 
 int CollectLowVolumeFeatures(double fraction, bool allTypes, const CString& typeList,

@@ -1,5 +1,6 @@
 // The handler base without a feature type of its own: rows, progress texts, warnings and the
 // value filter.
+#include "host/api/IDocExtension.h"
 #include "host/api/IPartDoc.h"
 #include "tools/simplify/handlers/dnSimFilletList.h"
 #include "tools/simplify/handlers/tests/HandlerFixture.h"
@@ -102,6 +103,26 @@ TEST_F(BaseTest, TheValueFilterMeasuresTheFeaturesOwnVolumeChange) {
     tree.DeleteAllItems();
     fillets.FindFiltered(true, true, 1, L"", 1, 6e-7);
     EXPECT_EQ(fillets.Found().GetSize(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HandlerTest, AComponentPathOfOneLevelNamesTheInstanceInTheTopAssembly) {
+    const std::filesystem::path path = std::filesystem::path(KV_EXAMPLES_DIR) / "bracket-assembly.kvlasm";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "bracket-assembly.kvlasm was not built";
+    LONG errors = 0, warnings = 0;
+    host->OpenDocument(kv::testing::Text(path.wstring()), 2, 1, kv::testing::Text(L""), &errors, &warnings,
+                       doc.GetAddressOf());
+    ASSERT_TRUE(doc);
+    app->AttachOpenDocs();
+    kv::ComPtr<IDocExtension> extension;
+    doc->GetExtension(extension.GetAddressOf());
+    EXPECT_EQ(BuildComponentSelectionName(extension.Get(), L"bracket-1"),
+              CString(L"bracket-1@bracket-assembly"));
+    EXPECT_EQ(BuildComponentSelectionName(nullptr, L"bracket-1"), CString());
 }
 
 } // namespace

@@ -171,6 +171,26 @@ TEST_F(HandlerTest, BracketFlangeDepthAndUnsuppressedCuts) {
     EXPECT_EQ(GetNthRowText(flange), CString(L"Flange-Extrude"));
 }
 
+/// A boss handler whose user presses stop as soon as the first row shows.
+class StoppedAfterFirstRow : public dnBossExtrudeList {
+public:
+    void GetRowTexts(modFeature* record, int row, int mode) override {
+        dnBossExtrudeList::GetRowTexts(record, row, mode);
+        dnfrsRun().stopRequested = true;
+    }
+};
+
+TEST_F(HandlerTest, AStopKeepsWhatWasFound) {
+    if (!OpenExample(L"bracket.kvlprt"))
+        GTEST_SKIP() << "bracket.kvlprt was not built";
+    StoppedAfterFirstRow bosses;
+    bosses.Find(true, true);
+    EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Base-Extrude"});
+    EXPECT_EQ(bosses.Found().GetSize(), 1);
+    EXPECT_TRUE(dnfrsRun().runStopped);
+    EXPECT_EQ(dnfrsRun().status, String(3046));
+}
+
 /// A plate with two fillets that do not meet: one on two vertical corners, one along the
 /// opposite top edge.
 kv::host::DocumentData TwoFilletPlate() {
@@ -248,8 +268,9 @@ TEST_F(HandlerTest, SuppressedAndLockedFeaturesAreCountedAndLeftAlone) {
         modFillet top(Feature(L"Top Edge").Get(), doc.Get());
         EXPECT_NEAR(FilletParams(&corners)->radius.value, c.lock ? 0.004 : 0.003, 1e-12);
         EXPECT_NEAR(FilletParams(&top)->radius.value, c.suppress ? 0.004 : 0.003, 1e-12);
-        if (c.suppress && c.lock)
+        if (c.suppress && c.lock) {
             EXPECT_NEAR(Volume(), before, kVolumeTolerance);
+        }
     }
 }
 

@@ -208,8 +208,9 @@ TEST_F(HandlerTest, SizeLimitsAreInclusiveAndAMissingMeasureNeverQualifies) {
         dnCandidateList candidates;
         EXPECT_EQ(c.filter(c.factor, work, candidates, nullptr), 0);
         EXPECT_EQ(Names(candidates), c.names);
-        if (!c.names.empty())
+        if (!c.names.empty()) {
             EXPECT_NEAR((*candidates.ElementAt(0))->measure, c.measure, 1e-12);
+        }
         ClearCandidateList(candidates);
     }
     DNFpArray<modFeature*> work;
