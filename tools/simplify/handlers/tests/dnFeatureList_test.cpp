@@ -1,6 +1,7 @@
 // The handler base without a feature type of its own: rows, progress texts, warnings and the
 // value filter.
 #include "host/api/IDocExtension.h"
+#include "host/api/IDocOption.h"
 #include "host/api/IPartDoc.h"
 #include "tools/simplify/handlers/dnSimFilletList.h"
 #include "tools/simplify/handlers/tests/HandlerFixture.h"
@@ -123,6 +124,37 @@ TEST_F(HandlerTest, AComponentPathOfOneLevelNamesTheInstanceInTheTopAssembly) {
     EXPECT_EQ(BuildComponentSelectionName(extension.Get(), L"bracket-1"),
               CString(L"bracket-1@bracket-assembly"));
     EXPECT_EQ(BuildComponentSelectionName(nullptr, L"bracket-1"), CString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BaseTest, AnOptionObjectChangesItsDocumentSettingOnlyWhenCommitted) {
+    kv::ComPtr<IDocExtension> extension;
+    doc->GetExtension(extension.GetAddressOf());
+    kv::ComPtr<IDocOption> option;
+    ASSERT_EQ(extension->GetUserOption(77, option.GetAddressOf()), S_OK);
+    VARIANT_BOOL stored = -1, on = 0;
+    doc->GetUserPreferenceToggle(77, &stored);
+    EXPECT_EQ(option->Prepare(), S_OK);
+    EXPECT_EQ(option->put_On(stored ? VARIANT_FALSE : VARIANT_TRUE), S_OK);
+    option->get_On(&on);
+    EXPECT_NE(on != 0, stored != 0);
+    VARIANT_BOOL now = stored;
+    doc->GetUserPreferenceToggle(77, &now);
+    EXPECT_EQ(now, stored);
+    EXPECT_EQ(option->Commit(), S_OK);
+    doc->GetUserPreferenceToggle(77, &now);
+    EXPECT_NE(now != 0, stored != 0);
+
+    VARIANT_BOOL enabled = 0;
+    extension->put_EnableGraphicsUpdate(VARIANT_FALSE);
+    doc->get_EnableGraphicsUpdate(&enabled);
+    EXPECT_EQ(enabled, VARIANT_FALSE);
+    doc->put_EnableGraphicsUpdate(VARIANT_TRUE);
+    extension->get_EnableGraphicsUpdate(&enabled);
+    EXPECT_EQ(enabled, VARIANT_TRUE);
 }
 
 } // namespace
