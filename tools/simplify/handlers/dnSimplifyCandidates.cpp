@@ -66,6 +66,17 @@ template <class T> int CollectInto(DNFpArray<modFeature*>& work, dnfrsPartDoc* d
     return collector.CollectFeatures(work, doc, typeName);
 }
 
+/// One size group: its features collected, then sifted by `rule`; the collect status.
+template <class T, class Rule>
+int FilterGroup(const wchar_t* typeName, double factor, DNFpArray<modFeature*>& work, dnfrsPartDoc* doc,
+                Rule rule) {
+    const int status = CollectInto<T>(work, doc, typeName);
+    if (status == 0)
+        Sift(work, factor, doc, rule);
+    ReportSearchProgress(3, 0);
+    return status;
+}
+
 bool SameNoCase(const CString& a, const wchar_t* b) {
     return a.CompareNoCase(b) == 0;
 }
@@ -318,38 +329,33 @@ void AddRevolveCandidate(const CString& reason, double measure, double reference
 
 int FilterSmallFillets(double factor, DNFpArray<modFeature*>& work, dnCandidateList& candidates,
                        dnfrsPartDoc* doc) {
-    const int status = CollectInto<modFillet>(work, doc, L"Fillet");
-    if (status == 0)
-        Sift(work, factor, doc, [&](modFeature* record, double limit) {
-            const modKvFillet* p = ParamsOf<modKvFillet>(record);
-            if (!p || p->filletType.value == 3 || (p->filletType.value == 2 && p->edgeCount.value > 0))
-                return false;
-            if (p->multipleRadius.value) {
-                const dnDoubleArray& radii = p->itemRadii.value;
-                for (int i = 0; i < p->itemCount.value && i < radii.GetSize(); ++i) {
-                    const double r = *radii.ElementAt(i);
-                    if (r >= 0 && limit > r + kTolerance) {
-                        AddFilletCandidate(dnfrsText(3017), r, limit, record, candidates);
-                        return true;
-                    }
+    return FilterGroup<modFillet>(L"Fillet", factor, work, doc, [&](modFeature* record, double limit) {
+        const modKvFillet* p = ParamsOf<modKvFillet>(record);
+        if (!p || p->filletType.value == 3 || (p->filletType.value == 2 && p->edgeCount.value > 0))
+            return false;
+        if (p->multipleRadius.value) {
+            const dnDoubleArray& radii = p->itemRadii.value;
+            for (int i = 0; i < p->itemCount.value && i < radii.GetSize(); ++i) {
+                const double r = *radii.ElementAt(i);
+                if (r >= 0 && limit > r + kTolerance) {
+                    AddFilletCandidate(dnfrsText(3017), r, limit, record, candidates);
+                    return true;
                 }
-                return false;
             }
-            const double r = p->radius.value;
-            if (r < 0 || r > limit + kTolerance)
-                return false;
-            AddFilletCandidate(dnfrsText(3017), r, limit, record, candidates);
-            return true;
-        });
-    ReportSearchProgress(3, 0);
-    return status;
+            return false;
+        }
+        const double r = p->radius.value;
+        if (r < 0 || r > limit + kTolerance)
+            return false;
+        AddFilletCandidate(dnfrsText(3017), r, limit, record, candidates);
+        return true;
+    });
 }
 
 int FilterSmallVariableFillets(double factor, DNFpArray<modFeature*>& work, dnCandidateList& candidates,
                                dnfrsPartDoc* doc) {
-    const int status = CollectInto<modVariableFillet>(work, doc, L"VarFillet");
-    if (status == 0)
-        Sift(work, factor, doc, [&](modFeature* record, double limit) {
+    return FilterGroup<modVariableFillet>(
+        L"VarFillet", factor, work, doc, [&](modFeature* record, double limit) {
             const modKvVariableFillet* p = ParamsOf<modKvVariableFillet>(record);
             if (!p)
                 return false;
@@ -370,89 +376,75 @@ int FilterSmallVariableFillets(double factor, DNFpArray<modFeature*>& work, dnCa
                     return true;
             return false;
         });
-    ReportSearchProgress(3, 0);
-    return status;
 }
 
 int FilterSmallChamfers(double factor, DNFpArray<modFeature*>& work, dnCandidateList& candidates,
                         dnfrsPartDoc* doc) {
-    const int status = CollectInto<modChamfer>(work, doc, L"Chamfer");
-    if (status == 0)
-        Sift(work, factor, doc, [&](modFeature* record, double limit) {
-            const modKvChamfer* p = ParamsOf<modKvChamfer>(record);
-            if (!p)
+    return FilterGroup<modChamfer>(L"Chamfer", factor, work, doc, [&](modFeature* record, double limit) {
+        const modKvChamfer* p = ParamsOf<modKvChamfer>(record);
+        if (!p)
+            return false;
+        const double over = limit + kTolerance;
+        switch (p->chamferType.value) {
+        case 1: {
+            const double d1 = p->distance1.value;
+            if (d1 > over)
                 return false;
-            const double over = limit + kTolerance;
-            switch (p->chamferType.value) {
-            case 1: {
-                const double d1 = p->distance1.value;
-                if (d1 > over)
-                    return false;
-                AddChamferCandidate(dnfrsText(3018), d1, limit, record, candidates);
-                return true;
-            }
-            case 2: {
-                const double d1 = p->distance1.value, d2 = p->distance2.value;
-                if (d1 > over && d2 > over)
-                    return false;
-                if (d1 < d2)
-                    AddChamferCandidate(dnfrsText(3008), d1, limit, record, candidates);
-                else
-                    AddChamferCandidate(dnfrsText(3009), d2, limit, record, candidates);
-                return true;
-            }
-            case 3: {
-                const double c1 = p->vertexDistance1.value, c2 = p->vertexDistance2.value,
-                             c3 = p->vertexDistance3.value;
-                if (c1 > over && c2 > over && c3 > over)
-                    return false;
-                double m = c1 < c2 ? c1 : c2;
-                UINT message = c1 < c2 ? 3008 : 3009;
-                if (c3 < m) {
-                    m = c3;
-                    message = 3010;
-                }
-                AddChamferCandidate(dnfrsText(message), m, limit, record, candidates);
-                return true;
-            }
-            default:
+            AddChamferCandidate(dnfrsText(3018), d1, limit, record, candidates);
+            return true;
+        }
+        case 2: {
+            const double d1 = p->distance1.value, d2 = p->distance2.value;
+            if (d1 > over && d2 > over)
                 return false;
+            if (d1 < d2)
+                AddChamferCandidate(dnfrsText(3008), d1, limit, record, candidates);
+            else
+                AddChamferCandidate(dnfrsText(3009), d2, limit, record, candidates);
+            return true;
+        }
+        case 3: {
+            const double c1 = p->vertexDistance1.value, c2 = p->vertexDistance2.value,
+                         c3 = p->vertexDistance3.value;
+            if (c1 > over && c2 > over && c3 > over)
+                return false;
+            double m = c1 < c2 ? c1 : c2;
+            UINT message = c1 < c2 ? 3008 : 3009;
+            if (c3 < m) {
+                m = c3;
+                message = 3010;
             }
-        });
-    ReportSearchProgress(3, 0);
-    return status;
+            AddChamferCandidate(dnfrsText(message), m, limit, record, candidates);
+            return true;
+        }
+        default:
+            return false;
+        }
+    });
 }
 
 int FilterSmallHoles(double factor, DNFpArray<modFeature*>& work, dnCandidateList& candidates,
                      dnfrsPartDoc* doc) {
-    const int status = CollectInto<modHole>(work, doc, L"SketchHole");
-    if (status == 0)
-        Sift(work, factor, doc, [&](modFeature* record, double limit) {
-            const modKvHole* p = ParamsOf<modKvHole>(record);
-            const double d = p ? p->diameter.value : -1.0;
-            if (d < 0 || d > limit + kTolerance)
-                return false;
-            AddHoleCandidate(dnfrsText(2724), d, limit, record, candidates);
-            return true;
-        });
-    ReportSearchProgress(3, 0);
-    return status;
+    return FilterGroup<modHole>(L"SketchHole", factor, work, doc, [&](modFeature* record, double limit) {
+        const modKvHole* p = ParamsOf<modKvHole>(record);
+        const double d = p ? p->diameter.value : -1.0;
+        if (d < 0 || d > limit + kTolerance)
+            return false;
+        AddHoleCandidate(dnfrsText(2724), d, limit, record, candidates);
+        return true;
+    });
 }
 
 int FilterSmallWzdHoles(double factor, DNFpArray<modFeature*>& work, dnCandidateList& candidates,
                         dnfrsPartDoc* doc) {
-    const int status = CollectInto<modWzdHole>(work, doc, L"HoleWzd");
-    if (status == 0)
-        Sift(work, factor, doc, [&](modFeature* record, double limit) {
-            const modKvWzdHole* p = ParamsOf<modKvWzdHole>(record);
-            const double d = p ? GetWzdHoleDiameter(p) : -1.0;
-            if (d < 0 || d > limit + kTolerance)
-                return false;
-            AddWzdHoleCandidate(dnfrsText(2724), d, limit, record, candidates);
-            return true;
-        });
-    ReportSearchProgress(3, 0);
-    return status;
+    return FilterGroup<modWzdHole>(L"HoleWzd", factor, work, doc, [&](modFeature* record, double limit) {
+        const modKvWzdHole* p = ParamsOf<modKvWzdHole>(record);
+        const double d = p ? GetWzdHoleDiameter(p) : -1.0;
+        if (d < 0 || d > limit + kTolerance)
+            return false;
+        AddWzdHoleCandidate(dnfrsText(2724), d, limit, record, candidates);
+        return true;
+    });
 }
 
 int FilterSmallExtrusions(double factor, int keepLinked, DNFpArray<modFeature*>& work,
