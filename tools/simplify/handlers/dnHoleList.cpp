@@ -1,6 +1,5 @@
 #include "tools/simplify/handlers/dnHoleList.h"
 
-#include "framework/app/dnResLoader.h"
 #include "framework/controls/dnUnits.h"
 #include "host/api/features/ICoreFeatureData.h"
 #include "platform/com/ComPtr.h"
@@ -58,21 +57,9 @@ void UpdateSimpleHoleDialog(kvUISimpleHole& dialog, modFeature* hole, int blindS
     }
 }
 
-dnHoleList::dnHoleList()
-    : m_findRecord(new modHole(nullptr, nullptr)), m_replaceRecord(new modHole(nullptr, nullptr)),
-      m_findDialog(new kvUISimpleHole), m_replaceDialog(new kvUISimpleHole) {
-    m_replaceDialog->mode = kModifyMode;
+dnHoleList::dnHoleList() {
     Reset(*m_findRecord);
     Reset(*m_replaceRecord);
-    m_findTemplate = m_findRecord;
-    m_replaceTemplate = m_replaceRecord;
-}
-
-dnHoleList::~dnHoleList() {
-    delete m_findRecord;
-    delete m_replaceRecord;
-    delete m_findDialog;
-    delete m_replaceDialog;
 }
 
 void dnHoleList::Reset(modHole& record) {
@@ -107,11 +94,7 @@ void dnHoleList::FindTemplateFromDialog() {
 }
 
 int dnHoleList::EditFindCriteria() {
-    const dnResLoader scope;
-    if (m_findDialog->DoModal() != IDOK)
-        return 0;
-    FindTemplateFromDialog();
-    return 1;
+    return RunDialog(*m_findDialog, [this] { FindTemplateFromDialog(); });
 }
 
 int dnHoleList::CriteriaFromSelection(IFeature* feature) {
@@ -148,8 +131,7 @@ int dnHoleList::CriteriaFromSelection(IFeature* feature) {
 
 void dnHoleList::ResetCriteria() {
     Reset(*m_findRecord);
-    delete m_findDialog;
-    m_findDialog = new kvUISimpleHole;
+    RenewFindDialog();
 }
 
 void dnHoleList::PrefillReplaceDialog() {
@@ -183,12 +165,8 @@ void dnHoleList::ReplaceTemplateFromDialog() {
 }
 
 int dnHoleList::EditReplaceValues() {
-    const dnResLoader scope;
     PrefillReplaceDialog();
-    if (m_replaceDialog->DoModal() != IDOK)
-        return 0;
-    ReplaceTemplateFromDialog();
-    return 1;
+    return RunDialog(*m_replaceDialog, [this] { ReplaceTemplateFromDialog(); });
 }
 
 void dnHoleList::ReplaceFeatures(int mode) {

@@ -3,12 +3,11 @@
 
 #include "featurewrappers/modKvHole.h"
 #include "tools/simplify/criteria/kvUISimpleHole.h"
-#include "tools/simplify/handlers/dnFeatureList.h"
+#include "tools/simplify/handlers/dnCriteriaHandler.h"
 
-class dnHoleList : public dnFeatureList {
+class dnHoleList : public dnCriteriaHandler<modHole, kvUISimpleHole> {
 public:
     dnHoleList();
-    ~dnHoleList() override;
 
     int EditReplaceValues() override;
     int EditFindCriteria() override;
@@ -29,18 +28,8 @@ public:
     void ReplaceTemplateFromDialog();
     void ReplaceFeatures(int mode);
 
-    kvUISimpleHole& FindDialog() { return *m_findDialog; }
-    kvUISimpleHole& ReplaceDialog() { return *m_replaceDialog; }
-    modHole& FindRecord() { return *m_findRecord; }
-    modHole& ReplaceRecord() { return *m_replaceRecord; }
-
 private:
     static void Reset(modHole& record);
-
-    modHole* m_findRecord;
-    modHole* m_replaceRecord;
-    kvUISimpleHole* m_findDialog;
-    kvUISimpleHole* m_replaceDialog;
 };
 
 /// Fills the simple-hole dialog from a hole record before a replace: the blind summary (0 none,

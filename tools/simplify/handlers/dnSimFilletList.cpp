@@ -1,6 +1,5 @@
 #include "tools/simplify/handlers/dnSimFilletList.h"
 
-#include "framework/app/dnResLoader.h"
 #include "host/api/features/IAppliedFeatureData.h"
 #include "platform/com/ComPtr.h"
 
@@ -52,21 +51,9 @@ modKvFillet* FilletParams(modFeature* record) {
     return record ? dynamic_cast<modKvFillet*>(record->parameters) : nullptr;
 }
 
-dnSimFilletList::dnSimFilletList()
-    : m_findRecord(new modFillet(nullptr, nullptr)), m_replaceRecord(new modFillet(nullptr, nullptr)),
-      m_findDialog(new kvUISimpleFillet), m_replaceDialog(new kvUISimpleFillet) {
-    m_replaceDialog->mode = kModifyMode;
+dnSimFilletList::dnSimFilletList() {
     Reset(*m_findRecord);
     Reset(*m_replaceRecord);
-    m_findTemplate = m_findRecord;
-    m_replaceTemplate = m_replaceRecord;
-}
-
-dnSimFilletList::~dnSimFilletList() {
-    delete m_findRecord;
-    delete m_replaceRecord;
-    delete m_findDialog;
-    delete m_replaceDialog;
 }
 
 void dnSimFilletList::Reset(modFillet& record) {
@@ -103,11 +90,7 @@ void dnSimFilletList::FindTemplateFromDialog() {
 }
 
 int dnSimFilletList::EditFindCriteria() {
-    const dnResLoader scope;
-    if (m_findDialog->DoModal() != IDOK)
-        return 0;
-    FindTemplateFromDialog();
-    return 1;
+    return RunDialog(*m_findDialog, [this] { FindTemplateFromDialog(); });
 }
 
 int dnSimFilletList::CriteriaFromSelection(IFeature* feature) {
@@ -138,8 +121,7 @@ int dnSimFilletList::CriteriaFromSelection(IFeature* feature) {
 
 void dnSimFilletList::ResetCriteria() {
     Reset(*m_findRecord);
-    delete m_findDialog;
-    m_findDialog = new kvUISimpleFillet;
+    RenewFindDialog();
 }
 
 void dnSimFilletList::PrefillReplaceDialog() {
@@ -176,12 +158,8 @@ void dnSimFilletList::ReplaceTemplateFromDialog() {
 }
 
 int dnSimFilletList::EditReplaceValues() {
-    const dnResLoader scope;
     PrefillReplaceDialog();
-    if (m_replaceDialog->DoModal() != IDOK)
-        return 0;
-    ReplaceTemplateFromDialog();
-    return 1;
+    return RunDialog(*m_replaceDialog, [this] { ReplaceTemplateFromDialog(); });
 }
 
 void dnSimFilletList::ReplaceFeatures(int mode) {

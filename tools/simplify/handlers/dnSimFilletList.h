@@ -3,12 +3,11 @@
 
 #include "featurewrappers/modKvFillet.h"
 #include "tools/simplify/criteria/kvUIFillets.h"
-#include "tools/simplify/handlers/dnFeatureList.h"
+#include "tools/simplify/handlers/dnCriteriaHandler.h"
 
-class dnSimFilletList : public dnFeatureList {
+class dnSimFilletList : public dnCriteriaHandler<modFillet, kvUISimpleFillet> {
 public:
     dnSimFilletList();
-    ~dnSimFilletList() override;
 
     int EditReplaceValues() override;
     int EditFindCriteria() override;
@@ -32,18 +31,8 @@ public:
     /// Mode 0 the selected fillets, 1 all found ones.
     void ReplaceFeatures(int mode);
 
-    kvUISimpleFillet& FindDialog() { return *m_findDialog; }
-    kvUISimpleFillet& ReplaceDialog() { return *m_replaceDialog; }
-    modFillet& FindRecord() { return *m_findRecord; }
-    modFillet& ReplaceRecord() { return *m_replaceRecord; }
-
 private:
     static void Reset(modFillet& record);
-
-    modFillet* m_findRecord;
-    modFillet* m_replaceRecord;
-    kvUISimpleFillet* m_findDialog;
-    kvUISimpleFillet* m_replaceDialog;
 };
 
 /// The fillet parameter object of a record (null for another kind).
