@@ -1,9 +1,119 @@
 #include "featurewrappers/modFeature.h"
 
 #include "featurewrappers/modKvFeature.h"
+#include "framework/controls/dnDialogHelpers.h"
+#include "host/api/IComponent.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "platform/com/ComPtr.h"
+
+#include <algorithm>
 
 namespace {
 constexpr ULONG kNoColour = 0xFFFFFFFFu;
+
+/// A path's file title: no folder, no extension.
+CString FileTitle(const CString& path) {
+    CString title = path;
+    const int slash = std::max(title.ReverseFind(L'/'), title.ReverseFind(L'\\'));
+    if (slash >= 0)
+        title = title.Mid(slash + 1);
+    const int dot = title.ReverseFind(L'.');
+    if (dot > 0)
+        title = title.Left(dot);
+    return title;
+}
+
+/// Selects `name` as a component (appending) and answers the last selected object, or null.
+kv::ComPtr<IComponent> SelectComponent(IModelDoc2* document, IDocExtension* extension, const CString& name,
+                                       VARIANT_BOOL append) {
+    kv::ComPtr<IComponent> component;
+    BSTR text = SysAllocString(name.GetString());
+    BSTR type = SysAllocString(L"COMPONENT");
+    VARIANT_BOOL selected = 0;
+    extension->SelectByID(text, type, 0, 0, 0, append, 0, nullptr, 0, &selected);
+    SysFreeString(text);
+    SysFreeString(type);
+    kv::ComPtr<ISelectionManager> selection;
+    LONG count = 0;
+    kv::ComPtr<IDispatch> last;
+    if (selected && SUCCEEDED(document->GetSelectionManager(selection.GetAddressOf())) && selection &&
+        SUCCEEDED(selection->GetSelectedObjectCount(-1, &count)) && count > 0 &&
+        SUCCEEDED(selection->GetSelectedObject(count, -1, last.GetAddressOf())) && last)
+        last.As(component);
+    return component;
+}
+
+kv::ComPtr<IModelDoc2> ActiveDocument() {
+    kv::ComPtr<IModelDoc2> document;
+    if (IModelDoc* active = dnActiveHostDocument())
+        active->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(document.GetAddressOf()));
+    return document;
+}
+
+} // namespace
+
+CString BuildComponentSelectionName(IDocExtension* extension, const CString& path) {
+    if (!extension)
+        return CString();
+    // The extension is the active assembly's: its file names the top level.
+    BSTR text = nullptr;
+    extension->GetPathName(&text);
+    CString top(text ? text : L"");
+    SysFreeString(text);
+    kv::ComPtr<IModelDoc2> document = ActiveDocument();
+    if (top.IsEmpty() && document) {
+        document->GetTitle(&text);
+        top = text ? text : L"";
+        SysFreeString(text);
+    }
+    top = FileTitle(top);
+    int start = path.Find(L'/');
+    if (start < 0)
+        return path + L"@" + top;
+    CString name = path.Left(start) + L"@" + top;
+    if (!document)
+        return name;
+    while (start >= 0) {
+        const int next = path.Find(L'/', start + 1);
+        const CString segment = next < 0 ? path.Mid(start + 1) : path.Mid(start + 1, next - start - 1);
+        kv::ComPtr<IComponent> level = SelectComponent(document.Get(), extension, name, VARIANT_TRUE);
+        if (!level)
+            return name;
+        level->GetPathName(&text);
+        const CString model = FileTitle(CString(text ? text : L""));
+        SysFreeString(text);
+        name += L"/" + segment + L"@" + model;
+        start = next;
+    }
+    return name;
+}
+
+IDispatch* SelectComponentByPath(const CString& path) {
+    kv::ComPtr<IModelDoc2> document = ActiveDocument();
+    kv::ComPtr<IDocExtension> extension;
+    if (!document || FAILED(document->GetExtension(extension.GetAddressOf())) || !extension)
+        return nullptr;
+    kv::ComPtr<IComponent> component = SelectComponent(
+        document.Get(), extension.Get(), BuildComponentSelectionName(extension.Get(), path), VARIANT_TRUE);
+    return component ? static_cast<IDispatch*>(component.Detach()) : nullptr;
+}
+
+IFeature* modFeature::FindFeatureInComponent(const CString& path) const {
+    kv::ComPtr<IComponent> component;
+    component.Attach(static_cast<IComponent*>(SelectComponentByPath(path)));
+    if (!component)
+        return nullptr;
+    kv::ComPtr<IComponent2> model;
+    if (FAILED(component.As(model)) || !model)
+        return nullptr;
+    IFeature* feature = nullptr;
+    BSTR name = SysAllocString(featureName.GetString());
+    if (FAILED(model->FeatureByName(name, &feature)))
+        feature = nullptr;
+    SysFreeString(name);
+    return feature;
 }
 
 modFeature::modFeature(IFeature* feature, IModelDoc* doc)

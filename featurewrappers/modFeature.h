@@ -5,6 +5,7 @@
 
 #include "featurewrappers/dnCompareInfo.h"
 
+struct IDocExtension;
 struct IFeature;
 struct IModelDoc;
 class modKvFeature;
@@ -104,6 +105,10 @@ public:
     virtual int QueryHostFeatureState();
     virtual bool ReservedFlag() { return false; }
 
+    /// The feature named like this record inside the component at `path` of the active assembly
+    /// (instance names from the top down, joined by "/"); a new reference, or null.
+    IFeature* FindFeatureInComponent(const CString& path) const;
+
     /// Takes ownership of the parameter object (the previous one is deleted).
     void SetParams(modKvFeature* params);
     modKvFeature* GetParams() const { return parameters; }
@@ -128,6 +133,12 @@ public:
     modParam<bool> ownAppearance;
     int selectionMark = 0;
 };
+
+/// The host selection name of the component at `path` of the active assembly: each level's
+/// instance name, "@" and its parent model's file title, the levels joined by "/".
+CString BuildComponentSelectionName(IDocExtension* extension, const CString& path);
+/// The component at `path`, selected in the active assembly (a new reference), or null.
+IDispatch* SelectComponentByPath(const CString& path);
 
 /// Packs three colour components between 0 and 1 (each times 255, truncated, low 8 bits).
 ULONG PackColour(double red, double green, double blue);

@@ -6,6 +6,7 @@
 
 struct ISketchManager;
 struct IFeatureManager;
+struct IDocOption;
 
 struct IDocExtension : IDispatch {
     using ChainBase = IDispatch;
@@ -37,6 +38,15 @@ struct IDocExtension : IDispatch {
                            LONG* warnings, VARIANT_BOOL* saved) = 0;
     /// The document's feature manager.
     virtual HRESULT GetFeatureManager(IFeatureManager** manager) = 0;
+    /// The mass properties of the part's solid bodies together (option 0): status 0 and twelve
+    /// values (VT_ARRAY | VT_R8) laid out as IBody2::IGetMassProperties, the volume at [3];
+    /// status 2 and VT_EMPTY when the document has no solid body.
+    virtual HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) = 0;
+    /// Holds back (0) or resumes (non-zero) the redrawing of the document's views; recorded.
+    virtual HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) = 0;
+    virtual HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) = 0;
+    /// The document setting `id` as an option object (a new one each call).
+    virtual HRESULT GetUserOption(LONG id, IDocOption** option) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

@@ -6,6 +6,7 @@
 
 struct IConfiguration;
 struct IConfigurationManager;
+struct IDocOption;
 struct IDocExtension;
 struct IFeature;
 struct IFeatureManager;
@@ -247,6 +248,23 @@ struct IModelDoc2 : IModelDoc {
     /// The transform from the document's own space to model space: the identity, as every
     /// document here is its own model space.
     virtual HRESULT GetTransform(IMathTransform** transform) = 0;
+
+    // ---- mass, display, options and suppression of the selection ----
+    /// As the extension's GetMassProperties, GraphicsUpdate and GetUserOption.
+    virtual HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) = 0;
+    virtual HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) = 0;
+    virtual HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) = 0;
+    virtual HRESULT GetUserOption(LONG id, IDocOption** option) = 0;
+    /// Suppresses the selected features, each in the configuration its selection names (the
+    /// active one of the feature's own document when none), then regenerates each changed
+    /// document once; 1 when a feature changed.
+    virtual HRESULT SuppressSelection(VARIANT_BOOL* done) = 0;
+    /// Unsuppresses the selected features (their children stay as they are).
+    virtual HRESULT UnsuppressSelection(VARIANT_BOOL* done) = 0;
+    /// Unsuppresses the selected features and the features that depend on them.
+    virtual HRESULT UnsuppressSelectionWithChildren(VARIANT_BOOL* done) = 0;
+    /// The follow-up after configurations of a model changed; recorded only.
+    virtual HRESULT FinishConfigurationChange() = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

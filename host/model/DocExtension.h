@@ -32,6 +32,18 @@ public:
     HRESULT SaveAs(BSTR path, LONG version, LONG options, VARIANT exportData, LONG* errors, LONG* warnings,
                    VARIANT_BOOL* saved) override;
     HRESULT GetFeatureManager(IFeatureManager** manager) override;
+    HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) override {
+        return document_ ? document_->GetMassProperties(option, status, values) : E_FAIL;
+    }
+    HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) override {
+        return document_ ? document_->get_EnableGraphicsUpdate(enabled) : E_FAIL;
+    }
+    HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) override {
+        return document_ ? document_->put_EnableGraphicsUpdate(enabled) : E_FAIL;
+    }
+    HRESULT GetUserOption(LONG id, IDocOption** option) override {
+        return document_ ? document_->GetUserOption(id, option) : E_FAIL;
+    }
 
 private:
     ~DocExtension() override = default;

@@ -32,6 +32,9 @@ struct SelectionItem {
     kv::ComPtr<IDispatch> object;
     LONG type = selection_type::kNone;
     LONG mark = 0;
+    /// Where a selected feature is suppressed or unsuppressed: empty for the active configuration
+    /// of the feature's own document (a component's feature names its referenced configuration).
+    std::wstring configuration;
 };
 
 class Document {

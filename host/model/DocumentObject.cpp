@@ -9,6 +9,7 @@
 #include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelEntities.h"
 #include "host/model/Application.h"
+#include "host/model/DocOption.h"
 #include "host/model/TextFormat.h"
 #include "host/model/VariantArrays.h"
 #include "platform/base/Utf.h"
@@ -1961,12 +1962,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetLengthUnitCode(LONG* co
     return S_OK;
 }
 
-template <class Chain>
-HRESULT DocumentObject<Chain>::GetPropertyRecord(LONG option, LONG* status, double* values) {
-    if (!status || !values)
-        return E_POINTER;
-    if (!open_)
-        return this->Log("GetPropertyRecord", E_FAIL, option);
+template <class Chain> bool DocumentObject<Chain>::SolidMassRecord(double values[12]) const {
     const double density = preferences_.Double(7);
     // Each solid's values about its own centre; the sums are moved to the common centre below.
     std::vector<std::array<double, 12>> solids;
@@ -1977,10 +1973,8 @@ HRESULT DocumentObject<Chain>::GetPropertyRecord(LONG option, LONG* status, doub
             SUCCEEDED(body->IGetMassProperties(density, record.data())))
             solids.push_back(record);
     }
-    if (solids.empty()) {
-        *status = 2;
-        return this->Log("GetPropertyRecord", S_OK, option);
-    }
+    if (solids.empty())
+        return false;
     double total[12] = {};
     for (const auto& record : solids) {
         for (int axis = 0; axis < 3; ++axis)
@@ -2001,7 +1995,16 @@ HRESULT DocumentObject<Chain>::GetPropertyRecord(LONG option, LONG* status, doub
         total[11] += record[11] + mass * dz * dx;
     }
     std::copy(total, total + 12, values);
-    *status = 0;
+    return true;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetPropertyRecord(LONG option, LONG* status, double* values) {
+    if (!status || !values)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetPropertyRecord", E_FAIL, option);
+    *status = SolidMassRecord(values) ? 0 : 2;
     return this->Log("GetPropertyRecord", S_OK, option);
 }
 
@@ -2013,6 +2016,85 @@ HRESULT DocumentObject<Chain>::GetUserPreferenceTextFormat(LONG id, LONG selecto
         return E_FAIL;
     *format = new TextFormat(preferences_.TextFormat(id));
     return this->Log("GetUserPreferenceTextFormat", S_OK, id, selector);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetMassProperties(LONG option, LONG* status, VARIANT* values) {
+    if (!status || !values)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetMassProperties", E_FAIL, option);
+    VariantClear(values);
+    double record[12];
+    if (!SolidMassRecord(record)) {
+        *status = 2;
+        return this->Log("GetMassProperties", S_OK, option);
+    }
+    DoublesToVariant(std::vector<double>(record, record + 12), values);
+    *status = 0;
+    return this->Log("GetMassProperties", S_OK, option);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) {
+    if (!enabled)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *enabled = graphicsUpdate_ ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::put_EnableGraphicsUpdate(VARIANT_BOOL enabled) {
+    if (open_)
+        graphicsUpdate_ = enabled != 0;
+    return this->Log("put_EnableGraphicsUpdate", open_ ? S_OK : E_FAIL, LONG(enabled));
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetUserOption(LONG id, IDocOption** option) {
+    if (!option)
+        return E_POINTER;
+    *option = nullptr;
+    if (!open_)
+        return this->Log("GetUserOption", E_FAIL, id);
+    *option = new DocOption(this, id);
+    return this->Log("GetUserOption", S_OK, id);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SuppressSelected(LONG action, VARIANT_BOOL* done) {
+    static const char* const kNames[] = {"SuppressSelection", "UnsuppressSelection",
+                                         "UnsuppressSelectionWithChildren"};
+    if (!done)
+        return E_POINTER;
+    *done = 0;
+    if (!open_)
+        return this->Log(kNames[action], E_FAIL);
+    // The selection changes while features regenerate; work on a copy.
+    const std::vector<SelectionItem> items = selection_;
+    bool changed = false;
+    for (const SelectionItem& item : items) {
+        kv::ComPtr<IFeature> feature;
+        if (!item.object ||
+            item.object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf())) !=
+                S_OK ||
+            !feature)
+            continue;
+        VARIANT names;
+        VariantInit(&names);
+        LONG scope = 1;
+        if (!item.configuration.empty()) {
+            TextsToVariant({item.configuration}, &names);
+            scope = 3;
+        }
+        VARIANT_BOOL before = 0, after = 0, applied = 0;
+        feature->IsSuppressed(&before);
+        if (SUCCEEDED(feature->SetSuppression(action, scope, names, &applied)) && applied) {
+            feature->IsSuppressed(&after);
+            changed = changed || before != after || scope == 3;
+        }
+        VariantClear(&names);
+    }
+    *done = changed ? VARIANT_TRUE : VARIANT_FALSE;
+    return this->Log(kNames[action], S_OK);
 }
 
 template class DocumentObject<IPartDoc>;

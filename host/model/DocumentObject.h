@@ -233,6 +233,16 @@ public:
     }
     HRESULT DeleteSelection(LONG option, VARIANT_BOOL* done) override;
     HRESULT GetTransform(IMathTransform** transform) override;
+    HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) override;
+    HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) override;
+    HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) override;
+    HRESULT GetUserOption(LONG id, IDocOption** option) override;
+    HRESULT SuppressSelection(VARIANT_BOOL* done) override { return SuppressSelected(0, done); }
+    HRESULT UnsuppressSelection(VARIANT_BOOL* done) override { return SuppressSelected(1, done); }
+    HRESULT UnsuppressSelectionWithChildren(VARIANT_BOOL* done) override { return SuppressSelected(2, done); }
+    HRESULT FinishConfigurationChange() override {
+        return this->Log("FinishConfigurationChange", open_ ? S_OK : E_FAIL);
+    }
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
     HRESULT FeatureByName(BSTR name, IFeature** feature);
@@ -312,11 +322,16 @@ public:
     }
 
 private:
+    /// The solid bodies taken together at the document density (layout of IGetMassProperties:
+    /// sums, the mass-weighted centre, inertia about it); false without a solid body.
+    bool SolidMassRecord(double values[12]) const;
     ~DocumentObject() override;
     HRESULT QueryOther(REFIID iid, void** object) override { return events_.Query(iid, object); }
 
     /// Any feature of the tree with that name (null when none).
     Feature* FindFeature(const std::wstring& name) const;
+    /// The selection's features changed by `action` (0 suppress, 1 unsuppress, 2 with children).
+    HRESULT SuppressSelected(LONG action, VARIANT_BOOL* done);
     /// Rebuilds the bodies from the tree; the names of the features that failed to build.
     std::vector<std::wstring> Build();
     /// The features the builder sees in order: top-level ones, with folders opened (a folder's
@@ -393,6 +408,7 @@ private:
     std::vector<SelectionItem> selection_;
     std::vector<kv::ComPtr<ModelView>> views_;
     ModelView* activeView_ = nullptr;
+    bool graphicsUpdate_ = true; ///< recorded: the stand-in's views draw nothing on their own
     kv::ComPtr<DocExtension> extension_;
     kv::ComPtr<ConfigurationManager> configurationManager_;
     kv::ComPtr<SelectionManager> selectionManager_;

@@ -4,6 +4,7 @@
 #include "host/api/ICommandManager.h"
 #include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
+#include "host/api/IDocOption.h"
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IFeature.h"
@@ -198,7 +199,14 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, InsertCoordinateSystem, VT_BOOL, VTS_BOOL VTS_BOOL VTS_BOOL),
          KV_METHOD(D, SetSketchSettingA, VT_BOOL, VTS_I4),
          KV_METHOD(D, SetSketchSettingB, VT_BOOL, VTS_I4),
-         KV_METHOD(D, FinishSketchCleanUp, VT_EMPTY, VTS_NONE)});
+         KV_METHOD(D, FinishSketchCleanUp, VT_EMPTY, VTS_NONE),
+         KV_METHOD(D, GetMassProperties, VT_VARIANT, VTS_I4 VTS_PI4),
+         KV_PROPERTY(D, EnableGraphicsUpdate, VT_BOOL),
+         KV_METHOD(D, GetUserOption, VT_DISPATCH, VTS_I4),
+         KV_METHOD(D, SuppressSelection, VT_BOOL, VTS_NONE),
+         KV_METHOD(D, UnsuppressSelection, VT_BOOL, VTS_NONE),
+         KV_METHOD(D, UnsuppressSelectionWithChildren, VT_BOOL, VTS_NONE),
+         KV_METHOD(D, FinishConfigurationChange, VT_EMPTY, VTS_NONE)});
     return table;
 }
 
@@ -223,7 +231,17 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
                    VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_DISPATCH VTS_I4),
          KV_METHOD(E, ClearAllHighlights, VT_EMPTY, VTS_I4),
          KV_METHOD(E, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4 VTS_PI4),
-         KV_METHOD(E, GetFeatureManager, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(E, GetFeatureManager, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, GetMassProperties, VT_VARIANT, VTS_I4 VTS_PI4),
+         KV_PROPERTY(E, EnableGraphicsUpdate, VT_BOOL), KV_METHOD(E, GetUserOption, VT_DISPATCH, VTS_I4)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IDocOption>() {
+    using O = IDocOption;
+    static const DispatchTable table(BaseMethodTable<O>(),
+                                     {KV_METHOD(O, Prepare, VT_EMPTY, VTS_NONE), KV_PROPERTY(O, On, VT_BOOL),
+                                      KV_METHOD(O, Commit, VT_EMPTY, VTS_NONE)});
     return table;
 }
 

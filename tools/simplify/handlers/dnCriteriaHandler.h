@@ -1,0 +1,48 @@
+// What the handlers with one find record, one replace record and one dialog of each mode share:
+// owning the four, the base's template references, and the modal run of a dialog.
+#pragma once
+
+#include "framework/app/dnResLoader.h"
+#include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/handlers/dnFeatureList.h"
+
+template <class Record, class Dialog> class dnCriteriaHandler : public dnFeatureList {
+public:
+    Dialog& FindDialog() { return *m_findDialog; }
+    Dialog& ReplaceDialog() { return *m_replaceDialog; }
+    Record& FindRecord() { return *m_findRecord; }
+    Record& ReplaceRecord() { return *m_replaceRecord; }
+
+protected:
+    dnCriteriaHandler()
+        : m_findRecord(new Record(nullptr, nullptr)), m_replaceRecord(new Record(nullptr, nullptr)),
+          m_findDialog(new Dialog), m_replaceDialog(new Dialog) {
+        m_replaceDialog->mode = kModifyMode;
+        m_findTemplate = m_findRecord;
+        m_replaceTemplate = m_replaceRecord;
+    }
+    ~dnCriteriaHandler() override {
+        delete m_findRecord;
+        delete m_replaceRecord;
+        delete m_findDialog;
+        delete m_replaceDialog;
+    }
+    /// A new find dialog with its defaults.
+    void RenewFindDialog() {
+        delete m_findDialog;
+        m_findDialog = new Dialog;
+    }
+    /// Shows `dialog` modally from the tool's resources; on OK `fill` writes the template.
+    template <class Fill> static int RunDialog(Dialog& dialog, Fill fill) {
+        const dnResLoader scope;
+        if (dialog.DoModal() != IDOK)
+            return 0;
+        fill();
+        return 1;
+    }
+
+    Record* m_findRecord;
+    Record* m_replaceRecord;
+    Dialog* m_findDialog;
+    Dialog* m_replaceDialog;
+};

@@ -1,0 +1,82 @@
+#include "tools/simplify/handlers/dnFeatureRegistry.h"
+
+#include "tools/simplify/handlers/dnExtrudeList.h"
+#include "tools/simplify/handlers/dnHoleList.h"
+#include "tools/simplify/handlers/dnSimFilletList.h"
+#include "tools/simplify/handlers/dnfrsRunState.h"
+
+const UINT kHandlerDisplayNames[24] = {2797, 2798, 2799, 2800, 2801, 2802, 2803, 2804,
+                                       2805, 2806, 2807, 2921, 2922, 2923, 2924, 2808,
+                                       2900, 2903, 2885, 2884, 2974, 2870, 2873, 2879};
+
+const wchar_t* const kSuppressionCountTypes[42] = {
+    L"Chamfer",         L"Fillet",       L"Cavity",        L"Draft",      L"MirrorSolid",
+    L"CirPattern",      L"LPattern",     L"MirrorPattern", L"Shell",      L"Blend",
+    L"BlendCut",        L"Extrusion",    L"Boss",          L"Cut",        L"BossThin",
+    L"CutThin",         L"RefCurve",     L"Revolution",    L"RevCut",     L"RevolutionThin",
+    L"RevCutThin",      L"Dome",         L"Rib",           L"Sweep",      L"SweepCut",
+    L"Stock",           L"SurfCut",      L"Thicken",       L"ThickenCut", L"VarFillet",
+    L"SketchHole",      L"HoleWzd",      L"Imported",      L"BaseBody",   L"DerivedLPattern",
+    L"CosmeticThread",  L"TablePattern", L"SketchPattern", L"Scale",      L"PLine",
+    L"BreakCornerFeat", L"CurvePattern"};
+
+namespace {
+
+/// The handler of one row of the part table, or null for a type this build has no handler for.
+dnFeatureList* CreateHandler(int row) {
+    switch (row) {
+    case 0:
+        return new dnHoleList;
+    case 2:
+        return new dnSimFilletList;
+    case 7:
+        return new dnBossExtrudeList;
+    case 8:
+        return new dnCutExtrudeList;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void CreatePartHandlers(dnFeatureList* handlers[24]) {
+    for (int row = 0; row < 24; ++row)
+        handlers[row] = CreateHandler(row);
+}
+
+void CreateAssemblyHandlers(dnFeatureList* handlers[7]) {
+    // Hole, hole wizard, fillet, variable fillet, chamfer, boss extrusion, cut extrusion: the
+    // part rows 0-4, 7 and 8.
+    static const int kRows[7] = {0, 1, 2, 3, 4, 7, 8};
+    for (int i = 0; i < 7; ++i)
+        handlers[i] = CreateHandler(kRows[i]);
+}
+
+void GetFeatureListByName(const CString& displayName, dnFeatureList* const* handlers,
+                          dnFeatureList** current) {
+    if (!handlers || !current)
+        return;
+    for (int i = 0; i < 24; ++i)
+        if (dnfrsText(kHandlerDisplayNames[i]) == displayName) {
+            *current = handlers[i];
+            return;
+        }
+}
+
+int FeatureImageIndex(int typeCode) {
+    static const struct {
+        int code;
+        int image;
+    } kImages[] = {{1, 2},   {2, 4},   {3, 4},   {4, 6},   {5, 8},   {6, 10},  {7, 12},  {8, 12},  {9, 12},
+                   {10, 12}, {11, 14}, {12, 14}, {13, 16}, {16, 16}, {17, 16}, {14, 18}, {15, 18}, {18, 20},
+                   {19, 22}, {20, 24}, {22, 26}, {23, 28}, {25, 30}, {26, 32}, {27, 34}, {28, 36}, {29, 36},
+                   {34, 38}, {37, 38}, {43, 38}, {35, 40}, {36, 42}, {38, 44}, {39, 46}, {41, 48}, {44, 50},
+                   {45, 52}, {46, 54}, {53, 54}, {47, 56}, {48, 58}, {49, 60}, {50, 62}, {51, 64}, {52, 66},
+                   {54, 66}, {63, 66}, {64, 66}, {55, 68}, {56, 70}, {62, 70}, {57, 72}, {58, 74}, {59, 76},
+                   {60, 78}, {61, 80}, {65, 82}};
+    for (const auto& entry : kImages)
+        if (entry.code == typeCode)
+            return entry.image;
+    return -1;
+}

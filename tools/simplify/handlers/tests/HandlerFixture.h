@@ -1,0 +1,41 @@
+// The Simplify handlers as the tool's main window drives them: the criteria dialogs' fixture (the
+// tool's resource library, an application, scripted message boxes) plus the tool's part document
+// over an example or a PartBuilder part, a result tree, and the volume of the part.
+#pragma once
+
+#include "host/builder/PartBuilder.h"
+#include "platform/mfc/window/CTreeCtrl.h"
+#include "tools/simplify/criteria/tests/CriteriaFixture.h"
+#include "tools/simplify/handlers/dnFeatureList.h"
+#include "tools/simplify/handlers/dnfrsPartDoc.h"
+
+namespace kv::test {
+
+class HandlerTest : public CriteriaTest {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Opens an example of build/bin/examples as the tool's part (skips without it).
+    bool OpenExample(const wchar_t* name);
+    /// Opens a part built from `data` (its bodies made by a rebuild).
+    void OpenBuilt(kv::host::DocumentData data, const std::wstring& name = L"built");
+    /// The part's solid volume from the host (cubic metres).
+    double Volume() const;
+    /// The handler of a part handler row.
+    dnFeatureList* Handler(int row) const { return part->GetHandler(row); }
+    /// The texts of the result rows.
+    std::vector<std::wstring> RowTexts() const;
+    /// The host feature named `name` (a new reference held by the pointer).
+    kv::ComPtr<IFeature> Feature(const wchar_t* name) const;
+    bool Suppressed(const wchar_t* name) const;
+
+    dnfrsPartDoc* part = nullptr;
+    CWnd window;
+    CTreeCtrl tree;
+};
+
+/// A message box whose text matches `glob`, answered with OK, as many times as listed.
+void ExpectMessages(kv::ui::ScopedScript& script, const std::vector<std::wstring>& globs);
+
+} // namespace kv::test
