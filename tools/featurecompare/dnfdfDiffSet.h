@@ -44,6 +44,18 @@ public:
     void SetResultDlg(dnVoziRadoResultDlg* pane) { m_resultDlg = pane; }
     const dnCollectorList& GetCollectors() const { return m_collectors; }
 
+    // ---- the report (written in dnfdfDiffSetReport.cpp) ----
+    /// Writes the whole report of the comparison.
+    void OutputHTMLReport(bool silent, CString name, CString packageBase, int binder, int open);
+    /// Writes every section and the report files; 1.
+    long OutputHTMLBody(CString name);
+    CString OutputHTMLUniqueDiffResults();
+    CString OutputHTMLModifiedDiffResults();
+    CString OutputHTMLDiffDetails();
+    void AddColorLegendTable();
+    void DumpJPG();
+    void GetModelViewStringArrayInReport(CStringArray& titles);
+
     /// The display name (resource text) of a feature type.
     static CString GetFeatTypeName(int type);
     /// The progress steps of a run (see the step table); true: go on, false: the user stopped.
@@ -51,6 +63,9 @@ public:
     static bool ReportProgress(int step, const CString& value);
 
 private:
+    /// Checks the name and prepares the report folder; false when the report must not be written.
+    bool ReportInit(int binder, CString name);
+
     dnfdfDoc* m_doc1;
     dnfdfDoc* m_doc2;
     dnCollectorList m_collectors;
