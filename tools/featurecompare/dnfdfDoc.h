@@ -57,6 +57,13 @@ public:
     virtual int RestoreResultColours();
     virtual int ReservedDocQuery() = 0;
 
+    /// True when the document's design binder holds a file of that name (path stripped, case
+    /// ignored).
+    bool HasBinderAttachment(const CString& fileName) const;
+    /// Packs the folder into "<folder name>.ruz", built in this process's private temp folder,
+    /// and attaches it to the document's design binder; 1 when the host stored it.
+    int AddToDesignBinder(const CString& folder);
+
     /// Drops from the unique list every record that has a parent record (bends).
     void PruneUniqueFeatures();
 
