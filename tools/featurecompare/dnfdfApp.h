@@ -6,6 +6,7 @@
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnViewNameMap.h"
 #include "framework/app/dnfckvFrame.h"
+#include "framework/controls/dnUnits.h"
 #include "platform/base/Export.h"
 
 class CWnd;
@@ -20,21 +21,6 @@ class dnVoziRadoEventSink;
 class CFeatureCompareCtlCtrl;
 struct ITaskPaneView;
 
-/// Length display options from the common settings (each -1 when absent).
-struct dnLengthUnitOpt {
-    int unit;
-    int fractionBase;
-    short fractionDenominator;
-    short significantDigits;
-    short roundOff;
-};
-/// Angle display options from the common settings.
-struct dnAngleUnitOpt {
-    int unit;
-    int reserved;
-    short significantDigits;
-    short reserved2;
-};
 
 /// The tool's host-menu frame.
 class KV_EXPORT_CLASS dnfdfFrame : public dnfckvFrame {
