@@ -73,7 +73,6 @@ public:
     dnLengthUnitOpt* GetLengthUnitOpt() const;
     dnAngleUnitOpt* GetAngleUnitOpt() const;
 
-    const dnViewNameMap& GetViewMaps() const { return m_views; }
     void SetupViewNamesMaps() { m_views.SetupViewNamesMaps(); }
     const dnViewNameMap& GetViewMaps() const { return m_views; }
     void SetViewMaps(const CString& name, const CString& viewId) { m_views.SetViewMaps(name, viewId); }
