@@ -158,6 +158,15 @@ void dnBaseUnit::ApplyLengthOptions(const dnLengthUnitOpt& options) {
         full->Release();
 }
 
+void dnBaseUnit::ApplyAngleOptions(const dnAngleUnitOpt& options) {
+    if (!m_unit)
+        return;
+    if (options.unit >= 0)
+        m_unit->put_UnitType(options.unit);
+    if (options.significantDigits >= 0)
+        WriteDecimalPlaces(options.significantDigits, kAnglePlacesPreference);
+}
+
 CString dnBaseUnit::PointToText(double x, double y, double z) const {
     return L"(" + ValueToText(x, 1, 0) + L", " + ValueToText(y, 1, 0) + L", " + ValueToText(z, 1, 0) + L")";
 }

@@ -59,6 +59,9 @@ public:
     /// its unit and decimal places are written as the document's preferences (the user's
     /// document changes: callers set it back); everything else goes to the unit object.
     void ApplyLengthOptions(const dnLengthUnitOpt& options);
+    /// Applies angle options: unit, then decimal places; -1 leaves an option as it is. With a
+    /// document bound the decimal places are written as its preference.
+    void ApplyAngleOptions(const dnAngleUnitOpt& options);
     /// "(x, y, z)", each coordinate as ValueToText(value, 1, 0).
     CString PointToText(double x, double y, double z) const;
     /// "(x, y)", likewise.
