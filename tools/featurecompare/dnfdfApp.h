@@ -21,7 +21,6 @@ class dnVoziRadoEventSink;
 class CFeatureCompareCtlCtrl;
 struct ITaskPaneView;
 
-
 /// The tool's host-menu frame.
 class KV_EXPORT_CLASS dnfdfFrame : public dnfckvFrame {
 public:

@@ -6,6 +6,11 @@
 #include "featurewrappers/modFeature.h"
 #include "platform/base/Export.h"
 
+/// Element `index` of a pointer array; the caller keeps the index below the count.
+template <typename T> T dnAt(const DNFpArray<T>& list, int index) {
+    return *list.ElementAt(index);
+}
+
 using dnFeatureList = DNFpArray<modFeature*>;
 
 /// The difference rows of one scored pair; owns its rows, not the features.
