@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/base/Export.h"
+#include "platform/mfc/Collections.h"
+#include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/CDialog.h"
 #include "tools/featurecompare/dnfdfDefs.h"
 
@@ -31,6 +33,7 @@ public:
     void OnOK() override;
     void OnCancel() override;
     BOOL PreTranslateMessage(MSG* message) override;
+    void PostNcDestroy() override;
 
     /// Validates the choice and runs the comparison; `status` gets a dnfdfDiffStatus. The code of
     /// a refused choice, else 0 (also when the comparison failed).
@@ -45,7 +48,7 @@ public:
     void ValidateDocForDiff(dnfdfDoc* doc, int& error) const;
     void EnableControls(BOOL enable);
     void BlockAllOpenDocuments();
-    void UnBlockAllOpenDocuments();
+    static void UnBlockAllOpenDocuments();
     /// Splits a recent pair "path1<TAB>path2"; true when both halves are not empty.
     static bool iGetFileNames(const CString& pair, CString& path1, CString& path2);
     /// The options sheet as a child of `parent` (colours and report views); null when it cannot
@@ -101,6 +104,9 @@ private:
     /// Shows the message of `code` (formatted with `fileTitle` and `configuration`) as a warning.
     void ShowCodeMessage(int code, const CString& fileTitle, const CString& configuration = CString());
     void ScrollBy(int bar, int move);
+    LRESULT OnRetire(WPARAM, LPARAM);
 
     CBrush m_background;
+    /// Set when the control holds the result pane instead: the dialog then deletes itself.
+    bool m_bRetired = false;
 };

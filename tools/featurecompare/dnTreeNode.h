@@ -6,6 +6,7 @@
 #include "platform/base/Export.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 
+class CKvModelDoc;
 class CListCtrl;
 class dnfdfDiffSet;
 class dnfdfDoc;
@@ -124,3 +125,6 @@ public:
     using dnTreeNode::dnTreeNode;
     void OnSelected(dnptrWrapper context, CListCtrl* list) override;
 };
+
+/// The view call made on a part's active view before it is shown or pictured.
+void dnfdfZeroCallOnView(CKvModelDoc* doc);

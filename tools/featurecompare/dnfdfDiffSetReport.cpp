@@ -12,6 +12,7 @@
 #include "pageframework/report/dnRepWriter.h"
 #include "pageframework/report/dnReportElement.h"
 #include "platform/mfc/AfxMessageBox.h"
+#include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfReportHtml.h"
@@ -132,6 +133,12 @@ void ActivateAndRefresh(dnfdfDoc* doc) {
     if (g_pFDFApp)
         g_pFDFApp->ActivateDoc(doc);
     RefreshGraphics(doc);
+}
+
+/// A part's view before its current-view picture.
+void PrepareCurrentView(dnfdfDoc* doc) {
+    ActivateAndRefresh(doc);
+    dnfdfZeroCallOnView(doc);
 }
 
 bool SaveViewImage(CString& path, const CString& name, dnfdfDoc* doc) {
@@ -279,9 +286,9 @@ void dnfdfDiffSet::DumpJPG() {
     CKvModelDoc* active = g_pFDFApp->GetActiveDoc();
 
     CString image1, image2;
-    ActivateAndRefresh(m_doc1);
+    PrepareCurrentView(m_doc1);
     const bool saved1 = SaveViewImage(image1, L"Current1", m_doc1);
-    ActivateAndRefresh(m_doc2);
+    PrepareCurrentView(m_doc2);
     CStringArray titles;
     GetModelViewStringArrayInReport(titles);
     if (titles.GetSize() > 1) {
