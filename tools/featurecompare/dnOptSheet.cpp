@@ -534,7 +534,18 @@ void dnOptSheet::PlaceStandAloneButtons() {
     SetActivePage(remembered);
 }
 
+BOOL dnOptSheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const dnResLoader scope;
+    return CPropertySheet::OnNotify(wParam, lParam, result);
+}
+
+BOOL dnOptSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const dnResLoader scope;
+    return CPropertySheet::OnCommand(wParam, lParam);
+}
+
 void dnOptSheet::OnDefaults() {
+    const dnResLoader scope;
     const int remembered = GetActiveIndex();
     if (!m_bEmbedded) {
         SetActivePage(&m_GenPage);

@@ -145,6 +145,9 @@ public:
     CButton m_DefaultsButton;
 
 protected:
+    /// Tabs and buttons create pages from the tool's resource library.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnHelp();
     BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()

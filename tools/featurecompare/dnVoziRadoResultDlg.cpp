@@ -39,6 +39,7 @@ constexpr UINT kNotComparedText = 404;
 constexpr UINT kColumnTitles[3] = {405, 419, 420};
 constexpr UINT kTypeIconStrips[3] = {321, 322, 327};
 constexpr int kTypeIconCount = 41;
+constexpr UINT kStatusIconStrip = 317;
 constexpr int kIconSize = 16;
 /// The tree's normal image list (kTreeNormalImages).
 constexpr WPARAM kTreeNormalImages = 0;
@@ -269,12 +270,14 @@ void dnVoziRadoResultDlg::CreateImageLists() {
     HIMAGELIST normal = m_Images.GetList(CAlphaImageList::Normal);
     if (!strips || !normal)
         return;
+    // The status icons follow the type icons: modified, unique, not compared, both.
     const int count = ImageList_GetImageCount(normal);
-    // The status icons follow the type icons in the normal list.
-    m_nIconModified = count;
-    m_nIconUnique = count + 1;
-    m_nIconUnCmp = count + 2;
-    m_nIconBoth = count + 3;
+    if (m_Images.AddBitmap(kStatusIconStrip) == 1) {
+        m_nIconModified = count;
+        m_nIconUnique = count + 1;
+        m_nIconUnCmp = count + 2;
+        m_nIconBoth = count + 3;
+    }
     m_Tree1.SendMessage(TVM_SETIMAGELIST, kTreeNormalImages, reinterpret_cast<LPARAM>(normal));
     m_Tree2.SendMessage(TVM_SETIMAGELIST, kTreeNormalImages, reinterpret_cast<LPARAM>(normal));
 }

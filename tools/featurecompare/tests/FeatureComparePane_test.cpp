@@ -1,0 +1,265 @@
+// The part selection run, the result pane with its two linked trees and difference list, the
+// result nodes' difference rows and the options sheet, driven as a user drives them.
+#include "tools/featurecompare/tests/FeatureCompareFixture.h"
+
+#include "framework/settings/CSettingsKey.h"
+#include "platform/base/Utf.h"
+#include "platform/mfc/window/WindowDriver.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Registry.h"
+#include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
+#include "tools/featurecompare/dnOptSheet.h"
+#include "tools/featurecompare/dnTreeNode.h"
+#include "tools/featurecompare/dnVoziRadoResultDlg.h"
+#include "tools/featurecompare/dnfdfApp.h"
+#include "tools/featurecompare/dnfdfDiffSet.h"
+#include "tools/featurecompare/dnfdfSettings.h"
+#include "tools/featurecompare/dnvoziradoListCtrl.h"
+
+#include <vector>
+
+namespace featurecompare_test {
+namespace {
+
+/// The texts of a tree's items below `parent`, in order.
+std::vector<std::wstring> ChildTexts(CTreeCtrl& tree, HTREEITEM parent) {
+    std::vector<std::wstring> texts;
+    for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item))
+        texts.push_back(tree.GetItemText(item).GetString());
+    return texts;
+}
+
+HTREEITEM ChildNamed(CTreeCtrl& tree, HTREEITEM parent, const std::wstring& text) {
+    for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item))
+        if (tree.GetItemText(item).GetString() == text)
+            return item;
+    return nullptr;
+}
+
+/// The rows of a list as "column 0|column 1|column 2|column 3".
+std::vector<std::wstring> Rows(CListCtrl& list) {
+    std::vector<std::wstring> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        std::wstring text;
+        for (int column = 0; column < 4; ++column)
+            text += std::wstring(column ? L"|" : L"") + list.GetItemText(row, column).GetString();
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+int ReadCommonInt(const wchar_t* name) {
+    const std::wstring key = std::wstring(kSettingsBasePath) + L"\\" + kFdfCommonSettingsName;
+    DWORD value = 0, size = sizeof(value), type = 0;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return -1;
+    const LONG result =
+        RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(opened);
+    return result == ERROR_SUCCESS ? static_cast<int>(value) : -1;
+}
+
+class FeatureComparePane : public FeatureCompareTest {
+protected:
+    void SetUp() override {
+        FeatureCompareTest::SetUp();
+        parent_.CreateEx(0, nullptr, L"Compare Documents", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 600, 800,
+                         nullptr, nullptr);
+    }
+    void TearDown() override {
+        FeatureCompareTest::TearDown();
+        if (parent_.GetSafeHwnd())
+            parent_.DestroyWindow();
+    }
+
+    /// The two brackets compared silently, as Compare Documents runs it; the hidden pane.
+    dnVoziRadoResultDlg* CompareBrackets() {
+        if (!fs::exists(ExamplesFolder() / "bracket-v2.kvlprt")) {
+            ADD_FAILURE() << "the build writes the examples: " << ExamplesFolder();
+            return nullptr;
+        }
+        if (!Start())
+            return nullptr;
+        g_pFDFApp->SetParentWnd(&parent_);
+        doc1_ = OpenFile(ExamplesFolder() / "bracket.kvlprt", L"Default");
+        doc2_ = OpenFile(ExamplesFolder() / "bracket-v2.kvlprt", L"Default");
+        CFDFOpenPartFilesDlg dialog(nullptr, L"bracket.kvlprt", L"bracket-v2.kvlprt", L"", L"", L"Default",
+                                    L"Default");
+        int status = 0;
+        EXPECT_EQ(dialog.RunSilent(status), dnErrNone);
+        EXPECT_EQ(status, dnfdfStatusDifferent);
+        dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
+        return set ? set->GetResultDlg() : nullptr;
+    }
+
+    CWnd parent_;
+    kv::ComPtr<IModelDoc2> doc1_;
+    kv::ComPtr<IModelDoc2> doc2_;
+};
+
+TEST_F(FeatureComparePane, TheTreesPairTheFeaturesRowByRowAndASelectionInTreeTwoSelectsItsTwin) {
+    dnVoziRadoResultDlg* pane = CompareBrackets();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->GetSafeHwnd());
+    EXPECT_FALSE(pane->IsWindowVisible()) << "a silent run leaves its pane hidden";
+    CTreeCtrl& tree1 = pane->m_Tree1;
+    CTreeCtrl& tree2 = pane->m_Tree2;
+    const HTREEITEM root1 = tree1.GetRootItem();
+    const HTREEITEM root2 = tree2.GetRootItem();
+    const std::vector<std::wstring> rows1 = ChildTexts(tree1, root1);
+    const std::vector<std::wstring> rows2 = ChildTexts(tree2, root2);
+    ASSERT_EQ(rows1.size(), rows2.size()) << "the trees stay row by row in step";
+    // Part 2's only unique feature comes last, facing a blank row in tree 1.
+    ASSERT_FALSE(rows2.empty());
+    EXPECT_EQ(rows2.back(), L"Edge Chamfer");
+    EXPECT_EQ(rows1.back(), L"");
+    for (size_t i = 0; i + 1 < rows1.size(); ++i)
+        EXPECT_EQ(rows1[i], rows2[i]) << "a modified pair shares its row";
+
+    pane->ShowWindow(SW_SHOW);
+    const HTREEITEM flange2 = ChildNamed(tree2, root2, L"Flange-Extrude");
+    ASSERT_NE(flange2, nullptr);
+    CRect rect;
+    ASSERT_TRUE(tree2.GetItemRect(flange2, &rect, TRUE));
+    ASSERT_TRUE(kv::wnd::ClickAt(tree2.GetSafeHwnd(), rect.CenterPoint()));
+    EXPECT_EQ(tree2.GetSelectedItem(), flange2);
+    const HTREEITEM flange1 = tree1.GetSelectedItem();
+    ASSERT_NE(flange1, nullptr);
+    EXPECT_EQ(tree1.GetItemText(flange1), L"Flange-Extrude") << "the twin is selected in tree 1";
+    auto* node = reinterpret_cast<dnTreeNode*>(tree2.GetItemData(flange2));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_hLinkedItem, flange1);
+    // The pair's differences are listed once, though both trees selected it.
+    const std::vector<std::wstring> listed = Rows(*pane->m_pDiffList);
+    EXPECT_FALSE(listed.empty());
+    std::vector<std::wstring> unique = listed;
+    std::sort(unique.begin(), unique.end());
+    EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << "no row twice";
+
+    // Closing the pane ends the comparison and records the run's close.
+    pane->SendMessage(WM_COMMAND, dnVoziRadoResultDlg::kCloseButton);
+    EXPECT_EQ(g_pFDFApp->GetCurrentDiffSet(), nullptr);
+}
+
+/// A difference record of two values of type T, with its kind.
+template <typename T> dnCompareInfo* Record(const wchar_t* caption, T first, T second, int kind) {
+    auto* record = new dnTplCompareInfo<T>(modParam<T>(first), modParam<T>(second));
+    record->name = caption;
+    record->kind = kind;
+    return record;
+}
+
+TEST_F(FeatureComparePane, DifferenceRowsFollowTheirKindsAndTheUserUnits) {
+    ASSERT_TRUE(Start());
+    // Feet and inches (code 5): a volume is shown in cubic inches (code 3).
+    g_pFDFApp->GetCommonSettingsKey()->SetIntValue(L"LenUnit", 5);
+    dnCompareList records;
+    records.Add(Record<double>(L"Depth", 0.0254, 0.0508, 1));
+    records.Add(Record<double>(L"Hidden", 1.0, 2.0, 4));
+    records.Add(Record<double>(L"Volume", 0.0254 * 0.0254 * 0.0254, 0.0, 5));
+    records.Add(Record<int>(L"Colour", RGB(255, 0, 0), RGB(0, 0, 255), 7));
+    records.Add(Record<double>(L"Zero", 0.0, 1.0, 11));
+    records.Add(Record<CString>(L"Name", CString(L"a"), CString(L""), 2));
+    records.Add(nullptr);
+
+    CWnd host;
+    host.CreateEx(0, nullptr, L"list", WS_OVERLAPPED, 0, 0, 400, 300, nullptr, nullptr);
+    dnvoziradoListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(0, 0, 400, 300), &host,
+                            dnvoziradoListCtrl::kWindowId));
+    for (int column = 0; column < 4; ++column)
+        list.InsertColumn(column, L"", LVCFMT_LEFT, 90);
+    dnTreeNode node(nullptr, nullptr);
+    node.InsertDiffDetails(&list, &records);
+    const std::vector<std::wstring> rows = Rows(list);
+    ASSERT_EQ(rows.size(), 5u) << "kind 4 makes no row; the colour row carries its colours";
+    EXPECT_EQ(rows[0], L"Depth|0' 1.00\"|0' 2.00\"|");
+    EXPECT_EQ(rows[1].substr(0, 7), L"Volume|");
+    EXPECT_NE(rows[1].find(L"^3"), std::wstring::npos) << kv::ToUtf8(rows[1]);
+    EXPECT_EQ(rows[2], L"Colour|||");
+    const auto* colours = reinterpret_cast<dnVoziRadoListCtrlColorData*>(list.GetItemData(2));
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->m_colour1, RGB(255, 0, 0));
+    EXPECT_EQ(colours->m_colour2, RGB(0, 0, 255));
+    EXPECT_EQ(rows[3].substr(0, 14), L"Zero|0.000000|") << "a dash of kind 11 reads as zero";
+    EXPECT_EQ(rows[4], L"Name|a|-|") << "an empty value shows a dash";
+    int unit = -1;
+    g_pFDFApp->GetCommonSettingsKey()->GetIntValue(L"LenUnit", unit);
+    EXPECT_EQ(unit, 5) << "the user's unit is kept";
+
+    // The base keeps a dash of kind 11 and lists no colour row.
+    list.DeleteAllRows();
+    struct BaseOnly : dnBaseNode {
+        void OnSelected(dnptrWrapper, CListCtrl*) override {}
+    } base;
+    base.InsertDiffDetails(&list, &records);
+    const std::vector<std::wstring> baseRows = Rows(list);
+    ASSERT_EQ(baseRows.size(), 4u);
+    EXPECT_EQ(baseRows[2].substr(0, 7), L"Zero|-|");
+    list.DeleteAllRows();
+    ClearCompareList(records);
+    host.DestroyWindow();
+}
+
+TEST_F(FeatureComparePane, TheOptionsSheetValidatesAndStoresItsPages) {
+    ASSERT_TRUE(Start());
+    dnfdfKvCommonSettings* common = g_pFDFApp->GetCommonSettingsKey();
+    common->SetIntValue(L"LenUnit", 3);
+    common->SetIntValue(L"LenUnitFractBase", 1);
+    common->SaveValues();
+    dnOptSheet sheet(nullptr, false);
+    ASSERT_TRUE(sheet.Create(&parent_));
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.m_GenPage));
+    // Stored "LenUnit" 3 shows inches with the decimals/fractions choice; fractions are off.
+    dnOptGenPg& units = sheet.m_GenPage;
+    CString unitText;
+    units.m_LengthCombo.GetLBText(units.m_LengthCombo.GetCurSel(), unitText);
+    EXPECT_EQ(unitText, L"Inches");
+    EXPECT_TRUE(units.GetDlgItem(dnOptGenPg::kDecimalsRadio)->IsWindowEnabled());
+    EXPECT_TRUE(units.GetDlgItem(dnOptGenPg::kFractionsRadio)->IsWindowEnabled());
+    EXPECT_FALSE(units.GetDlgItem(dnOptGenPg::kDenominator)->IsWindowEnabled());
+    // Millimetres have no fractions: the choice goes grey whatever it was.
+    ASSERT_TRUE(kv::wnd::Select(units.m_LengthCombo.GetSafeHwnd(), L"Millimetres"));
+    EXPECT_FALSE(units.GetDlgItem(dnOptGenPg::kDecimalsRadio)->IsWindowEnabled());
+
+    struct Case {
+        const char* what;
+        std::wstring places;
+        bool stillOpen;
+        int storedPlaces;
+    } cases[] = {
+        {"nine decimal places are refused and the sheet stays open", L"9", true, 2},
+        {"four decimal places are stored at once", L"4", false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::ui::ScopedScript script;
+        if (c.stillOpen)
+            script.msgbox().answer(IDOK);
+        ASSERT_TRUE(kv::wnd::Type(units.GetDlgItem(dnOptGenPg::kLengthDecimals)->GetSafeHwnd(), c.places));
+        ASSERT_TRUE(kv::wnd::Click(sheet.GetDlgItem(IDOK)->GetSafeHwnd()));
+        EXPECT_EQ(::IsWindow(sheet.GetSafeHwnd()) && sheet.IsWindowVisible(), c.stillOpen ? TRUE : FALSE);
+        EXPECT_EQ(ReadCommonInt(L"LenUnitSigDigits"), c.storedPlaces);
+        EXPECT_EQ(ReadCommonInt(L"LenUnit"), c.stillOpen ? 3 : 0);
+    }
+    if (sheet.GetSafeHwnd())
+        sheet.DestroyWindow();
+
+    // The embedded sheet has no units page: its defaults reset colours and report views only.
+    g_pFDFApp->GetSettingsKey()->SetColorValue(L"NewFeatureColor", RGB(1, 2, 3));
+    g_pFDFApp->GetSettingsKey()->SetStringValue(L"ViewIDList", L"1,");
+    CPropertySheet* embedded = CFDFOpenPartFilesDlg::GetOptionsSheet(&parent_);
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_EQ(embedded->GetPageCount(), 2);
+    auto* options = static_cast<dnOptSheet*>(embedded);
+    options->OnDefaults();
+    EXPECT_EQ(options->m_ReportPage.m_strViewList, L"7,9,8,");
+    EXPECT_EQ(options->m_ColorPage.m_ColourList.GetItemData(0), 0xFFu);
+    EXPECT_EQ(ReadCommonInt(L"LenUnitSigDigits"), 4) << "nothing stored before OK";
+    embedded->DestroyWindow();
+    delete embedded;
+}
+
+} // namespace
+} // namespace featurecompare_test
