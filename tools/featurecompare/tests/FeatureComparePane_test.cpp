@@ -176,7 +176,7 @@ TEST_F(FeatureComparePane, DifferenceRowsFollowTheirKindsAndTheUserUnits) {
     ASSERT_EQ(rows.size(), 5u) << "kind 4 makes no row; the colour row carries its colours";
     EXPECT_EQ(rows[0], L"Depth|0' 1.00\"|0' 2.00\"|");
     EXPECT_EQ(rows[1].substr(0, 7), L"Volume|");
-    EXPECT_NE(rows[1].find(L"^3"), std::wstring::npos) << kv::ToUtf8(rows[1]);
+    EXPECT_EQ(rows[1], L"Volume|1.00in^3|0.00in^3|") << "feet and inches show volumes in cubic inches";
     EXPECT_EQ(rows[2], L"Colour|||");
     const auto* colours = reinterpret_cast<dnVoziRadoListCtrlColorData*>(list.GetItemData(2));
     ASSERT_NE(colours, nullptr);

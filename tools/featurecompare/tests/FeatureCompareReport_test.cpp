@@ -1,0 +1,224 @@
+// The comparison report as a browser shows it: the two brackets' report opens in headless Chromium
+// with its tables, its links into the difference details and its view pictures; names that would
+// change the page or the folder are written literally or refused. Skipped where /usr/bin/chromium
+// is missing, except under CI, which installs it.
+#include "tools/featurecompare/tests/FeatureCompareFixture.h"
+
+#include "pageframework/report/tests/HeadlessBrowser.h"
+
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IFeature.h"
+#include "platform/base/Utf.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/FileSystem.h"
+#include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
+#include "tools/featurecompare/dnVoziRadoResultDlg.h"
+#include "tools/featurecompare/dnfdfApp.h"
+#include "tools/featurecompare/dnfdfDiffSet.h"
+#include "tools/featurecompare/dnfdfSettings.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <jpeglib.h>
+
+namespace featurecompare_test {
+namespace {
+
+using kv::test::kChromium;
+
+/// Whether the file is a JPEG that decodes to a picture of more than one colour (the part on
+/// its background).
+bool DecodesToAPicture(const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    struct Failure {
+        jpeg_error_mgr base;
+        std::jmp_buf back;
+    } failure{};
+    jpeg_decompress_struct info{};
+    info.err = jpeg_std_error(&failure.base);
+    failure.base.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<Failure*>(common->err)->back, 1);
+    };
+    if (setjmp(failure.back)) {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    std::vector<unsigned char> row(size_t(info.output_width) * info.output_components);
+    std::set<int> colours;
+    while (info.output_scanline < info.output_height) {
+        unsigned char* line = row.data();
+        jpeg_read_scanlines(&info, &line, 1);
+        for (size_t x = 0; x + 2 < row.size(); x += info.output_components)
+            colours.insert((row[x] / 32) << 6 | (row[x + 1] / 32) << 3 | row[x + 2] / 32);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return colours.size() > 1;
+}
+
+/// The page as the browser built it, with the white space between tags taken out.
+std::string BrowserDom(const fs::path& page) {
+    const std::string profile = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"chromium-profile"));
+    if (profile.empty())
+        return {};
+    const std::string dom = profile + "-dom.html";
+    std::string failure;
+    const bool ran = kv::test::RunWithTimeLimit({kChromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                                 "--no-first-run", "--disable-background-networking",
+                                                 "--disable-component-update", "--user-data-dir=" + profile,
+                                                 "--dump-dom", "file://" + page.string()},
+                                                failure, dom);
+    kv::fs::DeleteCreatedPath(kv::FromUtf8(profile));
+    EXPECT_TRUE(ran) << failure;
+    std::stringstream text;
+    text << std::ifstream(dom).rdbuf();
+    unlink(dom.c_str());
+    return std::regex_replace(text.str(), std::regex(">\\s+<"), "><");
+}
+
+void Rename(IModelDoc2* doc, const std::wstring& from, const std::wstring& to) {
+    IFeature* feature = nullptr;
+    doc->FirstFeature(&feature);
+    while (feature) {
+        BSTR name = nullptr;
+        feature->get_Name(&name);
+        const bool found = name && from == name;
+        SysFreeString(name);
+        if (found) {
+            BSTR newName = SysAllocString(to.c_str());
+            feature->put_Name(newName);
+            SysFreeString(newName);
+        }
+        IFeature* next = nullptr;
+        feature->GetNextFeature(&next);
+        feature->Release();
+        feature = next;
+    }
+}
+
+class FeatureCompareReport : public FeatureCompareTest {
+protected:
+    void SetUp() override {
+        FeatureCompareTest::SetUp();
+        parent_.CreateEx(0, nullptr, L"Compare Documents", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 600, 800,
+                         nullptr, nullptr);
+        repository_ = folder_ / "reports";
+        fs::create_directories(repository_);
+    }
+    void TearDown() override {
+        FeatureCompareTest::TearDown();
+        parent_.DestroyWindow();
+    }
+
+    /// The brackets compared silently, part 2's fillet renamed to `renamed`; the hidden pane.
+    dnVoziRadoResultDlg* CompareBrackets(const std::wstring& renamed) {
+        if (!fs::exists(ExamplesFolder() / "bracket-v2.kvlprt")) {
+            ADD_FAILURE() << "the build writes the examples: " << ExamplesFolder();
+            return nullptr;
+        }
+        if (!Start())
+            return nullptr;
+        g_pFDFApp->SetParentWnd(&parent_);
+        dnfdfKvCommonSettings* common = g_pFDFApp->GetCommonSettingsKey();
+        common->SetStringValue(L"ReportRepositoryPath", CString((repository_.wstring() + L"/").c_str()));
+        common->SaveValues();
+        doc1_ = OpenFile(ExamplesFolder() / "bracket.kvlprt", L"Default");
+        doc2_ = OpenFile(ExamplesFolder() / "bracket-v2.kvlprt", L"Default");
+        if (!doc1_ || !doc2_)
+            return nullptr;
+        Rename(doc2_.Get(), L"Edge Fillet", renamed);
+        CFDFOpenPartFilesDlg dialog(nullptr, L"bracket.kvlprt", L"bracket-v2.kvlprt", L"", L"", L"Default",
+                                    L"Default");
+        int status = 0;
+        EXPECT_EQ(dialog.RunSilent(status), dnErrNone);
+        dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
+        return set ? set->GetResultDlg() : nullptr;
+    }
+
+    CWnd parent_;
+    fs::path repository_;
+    kv::ComPtr<IModelDoc2> doc1_;
+    kv::ComPtr<IModelDoc2> doc2_;
+};
+
+TEST_F(FeatureCompareReport, TheSilentReportOpensInChromiumWithItsTablesLinksAndViewPictures) {
+    if (access(kChromium, X_OK) != 0) {
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kChromium;
+        GTEST_SKIP() << "Chromium is not installed at " << kChromium << "; the report was not opened";
+    }
+    dnVoziRadoResultDlg* pane = CompareBrackets(L"<b>x|y</b>");
+    ASSERT_NE(pane, nullptr);
+    CSettingsKey* tool = g_pFDFApp->GetSettingsKey();
+    tool->SetIntValue(L"bAdditionalViewsOpt", 1);
+    tool->SetStringValue(L"ViewIDList", L"1,7,");
+    ASSERT_EQ(pane->OutputReport(true, L"bracket-features", L"", 0, 0), 1);
+
+    const fs::path report = repository_ / "bracket-features - Compare Features";
+    ASSERT_TRUE(fs::exists(report / "dnReport" / "details.htm")) << report;
+    const std::string dom = BrowserDom(report / "dnReport" / "details.htm");
+    ASSERT_FALSE(dom.empty());
+    // Part 2's unique features face empty cells of part 1.
+    EXPECT_NE(dom.find("<td>&nbsp;</td><td><a>Edge Chamfer</a></td>"), std::string::npos) << dom;
+    // A name that looks like markup stands as written, in one cell.
+    EXPECT_NE(dom.find("<td><a>&lt;b&gt;x|y&lt;/b&gt;</a></td>"), std::string::npos) << dom;
+    EXPECT_EQ(dom.find("<b>x"), std::string::npos);
+    // Every modified pair links to its details, whose anchor exists.
+    const std::regex link("href=\"#([^\"]*)\"");
+    int links = 0;
+    for (auto it = std::sregex_iterator(dom.begin(), dom.end(), link); it != std::sregex_iterator(); ++it) {
+        const std::string target = (*it)[1];
+        if (target.find("Extrude") == std::string::npos && target.find("Hole") == std::string::npos &&
+            target.find("Cut") == std::string::npos)
+            continue; // the contents and view links of the page
+        ++links;
+        EXPECT_NE(dom.find("name=\"" + target + "\""), std::string::npos) << "the anchor of " << target;
+    }
+    EXPECT_GE(links, 4) << dom;
+    EXPECT_NE(dom.find("name=\"Flange-ExtrudeFlange-Extrude\""), std::string::npos);
+
+    // The current view and the views 1 and 7, each pair decoding to a picture of the part.
+    fs::path pictures;
+    for (const auto& entry : fs::recursive_directory_iterator(report))
+        if (entry.path().filename() == "Current1.jpg")
+            pictures = entry.path().parent_path();
+    ASSERT_FALSE(pictures.empty());
+    for (const char* name : {"Current1.jpg", "Current2.jpg", "11.jpg", "12.jpg", "71.jpg", "72.jpg"}) {
+        EXPECT_TRUE(DecodesToAPicture(pictures / name)) << name;
+        EXPECT_NE(dom.find(name), std::string::npos) << name << " on the page";
+    }
+}
+
+TEST_F(FeatureCompareReport, ReportNamesThatCannotNameAFolderAreRefusedAndWriteNothing) {
+    dnVoziRadoResultDlg* pane = CompareBrackets(L"Edge Fillet");
+    ASSERT_NE(pane, nullptr);
+    kv::ui::ScopedScript script;
+    for (const wchar_t* name : {L"a:b", L".", L".."}) {
+        script.dialog(326).set(400, name).click(IDOK);
+        script.msgbox().text(L"A report name may not be empty*").answer(IDOK);
+    }
+    // An empty name leaves OK without effect: the user cancels.
+    script.dialog(326).set(400, L"").key(kv::ui::kKeyReturn).key(kv::ui::kKeyEscape);
+    pane->SendMessage(WM_COMMAND, dnVoziRadoResultDlg::kReportButton);
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    EXPECT_TRUE(fs::is_empty(repository_)) << "nothing was written";
+    EXPECT_TRUE(fs::exists(repository_.parent_path())) << "nor next to the repository";
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_TRUE(entry.path() == repository_ || entry.is_regular_file()) << entry.path();
+}
+
+} // namespace
+} // namespace featurecompare_test
