@@ -81,53 +81,63 @@ CString LoadText(unsigned id) {
     return text;
 }
 
+/// The second text of step 4: text 421 with the row and the per-type count.
+CString RowCountText(long row, long count) {
+    dnResLoader resources;
+    CString text;
+    text.LoadString(kFdfIdsTypeProgress);
+    CString first, second;
+    first.Format(L"%ld", row);
+    second.Format(L"%ld", count);
+    text.Replace(L"%1", first);
+    text.Replace(L"%2", second);
+    return text;
+}
+
+/// Shows step `step` in the run's window.
+void Show(dnMultiProgressIndicator& window, int step, long number, const CString& text) {
+    const ProgressState& state = Progress();
+    switch (step) {
+    case 0:
+        window.SetStage(0);
+        window.SetStepPercent(25);
+        break;
+    case 1:
+    case 3:
+        window.SetStage(step == 1 ? 0 : 1);
+        window.SetTexts(1, LoadText(step == 1 ? kFdfIdsReadingPart1 : kFdfIdsReadingPart2), CString());
+        window.SetStepPercent(100);
+        break;
+    case 2:
+        window.SetTexts(2, Format(kFdfIdsReadingType, text), CString());
+        break;
+    case 4:
+        window.SetStage(2);
+        window.SetTexts(1, LoadText(kFdfIdsComparing), CString());
+        window.SetTexts(2, Format(kFdfIdsTypeCount, state.typeText), RowCountText(number, state.typeCount));
+        if (state.total != 0)
+            window.SetStepPercent(int(state.done * 100 / state.total));
+        break;
+    case 7:
+        window.SetStage(2);
+        break;
+    default:
+        break;
+    }
+}
+
 bool Step(int step, long number, const CString& text) {
     ProgressState& state = Progress();
     if (state.hook)
         state.hook(step, number, text);
-    dnMultiProgressIndicator indicator(3, kStageWeights);
     switch (step) {
     case 0:
-        indicator.SetStage(0);
         state.done = 0;
         state.total = 0;
-        indicator.SetStepPercent(25);
         break;
-    case 1:
-        indicator.SetStage(0);
-        indicator.SetTexts(1, LoadText(kFdfIdsReadingPart1), CString());
-        indicator.SetStepPercent(100);
-        break;
-    case 2:
-        indicator.SetTexts(2, Format(kFdfIdsReadingType, text), CString());
-        break;
-    case 3:
-        indicator.SetStage(1);
-        indicator.SetTexts(1, LoadText(kFdfIdsReadingPart2), CString());
-        indicator.SetStepPercent(100);
-        break;
-    case 4: {
+    case 4:
         ++state.done;
-        indicator.SetStage(2);
-        indicator.SetTexts(1, LoadText(kFdfIdsComparing), CString());
-        CString count;
-        count.Format(L"%ld / %ld", number, state.typeCount);
-        dnResLoader resources;
-        CString format;
-        format.LoadString(kFdfIdsTypeProgress);
-        if (!format.IsEmpty()) {
-            CString first, second;
-            first.Format(L"%ld", number);
-            second.Format(L"%ld", state.typeCount);
-            count = format;
-            count.Replace(L"%1", first);
-            count.Replace(L"%2", second);
-        }
-        indicator.SetTexts(2, Format(kFdfIdsTypeCount, state.typeText), count);
-        if (state.total != 0)
-            indicator.SetStepPercent(int(state.done * 100 / state.total));
         break;
-    }
     case 5:
         state.typeText = text;
         break;
@@ -135,13 +145,18 @@ bool Step(int step, long number, const CString& text) {
         state.typeCount = number;
         break;
     case 7:
-        indicator.SetStage(2);
         state.total = number;
         break;
     default:
         break;
     }
-    return dnMultiProgressIndicator::Current() ? indicator.Continue() : true;
+    // The steps show in the window of the run; without one (progress display off) they only keep
+    // the state, and no window opens for them.
+    if (!dnMultiProgressIndicator::Current())
+        return true;
+    dnMultiProgressIndicator window(3, kStageWeights);
+    Show(window, step, number, text);
+    return window.Continue();
 }
 
 /// The indicator of one run: a window only while the progress display is on.

@@ -77,7 +77,12 @@ void PerformDiff(IModelDoc* doc1, IModelDoc* doc2, dnfdfDiffSet*& diffSet, bool 
 void Clean(dnfdfDiffSet*& diffSet, dnError_e&) {
     if (!g_pFDFApp)
         return;
-    g_pFDFApp->DeleteDiffSet();
+    // The caller's comparison goes, not whichever is current: with two comparisons the current
+    // one may belong to another caller.
+    if (diffSet)
+        g_pFDFApp->DeleteDiffSet(diffSet);
+    else
+        g_pFDFApp->DeleteDiffSet();
     diffSet = nullptr;
 }
 
@@ -168,15 +173,18 @@ void SaveValuesToRegistry(CSettingsKey* key) {
 }
 
 void GetValue(CString name, int& value, CSettingsKey* key) {
-    if (key)
-        key->GetIntValue(name, value);
+    if (!key)
+        return;
+    // One operation on the 32-bit values: integers and colours alike.
+    COLORREF colour = COLORREF(value);
+    key->GetColorValue(name, colour);
+    value = int(colour);
+    key->GetIntValue(name, value);
 }
 
 void GetValue(CString name, unsigned long& value, CSettingsKey* key) {
-    if (!key)
-        return;
     int stored = int(value);
-    key->GetIntValue(name, stored);
+    GetValue(name, stored, key);
     value = static_cast<unsigned long>(static_cast<unsigned int>(stored));
 }
 
@@ -201,13 +209,14 @@ void GetValue(CString name, CRect& value, CSettingsKey* key) {
 }
 
 void SetValue(CString name, int value, CSettingsKey* key) {
-    if (key)
-        key->SetIntValue(name, value);
+    if (!key)
+        return;
+    key->SetIntValue(name, value);
+    key->SetColorValue(name, COLORREF(value));
 }
 
 void SetValue(CString name, unsigned long value, CSettingsKey* key) {
-    if (key)
-        key->SetIntValue(name, int(value));
+    SetValue(name, int(value), key);
 }
 
 void SetValue(CString name, double value, CSettingsKey* key) {

@@ -16,7 +16,7 @@ namespace dnfdfKvAPI {
 /// by the application), else null. `error` changes only to -1 when a document has no wrapper.
 KV_EXPORT_CLASS void PerformDiff(IModelDoc* doc1, IModelDoc* doc2, dnfdfDiffSet*& diffSet, bool viewSync,
                                  bool minimiseOthers, dnError_e& error);
-/// Deletes the current comparison and nulls the caller's pointer.
+/// Deletes the given comparison (the current one when null) and nulls the caller's pointer.
 KV_EXPORT_CLASS void Clean(dnfdfDiffSet*& diffSet, dnError_e& error);
 KV_EXPORT_CLASS void RefreshDiffset(dnfdfDiffSet* diffSet);
 KV_EXPORT_CLASS void SetSaveFeatureColors(bool keep);

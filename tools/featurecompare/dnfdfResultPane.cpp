@@ -12,6 +12,8 @@ void dnfdfShowResultInOwnPane(dnfdfDiffSet* set) {
     g_pFDFApp->CreateTaskPaneViewForResultDlg();
     // The pane's control connected itself to the application: it is the control window now.
     CFeatureCompareCtlCtrl* control = g_pFDFApp->GetCtrlWnd();
+    if (!control)
+        return;
     auto* pane = new dnVoziRadoResultDlg(set, control);
     set->SetResultDlg(pane);
     BOOL created = FALSE;

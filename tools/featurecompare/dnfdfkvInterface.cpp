@@ -174,6 +174,20 @@ long AttachReport(dnfdfDiffSet* set, const CString& folder, bool overwrite) {
     return code;
 }
 
+/// True when another tool of the suite runs, or this tool runs for the user (its dialog or a
+/// result pane is open). A comparison an earlier script call left behind does not count: the
+/// running flag it holds is this object's own.
+bool AnotherRunHoldsTheSuite() {
+    dnkvAdminInterface* admin = g_pFDFApp->GetAdminInterface();
+    if (!admin || !admin->GetToolRunning(dnAnyTool))
+        return false;
+    for (int tool = 0; tool < dnkvAdminInterface::kRunningFlags; ++tool)
+        if (tool != kFdfToolId && admin->GetToolRunning(tool))
+            return true;
+    dnfdfDiffSet* current = g_pFDFApp->GetCurrentDiffSet();
+    return !current || current->GetResultDlg() != nullptr;
+}
+
 /// Closes the copies the application opened (the failure paths of the opening steps).
 long Fail(long code) {
     g_pFDFApp->CloseTemporaryDocs();
@@ -189,8 +203,7 @@ long dnfdfRunComparison(const CString& file1, const CString& configuration1, con
         return dnErrNoResult;
     if (options == 0)
         options = 2;
-    dnkvAdminInterface* admin = g_pFDFApp->GetAdminInterface();
-    if (admin && admin->GetToolRunning(-1))
+    if (AnotherRunHoldsTheSuite())
         return dnErrToolRunning;
     if (file1.IsEmpty())
         return dnErrFile1;
@@ -201,6 +214,9 @@ long dnfdfRunComparison(const CString& file1, const CString& configuration1, con
     if (static_cast<unsigned long>(options) > 3)
         return dnErrOptions;
     dnfdfKvAPI::SetPrgBarVisibility(false);
+    // The previous script comparison ends here: its documents may be the ones compared now.
+    if (g_pFDFApp->GetCurrentDiffSet())
+        g_pFDFApp->DeleteDiffSet();
 
     const Opened first = OpenForRun(file1, configuration1);
     if (first.code != dnErrNone)

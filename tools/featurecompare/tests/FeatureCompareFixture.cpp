@@ -61,7 +61,8 @@ kv::ComPtr<IModelDoc2> FeatureCompareTest::OpenFile(const fs::path& path, const 
     kv::ComPtr<IModelDoc2> doc;
     LONG errors = 0, warnings = 0;
     using kv::testing::Text;
-    host_->OpenDocument(Text(path.wstring()), 1, 1, Text(configuration), &errors, &warnings,
+    const LONG type = path.extension() == ".kvlasm" ? 2 : path.extension() == ".kvldrw" ? 3 : 1;
+    host_->OpenDocument(Text(path.wstring()), type, 1, Text(configuration), &errors, &warnings,
                         doc.GetAddressOf());
     return doc;
 }

@@ -30,8 +30,12 @@ public:
     }
     double CompareReferences(modFeature*, dnCompareList*) override { return 1.0; }
     double CompareSuppression(modFeature*, dnCompareList*) override { return 1.0; }
-    double CompareAppearance(modFeature* other, dnCompareList*) override {
-        return static_cast<FakeRecord*>(other)->appearance_ == appearance_ ? 1.0 : appearanceShare_;
+    double CompareAppearance(modFeature* other, dnCompareList* list) override {
+        if (static_cast<FakeRecord*>(other)->appearance_ == appearance_)
+            return 1.0;
+        if (list)
+            list->Add(new dnTplCompareStringInfo(L"red", L"blue"));
+        return appearanceShare_;
     }
 
 private:
