@@ -261,5 +261,87 @@ TEST_F(FeatureComparePane, TheOptionsSheetValidatesAndStoresItsPages) {
     delete embedded;
 }
 
+TEST_F(FeatureComparePane, ThePartChoiceAnswersItsCodesAndOpensAnotherConfigurationAsACopy) {
+    const fs::path bracket = ExamplesFolder() / "bracket.kvlprt";
+    ASSERT_TRUE(fs::exists(bracket)) << "the build writes the examples";
+    ASSERT_TRUE(Start());
+    doc1_ = OpenFile(bracket, L"Default");
+    CFDFOpenPartFilesDlg dialog(&parent_, L"", L"", L"", L"", L"", L"");
+    {
+        SCOPED_TRACE("a cancelled browse chooses nothing and says nothing");
+        kv::ui::ScopedScript script;
+        script.strict();
+        EXPECT_EQ(dialog.BrowsePart1(), dnErrNone);
+        EXPECT_EQ(dialog.m_pDoc1, nullptr);
+    }
+    {
+        SCOPED_TRACE("the file open in the asked configuration: one message, the choice kept");
+        kv::ui::ScopedScript script;
+        script.msgbox().text(L"The file bracket is already open in the configuration Default.").answer(IDOK);
+        dialog.m_strPath1 = bracket.c_str();
+        dialog.m_strConfig1 = L"Default";
+        EXPECT_EQ(dialog.BrowsePart1(), dnErrSameFileAndConfig);
+        EXPECT_EQ(dialog.m_pDoc1, nullptr);
+        EXPECT_TRUE(script.AllUsed());
+    }
+    {
+        SCOPED_TRACE("another configuration of the open file opens as a copy named after it");
+        dialog.m_strPath2 = bracket.c_str();
+        dialog.m_strConfig2 = L"Light";
+        EXPECT_EQ(dialog.BrowsePart2(), dnErrNone);
+        ASSERT_NE(dialog.m_pDoc2, nullptr);
+        EXPECT_EQ(dialog.m_pDoc2->GetPathText(), CString(bracket.c_str()))
+            << "the pane shows the chosen file";
+        EXPECT_EQ(fs::path(dialog.m_pDoc2->GetPathName().GetString()).filename(), "bracket_Light.kvlprt");
+        EXPECT_EQ(dialog.m_pDoc2->GetActiveConfigurationName(), L"Light");
+    }
+    {
+        SCOPED_TRACE("one document on both sides");
+        kv::ui::ScopedScript script;
+        script.msgbox().text(L"Part 1 and part 2 are the same document*").answer(IDOK);
+        dialog.m_pDoc1 = dialog.m_pDoc2;
+        dialog.m_strName1 = dialog.m_strName2 = L"bracket";
+        int status = 0;
+        EXPECT_EQ(dialog.RunFDF(status), dnErrSameFileNoConfig);
+        EXPECT_EQ(status, dnfdfStatusNotRun);
+        EXPECT_TRUE(script.AllUsed());
+    }
+    const struct {
+        const wchar_t* pair;
+        bool valid;
+    } pairs[] = {{L"a.kvlprt\tb.kvlprt", true},
+                 {L"a.kvlprt b.kvlprt", false},
+                 {L"\tb.kvlprt", false},
+                 {L"a.kvlprt\t", false}};
+    for (const auto& pair : pairs) {
+        CString path1 = L"kept", path2 = L"kept";
+        EXPECT_EQ(CFDFOpenPartFilesDlg::iGetFileNames(pair.pair, path1, path2), pair.valid)
+            << kv::ToUtf8(pair.pair);
+        EXPECT_EQ(path1 == L"kept", !pair.valid);
+    }
+}
+
+TEST_F(FeatureComparePane, NodeRelationsFollowTheTree) {
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD, CRect(0, 0, 200, 200), &parent_, 1));
+    const HTREEITEM root = tree.InsertItem(L"root");
+    const HTREEITEM a = tree.InsertItem(L"a", root);
+    const HTREEITEM b = tree.InsertItem(L"b", root);
+    const HTREEITEM a1 = tree.InsertItem(L"a1", a);
+    dnTreeNode nRoot(nullptr, root), nA(nullptr, a), nB(nullptr, b), nA1(nullptr, a1);
+    dnTreeNode::SetTreeCtrl(&tree);
+    const struct {
+        dnTreeNode* now;
+        dnTreeNode* before;
+        int relation;
+    } cases[] = {{&nA1, &nA, 1}, {&nA, &nA1, 0}, {&nA, &nB, 2},
+                 {&nB, &nA, 2},  {&nA1, &nB, 3}, {&nA, nullptr, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dnTreeNode::GetNodeRelation(c.now, c.before), c.relation);
+    EXPECT_EQ(nRoot.GetChildCount(), 2);
+    EXPECT_EQ(nB.GetChildCount(), 0);
+    tree.DestroyWindow();
+}
+
 } // namespace
 } // namespace featurecompare_test
