@@ -15,6 +15,7 @@
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
+#include "tools/featurecompare/dnfdfReportHtml.h"
 #include "tools/featurecompare/dnfdfSettings.h"
 
 #include <csetjmp>
@@ -218,6 +219,29 @@ TEST_F(FeatureCompareReport, ReportNamesThatCannotNameAFolderAreRefusedAndWriteN
     EXPECT_TRUE(fs::exists(repository_.parent_path())) << "nor next to the repository";
     for (const auto& entry : fs::directory_iterator(folder_))
         EXPECT_TRUE(entry.path() == repository_ || entry.is_regular_file()) << entry.path();
+}
+
+TEST(FeatureCompareReportHtml, GroupRowsSpanTheLongerListAndOnlyColourCellsStayMarkup) {
+    // Three unique features of one type in part 1 and one in part 2: one group of three rows,
+    // the first row left open for the ones that follow.
+    EXPECT_EQ(fdf::HTMLFeatureGroupRows(L"Hole", {L"A", L"B", L"C"}, {L"D"}, false),
+              L"<tr>\r\n<td rowspan=\"3\"><p align=\"center\"><strong>Hole</strong></td>\r\n"
+              L"<td><a >A</a></td>\r\n<td><a >D</a></td>\r\n"
+              L"<tr> \r\n<td><a >B</a></td>\r\n<td>&nbsp;</td>\r\n</tr> \r\n"
+              L"<tr> \r\n<td><a >C</a></td>\r\n<td>&nbsp;</td>\r\n</tr> \r\n");
+    // A modified pair links to the anchor made of both names.
+    EXPECT_EQ(fdf::HTMLFeatureGroupRows(L"Cut", {L"P"}, {L"Q"}, true),
+              L"<tr>\r\n<td rowspan=\"1\"><p align=\"center\"><strong>Cut</strong></td>\r\n"
+              L"<td><a href=\"#PQ\">P</a></td>\r\n<td><a href=\"#PQ\">Q</a></td>\r\n</tr>\r\n");
+    EXPECT_EQ(
+        fdf::HTMLTableRow(L"Colour |<td bgcolor = \"#FF0000\"> &nbsp;</td>UNITS_COLOR |&lt;i&gt; "),
+        L"<tr>\r\n<td>Colour </td>\r\n<td bgcolor = \"#FF0000\"> &nbsp;</td> \r\n<td>&lt;i&gt; </td>\r\n"
+        L"</tr>\r\n");
+    EXPECT_EQ(
+        fdf::HTMLTableHeaderRow(L"A||B"),
+        L"<tr>\r\n<td bgcolor=\"#000080\" width=\"225\"><strong><font color=\"#FFFF80\">A</font></strong>"
+        L"</td>\r\n<td bgcolor=\"#000080\" width=\"225\"><strong><font color=\"#FFFF80\">B</font>"
+        L"</strong></td>\r\n</tr>\r\n");
 }
 
 } // namespace
