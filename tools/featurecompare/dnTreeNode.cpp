@@ -62,8 +62,15 @@ void ClearHostSelection(dnfdfDoc* doc) {
         host->ClearSelection();
 }
 
+/// Sets a cell's text; the cell shows no image (image index -1).
 void SetItemText(CListCtrl* list, int row, int column, const CString& text) {
-    list->SetItemText(row, column, text);
+    LVITEMW cell{};
+    cell.mask = LVIF_TEXT | LVIF_IMAGE;
+    cell.iItem = row;
+    cell.iSubItem = column;
+    cell.pszText = const_cast<LPWSTR>(text.GetString());
+    cell.iImage = -1;
+    list->SetItem(&cell);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "framework/settings/CSettingsKey.h"
 #include "platform/base/Utf.h"
+#include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Registry.h"
@@ -164,10 +165,10 @@ TEST_F(FeatureComparePane, DifferenceRowsFollowTheirKindsAndTheUserUnits) {
     records.Add(nullptr);
 
     CWnd host;
-    host.CreateEx(0, nullptr, L"list", WS_OVERLAPPED, 0, 0, 400, 300, nullptr, nullptr);
+    host.CreateEx(0, nullptr, L"list", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
     dnvoziradoListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(0, 0, 400, 300), &host,
-                            dnvoziradoListCtrl::kWindowId));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(0, 0, 400, 300),
+                            &host, dnvoziradoListCtrl::kWindowId));
     for (int column = 0; column < 4; ++column)
         list.InsertColumn(column, L"", LVCFMT_LEFT, 90);
     dnTreeNode node(nullptr, nullptr);
@@ -184,6 +185,16 @@ TEST_F(FeatureComparePane, DifferenceRowsFollowTheirKindsAndTheUserUnits) {
     EXPECT_EQ(colours->m_colour2, RGB(0, 0, 255));
     EXPECT_EQ(rows[3].substr(0, 14), L"Zero|0.000000|") << "a dash of kind 11 reads as zero";
     EXPECT_EQ(rows[4], L"Name|a|-|") << "an empty value shows a dash";
+    // The colour row paints each part's colour as a square framed in black.
+    list.UpdateWindow();
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(2, &row, LVIR_BOUNDS));
+    CClientDC dc(&list);
+    const int middle = (row.top + row.bottom) / 2;
+    EXPECT_EQ(dc.GetPixel(row.left + 90 + 45, middle), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(row.left + 180 + 45, middle), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(row.left + 90, middle), RGB(0, 0, 0));
+    EXPECT_NE(dc.GetPixel(row.left + 270 + 45, middle), RGB(0, 0, 255)) << "column 3 has no square";
     int unit = -1;
     g_pFDFApp->GetCommonSettingsKey()->GetIntValue(L"LenUnit", unit);
     EXPECT_EQ(unit, 5) << "the user's unit is kept";
