@@ -203,7 +203,7 @@ TEST_F(FeatureCompareReport, TheSilentReportOpensInChromiumWithItsTablesLinksAnd
     }
 }
 
-TEST_F(FeatureCompareReport, ReportNamesThatCannotNameAFolderAreRefusedAndWriteNothing) {
+TEST_F(FeatureCompareReport, ReportNamesThatCannotNameAFolderAreRefusedAndABoundReportGoesToBothParts) {
     dnVoziRadoResultDlg* pane = CompareBrackets(L"Edge Fillet");
     ASSERT_NE(pane, nullptr);
     kv::ui::ScopedScript script;
@@ -219,6 +219,14 @@ TEST_F(FeatureCompareReport, ReportNamesThatCannotNameAFolderAreRefusedAndWriteN
     EXPECT_TRUE(fs::exists(repository_.parent_path())) << "nor next to the repository";
     for (const auto& entry : fs::directory_iterator(folder_))
         EXPECT_TRUE(entry.path() == repository_ || entry.is_regular_file()) << entry.path();
+
+    // With the design binder asked for, both parts get the report folder's package.
+    ASSERT_EQ(pane->OutputReport(true, L"bound", L"", 1, 0), 1);
+    const dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
+    ASSERT_NE(set, nullptr);
+    for (dnfdfDoc* doc : {set->GetDocument1(), set->GetDocument2()})
+        EXPECT_TRUE(doc->HasBinderAttachment(L"bound - Compare Features.ruz"));
+    EXPECT_FALSE(fs::exists(repository_ / "bound - Compare Features.ruz")) << "the package is made elsewhere";
 }
 
 TEST(FeatureCompareReportHtml, GroupRowsSpanTheLongerListAndOnlyColourCellsStayMarkup) {
