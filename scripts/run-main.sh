@@ -9,6 +9,5 @@ bash scripts/build.sh
 # The build writes the example parts and copies the example macros into build/bin/examples/;
 # the macro names its files relative to that folder.
 cd build/bin/examples
-mkdir -p reports
 ../kelvane run compare-bracket.kvb "$@"
 echo "kelvane: the feature comparison report is in build/bin/examples/reports/bracket-features/"

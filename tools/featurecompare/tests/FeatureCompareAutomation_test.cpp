@@ -135,7 +135,9 @@ TEST_F(FeatureCompareAutomation, TheLightConfigurationIsComparedOnATemporaryCopy
     ASSERT_NE(set, nullptr);
     dnfdfDoc* copy = set->GetDocument2();
     const fs::path copyPath = copy->GetPathName().GetString();
-    EXPECT_EQ(copyPath.filename(), "bracket_Light.kvlprt");
+    // "bracket_Light.kvlprt", or with "_n" before the extension when a copy of that name exists.
+    EXPECT_EQ(copyPath.filename().string().rfind("bracket_Light", 0), 0u) << copyPath;
+    EXPECT_EQ(copyPath.extension(), ".kvlprt");
     EXPECT_EQ(std::wstring(copy->GetPathText().GetString()), bracket) << "the copy is labelled by the file";
     EXPECT_TRUE(fs::exists(copyPath));
     bool lighteningModified = false;
@@ -202,8 +204,9 @@ TEST_F(FeatureCompareAutomation, TheExampleMacroComparesTheBracketsAndWritesTheR
     std::stringstream text;
     text << in.rdbuf();
     std::string macro = text.str();
-    // The macro loads the suite one level up, as in the installation; here that is the build.
-    const std::string relative = "\"../AddinHub.so\"";
+    // The macro loads the suite from the installation folder, kelvane's; in this test program that
+    // is the test folder, so the suite is named by its place in the build.
+    const std::string relative = "\"AddinHub.dll\"";
     const size_t at = macro.find(relative);
     ASSERT_NE(at, std::string::npos);
     macro.replace(at, relative.size(), std::string("\"") + KV_BIN_DIR + "/AddinHub.so\"");
