@@ -2,7 +2,9 @@
 // result nodes' difference rows and the options sheet, driven as a user drives them.
 #include "tools/featurecompare/tests/FeatureCompareFixture.h"
 
+#include "featurewrappers/modHostArrays.h"
 #include "framework/settings/CSettingsKey.h"
+#include "host/api/IFeature.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -59,6 +61,35 @@ int ReadCommonInt(const wchar_t* name) {
         RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(opened);
     return result == ERROR_SUCCESS ? static_cast<int>(value) : -1;
+}
+
+/// The red, green and blue (0 to 255) of the host feature `name`'s own appearance.
+COLORREF FeatureColour(IModelDoc2* doc, const std::wstring& name) {
+    COLORREF colour = CLR_INVALID;
+    IFeature* feature = nullptr;
+    doc->FirstFeature(&feature);
+    while (feature) {
+        BSTR text = nullptr;
+        feature->get_Name(&text);
+        if (text && name == text) {
+            VARIANT configuration;
+            VariantInit(&configuration);
+            VARIANT values;
+            VariantInit(&values);
+            if (SUCCEEDED(feature->GetMaterialPropertyValues(configuration, &values))) {
+                const std::vector<double> rgb = TakeDoubleArray(values, 9);
+                if (rgb.size() >= 3)
+                    colour = RGB(int(rgb[0] * 255 + 0.5), int(rgb[1] * 255 + 0.5), int(rgb[2] * 255 + 0.5));
+            }
+            VariantClear(&values);
+        }
+        SysFreeString(text);
+        IFeature* next = nullptr;
+        feature->GetNextFeature(&next);
+        feature->Release();
+        feature = next;
+    }
+    return colour;
 }
 
 class FeatureComparePane : public FeatureCompareTest {
@@ -137,6 +168,25 @@ TEST_F(FeatureComparePane, TheTreesPairTheFeaturesRowByRowAndASelectionInTreeTwo
     std::vector<std::wstring> unique = listed;
     std::sort(unique.begin(), unique.end());
     EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << "no row twice";
+
+    // A unique feature takes the new-feature colour; new colours from the options repaint it.
+    const HTREEITEM chamfer = ChildNamed(tree2, root2, L"Edge Chamfer");
+    ASSERT_NE(chamfer, nullptr);
+    ASSERT_TRUE(tree2.GetItemRect(chamfer, &rect, TRUE));
+    ASSERT_TRUE(kv::wnd::ClickAt(tree2.GetSafeHwnd(), rect.CenterPoint()));
+    EXPECT_EQ(FeatureColour(doc2_.Get(), L"Edge Chamfer"), RGB(255, 0, 0));
+    {
+        kv::ui::ScopedScript script;
+        script.dialog()
+            .caption(L"Compare Features Options")
+            .page(1)
+            .click(dnOptColorPg::kChooseButton)
+            .click(IDOK);
+        script.color().color(RGB(0, 255, 0));
+        pane->SendMessage(WM_COMMAND, dnVoziRadoResultDlg::kOptionsButton);
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    EXPECT_EQ(FeatureColour(doc2_.Get(), L"Edge Chamfer"), RGB(0, 255, 0));
 
     // Closing the pane ends the comparison and records the run's close.
     pane->SendMessage(WM_COMMAND, dnVoziRadoResultDlg::kCloseButton);
