@@ -14,6 +14,8 @@
 #include "platform/mfc/window/Messages.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
+#include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
+#include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
@@ -21,6 +23,7 @@
 #include "tools/featurecompare/dnfdfkvInterface.h"
 #include "tools/featurecompare/dnfdfkvMsgMap.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -193,6 +196,53 @@ TEST_F(FeatureCompareAutomation, TheRecordedCommandQuotesItsTextsAndReplaysInKel
     auto [code, output] = RunMacro(macro);
     EXPECT_EQ(code, 0) << output;
     EXPECT_EQ(output, "6010\n");
+}
+
+TEST_F(FeatureCompareAutomation, AnInteractiveRunRecordsItsCallWhichReplaysInKelvane) {
+    for (const char* name : {"bracket.kvlprt", "bracket-v2.kvlprt"})
+        fs::copy_file(ExamplesFolder() / name, folder_ / name);
+    ASSERT_TRUE(Start());
+    // The result pane goes into the window the caller gives, as Compare Documents does.
+    CWnd parent;
+    parent.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 600, nullptr, nullptr);
+    g_pFDFApp->SetParentWnd(&parent);
+    const CString path1 = (folder_ / "bracket.kvlprt").wstring().c_str();
+    const CString path2 = (folder_ / "bracket-v2.kvlprt").wstring().c_str();
+    CFDFOpenPartFilesDlg dialog(nullptr, L"bracket.kvlprt", L"bracket-v2.kvlprt", path1, path2, L"Default",
+                                L"Default");
+    int status = 0;
+    ASSERT_EQ(dialog.RunSilent(status), dnErrNone);
+    ASSERT_EQ(status, dnfdfStatusDifferent);
+    dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
+    ASSERT_TRUE(set && set->GetResultDlg());
+    set->GetResultDlg()->ClosePane();
+    const std::wstring expected = L"longstatus = kvUtilCompFeat.CompareFeatures2(\"" + std::wstring(path1) +
+                                  L"\", \"Default\", \"" + std::wstring(path2) + L"\", \"Default\",  2, \"" +
+                                  (folder_ / "bracket").wstring() + L"\", False , True )";
+    const std::vector<std::wstring>& lines = JournalLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << kv::ToUtf8(expected);
+
+    // The journal replays in kelvane with the suite loaded from the build: the same comparison,
+    // whose report lands beside the first part.
+    const fs::path macro = folder_ / "replay.kvb";
+    ASSERT_TRUE(host_->MacroJournal().Save(macro.wstring()));
+    std::ifstream in(macro);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string replay = text.str();
+    const size_t end = replay.rfind("End Sub");
+    ASSERT_NE(end, std::string::npos);
+    replay.insert(end, "Debug.Print longstatus\n");
+    const size_t start = replay.find('\n', replay.find("Sub main")) + 1;
+    replay.insert(start, std::string("loaded = kvApp.LoadAddIn(\"") + KV_BIN_DIR + "/AddinHub.so\")\n");
+    std::ofstream(macro, std::ios::trunc) << replay;
+    auto [code, output] = RunMacro(macro);
+    EXPECT_EQ(code, 0) << output << replay;
+    EXPECT_EQ(output, "0\n") << replay;
+    EXPECT_TRUE(fs::exists(folder_ / "bracket" / "dnReport" / "details.htm"));
+    g_pFDFApp->SetParentWnd(nullptr);
+    parent.DestroyWindow();
+    kv::wnd::ResetForTests();
 }
 
 TEST_F(FeatureCompareAutomation, TheExampleMacroComparesTheBracketsAndWritesTheReport) {

@@ -8,6 +8,7 @@
 #include "host/model/CallLog.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
+#include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
@@ -103,13 +104,18 @@ TEST_F(FeatureCompareRun, TheBracketAgainstItsSecondVersionFindsTheChamferAndFiv
     EXPECT_EQ(dnfdfKvAPI::GetDoc1NumModifiedFeats(), 5);
 }
 
-TEST_F(FeatureCompareRun, TheBracketAgainstItselfFindsNothing) {
-    dnfdfDiffSet* set = CompareExamples("bracket.kvlprt", "bracket.kvlprt");
-    // The host answers one document for the one file: the comparison still runs, finding every
-    // feature the same.
-    if (!set)
-        GTEST_SKIP() << "one document for both sides";
-    EXPECT_EQ(set->GetDocument1()->GetNumUniqueFeats() + set->GetDocument1()->GetNumModifiedFeats(), 0);
+TEST_F(FeatureCompareRun, TheBracketAgainstItselfIsIdenticalAndShowsNoPane) {
+    ASSERT_TRUE(fs::exists(ExamplesFolder() / "bracket.kvlprt"));
+    const fs::path copy = folder_ / "bracket-copy.kvlprt";
+    fs::copy_file(ExamplesFolder() / "bracket.kvlprt", copy);
+    ASSERT_TRUE(Start());
+    const CString first = (ExamplesFolder() / "bracket.kvlprt").wstring().c_str();
+    CFDFOpenPartFilesDlg dialog(nullptr, L"bracket.kvlprt", L"bracket-copy.kvlprt", first,
+                                CString(copy.wstring().c_str()), L"Default", L"Default");
+    int status = 0;
+    EXPECT_EQ(dialog.RunSilent(status), dnErrNone);
+    EXPECT_EQ(status, dnfdfStatusIdentical);
+    EXPECT_EQ(g_pFDFApp->GetDiffSetCount(), 0) << "an identical pair keeps no comparison and no pane";
 }
 
 // ---- the collection -------------------------------------------------------------------------
