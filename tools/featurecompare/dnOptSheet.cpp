@@ -102,9 +102,25 @@ void MarkOptionPageModified(CPropertyPage* page) {
         apply->EnableWindow(TRUE);
 }
 
+// ---- what the pages share ----
+
+BEGIN_MESSAGE_MAP(dnOptPage, CPropertyPage)
+ON_COMMAND(kHelpCommand, OnHelp)
+ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+void dnOptPage::OnHelp() {
+    ShowPageHelp(m_helpTopic);
+}
+
+BOOL dnOptPage::OnHelpInfo(HELPINFO*) {
+    OnHelp();
+    return TRUE;
+}
+
 // ---- the units page ----
 
-BEGIN_MESSAGE_MAP(dnOptGenPg, CPropertyPage)
+BEGIN_MESSAGE_MAP(dnOptGenPg, dnOptPage)
 ON_BN_CLICKED(dnOptGenPg::kDecimalsRadio, OnDecimals)
 ON_BN_CLICKED(dnOptGenPg::kFractionsRadio, OnFractions)
 ON_CBN_SELENDOK(dnOptGenPg::kLengthCombo, OnLengthUnitChange)
@@ -113,11 +129,9 @@ ON_EN_CHANGE(dnOptGenPg::kLengthDecimals, OnModified)
 ON_EN_CHANGE(dnOptGenPg::kDenominator, OnModified)
 ON_EN_CHANGE(dnOptGenPg::kAngleDecimals, OnModified)
 ON_BN_CLICKED(dnOptGenPg::kRoundOff, OnModified)
-ON_COMMAND(kHelpCommand, OnHelp)
-ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-dnOptGenPg::dnOptGenPg() : CPropertyPage(kTemplateId) {}
+dnOptGenPg::dnOptGenPg() : dnOptPage(kTemplateId, 1004) {}
 
 int dnOptGenPg::LengthCodeOfIndex(int index) {
     return index >= 0 && index < kLengthUnitCount ? kLengthUnits[index].code : 0;
@@ -146,7 +160,7 @@ void dnOptGenPg::DoDataExchange(CDataExchange* dx) {
 
 BOOL dnOptGenPg::OnInitDialog() {
     const dnResLoader scope;
-    CPropertyPage::OnInitDialog();
+    dnOptPage::OnInitDialog();
     ApplyDialogFont(this);
     const struct {
         int id;
@@ -256,27 +270,16 @@ void dnOptGenPg::OnModified() {
     MarkOptionPageModified(this);
 }
 
-void dnOptGenPg::OnHelp() {
-    ShowPageHelp(1004);
-}
-
-BOOL dnOptGenPg::OnHelpInfo(HELPINFO*) {
-    OnHelp();
-    return TRUE;
-}
-
 // ---- the colour page ----
 
-BEGIN_MESSAGE_MAP(dnOptColorPg, CPropertyPage)
+BEGIN_MESSAGE_MAP(dnOptColorPg, dnOptPage)
 ON_LBN_SELCHANGE(dnOptColorPg::kColourList, OnSelectionChange)
 ON_LBN_DBLCLK(dnOptColorPg::kColourList, OnChooseColour)
 ON_BN_CLICKED(dnOptColorPg::kChooseButton, OnChooseColour)
 ON_BN_CLICKED(dnOptColorPg::kDefaultsButton, OnColourDefaults)
-ON_COMMAND(kHelpCommand, OnHelp)
-ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-dnOptColorPg::dnOptColorPg() : CPropertyPage(kTemplateId) {}
+dnOptColorPg::dnOptColorPg() : dnOptPage(kTemplateId, 1002) {}
 
 void dnOptColorPg::DoDataExchange(CDataExchange* dx) {
     CPropertyPage::DoDataExchange(dx);
@@ -285,7 +288,7 @@ void dnOptColorPg::DoDataExchange(CDataExchange* dx) {
 
 BOOL dnOptColorPg::OnInitDialog() {
     const dnResLoader scope;
-    CPropertyPage::OnInitDialog();
+    dnOptPage::OnInitDialog();
     ApplyDialogFont(this);
     m_Sample.SubclassDlgItem(kSample, this);
     COLORREF newColour = 0, changedColour = 0;
@@ -355,26 +358,15 @@ void dnOptColorPg::OnOK() {
     CPropertyPage::OnOK();
 }
 
-void dnOptColorPg::OnHelp() {
-    ShowPageHelp(1002);
-}
-
-BOOL dnOptColorPg::OnHelpInfo(HELPINFO*) {
-    OnHelp();
-    return TRUE;
-}
-
 // ---- the report page ----
 
-BEGIN_MESSAGE_MAP(dnOptReportPg, CPropertyPage)
+BEGIN_MESSAGE_MAP(dnOptReportPg, dnOptPage)
 ON_BN_CLICKED(dnOptReportPg::kStandardRadio, OnStandardViews)
 ON_BN_CLICKED(dnOptReportPg::kAdditionalRadio, OnAdditionalViews)
 ON_BN_CLICKED(dnOptReportPg::kChooseViews, OnChooseViewsButton)
-ON_COMMAND(kHelpCommand, OnHelp)
-ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-dnOptReportPg::dnOptReportPg() : CPropertyPage(kTemplateId) {}
+dnOptReportPg::dnOptReportPg() : dnOptPage(kTemplateId, 1003) {}
 
 void dnOptReportPg::DoDataExchange(CDataExchange* dx) {
     CPropertyPage::DoDataExchange(dx);
@@ -384,7 +376,7 @@ void dnOptReportPg::DoDataExchange(CDataExchange* dx) {
 
 BOOL dnOptReportPg::OnInitDialog() {
     const dnResLoader scope;
-    CPropertyPage::OnInitDialog();
+    dnOptPage::OnInitDialog();
     ApplyDialogFont(this);
     if (CSettingsKey* key = ToolKey()) {
         key->GetIntValue(L"bAdditionalViewsOpt", m_nViewRadio);
@@ -422,15 +414,6 @@ void dnOptReportPg::OnStandardViews() {
 void dnOptReportPg::OnAdditionalViews() {
     MarkOptionPageModified(this);
     m_ChooseViews.EnableWindow(TRUE);
-}
-
-void dnOptReportPg::OnHelp() {
-    ShowPageHelp(1003);
-}
-
-BOOL dnOptReportPg::OnHelpInfo(HELPINFO*) {
-    OnHelp();
-    return TRUE;
 }
 
 void dnKvOptReportPg::SetDefaults() {

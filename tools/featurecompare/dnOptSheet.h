@@ -13,8 +13,22 @@
 /// dialog's Apply button (control 12321).
 void MarkOptionPageModified(CPropertyPage* page);
 
+/// What the three pages share: the dialog font and their context help (command 9 and F1).
+class dnOptPage : public CPropertyPage, public fontHelperImpl_c {
+public:
+    dnOptPage(UINT templateId, unsigned helpTopic) : CPropertyPage(templateId), m_helpTopic(helpTopic) {}
+
+protected:
+    void OnHelp();
+    BOOL OnHelpInfo(HELPINFO* info);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    unsigned m_helpTopic;
+};
+
 /// The units page: length and angle units with their decimals and fractions ("CommonSettings").
-class dnOptGenPg : public CPropertyPage, public fontHelperImpl_c {
+class dnOptGenPg : public dnOptPage {
 public:
     static constexpr UINT kTemplateId = 379;
     static constexpr int kLengthCombo = 389;
@@ -54,13 +68,11 @@ protected:
     void OnLengthUnitChange();
     void OnAngleUnitChange();
     void OnModified();
-    void OnHelp();
-    BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 };
 
 /// The colour page: the new-feature and changed-feature colours of the tool key (memory only).
-class dnOptColorPg : public CPropertyPage, public fontHelperImpl_c {
+class dnOptColorPg : public dnOptPage {
 public:
     static constexpr UINT kTemplateId = 111;
     static constexpr int kColourList = 1002;
@@ -83,13 +95,11 @@ public:
 protected:
     void OnSelectionChange();
     void OnChooseColour();
-    void OnHelp();
-    BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 };
 
 /// The report page: standard views only, or also the views of "ViewIDList".
-class dnOptReportPg : public CPropertyPage, public fontHelperImpl_c {
+class dnOptReportPg : public dnOptPage {
 public:
     static constexpr UINT kTemplateId = 112;
     static constexpr int kStandardRadio = 381;
@@ -113,8 +123,6 @@ protected:
     void OnStandardViews();
     void OnAdditionalViews();
     void OnChooseViewsButton() { ChooseViews(); }
-    void OnHelp();
-    BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -160,15 +160,15 @@ dnVoziRadoResultDlg::~dnVoziRadoResultDlg() {
         DeleteTreeNodes(m_Tree1);
     if (m_Tree2.GetSafeHwnd())
         DeleteTreeNodes(m_Tree2);
+    // Destroyed here, while this class's PostNcDestroy still runs and frees the list.
+    if (GetSafeHwnd())
+        DestroyWindow();
     delete m_pMacroClose;
     delete m_pMacroComment;
     delete m_pMacroCompare;
     delete m_pMacroGetTool;
     delete m_pMacroVar;
-    if (m_pDiffList && !m_pDiffList->GetSafeHwnd()) {
-        delete m_pDiffList;
-        m_pDiffList = nullptr;
-    }
+    delete m_pDiffList;
 }
 
 void dnVoziRadoResultDlg::PostNcDestroy() {
@@ -316,20 +316,22 @@ HTREEITEM dnVoziRadoResultDlg::NewGroupNode(const CString& text, HTREEITEM paren
     return InsertNode(new dnTreeNode(nullptr, nullptr), text, parent, tree, image == 0 ? -1 : image);
 }
 
-HTREEITEM dnVoziRadoResultDlg::NewFeatNode(modFeature* feature, const CString& text, HTREEITEM parent,
-                                           CTreeCtrl& tree) {
-    auto* node = new dnTreeNode(feature, nullptr);
-    node->m_nState = kNodeUnique;
+HTREEITEM dnVoziRadoResultDlg::InsertFeatureNode(dnTreeNode* node, int state, const CString& text,
+                                                 HTREEITEM parent, CTreeCtrl& tree) {
+    node->m_nState = state;
+    modFeature* feature = node->m_pFeature;
     return InsertNode(node, text.IsEmpty() && feature ? feature->GetName() : text, parent, tree,
                       feature ? FeatTypeImageIndex(feature->GetFeatType()) : -1);
 }
 
+HTREEITEM dnVoziRadoResultDlg::NewFeatNode(modFeature* feature, const CString& text, HTREEITEM parent,
+                                           CTreeCtrl& tree) {
+    return InsertFeatureNode(new dnTreeNode(feature, nullptr), kNodeUnique, text, parent, tree);
+}
+
 HTREEITEM dnVoziRadoResultDlg::NewModifiedFeatNode(modFeature* feature, const CString& text, HTREEITEM parent,
                                                    CTreeCtrl& tree) {
-    auto* node = new dnModifiedFeatNode(feature, nullptr);
-    node->m_nState = kNodeModified;
-    return InsertNode(node, text.IsEmpty() && feature ? feature->GetName() : text, parent, tree,
-                      feature ? FeatTypeImageIndex(feature->GetFeatType()) : -1);
+    return InsertFeatureNode(new dnModifiedFeatNode(feature, nullptr), kNodeModified, text, parent, tree);
 }
 
 HTREEITEM dnVoziRadoResultDlg::NewUnCmpGroupNode(const CString& text, CTreeCtrl& tree, int image) {
@@ -338,10 +340,7 @@ HTREEITEM dnVoziRadoResultDlg::NewUnCmpGroupNode(const CString& text, CTreeCtrl&
 
 HTREEITEM dnVoziRadoResultDlg::NewUnCmpFeatNode(modFeature* feature, const CString& text, HTREEITEM parent,
                                                 CTreeCtrl& tree) {
-    auto* node = new dnUnCmpFeatNode(feature, nullptr);
-    node->m_nState = kNodeNotCompared;
-    return InsertNode(node, text.IsEmpty() && feature ? feature->GetName() : text, parent, tree,
-                      feature ? FeatTypeImageIndex(feature->GetFeatType()) : -1);
+    return InsertFeatureNode(new dnUnCmpFeatNode(feature, nullptr), kNodeNotCompared, text, parent, tree);
 }
 
 void dnVoziRadoResultDlg::DeleteTreeNodes(CTreeCtrl& tree) {
@@ -852,8 +851,10 @@ int dnVoziRadoResultDlg::OutputReport(bool silent, const CString& name, const CS
     if (!m_pDiffSet)
         return 1;
     m_pDiffSet->OutputHTMLReport(silent, name, packageBase, binder, open);
-    if (m_pMacroCompare) {
-        m_pMacroCompare->SetReportPath(RepGetReportFolder());
+    // A report that was not written (cancelled, refused) leaves the recorded statement as it was.
+    const CString folder = RepGetReportFolder();
+    if (m_pMacroCompare && !folder.IsEmpty()) {
+        m_pMacroCompare->SetReportPath(folder);
         m_pMacroCompare->SetAttach(m_pDiffSet->GetAddToDesignBinderFlag() != 0);
     }
     RepEnd();
@@ -873,6 +874,8 @@ void dnVoziRadoResultDlg::ClosePane() {
         if (admin && host)
             admin->UnSkipPlayBack(kFdfToolId, host);
         g_pMacroFile->Write();
+        // Recorded once; the list no longer refers to this pane's statements.
+        g_pMacroFile->RemoveAll();
         if (admin && host)
             admin->SkipPlayBack(kFdfToolId, host);
     }

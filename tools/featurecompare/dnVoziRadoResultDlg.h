@@ -144,6 +144,9 @@ private:
     void BuildMacroStatements();
     void SetLabels();
     HTREEITEM InsertNode(dnTreeNode* node, const CString& text, HTREEITEM parent, CTreeCtrl& tree, int image);
+    /// A feature's item: its state, its text (the record's name when empty) and its type icon.
+    HTREEITEM InsertFeatureNode(dnTreeNode* node, int state, const CString& text, HTREEITEM parent,
+                                CTreeCtrl& tree);
     void Link(HTREEITEM item1, HTREEITEM item2);
     static dnTreeNode* NodeOf(CTreeCtrl& tree, HTREEITEM item);
     CTreeCtrl& TreeOf(int side) { return side == 1 ? m_Tree1 : m_Tree2; }

@@ -35,11 +35,17 @@ void Frame(CDC* dc, const CRect& rect, COLORREF colour) {
 BEGIN_MESSAGE_MAP(dnvoziradoListCtrl, CListCtrl)
 ON_WM_KILLFOCUS()
 ON_WM_SETFOCUS()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 dnvoziradoListCtrl::~dnvoziradoListCtrl() {
     if (GetSafeHwnd())
         DeleteAllRows();
+}
+
+void dnvoziradoListCtrl::OnDestroy() {
+    DeleteAllRows();
+    Default();
 }
 
 void dnvoziradoListCtrl::DeleteAllRows() {

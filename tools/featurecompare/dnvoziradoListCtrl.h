@@ -25,6 +25,8 @@ protected:
     void OnKillFocus(CWnd* newWnd);
     void OnSetFocus(CWnd* oldWnd);
     void OnPaint() { Default(); }
+    /// The rows' colour records go with the window.
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };
 

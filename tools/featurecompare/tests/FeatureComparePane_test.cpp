@@ -1,6 +1,6 @@
 // The part selection run, the result pane with its two linked trees and difference list, the
 // result nodes' difference rows and the options sheet, driven as a user drives them.
-#include "tools/featurecompare/tests/FeatureCompareFixture.h"
+#include "tools/featurecompare/tests/FeatureComparePaneFixture.h"
 
 #include "featurewrappers/modHostArrays.h"
 #include "framework/settings/CSettingsKey.h"
@@ -66,69 +66,24 @@ int ReadCommonInt(const wchar_t* name) {
 /// The red, green and blue (0 to 255) of the host feature `name`'s own appearance.
 COLORREF FeatureColour(IModelDoc2* doc, const std::wstring& name) {
     COLORREF colour = CLR_INVALID;
-    IFeature* feature = nullptr;
-    doc->FirstFeature(&feature);
-    while (feature) {
-        BSTR text = nullptr;
-        feature->get_Name(&text);
-        if (text && name == text) {
-            VARIANT configuration;
-            VariantInit(&configuration);
-            VARIANT values;
-            VariantInit(&values);
-            if (SUCCEEDED(feature->GetMaterialPropertyValues(configuration, &values))) {
-                const std::vector<double> rgb = TakeDoubleArray(values, 9);
-                if (rgb.size() >= 3)
-                    colour = RGB(int(rgb[0] * 255 + 0.5), int(rgb[1] * 255 + 0.5), int(rgb[2] * 255 + 0.5));
-            }
-            VariantClear(&values);
+    ForEachFeature(doc, [&](IFeature* feature, const std::wstring& featureName) {
+        if (featureName != name)
+            return;
+        VARIANT configuration;
+        VariantInit(&configuration);
+        VARIANT values;
+        VariantInit(&values);
+        if (SUCCEEDED(feature->GetMaterialPropertyValues(configuration, &values))) {
+            const std::vector<double> rgb = TakeDoubleArray(values, 9);
+            if (rgb.size() >= 3)
+                colour = RGB(int(rgb[0] * 255 + 0.5), int(rgb[1] * 255 + 0.5), int(rgb[2] * 255 + 0.5));
         }
-        SysFreeString(text);
-        IFeature* next = nullptr;
-        feature->GetNextFeature(&next);
-        feature->Release();
-        feature = next;
-    }
+        VariantClear(&values);
+    });
     return colour;
 }
 
-class FeatureComparePane : public FeatureCompareTest {
-protected:
-    void SetUp() override {
-        FeatureCompareTest::SetUp();
-        parent_.CreateEx(0, nullptr, L"Compare Documents", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 600, 800,
-                         nullptr, nullptr);
-    }
-    void TearDown() override {
-        FeatureCompareTest::TearDown();
-        if (parent_.GetSafeHwnd())
-            parent_.DestroyWindow();
-    }
-
-    /// The two brackets compared silently, as Compare Documents runs it; the hidden pane.
-    dnVoziRadoResultDlg* CompareBrackets() {
-        if (!fs::exists(ExamplesFolder() / "bracket-v2.kvlprt")) {
-            ADD_FAILURE() << "the build writes the examples: " << ExamplesFolder();
-            return nullptr;
-        }
-        if (!Start())
-            return nullptr;
-        g_pFDFApp->SetParentWnd(&parent_);
-        doc1_ = OpenFile(ExamplesFolder() / "bracket.kvlprt", L"Default");
-        doc2_ = OpenFile(ExamplesFolder() / "bracket-v2.kvlprt", L"Default");
-        CFDFOpenPartFilesDlg dialog(nullptr, L"bracket.kvlprt", L"bracket-v2.kvlprt", L"", L"", L"Default",
-                                    L"Default");
-        int status = 0;
-        EXPECT_EQ(dialog.RunSilent(status), dnErrNone);
-        EXPECT_EQ(status, dnfdfStatusDifferent);
-        dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
-        return set ? set->GetResultDlg() : nullptr;
-    }
-
-    CWnd parent_;
-    kv::ComPtr<IModelDoc2> doc1_;
-    kv::ComPtr<IModelDoc2> doc2_;
-};
+using FeatureComparePane = FeatureCompareWithPane;
 
 TEST_F(FeatureComparePane, TheTreesPairTheFeaturesRowByRowAndASelectionInTreeTwoSelectsItsTwin) {
     dnVoziRadoResultDlg* pane = CompareBrackets();

@@ -2,7 +2,7 @@
 // with its tables, its links into the difference details and its view pictures; names that would
 // change the page or the folder are written literally or refused. Skipped where /usr/bin/chromium
 // is missing, except under CI, which installs it.
-#include "tools/featurecompare/tests/FeatureCompareFixture.h"
+#include "tools/featurecompare/tests/FeatureComparePaneFixture.h"
 
 #include "pageframework/report/tests/HeadlessBrowser.h"
 
@@ -90,70 +90,7 @@ std::string BrowserDom(const fs::path& page) {
     return std::regex_replace(text.str(), std::regex(">\\s+<"), "><");
 }
 
-void Rename(IModelDoc2* doc, const std::wstring& from, const std::wstring& to) {
-    IFeature* feature = nullptr;
-    doc->FirstFeature(&feature);
-    while (feature) {
-        BSTR name = nullptr;
-        feature->get_Name(&name);
-        const bool found = name && from == name;
-        SysFreeString(name);
-        if (found) {
-            BSTR newName = SysAllocString(to.c_str());
-            feature->put_Name(newName);
-            SysFreeString(newName);
-        }
-        IFeature* next = nullptr;
-        feature->GetNextFeature(&next);
-        feature->Release();
-        feature = next;
-    }
-}
-
-class FeatureCompareReport : public FeatureCompareTest {
-protected:
-    void SetUp() override {
-        FeatureCompareTest::SetUp();
-        parent_.CreateEx(0, nullptr, L"Compare Documents", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 600, 800,
-                         nullptr, nullptr);
-        repository_ = folder_ / "reports";
-        fs::create_directories(repository_);
-    }
-    void TearDown() override {
-        FeatureCompareTest::TearDown();
-        parent_.DestroyWindow();
-    }
-
-    /// The brackets compared silently, part 2's fillet renamed to `renamed`; the hidden pane.
-    dnVoziRadoResultDlg* CompareBrackets(const std::wstring& renamed) {
-        if (!fs::exists(ExamplesFolder() / "bracket-v2.kvlprt")) {
-            ADD_FAILURE() << "the build writes the examples: " << ExamplesFolder();
-            return nullptr;
-        }
-        if (!Start())
-            return nullptr;
-        g_pFDFApp->SetParentWnd(&parent_);
-        dnfdfKvCommonSettings* common = g_pFDFApp->GetCommonSettingsKey();
-        common->SetStringValue(L"ReportRepositoryPath", CString((repository_.wstring() + L"/").c_str()));
-        common->SaveValues();
-        doc1_ = OpenFile(ExamplesFolder() / "bracket.kvlprt", L"Default");
-        doc2_ = OpenFile(ExamplesFolder() / "bracket-v2.kvlprt", L"Default");
-        if (!doc1_ || !doc2_)
-            return nullptr;
-        Rename(doc2_.Get(), L"Edge Fillet", renamed);
-        CFDFOpenPartFilesDlg dialog(nullptr, L"bracket.kvlprt", L"bracket-v2.kvlprt", L"", L"", L"Default",
-                                    L"Default");
-        int status = 0;
-        EXPECT_EQ(dialog.RunSilent(status), dnErrNone);
-        dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
-        return set ? set->GetResultDlg() : nullptr;
-    }
-
-    CWnd parent_;
-    fs::path repository_;
-    kv::ComPtr<IModelDoc2> doc1_;
-    kv::ComPtr<IModelDoc2> doc2_;
-};
+using FeatureCompareReport = FeatureCompareWithPane;
 
 TEST_F(FeatureCompareReport, TheSilentReportOpensInChromiumWithItsTablesLinksAndViewPictures) {
     if (access(kChromium, X_OK) != 0) {
@@ -204,7 +141,7 @@ TEST_F(FeatureCompareReport, TheSilentReportOpensInChromiumWithItsTablesLinksAnd
 }
 
 TEST_F(FeatureCompareReport, ReportNamesThatCannotNameAFolderAreRefusedAndABoundReportGoesToBothParts) {
-    dnVoziRadoResultDlg* pane = CompareBrackets(L"Edge Fillet");
+    dnVoziRadoResultDlg* pane = CompareBrackets();
     ASSERT_NE(pane, nullptr);
     kv::ui::ScopedScript script;
     for (const wchar_t* name : {L"a:b", L".", L".."}) {
