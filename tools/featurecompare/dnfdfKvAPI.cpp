@@ -28,6 +28,15 @@ dnfdfDoc* WrapperOf(IModelDoc* doc) {
     return dynamic_cast<dnfdfDoc*>(found);
 }
 
+/// The unique (or modified) count of document 1 or 2 of the current comparison; 0 without one.
+int CountOf(int side, bool modified) {
+    dnfdfDiffSet* set = Current();
+    dnfdfDoc* doc = !set ? nullptr : side == 1 ? set->GetDocument1() : set->GetDocument2();
+    if (!doc)
+        return 0;
+    return modified ? doc->GetNumModifiedFeats() : doc->GetNumUniqueFeats();
+}
+
 } // namespace
 
 namespace dnfdfKvAPI {
@@ -110,23 +119,19 @@ bool GetDiffSetDoViewSynch() {
 }
 
 int GetDoc1NumUniqueFeats() {
-    dnfdfDiffSet* set = Current();
-    return set && set->GetDocument1() ? set->GetDocument1()->GetNumUniqueFeats() : 0;
+    return CountOf(1, false);
 }
 
 int GetDoc2NumUniqueFeats() {
-    dnfdfDiffSet* set = Current();
-    return set && set->GetDocument2() ? set->GetDocument2()->GetNumUniqueFeats() : 0;
+    return CountOf(2, false);
 }
 
 int GetDoc1NumModifiedFeats() {
-    dnfdfDiffSet* set = Current();
-    return set && set->GetDocument1() ? set->GetDocument1()->GetNumModifiedFeats() : 0;
+    return CountOf(1, true);
 }
 
 int GetDoc2NumModifiedFeats() {
-    dnfdfDiffSet* set = Current();
-    return set && set->GetDocument2() ? set->GetDocument2()->GetNumModifiedFeats() : 0;
+    return CountOf(2, true);
 }
 
 bool IsVoziRadoRunning() {

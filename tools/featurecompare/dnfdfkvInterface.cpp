@@ -330,37 +330,8 @@ bool dnfdfHasAutomationObject() {
     return g_automation != nullptr;
 }
 
-ULONG dnfdfkvInterface::XDispatch::AddRef() {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    return pThis->ExternalAddRef();
-}
-ULONG dnfdfkvInterface::XDispatch::Release() {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    return pThis->ExternalRelease();
-}
-HRESULT dnfdfkvInterface::XDispatch::QueryInterface(REFIID iid, void** out) {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    return pThis->ExternalQueryInterface(&iid, out);
-}
-HRESULT dnfdfkvInterface::XDispatch::GetTypeInfoCount(UINT* count) {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    return pThis->GetIDispatch(FALSE)->GetTypeInfoCount(count);
-}
-HRESULT dnfdfkvInterface::XDispatch::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    return pThis->GetIDispatch(FALSE)->GetTypeInfo(index, locale, info);
-}
-HRESULT dnfdfkvInterface::XDispatch::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                                   DISPID* ids) {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    return pThis->GetIDispatch(FALSE)->GetIDsOfNames(iid, names, count, locale, ids);
-}
-HRESULT dnfdfkvInterface::XDispatch::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
-                                            DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                                            UINT* argError) {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    return pThis->GetIDispatch(FALSE)->Invoke(id, iid, locale, flags, params, result, exception, argError);
-}
+KV_IMPLEMENT_DUAL_DISPATCH(dnfdfkvInterface, Dispatch)
+
 HRESULT dnfdfkvInterface::XDispatch::CompareFeatures(BSTR file1, BSTR file2, LONG options, BSTR reportPath,
                                                      LONG* result) {
     METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
