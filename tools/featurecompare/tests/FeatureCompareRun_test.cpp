@@ -251,6 +251,27 @@ TEST_F(FeatureCompareRun, TwoExportedRunsKeepTwoComparisonsAndCleanEndsTheGivenO
     EXPECT_FALSE(dnfdfKvAPI::SetDiffSetDoViewSynch(true));
 }
 
+TEST_F(FeatureCompareRun, AThirdPartIsUnusedAndClosingAComparedPartEndsItsComparison) {
+    dnfdfDiffSet* set = CompareExamples("bracket.kvlprt", "bracket-v2.kvlprt");
+    ASSERT_NE(set, nullptr);
+    kv::ComPtr<IModelDoc2> third = OpenFile(ExamplesFolder() / "plate.kvlprt");
+    ASSERT_TRUE(third);
+    CObList unused;
+    EXPECT_EQ(g_pFDFApp->GetUnUsedPartDocs(unused), 1);
+    EXPECT_EQ(static_cast<CObject*>(Wrapper(third.Get())), unused.GetHead());
+
+    // Closing part 2 in the host ends the comparison (restoring part 1) before its wrapper goes.
+    BSTR title = nullptr;
+    doc2_->GetTitle(&title);
+    ASSERT_EQ(host_->CloseDocument(title), S_OK);
+    SysFreeString(title);
+    EXPECT_EQ(g_pFDFApp->GetDiffSetCount(), 0);
+    EXPECT_EQ(g_pFDFApp->GetCurrentDiffSet(), nullptr);
+    LONG state = -1;
+    doc1_->GetBlockingState(&state);
+    EXPECT_EQ(state, 0);
+}
+
 TEST_F(FeatureCompareRun, TurningPartTwosViewTurnsPartOnesWithoutLoopingBack) {
     dnfdfDiffSet* set = CompareExamples("bracket.kvlprt", "bracket-v2.kvlprt");
     ASSERT_NE(set, nullptr);
