@@ -222,6 +222,36 @@ TEST_F(FeatureCompareRun, AStopDuringOneTypeEndsTheRunAndRestoresTheHost) {
     CallLog::Instance().SetEnabled(false);
 }
 
+bool g_windowSeen = false;
+
+void NoteWindow(int, long, const CString&) {
+    g_windowSeen = g_windowSeen || dnMultiProgressIndicator::Current() != nullptr;
+}
+
+TEST_F(FeatureCompareRun, WithoutProgressDisplayARunOpensNoWindow) {
+    ASSERT_TRUE(Start());
+    doc1_ = OpenFile(ExamplesFolder() / "bracket.kvlprt", L"Default");
+    doc2_ = OpenFile(ExamplesFolder() / "bracket-v2.kvlprt", L"Default");
+    ASSERT_TRUE(doc1_ && doc2_);
+    struct Case {
+        bool visible;
+        bool window;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.visible);
+        g_windowSeen = false;
+        SetProgressHook(NoteWindow);
+        dnfdfKvAPI::SetPrgBarVisibility(c.visible);
+        dnfdfDiffSet* set = nullptr;
+        dnError_e error = dnErrNone;
+        dnfdfKvAPI::PerformDiff(doc1_.Get(), doc2_.Get(), set, false, false, error);
+        SetProgressHook(nullptr);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(g_windowSeen, c.window);
+        dnfdfKvAPI::Clean(set, error);
+    }
+}
+
 // ---- the exported interface ---------------------------------------------------------------------
 
 TEST_F(FeatureCompareRun, TwoExportedRunsKeepTwoComparisonsAndCleanEndsTheGivenOne) {
