@@ -4,6 +4,7 @@
 // is missing, except under CI, which installs it.
 #include "tools/featurecompare/tests/FeatureComparePaneFixture.h"
 
+#include "host/ui/view/tests/DecodedJpeg.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
 
 #include "framework/settings/CSettingsKey.h"
@@ -18,56 +19,25 @@
 #include "tools/featurecompare/dnfdfReportHtml.h"
 #include "tools/featurecompare/dnfdfSettings.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <sstream>
-
-#include <jpeglib.h>
 
 namespace featurecompare_test {
 namespace {
 
 using kv::test::kChromium;
 
-/// Whether the file is a JPEG that decodes to a picture of more than one colour (the part on
-/// its background).
+/// Whether the file is a JPEG that decodes to a picture showing the part on its background.
 bool DecodesToAPicture(const fs::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    kv::test::Decoded picture;
+    if (!kv::test::Decode(path, &picture))
         return false;
-    struct Failure {
-        jpeg_error_mgr base;
-        std::jmp_buf back;
-    } failure{};
-    jpeg_decompress_struct info{};
-    info.err = jpeg_std_error(&failure.base);
-    failure.base.error_exit = [](j_common_ptr common) {
-        std::longjmp(reinterpret_cast<Failure*>(common->err)->back, 1);
-    };
-    if (setjmp(failure.back)) {
-        jpeg_destroy_decompress(&info);
-        std::fclose(file);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    jpeg_start_decompress(&info);
-    std::vector<unsigned char> row(size_t(info.output_width) * info.output_components);
-    std::set<int> colours;
-    while (info.output_scanline < info.output_height) {
-        unsigned char* line = row.data();
-        jpeg_read_scanlines(&info, &line, 1);
-        for (size_t x = 0; x + 2 < row.size(); x += info.output_components)
-            colours.insert((row[x] / 32) << 6 | (row[x + 1] / 32) << 3 | row[x + 2] / 32);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return colours.size() > 1;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (kv::test::IsPart(picture.At(x, y)))
+                return true;
+    return false;
 }
 
 /// The page as the browser built it, with the white space between tags taken out.

@@ -16,6 +16,7 @@
 #include "host/model/ModelView.h"
 #include "host/model/tests/TestEventSink.h"
 #include "host/ui/macro/MacroRunner.h"
+#include "host/ui/view/tests/DecodedJpeg.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/gl/Context.h"
@@ -25,12 +26,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <jpeglib.h>
 
 namespace {
 
@@ -47,58 +46,10 @@ fs::path Folder() {
 /// An owned BSTR for arguments.
 using kv::testing::Text;
 
-/// A decoded JPEG: size and R, G, B bytes, rows from the top.
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    std::array<int, 3> At(int x, int y) const {
-        const unsigned char* p = &rgb[(std::size_t(y) * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
+using kv::test::Decode;
+using kv::test::Decoded;
+using kv::test::IsPart;
 
-struct DecodeError {
-    jpeg_error_mgr base;
-    std::jmp_buf back;
-};
-
-bool Decode(const fs::path& path, Decoded* out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    jpeg_decompress_struct info{};
-    DecodeError error{};
-    info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = [](j_common_ptr common) {
-        std::longjmp(reinterpret_cast<DecodeError*>(common->err)->back, 1);
-    };
-    if (setjmp(error.back)) {
-        jpeg_destroy_decompress(&info);
-        std::fclose(file);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    out->width = int(info.output_width);
-    out->height = int(info.output_height);
-    out->rgb.assign(std::size_t(out->width) * out->height * 3, 0);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &out->rgb[std::size_t(info.output_scanline) * out->width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return true;
-}
-
-/// A colour far from the white background (JPEG moves colours a little).
-bool IsPart(const std::array<int, 3>& rgb) {
-    return rgb[0] < 220 || rgb[1] < 220 || rgb[2] < 220;
-}
 bool IsBackground(const std::array<int, 3>& rgb) {
     return rgb[0] > 245 && rgb[1] > 245 && rgb[2] > 245;
 }

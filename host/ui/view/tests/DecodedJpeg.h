@@ -1,0 +1,68 @@
+// Reading back the JPEG pictures the host's views write, for the tests that check them.
+#pragma once
+
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace kv::test {
+
+/// A decoded JPEG: size and R, G, B bytes, rows from the top.
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    std::array<int, 3> At(int x, int y) const {
+        const unsigned char* p = &rgb[(std::size_t(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+struct DecodeError {
+    jpeg_error_mgr base;
+    std::jmp_buf back;
+};
+
+/// Decodes the file as RGB; false for a missing file or one that is not a JPEG.
+inline bool Decode(const std::filesystem::path& path, Decoded* out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    jpeg_decompress_struct info{};
+    DecodeError error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<DecodeError*>(common->err)->back, 1);
+    };
+    if (setjmp(error.back)) {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out->width = int(info.output_width);
+    out->height = int(info.output_height);
+    out->rgb.assign(std::size_t(out->width) * out->height * 3, 0);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &out->rgb[std::size_t(info.output_scanline) * out->width * 3];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return true;
+}
+
+/// A colour far from the white background (JPEG moves colours a little).
+inline bool IsPart(const std::array<int, 3>& rgb) {
+    return rgb[0] < 220 || rgb[1] < 220 || rgb[2] < 220;
+}
+
+} // namespace kv::test
