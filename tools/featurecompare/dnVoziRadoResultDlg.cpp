@@ -420,6 +420,27 @@ void dnVoziRadoResultDlg::FillTreesInFeatureOrder(HTREEITEM root1, HTREEITEM roo
     }
 }
 
+int dnVoziRadoResultDlg::InsertModifiedSubs(IFeature* feature, const CString& name,
+                                            const std::function<std::pair<HTREEITEM, HTREEITEM>()>& parents) {
+    const dnFeatureList modified1 = DocOf(1)->GetModifiedFeatures();
+    const dnFeatureList modified2 = DocOf(2)->GetModifiedFeatures();
+    std::pair<HTREEITEM, HTREEITEM> under{nullptr, nullptr};
+    int inserted = 0;
+    std::vector<IFeature*> subs = SubFeatures(feature);
+    for (IFeature* sub : subs) {
+        const CString subName = HostName(sub);
+        const int index = FindByName(modified1, subName + L"@" + name);
+        if (index < 0)
+            continue;
+        if (inserted++ == 0)
+            under = parents();
+        Link(NewModifiedFeatNode(At(modified1, index), subName, under.first, m_Tree1),
+             NewModifiedFeatNode(At(modified2, index), subName, under.second, m_Tree2));
+    }
+    ReleaseAll(subs);
+    return inserted;
+}
+
 bool dnVoziRadoResultDlg::InsertModifiedPair(IFeature* feature, HTREEITEM root1, HTREEITEM root2) {
     const dnFeatureList modified1 = DocOf(1)->GetModifiedFeatures();
     const dnFeatureList modified2 = DocOf(2)->GetModifiedFeatures();
@@ -430,16 +451,7 @@ bool dnVoziRadoResultDlg::InsertModifiedPair(IFeature* feature, HTREEITEM root1,
     const HTREEITEM item1 = NewModifiedFeatNode(At(modified1, index), name, root1, m_Tree1);
     const HTREEITEM item2 = NewModifiedFeatNode(At(modified2, index), name, root2, m_Tree2);
     Link(item1, item2);
-    std::vector<IFeature*> subs = SubFeatures(feature);
-    for (IFeature* sub : subs) {
-        const CString subName = HostName(sub);
-        const int subIndex = FindByName(modified1, subName + L"@" + name);
-        if (subIndex < 0)
-            continue;
-        Link(NewModifiedFeatNode(At(modified1, subIndex), subName, item1, m_Tree1),
-             NewModifiedFeatNode(At(modified2, subIndex), subName, item2, m_Tree2));
-    }
-    ReleaseAll(subs);
+    InsertModifiedSubs(feature, name, [&] { return std::make_pair(item1, item2); });
     return true;
 }
 
@@ -458,31 +470,21 @@ bool dnVoziRadoResultDlg::InsertUnchangedWithModifiedSubs(IFeature* feature, HTR
                                                           HTREEITEM root2) {
     const dnFeatureList same1 = DocOf(1)->GetSameFeatures();
     const dnFeatureList same2 = DocOf(2)->GetSameFeatures();
-    const dnFeatureList modified1 = DocOf(1)->GetModifiedFeatures();
-    const dnFeatureList modified2 = DocOf(2)->GetModifiedFeatures();
     const CString name = HostName(feature);
     const int index = FindByName(same1, name);
     if (index < 0)
         return false;
-    HTREEITEM group1 = nullptr, group2 = nullptr;
-    std::vector<IFeature*> subs = SubFeatures(feature);
-    for (IFeature* sub : subs) {
-        const CString subName = HostName(sub);
-        const int subIndex = FindByName(modified1, subName + L"@" + name);
-        if (subIndex < 0)
-            continue;
-        if (!group1) {
-            modFeature* same = At(same1, index);
-            modFeature* twin = At(same2, index);
-            group1 = NewGroupNode(same ? same->GetName() : name, root1, m_Tree1, m_nIconModified);
-            group2 = NewGroupNode(twin ? twin->GetName() : name, root2, m_Tree2, m_nIconModified);
-            Link(group1, group2);
-        }
-        Link(NewModifiedFeatNode(At(modified1, subIndex), subName, group1, m_Tree1),
-             NewModifiedFeatNode(At(modified2, subIndex), subName, group2, m_Tree2));
-    }
-    ReleaseAll(subs);
-    return group1 != nullptr;
+    // The unchanged feature becomes a group only when one of its sub-features is modified.
+    return InsertModifiedSubs(feature, name, [&] {
+               modFeature* same = At(same1, index);
+               modFeature* twin = At(same2, index);
+               const HTREEITEM group1 =
+                   NewGroupNode(same ? same->GetName() : name, root1, m_Tree1, m_nIconModified);
+               const HTREEITEM group2 =
+                   NewGroupNode(twin ? twin->GetName() : name, root2, m_Tree2, m_nIconModified);
+               Link(group1, group2);
+               return std::make_pair(group1, group2);
+           }) > 0;
 }
 
 void dnVoziRadoResultDlg::AddUnComparedGroups() {

@@ -7,6 +7,9 @@
 #include "platform/base/Export.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 
+#include <functional>
+#include <utility>
+
 class dnfdfDiffSet;
 class dnfdfDoc;
 class dnTreeNode;
@@ -77,6 +80,11 @@ public:
     bool InsertModifiedPair(IFeature* feature, HTREEITEM root1, HTREEITEM root2);
     bool InsertUniqueOfPart1(IFeature* feature, HTREEITEM root1, HTREEITEM root2);
     bool InsertUnchangedWithModifiedSubs(IFeature* feature, HTREEITEM root1, HTREEITEM root2);
+    /// A linked pair of modified items for every sub-feature of `feature` (named `name`) whose
+    /// record "<sub-feature>@<name>" is modified, under the pair of items `parents` gives when
+    /// the first one is found; the number of pairs.
+    int InsertModifiedSubs(IFeature* feature, const CString& name,
+                           const std::function<std::pair<HTREEITEM, HTREEITEM>()>& parents);
     void AddUnComparedGroups();
     void DeleteTreeNodes(CTreeCtrl& tree);
     void CreateDiffList();
