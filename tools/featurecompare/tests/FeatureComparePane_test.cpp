@@ -359,5 +359,41 @@ TEST_F(FeatureComparePane, NodeRelationsFollowTheTree) {
     tree.DestroyWindow();
 }
 
+TEST_F(FeatureComparePane, ModifiedSubFeaturesHangBelowTheirFeatureInBothTreesLinked) {
+    ASSERT_TRUE(fs::exists(ExamplesFolder() / "sheetmetal-v2.kvlprt")) << "the build writes the examples";
+    ASSERT_TRUE(Start());
+    g_pFDFApp->SetParentWnd(&parent_);
+    doc1_ = OpenFile(ExamplesFolder() / "sheetmetal.kvlprt");
+    doc2_ = OpenFile(ExamplesFolder() / "sheetmetal-v2.kvlprt");
+    CFDFOpenPartFilesDlg dialog(nullptr, L"sheetmetal.kvlprt", L"sheetmetal-v2.kvlprt", L"", L"", L"", L"");
+    int status = 0;
+    ASSERT_EQ(dialog.RunSilent(status), dnErrNone);
+    dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
+    ASSERT_NE(set, nullptr);
+    dnVoziRadoResultDlg* pane = set->GetResultDlg();
+    ASSERT_NE(pane, nullptr);
+    CTreeCtrl& tree1 = pane->m_Tree1;
+    CTreeCtrl& tree2 = pane->m_Tree2;
+    const HTREEITEM jog1 = ChildNamed(tree1, tree1.GetRootItem(), L"Jog1");
+    ASSERT_NE(jog1, nullptr);
+    EXPECT_EQ(ChildTexts(tree1, jog1), (std::vector<std::wstring>{L"JogBend1", L"JogBend2"}));
+    // Every item with children faces its twin with the same children, each linked to its own.
+    for (HTREEITEM item = tree1.GetChildItem(tree1.GetRootItem()); item;
+         item = tree1.GetNextSiblingItem(item)) {
+        auto* node = reinterpret_cast<dnTreeNode*>(tree1.GetItemData(item));
+        ASSERT_NE(node, nullptr);
+        const HTREEITEM twin = node->m_hLinkedItem;
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(ChildTexts(tree1, item), ChildTexts(tree2, twin))
+            << kv::ToUtf8(tree1.GetItemText(item).GetString());
+        HTREEITEM child2 = tree2.GetChildItem(twin);
+        for (HTREEITEM child1 = tree1.GetChildItem(item); child1 && child2;
+             child1 = tree1.GetNextSiblingItem(child1), child2 = tree2.GetNextSiblingItem(child2)) {
+            EXPECT_EQ(reinterpret_cast<dnTreeNode*>(tree1.GetItemData(child1))->m_hLinkedItem, child2);
+            EXPECT_EQ(reinterpret_cast<dnTreeNode*>(tree1.GetItemData(child1))->m_nState, kNodeModified);
+        }
+    }
+}
+
 } // namespace
 } // namespace featurecompare_test
