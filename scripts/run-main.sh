@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main job: kelvane plays the example macro, which opens the
-# shipped bracket and saves a picture of its isometric view.
+# Builds everything and runs the main job: kelvane plays the example macro, which loads the suite
+# from the installation folder, compares the shipped bracket with its second version feature by
+# feature and writes the comparison report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-# The build writes the example bracket and copies the example macros into build/bin/examples/;
+# The build writes the example parts and copies the example macros into build/bin/examples/;
 # the macro names its files relative to that folder.
 cd build/bin/examples
-../kelvane run view-picture.kvb "$@"
-echo "kelvane: the bracket's isometric view is in build/bin/examples/bracket.jpg"
+../kelvane run compare-bracket.kvb "$@"
+echo "kelvane: the feature comparison report is in build/bin/examples/reports/bracket-features/"

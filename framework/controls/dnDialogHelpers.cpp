@@ -68,7 +68,7 @@ CString GetEnumText(int value, const CMap<int, int, int, int>* map) {
     return dnfrskvMsgMap->GetText(id);
 }
 
-void FitComboDropWidth(CComboBox* combo) {
+void FitComboDropWidth(CComboBox* combo, int margin) {
     if (!combo)
         return;
     const HWND window = combo->GetSafeHwnd();
@@ -95,7 +95,7 @@ void FitComboDropWidth(CComboBox* combo) {
     ::SelectObject(dc, previous);
     ::DeleteObject(font);
     ::ReleaseDC(window, dc);
-    ::SendMessageW(window, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + 10), 0);
+    ::SendMessageW(window, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + margin), 0);
 }
 
 CString GetHelpFilePath() {

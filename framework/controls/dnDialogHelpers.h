@@ -23,8 +23,9 @@ CString GetEnumText(int value, const CMap<int, int, int, int>* map);
 /// any other placeholder, or a third text one, is left as written, so no resource text can make
 /// the formatting read what was not passed.
 CString FormatRangeMessage(const CString& format, const CString& lower, const CString& upper);
-/// Widens the combo box's drop-down list to its longest item + 10 pixels; nothing for null.
-void FitComboDropWidth(CComboBox* combo);
+/// Widens the combo box's drop-down list to its longest item (measured in the combo's own font)
+/// + `margin` pixels; nothing for null.
+void FitComboDropWidth(CComboBox* combo, int margin = 10);
 /// The tool's help file: its language folder and the name in string 2679 of its library.
 CString GetHelpFilePath();
 /// The host document of the tool application's active document; null without a tool

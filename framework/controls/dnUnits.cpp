@@ -131,6 +131,50 @@ bool dnBaseUnit::GetUnitFlag() const {
     return m_unit && SUCCEEDED(m_unit->get_IsMetric(&metric)) && metric != 0;
 }
 
+void dnBaseUnit::ApplyLengthOptions(const dnLengthUnitOpt& options) {
+    if (!m_unit)
+        return;
+    IModelDoc2* full = nullptr;
+    if (m_doc)
+        m_doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full));
+    auto writeOrSet = [&](long preference, int value, HRESULT (IUserUnit::*put)(LONG)) {
+        VARIANT_BOOL done = VARIANT_FALSE;
+        if (full)
+            full->SetUserPreferenceIntegerValue(preference, value, &done);
+        else
+            (m_unit->*put)(value);
+    };
+    if (options.unit >= 0)
+        writeOrSet(kLengthUnitPreference, options.unit, &IUserUnit::put_UnitType);
+    if (options.fractionBase >= 0)
+        m_unit->put_FractionBase(options.fractionBase);
+    if (options.significantDigits >= 0)
+        writeOrSet(kLengthPlacesPreference, options.significantDigits, &IUserUnit::put_DecimalPlaces);
+    if (options.fractionDenominator >= 0)
+        m_unit->put_FractionDenominator(options.fractionDenominator);
+    if (options.roundOff >= 0)
+        m_unit->put_RoundToFraction(options.roundOff ? VARIANT_TRUE : VARIANT_FALSE);
+    if (full)
+        full->Release();
+}
+
+void dnBaseUnit::ApplyAngleOptions(const dnAngleUnitOpt& options) {
+    if (!m_unit)
+        return;
+    if (options.unit >= 0)
+        m_unit->put_UnitType(options.unit);
+    if (options.significantDigits >= 0)
+        WriteDecimalPlaces(options.significantDigits, kAnglePlacesPreference);
+}
+
+CString dnBaseUnit::PointToText(double x, double y, double z) const {
+    return L"(" + ValueToText(x, 1, 0) + L", " + ValueToText(y, 1, 0) + L", " + ValueToText(z, 1, 0) + L")";
+}
+
+CString dnBaseUnit::PointXYToText(double x, double y) const {
+    return L"(" + ValueToText(x, 1, 0) + L", " + ValueToText(y, 1, 0) + L")";
+}
+
 void dnBaseUnit::WriteDecimalPlaces(int places, long preference) {
     if (m_doc) {
         IModelDoc2* full = nullptr;

@@ -7,6 +7,22 @@
 #include "host/api/IUserUnit.h"
 #include "platform/mfc/Afx.h"
 
+/// Length display options as the comparison tools keep them (each -1 when not set).
+struct dnLengthUnitOpt {
+    int unit;
+    int fractionBase;
+    short fractionDenominator;
+    short significantDigits;
+    short roundOff;
+};
+/// Angle display options; the two reserved fields stay -1.
+struct dnAngleUnitOpt {
+    int unit;
+    int reserved;
+    short significantDigits;
+    short reserved2;
+};
+
 /// The wrapper of one host user-unit object; every operation answers its default without one.
 class dnBaseUnit {
 public:
@@ -38,6 +54,18 @@ public:
     virtual CString GetUnitName(int flag) const;
     /// The unit object's metric flag; false without one.
     bool GetUnitFlag() const;
+    /// Applies length options in the order unit, fraction base, decimal places, fraction
+    /// denominator, round-to-fraction; an option of -1 is left as it is. With a document bound,
+    /// its unit and decimal places are written as the document's preferences (the user's
+    /// document changes: callers set it back); everything else goes to the unit object.
+    void ApplyLengthOptions(const dnLengthUnitOpt& options);
+    /// Applies angle options: unit, then decimal places; -1 leaves an option as it is. With a
+    /// document bound the decimal places are written as its preference.
+    void ApplyAngleOptions(const dnAngleUnitOpt& options);
+    /// "(x, y, z)", each coordinate as ValueToText(value, 1, 0).
+    CString PointToText(double x, double y, double z) const;
+    /// "(x, y)", likewise.
+    CString PointXYToText(double x, double y) const;
 
 protected:
     /// Kind 0 length, 1 angle; `viaDispatch` asks for the unit object as a dispatch interface.

@@ -152,6 +152,12 @@ struct IKelvane : IDispatch {
     virtual HRESULT ShowHelp(BSTR path, LONG topic) = 0;
     /// Takes a text a tool hands to the host; recorded only, both outs 0.
     virtual HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) = 0;
+    /// The host's own file-open dialog, answered by the UI driver (default: cancel, an empty
+    /// path). `filter` is the file-type filter text; the dialog starts at `currentPath`, else at
+    /// the working directory. `options` is in/out and kept as given. `configuration` gets the
+    /// configuration chosen in the dialog, empty for the file's own active one.
+    virtual HRESULT GetOpenFileName(BSTR filter, BSTR currentPath, LONG* options, BSTR* configuration,
+                                    BSTR* path) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

@@ -28,6 +28,8 @@ struct IModelView : IDispatch {
     virtual HRESULT Redraw(LONG flag) = 0;
     /// Repaints as Redraw does; `erase` changes nothing, every repaint starts from a cleared view.
     virtual HRESULT Invalidate(VARIANT_BOOL erase) = 0;
+    /// A tool's call on the view before its display is refreshed (0 as its argument); recorded only.
+    virtual HRESULT ZeroCall(LONG value) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelView, IID_IModelView);

@@ -14,6 +14,7 @@
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/base/Utf.h"
 #include "platform/com/DispArgs.h"
+#include "platform/ui/UiDriver.h"
 
 #include <algorithm>
 #include <climits>
@@ -886,6 +887,34 @@ HRESULT Application::PassText(BSTR text, LONG option, LONG* first, LONG* second)
     if (second)
         *second = 0;
     return Log("PassText", S_OK, text, option);
+}
+
+HRESULT Application::GetOpenFileName(BSTR filter, BSTR currentPath, LONG* options, BSTR* configuration,
+                                     BSTR* path) {
+    if (!path)
+        return E_POINTER;
+    *path = nullptr;
+    if (configuration)
+        *configuration = nullptr;
+    kv::ui::Request request;
+    request.kind = kv::ui::Kind::File;
+    request.caption = L"Open";
+    request.filter = InText(filter);
+    request.text = InText(currentPath).empty() ? workingFolder_ : InText(currentPath);
+    request.type = kv::ui::FileMustExist;
+    const kv::ui::Answer answer = kv::ui::Ask(request);
+    std::wstring chosen, chosenConfiguration;
+    if (answer.code == IDOK) {
+        chosen = answer.path;
+        // The dialog's configuration list: the last choice made on it counts.
+        for (const kv::ui::Action& action : answer.actions)
+            if (action.type == kv::ui::Action::Type::Select || action.type == kv::ui::Action::Type::SetText)
+                chosenConfiguration = action.text;
+    }
+    if (configuration)
+        TextOut(chosenConfiguration, configuration);
+    TextOut(chosen, path);
+    return Log("GetOpenFileName", S_OK, filter, options ? *options : LONG(0));
 }
 
 } // namespace kv::host

@@ -149,6 +149,8 @@ public:
     HRESULT RunCommand(LONG id, VARIANT argument, VARIANT* result) override;
     HRESULT ShowHelp(BSTR path, LONG topic) override;
     HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) override;
+    HRESULT GetOpenFileName(BSTR filter, BSTR currentPath, LONG* options, BSTR* configuration,
+                            BSTR* path) override;
 
 private:
     /// The usage sink, a delegate of the application.

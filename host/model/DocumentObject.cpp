@@ -146,15 +146,18 @@ HRESULT SelectEntity(IDispatch* owner, IDispatch* entity, bool select, bool appe
         *done = document->DeselectObject(entity) ? 1 : 0;
         return S_OK;
     }
+    // Selection data carries the mark the item is selected with.
+    kv::ComPtr<ISelectData> callout;
+    if (data &&
+        SUCCEEDED(data->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(callout.GetAddressOf()))))
+        callout->get_Mark(&mark);
     LONG type = selection_type::kNone;
     kv::ComPtr<IEntity> asEntity;
     if (SUCCEEDED(entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(asEntity.GetAddressOf()))))
         asEntity->GetSelectionType(&type);
     *done = document->SelectObject(entity, type, append, mark) ? 1 : 0;
     // Selection data with a text shows that text as a callout at the entity.
-    kv::ComPtr<ISelectData> callout;
-    if (*done && data &&
-        SUCCEEDED(data->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(callout.GetAddressOf())))) {
+    if (*done && callout) {
         BSTR text = nullptr;
         if (SUCCEEDED(callout->get_Text(&text)) && text && *text)
             AttachTextItem(owner, entity, callout.Get());

@@ -1,6 +1,7 @@
 #include "host/model/Feature.h"
 
 #include "host/api/HostEvents.h"
+#include "host/api/ISelectionManager.h"
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
 #include "platform/com/Bstr.h"
@@ -205,8 +206,14 @@ HRESULT Feature::Select(VARIANT_BOOL append, LONG mark, VARIANT_BOOL* selected) 
     return Log("Select", S_OK, LONG(append), mark);
 }
 
-HRESULT Feature::SelectWithData(VARIANT_BOOL append, IDispatch*, VARIANT_BOOL* selected) {
-    return Select(append, 0, selected);
+HRESULT Feature::SelectWithData(VARIANT_BOOL append, IDispatch* data, VARIANT_BOOL* selected) {
+    // Selection data carries the mark the feature is selected with.
+    LONG mark = 0;
+    kv::ComPtr<ISelectData> selection;
+    if (data &&
+        SUCCEEDED(data->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(selection.GetAddressOf()))))
+        selection->get_Mark(&mark);
+    return Select(append, mark, selected);
 }
 
 HRESULT Feature::DeSelect(VARIANT_BOOL* done) {

@@ -212,6 +212,10 @@ HRESULT ModelView::Invalidate(VARIANT_BOOL erase) {
     });
 }
 
+HRESULT ModelView::ZeroCall(LONG value) {
+    return Log("ZeroCall", live_ ? S_OK : E_FAIL, value);
+}
+
 void ModelView::RenderScene() {
     RECT client{0, 0, 0, 0};
     if (window_ && IsWindow(window_))

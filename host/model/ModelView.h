@@ -47,6 +47,7 @@ public:
     HRESULT GetIntegerMode(LONG* mode) override;
     HRESULT Redraw(LONG flag) override;
     HRESULT Invalidate(VARIANT_BOOL erase) override;
+    HRESULT ZeroCall(LONG value) override;
 
 private:
     ~ModelView() override;

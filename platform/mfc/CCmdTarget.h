@@ -374,6 +374,43 @@ public:                                                                         
     _Pragma("GCC diagnostic pop")                                                                            \
         kv::ModuleStateScope KV_CONCAT(kvPartScope, __LINE__)(pThis->m_pModuleState);
 #define METHOD_PROLOGUE_EX(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
+
+/// The IUnknown and IDispatch members of a dual interface part (declared with
+/// BEGIN_INTERFACE_PART, IDispatch's four members declared in it): each forwards to the command
+/// target's own reference count and dispatch implementation under its module state.
+#define KV_IMPLEMENT_DUAL_DISPATCH(theClass, localClass)                                                     \
+    ULONG theClass::X##localClass::AddRef() {                                                                \
+        METHOD_PROLOGUE(theClass, localClass)                                                                \
+        return pThis->ExternalAddRef();                                                                      \
+    }                                                                                                        \
+    ULONG theClass::X##localClass::Release() {                                                               \
+        METHOD_PROLOGUE(theClass, localClass)                                                                \
+        return pThis->ExternalRelease();                                                                     \
+    }                                                                                                        \
+    HRESULT theClass::X##localClass::QueryInterface(REFIID iid, void** out) {                                \
+        METHOD_PROLOGUE(theClass, localClass)                                                                \
+        return pThis->ExternalQueryInterface(&iid, out);                                                     \
+    }                                                                                                        \
+    HRESULT theClass::X##localClass::GetTypeInfoCount(UINT* count) {                                         \
+        METHOD_PROLOGUE(theClass, localClass)                                                                \
+        return pThis->GetIDispatch(FALSE)->GetTypeInfoCount(count);                                          \
+    }                                                                                                        \
+    HRESULT theClass::X##localClass::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {                \
+        METHOD_PROLOGUE(theClass, localClass)                                                                \
+        return pThis->GetIDispatch(FALSE)->GetTypeInfo(index, locale, info);                                 \
+    }                                                                                                        \
+    HRESULT theClass::X##localClass::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,     \
+                                                   DISPID* ids) {                                            \
+        METHOD_PROLOGUE(theClass, localClass)                                                                \
+        return pThis->GetIDispatch(FALSE)->GetIDsOfNames(iid, names, count, locale, ids);                    \
+    }                                                                                                        \
+    HRESULT theClass::X##localClass::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,                  \
+                                            DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,       \
+                                            UINT* argError) {                                                \
+        METHOD_PROLOGUE(theClass, localClass)                                                                \
+        return pThis->GetIDispatch(FALSE)->Invoke(id, iid, locale, flags, params, result, exception,         \
+                                                  argError);                                                 \
+    }
 #define METHOD_PROLOGUE_EX_(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
 
 // Event-sink maps ----------------------------------------------------------------------------

@@ -395,6 +395,7 @@ std::wstring Driver::ApplyEntry(const Request& r, const Entry& e, Answer& answer
             return L"scripted path " + Quote(chosen) + L": " + problem;
         answer.code = IDOK;
         answer.path = chosen;
+        answer.actions = e.actions_; // choices on the picker's own controls (a configuration)
         return L"";
     }
     case Kind::Color:

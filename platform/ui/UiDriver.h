@@ -85,7 +85,7 @@ struct Answer {
     int code = 0;
     std::wstring path;           ///< file/folder: the chosen path
     COLORREF color = 0;          ///< color: the chosen colour
-    std::vector<Action> actions; ///< dialog and pump
+    std::vector<Action> actions; ///< dialog and pump; file: choices made on the picker's own controls
 };
 
 /// One scripted answer and the requests it matches.

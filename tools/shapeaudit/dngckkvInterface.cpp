@@ -162,37 +162,7 @@ LONG dngckkvInterface::Close() {
 
 // ---- the early-bound interface -----------------------------------------------------------------
 
-ULONG dngckkvInterface::XDispatch::AddRef() {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return pThis->ExternalAddRef();
-}
-ULONG dngckkvInterface::XDispatch::Release() {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return pThis->ExternalRelease();
-}
-HRESULT dngckkvInterface::XDispatch::QueryInterface(REFIID iid, void** out) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return pThis->ExternalQueryInterface(&iid, out);
-}
-HRESULT dngckkvInterface::XDispatch::GetTypeInfoCount(UINT* count) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return pThis->GetIDispatch(FALSE)->GetTypeInfoCount(count);
-}
-HRESULT dngckkvInterface::XDispatch::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return pThis->GetIDispatch(FALSE)->GetTypeInfo(index, locale, info);
-}
-HRESULT dngckkvInterface::XDispatch::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                                   DISPID* ids) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return pThis->GetIDispatch(FALSE)->GetIDsOfNames(iid, names, count, locale, ids);
-}
-HRESULT dngckkvInterface::XDispatch::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
-                                            DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                                            UINT* argError) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return pThis->GetIDispatch(FALSE)->Invoke(id, iid, locale, flags, params, result, exception, argError);
-}
+KV_IMPLEMENT_DUAL_DISPATCH(dngckkvInterface, Dispatch)
 
 namespace {
 /// The early-bound answer: the long in `result`, S_OK.

@@ -204,6 +204,10 @@ public:
     HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) override {
         return inner->PassText(text, option, first, second);
     }
+    HRESULT GetOpenFileName(BSTR filter, BSTR currentPath, LONG* options, BSTR* configuration,
+                            BSTR* path) override {
+        return inner->GetOpenFileName(filter, currentPath, options, configuration, path);
+    }
 
     kv::ComPtr<IKelvane> inner;
     bool fail = false;

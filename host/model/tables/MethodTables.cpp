@@ -330,7 +330,8 @@ template <> const DispatchTable& MethodTable<IModelView>() {
         {KV_PROPERTY(V, Orientation, VT_VARIANT), KV_PROPERTY(V, Scale, VT_R8),
          KV_PROPERTY(V, Translation, VT_VARIANT), KV_PROPERTY(V, FrameState, VT_I4),
          KV_METHOD(V, GetViewState, VT_I4, VTS_NONE), KV_METHOD(V, GetIntegerMode, VT_I4, VTS_NONE),
-         KV_METHOD(V, Redraw, VT_EMPTY, VTS_I4), KV_METHOD(V, Invalidate, VT_EMPTY, VTS_BOOL)});
+         KV_METHOD(V, Redraw, VT_EMPTY, VTS_I4), KV_METHOD(V, Invalidate, VT_EMPTY, VTS_BOOL),
+         KV_METHOD(V, ZeroCall, VT_EMPTY, VTS_I4)});
     return table;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/com/DispArgs.h"
 #include "platform/mfc/window/CWnd.h"
 #include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -643,3 +644,38 @@ TEST(Application, ViewsFireTheirEventsAndCloseWithTheDocument) {
 }
 
 } // namespace
+
+std::wstring Owned(BSTR text) {
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+TEST(Application, FileOpenDialogAnswersThePickedPathAndConfigurationAndCancelsByDefault) {
+    kv::ComPtr<Application> application = NewApplication();
+    const std::wstring file = WriteDocument("picked-part", DocumentKind::Part);
+    LONG options = 1;
+    BSTR path = nullptr;
+    BSTR configuration = nullptr;
+    ASSERT_EQ(application->GetOpenFileName(Text(L"Parts (*.kvlprt)|*.kvlprt|"), Text(L""), &options,
+                                           &configuration, &path),
+              S_OK);
+    EXPECT_EQ(Owned(path), L""); // nobody answered: cancelled
+    EXPECT_EQ(Owned(configuration), L"");
+    SysFreeString(path);
+    SysFreeString(configuration);
+
+    kv::ui::ScopedScript script;
+    script.file().path(file).select(0, L"Light");
+    script.file().path(file);
+    ASSERT_EQ(application->GetOpenFileName(Text(L"*.kvlprt"), Text(L""), &options, &configuration, &path),
+              S_OK);
+    EXPECT_EQ(Owned(path), file);
+    EXPECT_EQ(Owned(configuration), L"Light");
+    EXPECT_EQ(options, 1);
+    SysFreeString(path);
+    SysFreeString(configuration);
+    ASSERT_EQ(application->GetOpenFileName(Text(L"*.kvlprt"), Text(L""), &options, &configuration, &path),
+              S_OK);
+    EXPECT_EQ(Owned(configuration), L""); // the file's own active configuration
+    SysFreeString(path);
+    SysFreeString(configuration);
+}

@@ -194,9 +194,16 @@ bool Type(HWND control, const std::wstring& text) {
     return false;
 }
 
+namespace {
+/// The screen point of the last mouse message the driver sent.
+POINT g_cursor{0, 0};
+} // namespace
+
 bool ClickAt(HWND window, POINT point, bool doubleClick) {
     if (!Reachable(window, L"click at"))
         return false;
+    g_cursor = point;
+    ::ClientToScreen(window, &g_cursor);
     const LPARAM at = MAKELPARAM(point.x, point.y);
     SendMessageW(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
     if (IsWindow(window))
@@ -392,3 +399,10 @@ void ResetForTests() {
 }
 
 } // namespace kv::wnd
+
+BOOL GetCursorPos(LPPOINT point) {
+    if (!point)
+        return FALSE;
+    *point = kv::wnd::g_cursor;
+    return TRUE;
+}

@@ -62,4 +62,9 @@ inline bool Decode(const std::filesystem::path& path, Decoded* out) {
     return true;
 }
 
+/// A colour far from the white background (JPEG moves colours a little).
+inline bool IsPart(const std::array<int, 3>& rgb) {
+    return rgb[0] < 220 || rgb[1] < 220 || rgb[2] < 220;
+}
+
 } // namespace kv::test

@@ -48,11 +48,8 @@ using kv::testing::Text;
 
 using kv::test::Decode;
 using kv::test::Decoded;
+using kv::test::IsPart;
 
-/// A colour far from the white background (JPEG moves colours a little).
-bool IsPart(const std::array<int, 3>& rgb) {
-    return rgb[0] < 220 || rgb[1] < 220 || rgb[2] < 220;
-}
 bool IsBackground(const std::array<int, 3>& rgb) {
     return rgb[0] > 245 && rgb[1] > 245 && rgb[2] > 245;
 }
@@ -411,12 +408,17 @@ TEST_F(ViewPicture, HighlightsCalloutsAndGroupSelectionsOfToolsShowUntilCleared)
     EXPECT_EQ(CountPixels(Picture(), green), 0);
     EXPECT_EQ(CountPixels(Picture(), black), blackBefore);
 
-    // Selecting with data that carries a text shows the text as a callout too.
+    // Selecting with data that carries a text shows the text as a callout too, and the item
+    // takes the data's mark.
     kv::ComPtr<IEntity> faceEntity;
     face->QueryInterface(IID_IEntity, reinterpret_cast<void**>(faceEntity.GetAddressOf()));
+    callout->put_Mark(7);
     VARIANT_BOOL done = 0;
     ASSERT_EQ(faceEntity->SelectWithData(0, callout.Get(), &done), S_OK);
     EXPECT_EQ(done, 1);
+    LONG marked = 0;
+    selection->GetSelectedObjectCount(7, &marked);
+    EXPECT_EQ(marked, 1);
     ASSERT_EQ(view_->Redraw(1), S_OK);
     EXPECT_GT(CountPixels(Picture(), black), blackBefore + 20);
 }

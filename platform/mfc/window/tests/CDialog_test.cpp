@@ -1,3 +1,4 @@
+#include "platform/mfc/window/CColorDialog.h"
 #include "platform/mfc/window/CDialog.h"
 #include "platform/mfc/window/CEdit.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -221,4 +222,21 @@ TEST_F(DialogTest, ModelessDialogFollowsTabEnterAndEscapeKeys) {
     kv::wnd::Key(dialog.m_hWnd, VK_ESCAPE);
     EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_TRUE(dialog.DestroyWindow());
+}
+
+TEST(ColorDialog, TakesTheScriptedColourAndKeepsTheInitialOneOnCancel) {
+    {
+        CColorDialog dialog(RGB(1, 2, 3));
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL); // the default answer
+        EXPECT_EQ(dialog.GetColor(), RGB(1, 2, 3));
+    }
+    kv::ui::ScopedScript script;
+    script.color().color(RGB(200, 10, 20));
+    script.color().cancel();
+    CColorDialog chosen(RGB(1, 2, 3));
+    EXPECT_EQ(chosen.DoModal(), IDOK);
+    EXPECT_EQ(chosen.GetColor(), RGB(200, 10, 20));
+    CColorDialog cancelled(RGB(4, 5, 6));
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(cancelled.GetColor(), RGB(4, 5, 6));
 }

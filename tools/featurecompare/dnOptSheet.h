@@ -1,0 +1,165 @@
+// The Compare Features options sheet: units, colours and report views, stand-alone (modal, three
+// pages) or embedded in another tool's window (colours and report views only).
+#pragma once
+
+#include "framework/controls/CShowColor.h"
+#include "framework/controls/fontHelper.h"
+#include "platform/mfc/window/CButton.h"
+#include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/CListBox.h"
+#include "platform/mfc/window/CPropertySheet.h"
+
+/// Sets `page` modified and, when the page sits in a host dialog's own tab control, enables that
+/// dialog's Apply button (control 12321).
+void MarkOptionPageModified(CPropertyPage* page);
+
+/// What the three pages share: the dialog font and their context help (command 9 and F1).
+class dnOptPage : public CPropertyPage, public fontHelperImpl_c {
+public:
+    dnOptPage(UINT templateId, unsigned helpTopic) : CPropertyPage(templateId), m_helpTopic(helpTopic) {}
+
+protected:
+    void OnHelp();
+    BOOL OnHelpInfo(HELPINFO* info);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    unsigned m_helpTopic;
+};
+
+/// The units page: length and angle units with their decimals and fractions ("CommonSettings").
+class dnOptGenPg : public dnOptPage {
+public:
+    static constexpr UINT kTemplateId = 379;
+    static constexpr int kLengthCombo = 389;
+    static constexpr int kAngleCombo = 395;
+    static constexpr int kDecimalsRadio = 387;
+    static constexpr int kFractionsRadio = 388;
+    static constexpr int kRoundOff = 394;
+    static constexpr int kLengthDecimals = 159;
+    static constexpr int kDenominator = 160;
+    static constexpr int kAngleDecimals = 396;
+
+    dnOptGenPg();
+
+    /// The "LenUnit" code of each combo entry, in combo order; the entry texts are the ids beside.
+    static int LengthCodeOfIndex(int index);
+    /// The combo entry of a stored code; codes outside 0 to 10 show as entry 5.
+    static int IndexOfLengthCode(int code);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    virtual void SetDefaults();
+    /// Turns the four fraction controls on or off.
+    void EnableFractionControls(BOOL enable);
+
+    CComboBox m_AngleCombo;
+    CComboBox m_LengthCombo;
+    int m_nRoundOff = 0;
+    int m_nAngleDecimals = 2;
+    int m_nLengthDecimals = 2;
+    int m_nDenominator = 8;
+    int m_nFractionRadio = 0;
+
+protected:
+    void OnDecimals();
+    void OnFractions();
+    void OnLengthUnitChange();
+    void OnAngleUnitChange();
+    void OnModified();
+    DECLARE_MESSAGE_MAP()
+};
+
+/// The colour page: the new-feature and changed-feature colours of the tool key (memory only).
+class dnOptColorPg : public dnOptPage {
+public:
+    static constexpr UINT kTemplateId = 111;
+    static constexpr int kColourList = 1002;
+    static constexpr int kChooseButton = 1005;
+    static constexpr int kDefaultsButton = 1006;
+    static constexpr int kSample = 1008;
+
+    dnOptColorPg();
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    BOOL OnSetActive() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    /// Button 1006: red for new features, light yellow for changed ones.
+    void OnColourDefaults();
+
+    CListBox m_ColourList;
+    CShowColor m_Sample;
+
+protected:
+    void OnSelectionChange();
+    void OnChooseColour();
+    DECLARE_MESSAGE_MAP()
+};
+
+/// The report page: standard views only, or also the views of "ViewIDList".
+class dnOptReportPg : public dnOptPage {
+public:
+    static constexpr UINT kTemplateId = 112;
+    static constexpr int kStandardRadio = 381;
+    static constexpr int kAdditionalRadio = 382;
+    static constexpr int kChooseViews = 1077;
+
+    dnOptReportPg();
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    BOOL OnSetActive() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    virtual void SetDefaults();
+    virtual void ChooseViews() {}
+
+    CString m_strViewList;
+    CButton m_ChooseViews;
+    int m_nViewRadio = -1;
+
+protected:
+    void OnStandardViews();
+    void OnAdditionalViews();
+    void OnChooseViewsButton() { ChooseViews(); }
+    DECLARE_MESSAGE_MAP()
+};
+
+/// The report page of this tool: its defaults are the views "7,9,8,", chosen in the add-view
+/// dialog.
+class dnKvOptReportPg : public dnOptReportPg {
+public:
+    void SetDefaults() override;
+    void ChooseViews() override;
+};
+
+class dnOptSheet : public CPropertySheet, public fontHelperImpl_c {
+public:
+    static constexpr int kDefaultsButton = 379;
+
+    /// `embedded`: a child of another tool's window, without the units page.
+    dnOptSheet(CWnd* parent, bool embedded);
+    ~dnOptSheet() override;
+
+    BOOL OnInitDialog() override;
+    /// Resets every page's values to the defaults; nothing is stored before OK or Apply.
+    void OnDefaults();
+
+    bool m_bEmbedded;
+    dnOptGenPg m_GenPage;
+    dnOptColorPg m_ColorPage;
+    dnKvOptReportPg m_ReportPage;
+    CButton m_DefaultsButton;
+
+protected:
+    /// Tabs and buttons create pages from the tool's resource library.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnHelp();
+    BOOL OnHelpInfo(HELPINFO* info);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void PlaceStandAloneButtons();
+};

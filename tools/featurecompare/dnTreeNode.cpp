@@ -1,0 +1,406 @@
+#include "tools/featurecompare/dnTreeNode.h"
+
+#include "framework/app/dnfckvFrame.h"
+#include "framework/docs/CKvGraphicsView.h"
+#include "host/api/IEntity.h"
+#include "host/api/IFeature.h"
+#include "host/api/IModelView.h"
+#include "host/api/ISelectionManager.h"
+#include "platform/mfc/window/CListCtrl.h"
+#include "tools/featurecompare/dnfdfApp.h"
+#include "tools/featurecompare/dnfdfDiffSet.h"
+#include "tools/featurecompare/dnfdfKvDoc.h"
+#include "tools/featurecompare/dnfdfSettings.h"
+#include "tools/featurecompare/dnfdfValueText.h"
+
+namespace {
+
+/// The module's shared tree: the one the result pane last pointed the nodes at.
+CTreeCtrl* g_sharedTree = nullptr;
+
+constexpr COLORREF kUnusedColour = 0xFFFFFF;
+constexpr int kTileHorizontally = 1;
+
+dnfdfDoc* Document1(dnfdfDiffSet* set) {
+    return set ? set->GetDocument1() : nullptr;
+}
+dnfdfDoc* Document2(dnfdfDiffSet* set) {
+    return set ? set->GetDocument2() : nullptr;
+}
+
+void Activate(dnfdfDoc* doc) {
+    if (g_pFDFApp && doc)
+        g_pFDFApp->ActivateDoc(doc);
+}
+
+void RefreshGraphics(CKvModelDoc* doc) {
+    if (IModelDoc2* host = doc ? doc->GetModelDoc2() : nullptr)
+        host->RefreshGraphics();
+}
+
+COLORREF SettingColour(const wchar_t* name) {
+    COLORREF colour = 0;
+    if (g_pFDFApp && g_pFDFApp->GetSettingsKey())
+        g_pFDFApp->GetSettingsKey()->GetColorValue(name, colour);
+    return colour;
+}
+
+bool ListHas(const dnFeatureList& list, const modFeature* feature) {
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (*list.ElementAt(i) == feature)
+            return true;
+    return false;
+}
+
+void RestoreAll(dnfdfDoc* doc, const dnFeatureList& list) {
+    for (int i = 0; i < list.GetSize(); ++i)
+        doc->ColourFeature(kUnusedColour, *list.ElementAt(i), false);
+}
+
+void ClearHostSelection(dnfdfDoc* doc) {
+    if (IModelDoc2* host = doc ? doc->GetModelDoc2() : nullptr)
+        host->ClearSelection();
+}
+
+/// Sets a cell's text; the cell shows no image (image index -1).
+void SetItemText(CListCtrl* list, int row, int column, const CString& text) {
+    LVITEMW cell{};
+    cell.mask = LVIF_TEXT | LVIF_IMAGE;
+    cell.iItem = row;
+    cell.iSubItem = column;
+    cell.pszText = const_cast<LPWSTR>(text.GetString());
+    cell.iImage = -1;
+    list->SetItem(&cell);
+}
+
+} // namespace
+
+void dnfdfZeroCallOnView(CKvModelDoc* doc) {
+    CKvGraphicsView* view = doc ? doc->FindChildByHostObject() : nullptr;
+    if (IModelView* host = view ? view->GetModelView() : nullptr)
+        host->ZeroCall(0);
+}
+
+dnptrWrapper::~dnptrWrapper() {
+    m_pDiffSet = nullptr;
+    m_pReserved1 = nullptr;
+    m_pReserved2 = nullptr;
+    m_pDoc = nullptr;
+}
+
+// ---- the base ----
+
+dnBaseNode::~dnBaseNode() {
+    // A node may outlive the tree it was made for: the owner points the nodes at a tree again.
+    g_sharedTree = nullptr;
+    m_hItem = nullptr;
+    m_nKind = 0;
+}
+
+void dnBaseNode::SetTreeCtrl(CTreeCtrl* tree) {
+    g_sharedTree = tree;
+}
+
+CTreeCtrl* dnBaseNode::GetTreeCtrl() {
+    return g_sharedTree;
+}
+
+void dnBaseNode::InsertListRow(CListCtrl* list, CString caption, int image1, int image2, CString text,
+                               int row) {
+    if (!list)
+        return;
+    const int index = list->InsertItem(row, L"");
+    SetItemText(list, index, 0, caption);
+    const int images[2] = {image1, image2};
+    for (int column = 1; column <= 2; ++column) {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = index;
+        item.iSubItem = column;
+        item.iImage = images[column - 1];
+        list->SetItem(&item);
+    }
+    SetItemText(list, index, 3, text);
+}
+
+void dnBaseNode::InsertTextRow(CListCtrl* list, CString texts[4], int row) {
+    if (!list || !texts)
+        return;
+    const int index = list->InsertItem(row, L"");
+    for (int column = 0; column < 3; ++column)
+        SetItemText(list, index, column, texts[column].IsEmpty() ? CString(L"-") : texts[column]);
+    SetItemText(list, index, 3, texts[3]);
+}
+
+void dnBaseNode::ValueTexts(const dnCompareInfo* row, CString& text1, CString& text2, bool keepDash) const {
+    if (keepDash && row->kind == kValueDashIsZero) {
+        text1 = row->GetValueText(0);
+        text2 = row->GetValueText(1);
+        return;
+    }
+    fdf::RecordValueTexts(row, true, text1, text2);
+}
+
+void dnBaseNode::InsertDiffDetails(CListCtrl* list, const DNFpArray<dnCompareInfo*>* rows) {
+    if (!list || !rows)
+        return;
+    for (int i = 0; i < rows->GetSize(); ++i) {
+        const dnCompareInfo* row = *rows->ElementAt(i);
+        if (!row)
+            continue;
+        switch (row->kind) {
+        case kValueHiddenA:
+        case kValueHiddenB:
+        case kValueHiddenC:
+        case kValueColour:
+            continue;
+        default:
+            break;
+        }
+        CString texts[4] = {row->name, CString(), CString(), row->group};
+        ValueTexts(row, texts[1], texts[2], true);
+        InsertTextRow(list, texts, i);
+    }
+}
+
+int dnBaseNode::GetChildCount() const {
+    if (!g_sharedTree || !m_hItem)
+        return 0;
+    int count = 0;
+    for (HTREEITEM child = g_sharedTree->GetChildItem(m_hItem); child;
+         child = g_sharedTree->GetNextSiblingItem(child))
+        ++count;
+    return count;
+}
+
+bool dnBaseNode::HighlightTree(dnptrWrapper context, bool on, dnptrWrapper target) {
+    CTreeCtrl* tree = g_sharedTree;
+    HTREEITEM child = tree && m_hItem ? tree->GetChildItem(m_hItem) : nullptr;
+    if (!child) {
+        Highlight(context, on, target);
+        return true;
+    }
+    while (child) {
+        const HTREEITEM next = tree->GetNextSiblingItem(child);
+        if (auto* node = reinterpret_cast<dnBaseNode*>(tree->GetItemData(child)))
+            node->HighlightTree(context, on, target);
+        child = next;
+    }
+    return true;
+}
+
+// ---- feature nodes ----
+
+dnTreeNode::dnTreeNode(modFeature* feature, HTREEITEM item)
+    : dnBaseNode(item, kFeatureNodeKind), m_pFeature(feature) {}
+
+dnTreeNode::~dnTreeNode() {
+    m_pFeature = nullptr;
+    m_hLinkedItem = nullptr;
+}
+
+dnfdfDoc* dnTreeNode::GetDoc(modFeature* feature, dnfdfDiffSet* set) {
+    dnfdfDoc* doc1 = Document1(set);
+    dnfdfDoc* doc2 = Document2(set);
+    if (!doc1 || !doc2)
+        return nullptr;
+    if (ListHas(doc1->GetAllFeatures(), feature))
+        return doc1;
+    if (ListHas(doc2->GetAllFeatures(), feature))
+        return doc2;
+    return nullptr;
+}
+
+void dnTreeNode::InsertColorItem(CListCtrl* list, CString caption, dnVoziRadoListCtrlColorData* colours,
+                                 CString text, int row) {
+    if (!list)
+        return;
+    const int index = list->InsertItem(row, L"");
+    SetItemText(list, index, 0, caption);
+    SetItemText(list, index, 1, L"");
+    SetItemText(list, index, 2, L"");
+    SetItemText(list, index, 3, text);
+    list->SetItemData(index, reinterpret_cast<DWORD_PTR>(colours));
+}
+
+void dnTreeNode::InsertDiffDetails(CListCtrl* list, const DNFpArray<dnCompareInfo*>* rows) {
+    if (!list || !rows)
+        return;
+    for (int i = 0; i < rows->GetSize(); ++i) {
+        const dnCompareInfo* row = *rows->ElementAt(i);
+        if (!row || row->kind == kValueHiddenA || row->kind == kValueHiddenB || row->kind == kValueHiddenC)
+            continue;
+        if (row->kind == kValueColour) {
+            auto* colours = new dnVoziRadoListCtrlColorData;
+            fdf::RecordColours(row, colours->m_colour1, colours->m_colour2);
+            InsertColorItem(list, row->name, colours, row->group, i);
+            continue;
+        }
+        CString texts[4] = {row->name, CString(), CString(), row->group};
+        ValueTexts(row, texts[1], texts[2], false);
+        InsertTextRow(list, texts, i);
+    }
+}
+
+bool dnTreeNode::Select(dnptrWrapper context, bool append) {
+    if (!m_pFeature)
+        return true;
+    if (dnfdfDoc* doc = GetDoc(m_pFeature, context.m_pDiffSet))
+        doc->SelectFeature(m_pFeature, append ? 1 : 0);
+    return true;
+}
+
+bool dnTreeNode::Highlight(dnptrWrapper context, bool on, dnptrWrapper target) {
+    dnfdfDoc* doc = GetDoc(m_pFeature, context.m_pDiffSet);
+    if (!doc || doc != target.m_pDoc || !m_pFeature)
+        return true;
+    const COLORREF colour = m_nState == kNodeModified ? SettingColour(L"ChangedFeatureColor")
+                            : m_nState == kNodeUnique ? SettingColour(L"NewFeatureColor")
+                                                      : 0;
+    // A colour of 0 switches the highlighting of its state off, its removal included.
+    if (colour != 0)
+        doc->ColourFeature(colour, m_pFeature, on);
+    return true;
+}
+
+bool dnTreeNode::SelectTree(dnptrWrapper context) {
+    CTreeCtrl* tree = g_sharedTree;
+    HTREEITEM child = tree && m_hItem ? tree->GetChildItem(m_hItem) : nullptr;
+    if (!child) {
+        Select(context, true);
+        return true;
+    }
+    while (child) {
+        const HTREEITEM next = tree->GetNextSiblingItem(child);
+        if (auto* node = reinterpret_cast<dnTreeNode*>(tree->GetItemData(child)))
+            node->SelectTree(context);
+        child = next;
+    }
+    return true;
+}
+
+int dnTreeNode::GetNodeRelation(dnTreeNode* newNode, dnTreeNode* previousNode) {
+    CTreeCtrl* tree = g_sharedTree;
+    if (!newNode || !previousNode || !tree)
+        return 3;
+    auto isAncestor = [tree](HTREEITEM ancestor, HTREEITEM item) {
+        for (HTREEITEM parent = item ? tree->GetParentItem(item) : nullptr; parent;
+             parent = tree->GetParentItem(parent))
+            if (parent == ancestor)
+                return true;
+        return false;
+    };
+    if (isAncestor(previousNode->m_hItem, newNode->m_hItem))
+        return 1;
+    if (isAncestor(newNode->m_hItem, previousNode->m_hItem))
+        return 0;
+    for (HTREEITEM item = tree->GetNextSiblingItem(newNode->m_hItem); item;
+         item = tree->GetNextSiblingItem(item))
+        if (item == previousNode->m_hItem)
+            return 2;
+    for (HTREEITEM item = tree->GetPrevSiblingItem(newNode->m_hItem); item;
+         item = tree->GetPrevSiblingItem(item))
+        if (item == previousNode->m_hItem)
+            return 2;
+    return 3;
+}
+
+void dnTreeNode::RemoveHighlightColorForAllFeat(dnfdfDiffSet* set) {
+    dnfdfDoc* doc1 = Document1(set);
+    dnfdfDoc* doc2 = Document2(set);
+    if (!doc1 || !doc2)
+        return;
+    RestoreAll(doc1, doc1->GetUniqueFeatures());
+    RestoreAll(doc2, doc2->GetUniqueFeatures());
+    ClearHostSelection(doc1);
+    ClearHostSelection(doc2);
+    const dnFeatureList modified1 = doc1->GetModifiedFeatures();
+    const dnFeatureList modified2 = doc2->GetModifiedFeatures();
+    if (modified1.GetSize() != modified2.GetSize())
+        return;
+    for (int k = 0; k < modified1.GetSize(); ++k) {
+        doc1->ColourFeature(kUnusedColour, *modified1.ElementAt(k), false);
+        doc2->ColourFeature(kUnusedColour, *modified2.ElementAt(k), false);
+    }
+}
+
+void dnTreeNode::ClearSelection() {
+    dnfdfDiffSet* set = g_pFDFApp ? g_pFDFApp->GetCurrentDiffSet() : nullptr;
+    if (!set)
+        return;
+    ClearHostSelection(set->GetDocument1());
+    ClearHostSelection(set->GetDocument2());
+}
+
+void dnTreeNode::SelectWithCallout(modFeature* feature, dnfdfDiffSet* set) {
+    dnfdfDoc* doc = feature ? GetDoc(feature, set) : nullptr;
+    auto* kvDoc = dynamic_cast<dnfdfKvDoc*>(doc);
+    ISelectData* data = kvDoc ? kvDoc->GetSelectData() : nullptr;
+    if (!data || !feature->hostFeature || !g_pFDFApp)
+        return;
+    CKvModelDoc* remembered = g_pFDFApp->GetActiveDoc();
+    Activate(doc);
+    RefreshGraphics(doc);
+    IEntity* entity = nullptr;
+    if (SUCCEEDED(feature->hostFeature->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))) &&
+        entity) {
+        VARIANT_BOOL selected = 0;
+        entity->SelectWithData(VARIANT_TRUE, data, &selected);
+        entity->Release();
+    }
+    RefreshGraphics(doc);
+    if (remembered && remembered != doc)
+        g_pFDFApp->ActivateDoc(remembered);
+}
+
+void dnTreeNode::OnSelected(dnptrWrapper context, CListCtrl*) {
+    dnfdfDiffSet* set = context.m_pDiffSet;
+    dnfdfDoc* doc1 = Document1(set);
+    dnfdfDoc* doc2 = Document2(set);
+    Activate(doc2);
+    dnfdfZeroCallOnView(doc2);
+    Activate(doc1);
+    dnfckvFrame::TileWindows(kTileHorizontally);
+    if (m_nState == kNodeModified || m_nState == kNodeUnique || m_nState == kNodeNotCompared)
+        SelectWithCallout(m_pFeature, set);
+    HighlightTree(context, true, dnptrWrapper(set, doc1));
+    HighlightTree(context, true, dnptrWrapper(set, doc2));
+    Activate(doc1);
+}
+
+void dnModifiedFeatNode::OnSelected(dnptrWrapper context, CListCtrl* list) {
+    dnfdfDiffSet* set = context.m_pDiffSet;
+    dnTreeNode::OnSelected(dnptrWrapper(set), list);
+    if (!list || !set)
+        return;
+    modFeature* feature = m_pFeature;
+    CTreeCtrl* tree = GetTreeCtrl();
+    if (!feature && tree && m_hItem)
+        if (HTREEITEM child = tree->GetChildItem(m_hItem))
+            if (auto* node = reinterpret_cast<dnTreeNode*>(tree->GetItemData(child)))
+                feature = node->m_pFeature;
+    dnDiffCollector* collector = feature ? set->GetDiffCollector(feature) : nullptr;
+    if (!collector) {
+        InsertDiffDetails(list, nullptr);
+        return;
+    }
+    InsertDiffDetails(list, collector->GetRows());
+    if (GetChildCount() != 2 || !g_pFDFApp)
+        return;
+    CKvModelDoc* remembered = g_pFDFApp->GetActiveDoc();
+    dnfdfDoc* last = nullptr;
+    for (modFeature* pairFeature : {collector->GetFeature1(), collector->GetFeature2()}) {
+        if (!pairFeature)
+            continue;
+        SelectWithCallout(pairFeature, set);
+        last = GetDoc(pairFeature, set);
+    }
+    if (remembered && remembered != last)
+        g_pFDFApp->ActivateDoc(remembered);
+}
+
+void dnUnCmpFeatNode::OnSelected(dnptrWrapper context, CListCtrl* list) {
+    const dnptrWrapper only(context.m_pDiffSet);
+    SelectTree(only);
+    dnTreeNode::OnSelected(only, list);
+}

@@ -1,0 +1,347 @@
+#include "tools/featurecompare/dnfdfApp.h"
+
+#include <memory>
+
+#include "featurewrappers/modParamLabelMaps.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/controls/dnDialogHelpers.h"
+#include "host/api/ITaskPaneView.h"
+#include "journal/JournalManager.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/mfc/COleDispatchDriver.h"
+#include "platform/mfc/window/Menu.h"
+#include "platform/win32/FileSystem.h"
+#include "tools/featurecompare/dnfdfDefs.h"
+#include "tools/featurecompare/dnfdfDiffSet.h"
+#include "tools/featurecompare/dnfdfKvDoc.h"
+#include "tools/featurecompare/dnfdfSettings.h"
+#include "tools/featurecompare/dnfdfkvMsgMap.h"
+
+dnfdfApp* g_pFDFApp = nullptr;
+
+/// Listens to the end event of the control the application hosts in its own pane.
+class dnVoziRadoEventSink : public CCmdTarget {
+public:
+    explicit dnVoziRadoEventSink(IUnknown* control) {
+        EnableAutomation();
+        if (!control)
+            return;
+        m_control = control;
+        m_control->AddRef();
+        AfxConnectionAdvise(m_control, kEvents, GetIDispatch(FALSE), TRUE, &m_cookie);
+    }
+    ~dnVoziRadoEventSink() override {
+        if (m_control)
+            m_control->Release();
+    }
+    /// Disconnects and drops the application's reference.
+    void Delete() {
+        if (m_control) {
+            IUnknown* control = m_control;
+            m_control = nullptr;
+            if (m_cookie)
+                AfxConnectionUnadvise(control, kEvents, GetIDispatch(FALSE), TRUE, m_cookie);
+            control->Release();
+        }
+        InternalRelease();
+    }
+    void EndVoziRado() {
+        // The pane goes while the control still fires this event: keep it alive until we return.
+        kv::ComPtr<IUnknown> firing(m_control);
+        if (g_pFDFApp)
+            g_pFDFApp->DeleteTaskPaneViewForResultDlg();
+    }
+    IUnknown* GetInterfaceHook(const void* iid) override {
+        return *static_cast<const IID*>(iid) == kEvents ? GetIDispatch(FALSE) : nullptr;
+    }
+    DECLARE_DISPATCH_MAP()
+
+    static constexpr IID kEvents = {
+        0x61D8E354, 0x8280, 0x43DF, {0x8C, 0x5C, 0x76, 0x3F, 0xAB, 0xCA, 0xB0, 0x0D}};
+
+private:
+    IUnknown* m_control = nullptr;
+    DWORD m_cookie = 0;
+};
+
+BEGIN_DISPATCH_MAP(dnVoziRadoEventSink, CCmdTarget)
+DISP_FUNCTION_ID(dnVoziRadoEventSink, "EndVoziRado", 1, EndVoziRado, VT_EMPTY, VTS_NONE)
+END_DISPATCH_MAP()
+
+bool dnfdfFrame::AddDefaultMenus(bool flag) {
+    CString anchor, menuName, item, hint;
+    {
+        dnResLoader resources;
+        anchor.LoadString(kFdfIdsMenuAnchor);
+        menuName.LoadString(kFdfIdsMenu);
+        item.LoadString(kFdfIdsMenuItem);
+        hint.LoadString(kFdfIdsMenuHint);
+    }
+    CWnd* main = AfxGetMainWnd();
+    CMenu* bar = main ? CMenu::FromHandle(::GetMenu(main->GetSafeHwnd())) : nullptr;
+    UINT position = 6;
+    if (bar) {
+        int counted = 0;
+        for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
+            CString text;
+            bar->GetMenuString(i, text, MF_BYPOSITION);
+            if (text == anchor) {
+                position = UINT(counted);
+                break;
+            }
+            if (!text.IsEmpty())
+                ++counted;
+        }
+    }
+    const CString menu = AddFrameMenu(CString(), menuName, position);
+    AddFrameMenuItem(menu, item, UINT(flag ? 0 : -1), hint, L"OnVoziRado", L"UpdateMenuState");
+    return false;
+}
+
+dnfdfApp::dnfdfApp() = default;
+
+dnfdfApp::~dnfdfApp() {
+    DeleteTaskPaneViewForResultDlg();
+    DeleteAllDiffSets();
+    if (g_pFDFApp == this)
+        g_pFDFApp = nullptr;
+    if (dnfrskvMsgMap == m_msgMap)
+        dnfrskvMsgMap = nullptr;
+    delete m_frame;
+    delete m_msgMap;
+    delete m_journal;
+    delete m_settings;
+    delete m_commonSettings;
+    if (dnResLoader::GetApplication() == this)
+        dnResLoader::SetApplication(nullptr);
+}
+
+bool dnfdfApp::Init(IKelvane* host) {
+    if (!CKvApp::Init(host))
+        return false;
+    dnResLoader::SetApplication(this);
+    LoadResourceLibrary();
+    m_settings = new dnfdfKvSettings();
+    m_settings->LoadValues();
+    m_commonSettings = new dnfdfKvCommonSettings();
+    m_commonSettings->LoadValues();
+    m_msgMap = new dnfdfkvMsgMap();
+    m_msgMap->Fill();
+    dnfrskvMsgMap = m_msgMap;
+    InitParamLabelMaps();
+    {
+        dnResLoader resources;
+        SetupViewNamesMaps();
+    }
+    AttachOpenDocs();
+    m_journal = new JournalManager(this);
+    return true;
+}
+
+CKvModelDoc* dnfdfApp::CreateNewDoc(IModelDoc* doc) const {
+    return new dnfdfKvDoc(doc);
+}
+
+int dnfdfApp::OnAppDestroyNotify() {
+    if (m_settings) {
+        m_settings->SaveValues();
+        delete m_settings;
+        m_settings = nullptr;
+    }
+    delete m_commonSettings;
+    m_commonSettings = nullptr;
+    FreeResourceLibrary();
+    return CKvApp::OnAppDestroyNotify();
+}
+
+int dnfdfApp::OnDocDestroyNotify(CKvModelDoc* doc) {
+    POSITION position = m_diffSets.GetHeadPosition();
+    while (position) {
+        auto* set = static_cast<dnfdfDiffSet*>(static_cast<void*>(m_diffSets.GetNext(position)));
+        if (set->GetDocument1() == doc || set->GetDocument2() == doc) {
+            DeleteDiffSet(set);
+            break;
+        }
+    }
+    return CKvApp::OnDocDestroyNotify(doc);
+}
+
+void dnfdfApp::AddDiffSet(dnfdfDiffSet* set) {
+    if (!set)
+        return;
+    m_diffSets.AddTail(reinterpret_cast<CObject*>(set));
+    m_currentDiffSet = set;
+}
+
+void dnfdfApp::DeleteDiffSet(dnfdfDiffSet* set) {
+    POSITION found = m_diffSets.Find(reinterpret_cast<CObject*>(set));
+    if (!set || !found)
+        return;
+    m_diffSets.RemoveAt(found);
+    if (m_currentDiffSet == set)
+        m_currentDiffSet = nullptr;
+    delete set;
+}
+
+void dnfdfApp::DeleteDiffSet() {
+    DeleteDiffSet(m_currentDiffSet);
+    m_currentDiffSet = nullptr;
+}
+
+void dnfdfApp::DeleteAllDiffSets() {
+    while (!m_diffSets.IsEmpty()) {
+        auto* set = reinterpret_cast<dnfdfDiffSet*>(m_diffSets.RemoveHead());
+        if (m_currentDiffSet == set)
+            m_currentDiffSet = nullptr;
+        delete set;
+    }
+    m_currentDiffSet = nullptr;
+}
+
+dnfdfDiffSet* dnfdfApp::FindDiffSetContaining(const dnfdfDoc* doc) const {
+    if (!doc)
+        return nullptr;
+    POSITION position = m_diffSets.GetHeadPosition();
+    while (position) {
+        auto* set = reinterpret_cast<dnfdfDiffSet*>(m_diffSets.GetNext(position));
+        if (set->UsesDoc(doc))
+            return set;
+    }
+    return nullptr;
+}
+
+int dnfdfApp::GetUnUsedPartDocs(CObList& list) const {
+    for (int i = 0; i < GetDocCount(); ++i) {
+        auto* doc = dynamic_cast<dnfdfDoc*>(GetDoc(i));
+        if (doc && !FindDiffSetContaining(doc))
+            list.AddTail(doc);
+    }
+    return int(list.GetCount());
+}
+
+namespace {
+
+int IntOf(CSettingsKey* key, const wchar_t* name) {
+    int value = -1;
+    key->GetIntValue(name, value);
+    return value;
+}
+
+} // namespace
+
+dnLengthUnitOpt* dnfdfApp::GetLengthUnitOpt() const {
+    if (!m_commonSettings)
+        return nullptr;
+    auto* options = new dnLengthUnitOpt;
+    options->unit = short(IntOf(m_commonSettings, L"LenUnit"));
+    options->fractionBase = short(IntOf(m_commonSettings, L"LenUnitFractBase"));
+    options->fractionDenominator = short(IntOf(m_commonSettings, L"LenUnitFractDeno"));
+    options->significantDigits = short(IntOf(m_commonSettings, L"LenUnitSigDigits"));
+    options->roundOff = short(IntOf(m_commonSettings, L"LenUnitRndOff"));
+    return options;
+}
+
+dnAngleUnitOpt* dnfdfApp::GetAngleUnitOpt() const {
+    if (!m_commonSettings)
+        return nullptr;
+    auto* options = new dnAngleUnitOpt;
+    options->unit = short(IntOf(m_commonSettings, L"AngUnit"));
+    options->reserved = -1;
+    options->significantDigits = short(IntOf(m_commonSettings, L"AngUnitSigDigits"));
+    options->reserved2 = -1;
+    return options;
+}
+
+void dnfdfApp::MinOtherThanDiffWindows() {
+    if (!m_currentDiffSet)
+        return;
+    dnfdfDoc* part1 = m_currentDiffSet->GetDocument1();
+    dnfdfDoc* part2 = m_currentDiffSet->GetDocument2();
+    for (dnfdfDoc* doc : {part2, part1}) {
+        if (!doc)
+            continue;
+        ActivateDoc(doc);
+        if (CKvGraphicsView* view = doc->FindChildByHostObject())
+            view->SetFrameState(0);
+    }
+    for (int i = 0; i < GetDocCount(); ++i) {
+        CKvModelDoc* doc = GetDoc(i);
+        if (!doc || doc == part1 || doc == part2)
+            continue;
+        ActivateDoc(doc);
+        if (CKvGraphicsView* view = doc->FindChildByHostObject())
+            view->SetFrameState(2);
+    }
+    ActivateDoc(part1);
+    dnfckvFrame::TileWindows(1);
+    ActivateDoc(part1);
+}
+
+void dnfdfApp::CreateTaskPaneViewForResultDlg() {
+    IKelvane* host = GetHostApp();
+    if (!host || m_pane)
+        return;
+    const std::wstring temp = kv::fs::TempFolder();
+    CString folder = CString(temp.c_str()) + L"VADedizoziz2016";
+    if (GetFileAttributesW(folder.GetString()) == INVALID_FILE_ATTRIBUTES &&
+        !CreateDirectoryW(folder.GetString(), nullptr))
+        folder = CString(temp.c_str());
+    if (folder.Right(1) != L"/")
+        folder += L"/";
+    const CString bitmap = folder + L"FeatDif_tab.bmp";
+    CString tooltip;
+    {
+        dnResLoader resources;
+        tooltip.LoadString(kFdfIdsReportTitle);
+    }
+    LONG prepared = 0;
+    host->PrepareTaskPane(30, -1, &prepared);
+    BSTR bitmapText = SysAllocString(bitmap.GetString());
+    BSTR tooltipText = SysAllocString(tooltip.GetString());
+    HRESULT created = host->CreateTaskPaneView(bitmapText, tooltipText, &m_pane);
+    SysFreeString(bitmapText);
+    SysFreeString(tooltipText);
+    if (FAILED(created) || !m_pane) {
+        m_pane = nullptr;
+        return;
+    }
+    BSTR progId = SysAllocString(kFdfControlProgId);
+    BSTR license = SysAllocString(L"");
+    kv::ComPtr<IUnknown> control;
+    m_pane->AddControl(progId, license, control.GetAddressOf());
+    SysFreeString(progId);
+    SysFreeString(license);
+    kv::ComPtr<IDispatch> dispatch;
+    if (!control || FAILED(control.As(dispatch)))
+        return;
+    m_paneControl = new COleDispatchDriver(dispatch.Detach(), TRUE);
+    m_paneSink = new dnVoziRadoEventSink(control.Get());
+    IUnknown* hostUnknown = nullptr;
+    host->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&hostUnknown));
+    BOOL connected = FALSE;
+    m_paneControl->InvokeHelper(1, DISPATCH_METHOD, VT_BOOL, &connected, VTS_UNKNOWN, hostUnknown);
+    if (hostUnknown)
+        hostUnknown->Release();
+}
+
+void dnfdfApp::DeleteTaskPaneViewForResultDlg() {
+    if (!m_pane && !m_paneControl && !m_paneSink)
+        return;
+    if (dnkvAdminInterface* admin = GetAdminInterface(); admin && GetHostApp()) {
+        admin->UnSkipPlayBack(kFdfToolId, GetHostApp());
+        admin->ReSetToolRunning(kFdfToolId);
+    }
+    delete m_paneControl;
+    m_paneControl = nullptr;
+    if (m_paneSink) {
+        dnVoziRadoEventSink* sink = m_paneSink;
+        m_paneSink = nullptr;
+        sink->Delete();
+    }
+    if (ITaskPaneView* pane = m_pane) {
+        m_pane = nullptr;
+        pane->DeleteView();
+        pane->Release();
+    }
+}

@@ -1,0 +1,82 @@
+// Identifiers the Compare Features files share: the tool id, the result codes of the exported and
+// automation entries, the score tolerance and the string ids more than one file loads.
+#pragma once
+
+#include "adminlink/dnkvAdminInterface.h"
+
+/// The tool id of Compare Features in the admin object.
+inline constexpr long kFdfToolId = dnCompareFeatures;
+
+/// Two match scores (and two view orientation entries) closer than this are equal.
+inline constexpr double kFdfScoreTolerance = 1e-9;
+
+/// The tool's own key and the key the comparison tools share, below kSettingsBasePath.
+inline constexpr const wchar_t* kFdfSettingsName = L"VoziRado";
+inline constexpr const wchar_t* kFdfCommonSettingsName = L"CommonSettings";
+
+/// Result codes of the exported functions and of the automation object.
+enum dnError_e : int {
+    dnErrNoWrapper = -1,
+    dnErrNone = 0,
+    dnErrNameEmpty = 2,
+    dnErrSameFileNoConfig = 4,
+    dnErrNotPart = 5,
+    dnErrNoDocument = 6,
+    dnErrOpenCopy = 7,
+    dnErrOpenFailed = 8,
+    dnErrAlreadyCompared = 10,
+    dnErrRefused = 12,
+    dnErrReportExists = 13,
+    dnErrReportFolder = 14,
+    dnErrReportName = 15,
+    dnErrFileNotFound = 17,
+    dnErrPaneShown = 23,
+    dnErrToolRunning = 24,
+    dnErrSameFileAndConfig = 28,
+    dnErrConfiguration = 29,
+    dnErrPackageExists = 30,
+    dnErrNoResult = 6001,
+    dnErrFile1 = 6002,
+    dnErrFile2 = 6003,
+    dnErrOptions = 6005,
+    dnErrNotRunning = 6008,
+    dnErrConfiguration1 = 6009,
+    dnErrConfiguration2 = 6010,
+    dnErrSameDocument = 6011,
+};
+
+/// Outcome of a comparison (the part-selection run and its callers).
+enum dnfdfDiffStatus : int {
+    dnfdfStatusNotRun = 1,
+    dnfdfStatusFailed = 3,
+    dnfdfStatusIdentical = 4,
+    dnfdfStatusDifferent = 5,
+};
+
+/// Strings of the tool's resource library used by more than one file.
+enum dnfdfStringId : unsigned {
+    kFdfIdsStartRefused = 353,
+    kFdfIdsHelpFile = 354,
+    kFdfIdsUnknownType = 383,
+    kFdfIdsTypeCount = 384,
+    kFdfIdsReportTitle = 438,
+    kFdfIdsTypeProgress = 421,
+    kFdfIdsReadingPart1 = 493,
+    kFdfIdsReadingPart2 = 494,
+    kFdfIdsComparing = 495,
+    kFdfIdsReadingType = 496,
+    kFdfIdsBends = 1094,
+    kFdfIdsKeptColoursBoth = 1125,
+    kFdfIdsKeptColoursPart1 = 1123,
+    kFdfIdsKeptColoursPart2 = 1124,
+    kFdfIdsMenuItem = 114,
+    kFdfIdsMenuHint = 116,
+    kFdfIdsMenu = 123,
+    kFdfIdsMenuAnchor = 129,
+};
+
+/// Command ids the control and the result pane answer.
+inline constexpr UINT kFdfCmdEndRun = 32769;
+
+/// The control's identities.
+inline constexpr const wchar_t* kFdfControlProgId = L"FEATURECOMPARECTL.FeatureCompareCtlCtrl.34";

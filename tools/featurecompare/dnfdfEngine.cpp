@@ -1,0 +1,219 @@
+#include "tools/featurecompare/dnfdfEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tools/featurecompare/dnfdfDefs.h"
+#include "tools/featurecompare/dnfdfDiffSet.h"
+
+dnDiffCollector::dnDiffCollector(modFeature* first, modFeature* second)
+    : m_feature1(first), m_feature2(second) {}
+
+dnDiffCollector::~dnDiffCollector() {
+    ClearCompareList(m_rows);
+}
+
+namespace {
+
+dnCompareList* RowsOf(dnDiffCollector* collector) {
+    return collector ? collector->GetRows() : nullptr;
+}
+
+} // namespace
+
+double dnNameRule::Evaluate(modFeature* first, modFeature* second, dnDiffCollector*) {
+    const double value = first->CompareName(second);
+    if (m_mandatory == 1 && value < 1.0)
+        return -1.0;
+    return value * m_weight;
+}
+
+double dnParaRule::Evaluate(modFeature* first, modFeature* second, dnDiffCollector* collector) {
+    return m_weight * first->CompareParams(second, RowsOf(collector));
+}
+
+double dnGeometryRule::Evaluate(modFeature* first, modFeature* second, dnDiffCollector* collector) {
+    return m_weight * first->CompareReferences(second, RowsOf(collector));
+}
+
+double dnSuppStateRule::Evaluate(modFeature* first, modFeature* second, dnDiffCollector* collector) {
+    return m_weight * first->CompareSuppression(second, RowsOf(collector));
+}
+
+double dnApperanceRule::Evaluate(modFeature* first, modFeature* second, dnDiffCollector* collector) {
+    return m_weight * first->CompareAppearance(second, RowsOf(collector));
+}
+
+void CreateStandardRules(dnRuleList& rules) {
+    rules.Add(new dnNameRule(0.6, 1));
+    rules.Add(new dnParaRule(0.2, 0));
+    rules.Add(new dnGeometryRule(0.1, 0));
+    rules.Add(new dnSuppStateRule(0.05, 0));
+    rules.Add(new dnApperanceRule(0.05, 0));
+}
+
+void DeleteRules(dnRuleList& rules) {
+    for (int i = 0; i < rules.GetSize(); ++i)
+        delete dnAt(rules, i);
+    rules.RemoveAll();
+}
+
+dnfdfEngine::dnfdfEngine() = default;
+
+dnfdfEngine::~dnfdfEngine() {
+    FreeMatrix();
+}
+
+void dnfdfEngine::FreeMatrix() {
+    if (!m_matrix)
+        return;
+    for (int i = 0; i < m_rowCount; ++i)
+        delete[] m_matrix[i];
+    delete[] m_matrix;
+    m_matrix = nullptr;
+}
+
+double dnfdfEngine::GetScore(int row, int column) const {
+    if (!m_matrix || row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount)
+        return 0.0;
+    return m_matrix[row][column].score;
+}
+
+int dnfdfEngine::BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureList& list2,
+                                  const dnRuleList& rules, dnCollectorList& collectors) {
+    m_rowCount = list1.GetSize();
+    m_columnCount = list2.GetSize();
+    m_rules = rules;
+    int result = 0;
+    if (m_rowCount >= 1 && m_columnCount >= 1) {
+        FreeMatrix();
+        m_matrix = new dnScoreCell*[m_rowCount];
+        for (int i = 0; i < m_rowCount; ++i)
+            m_matrix[i] = new dnScoreCell[m_columnCount];
+        dnfdfDiffSet::ReportProgress(5, dnfdfDiffSet::GetFeatTypeName(dnAt(list1, 0)->GetFeatType()));
+        dnfdfDiffSet::ReportProgress(6, long(m_rowCount));
+        for (int i = 0; i < m_rowCount && result == 0; ++i) {
+            if (!dnfdfDiffSet::ReportProgress(4, long(i + 1))) {
+                result = 1;
+                break;
+            }
+            for (int j = 0; j < m_columnCount; ++j) {
+                auto* collector = new dnDiffCollector(dnAt(list1, i), dnAt(list2, j));
+                double sum = 0.0;
+                for (int r = 0; r < m_rules.GetSize(); ++r) {
+                    const double value =
+                        dnAt(m_rules, r)->Evaluate(dnAt(list1, i), dnAt(list2, j), collector);
+                    if (value < 0.0) {
+                        sum = 0.0;
+                        break;
+                    }
+                    sum += value;
+                }
+                m_matrix[i][j] = dnScoreCell{sum, dnAt(list1, i), dnAt(list2, j)};
+                if (sum > kFdfScoreTolerance && sum < 1.0 - kFdfScoreTolerance)
+                    collectors.Add(collector);
+                else
+                    delete collector;
+            }
+        }
+    }
+    m_unique1 = list1;
+    m_unique2 = list2;
+    return result;
+}
+
+namespace {
+
+bool SharesRowOrColumn(const dnScoreCell* a, const dnScoreCell* b) {
+    return a->feature1 == b->feature1 || a->feature2 == b->feature2;
+}
+
+void RemoveFirst(dnFeatureList& list, modFeature* feature) {
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (dnAt(list, i) == feature) {
+            list.RemoveAt(i);
+            return;
+        }
+}
+
+} // namespace
+
+void dnfdfEngine::ResolveTies(const DNFpArray<dnScoreCell*>& group, DNFpArray<dnScoreCell*>& winners) const {
+    std::vector<dnScoreCell*> candidates;
+    for (int i = 0; i < group.GetSize(); ++i)
+        candidates.push_back(dnAt(group, i));
+    const size_t passes = 2 * candidates.size() + 1;
+    for (size_t pass = 0; pass < passes && candidates.size() > 1; ++pass) {
+        dnScoreCell* p = candidates[0];
+        auto conflict = std::find_if(candidates.begin() + 1, candidates.end(),
+                                     [p](const dnScoreCell* q) { return SharesRowOrColumn(p, q); });
+        if (conflict == candidates.end()) {
+            winners.Add(p);
+            candidates.erase(candidates.begin());
+            continue;
+        }
+        dnScoreCell* q = *conflict;
+        bool dropQ = false;
+        for (int r = 0; r < m_rules.GetSize(); ++r) {
+            const double pv = dnAt(m_rules, r)->Evaluate(p->feature1, p->feature2, nullptr);
+            const double qv = dnAt(m_rules, r)->Evaluate(q->feature1, q->feature2, nullptr);
+            if (pv - qv > kFdfScoreTolerance) {
+                dropQ = true;
+                break;
+            }
+            if (qv - pv > kFdfScoreTolerance)
+                break;
+        }
+        // When every rule ties the earlier cell leaves, so the later one wins.
+        if (dropQ)
+            candidates.erase(conflict);
+        else
+            candidates.erase(candidates.begin());
+    }
+    if (!candidates.empty())
+        winners.Add(candidates[0]);
+}
+
+void dnfdfEngine::ResolveMatches() {
+    std::vector<dnScoreCell*> sorted;
+    if (m_matrix)
+        for (int i = 0; i < m_rowCount; ++i)
+            for (int j = 0; j < m_columnCount; ++j)
+                sorted.push_back(&m_matrix[i][j]);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const dnScoreCell* a, const dnScoreCell* b) { return a->score > b->score; });
+    const size_t passes = 2 * sorted.size() + 1;
+    for (size_t pass = 0; pass < passes; ++pass) {
+        if (sorted.empty() || sorted[0]->score < m_lowerBound + kFdfScoreTolerance)
+            break;
+        DNFpArray<dnScoreCell*> group;
+        group.Add(sorted[0]);
+        for (size_t k = 1;
+             k < sorted.size() && std::fabs(sorted[k]->score - sorted[0]->score) < kFdfScoreTolerance; ++k)
+            group.Add(sorted[k]);
+        DNFpArray<dnScoreCell*> winners;
+        ResolveTies(group, winners);
+        for (int w = 0; w < winners.GetSize(); ++w) {
+            dnScoreCell* winner = dnAt(winners, w);
+            if (winner->score > m_upperBound - kFdfScoreTolerance) {
+                m_same1.Add(winner->feature1);
+                m_same2.Add(winner->feature2);
+            } else if (winner->score > m_lowerBound && winner->score < m_upperBound) {
+                m_modified1.Add(winner->feature1);
+                m_modified2.Add(winner->feature2);
+            }
+            const dnScoreCell copy = *winner;
+            std::erase_if(sorted,
+                          [&copy](const dnScoreCell* cell) { return SharesRowOrColumn(cell, &copy); });
+        }
+    }
+    for (int i = 0; i < m_modified1.GetSize(); ++i)
+        RemoveFirst(m_unique1, dnAt(m_modified1, i));
+    for (int i = 0; i < m_same1.GetSize(); ++i)
+        RemoveFirst(m_unique1, dnAt(m_same1, i));
+    for (int i = 0; i < m_modified2.GetSize(); ++i)
+        RemoveFirst(m_unique2, dnAt(m_modified2, i));
+    for (int i = 0; i < m_same2.GetSize(); ++i)
+        RemoveFirst(m_unique2, dnAt(m_same2, i));
+}
