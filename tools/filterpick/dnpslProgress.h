@@ -1,21 +1,38 @@
-// The module-wide seam between the filters, the engine and the main dialog's progress display:
-// filters and engine report progress here; the main dialog, while it exists, receives it.
+// The module-wide seam between the filters, the engine, the panels and the main dialog: the main
+// dialog registers itself here while it exists and answers what the others ask of it.
 #pragma once
 
-class dnpslMainDlg;
+class CMyDialog;
+class dnpslKvDoc;
 
-/// The module's main dialog while it is open; null otherwise (automation runs). The dialog sets
-/// and clears it.
-extern dnpslMainDlg* g_pPSLMainDlg;
+/// What the engine, the filters and the panels ask of the main dialog. dnpslMainDlg implements it
+/// and sets g_pPSLMainDlg to itself while its window exists.
+class dnpslMainDlgLink {
+public:
+    virtual ~dnpslMainDlgLink() = default;
+    /// The run flow's progress and status display (event numbers below).
+    virtual void ReportProgress(int event, int count) = 0;
+    /// True when loops are selected, or edges with faces or features, or, with neither loops nor
+    /// edges, faces or features (the dialog's controls are read).
+    virtual bool KindsAllowMixedLoops() = 0;
+    /// True while the result list holds the results of the last run.
+    virtual bool ResultsListed() const = 0;
+    /// The filter row (dnpslFilterRow) remembered as current; -1 without one.
+    virtual int CurrentFilterRow() const = 0;
+    /// True when the row's check box in the filter list is ticked.
+    virtual bool IsFilterRowTicked(int row) const = 0;
+    /// The panel of a row, or null while it has none.
+    virtual CMyDialog* PanelOfRow(int row) const = 0;
+    /// The Power Select document the dialog works on.
+    virtual dnpslKvDoc* GetDocument() const = 0;
+};
 
-/// Receives the progress events of a run (event number, item count).
-using dnpslProgressHandler = void (*)(int event, int count);
-/// The main dialog installs its progress display here while it exists (null removes it).
-void dnpslSetProgressHandler(dnpslProgressHandler handler);
+/// The module's main dialog while it is open; null otherwise (automation runs).
+extern dnpslMainDlgLink* g_pPSLMainDlg;
+
 /// True while the main dialog exists.
 bool dnpslMainDlgExists();
-/// Reports progress `event` with `count` to the installed handler; nothing while the main
-/// dialog does not exist.
+/// Reports progress `event` with `count` to the main dialog; nothing while it does not exist.
 void dnpslReportProgress(int event, int count);
 /// The check library's callback during the edge angle analysis: event 17 for each edge it
 /// examines; always 1 (go on).
