@@ -35,6 +35,8 @@ struct IDocExtension : IDispatch {
                            LONG* warnings, VARIANT_BOOL* saved) = 0;
     /// The document's feature manager.
     virtual HRESULT GetFeatureManager(IFeatureManager** manager) = 0;
+    /// Recorded; answers the document's selection manager, which reads the selection as it is.
+    virtual HRESULT GetSelectionSnapshot(IDispatch** snapshot) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

@@ -152,6 +152,8 @@ struct IKelvane : IDispatch {
     virtual HRESULT ShowHelp(BSTR path, LONG topic) = 0;
     /// Takes a text a tool hands to the host; recorded only, both outs 0.
     virtual HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) = 0;
+    /// A module's call when it prepares its note handling; recorded only, the out 0.
+    virtual HRESULT ModuleCall(LONG option, double value, LONG* answer) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

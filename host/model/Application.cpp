@@ -888,4 +888,10 @@ HRESULT Application::PassText(BSTR text, LONG option, LONG* first, LONG* second)
     return Log("PassText", S_OK, text, option);
 }
 
+HRESULT Application::ModuleCall(LONG option, double value, LONG* answer) {
+    if (answer)
+        *answer = 0;
+    return Log("ModuleCall", S_OK, option, value);
+}
+
 } // namespace kv::host

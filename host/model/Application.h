@@ -149,6 +149,7 @@ public:
     HRESULT RunCommand(LONG id, VARIANT argument, VARIANT* result) override;
     HRESULT ShowHelp(BSTR path, LONG topic) override;
     HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) override;
+    HRESULT ModuleCall(LONG option, double value, LONG* answer) override;
 
 private:
     /// The usage sink, a delegate of the application.

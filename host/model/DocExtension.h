@@ -29,6 +29,9 @@ public:
     HRESULT SaveAs(BSTR path, LONG version, LONG options, VARIANT exportData, LONG* errors, LONG* warnings,
                    VARIANT_BOOL* saved) override;
     HRESULT GetFeatureManager(IFeatureManager** manager) override;
+    HRESULT GetSelectionSnapshot(IDispatch** snapshot) override {
+        return document_ ? document_->GetSelectionSnapshot(snapshot) : E_FAIL;
+    }
 
 private:
     ~DocExtension() override = default;

@@ -195,7 +195,12 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, InsertCoordinateSystem, VT_BOOL, VTS_BOOL VTS_BOOL VTS_BOOL),
          KV_METHOD(D, SetSketchSettingA, VT_BOOL, VTS_I4),
          KV_METHOD(D, SetSketchSettingB, VT_BOOL, VTS_I4),
-         KV_METHOD(D, FinishSketchCleanUp, VT_EMPTY, VTS_NONE)});
+         KV_METHOD(D, FinishSketchCleanUp, VT_EMPTY, VTS_NONE),
+         KV_METHOD(D, InsertNote, VT_DISPATCH,
+                   VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4),
+         KV_METHOD(D, GetFirstAnnotationOwner, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, DeleteSelection, VT_BOOL, VTS_I4),
+         KV_METHOD(D, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE)});
     return table;
 }
 
@@ -220,7 +225,8 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
                    VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_DISPATCH VTS_I4),
          KV_METHOD(E, ClearAllHighlights, VT_EMPTY, VTS_I4),
          KV_METHOD(E, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4 VTS_PI4),
-         KV_METHOD(E, GetFeatureManager, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(E, GetFeatureManager, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE)});
     return table;
 }
 
@@ -310,7 +316,8 @@ template <> const DispatchTable& MethodTable<IFrame>() {
         BaseMethodTable<IFrame>(),
         {KV_METHOD(IFrame, GetStatusElement, VT_DISPATCH, VTS_NONE),
          KV_METHOD(IFrame, AddMenu, VT_BOOL, VTS_BSTR VTS_I4),
-         KV_METHOD(IFrame, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR)});
+         KV_METHOD(IFrame, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR),
+         KV_METHOD(IFrame, RedrawAll, VT_EMPTY, VTS_NONE)});
     return table;
 }
 
@@ -389,7 +396,8 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, LoadFile, VT_BOOL, VTS_BSTR VTS_BSTR),
          KV_METHOD(A, LoadTypeLibraries, VT_I4, VTS_I4 VTS_VARIANT),
          KV_METHOD(A, RunCommand, VT_VARIANT, VTS_I4 VTS_VARIANT),
-         KV_METHOD(A, ShowHelp, VT_EMPTY, VTS_BSTR VTS_I4)});
+         KV_METHOD(A, ShowHelp, VT_EMPTY, VTS_BSTR VTS_I4),
+         KV_METHOD(A, ModuleCall, VT_I4, VTS_I4 VTS_R8)});
     return table;
 }
 
