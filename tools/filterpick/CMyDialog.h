@@ -37,10 +37,12 @@ public:
 protected:
     /// The window's last message: the panel object deletes itself.
     void PostNcDestroy() override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT OnCtlColorMessage(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 
     dnpslFilter* m_filter;
 
 private:
+    /// Made at the first control-colour request, deleted with the panel.
     CBrush* m_brush = nullptr;
 };

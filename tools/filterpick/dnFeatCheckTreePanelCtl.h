@@ -47,12 +47,16 @@ public:
     /// Ticked items of the whole tree that are not list-B groups.
     int CountAllCheckedTypes();
 
-    /// Called after a click changed ticks, with the hit item; the feature type panel answers it.
-    void (*m_onItemClicked)(void* owner, HTREEITEM item) = nullptr;
+    /// Told after a click on an item changed its tick (the item given, its state already
+    /// updated) and after the space key (null: the caret item); the feature type panel answers.
+    void (*m_onChecksChanged)(void* owner, HTREEITEM item) = nullptr;
     void* m_owner = nullptr;
 
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+
 protected:
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    DECLARE_MESSAGE_MAP()
 
 private:
     /// True when a child is ticked or has ticked descendants.

@@ -10,9 +10,6 @@
 #include "tools/filterpick/CMyDialog.h"
 #include "tools/filterpick/dnFeatCheckTreePanelCtl.h"
 
-#include <memory>
-
-class dnBrowseButton;
 class dnpslEdgeConvexityFilter;
 class dnpslEdgeAngleFilter;
 class dnpslFaceColorFilter;
@@ -100,7 +97,6 @@ public:
     int m_pick = 0;
     CShowColor m_sample;
     int m_color = 0;
-    std::unique_ptr<dnBrowseButton> m_browse;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
