@@ -100,7 +100,8 @@ public:
     LONG GetFeatureTypeFilterCount(LONG* status);
     VARIANT GetFeatureTypeFilter(LONG* status);
     LONG GetSelectEntitiesTypes(LONG* status);
-    LONG GetEdgeConvexityFilter(BOOL* convex, BOOL* concave, BOOL* mixed);
+    /// VARIANT_BOOL outs (-1 true): a by-reference Boolean of a script is 16 bits wide.
+    LONG GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL* concave, VARIANT_BOOL* mixed);
     LONG GetEdgeAngleFilter(LONG* comparator, double* angle);
     LONG GetFaceColorFilter(double* red, double* green, double* blue);
     LONG GetFeatureColorFilter(double* red, double* green, double* blue);
