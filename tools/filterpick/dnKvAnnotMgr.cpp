@@ -106,7 +106,8 @@ bool dnKvAnnotMgr::SelectFeature(CString text, IFeature* feature, bool withNote,
         return false;
     if (!withNote) {
         BSTR name = nullptr;
-        dnpslTakeText(feature->get_Name(&name), name);
+        const HRESULT named = feature->get_Name(&name);
+        dnpslTakeText(named, name);
         VARIANT_BOOL selected = 0;
         feature->Select(1, 0, &selected);
         return true;

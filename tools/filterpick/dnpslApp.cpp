@@ -1,5 +1,6 @@
 #include "tools/filterpick/dnpslApp.h"
 
+#include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
 #include "tools/filterpick/dnPslKvJournalManager.h"
 #include "tools/filterpick/dnpslKvDoc.h"
@@ -22,12 +23,15 @@ dnpslKvApp::dnpslKvApp() {
 dnpslKvApp::~dnpslKvApp() {
     if (g_pPSLApp == this)
         g_pPSLApp = nullptr;
+    if (dnResLoader::GetApplication() == this)
+        dnResLoader::SetApplication(nullptr);
     m_journal.reset();
 }
 
 bool dnpslKvApp::Init(IKelvane* host) {
     if (!CKvApp::Init(host))
         return false;
+    dnResLoader::SetApplication(this);
     if (!LoadResourceLibrary())
         return false;
     m_settings = std::make_unique<dnpslSettings>();

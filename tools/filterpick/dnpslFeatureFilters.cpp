@@ -11,8 +11,6 @@
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslProgress.h"
 
-#include <initializer_list>
-
 namespace {
 
 CSettingsKey* Settings() {
@@ -32,8 +30,8 @@ bool Contains(const CString& text, const wchar_t* part) {
 /// A host type name rule: the feature passes when its type is one of `types` and the selection
 /// holds one of `texts`.
 struct TypeRule {
-    std::initializer_list<const wchar_t*> types;
-    std::initializer_list<const wchar_t*> texts;
+    std::vector<const wchar_t*> types;
+    std::vector<const wchar_t*> texts;
 };
 
 const std::vector<TypeRule>& TypeRules() {
@@ -509,9 +507,10 @@ int dnpslFeatureNameFilter::Test(dnpslFeatureList& features, dnpslFaceList&, dnp
         IFeature* feature = *m_passing.ElementAt(i);
         BSTR nameText = nullptr, descriptionText = nullptr;
         bool nameOk = false, descriptionOk = false;
-        const CString name = dnpslTakeText(feature->get_Name(&nameText), nameText, &nameOk);
-        const CString description =
-            dnpslTakeText(feature->GetDescription(&descriptionText), descriptionText, &descriptionOk);
+        const HRESULT nameResult = feature->get_Name(&nameText);
+        const CString name = dnpslTakeText(nameResult, nameText, &nameOk);
+        const HRESULT descriptionResult = feature->GetDescription(&descriptionText);
+        const CString description = dnpslTakeText(descriptionResult, descriptionText, &descriptionOk);
         if (nameOk && descriptionOk && NameMatches(pattern, name, description, showNames, showDescriptions)) {
             ++i;
         } else {
