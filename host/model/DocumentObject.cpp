@@ -1400,7 +1400,10 @@ HRESULT DocumentObject<Chain>::GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VA
     for (const kv::ComPtr<IBody2>& body : bodies_) {
         LONG type = -1;
         body->GetType(&type);
-        if (kind == -1 || type == kind)
+        VARIANT_BOOL visible = 1;
+        if (visibleOnly)
+            body->get_Visible(&visible);
+        if ((kind == -1 || type == kind) && visible)
             chosen.push_back(body.Get());
     }
     ObjectsToVariant(chosen, bodies);
