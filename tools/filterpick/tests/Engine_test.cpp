@@ -2,8 +2,11 @@
 // selection of the results in the host.
 #include "tools/filterpick/tests/FilterPickFixture.h"
 
+#include "host/api/IBody.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "platform/com/SafeArray.h"
 #include "tools/filterpick/dnpslEdgeFilters.h"
 #include "tools/filterpick/dnpslFaceFilters.h"
 #include "tools/filterpick/dnpslKvDoc.h"
@@ -115,6 +118,49 @@ TEST_F(EngineRuns, FiltersCombineAsAnIntersection) {
     SetSurfaces(L"4002");
     // Convex edges of the cylinder faces: the two top circles.
     EXPECT_EQ(Run({PSL_ROW_EDGE_CONVEXITY, PSL_ROW_SURFACE_TYPE}, Kinds{1, 0, 0, 0}).edges, 2);
+}
+
+TEST_F(EngineRuns, HiddenBodiesAreLeftOutUnlessAsked) {
+    ASSERT_TRUE(StartOn(Symmetric(), "symmetric.kvlprt"));
+    SetConvexity(1, 0);
+    VARIANT bodies;
+    VariantInit(&bodies);
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_TRUE(SUCCEEDED(
+        Doc()->GetModelDoc()->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))));
+    ASSERT_TRUE(SUCCEEDED(part->GetBodies(0, 0, &bodies)));
+    LONG first = 0;
+    IDispatch* element = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &first, &element)));
+    kv::ComPtr<IBody2> body;
+    element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+    element->Release();
+    VariantClear(&bodies);
+    VARIANT_BOOL done = 0;
+    ASSERT_TRUE(body && SUCCEEDED(body->HideBody(1, &done)));
+
+    EXPECT_EQ(Run({PSL_ROW_EDGE_CONVEXITY}, Kinds{1, 0, 0, 0}).edges, 0);
+    Engine().m_showHidden = 1;
+    dnpslRunCounts counts;
+    Engine().Reset();
+    Engine().Run(&counts);
+    EXPECT_EQ(counts.edges, 14) << "show hidden collects the features on the hidden body";
+}
+
+TEST_F(EngineRuns, AFreshRegistryGivesEveryFilterItsDefault) {
+    ASSERT_TRUE(StartOn(Box(), "box.kvlprt"));
+    auto* convexity = static_cast<dnpslEdgeConvexityFilter*>(Filter(PSL_ROW_EDGE_CONVEXITY));
+    auto* angle = static_cast<dnpslEdgeAngleFilter*>(Filter(PSL_ROW_EDGE_ANGLE));
+    EXPECT_EQ(convexity->m_enabled, 1);
+    EXPECT_EQ(convexity->m_convexEdges, 1);
+    EXPECT_EQ(convexity->m_concaveEdges, 0);
+    EXPECT_EQ(angle->m_comparator, ANGLE_LESS);
+    EXPECT_DOUBLE_EQ(angle->m_angle, 1.5707963267948966);
+    for (int row = PSL_ROW_EDGE_ANGLE; row < PSL_FILTER_COUNT; ++row)
+        EXPECT_EQ(Filter(row)->m_enabled, 0) << row;
+    const int bits[] = {1, 2, 4, 8, 16, 32, 64};
+    for (int row = 0; row < PSL_FILTER_COUNT; ++row)
+        EXPECT_EQ(Filter(row)->m_kindBit, bits[row]) << row;
 }
 
 TEST_F(EngineRuns, SelectResultsSelectsEachResultOnce) {
