@@ -276,11 +276,13 @@ void dnpslkvInterface::OnFinalRelease() {
 // ---- session ----
 
 LONG dnpslkvInterface::Init() {
+    dnkvAdminInterface* admin = Admin();
+    if (admin && admin->GetToolRunning(kToolId)) {
+        // A session of an earlier Init stays open (and holds the tool) so that Close can end it.
+        return kRunning;
+    }
     g_bPSLSessionOpen = false;
     g_bPSLResults = false;
-    dnkvAdminInterface* admin = Admin();
-    if (admin && admin->GetToolRunning(kToolId))
-        return kRunning;
     dnpslKvDoc* doc = ActiveDoc();
     if (!g_pPSLApp || !doc)
         return kNoDocument;
@@ -830,14 +832,18 @@ HRESULT dnpslGetToolObject(IDispatch* application, IDispatch** object) {
             return E_FAIL;
         }
     }
-    if (!g_pPSLInterface)
+    // The object lives while its clients hold it: the last release closes an open session.
+    if (g_pPSLInterface) {
+        *object = g_pPSLInterface->GetIDispatch(TRUE);
+    } else {
         g_pPSLInterface = new dnpslkvInterface;
-    *object = g_pPSLInterface->GetIDispatch(TRUE);
+        *object = g_pPSLInterface->GetIDispatch(FALSE);
+    }
     return *object ? S_OK : E_FAIL;
 }
 
 int dnpslHasAutomationObject() {
-    return g_pPSLInterface && g_pPSLInterface->m_dwRef > 1 ? 1 : 0;
+    return g_pPSLInterface && g_pPSLInterface->m_dwRef > 0 ? 1 : 0;
 }
 
 // ---- the early-bound interface ----

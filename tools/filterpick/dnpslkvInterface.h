@@ -179,7 +179,7 @@ extern bool g_bPSLResults;
 /// The export GetToolObject: makes and initialises the application when needed and answers the
 /// automation object's dispatch interface with one reference.
 HRESULT dnpslGetToolObject(IDispatch* application, IDispatch** object);
-/// The export HasAutomationObject: 1 while a client holds the object.
+/// The export HasAutomationObject: 1 while a client holds the object (it exists only then).
 int dnpslHasAutomationObject();
 /// The byte of a colour fraction: f x 255 written with two decimals, read back and truncated.
 int dnpslColorByte(double fraction);
