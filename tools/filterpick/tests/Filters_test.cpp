@@ -7,6 +7,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
+#include "host/app/Examples.h"
 #include "platform/com/SafeArray.h"
 #include "tools/filterpick/dnpslEdgeFilters.h"
 #include "tools/filterpick/dnpslFaceFilters.h"
@@ -257,6 +258,19 @@ TEST_F(Filters, FeatureTypeFilterPassesTheTickedTypes) {
     EXPECT_EQ(counts.faces, 0) << "its face belongs to a selected feature";
     filter->m_selectedTypes = L"Boss";
     EXPECT_EQ(Run({PSL_ROW_FEATURE_TYPE}, kFeatures).features, 1) << "the plate is a boss";
+}
+
+TEST_F(Filters, BendsPassByTheirParentsType) {
+    ASSERT_TRUE(StartOn(kv::host::SheetMetalExample(), "sheetmetal.kvlprt"));
+    auto* filter = static_cast<dnpslFeatureTypeFilter*>(Filter(PSL_ROW_FEATURE_TYPE));
+    struct {
+        int item;
+        int features;
+    } cases[] = {{504, 1}, {508, 1}, {510, 2}, {502, 1}, {512, 0}};
+    for (const auto& c : cases) {
+        filter->m_selectedTypes = FeatureTypeKey(c.item);
+        EXPECT_EQ(Run({PSL_ROW_FEATURE_TYPE}, kFeatures).features, c.features) << c.item;
+    }
 }
 
 TEST_F(Filters, FeatureTypePanelTiesTheTwinItems) {
