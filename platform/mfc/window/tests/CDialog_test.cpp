@@ -1,3 +1,4 @@
+#include "platform/mfc/window/CColorDialog.h"
 #include "platform/mfc/window/CDialog.h"
 #include "platform/mfc/window/CEdit.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -221,4 +222,21 @@ TEST_F(DialogTest, ModelessDialogFollowsTabEnterAndEscapeKeys) {
     kv::wnd::Key(dialog.m_hWnd, VK_ESCAPE);
     EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_TRUE(dialog.DestroyWindow());
+}
+
+TEST_F(DialogTest, ColourDialogTakesTheScriptedColourAndKeepsItsOwnOnCancel) {
+    kv::ui::ScopedScript script;
+    script.color().color(RGB(0, 128, 255));
+    script.color().cancel();
+
+    CColorDialog chosen(RGB(255, 0, 0));
+    EXPECT_EQ(chosen.DoModal(), IDOK);
+    EXPECT_EQ(chosen.GetColor(), RGB(0, 128, 255));
+    CColorDialog cancelled(RGB(255, 0, 0));
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(cancelled.GetColor(), RGB(255, 0, 0));
+    EXPECT_TRUE(script.AllUsed());
+    // Without a script the user's default answer is to cancel.
+    CColorDialog unscripted(RGB(1, 2, 3));
+    EXPECT_EQ(unscripted.DoModal(), IDCANCEL);
 }

@@ -324,6 +324,34 @@ TEST_F(TreeView, ClicksAndKeysSelectWithTheirActionAndHitTestsFollowRows) {
     EXPECT_EQ(host.log, expected);
 }
 
+TEST_F(TreeView, CheckBoxesToggleByTheirBoxAndTheSpaceKey) {
+    tree.ModifyStyle(0, TVS_CHECKBOXES);
+    HTREEITEM a = tree.InsertItem(L"alpha");
+    HTREEITEM b = tree.InsertItem(L"beta");
+    EXPECT_FALSE(tree.GetCheck(a)) << "new items start unchecked";
+    EXPECT_EQ(tree.GetItemState(a, TVIS_STATEIMAGEMASK) >> 12, kv::wnd::kUncheckedStateImage);
+    tree.SetCheck(a);
+    EXPECT_TRUE(tree.GetCheck(a));
+
+    // The box sits before the label, which moves right to make room for it.
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(b, &label, TRUE));
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(CPoint(label.left - 8, label.top + 3), &flags), b);
+    EXPECT_EQ(flags, UINT(TVHT_ONITEMSTATEICON));
+    kv::wnd::ClickAt(tree, POINT{label.left - 8, label.top + 3});
+    EXPECT_TRUE(tree.GetCheck(b));
+    EXPECT_NE(tree.GetSelectedItem(), b) << "a click on the box does not select";
+    kv::wnd::ClickAt(tree, POINT{label.left + 2, label.top + 3});
+    EXPECT_TRUE(tree.GetCheck(b)) << "a click on the label selects without toggling";
+    EXPECT_EQ(tree.GetSelectedItem(), b);
+    tree.SendMessage(WM_KEYDOWN, VK_SPACE);
+    EXPECT_FALSE(tree.GetCheck(b));
+
+    tree.SetItemState(a, TVIS_BOLD, TVIS_BOLD);
+    EXPECT_TRUE(tree.GetCheck(a)) << "bold and checked are separate states";
+}
+
 // ---- rich edit ----
 
 TEST(RichEdit, FindsDownUpByWholeWordAndCase) {
