@@ -134,6 +134,11 @@ dnpslKvDoc::dnpslKvDoc(IModelDoc* doc) : dnpslDoc(doc) {
     m_colorStore->InitColours();
     m_engine = std::make_unique<dnpslEngine>();
     m_notes = std::make_unique<dnKvAnnotMgr>(this);
+    // The host prepares its note handling for the module; the answer is not used.
+    if (IKelvane* host = g_pPSLApp ? g_pPSLApp->GetHostApp() : nullptr) {
+        LONG answer = 0;
+        host->ModuleCall(0, 0.0035, &answer);
+    }
     m_showFeatureNames = 1;
     m_showFeatureDescriptions = 0;
     ReadDisplaySettings();

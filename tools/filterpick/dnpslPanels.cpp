@@ -11,6 +11,7 @@
 #include "tools/filterpick/dnpslFaceFilters.h"
 #include "tools/filterpick/dnpslFeatureFilters.h"
 #include "tools/filterpick/dnpslKvDoc.h"
+#include "tools/filterpick/dnpslMainDlg.h"
 #include "tools/filterpick/dnpslProgress.h"
 
 #include <algorithm>
@@ -251,6 +252,8 @@ BOOL dnpslColorPanel::OnInitDialog() {
     CMyDialog::OnInitDialog();
     m_pick = 0;
     m_sample.SubclassDlgItem(m_sampleId, this);
+    m_browse = std::make_unique<dnBrowseButton>();
+    m_browse->SubclassDlgItem(1001, this);
     m_color = FilterColor();
     m_sample.Invalidate();
     UpdateData(FALSE);

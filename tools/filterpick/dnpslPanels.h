@@ -10,6 +10,9 @@
 #include "tools/filterpick/CMyDialog.h"
 #include "tools/filterpick/dnFeatCheckTreePanelCtl.h"
 
+#include <memory>
+
+class dnBrowseButton;
 class dnpslEdgeConvexityFilter;
 class dnpslEdgeAngleFilter;
 class dnpslFaceColorFilter;
@@ -97,6 +100,8 @@ public:
     int m_pick = 0;
     CShowColor m_sample;
     int m_color = 0;
+    /// Control 1001, subclassed when the panel initialises.
+    std::unique_ptr<dnBrowseButton> m_browse;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
