@@ -62,8 +62,8 @@ VARIANT_BOOL CFilterPickCtlCtrl::ConnectToUtils(IUnknown* host) {
     auto* app = new dnpslKvApp;
     g_pPSLApp = app;
     dnResLoader::SetApplication(app);
+    // The application keeps the reference the query gave and releases it when it ends.
     app->Init(application);
-    application->Release();
     return VARIANT_TRUE;
 }
 

@@ -821,9 +821,8 @@ HRESULT dnpslGetToolObject(IDispatch* application, IDispatch** object) {
         IKelvane* host = nullptr;
         if (application)
             application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
+        // The application keeps the reference the query gave (its end releases it).
         const bool ok = host && g_pPSLApp->Init(host);
-        if (host)
-            host->Release();
         if (!ok) {
             dnpslApp* app = g_pPSLApp;
             g_pPSLApp = nullptr;

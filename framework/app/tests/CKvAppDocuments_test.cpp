@@ -204,6 +204,9 @@ public:
     HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) override {
         return inner->PassText(text, option, first, second);
     }
+    HRESULT ModuleCall(LONG option, double value, LONG* answer) override {
+        return inner->ModuleCall(option, value, answer);
+    }
 
     kv::ComPtr<IKelvane> inner;
     bool fail = false;

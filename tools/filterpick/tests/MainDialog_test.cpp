@@ -4,16 +4,22 @@
 
 #include "framework/app/dnResLoader.h"
 #include "host/api/IFace.h"
+#include "host/api/IFrame.h"
 #include "host/api/ISelectionManager.h"
+#include "host/app/KelvaneCommand.h"
 #include "host/geometry/EntitySelection.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "tools/filterpick/CFilterPickCtlCtrl.h"
 #include "tools/filterpick/dnpslApp.h"
 #include "tools/filterpick/dnpslEngine.h"
 #include "tools/filterpick/dnpslFaceColorStore.h"
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslMainDlg.h"
 #include "tools/filterpick/dnpslResultNode.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace filterpick_test {
 namespace {
@@ -111,6 +117,33 @@ TEST_F(MainDialog, ConvexEdgesAreListedInTheResultColourAndDoneSelectsThemAndEnd
                         L"longstatus = kvUtilPsl.SelectResults()", L"longstatus = kvUtilPsl.Close()",
                         L"'--------------------Power Select--------------------"}));
     EXPECT_EQ(g_pPSLApp->m_active, 0);
+
+    // The pane goes with its control, and with it the dialog that held the tool.
+    g_pPSLMainDialog = nullptr;
+    dialog_->DestroyWindow();
+    delete dialog_;
+    dialog_ = nullptr;
+
+    // The journal plays back in kelvane, with the suite installed, to the same selection.
+    std::ostringstream out, error;
+    ASSERT_EQ(kv::host::RunKelvane({"register", std::string(KV_BIN_DIR) + "/AddinHub.so"}, out, error),
+              kv::host::exit_code::kOk)
+        << error.str();
+    const fs::path macro = folder_ / "replay.kvb";
+    ASSERT_TRUE(host_->MacroJournal().Save(macro.wstring()));
+    std::stringstream text;
+    text << std::ifstream(macro, std::ios::binary).rdbuf();
+    std::string replay = text.str();
+    const size_t end = replay.rfind("End Sub");
+    ASSERT_NE(end, std::string::npos);
+    replay.insert(end, "Set selection = Part.GetSelectionManager()\n"
+                       "edges = selection.GetSelectedObjectCount(-1)\n"
+                       "Debug.Print edges, longstatus\n");
+    std::ofstream(macro, std::ios::binary | std::ios::trunc) << replay;
+    std::ostringstream runOut, runError;
+    EXPECT_EQ(kv::host::RunKelvane({"run", macro.string()}, runOut, runError), kv::host::exit_code::kOk)
+        << runError.str() << replay;
+    EXPECT_EQ(runOut.str(), "14 0\n") << replay;
 }
 
 TEST_F(MainDialog, CancelGivesEveryColouredFaceItsOwnAppearanceBack) {
@@ -153,6 +186,30 @@ TEST_F(MainDialog, CancelGivesEveryColouredFaceItsOwnAppearanceBack) {
     EXPECT_EQ(plain->GetMaterialPropertyValues(&kept), S_FALSE) << "a face without its own ends without one";
     own->Release();
     plain->Release();
+}
+
+} // namespace
+} // namespace filterpick_test
+
+namespace filterpick_test {
+namespace {
+
+TEST_F(FilterPickTest, TheControlRefusesAnObjectThatIsNoHostAndEndsAStartWithoutAPart) {
+    auto* control = new CFilterPickCtlCtrl;
+    kv::ComPtr<IFrame> frame;
+    ASSERT_EQ(host_->GetFrame(frame.GetAddressOf()), S_OK);
+    EXPECT_EQ(control->ConnectToUtils(frame.Get()), VARIANT_FALSE);
+    EXPECT_EQ(g_pPSLApp, nullptr) << "no application without the host";
+    EXPECT_EQ(control->ConnectToUtils(host_.Get()), VARIANT_TRUE);
+    ASSERT_NE(g_pPSLApp, nullptr);
+    const size_t before = host_->MacroJournal().Lines().size();
+    // No part is open: nothing starts, playback is left alone and the loader closes the pane.
+    EXPECT_EQ(control->StartVovozAvevuv(), VARIANT_FALSE);
+    EXPECT_EQ(g_pPSLApp->m_active, 0);
+    EXPECT_EQ(g_pPSLMainDialog, nullptr);
+    EXPECT_EQ(host_->MacroJournal().Lines().size(), before);
+    control->ExternalRelease();
+    EXPECT_EQ(g_pPSLApp, nullptr) << "the control's end ends the application";
 }
 
 } // namespace
