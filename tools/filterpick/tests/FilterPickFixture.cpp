@@ -8,6 +8,7 @@
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "platform/base/Utf.h"
+#include "platform/com/SafeArray.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
@@ -68,6 +69,18 @@ DocumentData Sheet() {
 
 DocumentData Symmetric() {
     return SymmetricExample();
+}
+
+VARIANT MaterialValues(double red, double green, double blue) {
+    const double values[9] = {red, green, blue, 0.9, 0.6, 0.5, 0.02, 0, 0};
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 9);
+    for (LONG i = 0; i < 9; ++i)
+        SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
+    VARIANT variant;
+    VariantInit(&variant);
+    V_VT(&variant) = VT_ARRAY | VT_R8;
+    V_ARRAY(&variant) = array;
+    return variant;
 }
 
 void FilterPickTest::SetUp() {

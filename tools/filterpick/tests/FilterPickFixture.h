@@ -31,6 +31,9 @@ kv::host::DocumentData Sheet();
 /// The example part: a 100 x 40 x 10 mm base with two cylindrical bosses (10 faces, 16 edges).
 kv::host::DocumentData Symmetric();
 
+/// A VARIANT holding nine material values: the colour (0 to 1 each), then lighting values.
+VARIANT MaterialValues(double red, double green, double blue);
+
 /// Entity kinds of a run.
 struct Kinds {
     int edges = 0, loops = 0, faces = 0, features = 0;

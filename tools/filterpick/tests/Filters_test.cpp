@@ -29,19 +29,6 @@ const Kinds kLoops{0, 1, 0, 0};
 const Kinds kFaces{0, 0, 1, 0};
 const Kinds kFeatures{0, 0, 0, 1};
 
-/// A VARIANT holding nine material values: the colour, then the default lighting values.
-VARIANT MaterialValues(double red, double green, double blue) {
-    const double values[9] = {red, green, blue, 0.9, 0.6, 0.5, 0.02, 0, 0};
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 9);
-    for (LONG i = 0; i < 9; ++i)
-        SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
-    VARIANT variant;
-    VariantInit(&variant);
-    V_VT(&variant) = VT_ARRAY | VT_R8;
-    V_ARRAY(&variant) = array;
-    return variant;
-}
-
 class Filters : public FilterPickTest {};
 
 struct ConvexityCase {
