@@ -380,7 +380,7 @@ LONG dnpslkvInterface::SetEdgeAngleFilter(LONG comparator, double angle) {
     return kOk;
 }
 
-LONG dnpslkvInterface::SetFaceColorFilter(double red, double green, double blue) {
+LONG dnpslkvInterface::ApplyColour(int kind, double red, double green, double blue, LONG missingFilter) {
     if (!g_bPSLSessionOpen)
         return kNoSession;
     if (!FractionInRange(red) || !FractionInRange(green) || !FractionInRange(blue))
@@ -388,25 +388,24 @@ LONG dnpslkvInterface::SetFaceColorFilter(double red, double green, double blue)
     dnpslEngine* engine = ActiveEngine();
     if (!engine)
         return kFailed;
-    if (auto* filter = static_cast<dnpslFaceColorFilter*>(FilterOfKind(PSL_KIND_FACE_COLOR))) {
-        filter->m_color = ColorFromFractions(red, green, blue);
-        Apply(engine, filter);
-    }
+    dnpslFilter* filter = FilterOfKind(kind);
+    if (!filter)
+        return missingFilter;
+    const int colour = ColorFromFractions(red, green, blue);
+    if (kind == PSL_KIND_FACE_COLOR)
+        static_cast<dnpslFaceColorFilter*>(filter)->m_color = colour;
+    else
+        static_cast<dnpslFeatureColorFilter*>(filter)->m_color = colour;
+    Apply(engine, filter);
     return kOk;
 }
 
+LONG dnpslkvInterface::SetFaceColorFilter(double red, double green, double blue) {
+    return ApplyColour(PSL_KIND_FACE_COLOR, red, green, blue, kOk);
+}
+
 LONG dnpslkvInterface::SetFeatureColorFilter(double red, double green, double blue) {
-    if (!g_bPSLSessionOpen)
-        return kNoSession;
-    if (!FractionInRange(red) || !FractionInRange(green) || !FractionInRange(blue))
-        return kBadFraction;
-    dnpslEngine* engine = ActiveEngine();
-    auto* filter = static_cast<dnpslFeatureColorFilter*>(FilterOfKind(PSL_KIND_FEATURE_COLOR));
-    if (!engine || !filter)
-        return kFailed;
-    filter->m_color = ColorFromFractions(red, green, blue);
-    Apply(engine, filter);
-    return kOk;
+    return ApplyColour(PSL_KIND_FEATURE_COLOR, red, green, blue, kFailed);
 }
 
 LONG dnpslkvInterface::ApplyFeatureTypes(const std::vector<int>& codes) {
@@ -625,30 +624,27 @@ LONG dnpslkvInterface::GetEdgeAngleFilter(LONG* comparator, double* angle) {
     return kOk;
 }
 
-LONG dnpslkvInterface::GetFaceColorFilter(double* red, double* green, double* blue) {
+LONG dnpslkvInterface::ReadColour(int kind, double* red, double* green, double* blue) {
     if (!g_bPSLSessionOpen)
         return kNoSession;
     dnpslEngine* engine = ActiveEngine();
-    auto* filter = static_cast<dnpslFaceColorFilter*>(FilterOfKind(PSL_KIND_FACE_COLOR));
+    dnpslFilter* filter = FilterOfKind(kind);
     if (!engine || !filter)
         return kFailed;
     if (!IsApplied(engine, filter))
         return kNotApplied;
-    FractionsFromColor(filter->m_color, red, green, blue);
+    FractionsFromColor(kind == PSL_KIND_FACE_COLOR ? static_cast<dnpslFaceColorFilter*>(filter)->m_color
+                                                   : static_cast<dnpslFeatureColorFilter*>(filter)->m_color,
+                       red, green, blue);
     return kOk;
 }
 
+LONG dnpslkvInterface::GetFaceColorFilter(double* red, double* green, double* blue) {
+    return ReadColour(PSL_KIND_FACE_COLOR, red, green, blue);
+}
+
 LONG dnpslkvInterface::GetFeatureColorFilter(double* red, double* green, double* blue) {
-    if (!g_bPSLSessionOpen)
-        return kNoSession;
-    dnpslEngine* engine = ActiveEngine();
-    auto* filter = static_cast<dnpslFeatureColorFilter*>(FilterOfKind(PSL_KIND_FEATURE_COLOR));
-    if (!engine || !filter)
-        return kFailed;
-    if (!IsApplied(engine, filter))
-        return kNotApplied;
-    FractionsFromColor(filter->m_color, red, green, blue);
-    return kOk;
+    return ReadColour(PSL_KIND_FEATURE_COLOR, red, green, blue);
 }
 
 BSTR dnpslkvInterface::GetFeatureNameFilter(LONG* status) {
@@ -733,26 +729,34 @@ std::vector<int> dnpslkvInterface::FeatureTypeCodes(LONG* status) {
 }
 
 LONG dnpslkvInterface::GetFeatureTypeFilterCount(LONG* status) {
-    if (!g_bPSLSessionOpen)
-        return kNoSession;
-    LONG code = kOk;
-    std::vector<int> codes = FeatureTypeCodes(&code);
-    if (status)
-        *status = code;
-    return code == kOk ? LONG(codes.size()) : -1;
+    return CodeCount(&dnpslkvInterface::FeatureTypeCodes, status);
 }
 
 VARIANT dnpslkvInterface::GetFeatureTypeFilter(LONG* status) {
+    return CodeArray(&dnpslkvInterface::FeatureTypeCodes, status);
+}
+
+LONG dnpslkvInterface::CodeCount(CodesFn codes, LONG* status) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    LONG code = kOk;
+    const std::vector<int> found = (this->*codes)(&code);
+    if (status)
+        *status = code;
+    return code == kOk ? LONG(found.size()) : -1;
+}
+
+VARIANT dnpslkvInterface::CodeArray(CodesFn codes, LONG* status) {
     if (!g_bPSLSessionOpen) {
         if (status)
             *status = kNoSession;
         return Empty();
     }
     LONG code = kOk;
-    std::vector<int> codes = FeatureTypeCodes(&code);
+    const std::vector<int> found = (this->*codes)(&code);
     if (status)
         *status = code;
-    return code == kOk && !codes.empty() ? LongArray(codes) : Empty();
+    return code == kOk && !found.empty() ? LongArray(found) : Empty();
 }
 
 std::vector<int> dnpslkvInterface::SurfaceTypeCodes(LONG* status) {
@@ -774,26 +778,11 @@ std::vector<int> dnpslkvInterface::SurfaceTypeCodes(LONG* status) {
 }
 
 LONG dnpslkvInterface::GetSurfaceTypeCount(LONG* status) {
-    if (!g_bPSLSessionOpen)
-        return kNoSession;
-    LONG code = kOk;
-    std::vector<int> codes = SurfaceTypeCodes(&code);
-    if (status)
-        *status = code;
-    return code == kOk ? LONG(codes.size()) : -1;
+    return CodeCount(&dnpslkvInterface::SurfaceTypeCodes, status);
 }
 
 VARIANT dnpslkvInterface::GetSurfaceTypeFilter(LONG* status) {
-    if (!g_bPSLSessionOpen) {
-        if (status)
-            *status = kNoSession;
-        return Empty();
-    }
-    LONG code = kOk;
-    std::vector<int> codes = SurfaceTypeCodes(&code);
-    if (status)
-        *status = code;
-    return code == kOk && !codes.empty() ? LongArray(codes) : Empty();
+    return CodeArray(&dnpslkvInterface::SurfaceTypeCodes, status);
 }
 
 BOOL dnpslkvInterface::GetShowHiddenEntities(LONG* status) {

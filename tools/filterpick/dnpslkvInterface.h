@@ -5,6 +5,8 @@
 #include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
 
+#include <vector>
+
 /// IVovozAvevuv {AFF3544C-D9F6-11D6-88D9-00B0D036E137}.
 extern const IID IID_IVovozAvevuv;
 
@@ -121,6 +123,14 @@ public:
     std::vector<int> FeatureTypeCodes(LONG* status);
     std::vector<int> SurfaceTypeCodes(LONG* status);
     std::vector<int> AppliedKinds(LONG* status);
+    using CodesFn = std::vector<int> (dnpslkvInterface::*)(LONG* status);
+    /// The number of codes `codes` reads (-1 unless its status is 0), after the session check.
+    LONG CodeCount(CodesFn codes, LONG* status);
+    /// The codes as a VT_ARRAY of VT_I4 (empty unless there are some and the status is 0).
+    VARIANT CodeArray(CodesFn codes, LONG* status);
+    /// The colour setters: kind 4 or 8; `missingFilter` is the answer without such a filter.
+    LONG ApplyColour(int kind, double red, double green, double blue, LONG missingFilter);
+    LONG ReadColour(int kind, double* red, double* green, double* blue);
 
     BEGIN_INTERFACE_PART(Vovoz, IVovozAvevuv)
     HRESULT GetTypeInfoCount(UINT* count) override;
