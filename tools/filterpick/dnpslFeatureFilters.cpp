@@ -435,22 +435,14 @@ int dnpslFeatureColorFilter::Test(dnpslFeatureList& features, dnpslFaceList&, dn
         return 0;
     CollectFeatures(*this, m_passing);
     dnpslReportProgress(PSL_PROGRESS_FEATURE_COLOR, m_passing.GetSize());
-    for (int i = 0; i < m_passing.GetSize();) {
-        IFeature* feature = *m_passing.ElementAt(i);
+    dnpslNarrowPassing(m_passing, [this](IFeature* feature) {
         double values[9];
         VARIANT configuration, answer;
         VariantInit(&configuration);
         VariantInit(&answer);
-        const bool read =
-            dnpslTakeMaterial(feature->GetMaterialPropertyValues(configuration, &answer), answer, values);
-        if (read && ColorFromMaterialValues(values) == m_color) {
-            ++i;
-        } else {
-            m_passing.RemoveAt(i);
-            feature->Release();
-        }
-        dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
-    }
+        const HRESULT result = feature->GetMaterialPropertyValues(configuration, &answer);
+        return dnpslTakeMaterial(result, answer, values) && ColorFromMaterialValues(values) == m_color;
+    });
     dnpslKeepOnly(features, m_passing);
     return 0;
 }
@@ -503,22 +495,16 @@ int dnpslFeatureNameFilter::Test(dnpslFeatureList& features, dnpslFaceList&, dnp
     dnpslKvDoc* doc = g_pPSLApp ? g_pPSLApp->GetActivePslDoc() : nullptr;
     const int showNames = doc ? doc->m_showFeatureNames : 0;
     const int showDescriptions = doc ? doc->m_showFeatureDescriptions : 0;
-    for (int i = 0; i < m_passing.GetSize();) {
-        IFeature* feature = *m_passing.ElementAt(i);
+    dnpslNarrowPassing(m_passing, [&](IFeature* feature) {
         BSTR nameText = nullptr, descriptionText = nullptr;
         bool nameOk = false, descriptionOk = false;
         const HRESULT nameResult = feature->get_Name(&nameText);
         const CString name = dnpslTakeText(nameResult, nameText, &nameOk);
         const HRESULT descriptionResult = feature->GetDescription(&descriptionText);
         const CString description = dnpslTakeText(descriptionResult, descriptionText, &descriptionOk);
-        if (nameOk && descriptionOk && NameMatches(pattern, name, description, showNames, showDescriptions)) {
-            ++i;
-        } else {
-            m_passing.RemoveAt(i);
-            feature->Release();
-        }
-        dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
-    }
+        return nameOk && descriptionOk &&
+               NameMatches(pattern, name, description, showNames, showDescriptions);
+    });
     dnpslKeepOnly(features, m_passing);
     return 0;
 }

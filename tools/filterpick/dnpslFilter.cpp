@@ -113,16 +113,7 @@ void dnpslFaceFilter::TestAllFaces(dnpslFaceList& faces, int event,
     FacesOfFeatures(m_passing, scratch);
     dnpslReleaseAll(scratch);
     dnpslReportProgress(event, m_passing.GetSize());
-    for (int i = 0; i < m_passing.GetSize();) {
-        IFace2* face = *m_passing.ElementAt(i);
-        if (passes(*this, face)) {
-            ++i;
-        } else {
-            m_passing.RemoveAt(i);
-            face->Release();
-        }
-        dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
-    }
+    dnpslNarrowPassing(m_passing, [&](IFace2* face) { return passes(*this, face); });
     dnpslKeepOnly(faces, m_passing);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/docs/DNFpArray.h"
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
+#include "tools/filterpick/dnpslProgress.h"
 
 struct IFeature;
 struct IFace2;
@@ -156,6 +157,20 @@ template <typename T> bool dnpslContains(const DNFpArray<T*>& list, const T* ite
         if (*list.ElementAt(i) == item)
             return true;
     return false;
+}
+/// Keeps in `passing` the elements `passes` accepts, releasing the others, with progress event
+/// 17 (one item done) after each element.
+template <typename T, class Passes> void dnpslNarrowPassing(DNFpArray<T*>& passing, Passes passes) {
+    for (int i = 0; i < passing.GetSize();) {
+        T* item = *passing.ElementAt(i);
+        if (passes(item)) {
+            ++i;
+        } else {
+            passing.RemoveAt(i);
+            item->Release();
+        }
+        dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
+    }
 }
 /// Removes (releasing them) the elements of `list` that are not in `keep`.
 template <typename T> void dnpslKeepOnly(DNFpArray<T*>& list, const DNFpArray<T*>& keep) {

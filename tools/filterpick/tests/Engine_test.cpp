@@ -10,6 +10,7 @@
 #include "tools/filterpick/dnpslEdgeFilters.h"
 #include "tools/filterpick/dnpslFaceFilters.h"
 #include "tools/filterpick/dnpslKvDoc.h"
+#include "tools/filterpick/dnpslSettings.h"
 
 #include <functional>
 
@@ -161,6 +162,19 @@ TEST_F(EngineRuns, AFreshRegistryGivesEveryFilterItsDefault) {
     const int bits[] = {1, 2, 4, 8, 16, 32, 64};
     for (int row = 0; row < PSL_FILTER_COUNT; ++row)
         EXPECT_EQ(Filter(row)->m_kindBit, bits[row]) << row;
+}
+
+TEST_F(EngineRuns, AStoredComparatorOutOfRangeLoadsAsLessThan) {
+    {
+        dnpslSettings stored;
+        stored.SetIntValue(L"AngleComparator", 4);
+        stored.SetDoubleValue(L"EdgeAngle", 0.5);
+        stored.SaveValues();
+    }
+    ASSERT_TRUE(StartOn(Box(), "box.kvlprt"));
+    auto* angle = static_cast<dnpslEdgeAngleFilter*>(Filter(PSL_ROW_EDGE_ANGLE));
+    EXPECT_EQ(angle->m_comparator, ANGLE_LESS);
+    EXPECT_DOUBLE_EQ(angle->m_angle, 0.5) << "the other stored values are taken";
 }
 
 TEST_F(EngineRuns, SelectResultsSelectsEachResultOnce) {
