@@ -122,6 +122,12 @@ struct IBody2 : IBody {
     /// The list of the body's origins: empty unless a fixture marks the body as made from a mesh
     /// (entry type 26) or from graphics (35).
     virtual HRESULT GetSourceList(IBodySourceList** list) = 0;
+    /// 1 when the body shows in the document's active configuration, else 0; temporary bodies
+    /// answer 1.
+    virtual HRESULT get_Visible(VARIANT_BOOL* visible) = 0;
+    /// Hides (`hide` non-zero) or shows a model body in the active configuration only; a change
+    /// fires part event 29. `done` 1 when the body is a model body (the state may be unchanged).
+    virtual HRESULT HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);

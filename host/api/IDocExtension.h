@@ -47,6 +47,8 @@ struct IDocExtension : IDispatch {
     virtual HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) = 0;
     /// The document setting `id` as an option object (a new one each call).
     virtual HRESULT GetUserOption(LONG id, IDocOption** option) = 0;
+    /// Recorded; answers the document's selection manager, which reads the selection as it is.
+    virtual HRESULT GetSelectionSnapshot(IDispatch** snapshot) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

@@ -18,6 +18,8 @@ struct IFrame : IDispatch {
     /// The main window's MDI client window (made on the first call): the client of the document
     /// windows. The tile message it is sent is recorded; the windows keep their order.
     virtual HRESULT GetMDIClient(HWND* client) = 0;
+    /// Redraws the main window with all its children at once; recorded only.
+    virtual HRESULT RedrawAll() = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFrame, IID_IFrame);

@@ -158,6 +158,8 @@ struct IKelvane : IDispatch {
     /// configuration chosen in the dialog, empty for the file's own active one.
     virtual HRESULT GetOpenFileName(BSTR filter, BSTR currentPath, LONG* options, BSTR* configuration,
                                     BSTR* path) = 0;
+    /// A module's call when it prepares its note handling; recorded only, the out 0.
+    virtual HRESULT ModuleCall(LONG option, double value, LONG* answer) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

@@ -12,6 +12,7 @@ struct IFeature;
 struct IFeatureManager;
 struct IMathTransform;
 struct IModelView;
+struct INote;
 struct ISketchManager;
 struct ISketchPoint;
 struct ISketchSegment;
@@ -265,6 +266,17 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT UnsuppressSelectionWithChildren(VARIANT_BOOL* done) = 0;
     /// The follow-up after configurations of a model changed; recorded only.
     virtual HRESULT FinishConfigurationChange() = 0;
+    // ---- notes ----
+    /// A new note with `text` in the part's or assembly's "DetailCabinet" feature ("Annotations",
+    /// made with the first note). The seven placement values are recorded; the notes have no
+    /// position here. E_FAIL for a drawing or an empty text.
+    virtual HRESULT InsertNote(BSTR text, LONG first, LONG second, LONG third, LONG fourth, LONG fifth,
+                               LONG sixth, LONG seventh, LONG show, INote** note) = 0;
+    /// The first annotation owner (an IAnnotationOwner) of the document: the "DetailCabinet" of a
+    /// part or assembly that has one; null (S_FALSE) otherwise.
+    virtual HRESULT GetFirstAnnotationOwner(IDispatch** owner) = 0;
+    /// The extension call of the same name, answered here as well.
+    virtual HRESULT GetSelectionSnapshot(IDispatch** snapshot) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

@@ -427,6 +427,12 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
         feature.appearance.emplace();
         std::copy(numbers.begin(), numbers.end(), feature.appearance->begin());
     }
+    const json& notes = Array(object, "notes", where);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        std::string at = where + ".notes[" + std::to_string(i) + "]";
+        CheckObject(notes[i], at);
+        feature.notes.push_back({Text(notes[i], "name", at), Text(notes[i], "text", at)});
+    }
     const json& children = Array(object, "children", where);
     ++reading.depth;
     for (std::size_t i = 0; i < children.size(); ++i)
@@ -435,7 +441,7 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
     --reading.depth;
     feature.unknown = Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen",
                                        "values", "configurationValues", "references", "sketch",
-                                       "storedBodies", "appearance", "children"});
+                                       "storedBodies", "appearance", "notes", "children"});
     return feature;
 }
 
@@ -481,6 +487,12 @@ json WriteFeature(const FeatureData& feature) {
     }
     if (feature.appearance)
         object["appearance"] = *feature.appearance;
+    if (!feature.notes.empty()) {
+        json notes = json::array();
+        for (const NoteData& note : feature.notes)
+            notes.push_back({{"name", Narrow(note.name)}, {"text", Narrow(note.text)}});
+        object["notes"] = notes;
+    }
     json children = json::array();
     for (const FeatureData& child : feature.children)
         children.push_back(WriteFeature(child));

@@ -1,7 +1,9 @@
 #include "host/geometry/BodyObject.h"
 
+#include "host/api/IConfiguration.h"
 #include "host/api/IEnumBodies.h"
 #include "host/api/IEnumFaces.h"
+#include "host/api/IModelDoc.h"
 #include "host/geometry/BodyMeasures.h"
 #include "host/geometry/Constructions.h"
 #include "host/geometry/CurveSurfaceObjects.h"
@@ -917,6 +919,46 @@ HRESULT BodyObject::get_Marked(VARIANT_BOOL* marked) {
 
 HRESULT BodyObject::put_Marked(VARIANT_BOOL marked) {
     marked_ = marked != 0;
+    return S_OK;
+}
+
+namespace {
+
+/// The name of the active configuration of the body's document; empty without one.
+std::wstring ActiveConfigurationOf(IDispatch* owner) {
+    kv::ComPtr<IModelDoc2> document;
+    kv::ComPtr<IConfiguration> configuration;
+    if (!owner ||
+        FAILED(owner->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(document.GetAddressOf()))) ||
+        FAILED(document->GetActiveConfiguration(configuration.GetAddressOf())) || !configuration)
+        return std::wstring();
+    BSTR name = nullptr;
+    std::wstring text;
+    if (SUCCEEDED(configuration->get_Name(&name)) && name)
+        text = name;
+    SysFreeString(name);
+    return text;
+}
+
+} // namespace
+
+HRESULT BodyObject::get_Visible(VARIANT_BOOL* visible) {
+    if (!visible)
+        return E_POINTER;
+    *visible = model_ && hiddenIn_.count(ActiveConfigurationOf(OwnerDocument())) ? 0 : 1;
+    return S_OK;
+}
+
+HRESULT BodyObject::HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) {
+    if (done)
+        *done = model_ ? 1 : 0;
+    if (!model_)
+        return S_OK;
+    IDispatch* owner = OwnerDocument();
+    const std::wstring configuration = ActiveConfigurationOf(owner);
+    const bool changed = hide ? hiddenIn_.insert(configuration).second : hiddenIn_.erase(configuration) > 0;
+    if (changed && GetBodyVisibilityHook())
+        GetBodyVisibilityHook()(owner);
     return S_OK;
 }
 

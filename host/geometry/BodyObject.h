@@ -14,7 +14,9 @@
 #include "platform/com/ComPtr.h"
 
 #include <TopTools_ListOfShape.hxx>
+
 #include <TopoDS_Shape.hxx>
+#include <set>
 
 #include <functional>
 #include <map>
@@ -171,6 +173,8 @@ public:
     HRESULT IGetIntersectionEdges(IBody2* tool, LONG pairs, IEdge** edges) override;
     HRESULT GetCollection(IDispatch** collection) override;
     HRESULT GetSourceList(IBodySourceList** list) override;
+    HRESULT get_Visible(VARIANT_BOOL* visible) override;
+    HRESULT HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) override;
     /// The entry types GetSourceList answers (fixtures mark mesh and graphics bodies).
     void SetSourceTypes(std::vector<LONG> types) { sourceTypes_ = std::move(types); }
 
@@ -197,6 +201,8 @@ private:
     std::wstring name_;
     bool model_;
     bool marked_ = false;
+    /// The configurations (by name) in which the body is hidden.
+    std::set<std::wstring> hiddenIn_;
     std::vector<LONG> sourceTypes_;
     std::vector<LONG> faceIds_;
     AttributeValues bodyAttributes_;

@@ -90,6 +90,19 @@ const OwningFeatureHook& GetOwningFeatureHook() {
     return FeatureHook();
 }
 
+static BodyVisibilityHook& VisibilityHook() {
+    static BodyVisibilityHook hook;
+    return hook;
+}
+
+void SetBodyVisibilityHook(BodyVisibilityHook hook) {
+    VisibilityHook() = std::move(hook);
+}
+
+const BodyVisibilityHook& GetBodyVisibilityHook() {
+    return VisibilityHook();
+}
+
 void SetEntitySelectionHook(EntitySelectionHook hook) {
     Hook() = std::move(hook);
 }

@@ -19,6 +19,13 @@ using EntitySelectionHook =
 void SetEntitySelectionHook(EntitySelectionHook hook);
 const EntitySelectionHook& GetEntitySelectionHook();
 
+/// Told after a model body of `owner` was hidden or shown (the document fires its event).
+using BodyVisibilityHook = std::function<void(IDispatch* owner)>;
+
+/// Installs the document's answer to a visibility change; without one nothing is told.
+void SetBodyVisibilityHook(BodyVisibilityHook hook);
+const BodyVisibilityHook& GetBodyVisibilityHook();
+
 /// The feature that made `entity` (a face of a body of `owner`), with one reference, or null.
 using OwningFeatureHook = std::function<IDispatch*(IDispatch* owner, IDispatch* entity)>;
 

@@ -917,4 +917,10 @@ HRESULT Application::GetOpenFileName(BSTR filter, BSTR currentPath, LONG* option
     return Log("GetOpenFileName", S_OK, filter, options ? *options : LONG(0));
 }
 
+HRESULT Application::ModuleCall(LONG option, double value, LONG* answer) {
+    if (answer)
+        *answer = 0;
+    return Log("ModuleCall", S_OK, option, value);
+}
+
 } // namespace kv::host

@@ -151,6 +151,7 @@ public:
     HRESULT PassText(BSTR text, LONG option, LONG* first, LONG* second) override;
     HRESULT GetOpenFileName(BSTR filter, BSTR currentPath, LONG* options, BSTR* configuration,
                             BSTR* path) override;
+    HRESULT ModuleCall(LONG option, double value, LONG* answer) override;
 
 private:
     /// The usage sink, a delegate of the application.

@@ -1,10 +1,23 @@
 #include "host/model/Configuration.h"
 
+#include "host/api/HostEvents.h"
+#include "host/geometry/EntitySelection.h"
 #include "host/model/Document.h"
 #include "host/model/DocumentObject.h"
 #include "host/model/VariantArrays.h"
 
 namespace kv::host {
+
+namespace {
+
+/// A body's visibility is kept per configuration; its document tells its sinks of a change.
+const bool kBodyVisibilityHooked = (SetBodyVisibilityHook([](IDispatch* owner) {
+                                        if (Document* document = dynamic_cast<Document*>(owner))
+                                            document->FireDocumentEvent(event::kBodyVisibilityChange);
+                                    }),
+                                    true);
+
+} // namespace
 
 Configuration::Configuration(Document* document, ConfigurationData data)
     : HostObject("configuration"), document_(document), data_(std::move(data)) {}

@@ -44,6 +44,9 @@ public:
     HRESULT GetUserOption(LONG id, IDocOption** option) override {
         return document_ ? document_->GetUserOption(id, option) : E_FAIL;
     }
+    HRESULT GetSelectionSnapshot(IDispatch** snapshot) override {
+        return document_ ? document_->GetSelectionSnapshot(snapshot) : E_FAIL;
+    }
 
 private:
     ~DocExtension() override = default;

@@ -95,6 +95,12 @@ struct SketchData {
     std::vector<std::array<double, 3>> points; ///< free sketch points
 };
 
+/// A note of a part or assembly, kept by its "DetailCabinet" feature.
+struct NoteData {
+    std::wstring name; ///< "Note1"
+    std::wstring text;
+};
+
 struct FeatureData {
     std::wstring typeName;
     std::wstring name;
@@ -116,6 +122,8 @@ struct FeatureData {
     std::vector<BodyData> storedBodies;
     /// The feature's own appearance (nine values), when it has one.
     std::optional<std::array<double, 9>> appearance;
+    /// The notes of a "DetailCabinet" feature, in creation order.
+    std::vector<NoteData> notes;
     std::string unknown;
 };
 

@@ -269,6 +269,11 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
         RestoreBodyAttributeTexts(object.Get(), body.attributes);
         bodies_.push_back(object);
     }
+    for (const FeatureData& feature : data.features)
+        if (feature.typeName == NoteCabinet::kCabinetType) {
+            notes_.Load(feature.notes);
+            break;
+        }
     OpenDocuments()[static_cast<IDispatch*>(static_cast<Chain*>(this))] = this;
     Load();
     extension_.Attach(new DocExtension(this));
@@ -453,6 +458,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     featureManager_->Detach();
     selectionManager_->Detach();
     sketches_.Detach();
+    notes_.Detach();
     assembly_.Detach();
     drawing_.Detach();
     tables_.Detach();
@@ -479,8 +485,14 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.preferences.doubles = preferences_.Doubles();
     data.preferences.texts = preferences_.Texts();
     data.preferences.textFormats = preferences_.TextFormats();
-    for (const kv::ComPtr<Feature>& feature : features_)
+    bool notesWritten = false;
+    for (const kv::ComPtr<Feature>& feature : features_) {
         data.features.push_back(feature->Data());
+        if (!notesWritten && feature->TypeName() == NoteCabinet::kCabinetType) {
+            data.features.back().notes = notes_.Data();
+            notesWritten = true;
+        }
+    }
     data.rollbackBefore = rollbackBefore_;
     if (ownAppearance_)
         data.appearance = appearance_;
@@ -1400,7 +1412,10 @@ HRESULT DocumentObject<Chain>::GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VA
     for (const kv::ComPtr<IBody2>& body : bodies_) {
         LONG type = -1;
         body->GetType(&type);
-        if (kind == -1 || type == kind)
+        VARIANT_BOOL visible = 1;
+        if (visibleOnly)
+            body->get_Visible(&visible);
+        if ((kind == -1 || type == kind) && visible)
             chosen.push_back(body.Get());
     }
     ObjectsToVariant(chosen, bodies);
@@ -1472,6 +1487,8 @@ template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG optio
                                     [feature](const kv::ComPtr<Feature>& f) { return f.Get() == feature; }))
             doomed.emplace_back(feature);
     }
+    if (DeleteSelectedNotes())
+        *done = 1;
     const bool hadGeometry = builder::HasGeometry(BuildOrder());
     bool removed = false;
     for (const kv::ComPtr<Feature>& feature : doomed)
@@ -1490,6 +1507,70 @@ template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG optio
         *done = 1;
     }
     return this->Log("DeleteSelection", S_OK, option);
+}
+
+// ---- notes ----
+
+template <class Chain> Feature* DocumentObject<Chain>::NoteCabinetFeature(bool make) {
+    for (const kv::ComPtr<Feature>& feature : features_)
+        if (feature->TypeName() == NoteCabinet::kCabinetType)
+            return feature.Get();
+    if (!make || kind_ == DocumentKind::Drawing)
+        return nullptr;
+    FeatureData cabinet;
+    cabinet.typeName = NoteCabinet::kCabinetType;
+    cabinet.name = NoteCabinet::kCabinetName;
+    for (int n = 2; !IsFeatureNameFree(cabinet.name, nullptr); ++n)
+        cabinet.name = std::wstring(NoteCabinet::kCabinetName) + std::to_wstring(n);
+    return AppendFeature(cabinet);
+}
+
+template <class Chain> bool DocumentObject<Chain>::DeleteSelectedNotes() {
+    bool removed = false;
+    for (const SelectionItem& item : selection_) {
+        kv::ComPtr<INote> selected;
+        if (!item.object ||
+            item.object->QueryInterface(IID_INote, reinterpret_cast<void**>(selected.GetAddressOf())) != S_OK)
+            continue;
+        removed = notes_.Remove(static_cast<Note*>(selected.Get())) || removed;
+    }
+    if (removed)
+        modified_ = true;
+    return removed;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::InsertNote(BSTR text, LONG first, LONG second, LONG third, LONG fourth,
+                                          LONG fifth, LONG sixth, LONG seventh, LONG show, INote** note) {
+    if (!note)
+        return E_POINTER;
+    if (!open_ || InText(text).empty() || !NoteCabinetFeature(true))
+        return this->Log("InsertNote", E_FAIL, text);
+    *note = notes_.Add(InText(text));
+    (*note)->AddRef();
+    modified_ = true;
+    return this->Log("InsertNote", S_OK, text, first, second, third, fourth, fifth, sixth, seventh, show);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetFirstAnnotationOwner(IDispatch** owner) {
+    if (!owner)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetFirstAnnotationOwner", E_FAIL);
+    *owner = nullptr;
+    if (!NoteCabinetFeature(false))
+        return this->Log("GetFirstAnnotationOwner", S_FALSE);
+    HandOut(static_cast<IDispatch*>(notes_.OwnerObject()), owner);
+    return this->Log("GetFirstAnnotationOwner", S_OK);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetSelectionSnapshot(IDispatch** snapshot) {
+    if (!snapshot)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetSelectionSnapshot", E_FAIL);
+    HandOut(static_cast<IDispatch*>(static_cast<ISelectionManager*>(selectionManager_.Get())), snapshot);
+    return this->Log("GetSelectionSnapshot", S_OK);
 }
 
 // ---- selection ----
@@ -1523,6 +1604,20 @@ HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, doub
                                           VARIANT_BOOL* selected) {
     if (!open_)
         return this->Log("SelectByID", E_FAIL, name, typeText);
+    if (InText(typeText) == L"NOTE") {
+        // "Note1@Annotations": the note's name at the cabinet feature's name.
+        const std::wstring text = InText(name);
+        const std::size_t at = text.find(L'@');
+        Feature* cabinet = NoteCabinetFeature(false);
+        Note* note = at != std::wstring::npos && cabinet && text.substr(at + 1) == cabinet->Data().name
+                         ? notes_.Find(text.substr(0, at))
+                         : nullptr;
+        const bool done =
+            note && SelectObject(static_cast<INote*>(note), NoteCabinet::kSelectionType, append != 0, mark);
+        if (selected)
+            *selected = done ? 1 : 0;
+        return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
+    }
     Feature* feature = NamesFeatures(InText(typeText)) ? FindFeature(InText(name)) : nullptr;
     if (!feature && sketches_.SelectByName(InText(name), InText(typeText), append != 0, mark, selected))
         return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);

@@ -14,6 +14,7 @@
 #include "host/model/FeatureManager.h"
 #include "host/model/HostObject.h"
 #include "host/model/ModelView.h"
+#include "host/model/Notes.h"
 #include "host/model/SelectionManager.h"
 #include "host/model/UserUnit.h"
 #include "host/model/annotations/TableObjects.h"
@@ -243,6 +244,10 @@ public:
     HRESULT FinishConfigurationChange() override {
         return this->Log("FinishConfigurationChange", open_ ? S_OK : E_FAIL);
     }
+    HRESULT InsertNote(BSTR text, LONG first, LONG second, LONG third, LONG fourth, LONG fifth, LONG sixth,
+                       LONG seventh, LONG show, INote** note) override;
+    HRESULT GetFirstAnnotationOwner(IDispatch** owner) override;
+    HRESULT GetSelectionSnapshot(IDispatch** snapshot) override;
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
     HRESULT FeatureByName(BSTR name, IFeature** feature);
@@ -368,6 +373,11 @@ private:
     }
     /// Builds the part as it opens; the file's bodies stay when the tree does not build.
     void Load();
+    /// The first top-level "DetailCabinet" feature, made on demand when `make` is set (parts and
+    /// assemblies only); null when there is none.
+    Feature* NoteCabinetFeature(bool make);
+    /// Deletes the selected notes; true when one was deleted.
+    bool DeleteSelectedNotes();
     /// Takes regenerated bodies: a body that persists keeps its object and entities.
     void TakeBodies(std::vector<builder::BuiltBody> built);
     /// The property list of a configuration ("" = the file's own); null for an unknown one.
@@ -418,6 +428,7 @@ private:
     AssemblyModel assembly_;
     DrawingModel drawing_;
     TableModel tables_;
+    NoteCabinet notes_{this};
 };
 
 } // namespace kv::host

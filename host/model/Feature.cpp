@@ -501,6 +501,9 @@ std::vector<Feature*> Feature::Parents() const {
         for (const EntityRef& reference : list)
             if (RefersToFeature(reference.kind))
                 add(document_->FeatureNamed(reference.feature));
+    // A sub-feature other than a profile sketch (a bend under its flange) is made by its owner.
+    if (parent_ && typeName_ != L"ProfileFeature" && typeName_ != L"3DProfileFeature")
+        add(parent_);
     std::vector<Feature*> ordered;
     for (Feature* feature : document_->Features(false))
         if (std::find(parents.begin(), parents.end(), feature) != parents.end())

@@ -37,6 +37,7 @@ public:
     HRESULT AddMenuItem(LONG documentType, BSTR menu, BSTR item, LONG position, BSTR callback,
                         VARIANT_BOOL* done) override;
     HRESULT GetMDIClient(HWND* client) override;
+    HRESULT RedrawAll() override { return Log("RedrawAll", S_OK); }
 
 private:
     ~Frame() override = default;

@@ -16,7 +16,8 @@ const std::map<LONG, std::wstring> kApplicationTexts = {{7, L"templates"},
                                                         {kPrefAssemblyTemplate, L"templates/Assembly.kvlasm"},
                                                         {kPrefDrawingTemplate, L"templates/Drawing.kvldrw"}};
 
-const std::map<LONG, bool> kDocumentToggles = {};
+// 95 and 96: the feature tree shows feature names (on) and feature descriptions (off).
+const std::map<LONG, bool> kDocumentToggles = {{95, true}, {96, false}};
 const std::map<LONG, LONG> kDocumentIntegers = {{kPrefLengthUnit, 0},
                                                 {kPrefLengthDecimals, 2},
                                                 {kPrefAngleDecimals, 2},

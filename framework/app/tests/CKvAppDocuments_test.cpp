@@ -208,6 +208,9 @@ public:
                             BSTR* path) override {
         return inner->GetOpenFileName(filter, currentPath, options, configuration, path);
     }
+    HRESULT ModuleCall(LONG option, double value, LONG* answer) override {
+        return inner->ModuleCall(option, value, answer);
+    }
 
     kv::ComPtr<IKelvane> inner;
     bool fail = false;

@@ -206,7 +206,12 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, SuppressSelection, VT_BOOL, VTS_NONE),
          KV_METHOD(D, UnsuppressSelection, VT_BOOL, VTS_NONE),
          KV_METHOD(D, UnsuppressSelectionWithChildren, VT_BOOL, VTS_NONE),
-         KV_METHOD(D, FinishConfigurationChange, VT_EMPTY, VTS_NONE)});
+         KV_METHOD(D, FinishConfigurationChange, VT_EMPTY, VTS_NONE),
+         KV_METHOD(D, InsertNote, VT_DISPATCH,
+                   VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4),
+         KV_METHOD(D, GetFirstAnnotationOwner, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, DeleteSelection, VT_BOOL, VTS_I4),
+         KV_METHOD(D, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE)});
     return table;
 }
 
@@ -233,7 +238,8 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
          KV_METHOD(E, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4 VTS_PI4),
          KV_METHOD(E, GetFeatureManager, VT_DISPATCH, VTS_NONE),
          KV_METHOD(E, GetMassProperties, VT_VARIANT, VTS_I4 VTS_PI4),
-         KV_PROPERTY(E, EnableGraphicsUpdate, VT_BOOL), KV_METHOD(E, GetUserOption, VT_DISPATCH, VTS_I4)});
+         KV_PROPERTY(E, EnableGraphicsUpdate, VT_BOOL), KV_METHOD(E, GetUserOption, VT_DISPATCH, VTS_I4),
+         KV_METHOD(E, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE)});
     return table;
 }
 
@@ -346,7 +352,8 @@ template <> const DispatchTable& MethodTable<IFrame>() {
         BaseMethodTable<IFrame>(),
         {KV_METHOD(IFrame, GetStatusElement, VT_DISPATCH, VTS_NONE),
          KV_METHOD(IFrame, AddMenu, VT_BOOL, VTS_BSTR VTS_I4),
-         KV_METHOD(IFrame, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR)});
+         KV_METHOD(IFrame, AddMenuItem, VT_BOOL, VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR),
+         KV_METHOD(IFrame, RedrawAll, VT_EMPTY, VTS_NONE)});
     return table;
 }
 
@@ -425,7 +432,8 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, LoadFile, VT_BOOL, VTS_BSTR VTS_BSTR),
          KV_METHOD(A, LoadTypeLibraries, VT_I4, VTS_I4 VTS_VARIANT),
          KV_METHOD(A, RunCommand, VT_VARIANT, VTS_I4 VTS_VARIANT),
-         KV_METHOD(A, ShowHelp, VT_EMPTY, VTS_BSTR VTS_I4)});
+         KV_METHOD(A, ShowHelp, VT_EMPTY, VTS_BSTR VTS_I4),
+         KV_METHOD(A, ModuleCall, VT_I4, VTS_I4 VTS_R8)});
     return table;
 }
 

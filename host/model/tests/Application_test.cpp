@@ -8,6 +8,7 @@
 #include "host/api/IFrame.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelView.h"
+#include "host/api/INote.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/IUsageSink.h"
@@ -370,7 +371,19 @@ TEST(Application, TextsAndReportCallsOfToolsAreRecorded) {
     EXPECT_EQ(second, 0);
     EXPECT_EQ(document->PrepareReport(), S_OK);
     EXPECT_EQ(document->ModuleCall120(), S_OK);
-    for (const char* method : {"PassText", "PrepareReport", "ModuleCall120"})
+    LONG answer = -1;
+    EXPECT_EQ(application->ModuleCall(0, 0.0035, &answer), S_OK);
+    EXPECT_EQ(answer, 0);
+    kv::ComPtr<IFrame> frame;
+    ASSERT_EQ(application->GetFrame(frame.GetAddressOf()), S_OK);
+    EXPECT_EQ(frame->RedrawAll(), S_OK);
+    kv::ComPtr<IDocExtension> extension;
+    document->GetExtension(extension.GetAddressOf());
+    kv::ComPtr<IDispatch> snapshot;
+    EXPECT_EQ(extension->GetSelectionSnapshot(snapshot.GetAddressOf()), S_OK);
+    EXPECT_TRUE(snapshot);
+    for (const char* method :
+         {"PassText", "PrepareReport", "ModuleCall120", "ModuleCall", "RedrawAll", "GetSelectionSnapshot"})
         EXPECT_EQ(log.Find(method).size(), 1u) << method;
     log.SetEnabled(false);
 }
@@ -678,4 +691,94 @@ TEST(Application, FileOpenDialogAnswersThePickedPathAndConfigurationAndCancelsBy
     EXPECT_EQ(Owned(configuration), L""); // the file's own active configuration
     SysFreeString(path);
     SysFreeString(configuration);
+}
+
+namespace {
+
+/// The texts of the notes in the document's note walk, through the first owner of kind 6.
+std::vector<std::wstring> NoteTexts(IModelDoc2* document) {
+    std::vector<std::wstring> texts;
+    kv::ComPtr<IDispatch> object;
+    if (document->GetFirstAnnotationOwner(object.GetAddressOf()) != S_OK || !object)
+        return texts;
+    kv::ComPtr<IAnnotationOwner> owner;
+    object.As(&owner);
+    LONG kind = 0;
+    owner->GetKind(&kind);
+    EXPECT_EQ(kind, 6);
+    kv::ComPtr<INote> note;
+    owner->GetFirstNote(note.GetAddressOf());
+    while (note) {
+        BSTR text = nullptr;
+        note->GetText(&text);
+        texts.push_back(Take(text));
+        kv::ComPtr<INote> next;
+        note->GetNext(next.GetAddressOf());
+        note = next;
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(Application, NotesAreWalkedSelectedByNameDeletedAndSavedInTheCabinet) {
+    std::wstring copy = (Folder() / "notes-copy.kvlprt").wstring();
+    {
+        kv::ComPtr<Application> application = NewApplication();
+        kv::ComPtr<IModelDoc2> document = Open(application.Get(), WriteDocument("notes", DocumentKind::Part));
+        kv::ComPtr<IDispatch> none;
+        EXPECT_EQ(document->GetFirstAnnotationOwner(none.GetAddressOf()), S_FALSE);
+        EXPECT_FALSE(none);
+        kv::ComPtr<INote> first, second, third;
+        ASSERT_EQ(document->InsertNote(Text(L"Face <1>"), 0, 0, 0, 0, 0, 0, 0, 1, first.GetAddressOf()),
+                  S_OK);
+        ASSERT_EQ(document->InsertNote(Text(L"Edge <2>"), 0, 0, 0, 0, 0, 0, 0, 1, second.GetAddressOf()),
+                  S_OK);
+        ASSERT_EQ(document->InsertNote(Text(L"Loop <3>"), 0, 0, 0, 0, 0, 0, 0, 1, third.GetAddressOf()),
+                  S_OK);
+        kv::ComPtr<INote> empty;
+        EXPECT_EQ(document->InsertNote(Text(L""), 0, 0, 0, 0, 0, 0, 0, 1, empty.GetAddressOf()), E_FAIL);
+        EXPECT_EQ(NoteTexts(document.Get()),
+                  (std::vector<std::wstring>{L"Face <1>", L"Edge <2>", L"Loop <3>"}));
+        BSTR name = nullptr;
+        second->get_Name(&name);
+        EXPECT_EQ(Take(name), L"Note2");
+        kv::ComPtr<IAnnotation> annotation;
+        second->GetAnnotation(annotation.GetAddressOf());
+        LONG type = 0;
+        annotation->GetType(&type);
+        EXPECT_EQ(type, 6);
+        kv::ComPtr<IDispatch> specific;
+        annotation->GetSpecificAnnotation(specific.GetAddressOf());
+        EXPECT_EQ(specific.Get(), static_cast<IDispatch*>(second.Get()));
+
+        // Notes are selected as "NoteN@<cabinet>" and deleted with the selection.
+        VARIANT_BOOL selected = 0;
+        document->SelectByName(Text(L"Note2@Annotations"), Text(L"NOTE"), 0, 0, 0, 0, &selected);
+        EXPECT_EQ(selected, 1);
+        document->SelectByName(Text(L"Note9@Annotations"), Text(L"NOTE"), 0, 0, 0, 1, &selected);
+        EXPECT_EQ(selected, 0);
+        document->SelectByName(Text(L"Note2@Elsewhere"), Text(L"NOTE"), 0, 0, 0, 1, &selected);
+        EXPECT_EQ(selected, 0);
+        VARIANT_BOOL done = 0;
+        ASSERT_EQ(document->DeleteSelection(0, &done), S_OK);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(second->GetText(&name), E_FAIL);
+        EXPECT_EQ(NoteTexts(document.Get()), (std::vector<std::wstring>{L"Face <1>", L"Loop <3>"}));
+        kv::ComPtr<INote> fourth;
+        document->InsertNote(Text(L"Feature"), 0, 0, 0, 0, 0, 0, 0, 1, fourth.GetAddressOf());
+        fourth->get_Name(&name);
+        EXPECT_EQ(Take(name), L"Note4");
+
+        LONG errors = -1, warnings = -1;
+        ASSERT_EQ(document->SaveAs(Text(copy), 0, 1, &errors, &warnings, &done), S_OK);
+    }
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> reopened = Open(application.Get(), copy);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(NoteTexts(reopened.Get()), (std::vector<std::wstring>{L"Face <1>", L"Loop <3>", L"Feature"}));
+    DocumentData written;
+    ASSERT_TRUE(ReadDocumentFile(copy, DocumentKind::Part, &written, nullptr));
+    ASSERT_EQ(written.features.back().typeName, L"DetailCabinet");
+    EXPECT_EQ(written.features.back().notes.size(), 3u);
 }

@@ -5,6 +5,7 @@
 #include "host/api/IFeatureManager.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
+#include "host/app/Examples.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/DocumentObject.h"
@@ -435,4 +436,33 @@ TEST(FeatureTree, FeatureTextureKeepsWhatWasGiven) {
     EXPECT_EQ(scale, 2.5);
     EXPECT_EQ(angle, 30);
     EXPECT_NE(option, 0);
+}
+
+TEST(FeatureParents, ABendSubFeatureNamesItsFlangeAsParentAndASketchDoesNotNameItsFeature) {
+    kv::ComPtr<IModelDoc2> part;
+    part.Attach(CreateDocument(nullptr, SheetMetalExample(), L"", L"Part1", false, true)->Interface());
+    kv::ComPtr<IFeature> flange;
+    ASSERT_EQ(dynamic_cast<IPartDoc*>(part.Get())
+                  ->FeatureByName(kv::testing::Text(L"Edge-Flange1"), flange.GetAddressOf()),
+              S_OK);
+    kv::ComPtr<IFeature> bend;
+    ASSERT_EQ(flange->GetFirstSubFeature(bend.GetAddressOf()), S_OK);
+    VARIANT parents;
+    VariantInit(&parents);
+    ASSERT_EQ(bend->GetParents(&parents), S_OK);
+    std::vector<IUnknown*> list;
+    ASSERT_TRUE(VariantToObjects(parents, &list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.front(), static_cast<IUnknown*>(flange.Get()));
+    VariantClear(&parents);
+
+    // The profile sketch is the flange's parent, never the other way round.
+    kv::ComPtr<IFeature> base;
+    dynamic_cast<IPartDoc*>(part.Get())
+        ->FeatureByName(kv::testing::Text(L"Base-Flange1"), base.GetAddressOf());
+    kv::ComPtr<IFeature> sketch;
+    ASSERT_EQ(base->GetFirstSubFeature(sketch.GetAddressOf()), S_OK);
+    LONG count = -1;
+    sketch->GetParentCount(&count);
+    EXPECT_EQ(count, 0);
 }

@@ -274,6 +274,42 @@ TEST_F(Regeneration, ConfigurationsBuildWithTheirOwnValuesAndSuppression) {
     EXPECT_NEAR(Volume(), 3 * kBlock, 1e-12);
 }
 
+TEST_F(Regeneration, HiddenBodyStaysHiddenInItsConfigurationOnly) {
+    IBody2* body = Model()->Bodies().front();
+    auto visible = [body] {
+        VARIANT_BOOL shown = -1;
+        body->get_Visible(&shown);
+        return shown;
+    };
+    auto visibleBodies = [this] {
+        VARIANT list;
+        VariantInit(&list);
+        Part()->GetBodies(0, 1, &list);
+        const LONG count = V_ARRAY(&list) ? LONG(V_ARRAY(&list)->rgsabound[0].cElements) : 0;
+        VariantClear(&list);
+        return count;
+    };
+    EXPECT_EQ(visible(), 1);
+    VARIANT_BOOL done = 0, shown = 0;
+    events_->ids.clear();
+    ASSERT_EQ(body->HideBody(1, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(visible(), 0);
+    EXPECT_EQ(visibleBodies(), 0);
+    body->HideBody(1, &done);
+    EXPECT_EQ(events_->Count(event::kBodyVisibilityChange), 1) << "hiding a hidden body changes nothing";
+
+    part_->ShowConfiguration(Text(L"Long"), &shown);
+    EXPECT_EQ(visible(), 1) << "hidden in Default only";
+    part_->ShowConfiguration(Text(L"Default"), &shown);
+    EXPECT_EQ(visible(), 0);
+    events_->ids.clear();
+    body->HideBody(0, &done);
+    EXPECT_EQ(visible(), 1);
+    EXPECT_EQ(events_->Count(event::kBodyVisibilityChange), 1);
+    EXPECT_EQ(visibleBodies(), 1);
+}
+
 TEST_F(Regeneration, RenamedFeatureKeepsItsPlaceAndWhatRefersToIt) {
     kv::ComPtr<IFeatureManager> manager;
     part_->GetFeatureManager(manager.GetAddressOf());

@@ -15,6 +15,11 @@ namespace {
 constexpr COLORREF kDefaultColour = CLR_INVALID;
 constexpr int kIndent = 19;
 constexpr int kIconWidth = 16;
+/// Width of the check box (state image) in front of an item of a tree with check boxes.
+constexpr int kCheckWidth = 13;
+/// State image indices of a tree with check boxes.
+constexpr UINT kUnchecked = kUncheckedStateImage;
+constexpr UINT kChecked = kCheckedStateImage;
 
 struct TreeItem {
     std::wstring text;
@@ -92,10 +97,20 @@ int RowOf(const std::vector<Row>& rows, HTREEITEM item) {
 }
 
 /// The label's left edge and width for an item at `level`.
+UINT StateImage(const TreeItem& item) {
+    return (item.state & TVIS_STATEIMAGEMASK) >> 12;
+}
+void SetStateImage(TreeItem& item, UINT index) {
+    item.state = (item.state & ~UINT(TVIS_STATEIMAGEMASK)) | ((index << 12) & TVIS_STATEIMAGEMASK);
+}
+bool HasCheckBoxes(const Window& window) {
+    return (window.style & TVS_CHECKBOXES) != 0;
+}
+
 void LabelSpan(const Window& window, const TreeData& data, const TreeItem& item, int level, int& left,
                int& width) {
-    left =
-        kIndent * (level + ((window.style & TVS_LINESATROOT) ? 1 : 0)) + (data.images ? kIconWidth + 3 : 0);
+    left = kIndent * (level + ((window.style & TVS_LINESATROOT) ? 1 : 0)) +
+           (data.images ? kIconWidth + 3 : 0) + (HasCheckBoxes(window) ? kCheckWidth + 3 : 0);
     const int average = std::max(1, data.itemHeight / 2) + ((item.state & TVIS_BOLD) ? 1 : 0);
     width = average * int(item.text.size()) + 6;
 }
@@ -299,9 +314,13 @@ HTREEITEM HitTestRows(Window& window, TreeData& data, POINT point, UINT& flags) 
     int left = 0;
     int width = 0;
     LabelSpan(window, data, item, hit.level, left, width);
-    const int buttonLeft = left - (data.images ? kIconWidth + 3 : 0) - kIndent;
-    if (data.images && point.x >= left - kIconWidth - 3 && point.x < left)
+    const int iconLeft = left - (data.images ? kIconWidth + 3 : 0);
+    const int checkLeft = iconLeft - (HasCheckBoxes(window) ? kCheckWidth + 3 : 0);
+    const int buttonLeft = checkLeft - kIndent;
+    if (data.images && point.x >= iconLeft && point.x < left)
         flags = TVHT_ONITEMICON;
+    else if (HasCheckBoxes(window) && point.x >= checkLeft && point.x < iconLeft)
+        flags = TVHT_ONITEMSTATEICON;
     else if (point.x >= left && point.x < left + width)
         flags = TVHT_ONITEMLABEL;
     else if (point.x >= left + width)
@@ -340,11 +359,33 @@ void Paint(HWND hwnd) {
                 FillRect(dc, &label, highlight);
                 DeleteObject(highlight);
             }
+            if (HasCheckBoxes(*window)) {
+                const int boxLeft = left - (data->images ? kIconWidth + 3 : 0) - kCheckWidth - 3;
+                const int boxTop = y + std::max(0, (data->itemHeight - kCheckWidth) / 2);
+                const RECT box{boxLeft, boxTop, boxLeft + kCheckWidth, boxTop + kCheckWidth};
+                FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+                if (StateImage(item) == kChecked) {
+                    const RECT mark{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
+                    FillRect(dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+                }
+            }
             ::SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
             TextOutW(dc, left + 3, y, item.text.c_str(), int(item.text.size()));
+            // Bold items: the text drawn twice, one pixel apart.
+            if (item.state & TVIS_BOLD)
+                TextOutW(dc, left + 4, y, item.text.c_str(), int(item.text.size()));
         }
     }
     EndPaint(hwnd, &paint);
+}
+
+/// The check box of a tree with check boxes changes between checked and unchecked.
+void ToggleCheck(Window& window, TreeData& data, HTREEITEM item) {
+    TreeItem* entry = ItemOf(data, item);
+    if (!entry || !HasCheckBoxes(window))
+        return;
+    SetStateImage(*entry, StateImage(*entry) == kChecked ? kUnchecked : kChecked);
+    window.dirty = true;
 }
 
 void Select(HWND hwnd, TreeData& data, HTREEITEM item, UINT action) {
@@ -381,6 +422,10 @@ void KeyDown(HWND hwnd, UINT key) {
                 UserExpand(hwnd, caret, TVE_EXPAND);
         }
         break;
+    case VK_SPACE:
+        if (Window* window = Find(hwnd); window && caret)
+            ToggleCheck(*window, *data, caret);
+        break;
     case VK_LEFT:
         if (entry && (entry->state & TVIS_EXPANDED))
             UserExpand(hwnd, caret, TVE_COLLAPSE);
@@ -411,7 +456,12 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!insert)
             return 0;
         window->dirty = true;
-        return reinterpret_cast<LRESULT>(Insert(data, *insert));
+        const HTREEITEM inserted = Insert(data, *insert);
+        // A tree with check boxes gives every new item the unchecked box unless it names a state image.
+        if (TreeItem* entry = ItemOf(data, inserted);
+            entry && HasCheckBoxes(*window) && StateImage(*entry) == 0)
+            SetStateImage(*entry, kUnchecked);
+        return reinterpret_cast<LRESULT>(inserted);
     }
     case TVM_DELETEITEM:
         if (!item || item == TVI_ROOT) {
@@ -568,6 +618,8 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             HitTestRows(*window, data, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, flags);
         if (hit && (flags & TVHT_ONITEMBUTTON))
             UserExpand(hwnd, hit, TVE_TOGGLE);
+        else if (hit && (flags & TVHT_ONITEMSTATEICON))
+            ToggleCheck(*window, data, hit);
         else if (hit && (flags & TVHT_ONITEM))
             SelectCaret(hwnd, hit, TVC_BYMOUSE);
         return 0;
@@ -725,6 +777,13 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask) {
     fields.state = state;
     fields.stateMask = mask;
     return SetItem(&fields);
+}
+BOOL CTreeCtrl::GetCheck(HTREEITEM item) const {
+    return ((GetItemState(item, TVIS_STATEIMAGEMASK) >> 12) == kv::wnd::kCheckedStateImage) ? TRUE : FALSE;
+}
+BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check) {
+    return SetItemState(item, (check ? kv::wnd::kCheckedStateImage : kv::wnd::kUncheckedStateImage) << 12,
+                        TVIS_STATEIMAGEMASK);
 }
 BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
     return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)));

@@ -149,6 +149,12 @@ struct TVHITTESTINFO {
     HTREEITEM hItem;
 };
 
+namespace kv::wnd {
+/// State image indices of the check boxes of a tree with TVS_CHECKBOXES.
+inline constexpr UINT kUncheckedStateImage = 1;
+inline constexpr UINT kCheckedStateImage = 2;
+} // namespace kv::wnd
+
 /// A tree view control ("SysTreeView32" window class).
 class CTreeCtrl : public CWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
@@ -182,6 +188,10 @@ public:
     BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
     UINT GetItemState(HTREEITEM item, UINT mask) const;
     BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
+    /// The check box of a tree with TVS_CHECKBOXES: TRUE when the item's state image is the
+    /// checked one. A click on the box and the space key on the caret item toggle it.
+    BOOL GetCheck(HTREEITEM item) const;
+    BOOL SetCheck(HTREEITEM item, BOOL check = TRUE);
     /// Makes the item the caret selection (TVN_SELCHANGING/TVN_SELCHANGED with TVC_UNKNOWN).
     BOOL SelectItem(HTREEITEM item);
     BOOL Expand(HTREEITEM item, UINT code);

@@ -1,6 +1,7 @@
 #include "platform/base/Utf.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CButton.h"
+#include "platform/mfc/window/CCheckListBox.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/CEdit.h"
@@ -322,6 +323,34 @@ TEST_F(TreeView, ClicksAndKeysSelectWithTheirActionAndHitTestsFollowRows) {
                                                "notify 5 code " + std::to_string(int(TVN_ITEMEXPANDING)),
                                                "notify 5 code " + std::to_string(int(TVN_ITEMEXPANDED))};
     EXPECT_EQ(host.log, expected);
+}
+
+TEST_F(TreeView, CheckBoxesToggleByTheirBoxAndTheSpaceKey) {
+    tree.ModifyStyle(0, TVS_CHECKBOXES);
+    HTREEITEM a = tree.InsertItem(L"alpha");
+    HTREEITEM b = tree.InsertItem(L"beta");
+    EXPECT_FALSE(tree.GetCheck(a)) << "new items start unchecked";
+    EXPECT_EQ(tree.GetItemState(a, TVIS_STATEIMAGEMASK) >> 12, kv::wnd::kUncheckedStateImage);
+    tree.SetCheck(a);
+    EXPECT_TRUE(tree.GetCheck(a));
+
+    // The box sits before the label, which moves right to make room for it.
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(b, &label, TRUE));
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(CPoint(label.left - 8, label.top + 3), &flags), b);
+    EXPECT_EQ(flags, UINT(TVHT_ONITEMSTATEICON));
+    kv::wnd::ClickAt(tree, POINT{label.left - 8, label.top + 3});
+    EXPECT_TRUE(tree.GetCheck(b));
+    EXPECT_NE(tree.GetSelectedItem(), b) << "a click on the box does not select";
+    kv::wnd::ClickAt(tree, POINT{label.left + 2, label.top + 3});
+    EXPECT_TRUE(tree.GetCheck(b)) << "a click on the label selects without toggling";
+    EXPECT_EQ(tree.GetSelectedItem(), b);
+    tree.SendMessage(WM_KEYDOWN, VK_SPACE);
+    EXPECT_FALSE(tree.GetCheck(b));
+
+    tree.SetItemState(a, TVIS_BOLD, TVIS_BOLD);
+    EXPECT_TRUE(tree.GetCheck(a)) << "bold and checked are separate states";
 }
 
 // ---- rich edit ----
@@ -767,4 +796,37 @@ TEST_F(ControlTest, TabClicksAskBeforeChangingAndOwnerDrawnTabsAreDrawnByTheirOw
     CRect display(0, 0, 300, 100);
     tabs.AdjustRect(FALSE, &display);
     EXPECT_EQ(display.top, 24);
+}
+
+// ---- check list box ----
+
+TEST_F(ControlTest, CheckListBoxTogglesByItsBoxOrSpaceAndKeepsTicksWithTheirRows) {
+    CCheckListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 0, 150, 100), &host_, 61));
+    for (const wchar_t* text : {L"a", L"b", L"c"})
+        list.AddString(text);
+    const int row = list.GetItemHeight(0);
+    ASSERT_GT(row, 0);
+    // A click on the second row's box ticks it and tells the parent; one on its text only selects.
+    ASSERT_TRUE(kv::wnd::ClickAt(list.m_hWnd, POINT{2, row + 1}));
+    EXPECT_EQ(list.GetCheck(1), 1);
+    EXPECT_EQ(host_.log.back(), Command(61, CLBN_CHKCHANGE));
+    ASSERT_TRUE(kv::wnd::ClickAt(list.m_hWnd, POINT{list.CheckBoxWidth() + 20, 2 * row + 1}));
+    EXPECT_EQ(list.GetCurSel(), 2);
+    EXPECT_EQ(list.GetCheck(2), 0);
+    // Space toggles the current row; a disabled row keeps its tick.
+    list.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(list.GetCheck(2), 1);
+    list.Enable(2, FALSE);
+    list.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(list.GetCheck(2), 1);
+    // Removing a row moves the ticks below it up with their rows.
+    list.DeleteString(0);
+    EXPECT_EQ(list.GetCheck(0), 1);
+    EXPECT_EQ(list.GetCheck(1), 1);
+    list.InsertString(0, L"z");
+    EXPECT_EQ(list.GetCheck(0), 0);
+    EXPECT_EQ(list.GetCheck(1), 1);
+    list.ResetContent();
+    EXPECT_EQ(list.GetCheck(0), 0);
 }

@@ -1,0 +1,365 @@
+#include "tools/filterpick/dnpslEdgeFilters.h"
+
+#include "framework/app/dnResLoader.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IBody.h"
+#include "host/api/ICoEdge.h"
+#include "host/api/IEdge.h"
+#include "host/api/IEnumCoEdges.h"
+#include "host/api/IEnumEdges.h"
+#include "host/api/IFace.h"
+#include "host/api/ILoop.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISurface.h"
+#include "host/api/iids.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "tools/filterpick/dnpslApp.h"
+#include "tools/filterpick/dnpslHost.h"
+#include "tools/filterpick/dnpslKvDoc.h"
+#include "tools/filterpick/dnpslProgress.h"
+#include "tools/shapeaudit/checklib/DrtCheckLib.h"
+
+#include <cmath>
+
+namespace {
+
+/// "The part has no body" (OK button).
+constexpr UINT IDS_PSL_NO_BODY = 2689;
+/// Tolerance of the angle bounds, degrees.
+constexpr double kAngleTolerance = 1e-9;
+/// Tolerance of the convexity classification.
+constexpr double kConvexityTolerance = 1e-9;
+
+struct ComparatorRow {
+    int comparator;
+    int row;
+};
+constexpr ComparatorRow kComparatorRows[] = {
+    {ANGLE_LESS, 0}, {ANGLE_LESS_EQUAL, 1}, {ANGLE_EQUAL, 2}, {ANGLE_GREATER_EQUAL, 3}, {ANGLE_GREATER, 4}};
+
+/// The part's solid bodies, then its sheet bodies (one reference each).
+std::vector<IBody2*> PartBodies() {
+    std::vector<IBody2*> bodies;
+    dnpslKvDoc* doc = g_pPSLApp ? g_pPSLApp->GetActivePslDoc() : nullptr;
+    kv::ComPtr<IPartDoc> part;
+    if (!doc || !doc->GetModelDoc() ||
+        FAILED(
+            doc->GetModelDoc()->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
+        return bodies;
+    for (LONG kind : {0L, 1L}) {
+        VARIANT array;
+        VariantInit(&array);
+        if (SUCCEEDED(part->GetBodies(kind, 0, &array))) {
+            std::vector<IBody2*> some = dnpslObjectsOf<IBody2>(array, IID_IBody2);
+            bodies.insert(bodies.end(), some.begin(), some.end());
+        }
+        VariantClear(&array);
+    }
+    return bodies;
+}
+
+/// Removes (releasing) the edges with fewer than two coedges: open edges of sheets.
+void DropOpenEdges(dnpslEdgeList& edges) {
+    for (int i = edges.GetSize() - 1; i >= 0; --i) {
+        IEdge* edge = *edges.ElementAt(i);
+        if (CountCoEdges(edge) < 2) {
+            edges.RemoveAt(i);
+            edge->Release();
+        }
+    }
+}
+
+struct Vector {
+    double x = 0, y = 0, z = 0;
+};
+Vector Cross(const Vector& a, const Vector& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vector Add(const Vector& a, const Vector& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+double Dot(const Vector& a, const Vector& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vector Unit(const Vector& v) {
+    const double length = std::sqrt(Dot(v, v));
+    if (length < kConvexityTolerance)
+        return {};
+    return {v.x / length, v.y / length, v.z / length};
+}
+
+/// The point and tangent of a coedge at the middle of its parameter range; the face it lies on.
+bool EvaluateCoEdge(ICoEdge* coedge, Vector& point, Vector& tangent, kv::ComPtr<IFace2>& face) {
+    double params[12] = {};
+    if (SUCCEEDED(coedge->IGetCurveParams(params))) {
+        double values[12] = {};
+        if (SUCCEEDED(coedge->IEvaluate((params[6] + params[7]) * 0.5, values))) {
+            point = {values[0], values[1], values[2]};
+            tangent = {values[3], values[4], values[5]};
+        }
+    }
+    kv::ComPtr<ILoop> loop;
+    if (FAILED(coedge->IGetLoop(loop.GetAddressOf())) || !loop)
+        return false;
+    return SUCCEEDED(loop->IGetFace(face.GetAddressOf())) && face;
+}
+
+/// The face's normal at the point, oriented as the face (zero when it cannot be evaluated).
+Vector FaceNormalAt(IFace2* face, ISurface* surface, const Vector& point) {
+    double values[11] = {};
+    Vector normal;
+    if (SUCCEEDED(surface->IEvaluateAtPoint(point.x, point.y, point.z, values)))
+        normal = {values[0], values[1], values[2]};
+    VARIANT_BOOL reversed = 0;
+    if (SUCCEEDED(face->FaceInSurfaceSense(&reversed)) && reversed)
+        normal = {-normal.x, -normal.y, -normal.z};
+    return normal;
+}
+
+} // namespace
+
+bool dnpslIsKnownComparator(int comparator) {
+    return dnpslComparatorRow(comparator) >= 0;
+}
+
+int dnpslComparatorRow(int comparator) {
+    for (const ComparatorRow& entry : kComparatorRows)
+        if (entry.comparator == comparator)
+            return entry.row;
+    return -1;
+}
+
+int dnpslComparatorOfRow(int row) {
+    for (const ComparatorRow& entry : kComparatorRows)
+        if (entry.row == row)
+            return entry.comparator;
+    return -1;
+}
+
+// ---- edge angle ----
+
+dnpslEdgeAngleFilter::dnpslEdgeAngleFilter(int enabled, const CString& displayName, double angle,
+                                           int comparator)
+    : dnpslEdgeFilter(enabled, displayName, PSL_KIND_EDGE_ANGLE, 10, L"EdgeAngleFilter"), m_angle(angle),
+      m_comparator(comparator) {}
+
+int dnpslEdgeAngleFilter::SaveParameters() {
+    CSettingsKey* settings = dnpslSettingsKey();
+    if (!settings)
+        return 0;
+    settings->SetDoubleValue(L"EdgeAngle", m_angle);
+    settings->SetIntValue(L"AngleComparator", m_comparator);
+    return 1;
+}
+
+void dnpslEdgeAngleFilter::SetAnalysisBounds(DrtAnalysisParams* params) const {
+    const double userAngle = m_angle * 180.0 / 3.14159265358979;
+    const double a = 180.0 - userAngle;
+    DrtStatus status(0, nullptr);
+    DrtSetAbsoluteMode(&status, params, 1);
+    double lower = a + kAngleTolerance, upper = 181.0; // an unknown comparator acts as ANGLE_LESS
+    switch (m_comparator) {
+    case ANGLE_LESS_EQUAL:
+        lower = a - kAngleTolerance;
+        break;
+    case ANGLE_EQUAL:
+        lower = a - kAngleTolerance;
+        upper = a + kAngleTolerance;
+        break;
+    case ANGLE_GREATER_EQUAL:
+        lower = -1.0;
+        upper = a + kAngleTolerance;
+        break;
+    case ANGLE_GREATER:
+        lower = -1.0;
+        upper = a - kAngleTolerance;
+        break;
+    default:
+        break;
+    }
+    DrtSetAngleThreshold(&status, params, lower);
+    DrtSetMaxAngle(&status, params, upper);
+}
+
+int dnpslEdgeAngleFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopList&, dnpslEdgeList& edges) {
+    if (edges.GetSize() == 0)
+        return 1;
+    const bool dialog = dnpslMainDlgExists();
+    if (dialog) {
+        dnpslReportProgress(PSL_PROGRESS_EDGE_ANGLE, edges.GetSize());
+        DrtSetCallback(dnpslProgressTick, nullptr);
+    }
+    dnpslEdgeList found;
+    std::vector<IBody2*> bodies = PartBodies();
+    // A modal box would stop an automation run: the message is for the dialog's user only.
+    if (bodies.empty() && dialog) {
+        dnResLoader scope;
+        CString text;
+        text.LoadString(IDS_PSL_NO_BODY);
+        AfxMessageBox(text.GetString(), MB_OK, 0);
+    }
+    for (IBody2* body : bodies) {
+        DrtAnalysisParams params;
+        SetAnalysisBounds(&params);
+        DrtStatus status(0, nullptr);
+        DrtSkewEdgeAngleList results;
+        DrtStart(&status, body);
+        DrtAnalyzeSkewEdgeAngles(&status, body, params, &results);
+        for (int i = 0; i < results.GetCount(); ++i) {
+            MilHostEdge* edge = nullptr;
+            results.GetAt(i)->GetEdge(&edge);
+            if (edge && !dnpslContains(found, static_cast<IEdge*>(edge))) {
+                edge->AddRef();
+                found.Add(edge);
+            }
+        }
+        DrtDeleteSkewEdgeAngles(&status, &results);
+        DrtEnd(&status, body);
+    }
+    dnpslReleaseVector(bodies);
+    if (dialog)
+        DrtSetCallback(nullptr, nullptr);
+    dnpslKeepOnly(edges, found);
+    DropOpenEdges(edges);
+    dnpslReleaseAll(found);
+    return 1;
+}
+
+// ---- edge convexity ----
+
+dnpslEdgeConvexityFilter::dnpslEdgeConvexityFilter(int enabled, const CString& displayName, int convex,
+                                                   int concave, int mixedLoops)
+    : dnpslEdgeFilter(enabled, displayName, PSL_KIND_EDGE_CONVEXITY, 15, L"EdgeConvexityFilter"),
+      m_convexEdges(convex), m_concaveEdges(concave), m_mixedLoops(mixedLoops) {}
+
+int dnpslEdgeConvexityFilter::SaveParameters() {
+    CSettingsKey* settings = dnpslSettingsKey();
+    if (!settings)
+        return 0;
+    settings->SetIntValue(L"ConvexEdges", m_convexEdges);
+    settings->SetIntValue(L"ConcaveEdges", m_concaveEdges);
+    settings->SetIntValue(L"MixedLoops", m_mixedLoops);
+    return 1;
+}
+
+int dnpslEdgeConvexityFilter::ClassifyEdge(IEdge* edge) {
+    kv::ComPtr<IEnumCoEdges> coedges;
+    kv::ComPtr<ICoEdge> c1, c2;
+    ULONG fetched = 0;
+    if (edge && SUCCEEDED(edge->EnumCoEdges(coedges.GetAddressOf())) && coedges) {
+        coedges->Reset();
+        if (coedges->Next(1, c1.GetAddressOf(), &fetched) != S_OK || fetched != 1)
+            c1 = nullptr;
+        if (c1 && (coedges->Next(1, c2.GetAddressOf(), &fetched) != S_OK || fetched != 1))
+            c2 = nullptr;
+    }
+    if (!c1 || !c2) {
+        m_unclassifiedList.Add(edge);
+        return 0;
+    }
+    Vector p1, t1, p2, t2;
+    kv::ComPtr<IFace2> f1, f2;
+    const bool faces = EvaluateCoEdge(c1.Get(), p1, t1, f1) && EvaluateCoEdge(c2.Get(), p2, t2, f2);
+    kv::ComPtr<ISurface> s1, s2;
+    if (!faces || FAILED(f1->IGetSurface(s1.GetAddressOf())) || !s1 ||
+        FAILED(f2->IGetSurface(s2.GetAddressOf())) || !s2)
+        return 0;
+    const Vector n1 = FaceNormalAt(f1.Get(), s1.Get(), p1);
+    const Vector n2 = FaceNormalAt(f2.Get(), s2.Get(), p2);
+    const Vector b = Unit(Add(Cross(n1, t1), Cross(n2, t2)));
+    const Vector m = Unit(Add(n1, n2));
+    const double s = Dot(b, m);
+    const bool mZero = std::fabs(m.x) < kConvexityTolerance && std::fabs(m.y) < kConvexityTolerance &&
+                       std::fabs(m.z) < kConvexityTolerance;
+    if (s > kConvexityTolerance)
+        m_concaveList.Add(edge);
+    else if (s > -kConvexityTolerance && s < kConvexityTolerance && !mZero)
+        m_tangentList.Add(edge);
+    else
+        m_convexList.Add(edge);
+    return 1;
+}
+
+dnpslEdgeKind_e dnpslEdgeConvexityFilter::KindOf(IEdge* edge) const {
+    if (!edge)
+        return KIND_UNKNOWN;
+    if (dnpslContains(m_concaveList, edge))
+        return KIND_CONCAVE;
+    if (dnpslContains(m_convexList, edge))
+        return KIND_CONVEX;
+    if (dnpslContains(m_tangentList, edge))
+        return KIND_TANGENT;
+    if (dnpslContains(m_unclassifiedList, edge))
+        return KIND_UNCLASSIFIED;
+    return KIND_UNKNOWN;
+}
+
+int dnpslEdgeConvexityFilter::IsMixedLoop(ILoop2* loop) {
+    LONG count = 0;
+    if (!loop || FAILED(loop->GetEdgeCount(&count)) || count == 1)
+        return 0;
+    kv::ComPtr<IEnumEdges> edges;
+    if (FAILED(loop->EnumEdges(edges.GetAddressOf())) || !edges || count <= 0)
+        return 0;
+    edges->Reset();
+    ULONG fetched = 0;
+    IEdge* first = nullptr;
+    if (edges->Next(1, &first, &fetched) != S_OK || fetched != 1)
+        first = nullptr;
+    const dnpslEdgeKind_e kind = KindOf(first);
+    if (first)
+        first->Release();
+    for (LONG i = 1; i < count; ++i) {
+        IEdge* edge = nullptr;
+        if (edges->Next(1, &edge, &fetched) != S_OK || fetched != 1 || !edge)
+            continue;
+        const bool differs = KindOf(edge) != kind;
+        edge->Release();
+        if (differs)
+            return 1;
+    }
+    return 0;
+}
+
+int dnpslEdgeConvexityFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopList& loops,
+                                   dnpslEdgeList& edges) {
+    if (edges.GetSize() == 0)
+        return 1;
+    dnpslReportProgress(PSL_PROGRESS_CONVEXITY, edges.GetSize() + (m_mixedLoops ? loops.GetSize() : 0));
+    // With neither kind asked for, the filter acts as with both.
+    const bool keepConvex = m_convexEdges || !m_concaveEdges;
+    const bool keepConcave = m_concaveEdges || !m_convexEdges;
+    const dnpslEdgeList copy = edges;
+    dnpslEdgeList removal;
+    for (int i = 0; i < copy.GetSize(); ++i) {
+        IEdge* edge = *copy.ElementAt(i);
+        ClassifyEdge(edge);
+        const dnpslEdgeKind_e kind = KindOf(edge);
+        const bool remove = kind == KIND_TANGENT || kind == KIND_UNCLASSIFIED ||
+                            (kind == KIND_CONVEX && !keepConvex) || (kind == KIND_CONCAVE && !keepConcave);
+        if (remove)
+            removal.Add(edge);
+        dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
+    }
+    if (m_mixedLoops) {
+        for (int i = 0; i < loops.GetSize();) {
+            ILoop2* loop = *loops.ElementAt(i);
+            if (IsMixedLoop(loop)) {
+                loops.RemoveAt(i);
+                loop->Release();
+            } else {
+                ++i;
+            }
+            dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
+        }
+    }
+    for (int i = 0; i < removal.GetSize(); ++i)
+        if (edges.Remove(*removal.ElementAt(i)))
+            (*removal.ElementAt(i))->Release();
+    DropOpenEdges(edges);
+    m_convexList.RemoveAll();
+    m_concaveList.RemoveAll();
+    m_tangentList.RemoveAll();
+    m_unclassifiedList.RemoveAll();
+    return 1;
+}

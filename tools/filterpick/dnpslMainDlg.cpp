@@ -1,0 +1,1014 @@
+#include "tools/filterpick/dnpslMainDlg.h"
+
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/CKvResourceLocator.h"
+#include "framework/app/dnContextHelp.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IEdge.h"
+#include "host/api/IEntity.h"
+#include "host/api/IFeature.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/IModelView.h"
+#include "platform/base/Utf.h"
+#include "platform/win32/Registry.h"
+#include "tools/filterpick/CMyDialog.h"
+#include "tools/filterpick/dnKvAnnotMgr.h"
+#include "tools/filterpick/dnPslKvJournalManager.h"
+#include "tools/filterpick/dnpslApp.h"
+#include "tools/filterpick/dnpslEdgeFilters.h"
+#include "tools/filterpick/dnpslEngine.h"
+#include "tools/filterpick/dnpslFaceColorStore.h"
+#include "tools/filterpick/dnpslFeatureFilters.h"
+#include "tools/filterpick/dnpslKvDoc.h"
+#include "tools/filterpick/dnpslPanels.h"
+#include "tools/filterpick/dnpslResultNode.h"
+#include "tools/shapeaudit/checklib/DrtCheckLib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+dnpslMainDlg* g_pPSLMainDialog = nullptr;
+int g_pslLastShownRow = 0;
+
+namespace {
+
+constexpr long kToolId = 4;
+constexpr COLORREF kResultListColour = RGB(207, 228, 247);
+
+// Controls of dialog 321.
+constexpr UINT IDC_DONE = 428;
+constexpr UINT IDC_HELP_BUTTON = 9;
+constexpr UINT IDC_EDGES = 183;
+constexpr UINT IDC_LOOPS = 436;
+constexpr UINT IDC_FACES = 182;
+constexpr UINT IDC_FEATURES = 181;
+constexpr UINT IDC_SHOW_HIDDEN = 180;
+constexpr UINT IDC_FILTER_LIST = 452;
+constexpr UINT IDC_RESULT_LIST = 451;
+constexpr UINT IDC_PROGRESS = 466;
+constexpr UINT IDC_STATUS = 467;
+
+// Resource strings.
+constexpr UINT IDS_EDGE_WORD = 2773;
+constexpr UINT IDS_LOOP_WORD = 2774;
+constexpr UINT IDS_FACE_WORD = 2775;
+constexpr UINT IDS_CLEAR = 2778;
+constexpr UINT IDS_RUN = 2809;
+constexpr UINT IDS_NO_FILTER = 2807;
+constexpr UINT IDS_NO_KIND = 2810;
+constexpr UINT IDS_NOTHING_CHOSEN = 32779;
+constexpr UINT IDS_NO_FEATURE_TYPE = 2808;
+constexpr UINT IDS_CLEAR_QUESTION = 2813;
+constexpr UINT IDS_FOUND = 2788;
+constexpr UINT IDS_TYPES_TICKED = 2812;
+constexpr int kHelpTopic = 1044;
+
+constexpr UINT kClearAllCommand = 32772;
+constexpr UINT kRemoveSelectedCommand = 32773;
+
+const wchar_t* const kFilterStateNames[PSL_FILTER_COUNT] = {
+    L"EdgeConvexityFilter", L"EdgeAngleFilter",   L"FaceColorFilter",  L"FeatureColorFilter",
+    L"FeatureTypeFilter",   L"FeatureNameFilter", L"SurfaceTypeFilter"};
+const char* const kLogCodes[PSL_FILTER_COUNT] = {"EDC", "EDA", "FAC", "FEC", "FET", "FEN", "SUT"};
+
+CString ToolString(UINT id) {
+    dnResLoader resources;
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+dnkvAdminInterface* Admin() {
+    return g_pPSLApp ? g_pPSLApp->GetAdminInterface() : nullptr;
+}
+
+IKelvane* Host() {
+    return g_pPSLApp ? g_pPSLApp->GetHostApp() : nullptr;
+}
+
+/// The status texts of the progress events that set one.
+UINT StatusOfEvent(int event) {
+    switch (event) {
+    case 0:
+        return 32776;
+    case 1:
+        return 2780;
+    case 2:
+        return 2787;
+    case 3:
+        return 2784;
+    case 4:
+        return 2783;
+    case 5:
+        return 2782;
+    case 6:
+        return 2785;
+    case 8:
+        return 2792;
+    case 9:
+        return 2786;
+    case 10:
+        return 2789;
+    case 11:
+        return 2790;
+    case 12:
+        return 2791;
+    default:
+        return 0;
+    }
+}
+
+CString FeatureName(IFeature* feature, bool description) {
+    BSTR text = nullptr;
+    const HRESULT hr = description ? feature->GetDescription(&text) : feature->get_Name(&text);
+    CString out = SUCCEEDED(hr) && text ? CString(text) : CString();
+    SysFreeString(text);
+    return out;
+}
+
+} // namespace
+
+int dnpslProgressPercent(int step, int steps, bool stepMode, int items, int done) {
+    if (step < 0 || steps <= 0)
+        return 0;
+    double fraction = double(step) / steps;
+    // A step without items adds nothing: no division by zero.
+    if (stepMode && items > 0)
+        fraction += double(done) / (double(items) * steps);
+    const double percent = 100.0 * fraction;
+    if (!std::isfinite(percent))
+        return 0;
+    return std::clamp(int(percent), 0, 100);
+}
+
+// ---- the filter list item ----
+
+void dnpslUiFilterItem::ShowSubDialog() {
+    dnpslMainDlg* dialog = g_pPSLMainDialog;
+    CMyDialog* previous = dialog ? dialog->m_currentPanel : nullptr;
+    if (previous && previous != m_panel && previous->m_hWnd) {
+        previous->StoreToFilter();
+        previous->ShowWindow(SW_HIDE);
+    }
+    if (!m_panel || !m_panel->m_hWnd)
+        return;
+    m_panel->ShowWindow(SW_SHOW);
+    if (m_row == PSL_ROW_FEATURE_TYPE && dialog && dialog->IsFilterRowTicked(m_row)) {
+        auto* types = static_cast<SubDlgFeatureType*>(m_panel);
+        types->ShowFirstTicked();
+        CString status;
+        status.Format(static_cast<const wchar_t*>(ToolString(IDS_TYPES_TICKED)), types->CountTickedTypes());
+        dialog->SetStatus(status);
+    } else if (dialog) {
+        dialog->SetStatus(CString());
+    }
+    if ((m_row == PSL_ROW_FACE_COLOR || m_row == PSL_ROW_FEATURE_COLOR) && previous != m_panel) {
+        // A colour panel shown anew starts out of pick mode.
+        auto* colour = static_cast<dnpslColorPanel*>(m_panel);
+        colour->m_pick = 0;
+    }
+    m_panel->LoadFromFilter();
+    if (dialog)
+        dialog->m_currentPanel = m_panel;
+    g_pslLastShownRow = m_row;
+}
+
+// ---- the small controls ----
+
+BEGIN_MESSAGE_MAP(dnPslColorListBox, dnColorListBox)
+ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
+ON_COMMAND(kClearAllCommand, OnClearAll)
+ON_COMMAND(kRemoveSelectedCommand, OnRemoveSelected)
+END_MESSAGE_MAP()
+
+dnPslColorListBox::dnPslColorListBox() {
+    m_fieldColour = kResultListColour;
+}
+
+void dnPslColorListBox::OnKeyDown(UINT key, UINT, UINT) {
+    Default();
+    if (key == VK_DELETE && g_pPSLMainDialog)
+        g_pPSLMainDialog->RemoveSelectedResults();
+}
+
+void dnPslColorListBox::OnClearAll() {
+    if (g_pPSLMainDialog && GetFocus() == this)
+        g_pPSLMainDialog->ClearResults();
+}
+
+void dnPslColorListBox::OnRemoveSelected() {
+    if (g_pPSLMainDialog && GetFocus() == this && GetCurSel() != LB_ERR)
+        g_pPSLMainDialog->RemoveSelectedResults();
+}
+
+BEGIN_MESSAGE_MAP(dnFilterCheckListBox, CCheckListBox)
+ON_WM_LBUTTONDOWN()
+ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+void dnFilterCheckListBox::OnLButtonDown(UINT flags, CPoint point) {
+    CCheckListBox::OnLButtonDown(flags, point);
+    if (g_pPSLMainDialog)
+        g_pPSLMainDialog->OnFilterSelChange();
+}
+
+void dnFilterCheckListBox::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    CCheckListBox::OnKeyDown(key, repeat, flags);
+    if (key == VK_SPACE && g_pPSLMainDialog)
+        g_pPSLMainDialog->OnFilterSelChange();
+}
+
+BEGIN_MESSAGE_MAP(dnBrowseButton, CButton)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void dnBrowseButton::OnLButtonUp(UINT, CPoint) {
+    CWnd* parent = GetParent();
+    if (parent && dynamic_cast<dnpslColorPanel*>(parent))
+        parent->SendMessage(WM_COMMAND, 1001, 0);
+    Default();
+}
+
+BEGIN_EVENTSINK_MAP(kvxViewEventsPS, CControlItem)
+ON_EVENT(kvxViewEventsPS, -1, 1, OnRepaintPre, VTS_I4)
+END_EVENTSINK_MAP()
+
+BOOL kvxViewEventsPS::OnRepaintPre(LONG) {
+    return m_active ? TRUE : FALSE;
+}
+
+// ---- the dialog ----
+
+BEGIN_MESSAGE_MAP(dnpslMainDlg, CDialog)
+ON_COMMAND(IDC_DONE, OnDone)
+END_MESSAGE_MAP()
+
+dnpslMainDlg::dnpslMainDlg(dnpslKvDoc* doc, CWnd* parent) : CDialog(IDD, parent), m_doc(doc) {
+    if (CSettingsKey* settings = dnpslSettingsKey()) {
+        settings->GetIntValue(L"Edges", m_edges);
+        settings->GetIntValue(L"Loops", m_loops);
+        settings->GetIntValue(L"Faces", m_faces);
+        settings->GetIntValue(L"Features", m_features);
+        settings->GetIntValue(L"Most Recently Selected Filter-Dialog Box", g_pslLastShownRow);
+    }
+    if (dnkvAdminInterface* admin = Admin())
+        admin->SetToolRunning(kToolId);
+}
+
+dnpslMainDlg::~dnpslMainDlg() {
+    if (g_pPSLMainDlg == this)
+        g_pPSLMainDlg = nullptr;
+    for (dnpslUiFilterItem* item : m_items)
+        delete item;
+    m_doc = nullptr;
+    if (dnkvAdminInterface* admin = Admin())
+        admin->ReSetToolRunning(kToolId);
+}
+
+void dnpslMainDlg::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDOK, m_runButton);
+    DDX_Control(dx, IDC_RESULT_LIST, m_results);
+    DDX_Control(dx, IDC_FILTER_LIST, m_filterList);
+    DDX_Check(dx, IDC_EDGES, m_edges);
+    DDX_Check(dx, IDC_FACES, m_faces);
+    DDX_Check(dx, IDC_FEATURES, m_features);
+    DDX_Check(dx, IDC_LOOPS, m_loops);
+    DDX_Check(dx, IDC_SHOW_HIDDEN, m_showHidden);
+}
+
+CMyDialog* dnpslMainDlg::CreateFilterPanel(int row, dnpslFilter* filter) {
+    static const UINT templates[PSL_FILTER_COUNT] = {
+        IDD_PSL_EDGE_CONVEXITY, IDD_PSL_EDGE_ANGLE,   IDD_PSL_FACE_COLOR,  IDD_PSL_FEATURE_COLOR,
+        IDD_PSL_FEATURE_TYPE,   IDD_PSL_FEATURE_NAME, IDD_PSL_SURFACE_TYPE};
+    CMyDialog* panel = row >= 0 && row < PSL_FILTER_COUNT ? dnpslCreatePanel(row, filter) : nullptr;
+    if (!panel || !panel->Create(templates[row], this)) {
+        delete panel;
+        AfxMessageBox(L"Error creating Dialog", MB_OK | MB_ICONERROR);
+        return nullptr;
+    }
+    CRect client, list, own;
+    GetClientRect(&client);
+    m_filterList.GetWindowRect(&list);
+    ScreenToClient(&list);
+    panel->GetClientRect(&own);
+    const int x = int(std::ceil(client.Width() * 2.58620689 / 100));
+    panel->SetWindowPos(nullptr, x, list.bottom + 10, own.Width(), own.Height(), SWP_NOZORDER);
+    panel->ShowWindow(SW_HIDE);
+    return panel;
+}
+
+int dnpslMainDlg::CountHiddenBodies() {
+    if (!m_doc)
+        return 0;
+    DNFpArray<IBody2*> all, visible;
+    m_doc->CollectPartObjects(all, -1, false);
+    m_doc->CollectPartObjects(visible, -1, true);
+    const int hidden = all.GetSize() - visible.GetSize();
+    for (auto* list : {&all, &visible})
+        for (int i = 0; i < list->GetSize(); ++i)
+            if (IBody2* body = *list->ElementAt(i))
+                reinterpret_cast<IUnknown*>(body)->Release();
+    return hidden;
+}
+
+BOOL dnpslMainDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    g_pPSLMainDlg = this;
+    if (m_doc)
+        if (dnkvAdminInterface* admin = Admin())
+            admin->ModifyBlock(kToolId, Host());
+    m_filterList.SetCheckStyle(BS_AUTOCHECKBOX);
+    ClearResultList();
+    for (int row = 0; m_doc && row < m_doc->m_filterSet.GetSize(); ++row) {
+        dnpslFilter* filter = *m_doc->m_filterSet.ElementAt(row);
+        CMyDialog* panel = CreateFilterPanel(row, filter);
+        if (!panel)
+            continue;
+        auto* item = new dnpslUiFilterItem(filter, panel, row);
+        m_items.push_back(item);
+        const int at = m_filterList.InsertString(row, filter->m_displayName);
+        m_filterList.SetItemDataPtr(at, item);
+        m_filterList.SetCheck(at, filter->m_enabled ? 1 : 0);
+        if (row == g_pslLastShownRow) {
+            panel->ShowWindow(SW_SHOW);
+            panel->EnableControls(filter->m_enabled ? TRUE : FALSE);
+            m_filterList.SetCurSel(at);
+            m_currentPanel = panel;
+        }
+    }
+    OnFilterSelChange();
+    m_hiddenBodies = CountHiddenBodies() > 0;
+    if (!m_hiddenBodies)
+        if (CWnd* box = GetDlgItem(IDC_SHOW_HIDDEN))
+            box->EnableWindow(FALSE);
+    m_filterList.SetFocus();
+    m_progress.SubclassDlgItem(IDC_PROGRESS, this);
+    m_progress.SetRange(0, 100);
+    m_progress.SetPos(0);
+    m_progress.ShowWindow(SW_HIDE);
+    m_status.SubclassDlgItem(IDC_STATUS, this);
+    SetStatus(CString());
+    POINT position{0, 38};
+    if (CSettingsKey* settings = dnpslSettingsKey())
+        settings->GetPointValue(L"LastDialogPosition", position);
+    SetWindowPos(nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (g_pPSLApp && g_pPSLApp->GetJournal())
+        g_pPSLApp->GetJournal()->BeginDialog();
+    m_runButton.SetWindowText(ToolString(IDS_RUN));
+    return TRUE;
+}
+
+int dnpslMainDlg::CurrentFilterRow() const {
+    return g_pslLastShownRow;
+}
+
+bool dnpslMainDlg::IsFilterRowTicked(int row) const {
+    for (int i = 0; i < m_filterList.GetCount(); ++i)
+        if (auto* item = static_cast<dnpslUiFilterItem*>(m_filterList.GetItemDataPtr(i));
+            item && item->m_row == row)
+            return m_filterList.GetCheck(i) != 0;
+    return false;
+}
+
+CMyDialog* dnpslMainDlg::PanelOfRow(int row) const {
+    for (dnpslUiFilterItem* item : m_items)
+        if (item->m_row == row)
+            return item->m_panel;
+    return nullptr;
+}
+
+void dnpslMainDlg::TakeKinds() {
+    auto checked = [this](UINT id) {
+        CButton* box = static_cast<CButton*>(GetDlgItem(id));
+        return box && box->GetCheck() == BST_CHECKED ? 1 : 0;
+    };
+    m_edges = checked(IDC_EDGES);
+    m_loops = checked(IDC_LOOPS);
+    m_faces = checked(IDC_FACES);
+    m_features = checked(IDC_FEATURES);
+    m_showHidden = checked(IDC_SHOW_HIDDEN);
+}
+
+bool dnpslMainDlg::KindsAllowMixedLoops() {
+    TakeKinds();
+    return m_loops || m_faces || m_features;
+}
+
+void dnpslMainDlg::SetStatus(const CString& text) {
+    m_statusText = text;
+    if (m_status.m_hWnd)
+        m_status.SetWindowText(text);
+}
+
+void dnpslMainDlg::OnFilterSelChange() {
+    const int current = m_filterList.GetCurSel();
+    if (current == LB_ERR || m_filterList.GetCount() == 0)
+        return;
+    auto* item = static_cast<dnpslUiFilterItem*>(m_filterList.GetItemDataPtr(current));
+    if (!item)
+        return;
+    item->ShowSubDialog();
+    if (item->m_panel && item->m_panel->m_hWnd) {
+        item->m_panel->EnableControls(m_filterList.GetCheck(current) ? TRUE : FALSE);
+        item->m_panel->ShowWindow(SW_SHOW);
+    }
+}
+
+void dnpslMainDlg::OnSelectWhat() {
+    if (m_currentPanel && g_pslLastShownRow == PSL_ROW_EDGE_CONVEXITY &&
+        IsFilterRowTicked(PSL_ROW_EDGE_CONVEXITY))
+        m_currentPanel->LoadFromFilter();
+}
+
+void dnpslMainDlg::EnableChoiceControls(bool enable) {
+    for (UINT id : {IDC_EDGES, IDC_LOOPS, IDC_FACES, IDC_FEATURES, IDC_FILTER_LIST})
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(enable);
+    if (CWnd* box = GetDlgItem(IDC_SHOW_HIDDEN))
+        box->EnableWindow(enable && m_hiddenBodies);
+    if (m_currentPanel && m_currentPanel->m_hWnd)
+        m_currentPanel->EnableControls(enable && IsFilterRowTicked(g_pslLastShownRow) ? TRUE : FALSE);
+}
+
+BOOL dnpslMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (id == IDOK && code == BN_CLICKED) {
+        OnRunOrClear();
+        return TRUE;
+    }
+    if (id == IDC_HELP_BUTTON && code == BN_CLICKED) {
+        CString path = CKvResourceLocator(g_pPSLApp).GetLanguageFolder() + L"ZEDudavarad.chm";
+        if (dnContextHelp* help = GetHelpInstance())
+            help->ShowContextHelp(kHelpTopic, path, 15);
+        return TRUE;
+    }
+    if ((id == IDC_EDGES || id == IDC_LOOPS || id == IDC_FACES || id == IDC_FEATURES) && code == BN_CLICKED) {
+        OnSelectWhat();
+        return TRUE;
+    }
+    if (id == IDC_FILTER_LIST && (code == LBN_SELCHANGE || code == CLBN_CHKCHANGE)) {
+        OnFilterSelChange();
+        return TRUE;
+    }
+    if (id == IDC_RESULT_LIST && code == LBN_SELCHANGE) {
+        OnResultSelChange();
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+// ---- run ----
+
+int dnpslMainDlg::ValidateChoices() {
+    TakeKinds();
+    bool anyTicked = false;
+    for (int i = 0; i < m_filterList.GetCount(); ++i)
+        anyTicked = anyTicked || m_filterList.GetCheck(i) != 0;
+    const bool anyKind = m_edges || m_loops || m_faces || m_features;
+    if (!anyTicked && !anyKind)
+        return IDS_NOTHING_CHOSEN;
+    if (!anyTicked)
+        return IDS_NO_FILTER;
+    if (!anyKind)
+        return IDS_NO_KIND;
+    if (IsFilterRowTicked(PSL_ROW_FEATURE_TYPE))
+        if (auto* types = static_cast<SubDlgFeatureType*>(PanelOfRow(PSL_ROW_FEATURE_TYPE));
+            types && types->SelectionFromTree().IsEmpty())
+            return IDS_NO_FEATURE_TYPE;
+    return 0;
+}
+
+void dnpslMainDlg::OnRunOrClear() {
+    if (g_pPSLApp)
+        g_pPSLApp->SendUsageRecord(L"CMD:VovozAvevuv");
+    if (!m_doc || !m_doc->GetEngine())
+        return;
+    m_doc->GetEngine()->m_filters.RemoveAll();
+    if (!m_resultsListed)
+        m_progress.ShowWindow(SW_SHOW);
+    dnpslRunCounts counts{0, 0, 0, 0};
+    RunSelection(true, &counts);
+    m_progress.ShowWindow(SW_HIDE);
+    m_status.ShowWindow(SW_SHOW);
+}
+
+void dnpslMainDlg::RunSelection(bool takeChoices, dnpslRunCounts* counts) {
+    if (m_resultsListed) {
+        if (AfxMessageBox(ToolString(IDS_CLEAR_QUESTION), MB_YESNO | MB_ICONWARNING) == IDYES)
+            ClearResults();
+        m_runButton.SetFocus();
+        return;
+    }
+    if (const int message = ValidateChoices()) {
+        AfxMessageBox(ToolString(UINT(message)), MB_OK);
+        return;
+    }
+    ClearResultList();
+    TakeKinds();
+    for (int i = 0; i < m_filterList.GetCount(); ++i) {
+        auto* item = static_cast<dnpslUiFilterItem*>(m_filterList.GetItemDataPtr(i));
+        if (!item)
+            continue;
+        if (item->m_panel && item->m_panel->m_hWnd)
+            item->m_panel->StoreToFilter();
+        item->m_filter->m_enabled = m_filterList.GetCheck(i) ? 1 : 0;
+    }
+    m_doc->ReadDisplaySettings();
+    dnpslEngine* engine = m_doc->GetEngine();
+    engine->Reset();
+    if (takeChoices) {
+        for (int row = 0; row < m_doc->m_filterSet.GetSize(); ++row)
+            if (dnpslFilter* filter = *m_doc->m_filterSet.ElementAt(row); filter && filter->m_enabled == 1)
+                engine->m_filters.Add(filter);
+        engine->m_selectEdges = m_edges;
+        engine->m_selectLoops = m_loops;
+        engine->m_selectFaces = m_faces;
+        engine->m_selectFeatures = m_features;
+    }
+    engine->m_showHidden = m_showHidden;
+    engine->Run(counts);
+    FillResultList();
+    m_runButton.SetFocus();
+
+    if (dnPslKvJournalManager* journal = g_pPSLApp ? g_pPSLApp->GetJournal() : nullptr) {
+        if (m_session)
+            m_session->Finish(false);
+        m_session = journal->NewSession();
+        m_session->AddStartCommands((m_edges ? 1 : 0) | (m_loops ? 2 : 0) | (m_faces ? 4 : 0) |
+                                        (m_features ? 8 : 0),
+                                    m_showHidden != 0);
+        m_session->AddFilterCommands(engine->m_filters);
+    }
+    WriteDiagnosticLog();
+}
+
+void dnpslMainDlg::FillResultList() {
+    dnpslEngine* engine = m_doc->GetEngine();
+    dnpslFaceColorStore* store = m_doc->GetColorStore();
+    if (store) {
+        for (int i = 0; i < engine->m_features.GetSize(); ++i) {
+            dnpslFaceList faces;
+            int count = 0;
+            FacesOfFeature(*engine->m_features.ElementAt(i), faces, count);
+            for (int f = 0; f < faces.GetSize(); ++f)
+                store->SaveFace(*faces.ElementAt(f));
+            dnpslReleaseAll(faces);
+        }
+        for (int i = 0; i < engine->m_faces.GetSize(); ++i)
+            store->SaveFace(*engine->m_faces.ElementAt(i));
+    }
+    auto add = [this](dnpslResultNode* node) {
+        const int at = m_results.AddString(node->Label());
+        m_results.SetItemDataPtr(at, node);
+    };
+    if (m_features)
+        for (int i = 0; i < engine->m_features.GetSize(); ++i) {
+            IFeature* feature = *engine->m_features.ElementAt(i);
+            const CString name = FeatureName(feature, false);
+            const CString description = FeatureName(feature, true);
+            CString label = m_doc->m_showFeatureNames ? name : CString();
+            if (m_doc->m_showFeatureDescriptions && !description.IsEmpty()) {
+                if (!label.IsEmpty())
+                    label += L" ";
+                label += L"\"" + description + L"\"";
+            }
+            if (label.IsEmpty())
+                label = name;
+            add(new dnpslFeatNode(label, m_doc, feature));
+        }
+    auto numbered = [](UINT word, int n) {
+        CString label;
+        label.Format(L"%s <%d>", static_cast<const wchar_t*>(ToolString(word)), n);
+        return label;
+    };
+    if (m_faces)
+        for (int i = 0; i < engine->m_faces.GetSize(); ++i)
+            add(new dnpslFaceNode(numbered(IDS_FACE_WORD, i + 1), m_doc, *engine->m_faces.ElementAt(i)));
+    if (m_loops)
+        for (int i = 0; i < engine->m_loops.GetSize(); ++i)
+            add(new dnpslLoopNode(numbered(IDS_LOOP_WORD, i + 1), m_doc, *engine->m_loops.ElementAt(i)));
+    if (m_edges)
+        for (int i = 0; i < engine->m_edges.GetSize(); ++i)
+            add(new dnpslEdgeNode(numbered(IDS_EDGE_WORD, i + 1), m_doc, *engine->m_edges.ElementAt(i)));
+    dnColorListBox::FitListBoxHorizontalExtent(&m_results);
+    if (store)
+        store->InitColours();
+    for (int i = 0; i < m_results.GetCount(); ++i)
+        if (dnpslResultNode* node = NodeOfRow(i))
+            node->ResetDisplay();
+    UpdateResultHighlight();
+    if (IModelDoc2* host = m_doc->GetModelDoc2())
+        host->RefreshGraphics();
+    const bool any = m_results.GetCount() > 0;
+    m_resultsListed = any ? 1 : 0;
+    m_runButton.SetWindowText(ToolString(any ? IDS_CLEAR : IDS_RUN));
+    EnableChoiceControls(!any);
+}
+
+dnpslResultNode* dnpslMainDlg::NodeOfRow(int row) const {
+    return static_cast<dnpslResultNode*>(m_results.GetItemDataPtr(row));
+}
+
+void dnpslMainDlg::ClearResultList() {
+    for (int i = 0; i < m_results.GetCount(); ++i)
+        if (dnpslResultNode* node = NodeOfRow(i)) {
+            node->RemoveDisplay();
+            delete node;
+        }
+    m_results.ResetContent();
+    dnColorListBox::FitListBoxHorizontalExtent(&m_results);
+    m_resultsListed = 0;
+    m_previousSelection.clear();
+}
+
+void dnpslMainDlg::ClearResults() {
+    m_runButton.SetWindowText(ToolString(IDS_RUN));
+    ClearResultList();
+    if (m_doc && m_doc->GetModelDoc2())
+        m_doc->GetModelDoc2()->RefreshGraphics();
+    EnableChoiceControls(true);
+    ReportProgress(16, 0);
+}
+
+void dnpslMainDlg::OnResultSelChange() {
+    std::vector<int> selected(std::size_t(std::max(0, m_results.GetSelCount())));
+    if (!selected.empty())
+        m_results.GetSelItems(int(selected.size()), selected.data());
+    if (selected == m_previousSelection)
+        return;
+    UpdateResultHighlight();
+}
+
+void dnpslMainDlg::UpdateResultHighlight() {
+    std::vector<int> selected(std::size_t(std::max(0, m_results.GetSelCount())));
+    if (!selected.empty())
+        m_results.GetSelItems(int(selected.size()), selected.data());
+    for (int row : m_previousSelection)
+        if (std::find(selected.begin(), selected.end(), row) == selected.end() && row < m_results.GetCount())
+            if (dnpslResultNode* node = NodeOfRow(row))
+                node->Unhighlight(true);
+    for (int row : selected)
+        if (dnpslResultNode* node = NodeOfRow(row))
+            node->Highlight(true);
+    if (m_doc && m_doc->GetModelDoc2())
+        m_doc->GetModelDoc2()->RefreshGraphics();
+    if (!selected.empty())
+        m_previousSelection = selected;
+}
+
+void dnpslMainDlg::RemoveSelectedResults() {
+    int last = -1;
+    while (m_results.GetSelCount() > 0) {
+        int row = -1;
+        m_results.GetSelItems(1, &row);
+        if (row < 0)
+            break;
+        if (dnpslResultNode* node = NodeOfRow(row)) {
+            node->RemoveDisplay();
+            delete node;
+        }
+        m_results.DeleteString(UINT(row));
+        last = row;
+        m_previousSelection.erase(std::remove(m_previousSelection.begin(), m_previousSelection.end(), row),
+                                  m_previousSelection.end());
+        for (int& kept : m_previousSelection)
+            if (kept > row)
+                --kept;
+    }
+    dnColorListBox::FitListBoxHorizontalExtent(&m_results);
+    if (m_results.GetCount() == 0) {
+        m_resultsListed = 0;
+        m_runButton.SetWindowText(ToolString(IDS_RUN));
+        EnableChoiceControls(true);
+        ReportProgress(16, 0);
+        return;
+    }
+    if (last >= 0) {
+        const int next = std::min(last, m_results.GetCount() - 1);
+        m_results.SetSel(next, TRUE);
+        for (int i = 0; i < m_results.GetCount(); ++i)
+            if (dnpslResultNode* node = NodeOfRow(i))
+                node->Unhighlight(true);
+        m_previousSelection.clear();
+        OnResultSelChange();
+    }
+}
+
+void dnpslMainDlg::RefreshFromEngine(dnpslRunCounts* counts) {
+    if (!m_doc || !m_doc->GetEngine())
+        return;
+    dnpslEngine* engine = m_doc->GetEngine();
+    int first = -1;
+    for (int i = 0; i < m_filterList.GetCount(); ++i) {
+        auto* item = static_cast<dnpslUiFilterItem*>(m_filterList.GetItemDataPtr(i));
+        if (!item)
+            continue;
+        if (item->m_panel)
+            item->m_panel->LoadFromFilter();
+        bool inChain = false;
+        for (int f = 0; f < engine->m_filters.GetSize(); ++f)
+            inChain = inChain || *engine->m_filters.ElementAt(f) == item->m_filter;
+        const bool ticked = inChain && item->m_filter->m_enabled == 1;
+        m_filterList.SetCheck(i, ticked ? 1 : 0);
+        if (ticked && first < 0)
+            first = i;
+    }
+    if (first >= 0) {
+        m_filterList.SetCurSel(first);
+        OnFilterSelChange();
+    }
+    m_edges = engine->m_selectEdges;
+    m_loops = engine->m_selectLoops;
+    m_faces = engine->m_selectFaces;
+    m_features = engine->m_selectFeatures;
+    UpdateData(FALSE);
+    OnSelectWhat();
+    SaveChoices();
+    RunSelection(false, counts);
+}
+
+// ---- progress ----
+
+void dnpslMainDlg::ReportProgress(int event, int value) {
+    switch (event) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        ++m_step;
+        m_stepMode = true;
+        m_items_in_step = value;
+        m_done = 0;
+        if (event == 2)
+            DrtSetCallback(&dnpslProgressTick, nullptr);
+        break;
+    case 13:
+        m_step = m_steps;
+        m_done = 0;
+        m_stepMode = true;
+        break;
+    case 14:
+    case 16:
+        m_step = -1;
+        m_stepMode = false;
+        break;
+    case 15:
+        m_steps = value;
+        break;
+    case 17:
+        m_done += (value == 0 || value == -1) ? 1 : value;
+        break;
+    case 18:
+        m_step = -1;
+        break;
+    default:
+        break;
+    }
+    if (const UINT id = StatusOfEvent(event))
+        m_statusText = ToolString(id);
+    else if (event == 14 || event == 18) {
+        CString text;
+        text.Format(static_cast<const wchar_t*>(ToolString(event == 14 ? IDS_FOUND : IDS_TYPES_TICKED)),
+                    value);
+        m_statusText = text;
+    } else if (event == 15 || event == 16)
+        m_statusText.Empty();
+    m_progressPosition = dnpslProgressPercent(m_step, m_steps, m_stepMode, m_items_in_step, m_done);
+    if (m_progress.m_hWnd)
+        m_progress.SetPos(m_progressPosition);
+    SetStatus(m_statusText);
+}
+
+// ---- end ----
+
+void dnpslMainDlg::SaveChoices() {
+    TakeKinds();
+    if (CSettingsKey* settings = dnpslSettingsKey()) {
+        settings->SetIntValue(L"Edges", m_edges);
+        settings->SetIntValue(L"Loops", m_loops);
+        settings->SetIntValue(L"Faces", m_faces);
+        settings->SetIntValue(L"Features", m_features);
+    }
+    for (int i = 0; i < m_filterList.GetCount(); ++i) {
+        auto* item = static_cast<dnpslUiFilterItem*>(m_filterList.GetItemDataPtr(i));
+        if (!item)
+            continue;
+        if (item->m_panel && item->m_panel->m_hWnd) {
+            item->m_panel->StoreToFilter();
+            item->m_panel->SaveSettings();
+        }
+        item->m_filter->m_enabled = m_filterList.GetCheck(i) ? 1 : 0;
+    }
+    SaveFilterStates();
+}
+
+void dnpslMainDlg::SaveFilterStates() {
+    CSettingsKey* settings = dnpslSettingsKey();
+    if (!settings)
+        return;
+    for (int row = 0; row < PSL_FILTER_COUNT; ++row)
+        settings->SetIntValue(kFilterStateNames[row], IsFilterRowTicked(row) ? 1 : 0);
+    settings->SetIntValue(L"Most Recently Selected Filter-Dialog Box", g_pslLastShownRow);
+}
+
+void dnpslMainDlg::SaveDialogPosition() {
+    CRect rect;
+    GetWindowRect(&rect);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&rect);
+    if (CSettingsKey* settings = dnpslSettingsKey())
+        settings->SetPointValue(L"LastDialogPosition", POINT{rect.left, rect.top});
+}
+
+void dnpslMainDlg::CloseFilterPanels() {
+    for (int i = 0; i < m_filterList.GetCount(); ++i) {
+        auto* item = static_cast<dnpslUiFilterItem*>(m_filterList.GetItemDataPtr(i));
+        if (item && item->m_panel && item->m_panel->m_hWnd) {
+            item->m_panel->ReleaseItems();
+            // The panel deletes itself with its window.
+            item->m_panel->DestroyWindow();
+        }
+        if (item)
+            item->m_panel = nullptr;
+    }
+    m_currentPanel = nullptr;
+    m_filterList.ResetContent();
+    ClearResultList();
+    if (m_doc && m_doc->GetColorStore())
+        m_doc->GetColorStore()->Clear();
+    if (g_pPSLApp && g_pPSLApp->GetJournal())
+        g_pPSLApp->GetJournal()->Reset();
+    m_session = nullptr;
+}
+
+void dnpslMainDlg::EndSession() {
+    if (dnkvAdminInterface* admin = Admin(); admin && Host())
+        admin->UnSkipPlayBack(kToolId, Host());
+    if (g_pPSLApp && g_pPSLApp->GetJournal())
+        g_pPSLApp->GetJournal()->WriteJournal();
+    SaveDialogPosition();
+    CloseFilterPanels();
+    if (g_pPSLApp)
+        g_pPSLApp->m_active = 0;
+    // The control's end event may destroy this dialog: nothing of it is touched afterwards.
+    if (std::function<void()> end = m_onEnd)
+        end();
+}
+
+void dnpslMainDlg::OnCancel() {
+    if (m_doc)
+        if (dnkvAdminInterface* admin = Admin())
+            admin->ModifyUnBlock(kToolId, Host());
+    if (m_session)
+        m_session->Finish(false);
+    m_session = nullptr;
+    EndSession();
+}
+
+void dnpslMainDlg::OnDone() {
+    kvxViewEventsPS* sink = nullptr;
+    if (m_doc && m_doc->GetModelDoc2()) {
+        IModelView* view = nullptr;
+        if (SUCCEEDED(m_doc->GetModelDoc2()->GetFirstModelView(&view)) && view) {
+            sink = new kvxViewEventsPS;
+            sink->Connect(view);
+            sink->m_active = true;
+            view->Release();
+        }
+    }
+    if (m_doc)
+        if (dnkvAdminInterface* admin = Admin())
+            admin->ModifyUnBlock(kToolId, Host());
+    SelectResultsInModel();
+    SaveChoices();
+    if (m_session)
+        m_session->Finish(true);
+    m_session = nullptr;
+    if (sink) {
+        sink->m_active = false;
+        sink->Disconnect();
+    }
+    EndSession();
+    if (sink)
+        sink->InternalRelease();
+}
+
+void dnpslMainDlg::SelectResultsInModel() {
+    if (!m_doc || !m_doc->GetEngine())
+        return;
+    dnKvAnnotMgr* notes = m_doc->GetNotes();
+    if (notes)
+        notes->CollectSelection();
+    const bool edgesForLoops = m_loops && !m_faces && !m_features;
+    bool gathered = false;
+    for (int row = 0; row < m_results.GetCount() && !gathered; ++row) {
+        dnpslResultNode* node = NodeOfRow(row);
+        if (!node)
+            continue;
+        std::vector<IUnknown*> entities;
+        if (edgesForLoops) {
+            for (IEdge* edge : node->HighlightEdges()) {
+                edge->AddRef();
+                entities.push_back(edge);
+            }
+        } else {
+            entities.push_back(node->GetEntity());
+        }
+        for (IUnknown* entity : entities) {
+            bool known = false;
+            if (notes)
+                for (int i = 0; i < notes->Entities().GetSize(); ++i)
+                    known = known || static_cast<IUnknown*>(*notes->Entities().ElementAt(i)) == entity;
+            gathered = gathered || !known;
+            entity->Release();
+        }
+    }
+    if (gathered) {
+        IDocExtension* extension = nullptr;
+        if (m_doc->GetModelDoc2() && SUCCEEDED(m_doc->GetModelDoc2()->GetExtension(&extension)) &&
+            extension) {
+            IDispatch* snapshot = nullptr;
+            extension->GetSelectionSnapshot(&snapshot);
+            if (snapshot)
+                snapshot->Release();
+            extension->Release();
+        }
+        m_doc->GetEngine()->SelectResults();
+    }
+    if (notes)
+        notes->ClearEntities();
+}
+
+void dnpslMainDlg::WriteDiagnosticLog() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path marker = kv::ToUtf8(CKvResourceLocator(g_pPSLApp).GetLoaderFolder().GetString());
+    if (!fs::is_regular_file(marker / "test.dbg", error))
+        return;
+    // The log goes to the diagnostics folder, named after the model's file (cut at the file name's
+    // last "."), never beside the user's document.
+    fs::path name = fs::path(kv::ToUtf8(m_doc->GetPathName().GetString())).filename();
+    std::string stem = name.has_extension() ? name.stem().string() : name.string();
+    if (stem.empty() || stem == "." || stem == "..")
+        stem = "document";
+    const fs::path folder = fs::path(kv::registry::HiveFolder()).parent_path() / "diagnostics";
+    fs::create_directories(folder, error);
+    const fs::path path = folder / (stem + ".psl");
+    // The log's own header starts with "V": a file that starts otherwise (new or empty) gets it.
+    char first = 0;
+    {
+        std::ifstream in(path);
+        in.get(first);
+    }
+    std::ofstream log(path, std::ios::app);
+    if (!log)
+        return;
+    if (first != 'V')
+        log << "VovozAvevuv\n";
+    char line[128];
+    std::snprintf(line, sizeof line, "Select what: %s %2d %2d %2d %2d\n", "", m_features, m_faces, m_loops,
+                  m_edges);
+    log << line;
+    bool firstSix = true;
+    for (int row = 0; row < 6; ++row)
+        firstSix = firstSix && IsFilterRowTicked(row);
+    if (firstSix)
+        log << "All\n";
+    else
+        for (int row = 0; row < PSL_FILTER_COUNT; ++row)
+            if (IsFilterRowTicked(row))
+                log << kLogCodes[row] << "\n";
+    dnpslEngine* engine = m_doc->GetEngine();
+    if (!engine)
+        return;
+    CString names;
+    for (int i = 0; i < engine->m_features.GetSize(); ++i) {
+        if (i > 0)
+            names += L",";
+        names += FeatureName(*engine->m_features.ElementAt(i), false);
+    }
+    CString upper = names;
+    upper.MakeUpper();
+    long sum = 0;
+    for (int i = 0; i < upper.GetLength(); ++i)
+        sum += long(upper[i] & 0xFFFF);
+    log << (names.IsEmpty() ? std::string("0") : kv::ToUtf8(names.GetString())) << "\n"
+        << sum << "\n"
+        << engine->m_faces.GetSize() << "\n"
+        << engine->m_loops.GetSize() << "\n"
+        << engine->m_edges.GetSize() << "\n";
+}

@@ -1,0 +1,247 @@
+#include "tools/filterpick/dnpslResultNode.h"
+
+#include "host/api/IEdge.h"
+#include "host/api/IEnumEdges.h"
+#include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/ILoop.h"
+#include "platform/com/Variant.h"
+#include "tools/filterpick/dnKvAnnotMgr.h"
+#include "tools/filterpick/dnpslFaceColorStore.h"
+#include "tools/filterpick/dnpslFilter.h"
+#include "tools/filterpick/dnpslHost.h"
+#include "tools/filterpick/dnpslKvDoc.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFaceEdgeMode = 1;
+constexpr int kEdgeEdgeMode = 2;
+
+template <class T> void AddUnique(std::vector<T*>& list, T* item) {
+    if (!item)
+        return;
+    if (std::find(list.begin(), list.end(), item) != list.end()) {
+        item->Release();
+        return;
+    }
+    list.push_back(item);
+}
+
+dnpslFaceColorStore* StoreOf(dnpslKvDoc* doc) {
+    return doc ? doc->GetColorStore() : nullptr;
+}
+
+} // namespace
+
+std::vector<IEdge*> dnpslEdgesOfFace(IFace2* face) {
+    std::vector<IEdge*> edges;
+    LONG count = 0;
+    if (!face || FAILED(face->GetEdgeCount(&count)) || count < 1)
+        return edges;
+    VARIANT list;
+    VariantInit(&list);
+    if (SUCCEEDED(face->GetEdges(&list)))
+        edges = dnpslObjectsOf<IEdge>(list, IID_IEdge);
+    VariantClear(&list);
+    return edges;
+}
+
+std::vector<IEdge*> dnpslEdgesOfLoop(ILoop2* loop) {
+    std::vector<IEdge*> edges;
+    LONG count = 0;
+    IEnumEdges* walk = nullptr;
+    if (!loop || FAILED(loop->GetEdgeCount(&count)) || count < 1 || FAILED(loop->EnumEdges(&walk)) || !walk)
+        return edges;
+    IEdge* edge = nullptr;
+    ULONG fetched = 0;
+    while (walk->Next(1, &edge, &fetched) == S_OK && fetched == 1 && edge) {
+        edges.push_back(edge);
+        edge = nullptr;
+    }
+    walk->Release();
+    return edges;
+}
+
+// ---- the base ----
+
+dnpslResultNode::dnpslResultNode(const CString& label, dnpslKvDoc* doc, int edgeMode)
+    : m_label(label), m_doc(doc), m_edgeMode(edgeMode) {}
+
+dnpslResultNode::~dnpslResultNode() {
+    dnpslReleaseVector(m_edges);
+    dnpslReleaseVector(m_faces);
+}
+
+void dnpslResultNode::RecolourEdges(const double rgb[3], bool turnOffFirst) {
+    for (IEdge* edge : m_edges) {
+        if (turnOffFirst)
+            edge->SetDisplayOverride(m_edgeMode, 0, 0, 0, VARIANT_FALSE);
+        edge->SetDisplayOverride(m_edgeMode, rgb[0], rgb[1], rgb[2], VARIANT_TRUE);
+    }
+}
+
+void dnpslResultNode::ColourFaces(bool selected) {
+    VARIANT values;
+    dnpslMaterialVariant(selected ? g_pslColours.faceA : g_pslColours.faceB, &values);
+    for (IFace2* face : m_faces) {
+        VARIANT_BOOL done = 0;
+        if (FAILED(face->SetMaterialPropertyValues(values, &done)) || !done)
+            if (dnpslFaceColorStore* store = StoreOf(m_doc))
+                store->RestoreFace(face);
+    }
+    VariantClear(&values);
+}
+
+void dnpslResultNode::ResetDisplay() {
+    m_highlighted = false;
+    RecolourEdges(g_pslColours.edgeB, false);
+    ColourFaces(false);
+}
+
+void dnpslResultNode::Highlight(bool force) {
+    if (force)
+        RecolourEdges(g_pslColours.edgeA, true);
+    if (m_highlighted)
+        return;
+    m_highlighted = true;
+    if (!force)
+        RecolourEdges(g_pslColours.edgeA, true);
+    ColourFaces(true);
+}
+
+void dnpslResultNode::Unhighlight(bool force) {
+    if (force)
+        RecolourEdges(g_pslColours.edgeB, true);
+    if (!m_highlighted)
+        return;
+    m_highlighted = false;
+    if (!force)
+        RecolourEdges(g_pslColours.edgeB, true);
+    ColourFaces(false);
+}
+
+void dnpslResultNode::RemoveDisplay() {
+    for (IEdge* edge : m_edges)
+        edge->SetDisplayOverride(0, 0, 0, 0, VARIANT_FALSE);
+    if (dnpslFaceColorStore* store = StoreOf(m_doc))
+        for (IFace2* face : m_faces)
+            store->RestoreFace(face);
+}
+
+// ---- faces ----
+
+dnpslFaceNode::dnpslFaceNode(const CString& label, dnpslKvDoc* doc, IFace2* face)
+    : dnpslResultNode(label, doc, kFaceEdgeMode), m_face(face) {
+    m_face->AddRef();
+    m_edges = dnpslEdgesOfFace(face);
+    face->AddRef();
+    m_faces.push_back(face);
+}
+
+dnpslFaceNode::~dnpslFaceNode() {
+    m_face->Release();
+}
+
+bool dnpslFaceNode::SelectInModel(bool withNote) {
+    dnKvAnnotMgr* notes = m_doc ? m_doc->GetNotes() : nullptr;
+    return notes && notes->SelectFace(m_label, m_face, withNote, 0);
+}
+
+IUnknown* dnpslFaceNode::GetEntity() {
+    m_face->AddRef();
+    return m_face;
+}
+
+// ---- edges ----
+
+dnpslEdgeNode::dnpslEdgeNode(const CString& label, dnpslKvDoc* doc, IEdge* edge)
+    : dnpslResultNode(label, doc, kEdgeEdgeMode), m_edge(edge) {
+    m_edge->AddRef();
+    edge->AddRef();
+    m_edges.push_back(edge);
+}
+
+dnpslEdgeNode::~dnpslEdgeNode() {
+    m_edge->Release();
+}
+
+bool dnpslEdgeNode::SelectInModel(bool withNote) {
+    dnKvAnnotMgr* notes = m_doc ? m_doc->GetNotes() : nullptr;
+    return notes && notes->SelectEdgeAsEntity(m_label, m_edge, withNote, 0);
+}
+
+IUnknown* dnpslEdgeNode::GetEntity() {
+    m_edge->AddRef();
+    return m_edge;
+}
+
+// ---- loops ----
+
+dnpslLoopNode::dnpslLoopNode(const CString& label, dnpslKvDoc* doc, ILoop2* loop)
+    : dnpslResultNode(label, doc, kEdgeEdgeMode), m_loop(loop) {
+    m_loop->AddRef();
+    m_edges = dnpslEdgesOfLoop(loop);
+}
+
+dnpslLoopNode::~dnpslLoopNode() {
+    m_loop->Release();
+}
+
+bool dnpslLoopNode::SelectInModel(bool withNote) {
+    dnKvAnnotMgr* notes = m_doc ? m_doc->GetNotes() : nullptr;
+    return notes && notes->SelectLoop(m_label, m_loop, withNote, 0);
+}
+
+IUnknown* dnpslLoopNode::GetEntity() {
+    m_loop->AddRef();
+    return m_loop;
+}
+
+// ---- features ----
+
+dnpslFeatNode::dnpslFeatNode(const CString& label, dnpslKvDoc* doc, IFeature* feature)
+    : dnpslResultNode(label, doc, kFaceEdgeMode), m_feature(feature) {
+    m_feature->AddRef();
+    dnpslFaceList faces;
+    int count = 0;
+    FacesOfFeature(feature, faces, count);
+    for (int i = 0; i < faces.GetSize(); ++i)
+        m_faces.push_back(*faces.ElementAt(i));
+    if (m_faces.empty()) {
+        LONG hostCount = 0;
+        VARIANT list;
+        VariantInit(&list);
+        if (SUCCEEDED(feature->GetFaceCount(&hostCount)) && hostCount >= 1 &&
+            SUCCEEDED(feature->GetFaces(&list)))
+            m_faces = dnpslObjectsOf<IFace2>(list, IID_IFace2);
+        else if (SUCCEEDED(feature->GetAffectedFaceCount(&hostCount)) && hostCount >= 1 &&
+                 SUCCEEDED(feature->GetAffectedFaces(&list)))
+            m_faces = dnpslObjectsOf<IFace2>(list, IID_IFace2);
+        VariantClear(&list);
+        m_hostFaces = !m_faces.empty();
+    }
+    for (IFace2* face : m_faces)
+        for (IEdge* edge : dnpslEdgesOfFace(face))
+            AddUnique(m_edges, edge);
+}
+
+dnpslFeatNode::~dnpslFeatNode() {
+    m_feature->Release();
+}
+
+void dnpslFeatNode::ColourFaces(bool selected) {
+    if (!m_hostFaces)
+        dnpslResultNode::ColourFaces(selected);
+}
+
+bool dnpslFeatNode::SelectInModel(bool withNote) {
+    dnKvAnnotMgr* notes = m_doc ? m_doc->GetNotes() : nullptr;
+    return notes && notes->SelectFeature(m_label, m_feature, withNote, 0);
+}
+
+IUnknown* dnpslFeatNode::GetEntity() {
+    m_feature->AddRef();
+    return m_feature;
+}

@@ -1,0 +1,106 @@
+// The entries of the main dialog's result list: each knows its host entity, the edges that show it
+// in the view and the faces it colours, and switches between the result and selected-result looks.
+#pragma once
+
+#include "platform/base/CString.h"
+
+#include <vector>
+
+class dnpslKvDoc;
+struct IEdge;
+struct IFace2;
+struct IFeature;
+struct ILoop2;
+struct IUnknown;
+
+/// One result row's entry.
+class dnpslResultNode {
+public:
+    virtual ~dnpslResultNode();
+    dnpslResultNode(const dnpslResultNode&) = delete;
+    dnpslResultNode& operator=(const dnpslResultNode&) = delete;
+
+    /// Selects the entity in the model through the document's note manager (the label as note).
+    virtual bool SelectInModel(bool withNote) = 0;
+    /// The entity, with a new reference.
+    virtual IUnknown* GetEntity() = 0;
+    /// Back to the result look; with `force` the edges are recoloured even when not highlighted.
+    void Unhighlight(bool force);
+    /// The selected-result look; with `force` the edges are recoloured even when highlighted.
+    void Highlight(bool force);
+    /// Right after the list is filled: every edge on in colour B, the faces in material B.
+    void ResetDisplay();
+    /// Before the entry goes: edges off, faces restored from the document's store.
+    void RemoveDisplay();
+
+    const CString& Label() const { return m_label; }
+    bool IsHighlighted() const { return m_highlighted; }
+    const std::vector<IEdge*>& HighlightEdges() const { return m_edges; }
+    const std::vector<IFace2*>& ColouredFaces() const { return m_faces; }
+
+protected:
+    dnpslResultNode(const CString& label, dnpslKvDoc* doc, int edgeMode);
+    /// Each coloured face in material A (selected) or B; a face the host refuses is restored.
+    virtual void ColourFaces(bool selected);
+    void RecolourEdges(const double rgb[3], bool turnOffFirst);
+
+    CString m_label;
+    dnpslKvDoc* m_doc;
+    bool m_highlighted = false;
+    int m_edgeMode;
+    std::vector<IEdge*> m_edges;  ///< one reference each
+    std::vector<IFace2*> m_faces; ///< one reference each
+};
+
+class dnpslFaceNode : public dnpslResultNode {
+public:
+    dnpslFaceNode(const CString& label, dnpslKvDoc* doc, IFace2* face);
+    ~dnpslFaceNode() override;
+    bool SelectInModel(bool withNote) override;
+    IUnknown* GetEntity() override;
+
+private:
+    IFace2* m_face;
+};
+
+class dnpslEdgeNode : public dnpslResultNode {
+public:
+    dnpslEdgeNode(const CString& label, dnpslKvDoc* doc, IEdge* edge);
+    ~dnpslEdgeNode() override;
+    bool SelectInModel(bool withNote) override;
+    IUnknown* GetEntity() override;
+
+private:
+    IEdge* m_edge;
+};
+
+class dnpslLoopNode : public dnpslResultNode {
+public:
+    dnpslLoopNode(const CString& label, dnpslKvDoc* doc, ILoop2* loop);
+    ~dnpslLoopNode() override;
+    bool SelectInModel(bool withNote) override;
+    IUnknown* GetEntity() override;
+
+private:
+    ILoop2* m_loop;
+};
+
+class dnpslFeatNode : public dnpslResultNode {
+public:
+    dnpslFeatNode(const CString& label, dnpslKvDoc* doc, IFeature* feature);
+    ~dnpslFeatNode() override;
+    bool SelectInModel(bool withNote) override;
+    IUnknown* GetEntity() override;
+
+protected:
+    void ColourFaces(bool selected) override;
+
+private:
+    IFeature* m_feature;
+    /// The faces came from the host feature itself: they keep their colours.
+    bool m_hostFaces = false;
+};
+
+/// The faces of the edges of a face, loop or feature, each once (helpers of the entries).
+std::vector<IEdge*> dnpslEdgesOfFace(IFace2* face);
+std::vector<IEdge*> dnpslEdgesOfLoop(ILoop2* loop);

@@ -1,0 +1,1079 @@
+#include "tools/filterpick/dnpslkvInterface.h"
+
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnResLoader.h"
+#include "host/api/IFrame.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IModelDoc.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+#include "tools/filterpick/dnPslKvJournalManager.h"
+#include "tools/filterpick/dnpslApp.h"
+#include "tools/filterpick/dnpslEdgeFilters.h"
+#include "tools/filterpick/dnpslEngine.h"
+#include "tools/filterpick/dnpslFaceFilters.h"
+#include "tools/filterpick/dnpslFeatureFilters.h"
+#include "tools/filterpick/dnpslKvDoc.h"
+#include "tools/filterpick/dnpslProgress.h"
+
+#include "framework/settings/CSettingsKey.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+const IID IID_IVovozAvevuv = {0xAFF3544C, 0xD9F6, 0x11D6, {0x88, 0xD9, 0x00, 0xB0, 0xD0, 0x36, 0xE1, 0x37}};
+
+dnpslkvInterface* g_pPSLInterface = nullptr;
+bool g_bPSLSessionOpen = false;
+bool g_bPSLResults = false;
+
+namespace {
+
+constexpr long kToolId = 4;
+constexpr double kPi = 3.14159265358979;
+constexpr double kAngleSlack = 1e-9;
+
+using namespace dnpsl;
+
+dnpslKvDoc* ActiveDoc() {
+    return g_pPSLApp ? g_pPSLApp->GetActivePslDoc() : nullptr;
+}
+
+dnpslEngine* ActiveEngine() {
+    dnpslKvDoc* doc = ActiveDoc();
+    return doc ? doc->GetEngine() : nullptr;
+}
+
+/// The first filter of the document's list with that kind bit.
+dnpslFilter* FilterOfKind(int kind) {
+    dnpslKvDoc* doc = ActiveDoc();
+    if (!doc)
+        return nullptr;
+    for (int i = 0; i < doc->m_filterSet.GetSize(); ++i)
+        if (dnpslFilter* filter = *doc->m_filterSet.ElementAt(i); filter && filter->m_kindBit == kind)
+            return filter;
+    return nullptr;
+}
+
+bool InChain(const dnpslEngine* engine, const dnpslFilter* filter) {
+    for (int i = 0; i < engine->m_filters.GetSize(); ++i)
+        if (*engine->m_filters.ElementAt(i) == filter)
+            return true;
+    return false;
+}
+
+/// Applied: in the engine's chain with its applied flag set.
+bool IsApplied(const dnpslEngine* engine, const dnpslFilter* filter) {
+    return engine && filter && filter->m_enabled == 1 && InChain(engine, filter);
+}
+
+void Apply(dnpslEngine* engine, dnpslFilter* filter) {
+    filter->m_enabled = 1;
+    engine->m_filters.Add(filter);
+}
+
+/// The engine emptied for a new or ended session; the show-hidden flag keeps its value.
+void ClearEngine(dnpslEngine* engine) {
+    engine->ClearRelationMaps();
+    engine->Reset();
+    engine->m_filters.RemoveAll();
+    engine->m_selectEdges = engine->m_selectLoops = engine->m_selectFaces = engine->m_selectFeatures = 0;
+}
+
+dnkvAdminInterface* Admin() {
+    return g_pPSLApp ? g_pPSLApp->GetAdminInterface() : nullptr;
+}
+
+bool FractionInRange(double f) {
+    return std::isfinite(f) && f >= 0.0 && f <= 1.0;
+}
+
+int ColorFromFractions(double red, double green, double blue) {
+    return dnpslColorByte(red) | (dnpslColorByte(green) << 8) | (dnpslColorByte(blue) << 16);
+}
+
+void FractionsFromColor(int color, double* red, double* green, double* blue) {
+    if (red)
+        *red = (color & 0xFF) / 255.0;
+    if (green)
+        *green = ((color >> 8) & 0xFF) / 255.0;
+    if (blue)
+        *blue = ((color >> 16) & 0xFF) / 255.0;
+}
+
+bool ValidFeatureTypeCode(int code) {
+    static const int ranges[][2] = {{1, 6},     {101, 107}, {201, 221}, {301, 307},  {401, 405},
+                                    {501, 524}, {601, 606}, {701, 702}, {1001, 1008}};
+    for (const auto& range : ranges)
+        if (code >= range[0] && code <= range[1])
+            return true;
+    return false;
+}
+
+/// The 32-bit integers of a one-dimensional array VARIANT (by reference too); false when the
+/// VARIANT holds no array.
+bool ReadCodes(const VARIANT& value, std::vector<int>& codes) {
+    const VARIANT* v = &value;
+    if (V_VT(v) == (VT_VARIANT | VT_BYREF) && V_VARIANTREF(v))
+        v = V_VARIANTREF(v);
+    if (!(V_VT(v) & VT_ARRAY))
+        return false;
+    SAFEARRAY* array = (V_VT(v) & VT_BYREF) ? (v->pparray ? *v->pparray : nullptr) : V_ARRAY(v);
+    if (!array)
+        return false;
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(array, 1, &low);
+    SafeArrayGetUBound(array, 1, &high);
+    const VARTYPE element = V_VT(v) & VT_TYPEMASK;
+    for (LONG i = low; i <= high; ++i) {
+        VARIANT item;
+        VariantInit(&item);
+        if (element == VT_VARIANT) {
+            if (FAILED(SafeArrayGetElement(array, &i, &item)))
+                continue;
+        } else {
+            // Numbers of any integer or floating type read as their value.
+            VARIANT raw;
+            VariantInit(&raw);
+            V_VT(&raw) = element;
+            if (FAILED(SafeArrayGetElement(array, &i, &raw.llVal)))
+                continue;
+            item = raw;
+        }
+        VARIANT number;
+        VariantInit(&number);
+        if (SUCCEEDED(VariantChangeType(&number, &item, 0, VT_I4)))
+            codes.push_back(V_I4(&number));
+        VariantClear(&item);
+    }
+    return true;
+}
+
+VARIANT LongArray(const std::vector<int>& values) {
+    VARIANT out;
+    VariantInit(&out);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, ULONG(values.size()));
+    if (!array)
+        return out;
+    for (LONG i = 0; i < LONG(values.size()); ++i) {
+        LONG value = values[std::size_t(i)];
+        SafeArrayPutElement(array, &i, &value);
+    }
+    V_VT(&out) = VT_ARRAY | VT_I4;
+    V_ARRAY(&out) = array;
+    return out;
+}
+
+VARIANT Empty() {
+    VARIANT out;
+    VariantInit(&out);
+    return out;
+}
+
+/// The checks before a run or a selection: 0 or the code.
+LONG ValidateRun() {
+    if (!g_pPSLApp || !ActiveDoc())
+        return kNoDocument;
+    dnpslEngine* engine = ActiveEngine();
+    if (!engine)
+        return kFailed;
+    if (!engine->m_selectEdges && !engine->m_selectLoops && !engine->m_selectFaces &&
+        !engine->m_selectFeatures)
+        return kNoKind;
+    if (engine->m_filters.GetSize() == 0)
+        return kNoFilter;
+    return kOk;
+}
+
+/// Writes what a run used into the settings: each chained filter's parameters, the kinds, each
+/// filter's enabled state and the last applied filter's row.
+void SaveRunSettings(dnpslKvDoc* doc, dnpslEngine* engine) {
+    for (int i = 0; i < engine->m_filters.GetSize(); ++i)
+        (*engine->m_filters.ElementAt(i))->SaveParameters();
+    CSettingsKey* settings = g_pPSLApp ? g_pPSLApp->GetSettings() : nullptr;
+    if (settings) {
+        settings->SetIntValue(L"Edges", engine->m_selectEdges);
+        settings->SetIntValue(L"Loops", engine->m_selectLoops);
+        settings->SetIntValue(L"Faces", engine->m_selectFaces);
+        settings->SetIntValue(L"Features", engine->m_selectFeatures);
+    }
+    for (int row = 0; row < doc->m_filterSet.GetSize(); ++row) {
+        dnpslFilter* filter = *doc->m_filterSet.ElementAt(row);
+        if (!filter)
+            continue;
+        filter->m_enabled = InChain(engine, filter) ? 1 : 0;
+        filter->SaveState();
+        if (filter->m_enabled && settings)
+            settings->SetIntValue(L"Most Recently Selected Filter-Dialog Box", row);
+    }
+}
+
+} // namespace
+
+int dnpslColorByte(double fraction) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", fraction * 255.0);
+    return int(std::strtod(text, nullptr));
+}
+
+IMPLEMENT_DYNCREATE(dnpslkvInterface, CCmdTarget)
+
+BEGIN_DISPATCH_MAP(dnpslkvInterface, CCmdTarget)
+DISP_FUNCTION(dnpslkvInterface, "Init", Init, VT_I4, VTS_NONE)
+DISP_FUNCTION(dnpslkvInterface, "SetSelectEntitiesTypes", SetSelectEntitiesTypes, VT_I4, VTS_I4)
+DISP_FUNCTION(dnpslkvInterface, "SetEdgeConvexityFilter", SetEdgeConvexityFilter, VT_I4,
+              VTS_BOOL VTS_BOOL VTS_BOOL)
+DISP_FUNCTION(dnpslkvInterface, "SetEdgeAngleFilter", SetEdgeAngleFilter, VT_I4, VTS_I4 VTS_R8)
+DISP_FUNCTION(dnpslkvInterface, "SetFaceColorFilter", SetFaceColorFilter, VT_I4, VTS_R8 VTS_R8 VTS_R8)
+DISP_FUNCTION(dnpslkvInterface, "SetFeatureColorFilter", SetFeatureColorFilter, VT_I4, VTS_R8 VTS_R8 VTS_R8)
+DISP_FUNCTION(dnpslkvInterface, "SetFeatureTypeFilter", SetFeatureTypeFilter, VT_I4, VTS_VARIANT)
+DISP_FUNCTION(dnpslkvInterface, "SetFeatureNameFilter", SetFeatureNameFilter, VT_I4, VTS_BSTR)
+DISP_FUNCTION(dnpslkvInterface, "RunVovozAvevuv", RunVovozAvevuv, VT_VARIANT, VTS_I4 VTS_PI4)
+DISP_FUNCTION(dnpslkvInterface, "SelectResults", SelectResults, VT_I4, VTS_NONE)
+DISP_FUNCTION(dnpslkvInterface, "GetAppliedFiltersCount", GetAppliedFiltersCount, VT_I4, VTS_PI4)
+DISP_FUNCTION(dnpslkvInterface, "GetAppliedFilters", GetAppliedFilters, VT_VARIANT, VTS_PI4)
+DISP_FUNCTION(dnpslkvInterface, "RemoveFilters", RemoveFilters, VT_I4, VTS_I4)
+DISP_FUNCTION(dnpslkvInterface, "GetFeatureTypeFilterCount", GetFeatureTypeFilterCount, VT_I4, VTS_PI4)
+DISP_FUNCTION(dnpslkvInterface, "GetFeatureTypeFilter", GetFeatureTypeFilter, VT_VARIANT, VTS_PI4)
+DISP_FUNCTION(dnpslkvInterface, "GetSelectEntitiesTypes", GetSelectEntitiesTypes, VT_I4, VTS_PI4)
+DISP_FUNCTION(dnpslkvInterface, "GetEdgeConvexityFilter", GetEdgeConvexityFilter, VT_I4,
+              VTS_PBOOL VTS_PBOOL VTS_PBOOL)
+DISP_FUNCTION(dnpslkvInterface, "GetEdgeAngleFilter", GetEdgeAngleFilter, VT_I4, VTS_PI4 VTS_PR8)
+DISP_FUNCTION(dnpslkvInterface, "GetFaceColorFilter", GetFaceColorFilter, VT_I4, VTS_PR8 VTS_PR8 VTS_PR8)
+DISP_FUNCTION(dnpslkvInterface, "GetFeatureColorFilter", GetFeatureColorFilter, VT_I4,
+              VTS_PR8 VTS_PR8 VTS_PR8)
+DISP_FUNCTION(dnpslkvInterface, "GetFeatureNameFilter", GetFeatureNameFilter, VT_BSTR, VTS_PI4)
+DISP_FUNCTION(dnpslkvInterface, "Close", Close, VT_I4, VTS_NONE)
+DISP_FUNCTION(dnpslkvInterface, "SetSurfaceTypeFilter", SetSurfaceTypeFilter, VT_I4, VTS_VARIANT)
+DISP_FUNCTION(dnpslkvInterface, "GetSurfaceTypeFilter", GetSurfaceTypeFilter, VT_VARIANT, VTS_PI4)
+DISP_FUNCTION(dnpslkvInterface, "GetSurfaceTypeCount", GetSurfaceTypeCount, VT_I4, VTS_PI4)
+DISP_FUNCTION(dnpslkvInterface, "SetShowHiddenEntities", SetShowHiddenEntities, VT_I4, VTS_BOOL)
+DISP_FUNCTION(dnpslkvInterface, "GetShowHiddenEntities", GetShowHiddenEntities, VT_BOOL, VTS_PI4)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(dnpslkvInterface, CCmdTarget)
+INTERFACE_PART(dnpslkvInterface, IID_IVovozAvevuv, Vovoz)
+END_INTERFACE_MAP()
+
+dnpslkvInterface::dnpslkvInterface() {
+    EnableAutomation();
+}
+
+dnpslkvInterface::~dnpslkvInterface() {
+    if (g_pPSLInterface == this)
+        g_pPSLInterface = nullptr;
+}
+
+void dnpslkvInterface::OnFinalRelease() {
+    if (g_bPSLSessionOpen)
+        Close();
+    if (g_pPSLInterface == this)
+        g_pPSLInterface = nullptr;
+    CCmdTarget::OnFinalRelease();
+}
+
+// ---- session ----
+
+LONG dnpslkvInterface::Init() {
+    dnkvAdminInterface* admin = Admin();
+    if (admin && admin->GetToolRunning(kToolId)) {
+        // A session of an earlier Init stays open (and holds the tool) so that Close can end it.
+        return kRunning;
+    }
+    g_bPSLSessionOpen = false;
+    g_bPSLResults = false;
+    dnpslKvDoc* doc = ActiveDoc();
+    if (!g_pPSLApp || !doc)
+        return kNoDocument;
+    DNFpArray<IBody2*> bodies;
+    doc->CollectPartEntities(bodies);
+    const int found = bodies.GetSize();
+    for (int i = 0; i < bodies.GetSize(); ++i)
+        if (IBody2* body = *bodies.ElementAt(i))
+            reinterpret_cast<IUnknown*>(body)->Release();
+    if (found == 0)
+        return kNoObjects;
+    if (dnpslEngine* engine = doc->GetEngine())
+        ClearEngine(engine);
+    g_pPSLApp->m_active = 1;
+    if (admin) {
+        admin->ModifyBlock(kToolId, g_pPSLApp->GetHostApp());
+        admin->SetToolRunning(kToolId);
+    }
+    g_bPSLSessionOpen = true;
+    return kOk;
+}
+
+LONG dnpslkvInterface::Close() {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    dnpslKvDoc* doc = ActiveDoc();
+    if (!g_pPSLApp || !doc) {
+        g_bPSLSessionOpen = false;
+        return kNoDocument;
+    }
+    if (dnpslMainDlgExists()) {
+        g_bPSLSessionOpen = false;
+        return kDialogOpen;
+    }
+    if (dnpslEngine* engine = doc->GetEngine())
+        ClearEngine(engine);
+    g_pPSLApp->m_active = 0;
+    if (dnkvAdminInterface* admin = Admin()) {
+        admin->ReSetToolRunning(kToolId);
+        admin->ModifyUnBlock(kToolId, g_pPSLApp->GetHostApp());
+    }
+    g_bPSLSessionOpen = false;
+    return kOk;
+}
+
+// ---- setters ----
+
+LONG dnpslkvInterface::SetSelectEntitiesTypes(LONG kinds) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    if (kinds < 1 || kinds > 15)
+        return kBadKinds;
+    dnpslEngine* engine = ActiveEngine();
+    if (!engine)
+        return kFailed;
+    engine->m_selectEdges = (kinds & 1) ? 1 : 0;
+    engine->m_selectLoops = (kinds & 2) ? 1 : 0;
+    engine->m_selectFaces = (kinds & 4) ? 1 : 0;
+    engine->m_selectFeatures = (kinds & 8) ? 1 : 0;
+    return kOk;
+}
+
+LONG dnpslkvInterface::SetEdgeConvexityFilter(BOOL convex, BOOL concave, BOOL mixed) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    if (!convex && !concave)
+        return kNoConvexity;
+    dnpslEngine* engine = ActiveEngine();
+    if (!engine)
+        return kFailed;
+    if (auto* filter = static_cast<dnpslEdgeConvexityFilter*>(FilterOfKind(PSL_KIND_EDGE_CONVEXITY))) {
+        filter->m_convexEdges = convex ? 1 : 0;
+        filter->m_concaveEdges = concave ? 1 : 0;
+        filter->m_mixedLoops = mixed ? 1 : 0;
+        Apply(engine, filter);
+    }
+    return kOk;
+}
+
+LONG dnpslkvInterface::SetEdgeAngleFilter(LONG comparator, double angle) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    if (comparator != 1 && comparator != 2 && comparator != 3 && comparator != 5 && comparator != 6)
+        return kBadComparator;
+    if (!(angle > -kAngleSlack && angle < kPi + kAngleSlack))
+        return kBadAngle;
+    dnpslEngine* engine = ActiveEngine();
+    if (!engine)
+        return kFailed;
+    if (auto* filter = static_cast<dnpslEdgeAngleFilter*>(FilterOfKind(PSL_KIND_EDGE_ANGLE))) {
+        filter->m_angle = angle;
+        filter->m_comparator = int(comparator);
+        Apply(engine, filter);
+    }
+    return kOk;
+}
+
+LONG dnpslkvInterface::ApplyColour(int kind, double red, double green, double blue, LONG missingFilter) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    if (!FractionInRange(red) || !FractionInRange(green) || !FractionInRange(blue))
+        return kBadFraction;
+    dnpslEngine* engine = ActiveEngine();
+    if (!engine)
+        return kFailed;
+    dnpslFilter* filter = FilterOfKind(kind);
+    if (!filter)
+        return missingFilter;
+    const int colour = ColorFromFractions(red, green, blue);
+    if (kind == PSL_KIND_FACE_COLOR)
+        static_cast<dnpslFaceColorFilter*>(filter)->m_color = colour;
+    else
+        static_cast<dnpslFeatureColorFilter*>(filter)->m_color = colour;
+    Apply(engine, filter);
+    return kOk;
+}
+
+LONG dnpslkvInterface::SetFaceColorFilter(double red, double green, double blue) {
+    return ApplyColour(PSL_KIND_FACE_COLOR, red, green, blue, kOk);
+}
+
+LONG dnpslkvInterface::SetFeatureColorFilter(double red, double green, double blue) {
+    return ApplyColour(PSL_KIND_FEATURE_COLOR, red, green, blue, kFailed);
+}
+
+LONG dnpslkvInterface::ApplyFeatureTypes(const std::vector<int>& codes) {
+    if (codes.empty())
+        return kBadFeatureTypes;
+    for (int code : codes)
+        if (!ValidFeatureTypeCode(code))
+            return kBadFeatureTypes;
+    dnpslEngine* engine = ActiveEngine();
+    auto* filter = static_cast<dnpslFeatureTypeFilter*>(FilterOfKind(PSL_KIND_FEATURE_TYPE));
+    if (!engine || !filter)
+        return kFailed;
+    CString text;
+    for (int code : codes)
+        text += FeatureTypeKey(code);
+    filter->m_selectedTypes = text;
+    Apply(engine, filter);
+    return kOk;
+}
+
+LONG dnpslkvInterface::SetFeatureTypeFilter(const VARIANT& codes) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    std::vector<int> values;
+    if (!ReadCodes(codes, values))
+        return kNoArray;
+    return ApplyFeatureTypes(values);
+}
+
+LONG dnpslkvInterface::SetFeatureNameFilter(LPCTSTR name) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    const CString text = name ? CString(name) : CString();
+    // A name with a control character could not be written back into a macro line.
+    if (text.IsEmpty() || text.Find(L'@') >= 0 || !dnpslJournalTextIsSafe(text))
+        return kBadName;
+    dnpslEngine* engine = ActiveEngine();
+    auto* filter = static_cast<dnpslFeatureNameFilter*>(FilterOfKind(PSL_KIND_FEATURE_NAME));
+    if (!engine || !filter)
+        return kFailed;
+    filter->AddRecentName(text);
+    Apply(engine, filter);
+    return kOk;
+}
+
+LONG dnpslkvInterface::ApplySurfaceTypes(const std::vector<int>& codes) {
+    dnpslEngine* engine = ActiveEngine();
+    auto* filter = static_cast<dnpslSurfaceTypeFilter*>(FilterOfKind(PSL_KIND_SURFACE_TYPE));
+    if (!engine || !filter)
+        return kFailed;
+    CString text;
+    for (int code : codes)
+        text.AppendFormat(L"%ld", long(code));
+    filter->m_selectedTypes = text;
+    Apply(engine, filter);
+    return kOk;
+}
+
+LONG dnpslkvInterface::SetSurfaceTypeFilter(const VARIANT& codes) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    std::vector<int> values;
+    if (!ReadCodes(codes, values))
+        return kNoArray;
+    return ApplySurfaceTypes(values);
+}
+
+LONG dnpslkvInterface::SetShowHiddenEntities(BOOL show) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    if (!g_pPSLApp || !ActiveDoc())
+        return kNoDocument;
+    dnpslEngine* engine = ActiveEngine();
+    if (!engine)
+        return kFailed;
+    engine->m_showHidden = show ? 1 : 0;
+    return kOk;
+}
+
+LONG dnpslkvInterface::RemoveFilters(LONG mask) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    dnpslKvDoc* doc = ActiveDoc();
+    if (!g_pPSLApp || !doc)
+        return kNoDocument;
+    if (mask < 1 || mask > 127)
+        return kBadMask;
+    dnpslEngine* engine = doc->GetEngine();
+    if (!engine)
+        return kFailed;
+    LONG code = kOk;
+    for (int i = 0; i < doc->m_filterSet.GetSize(); ++i) {
+        dnpslFilter* filter = *doc->m_filterSet.ElementAt(i);
+        if (!filter || !(filter->m_kindBit & mask))
+            continue;
+        if (!engine->m_filters.Remove(filter))
+            code = kNotApplied;
+    }
+    return code;
+}
+
+// ---- run and selection ----
+
+LONG dnpslkvInterface::Run(LONG option, LONG counts[4]) {
+    for (int i = 0; i < 4; ++i)
+        counts[i] = -1;
+    if (option != 0 && option != 1)
+        return kBadOption;
+    if (const LONG code = ValidateRun(); code != kOk)
+        return code;
+    dnpslKvDoc* doc = ActiveDoc();
+    dnpslEngine* engine = doc->GetEngine();
+    if (option == 1) {
+        if (dnpslMainDlgExists())
+            return kDialogOpen;
+        if (IModelDoc2* host = doc->GetModelDoc2())
+            host->Resync();
+        IFrame* frame = nullptr;
+        if (IKelvane* app = g_pPSLApp->GetHostApp(); app && SUCCEEDED(app->GetFrame(&frame)) && frame) {
+            frame->RedrawAll();
+            frame->Release();
+        }
+        // The dialog that would take the engine's state is never open here (refused above).
+        return dnpslMainDlgExists() ? kOk : kFailed;
+    }
+    dnpslRunCounts found;
+    engine->Run(&found);
+    counts[0] = found.edges;
+    counts[1] = found.loops;
+    counts[2] = found.faces;
+    counts[3] = found.features;
+    SaveRunSettings(doc, engine);
+    return kOk;
+}
+
+VARIANT dnpslkvInterface::RunVovozAvevuv(LONG option, LONG* status) {
+    g_bPSLResults = true;
+    if (!g_bPSLSessionOpen) {
+        if (status)
+            *status = kNoSession;
+        return Empty();
+    }
+    LONG counts[4];
+    const LONG code = Run(option, counts);
+    if (status)
+        *status = code;
+    if (code != kOk)
+        return LongArray({0, 0, 0, 0});
+    return LongArray({int(counts[0]), int(counts[1]), int(counts[2]), int(counts[3])});
+}
+
+LONG dnpslkvInterface::SelectResults() {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    if (!g_bPSLResults || ValidateRun() != kOk)
+        return kNoResults;
+    if (dnpslMainDlgExists())
+        return kDialogOpen;
+    dnpslEngine* engine = ActiveEngine();
+    return engine->SelectResults() ? kOk : kSelectFailed;
+}
+
+// ---- getters ----
+
+LONG dnpslkvInterface::GetSelectEntitiesTypes(LONG* status) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    dnpslEngine* engine = ActiveEngine();
+    if (!engine) {
+        if (status)
+            *status = kFailed;
+        return 0;
+    }
+    const LONG kinds = (engine->m_selectEdges ? 1 : 0) | (engine->m_selectLoops ? 2 : 0) |
+                       (engine->m_selectFaces ? 4 : 0) | (engine->m_selectFeatures ? 8 : 0);
+    if (status)
+        *status = kinds ? kOk : kNoKind;
+    return kinds;
+}
+
+LONG dnpslkvInterface::GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL* concave,
+                                              VARIANT_BOOL* mixed) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    for (VARIANT_BOOL* flag : {convex, concave, mixed})
+        if (flag)
+            *flag = VARIANT_FALSE;
+    dnpslEngine* engine = ActiveEngine();
+    auto* filter = static_cast<dnpslEdgeConvexityFilter*>(FilterOfKind(PSL_KIND_EDGE_CONVEXITY));
+    if (!engine || !filter)
+        return kFailed;
+    if (!IsApplied(engine, filter))
+        return kNotApplied;
+    if (convex)
+        *convex = filter->m_convexEdges ? VARIANT_TRUE : VARIANT_FALSE;
+    if (concave)
+        *concave = filter->m_concaveEdges ? VARIANT_TRUE : VARIANT_FALSE;
+    if (mixed)
+        *mixed = filter->m_mixedLoops ? VARIANT_TRUE : VARIANT_FALSE;
+    return kOk;
+}
+
+LONG dnpslkvInterface::GetEdgeAngleFilter(LONG* comparator, double* angle) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    dnpslEngine* engine = ActiveEngine();
+    auto* filter = static_cast<dnpslEdgeAngleFilter*>(FilterOfKind(PSL_KIND_EDGE_ANGLE));
+    if (!engine || !filter)
+        return kFailed;
+    if (!IsApplied(engine, filter))
+        return kNotApplied;
+    if (comparator)
+        *comparator = filter->m_comparator;
+    if (angle)
+        *angle = filter->m_angle;
+    return kOk;
+}
+
+LONG dnpslkvInterface::ReadColour(int kind, double* red, double* green, double* blue) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    dnpslEngine* engine = ActiveEngine();
+    dnpslFilter* filter = FilterOfKind(kind);
+    if (!engine || !filter)
+        return kFailed;
+    if (!IsApplied(engine, filter))
+        return kNotApplied;
+    FractionsFromColor(kind == PSL_KIND_FACE_COLOR ? static_cast<dnpslFaceColorFilter*>(filter)->m_color
+                                                   : static_cast<dnpslFeatureColorFilter*>(filter)->m_color,
+                       red, green, blue);
+    return kOk;
+}
+
+LONG dnpslkvInterface::GetFaceColorFilter(double* red, double* green, double* blue) {
+    return ReadColour(PSL_KIND_FACE_COLOR, red, green, blue);
+}
+
+LONG dnpslkvInterface::GetFeatureColorFilter(double* red, double* green, double* blue) {
+    return ReadColour(PSL_KIND_FEATURE_COLOR, red, green, blue);
+}
+
+BSTR dnpslkvInterface::GetFeatureNameFilter(LONG* status) {
+    LONG code = g_bPSLSessionOpen ? kOk : kNoSession;
+    dnpslEngine* engine = ActiveEngine();
+    auto* filter = static_cast<dnpslFeatureNameFilter*>(FilterOfKind(PSL_KIND_FEATURE_NAME));
+    BSTR name = nullptr;
+    if (!engine || !filter)
+        code = kFailed;
+    else if (!IsApplied(engine, filter))
+        code = kNotApplied;
+    else {
+        code = kOk;
+        name = SysAllocString(filter->m_name);
+    }
+    if (status)
+        *status = code;
+    return name;
+}
+
+std::vector<int> dnpslkvInterface::AppliedKinds(LONG* status) {
+    std::vector<int> kinds;
+    const LONG count = GetAppliedFiltersCount(status);
+    if (count <= 0 || (status && *status != kOk)) {
+        if (status)
+            *status = kNoFilter;
+        return kinds;
+    }
+    dnpslEngine* engine = ActiveEngine();
+    for (int i = 0; i < engine->m_filters.GetSize(); ++i)
+        kinds.push_back((*engine->m_filters.ElementAt(i))->m_kindBit);
+    return kinds;
+}
+
+LONG dnpslkvInterface::GetAppliedFiltersCount(LONG* status) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    LONG code = kOk;
+    LONG count = -1;
+    if (!g_pPSLApp || !ActiveDoc())
+        code = kNoDocument;
+    else if (dnpslEngine* engine = ActiveEngine())
+        count = engine->m_filters.GetSize();
+    else
+        code = kFailed;
+    if (status)
+        *status = code;
+    return count;
+}
+
+VARIANT dnpslkvInterface::GetAppliedFilters(LONG* status) {
+    if (!g_bPSLSessionOpen) {
+        if (status)
+            *status = kNoSession;
+        return Empty();
+    }
+    LONG code = kOk;
+    std::vector<int> kinds = AppliedKinds(&code);
+    if (status)
+        *status = code;
+    return code == kOk ? LongArray(kinds) : Empty();
+}
+
+std::vector<int> dnpslkvInterface::FeatureTypeCodes(LONG* status) {
+    LONG code = kOk;
+    std::vector<int> codes;
+    dnpslEngine* engine = ActiveEngine();
+    auto* filter = static_cast<dnpslFeatureTypeFilter*>(FilterOfKind(PSL_KIND_FEATURE_TYPE));
+    if (!g_pPSLApp || !ActiveDoc())
+        code = kNoDocument;
+    else if (!engine || !filter)
+        code = kFailed;
+    else if (!IsApplied(engine, filter))
+        code = kFeatureTypeNotApplied;
+    else if (filter->m_selectedTypes.IsEmpty())
+        code = kFailed;
+    else
+        codes = SelectedFeatureTypeIds(filter->m_selectedTypes);
+    if (status)
+        *status = code;
+    return codes;
+}
+
+LONG dnpslkvInterface::GetFeatureTypeFilterCount(LONG* status) {
+    return CodeCount(&dnpslkvInterface::FeatureTypeCodes, status);
+}
+
+VARIANT dnpslkvInterface::GetFeatureTypeFilter(LONG* status) {
+    return CodeArray(&dnpslkvInterface::FeatureTypeCodes, status);
+}
+
+LONG dnpslkvInterface::CodeCount(CodesFn codes, LONG* status) {
+    if (!g_bPSLSessionOpen)
+        return kNoSession;
+    LONG code = kOk;
+    const std::vector<int> found = (this->*codes)(&code);
+    if (status)
+        *status = code;
+    return code == kOk ? LONG(found.size()) : -1;
+}
+
+VARIANT dnpslkvInterface::CodeArray(CodesFn codes, LONG* status) {
+    if (!g_bPSLSessionOpen) {
+        if (status)
+            *status = kNoSession;
+        return Empty();
+    }
+    LONG code = kOk;
+    const std::vector<int> found = (this->*codes)(&code);
+    if (status)
+        *status = code;
+    return code == kOk && !found.empty() ? LongArray(found) : Empty();
+}
+
+std::vector<int> dnpslkvInterface::SurfaceTypeCodes(LONG* status) {
+    LONG code = kOk;
+    std::vector<int> codes;
+    dnpslEngine* engine = ActiveEngine();
+    auto* filter = static_cast<dnpslSurfaceTypeFilter*>(FilterOfKind(PSL_KIND_SURFACE_TYPE));
+    if (!engine || !filter)
+        code = kFailed;
+    else if (!IsApplied(engine, filter))
+        code = kNotApplied;
+    else if (filter->m_selectedTypes.IsEmpty())
+        code = kFailed;
+    else
+        codes = ParseSurfaceTypes(filter->m_selectedTypes);
+    if (status)
+        *status = code;
+    return codes;
+}
+
+LONG dnpslkvInterface::GetSurfaceTypeCount(LONG* status) {
+    return CodeCount(&dnpslkvInterface::SurfaceTypeCodes, status);
+}
+
+VARIANT dnpslkvInterface::GetSurfaceTypeFilter(LONG* status) {
+    return CodeArray(&dnpslkvInterface::SurfaceTypeCodes, status);
+}
+
+BOOL dnpslkvInterface::GetShowHiddenEntities(LONG* status) {
+    dnpslEngine* engine = ActiveEngine();
+    if (status)
+        *status = engine ? kOk : kFailed;
+    return engine && engine->m_showHidden ? TRUE : FALSE;
+}
+
+// ---- exports ----
+
+HRESULT dnpslGetToolObject(IDispatch* application, IDispatch** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    bool created = false;
+    if (!g_pPSLApp) {
+        g_pPSLApp = new dnpslKvApp;
+        dnResLoader::SetApplication(g_pPSLApp);
+        created = true;
+    }
+    // An application the control made and initialised is used as it is: a second Init would wrap
+    // every document and connect the host's events once more.
+    if (created || (!g_pPSLApp->m_active && !g_pPSLApp->GetSettings())) {
+        IKelvane* host = nullptr;
+        if (application)
+            application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
+        // The application keeps the reference the query gave (its end releases it).
+        const bool ok = host && g_pPSLApp->Init(host);
+        if (!ok) {
+            dnpslApp* app = g_pPSLApp;
+            g_pPSLApp = nullptr;
+            app->Terminate();
+            dnResLoader::SetApplication(nullptr);
+            return E_FAIL;
+        }
+    }
+    // The object lives while its clients hold it: the last release closes an open session.
+    if (g_pPSLInterface) {
+        *object = g_pPSLInterface->GetIDispatch(TRUE);
+    } else {
+        g_pPSLInterface = new dnpslkvInterface;
+        *object = g_pPSLInterface->GetIDispatch(FALSE);
+    }
+    return *object ? S_OK : E_FAIL;
+}
+
+int dnpslHasAutomationObject() {
+    return g_pPSLInterface && g_pPSLInterface->m_dwRef > 0 ? 1 : 0;
+}
+
+// ---- the early-bound interface ----
+
+namespace {
+
+/// The late-bound answer into the last out-argument.
+template <class T> HRESULT Answer(T value, T* out) {
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
+/// The list members answer 10015 as their HRESULT without a session.
+constexpr HRESULT kNoSessionResult = HRESULT(kNoSession);
+
+VARIANT_BOOL FromBool(BOOL value) {
+    return value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+void CopyCodes(const std::vector<int>& codes, LONG* out) {
+    if (!out)
+        return;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        out[i] = codes[i];
+}
+
+std::vector<int> ListCodes(LONG count, const LONG* codes) {
+    std::vector<int> values;
+    for (LONG i = 0; codes && i < count; ++i)
+        values.push_back(int(codes[i]));
+    return values;
+}
+
+} // namespace
+
+#define PSL_X dnpslkvInterface::XVovoz
+
+ULONG PSL_X::AddRef() {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return pThis->ExternalAddRef();
+}
+ULONG PSL_X::Release() {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return pThis->ExternalRelease();
+}
+HRESULT PSL_X::QueryInterface(REFIID iid, void** out) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return pThis->ExternalQueryInterface(&iid, out);
+}
+HRESULT PSL_X::GetTypeInfoCount(UINT* count) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return pThis->GetIDispatch(FALSE)->GetTypeInfoCount(count);
+}
+HRESULT PSL_X::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return pThis->GetIDispatch(FALSE)->GetTypeInfo(index, locale, info);
+}
+HRESULT PSL_X::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return pThis->GetIDispatch(FALSE)->GetIDsOfNames(iid, names, count, locale, ids);
+}
+HRESULT PSL_X::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                      EXCEPINFO* exception, UINT* argError) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return pThis->GetIDispatch(FALSE)->Invoke(id, iid, locale, flags, params, result, exception, argError);
+}
+HRESULT PSL_X::Init(LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    const LONG code = pThis->Init();
+    const HRESULT hr = Answer(code, status);
+    return FAILED(hr) ? hr : (code == kOk ? S_OK : S_FALSE);
+}
+HRESULT PSL_X::SetSelectEntitiesTypes(LONG kinds, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SetSelectEntitiesTypes(kinds), status);
+}
+HRESULT PSL_X::SetEdgeConvexityFilter(VARIANT_BOOL convex, VARIANT_BOOL concave, VARIANT_BOOL mixed,
+                                      LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SetEdgeConvexityFilter(convex != 0, concave != 0, mixed != 0), status);
+}
+HRESULT PSL_X::SetEdgeAngleFilter(LONG comparator, double angle, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SetEdgeAngleFilter(comparator, angle), status);
+}
+HRESULT PSL_X::SetFaceColorFilter(double red, double green, double blue, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SetFaceColorFilter(red, green, blue), status);
+}
+HRESULT PSL_X::SetFeatureColorFilter(double red, double green, double blue, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SetFeatureColorFilter(red, green, blue), status);
+}
+HRESULT PSL_X::SetFeatureTypeFilter(VARIANT codes, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SetFeatureTypeFilter(codes), status);
+}
+HRESULT PSL_X::SetFeatureTypeFilterList(LONG count, const LONG* codes, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!g_bPSLSessionOpen)
+        return kNoSessionResult;
+    return Answer(pThis->ApplyFeatureTypes(ListCodes(count, codes)), status);
+}
+HRESULT PSL_X::SetFeatureNameFilter(BSTR name, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SetFeatureNameFilter(name), status);
+}
+HRESULT PSL_X::RunVovozAvevuv(LONG option, LONG* status, VARIANT* counts) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!counts)
+        return E_POINTER;
+    *counts = pThis->RunVovozAvevuv(option, status);
+    return S_OK;
+}
+HRESULT PSL_X::RunVovozAvevuvList(LONG option, LONG* counts, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!g_bPSLSessionOpen)
+        return kNoSessionResult;
+    g_bPSLResults = true;
+    LONG found[4];
+    const LONG code = pThis->Run(option, found);
+    if (code == kOk && option == 0 && counts)
+        for (int i = 0; i < 4; ++i)
+            counts[i] = found[i];
+    return Answer(code, status);
+}
+HRESULT PSL_X::SelectResults(LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SelectResults(), status);
+}
+HRESULT PSL_X::GetAppliedFiltersCount(LONG* status, LONG* count) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->GetAppliedFiltersCount(status), count);
+}
+HRESULT PSL_X::GetAppliedFilters(LONG* status, VARIANT* kinds) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!kinds)
+        return E_POINTER;
+    *kinds = pThis->GetAppliedFilters(status);
+    return S_OK;
+}
+HRESULT PSL_X::GetAppliedFiltersList(LONG* status, LONG* kinds) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!g_bPSLSessionOpen)
+        return kNoSessionResult;
+    LONG code = kOk;
+    CopyCodes(pThis->AppliedKinds(&code), kinds);
+    return Answer(code, status);
+}
+HRESULT PSL_X::GetFeatureTypeFilterCount(LONG* status, LONG* count) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->GetFeatureTypeFilterCount(status), count);
+}
+HRESULT PSL_X::GetFeatureTypeFilter(LONG* status, VARIANT* codes) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!codes)
+        return E_POINTER;
+    *codes = pThis->GetFeatureTypeFilter(status);
+    return S_OK;
+}
+HRESULT PSL_X::GetFeatureTypeFilterList(LONG* status, LONG* codes) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!g_bPSLSessionOpen)
+        return kNoSessionResult;
+    LONG code = kOk;
+    CopyCodes(pThis->FeatureTypeCodes(&code), codes);
+    return Answer(code, status);
+}
+HRESULT PSL_X::GetSelectEntitiesTypes(LONG* status, LONG* kinds) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->GetSelectEntitiesTypes(status), kinds);
+}
+HRESULT PSL_X::GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL* concave, VARIANT_BOOL* mixed,
+                                      LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->GetEdgeConvexityFilter(convex, concave, mixed), status);
+}
+HRESULT PSL_X::GetEdgeAngleFilter(LONG* comparator, double* angle, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->GetEdgeAngleFilter(comparator, angle), status);
+}
+HRESULT PSL_X::GetFaceColorFilter(double* red, double* green, double* blue, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->GetFaceColorFilter(red, green, blue), status);
+}
+HRESULT PSL_X::GetFeatureColorFilter(double* red, double* green, double* blue, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->GetFeatureColorFilter(red, green, blue), status);
+}
+HRESULT PSL_X::GetFeatureNameFilter(LONG* status, BSTR* name) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!name)
+        return E_POINTER;
+    *name = pThis->GetFeatureNameFilter(status);
+    return S_OK;
+}
+HRESULT PSL_X::RemoveFilters(LONG mask, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->RemoveFilters(mask), status);
+}
+HRESULT PSL_X::SetSurfaceTypeFilter(VARIANT codes, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SetSurfaceTypeFilter(codes), status);
+}
+HRESULT PSL_X::SetSurfaceTypeFilterList(LONG count, const LONG* codes, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!g_bPSLSessionOpen)
+        return kNoSessionResult;
+    return Answer(pThis->ApplySurfaceTypes(ListCodes(count, codes)), status);
+}
+HRESULT PSL_X::GetSurfaceTypeCount(LONG* status, LONG* count) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->GetSurfaceTypeCount(status), count);
+}
+HRESULT PSL_X::GetSurfaceTypeFilter(LONG* status, VARIANT* codes) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!codes)
+        return E_POINTER;
+    *codes = pThis->GetSurfaceTypeFilter(status);
+    return S_OK;
+}
+HRESULT PSL_X::GetSurfaceTypeFilterList(LONG* status, LONG* codes) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    if (!g_bPSLSessionOpen)
+        return kNoSessionResult;
+    LONG code = kOk;
+    CopyCodes(pThis->SurfaceTypeCodes(&code), codes);
+    return Answer(code, status);
+}
+HRESULT PSL_X::SetShowHiddenEntities(VARIANT_BOOL show, LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->SetShowHiddenEntities(show != 0), status);
+}
+HRESULT PSL_X::GetShowHiddenEntities(LONG* status, VARIANT_BOOL* show) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(FromBool(pThis->GetShowHiddenEntities(status)), show);
+}
+HRESULT PSL_X::Close(LONG* status) {
+    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
+    return Answer(pThis->Close(), status);
+}
+
+#undef PSL_X

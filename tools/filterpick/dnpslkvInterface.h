@@ -1,0 +1,195 @@
+// IVovozAvevuv: the automation object through which scripts and recorded macros drive Power
+// Select without its dialog, and the module-wide session state it shares with the control.
+#pragma once
+
+#include "platform/base/Export.h"
+#include "platform/mfc/Afx.h"
+
+#include <vector>
+
+/// IVovozAvevuv {AFF3544C-D9F6-11D6-88D9-00B0D036E137}.
+extern const IID IID_IVovozAvevuv;
+
+/// The result codes every member returns or writes.
+namespace dnpsl {
+inline constexpr LONG kOk = 0;
+inline constexpr LONG kFailed = -1;
+inline constexpr LONG kNoObjects = 19;
+inline constexpr LONG kBadKinds = 22;
+inline constexpr LONG kNoKind = 10001;
+inline constexpr LONG kNoFilter = 10002;
+inline constexpr LONG kNotApplied = 10003;
+inline constexpr LONG kNoConvexity = 10004;
+inline constexpr LONG kBadComparator = 10005;
+inline constexpr LONG kBadAngle = 10006;
+inline constexpr LONG kBadFraction = 10007;
+inline constexpr LONG kBadFeatureTypes = 10008;
+inline constexpr LONG kBadName = 10009;
+inline constexpr LONG kBadMask = 10010;
+inline constexpr LONG kFeatureTypeNotApplied = 10011;
+inline constexpr LONG kDialogOpen = 10012;
+inline constexpr LONG kNoResults = 10013;
+inline constexpr LONG kRunning = 10014;
+inline constexpr LONG kNoSession = 10015;
+inline constexpr LONG kNoDocument = 10016;
+inline constexpr LONG kSelectFailed = 10017;
+inline constexpr LONG kNoArray = 10018;
+inline constexpr LONG kBadOption = 10019;
+} // namespace dnpsl
+
+/// The early-bound form, in slot order; each member's status is its last out-argument.
+struct IVovozAvevuv : IDispatch {
+    virtual HRESULT Init(LONG* status) = 0;
+    virtual HRESULT SetSelectEntitiesTypes(LONG kinds, LONG* status) = 0;
+    virtual HRESULT SetEdgeConvexityFilter(VARIANT_BOOL convex, VARIANT_BOOL concave, VARIANT_BOOL mixed,
+                                           LONG* status) = 0;
+    virtual HRESULT SetEdgeAngleFilter(LONG comparator, double angle, LONG* status) = 0;
+    virtual HRESULT SetFaceColorFilter(double red, double green, double blue, LONG* status) = 0;
+    virtual HRESULT SetFeatureColorFilter(double red, double green, double blue, LONG* status) = 0;
+    virtual HRESULT SetFeatureTypeFilter(VARIANT codes, LONG* status) = 0;
+    virtual HRESULT SetFeatureTypeFilterList(LONG count, const LONG* codes, LONG* status) = 0;
+    virtual HRESULT SetFeatureNameFilter(BSTR name, LONG* status) = 0;
+    virtual HRESULT RunVovozAvevuv(LONG option, LONG* status, VARIANT* counts) = 0;
+    virtual HRESULT RunVovozAvevuvList(LONG option, LONG* counts, LONG* status) = 0;
+    virtual HRESULT SelectResults(LONG* status) = 0;
+    virtual HRESULT GetAppliedFiltersCount(LONG* status, LONG* count) = 0;
+    virtual HRESULT GetAppliedFilters(LONG* status, VARIANT* kinds) = 0;
+    virtual HRESULT GetAppliedFiltersList(LONG* status, LONG* kinds) = 0;
+    virtual HRESULT GetFeatureTypeFilterCount(LONG* status, LONG* count) = 0;
+    virtual HRESULT GetFeatureTypeFilter(LONG* status, VARIANT* codes) = 0;
+    virtual HRESULT GetFeatureTypeFilterList(LONG* status, LONG* codes) = 0;
+    virtual HRESULT GetSelectEntitiesTypes(LONG* status, LONG* kinds) = 0;
+    virtual HRESULT GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL* concave, VARIANT_BOOL* mixed,
+                                           LONG* status) = 0;
+    virtual HRESULT GetEdgeAngleFilter(LONG* comparator, double* angle, LONG* status) = 0;
+    virtual HRESULT GetFaceColorFilter(double* red, double* green, double* blue, LONG* status) = 0;
+    virtual HRESULT GetFeatureColorFilter(double* red, double* green, double* blue, LONG* status) = 0;
+    virtual HRESULT GetFeatureNameFilter(LONG* status, BSTR* name) = 0;
+    virtual HRESULT RemoveFilters(LONG mask, LONG* status) = 0;
+    virtual HRESULT SetSurfaceTypeFilter(VARIANT codes, LONG* status) = 0;
+    virtual HRESULT SetSurfaceTypeFilterList(LONG count, const LONG* codes, LONG* status) = 0;
+    virtual HRESULT GetSurfaceTypeCount(LONG* status, LONG* count) = 0;
+    virtual HRESULT GetSurfaceTypeFilter(LONG* status, VARIANT* codes) = 0;
+    virtual HRESULT GetSurfaceTypeFilterList(LONG* status, LONG* codes) = 0;
+    virtual HRESULT SetShowHiddenEntities(VARIANT_BOOL show, LONG* status) = 0;
+    virtual HRESULT GetShowHiddenEntities(LONG* status, VARIANT_BOOL* show) = 0;
+    virtual HRESULT Close(LONG* status) = 0;
+};
+
+/// The automation object (one per module, made by GetToolObject and kept until its final release).
+class dnpslkvInterface : public CCmdTarget {
+    DECLARE_DYNCREATE(dnpslkvInterface)
+
+public:
+    dnpslkvInterface();
+    ~dnpslkvInterface() override;
+    /// Closes an open session, forgets the module's pointer and goes.
+    void OnFinalRelease() override;
+
+    LONG Init();
+    LONG SetSelectEntitiesTypes(LONG kinds);
+    LONG SetEdgeConvexityFilter(BOOL convex, BOOL concave, BOOL mixed);
+    LONG SetEdgeAngleFilter(LONG comparator, double angle);
+    LONG SetFaceColorFilter(double red, double green, double blue);
+    LONG SetFeatureColorFilter(double red, double green, double blue);
+    LONG SetFeatureTypeFilter(const VARIANT& codes);
+    LONG SetFeatureNameFilter(LPCTSTR name);
+    VARIANT RunVovozAvevuv(LONG option, LONG* status);
+    LONG SelectResults();
+    LONG GetAppliedFiltersCount(LONG* status);
+    VARIANT GetAppliedFilters(LONG* status);
+    LONG RemoveFilters(LONG mask);
+    LONG GetFeatureTypeFilterCount(LONG* status);
+    VARIANT GetFeatureTypeFilter(LONG* status);
+    LONG GetSelectEntitiesTypes(LONG* status);
+    /// VARIANT_BOOL outs (-1 true): a by-reference Boolean of a script is 16 bits wide.
+    LONG GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL* concave, VARIANT_BOOL* mixed);
+    LONG GetEdgeAngleFilter(LONG* comparator, double* angle);
+    LONG GetFaceColorFilter(double* red, double* green, double* blue);
+    LONG GetFeatureColorFilter(double* red, double* green, double* blue);
+    BSTR GetFeatureNameFilter(LONG* status);
+    LONG Close();
+    LONG SetSurfaceTypeFilter(const VARIANT& codes);
+    VARIANT GetSurfaceTypeFilter(LONG* status);
+    LONG GetSurfaceTypeCount(LONG* status);
+    LONG SetShowHiddenEntities(BOOL show);
+    BOOL GetShowHiddenEntities(LONG* status);
+
+    // The checks and effects shared by the late- and early-bound forms.
+    LONG ApplyFeatureTypes(const std::vector<int>& codes);
+    LONG ApplySurfaceTypes(const std::vector<int>& codes);
+    /// The run with option 0 or 1; `counts` gets the four counts (edges, loops, faces, features).
+    LONG Run(LONG option, LONG counts[4]);
+    std::vector<int> FeatureTypeCodes(LONG* status);
+    std::vector<int> SurfaceTypeCodes(LONG* status);
+    std::vector<int> AppliedKinds(LONG* status);
+    using CodesFn = std::vector<int> (dnpslkvInterface::*)(LONG* status);
+    /// The number of codes `codes` reads (-1 unless its status is 0), after the session check.
+    LONG CodeCount(CodesFn codes, LONG* status);
+    /// The codes as a VT_ARRAY of VT_I4 (empty unless there are some and the status is 0).
+    VARIANT CodeArray(CodesFn codes, LONG* status);
+    /// The colour setters: kind 4 or 8; `missingFilter` is the answer without such a filter.
+    LONG ApplyColour(int kind, double red, double green, double blue, LONG missingFilter);
+    LONG ReadColour(int kind, double* red, double* green, double* blue);
+
+    BEGIN_INTERFACE_PART(Vovoz, IVovozAvevuv)
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argError) override;
+    HRESULT Init(LONG* status) override;
+    HRESULT SetSelectEntitiesTypes(LONG kinds, LONG* status) override;
+    HRESULT SetEdgeConvexityFilter(VARIANT_BOOL convex, VARIANT_BOOL concave, VARIANT_BOOL mixed,
+                                   LONG* status) override;
+    HRESULT SetEdgeAngleFilter(LONG comparator, double angle, LONG* status) override;
+    HRESULT SetFaceColorFilter(double red, double green, double blue, LONG* status) override;
+    HRESULT SetFeatureColorFilter(double red, double green, double blue, LONG* status) override;
+    HRESULT SetFeatureTypeFilter(VARIANT codes, LONG* status) override;
+    HRESULT SetFeatureTypeFilterList(LONG count, const LONG* codes, LONG* status) override;
+    HRESULT SetFeatureNameFilter(BSTR name, LONG* status) override;
+    HRESULT RunVovozAvevuv(LONG option, LONG* status, VARIANT* counts) override;
+    HRESULT RunVovozAvevuvList(LONG option, LONG* counts, LONG* status) override;
+    HRESULT SelectResults(LONG* status) override;
+    HRESULT GetAppliedFiltersCount(LONG* status, LONG* count) override;
+    HRESULT GetAppliedFilters(LONG* status, VARIANT* kinds) override;
+    HRESULT GetAppliedFiltersList(LONG* status, LONG* kinds) override;
+    HRESULT GetFeatureTypeFilterCount(LONG* status, LONG* count) override;
+    HRESULT GetFeatureTypeFilter(LONG* status, VARIANT* codes) override;
+    HRESULT GetFeatureTypeFilterList(LONG* status, LONG* codes) override;
+    HRESULT GetSelectEntitiesTypes(LONG* status, LONG* kinds) override;
+    HRESULT GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL* concave, VARIANT_BOOL* mixed,
+                                   LONG* status) override;
+    HRESULT GetEdgeAngleFilter(LONG* comparator, double* angle, LONG* status) override;
+    HRESULT GetFaceColorFilter(double* red, double* green, double* blue, LONG* status) override;
+    HRESULT GetFeatureColorFilter(double* red, double* green, double* blue, LONG* status) override;
+    HRESULT GetFeatureNameFilter(LONG* status, BSTR* name) override;
+    HRESULT RemoveFilters(LONG mask, LONG* status) override;
+    HRESULT SetSurfaceTypeFilter(VARIANT codes, LONG* status) override;
+    HRESULT SetSurfaceTypeFilterList(LONG count, const LONG* codes, LONG* status) override;
+    HRESULT GetSurfaceTypeCount(LONG* status, LONG* count) override;
+    HRESULT GetSurfaceTypeFilter(LONG* status, VARIANT* codes) override;
+    HRESULT GetSurfaceTypeFilterList(LONG* status, LONG* codes) override;
+    HRESULT SetShowHiddenEntities(VARIANT_BOOL show, LONG* status) override;
+    HRESULT GetShowHiddenEntities(LONG* status, VARIANT_BOOL* show) override;
+    HRESULT Close(LONG* status) override;
+    END_INTERFACE_PART(Vovoz)
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+};
+
+/// The module's automation object; null before the first GetToolObject.
+extern dnpslkvInterface* g_pPSLInterface;
+/// An automation session is open (a successful Init, until Close).
+extern bool g_bPSLSessionOpen;
+/// A run has produced results that SelectResults may select.
+extern bool g_bPSLResults;
+
+/// The export GetToolObject: makes and initialises the application when needed and answers the
+/// automation object's dispatch interface with one reference.
+HRESULT dnpslGetToolObject(IDispatch* application, IDispatch** object);
+/// The export HasAutomationObject: 1 while a client holds the object (it exists only then).
+int dnpslHasAutomationObject();
+/// The byte of a colour fraction: f x 255 written with two decimals, read back and truncated.
+int dnpslColorByte(double fraction);
