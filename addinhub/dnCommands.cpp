@@ -30,13 +30,6 @@ dnldrApp* StartedApp() {
     return app && app->IsStarted() ? app : nullptr;
 }
 
-CString Text(UINT id) {
-    dnResLoader resources;
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString TabPath(const wchar_t* file) {
     dnldrApp* app = GetLoaderApp();
     return app ? app->GetBitmapFolder() + file : CString();
@@ -207,7 +200,7 @@ void OnCompDocs(int module) {
         return;
     CWaitCursor wait;
     UnloadToolLibrary(dnModWallGauge);
-    app->CreateTaskPaneView(TabPath(kTabCompareDocs), Text(IDS_TITLE_COMPARE_DOCUMENTS),
+    app->CreateTaskPaneView(TabPath(kTabCompareDocs), dnLoadToolText(IDS_TITLE_COMPARE_DOCUMENTS),
                             CString(kProgIdCompareDocs), module, kStartNormal, true);
 }
 
@@ -219,25 +212,25 @@ void OnSimplifyMode(int mode) {
 
 void OnFeaturePaint() {
     if (dnldrApp* app = StartedApp())
-        app->CreateTaskPaneView(TabPath(kTabFeaturePaint), Text(IDS_TITLE_FEATURE_PAINT),
+        app->CreateTaskPaneView(TabPath(kTabFeaturePaint), dnLoadToolText(IDS_TITLE_FEATURE_PAINT),
                                 CString(kProgIdFeaturePaint), dnModFeatureBrushCtl, kStartNormal, false);
 }
 
 void OnPowerSelect() {
     if (dnldrApp* app = StartedApp())
-        app->CreateTaskPaneView(TabPath(kTabPowerSelect), Text(IDS_TITLE_POWER_SELECT),
+        app->CreateTaskPaneView(TabPath(kTabPowerSelect), dnLoadToolText(IDS_TITLE_POWER_SELECT),
                                 CString(kProgIdPowerSelect), dnModFilterPickCtl, kStartNormal, false);
 }
 
 void OnFeatureCompare() {
     if (dnldrApp* app = StartedApp())
-        app->CreateTaskPaneView(TabPath(kTabFeatureCompare), Text(IDS_TITLE_FEATURE_COMPARE),
+        app->CreateTaskPaneView(TabPath(kTabFeatureCompare), dnLoadToolText(IDS_TITLE_FEATURE_COMPARE),
                                 CString(kProgIdFeatureCompare), dnModFeatureCompareCtl, kStartNormal, true);
 }
 
 void OnGeometryCompare() {
     if (dnldrApp* app = StartedApp())
-        app->CreateTaskPaneView(TabPath(kTabGeometryCompare), Text(IDS_TITLE_GEOMETRY_COMPARE),
+        app->CreateTaskPaneView(TabPath(kTabGeometryCompare), dnLoadToolText(IDS_TITLE_GEOMETRY_COMPARE),
                                 CString(kProgIdGeometryCompare), dnModShapeDiffCtl, kStartNormal, true);
 }
 
@@ -297,12 +290,12 @@ bool StartReportManager() {
 
 CString HelpFileContext() {
     dnldrApp* app = GetLoaderApp();
-    return CKvResourceLocator(app).GetLanguageFolder() + Text(IDS_HELP_FILE_CONTEXT);
+    return CKvResourceLocator(app).GetLanguageFolder() + dnLoadToolText(IDS_HELP_FILE_CONTEXT);
 }
 
 CString HelpFileApplication() {
     dnldrApp* app = GetLoaderApp();
-    return CKvResourceLocator(app).GetLanguageFolder() + Text(IDS_HELP_FILE_APP);
+    return CKvResourceLocator(app).GetLanguageFolder() + dnLoadToolText(IDS_HELP_FILE_APP);
 }
 
 void ShowHelpTopic(unsigned topic) {

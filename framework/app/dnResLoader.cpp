@@ -42,3 +42,8 @@ CString dnLoadText(UINT id) {
     text.LoadString(id);
     return text;
 }
+
+CString dnLoadToolText(UINT id) {
+    dnResLoader scope;
+    return dnLoadText(id);
+}

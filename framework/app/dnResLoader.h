@@ -26,3 +26,5 @@ private:
 
 /// The text `id` of the current resource handle; empty when it has none.
 CString dnLoadText(UINT id);
+/// The text `id` of the tool's resource library (inside a `dnResLoader` scope).
+CString dnLoadToolText(UINT id);

@@ -31,13 +31,6 @@ enum StateIndex {
 };
 enum ParamIndex { kSliverParam, kSmallFaceParam, kKnifeVertexParam, kKnifeEdgeParam, kShortEdgeParam };
 
-CString Text(UINT id) {
-    dnResLoader scope;
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString CommonKeyPath() {
     return CString(kSettingsBasePath) + L"\\" + kCommonSettingsKeyName;
 }
@@ -45,7 +38,7 @@ CString CommonKeyPath() {
 } // namespace
 
 dngckReportGenerator::dngckReportGenerator(dngckKvDoc* document) : m_document(document) {
-    const CString enabled = Text(442);
+    const CString enabled = dnLoadToolText(442);
     for (CString& state : m_states)
         state = enabled;
     for (CString& param : m_params)
@@ -73,7 +66,7 @@ void dngckReportGenerator::CollectOptionsFromRecord(const dngckCheckOptions& opt
 }
 
 void dngckReportGenerator::Collect(const dngckCheckOptions& options, bool fromRecord) {
-    const CString enabled = Text(442), disabled = Text(443);
+    const CString enabled = dnLoadToolText(442), disabled = dnLoadToolText(443);
     const struct {
         int state;
         int param;
@@ -145,7 +138,7 @@ void dngckReportGenerator::LoadReportViews() {
 bool dngckReportGenerator::ConfirmReportTarget(bool package, const CString& name) {
     dnResLoader scope;
     if (!IsValidReportName(name)) {
-        AfxMessageBox(Text(501).GetString(), MB_OK, 0);
+        AfxMessageBox(dnLoadToolText(501).GetString(), MB_OK, 0);
         return false;
     }
     const bool free = RepIsReportNameFree(CommonKeyPath(), name);
@@ -157,9 +150,9 @@ bool dngckReportGenerator::ConfirmReportTarget(bool package, const CString& name
         question = 535;
     else if (!free)
         question = package ? 537 : 493;
-    if (question && AfxMessageBox(Text(question).GetString(), MB_YESNO, 0) != IDYES)
+    if (question && AfxMessageBox(dnLoadToolText(question).GetString(), MB_YESNO, 0) != IDYES)
         return false;
-    return RepCreateReportFolders(Text(498));
+    return RepCreateReportFolders(dnLoadToolText(498));
 }
 
 void dngckReportGenerator::SaveReportInteractive() {
@@ -169,7 +162,7 @@ void dngckReportGenerator::SaveReportInteractive() {
         return;
     const CString keyPath = CommonKeyPath();
     dngckReportNameDlg dialog(m_document, keyPath, 1);
-    RepBegin(keyPath, Text(dngck::kIdsToolName));
+    RepBegin(keyPath, dnLoadToolText(dngck::kIdsToolName));
     LoadReportViews();
     bool package = false;
     for (;;) {
@@ -197,7 +190,7 @@ int dngckReportGenerator::PrepareAutomationReport() {
         m_document->HostCall560();
     if (g_pGCKApp && g_pGCKApp->GetCheckOptions())
         CollectOptionsFromRecord(*g_pGCKApp->GetCheckOptions());
-    RepBegin(CommonKeyPath(), Text(dngck::kIdsToolName));
+    RepBegin(CommonKeyPath(), dnLoadToolText(dngck::kIdsToolName));
     return 1;
 }
 
@@ -208,8 +201,9 @@ void dngckReportGenerator::WriteReport(const CString& name) {
         path = m_document->CKvModelDoc::GetTitle();
     const CString configuration = m_document ? m_document->GetActiveConfigurationName() : CString();
     const CString language = CKvResourceLocator(g_pGCKApp).GetHostLanguage();
-    RepWriteTitle(Text(444), language, Text(488), name, Text(487), path, Text(534), configuration, Text(485),
-                  Text(486), Text(494), Text(499), L"", L"", L"", L"");
+    RepWriteTitle(dnLoadToolText(444), language, dnLoadToolText(488), name, dnLoadToolText(487), path,
+                  dnLoadToolText(534), configuration, dnLoadToolText(485), dnLoadToolText(486),
+                  dnLoadToolText(494), dnLoadToolText(499), L"", L"", L"", L"");
     WriteResultsSection();
     WriteImageSection(name);
     WriteOptionsSection();
@@ -221,9 +215,9 @@ void dngckReportGenerator::WriteResultsSection() {
     auto count = [lib](dngckResultKind kind) {
         return CString(kv::Format(L"%d", lib ? lib->GetCount(kind) : 0).c_str());
     };
-    RepSelectSection(REPORT_SECTION_RESULTS, Text(495));
+    RepSelectSection(REPORT_SECTION_RESULTS, dnLoadToolText(495));
     RepAddSection(2, L"", false);
-    RepAddTableRow(Text(445));
+    RepAddTableRow(dnLoadToolText(445));
     const struct {
         UINT name;
         dngckResultKind kind;
@@ -232,7 +226,7 @@ void dngckReportGenerator::WriteResultsSection() {
                 {dngck::kIdsKnifeVertices, dngckKnifeVertices}, {dngck::kIdsDiscontFaces, dngckDiscontFaces},
                 {dngck::kIdsDiscontEdges, dngckDiscontEdges}};
     for (const auto& row : rows)
-        RepAddTableDataRow(Text(row.name) + L"|" + count(row.kind));
+        RepAddTableDataRow(dnLoadToolText(row.name) + L"|" + count(row.kind));
     RepEndTable();
 }
 
@@ -240,29 +234,29 @@ void dngckReportGenerator::WriteImageSection(const CString&) {
     IModelDoc2* model = m_document ? m_document->GetModelDoc2() : nullptr;
     if (!model)
         return;
-    RepSelectSection(REPORT_SECTION_IMAGES, Text(496));
+    RepSelectSection(REPORT_SECTION_IMAGES, dnLoadToolText(496));
     CString image;
     if (SaveModelViewImage(image, L"Current", model))
-        RepAddViewImages(Text(446), image, L"", L"", L"");
+        RepAddViewImages(dnLoadToolText(446), image, L"", L"", L"");
 }
 
 void dngckReportGenerator::WriteOptionsSection() {
-    RepSelectSection(REPORT_SECTION_OPTIONS, Text(497));
+    RepSelectSection(REPORT_SECTION_OPTIONS, dnLoadToolText(497));
     RepAddSection(4, L"", false);
-    RepAddTableRow(Text(447));
+    RepAddTableRow(dnLoadToolText(447));
     const CString bar = L"|";
-    RepAddTableDataRow(Text(dngck::kIdsShortEdges) + bar + m_states[kShortEdgeState] + Text(450) +
-                       m_params[kShortEdgeParam]);
-    RepAddTableDataRow(Text(dngck::kIdsSmallFaces) + bar + m_states[kSmallFaceState] + Text(449) +
-                       m_params[kSmallFaceParam]);
-    RepAddTableDataRow(Text(dngck::kIdsSliverFaces) + bar + m_states[kSliverState] + Text(448) +
-                       m_params[kSliverParam]);
-    RepAddTableDataRow(Text(dngck::kIdsKnifeEdges) + bar + m_states[kKnifeEdgeState] + Text(451) +
-                       m_params[kKnifeEdgeParam]);
-    RepAddTableDataRow(Text(dngck::kIdsKnifeVertices) + bar + m_states[kKnifeVertexState] + Text(451) +
-                       m_params[kKnifeVertexParam]);
-    RepAddTableDataRow(Text(dngck::kIdsDiscontFaces) + bar + m_states[kDiscontFaceState] + L"|-|-");
-    RepAddTableDataRow(Text(dngck::kIdsDiscontEdges) + bar + m_states[kDiscontEdgeState] + L"|-|-");
+    RepAddTableDataRow(dnLoadToolText(dngck::kIdsShortEdges) + bar + m_states[kShortEdgeState] +
+                       dnLoadToolText(450) + m_params[kShortEdgeParam]);
+    RepAddTableDataRow(dnLoadToolText(dngck::kIdsSmallFaces) + bar + m_states[kSmallFaceState] +
+                       dnLoadToolText(449) + m_params[kSmallFaceParam]);
+    RepAddTableDataRow(dnLoadToolText(dngck::kIdsSliverFaces) + bar + m_states[kSliverState] +
+                       dnLoadToolText(448) + m_params[kSliverParam]);
+    RepAddTableDataRow(dnLoadToolText(dngck::kIdsKnifeEdges) + bar + m_states[kKnifeEdgeState] +
+                       dnLoadToolText(451) + m_params[kKnifeEdgeParam]);
+    RepAddTableDataRow(dnLoadToolText(dngck::kIdsKnifeVertices) + bar + m_states[kKnifeVertexState] +
+                       dnLoadToolText(451) + m_params[kKnifeVertexParam]);
+    RepAddTableDataRow(dnLoadToolText(dngck::kIdsDiscontFaces) + bar + m_states[kDiscontFaceState] + L"|-|-");
+    RepAddTableDataRow(dnLoadToolText(dngck::kIdsDiscontEdges) + bar + m_states[kDiscontEdgeState] + L"|-|-");
     RepEndTable();
 }
 

@@ -11,13 +11,6 @@ namespace {
 
 constexpr UINT kGroupFormat = 533;
 
-CString Text(UINT id) {
-    dnResLoader scope;
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 /// The tree's groups in their order, with the group and item names.
 struct GroupRow {
     dngckResultKind kind;
@@ -57,7 +50,7 @@ int dnPMPropPageGckResults::FillResultsTree() {
         for (const GroupRow& row : kGroups) {
             if (row.enabled(*options) != 1)
                 continue;
-            const LONGLONG item = m_tree->Add(Text(row.group), 0, 0, 0);
+            const LONGLONG item = m_tree->Add(dnLoadToolText(row.group), 0, 0, 0);
             FillResultGroup(item, row.kind);
         }
     if (m_tree->GetCount() > 0) {
@@ -83,7 +76,7 @@ void dnPMPropPageGckResults::FillResultGroup(LONGLONG item, dngckResultKind kind
     for (const GroupRow& row : kGroups)
         if (row.kind == kind)
             itemName = row.item;
-    const CString name = Text(itemName);
+    const CString name = dnLoadToolText(itemName);
     for (int n = 1; n <= count; ++n) {
         CString text;
         text.Format(L"%s%d", name.GetString(), n);
@@ -127,7 +120,7 @@ void dnPMPropPageGckResults::SetGroupLabel(LONGLONG item, int count) {
     if (count < 0 || !m_tree)
         return;
     CString label;
-    label.Format(Text(kGroupFormat).GetString(), count, m_tree->GetItemText(item).GetString());
+    label.Format(dnLoadToolText(kGroupFormat).GetString(), count, m_tree->GetItemText(item).GetString());
     m_tree->SetItemText(item, label);
 }
 

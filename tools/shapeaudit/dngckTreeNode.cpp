@@ -18,13 +18,6 @@ namespace {
 
 constexpr UINT kResultFormat = 532, kGroupFormat = 533;
 
-CString Text(UINT id) {
-    dnResLoader scope;
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 /// A counted entity interface of `object`, or null.
 IEntity* EntityOf(IUnknown* object) {
     IEntity* entity = nullptr;
@@ -86,14 +79,14 @@ dngckTreeNode::~dngckTreeNode() {
 CString dngckTreeNode::GetDescription() {
     const int open = m_label.ReverseFind(L'(');
     const int close = m_label.ReverseFind(L')');
-    CString name = m_label, detail = Text(482);
+    CString name = m_label, detail = dnLoadToolText(482);
     if (open >= 0) {
         name = m_label.Left(open);
         detail = close > open ? m_label.Mid(open + 1, close - open - 1) : m_label.Mid(open + 1);
     }
     for (UINT id = 382; id <= 389; ++id)
-        if (name == Text(id))
-            return Text(kGroupDescriptions[id - 382]) + detail;
+        if (name == dnLoadToolText(id))
+            return dnLoadToolText(kGroupDescriptions[id - 382]) + detail;
     return CString();
 }
 
@@ -181,7 +174,7 @@ void dngckTreeNode::AppendValue(const CString& value) {
     if (value.IsEmpty())
         return;
     CString label;
-    label.Format(Text(kResultFormat).GetString(), m_label.GetString(), value.GetString());
+    label.Format(dnLoadToolText(kResultFormat).GetString(), m_label.GetString(), value.GetString());
     m_label = label;
 }
 
@@ -229,18 +222,18 @@ CString dngckEdgeNode::ValueText() const {
 
 CString dngckEdgeNode::GetDescription() {
     if (m_kind == kKnifeEdge)
-        return Text(dngck::kIdsKnifeEdges) + m_label + Text(467) + ValueText();
+        return dnLoadToolText(dngck::kIdsKnifeEdges) + m_label + dnLoadToolText(467) + ValueText();
     if (m_kind == kShortEdge)
-        return Text(dngck::kIdsShortEdges) + m_label + Text(472) + ValueText();
-    return Text(471);
+        return dnLoadToolText(dngck::kIdsShortEdges) + m_label + dnLoadToolText(472) + ValueText();
+    return dnLoadToolText(471);
 }
 
 CString dngckEdgeNode::GetCalloutText() {
     if (m_kind == kKnifeEdge)
-        return Text(503) + ValueText();
+        return dnLoadToolText(503) + ValueText();
     if (m_kind == kShortEdge)
-        return Text(502) + ValueText();
-    return Text(471);
+        return dnLoadToolText(502) + ValueText();
+    return dnLoadToolText(471);
 }
 
 void dngckEdgeNode::Activate() {
@@ -297,11 +290,11 @@ CString dngckFaceNode::ValueText() const {
 }
 
 CString dngckFaceNode::GetDescription() {
-    return m_kind == kDiscontFace ? Text(476) : Text(504) + ValueText();
+    return m_kind == kDiscontFace ? dnLoadToolText(476) : dnLoadToolText(504) + ValueText();
 }
 
 CString dngckFaceNode::GetCalloutText() {
-    return m_kind == kDiscontFace ? Text(476) : Text(504) + ValueText();
+    return m_kind == kDiscontFace ? dnLoadToolText(476) : dnLoadToolText(504) + ValueText();
 }
 
 void dngckFaceNode::Activate() {
@@ -351,11 +344,11 @@ CString dngckVertexNode::ValueText() const {
 }
 
 CString dngckVertexNode::GetDescription() {
-    return Text(dngck::kIdsKnifeVertices) + m_label + Text(467) + ValueText();
+    return dnLoadToolText(dngck::kIdsKnifeVertices) + m_label + dnLoadToolText(467) + ValueText();
 }
 
 CString dngckVertexNode::GetCalloutText() {
-    return Text(503) + ValueText();
+    return dnLoadToolText(503) + ValueText();
 }
 
 void dngckVertexNode::FindAdjacentEdges() {
