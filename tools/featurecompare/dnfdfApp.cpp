@@ -5,6 +5,8 @@
 #include "featurewrappers/modParamLabelMaps.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
+#include "host/api/IEnumDocuments.h"
+#include "host/api/IModelView.h"
 #include "host/api/ITaskPaneView.h"
 #include "journal/JournalManager.h"
 #include "platform/com/ComPtr.h"
@@ -253,6 +255,39 @@ dnAngleUnitOpt* dnfdfApp::GetAngleUnitOpt() const {
     return options;
 }
 
+void dnfdfApp::MinimiseUnwrappedDocs() {
+    IKelvane* host = GetHostApp();
+    IEnumDocuments* documents = nullptr;
+    if (!host || FAILED(host->EnumDocuments(&documents)) || !documents)
+        return;
+    documents->Reset();
+    IModelDoc2* doc = nullptr;
+    ULONG fetched = 0;
+    // Assemblies and drawings have no wrapper here, yet they would crowd the tiled parts.
+    while (documents->Next(1, &doc, &fetched) == S_OK && fetched == 1 && doc) {
+        kv::ComPtr<IModelDoc2> held;
+        held.Attach(doc);
+        doc = nullptr;
+        LONG type = 0;
+        VARIANT_BOOL visible = 0;
+        BSTR title = nullptr;
+        if (FAILED(held->GetType(&type)) || type == 1 || FAILED(held->GetTitle(&title)))
+            continue;
+        if (SUCCEEDED(held->get_Visible(&visible)) && visible) {
+            LONG errors = 0;
+            kv::ComPtr<IDispatch> activated;
+            host->ActivateDocument(title, -1, &errors, activated.GetAddressOf());
+            kv::ComPtr<IModelDoc2> activatedDoc;
+            kv::ComPtr<IModelView> view;
+            if (activated && SUCCEEDED(activated.As(activatedDoc)) &&
+                SUCCEEDED(activatedDoc->GetActiveView(view.GetAddressOf())) && view)
+                view->put_FrameState(2);
+        }
+        SysFreeString(title);
+    }
+    documents->Release();
+}
+
 void dnfdfApp::MinOtherThanDiffWindows() {
     if (!m_currentDiffSet)
         return;
@@ -273,6 +308,7 @@ void dnfdfApp::MinOtherThanDiffWindows() {
         if (CKvGraphicsView* view = doc->FindChildByHostObject())
             view->SetFrameState(2);
     }
+    MinimiseUnwrappedDocs();
     ActivateDoc(part1);
     dnfckvFrame::TileWindows(1);
     ActivateDoc(part1);

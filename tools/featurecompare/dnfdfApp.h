@@ -94,6 +94,8 @@ protected:
     long GetToolId() const override { return 0; }
 
 private:
+    /// Minimises every visible host document of another kind than a part (the tool wraps parts only).
+    void MinimiseUnwrappedDocs();
     dnfdfFrame* m_frame = nullptr;
     dnfdfKvSettings* m_settings = nullptr;
     dnfdfKvCommonSettings* m_commonSettings = nullptr;

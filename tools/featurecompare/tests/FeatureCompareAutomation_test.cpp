@@ -4,6 +4,8 @@
 
 #include "framework/app/dnResLoader.h"
 #include "host/app/KelvaneCommand.h"
+#include "pageframework/report/dnReportElement.h"
+#include "platform/base/Text.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoint.h"
@@ -18,8 +20,10 @@
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
+#include "tools/featurecompare/dnfdfDoc.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
 #include "tools/featurecompare/dnfdfSettings.h"
+#include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/featurecompare/dnfdfkvInterface.h"
 #include "tools/featurecompare/dnfdfkvMsgMap.h"
 
@@ -215,6 +219,25 @@ TEST_F(FeatureCompareAutomation, AnInteractiveRunRecordsItsCallWhichReplaysInKel
     ASSERT_EQ(status, dnfdfStatusDifferent);
     dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
     ASSERT_TRUE(set && set->GetResultDlg());
+    // The replay must find what this run found: its report's summary rows carry these counts.
+    std::vector<std::string> summary;
+    {
+        dnResLoader scope;
+        const struct {
+            UINT text;
+            int part1, part2;
+        } rows[] = {
+            {393, set->GetDocument1()->GetNumUniqueFeats(), set->GetDocument2()->GetNumUniqueFeats()},
+            {392, set->GetDocument1()->GetNumModifiedFeats(), set->GetDocument2()->GetNumModifiedFeats()},
+        };
+        for (const auto& row : rows) {
+            CString format;
+            ASSERT_TRUE(format.LoadString(row.text));
+            summary.push_back(kv::ToUtf8(
+                dnReportElement::MakeDataRow(fdf::FormatCounts(format, row.part1, row.part2)).GetString()));
+        }
+        ASSERT_GT(set->GetDocument2()->GetNumUniqueFeats() + set->GetDocument1()->GetNumModifiedFeats(), 0);
+    }
     set->GetResultDlg()->ClosePane();
     const std::wstring expected = L"longstatus = kvUtilCompFeat.CompareFeatures2(\"" + std::wstring(path1) +
                                   L"\", \"Default\", \"" + std::wstring(path2) + L"\", \"Default\",  2, \"" +
@@ -239,7 +262,12 @@ TEST_F(FeatureCompareAutomation, AnInteractiveRunRecordsItsCallWhichReplaysInKel
     auto [code, output] = RunMacro(macro);
     EXPECT_EQ(code, 0) << output << replay;
     EXPECT_EQ(output, "0\n") << replay;
-    EXPECT_TRUE(fs::exists(folder_ / "bracket" / "dnReport" / "details.htm"));
+    const std::optional<std::string> page =
+        kv::text::ReadBytes((folder_ / "bracket" / "dnReport" / "details.htm").wstring());
+    ASSERT_TRUE(page) << "the replay writes its report";
+    const std::string html = kv::ToUtf8(kv::text::Decode(*page));
+    for (const std::string& row : summary)
+        EXPECT_NE(html.find(row), std::string::npos) << row << "\n" << html;
     g_pFDFApp->SetParentWnd(nullptr);
     parent.DestroyWindow();
     kv::wnd::ResetForTests();

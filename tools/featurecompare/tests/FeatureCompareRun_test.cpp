@@ -302,6 +302,41 @@ TEST_F(FeatureCompareRun, AThirdPartIsUnusedAndClosingAComparedPartEndsItsCompar
     EXPECT_EQ(state, 0);
 }
 
+TEST_F(FeatureCompareRun, ArrangingTheWindowsKeepsTheComparedPartsAndMinimisesEveryOtherShownDocument) {
+    dnfdfDiffSet* set = CompareExamples("bracket.kvlprt", "bracket-v2.kvlprt");
+    ASSERT_NE(set, nullptr);
+    kv::ComPtr<IModelDoc2> plate = OpenFile(ExamplesFolder() / "plate.kvlprt");
+    kv::ComPtr<IModelDoc2> drawing = OpenFile(ExamplesFolder() / "bracket.kvldrw");
+    kv::ComPtr<IModelDoc2> hidden(
+        host_->OpenHidden((ExamplesFolder() / "bracket-assembly.kvlasm").wstring()));
+    ASSERT_TRUE(plate && drawing && hidden);
+    const struct {
+        IModelDoc2* doc;
+        LONG state;
+        const char* why;
+    } cases[] = {
+        {doc1_.Get(), 0, "part 1 is shown"},
+        {doc2_.Get(), 0, "part 2 is shown"},
+        {plate.Get(), 2, "another part the tool wraps"},
+        {drawing.Get(), 2, "a drawing the tool does not wrap"},
+        {hidden.Get(), 0, "a hidden document is left alone"},
+    };
+    g_pFDFApp->MinOtherThanDiffWindows();
+    for (const auto& c : cases) {
+        kv::ComPtr<IModelView> view;
+        if (FAILED(c.doc->GetActiveView(view.GetAddressOf())) || !view) {
+            EXPECT_EQ(c.state, 0) << c.why << ": has no view to minimise";
+            continue;
+        }
+        LONG state = -1;
+        view->get_FrameState(&state);
+        EXPECT_EQ(state, c.state) << c.why;
+    }
+    kv::ComPtr<IModelDoc2> active;
+    ASSERT_EQ(host_->GetActiveDocument(active.GetAddressOf()), S_OK);
+    EXPECT_EQ(active.Get(), doc1_.Get()) << "part 1 ends active";
+}
+
 TEST_F(FeatureCompareRun, TurningPartTwosViewTurnsPartOnesWithoutLoopingBack) {
     dnfdfDiffSet* set = CompareExamples("bracket.kvlprt", "bracket-v2.kvlprt");
     ASSERT_NE(set, nullptr);
