@@ -114,6 +114,8 @@ public:
     /// The filter list's selection changed: the current row's panel is shown.
     void OnFilterSelChange();
     void OnResultSelChange();
+    /// The dialog's and its static texts' background (`type` 6 static, 4 the dialog itself).
+    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
 
     /// Called when the session ends (Done or Cancel) to fire the control's end event.
     std::function<void()> m_onEnd;
@@ -127,6 +129,13 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    /// Panels follow the filter list's width; the scroll bars reach the dialog's first size.
+    void OnSize(UINT type, int cx, int cy);
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    /// The result list's menu (333): clear all, remove the selected results.
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    LRESULT OnCtlColorMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -148,6 +157,8 @@ private:
     void EndSession();
     dnpslResultNode* NodeOfRow(int row) const;
     void SetStatus(const CString& text);
+    /// Moves scroll bar `bar` by `code` within 0 to `extent` and the content with it.
+    void Scroll(int bar, UINT code, UINT pos, int extent, int& position);
 
     dnpslKvDoc* m_doc;
     int m_edges = 1;
@@ -166,6 +177,11 @@ private:
     std::vector<int> m_previousSelection;
     dnpslSession* m_session = nullptr;
     std::vector<dnpslUiFilterItem*> m_items;
+    CBrush* m_brush = nullptr;
+    CRect m_initialRect;
+    CRect m_lastRect;
+    int m_hScroll = 0;
+    int m_vScroll = 0;
 
     // The progress state of a run.
     int m_step = -1;

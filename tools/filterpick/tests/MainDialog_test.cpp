@@ -10,6 +10,8 @@
 #include "host/geometry/EntitySelection.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "platform/mfc/window/Scrolling.h"
+#include "platform/ui/UiDriver.h"
 #include "tools/filterpick/CFilterPickCtlCtrl.h"
 #include "tools/filterpick/dnpslApp.h"
 #include "tools/filterpick/dnpslEngine.h"
@@ -144,6 +146,90 @@ TEST_F(MainDialog, ConvexEdgesAreListedInTheResultColourAndDoneSelectsThemAndEnd
     EXPECT_EQ(kv::host::RunKelvane({"run", macro.string()}, runOut, runError), kv::host::exit_code::kOk)
         << runError.str() << replay;
     EXPECT_EQ(runOut.str(), "14 0\n") << replay;
+}
+
+TEST_F(MainDialog, TheResultMenuClearsAllOrRemovesTheSelectedAndOffersRemoveOnlyWithASelection) {
+    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    Press(IDOK);
+    ASSERT_EQ(dialog_->ResultList().GetCount(), 14);
+    // Steps on the same list, in order.
+    struct Step {
+        const char* what;
+        std::vector<int> selected;
+        int pick;
+        int rowsLeft;
+        bool asked;
+    };
+    const Step steps[] = {
+        {"remove is not offered without a selection", {}, 32773, 14, true},
+        {"remove the selected", {0, 3}, 32773, 12, true},
+        {"clear all", {}, 32772, 0, true},
+        {"no menu over an empty list", {}, 32772, 0, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        dialog_->ResultList().SetSel(-1, FALSE);
+        for (int row : step.selected)
+            dialog_->ResultList().SetSel(row, TRUE);
+        kv::ui::ResetForTests();
+        {
+            kv::ui::ScopedScript script;
+            script.menu(333).answer(step.pick).optional();
+            // The menu key over the result list.
+            dialog_->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog_->ResultList().m_hWnd),
+                                 MAKELPARAM(-1, -1));
+        }
+        EXPECT_EQ(dialog_->ResultList().GetCount(), step.rowsLeft);
+        EXPECT_EQ(dialog_->ResultsListed(), step.rowsLeft > 0);
+        EXPECT_EQ(kv::ui::Requests().size(), step.asked ? 1u : 0u);
+        const bool refused = !kv::ui::Errors().empty();
+        EXPECT_EQ(refused, step.pick == 32773 && step.selected.empty()) << "a pick the menu does not offer";
+    }
+    kv::ui::ResetForTests();
+}
+
+TEST_F(MainDialog, ThePanelsFollowTheFilterListWidthAndTheDialogScrollsWithinItsFirstSize) {
+    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    CRect first;
+    dialog_->GetWindowRect(&first);
+    CRect list;
+    dialog_->FilterList().GetWindowRect(&list);
+    dialog_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(first.Width() / 2, first.Height() / 2));
+    for (int row = 0; row < 7; ++row) {
+        CRect panel;
+        dialog_->PanelOfRow(row)->GetWindowRect(&panel);
+        EXPECT_EQ(panel.Width(), list.Width() + 3) << row;
+    }
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(dialog_->GetScrollInfo(SB_VERT, &info, SIF_ALL));
+    EXPECT_EQ(info.nMax, first.Height());
+    EXPECT_EQ(int(info.nPage), first.Height() / 2);
+    // A thumb track goes to its position, lines and pages move 2 pixels.
+    struct Move {
+        UINT code;
+        int pos;
+        int expected;
+    };
+    for (const Move& move : {Move{SB_THUMBTRACK, 100, 100}, Move{SB_LINEUP, 0, 98}, Move{SB_PAGEDOWN, 0, 100},
+                             Move{SB_ENDSCROLL, 0, 100}, Move{SB_THUMBTRACK, 0, 0}, Move{SB_LINEUP, 0, 0}}) {
+        dialog_->SendMessage(WM_VSCROLL, MAKEWPARAM(move.code, move.pos), 0);
+        EXPECT_EQ(dialog_->GetScrollPos(SB_VERT), move.expected) << move.code << " " << move.pos;
+    }
+    dialog_->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 60), 0);
+    // Back to the full size: nothing left to scroll, and the content is back in place.
+    dialog_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(first.Width(), first.Height()));
+    ASSERT_TRUE(dialog_->GetScrollInfo(SB_VERT, &info, SIF_ALL));
+    EXPECT_EQ(info.nMax, 0);
+    EXPECT_EQ(dialog_->GetScrollPos(SB_VERT), 0);
+}
+
+TEST_F(MainDialog, TheDialogAndItsStaticTextsWearTheToolBackground) {
+    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    const LRESULT dialogBrush = dialog_->SendMessage(WM_CTLCOLORDLG, 0, 0);
+    EXPECT_NE(dialogBrush, 0);
+    EXPECT_EQ(dialog_->SendMessage(WM_CTLCOLORSTATIC, 0, 0), dialogBrush);
+    EXPECT_EQ(dialog_->OnCtlColor(nullptr, nullptr, CTLCOLOR_EDIT), nullptr) << "other controls keep theirs";
 }
 
 TEST_F(MainDialog, CancelGivesEveryColouredFaceItsOwnAppearanceBack) {
