@@ -8,6 +8,7 @@
 #include "host/api/ISelectionManager.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/geometry/EntitySelection.h"
+#include "platform/base/Utf.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/mfc/window/Scrolling.h"
@@ -20,6 +21,7 @@
 #include "tools/filterpick/dnpslMainDlg.h"
 #include "tools/filterpick/dnpslResultNode.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -146,6 +148,43 @@ TEST_F(MainDialog, ConvexEdgesAreListedInTheResultColourAndDoneSelectsThemAndEnd
     EXPECT_EQ(kv::host::RunKelvane({"run", macro.string()}, runOut, runError), kv::host::exit_code::kOk)
         << runError.str() << replay;
     EXPECT_EQ(runOut.str(), "14 0\n") << replay;
+}
+
+TEST_F(MainDialog, AScriptedSessionTicksConvexityRunsAndEndsWithDone) {
+    // Loops and the feature colour filter were chosen last time; the user switches to convex edges.
+    ASSERT_NE(OpenDialog(436, 3), nullptr);
+    // On screen, as the control shows it in the task pane.
+    parent_.ShowWindow(SW_SHOW);
+    dialog_->ShowWindow(SW_SHOW);
+    Doc()->GetModelDoc2()->ClearSelection();
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.pump()
+        .check(183, 1)
+        .check(436, 0)
+        .select(452, 3)
+        .key(VK_SPACE)
+        .select(452, 0)
+        .key(VK_SPACE)
+        .click(IDOK)
+        .click(428);
+    MSG msg;
+    for (int pumps = 0; pumps < 3 && !ended_; ++pumps)
+        PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    EXPECT_TRUE(kv::ui::Errors().empty()) << kv::ToUtf8(kv::ui::Errors().front());
+    EXPECT_EQ(ended_, 1) << "Done ends the session";
+    kv::ComPtr<ISelectionManager> selection;
+    Doc()->GetModelDoc2()->GetSelectionManager(selection.GetAddressOf());
+    LONG selected = 0;
+    selection->GetSelectedObjectCount(-1, &selected);
+    EXPECT_EQ(selected, 14) << "the convex edges";
+    const std::vector<std::wstring>& lines = host_->MacroJournal().Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"longstatus = kvUtilPsl.SetSelectEntitiesTypes(1)"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        L"longstatus = kvUtilPsl.SetEdgeConvexityFilter(True, False, False)"),
+              lines.end());
 }
 
 TEST_F(MainDialog, TheResultMenuClearsAllOrRemovesTheSelectedAndOffersRemoveOnlyWithASelection) {
