@@ -225,9 +225,14 @@ void dnFilterCheckListBox::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void dnFilterCheckListBox::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    CCheckListBox::OnKeyDown(key, repeat, flags);
-    if (key == VK_SPACE && g_pPSLMainDialog)
-        g_pPSLMainDialog->OnFilterSelChange();
+    if (key != VK_SPACE || !g_pPSLMainDialog) {
+        CCheckListBox::OnKeyDown(key, repeat, flags);
+        return;
+    }
+    // The dialog decides which row the space ticks: only the one whose panel is shown.
+    Default();
+    g_pPSLMainDialog->OnFilterSpace();
+    g_pPSLMainDialog->OnFilterSelChange();
 }
 
 BEGIN_MESSAGE_MAP(dnBrowseButton, CButton)
@@ -435,6 +440,15 @@ void dnpslMainDlg::OnFilterSelChange() {
         item->m_panel->EnableControls(m_filterList.GetCheck(current) ? TRUE : FALSE);
         item->m_panel->ShowWindow(SW_SHOW);
     }
+}
+
+void dnpslMainDlg::OnFilterSpace() {
+    const int current = m_filterList.GetCurSel();
+    if (current == LB_ERR)
+        return;
+    auto* item = static_cast<dnpslUiFilterItem*>(m_filterList.GetItemDataPtr(current));
+    if (item && item->m_row == g_pslLastShownRow)
+        m_filterList.SetCheck(current, m_filterList.GetCheck(current) ? 0 : 1);
 }
 
 void dnpslMainDlg::OnSelectWhat() {

@@ -113,6 +113,9 @@ public:
     void RemoveSelectedResults();
     /// The filter list's selection changed: the current row's panel is shown.
     void OnFilterSelChange();
+    /// Space in the filter list: inverts the tick of the current row only when it is the row
+    /// whose panel is shown; the selection handler that follows fits the panel and status to it.
+    void OnFilterSpace();
     void OnResultSelChange();
     /// The dialog's and its static texts' background (`type` 6 static, 4 the dialog itself).
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);

@@ -187,6 +187,24 @@ TEST_F(MainDialog, AScriptedSessionTicksConvexityRunsAndEndsWithDone) {
               lines.end());
 }
 
+TEST_F(MainDialog, SpaceTicksOnlyTheRowWhosePanelIsShown) {
+    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    CCheckListBox& filters = dialog_->FilterList();
+    auto space = [&] { filters.SendMessage(WM_KEYDOWN, VK_SPACE, 1); };
+    space();
+    EXPECT_EQ(filters.GetCheck(0), 0) << "the shown row's tick is inverted";
+    EXPECT_EQ(dialog_->CurrentFilterRow(), 0);
+    // The current row moves without its panel being shown: the first space only shows it.
+    filters.SetCurSel(2);
+    space();
+    EXPECT_EQ(filters.GetCheck(2), 0);
+    EXPECT_EQ(dialog_->CurrentFilterRow(), 2) << "its panel is shown now";
+    space();
+    EXPECT_EQ(filters.GetCheck(2), 1);
+    for (int row : {0, 1, 3, 4, 5, 6})
+        EXPECT_EQ(filters.GetCheck(row), 0) << row;
+}
+
 TEST_F(MainDialog, TheResultMenuClearsAllOrRemovesTheSelectedAndOffersRemoveOnlyWithASelection) {
     ASSERT_NE(OpenDialog(183, 0), nullptr);
     Press(IDOK);
