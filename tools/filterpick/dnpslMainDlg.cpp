@@ -4,6 +4,7 @@
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/controls/dnDialogHelpers.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IEdge.h"
@@ -74,6 +75,7 @@ constexpr UINT IDS_TYPES_TICKED = 2812;
 constexpr int kHelpTopic = 1044;
 
 constexpr UINT IDR_RESULT_MENU = 333;
+constexpr int kScrollStep = 2;
 constexpr UINT kClearAllCommand = 32772;
 constexpr UINT kRemoveSelectedCommand = 32773;
 
@@ -534,44 +536,17 @@ void dnpslMainDlg::OnSize(UINT type, int cx, int cy) {
         // The content follows the clamped position, so nothing stays scrolled out of reach.
         int& position = bar == SB_HORZ ? m_hScroll : m_vScroll;
         if (position > info.nMax)
-            Scroll(bar, SB_THUMBTRACK, UINT(info.nMax), extents[bar], position);
+            dnScrollWithin(this, bar, SB_THUMBTRACK, UINT(info.nMax), kScrollStep, extents[bar], position);
     }
     OnHScroll(SB_THUMBTRACK, 0, nullptr);
 }
 
-void dnpslMainDlg::Scroll(int bar, UINT code, UINT pos, int extent, int& position) {
-    int delta = 0;
-    switch (code) {
-    case SB_LINELEFT:
-    case SB_PAGELEFT:
-        delta = -2;
-        break;
-    case SB_LINERIGHT:
-    case SB_PAGERIGHT:
-        delta = 2;
-        break;
-    case SB_THUMBTRACK:
-        delta = int(pos) - position;
-        break;
-    default:
-        break;
-    }
-    const int target = std::clamp(position + delta, 0, std::max(extent, 0));
-    delta = target - position;
-    if (delta == 0)
-        return;
-    position = target;
-    ScrollWindow(bar == SB_HORZ ? -delta : 0, bar == SB_VERT ? -delta : 0);
-    SetScrollPos(bar, position);
-    UpdateWindow();
-}
-
 void dnpslMainDlg::OnHScroll(UINT code, UINT pos, CScrollBar*) {
-    Scroll(SB_HORZ, code, pos, m_initialRect.Width(), m_hScroll);
+    dnScrollWithin(this, SB_HORZ, code, pos, kScrollStep, m_initialRect.Width(), m_hScroll);
 }
 
 void dnpslMainDlg::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-    Scroll(SB_VERT, code, pos, m_initialRect.Height(), m_vScroll);
+    dnScrollWithin(this, SB_VERT, code, pos, kScrollStep, m_initialRect.Height(), m_vScroll);
 }
 
 void dnpslMainDlg::OnContextMenu(CWnd* wnd, CPoint point) {

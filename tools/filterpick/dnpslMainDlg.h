@@ -160,8 +160,6 @@ private:
     void EndSession();
     dnpslResultNode* NodeOfRow(int row) const;
     void SetStatus(const CString& text);
-    /// Moves scroll bar `bar` by `code` within 0 to `extent` and the content with it.
-    void Scroll(int bar, UINT code, UINT pos, int extent, int& position);
 
     dnpslKvDoc* m_doc;
     int m_edges = 1;
