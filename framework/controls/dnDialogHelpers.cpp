@@ -1,5 +1,6 @@
 #include "framework/controls/dnDialogHelpers.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "framework/app/CKvApp.h"
@@ -9,6 +10,7 @@
 #include "framework/docs/dnMessageMap.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/Messages.h"
 
 dnMessageMap* dnfrskvMsgMap = nullptr;
 
@@ -153,4 +155,22 @@ void dnShowCompareState(HWND button, int state) {
     default:
         break;
     }
+}
+
+void dnScrollWithin(CWnd* window, int bar, UINT code, UINT position, int step, int extent, int& offset) {
+    int move = 0;
+    if (code == SB_LINELEFT || code == SB_PAGELEFT)
+        move = -step;
+    else if (code == SB_LINERIGHT || code == SB_PAGERIGHT)
+        move = step;
+    else if (code == SB_THUMBTRACK)
+        move = static_cast<int>(position) - offset;
+    const int target = std::clamp(offset + move, 0, std::max(0, extent));
+    const int delta = target - offset;
+    if (delta == 0 || !window)
+        return;
+    offset = target;
+    window->ScrollWindow(bar == SB_HORZ ? -delta : 0, bar == SB_VERT ? -delta : 0);
+    window->SetScrollPos(bar, offset);
+    window->UpdateWindow();
 }

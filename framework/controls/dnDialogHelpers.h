@@ -34,6 +34,11 @@ IModelDoc* dnActiveHostDocument();
 /// Sorts `values[0..count)` with larger values first.
 void SortIntsDescending(int* values, int count);
 
+/// Scrolls a dialog's content within its first size: lines and pages move `offset` by `step`
+/// pixels, a thumb track goes to `position`, other codes do not move; `offset` stays between 0
+/// and `extent`, and the window's content and scroll bar `bar` follow a change.
+void dnScrollWithin(CWnd* window, int bar, UINT code, UINT position, int step, int extent, int& offset);
+
 /// Compare states of the three-state compare buttons, in the order of successive clicks 1, 3, 2.
 /// Advances `state` (1 → 3 → 2 → 1) and shows the new state's text on `button`; other states
 /// change nothing.

@@ -1188,6 +1188,11 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         if (!ShapeFromBrepText(found->second, &body.shape, &reason))
             Fail(BodyEntry(i) + " is not a readable body: " + reason);
         body.attributes = ReadEntityAttributes(bodies[i], at);
+        for (const json& name : Array(bodies[i], "hiddenIn", at)) {
+            if (!name.is_string())
+                Fail(at + ".hiddenIn holds a value that is not a text");
+            body.hiddenIn.push_back(Wide(name.get<std::string>()));
+        }
         data.bodies.push_back(std::move(body));
     }
 
@@ -1278,6 +1283,12 @@ std::string Serialize(const DocumentData& data, const std::filesystem::path& fol
         json entry = {{"name", Narrow(body.name)}};
         if (!body.attributes.empty())
             entry["attributes"] = WriteEntityAttributes(body.attributes);
+        if (!body.hiddenIn.empty()) {
+            json hidden = json::array();
+            for (const std::wstring& name : body.hiddenIn)
+                hidden.push_back(Narrow(name));
+            entry["hiddenIn"] = hidden;
+        }
         bodies.push_back(entry);
     }
     root["bodies"] = bodies;

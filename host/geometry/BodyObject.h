@@ -175,6 +175,13 @@ public:
     HRESULT GetSourceList(IBodySourceList** list) override;
     HRESULT get_Visible(VARIANT_BOOL* visible) override;
     HRESULT HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) override;
+    /// The configurations in which the body is hidden, in name order.
+    std::vector<std::wstring> HiddenConfigurations() const {
+        return std::vector<std::wstring>(hiddenIn_.begin(), hiddenIn_.end());
+    }
+    void SetHiddenConfigurations(const std::vector<std::wstring>& names) {
+        hiddenIn_ = std::set<std::wstring>(names.begin(), names.end());
+    }
     /// The entry types GetSourceList answers (fixtures mark mesh and graphics bodies).
     void SetSourceTypes(std::vector<LONG> types) { sourceTypes_ = std::move(types); }
 

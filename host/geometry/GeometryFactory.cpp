@@ -41,6 +41,16 @@ void RestoreBodyAttributeTexts(IBody2* body, const std::vector<EntityAttributeTe
         object->RestoreAttributes(stored);
 }
 
+std::vector<std::wstring> BodyHiddenConfigurations(IBody2* body) {
+    auto* object = dynamic_cast<BodyObject*>(body);
+    return object ? object->HiddenConfigurations() : std::vector<std::wstring>();
+}
+
+void RestoreBodyHiddenConfigurations(IBody2* body, const std::vector<std::wstring>& configurations) {
+    if (auto* object = dynamic_cast<BodyObject*>(body))
+        object->SetHiddenConfigurations(configurations);
+}
+
 GeometryShapePtr ShapeOfBody(IBody2* body) {
     auto* object = dynamic_cast<BodyObject*>(body);
     return object ? std::make_shared<GeometryShape>(object->Shape()) : nullptr;

@@ -34,6 +34,11 @@ std::vector<EntityAttributeText> BodyAttributeTexts(IBody2* body);
 /// Sets attributes kept by BodyAttributeTexts on a body of the same shape, defining their names
 /// when new; entries naming no entity of the body are skipped.
 void RestoreBodyAttributeTexts(IBody2* body, const std::vector<EntityAttributeText>& stored);
+/// The configurations in which a body made by these functions is hidden (empty for another object).
+std::vector<std::wstring> BodyHiddenConfigurations(IBody2* body);
+/// Hides a body made by these functions in exactly these configurations, firing no event (a
+/// document being read).
+void RestoreBodyHiddenConfigurations(IBody2* body, const std::vector<std::wstring>& configurations);
 /// Marks a body made by these functions as made from the sources of these entry types (26 a mesh,
 /// 35 graphics), as its IBody2::GetSourceList answers them.
 void SetBodySourceTypes(IBody2* body, const std::vector<LONG>& types);

@@ -51,6 +51,8 @@ struct BodyData {
     GeometryShapePtr shape;
     /// The text attributes of the body and its entities, by definition name.
     std::vector<EntityAttributeText> attributes{};
+    /// The configurations (by name) in which the body is hidden.
+    std::vector<std::wstring> hiddenIn{};
 };
 
 /// A value of a feature definition or of reference geometry. Integers and numbers are kept apart

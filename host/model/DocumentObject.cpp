@@ -267,6 +267,7 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
         if (!object)
             continue;
         RestoreBodyAttributeTexts(object.Get(), body.attributes);
+        RestoreBodyHiddenConfigurations(object.Get(), body.hiddenIn);
         bodies_.push_back(object);
     }
     for (const FeatureData& feature : data.features)
@@ -499,7 +500,8 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     for (const kv::ComPtr<IBody2>& body : bodies_) {
         BSTR name = nullptr;
         body->get_Name(&name);
-        data.bodies.push_back({InText(name), ShapeOfBody(body.Get()), BodyAttributeTexts(body.Get())});
+        data.bodies.push_back({InText(name), ShapeOfBody(body.Get()), BodyAttributeTexts(body.Get()),
+                               BodyHiddenConfigurations(body.Get())});
         SysFreeString(name);
     }
     data.components = assembly_.Data();

@@ -577,39 +577,12 @@ BOOL CFDFOpenPartFilesDlg::OnHelpInfo(HELPINFO*) {
     return TRUE;
 }
 
-void CFDFOpenPartFilesDlg::ScrollBy(int bar, int move) {
-    int& offset = bar == SB_HORZ ? m_nScrollX : m_nScrollY;
-    const int extent = bar == SB_HORZ ? m_rcInitial.Width() : m_rcInitial.Height();
-    const int target = std::clamp(offset + move, 0, std::max(0, extent));
-    const int delta = target - offset;
-    if (delta == 0)
-        return;
-    offset = target;
-    ScrollWindow(bar == SB_HORZ ? -delta : 0, bar == SB_VERT ? -delta : 0);
-    SetScrollPos(bar, offset);
-    UpdateWindow();
-}
-
 void CFDFOpenPartFilesDlg::OnHScroll(UINT code, UINT position, CScrollBar*) {
-    int move = 0;
-    if (code == SB_LINELEFT || code == SB_PAGELEFT)
-        move = -kScrollStep;
-    else if (code == SB_LINERIGHT || code == SB_PAGERIGHT)
-        move = kScrollStep;
-    else if (code == SB_THUMBTRACK)
-        move = static_cast<int>(position) - m_nScrollX;
-    ScrollBy(SB_HORZ, move);
+    dnScrollWithin(this, SB_HORZ, code, position, kScrollStep, m_rcInitial.Width(), m_nScrollX);
 }
 
 void CFDFOpenPartFilesDlg::OnVScroll(UINT code, UINT position, CScrollBar*) {
-    int move = 0;
-    if (code == SB_LINEUP || code == SB_PAGEUP)
-        move = -kScrollStep;
-    else if (code == SB_LINEDOWN || code == SB_PAGEDOWN)
-        move = kScrollStep;
-    else if (code == SB_THUMBTRACK)
-        move = static_cast<int>(position) - m_nScrollY;
-    ScrollBy(SB_VERT, move);
+    dnScrollWithin(this, SB_VERT, code, position, kScrollStep, m_rcInitial.Height(), m_nScrollY);
 }
 
 void CFDFOpenPartFilesDlg::OnSize(UINT, int cx, int cy) {

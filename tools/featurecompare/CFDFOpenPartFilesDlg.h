@@ -103,7 +103,6 @@ private:
     void RefillUnusedDocs();
     /// Shows the message of `code` (formatted with `fileTitle` and `configuration`) as a warning.
     void ShowCodeMessage(int code, const CString& fileTitle, const CString& configuration = CString());
-    void ScrollBy(int bar, int move);
     LRESULT OnRetire(WPARAM, LPARAM);
 
     CBrush m_background;

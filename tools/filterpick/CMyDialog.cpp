@@ -23,14 +23,18 @@ void CMyDialog::PostNcDestroy() {
     delete this;
 }
 
-HBRUSH CMyDialog::OnCtlColor(CDC* dc, CWnd*, UINT type) {
+HBRUSH dnpslBackgroundColour(CBrush*& brush, CDC* dc, UINT type) {
     if (type != CTLCOLOR_STATIC && type != CTLCOLOR_DLG)
         return nullptr;
-    if (!m_brush)
-        m_brush = new CBrush(kPslBackground);
+    if (!brush)
+        brush = new CBrush(kPslBackground);
     if (type == CTLCOLOR_STATIC && dc)
         dc->SetBkMode(TRANSPARENT);
-    return *m_brush;
+    return *brush;
+}
+
+HBRUSH CMyDialog::OnCtlColor(CDC* dc, CWnd*, UINT type) {
+    return dnpslBackgroundColour(m_brush, dc, type);
 }
 
 LRESULT CMyDialog::OnCtlColorMessage(WPARAM wParam, LPARAM lParam) {

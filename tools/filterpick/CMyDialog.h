@@ -11,6 +11,11 @@ class CBrush;
 /// Background of the main dialog and of every panel.
 constexpr COLORREF kPslBackground = RGB(227, 230, 234);
 
+/// The tool's control-colour answer for the main dialog and the panels: the background brush
+/// (made in `brush` on first use) for the dialog and its static texts, which draw transparent;
+/// null for other controls, which keep the framework colours.
+HBRUSH dnpslBackgroundColour(CBrush*& brush, CDC* dc, UINT type);
+
 /// A filter panel: a modeless child dialog of the main dialog.
 class CMyDialog : public CDialog {
 public:

@@ -4,6 +4,7 @@
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/controls/dnDialogHelpers.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IEdge.h"
@@ -13,6 +14,10 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
 #include "platform/base/Utf.h"
+#include "platform/mfc/window/CDC.h"
+#include "platform/mfc/window/Menu.h"
+#include "platform/mfc/window/MessageMap.h"
+#include "platform/mfc/window/Scrolling.h"
 #include "platform/win32/Registry.h"
 #include "tools/filterpick/CMyDialog.h"
 #include "tools/filterpick/dnKvAnnotMgr.h"
@@ -69,6 +74,8 @@ constexpr UINT IDS_FOUND = 2788;
 constexpr UINT IDS_TYPES_TICKED = 2812;
 constexpr int kHelpTopic = 1044;
 
+constexpr UINT IDR_RESULT_MENU = 333;
+constexpr int kScrollStep = 2;
 constexpr UINT kClearAllCommand = 32772;
 constexpr UINT kRemoveSelectedCommand = 32773;
 
@@ -220,9 +227,14 @@ void dnFilterCheckListBox::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void dnFilterCheckListBox::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    CCheckListBox::OnKeyDown(key, repeat, flags);
-    if (key == VK_SPACE && g_pPSLMainDialog)
-        g_pPSLMainDialog->OnFilterSelChange();
+    if (key != VK_SPACE || !g_pPSLMainDialog) {
+        CCheckListBox::OnKeyDown(key, repeat, flags);
+        return;
+    }
+    // The dialog decides which row the space ticks: only the one whose panel is shown.
+    Default();
+    g_pPSLMainDialog->OnFilterSpace();
+    g_pPSLMainDialog->OnFilterSelChange();
 }
 
 BEGIN_MESSAGE_MAP(dnBrowseButton, CButton)
@@ -249,6 +261,12 @@ BOOL kvxViewEventsPS::OnRepaintPre(LONG) {
 
 BEGIN_MESSAGE_MAP(dnpslMainDlg, CDialog)
 ON_COMMAND(IDC_DONE, OnDone)
+ON_WM_SIZE()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_CONTEXTMENU()
+ON_MESSAGE(WM_CTLCOLORSTATIC, OnCtlColorMessage)
+ON_MESSAGE(WM_CTLCOLORDLG, OnCtlColorMessage)
 END_MESSAGE_MAP()
 
 dnpslMainDlg::dnpslMainDlg(dnpslKvDoc* doc, CWnd* parent) : CDialog(IDD, parent), m_doc(doc) {
@@ -269,6 +287,7 @@ dnpslMainDlg::~dnpslMainDlg() {
     for (dnpslUiFilterItem* item : m_items)
         delete item;
     m_doc = nullptr;
+    delete m_brush;
     if (dnkvAdminInterface* admin = Admin())
         admin->ReSetToolRunning(kToolId);
 }
@@ -322,6 +341,7 @@ int dnpslMainDlg::CountHiddenBodies() {
 
 BOOL dnpslMainDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    GetWindowRect(&m_initialRect);
     g_pPSLMainDlg = this;
     if (m_doc)
         if (dnkvAdminInterface* admin = Admin())
@@ -357,6 +377,7 @@ BOOL dnpslMainDlg::OnInitDialog() {
     m_progress.ShowWindow(SW_HIDE);
     m_status.SubclassDlgItem(IDC_STATUS, this);
     SetStatus(CString());
+    GetWindowRect(&m_lastRect);
     POINT position{0, 38};
     if (CSettingsKey* settings = dnpslSettingsKey())
         settings->GetPointValue(L"LastDialogPosition", position);
@@ -423,6 +444,15 @@ void dnpslMainDlg::OnFilterSelChange() {
     }
 }
 
+void dnpslMainDlg::OnFilterSpace() {
+    const int current = m_filterList.GetCurSel();
+    if (current == LB_ERR)
+        return;
+    auto* item = static_cast<dnpslUiFilterItem*>(m_filterList.GetItemDataPtr(current));
+    if (item && item->m_row == g_pslLastShownRow)
+        m_filterList.SetCheck(current, m_filterList.GetCheck(current) ? 0 : 1);
+}
+
 void dnpslMainDlg::OnSelectWhat() {
     if (m_currentPanel && g_pslLastShownRow == PSL_ROW_EDGE_CONVEXITY &&
         IsFilterRowTicked(PSL_ROW_EDGE_CONVEXITY))
@@ -465,6 +495,90 @@ BOOL dnpslMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
+}
+
+HBRUSH dnpslMainDlg::OnCtlColor(CDC* dc, CWnd*, UINT type) {
+    return dnpslBackgroundColour(m_brush, dc, type);
+}
+
+LRESULT dnpslMainDlg::OnCtlColorMessage(WPARAM wParam, LPARAM lParam) {
+    const UINT type = GetCurrentMessage()->message == WM_CTLCOLORDLG ? CTLCOLOR_DLG : CTLCOLOR_STATIC;
+    return reinterpret_cast<LRESULT>(OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
+                                                CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), type));
+}
+
+void dnpslMainDlg::OnSize(UINT type, int cx, int cy) {
+    CDialog::OnSize(type, cx, cy);
+    if ((type != SIZE_RESTORED && type != SIZE_MAXIMIZED) || !m_filterList.m_hWnd)
+        return;
+    CRect list;
+    m_filterList.GetWindowRect(&list);
+    for (dnpslUiFilterItem* item : m_items) {
+        if (!item->m_panel || !item->m_panel->m_hWnd)
+            continue;
+        CRect panel;
+        item->m_panel->GetWindowRect(&panel);
+        ScreenToClient(&panel);
+        item->m_panel->SetWindowPos(nullptr, panel.left, panel.top, list.Width() + 3, panel.Height(),
+                                    SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    GetWindowRect(&m_lastRect);
+    const int extents[2] = {m_initialRect.Width(), m_initialRect.Height()};
+    const int pages[2] = {cx, cy};
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        info.nMin = 0;
+        info.nMax = extents[bar] - pages[bar] > 0 ? extents[bar] : 0;
+        info.nPage = UINT(std::max(pages[bar], 0));
+        SetScrollInfo(bar, &info);
+        // The content follows the clamped position, so nothing stays scrolled out of reach.
+        int& position = bar == SB_HORZ ? m_hScroll : m_vScroll;
+        if (position > info.nMax)
+            dnScrollWithin(this, bar, SB_THUMBTRACK, UINT(info.nMax), kScrollStep, extents[bar], position);
+    }
+    OnHScroll(SB_THUMBTRACK, 0, nullptr);
+}
+
+void dnpslMainDlg::OnHScroll(UINT code, UINT pos, CScrollBar*) {
+    dnScrollWithin(this, SB_HORZ, code, pos, kScrollStep, m_initialRect.Width(), m_hScroll);
+}
+
+void dnpslMainDlg::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+    dnScrollWithin(this, SB_VERT, code, pos, kScrollStep, m_initialRect.Height(), m_vScroll);
+}
+
+void dnpslMainDlg::OnContextMenu(CWnd* wnd, CPoint point) {
+    if (!m_results.m_hWnd || m_results.GetCount() == 0)
+        return;
+    const bool keyboard = point.x == -1 && point.y == -1;
+    CRect list;
+    m_results.GetWindowRect(&list);
+    if (keyboard ? !wnd || wnd->m_hWnd != m_results.m_hWnd : !list.PtInRect(point))
+        return;
+    m_results.SetFocus();
+    if (keyboard) {
+        CRect client;
+        GetClientRect(&client);
+        ClientToScreen(&client);
+        point = CPoint(client.left + 5, client.top + 5);
+    }
+    CMenu menu;
+    {
+        dnResLoader resources;
+        if (!menu.LoadMenu(IDR_RESULT_MENU))
+            return;
+    }
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    if (m_results.GetSelCount() <= 0)
+        popup->DeleteMenu(kRemoveSelectedCommand, MF_BYCOMMAND);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, &m_results);
+    m_results.Invalidate();
+    m_results.UpdateWindow();
+    m_results.RedrawWindow();
 }
 
 // ---- run ----

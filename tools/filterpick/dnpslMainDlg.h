@@ -113,7 +113,12 @@ public:
     void RemoveSelectedResults();
     /// The filter list's selection changed: the current row's panel is shown.
     void OnFilterSelChange();
+    /// Space in the filter list: inverts the tick of the current row only when it is the row
+    /// whose panel is shown; the selection handler that follows fits the panel and status to it.
+    void OnFilterSpace();
     void OnResultSelChange();
+    /// The dialog's and its static texts' background (`type` 6 static, 4 the dialog itself).
+    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
 
     /// Called when the session ends (Done or Cancel) to fire the control's end event.
     std::function<void()> m_onEnd;
@@ -127,6 +132,13 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    /// Panels follow the filter list's width; the scroll bars reach the dialog's first size.
+    void OnSize(UINT type, int cx, int cy);
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    /// The result list's menu (333): clear all, remove the selected results.
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    LRESULT OnCtlColorMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -166,6 +178,11 @@ private:
     std::vector<int> m_previousSelection;
     dnpslSession* m_session = nullptr;
     std::vector<dnpslUiFilterItem*> m_items;
+    CBrush* m_brush = nullptr;
+    CRect m_initialRect;
+    CRect m_lastRect;
+    int m_hScroll = 0;
+    int m_vScroll = 0;
 
     // The progress state of a run.
     int m_step = -1;

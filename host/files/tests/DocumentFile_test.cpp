@@ -75,7 +75,7 @@ DocumentData SampleData() {
     FeatureData plane = Feature(L"RefPlane", L"Front Plane");
     plane.locked = true;
     data.features = {plane, boss};
-    data.bodies = {{L"Block", BlockShape()}};
+    data.bodies = {{L"Block", BlockShape(), {}, {L"Long"}}};
     data.unknown = R"({"futureThing":[1,2,3]})";
     return data;
 }
@@ -111,6 +111,7 @@ TEST(DocumentFile, RoundTripKeepsEveryMemberAndUnknownOnes) {
     EXPECT_NE(read.configurations[1].unknown.find("colour"), std::string::npos);
     ASSERT_EQ(read.bodies.size(), 1u);
     EXPECT_EQ(read.bodies[0].name, L"Block");
+    EXPECT_EQ(read.bodies[0].hiddenIn, std::vector<std::wstring>{L"Long"});
     kv::ComPtr<IBody2> body;
     body.Attach(CreateTemporaryBody(read.bodies[0].shape, nullptr, L""));
     ASSERT_TRUE(body);

@@ -308,6 +308,35 @@ TEST_F(Regeneration, HiddenBodyStaysHiddenInItsConfigurationOnly) {
     EXPECT_EQ(visible(), 1);
     EXPECT_EQ(events_->Count(event::kBodyVisibilityChange), 1);
     EXPECT_EQ(visibleBodies(), 1);
+
+    // Saved and opened again, the body is hidden where it was, and only there.
+    body->HideBody(1, &done);
+    namespace fs = std::filesystem;
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path path = fs::path(tmp ? tmp : "/tmp") / "hidden-body.kvlprt";
+    LONG errors = -1, warnings = -1;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(part_->SaveAs(Text(path.wstring()), 0, 1, &errors, &warnings, &saved), S_OK);
+    ASSERT_NE(saved, 0);
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IModelDoc2> reopened;
+    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 1, Text(L""), &errors, &warnings,
+                                        reopened.GetAddressOf()),
+              S_OK);
+    ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
+    IBody2* again = dynamic_cast<Document*>(reopened.Get())->Bodies().front();
+    struct Case {
+        const wchar_t* configuration;
+        VARIANT_BOOL visible;
+    };
+    for (const Case& c : {Case{L"Default", 0}, Case{L"Long", 1}}) {
+        reopened->ShowConfiguration(Text(c.configuration), &shown);
+        VARIANT_BOOL seen = -1;
+        again->get_Visible(&seen);
+        EXPECT_EQ(seen, c.visible) << kv::ToUtf8(c.configuration);
+    }
+    application->CloseDocument(Text(path.wstring()));
 }
 
 TEST_F(Regeneration, RenamedFeatureKeepsItsPlaceAndWhatRefersToIt) {

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/Messages.h"
+#include "platform/res/Resources.h"
+#include "platform/ui/UiDriver.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ struct MenuItem {
 
 struct MenuData {
     std::vector<MenuItem> items;
+    UINT resourceId = 0; ///< the menu resource it was loaded from (submenus too), 0 for none
 };
 
 struct MenuTable {
@@ -60,7 +64,110 @@ void Destroy(MenuTable& table, HMENU menu) {
             Destroy(table, item.popup);
 }
 
+HMENU BuildMenu(const std::vector<kv::res::MenuItem>& items, UINT resourceId) {
+    HMENU menu = NewMenu();
+    {
+        MenuTable& table = Table();
+        std::lock_guard<std::mutex> guard(table.lock);
+        Find(table, menu)->resourceId = resourceId;
+    }
+    for (const kv::res::MenuItem& item : items) {
+        if (item.separator) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        UINT flags = (item.grayed ? MF_GRAYED : 0u) | (item.checked ? MF_CHECKED : 0u);
+        if (!item.items.empty())
+            AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(BuildMenu(item.items, resourceId)),
+                        item.text.c_str());
+        else
+            AppendMenuW(menu, flags | MF_STRING, item.id, item.text.c_str());
+    }
+    return menu;
+}
+
+/// Whether the menu or one of its submenus offers command `id` enabled.
+bool Offers(MenuTable& table, HMENU menu, UINT_PTR id) {
+    const MenuData* data = Find(table, menu);
+    if (!data)
+        return false;
+    for (const MenuItem& item : data->items) {
+        if (item.popup ? Offers(table, item.popup, id)
+                       : !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) && item.id == id)
+            return true;
+    }
+    return false;
+}
+
+/// Takes the item out of `menu`; by command, its submenus are searched too.
+bool DeleteIn(MenuTable& table, HMENU menu, UINT item, UINT flags) {
+    MenuData* data = Find(table, menu);
+    if (!data)
+        return false;
+    for (std::size_t i = 0; i < data->items.size(); ++i) {
+        const MenuItem& candidate = data->items[i];
+        const bool hit = (flags & MF_BYPOSITION)
+                             ? i == item
+                             : !candidate.popup && !(candidate.flags & MF_SEPARATOR) && candidate.id == item;
+        if (!hit)
+            continue;
+        HMENU popup = candidate.popup;
+        data->items.erase(data->items.begin() + static_cast<std::ptrdiff_t>(i));
+        if (popup)
+            Destroy(table, popup);
+        return true;
+    }
+    if (!(flags & MF_BYPOSITION))
+        for (const MenuItem& candidate : data->items)
+            if (candidate.popup && DeleteIn(table, candidate.popup, item, flags))
+                return true;
+    return false;
+}
+
 } // namespace
+
+HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name) {
+    if (!IS_INTRESOURCE(name))
+        return nullptr;
+    const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
+    const kv::res::Menu* menu = kv::res::FindMenu(instance, id);
+    return menu ? BuildMenu(menu->items, id) : nullptr;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
+    MenuTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    return DeleteIn(table, menu, item, flags) ? TRUE : FALSE;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
+    kv::ui::Request request;
+    request.kind = kv::ui::Kind::Menu;
+    request.owner = owner;
+    {
+        MenuTable& table = Table();
+        std::lock_guard<std::mutex> guard(table.lock);
+        const MenuData* data = Find(table, menu);
+        if (!data)
+            return FALSE;
+        request.resourceId = data->resourceId;
+    }
+    int command = kv::ui::Ask(request).code;
+    if (command) {
+        MenuTable& table = Table();
+        std::lock_guard<std::mutex> guard(table.lock);
+        if (!Offers(table, menu, static_cast<UINT_PTR>(command))) {
+            kv::ui::ReportError(L"menu " + std::to_wstring(request.resourceId) + L": command " +
+                                std::to_wstring(command) + L" is not offered");
+            command = 0;
+        }
+    }
+    if (flags & TPM_RETURNCMD)
+        return command;
+    if (command && owner && !(flags & TPM_NONOTIFY))
+        ::SendMessageW(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return TRUE;
+}
 
 HMENU CreateMenu() {
     return NewMenu();
@@ -176,6 +283,30 @@ CMenu* CMenu::FromHandle(HMENU menu) {
     if (!wrapper)
         wrapper = std::make_unique<CMenu>(menu);
     return wrapper.get();
+}
+
+CMenu::~CMenu() {
+    if (m_owned)
+        DestroyMenu();
+}
+
+BOOL CMenu::LoadMenu(UINT id) {
+    if (m_owned)
+        DestroyMenu();
+    m_hMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id));
+    m_owned = m_hMenu != nullptr;
+    return m_owned ? TRUE : FALSE;
+}
+
+BOOL CMenu::DestroyMenu() {
+    const BOOL done = ::DestroyMenu(m_hMenu);
+    m_hMenu = nullptr;
+    m_owned = false;
+    return done;
+}
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) const {
+    return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->GetSafeHwnd() : nullptr, rect);
 }
 
 int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const {

@@ -4,7 +4,9 @@
 #include "platform/base/DialogCodes.h"
 #include "platform/base/ModuleState.h"
 #include "platform/base/Utf.h"
+#include "platform/mfc/window/Menu.h"
 #include "platform/res/tests/BmpWriter.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,33 @@ TEST_F(ResourceModule, ToolBarStringBlockAndMenuResources) {
     EXPECT_TRUE(popup[1].separator);
     EXPECT_TRUE(popup[2].grayed);
     EXPECT_EQ(FindToolBar(module_, 458)->bitmap, 124u);
+}
+
+TEST_F(ResourceModule, ALoadedMenuPopsUpWithTheScriptedPickAndRefusesWhatItDoesNotOffer) {
+    ASSERT_EQ(LoadMenuW(module_, MAKEINTRESOURCEW(999)), nullptr);
+    HMENU bar = LoadMenuW(module_, MAKEINTRESOURCEW(158));
+    ASSERT_NE(bar, nullptr);
+    HMENU edit = GetSubMenu(bar, 0);
+    ASSERT_EQ(GetMenuItemCount(edit), 3);
+    struct Case {
+        int pick;
+        int expected;
+    };
+    // Copy is offered; Paste is grayed; 40000 is not in the menu.
+    for (const Case& c : {Case{32771, 32771}, Case{32772, 0}, Case{40000, 0}, Case{0, 0}}) {
+        kv::ui::ResetForTests();
+        kv::ui::ScopedScript script;
+        script.menu(158).answer(c.pick);
+        EXPECT_EQ(TrackPopupMenu(edit, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr), c.expected) << c.pick;
+        EXPECT_EQ(kv::ui::Errors().empty(), c.pick == c.expected) << c.pick;
+    }
+    kv::ui::ResetForTests();
+    // By command, the item is found inside the submenu.
+    EXPECT_TRUE(DeleteMenu(bar, 32771, MF_BYCOMMAND));
+    EXPECT_EQ(GetMenuItemCount(edit), 2);
+    EXPECT_FALSE(DeleteMenu(bar, 32771, MF_BYCOMMAND));
+    EXPECT_TRUE(DestroyMenu(bar));
+    EXPECT_EQ(GetMenuItemCount(edit), -1) << "the submenu goes with its menu";
 }
 
 TEST_F(ResourceModule, MissingModuleGivesNull) {

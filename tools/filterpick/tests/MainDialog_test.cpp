@@ -8,8 +8,11 @@
 #include "host/api/ISelectionManager.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/geometry/EntitySelection.h"
+#include "platform/base/Utf.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "platform/mfc/window/Scrolling.h"
+#include "platform/ui/UiDriver.h"
 #include "tools/filterpick/CFilterPickCtlCtrl.h"
 #include "tools/filterpick/dnpslApp.h"
 #include "tools/filterpick/dnpslEngine.h"
@@ -18,6 +21,7 @@
 #include "tools/filterpick/dnpslMainDlg.h"
 #include "tools/filterpick/dnpslResultNode.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -144,6 +148,145 @@ TEST_F(MainDialog, ConvexEdgesAreListedInTheResultColourAndDoneSelectsThemAndEnd
     EXPECT_EQ(kv::host::RunKelvane({"run", macro.string()}, runOut, runError), kv::host::exit_code::kOk)
         << runError.str() << replay;
     EXPECT_EQ(runOut.str(), "14 0\n") << replay;
+}
+
+TEST_F(MainDialog, AScriptedSessionTicksConvexityRunsAndEndsWithDone) {
+    // Loops and the feature colour filter were chosen last time; the user switches to convex edges.
+    ASSERT_NE(OpenDialog(436, 3), nullptr);
+    // On screen, as the control shows it in the task pane.
+    parent_.ShowWindow(SW_SHOW);
+    dialog_->ShowWindow(SW_SHOW);
+    Doc()->GetModelDoc2()->ClearSelection();
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.pump()
+        .check(183, 1)
+        .check(436, 0)
+        .select(452, 3)
+        .key(VK_SPACE)
+        .select(452, 0)
+        .key(VK_SPACE)
+        .click(IDOK)
+        .click(428);
+    MSG msg;
+    for (int pumps = 0; pumps < 3 && !ended_; ++pumps)
+        PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    EXPECT_TRUE(kv::ui::Errors().empty()) << kv::ToUtf8(kv::ui::Errors().front());
+    EXPECT_EQ(ended_, 1) << "Done ends the session";
+    kv::ComPtr<ISelectionManager> selection;
+    Doc()->GetModelDoc2()->GetSelectionManager(selection.GetAddressOf());
+    LONG selected = 0;
+    selection->GetSelectedObjectCount(-1, &selected);
+    EXPECT_EQ(selected, 14) << "the convex edges";
+    const std::vector<std::wstring>& lines = host_->MacroJournal().Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"longstatus = kvUtilPsl.SetSelectEntitiesTypes(1)"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        L"longstatus = kvUtilPsl.SetEdgeConvexityFilter(True, False, False)"),
+              lines.end());
+}
+
+TEST_F(MainDialog, SpaceTicksOnlyTheRowWhosePanelIsShown) {
+    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    CCheckListBox& filters = dialog_->FilterList();
+    auto space = [&] { filters.SendMessage(WM_KEYDOWN, VK_SPACE, 1); };
+    space();
+    EXPECT_EQ(filters.GetCheck(0), 0) << "the shown row's tick is inverted";
+    EXPECT_EQ(dialog_->CurrentFilterRow(), 0);
+    // The current row moves without its panel being shown: the first space only shows it.
+    filters.SetCurSel(2);
+    space();
+    EXPECT_EQ(filters.GetCheck(2), 0);
+    EXPECT_EQ(dialog_->CurrentFilterRow(), 2) << "its panel is shown now";
+    space();
+    EXPECT_EQ(filters.GetCheck(2), 1);
+    for (int row : {0, 1, 3, 4, 5, 6})
+        EXPECT_EQ(filters.GetCheck(row), 0) << row;
+}
+
+TEST_F(MainDialog, TheResultMenuClearsAllOrRemovesTheSelectedAndOffersRemoveOnlyWithASelection) {
+    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    Press(IDOK);
+    ASSERT_EQ(dialog_->ResultList().GetCount(), 14);
+    // Steps on the same list, in order.
+    struct Step {
+        const char* what;
+        std::vector<int> selected;
+        int pick;
+        int rowsLeft;
+        bool asked;
+    };
+    const Step steps[] = {
+        {"remove is not offered without a selection", {}, 32773, 14, true},
+        {"remove the selected", {0, 3}, 32773, 12, true},
+        {"clear all", {}, 32772, 0, true},
+        {"no menu over an empty list", {}, 32772, 0, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        dialog_->ResultList().SetSel(-1, FALSE);
+        for (int row : step.selected)
+            dialog_->ResultList().SetSel(row, TRUE);
+        kv::ui::ResetForTests();
+        {
+            kv::ui::ScopedScript script;
+            script.menu(333).answer(step.pick).optional();
+            // The menu key over the result list.
+            dialog_->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog_->ResultList().m_hWnd),
+                                 MAKELPARAM(-1, -1));
+        }
+        EXPECT_EQ(dialog_->ResultList().GetCount(), step.rowsLeft);
+        EXPECT_EQ(dialog_->ResultsListed(), step.rowsLeft > 0);
+        EXPECT_EQ(kv::ui::Requests().size(), step.asked ? 1u : 0u);
+        const bool refused = !kv::ui::Errors().empty();
+        EXPECT_EQ(refused, step.pick == 32773 && step.selected.empty()) << "a pick the menu does not offer";
+    }
+    kv::ui::ResetForTests();
+}
+
+TEST_F(MainDialog, ThePanelsFollowTheFilterListWidthAndTheDialogScrollsWithinItsFirstSize) {
+    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    CRect first;
+    dialog_->GetWindowRect(&first);
+    CRect list;
+    dialog_->FilterList().GetWindowRect(&list);
+    dialog_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(first.Width() / 2, first.Height() / 2));
+    for (int row = 0; row < 7; ++row) {
+        CRect panel;
+        dialog_->PanelOfRow(row)->GetWindowRect(&panel);
+        EXPECT_EQ(panel.Width(), list.Width() + 3) << row;
+    }
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(dialog_->GetScrollInfo(SB_VERT, &info, SIF_ALL));
+    EXPECT_EQ(info.nMax, first.Height());
+    EXPECT_EQ(int(info.nPage), first.Height() / 2);
+    // A thumb track goes to its position, lines and pages move 2 pixels.
+    struct Move {
+        UINT code;
+        int pos;
+        int expected;
+    };
+    for (const Move& move : {Move{SB_THUMBTRACK, 100, 100}, Move{SB_LINEUP, 0, 98}, Move{SB_PAGEDOWN, 0, 100},
+                             Move{SB_ENDSCROLL, 0, 100}, Move{SB_THUMBTRACK, 0, 0}, Move{SB_LINEUP, 0, 0}}) {
+        dialog_->SendMessage(WM_VSCROLL, MAKEWPARAM(move.code, move.pos), 0);
+        EXPECT_EQ(dialog_->GetScrollPos(SB_VERT), move.expected) << move.code << " " << move.pos;
+    }
+    dialog_->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 60), 0);
+    // Back to the full size: nothing left to scroll, and the content is back in place.
+    dialog_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(first.Width(), first.Height()));
+    ASSERT_TRUE(dialog_->GetScrollInfo(SB_VERT, &info, SIF_ALL));
+    EXPECT_EQ(info.nMax, 0);
+    EXPECT_EQ(dialog_->GetScrollPos(SB_VERT), 0);
+}
+
+TEST_F(MainDialog, TheDialogAndItsStaticTextsWearTheToolBackground) {
+    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    const LRESULT dialogBrush = dialog_->SendMessage(WM_CTLCOLORDLG, 0, 0);
+    EXPECT_NE(dialogBrush, 0);
+    EXPECT_EQ(dialog_->SendMessage(WM_CTLCOLORSTATIC, 0, 0), dialogBrush);
+    EXPECT_EQ(dialog_->OnCtlColor(nullptr, nullptr, CTLCOLOR_EDIT), nullptr) << "other controls keep theirs";
 }
 
 TEST_F(MainDialog, CancelGivesEveryColouredFaceItsOwnAppearanceBack) {
