@@ -261,10 +261,8 @@ template <class Chain> void DocumentObject<Chain>::Populate(DocumentData data) {
         preferences_.SetToggle(id, on);
     for (const auto& [id, value] : data.preferences.integers)
         preferences_.SetInteger(id, value);
-    modified_ = true;
     for (const auto& [id, value] : data.preferences.doubles)
         preferences_.SetDouble(id, value);
-    modified_ = true;
     for (const auto& [id, value] : data.preferences.texts)
         preferences_.SetText(id, value);
     for (const auto& [id, value] : data.preferences.textFormats)

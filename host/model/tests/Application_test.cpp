@@ -603,6 +603,9 @@ TEST(Application, ReloadFromFileTakesTheFileBackIntoTheSameDocument) {
     ASSERT_TRUE(oldFillet);
     LONG fileDecimals = -1;
     document->GetUserPreferenceIntegerValue(49, &fileDecimals);
+    VARIANT_BOOL opened = -1;
+    document->GetSaveFlag(&opened);
+    EXPECT_EQ(opened, 0) << "a document just read from its file holds no unsaved change";
 
     VARIANT_BOOL done = -1, shown = -1, modified = -1;
     auto change = [&] {
