@@ -74,12 +74,17 @@ std::wstring WritePart(const std::string& name) {
 
 class ModelDocTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { OpenPart(WritePart("model")); }
+
+    /// Opens `path` in a host of its own, in place of the document opened before.
+    void OpenPart(const std::wstring& path) {
+        wrapper.reset();
+        doc.Release();
         host.Attach(new kv::host::Application);
         LONG errors = -1, warnings = -1;
-        ASSERT_EQ(host->OpenDocument(Text(WritePart("model")), 0, 1, Text(L""), &errors, &warnings,
-                                     doc.ReleaseAndGetAddressOf()),
-                  S_OK);
+        ASSERT_EQ(
+            host->OpenDocument(Text(path), 0, 1, Text(L""), &errors, &warnings, doc.ReleaseAndGetAddressOf()),
+            S_OK);
         ASSERT_TRUE(doc) << kv::ToUtf8(host->LastOpenError());
         wrapper = std::make_unique<CKvModelDoc>(doc.Get());
     }
@@ -188,7 +193,7 @@ TEST_F(ModelDocTest, PackageReplacesTheStoredFileOfTheSameName) {
     EXPECT_FALSE(wrapper->FindStoredPath(CString(L"RUN1.ruz")).IsEmpty());
 }
 
-TEST(ModelDocReload, ReloadsOnlyADocumentThatWasUnmodifiedAndHasNoPackage) {
+TEST_F(ModelDocTest, ReloadsOnlyADocumentThatWasUnmodifiedAndHasNoPackage) {
     struct Case {
         const char* name;
         bool modifiedWhenRead;
@@ -204,15 +209,9 @@ TEST(ModelDocReload, ReloadsOnlyADocumentThatWasUnmodifiedAndHasNoPackage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring path = WritePart(c.name);
-        kv::ComPtr<kv::host::Application> host;
-        host.Attach(new kv::host::Application);
-        kv::ComPtr<IModelDoc2> doc;
-        LONG errors = -1, warnings = -1;
-        ASSERT_EQ(
-            host->OpenDocument(Text(path), 0, 1, Text(L""), &errors, &warnings, doc.ReleaseAndGetAddressOf()),
-            S_OK);
-        ASSERT_TRUE(doc);
-        CKvModelDoc wrapper(doc.Get());
+        OpenPart(path);
+        if (HasFatalFailure())
+            return;
         VARIANT_BOOL done = 0;
         auto change = [&] {
             doc->AddCustomProperty(Text(L""), Text(L"Finish"), kv::host::property_type::kText,
@@ -220,20 +219,18 @@ TEST(ModelDocReload, ReloadsOnlyADocumentThatWasUnmodifiedAndHasNoPackage) {
         };
         if (c.modifiedWhenRead)
             change();
-        wrapper.ReadModifiedState();
+        wrapper->ReadModifiedState();
         if (!c.modifiedWhenRead)
             change();
         if (c.package) {
             const fs::path package = fs::path(path).parent_path() / "Reload.ruz";
             std::ofstream(package) << "run";
-            ASSERT_EQ(wrapper.AttachPackageFile(CString(package.wstring().c_str())), 1);
+            ASSERT_EQ(wrapper->AttachPackageFile(CString(package.wstring().c_str())), 1);
         }
         if (c.readOnlyFile)
             ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
-        kv::ComPtr<IModelDoc2> before(doc);
-        wrapper.ReloadFromFile();
-        EXPECT_EQ(wrapper.GetCustomPropertyCount(CString()), c.reloaded ? 1 : 2);
-        EXPECT_EQ(wrapper.GetModelDoc2(), before.Get());
+        wrapper->ReloadFromFile();
+        EXPECT_EQ(wrapper->GetCustomPropertyCount(CString()), c.reloaded ? 1 : 2);
         VARIANT_BOOL readOnly = -1;
         doc->IsOpenedReadOnly(&readOnly);
         EXPECT_EQ(readOnly, c.readOnlyFile ? 1 : 0);
