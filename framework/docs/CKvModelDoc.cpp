@@ -14,6 +14,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
 #include "host/api/iids.h"
+#include "platform/win32/FileSystem.h"
 
 namespace {
 
@@ -493,8 +494,22 @@ void CKvModelDoc::RestoreToggle3() {
 }
 
 void CKvModelDoc::ReadModifiedState() {
-    if (m_doc2)
-        m_doc2->GetSaveFlag(&m_modified);
+    // A state that cannot be read counts as modified: a later reload must not throw away changes.
+    if (m_doc2 && FAILED(m_doc2->GetSaveFlag(&m_modified)))
+        m_modified = 1;
+}
+
+void CKvModelDoc::ReloadFromFile() {
+    if (!m_doc2 || m_modified == 1 || m_packageAttached)
+        return;
+    const CString path = GetPathName();
+    if (path.IsEmpty())
+        return;
+    const DWORD attributes = GetFileAttributesW(path.GetString());
+    const VARIANT_BOOL readOnly =
+        attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0;
+    LONG result = 0;
+    m_doc2->ReloadFromFile(readOnly, Text(path), 1, &result);
 }
 
 void CKvModelDoc::Rebuild() {

@@ -164,6 +164,10 @@ public:
     void RestoreToggle3();
     /// Reads the modified state into the modified flag.
     void ReadModifiedState();
+    /// Reads the document back from its file, dropping what a tool changed in it, unless it was
+    /// modified when its state was read or a package was handed to it; read-only when the file is
+    /// (or when its attributes cannot be read).
+    void ReloadFromFile();
     bool IsModifiedFlagSet() const { return m_modified == 1; }
     /// Rebuilds the document.
     void Rebuild();

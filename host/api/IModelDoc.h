@@ -166,6 +166,15 @@ struct IModelDoc2 : IModelDoc {
     /// document takes the new path and title.
     virtual HRESULT SaveAs(BSTR path, LONG version, LONG options, LONG* errors, LONG* warnings,
                            VARIANT_BOOL* saved) = 0;
+    /// Reads the document's file (`path`, or the document's own path when empty) back into this
+    /// same document object: features, bodies, configurations, properties, settings, notes,
+    /// components, sheets and tables as the file holds them, then regenerates (document events 1
+    /// then 3, never the destroy event). The objects handed out for the old content detach, as on
+    /// a close; the document's own pointer, its views and its managers stay valid. `readOnly`
+    /// becomes the document's read-only state; `option` is recorded. `*result` is 0 when done,
+    /// else the open error bit (file not found, other kind, damaged file), and the document is
+    /// then unchanged.
+    virtual HRESULT ReloadFromFile(VARIANT_BOOL readOnly, BSTR path, LONG option, LONG* result) = 0;
 
     // ---- the extension calls, answered here as well ----
     virtual HRESULT GetItemCount(LONG* count) = 0;

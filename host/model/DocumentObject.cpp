@@ -216,19 +216,33 @@ template <class Chain>
 DocumentObject<Chain>::DocumentObject(Application* application, DocumentData data, std::wstring path,
                                       std::wstring title, bool readOnly, bool visible)
     : HostObject<Chain>("document"), application_(application), kind_(data.kind), path_(std::move(path)),
-      title_(std::move(title)), readOnly_(readOnly), visible_(visible), active_(data.activeConfiguration),
-      properties_(std::move(data.properties)), summary_(data.summary),
-      references_(std::move(data.references)), namedViews_(std::move(data.namedViews)),
-      items_(std::move(data.items)), unknown_(std::move(data.unknown)),
-      rollbackBefore_(std::move(data.rollbackBefore)),
-      events_(static_cast<Chain*>(this), EventsOf(data.kind)),
-      assembly_(this, application, std::move(data.components)),
-      drawing_(this, application, std::move(data.sheets), data.currentSheet),
-      tables_(this, std::move(data.tables)) {
-    if (data.appearance) {
-        appearance_ = *data.appearance;
-        ownAppearance_ = true;
-    }
+      title_(std::move(title)), readOnly_(readOnly), visible_(visible),
+      events_(static_cast<Chain*>(this), EventsOf(data.kind)) {
+    Populate(std::move(data));
+    OpenDocuments()[static_cast<IDispatch*>(static_cast<Chain*>(this))] = this;
+    Load();
+    extension_.Attach(new DocExtension(this));
+    featureManager_.Attach(new FeatureManager(this));
+    configurationManager_.Attach(new ConfigurationManager(this));
+    selectionManager_.Attach(new SelectionManager(this));
+}
+
+template <class Chain> void DocumentObject<Chain>::Populate(DocumentData data) {
+    active_ = data.activeConfiguration;
+    properties_ = std::move(data.properties);
+    summary_ = data.summary;
+    references_ = std::move(data.references);
+    namedViews_ = std::move(data.namedViews);
+    items_ = std::move(data.items);
+    unknown_ = std::move(data.unknown);
+    rollbackBefore_ = std::move(data.rollbackBefore);
+    sketches_.emplace(this);
+    assembly_.emplace(this, application_, std::move(data.components));
+    drawing_.emplace(this, application_, std::move(data.sheets), data.currentSheet);
+    tables_.emplace(this, std::move(data.tables));
+    notes_.emplace(this);
+    ownAppearance_ = data.appearance.has_value();
+    appearance_ = data.appearance ? *data.appearance : kDefaultAppearance;
     for (ConfigurationData& configuration : data.configurations) {
         kv::ComPtr<Configuration> object;
         object.Attach(new Configuration(this, std::move(configuration)));
@@ -247,10 +261,8 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
         preferences_.SetToggle(id, on);
     for (const auto& [id, value] : data.preferences.integers)
         preferences_.SetInteger(id, value);
-    modified_ = true;
     for (const auto& [id, value] : data.preferences.doubles)
         preferences_.SetDouble(id, value);
-    modified_ = true;
     for (const auto& [id, value] : data.preferences.texts)
         preferences_.SetText(id, value);
     for (const auto& [id, value] : data.preferences.textFormats)
@@ -272,15 +284,9 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
     }
     for (const FeatureData& feature : data.features)
         if (feature.typeName == NoteCabinet::kCabinetType) {
-            notes_.Load(feature.notes);
+            notes_->Load(feature.notes);
             break;
         }
-    OpenDocuments()[static_cast<IDispatch*>(static_cast<Chain*>(this))] = this;
-    Load();
-    extension_.Attach(new DocExtension(this));
-    featureManager_.Attach(new FeatureManager(this));
-    configurationManager_.Attach(new ConfigurationManager(this));
-    selectionManager_.Attach(new SelectionManager(this));
 }
 
 template <class Chain> DocumentObject<Chain>::~DocumentObject() {
@@ -312,7 +318,7 @@ bool DocumentObject<Chain>::RenameConfiguration(const std::wstring& oldName, con
             configuration->Data().parent = to;
     for (const kv::ComPtr<Feature>& feature : features_)
         feature->RenameConfiguration(from, to);
-    assembly_.RenameConfiguration(from, to);
+    assembly_->RenameConfiguration(from, to);
     if (active_ == from)
         active_ = to;
     modified_ = true;
@@ -448,26 +454,30 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     views_.clear();
     activeView_ = nullptr;
     selection_.clear();
+    DetachContent();
+    extension_->Detach();
+    configurationManager_->Detach();
+    featureManager_->Detach();
+    selectionManager_->Detach();
+    for (const kv::ComPtr<UserUnit>& unit : units_)
+        if (unit)
+            unit->Detach();
+    events_.Point().UnadviseAll();
+    application_ = nullptr;
+}
+
+template <class Chain> void DocumentObject<Chain>::DetachContent() {
     for (const kv::ComPtr<Feature>& feature : features_)
         feature->Detach();
     for (const kv::ComPtr<IBody2>& body : bodies_)
         DetachModelBody(body.Get());
     for (const kv::ComPtr<Configuration>& configuration : configurations_)
         configuration->Detach();
-    extension_->Detach();
-    configurationManager_->Detach();
-    featureManager_->Detach();
-    selectionManager_->Detach();
-    sketches_.Detach();
-    notes_.Detach();
-    assembly_.Detach();
-    drawing_.Detach();
-    tables_.Detach();
-    for (const kv::ComPtr<UserUnit>& unit : units_)
-        if (unit)
-            unit->Detach();
-    events_.Point().UnadviseAll();
-    application_ = nullptr;
+    sketches_->Detach();
+    notes_->Detach();
+    assembly_->Detach();
+    drawing_->Detach();
+    tables_->Detach();
 }
 
 template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
@@ -490,7 +500,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     for (const kv::ComPtr<Feature>& feature : features_) {
         data.features.push_back(feature->Data());
         if (!notesWritten && feature->TypeName() == NoteCabinet::kCabinetType) {
-            data.features.back().notes = notes_.Data();
+            data.features.back().notes = notes_->Data();
             notesWritten = true;
         }
     }
@@ -504,10 +514,10 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
                                BodyHiddenConfigurations(body.Get())});
         SysFreeString(name);
     }
-    data.components = assembly_.Data();
-    data.sheets = drawing_.Data();
-    data.currentSheet = drawing_.CurrentSheetName();
-    data.tables = tables_.Data();
+    data.components = assembly_->Data();
+    data.sheets = drawing_->Data();
+    data.currentSheet = drawing_->CurrentSheetName();
+    data.tables = tables_->Data();
     data.unknown = unknown_;
     return data;
 }
@@ -612,7 +622,7 @@ template <class Chain> bool DocumentObject<Chain>::RemoveFeature(Feature* featur
     if (!open_ || found == features_.end())
         return false;
     DeselectObject(static_cast<IFeature*>(feature));
-    sketches_.FeatureRemoved(feature);
+    sketches_->FeatureRemoved(feature);
     feature->Detach();
     features_.erase(found);
     modified_ = true;
@@ -741,7 +751,7 @@ template <class Chain>
 void DocumentObject<Chain>::FeatureRenamed(const std::wstring& from, const std::wstring& to) {
     for (const kv::ComPtr<Feature>& feature : features_)
         feature->RenameReferences(from, to);
-    tables_.FeatureRenamed(from, to);
+    tables_->FeatureRenamed(from, to);
     for (std::wstring* name : {&rollbackBefore_, &previousRollback_})
         if (*name == from)
             *name = to;
@@ -1006,7 +1016,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::IsOpenedViewOnly(VARIANT_B
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetActiveEditObject(IDispatch** object) {
-    return sketches_.GetActiveEditObject(object);
+    return sketches_->GetActiveEditObject(object);
 }
 
 // ---- IModelDoc2: identity and state ----
@@ -1534,7 +1544,7 @@ template <class Chain> bool DocumentObject<Chain>::DeleteSelectedNotes() {
         if (!item.object ||
             item.object->QueryInterface(IID_INote, reinterpret_cast<void**>(selected.GetAddressOf())) != S_OK)
             continue;
-        removed = notes_.Remove(static_cast<Note*>(selected.Get())) || removed;
+        removed = notes_->Remove(static_cast<Note*>(selected.Get())) || removed;
     }
     if (removed)
         modified_ = true;
@@ -1548,7 +1558,7 @@ HRESULT DocumentObject<Chain>::InsertNote(BSTR text, LONG first, LONG second, LO
         return E_POINTER;
     if (!open_ || InText(text).empty() || !NoteCabinetFeature(true))
         return this->Log("InsertNote", E_FAIL, text);
-    *note = notes_.Add(InText(text));
+    *note = notes_->Add(InText(text));
     (*note)->AddRef();
     modified_ = true;
     return this->Log("InsertNote", S_OK, text, first, second, third, fourth, fifth, sixth, seventh, show);
@@ -1562,7 +1572,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetFirstAnnotationOwner(ID
     *owner = nullptr;
     if (!NoteCabinetFeature(false))
         return this->Log("GetFirstAnnotationOwner", S_FALSE);
-    HandOut(static_cast<IDispatch*>(notes_.OwnerObject()), owner);
+    HandOut(static_cast<IDispatch*>(notes_->OwnerObject()), owner);
     return this->Log("GetFirstAnnotationOwner", S_OK);
 }
 
@@ -1612,7 +1622,7 @@ HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, doub
         const std::size_t at = text.find(L'@');
         Feature* cabinet = NoteCabinetFeature(false);
         Note* note = at != std::wstring::npos && cabinet && text.substr(at + 1) == cabinet->Data().name
-                         ? notes_.Find(text.substr(0, at))
+                         ? notes_->Find(text.substr(0, at))
                          : nullptr;
         const bool done =
             note && SelectObject(static_cast<INote*>(note), NoteCabinet::kSelectionType, append != 0, mark);
@@ -1621,7 +1631,7 @@ HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, doub
         return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
     }
     Feature* feature = NamesFeatures(InText(typeText)) ? FindFeature(InText(name)) : nullptr;
-    if (!feature && sketches_.SelectByName(InText(name), InText(typeText), append != 0, mark, selected))
+    if (!feature && sketches_->SelectByName(InText(name), InText(typeText), append != 0, mark, selected))
         return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
     bool done =
         feature && SelectObject(static_cast<IFeature*>(feature), feature->SelectionType(), append != 0, mark);
@@ -1938,6 +1948,51 @@ HRESULT DocumentObject<Chain>::Save(LONG options, LONG* errors, LONG* warnings, 
             FireDocumentEvent(event::kFileSavePost);
         }
         return hr;
+    });
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::ReloadFromFile(VARIANT_BOOL readOnly, BSTR path, LONG option, LONG* result) {
+    return Guarded([&]() -> HRESULT {
+        if (!result)
+            return this->Log("ReloadFromFile", E_POINTER, path, option);
+        *result = open_error::kGeneric;
+        if (!open_)
+            return this->Log("ReloadFromFile", E_FAIL, path, option);
+        std::wstring file = InText(path);
+        if (file.empty())
+            file = path_;
+        // Read and check the whole file first: a file that does not read leaves the document as it is.
+        DocumentData data;
+        FileError error{open_error::kFileNotFound, L"no file name given"};
+        if (file.empty() || !ReadDocumentFile(file, kind_, &data, &error)) {
+            *result = error.code;
+            return this->Log("ReloadFromFile", S_OK, path, option);
+        }
+        this->Log("ReloadFromFile", S_OK, path, option);
+        // Sinks may release the document while it reloads.
+        kv::ComPtr<IModelDoc2> keep(static_cast<IModelDoc2*>(this));
+        FireDocumentEvent(event::kRegenerationPre);
+        if (!open_)
+            return S_OK;
+        ClearEntityDisplay(static_cast<IDispatch*>(static_cast<Chain*>(this)));
+        selection_.clear();
+        DetachContent();
+        configurations_.clear();
+        features_.clear();
+        bodies_.clear();
+        failed_.clear();
+        previousRollback_.clear();
+        outcomes_.clear();
+        faceFeatures_.clear();
+        preferences_ = Preferences(PreferenceScope::Document);
+        Populate(std::move(data));
+        Load();
+        readOnly_ = readOnly != 0;
+        modified_ = false;
+        *result = 0;
+        FireDocumentEvent(event::kRegenerationPost);
+        return S_OK;
     });
 }
 

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,10 @@ public:
     bool Regenerate() override;
     Feature* AppendFeature(const FeatureData& data) override;
     bool RemoveFeature(Feature* feature) override;
-    SketchEditor& Sketches() override { return sketches_; }
-    TableModel& Tables() override { return tables_; }
-    IDispatch* SheetObject(const std::wstring& name) const override { return drawing_.SheetNamed(name); }
-    std::wstring CurrentSheetName() const override { return drawing_.CurrentSheetName(); }
+    SketchEditor& Sketches() override { return *sketches_; }
+    TableModel& Tables() override { return *tables_; }
+    IDispatch* SheetObject(const std::wstring& name) const override { return drawing_->SheetNamed(name); }
+    std::wstring CurrentSheetName() const override { return drawing_->CurrentSheetName(); }
     Feature* FeatureNamed(const std::wstring& name) const override { return FindFeature(name); }
     void FeatureRenamed(const std::wstring& from, const std::wstring& to) override;
     std::vector<Feature*> Features(bool topLevelOnly) const override;
@@ -169,6 +170,7 @@ public:
     HRESULT PrepareReport() override;
     HRESULT ModuleCall120() override;
     HRESULT Save(LONG options, LONG* errors, LONG* warnings, VARIANT_BOOL* saved) override;
+    HRESULT ReloadFromFile(VARIANT_BOOL readOnly, BSTR path, LONG option, LONG* result) override;
     HRESULT SaveAs(BSTR path, LONG version, LONG options, LONG* errors, LONG* warnings,
                    VARIANT_BOOL* saved) override;
     HRESULT GetItemCount(LONG* count) override;
@@ -184,53 +186,53 @@ public:
                         LONG* selected) override;
 
     // Sketches and coordinate systems: the document's sketch editor answers.
-    HRESULT InsertSketch(VARIANT_BOOL update) override { return sketches_.InsertSketch(update); }
+    HRESULT InsertSketch(VARIANT_BOOL update) override { return sketches_->InsertSketch(update); }
     HRESULT GetActiveSketch(LONG option, IDispatch** sketch) override {
-        return sketches_.GetActiveSketch(option, sketch);
+        return sketches_->GetActiveSketch(option, sketch);
     }
     HRESULT CreateLine(double x1, double y1, double z1, double x2, double y2, double z2,
                        ISketchSegment** segment) override {
-        return sketches_.CreateLine(x1, y1, z1, x2, y2, z2, segment);
+        return sketches_->CreateLine(x1, y1, z1, x2, y2, z2, segment);
     }
     HRESULT CreateSpline(LONG count, const double* points, ISketchSegment** segment) override {
-        return sketches_.CreateSpline(count, points, segment);
+        return sketches_->CreateSpline(count, points, segment);
     }
     HRESULT CreateCircle(double xc, double yc, double zc, double xp, double yp, double zp,
                          ISketchSegment** segment) override {
-        return sketches_.CreateCircle(xc, yc, zc, xp, yp, zp, segment);
+        return sketches_->CreateCircle(xc, yc, zc, xp, yp, zp, segment);
     }
     HRESULT CreateArc(double xc, double yc, double zc, double x1, double y1, double z1, double x2, double y2,
                       double z2, SHORT direction, ISketchSegment** segment) override {
-        return sketches_.CreateArc(xc, yc, zc, x1, y1, z1, x2, y2, z2, direction, segment);
+        return sketches_->CreateArc(xc, yc, zc, x1, y1, z1, x2, y2, z2, direction, segment);
     }
     HRESULT CreateEllipse(double xc, double yc, double zc, double xMajor, double yMajor, double zMajor,
                           double xMinor, double yMinor, double zMinor, ISketchSegment** segment) override {
-        return sketches_.CreateEllipse(xc, yc, zc, xMajor, yMajor, zMajor, xMinor, yMinor, zMinor, segment);
+        return sketches_->CreateEllipse(xc, yc, zc, xMajor, yMajor, zMajor, xMinor, yMinor, zMinor, segment);
     }
     HRESULT CleanUpSketch(LONG option, VARIANT_BOOL* done) override {
-        return sketches_.CleanUpSketch(option, done);
+        return sketches_->CleanUpSketch(option, done);
     }
     HRESULT SetSketchNaming(BSTR name, LONG option1, LONG option2) override {
-        return sketches_.SetSketchNaming(name, option1, option2);
+        return sketches_->SetSketchNaming(name, option1, option2);
     }
     HRESULT GetSketchManager(ISketchManager** manager) override {
-        return sketches_.GetSketchManager(manager);
+        return sketches_->GetSketchManager(manager);
     }
     HRESULT GetCoordinateSystemTransformByName(BSTR name, VARIANT* transform) override {
-        return sketches_.GetCoordinateSystemTransformByName(name, transform);
+        return sketches_->GetCoordinateSystemTransformByName(name, transform);
     }
     HRESULT IGetCoordinateSystemTransformByName(BSTR name, double* transform) override {
-        return sketches_.IGetCoordinateSystemTransformByName(name, transform);
+        return sketches_->IGetCoordinateSystemTransformByName(name, transform);
     }
     HRESULT IGetPlacementRecordByName(BSTR name, double* record) override {
-        return sketches_.IGetPlacementRecordByName(name, record);
+        return sketches_->IGetPlacementRecordByName(name, record);
     }
     HRESULT InsertCoordinateSystem(VARIANT_BOOL flipX, VARIANT_BOOL flipY, VARIANT_BOOL flipZ,
                                    VARIANT_BOOL* done) override {
-        return sketches_.InsertCoordinateSystem(flipX, flipY, flipZ, done);
+        return sketches_->InsertCoordinateSystem(flipX, flipY, flipZ, done);
     }
     HRESULT InsertAxisFromSelection(VARIANT_BOOL* done) override {
-        return sketches_.InsertAxisFromSelection(done);
+        return sketches_->InsertAxisFromSelection(done);
     }
     HRESULT DeleteSelection(LONG option, VARIANT_BOOL* done) override;
     HRESULT GetTransform(IMathTransform** transform) override;
@@ -262,67 +264,67 @@ public:
     HRESULT FinishFeatureFromBody() { return this->Log("FinishFeatureFromBody", S_OK); }
 
     // Assembly calls: the assembly model answers (plain members for the other kinds).
-    HRESULT GetEditTarget(IModelDoc2** target) { return assembly_.GetEditTarget(target); }
+    HRESULT GetEditTarget(IModelDoc2** target) { return assembly_->GetEditTarget(target); }
     HRESULT GetComponentCount(VARIANT_BOOL topLevelOnly, LONG* count) {
-        return this->Log("GetComponentCount", assembly_.GetComponentCount(topLevelOnly, count),
+        return this->Log("GetComponentCount", assembly_->GetComponentCount(topLevelOnly, count),
                          LONG(topLevelOnly));
     }
     HRESULT GetComponents(VARIANT_BOOL topLevelOnly, VARIANT* components) {
-        return this->Log("GetComponents", assembly_.GetComponents(topLevelOnly, components),
+        return this->Log("GetComponents", assembly_->GetComponents(topLevelOnly, components),
                          LONG(topLevelOnly));
     }
     HRESULT SetComponentConfigProperties(LONG state, LONG solving, VARIANT_BOOL visible,
                                          VARIANT_BOOL withDetails, BSTR configuration,
                                          VARIANT_BOOL changeFlag, VARIANT_BOOL* done) {
         return this->Log("SetComponentConfigProperties",
-                         assembly_.SetComponentConfigProperties(state, solving, visible, withDetails,
-                                                                configuration, changeFlag, done),
+                         assembly_->SetComponentConfigProperties(state, solving, visible, withDetails,
+                                                                 configuration, changeFlag, done),
                          state, LONG(visible), configuration);
     }
-    HRESULT GetBox(LONG option, VARIANT* box) { return assembly_.GetBox(option, box); }
-    HRESULT GetStartCount(LONG* count) { return assembly_.GetStartCount(count); }
-    HRESULT GetStartFlag(LONG option, VARIANT_BOOL* flag) { return assembly_.GetStartFlag(option, flag); }
-    HRESULT PrepareSuppression() { return assembly_.PrepareSuppression(); }
-    HRESULT GetFlag(VARIANT_BOOL* flag) { return assembly_.GetFlag(flag); }
+    HRESULT GetBox(LONG option, VARIANT* box) { return assembly_->GetBox(option, box); }
+    HRESULT GetStartCount(LONG* count) { return assembly_->GetStartCount(count); }
+    HRESULT GetStartFlag(LONG option, VARIANT_BOOL* flag) { return assembly_->GetStartFlag(option, flag); }
+    HRESULT PrepareSuppression() { return assembly_->PrepareSuppression(); }
+    HRESULT GetFlag(VARIANT_BOOL* flag) { return assembly_->GetFlag(flag); }
     /// The assembly's component tree (empty for the other kinds).
-    AssemblyModel& Assembly() { return assembly_; }
+    AssemblyModel& Assembly() { return *assembly_; }
 
     // Drawing calls: the drawing model answers (plain members for the other kinds).
     HRESULT GetCurrentSheet(ISheet** sheet) {
-        return this->Log("GetCurrentSheet", drawing_.GetCurrentSheet(sheet));
+        return this->Log("GetCurrentSheet", drawing_->GetCurrentSheet(sheet));
     }
-    HRESULT GetSheetCount(LONG* count) { return this->Log("GetSheetCount", drawing_.GetSheetCount(count)); }
+    HRESULT GetSheetCount(LONG* count) { return this->Log("GetSheetCount", drawing_->GetSheetCount(count)); }
     HRESULT GetSheetNames(LONG* count, VARIANT* names) {
-        return this->Log("GetSheetNames", drawing_.GetSheetNames(count, names));
+        return this->Log("GetSheetNames", drawing_->GetSheetNames(count, names));
     }
     HRESULT ActivateSheet(BSTR name, VARIANT_BOOL* done) {
-        return this->Log("ActivateSheet", drawing_.ActivateSheet(name, done), name);
+        return this->Log("ActivateSheet", drawing_->ActivateSheet(name, done), name);
     }
-    HRESULT GetFirstView(IView** view) { return this->Log("GetFirstView", drawing_.GetFirstView(view)); }
-    HRESULT GetViews(VARIANT* views) { return this->Log("GetViews", drawing_.GetViews(views)); }
-    HRESULT GetViewCount(LONG* count) { return this->Log("GetViewCount", drawing_.GetViewCount(count)); }
+    HRESULT GetFirstView(IView** view) { return this->Log("GetFirstView", drawing_->GetFirstView(view)); }
+    HRESULT GetViews(VARIANT* views) { return this->Log("GetViews", drawing_->GetViews(views)); }
+    HRESULT GetViewCount(LONG* count) { return this->Log("GetViewCount", drawing_->GetViewCount(count)); }
     HRESULT ActivateView(BSTR name, VARIANT_BOOL* done) {
-        return this->Log("ActivateView", drawing_.ActivateView(name, done), name);
+        return this->Log("ActivateView", drawing_->ActivateView(name, done), name);
     }
     HRESULT NewSheet(BSTR name, LONG paperSize, LONG templateCode, double scaleNumerator,
                      double scaleDenominator, VARIANT_BOOL firstAngle, BSTR formatPath, double width,
                      double height, BSTR propertyView, VARIANT_BOOL* done) {
         return this->Log("NewSheet",
-                         drawing_.NewSheet(name, paperSize, templateCode, scaleNumerator, scaleDenominator,
-                                           firstAngle, formatPath, width, height, propertyView, done),
+                         drawing_->NewSheet(name, paperSize, templateCode, scaleNumerator, scaleDenominator,
+                                            firstAngle, formatPath, width, height, propertyView, done),
                          name, paperSize, width, height);
     }
     HRESULT SetupSheet(BSTR name, LONG paperSize, LONG templateCode, double scaleNumerator,
                        double scaleDenominator, VARIANT_BOOL firstAngle, BSTR formatPath, double width,
                        double height, BSTR propertyView, VARIANT_BOOL option, VARIANT_BOOL* done) {
         return this->Log("SetupSheet",
-                         drawing_.SetupSheet(name, paperSize, templateCode, scaleNumerator, scaleDenominator,
-                                             firstAngle, formatPath, width, height, propertyView, option,
-                                             done),
+                         drawing_->SetupSheet(name, paperSize, templateCode, scaleNumerator, scaleDenominator,
+                                              firstAngle, formatPath, width, height, propertyView, option,
+                                              done),
                          name, paperSize, width, height);
     }
     HRESULT CreateNamedView(BSTR modelPath, BSTR orientation, double x, double y, double z, IView** view) {
-        return this->Log("CreateNamedView", drawing_.CreateNamedView(modelPath, orientation, x, y, z, view),
+        return this->Log("CreateNamedView", drawing_->CreateNamedView(modelPath, orientation, x, y, z, view),
                          modelPath, orientation, x, y);
     }
 
@@ -373,6 +375,11 @@ private:
     }
     /// Builds the part as it opens; the file's bodies stay when the tree does not build.
     void Load();
+    /// Takes the file's content: configurations, properties, settings, features, bodies, notes,
+    /// components, sheets and tables.
+    void Populate(DocumentData data);
+    /// Detaches every object made from the file's content, as a close does, and empties it.
+    void DetachContent();
     /// The first top-level "DetailCabinet" feature, made on demand when `make` is set (parts and
     /// assemblies only); null when there is none.
     Feature* NoteCabinetFeature(bool make);
@@ -413,7 +420,9 @@ private:
     /// Per body, per face: the feature that made it and those that made or changed it.
     std::vector<std::pair<std::vector<std::wstring>, std::vector<std::vector<std::wstring>>>> faceFeatures_;
     kv::ComPtr<FeatureManager> featureManager_;
-    std::array<double, 9> appearance_{0.792, 0.820, 0.933, 0.9, 0.6, 0.5, 0.4, 0.0, 0.0};
+    static constexpr std::array<double, 9> kDefaultAppearance{0.792, 0.820, 0.933, 0.9, 0.6,
+                                                              0.5,   0.4,   0.0,   0.0};
+    std::array<double, 9> appearance_ = kDefaultAppearance;
     bool ownAppearance_ = false; ///< set by the user or the file, so the file keeps it
     std::vector<SelectionItem> selection_;
     std::vector<kv::ComPtr<ModelView>> views_;
@@ -424,11 +433,12 @@ private:
     kv::ComPtr<SelectionManager> selectionManager_;
     std::array<kv::ComPtr<UserUnit>, 2> units_;
     EventSource events_;
-    SketchEditor sketches_{this};
-    AssemblyModel assembly_;
-    DrawingModel drawing_;
-    TableModel tables_;
-    NoteCabinet notes_{this};
+    // Remade, with the rest of the file's content, by each reload: the old ones detach their objects.
+    std::optional<SketchEditor> sketches_;
+    std::optional<AssemblyModel> assembly_;
+    std::optional<DrawingModel> drawing_;
+    std::optional<TableModel> tables_;
+    std::optional<NoteCabinet> notes_;
 };
 
 } // namespace kv::host

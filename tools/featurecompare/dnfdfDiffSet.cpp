@@ -296,19 +296,22 @@ dnfdfDiffSet::dnfdfDiffSet(dnfdfDoc* doc1, dnfdfDoc* doc2) : m_doc1(doc1), m_doc
         host->SetUserPreferenceIntegerValue(3, 0, &done);
     }
     const bool onItsOwn = RunsOnItsOwn(g_pFDFApp);
+    m_statesRead = onItsOwn;
     dnfdfDoc* docs[2] = {m_doc1, m_doc2};
     for (int k = 0; k < 2; ++k) {
         dnfdfDoc* doc = docs[k];
         if (!doc)
             continue;
+        // Read before the run switches the toggles off: those writes modify the document, and the
+        // state must tell whether the user had unsaved changes.
+        if (onItsOwn)
+            doc->ReadModifiedState();
         doc->SaveUserToggles();
         doc->ClearUserToggles();
         doc->ClearUserToggle197();
         m_toggle3On[k] = doc->GetUserToggle(3);
         doc->SaveToggle3();
         doc->ClearToggle3();
-        if (onItsOwn)
-            doc->ReadModifiedState();
     }
     if (!ReportProgress(0, 0L))
         return;
@@ -414,10 +417,15 @@ int dnfdfDiffSet::ClearDiffData() {
         admin->PartialModifyUnBlock(kFdfToolId, host);
     dnfdfDoc* docs[2] = {m_doc1, m_doc2};
     if (!m_keepColours) {
+        // Run on its own, the tool hands back each document as its file holds it, unless it held
+        // unsaved changes when the comparison began. A state never read must not pass for saved.
+        const bool reload = m_statesRead && RunsOnItsOwn(g_pFDFApp);
         for (dnfdfDoc* doc : docs)
             if (doc) {
                 doc->RestoreResultColours();
                 doc->RestoreToggle3();
+                if (reload)
+                    doc->ReloadFromFile();
             }
     } else if (m_toggle3On[0] || m_toggle3On[1]) {
         const unsigned message = m_toggle3On[0] && m_toggle3On[1] ? kFdfIdsKeptColoursBoth

@@ -77,6 +77,9 @@ private:
     dnVoziRadoResultDlg* m_resultDlg = nullptr;
     /// Which documents had toggle 3 on when the run began (for the kept-colours message).
     bool m_toggle3On[2] = {false, false};
+    /// The documents' modified states were read when the set was built (the tool ran on its own):
+    /// only then may clearing reload them from their files.
+    bool m_statesRead = false;
 };
 
 /// The 53 types in comparison order.

@@ -14,6 +14,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/testing/TestText.h"
+#include "platform/win32/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +74,17 @@ std::wstring WritePart(const std::string& name) {
 
 class ModelDocTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { OpenPart(WritePart("model")); }
+
+    /// Opens `path` in a host of its own, in place of the document opened before.
+    void OpenPart(const std::wstring& path) {
+        wrapper.reset();
+        doc.Release();
         host.Attach(new kv::host::Application);
         LONG errors = -1, warnings = -1;
-        ASSERT_EQ(host->OpenDocument(Text(WritePart("model")), 0, 1, Text(L""), &errors, &warnings,
-                                     doc.ReleaseAndGetAddressOf()),
-                  S_OK);
+        ASSERT_EQ(
+            host->OpenDocument(Text(path), 0, 1, Text(L""), &errors, &warnings, doc.ReleaseAndGetAddressOf()),
+            S_OK);
         ASSERT_TRUE(doc) << kv::ToUtf8(host->LastOpenError());
         wrapper = std::make_unique<CKvModelDoc>(doc.Get());
     }
@@ -185,6 +191,52 @@ TEST_F(ModelDocTest, PackageReplacesTheStoredFileOfTheSameName) {
     wrapper->GetExtension()->GetItemCount(&stored);
     EXPECT_EQ(stored, 1) << "the old RUN1.RUZ was dropped";
     EXPECT_FALSE(wrapper->FindStoredPath(CString(L"RUN1.ruz")).IsEmpty());
+}
+
+TEST_F(ModelDocTest, ReloadsOnlyADocumentThatWasUnmodifiedAndHasNoPackage) {
+    struct Case {
+        const char* name;
+        bool modifiedWhenRead;
+        bool package;
+        bool readOnlyFile;
+        bool reloaded;
+    } cases[] = {
+        {"reload-plain", false, false, false, true},
+        {"reload-readonly", false, false, true, true},
+        {"reload-modified", true, false, false, false},
+        {"reload-package", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WritePart(c.name);
+        OpenPart(path);
+        if (HasFatalFailure())
+            return;
+        VARIANT_BOOL done = 0;
+        auto change = [&] {
+            doc->AddCustomProperty(Text(L""), Text(L"Finish"), kv::host::property_type::kText,
+                                   Text(L"Painted"), &done);
+        };
+        if (c.modifiedWhenRead)
+            change();
+        wrapper->ReadModifiedState();
+        if (!c.modifiedWhenRead)
+            change();
+        if (c.package) {
+            const fs::path package = fs::path(path).parent_path() / "Reload.ruz";
+            std::ofstream(package) << "run";
+            ASSERT_EQ(wrapper->AttachPackageFile(CString(package.wstring().c_str())), 1);
+        }
+        if (c.readOnlyFile)
+            ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        wrapper->ReloadFromFile();
+        EXPECT_EQ(wrapper->GetCustomPropertyCount(CString()), c.reloaded ? 1 : 2);
+        VARIANT_BOOL readOnly = -1;
+        doc->IsOpenedReadOnly(&readOnly);
+        EXPECT_EQ(readOnly, c.readOnlyFile ? 1 : 0);
+        if (c.readOnlyFile)
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST_F(ModelDocTest, PartFindsItsFeaturesByName) {

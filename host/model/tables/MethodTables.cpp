@@ -176,6 +176,7 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, Resync, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, Save, VT_BOOL, VTS_I4 VTS_PI4 VTS_PI4),
          KV_METHOD(D, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_PI4 VTS_PI4),
+         KV_METHOD(D, ReloadFromFile, VT_I4, VTS_BOOL VTS_BSTR VTS_I4),
          KV_METHOD(D, GetItemCount, VT_I4, VTS_NONE),
          KV_METHOD(D, GetItemPaths, VT_VARIANT, VTS_NONE),
          KV_METHOD(D, AddItem, VT_BOOL, VTS_BSTR VTS_I4),

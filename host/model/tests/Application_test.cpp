@@ -588,6 +588,106 @@ TEST(Application, SavedDocumentReopensUnchanged) {
     EXPECT_EQ(written.features[2].unknown, R"({"radius":0.002})");
 }
 
+TEST(Application, ReloadFromFileTakesTheFileBackIntoTheSameDocument) {
+    kv::ComPtr<Application> application = NewApplication();
+    std::wstring path = WriteDocument("reload", DocumentKind::Part);
+    kv::ComPtr<IModelDoc2> document = Open(application.Get(), path);
+    ASSERT_TRUE(document);
+    std::vector<std::string> seen;
+    Sink* sink = new Sink(seen, "doc", DIID_DPartDocEvents);
+    sink->Connect(document.Get());
+    kv::ComPtr<IPartDoc> part;
+    document.As(&part);
+    kv::ComPtr<IFeature> oldFillet;
+    part->FeatureByName(Text(L"Fillet1"), oldFillet.ReleaseAndGetAddressOf());
+    ASSERT_TRUE(oldFillet);
+    LONG fileDecimals = -1;
+    document->GetUserPreferenceIntegerValue(49, &fileDecimals);
+    VARIANT_BOOL opened = -1;
+    document->GetSaveFlag(&opened);
+    EXPECT_EQ(opened, 0) << "a document just read from its file holds no unsaved change";
+
+    VARIANT_BOOL done = -1, shown = -1, modified = -1;
+    auto change = [&] {
+        document->AddCustomProperty(Text(L""), Text(L"Finish"), property_type::kText, Text(L"Painted"),
+                                    &done);
+        document->SetUserPreferenceIntegerValue(49, fileDecimals + 3, &done);
+        document->ShowConfiguration(Text(L"Short"), &shown);
+        oldFillet->put_Name(Text(L"Rounded"));
+    };
+    auto finish = [&] {
+        BSTR value = nullptr;
+        document->GetCustomPropertyValue(Text(L""), Text(L"Finish"), &value);
+        return Take(value);
+    };
+    auto activeName = [&] {
+        kv::ComPtr<IConfiguration> active;
+        document->GetActiveConfiguration(active.ReleaseAndGetAddressOf());
+        BSTR name = nullptr;
+        if (active)
+            active->get_Name(&name);
+        return Take(name);
+    };
+    change();
+    ASSERT_EQ(finish(), L"Painted");
+    ASSERT_EQ(activeName(), L"Short");
+
+    // A file that does not read answers its open error and leaves the document as it is.
+    LONG result = -1;
+    seen.clear();
+    ASSERT_EQ(document->ReloadFromFile(0, Text((Folder() / "no-such.kvlprt").wstring()), 1, &result), S_OK);
+    EXPECT_EQ(result, open_error::kFileNotFound);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(finish(), L"Painted");
+    EXPECT_EQ(activeName(), L"Short");
+    document->GetSaveFlag(&modified);
+    EXPECT_EQ(modified, 1);
+    BSTR name = nullptr;
+    ASSERT_EQ(oldFillet->get_Name(&name), S_OK);
+    EXPECT_EQ(Take(name), L"Rounded");
+    EXPECT_EQ(document->ReloadFromFile(0, Text(path), 1, nullptr), E_POINTER);
+
+    // Reloaded: the file's content comes back into the same object, regenerated, without a
+    // destroy event; what was handed out for the old content is detached.
+    ASSERT_EQ(document->ReloadFromFile(1, Text(path), 1, &result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"doc:1", "doc:3"}));
+    EXPECT_EQ(finish(), L"");
+    EXPECT_EQ(activeName(), L"Default");
+    LONG decimals = -1, count = -1;
+    document->GetUserPreferenceIntegerValue(49, &decimals);
+    EXPECT_EQ(decimals, fileDecimals);
+    document->GetFeatureCount(&count);
+    EXPECT_EQ(count, 3);
+    document->GetSaveFlag(&modified);
+    EXPECT_EQ(modified, 0);
+    VARIANT_BOOL readOnly = -1;
+    document->IsOpenedReadOnly(&readOnly);
+    EXPECT_EQ(readOnly, 1);
+    EXPECT_EQ(oldFillet->get_Name(&name), E_FAIL);
+    kv::ComPtr<IFeature> fillet;
+    part->FeatureByName(Text(L"Fillet1"), fillet.ReleaseAndGetAddressOf());
+    ASSERT_TRUE(fillet);
+    EXPECT_NE(fillet.Get(), oldFillet.Get());
+    kv::ComPtr<IModelDoc2> active;
+    application->GetActiveDocument(active.ReleaseAndGetAddressOf());
+    EXPECT_EQ(active.Get(), document.Get());
+
+    // By name, with the document's own path when none is given.
+    change();
+    VARIANT answer;
+    VariantInit(&answer);
+    ASSERT_EQ(kv::com::InvokeByName(document.Get(), L"ReloadFromFile", DISPATCH_METHOD, &answer, false, L"",
+                                    LONG(1)),
+              S_OK);
+    EXPECT_EQ(answer.lVal, 0);
+    EXPECT_EQ(finish(), L"");
+    document->IsOpenedReadOnly(&readOnly);
+    EXPECT_EQ(readOnly, 0);
+    sink->point->Unadvise(sink->cookie);
+    sink->Release();
+}
+
 TEST(Application, CallsByNameReachTheDocument) {
     kv::ComPtr<Application> application = NewApplication();
     kv::ComPtr<IModelDoc2> document =

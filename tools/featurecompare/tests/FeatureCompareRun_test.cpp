@@ -4,12 +4,15 @@
 
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvFeature.h"
+#include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
 #include "host/model/CallLog.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
+#include "platform/testing/TestText.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
+#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
 #include "tools/featurecompare/dnfdfKvDoc.h"
@@ -279,6 +282,47 @@ TEST_F(FeatureCompareRun, TwoExportedRunsKeepTwoComparisonsAndCleanEndsTheGivenO
     EXPECT_EQ(dnfdfKvAPI::GetDoc1NumUniqueFeats(), 0);
     EXPECT_FALSE(dnfdfKvAPI::GetDiffSetDoViewSynch());
     EXPECT_FALSE(dnfdfKvAPI::SetDiffSetDoViewSynch(true));
+}
+
+TEST_F(FeatureCompareRun, EndingARunReloadsEachPartFromItsFileUnlessItHadUnsavedChanges) {
+    ASSERT_TRUE(fs::exists(ExamplesFolder() / "bracket.kvlprt"));
+    ASSERT_TRUE(Start());
+    doc1_ = OpenFile(ExamplesFolder() / "bracket.kvlprt", L"Default");
+    doc2_ = OpenFile(ExamplesFolder() / "bracket-v2.kvlprt", L"Default");
+    ASSERT_TRUE(doc1_ && doc2_);
+    VARIANT_BOOL opened = -1;
+    doc1_->GetSaveFlag(&opened);
+    ASSERT_EQ(opened, 0);
+    // Part 2 holds a change its file does not have when the run begins.
+    const kv::testing::Text empty(L""), name(L"Finish"), value(L"Painted");
+    VARIANT_BOOL done = 0;
+    doc2_->AddCustomProperty(empty, name, property_type::kText, value, &done);
+    // Started by the user, as the tool's control does: the parts' states are read as the run begins.
+    ASSERT_NE(g_pFDFApp->GetAdminInterface(), nullptr);
+    g_pFDFApp->GetAdminInterface()->SetToolRunning(kFdfToolId);
+    // The first top-level feature of each part, taken before the run: a reload detaches it.
+    kv::ComPtr<IFeature> first[2];
+    IModelDoc2* docs[2] = {doc1_.Get(), doc2_.Get()};
+    for (int k = 0; k < 2; ++k)
+        ASSERT_EQ(docs[k]->FirstFeature(first[k].ReleaseAndGetAddressOf()), S_OK);
+    dnfdfDiffSet* set = nullptr;
+    dnError_e error = dnErrNone;
+    dnfdfKvAPI::PerformDiff(doc1_.Get(), doc2_.Get(), set, false, false, error);
+    ASSERT_NE(set, nullptr);
+    dnfdfDiffSet* given = set;
+    dnfdfKvAPI::Clean(given, error);
+    BSTR featureName = nullptr;
+    EXPECT_EQ(first[0]->get_Name(&featureName), E_FAIL) << "part 1 was read back from its file";
+    EXPECT_EQ(first[1]->get_Name(&featureName), S_OK) << "part 2 was not: it had an unsaved change";
+    SysFreeString(featureName);
+    VARIANT_BOOL modified = -1;
+    doc2_->GetSaveFlag(&modified);
+    EXPECT_EQ(modified, 1);
+    BSTR kept = nullptr;
+    doc2_->GetCustomPropertyValue(empty, name, &kept);
+    EXPECT_EQ(std::wstring(kept ? kept : L""), L"Painted");
+    SysFreeString(kept);
+    EXPECT_NE(Wrapper(doc1_.Get()), nullptr) << "the reloaded part keeps its wrapper";
 }
 
 TEST_F(FeatureCompareRun, AThirdPartIsUnusedAndClosingAComparedPartEndsItsComparison) {
