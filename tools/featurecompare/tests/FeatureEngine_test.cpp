@@ -45,7 +45,7 @@ private:
     double appearanceShare_;
 };
 
-struct RecordSpec {
+struct RecordShape {
     const wchar_t* name;
     int params;
     double paramsShare;
@@ -55,8 +55,8 @@ struct RecordSpec {
 
 struct EngineCase {
     const char* what;
-    std::vector<RecordSpec> part1;
-    std::vector<RecordSpec> part2;
+    std::vector<RecordShape> part1;
+    std::vector<RecordShape> part2;
     /// Pairs by index (part 1, part 2).
     std::vector<std::pair<int, int>> same;
     std::vector<std::pair<int, int>> modified;
@@ -151,11 +151,11 @@ const EngineCase kCases[] = {
      1},
 };
 
-std::vector<std::unique_ptr<FakeRecord>> Make(const std::vector<RecordSpec>& specs, dnFeatureList& list) {
+std::vector<std::unique_ptr<FakeRecord>> Make(const std::vector<RecordShape>& shapes, dnFeatureList& list) {
     std::vector<std::unique_ptr<FakeRecord>> records;
-    for (const RecordSpec& spec : specs) {
-        records.push_back(std::make_unique<FakeRecord>(spec.name, spec.params, spec.paramsShare,
-                                                       spec.appearance, spec.appearanceShare));
+    for (const RecordShape& shape : shapes) {
+        records.push_back(std::make_unique<FakeRecord>(shape.name, shape.params, shape.paramsShare,
+                                                       shape.appearance, shape.appearanceShare));
         list.Add(records.back().get());
     }
     return records;
