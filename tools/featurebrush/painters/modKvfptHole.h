@@ -1,0 +1,15 @@
+// The painter of a simple hole: diameter, depth (between holes of end condition 0) and angle
+// (between holes whose angle is on).
+#pragma once
+
+#include "tools/featurebrush/modKvfptFeature.h"
+
+class modKvfptHole : public modKvfptFeature {
+public:
+    modKvfptHole(IFeature* hostFeature, IModelDoc* document);
+    ~modKvfptHole() override;
+
+    void BuildParams() override;
+    void LoadValues() override;
+    void StoreFeatureValues() override;
+};

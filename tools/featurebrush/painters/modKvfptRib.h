@@ -1,0 +1,15 @@
+// The painter of a rib: its thickness, its side choice, its angle with the companion flag (between
+// ribs whose angle is on) and its mode option (between ribs of mode 1).
+#pragma once
+
+#include "tools/featurebrush/modKvfptFeature.h"
+
+class modKvfptRib : public modKvfptFeature {
+public:
+    modKvfptRib(IFeature* hostFeature, IModelDoc* document);
+    ~modKvfptRib() override;
+
+    void BuildParams() override;
+    void LoadValues() override;
+    void StoreFeatureValues() override;
+};
