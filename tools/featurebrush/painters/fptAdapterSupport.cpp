@@ -86,8 +86,8 @@ void fptSplitThickness(double total, bool twoWalls, modParam<double>& first, mod
     first.mode = second.mode = fptStateSet;
 }
 
-bool fptPaintWithinClass(modfptFeature* target, modfptParam* param, modfptFeature* source, modfptFeature* copy,
-                         const DNFpArray<int>& ids) {
+bool fptPaintWithinClass(modfptFeature* target, modfptParam* param, modfptFeature* source,
+                         modfptFeature* copy, const DNFpArray<int>& ids) {
     if (!param)
         return true;
     const modfptParam* own = source ? source->FindParam(param->id) : nullptr;

@@ -45,8 +45,8 @@ void fptSplitThickness(double total, bool twoWalls, modParam<double>& first, mod
 /// when the source's parameter `param->id` holds the target's value, nothing changes; otherwise
 /// the leading parameter is skipped in target and copy and the listed ids are unchecked and
 /// skipped in both.
-bool fptPaintWithinClass(modfptFeature* target, modfptParam* param, modfptFeature* source, modfptFeature* copy,
-                         const DNFpArray<int>& ids);
+bool fptPaintWithinClass(modfptFeature* target, modfptParam* param, modfptFeature* source,
+                         modfptFeature* copy, const DNFpArray<int>& ids);
 
 /// The record class (feature type number) of a painter's record, or -1.
 int fptRecordClass(const modfptFeature* painter);

@@ -30,9 +30,13 @@ DNFpArray<int> TypeDependentIds() {
                    kChamferVertex1Id, kChamferVertex2Id, kChamferVertex3Id});
 }
 
-int TypeOf(const modfptParam* param) { return param && param->HasValue() ? param->GetIntegral() : -1; }
+int TypeOf(const modfptParam* param) {
+    return param && param->HasValue() ? param->GetIntegral() : -1;
+}
 
-bool Convertible(int type) { return type == kChamferAngleDistance || type == kChamferDistances; }
+bool Convertible(int type) {
+    return type == kChamferAngleDistance || type == kChamferDistances;
+}
 
 } // namespace
 
@@ -123,7 +127,8 @@ bool modKvfptChamfer::InitLeadingParam(modfptParam* param) {
     return true;
 }
 
-bool modKvfptChamfer::PaintLeadingParams(modfptParam* param, modfptFeature* source, modfptFeature* targetCopy) {
+bool modKvfptChamfer::PaintLeadingParams(modfptParam* param, modfptFeature* source,
+                                         modfptFeature* targetCopy) {
     if (!param || !targetCopy)
         return true;
     modfptParam* copyType = targetCopy->FindParam(kChamferTypeId);

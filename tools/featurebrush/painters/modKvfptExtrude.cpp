@@ -45,7 +45,9 @@ bool IsThinClass(int recordClass) {
     return recordClass == dnfdfExtrudeThin || recordClass == dnfdfBossThin || recordClass == dnfdfCutThin;
 }
 
-bool IsCutClass(int recordClass) { return recordClass == dnfdfCutExtrude || recordClass == dnfdfCutThin; }
+bool IsCutClass(int recordClass) {
+    return recordClass == dnfdfCutExtrude || recordClass == dnfdfCutThin;
+}
 
 // The wrapper's names (featurewrappers/README.md): option29 the cut option, option30 the
 // condition flag, option31 the feature flag, option788 the first option, option857 the second,
@@ -61,7 +63,8 @@ modFeature* CreateExtrusionRecord(IFeature* hostFeature, IModelDoc* document) {
     kv::ComPtr<IFeatureData> definition;
     kv::ComPtr<IExtrudeData> extrude;
     if (!hostFeature || FAILED(hostFeature->GetDefinition(definition.GetAddressOf())) || !definition ||
-        FAILED(definition->QueryInterface(IID_IExtrudeData, reinterpret_cast<void**>(extrude.GetAddressOf()))))
+        FAILED(
+            definition->QueryInterface(IID_IExtrudeData, reinterpret_cast<void**>(extrude.GetAddressOf()))))
         return new modBossExtrude(hostFeature, document);
     BSTR type = nullptr;
     hostFeature->GetTypeName(&type);
@@ -214,12 +217,15 @@ bool modKvfptExtrude::InitLeadingParam(modfptParam* param) {
     return true;
 }
 
-bool modKvfptExtrude::PaintLeadingParams(modfptParam* param, modfptFeature* source, modfptFeature* targetCopy) {
+bool modKvfptExtrude::PaintLeadingParams(modfptParam* param, modfptFeature* source,
+                                         modfptFeature* targetCopy) {
     return fptPaintWithinClass(
         this, param, source, targetCopy,
-        fptIds({kExtrudeClass, kExtrudeBlind1, kExtrudeDepth1, kExtrudeOption1, kExtrudeAngleOn1, kExtrudeAngle1,
-                kExtrudeSecond, kExtrudeBlind2, kExtrudeDepth2, kExtrudeAngleOn2, kExtrudeAngle2, kExtrudeThickness,
-                kExtrudeExtraOn, kExtrudeExtraLength, kExtrudeOption2, kExtrudeOffset1, kExtrudeFlagA1,
-                kExtrudeOffset2, kExtrudeFlagA2, kExtrudeFlagB1, kExtrudeFlagB2, kExtrudeOffsetDepth1,
-                kExtrudeOffsetDepth2, kExtrudeAngleOption1, kExtrudeAngleOption2, kExtrudeCutOption}));
+        fptIds({kExtrudeClass,        kExtrudeBlind1,       kExtrudeDepth1,       kExtrudeOption1,
+                kExtrudeAngleOn1,     kExtrudeAngle1,       kExtrudeSecond,       kExtrudeBlind2,
+                kExtrudeDepth2,       kExtrudeAngleOn2,     kExtrudeAngle2,       kExtrudeThickness,
+                kExtrudeExtraOn,      kExtrudeExtraLength,  kExtrudeOption2,      kExtrudeOffset1,
+                kExtrudeFlagA1,       kExtrudeOffset2,      kExtrudeFlagA2,       kExtrudeFlagB1,
+                kExtrudeFlagB2,       kExtrudeOffsetDepth1, kExtrudeOffsetDepth2, kExtrudeAngleOption1,
+                kExtrudeAngleOption2, kExtrudeCutOption}));
 }

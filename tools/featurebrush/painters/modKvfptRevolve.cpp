@@ -35,7 +35,8 @@ modFeature* CreateRevolveRecord(IFeature* hostFeature, IModelDoc* document) {
     kv::ComPtr<IFeatureData> definition;
     kv::ComPtr<IRevolveData> revolve;
     if (hostFeature && SUCCEEDED(hostFeature->GetDefinition(definition.GetAddressOf())) && definition &&
-        SUCCEEDED(definition->QueryInterface(IID_IRevolveData, reinterpret_cast<void**>(revolve.GetAddressOf())))) {
+        SUCCEEDED(
+            definition->QueryInterface(IID_IRevolveData, reinterpret_cast<void**>(revolve.GetAddressOf())))) {
         VARIANT_BOOL flag = 1;
         revolve->get_IsBossFeature(&flag);
         boss = flag != 0;
@@ -101,8 +102,8 @@ void modKvfptRevolve::StoreFeatureValues() {
     if (IsThinClass(fptRecordClass(this))) {
         const modfptParam* total = FindParam(kRevolveThickness);
         const double* value = total ? total->GetDouble() : nullptr;
-        fptSplitThickness(value ? *value : 0.0, revolve->thinType.value == kThinTwoWalls, revolve->thinValueFirst,
-                          revolve->thinValueSecond);
+        fptSplitThickness(value ? *value : 0.0, revolve->thinType.value == kThinTwoWalls,
+                          revolve->thinValueFirst, revolve->thinValueSecond);
     }
     if (OffersOption(revolve))
         fptStoreFlag(this, kRevolveOption, revolve->flag857);
@@ -114,7 +115,8 @@ bool modKvfptRevolve::InitLeadingParam(modfptParam* param) {
     return true;
 }
 
-bool modKvfptRevolve::PaintLeadingParams(modfptParam* param, modfptFeature* source, modfptFeature* targetCopy) {
+bool modKvfptRevolve::PaintLeadingParams(modfptParam* param, modfptFeature* source,
+                                         modfptFeature* targetCopy) {
     return fptPaintWithinClass(this, param, source, targetCopy,
                                fptIds({kRevolveAngle1, kRevolveTwoAngles, kRevolveAngle2, kRevolveThickness,
                                        kRevolveClass, kRevolveOption}));
