@@ -13,6 +13,7 @@
 class CFeatureBrushCtlCtrl;
 class dnMacrokvDimObject;
 class dnMacrokvCommentObject;
+class dnMacrokvCmdGetToolInterface;
 class dnMacrokvObject;
 class dnfptkvCmdFeaturePaint;
 
@@ -65,6 +66,9 @@ public:
     dnMacrokvDimObject* journalVariable = nullptr;
     dnfptkvCmdFeaturePaint* journalCommand = nullptr;
     dnMacrokvCommentObject* journalComment = nullptr;
+    /// "Set kvUtilDadiVuvid = kvUtil.FeaturePaint": recorded once per run before the first paint
+    /// line, so that a recorded run replays.
+    dnMacrokvCmdGetToolInterface* journalGetTool = nullptr;
 
 protected:
     void PaintParam(modfptParam* param, modfptFeature* copy);
@@ -95,4 +99,8 @@ public:
     void ClearSource();
     /// Drops the source and the targets of a closing document.
     void OnDocumentClosed(IModelDoc* document);
+
+private:
+    /// Writes the statements gathered for one painted target into the host's journal.
+    void RecordPaint();
 };
