@@ -69,6 +69,8 @@ bool CProgressWnd::GoModal(CWnd* parent, const CString& title, bool smooth) {
         m_parent = nullptr;
     }
     EnableWindow(TRUE);
+    SetActiveWindow();
+    SetFocus();
     m_modal = true;
     return true;
 }
@@ -231,6 +233,14 @@ BOOL CProgressWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CProgressWnd::PreTranslateMessage(MSG* msg) {
+    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_ESCAPE) {
+        Cancel();
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(msg);
 }
 
 BOOL CProgressWnd::DestroyWindow() {

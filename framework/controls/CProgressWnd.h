@@ -56,6 +56,8 @@ public:
     void SetPersistentPosition(bool on) { m_persistentPosition = on; }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    /// Escape typed into the window cancels, as the button does.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
     void Layout(int lines);

@@ -403,8 +403,9 @@ BOOL dnfptMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL dnfptMainDlg::PreTranslateMessage(MSG* msg) {
+    // Escape never closes the dialog itself: it is the control's key, which ends the tool.
     if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-        return TRUE;
+        return control ? control->PreTranslateMessage(msg) : TRUE;
     if (msg && msg->message == WM_KEYDOWN && static_cast<int>(msg->wParam) == kDeleteKey &&
         (msg->hwnd == sourceList.GetSafeHwnd() || msg->hwnd == targetList.GetSafeHwnd())) {
         OnRemove(kCmdRemoveCurrent);
