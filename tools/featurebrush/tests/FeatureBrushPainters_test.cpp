@@ -1,8 +1,11 @@
 // The paint adapters on builder-made features: the rows each feature type offers, the rules that
 // decide what a source may change in a target, the values written back and what the host builds.
+#include "tools/featurebrush/dnfptSet.h"
 #include "tools/featurebrush/painters/modKvfptChamfer.h"
 #include "tools/featurebrush/painters/modKvfptDraft.h"
 #include "tools/featurebrush/painters/modKvfptExtrude.h"
+#include "tools/featurebrush/painters/modKvfptFillet.h"
+#include "tools/featurebrush/painters/modKvfptHole.h"
 #include "tools/featurebrush/painters/modKvfptRevolve.h"
 #include "tools/featurebrush/painters/modKvfptRib.h"
 #include "tools/featurebrush/painters/modKvfptWzdHole.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -54,6 +58,21 @@ PartBuilder Block() {
     part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.02);
     return part;
 }
+
+/// A paint set without a control holding the source and the targets of one part, as a host
+/// selection hands them over (the source first).
+class PaintSet {
+public:
+    PaintSet(IModelDoc2* part, const wchar_t* source, std::initializer_list<const wchar_t*> targets) {
+        BuildPaintableIdTable();
+        DNFpArray<IFeature*> selection;
+        selection.Add(FeatureNamed(part, source).Detach());
+        for (const wchar_t* target : targets)
+            selection.Add(FeatureNamed(part, target).Detach());
+        set.OnSelectionChanged(selection, part);
+    }
+    dnfptKvSet set{nullptr};
+};
 
 TEST(FeatureBrushPainters, WizardHoleRowsFollowTheHoleType) {
     const struct {
@@ -311,6 +330,60 @@ TEST(FeatureBrushPainters, ExtrusionAndRevolveValuesPassOnlyWithinTheirClass) {
         ASSERT_TRUE(target->PaintLeadingParams(target->FindParam(leading), source.get(), copy.get()));
         EXPECT_EQ(copy->FindParam(depth)->checked, c.passes ? 1 : 0);
         EXPECT_EQ(target->FindParam(depth)->state, c.passes ? fptStateSet : fptStateSkip);
+        EXPECT_EQ(copy->FindParam(22)->state, fptStateSet) << "the appearance stays paintable";
+    }
+}
+
+TEST(FeatureBrushPainters, PaintingASimpleHoleKeepsTheTargetsEndCondition) {
+    PartBuilder part = Block();
+    part.Hole(L"Blind6", SketchPlane::Front(0.02), 0.02, 0.03, 0.006, 0.005);
+    part.Hole(L"Through4", SketchPlane::Front(0.02), 0.05, 0.03, 0.004, 0.008).values[L"EndCondition"] =
+        LONG{1};
+    part.Hole(L"Blind4", SketchPlane::Front(0.02), 0.08, 0.03, 0.004, 0.008);
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Holes");
+    PaintSet paint(document.Get(), L"Blind6", {L"Through4", L"Blind4"});
+    ASSERT_EQ(paint.set.GetTargetCount(), 2);
+    paint.set.Paint(0);
+    EXPECT_EQ(paint.set.GetTargetCount(), 0);
+    const struct {
+        const wchar_t* hole;
+        bool blind;
+        double depth;
+    } cases[] = {{L"Through4", false, 0.008}, {L"Blind4", true, 0.005}};
+    for (const auto& c : cases) {
+        auto painted = PainterOf<modKvfptHole>(document.Get(), c.hole);
+        EXPECT_DOUBLE_EQ(*painted->FindParam(1)->GetDouble(), 0.006) << CString(c.hole).GetString();
+        EXPECT_DOUBLE_EQ(*painted->FindParam(9)->GetDouble(), c.depth) << CString(c.hole).GetString();
+        EXPECT_EQ(painted->FindParam(3)->GetIntegral(), c.blind ? 1 : 0) << CString(c.hole).GetString();
+    }
+    // The block less three holes of 6 mm: two 5 mm deep, one through the 20 mm block.
+    const double r = 0.003;
+    EXPECT_NEAR(SolidVolume(document.Get()), 0.1 * 0.06 * 0.02 - M_PI * r * r * (0.005 + 0.005 + 0.02),
+                1e-10);
+}
+
+TEST(FeatureBrushPainters, FilletValuesPassOnlyBetweenFilletsOfTypeZero) {
+    PartBuilder part = Block();
+    part.Fillet(L"Round8", {EdgeAt(0, 0, 0.01)}, 0.008);
+    part.Fillet(L"Round3", {EdgeAt(0.1, 0, 0.01)}, 0.003);
+    part.StoredFeature(L"Fillet", L"Face", {{L"Type", int{2}}, {L"DefaultRadius", 0.002}});
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Fillets");
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        bool painted;
+        double radius;
+    } cases[] = {{L"Round8", L"Round3", true, 0.008},
+                 {L"Round8", L"Face", false, 0.002},
+                 {L"Face", L"Round3", false, 0.003}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        PaintSet paint(document.Get(), c.source, {c.target});
+        ASSERT_EQ(paint.set.GetTargetCount(), 1);
+        modfptFeature* copy = paint.set.GetPainter(dnKvFptNewTarget, 0);
+        for (int id : {81, 84, 85, 88, 89})
+            EXPECT_EQ(copy->FindParam(id)->state, c.painted ? fptStateSet : fptStateSkip) << id;
+        EXPECT_DOUBLE_EQ(*copy->FindParam(81)->GetDouble(), c.radius);
         EXPECT_EQ(copy->FindParam(22)->state, fptStateSet) << "the appearance stays paintable";
     }
 }
