@@ -409,3 +409,129 @@ TEST(FeatureBrushJournal, ArgumentsTextAndProgressPercentages) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FeatureBrushTool, AutomationAnswersItsCodesAndPaintsAcrossTypesWithoutADefinitionWrite) {
+    DocumentData data = FilletedBlock();
+    PartBuilder frozen;
+    frozen.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.02);
+    frozen.Fillet(L"Fillet3", {EdgeAt(0, 0, 0.01)}, 0.003).frozen = true;
+    frozen.Fillet(L"Fillet8", {EdgeAt(0.1, 0.06, 0.01)}, 0.008);
+    kv::ComPtr<IModelDoc2> doc = Open(data, "block.kvlprt");
+    kv::ComPtr<IModelDoc2> cold = Open(frozen.Document(), "frozen.kvlprt");
+    ASSERT_TRUE(doc && cold);
+    kv::ComPtr<IDispatch> object;
+    ASSERT_EQ(dnfptGetToolObject(static_cast<IDispatch*>(host_.Get()), object.GetAddressOf()), S_OK);
+    kv::ComPtr<IFeaturePaint> paint;
+    ASSERT_EQ(object->QueryInterface(IID_IFeaturePaint, reinterpret_cast<void**>(paint.GetAddressOf())),
+              S_OK);
+
+    const std::wstring block = (folder_ / "block.kvlprt").wstring();
+    const std::wstring cool = (folder_ / "frozen.kvlprt").wstring();
+    const double volume = SolidVolume(doc.Get());
+    const struct {
+        std::wstring source, target;
+        long code;
+    } cases[] = {
+        {L"Fillet8", L"Fillet3@" + block, fptResultSourceNoAt},
+        {L"Fillet8@" + block, L"Fillet3", fptResultTargetNoAt},
+        {L"Nothing@" + block, L"Fillet3@" + block, fptResultSourceMissing},
+        {L"Fillet8@" + block, L"Nothing@" + block, fptResultTargetMissing},
+        {L"Fillet8@" + block, L"Fillet8@" + block, fptResultSameText},
+        {L"Fillet8@" + block, L"Fillet3@" + (folder_ / "absent.kvlprt").wstring(), fptResultNoDocument},
+        {L"Fillet3@" + cool, L"Fillet8@" + cool, fptResultSourceFrozen},
+        {L"Fillet8@" + cool, L"Fillet3@" + cool, fptResultTargetFrozen},
+        {L"Fillet8@" + block, L"Block@" + block, fptResultPainted},
+    };
+    for (const auto& c : cases) {
+        LONG result = -1;
+        EXPECT_EQ(paint->FeaturePaint2(Text(c.source), Text(c.target), VARIANT_FALSE, &result), S_OK);
+        EXPECT_EQ(result, c.code) << kv::ToUtf8(c.source) << " onto " << kv::ToUtf8(c.target);
+    }
+    EXPECT_NEAR(SolidVolume(doc.Get()), volume, 1e-12) << "nothing written across types";
+
+    LONG result = -1;
+    EXPECT_EQ(paint->FeaturePaint(Text(L"Fillet8@" + block), Text(L"Fillet3@" + block), &result), S_OK);
+    EXPECT_EQ(result, fptResultPainted);
+    EXPECT_NEAR(SolidVolume(doc.Get()), 1.193433187e-4, 1e-11);
+
+    // While the tool's dialog runs, every call answers 24.
+    CFeatureBrushCtlCtrl* control = Connect();
+    control->Init();
+    EXPECT_EQ(paint->FeaturePaint(Text(L"Fillet8@" + block), Text(L"Fillet5@" + block), &result), S_OK);
+    EXPECT_EQ(result, fptResultToolRunning);
+    control->EndTool();
+    EXPECT_EQ(paint->FeaturePaint(Text(L"Fillet8@" + block), Text(L"Fillet5@" + block), &result), S_OK);
+    EXPECT_EQ(result, fptResultPainted);
+    EXPECT_TRUE(kv::ui::Errors().empty());
+}
+
+TEST_F(FeatureBrushTool, TheSettingsKeyAndTheMessageMapAfterARun) {
+    CFeatureBrushCtlCtrl* control = Connect();
+    control->Init();
+    ASSERT_NE(g_pFPTApp->messageMap, nullptr);
+    EXPECT_TRUE(g_pFPTApp->messageMap->Fill()) << "the shipped library holds every text of the table";
+    const struct {
+        int message;
+        const wchar_t* text;
+    } texts[] = {{1, L"Yes"}, {2, L"No"}, {41, L"Blind"}, {790, L""}};
+    for (const auto& t : texts)
+        EXPECT_EQ(g_pFPTApp->messageMap->GetText(t.message), CString(t.text)) << t.message;
+    control->EndTool();
+    control_->InternalRelease();
+    control_ = nullptr;
+    ASSERT_EQ(g_pFPTApp, nullptr);
+
+    const std::wstring key = std::wstring(kSettingsBasePath) + L"\\DadiVuvid";
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
+    DWORD number = 0, size = sizeof(number);
+    EXPECT_EQ(RegQueryValueExW(opened, L"Dialog Show details", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, 1u);
+    number = 0;
+    size = sizeof(number);
+    EXPECT_EQ(RegQueryValueExW(opened, L"Simple Hole Diameter", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, 1u);
+    wchar_t version[32] = {};
+    size = sizeof(version);
+    EXPECT_EQ(
+        RegQueryValueExW(opened, L"ToolVersion", nullptr, nullptr, reinterpret_cast<BYTE*>(version), &size),
+        ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(version), L"2026");
+    RegCloseKey(opened);
+}
+
+TEST_F(FeatureBrushTool, TheSuitePaintsTheV2BracketFilletOntoTheBracketThroughAScript) {
+    const fs::path examples = fs::path(KV_BIN_DIR) / "examples";
+    ASSERT_TRUE(fs::exists(examples / "bracket-v2.kvlprt")) << "the build writes the examples";
+    fs::copy_file(examples / "bracket.kvlprt", folder_ / "bracket.kvlprt");
+    fs::copy_file(examples / "bracket-v2.kvlprt", folder_ / "bracket-v2.kvlprt");
+    std::ostringstream out, error;
+    ASSERT_EQ(RunKelvane({"register", std::string(KV_BIN_DIR) + "/AddinHub.so"}, out, error), exit_code::kOk)
+        << error.str();
+    const fs::path macro = folder_ / "paint.kvb";
+    const fs::path painted = folder_ / "painted.kvlprt";
+    std::ofstream(macro) << "Dim errors As Long\nDim warnings As Long\n"
+                         << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+                         << "Set kvUtilDadiVuvid = kvUtil.FeaturePaint\n"
+                         << "longstatus = kvUtilDadiVuvid.FeaturePaint2(\"Edge Fillet@"
+                         << (folder_ / "bracket-v2.kvlprt").string() << "\", \"Edge Fillet@"
+                         << (folder_ / "bracket.kvlprt").string() << "\", False )\n"
+                         << "Debug.Print longstatus\n"
+                         << "Set part = kvApp.OpenDocument(\"" << (folder_ / "bracket.kvlprt").string()
+                         << "\", 0, 1, \"\", errors, warnings)\n"
+                         << "saved = part.SaveAs(\"" << painted.string() << "\", 0, 1, errors, warnings)\n";
+    std::ostringstream runOut, runError;
+    EXPECT_EQ(RunKelvane({"run", macro.string()}, runOut, runError), exit_code::kOk) << runError.str();
+    EXPECT_EQ(runOut.str(), "0\n") << runError.str();
+    std::ostringstream info, infoError;
+    ASSERT_EQ(RunKelvane({"info", painted.string()}, info, infoError), exit_code::kOk) << infoError.str();
+    EXPECT_NE(info.str().find("volume 0.000029371 m^3"), std::string::npos) << info.str();
+}
+
+} // namespace
