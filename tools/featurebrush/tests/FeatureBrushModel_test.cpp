@@ -2,11 +2,18 @@
 // paintable-id table and the appearance parameters.
 #include "tools/featurebrush/modKvfptFeature.h"
 
+#include "host/api/IFeature.h"
+#include "host/api/ITexture.h"
+#include "host/builder/PartBuilder.h"
+#include "platform/testing/TestText.h"
+#include "tools/featurebrush/dnfptSet.h"
+
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -135,6 +142,106 @@ TEST(FeatureBrushModel, PaintableIdTable) {
                                          {3, 0},  {299, 1}, {300, 0},  {822, 1}, {826, 0}, {0, 0}};
     for (const auto& [id, flag] : cases)
         EXPECT_EQ(flag, IsParamPaintable(id)) << "id " << id;
+}
+
+/// A 100 × 60 × 20 mm block with a 3 mm fillet, an 8 mm fillet and a fillet whose radius is given
+/// per item.
+kv::ComPtr<IModelDoc2> FilletedPart() {
+    using namespace kv::host::builder;
+    PartBuilder part;
+    part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.02);
+    part.Fillet(L"Fillet3", {EdgeAt(0, 0, 0.01)}, 0.003);
+    part.Fillet(L"Fillet8", {EdgeAt(0.1, 0.06, 0.01)}, 0.008);
+    part.Fillet(L"PerItem", {EdgeAt(0.1, 0, 0.01)}, 0.005).values[L"PerItemRadius"] = true;
+    return OpenTestPart(part.Document(), L"Filleted");
+}
+
+std::unique_ptr<modfptFeature> Made(dnfptKvSet& set, IModelDoc2* part, const wchar_t* name) {
+    modfptFeature* painter = nullptr;
+    EXPECT_TRUE(set.CreatePainter(FeatureNamed(part, name).Get(), part, &painter));
+    return std::unique_ptr<modfptFeature>(painter);
+}
+
+TEST(FeatureBrushModel, TheFactoryChoosesByTypeNameAndAppendsTheAppearanceLast) {
+    ScopedTestMessages messages;
+    BuildPaintableIdTable();
+    kv::ComPtr<IModelDoc2> part = FilletedPart();
+    dnfptKvSet set(nullptr);
+    modfptFeature* none = reinterpret_cast<modfptFeature*>(1);
+    EXPECT_FALSE(set.CreatePainter(nullptr, part.Get(), &none));
+    EXPECT_EQ(none, nullptr);
+    const struct {
+        const wchar_t* name;
+        int appearanceOnly;
+        bool noParam;
+    } cases[] = {{L"Fillet3", 0, false}, {L"Block", 0, false}, {L"PerItem", 1, true}};
+    const int appearance[] = {22, 23, 24, 25, 26, 27, 28, 29, 30, 12, 11, 13, 15, 16, 17};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.name).GetString());
+        std::unique_ptr<modfptFeature> painter = Made(set, part.Get(), c.name);
+        ASSERT_TRUE(painter);
+        EXPECT_EQ(painter->appearanceOnly, c.appearanceOnly);
+        EXPECT_EQ(dynamic_cast<modKvfptNoParam*>(painter.get()) != nullptr, c.noParam);
+        dnfptSet::ResetPainter(painter.get());
+        const int count = painter->GetParamCount();
+        ASSERT_GE(count, 15);
+        EXPECT_EQ(count == 15, c.noParam);
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(painter->GetParam(count - 15 + i)->id, appearance[i]);
+    }
+    // A type name outside the table gets the appearance only.
+    kv::ComPtr<IFeature> sketch;
+    FeatureNamed(part.Get(), L"Block")->GetFirstSubFeature(sketch.GetAddressOf());
+    if (sketch) {
+        modfptFeature* other = nullptr;
+        set.CreatePainter(sketch.Get(), part.Get(), &other);
+        std::unique_ptr<modfptFeature> owned(other);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->appearanceOnly, 1);
+    }
+}
+
+TEST(FeatureBrushModel, ColourTextAndTheTextureSwitch) {
+    ScopedTestMessages messages;
+    BuildPaintableIdTable();
+    kv::ComPtr<IModelDoc2> part = FilletedPart();
+    for (const bool sourceTextured : {true, false}) {
+        SCOPED_TRACE(sourceTextured);
+        dnfptKvSet set(nullptr);
+        set.source = Made(set, part.Get(), sourceTextured ? L"Fillet8" : L"Block").release();
+        set.source->feature->packedColour.value = 0x0080FF;
+        if (sourceTextured) {
+            modFeatTextureProp& texture = set.source->feature->GetParams()->textureProps.value;
+            texture.textureName = texture.textureSource = L"brushed";
+            texture.textureScalar = 2.0;
+            texture.textureAngle = 30.0 * 3.14159265358979323846 / 180.0;
+            texture.textureOption = true;
+            texture.hasTexture = true;
+        }
+        dnfptSet::ResetPainter(set.source);
+        CString text;
+        set.source->FindParam(fptIdColourText)->GetValueText(text);
+        EXPECT_EQ(text, CString(L" (255,128,0)"));
+        ASSERT_NE(set.AddTarget(FeatureNamed(part.Get(), L"Fillet3").Get(), part.Get()), nullptr);
+        modfptFeature* copy = set.GetPainter(dnKvFptNewTarget, 0);
+        const modfptParam* texture = copy->FindParam(fptIdTexture);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->state, sourceTextured ? fptStateSet : fptStateSkip);
+        EXPECT_EQ(copy->FindParam(fptIdTextureSwitch)->GetIntegral(), sourceTextured ? 1 : 0);
+        if (sourceTextured) {
+            ASSERT_NE(texture->GetTexture(), nullptr);
+            EXPECT_EQ(texture->GetTexture()->textureName, CString(L"brushed"));
+        }
+        EXPECT_TRUE(copy->CommitAppearance());
+        kv::ComPtr<ITexture> given;
+        FeatureNamed(part.Get(), L"Fillet3")->GetTexture(kv::testing::Text(L""), given.GetAddressOf());
+        EXPECT_EQ(given != nullptr, true) << "painted in the first round, left alone in the second";
+        if (given) {
+            double angle = 0;
+            given->get_Angle(&angle);
+            EXPECT_NEAR(angle, 30.0, 1e-9) << "the angle goes back in degrees once";
+        }
+    }
 }
 
 } // namespace
