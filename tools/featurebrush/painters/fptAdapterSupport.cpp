@@ -1,5 +1,11 @@
 #include "tools/featurebrush/painters/fptAdapterSupport.h"
 
+modKvfptAdapter::~modKvfptAdapter() {
+    ClearParams();
+    delete feature;
+    feature = nullptr;
+}
+
 fptValueTexts::fptValueTexts(std::initializer_list<std::pair<int, int>> entries) {
     for (const auto& [value, message] : entries)
         SetAt(value, message);
@@ -30,41 +36,37 @@ void fptLoadText(modfptFeature* painter, int id, const CString& value) {
         p->SetString(value);
 }
 
-bool fptStoreDouble(const modfptFeature* painter, int id, modParam<double>& member) {
+namespace {
+
+/// The value of parameter `id` as `read` gives it (0 without one) and its state into `member`.
+template <class T, class Read>
+bool Store(const modfptFeature* painter, int id, modParam<T>& member, Read read) {
     const modfptParam* p = painter->FindParam(id);
     if (!p)
         return false;
-    const double* value = p->GetDouble();
-    member.value = value ? *value : 0.0;
+    member.value = read(*p);
     member.mode = p->state;
     return true;
+}
+
+} // namespace
+
+bool fptStoreDouble(const modfptFeature* painter, int id, modParam<double>& member) {
+    return Store(painter, id, member,
+                 [](const modfptParam& p) { return p.GetDouble() ? *p.GetDouble() : 0.0; });
 }
 
 bool fptStoreFlag(const modfptFeature* painter, int id, modParam<bool>& member) {
-    const modfptParam* p = painter->FindParam(id);
-    if (!p)
-        return false;
-    member.value = p->GetIntegral() != 0;
-    member.mode = p->state;
-    return true;
+    return Store(painter, id, member, [](const modfptParam& p) { return p.GetIntegral() != 0; });
 }
 
 bool fptStoreInt(const modfptFeature* painter, int id, modParam<int>& member) {
-    const modfptParam* p = painter->FindParam(id);
-    if (!p)
-        return false;
-    member.value = p->GetIntegral();
-    member.mode = p->state;
-    return true;
+    return Store(painter, id, member, [](const modfptParam& p) { return p.GetIntegral(); });
 }
 
 bool fptStoreShort(const modfptFeature* painter, int id, modParam<short>& member) {
-    const modfptParam* p = painter->FindParam(id);
-    if (!p)
-        return false;
-    member.value = static_cast<short>(p->GetIntegral());
-    member.mode = p->state;
-    return true;
+    return Store(painter, id, member,
+                 [](const modfptParam& p) { return static_cast<short>(p.GetIntegral()); });
 }
 
 bool fptIsOn(const modfptFeature* painter, int id) {
@@ -91,8 +93,13 @@ bool fptPaintWithinClass(modfptFeature* target, modfptParam* param, modfptFeatur
     if (!param)
         return true;
     const modfptParam* own = source ? source->FindParam(param->id) : nullptr;
-    if (own && own->HasValue() && param->HasValue() && own->GetIntegral() == param->GetIntegral())
-        return true;
+    if (!(own && own->HasValue() && param->HasValue() && own->GetIntegral() == param->GetIntegral()))
+        fptSkipTypeParams(target, param, copy, ids);
+    return true;
+}
+
+void fptSkipTypeParams(modfptFeature* target, modfptParam* param, modfptFeature* copy,
+                       const DNFpArray<int>& ids) {
     param->state = fptStateSkip;
     if (copy) {
         if (modfptParam* copied = copy->FindParam(param->id))
@@ -102,7 +109,21 @@ bool fptPaintWithinClass(modfptFeature* target, modfptParam* param, modfptFeatur
     }
     target->UncheckParams(ids);
     target->SkipParams(ids);
-    return true;
+}
+
+void fptTakeSourceType(modfptFeature* target, modfptParam* param, modfptFeature* source, modfptFeature* copy,
+                       const DNFpArray<int>& ids) {
+    param->state = fptStateSet;
+    if (copy) {
+        if (modfptParam* copied = copy->FindParam(param->id)) {
+            if (const modfptParam* theirs = source ? source->FindParam(param->id) : nullptr)
+                copied->SetValueFrom(*theirs);
+            copied->state = fptStateSet;
+        }
+        copy->ReplaceParams(source, ids);
+        copy->UncheckParams(ids);
+    }
+    target->UncheckParams(ids);
 }
 
 int fptRecordClass(const modfptFeature* painter) {

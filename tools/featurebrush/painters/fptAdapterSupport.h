@@ -8,6 +8,13 @@
 #include <initializer_list>
 #include <utility>
 
+/// The frame of the adapters: each owns its feature record (which owns the wrapper); the list is
+/// cleared and the record deleted when the adapter goes.
+class modKvfptAdapter : public modKvfptFeature {
+public:
+    ~modKvfptAdapter() override;
+};
+
 /// The wrapper of a painter's record as W, or null.
 template <class W> W* fptWrapperOf(const modfptFeature* painter) {
     return painter && painter->feature ? dynamic_cast<W*>(painter->feature->GetParams()) : nullptr;
@@ -47,6 +54,16 @@ void fptSplitThickness(double total, bool twoWalls, modParam<double>& first, mod
 /// skipped in both.
 bool fptPaintWithinClass(modfptFeature* target, modfptParam* param, modfptFeature* source,
                          modfptFeature* copy, const DNFpArray<int>& ids);
+
+/// A leading parameter whose type the target keeps: it is skipped in target and copy, and the
+/// listed ids are unchecked and skipped in both, so that no value of a type is painted.
+void fptSkipTypeParams(modfptFeature* target, modfptParam* param, modfptFeature* copy,
+                       const DNFpArray<int>& ids);
+/// A leading parameter whose type the copy takes from the source: the copy's parameter gets the
+/// source's value, both get state 3, the copy's listed parameters become copies of the source's,
+/// and the listed ids are unchecked in copy and target so that they are written as copied.
+void fptTakeSourceType(modfptFeature* target, modfptParam* param, modfptFeature* source, modfptFeature* copy,
+                       const DNFpArray<int>& ids);
 
 /// The record class (feature type number) of a painter's record, or -1.
 int fptRecordClass(const modfptFeature* painter);

@@ -44,12 +44,6 @@ modKvfptChamfer::modKvfptChamfer(IFeature* hostFeature, IModelDoc* document) {
     feature = new modChamfer(hostFeature, document);
 }
 
-modKvfptChamfer::~modKvfptChamfer() {
-    ClearParams();
-    delete feature;
-    feature = nullptr;
-}
-
 void modKvfptChamfer::BuildParams() {
     const modKvChamfer* chamfer = fptWrapperOf<modKvChamfer>(this);
     const int type = chamfer ? chamfer->chamferType.value : -1;
@@ -131,33 +125,17 @@ bool modKvfptChamfer::PaintLeadingParams(modfptParam* param, modfptFeature* sour
                                          modfptFeature* targetCopy) {
     if (!param || !targetCopy)
         return true;
-    modfptParam* copyType = targetCopy->FindParam(kChamferTypeId);
     const modfptParam* sourceType = source ? source->FindParam(kChamferTypeId) : nullptr;
-    const DNFpArray<int> ids = TypeDependentIds();
     const int a = TypeOf(sourceType);
     const int b = TypeOf(param);
     if (sourceType && a == b)
         return true;
-    if (sourceType && Convertible(a) && Convertible(b)) {
-        if (copyType)
-            copyType->SetValueFrom(*sourceType);
-        param->state = fptStateSet;
-        if (copyType)
-            copyType->state = fptStateSet;
-        targetCopy->ReplaceParams(source, ids);
-        targetCopy->UncheckParams(ids);
-        UncheckParams(ids);
-        return true;
-    }
-    // No source type, or a change to or from a vertex chamfer (or an unknown code): neither the
-    // type nor any value of a type is painted.
-    param->state = fptStateSkip;
-    if (copyType)
-        copyType->state = fptStateSkip;
-    targetCopy->UncheckParams(ids);
-    targetCopy->SkipParams(ids);
-    UncheckParams(ids);
-    SkipParams(ids);
+    if (sourceType && Convertible(a) && Convertible(b))
+        fptTakeSourceType(this, param, source, targetCopy, TypeDependentIds());
+    else
+        // No source type, or a change to or from a vertex chamfer (or an unknown code): neither the
+        // type nor any value of a type is painted.
+        fptSkipTypeParams(this, param, targetCopy, TypeDependentIds());
     return true;
 }
 

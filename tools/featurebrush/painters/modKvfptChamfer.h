@@ -2,12 +2,11 @@
 // and distance-distance chamfers change into each other; a vertex chamfer keeps its type.
 #pragma once
 
-#include "tools/featurebrush/modKvfptFeature.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 
-class modKvfptChamfer : public modKvfptFeature {
+class modKvfptChamfer : public modKvfptAdapter {
 public:
     modKvfptChamfer(IFeature* hostFeature, IModelDoc* document);
-    ~modKvfptChamfer() override;
 
     void BuildParams() override;
     void LoadValues() override;

@@ -13,12 +13,6 @@ modKvfptDome::modKvfptDome(IFeature* hostFeature, IModelDoc* document) {
     feature = new modDome(hostFeature, document);
 }
 
-modKvfptDome::~modKvfptDome() {
-    ClearParams();
-    delete feature;
-    feature = nullptr;
-}
-
 void modKvfptDome::BuildParams() {
     AddParam(543, kDomeHeight, fptLength, fptKindPlain);
     modKvfptFeature::BuildParams();

@@ -1,12 +1,11 @@
 // The painter of a dome: its height.
 #pragma once
 
-#include "tools/featurebrush/modKvfptFeature.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 
-class modKvfptDome : public modKvfptFeature {
+class modKvfptDome : public modKvfptAdapter {
 public:
     modKvfptDome(IFeature* hostFeature, IModelDoc* document);
-    ~modKvfptDome() override;
 
     void BuildParams() override;
     void LoadValues() override;

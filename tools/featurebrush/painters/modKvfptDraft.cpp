@@ -22,12 +22,6 @@ modKvfptDraft::modKvfptDraft(IFeature* hostFeature, IModelDoc* document) {
     feature = new modDraft(hostFeature, document);
 }
 
-modKvfptDraft::~modKvfptDraft() {
-    ClearParams();
-    delete feature;
-    feature = nullptr;
-}
-
 void modKvfptDraft::BuildParams() {
     AddParam(0, kDraftType, fptInt, fptKindPlain)->enabled = 0;
     AddParam(547, kDraftAngle, fptAngle, fptKindPlain);

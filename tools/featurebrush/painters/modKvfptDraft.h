@@ -2,12 +2,11 @@
 // drafts of draft type 0.
 #pragma once
 
-#include "tools/featurebrush/modKvfptFeature.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 
-class modKvfptDraft : public modKvfptFeature {
+class modKvfptDraft : public modKvfptAdapter {
 public:
     modKvfptDraft(IFeature* hostFeature, IModelDoc* document);
-    ~modKvfptDraft() override;
 
     void BuildParams() override;
     void LoadValues() override;

@@ -93,12 +93,6 @@ modKvfptExtrude::modKvfptExtrude(IFeature* hostFeature, IModelDoc* document) {
     feature = CreateExtrusionRecord(hostFeature, document);
 }
 
-modKvfptExtrude::~modKvfptExtrude() {
-    ClearParams();
-    delete feature;
-    feature = nullptr;
-}
-
 void modKvfptExtrude::BuildParams() {
     static const fptValueTexts option1Texts{{0, 514}, {1, 515}};
     const int recordClass = fptRecordClass(this);

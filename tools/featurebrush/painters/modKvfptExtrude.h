@@ -4,12 +4,11 @@
 // one record class.
 #pragma once
 
-#include "tools/featurebrush/modKvfptFeature.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 
-class modKvfptExtrude : public modKvfptFeature {
+class modKvfptExtrude : public modKvfptAdapter {
 public:
     modKvfptExtrude(IFeature* hostFeature, IModelDoc* document);
-    ~modKvfptExtrude() override;
 
     void BuildParams() override;
     void LoadValues() override;

@@ -26,12 +26,6 @@ modKvfptFillet::modKvfptFillet(IFeature* hostFeature, IModelDoc* document) {
     feature = new modFillet(hostFeature, document);
 }
 
-modKvfptFillet::~modKvfptFillet() {
-    ClearParams();
-    delete feature;
-    feature = nullptr;
-}
-
 void modKvfptFillet::BuildParams() {
     AddParam(0, kFilletPlain, fptBool, fptKindPlain)->enabled = 0;
     AddParam(552, kFilletRadius, fptLength, fptKindSwitchOn, kFilletPlain);

@@ -2,12 +2,11 @@
 // fillet type 0.
 #pragma once
 
-#include "tools/featurebrush/modKvfptFeature.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 
-class modKvfptFillet : public modKvfptFeature {
+class modKvfptFillet : public modKvfptAdapter {
 public:
     modKvfptFillet(IFeature* hostFeature, IModelDoc* document);
-    ~modKvfptFillet() override;
 
     void BuildParams() override;
     void LoadValues() override;

@@ -19,12 +19,6 @@ modKvfptHole::modKvfptHole(IFeature* hostFeature, IModelDoc* document) {
     feature = new modHole(hostFeature, document);
 }
 
-modKvfptHole::~modKvfptHole() {
-    ClearParams();
-    delete feature;
-    feature = nullptr;
-}
-
 void modKvfptHole::BuildParams() {
     AddParam(0, kHoleBlind, fptBool, fptKindPlain);
     AddParam(528, kHoleDepth, fptLength, fptKindSwitchOn, kHoleBlind);

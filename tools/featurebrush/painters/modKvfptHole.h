@@ -2,12 +2,11 @@
 // (between holes whose angle is on).
 #pragma once
 
-#include "tools/featurebrush/modKvfptFeature.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 
-class modKvfptHole : public modKvfptFeature {
+class modKvfptHole : public modKvfptAdapter {
 public:
     modKvfptHole(IFeature* hostFeature, IModelDoc* document);
-    ~modKvfptHole() override;
 
     void BuildParams() override;
     void LoadValues() override;

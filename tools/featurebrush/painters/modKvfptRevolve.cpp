@@ -57,12 +57,6 @@ modKvfptRevolve::modKvfptRevolve(IFeature* hostFeature, IModelDoc* document) {
     feature = CreateRevolveRecord(hostFeature, document);
 }
 
-modKvfptRevolve::~modKvfptRevolve() {
-    ClearParams();
-    delete feature;
-    feature = nullptr;
-}
-
 void modKvfptRevolve::BuildParams() {
     AddParam(0, kRevolveClass, fptOwnerEnum, fptKindLeading)->enabled = 0;
     AddParam(554, kRevolveAngle1, fptAngle, fptKindPlain);

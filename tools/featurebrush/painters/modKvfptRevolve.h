@@ -2,12 +2,11 @@
 // only between revolves of one class (boss or cut, thin or not).
 #pragma once
 
-#include "tools/featurebrush/modKvfptFeature.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 
-class modKvfptRevolve : public modKvfptFeature {
+class modKvfptRevolve : public modKvfptAdapter {
 public:
     modKvfptRevolve(IFeature* hostFeature, IModelDoc* document);
-    ~modKvfptRevolve() override;
 
     void BuildParams() override;
     void LoadValues() override;

@@ -31,12 +31,6 @@ modKvfptRib::modKvfptRib(IFeature* hostFeature, IModelDoc* document) {
     feature = new modRib(hostFeature, document);
 }
 
-modKvfptRib::~modKvfptRib() {
-    ClearParams();
-    delete feature;
-    feature = nullptr;
-}
-
 void modKvfptRib::BuildParams() {
     AddParam(776, kRibChoice, fptMappedLong, fptKindPlain, -1, RibChoiceTexts());
     AddParam(544, kRibLength, fptLength, fptKindPlain);

@@ -2,12 +2,11 @@
 // ribs whose angle is on) and its mode option (between ribs of mode 1).
 #pragma once
 
-#include "tools/featurebrush/modKvfptFeature.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 
-class modKvfptRib : public modKvfptFeature {
+class modKvfptRib : public modKvfptAdapter {
 public:
     modKvfptRib(IFeature* hostFeature, IModelDoc* document);
-    ~modKvfptRib() override;
 
     void BuildParams() override;
     void LoadValues() override;

@@ -139,12 +139,6 @@ modKvfptWzdHole::modKvfptWzdHole(IFeature* hostFeature, IModelDoc* document) {
     feature = new modWzdHole(hostFeature, document);
 }
 
-modKvfptWzdHole::~modKvfptWzdHole() {
-    ClearParams();
-    delete feature;
-    feature = nullptr;
-}
-
 void modKvfptWzdHole::BuildParams() {
     const modKvWzdHole* hole = fptWrapperOf<modKvWzdHole>(this);
     if (!hole || hole->holeType.value < 0)
@@ -227,33 +221,11 @@ bool modKvfptWzdHole::PaintLeadingParams(modfptParam* param, modfptFeature* sour
         if (IsWizardHole(host))
             copy->sourceHole = host;
     }
-    const DNFpArray<int> ids = TypeDependentIds();
-    modfptParam* copyType = targetCopy ? targetCopy->FindParam(kHoleTypeId) : nullptr;
     const modfptParam* sourceType = source ? source->FindParam(kHoleTypeId) : nullptr;
-    if (!sourceType) {
-        param->state = fptStateSkip;
-        if (copyType)
-            copyType->state = fptStateSkip;
-        if (targetCopy) {
-            targetCopy->UncheckParams(ids);
-            targetCopy->SkipParams(ids);
-        }
-        UncheckParams(ids);
-        SkipParams(ids);
-        return true;
-    }
-    if (IsParamPaintable(kHoleTypeId) && TypeOf(sourceType) != TypeOf(param)) {
-        if (copyType)
-            copyType->SetValueFrom(*sourceType);
-        param->state = fptStateSet;
-        if (copyType)
-            copyType->state = fptStateSet;
-        if (targetCopy) {
-            targetCopy->ReplaceParams(source, ids);
-            targetCopy->UncheckParams(ids);
-        }
-        UncheckParams(ids);
-    }
+    if (!sourceType)
+        fptSkipTypeParams(this, param, targetCopy, TypeDependentIds());
+    else if (IsParamPaintable(kHoleTypeId) && TypeOf(sourceType) != TypeOf(param))
+        fptTakeSourceType(this, param, source, targetCopy, TypeDependentIds());
     return true;
 }
 

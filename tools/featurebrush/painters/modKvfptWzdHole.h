@@ -2,12 +2,11 @@
 // options. A painted hole takes the source hole's whole definition through the host.
 #pragma once
 
-#include "tools/featurebrush/modKvfptFeature.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 
-class modKvfptWzdHole : public modKvfptFeature {
+class modKvfptWzdHole : public modKvfptAdapter {
 public:
     modKvfptWzdHole(IFeature* hostFeature, IModelDoc* document);
-    ~modKvfptWzdHole() override;
 
     void BuildParams() override;
     void LoadValues() override;
