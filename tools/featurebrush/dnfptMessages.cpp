@@ -25,7 +25,8 @@ void dnfptShowText(CString text) {
     IKelvane* host = g_pFPTApp ? g_pFPTApp->GetHostApp() : nullptr;
     if (!host)
         return;
-    (void)kMessageIcon;
-    (void)kMessageButtons;
-    ::MessageBoxW(nullptr, text.GetString(), L"KELVANE", MB_OK);
+    BSTR message = SysAllocString(text.GetString());
+    LONG answer = 0;
+    host->SendMessageToUser(message, kMessageIcon, kMessageButtons, &answer);
+    SysFreeString(message);
 }

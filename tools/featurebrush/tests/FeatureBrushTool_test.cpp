@@ -535,3 +535,34 @@ TEST_F(FeatureBrushTool, TheSuitePaintsTheV2BracketFilletOntoTheBracketThroughAS
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FeatureBrushTool, ASourceTheHostRefusesShowsMessage592AndTheSourceStays) {
+    kv::ComPtr<IModelDoc2> doc = Open(FilletedBlock(), "block.kvlprt");
+    ASSERT_TRUE(doc);
+    CFeatureBrushCtlCtrl* control = Connect();
+    ASSERT_TRUE(Pick(doc.Get(), L"Fillet8", false));
+    control->Init();
+    dnfptKvSet* set = Set();
+    ASSERT_NE(set, nullptr);
+    modfptFeature* source = set->source;
+    ASSERT_NE(source, nullptr);
+    // A feature of a closed document fails the host's state query.
+    kv::ComPtr<IModelDoc2> other = Open(FilletedBlock(), "other.kvlprt");
+    ASSERT_TRUE(other);
+    IFeature* gone = FeatureNamed(other.Get(), L"Fillet3").Detach();
+    ASSERT_EQ(host_->CloseDocument(Text((folder_ / "other.kvlprt").wstring())), S_OK);
+    DNFpArray<IFeature*> selection;
+    selection.Add(gone);
+    const size_t asked = kv::ui::Requests().size();
+    EXPECT_FALSE(set->SetSourceFromSelection(selection, other.Get()));
+    EXPECT_EQ(selection.GetSize(), 0) << "the refused pick is consumed";
+    EXPECT_EQ(set->source, source);
+    const std::vector<kv::ui::Request> requests = kv::ui::Requests();
+    ASSERT_EQ(requests.size(), asked + 1);
+    EXPECT_EQ(requests.back().kind, kv::ui::Kind::MsgBox);
+    EXPECT_EQ(requests.back().text, L"This feature cannot be painted now.");
+}
+
+} // namespace
