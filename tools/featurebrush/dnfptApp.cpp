@@ -27,6 +27,19 @@ namespace {
 constexpr LONG kSelectFeature = 22;
 constexpr LONG kSelectFace = 2;
 
+/// The number of objects selected in `model`; `manager` (when given) gets its selection manager
+/// with one reference.
+LONG SelectedCount(IModelDoc2* model, ISelectionManager** manager) {
+    kv::ComPtr<ISelectionManager> own;
+    model->GetSelectionManager(own.GetAddressOf());
+    LONG count = 0;
+    if (own)
+        own->GetSelectedObjectCount(-1, &count);
+    if (manager)
+        *manager = own.Detach();
+    return count;
+}
+
 } // namespace
 
 dnfptApp::~dnfptApp() {
@@ -239,12 +252,7 @@ void dnfptKvDoc::ClearSelection() {
     IModelDoc2* model = GetModelDoc2();
     if (!model)
         return;
-    kv::ComPtr<ISelectionManager> manager;
-    model->GetSelectionManager(manager.GetAddressOf());
-    LONG count = 0;
-    if (manager)
-        manager->GetSelectedObjectCount(-1, &count);
-    if (count > 0)
+    if (SelectedCount(model, nullptr) > 0)
         model->ClearSelection();
 }
 
@@ -253,10 +261,7 @@ void dnfptKvDoc::DeselectAll() {
     if (!model)
         return;
     kv::ComPtr<ISelectionManager> manager;
-    model->GetSelectionManager(manager.GetAddressOf());
-    LONG count = 0;
-    if (manager)
-        manager->GetSelectedObjectCount(-1, &count);
+    const LONG count = SelectedCount(model, manager.GetAddressOf());
     if (count <= 0)
         return;
     SAFEARRAY* indices = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(count));

@@ -198,17 +198,20 @@ void dnfptMainDlg::ClearParamList() {
         paramList.DeleteColumn(0);
 }
 
-void dnfptMainDlg::ShowSourceParams() {
+dnfptKvSet* dnfptMainDlg::ClearParamsForSource() {
     ClearParamList();
     CWnd* status = GetDlgItem(kStatusText);
-    if (status)
-        status->ShowWindow(SW_HIDE);
     dnfptKvSet* set = Set();
-    if (!set || !set->source) {
-        if (status)
-            status->ShowWindow(SW_SHOW);
+    const bool source = set && set->source;
+    if (status)
+        status->ShowWindow(source ? SW_HIDE : SW_SHOW);
+    return source ? set : nullptr;
+}
+
+void dnfptMainDlg::ShowSourceParams() {
+    dnfptKvSet* set = ClearParamsForSource();
+    if (!set)
         return;
-    }
     const int count = set->GetParamCount(dnKvFptSource, -1);
     if (count == 0 || !paramList.GetSafeHwnd())
         return;
@@ -254,16 +257,9 @@ void dnfptMainDlg::ShowTargetParams() {
     const int index = targetList.GetCurSel();
     if (index < 0)
         return;
-    ClearParamList();
-    CWnd* status = GetDlgItem(kStatusText);
-    if (status)
-        status->ShowWindow(SW_HIDE);
-    dnfptKvSet* set = Set();
-    if (!set || !set->source) {
-        if (status)
-            status->ShowWindow(SW_SHOW);
+    dnfptKvSet* set = ClearParamsForSource();
+    if (!set)
         return;
-    }
     modfptFeature* target = set->GetPainter(dnKvFptCurrentTarget, index);
     modfptFeature* copy = set->GetPainter(dnKvFptNewTarget, index);
     const int targetCount = set->GetParamCount(dnKvFptCurrentTarget, index);

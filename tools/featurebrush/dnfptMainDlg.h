@@ -86,6 +86,9 @@ protected:
 
 private:
     dnfptKvSet* Set() const;
+    /// Empties the parameter list; the status text stands in it without a source. The set when
+    /// it has a source, else null.
+    dnfptKvSet* ClearParamsForSource();
     void UpdatePaintButton();
     /// The row of `name` in the parameter list (ignoring case), appended with `missingColumn`
     /// showing string 548 when there is none.

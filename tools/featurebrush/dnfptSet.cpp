@@ -540,15 +540,8 @@ void dnfptKvSet::ClearSource() {
 
 void dnfptKvSet::OnDocumentClosed(IModelDoc* document) {
     dnfptBusy busy;
-    if (source && source->feature && source->feature->document == document) {
-        ClearSelections();
-        delete source;
-        source = nullptr;
-        ApplyToAllTargets();
-        if (dnfptMainDlg* dialog = Dialog(this))
-            dialog->RefreshLists();
-        ActiveDocChanged();
-    }
+    if (source && source->feature && source->feature->document == document)
+        ClearSource();
     for (;;) {
         int found = -1;
         for (int i = 0; i < targetCopies.GetSize() && found < 0; ++i) {

@@ -538,12 +538,8 @@ TEST_F(FeatureBrushTool, TheSuitePaintsTheV2BracketFilletOntoTheBracketThroughAS
 
 namespace {
 
-TEST_F(FeatureBrushTool, ASourceTheHostRefusesShowsMessage592AndTheSourceStays) {
-    kv::ComPtr<IModelDoc2> doc = Open(FilletedBlock(), "block.kvlprt");
-    ASSERT_TRUE(doc);
-    CFeatureBrushCtlCtrl* control = Connect();
-    ASSERT_TRUE(Pick(doc.Get(), L"Fillet8", false));
-    control->Init();
+TEST_F(FeatureBrushPaint, ASourceTheHostRefusesShowsMessage592AndTheSourceStays) {
+    ASSERT_NE(StartWithTargets({}), nullptr);
     dnfptKvSet* set = Set();
     ASSERT_NE(set, nullptr);
     modfptFeature* source = set->source;
