@@ -100,8 +100,11 @@ BOOL dnfptMainDlg::OnInitDialog() {
         sourceList.SetCurSel(0);
     if (targetList.GetSafeHwnd())
         targetList.SetCurSel(-1);
-    if (CWnd* status = GetDlgItem(kStatusText))
-        status->ShowWindow(SW_HIDE);
+    if (statusText.SubclassDlgItem(kStatusText, this)) {
+        statusText.SetBackgroundColour(GetSysColor(COLOR_WINDOW));
+        statusText.Invalidate();
+        statusText.ShowWindow(SW_HIDE);
+    }
     if (CWnd* bar = GetDlgItem(kProgressBar))
         bar->ShowWindow(SW_HIDE);
     return TRUE;

@@ -4,6 +4,7 @@
 
 #include "framework/controls/dnColorListBox.h"
 #include "platform/mfc/window/CDialog.h"
+#include "tools/featurebrush/dnColorStatic.h"
 #include "tools/featurecompare/dnvoziradoListCtrl.h"
 
 class CFeatureBrushCtlCtrl;
@@ -99,6 +100,7 @@ private:
     dnfptColorListBox sourceList;
     dnfptColorListBox targetList;
     dnvoziradoListCtrl paramList{3};
+    dnColorStatic statusText;
     int activeList = 0;
     BYTE painting = 0;
     BYTE closeRequested = 0;

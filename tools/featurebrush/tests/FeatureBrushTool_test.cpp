@@ -144,6 +144,8 @@ TEST_F(FeatureBrushTool, TheControlStartsOnceAndEscapeEndsItEveryTime) {
     EXPECT_EQ(Set(), set);
     EXPECT_EQ(dialog->SourceList().GetCount(), 1) << "an empty source row";
     EXPECT_EQ(dialog->TargetList().GetCount(), 1) << "an empty target row";
+    EXPECT_TRUE(dialog->GetDlgItem(dnfptMainDlg::kStatusText)->IsWindowVisible())
+        << "the status text without a source";
     EXPECT_TRUE(GetAdmin()->GetToolRunning(kFptToolId));
 
     auto* sink = new kv::com::testing::RecordingSink(kControlEvents);
