@@ -564,3 +564,23 @@ TEST_F(FeatureBrushPaint, ASourceTheHostRefusesShowsMessage592AndTheSourceStays)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FeatureBrushPaint, ClosingTheDocumentDropsItsSourceAndTargets) {
+    ASSERT_NE(StartWithTargets({L"Fillet3", L"Fillet5"}), nullptr);
+    kv::ComPtr<IModelDoc2> other = Open(FilletedBlock(), "other.kvlprt");
+    ASSERT_TRUE(other);
+    ASSERT_NE(Set()->AddTarget(FeatureNamed(other.Get(), L"Fillet3").Get(), other.Get()), nullptr);
+    ASSERT_EQ(Set()->GetTargetCount(), 3);
+    doc_ = nullptr;
+    ASSERT_EQ(host_->CloseDocument(Text((folder_ / "block.kvlprt").wstring())), S_OK);
+    EXPECT_EQ(Set()->source, nullptr);
+    ASSERT_EQ(Set()->GetTargetCount(), 1) << "the other document's target stays";
+    EXPECT_EQ(Set()->GetPainter(dnKvFptCurrentTarget, 0)->feature->document,
+              static_cast<IModelDoc*>(other.Get()));
+    ASSERT_EQ(host_->CloseDocument(Text((folder_ / "other.kvlprt").wstring())), S_OK);
+    EXPECT_EQ(Set()->GetTargetCount(), 0) << "also without a source";
+}
+
+} // namespace
