@@ -388,4 +388,44 @@ TEST(FeatureBrushPainters, FilletValuesPassOnlyBetweenFilletsOfTypeZero) {
     }
 }
 
+TEST(FeatureBrushPainters, AnExtrusionDepthPassesOnlyUnderTheEndConditionBothShare) {
+    PartBuilder part;
+    const auto boss = [&](const wchar_t* name, LONG end, double depth) {
+        part.StoredFeature(L"Boss", name,
+                           {{L"IsBossFeature", true},
+                            {L"EndCondition[0]", end},
+                            {L"Depth[0]", depth},
+                            {L"ReverseOffset[0]", end == 5},
+                            {L"TranslateSurface[0]", end == 5}});
+    };
+    boss(L"Blind10", 0, 0.010);
+    boss(L"Offset7", 5, 0.007);
+    boss(L"Blind3", 0, 0.003);
+    boss(L"Offset2", 5, 0.002);
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Bosses");
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        bool blindDepth, offsetDepth;
+        double written;
+    } cases[] = {
+        {L"Blind10", L"Offset2", false, false, 0.002},
+        {L"Offset7", L"Offset2", false, true, 0.007},
+        {L"Blind10", L"Blind3", true, false, 0.010},
+        {L"Offset7", L"Blind3", false, false, 0.003},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        PaintSet paint(document.Get(), c.source, {c.target});
+        ASSERT_EQ(paint.set.GetTargetCount(), 1);
+        modfptFeature* copy = paint.set.GetPainter(dnKvFptNewTarget, 0);
+        EXPECT_EQ(copy->FindParam(405)->state, c.blindDepth ? fptStateSet : fptStateSkip);
+        EXPECT_EQ(copy->FindParam(391)->state, c.offsetDepth ? fptStateSet : fptStateSkip);
+        for (int flag : {430, 433})
+            EXPECT_EQ(copy->FindParam(flag)->state, c.offsetDepth ? fptStateSet : fptStateSkip) << flag;
+        copy->StoreFeatureValues();
+        EXPECT_DOUBLE_EQ(WrapperOf<modKvExtrude>(*copy)->depthFirst.value, c.written);
+    }
+}
+
 } // namespace
