@@ -47,6 +47,39 @@ BOOL dnfptColorListBox::OnCommand(WPARAM wParam, LPARAM lParam) {
     return dnColorListBox::OnCommand(wParam, lParam);
 }
 
+void dnfptColorListBox::DrawItem(LPDRAWITEMSTRUCT item) {
+    if (static_cast<int>(item->itemID) < 0)
+        return;
+    CDC* dc = CDC::FromHandle(item->hDC);
+    const bool selected = (item->itemState & ODS_SELECTED) != 0;
+    const bool focused = GetFocus() == this;
+    const bool hasCurrent = GetCurSel() >= 0;
+    if (selected && (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
+        dc->DrawFocusRect(&item->rcItem);
+    if (item->itemAction & ODA_FOCUS) {
+        CString text;
+        GetText(static_cast<int>(item->itemID), text);
+        CBrush fill;
+        if (item->itemState & ODS_FOCUS) {
+            if (focused && hasCurrent && !text.IsEmpty())
+                fill.CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+            else if (!focused && hasCurrent)
+                fill.CreateSolidBrush(kCurrentRowColour);
+            else if (!hasCurrent)
+                fill.CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+        } else {
+            fill.CreateSolidBrush(hasCurrent ? kCurrentRowColour : GetSysColor(COLOR_WINDOW));
+        }
+        if (static_cast<HBRUSH>(fill))
+            dc->FillRect(&item->rcItem, &fill);
+    }
+    const COLORREF colour = (item->itemState & ODS_DISABLED) != 0 ? GetSysColor(COLOR_GRAYTEXT)
+                            : selected && focused                 ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                                  : GetSysColor(COLOR_WINDOWTEXT);
+    DrawRowText(item, colour);
+    FitListBoxHorizontalExtent(this);
+}
+
 void dnfptColorListBox::OnLButtonDown(UINT flags, CPoint point) {
     Default();
     if (flags != MK_LBUTTON)

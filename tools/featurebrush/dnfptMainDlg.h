@@ -14,7 +14,13 @@ class dnfptKvSet;
 /// under the pointer current.
 class dnfptColorListBox : public dnColorListBox {
 public:
+    /// The colour of the current row while the list has no focus.
+    static constexpr COLORREF kCurrentRowColour = RGB(207, 228, 247);
+
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    /// Rows: a focus frame on the selected row, the background by focus and current row, the
+    /// text by selection and focus.
+    void DrawItem(LPDRAWITEMSTRUCT item) override;
 
 protected:
     void OnLButtonDown(UINT flags, CPoint point);
