@@ -405,6 +405,35 @@ void modKvFeature::ApplyColour() {
     WriteMaterial(feature, values);
 }
 
+bool modKvFeature::ApplyLight() {
+    IFeature* feature = HostOf(featureRecord);
+    if (!feature)
+        return false;
+    double values[kMaterialValues];
+    // Without a material of its own the read gives zeros, which would paint the feature black.
+    if (!ReadMaterial(feature, values))
+        return true;
+    std::copy(lightProps.value.lightValues, lightProps.value.lightValues + 6, values + 3);
+    return WriteMaterial(feature, values);
+}
+
+bool modKvFeature::ApplyTexture() {
+    IFeature* feature = HostOf(featureRecord);
+    if (!feature)
+        return false;
+    const modFeatTextureProp& props = textureProps.value;
+    if (textureProps.mode == kModeSkip || props.textureName.IsEmpty())
+        return true;
+    // Converted into a local so that a second application does not convert again.
+    const double degrees = props.textureAngle / kDegreesToRadians;
+    BSTR name = SysAllocString(props.textureName);
+    VARIANT_BOOL done = 0;
+    const HRESULT hr =
+        feature->SetTexture(name, props.textureScalar, degrees, props.textureOption ? -1 : 0, &done);
+    SysFreeString(name);
+    return SUCCEEDED(hr) && done != 0;
+}
+
 bool PositionsMatch(const dnposition& a, const dnposition& b) {
     return ParamValuesMatch(a.x, b.x) && ParamValuesMatch(a.y, b.y) && ParamValuesMatch(a.z, b.z);
 }

@@ -103,6 +103,12 @@ public:
     virtual bool GetOwnFaces(int* count, IFace2*** faces);
     /// Writes the record's colour to the host feature; nothing for "no colour".
     virtual void ApplyColour();
+    /// Writes the six light values after the feature's colour; nothing (true) for a feature
+    /// without a material of its own. The host's result.
+    bool ApplyLight();
+    /// Gives the host feature the texture member; nothing (true) for a skipped member or one
+    /// without an image. The host's result.
+    bool ApplyTexture();
 
     bool CompareColour(modFeature* other, dnCompareList* list);
     bool CompareLight(modFeature* other, dnCompareList* list);

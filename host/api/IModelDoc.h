@@ -195,6 +195,13 @@ struct IModelDoc2 : IModelDoc {
     /// is recorded. Answers how many are selected.
     virtual HRESULT MultiSelect(LONG count, IDispatch** entities, VARIANT_BOOL append, IDispatch* data,
                                 LONG* selected) = 0;
+    /// Carries the definition of hole-wizard hole `source` (a "HoleWzd" feature of any open
+    /// document) over to `target`, a "HoleWzd" feature of this document: hole type, end condition,
+    /// the texts, the options and the dimensions of the type; the target keeps its placement and is
+    /// regenerated. `result` 1 when the target took it and rebuilt, 0 when refused or when it would
+    /// not build (the target then stays as it was); `option` is recorded only.
+    virtual HRESULT TransferHoleDefinition(IDispatch* source, IDispatch* target, LONG option,
+                                           LONG* result) = 0;
 
     // ---- sketches and coordinate systems ----
     /// The sketch toggle: with no sketch open, opens a new one ("ProfileFeature") on the selected

@@ -427,6 +427,20 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
         feature.appearance.emplace();
         std::copy(numbers.begin(), numbers.end(), feature.appearance->begin());
     }
+    const json& texture = Member(object, "texture", json::value_t::object, where);
+    if (!texture.is_null()) {
+        const std::string at = where + ".texture";
+        TextureData read;
+        read.name = Text(texture, "name", at);
+        const json& scale = Member(texture, "scale", json::value_t::number_float, at);
+        const json& angle = Member(texture, "angle", json::value_t::number_float, at);
+        read.scale = scale.is_null() ? 1.0 : scale.get<double>();
+        read.angle = angle.is_null() ? 0.0 : angle.get<double>();
+        read.option = Flag(texture, "option", at);
+        if (read.name.empty() || !std::isfinite(read.scale) || read.scale <= 0 || !std::isfinite(read.angle))
+            Fail(at + " is not a usable texture");
+        feature.texture = read;
+    }
     const json& notes = Array(object, "notes", where);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         std::string at = where + ".notes[" + std::to_string(i) + "]";
@@ -441,7 +455,7 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
     --reading.depth;
     feature.unknown = Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen",
                                        "values", "configurationValues", "references", "sketch",
-                                       "storedBodies", "appearance", "notes", "children"});
+                                       "storedBodies", "appearance", "texture", "notes", "children"});
     return feature;
 }
 
@@ -487,6 +501,11 @@ json WriteFeature(const FeatureData& feature) {
     }
     if (feature.appearance)
         object["appearance"] = *feature.appearance;
+    if (feature.texture)
+        object["texture"] = {{"name", Narrow(feature.texture->name)},
+                             {"scale", feature.texture->scale},
+                             {"angle", feature.texture->angle},
+                             {"option", feature.texture->option}};
     if (!feature.notes.empty()) {
         json notes = json::array();
         for (const NoteData& note : feature.notes)

@@ -103,6 +103,14 @@ struct NoteData {
     std::wstring text;
 };
 
+/// A feature's texture as SetTexture gave it: image name, scale, angle in degrees, option flag.
+struct TextureData {
+    std::wstring name;
+    double scale = 1.0;
+    double angle = 0.0;
+    bool option = false;
+};
+
 struct FeatureData {
     std::wstring typeName;
     std::wstring name;
@@ -124,6 +132,8 @@ struct FeatureData {
     std::vector<BodyData> storedBodies;
     /// The feature's own appearance (nine values), when it has one.
     std::optional<std::array<double, 9>> appearance;
+    /// The feature's texture, when it has one.
+    std::optional<TextureData> texture;
     /// The notes of a "DetailCabinet" feature, in creation order.
     std::vector<NoteData> notes;
     std::string unknown;

@@ -3,6 +3,7 @@
 #include "host/api/HostEvents.h"
 #include "host/api/IKelvane.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/features/ICoreFeatureData.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
@@ -12,6 +13,7 @@
 #include "host/model/DocOption.h"
 #include "host/model/TextFormat.h"
 #include "host/model/VariantArrays.h"
+#include "host/model/features/HoleParameters.h"
 #include "platform/base/Utf.h"
 
 #include <algorithm>
@@ -1701,6 +1703,93 @@ HRESULT DocumentObject<Chain>::MultiSelect(LONG count, IDispatch** entities, VAR
     *selected = done;
     SelectionChanged();
     return this->Log("MultiSelect", S_OK, count);
+}
+
+namespace {
+
+/// The hole-wizard definition of `object` when it is a "HoleWzd" feature; null otherwise.
+kv::ComPtr<IWizardHoleData2> WizardHoleDefinition(IDispatch* object) {
+    kv::ComPtr<IFeature> feature;
+    if (!object ||
+        FAILED(object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf()))))
+        return {};
+    BSTR type = nullptr;
+    feature->GetTypeName(&type);
+    const bool hole = InText(type) == L"HoleWzd";
+    SysFreeString(type);
+    kv::ComPtr<IFeatureData> definition;
+    kv::ComPtr<IWizardHoleData2> data;
+    if (hole && SUCCEEDED(feature->GetDefinition(definition.GetAddressOf())) && definition)
+        definition->QueryInterface(IID_IWizardHoleData2, reinterpret_cast<void**>(data.GetAddressOf()));
+    return data;
+}
+
+/// Hands a text of one hole definition to the other.
+template <class Get, class Put> bool CopyText(Get get, Put put) {
+    BSTR text = nullptr;
+    bool copied = SUCCEEDED(get(&text)) && SUCCEEDED(put(text));
+    SysFreeString(text);
+    return copied;
+}
+
+/// Writes the source hole's type, end condition, texts, options and dimensions into the target's
+/// snapshot; false when the target's snapshot refuses one of them.
+bool CopyHoleDefinition(IWizardHoleData2* source, IWizardHoleData2* target) {
+    LONG type = -1, end = -1, kind2 = 0, thread = 0;
+    if (FAILED(source->get_HoleType(&type)) || FAILED(source->get_EndCondition(&end)) ||
+        FAILED(source->get_Kind2Option(&kind2)) || FAILED(source->get_ThreadOption(&thread)))
+        return false;
+    if (FAILED(target->put_HoleType(type)) || FAILED(target->put_EndCondition(end)) ||
+        FAILED(target->put_Kind2Option(kind2)) || FAILED(target->put_ThreadOption(thread)))
+        return false;
+    if (!CopyText([&](BSTR* t) { return source->get_Standard(t); },
+                  [&](BSTR t) { return target->put_Standard(t); }) ||
+        !CopyText([&](BSTR* t) { return source->get_FastenerType(t); },
+                  [&](BSTR t) { return target->put_FastenerType(t); }) ||
+        !CopyText([&](BSTR* t) { return source->get_Size(t); }, [&](BSTR t) { return target->put_Size(t); }))
+        return false;
+    for (const std::wstring& name : features::HoleParameterNames(type)) {
+        BSTR text = SysAllocString(name.c_str());
+        double value = 0.0;
+        LONG status = 1;
+        bool ok = SUCCEEDED(source->GetDimension(text, &value, &status)) &&
+                  (status != 0 || SUCCEEDED(target->SetDimension(text, value)));
+        SysFreeString(text);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::TransferHoleDefinition(IDispatch* source, IDispatch* target, LONG option,
+                                                      LONG* result) {
+    if (!result)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("TransferHoleDefinition", E_FAIL, option);
+    return Guarded([&]() -> HRESULT {
+        *result = 0;
+        auto* feature = dynamic_cast<Feature*>(target);
+        if (!feature || FindFeature(feature->Name()) != feature)
+            return this->Log("TransferHoleDefinition", S_OK, option, L"target not in the document");
+        kv::ComPtr<IWizardHoleData2> from = WizardHoleDefinition(source);
+        kv::ComPtr<IWizardHoleData2> to = WizardHoleDefinition(target);
+        if (!from || !to)
+            return this->Log("TransferHoleDefinition", S_OK, option, L"not a hole-wizard hole");
+        if (!CopyHoleDefinition(from.Get(), to.Get()))
+            return this->Log("TransferHoleDefinition", S_OK, option, L"definition refused");
+        // The target's placement sketches are references its snapshot keeps; the document puts the
+        // old definition back itself when the new one does not build.
+        VARIANT_BOOL built = 0;
+        if (SUCCEEDED(feature->ModifyDefinition(to.Get(), static_cast<IDispatch*>(static_cast<Chain*>(this)),
+                                                nullptr, &built)) &&
+            built)
+            *result = 1;
+        return this->Log("TransferHoleDefinition", S_OK, option, *result);
+    });
 }
 
 // ---- views ----

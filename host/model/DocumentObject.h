@@ -184,6 +184,7 @@ public:
     HRESULT ClearAllHighlights(LONG option) override;
     HRESULT MultiSelect(LONG count, IDispatch** entities, VARIANT_BOOL append, IDispatch* data,
                         LONG* selected) override;
+    HRESULT TransferHoleDefinition(IDispatch* source, IDispatch* target, LONG option, LONG* result) override;
 
     // Sketches and coordinate systems: the document's sketch editor answers.
     HRESULT InsertSketch(VARIANT_BOOL update) override { return sketches_->InsertSketch(update); }

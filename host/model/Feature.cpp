@@ -65,6 +65,9 @@ Feature::Feature(Document* document, Feature* parent, const FeatureData& data)
       description_(data.description), suppressedIn_(data.suppressedIn), locked_(data.locked),
       frozen_(data.frozen), unknown_(data.unknown) {
     SetDefinition(data);
+    if (data.texture)
+        texture_.Attach(
+            new Texture(data.texture->name, data.texture->scale, data.texture->angle, data.texture->option));
     for (const FeatureData& child : data.children) {
         kv::ComPtr<Feature> sub;
         sub.Attach(new Feature(document, this, child));
@@ -87,6 +90,19 @@ FeatureData Feature::Data() const {
     data.sketch = sketch_;
     data.storedBodies = storedBodies_;
     data.appearance = appearance_;
+    if (texture_) {
+        TextureData texture;
+        BSTR name = nullptr;
+        texture_->get_Name(&name);
+        texture.name = name ? name : L"";
+        SysFreeString(name);
+        VARIANT_BOOL option = 0;
+        texture_->get_Scale(&texture.scale);
+        texture_->get_Angle(&texture.angle);
+        texture_->get_Option(&option);
+        texture.option = option != 0;
+        data.texture = texture;
+    }
     for (const kv::ComPtr<Feature>& child : children_)
         data.children.push_back(child->Data());
     return data;

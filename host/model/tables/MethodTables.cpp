@@ -155,6 +155,7 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, GetSelectionManager, VT_DISPATCH, VTS_NONE),
          KV_METHOD(D, ClearSelection, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, SelectByName, VT_BOOL, VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL),
+         KV_METHOD(D, TransferHoleDefinition, VT_I4, VTS_DISPATCH VTS_DISPATCH VTS_I4),
          KV_METHOD(D, ZoomToSelection, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, GetFirstModelView, VT_DISPATCH, VTS_NONE),
          KV_METHOD(D, GetActiveView, VT_DISPATCH, VTS_NONE),

@@ -6,6 +6,7 @@
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/app/Examples.h"
+#include "host/files/DocumentFile.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/DocumentObject.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -436,6 +439,35 @@ TEST(FeatureTree, FeatureTextureKeepsWhatWasGiven) {
     EXPECT_EQ(scale, 2.5);
     EXPECT_EQ(angle, 30);
     EXPECT_NE(option, 0);
+
+    // The file keeps the texture and the material values with the feature.
+    const double values[9] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+    VARIANT material;
+    VariantInit(&material);
+    DoublesToVariant(std::vector<double>(values, values + 9), &material);
+    VARIANT none;
+    VariantInit(&none);
+    ASSERT_EQ(boss->SetMaterialPropertyValues(material, none, &done), S_OK);
+    VariantClear(&material);
+    const char* tmp = std::getenv("TMPDIR");
+    const std::wstring file = kv::FromUtf8(std::string(tmp ? tmp : "/tmp") + "/textured.kvlprt");
+    ASSERT_TRUE(WriteDocumentFile(file, Model(part)->Data(), nullptr));
+    DocumentData read;
+    FileError error;
+    ASSERT_TRUE(ReadDocumentFile(file, DocumentKind::Part, &read, &error)) << kv::ToUtf8(error.message);
+    const auto kept = std::find_if(read.features.begin(), read.features.end(),
+                                   [](const FeatureData& feature) { return feature.name == L"Boss1"; });
+    ASSERT_NE(kept, read.features.end());
+    ASSERT_TRUE(kept->texture);
+    EXPECT_EQ(kept->texture->name, L"brushed");
+    EXPECT_EQ(kept->texture->scale, 2.5);
+    EXPECT_EQ(kept->texture->angle, 30);
+    EXPECT_TRUE(kept->texture->option);
+    ASSERT_TRUE(kept->appearance);
+    EXPECT_EQ((*kept->appearance)[5], 0.6);
+    kv::ComPtr<IModelDoc2> reopened = MakePart(read);
+    ASSERT_EQ(Named(reopened, L"Boss1")->GetTexture(Text(L""), texture.ReleaseAndGetAddressOf()), S_OK);
+    ASSERT_TRUE(texture);
 }
 
 TEST(FeatureParents, ABendSubFeatureNamesItsFlangeAsParentAndASketchDoesNotNameItsFeature) {

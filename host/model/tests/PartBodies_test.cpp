@@ -8,10 +8,12 @@
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "host/model/DocumentObject.h"
+#include "host/model/VariantArrays.h"
 #include "host/model/tests/TestEventSink.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -540,3 +542,41 @@ TEST(PartBodies, TheDocumentTransformIsTheIdentity) {
     VariantClear(&data);
     EXPECT_EQ(part->GetTransform(nullptr), E_POINTER);
 }
+
+namespace {
+
+TEST(PartBodies, FeatureSelectionCallsEachFireTheSelectionEvent) {
+    builder::PartBuilder built;
+    built.Extrude(L"Block", builder::Sketch(builder::SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.02);
+    kv::ComPtr<IModelDoc2> part;
+    part.Attach(CreateDocument(nullptr, built.Document(), L"", L"Part1", false, true)->Interface());
+    const std::wstring featureName = L"Block";
+    kv::ComPtr<IFeature> feature;
+    dynamic_cast<IPartDoc*>(part.Get())->FeatureByName(Text(featureName), feature.ReleaseAndGetAddressOf());
+    ASSERT_TRUE(feature);
+    EventCounter* events = new EventCounter;
+    events->Connect(part.Get());
+    kv::ComPtr<ISelectionManager> selection;
+    part->GetSelectionManager(selection.ReleaseAndGetAddressOf());
+
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(feature->Select(0, 0, &done), S_OK);
+    EXPECT_EQ(events->Count(event::kSelectionChange), 1) << "IFeature::Select";
+    ASSERT_EQ(part->ClearSelection(), S_OK);
+    EXPECT_EQ(events->Count(event::kSelectionChange), 2) << "ClearSelection";
+    ASSERT_EQ(part->SelectByName(Text(featureName), Text(L"BODYFEATURE"), 0, 0, 0, 0, &done), S_OK);
+    EXPECT_NE(done, 0);
+    EXPECT_EQ(events->Count(event::kSelectionChange), 3) << "SelectByName";
+    VARIANT indices;
+    VariantInit(&indices);
+    const std::vector<LONG> first = {1};
+    LongsToVariant(first, &indices);
+    LONG removed = 0;
+    ASSERT_EQ(selection->DeSelect(indices, &removed), S_OK);
+    VariantClear(&indices);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(events->Count(event::kSelectionChange), 4) << "the selection manager's DeSelect";
+    events->Release();
+}
+
+} // namespace

@@ -518,3 +518,59 @@ TEST(ModifyDefinition, ShellFiltersFacesDraftsKeepSidesAndKindsFollowTheReferenc
 }
 
 } // namespace
+
+TEST(ModifyDefinition, AHoleDefinitionTransfersOntoAWizardHoleOfAnotherDocument) {
+    // The source: a counterbored hole (type 2) 6 mm wide, 5 mm deep, bore 10 mm × 2 mm.
+    PartBuilder donor;
+    donor.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kDepth);
+    donor.WizardHole(
+        L"Bored", SketchPlane::Front(kDepth), {{0.01, 0.01}}, 2,
+        {{L"Diameter", 0.006}, {L"Depth", 0.005}, {L"C-Bore Diameter", 0.01}, {L"C-Bore Depth", 0.002}},
+        false);
+    donor.Hole(L"Simple", SketchPlane::Front(kDepth), 0.03, 0.01, 0.004, 0.004);
+    Part source(donor.Document());
+    // The target: two plain 4 mm through holes of one feature, and a simple hole.
+    PartBuilder builder;
+    builder.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kDepth);
+    builder.WizardHole(L"Pair", SketchPlane::Front(kDepth), {{0.01, 0.01}, {0.03, 0.01}}, 0,
+                       {{L"Diameter", 0.004}}, true);
+    builder.Hole(L"Simple", SketchPlane::Front(kDepth), 0.02, 0.01, 0.004, 0.004);
+    Part target(builder.Document());
+    const double block = kLength * kWidth * kDepth;
+    const double simple = M_PI * 0.002 * 0.002 * 0.004;
+    ASSERT_NEAR(target.Volume(), block - 2 * M_PI * 0.002 * 0.002 * kDepth - simple, 1e-11);
+    kv::ComPtr<IFeature> pair = target.FeatureNamed(L"Pair");
+
+    // Refused, nothing changed: a source that is no wizard hole, a target of another document or
+    // of another type, no source.
+    const struct {
+        IFeature* source;
+        IFeature* target;
+    } refused[] = {{source.FeatureNamed(L"Simple").Get(), pair.Get()},
+                   {source.FeatureNamed(L"Bored").Get(), source.FeatureNamed(L"Bored").Get()},
+                   {source.FeatureNamed(L"Bored").Get(), target.FeatureNamed(L"Simple").Get()},
+                   {nullptr, pair.Get()}};
+    const FeatureData before = dynamic_cast<Feature*>(pair.Get())->Data();
+    for (const auto& c : refused) {
+        LONG result = -1;
+        EXPECT_EQ(target.document->TransferHoleDefinition(c.source, c.target, 0, &result), S_OK);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(dynamic_cast<Feature*>(pair.Get())->Data().values, before.values);
+    }
+
+    LONG result = -1;
+    ASSERT_EQ(
+        target.document->TransferHoleDefinition(source.FeatureNamed(L"Bored").Get(), pair.Get(), 0, &result),
+        S_OK);
+    EXPECT_EQ(result, 1);
+    kv::ComPtr<IWizardHoleData> hole = DefinitionOf<IWizardHoleData>(pair.Get());
+    ASSERT_TRUE(hole);
+    LONG type = -1, end = -1;
+    hole->get_HoleType(&type);
+    hole->get_EndCondition(&end);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(end, 0);
+    // Both placements kept, each now a bored blind hole.
+    const double bored = M_PI * (0.003 * 0.003 * 0.005 + (0.005 * 0.005 - 0.003 * 0.003) * 0.002);
+    EXPECT_NEAR(target.Volume(), block - 2 * bored - simple, 1e-9);
+}

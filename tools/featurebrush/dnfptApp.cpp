@@ -1,0 +1,281 @@
+#include "tools/featurebrush/dnfptApp.h"
+
+#include "featurewrappers/modFeature.h"
+#include "featurewrappers/modParamLabelMaps.h"
+#include "framework/app/CKvResourceLocator.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/controls/dnDialogHelpers.h"
+#include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "host/api/iids.h"
+#include "journal/JournalManager.h"
+#include "platform/com/ComPtr.h"
+#include "tools/featurebrush/CFeatureBrushCtlCtrl.h"
+#include "tools/featurebrush/dnfptGuards.h"
+#include "tools/featurebrush/dnfptMainDlg.h"
+#include "tools/featurebrush/dnfptMessages.h"
+#include "tools/featurebrush/dnfptSet.h"
+#include "tools/featurebrush/dnfptSettings.h"
+#include "tools/featurebrush/dnfptkvMsgMap.h"
+
+dnfptKvApp* g_pFPTApp = nullptr;
+
+namespace {
+
+constexpr LONG kSelectFeature = 22;
+constexpr LONG kSelectFace = 2;
+
+/// The number of objects selected in `model`; `manager` (when given) gets its selection manager
+/// with one reference.
+LONG SelectedCount(IModelDoc2* model, ISelectionManager** manager) {
+    kv::ComPtr<ISelectionManager> own;
+    model->GetSelectionManager(own.GetAddressOf());
+    LONG count = 0;
+    if (own)
+        own->GetSelectedObjectCount(-1, &count);
+    if (manager)
+        *manager = own.Detach();
+    return count;
+}
+
+} // namespace
+
+dnfptApp::~dnfptApp() {
+    delete paintSet;
+    paintSet = nullptr;
+    delete journal;
+    journal = nullptr;
+    delete settings;
+    settings = nullptr;
+}
+
+dnfptKvApp::~dnfptKvApp() {
+    delete paintSet;
+    paintSet = nullptr;
+    if (dnfrskvMsgMap == messageMap)
+        dnfrskvMsgMap = nullptr;
+    delete messageMap;
+    messageMap = nullptr;
+    if (g_pFPTApp == this)
+        g_pFPTApp = nullptr;
+    if (dnResLoader::GetApplication() == this)
+        dnResLoader::SetApplication(nullptr);
+}
+
+bool dnfptKvApp::Init(IKelvane* host) {
+    if (!CKvApp::Init(host))
+        return false;
+    dnResLoader::SetApplication(this);
+    if (!LoadResourceLibrary())
+        return false;
+    settings = new dnfptKvSettings();
+    settings->LoadValues();
+    messageMap = new dnfptkvMsgMap();
+    messageMap->Fill();
+    dnfrskvMsgMap = messageMap;
+    InitParamLabelMaps();
+    journal = new JournalManager(this);
+    AttachOpenDocs();
+    initialised = true;
+    return true;
+}
+
+CKvModelDoc* dnfptKvApp::CreateNewDoc(IModelDoc* doc) const {
+    return new dnfptKvDoc(doc);
+}
+
+CString dnfptKvApp::GetResourcePath() const {
+    return CKvResourceLocator(this).GetResourceLibraryPath();
+}
+
+bool dnfptKvApp::OpenPaintSet(CFeatureBrushCtlCtrl* control) {
+    dnkvAdminInterface* admin = GetAdminInterface();
+    if (admin && GetHostApp())
+        admin->SkipPlayBack(kFptToolId, GetHostApp());
+    if (paintSetOpen) {
+        dnfptShowMessage(kFptStrAlreadyOpen);
+        return false;
+    }
+    paintSetOpen = 1;
+    paintSet = new dnfptKvSet(control);
+    return true;
+}
+
+void dnfptKvApp::ClosePaintSet() {
+    dnfptKvSet* set = paintSet;
+    paintSet = nullptr;
+    paintSetOpen = 0;
+    delete set;
+}
+
+int dnfptKvApp::OnAppDestroyNotify() {
+    ClosePaintSet();
+    if (settings) {
+        settings->SaveValues();
+        delete settings;
+        settings = nullptr;
+    }
+    if (dnfrskvMsgMap == messageMap)
+        dnfrskvMsgMap = nullptr;
+    delete messageMap;
+    messageMap = nullptr;
+    FreeResourceLibrary();
+    return CKvApp::OnAppDestroyNotify();
+}
+
+int dnfptKvApp::OnDocDestroyNotify(CKvModelDoc* doc) {
+    if (paintSetOpen && paintSet && doc)
+        paintSet->OnDocumentClosed(doc->GetModelDoc());
+    return CKvApp::OnDocDestroyNotify(doc);
+}
+
+void dnfptKvApp::GetSelectedFeatures(DNFpArray<IFeature*>& features, IModelDoc** document) {
+    if (document)
+        *document = nullptr;
+    auto* doc = dynamic_cast<dnfptKvDoc*>(GetActiveDoc());
+    if (!doc)
+        return;
+    if (document)
+        *document = doc->GetModelDoc();
+    doc->CollectSelectedFeatures(features);
+}
+
+// ---- dnfptKvDoc ----
+
+dnfptKvDoc::dnfptKvDoc(IModelDoc* doc) : CKvPartDoc(doc) {}
+
+dnfptKvDoc::~dnfptKvDoc() = default;
+
+int dnfptKvDoc::OnPartEvent13() {
+    dnfptSelNotifyRunning notifying;
+    dnfptKvApp* app = g_pFPTApp;
+    if (!app || !app->paintSetOpen || dnfptFlags::busy || !GetModelDoc())
+        return CKvPartDoc::OnPartEvent13();
+    DNFpArray<IFeature*> features;
+    CollectSelectedFeatures(features);
+    dnfptKvSet* set = app->paintSet;
+    if (set && features.GetSize() > 0) {
+        dnfptBusy busy;
+        CFeatureBrushCtlCtrl* control = set->control;
+        dnfptMainDlg* dialog = control ? control->GetMainDialog() : nullptr;
+        const bool sourceMode = dialog && dialog->WantsSource();
+        if (sourceMode) {
+            // Only the first pick counts as the source; the rest is dropped.
+            for (int i = 1; i < features.GetSize(); ++i)
+                (*features.ElementAt(i))->Release();
+            while (features.GetSize() > 1)
+                features.RemoveAt(1);
+            const bool changed = set->SetSourceFromSelection(features, GetModelDoc());
+            if (changed) {
+                if (set->GetTargetCount() > 0)
+                    dialog->SelectTargetRow(0);
+                dialog->RefreshLists();
+            }
+        } else {
+            modfptFeature* found = set->AddTargetsFromSelection(features, GetModelDoc());
+            int row = -1;
+            for (int i = 0; i < set->GetTargetCount(); ++i)
+                if (set->GetPainter(dnKvFptCurrentTarget, i) == found)
+                    row = i;
+            if (found && row >= 0 && control) {
+                if (dialog)
+                    dialog->RefreshLists();
+                control->SelectTarget(row);
+            }
+        }
+    }
+    for (int i = 0; i < features.GetSize(); ++i)
+        (*features.ElementAt(i))->Release();
+    return CKvPartDoc::OnPartEvent13();
+}
+
+void dnfptKvDoc::CollectSelectedFeatures(DNFpArray<IFeature*>& features) {
+    features.RemoveAll();
+    IModelDoc2* model = GetModelDoc2();
+    if (!model)
+        return;
+    kv::ComPtr<ISelectionManager> manager;
+    model->GetSelectionManager(manager.GetAddressOf());
+    if (!manager)
+        return;
+    LONG count = 0;
+    manager->GetSelectedObjectCount(-1, &count);
+    for (LONG index = 1; index <= count; ++index) {
+        LONG type = 0;
+        manager->GetSelectedObjectType(index, -1, &type);
+        kv::ComPtr<IDispatch> object;
+        manager->GetSelectedObject(index, -1, object.GetAddressOf());
+        if (!object)
+            continue;
+        if (type == kSelectFeature) {
+            IFeature* feature = nullptr;
+            if (SUCCEEDED(object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature))) &&
+                feature)
+                features.Add(feature);
+        } else if (type == kSelectFace) {
+            kv::ComPtr<IFace> face;
+            object->QueryInterface(IID_IFace, reinterpret_cast<void**>(face.GetAddressOf()));
+            IFeature* feature = nullptr;
+            if (face)
+                face->GetFeature(&feature);
+            if (!feature)
+                continue;
+            VARIANT_BOOL selected = 0;
+            feature->Select(1, 0, &selected);
+            LONG first = 0;
+            manager->GetSelectedObjectType(1, -1, &first);
+            if (first == kSelectFeature)
+                features.Add(feature);
+            else
+                feature->Release();
+        }
+    }
+}
+
+int dnfptKvDoc::SelectFeatureByName(int append, modFeature* record) {
+    IModelDoc2* model = GetModelDoc2();
+    if (!model || !record)
+        return 0;
+    ClearSelection();
+    BSTR name = SysAllocString(record->GetName());
+    BSTR type = SysAllocString(L"BODYFEATURE");
+    VARIANT_BOOL selected = 0;
+    model->SelectByName(name, type, 0.0, 0.0, 0.0, append == 1 ? -1 : 0, &selected);
+    SysFreeString(type);
+    SysFreeString(name);
+    return selected != 0 ? 1 : 0;
+}
+
+void dnfptKvDoc::ClearSelection() {
+    IModelDoc2* model = GetModelDoc2();
+    if (!model)
+        return;
+    if (SelectedCount(model, nullptr) > 0)
+        model->ClearSelection();
+}
+
+void dnfptKvDoc::DeselectAll() {
+    IModelDoc2* model = GetModelDoc2();
+    if (!model)
+        return;
+    kv::ComPtr<ISelectionManager> manager;
+    const LONG count = SelectedCount(model, manager.GetAddressOf());
+    if (count <= 0)
+        return;
+    SAFEARRAY* indices = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(count));
+    if (!indices)
+        return;
+    for (LONG i = 0; i < count; ++i) {
+        LONG value = i + 1;
+        SafeArrayPutElement(indices, &i, &value);
+    }
+    VARIANT list;
+    VariantInit(&list);
+    V_VT(&list) = VT_ARRAY | VT_I4;
+    V_ARRAY(&list) = indices;
+    LONG removed = 0;
+    manager->DeSelect(list, &removed);
+    VariantClear(&list);
+}

@@ -1,0 +1,32 @@
+#include "tools/featurebrush/dnfptMessages.h"
+
+#include "framework/app/dnResLoader.h"
+#include "host/api/IKelvane.h"
+#include "tools/featurebrush/dnfptApp.h"
+
+namespace {
+
+constexpr LONG kMessageIcon = 2;
+constexpr LONG kMessageButtons = 2;
+
+} // namespace
+
+CString dnfptLoadToolString(UINT id) {
+    dnResLoader scope;
+    return dnLoadToolText(id);
+}
+
+void dnfptShowMessage(int stringId) {
+    dnfptShowText(dnfptLoadToolString(static_cast<UINT>(stringId)));
+}
+
+void dnfptShowText(CString text) {
+    dnResLoader scope;
+    IKelvane* host = g_pFPTApp ? g_pFPTApp->GetHostApp() : nullptr;
+    if (!host)
+        return;
+    BSTR message = SysAllocString(text.GetString());
+    LONG answer = 0;
+    host->SendMessageToUser(message, kMessageIcon, kMessageButtons, &answer);
+    SysFreeString(message);
+}

@@ -1,0 +1,242 @@
+#include "tools/featurebrush/dnfptkvInterface.h"
+
+#include <memory>
+
+#include "featurewrappers/modFeature.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvPartDoc.h"
+#include "host/api/IFeature.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "host/api/iids.h"
+#include "platform/com/ComPtr.h"
+#include "tools/featurebrush/dnfptApp.h"
+#include "tools/featurebrush/dnfptSet.h"
+
+const IID IID_IFeaturePaint = {0x79D6028D, 0x41E0, 0x4656, {0x89, 0x66, 0x6B, 0x70, 0x9E, 0x51, 0x09, 0x99}};
+
+namespace {
+
+dnfptkvInterface* g_automation = nullptr;
+
+/// Host error bits of an open that did not give a usable document.
+constexpr int kOpenErrorBits = 0x12411;
+constexpr LONG kSelectFeature = 22;
+
+/// A "Feature@Document" text split at its first "@"; false without one.
+bool SplitName(const CString& text, CString& feature, CString& document) {
+    const int at = text.Find(L'@');
+    if (at < 0)
+        return false;
+    feature = text.Left(at);
+    document = text.Mid(at + 1);
+    return true;
+}
+
+/// The wrapper of `name`: opened, or found among the wrappers; 0 or a result code.
+long FindDocument(const CString& name, CKvPartDoc*& wrapper) {
+    wrapper = nullptr;
+    int errors = -1;
+    int warnings = 0;
+    CKvModelDoc* doc = g_pFPTApp->OpenDocument(name, errors, warnings, CString());
+    if (doc && errors != -1 && (errors & kOpenErrorBits) != 0)
+        return fptResultOpenError;
+    if (!doc)
+        doc = g_pFPTApp->FindDocByFileName(name);
+    wrapper = dynamic_cast<CKvPartDoc*>(doc);
+    return wrapper ? fptResultPainted : fptResultNoDocument;
+}
+
+/// Selects the feature by its own call; false when the document then reports no feature first.
+bool SelectsAsFeature(IFeature* feature, CKvPartDoc* doc) {
+    VARIANT_BOOL selected = 0;
+    feature->Select(0, 0, &selected);
+    LONG type = 0;
+    if (IModelDoc2* model = doc->GetModelDoc2()) {
+        kv::ComPtr<ISelectionManager> manager;
+        model->GetSelectionManager(manager.GetAddressOf());
+        if (manager)
+            manager->GetSelectedObjectType(1, -1, &type);
+    }
+    VARIANT_BOOL done = 0;
+    feature->DeSelect(&done);
+    return type == kSelectFeature;
+}
+
+bool IsFrozen(IFeature* feature) {
+    VARIANT_BOOL frozen = 0;
+    return SUCCEEDED(feature->IsFrozen(&frozen)) && frozen != 0;
+}
+
+bool StateIsZero(IFeature* feature) {
+    LONG state = -1;
+    return SUCCEEDED(feature->GetEditState(&state)) && state == 0;
+}
+
+long PaintPair(IFeature* sourceFeature, CKvPartDoc* sourceDoc, IFeature* targetFeature, CKvPartDoc* targetDoc,
+               bool paintAppearance) {
+    dnfptKvSet set(nullptr);
+    BuildPaintableIdTable();
+    modfptFeature* made = nullptr;
+    // The painters' records borrow the features, which the callers hold for the whole paint.
+    set.CreatePainter(sourceFeature, sourceDoc->GetModelDoc(), &made);
+    if (!made)
+        return fptResultNoPainter;
+    set.source = made;
+    if (!set.AddTarget(targetFeature, targetDoc->GetModelDoc()))
+        return fptResultNoPainter;
+    dnfptSet::ResetPainter(set.source);
+    set.ApplyToTarget(0);
+    modfptFeature* copy = set.GetPainter(dnKvFptNewTarget, 0);
+    const int sourceType = set.source->feature ? set.source->feature->GetFeatType() : -1;
+    const int copyType = copy && copy->feature ? copy->feature->GetFeatType() : -2;
+    bool committed = true;
+    {
+        dnResLoader resources;
+        if (sourceType == copyType)
+            committed = copy->CommitDefinition();
+        if (committed && paintAppearance && sourceType != kFptScaleTypeCode && copyType != kFptScaleTypeCode)
+            copy->CommitAppearance();
+    }
+    IModelDoc2* model = targetDoc->GetModelDoc2();
+    if (set.source->appearanceOnly == 0 && sourceType == copyType && model) {
+        VARIANT_BOOL done = 0;
+        model->EditRebuild(&done);
+    }
+    if (model)
+        model->RedrawDocument();
+    set.DeleteTarget(0);
+    return committed ? fptResultPainted : fptResultCommitFailed;
+}
+
+} // namespace
+
+long dnfptPaintFeature(const CString& source, const CString& target, bool paintAppearance) {
+    dnfptKvApp* app = g_pFPTApp;
+    if (!app || !app->IsInitialised())
+        return fptResultNotStarted;
+    dnkvAdminInterface* admin = app->GetAdminInterface();
+    if (admin && dnkvAdminInterface::IsValid() && admin->GetToolRunning(dnAnyTool))
+        return fptResultToolRunning;
+    CString sourceName, sourceDocName, targetName, targetDocName;
+    if (!SplitName(source, sourceName, sourceDocName))
+        return fptResultSourceNoAt;
+    if (!SplitName(target, targetName, targetDocName))
+        return fptResultTargetNoAt;
+    CKvPartDoc* sourceDoc = nullptr;
+    if (const long code = FindDocument(sourceDocName, sourceDoc); code != fptResultPainted)
+        return code;
+    CKvPartDoc* targetDoc = sourceDoc;
+    if (targetDocName != sourceDocName)
+        if (const long code = FindDocument(targetDocName, targetDoc); code != fptResultPainted)
+            return code;
+    kv::ComPtr<IFeature> sourceFeature;
+    sourceFeature.Attach(sourceDoc->FindByName(sourceName));
+    if (!sourceFeature)
+        return fptResultSourceMissing;
+    kv::ComPtr<IFeature> targetFeature;
+    targetFeature.Attach(targetDoc->FindByName(targetName));
+    if (!targetFeature)
+        return fptResultTargetMissing;
+    if (source == target)
+        return fptResultSameText;
+    if (!SelectsAsFeature(sourceFeature.Get(), sourceDoc))
+        return fptResultSourceNotSelected;
+    if (!SelectsAsFeature(targetFeature.Get(), targetDoc))
+        return fptResultTargetNotSelected;
+    if (IsFrozen(sourceFeature.Get()))
+        return fptResultSourceFrozen;
+    if (IsFrozen(targetFeature.Get()))
+        return fptResultTargetFrozen;
+    if (!StateIsZero(sourceFeature.Get()))
+        return fptResultSourceState;
+    if (!StateIsZero(targetFeature.Get()))
+        return fptResultTargetState;
+    return PaintPair(sourceFeature.Get(), sourceDoc, targetFeature.Get(), targetDoc, paintAppearance);
+}
+
+IMPLEMENT_DYNCREATE(dnfptkvInterface, CCmdTarget)
+
+BEGIN_DISPATCH_MAP(dnfptkvInterface, CCmdTarget)
+DISP_FUNCTION_ID(dnfptkvInterface, "FeaturePaint", 1, FeaturePaint, VT_I4, VTS_BSTR VTS_BSTR)
+DISP_FUNCTION_ID(dnfptkvInterface, "FeaturePaint2", 2, FeaturePaint2, VT_I4, VTS_BSTR VTS_BSTR VTS_BOOL)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(dnfptkvInterface, CCmdTarget)
+INTERFACE_PART(dnfptkvInterface, IID_IFeaturePaint, Dispatch)
+END_INTERFACE_MAP()
+
+dnfptkvInterface::dnfptkvInterface() {
+    EnableAutomation();
+}
+
+dnfptkvInterface::~dnfptkvInterface() {
+    if (g_automation == this)
+        g_automation = nullptr;
+}
+
+void dnfptkvInterface::OnFinalRelease() {
+    if (g_automation == this)
+        g_automation = nullptr;
+    CCmdTarget::OnFinalRelease();
+}
+
+LONG dnfptkvInterface::FeaturePaint(LPCTSTR source, LPCTSTR target) {
+    return FeaturePaint2(source, target, TRUE);
+}
+
+LONG dnfptkvInterface::FeaturePaint2(LPCTSTR source, LPCTSTR target, BOOL paintAppearance) {
+    try {
+        return dnfptPaintFeature(source ? source : L"", target ? target : L"", paintAppearance != 0);
+    } catch (...) {
+        return fptResultCommitFailed;
+    }
+}
+
+KV_IMPLEMENT_DUAL_DISPATCH(dnfptkvInterface, Dispatch)
+
+HRESULT dnfptkvInterface::XDispatch::FeaturePaint(BSTR source, BSTR target, LONG* result) {
+    METHOD_PROLOGUE(dnfptkvInterface, Dispatch)
+    if (!result)
+        return E_POINTER;
+    *result = pThis->FeaturePaint(source ? source : L"", target ? target : L"");
+    return S_OK;
+}
+
+HRESULT dnfptkvInterface::XDispatch::FeaturePaint2(BSTR source, BSTR target, VARIANT_BOOL paintAppearance,
+                                                   LONG* result) {
+    METHOD_PROLOGUE(dnfptkvInterface, Dispatch)
+    if (!result)
+        return E_POINTER;
+    *result =
+        pThis->FeaturePaint2(source ? source : L"", target ? target : L"", paintAppearance ? TRUE : FALSE);
+    return S_OK;
+}
+
+HRESULT dnfptGetToolObject(IDispatch* host, IDispatch** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (!g_pFPTApp) {
+        IKelvane* application = nullptr;
+        if (host)
+            host->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&application));
+        if (!application)
+            return E_FAIL;
+        auto* app = new dnfptKvApp();
+        g_pFPTApp = app;
+        if (!app->Init(application)) {
+            g_pFPTApp = nullptr;
+            app->OnAppDestroyNotify();
+            return E_FAIL;
+        }
+    }
+    if (!g_pFPTApp->IsInitialised())
+        return E_FAIL;
+    if (!g_automation)
+        g_automation = new dnfptkvInterface;
+    *object = g_automation->GetIDispatch(TRUE);
+    return S_OK;
+}

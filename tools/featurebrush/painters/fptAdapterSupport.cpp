@@ -1,0 +1,131 @@
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
+
+modKvfptAdapter::~modKvfptAdapter() {
+    ClearParams();
+    delete feature;
+    feature = nullptr;
+}
+
+fptValueTexts::fptValueTexts(std::initializer_list<std::pair<int, int>> entries) {
+    for (const auto& [value, message] : entries)
+        SetAt(value, message);
+}
+
+void fptLoadDouble(modfptFeature* painter, int id, double value) {
+    if (modfptParam* p = painter->FindParam(id))
+        p->SetDouble(value);
+}
+
+void fptLoadFlag(modfptFeature* painter, int id, bool value) {
+    if (modfptParam* p = painter->FindParam(id))
+        p->SetByte(value ? 1 : 0);
+}
+
+void fptLoadInt(modfptFeature* painter, int id, int value) {
+    if (modfptParam* p = painter->FindParam(id))
+        p->SetInt(value);
+}
+
+void fptLoadShort(modfptFeature* painter, int id, short value) {
+    if (modfptParam* p = painter->FindParam(id))
+        p->SetShort(value);
+}
+
+void fptLoadText(modfptFeature* painter, int id, const CString& value) {
+    if (modfptParam* p = painter->FindParam(id))
+        p->SetString(value);
+}
+
+namespace {
+
+/// The value of parameter `id` as `read` gives it (0 without one) and its state into `member`.
+template <class T, class Read>
+bool Store(const modfptFeature* painter, int id, modParam<T>& member, Read read) {
+    const modfptParam* p = painter->FindParam(id);
+    if (!p)
+        return false;
+    member.value = read(*p);
+    member.mode = p->state;
+    return true;
+}
+
+} // namespace
+
+bool fptStoreDouble(const modfptFeature* painter, int id, modParam<double>& member) {
+    return Store(painter, id, member,
+                 [](const modfptParam& p) { return p.GetDouble() ? *p.GetDouble() : 0.0; });
+}
+
+bool fptStoreFlag(const modfptFeature* painter, int id, modParam<bool>& member) {
+    return Store(painter, id, member, [](const modfptParam& p) { return p.GetIntegral() != 0; });
+}
+
+bool fptStoreInt(const modfptFeature* painter, int id, modParam<int>& member) {
+    return Store(painter, id, member, [](const modfptParam& p) { return p.GetIntegral(); });
+}
+
+bool fptStoreShort(const modfptFeature* painter, int id, modParam<short>& member) {
+    return Store(painter, id, member,
+                 [](const modfptParam& p) { return static_cast<short>(p.GetIntegral()); });
+}
+
+bool fptIsOn(const modfptFeature* painter, int id) {
+    const modfptParam* p = painter->FindParam(id);
+    return p && p->GetIntegral() != 0;
+}
+
+void fptSplitThickness(double total, bool twoWalls, modParam<double>& first, modParam<double>& second) {
+    const double t1 = first.value;
+    const double t2 = twoWalls ? second.value : 0.0;
+    const double sum = t1 + t2;
+    if (sum > 0.0) {
+        first.value = t1 / sum * total;
+        second.value = t2 / sum * total;
+    } else {
+        first.value = total;
+        second.value = 0.0;
+    }
+    first.mode = second.mode = fptStateSet;
+}
+
+bool fptPaintWithinClass(modfptFeature* target, modfptParam* param, modfptFeature* source,
+                         modfptFeature* copy, const DNFpArray<int>& ids) {
+    if (!param)
+        return true;
+    const modfptParam* own = source ? source->FindParam(param->id) : nullptr;
+    if (!(own && own->HasValue() && param->HasValue() && own->GetIntegral() == param->GetIntegral()))
+        fptSkipTypeParams(target, param, copy, ids);
+    return true;
+}
+
+void fptSkipTypeParams(modfptFeature* target, modfptParam* param, modfptFeature* copy,
+                       const DNFpArray<int>& ids) {
+    param->state = fptStateSkip;
+    if (copy) {
+        if (modfptParam* copied = copy->FindParam(param->id))
+            copied->state = fptStateSkip;
+        copy->UncheckParams(ids);
+        copy->SkipParams(ids);
+    }
+    target->UncheckParams(ids);
+    target->SkipParams(ids);
+}
+
+void fptTakeSourceType(modfptFeature* target, modfptParam* param, modfptFeature* source, modfptFeature* copy,
+                       const DNFpArray<int>& ids) {
+    param->state = fptStateSet;
+    if (copy) {
+        if (modfptParam* copied = copy->FindParam(param->id)) {
+            if (const modfptParam* theirs = source ? source->FindParam(param->id) : nullptr)
+                copied->SetValueFrom(*theirs);
+            copied->state = fptStateSet;
+        }
+        copy->ReplaceParams(source, ids);
+        copy->UncheckParams(ids);
+    }
+    target->UncheckParams(ids);
+}
+
+int fptRecordClass(const modfptFeature* painter) {
+    return painter && painter->feature ? static_cast<int>(painter->feature->GetFeatType()) : -1;
+}

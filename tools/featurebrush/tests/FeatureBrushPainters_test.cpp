@@ -1,0 +1,431 @@
+// The paint adapters on builder-made features: the rows each feature type offers, the rules that
+// decide what a source may change in a target, the values written back and what the host builds.
+#include "tools/featurebrush/dnfptSet.h"
+#include "tools/featurebrush/painters/modKvfptChamfer.h"
+#include "tools/featurebrush/painters/modKvfptDraft.h"
+#include "tools/featurebrush/painters/modKvfptExtrude.h"
+#include "tools/featurebrush/painters/modKvfptFillet.h"
+#include "tools/featurebrush/painters/modKvfptHole.h"
+#include "tools/featurebrush/painters/modKvfptRevolve.h"
+#include "tools/featurebrush/painters/modKvfptRib.h"
+#include "tools/featurebrush/painters/modKvfptWzdHole.h"
+
+#include "featurewrappers/modKvChamfer.h"
+#include "featurewrappers/modKvExtrude.h"
+#include "featurewrappers/modKvRevolve.h"
+#include "featurewrappers/modKvRib.h"
+#include "featurewrappers/tests/FeatureWrappersTestSupport.h"
+#include "host/app/Examples.h"
+#include "host/builder/PartBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+
+/// A painter of feature `name` with its list built and loaded, as the engine resets it.
+template <class P> std::unique_ptr<P> PainterOf(IModelDoc2* part, const wchar_t* name) {
+    kv::ComPtr<IFeature> feature = FeatureNamed(part, name);
+    EXPECT_TRUE(feature) << "no feature named " << CString(name).GetString();
+    auto painter = std::make_unique<P>(feature.Get(), part);
+    painter->ClearParams();
+    painter->BuildParams();
+    painter->LoadValues();
+    return painter;
+}
+
+/// The ids of the painter's own parameters, in list order (the fifteen appearance ones follow).
+std::vector<int> OwnIds(const modfptFeature& painter) {
+    std::vector<int> ids;
+    for (int i = 0; i + 15 < painter.GetParamCount(); ++i)
+        ids.push_back(painter.GetParam(i)->id);
+    return ids;
+}
+
+template <class W> W* WrapperOf(const modfptFeature& painter) {
+    return dynamic_cast<W*>(painter.feature->GetParams());
+}
+
+/// A 100 × 60 × 20 mm block to put applied features on.
+PartBuilder Block() {
+    PartBuilder part;
+    part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.02);
+    return part;
+}
+
+/// A paint set without a control holding the source and the targets of one part, as a host
+/// selection hands them over (the source first).
+class PaintSet {
+public:
+    PaintSet(IModelDoc2* part, const wchar_t* source, std::initializer_list<const wchar_t*> targets) {
+        BuildPaintableIdTable();
+        DNFpArray<IFeature*> selection;
+        selection.Add(FeatureNamed(part, source).Detach());
+        for (const wchar_t* target : targets)
+            selection.Add(FeatureNamed(part, target).Detach());
+        set.OnSelectionChanged(selection, part);
+    }
+    dnfptKvSet set{nullptr};
+};
+
+TEST(FeatureBrushPainters, WizardHoleRowsFollowTheHoleType) {
+    const struct {
+        LONG holeType;
+        std::vector<int> ids;
+        std::vector<int> angles;
+        std::vector<int> disabled;
+    } cases[] = {
+        {0, {200, 202, 210, 205}, {}, {}},
+        {24, {200, 206, 207, 208, 202, 222, 205, 234, 235, 221, 236, 211}, {235, 221}, {}},
+        {37, {200, 206, 207, 208, 202, 237, 205, 239, 243, 240, 221, 212}, {243, 221}, {239}},
+        {50, {200, 206, 207, 208, 202, 241, 205, 239, 240, 232, 233, 212}, {233}, {239, 240}},
+    };
+    PartBuilder part = Block();
+    for (const auto& c : cases)
+        part.WizardHole(L"Hole" + std::to_wstring(c.holeType), SketchPlane::Front(0.02), {{0.05, 0.03}},
+                        c.holeType, {}, false);
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Holes");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holeType);
+        auto painter =
+            PainterOf<modKvfptWzdHole>(document.Get(), (L"Hole" + std::to_wstring(c.holeType)).c_str());
+        EXPECT_EQ(OwnIds(*painter), c.ids);
+        EXPECT_EQ(painter->GetParamCount(), static_cast<int>(c.ids.size()) + 15);
+        EXPECT_EQ(painter->FindParam(200)->GetIntegral(), c.holeType);
+        for (int id : c.ids) {
+            const modfptParam* row = painter->FindParam(id);
+            if (id >= 213 && id <= 243 || id == 210) {
+                const bool angle = std::find(c.angles.begin(), c.angles.end(), id) != c.angles.end();
+                EXPECT_EQ(row->valueType, angle ? fptAngle : fptLength) << id;
+            }
+            const bool off = std::find(c.disabled.begin(), c.disabled.end(), id) != c.disabled.end();
+            EXPECT_EQ(row->enabled, off ? 0 : 1) << id;
+        }
+    }
+}
+
+TEST(FeatureBrushPainters, AWizardHoleTakesTheSourceHoleThroughTheHost) {
+    kv::ComPtr<IModelDoc2> plate = OpenTestPart(PlateExample(), L"plate");
+    kv::ComPtr<IModelDoc2> bracket = OpenTestPart(BracketExample(), L"bracket");
+    ASSERT_NEAR(SolidVolume(bracket.Get()), 0.000029294, 5e-10);
+    auto source = PainterOf<modKvfptWzdHole>(plate.Get(), L"Corner Holes");
+    auto target = PainterOf<modKvfptWzdHole>(bracket.Get(), L"Mounting Hole");
+    auto copy = PainterOf<modKvfptWzdHole>(bracket.Get(), L"Mounting Hole");
+    ASSERT_TRUE(target->PaintLeadingParams(target->FindParam(200), source.get(), copy.get()));
+    EXPECT_EQ(copy->sourceHole, source->GetHostFeature());
+    EXPECT_TRUE(copy->CommitDefinition());
+    // Both holes of the pattern follow their seed, now 10 mm wide.
+    EXPECT_NEAR(SolidVolume(bracket.Get()), 0.000028955, 5e-10);
+
+    // A copy that was never handed a hole-wizard source commits nothing and says so.
+    auto unpainted = PainterOf<modKvfptWzdHole>(bracket.Get(), L"Mounting Hole");
+    EXPECT_FALSE(unpainted->CommitDefinition());
+    EXPECT_NEAR(SolidVolume(bracket.Get()), 0.000028955, 5e-10);
+}
+
+TEST(FeatureBrushPainters, ATotalWallThicknessSplitsInTheTargetsProportion) {
+    const struct {
+        const wchar_t* type;
+        bool boss;
+        LONG thinType;
+        double first, second, total;
+        double expectFirst, expectSecond;
+    } cases[] = {
+        {L"RevolutionThin", true, 3, 0.001, 0.003, 0.008, 0.002, 0.006},
+        {L"CutThin", false, 3, 0.002, 0.006, 0.004, 0.001, 0.003},
+        {L"RevolutionThin", true, 0, 0.002, 0.006, 0.005, 0.005, 0.0},
+        // Walls that add up to nothing: the whole total goes to the first wall.
+        {L"CutThin", false, 3, 0.0, 0.0, 0.004, 0.004, 0.0},
+    };
+    PartBuilder part;
+    int n = 0;
+    for (const auto& c : cases)
+        part.StoredFeature(c.type, L"Thin" + std::to_wstring(n++),
+                           {{L"IsBossFeature", c.boss},
+                            {L"IsThin", true},
+                            {L"ThinType", c.thinType},
+                            {L"ThinThickness[0]", c.first},
+                            {L"ThinThickness[1]", c.second}});
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Thin");
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        const std::wstring name = L"Thin" + std::to_wstring(n++);
+        std::unique_ptr<modfptFeature> painter;
+        if (c.boss)
+            painter = PainterOf<modKvfptRevolve>(document.Get(), name.c_str());
+        else
+            painter = PainterOf<modKvfptExtrude>(document.Get(), name.c_str());
+        modfptParam* total = painter->FindParam(c.boss ? 97 : 421);
+        ASSERT_TRUE(total);
+        EXPECT_NEAR(*total->GetDouble(), c.first + (c.thinType == 3 ? c.second : 0.0), 1e-12);
+        total->SetDouble(c.total);
+        painter->StoreFeatureValues();
+        const modParam<double>& first = c.boss ? WrapperOf<modKvRevolve>(*painter)->thinValueFirst
+                                               : WrapperOf<modKvExtrude>(*painter)->thinValueFirst;
+        const modParam<double>& second = c.boss ? WrapperOf<modKvRevolve>(*painter)->thinValueSecond
+                                                : WrapperOf<modKvExtrude>(*painter)->thinValueSecond;
+        EXPECT_NEAR(first.value, c.expectFirst, 1e-12);
+        EXPECT_NEAR(second.value, c.expectSecond, 1e-12);
+        EXPECT_EQ(first.mode, fptStateSet);
+    }
+}
+
+TEST(FeatureBrushPainters, ChamferTypesChangeOnlyBetweenAngleAndDistanceChamfers) {
+    const struct {
+        int source, target;
+        int copyType;
+        bool typePainted;
+    } cases[] = {
+        {2, 1, 2, true}, {1, 2, 1, true}, {3, 2, 2, false}, {2, 3, 3, false}, {2, 2, 2, true},
+    };
+    PartBuilder part = Block();
+    for (int type = 1; type <= 3; ++type) {
+        FeatureData& chamfer = part.StoredFeature(L"Chamfer", L"Chamfer" + std::to_wstring(type),
+                                                  {{L"Type", int{type}},
+                                                   {L"Angle", 0.5},
+                                                   {L"EqualDistance", false},
+                                                   {L"Distance[0]", 0.001 * type},
+                                                   {L"Distance[1]", 0.002 * type},
+                                                   {L"VertexDistance[0]", 0.003 * type}});
+        (void)chamfer;
+    }
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Chamfers");
+    const DNFpArray<int> dependent = fptIds({32, 33, 34, 35, 36, 37, 38, 39});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.source) + " onto " + std::to_string(c.target));
+        auto source =
+            PainterOf<modKvfptChamfer>(document.Get(), (L"Chamfer" + std::to_wstring(c.source)).c_str());
+        auto target =
+            PainterOf<modKvfptChamfer>(document.Get(), (L"Chamfer" + std::to_wstring(c.target)).c_str());
+        auto copy =
+            PainterOf<modKvfptChamfer>(document.Get(), (L"Chamfer" + std::to_wstring(c.target)).c_str());
+        ASSERT_TRUE(target->PaintLeadingParams(target->FindParam(31), source.get(), copy.get()));
+        EXPECT_EQ(copy->FindParam(31)->GetIntegral(), c.copyType);
+        EXPECT_EQ(copy->FindParam(31)->state, c.typePainted ? fptStateSet : fptStateSkip);
+        for (int i = 0; i < dependent.GetSize(); ++i) {
+            const int id = *dependent.ElementAt(i);
+            const modfptParam* theirs = source->FindParam(id);
+            const modfptParam* mine = copy->FindParam(id);
+            if (c.source == c.target) {
+                // Same type: the ordinary rules decide, nothing is touched here.
+                if (mine)
+                    EXPECT_TRUE(mine->checked && mine->state == fptStateSet) << id;
+            } else if (c.typePainted) {
+                // The copy holds exactly the source's rows of the source's type, unchecked.
+                ASSERT_EQ(theirs != nullptr, mine != nullptr) << id;
+                if (mine) {
+                    EXPECT_EQ(mine->checked, 0) << id;
+                    if (mine->GetDouble())
+                        EXPECT_DOUBLE_EQ(*mine->GetDouble(), *theirs->GetDouble()) << id;
+                    else
+                        EXPECT_EQ(mine->GetIntegral(), theirs->GetIntegral()) << id;
+                }
+            } else if (mine) {
+                EXPECT_EQ(mine->checked, 0) << id;
+                EXPECT_EQ(mine->state, fptStateSkip) << id;
+            }
+        }
+        copy->StoreFeatureValues();
+        const modKvChamfer* written = WrapperOf<modKvChamfer>(*copy);
+        EXPECT_EQ(written->chamferType.value, c.copyType);
+        if (c.typePainted && c.source != c.target)
+            EXPECT_DOUBLE_EQ(written->distance1.value, 0.001 * c.source);
+    }
+}
+
+TEST(FeatureBrushPainters, DraftOptionsAboveOneReachOnlyDraftsOfTypeZero) {
+    const struct {
+        int targetType;
+        short value;
+        short expected;
+    } cases[] = {{1, 3, 0}, {0, 3, 3}, {1, 1, 1}, {3, 1, 1}, {0, 4, 4}};
+    PartBuilder part = Block();
+    part.StoredFeature(L"Draft", L"Source3", {{L"Type", int{0}}, {L"PropagationType", short{3}}});
+    part.StoredFeature(L"Draft", L"Source1", {{L"Type", int{0}}, {L"PropagationType", short{1}}});
+    part.StoredFeature(L"Draft", L"Source4", {{L"Type", int{0}}, {L"PropagationType", short{4}}});
+    for (int type : {0, 1, 3})
+        part.StoredFeature(L"Draft", L"Target" + std::to_wstring(type),
+                           {{L"Type", int{type}}, {L"PropagationType", short{0}}});
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Drafts");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " onto type " + std::to_string(c.targetType));
+        auto source =
+            PainterOf<modKvfptDraft>(document.Get(), (L"Source" + std::to_wstring(c.value)).c_str());
+        const std::wstring target = L"Target" + std::to_wstring(c.targetType);
+        auto painter = PainterOf<modKvfptDraft>(document.Get(), target.c_str());
+        auto copy = PainterOf<modKvfptDraft>(document.Get(), target.c_str());
+        modfptParam* option = painter->FindParam(63);
+        ASSERT_TRUE(painter->InitCustomParam(option));
+        source->FindParam(63)->state = 5;
+        EXPECT_TRUE(painter->PaintCustomParam(option, source.get(), copy.get()));
+        EXPECT_EQ(copy->FindParam(63)->GetIntegral(), c.expected);
+        EXPECT_EQ(copy->FindParam(63)->state, c.expected == c.value ? 5 : fptStateSet);
+    }
+}
+
+TEST(FeatureBrushPainters, ARibChoiceIsWrittenAsItsTwoFlags) {
+    const struct {
+        int choice;
+        bool sideA, sideB;
+    } cases[] = {{2, true, false}, {1, false, true}, {0, false, false}};
+    PartBuilder part = Block();
+    part.StoredFeature(L"Rib", L"Rib", {{L"SideA", false}, {L"SideB", false}});
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Ribs");
+    for (const auto& c : cases) {
+        auto copy = PainterOf<modKvfptRib>(document.Get(), L"Rib");
+        EXPECT_EQ(copy->FindParam(80)->GetIntegral(), 0);
+        copy->FindParam(80)->SetInt(c.choice);
+        copy->FindParam(80)->state = fptStateSkip;
+        copy->StoreFeatureValues();
+        const modKvRib* rib = WrapperOf<modKvRib>(*copy);
+        EXPECT_EQ(rib->sideA.value, c.sideA) << c.choice;
+        EXPECT_EQ(rib->sideB.value, c.sideB) << c.choice;
+        EXPECT_EQ(rib->sideA.mode, fptStateSet);
+    }
+}
+
+TEST(FeatureBrushPainters, ExtrusionAndRevolveValuesPassOnlyWithinTheirClass) {
+    PartBuilder part = Block();
+    part.Extrude(L"Boss", Sketch(SketchPlane::Front(0.02)).Rectangle(0.01, 0.01, 0.03, 0.03), 0.01);
+    part.Cut(L"Cut", Sketch(SketchPlane::Front(0.02)).Rectangle(0.06, 0.01, 0.08, 0.03), 0.005);
+    part.StoredFeature(L"Revolution", L"Turned", {{L"IsBossFeature", true}});
+    part.StoredFeature(L"RevCut", L"Groove", {{L"IsBossFeature", false}});
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Classes");
+    const struct {
+        bool revolve;
+        const wchar_t* source;
+        const wchar_t* target;
+        bool passes;
+    } cases[] = {
+        {false, L"Boss", L"Cut", false},
+        {false, L"Block", L"Boss", true},
+        {true, L"Turned", L"Groove", false},
+        {true, L"Turned", L"Turned", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source).GetString());
+        std::unique_ptr<modfptFeature> source, target, copy;
+        if (c.revolve) {
+            source = PainterOf<modKvfptRevolve>(document.Get(), c.source);
+            target = PainterOf<modKvfptRevolve>(document.Get(), c.target);
+            copy = PainterOf<modKvfptRevolve>(document.Get(), c.target);
+        } else {
+            source = PainterOf<modKvfptExtrude>(document.Get(), c.source);
+            target = PainterOf<modKvfptExtrude>(document.Get(), c.target);
+            copy = PainterOf<modKvfptExtrude>(document.Get(), c.target);
+        }
+        const int leading = c.revolve ? 99 : 401;
+        const int depth = c.revolve ? 91 : 405;
+        EXPECT_EQ(target->FindParam(leading)->GetIntegral(),
+                  c.revolve ? (std::wstring(c.target) == L"Groove" ? 14 : 16)
+                            : (std::wstring(c.target) == L"Cut" ? 11 : 9));
+        ASSERT_TRUE(target->InitLeadingParam(target->FindParam(leading)));
+        ASSERT_TRUE(target->PaintLeadingParams(target->FindParam(leading), source.get(), copy.get()));
+        EXPECT_EQ(copy->FindParam(depth)->checked, c.passes ? 1 : 0);
+        EXPECT_EQ(target->FindParam(depth)->state, c.passes ? fptStateSet : fptStateSkip);
+        EXPECT_EQ(copy->FindParam(22)->state, fptStateSet) << "the appearance stays paintable";
+    }
+}
+
+TEST(FeatureBrushPainters, PaintingASimpleHoleKeepsTheTargetsEndCondition) {
+    PartBuilder part = Block();
+    part.Hole(L"Blind6", SketchPlane::Front(0.02), 0.02, 0.03, 0.006, 0.005);
+    part.Hole(L"Through4", SketchPlane::Front(0.02), 0.05, 0.03, 0.004, 0.008).values[L"EndCondition"] =
+        LONG{1};
+    part.Hole(L"Blind4", SketchPlane::Front(0.02), 0.08, 0.03, 0.004, 0.008);
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Holes");
+    PaintSet paint(document.Get(), L"Blind6", {L"Through4", L"Blind4"});
+    ASSERT_EQ(paint.set.GetTargetCount(), 2);
+    paint.set.Paint(0);
+    EXPECT_EQ(paint.set.GetTargetCount(), 0);
+    const struct {
+        const wchar_t* hole;
+        bool blind;
+        double depth;
+    } cases[] = {{L"Through4", false, 0.008}, {L"Blind4", true, 0.005}};
+    for (const auto& c : cases) {
+        auto painted = PainterOf<modKvfptHole>(document.Get(), c.hole);
+        EXPECT_DOUBLE_EQ(*painted->FindParam(1)->GetDouble(), 0.006) << CString(c.hole).GetString();
+        EXPECT_DOUBLE_EQ(*painted->FindParam(9)->GetDouble(), c.depth) << CString(c.hole).GetString();
+        EXPECT_EQ(painted->FindParam(3)->GetIntegral(), c.blind ? 1 : 0) << CString(c.hole).GetString();
+    }
+    // The block less three holes of 6 mm: two 5 mm deep, one through the 20 mm block.
+    const double r = 0.003;
+    EXPECT_NEAR(SolidVolume(document.Get()), 0.1 * 0.06 * 0.02 - M_PI * r * r * (0.005 + 0.005 + 0.02),
+                1e-10);
+}
+
+TEST(FeatureBrushPainters, FilletValuesPassOnlyBetweenFilletsOfTypeZero) {
+    PartBuilder part = Block();
+    part.Fillet(L"Round8", {EdgeAt(0, 0, 0.01)}, 0.008);
+    part.Fillet(L"Round3", {EdgeAt(0.1, 0, 0.01)}, 0.003);
+    part.StoredFeature(L"Fillet", L"Face", {{L"Type", int{2}}, {L"DefaultRadius", 0.002}});
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Fillets");
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        bool painted;
+        double radius;
+    } cases[] = {{L"Round8", L"Round3", true, 0.008},
+                 {L"Round8", L"Face", false, 0.002},
+                 {L"Face", L"Round3", false, 0.003}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        PaintSet paint(document.Get(), c.source, {c.target});
+        ASSERT_EQ(paint.set.GetTargetCount(), 1);
+        modfptFeature* copy = paint.set.GetPainter(dnKvFptNewTarget, 0);
+        for (int id : {81, 84, 85, 88, 89})
+            EXPECT_EQ(copy->FindParam(id)->state, c.painted ? fptStateSet : fptStateSkip) << id;
+        EXPECT_DOUBLE_EQ(*copy->FindParam(81)->GetDouble(), c.radius);
+        EXPECT_EQ(copy->FindParam(22)->state, fptStateSet) << "the appearance stays paintable";
+    }
+}
+
+TEST(FeatureBrushPainters, AnExtrusionDepthPassesOnlyUnderTheEndConditionBothShare) {
+    PartBuilder part;
+    const auto boss = [&](const wchar_t* name, LONG end, double depth) {
+        part.StoredFeature(L"Boss", name,
+                           {{L"IsBossFeature", true},
+                            {L"EndCondition[0]", end},
+                            {L"Depth[0]", depth},
+                            {L"ReverseOffset[0]", end == 5},
+                            {L"TranslateSurface[0]", end == 5}});
+    };
+    boss(L"Blind10", 0, 0.010);
+    boss(L"Offset7", 5, 0.007);
+    boss(L"Blind3", 0, 0.003);
+    boss(L"Offset2", 5, 0.002);
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Bosses");
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        bool blindDepth, offsetDepth;
+        double written;
+    } cases[] = {
+        {L"Blind10", L"Offset2", false, false, 0.002},
+        {L"Offset7", L"Offset2", false, true, 0.007},
+        {L"Blind10", L"Blind3", true, false, 0.010},
+        {L"Offset7", L"Blind3", false, false, 0.003},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        PaintSet paint(document.Get(), c.source, {c.target});
+        ASSERT_EQ(paint.set.GetTargetCount(), 1);
+        modfptFeature* copy = paint.set.GetPainter(dnKvFptNewTarget, 0);
+        EXPECT_EQ(copy->FindParam(405)->state, c.blindDepth ? fptStateSet : fptStateSkip);
+        EXPECT_EQ(copy->FindParam(391)->state, c.offsetDepth ? fptStateSet : fptStateSkip);
+        for (int flag : {430, 433})
+            EXPECT_EQ(copy->FindParam(flag)->state, c.offsetDepth ? fptStateSet : fptStateSkip) << flag;
+        copy->StoreFeatureValues();
+        EXPECT_DOUBLE_EQ(WrapperOf<modKvExtrude>(*copy)->depthFirst.value, c.written);
+    }
+}
+
+} // namespace
