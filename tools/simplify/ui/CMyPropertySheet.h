@@ -12,6 +12,7 @@
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CProgressCtrl.h"
 #include "platform/mfc/window/CStatic.h"
+#include "platform/mfc/window/ImageList.h"
 
 class CFindPage;
 class CSimplifyPage;
