@@ -294,7 +294,8 @@ template <> const DispatchTable& MethodTable<IConfiguration>() {
                                       KV_READONLY(C, Comment, VT_BSTR), KV_READONLY(C, Description, VT_BSTR),
                                       KV_METHOD(C, GetChildren, VT_VARIANT, VTS_NONE),
                                       KV_METHOD(C, GetParent, VT_DISPATCH, VTS_NONE),
-                                      KV_METHOD(C, GetRootComponent, VT_DISPATCH, VTS_NONE)});
+                                      KV_METHOD(C, GetRootComponent, VT_DISPATCH, VTS_NONE),
+                                      KV_METHOD(C, GetComponentConfiguration, VT_BSTR, VTS_BSTR)});
     return table;
 }
 
