@@ -136,6 +136,8 @@ dnfrsKvAssemblyDoc::dnfrsKvAssemblyDoc(IModelDoc* doc) : CKvAssemblyDoc(doc, fal
 }
 
 dnfrsKvAssemblyDoc::~dnfrsKvAssemblyDoc() {
+    if (dnfrsRun().assembly == this)
+        dnfrsRun().assembly = nullptr;
     ClearResults();
     for (dnFeatureList*& handler : m_handlers) {
         delete handler;
@@ -199,6 +201,7 @@ void dnfrsKvAssemblyDoc::AddComponentName(IComponent2* component, const CString&
 }
 
 void dnfrsKvAssemblyDoc::CollectCandidates() {
+    dnfrsRun().assembly = this;
     ReportSearchProgress(0, -1);
     m_recordCount = 0;
     kv::ComPtr<IAssemblyDoc> assembly;

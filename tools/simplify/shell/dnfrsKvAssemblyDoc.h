@@ -51,7 +51,7 @@ struct dnfrsAssemblyComponent {
     dnfrsKvAssemblyDoc* owner = nullptr;
 };
 
-class dnfrsKvAssemblyDoc : public CKvAssemblyDoc {
+class dnfrsKvAssemblyDoc : public CKvAssemblyDoc, public dnfrsAssemblyContext {
 public:
     static constexpr int kHandlerCount = 7;
 
@@ -65,7 +65,8 @@ public:
     /// Forgets the last run: candidates and found features (each deleted once), component
     /// records, mates and referenced features, the component names.
     void ClearResults();
-    /// Walks the component tree and gathers the candidates of every part component.
+    /// Walks the component tree and gathers the candidates of every part component; the
+    /// document becomes the one the handlers' assembly runs work on.
     void CollectCandidates();
     /// Records what the collected mates reference and removes the candidates they depend on.
     void ExcludeMateReferencedFeatures();
@@ -74,7 +75,7 @@ public:
     bool HasContent();
     /// The component of the active configuration's tree named `name` (its instance path), depth
     /// first; a new reference or null.
-    IComponent2* FindComponentByName(const CString& name);
+    IComponent2* FindComponentByName(const CString& name) override;
     /// Adds a configuration derived from the active one for the simplified assembly, named by
     /// the simplify page; false, with message 3065, for a name that is empty, holds "@" or "/" or
     /// is taken, and false, with message 3065, when the host made none.
@@ -83,7 +84,9 @@ public:
     /// The component configuration to change a component's model in, for the assembly level
     /// configuration `parent` (made once per model and parent, string 3016 and "_n" when the
     /// settings' name is taken); empty when the model does not open.
-    CString GetComponentConfiguration(const CString& parent, IComponent2* component, const CString& current);
+    CString GetComponentConfiguration(const CString& parent, IComponent2* component,
+                                      const CString& current) override;
+    IModelDoc2* GetAssemblyModel() const override { return GetModelDoc2(); }
 
     /// The simplify page's method choice the walk searches with (0 size, 1 volume).
     void SetMethodChoice(int choice) { m_methodChoice = choice; }
@@ -92,13 +95,13 @@ public:
     int GetRecordCount() const { return m_recordCount; }
     dnfrsAssemblyComponent* GetRecord(int index) const;
     /// Per found feature of the current handler, its component's path and configuration.
-    CStringArray& CandidateComponents() { return m_candidateComponents; }
-    CStringArray& CandidateConfigurations() { return m_candidateConfigurations; }
+    CStringArray& CandidateComponents() override { return m_candidateComponents; }
+    CStringArray& CandidateConfigurations() override { return m_candidateConfigurations; }
     /// The components that hold candidates, in walk order.
     CStringArray& ComponentNames() { return m_componentNames; }
     const std::vector<CxComponentInfo>& ComponentConfigurations() const { return m_componentConfigurations; }
-    int GetChangedCount() const { return m_changedCount; }
-    void SetChangedCount(int count) { m_changedCount = count; }
+    int GetChangedCount() const override { return m_changedCount; }
+    void SetChangedCount(int count) override { m_changedCount = count; }
     DNFpArray<IFeature*>& ReferencedFeatures() { return m_referencedFeatures; }
 
 private:
