@@ -7,6 +7,8 @@
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 #include "tools/simplify/shell/dnfrsDefs.h"
+#include "tools/simplify/shell/dnfrsKvAssemblyDoc.h"
+#include "tools/simplify/shell/dnfrsKvPartDoc.h"
 #include "tools/simplify/shell/dnfrsMsgMap.h"
 #include "tools/simplify/shell/dnfrsSettings.h"
 #include "tools/simplify/ui/CMyPropertySheet.h"
@@ -69,11 +71,11 @@ bool dnfrsApp::Init(IKelvane* host) {
 }
 
 CKvModelDoc* dnfrsApp::CreateNewDoc(IModelDoc* doc) const {
-    return new dnfrsPartDoc(doc);
+    return new dnfrsKvPartDoc(doc);
 }
 
 CKvModelDoc* dnfrsApp::CreateNewAssemblyDoc(IModelDoc* doc) const {
-    return NewAssemblyDoc(doc);
+    return new dnfrsKvAssemblyDoc(doc);
 }
 
 long dnfrsApp::GetToolId() const {

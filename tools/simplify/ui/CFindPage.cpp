@@ -80,6 +80,10 @@ bool CurrentDocIsWindows(CMyPropertySheet* sheet) {
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CFindPage, CResizeDialog)
+ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
 CFindPage::CFindPage(CMyPropertySheet* sheet)
     : CResizeDialog(CMyPropertySheet::kFindPageTemplate, nullptr, 1), m_sheet(sheet) {}
 
@@ -552,4 +556,16 @@ BOOL CFindPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CFindPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return CResizeDialog::OnNotify(wParam, lParam, result);
+}
+
+void CFindPage::OnContextMenu(CWnd*, CPoint point) {
+    if (!m_sheet)
+        return;
+    MyTreeCtrl& tree = m_sheet->GetResultTree();
+    if (!tree.GetSafeHwnd() || !tree.IsWindowEnabled())
+        return;
+    CRect bounds;
+    tree.GetWindowRect(&bounds);
+    if (bounds.PtInRect(point))
+        tree.ShowContextMenu(point);
 }

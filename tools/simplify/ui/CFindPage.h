@@ -59,6 +59,10 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    /// The result tree's popup menu when the point lies in the enabled tree.
+    void OnContextMenu(CWnd* window, CPoint point);
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     void EnableUnlessMirror(CWnd* control, bool enable);

@@ -64,6 +64,9 @@ CMyPropertySheet::~CMyPropertySheet() {
     run.progressBar = nullptr;
     run.window = nullptr;
     run.hasPage = false;
+    // A stop asked for by the closing window must not end the next run of the automation.
+    run.stopRequested = false;
+    run.runStopped = false;
     if (m_findPage && m_findPage->GetSafeHwnd())
         m_findPage->DestroyWindow();
     if (m_simplifyPage && m_simplifyPage->GetSafeHwnd())

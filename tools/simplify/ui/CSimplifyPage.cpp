@@ -48,6 +48,7 @@ enum : int {
 
 BEGIN_MESSAGE_MAP(CSimplifyPage, CResizeDialog)
 ON_WM_DESTROY()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CSimplifyPage::CSimplifyPage(CMyPropertySheet* sheet)
@@ -422,4 +423,16 @@ BOOL CSimplifyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CSimplifyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return CResizeDialog::OnNotify(wParam, lParam, result);
+}
+
+void CSimplifyPage::OnContextMenu(CWnd*, CPoint point) {
+    if (!m_sheet)
+        return;
+    MyTreeCtrl& tree = m_sheet->GetResultTree();
+    if (!tree.GetSafeHwnd() || !tree.IsWindowEnabled())
+        return;
+    CRect bounds;
+    tree.GetWindowRect(&bounds);
+    if (bounds.PtInRect(point))
+        tree.ShowContextMenu(point);
 }
