@@ -101,6 +101,8 @@ int dnfrsApp::OnDocDestroyNotify(CKvModelDoc* doc) {
         }
     }
     dnfrsRunState& run = dnfrsRun();
+    if (run.assembly && run.assembly == dynamic_cast<dnfrsAssemblyContext*>(doc))
+        run.assembly = nullptr;
     if (run.partDoc == doc)
         run.partDoc = nullptr;
     if (run.componentPartDoc == doc)

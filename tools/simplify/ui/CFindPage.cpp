@@ -3,6 +3,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IFeature.h"
+#include "host/api/IKelvane.h"
 #include "platform/mfc/window/DataExchange.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
@@ -26,6 +27,8 @@ constexpr UINT kIdsDocumentChanged = 105;
 constexpr UINT kIdsNoRow = 198;
 constexpr UINT kIdsResetFirst = 194;
 constexpr UINT kIdsNoPart = 2706;
+constexpr UINT kIdsTipTitle = 107;
+constexpr UINT kIdsTipText = 108;
 constexpr long kActionHostSetting = 77;
 
 enum : int {
@@ -445,6 +448,28 @@ void CFindPage::OnExactRadio() {
             control->EnableWindow(FALSE);
 }
 
+void CFindPage::ShowUnknownTypeTip() {
+    IKelvane* host = g_pFRSApp ? g_pFRSApp->GetHostApp() : nullptr;
+    if (host)
+        host->GetNotificationCall();
+    m_referenceList.ResetContent();
+    if (!host || !m_referenceList.GetSafeHwnd())
+        return;
+    // Beside the reference list: 20 pixels in from its left edge, at its middle (screen).
+    CRect bounds;
+    m_referenceList.GetWindowRect(&bounds);
+    const CString title = dnfrsText(kIdsTipTitle);
+    const CString message = dnfrsText(kIdsTipText);
+    BSTR titleText = title.AllocSysString();
+    BSTR messageText = message.AllocSysString();
+    BSTR empty = SysAllocString(L"");
+    host->ShowBubbleTooltip(bounds.left + 20, (bounds.top + bounds.bottom) / 2, 3, titleText, messageText, 0,
+                            empty, empty, 0, 0, empty, empty);
+    SysFreeString(titleText);
+    SysFreeString(messageText);
+    SysFreeString(empty);
+}
+
 IFeature* CFindPage::TakePendingFeature() {
     IFeature* feature = m_pending;
     m_pending = nullptr;
@@ -460,7 +485,7 @@ void CFindPage::PickReference(IFeature* feature) {
     SysFreeString(type);
     int category = -1, position = -1;
     if (!MapFeatureTypeName(typeName, &category, &position)) {
-        m_referenceList.ResetContent();
+        ShowUnknownTypeTip();
         return;
     }
     m_referenceList.ResetContent();

@@ -66,6 +66,8 @@ protected:
 
 private:
     void EnableUnlessMirror(CWnd* control, bool enable);
+    /// A picked feature of a type the page does not know: a balloon tip beside the list.
+    void ShowUnknownTypeTip();
     void DisableModifyButtons();
     void SelectCurrentHandler();
 

@@ -14,6 +14,7 @@
 #include "tools/simplify/handlers/dnfrsRunState.h"
 #include "tools/simplify/shell/dnfrsApp.h"
 #include "tools/simplify/shell/dnfrsDefs.h"
+#include "tools/simplify/shell/dnfrsKvAssemblyDoc.h"
 #include "tools/simplify/shell/dnfrsSettings.h"
 #include "tools/simplify/ui/CFindPage.h"
 #include "tools/simplify/ui/CSimplifyPage.h"
@@ -91,11 +92,13 @@ CSimplifyPage* CMyPropertySheet::GetSimplifyPage() const {
 
 CKvModelDoc* CMyPropertySheet::GetWindowDoc() const {
     if (m_assemblyMode)
-        return reinterpret_cast<CKvModelDoc*>(m_assemblyDoc);
+        return m_assemblyDoc;
     return m_partDoc;
 }
 
 dnFeatureList* CMyPropertySheet::GetCurrentHandler() const {
+    if (m_assemblyMode)
+        return m_assemblyDoc ? m_assemblyDoc->GetCurrentHandler() : nullptr;
     return m_partDoc ? m_partDoc->GetCurrentHandler() : nullptr;
 }
 
@@ -108,7 +111,7 @@ void CMyPropertySheet::SetModeAndDocument(unsigned mode, bool assembly) {
         return;
     CKvModelDoc* doc = app->SetCurrentDocToActive();
     if (mode == 3 && assembly)
-        m_assemblyDoc = reinterpret_cast<dnfrsKvAssemblyDoc*>(doc);
+        m_assemblyDoc = dynamic_cast<dnfrsKvAssemblyDoc*>(doc);
     else
         m_partDoc = dynamic_cast<dnfrsPartDoc*>(doc);
 }
@@ -312,7 +315,69 @@ void CMyPropertySheet::RunOnPart() {
 }
 
 void CMyPropertySheet::RunOnAssembly() {
-    // The assembly's component walk belongs to its document; without one nothing happens.
+    if (!m_assemblyDoc)
+        return;
+    CSimplifyPage* page = GetSimplifyPage();
+    int option = 0;
+    if (page) {
+        page->UpdateData(TRUE);
+        page->PublishChoices();
+        option = page->GetSearchOption();
+    }
+    m_assemblyDoc->ClearResults();
+    m_assemblyDoc->SetMateOption(page ? page->GetAssemblyOption() : 0);
+    m_assemblyDoc->SetMethodChoice(option);
+    dnfrsRunState& run = dnfrsRun();
+    run.assembly = m_assemblyDoc;
+    if (m_statusText.GetSafeHwnd())
+        m_statusText.ShowWindow(SW_SHOW);
+    if (m_progress->GetSafeHwnd())
+        m_progress->ShowWindow(SW_SHOW);
+    m_tree->EnableWindow(FALSE);
+    m_running = true;
+    m_tree->ResetResultTree();
+    if (dnFeatureList* handler = m_assemblyDoc->GetCurrentHandler()) {
+        handler->ClearSelection();
+        handler->ClearFound();
+        handler->ClearCandidates();
+    }
+    m_stopButton.EnableWindow(TRUE);
+    m_runButton.EnableWindow(FALSE);
+    if (page)
+        page->EnableCriteria(false);
+    if (m_assemblyDoc->HasContent()) {
+        m_assemblyDoc->CollectCandidates();
+        ReportSearchProgress(0);
+        if (g_pFRSSheet != this)
+            return;
+        dnFeatureList* handler = m_assemblyDoc->GetCurrentHandler();
+        if (handler && m_assemblyDoc->GetRecordCount() > 0) {
+            if (m_assemblyDoc->GetMateOption())
+                m_assemblyDoc->ExcludeMateReferencedFeatures();
+            ReportSearchProgress(0);
+            CStringArray& components = m_assemblyDoc->CandidateComponents();
+            for (int i = 0; i < handler->Found().GetSize() && i < handler->Candidates().GetSize(); ++i) {
+                const CString component = i < components.GetSize() ? components[i] : CString();
+                handler->AddNamedCandidateRow(component, *handler->Candidates().ElementAt(i), i, kRowFound,
+                                              option);
+                ReportSearchProgress(6);
+            }
+        }
+        ReportSearchProgress(7);
+    }
+    if (g_pFRSSheet != this)
+        return;
+    m_running = false;
+    m_tree->EnableWindow(TRUE);
+    if (page) {
+        page->EnableConfigurationControls();
+        page->EnableCriteria(true);
+    }
+    m_runButton.EnableWindow(TRUE);
+    m_stopButton.EnableWindow(FALSE);
+    DisableModifyIfCandidates();
+    Invalidate(TRUE);
+    UpdateWindow();
 }
 
 void CMyPropertySheet::DisableModifyIfCandidates() {
@@ -345,8 +410,12 @@ void CMyPropertySheet::ResetResults() {
     dnfrsApp* app = g_pFRSApp;
     const bool windowsDoc = app && GetWindowDoc() && app->GetCurrentDoc() == GetWindowDoc();
     if (windowsDoc) {
-        if (dnFeatureList* handler = GetCurrentHandler()) {
+        dnFeatureList* handler = GetCurrentHandler();
+        if (handler)
             handler->ClearSelection();
+        if (m_assemblyMode && m_assemblyDoc) {
+            m_assemblyDoc->ClearResults();
+        } else if (handler) {
             handler->ClearFound();
             handler->ClearCandidates();
         }
@@ -467,6 +536,8 @@ void CMyPropertySheet::OnCloseCommand() {
     run.stopRequested = true;
     run.runStopped = false;
     SaveSettings();
+    if (m_assemblyMode && m_assemblyDoc)
+        m_assemblyDoc->ClearResults();
     if (m_busy)
         return; // the outermost busy guard posts WM_CLOSE again
     if (dnkvAdminInterface* admin = Admin())

@@ -190,7 +190,10 @@ void SuppressSelectedFeatures(MyTreeCtrl* tree, int, bool suppress) {
     if (dnFeatureList* handler = sheet->GetCurrentHandler()) {
         tree->CollectSelectionIntoHandler(handler);
         handler->ClearMarks();
-        handler->SelectFeaturesInModel(false, suppress);
+        if (sheet->IsAssemblyMode())
+            handler->PrepareComponentConfigurations(suppress, false);
+        else
+            handler->SelectFeaturesInModel(false, suppress);
         sheet->GetStopButton().EnableWindow(FALSE);
         sheet->GetRunButton().EnableWindow(TRUE);
         handler->SetCheckedSuppression(suppress, false);
