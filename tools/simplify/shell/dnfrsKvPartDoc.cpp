@@ -83,9 +83,11 @@ void dnfrsKvPartDoc::CollectSelectedFeature(DNFpArray<IFeature*>& features) {
             m_selecting = 1;
             feature->Select(VARIANT_TRUE, 0, &selected);
             m_selecting = 0;
-            LONG first = -1;
-            selection->GetSelectedObjectType(1, -1, &first);
-            if (first == kSelectBodyFeature) {
+            // The host appends the feature: the object it selected last tells whether it took it.
+            LONG after = 0, last = -1;
+            selection->GetSelectedObjectCount(-1, &after);
+            selection->GetSelectedObjectType(after, -1, &last);
+            if (selected && last == kSelectBodyFeature) {
                 features.Add(feature.Detach());
                 return;
             }

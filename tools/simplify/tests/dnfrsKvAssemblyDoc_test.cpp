@@ -1,15 +1,21 @@
-// The tool's assembly document on the bracket assembly: each model and configuration searched
+// The tool's part document on the plate: the body feature a pick stands for, found features
+// selected in the model once, body features and imported bodies told apart. The tool's assembly
+// document on the bracket assembly: each model and configuration searched
 // once and its candidates listed per component, the mate option leaving out what a mate holds
 // (also when the features' relations lead in a circle), and a found feature suppressed in a
 // configuration made for its component's model while the model's other uses keep theirs.
+#include "featurewrappers/modKvFillet.h"
 #include "host/api/IAssemblyDoc.h"
 #include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
+#include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
 #include "host/files/DocumentFile.h"
 #include "tools/simplify/handlers/tests/HandlerFixture.h"
 #include "tools/simplify/shell/dnfrsKvAssemblyDoc.h"
+#include "tools/simplify/shell/dnfrsKvPartDoc.h"
 
 #include <cmath>
 #include <filesystem>
@@ -233,6 +239,74 @@ TEST_F(AssemblyDocTest, ASuppressedComponentFeatureChangesOnlyInAConfigurationMa
     EXPECT_FALSE(IsRecordSuppressed(record));
     ASSERT_EQ(assembly->ComponentConfigurations().size(), 1u);
     EXPECT_EQ(assembly->ComponentConfigurations()[0].formerConfiguration, L"Default");
+}
+
+std::wstring NameOf(IFeature* feature) {
+    BSTR text = nullptr;
+    if (feature)
+        feature->get_Name(&text);
+    std::wstring name = text ? text : L"";
+    SysFreeString(text);
+    return name;
+}
+
+TEST_F(HandlerTest, ThePartDocumentTakesThePickedBodyFeatureAndSelectsFoundFeaturesOnce) {
+    if (!OpenExample(L"plate.kvlprt"))
+        GTEST_SKIP() << "the examples are not built";
+    dnfrsKvPartDoc plate(doc.Get());
+    // A picked face stands for its feature; of several picks the last body feature counts.
+    VARIANT faces;
+    VariantInit(&faces);
+    ASSERT_EQ(Feature(L"Plate")->GetFaces(&faces), S_OK);
+    IDispatch* first = nullptr;
+    LONG index = 0;
+    ASSERT_EQ(SafeArrayGetElement(V_ARRAY(&faces), &index, &first), S_OK);
+    kv::ComPtr<IFace2> face;
+    ASSERT_EQ(first->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf())), S_OK);
+    first->Release();
+    VariantClear(&faces);
+    VARIANT_BOOL selected = 0;
+    ASSERT_EQ(face->Select(0, 0, &selected), S_OK);
+    DNFpArray<IFeature*> picked;
+    plate.CollectSelectedFeature(picked);
+    ASSERT_EQ(picked.GetSize(), 1);
+    EXPECT_EQ(NameOf(*picked.ElementAt(0)), L"Plate");
+    (*picked.ElementAt(0))->Release();
+    ASSERT_EQ(Feature(L"Corner Fillets")->Select(1, 0, &selected), S_OK);
+    plate.CollectSelectedFeature(picked);
+    ASSERT_EQ(picked.GetSize(), 1);
+    EXPECT_EQ(NameOf(*picked.ElementAt(0)), L"Corner Fillets");
+    (*picked.ElementAt(0))->Release();
+
+    // A found feature is selected by name once; its mark keeps it from being selected again.
+    doc->ClearSelection();
+    modFillet found(Feature(L"Corner Fillets").Get(), doc.Get());
+    found.featureName = L"Corner Fillets";
+    EXPECT_EQ(plate.SelectFeature(1, &found), 1);
+    EXPECT_EQ(found.selectionMark, 1);
+    EXPECT_EQ(plate.SelectFeature(1, &found), 0);
+    EXPECT_FALSE(plate.IsSelecting());
+    dnfrsKvPartDoc none(nullptr);
+    EXPECT_EQ(none.SelectFeature(1, &found), 0);
+
+    EXPECT_EQ(plate.HasNoImportedBody(), 1);
+    EXPECT_EQ(dnfrsKvPartDoc::IsBodyFeatureType(Feature(L"Corner Fillets").Get()), 1);
+    EXPECT_EQ(dnfrsKvPartDoc::IsBodyFeatureType(nullptr), 0);
+}
+
+TEST_F(HandlerTest, APartWithAnImportedBodyIsToldApart) {
+    kv::host::builder::PartBuilder builder;
+    builder.Extrude(
+        L"Block",
+        kv::host::builder::Sketch(kv::host::builder::SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    FeatureData imported;
+    imported.typeName = L"BaseBody";
+    imported.name = L"Body-Feature1";
+    builder.Add(imported);
+    OpenBuilt(builder.Document(), L"imported");
+    dnfrsKvPartDoc part(doc.Get());
+    EXPECT_EQ(part.HasNoImportedBody(), 0);
+    EXPECT_EQ(dnfrsKvPartDoc::IsBodyFeatureType(Feature(L"Body-Feature1").Get()), 1);
 }
 
 } // namespace
