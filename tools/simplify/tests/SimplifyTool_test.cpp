@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -177,6 +178,18 @@ protected:
              item = tree.GetNextSiblingItem(item))
             rows.push_back(std::wstring(tree.GetItemText(item).GetString()));
         return rows;
+    }
+    /// Clicks result row `row` as a user would.
+    bool ClickRow(int row) const {
+        MyTreeCtrl& tree = g_pFRSSheet->GetResultTree();
+        HTREEITEM root = tree.GetRootItem();
+        HTREEITEM item = root ? tree.GetChildItem(root) : nullptr;
+        for (int i = 0; item && i < row; ++i)
+            item = tree.GetNextSiblingItem(item);
+        CRect bounds;
+        if (!item || !tree.GetItemRect(item, &bounds, TRUE))
+            return false;
+        return kv::wnd::ClickAt(tree.GetSafeHwnd(), bounds.CenterPoint());
     }
     std::vector<std::wstring> MessageTexts() const {
         std::vector<std::wstring> texts;
@@ -387,6 +400,69 @@ TEST_F(SimplifyToolTest, TheFindPageFindsThePlateFilletAndRecordsTheRun) {
                   L" OPTION:Feature=" + std::wstring(ToolText(2799).GetString()) + L"</ZEDUDAVARAD>");
     EXPECT_TRUE(::IsWindowEnabled(Control(734)));
     EXPECT_FALSE(::IsWindowEnabled(Control(735)));
+}
+
+TEST_F(SimplifyToolTest, TheFindPageListsWhatEachCategoryAndTypeFinds) {
+    struct Case {
+        const char* part;
+        UINT category;
+        UINT type;
+        bool includeSuppressed;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"plate.kvlprt", 2966, 2799, true, {L"Corner Fillets"}},
+        {"plate.kvlprt", 2964, 2804, true, {L"Plate"}},
+        // The bracket's suppressed cut stays out while only unsuppressed features are asked for.
+        {"bracket.kvlprt", 2965, 2805, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " type " + std::to_string(c.type));
+        auto part = OpenExample(c.part);
+        ASSERT_TRUE(part);
+        ASSERT_TRUE(Start());
+        ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
+        ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(c.category).GetString())));
+        ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(c.type).GetString())));
+        if (!c.includeSuppressed)
+            ASSERT_TRUE(kv::wnd::Check(Control(180), 0));
+        ASSERT_TRUE(kv::wnd::Click(Control(734)));
+        std::vector<std::wstring> rows = Rows();
+        if (c.expected.empty())
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), L"Lightening Cut"), 0);
+        else
+            EXPECT_EQ(rows, c.expected);
+        g_pFRSSheet->DestroyWindow();
+        parent_.DestroyWindow();
+        g_pFRSApp->OnAppDestroyNotify();
+        part = nullptr;
+        host_.Attach(new kv::host::Application);
+    }
+}
+
+TEST_F(SimplifyToolTest, TheModifyDialogAndApplyRewriteTheSelectedFillet) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeReplace);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_FALSE(::IsWindowEnabled(Control(1008))) << "nothing to apply before the modify dialog";
+    const double before = Volume(plate.Get());
+    ASSERT_TRUE(ClickRow(0));
+    {
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog(321).set(401, L"4").click(IDOK);
+        ASSERT_TRUE(kv::wnd::Click(Control(733)));
+    }
+    ASSERT_TRUE(::IsWindowEnabled(Control(1008)));
+    ASSERT_TRUE(kv::wnd::Click(Control(1008)));
+    EXPECT_NEAR(Volume(plate.Get()) - before, 4.1203553e-7, 1e-14);
+    EXPECT_TRUE(kv::ui::Errors().empty());
 }
 
 TEST_F(SimplifyToolTest, TheUsageRecordAlwaysCarriesItsOptions) {
