@@ -97,6 +97,17 @@ std::map<std::wstring, std::wstring> StoredValues() {
     return values;
 }
 
+/// The pane window the main window lives in; it counts the tool's end commands.
+class RecordingPane : public CWnd {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kFrsCmdEndTool)
+            ++ends;
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    int ends = 0;
+};
+
 class SimplifyToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -201,7 +212,7 @@ protected:
 
     fs::path folder_;
     kv::ComPtr<kv::host::Application> host_;
-    CWnd parent_;
+    RecordingPane parent_;
     HMODULE loader_ = nullptr;
 };
 
@@ -415,6 +426,7 @@ TEST_F(SimplifyToolTest, TheFindPageListsWhatEachCategoryAndTypeFinds) {
         {"plate.kvlprt", 2964, 2804, true, {L"Plate"}},
         // The bracket's suppressed cut stays out while only unsuppressed features are asked for.
         {"bracket.kvlprt", 2965, 2805, false, {}},
+        {"bracket.kvlprt", 2965, 2805, true, {L"Lightening Cut"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.part) + " type " + std::to_string(c.type));
@@ -424,8 +436,7 @@ TEST_F(SimplifyToolTest, TheFindPageListsWhatEachCategoryAndTypeFinds) {
         ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
         ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(c.category).GetString())));
         ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(c.type).GetString())));
-        if (!c.includeSuppressed)
-            ASSERT_TRUE(kv::wnd::Check(Control(180), 0));
+        ASSERT_TRUE(kv::wnd::Check(Control(180), c.includeSuppressed ? 1 : 0));
         ASSERT_TRUE(kv::wnd::Click(Control(734)));
         std::vector<std::wstring> rows = Rows();
         if (c.expected.empty())
@@ -463,6 +474,30 @@ TEST_F(SimplifyToolTest, TheModifyDialogAndApplyRewriteTheSelectedFillet) {
     ASSERT_TRUE(kv::wnd::Click(Control(1008)));
     EXPECT_NEAR(Volume(plate.Get()) - before, 4.1203553e-7, 1e-14);
     EXPECT_TRUE(kv::ui::Errors().empty());
+}
+
+TEST_F(SimplifyToolTest, ACloseAskedForWhileBusyEndsTheToolWhenTheOutermostGuardLeaves) {
+    ASSERT_TRUE(OpenExample("plate.kvlprt"));
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeFind);
+    ASSERT_NE(sheet, nullptr);
+    {
+        dnfrsBusyScope outer;
+        {
+            dnfrsBusyScope inner;
+            ::SendMessageW(sheet->GetSafeHwnd(), WM_COMMAND, 8, 0);
+            EXPECT_TRUE(sheet->IsClosePending());
+        }
+        EXPECT_TRUE(sheet->IsBusy()) << "the inner guard leaves the outer one busy";
+    }
+    EXPECT_FALSE(sheet->IsBusy());
+    EXPECT_EQ(parent_.ends, 0) << "nothing ends while a guarded operation runs";
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(parent_.ends, 1) << "the deferred close ran once";
 }
 
 TEST_F(SimplifyToolTest, TheUsageRecordAlwaysCarriesItsOptions) {
@@ -518,6 +553,39 @@ TEST_F(SimplifyToolTest, TheTreeMenuSuppressesTheFilletAndUnsuppressesItAgain) {
     EXPECT_EQ(tree.GetMenuAction(), 0);
     EXPECT_NEAR(Volume(plate.Get()), before, kVolumeTolerance);
     EXPECT_EQ(IsNthRootItemMarked(0), 0);
+}
+
+TEST_F(SimplifyToolTest, TheTreeMenuIsGreyedForSuppressedAndUnsuppressedRowsTogether) {
+    ASSERT_TRUE(OpenExample("bracket.kvlprt"));
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSuppress);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2964).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2804).GetString())));
+    ASSERT_TRUE(kv::wnd::Check(Control(180), 1));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_GE(Rows().size(), 2u) << "the bracket's boss extrusions";
+    MyTreeCtrl& tree = sheet->GetResultTree();
+    // The last row suppressed through the menu.
+    const int last = int(Rows().size()) - 1;
+    ASSERT_TRUE(ClickRow(last));
+    CRect bounds;
+    tree.GetWindowRect(&bounds);
+    {
+        kv::ui::ScopedScript script;
+        script.menu().answer(MyTreeCtrl::kSuppressCommand);
+        ::SendMessageW(sheet->GetFindPage()->GetSafeHwnd(), WM_CONTEXTMENU, WPARAM(tree.GetSafeHwnd()),
+                       MAKELPARAM(bounds.CenterPoint().x, bounds.CenterPoint().y));
+    }
+    ASSERT_EQ(IsNthRootItemMarked(last), 1);
+    dnFeatureList* handler = sheet->GetCurrentHandler();
+    tree.DeselectAllExcept(nullptr);
+    tree.SelectRow(last, true);
+    tree.CollectSelectionIntoHandler(handler);
+    EXPECT_EQ(MyTreeCtrl::MenuAction(handler), 0) << "only suppressed rows: unsuppress (3069)";
+    tree.SelectRow(0, true);
+    tree.CollectSelectionIntoHandler(handler);
+    EXPECT_EQ(MyTreeCtrl::MenuAction(handler), -1) << "a mix: greyed";
 }
 
 TEST_F(SimplifyToolTest, TheSimplifyPageSuppressesInANewDerivedConfigurationAndRefusesABadName) {
