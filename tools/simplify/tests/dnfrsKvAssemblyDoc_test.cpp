@@ -241,6 +241,33 @@ TEST_F(AssemblyDocTest, ASuppressedComponentFeatureChangesOnlyInAConfigurationMa
     EXPECT_EQ(assembly->ComponentConfigurations()[0].formerConfiguration, L"Default");
 }
 
+TEST_F(AssemblyDocTest, TheSimplifiedAssemblysConfigurationRefusesBadNamesAndTrimsBlanks) {
+    if (!OpenAssembly(Examples() / "bracket-assembly.kvlasm"))
+        GTEST_SKIP() << "the examples are not built";
+    struct Case {
+        const wchar_t* typed;
+        bool made;
+    };
+    const Case cases[] = {{L"", false},          {L"   ", false},     {L"Half/Light", false},
+                          {L"a@b", false},       {L"default", false}, {L"  Simplified  ", true},
+                          {L"Simplified", false}};
+    kv::ui::ScopedScript script;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.typed));
+        const int before = assembly->GetConfigurationCount();
+        EXPECT_EQ(assembly->AddConfiguration(c.typed), c.made);
+        EXPECT_EQ(assembly->GetConfigurationCount(), before + (c.made ? 1 : 0));
+    }
+    EXPECT_TRUE(assembly->NameExists(L"Simplified"));
+    // The new one derives from the configuration that was active and is active now.
+    EXPECT_EQ(assembly->GetActiveConfigurationName(), L"Simplified");
+    std::size_t refused = 0;
+    for (const kv::ui::Request& request : kv::ui::Requests())
+        refused +=
+            request.kind == kv::ui::Kind::MsgBox && request.text == dnfrsText(3065).GetString() ? 1 : 0;
+    EXPECT_EQ(refused, 6u);
+}
+
 std::wstring NameOf(IFeature* feature) {
     BSTR text = nullptr;
     if (feature)
