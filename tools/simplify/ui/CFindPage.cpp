@@ -580,34 +580,13 @@ BOOL CFindPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CFindPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (m_sheet && header && header->idFrom == 729 && g_pFRSSheet == m_sheet) {
-        MyTreeCtrl& tree = m_sheet->GetResultTree();
-        // A row picked in the tree: the host selection and the buttons follow it.
-        if (header->code == TVN_SELCHANGEDW) {
-            tree.SyncSelectionToHost(true);
-            return TRUE;
-        }
-        if (header->code == NM_KILLFOCUS) {
-            dnfrsApp* app = g_pFRSApp;
-            if (app && app->GetCurrentDoc() == m_sheet->GetWindowDoc())
-                m_sheet->UpdateActionStates(1);
-            if (result)
-                *result = 0;
-            return TRUE;
-        }
-    }
+    if (m_sheet && g_pFRSSheet == m_sheet &&
+        m_sheet->GetResultTree().OnPageNotify(reinterpret_cast<const NMHDR*>(lParam), result))
+        return TRUE;
     return CResizeDialog::OnNotify(wParam, lParam, result);
 }
 
 void CFindPage::OnContextMenu(CWnd*, CPoint point) {
-    if (!m_sheet)
-        return;
-    MyTreeCtrl& tree = m_sheet->GetResultTree();
-    if (!tree.GetSafeHwnd() || !tree.IsWindowEnabled())
-        return;
-    CRect bounds;
-    tree.GetWindowRect(&bounds);
-    if (bounds.PtInRect(point))
-        tree.ShowContextMenu(point);
+    if (m_sheet)
+        m_sheet->GetResultTree().OnPageContextMenu(point);
 }

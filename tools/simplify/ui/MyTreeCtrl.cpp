@@ -150,6 +150,34 @@ void MyTreeCtrl::ShowContextMenu(CPoint point) {
     SetFocus();
 }
 
+bool MyTreeCtrl::OnPageNotify(const NMHDR* header, LRESULT* result) {
+    CMyPropertySheet* sheet = g_pFRSSheet;
+    if (!sheet || !header || header->idFrom != static_cast<UINT_PTR>(GetDlgCtrlID()))
+        return false;
+    if (header->code == TVN_SELCHANGEDW) {
+        SyncSelectionToHost(true);
+        return true;
+    }
+    if (header->code == NM_KILLFOCUS) {
+        dnfrsApp* app = g_pFRSApp;
+        if (app && app->GetCurrentDoc() == sheet->GetWindowDoc())
+            sheet->UpdateActionStates(1);
+        if (result)
+            *result = 0;
+        return true;
+    }
+    return false;
+}
+
+void MyTreeCtrl::OnPageContextMenu(CPoint point) {
+    if (!GetSafeHwnd() || !IsWindowEnabled())
+        return;
+    CRect bounds;
+    GetWindowRect(&bounds);
+    if (bounds.PtInRect(point))
+        ShowContextMenu(point);
+}
+
 BOOL MyTreeCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == kSuppressCommand) {
         OnSuppressCommand();

@@ -43,6 +43,12 @@ public:
     void SetMenuAction(int action) { m_menuAction = action; }
     CMenu& GetMenu() { return m_menu; }
 
+    /// A page's notification from the tree: a picked row updates the host selection and the
+    /// buttons, a focus loss the buttons. True when handled.
+    bool OnPageNotify(const NMHDR* header, LRESULT* result);
+    /// A page's popup-menu message: the menu when the point lies in the enabled tree.
+    void OnPageContextMenu(CPoint point);
+
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
