@@ -16,6 +16,7 @@
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
 #include "tools/simplify/shell/dnfrsApp.h"
+#include "tools/simplify/shell/dnfrsKvPartDoc.h"
 #include "tools/simplify/ui/CMyPropertySheet.h"
 
 #include <algorithm>
@@ -297,7 +298,7 @@ void dnfrsKvAssemblyDoc::WalkComponent(IComponent2* component, int* count) {
     record->record.configuration = ConfigurationOf(component);
     record->record.componentPaths = &m_candidateComponents;
     record->record.configurations = &m_candidateConfigurations;
-    record->partDoc = new dnfrsPartDoc(model.Get());
+    record->partDoc = new dnfrsKvPartDoc(model.Get());
     if (g_pFRSApp)
         g_pFRSApp->SetWorkDoc(record->partDoc);
     else
