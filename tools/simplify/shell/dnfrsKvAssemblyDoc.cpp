@@ -613,6 +613,61 @@ bool dnfrsKvAssemblyDoc::AddConfiguration(const CString& typedName) {
     return true;
 }
 
+bool dnfrsKvAssemblyDoc::ApplySuppression(bool suppress, bool all, bool newConfiguration, const CString& name,
+                                          const CString& shown) {
+    dnFeatureList* handler = m_current;
+    if (!handler || !GetModelDoc2())
+        return true;
+    dnfrsRun().assembly = this;
+    kv::ComPtr<IAssemblyDoc> assembly;
+    GetModelDoc2()->QueryInterface(IID_IAssemblyDoc, reinterpret_cast<void**>(assembly.GetAddressOf()));
+    if (suppress && assembly)
+        assembly->PrepareSuppression();
+    if (newConfiguration) {
+        bool create = true;
+        const int count = all ? handler->Found().GetSize() : handler->Selected().GetSize();
+        if (count > 500) {
+            const dnResLoader scope;
+            const int answer = MessageBoxW(nullptr, dnfrsText(3047).GetString(), L"Check",
+                                           MB_YESNOCANCEL | MB_ICONINFORMATION);
+            if (answer == IDCANCEL)
+                return false;
+            create = answer == IDYES;
+        }
+        if (create) {
+            if (!AddConfiguration(name))
+                return false;
+            m_componentConfigurations.clear();
+            handler->PrepareComponentConfigurations(suppress, all);
+            handler->SetCheckedSuppression(suppress, all);
+            GetModelDoc2()->FinishConfigurationChange();
+            return true;
+        }
+    }
+    if (!shown.IsEmpty() && shown.CompareNoCase(GetActiveConfigurationName()) != 0)
+        ShowConfiguration(shown);
+    kv::ComPtr<IConfiguration> active;
+    if (FAILED(GetModelDoc2()->GetActiveConfiguration(active.GetAddressOf())) || !active)
+        return false;
+    const CString fallback = shown.IsEmpty() ? GetActiveConfigurationName() : shown;
+    for (int k = 0; k < m_candidateComponents.GetSize() && k < m_candidateConfigurations.GetSize(); ++k) {
+        BSTR component = SysAllocString(m_candidateComponents[k].GetString());
+        BSTR text = nullptr;
+        active->GetComponentConfiguration(component, &text);
+        SysFreeString(component);
+        const CString used = Take(text);
+        m_candidateConfigurations[k] = used.IsEmpty() ? fallback : used;
+    }
+    int marked = 0;
+    for (int i = 0; i < GetRootChildCount(); ++i)
+        marked += IsNthRootItemMarked(i) ? 1 : 0;
+    m_changedCount = marked;
+    handler->SetCheckedSuppression(suppress, all);
+    if (GetApp())
+        GetApp()->HandDocPathToHost(this);
+    return true;
+}
+
 CString dnfrsKvAssemblyDoc::GetComponentConfiguration(const CString& parent, IComponent2* component,
                                                       const CString& current) {
     const CString path = ModelPathOf(component);

@@ -81,6 +81,13 @@ public:
     /// is taken, and false, with message 3065, when the host made none.
     bool AddConfiguration(const CString& typedName);
 
+    /// The simplify page's action in an assembly on the current handler's found (`all`) or
+    /// selected features. With `newConfiguration` it first makes the assembly configuration
+    /// `name` (false, nothing changed, when that is refused) and changes the features in
+    /// configurations made for their models; otherwise in the configurations the components show
+    /// in `shown` (shown first when it is not the active one; empty: the active one).
+    bool ApplySuppression(bool suppress, bool all, bool newConfiguration, const CString& name,
+                          const CString& shown);
     /// The component configuration to change a component's model in, for the assembly level
     /// configuration `parent` (made once per model and parent, string 3016 and "_n" when the
     /// settings' name is taken); empty when the model does not open.

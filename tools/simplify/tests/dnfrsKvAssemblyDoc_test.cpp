@@ -241,6 +241,42 @@ TEST_F(AssemblyDocTest, ASuppressedComponentFeatureChangesOnlyInAConfigurationMa
     EXPECT_EQ(assembly->ComponentConfigurations()[0].formerConfiguration, L"Default");
 }
 
+TEST_F(AssemblyDocTest, ThePagesActionInANewConfigurationLeavesTheAssemblysOtherConfigurationAsItWas) {
+    if (!OpenAssembly(Examples() / "bracket-assembly.kvlasm"))
+        GTEST_SKIP() << "the examples are not built";
+    dnfrsRunState& run = dnfrsRun();
+    run.assemblyMode = true;
+    run.configurationName = L"Light";
+    assembly->CollectCandidates();
+    dnFeatureList* handler = Handler();
+    ASSERT_EQ(handler->Candidates().GetSize(), 2);
+    for (int i = 0; i < 2; ++i)
+        handler->AddNamedCandidateRow(assembly->CandidateComponents()[i], *handler->Candidates().ElementAt(i),
+                                      i, kRowFound, 0);
+    handler->SelectRow(0, 0);
+    // A refused name changes nothing.
+    EXPECT_FALSE(assembly->ApplySuppression(true, false, true, L"Default", L""));
+    EXPECT_FALSE(IsNthRootItemMarked(0));
+    ASSERT_TRUE(assembly->ApplySuppression(true, false, true, L"Simple", L""));
+    EXPECT_EQ(assembly->GetActiveConfigurationName(), L"Simple");
+    EXPECT_TRUE(IsNthRootItemMarked(0));
+    EXPECT_FALSE(IsNthRootItemMarked(1));
+    const auto shownIn = [&](const wchar_t* configuration, const wchar_t* component) {
+        kv::ComPtr<IConfiguration> named;
+        doc->GetConfigurationByName(kv::testing::Text(configuration), named.GetAddressOf());
+        BSTR text = nullptr;
+        if (named)
+            named->GetComponentConfiguration(kv::testing::Text(component), &text);
+        std::wstring value = text ? text : L"";
+        SysFreeString(text);
+        return value;
+    };
+    const std::wstring made = std::wstring(dnfrsText(3016).GetString()) + L"_1";
+    EXPECT_EQ(shownIn(L"Simple", L"bracket-1"), made);
+    EXPECT_EQ(shownIn(L"Simple", L"bracket-2"), L"Default");
+    EXPECT_EQ(shownIn(L"Default", L"bracket-1"), L"Default");
+}
+
 TEST_F(AssemblyDocTest, TheSimplifiedAssemblysConfigurationRefusesBadNamesAndTrimsBlanks) {
     if (!OpenAssembly(Examples() / "bracket-assembly.kvlasm"))
         GTEST_SKIP() << "the examples are not built";
