@@ -637,6 +637,10 @@ bool dnfrsKvAssemblyDoc::ApplySuppression(bool suppress, bool all, bool newConfi
         if (create) {
             if (!AddConfiguration(name))
                 return false;
+            // The models' configurations take the assembly configuration's name where it is free.
+            CString trimmed = name;
+            trimmed.Trim();
+            dnfrsRun().configurationName = trimmed;
             m_componentConfigurations.clear();
             handler->PrepareComponentConfigurations(suppress, all);
             handler->SetCheckedSuppression(suppress, all);

@@ -244,9 +244,7 @@ TEST_F(AssemblyDocTest, ASuppressedComponentFeatureChangesOnlyInAConfigurationMa
 TEST_F(AssemblyDocTest, ThePagesActionInANewConfigurationLeavesTheAssemblysOtherConfigurationAsItWas) {
     if (!OpenAssembly(Examples() / "bracket-assembly.kvlasm"))
         GTEST_SKIP() << "the examples are not built";
-    dnfrsRunState& run = dnfrsRun();
-    run.assemblyMode = true;
-    run.configurationName = L"Light";
+    dnfrsRun().assemblyMode = true;
     assembly->CollectCandidates();
     dnFeatureList* handler = Handler();
     ASSERT_EQ(handler->Candidates().GetSize(), 2);
@@ -254,11 +252,11 @@ TEST_F(AssemblyDocTest, ThePagesActionInANewConfigurationLeavesTheAssemblysOther
         handler->AddNamedCandidateRow(assembly->CandidateComponents()[i], *handler->Candidates().ElementAt(i),
                                       i, kRowFound, 0);
     handler->SelectRow(0, 0);
-    // A refused name changes nothing.
+    // A refused name changes nothing; "Light" is free in the assembly and taken in the bracket.
     EXPECT_FALSE(assembly->ApplySuppression(true, false, true, L"Default", L""));
     EXPECT_FALSE(IsNthRootItemMarked(0));
-    ASSERT_TRUE(assembly->ApplySuppression(true, false, true, L"Simple", L""));
-    EXPECT_EQ(assembly->GetActiveConfigurationName(), L"Simple");
+    ASSERT_TRUE(assembly->ApplySuppression(true, false, true, L" Light ", L""));
+    EXPECT_EQ(assembly->GetActiveConfigurationName(), L"Light");
     EXPECT_TRUE(IsNthRootItemMarked(0));
     EXPECT_FALSE(IsNthRootItemMarked(1));
     const auto shownIn = [&](const wchar_t* configuration, const wchar_t* component) {
@@ -272,8 +270,8 @@ TEST_F(AssemblyDocTest, ThePagesActionInANewConfigurationLeavesTheAssemblysOther
         return value;
     };
     const std::wstring made = std::wstring(dnfrsText(3016).GetString()) + L"_1";
-    EXPECT_EQ(shownIn(L"Simple", L"bracket-1"), made);
-    EXPECT_EQ(shownIn(L"Simple", L"bracket-2"), L"Default");
+    EXPECT_EQ(shownIn(L"Light", L"bracket-1"), made);
+    EXPECT_EQ(shownIn(L"Light", L"bracket-2"), L"Default");
     EXPECT_EQ(shownIn(L"Default", L"bracket-1"), L"Default");
 }
 

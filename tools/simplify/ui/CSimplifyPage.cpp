@@ -8,6 +8,7 @@
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 #include "tools/simplify/shell/dnfrsApp.h"
+#include "tools/simplify/shell/dnfrsKvAssemblyDoc.h"
 #include "tools/simplify/shell/dnfrsSettings.h"
 #include "tools/simplify/ui/CMyPropertySheet.h"
 #include "tools/simplify/ui/MyTreeCtrl.h"
@@ -274,8 +275,7 @@ bool CSimplifyPage::ApplySuppression(bool assembly, bool unsuppress, bool all) {
         handler->ClearMarks();
     UpdateData(TRUE);
     dnfrsRun().runStopped = false;
-    // The assembly form belongs to the assembly document; a part runs here.
-    const bool done = assembly ? false : ApplyInPart(unsuppress, all);
+    const bool done = assembly ? ApplyInAssembly(unsuppress, all) : ApplyInPart(unsuppress, all);
     if (done) {
         RestoreAfterApply();
         if (m_newConfiguration) {
@@ -322,6 +322,30 @@ bool CSimplifyPage::ApplyInPart(bool unsuppress, bool all) {
     const bool suppress = !unsuppress;
     handler->SelectFeaturesInModel(all, suppress);
     handler->SetCheckedSuppression(suppress, all);
+    UpdateData(FALSE);
+    return true;
+}
+
+bool CSimplifyPage::ApplyInAssembly(bool unsuppress, bool all) {
+    dnfrsKvAssemblyDoc* assembly = m_sheet->GetAssemblyDoc();
+    dnFeatureList* handler = assembly ? assembly->GetCurrentHandler() : nullptr;
+    if (!handler)
+        return true;
+    if (!all)
+        m_sheet->GetResultTree().CollectSelectionIntoHandler(handler);
+    CString shown;
+    if (m_configurationTree.GetSafeHwnd())
+        if (HTREEITEM selected = m_configurationTree.GetSelectedItem()) {
+            shown = m_configurationTree.GetItemText(selected);
+            if (!m_newConfiguration)
+                m_currentConfiguration = selected;
+        }
+    if (!assembly->ApplySuppression(!unsuppress, all, m_newConfiguration != 0, m_configurationName, shown)) {
+        RestoreAfterApply();
+        if (CWnd* edit = GetDlgItem(kIdConfigurationName))
+            edit->SetFocus();
+        return false;
+    }
     UpdateData(FALSE);
     return true;
 }

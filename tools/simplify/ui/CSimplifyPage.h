@@ -70,6 +70,8 @@ protected:
 
 private:
     bool ApplyInPart(bool unsuppress, bool all);
+    /// The action in an assembly, through the main window's assembly document.
+    bool ApplyInAssembly(bool unsuppress, bool all);
     bool CreateConfiguration();
     void RestoreAfterApply();
     void UpdateApplyButton();
