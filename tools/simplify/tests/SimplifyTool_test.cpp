@@ -3,6 +3,7 @@
 // and the automatic simplification through the export and through a kelvane macro.
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/controls/CAlphaToolBar.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
 #include "host/app/KelvaneCommand.h"
@@ -411,6 +412,12 @@ TEST_F(SimplifyToolTest, TheFindPageFindsThePlateFilletAndRecordsTheRun) {
                   L" OPTION:Feature=" + std::wstring(ToolText(2799).GetString()) + L"</ZEDUDAVARAD>");
     EXPECT_TRUE(::IsWindowEnabled(Control(734)));
     EXPECT_FALSE(::IsWindowEnabled(Control(735)));
+    // The toolbar above the page carries the close and help commands.
+    CAlphaToolBar* toolbar = g_pFRSSheet->GetToolBar();
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_EQ(toolbar->GetCount(), 2);
+    EXPECT_EQ(toolbar->GetItemID(0), 8u);
+    EXPECT_EQ(toolbar->GetItemID(1), 9u);
 }
 
 TEST_F(SimplifyToolTest, TheFindPageListsWhatEachCategoryAndTypeFinds) {

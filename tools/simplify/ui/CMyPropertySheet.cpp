@@ -31,6 +31,7 @@ constexpr UINT kIdsOtherDocument = 2708;
 constexpr UINT kIdsHelpFile = 2679;
 constexpr UINT kCmdClose = 8;
 constexpr UINT kCmdHelp = 9;
+constexpr UINT kToolBar = 458;
 
 /// The busy guard's owner and nesting count.
 CMyPropertySheet* g_busyOwner = nullptr;
@@ -48,6 +49,7 @@ IKelvane* Host() {
 
 BEGIN_MESSAGE_MAP(CMyPropertySheet, CResizeDialog)
 ON_WM_DESTROY()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CMyPropertySheet::CMyPropertySheet(CWnd* parent)
@@ -157,7 +159,39 @@ BOOL CMyPropertySheet::OnInitDialog() {
         m_statusText.ShowWindow(SW_HIDE);
     if (m_progress->GetSafeHwnd())
         m_progress->ShowWindow(SW_HIDE);
+    // The toolbar carries the window's close and help commands.
+    m_toolbar = std::make_unique<CAlphaToolBar>();
+    bool toolbar =
+        m_toolbar->CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
+                            WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY) != FALSE;
+    if (toolbar) {
+        dnResLoader resources;
+        toolbar = m_toolbar->LoadAlphaToolBar(kToolBar) != 0;
+    }
+    if (!toolbar) {
+        m_toolbar.reset();
+        return -1;
+    }
+    CRect client;
+    GetClientRect(&client);
+    OnSize(SIZE_RESTORED, client.Width(), client.Height());
     return result;
+}
+
+void CMyPropertySheet::OnSize(UINT type, int cx, int cy) {
+    CResizeDialog::OnSize(type, cx, cy);
+    if (m_toolbar && m_toolbar->GetSafeHwnd()) {
+        m_toolbar->ModifyStyleEx(0x202, 0x40, 0);
+        SIZE size{0, 0};
+        m_toolbar->SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+        m_toolbar->MoveWindow(cx - size.cx, 0, size.cx, size.cy, TRUE);
+    }
+    PlaceActivePage();
+    if (CFindPage* page = GetFindPage())
+        if (IFeature* pending = page->TakePendingFeature()) {
+            page->PickReference(pending);
+            pending->Release();
+        }
 }
 
 void CMyPropertySheet::PlaceActivePage() {
@@ -168,8 +202,15 @@ void CMyPropertySheet::PlaceActivePage() {
         return;
     CRect client;
     GetClientRect(&client);
-    page->MoveWindow(0, 5, client.Width(), client.Height() > 10 ? client.Height() - 10 : client.Height(),
-                     TRUE);
+    int top = 0;
+    if (m_toolbar && m_toolbar->GetSafeHwnd()) {
+        CRect bar;
+        m_toolbar->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        top = bar.bottom;
+    }
+    const int height = client.bottom - top - 5;
+    page->MoveWindow(client.left, top + 5, client.Width(), height > 0 ? height : 0, TRUE);
 }
 
 CString CMyPropertySheet::BuildUsageRecord(int mode, const CString& category, const CString& feature) {

@@ -80,6 +80,8 @@ public:
     CButton& GetRunButton() { return m_runButton; }
     CButton& GetStopButton() { return m_stopButton; }
     CStatic& GetStatusText() { return m_statusText; }
+    /// The toolbar with the close (8) and help (9) buttons; null before the window exists.
+    CAlphaToolBar* GetToolBar() const { return m_toolbar.get(); }
     CProgressCtrl& GetProgressBar() { return *m_progress; }
     /// The menu-check bitmaps of the result tree's popup menu (suppress, unsuppress).
     CBitmap& GetMenuBitmap(int index) { return index ? m_menuBitmap2 : m_menuBitmap1; }
@@ -118,7 +120,8 @@ protected:
     void PostNcDestroy() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy();
-    void OnSizeMessage(UINT type, int cx, int cy);
+    /// The resize base first, then the toolbar at the top right and the page below it.
+    void OnSize(UINT type, int cx, int cy);
     BOOL OnHelpInfo(HELPINFO* info);
 
     DECLARE_MESSAGE_MAP()
