@@ -5,6 +5,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/CAlphaToolBar.h"
 #include "framework/settings/CSettingsKey.h"
+#include "host/api/IDocExtension.h"
 #include "host/api/IFeature.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/model/Application.h"
@@ -456,6 +457,25 @@ TEST_F(SimplifyToolTest, TheFindPageListsWhatEachCategoryAndTypeFinds) {
         part = nullptr;
         host_.Attach(new kv::host::Application);
     }
+}
+
+TEST_F(SimplifyToolTest, AFeatureSelectedBeforeTheStartBecomesTheReference) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    kv::ComPtr<IDocExtension> extension;
+    ASSERT_EQ(plate->GetExtension(extension.GetAddressOf()), S_OK);
+    VARIANT_BOOL selected = 0;
+    extension->SelectByID(Text(L"Corner Fillets"), Text(L"BODYFEATURE"), 0, 0, 0, VARIANT_FALSE, 0, nullptr,
+                          0, &selected);
+    ASSERT_TRUE(selected);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeFind);
+    ASSERT_NE(sheet, nullptr);
+    CFindPage* page = sheet->GetFindPage();
+    ASSERT_NE(page->GetReference(), nullptr);
+    EXPECT_EQ(sheet->GetCategoryIndex(), 2);
+    EXPECT_EQ(sheet->GetFeatureIndex(), 2) << "fillets";
+    EXPECT_TRUE(::IsWindowEnabled(Control(744))) << "the volume percentage may be used";
 }
 
 TEST_F(SimplifyToolTest, TheModifyDialogAndApplyRewriteTheSelectedFillet) {

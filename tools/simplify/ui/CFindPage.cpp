@@ -4,6 +4,8 @@
 #include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
+#include "host/api/ISelectionManager.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/window/DataExchange.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
@@ -30,6 +32,8 @@ constexpr UINT kIdsNoPart = 2706;
 constexpr UINT kIdsTipTitle = 107;
 constexpr UINT kIdsTipText = 108;
 constexpr long kActionHostSetting = 77;
+/// The host's selection type of a body feature.
+constexpr LONG kSelectBodyFeatureType = 22;
 
 enum : int {
     kIdType = 1087,
@@ -170,8 +174,35 @@ BOOL CFindPage::OnInitDialog() {
         if (CWnd* control = GetDlgItem(id))
             control->EnableWindow(FALSE);
     UpdateData(FALSE);
+    ProbeHostSelection();
     SelectCurrentHandler();
     return TRUE;
+}
+
+void CFindPage::ProbeHostSelection() {
+    dnfrsPartDoc* part = m_sheet ? m_sheet->GetPartDoc() : nullptr;
+    kv::ComPtr<ISelectionManager> selection;
+    if (!part || !part->GetModelDoc2() ||
+        FAILED(part->GetModelDoc2()->GetSelectionManager(selection.GetAddressOf())) || !selection)
+        return;
+    LONG count = 0;
+    selection->GetSelectedObjectCount(-1, &count);
+    // The feature selected last, if any, becomes the reference at the window's first layout.
+    for (LONG i = count; i >= 1; --i) {
+        LONG type = -1;
+        selection->GetSelectedObjectType(i, -1, &type);
+        if (type != kSelectBodyFeatureType)
+            continue;
+        kv::ComPtr<IDispatch> object;
+        kv::ComPtr<IFeature> feature;
+        if (SUCCEEDED(selection->GetSelectedObject(i, -1, object.GetAddressOf())) && object &&
+            SUCCEEDED(object.As(feature)) && feature) {
+            if (m_pending)
+                m_pending->Release();
+            m_pending = feature.Detach();
+        }
+        return;
+    }
 }
 
 void CFindPage::FillTypeCombos() {

@@ -68,6 +68,8 @@ private:
     void EnableUnlessMirror(CWnd* control, bool enable);
     /// A picked feature of a type the page does not know: a balloon tip beside the list.
     void ShowUnknownTypeTip();
+    /// Takes the body feature the user selected last in the part as the pending reference.
+    void ProbeHostSelection();
     void DisableModifyButtons();
     void SelectCurrentHandler();
 
