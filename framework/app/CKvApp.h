@@ -130,6 +130,8 @@ public:
     static long long GetFileSizeKB(const CString& path);
     /// Hands the drive and folder of `path` to the host as its working folder.
     void SetHostFolder(CString path);
+    /// Hands the wrapper's document path to the host (after a tool changed the document).
+    void HandDocPathToHost(CKvModelDoc* doc);
 
     // ---- menus and tool bars through the host application ----
     /// `name` becomes "name@parent" (the name alone without a parent); unless that path exists,

@@ -290,6 +290,13 @@ long long CKvApp::GetFileSizeKB(const CString& path) {
     return ec ? 0 : static_cast<long long>(size / 1024);
 }
 
+void CKvApp::HandDocPathToHost(CKvModelDoc* doc) {
+    if (!m_host || !doc)
+        return;
+    LONG answer = 0;
+    m_host->HandDocumentPath(HostText(doc->GetPathName()), -1, &answer);
+}
+
 void CKvApp::SetHostFolder(CString path) {
     if (!m_host)
         return;

@@ -17,6 +17,10 @@ struct IConfiguration : IDispatch {
     virtual HRESULT GetParent(IConfiguration** parent) = 0;
     /// The root component of an assembly configuration; null for parts.
     virtual HRESULT GetRootComponent(IDispatch** component) = 0;
+    /// The model configuration the component `name` (its instance name, its instance path
+    /// "Sub-1/Part-2" or its select name "Part-2@Sub-1") shows in this assembly configuration;
+    /// "" when it names none of its own. E_INVALIDARG for an unknown component or a part.
+    virtual HRESULT GetComponentConfiguration(BSTR name, BSTR* configuration) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IConfiguration, IID_IConfiguration);

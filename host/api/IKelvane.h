@@ -56,6 +56,11 @@ struct IKelvane : IDispatch {
     virtual HRESULT GetDocumentTemplate(LONG type, BSTR name, LONG option, double width, double height,
                                         BSTR* path) = 0;
     virtual HRESULT SetCurrentWorkingDirectory(BSTR folder, VARIANT_BOOL* done) = 0;
+    /// Takes a document path a tool hands back (a temporary copy it closes, a document it changed);
+    /// recorded only, the answer 0.
+    virtual HRESULT HandDocumentPath(BSTR path, LONG option, LONG* answer) = 0;
+    /// The argument-less call a tool makes before it shows a balloon tip; recorded only.
+    virtual HRESULT GetNotificationCall() = 0;
     /// While off, documents of that type opened afterwards are invisible and not activated.
     virtual HRESULT SetNewDocumentVisibility(VARIANT_BOOL visible, LONG type) = 0;
     /// Application event 3, then every document's destroy event; the documents close.

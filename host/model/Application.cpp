@@ -494,6 +494,16 @@ HRESULT Application::SetCurrentWorkingDirectory(BSTR folder, VARIANT_BOOL* done)
     return Log("SetCurrentWorkingDirectory", S_OK, folder);
 }
 
+HRESULT Application::HandDocumentPath(BSTR path, LONG option, LONG* answer) {
+    if (answer)
+        *answer = 0;
+    return Log("HandDocumentPath", S_OK, path, option);
+}
+
+HRESULT Application::GetNotificationCall() {
+    return Log("GetNotificationCall", S_OK);
+}
+
 HRESULT Application::SetNewDocumentVisibility(VARIANT_BOOL visible, LONG type) {
     if (type < 1 || type > 3)
         return Log("SetNewDocumentVisibility", E_INVALIDARG, LONG(visible), type);

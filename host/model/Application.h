@@ -95,6 +95,8 @@ public:
     HRESULT GetDocumentTemplate(LONG type, BSTR name, LONG option, double width, double height,
                                 BSTR* path) override;
     HRESULT SetCurrentWorkingDirectory(BSTR folder, VARIANT_BOOL* done) override;
+    HRESULT HandDocumentPath(BSTR path, LONG option, LONG* answer) override;
+    HRESULT GetNotificationCall() override;
     HRESULT SetNewDocumentVisibility(VARIANT_BOOL visible, LONG type) override;
     HRESULT ExitApp() override;
 

@@ -86,6 +86,21 @@ HRESULT Configuration::GetRootComponent(IDispatch** component) {
     return HandOut(assembly ? static_cast<IDispatch*>(assembly->Assembly().Root()) : nullptr, component);
 }
 
+HRESULT Configuration::GetComponentConfiguration(BSTR name, BSTR* configuration) {
+    if (!configuration)
+        return E_POINTER;
+    return Log("GetComponentConfiguration", Guarded([&]() -> HRESULT {
+                   if (!document_)
+                       return E_FAIL;
+                   auto* assembly = dynamic_cast<DocumentObject<IAssemblyDoc>*>(document_->Interface());
+                   Component* component = assembly ? assembly->Assembly().FindComponent(InText(name)) : nullptr;
+                   if (!component)
+                       return E_INVALIDARG;
+                   return TextOut(component->ConfigurationIn(data_.name), configuration);
+               }),
+               name);
+}
+
 HRESULT ConfigurationManager::AddConfiguration(BSTR name, BSTR comment, BSTR alternateName, LONG options,
                                                BSTR parent, BSTR description,
                                                IConfiguration** configuration) {

@@ -26,6 +26,7 @@ public:
     HRESULT GetChildren(VARIANT* children) override;
     HRESULT GetParent(IConfiguration** parent) override;
     HRESULT GetRootComponent(IDispatch** component) override;
+    HRESULT GetComponentConfiguration(BSTR name, BSTR* configuration) override;
 
 private:
     ~Configuration() override = default;

@@ -1651,6 +1651,17 @@ HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, doub
         return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
     }
     Feature* feature = NamesFeatures(InText(typeText)) ? FindFeature(InText(name)) : nullptr;
+    // An assembly's components, and the features of their models, by their names in the assembly.
+    bool inAssembly = false;
+    if (!feature && assembly_ &&
+        assembly_->SelectByName(InText(name), InText(typeText), append != 0, mark, &inAssembly)) {
+        if (selected)
+            *selected = inAssembly ? 1 : 0;
+        if (application_ && inAssembly)
+            application_->MacroJournal().RecordSelectByID(JournalDocumentName(path_, title_), InText(name),
+                                                          InText(typeText), append != 0, mark);
+        return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
+    }
     if (!feature && sketches_->SelectByName(InText(name), InText(typeText), append != 0, mark, selected))
         return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
     bool done =

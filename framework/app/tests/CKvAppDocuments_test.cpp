@@ -105,6 +105,10 @@ public:
     HRESULT SetCurrentWorkingDirectory(BSTR folder, VARIANT_BOOL* done) override {
         return inner->SetCurrentWorkingDirectory(folder, done);
     }
+    HRESULT HandDocumentPath(BSTR path, LONG option, LONG* answer) override {
+        return inner->HandDocumentPath(path, option, answer);
+    }
+    HRESULT GetNotificationCall() override { return inner->GetNotificationCall(); }
     HRESULT SetNewDocumentVisibility(VARIANT_BOOL visible, LONG type) override {
         return inner->SetNewDocumentVisibility(visible, type);
     }

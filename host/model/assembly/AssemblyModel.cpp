@@ -3,9 +3,12 @@
 #include "host/api/HostEvents.h"
 #include "host/model/Application.h"
 #include "host/model/Document.h"
+#include "host/model/Feature.h"
 #include "host/model/VariantArrays.h"
+#include "host/model/assembly/Mate.h"
 
 #include <algorithm>
+#include <cwctype>
 
 namespace kv::host {
 
@@ -16,6 +19,31 @@ void Record(const char* method) {
     CallLog& log = CallLog::Instance();
     if (log.Enabled())
         log.Record("assembly", method, std::string(), S_OK);
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towlower(x) == std::towlower(y);
+           });
+}
+
+std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator) {
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::wstring::npos; at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+/// A file name without its folder and extension.
+std::wstring FileTitle(const std::wstring& path) {
+    std::wstring title =
+        path.substr(path.find_last_of(L"/\\") == std::wstring::npos ? 0 : path.find_last_of(L"/\\") + 1);
+    const std::size_t dot = title.rfind(L'.');
+    return dot == std::wstring::npos || dot == 0 ? title : title.substr(0, dot);
 }
 
 } // namespace
@@ -57,6 +85,9 @@ void AssemblyModel::RenameConfiguration(const std::wstring& from, const std::wst
 }
 
 void AssemblyModel::Detach() {
+    for (auto& [feature, mate] : mates_)
+        mate->Detach();
+    mates_.clear();
     if (root_)
         root_->Detach();
     document_ = nullptr;
@@ -83,6 +114,81 @@ void AssemblyModel::Collect(Component* from, bool topLevelOnly, std::vector<Comp
         if (!topLevelOnly)
             Collect(child.Get(), false, out);
     }
+}
+
+Component* AssemblyModel::FindComponent(const std::wstring& name) {
+    if (!document_ || name.empty())
+        return nullptr;
+    std::vector<std::wstring> levels;
+    if (name.find(L'/') != std::wstring::npos) {
+        for (const std::wstring& level : Split(name, L'/'))
+            levels.push_back(level.substr(0, level.find(L'@')));
+    } else {
+        levels = Split(name, L'@');
+        if (levels.size() > 1 && SameText(levels.back(), FileTitle(document_->Title())))
+            levels.pop_back();
+        std::reverse(levels.begin(), levels.end());
+    }
+    Component* at = root_.Get();
+    for (const std::wstring& level : levels) {
+        Component* next = nullptr;
+        for (const kv::ComPtr<Component>& child : at->Children())
+            if (SameText(child->Data().name, level)) {
+                next = child.Get();
+                break;
+            }
+        if (!next)
+            return nullptr;
+        at = next;
+    }
+    return at == root_.Get() ? nullptr : at;
+}
+
+Document* AssemblyModel::ModelDocument(Component* component) const {
+    IModelDoc2* model = component ? component->Model() : nullptr;
+    return model ? dynamic_cast<Document*>(model) : nullptr;
+}
+
+bool AssemblyModel::SelectByName(const std::wstring& name, const std::wstring& type, bool append, LONG mark,
+                                 bool* selected) {
+    *selected = false;
+    if (!document_)
+        return false;
+    if (type == L"COMPONENT") {
+        Component* component = FindComponent(name);
+        LONG kind = 0;
+        *selected = component && SUCCEEDED(component->GetSelectionType(&kind)) &&
+                    document_->SelectObject(static_cast<IComponent2*>(component), kind, append, mark);
+        return true;
+    }
+    const std::size_t at = name.find(L'@');
+    Component* component = at == std::wstring::npos ? nullptr : FindComponent(name.substr(at + 1));
+    if (!component)
+        return false;
+    Document* model = ModelDocument(component);
+    Feature* feature = model ? model->FeatureNamed(name.substr(0, at)) : nullptr;
+    if (!feature || component->CurrentState().suppression == component_state::kSuppressed)
+        return true;
+    IDispatch* object = static_cast<IFeature*>(feature);
+    if (!document_->SelectObject(object, feature->SelectionType(), append, mark))
+        return true;
+    std::wstring configuration = component->ShownConfiguration();
+    if (configuration.empty())
+        configuration = model->ActiveConfigurationName();
+    for (SelectionItem& item : document_->Selection())
+        if (item.object.Get() == object)
+            item.configuration = configuration;
+    *selected = true;
+    return true;
+}
+
+IDispatch* AssemblyModel::MateOf(Feature* feature) {
+    if (!document_ || !feature || !IsMateTypeName(feature->TypeName()))
+        return nullptr;
+    kv::ComPtr<Mate>& mate = mates_[feature];
+    if (!mate)
+        mate.Attach(new Mate(this, feature));
+    return static_cast<IMate*>(mate.Get());
 }
 
 HRESULT AssemblyModel::GetEditTarget(IModelDoc2** target) {

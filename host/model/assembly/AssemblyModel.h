@@ -6,6 +6,7 @@
 #include "host/model/assembly/Component.h"
 #include "platform/com/ComPtr.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace kv::host {
 
 class Application;
 class Document;
+class Feature;
+class Mate;
 
 class AssemblyModel {
 public:
@@ -41,6 +44,24 @@ public:
     void ComponentStateChanged();
     void ComponentConfigurationChanged();
 
+    /// The component a name selects, null when none: its instance path ("Sub-1/Part-2"), the
+    /// name of each level at its parent model's file title ("Sub-1@asm/Part-2@sub"), or its
+    /// select name, innermost first ("Part-2@Sub-1", the assembly's file title may follow).
+    /// Instance names compare ignoring case.
+    Component* FindComponent(const std::wstring& name);
+    /// The model document a component references (opened hidden when needed), borrowed; null for
+    /// the root or when it does not open.
+    Document* ModelDocument(Component* component) const;
+    /// Selects by name in the assembly what the document itself does not hold: a component
+    /// (type "COMPONENT"), or a feature of a component's model as "Feature@<component name>"
+    /// (feature types), selected with the model configuration the component shows, in which the
+    /// assembly then suppresses and unsuppresses it. False when the name is neither (the
+    /// document goes on with its own names); `*selected` tells whether something was selected.
+    bool SelectByName(const std::wstring& name, const std::wstring& type, bool append, LONG mark,
+                      bool* selected);
+    /// The mate object of a mate feature of the assembly, borrowed; null for other features.
+    IDispatch* MateOf(Feature* feature);
+
     HRESULT GetEditTarget(IModelDoc2** target);
     HRESULT GetComponentCount(VARIANT_BOOL topLevelOnly, LONG* count);
     HRESULT GetComponents(VARIANT_BOOL topLevelOnly, VARIANT* components);
@@ -60,6 +81,7 @@ private:
     Document* document_;
     Application* application_;
     kv::ComPtr<Component> root_;
+    std::map<Feature*, kv::ComPtr<Mate>> mates_;
 };
 
 } // namespace kv::host

@@ -6,6 +6,7 @@
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IEnumBodies.h"
 #include "host/api/IFeature.h"
+#include "host/api/IMate.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/ISheet.h"
 #include "host/api/IView.h"
@@ -56,6 +57,20 @@ template <> const DispatchTable& MethodTable<IComponent2>() {
          KV_METHOD(C, GetBox, VT_VARIANT, VTS_BOOL VTS_BOOL),
          KV_METHOD(C, FeatureByName, VT_DISPATCH, VTS_BSTR),
          KV_METHOD(C, FirstFeature, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IMate>() {
+    using M = IMate;
+    static const DispatchTable table(BaseMethodTable<M>(), {KV_METHOD(M, GetEntityCount, VT_I4, VTS_NONE),
+                                                            KV_METHOD(M, GetEntity, VT_DISPATCH, VTS_I4)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IMateEntity>() {
+    using E = IMateEntity;
+    static const DispatchTable table(BaseMethodTable<E>(), {KV_READONLY(E, Reference, VT_DISPATCH),
+                                                            KV_READONLY(E, ReferenceType, VT_I4)});
     return table;
 }
 

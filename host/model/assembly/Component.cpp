@@ -136,7 +136,11 @@ IModelDoc2* Component::Model() const {
 }
 
 std::wstring Component::ShownConfiguration() const {
-    ComponentState state = CurrentState();
+    return ConfigurationIn(model_ ? model_->ActiveConfiguration() : std::wstring());
+}
+
+std::wstring Component::ConfigurationIn(const std::wstring& configuration) const {
+    ComponentState state = StateIn(configuration);
     return state.configuration.empty() ? data_.configuration : state.configuration;
 }
 

@@ -49,6 +49,15 @@ public:
     /// The bodies of `kind` in assembly space, borrowed; cached per source body.
     std::vector<IBody2*> AssemblyBodies(LONG kind);
 
+    /// The referenced model document (opened hidden when needed); null for the root or when the
+    /// file does not open. Borrowed.
+    IModelDoc2* Model() const;
+    /// The model configuration shown: the state's, else the component's own ("" = the model's).
+    std::wstring ShownConfiguration() const;
+    /// The same in assembly configuration `configuration`.
+    std::wstring ConfigurationIn(const std::wstring& configuration) const;
+    bool IsRoot() const { return root_; }
+
     HRESULT GetSelectionType(LONG* type) override;
 
     // IComponent
@@ -92,11 +101,6 @@ private:
     IDispatch* Owner() const override;
     std::wstring OwnerTitle() const override;
 
-    /// The referenced model document (opened hidden when needed); null for the root or when the
-    /// file does not open. Borrowed.
-    IModelDoc2* Model() const;
-    /// The model configuration shown: the state's, else the component's own ("" = the model's).
-    std::wstring ShownConfiguration() const;
     /// The path "Sub-1/Part-2" or the select name "Part-2@Sub-1".
     std::wstring JoinedNames(bool selectName) const;
     /// Reads the instances of the referenced sub-assembly as children of this one.

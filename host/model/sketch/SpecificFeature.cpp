@@ -1,6 +1,7 @@
 // The feature and feature-manager calls the sketch editor answers: the object behind a feature
 // (one per feature), whether a sketch is open for editing, reference planes from the selection.
 #include "host/model/Document.h"
+#include "host/model/DocumentObject.h"
 #include "host/model/Feature.h"
 #include "host/model/FeatureManager.h"
 #include "host/model/annotations/TableObjects.h"
@@ -16,6 +17,9 @@ HRESULT Feature::GetSpecificFeature(IDispatch** specific) {
     // A bill of materials answers its own object; the other kinds are the sketch editor's.
     if (BomFeatureObject* bom = document_->Tables().BomOf(this))
         return HandOut(static_cast<IBomFeature*>(bom), specific);
+    if (auto* assembly = dynamic_cast<DocumentObject<IAssemblyDoc>*>(document_->Interface()))
+        if (IDispatch* mate = assembly->Assembly().MateOf(this))
+            return HandOut(mate, specific);
     return HandOut(document_->Sketches().SpecificObject(this), specific);
 }
 

@@ -296,7 +296,8 @@ template <> const DispatchTable& MethodTable<IConfiguration>() {
                                       KV_READONLY(C, Comment, VT_BSTR), KV_READONLY(C, Description, VT_BSTR),
                                       KV_METHOD(C, GetChildren, VT_VARIANT, VTS_NONE),
                                       KV_METHOD(C, GetParent, VT_DISPATCH, VTS_NONE),
-                                      KV_METHOD(C, GetRootComponent, VT_DISPATCH, VTS_NONE)});
+                                      KV_METHOD(C, GetRootComponent, VT_DISPATCH, VTS_NONE),
+                                      KV_METHOD(C, GetComponentConfiguration, VT_BSTR, VTS_BSTR)});
     return table;
 }
 
@@ -403,6 +404,8 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, NewPart, VT_DISPATCH, VTS_NONE),
          KV_METHOD(A, GetDocumentTemplate, VT_BSTR, VTS_I4 VTS_BSTR VTS_I4 VTS_R8 VTS_R8),
          KV_METHOD(A, SetCurrentWorkingDirectory, VT_BOOL, VTS_BSTR),
+         KV_METHOD(A, HandDocumentPath, VT_I4, VTS_BSTR VTS_I4),
+         KV_METHOD(A, GetNotificationCall, VT_EMPTY, VTS_NONE),
          KV_METHOD(A, SetNewDocumentVisibility, VT_EMPTY, VTS_BOOL VTS_I4),
          KV_METHOD(A, ExitApp, VT_EMPTY, VTS_NONE),
          KV_METHOD(A, RevisionNumber, VT_BSTR, VTS_NONE),

@@ -374,6 +374,10 @@ TEST(Application, TextsAndReportCallsOfToolsAreRecorded) {
     LONG answer = -1;
     EXPECT_EQ(application->ModuleCall(0, 0.0035, &answer), S_OK);
     EXPECT_EQ(answer, 0);
+    answer = -1;
+    EXPECT_EQ(application->HandDocumentPath(Text(L"/parts/a.kvlprt"), -1, &answer), S_OK);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(application->GetNotificationCall(), S_OK);
     kv::ComPtr<IFrame> frame;
     ASSERT_EQ(application->GetFrame(frame.GetAddressOf()), S_OK);
     EXPECT_EQ(frame->RedrawAll(), S_OK);
@@ -382,8 +386,8 @@ TEST(Application, TextsAndReportCallsOfToolsAreRecorded) {
     kv::ComPtr<IDispatch> snapshot;
     EXPECT_EQ(extension->GetSelectionSnapshot(snapshot.GetAddressOf()), S_OK);
     EXPECT_TRUE(snapshot);
-    for (const char* method :
-         {"PassText", "PrepareReport", "ModuleCall120", "ModuleCall", "RedrawAll", "GetSelectionSnapshot"})
+    for (const char* method : {"PassText", "PrepareReport", "ModuleCall120", "ModuleCall", "HandDocumentPath",
+                               "GetNotificationCall", "RedrawAll", "GetSelectionSnapshot"})
         EXPECT_EQ(log.Find(method).size(), 1u) << method;
     log.SetEnabled(false);
 }

@@ -516,7 +516,9 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (fields->mask & TVIF_PARAM)
             entry->data = fields->lParam;
         if (fields->mask & TVIF_STATE) {
-            const UINT mask = fields->stateMask & ~UINT(TVIS_SELECTED);
+            // As in Windows, the selected bit may be set on any item: multiple-selection trees
+            // keep several rows selected themselves while the caret marks one.
+            const UINT mask = fields->stateMask;
             entry->state = (entry->state & ~mask) | (fields->state & mask);
         }
         if (fields->mask & TVIF_CHILDREN)

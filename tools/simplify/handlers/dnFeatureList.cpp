@@ -1,5 +1,6 @@
 #include "tools/simplify/handlers/dnFeatureList.h"
 
+#include "host/api/IComponent.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFeatureManager.h"
 #include "platform/com/ComPtr.h"
@@ -12,6 +13,46 @@
 #include <vector>
 
 namespace {
+
+/// The assembly document of the run while the tool works on an assembly, else null.
+dnfrsAssemblyContext* AssemblyOfRun() {
+    const dnfrsRunState& run = dnfrsRun();
+    return run.assemblyMode ? run.assembly : nullptr;
+}
+
+CString EntryAt(const CStringArray& list, int index) {
+    return index >= 0 && index < list.GetSize() ? list[index] : CString();
+}
+
+/// Binds a record to the feature of its name in the component at `path` (the model keeps the
+/// feature; the record borrows it); false when there is none. The component is looked up in the
+/// tree, so that the selection the run builds stays as it is.
+bool BindToComponent(modFeature* record, const CString& path) {
+    dnfrsAssemblyContext* assembly = AssemblyOfRun();
+    kv::ComPtr<IComponent2> component;
+    component.Attach(assembly ? assembly->FindComponentByName(path) : nullptr);
+    IFeature* feature = nullptr;
+    BSTR name = SysAllocString(record->featureName.GetString());
+    if (!component || FAILED(component->FeatureByName(name, &feature)))
+        feature = nullptr;
+    SysFreeString(name);
+    if (!feature)
+        return false;
+    record->hostFeature = feature;
+    feature->Release();
+    return true;
+}
+
+/// Suppresses, or unsuppresses by the window's choice, what `model`'s selection holds.
+void ApplySuppression(IModelDoc2* model, bool suppress) {
+    VARIANT_BOOL done = 0;
+    if (suppress)
+        model->SuppressSelection(&done);
+    else if (dnfrsRun().unsuppressOption == 1)
+        model->UnsuppressSelectionWithChildren(&done);
+    else
+        model->UnsuppressSelection(&done);
+}
 
 /// The row items of the result tree, in order.
 std::vector<HTREEITEM> Rows() {
@@ -325,6 +366,28 @@ void dnFeatureList::SelectFeaturesInModel(bool allFound, bool unsuppressedOnes) 
 }
 
 int dnFeatureList::SelectFeatureInModel(modFeature* record, bool unsuppressedOnes) {
+    if (dnfrsAssemblyContext* assembly = AssemblyOfRun()) {
+        if (!record || !BindToComponent(record, record->componentPath))
+            return 0;
+        const bool suppressed = IsRecordSuppressed(record);
+        if (unsuppressedOnes ? suppressed : !suppressed)
+            return 0;
+        // Selected by its name in the assembly, which changes it in the configuration the
+        // component shows.
+        IModelDoc2* model = assembly->GetAssemblyModel();
+        kv::ComPtr<IDocExtension> extension;
+        if (!model || FAILED(model->GetExtension(extension.GetAddressOf())) || !extension)
+            return 0;
+        const CString name =
+            record->featureName + L"@" + BuildComponentSelectionName(extension.Get(), record->componentPath);
+        BSTR text = SysAllocString(name.GetString());
+        BSTR type = SysAllocString(L"BODYFEATURE");
+        VARIANT_BOOL selected = 0;
+        extension->SelectByID(text, type, 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &selected);
+        SysFreeString(text);
+        SysFreeString(type);
+        return 1;
+    }
     dnfrsPartDoc* doc = CurrentDoc();
     if (!record || !doc || !doc->GetExtension())
         return 0;
@@ -353,6 +416,10 @@ void dnFeatureList::SetCheckedSuppression(bool suppress, bool allFound) {
     if (CheckUserStop() || run.runStopped)
         return;
     ReportSearchProgress(suppress ? 2 : 9, -1);
+    if (dnfrsAssemblyContext* assembly = AssemblyOfRun()) {
+        SetComponentSuppression(assembly, suppress, allFound);
+        return;
+    }
     dnfrsPartDoc* doc = CurrentDoc();
     IModelDoc2* model = doc ? doc->GetModelDoc2() : nullptr;
     const int before = doc ? doc->CountSuppressedFeatures() : 0;
@@ -377,6 +444,21 @@ void dnFeatureList::SetCheckedSuppression(bool suppress, bool allFound) {
 }
 
 void dnFeatureList::RefreshRowStates() {
+    if (dnfrsAssemblyContext* assembly = AssemblyOfRun()) {
+        const int rows = dnfrsRun().resultTree ? GetRootChildCount() : 0;
+        for (int i = 0; i < rows; ++i) {
+            const int index = GetNthRootItemData(i);
+            if (index < 0 || index >= m_found.GetSize())
+                continue;
+            modFeature* record = *m_found.ElementAt(index);
+            record->componentPath = EntryAt(assembly->CandidateComponents(), index);
+            record->foundConfiguration = EntryAt(assembly->CandidateConfigurations(), index);
+            record->configurationName = record->foundConfiguration;
+            if (BindToComponent(record, record->componentPath))
+                SetNthRowSuppressed(i, IsRecordSuppressed(record) ? 1 : 0);
+        }
+        return;
+    }
     dnfrsPartDoc* doc = CurrentDoc();
     if (!doc)
         return;
@@ -394,4 +476,134 @@ void dnFeatureList::RefreshRowStates() {
         feature->Release();
         SetNthRowSuppressed(i, IsRecordSuppressed(record) ? 1 : 0);
     }
+}
+
+void dnFeatureList::SetComponentSuppression(dnfrsAssemblyContext* assembly, bool suppress, bool allFound) {
+    dnfrsRunState& run = dnfrsRun();
+    const int before = assembly->GetChangedCount();
+    m_allFound = allFound;
+    const int n = allFound ? m_found.GetSize() : m_rowIndexes.GetSize();
+    if (allFound)
+        assembly->SetChangedCount(suppress ? n : 0);
+    ReportSearchProgress(3, n);
+    std::vector<int> order;
+    for (int i = 0; i < n; ++i)
+        order.push_back(allFound ? i : GetNthRootItemData(*m_rowIndexes.ElementAt(i)));
+    if (!allFound)
+        std::sort(order.begin(), order.end());
+    IModelDoc2* model = assembly->GetAssemblyModel();
+    // One component's features at a time: each group is selected alone and changed together.
+    std::vector<modFeature*> group;
+    CString groupPath;
+    const auto closeGroup = [&]() {
+        if (model)
+            model->ClearSelection();
+        for (modFeature* record : group)
+            SelectFeatureInModel(record, suppress);
+        group.clear();
+        if (model)
+            ApplySuppression(model, suppress);
+    };
+    bool stopped = false;
+    for (int b : order) {
+        if (b < 0 || b >= m_found.GetSize())
+            continue;
+        const CString path = EntryAt(assembly->CandidateComponents(), b);
+        if (!group.empty() && groupPath.CompareNoCase(path) != 0) {
+            closeGroup();
+            if (CheckUserStop() || run.runStopped) {
+                stopped = true;
+                break;
+            }
+        }
+        // A record stands here once per component of its model: its fields are this row's.
+        modFeature* record = *m_found.ElementAt(b);
+        record->componentPath = path;
+        record->configurationName = EntryAt(assembly->CandidateConfigurations(), b);
+        if (group.empty())
+            groupPath = path;
+        else
+            ReportSearchProgress(5);
+        group.push_back(record);
+    }
+    if (!stopped && !group.empty())
+        closeGroup();
+    RefreshRowStates();
+    int after = 0;
+    for (int i = 0; i < GetRootChildCount(); ++i)
+        after += IsNthRootItemMarked(i) ? 1 : 0;
+    const int changed = suppress ? after - before : std::abs(after - before);
+    for (int i = 0; i < changed; ++i)
+        ReportSearchProgress(6);
+    ReportSearchProgress(7, -1);
+}
+
+void dnFeatureList::PrepareComponentConfigurations(bool suppress, bool allFound) {
+    dnfrsAssemblyContext* assembly = AssemblyOfRun();
+    if (!assembly)
+        return;
+    ReportSearchProgress(11, -1);
+    const int n = allFound ? m_found.GetSize() : m_selected.GetSize();
+    ReportSearchProgress(3, n);
+    dnfrsRunState& run = dnfrsRun();
+    run.status = dnfrsText(3049);
+    if (run.statusText)
+        run.statusText->SetWindowText(run.status);
+    CStringArray& paths = assembly->CandidateComponents();
+    CStringArray& configurations = assembly->CandidateConfigurations();
+    for (int i = 0; i < n; ++i) {
+        ReportSearchProgress(5);
+        const int b = allFound ? i : GetNthRootItemData(*m_rowIndexes.ElementAt(i));
+        modFeature* record = allFound ? *m_found.ElementAt(i) : *m_selected.ElementAt(i);
+        const CString path = EntryAt(paths, b);
+        record->componentPath = path;
+        record->configurationName = EntryAt(configurations, b);
+        PrepareFeatureConfiguration(suppress, record, path);
+        // Every row of the same component now changes in the same configuration.
+        for (int k = 0; k < paths.GetSize() && k < configurations.GetSize(); ++k)
+            if (paths[k].CompareNoCase(path) == 0)
+                configurations[k] = record->configurationName;
+        if (CheckUserStop())
+            break;
+    }
+    ReportSearchProgress(7, -1);
+}
+
+void dnFeatureList::PrepareFeatureConfiguration(bool suppress, modFeature* record, const CString& path) {
+    dnfrsAssemblyContext* assembly = AssemblyOfRun();
+    if (!assembly || !record || !BindToComponent(record, path))
+        return;
+    if (IsRecordSuppressed(record) == suppress)
+        return;
+    const CString parent = record->configurationName;
+    CString result;
+    // Level by level from the top: a sub-assembly passes its configuration down; the part at
+    // the end gets the configuration its features change in.
+    CString levelParent = parent;
+    for (int start = 0; start <= path.GetLength();) {
+        int slash = path.Find(L'/', start);
+        if (slash < 0)
+            slash = path.GetLength();
+        kv::ComPtr<IComponent2> component;
+        component.Attach(assembly->FindComponentByName(path.Left(slash)));
+        if (!component)
+            break;
+        BSTR text = nullptr;
+        component->get_ReferencedConfiguration(&text);
+        const CString current(text ? text : L"");
+        SysFreeString(text);
+        component->GetPathName(&text);
+        CString model(text ? text : L"");
+        SysFreeString(text);
+        model.MakeLower();
+        if (model.Right(4) == L".asm" || model.Right(7) == L".kvlasm") {
+            levelParent = current;
+            result.Empty();
+        } else {
+            result = assembly->GetComponentConfiguration(levelParent, component.Get(), current);
+        }
+        start = slash + 1;
+    }
+    if (!result.IsEmpty())
+        record->configurationName = result;
 }

@@ -105,6 +105,10 @@ public:
     void SelectFeaturesInModel(bool allFound, bool unsuppressedOnes);
     int SelectFeatureInModel(modFeature* record, bool unsuppressedOnes);
     void SetCheckedSuppression(bool suppress, bool allFound);
+    /// In an assembly: makes or reuses the component configurations in which the found (or the
+    /// selected) features change and gives each record its configuration.
+    void PrepareComponentConfigurations(bool suppress, bool allFound);
+    void PrepareFeatureConfiguration(bool suppress, modFeature* record, const CString& path);
 
     // ---- the per-type templates ----
     /// One step of the find scan for record class T: `*cursor` the record read (null at the end),
@@ -128,6 +132,8 @@ protected:
     /// of one record (null: the template as it is); answers the values record and whether it is
     /// a temporary to delete.
     template <class T, class Adapt> void ReplacePass(bool all, Adapt adapt);
+    /// SetCheckedSuppression in an assembly: component by component, in found order.
+    void SetComponentSuppression(dnfrsAssemblyContext* assembly, bool suppress, bool allFound);
 
     DNFpArray<modFeature*> m_found;
     DNFpArray<modFeature*> m_selected;

@@ -10,6 +10,29 @@ class CTreeCtrl;
 class CWnd;
 class CProgressCtrl;
 class dnfrsPartDoc;
+struct IComponent2;
+struct IModelDoc2;
+
+/// What the handlers ask of the tool's assembly document while the tool works on an assembly.
+class dnfrsAssemblyContext {
+public:
+    virtual ~dnfrsAssemblyContext() = default;
+    /// Per found feature of the assembly's handler, its component's path and configuration.
+    virtual CStringArray& CandidateComponents() = 0;
+    virtual CStringArray& CandidateConfigurations() = 0;
+    /// The number of features the last suppression run over all found features changed.
+    virtual int GetChangedCount() const = 0;
+    virtual void SetChangedCount(int count) = 0;
+    /// The configuration of a component's model in which its features change, for the assembly
+    /// level configuration `parent` (made once per model and parent).
+    virtual CString GetComponentConfiguration(const CString& parent, IComponent2* component,
+                                              const CString& current) = 0;
+    /// The host assembly.
+    virtual IModelDoc2* GetAssemblyModel() const = 0;
+    /// The component at an instance path ("Sub-1/Part-2") of the active configuration's tree, a
+    /// new reference or null; found without selecting anything.
+    virtual IComponent2* FindComponentByName(const CString& path) = 0;
+};
 
 /// Run kinds of the progress state.
 enum dnfrsRunKind : int {
@@ -42,8 +65,9 @@ struct dnfrsRunState {
     /// Set while the window selects features itself, so that selections mark nothing.
     bool suspendMarking = false;
 
-    /// The tool works on an assembly.
+    /// The tool works on an assembly, and the assembly document of its run.
     bool assemblyMode = false;
+    dnfrsAssemblyContext* assembly = nullptr;
     /// The tool's current part document, and the component's part document while the assembly
     /// scan searches one (the working part document is the latter when set).
     dnfrsPartDoc* partDoc = nullptr;

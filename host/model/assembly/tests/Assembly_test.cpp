@@ -1,10 +1,17 @@
 // Assemblies: the component tree from the file (sub-assemblies read from their own documents),
-// states per configuration, bodies in assembly space, the file round trip and its path checks.
+// states per configuration, bodies in assembly space, the file round trip and its path checks,
+// components and their models' features selected by name, and the mates.
 #include "host/api/HostEvents.h"
 #include "host/api/IAssemblyDoc.h"
 #include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
 #include "host/api/IEnumBodies.h"
+#include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/IMate.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/assembly/tests/AssemblyFixtures.h"
@@ -18,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -379,3 +387,181 @@ TEST(AssemblyFile, ModelPathsStayInsideTheDocumentFolder) {
 }
 
 } // namespace
+
+TEST_F(AssemblyTest, ComponentsSelectByTheirNamesAndTellTheirConfigurations) {
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* path; ///< the selected component's instance path; null: nothing selected
+    };
+    const Case cases[] = {{L"Block-1@top", L"Block-1"},
+                          {L"block-2@TOP", L"Block-2"},
+                          {L"Sub-1@top/Block-1@sub", L"Sub-1/Block-1"},
+                          {L"Block-1@Sub-1", L"Sub-1/Block-1"},
+                          {L"Block-1@Sub-1@top", L"Sub-1/Block-1"},
+                          {L"Sub-1/Plate-1", L"Sub-1/Plate-1"},
+                          {L"Nope@top", nullptr},
+                          {L"Block-1@Nope", nullptr},
+                          {L"top", nullptr}};
+    kv::ComPtr<ISelectionManager> selection;
+    ASSERT_EQ(document->GetSelectionManager(selection.GetAddressOf()), S_OK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.name));
+        VARIANT_BOOL selected = -1;
+        ASSERT_EQ(
+            document->SelectByID(Text(c.name), Text(L"COMPONENT"), 0, 0, 0, 0, 0, nullptr, 0, &selected),
+            S_OK);
+        EXPECT_EQ(selected, c.path ? 1 : 0);
+        if (!c.path)
+            continue;
+        kv::ComPtr<IDispatch> object;
+        ASSERT_EQ(selection->GetSelectedObject(1, -1, object.GetAddressOf()), S_OK);
+        kv::ComPtr<IComponent2> component;
+        ASSERT_EQ(object.As(component), S_OK);
+        BSTR path = nullptr;
+        component->GetInstancePath(&path);
+        EXPECT_EQ(Take(path), c.path);
+    }
+    // The configuration each component shows, per assembly configuration.
+    kv::ComPtr<IConfiguration> light;
+    ASSERT_EQ(document->GetConfigurationByName(Text(L"Light"), light.GetAddressOf()), S_OK);
+    kv::ComPtr<IComponent2> block;
+    ASSERT_TRUE(Root());
+    block = ChildrenOf(Root().Get())[0];
+    ASSERT_EQ(block->put_ReferencedConfiguration(Text(L"Small")), S_OK);
+    kv::ComPtr<IConfiguration> active;
+    ASSERT_EQ(document->GetActiveConfiguration(active.GetAddressOf()), S_OK);
+    BSTR text = nullptr;
+    EXPECT_EQ(active->GetComponentConfiguration(Text(L"Block-1"), &text), S_OK);
+    EXPECT_EQ(Take(text), L"Small");
+    EXPECT_EQ(light->GetComponentConfiguration(Text(L"Block-1@top"), &text), S_OK);
+    EXPECT_EQ(Take(text), L"Default");
+    EXPECT_EQ(light->GetComponentConfiguration(Text(L"Nope"), &text), E_INVALIDARG);
+}
+
+TEST(AssemblyModelFeatures, AComponentsFeatureChangesInTheConfigurationItShowsAndMatesFindTheirFaces) {
+    // A plate with a rounded edge, used twice: "Plate-1" shows the configuration "Simple",
+    // "Plate-2" the model's "Default". A coincident mate holds Plate-1's round face to Plate-2's top.
+    const fs::path folder = Folder("assembly-features");
+    fs::create_directories(folder);
+    builder::PartBuilder part;
+    part.Extrude(L"Base", builder::Sketch(builder::SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.04), 0.01);
+    part.Fillet(L"Round", {builder::EdgeAt(0.04, 0.02, 0.01)}, 0.003);
+    DocumentData model = part.Document();
+    model.configurations = {{L"Default", L"", L"", L"", L"", {}, ""},
+                            {L"Simple", L"", L"", L"", L"", {}, ""}};
+    model.activeConfiguration = L"Default";
+    ASSERT_TRUE(WriteDocumentFile((folder / "plate.kvlprt").wstring(), model, nullptr));
+    DocumentData top;
+    top.kind = DocumentKind::Assembly;
+    top.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    top.activeConfiguration = L"Default";
+    top.components = {kv::host::testing::ComponentOf(L"Plate-1", folder / "plate.kvlprt", 0),
+                      kv::host::testing::ComponentOf(L"Plate-2", folder / "plate.kvlprt", 0.1)};
+    top.components[0].configuration = L"Simple";
+    FeatureData mates;
+    mates.typeName = L"MateGroup";
+    mates.name = L"Mates";
+    FeatureData coincident;
+    coincident.typeName = L"MateCoincident";
+    coincident.name = L"Coincident1";
+    const double onRound = 0.037 + 0.003 / std::sqrt(2.0), upRound = 0.007 + 0.003 / std::sqrt(2.0);
+    coincident.values[L"Component[0]"] = std::wstring(L"Plate-1");
+    coincident.references[L"Entity[0]"] = {builder::FaceAt(onRound, 0.02, upRound)};
+    coincident.values[L"Component[1]"] = std::wstring(L"Plate-2");
+    coincident.references[L"Entity[1]"] = {builder::FaceAt(0.01, 0.01, 0.01)};
+    mates.children = {coincident};
+    top.features = {mates};
+    ASSERT_TRUE(WriteDocumentFile((folder / "top.kvlasm").wstring(), top, nullptr));
+
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1, warnings = -1;
+    kv::ComPtr<IModelDoc2> document;
+    ASSERT_EQ(application->OpenDocument(Text((folder / "top.kvlasm").wstring()), 2, 0, Text(L""), &errors,
+                                        &warnings, document.GetAddressOf()),
+              S_OK);
+    ASSERT_TRUE(document) << kv::ToUtf8(application->LastOpenError());
+
+    VARIANT_BOOL selected = -1;
+    EXPECT_EQ(document->SelectByID(Text(L"Nothing@Plate-1@top"), Text(L"BODYFEATURE"), 0, 0, 0, 0, 0, nullptr,
+                                   0, &selected),
+              S_OK);
+    EXPECT_EQ(selected, 0);
+    ASSERT_EQ(document->SelectByID(Text(L"Round@Plate-1@top"), Text(L"BODYFEATURE"), 0, 0, 0, 0, 0, nullptr,
+                                   0, &selected),
+              S_OK);
+    ASSERT_EQ(selected, 1);
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(document->SuppressSelection(&done), S_OK);
+    EXPECT_NE(done, 0);
+    // The model's "Simple" lost its round; "Default", which Plate-2 shows, kept it.
+    kv::ComPtr<IModelDoc2> plate;
+    ASSERT_EQ(application->GetOpenDocumentByName(Text((folder / "plate.kvlprt").wstring()), 1, &errors,
+                                                 plate.GetAddressOf()),
+              S_OK);
+    ASSERT_TRUE(plate);
+    kv::ComPtr<IFeature> round;
+    kv::ComPtr<IPartDoc> platePart;
+    ASSERT_EQ(plate.As(platePart), S_OK);
+    ASSERT_EQ(platePart->FeatureByName(Text(L"Round"), round.GetAddressOf()), S_OK);
+    VARIANT names;
+    VariantInit(&names);
+    V_VT(&names) = VT_ARRAY | VT_BSTR;
+    V_ARRAY(&names) = SafeArrayCreateVector(VT_BSTR, 0, 2);
+    LONG at = 0;
+    for (const wchar_t* name : {L"Default", L"Simple"}) {
+        SafeArrayPutElement(V_ARRAY(&names), &at, Text(name));
+        ++at;
+    }
+    VARIANT states;
+    VariantInit(&states);
+    ASSERT_EQ(round->IsSuppressedInConfigs(3, 2, names, &states), S_OK);
+    std::vector<LONG> flags;
+    for (LONG i = 0; i < 2; ++i) {
+        VARIANT_BOOL flag = -1;
+        SafeArrayGetElement(V_ARRAY(&states), &i, &flag);
+        flags.push_back(flag);
+    }
+    EXPECT_EQ(flags, (std::vector<LONG>{0, 1}));
+    VariantClear(&states);
+    VariantClear(&names);
+
+    // The mate's first entity is Plate-1's round face, seen from Plate-1.
+    kv::ComPtr<IFeature> group, mate;
+    ASSERT_EQ(document->FirstFeature(group.GetAddressOf()), S_OK);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetFirstSubFeature(mate.GetAddressOf()), S_OK);
+    ASSERT_TRUE(mate);
+    kv::ComPtr<IDispatch> specific;
+    ASSERT_EQ(mate->GetSpecificFeature(specific.GetAddressOf()), S_OK);
+    kv::ComPtr<IMate> asMate;
+    ASSERT_EQ(specific.As(asMate), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(asMate->GetEntityCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    kv::ComPtr<IMateEntity> entity;
+    ASSERT_EQ(asMate->GetEntity(0, entity.GetAddressOf()), S_OK);
+    EXPECT_EQ(asMate->GetEntity(2, entity.GetAddressOf()), E_INVALIDARG);
+    ASSERT_EQ(asMate->GetEntity(0, entity.ReleaseAndGetAddressOf()), S_OK);
+    LONG type = -1;
+    ASSERT_EQ(entity->get_ReferenceType(&type), S_OK);
+    EXPECT_EQ(type, 2);
+    kv::ComPtr<IDispatch> reference;
+    ASSERT_EQ(entity->get_Reference(reference.GetAddressOf()), S_OK);
+    kv::ComPtr<IEntity> asEntity;
+    ASSERT_EQ(reference.As(asEntity), S_OK);
+    kv::ComPtr<IDispatch> owner;
+    ASSERT_EQ(asEntity->GetComponent(owner.GetAddressOf()), S_OK);
+    kv::ComPtr<IComponent2> component;
+    ASSERT_EQ(owner.As(component), S_OK);
+    BSTR name = nullptr;
+    component->get_Name(&name);
+    EXPECT_EQ(Take(name), L"Plate-1");
+    kv::ComPtr<IFace2> face;
+    ASSERT_EQ(reference.As(face), S_OK);
+    kv::ComPtr<IFeature> maker;
+    ASSERT_EQ(face->GetFeature(maker.GetAddressOf()), S_OK);
+    ASSERT_TRUE(maker);
+    maker->get_Name(&name);
+    EXPECT_EQ(Take(name), L"Round");
+}

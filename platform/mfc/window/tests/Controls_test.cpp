@@ -275,6 +275,13 @@ TEST_F(TreeView, ItemsKeepTextDataStateAndSiblingOrder) {
     EXPECT_EQ(tree.GetItemData(child), DWORD_PTR(0x123456789ABCLL));
     tree.SetItemState(b, TVIS_BOLD, TVIS_BOLD);
     EXPECT_EQ(tree.GetItemState(b, TVIS_BOLD), UINT(TVIS_BOLD));
+    // Several items may carry the selected bit besides the caret (multiple-selection trees).
+    tree.SelectItem(c);
+    tree.SetItemState(b, TVIS_SELECTED, TVIS_SELECTED);
+    EXPECT_EQ(tree.GetItemState(b, TVIS_SELECTED), UINT(TVIS_SELECTED));
+    EXPECT_EQ(tree.GetItemState(c, TVIS_SELECTED), UINT(TVIS_SELECTED));
+    tree.SetItemState(b, 0, TVIS_SELECTED);
+    EXPECT_EQ(tree.GetItemState(b, TVIS_SELECTED), 0u);
     tree.SetItemText(b, L"bee");
     EXPECT_EQ(tree.GetItemText(b), L"bee");
 

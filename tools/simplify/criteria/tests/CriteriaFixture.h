@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace kv::test {
 
@@ -38,9 +39,13 @@ public:
 class SimplifyApp : public CKvApp {
 public:
     CKvModelDoc* CreateNewDoc(IModelDoc* doc) const override { return NewPartDoc(doc); }
-    CKvModelDoc* CreateNewAssemblyDoc(IModelDoc*) const override { return nullptr; }
+    CKvModelDoc* CreateNewAssemblyDoc(IModelDoc* doc) const override {
+        return newAssemblyDoc ? newAssemblyDoc(doc) : nullptr;
+    }
     CKvModelDoc* CreateNewDrawingDoc(IModelDoc*) const override { return nullptr; }
     CString GetModuleBaseName() const override { return CString(L"VoziRod"); }
+    /// How assemblies are wrapped (none when empty).
+    std::function<CKvModelDoc*(IModelDoc*)> newAssemblyDoc;
 };
 
 /// A criteria dialog shown modelessly, so that a test can look at it between user steps.

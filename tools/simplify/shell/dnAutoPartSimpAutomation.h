@@ -1,0 +1,59 @@
+// The automation face of the automatic part simplification: the object scripts and other tools
+// receive from GetAutoPartSimplification, with its two dispatch methods and the find and fetch
+// methods of IAutoPartSimp.
+#pragma once
+
+#include "platform/base/Export.h"
+#include "platform/mfc/Afx.h"
+
+/// IAutoPartSimp {FBA9ACE9-962D-4FC2-80A6-B19588357350}: IDispatch, then these two.
+extern const IID IID_IAutoPartSimp;
+struct IAutoPartSimp : IDispatch {
+    virtual HRESULT FindSimplifiedFeatures(double filletFactor, double chamferFactor, double holeFactor,
+                                           double extrusionFactor, VARIANT_BOOL extrusionFlag, LONG* error,
+                                           LONG* count) = 0;
+    virtual HRESULT FetchSimplifiedFeatures(LONG* status, LONG* count, IDispatch** slots) = 0;
+};
+
+class dnAutoPartSimpInterface;
+
+class dnAutoPartSimpAutomation : public CCmdTarget {
+public:
+    dnAutoPartSimpAutomation();
+    ~dnAutoPartSimpAutomation() override;
+    void OnFinalRelease() override;
+
+    /// The process's object with one more reference on its dispatch interface.
+    static IDispatch* Acquire();
+
+    LONG GetSimplifiedFeaturesCount(double fillet, double chamfer, double hole, double extrusion,
+                                    VARIANT_BOOL flag, LONG* error);
+    VARIANT GetSimplifiedFeatures(double fillet, double chamfer, double hole, double extrusion,
+                                  VARIANT_BOOL flag, LONG* error);
+
+    BEGIN_INTERFACE_PART(Dispatch, IAutoPartSimp)
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argError) override;
+    HRESULT FindSimplifiedFeatures(double filletFactor, double chamferFactor, double holeFactor,
+                                   double extrusionFactor, VARIANT_BOOL extrusionFlag, LONG* error,
+                                   LONG* count) override;
+    HRESULT FetchSimplifiedFeatures(LONG* status, LONG* count, IDispatch** slots) override;
+    END_INTERFACE_PART(Dispatch)
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+
+private:
+    /// The run object while the tool application is ready; null (and the error code set to the
+    /// tool's refusal) otherwise.
+    dnAutoPartSimpInterface* Ready(LONG* error);
+
+    dnAutoPartSimpInterface* m_run = nullptr; ///< one reference
+};
+
+/// The export's work: the object into `*object` (one reference), the tool application made for
+/// `application` when none exists. Always 0.
+long dnfrsGetAutoPartSimplification(IDispatch* application, IDispatch** object);

@@ -1,0 +1,156 @@
+#include "tools/simplify/shell/dnfrsKvPartDoc.h"
+
+#include "featurewrappers/modFeature.h"
+#include "framework/app/dnResLoader.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IFace.h"
+#include "host/api/ISelectionManager.h"
+#include "platform/com/ComPtr.h"
+#include "tools/simplify/handlers/dnFeatureRegistry.h"
+#include "tools/simplify/shell/dnfrsDefs.h"
+#include "tools/simplify/ui/CFindPage.h"
+#include "tools/simplify/ui/CMyPropertySheet.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+/// Selection types of the host's selection manager.
+constexpr LONG kSelectFace = 2;
+constexpr LONG kSelectBodyFeature = 22;
+
+CString TypeNameOf(IFeature* feature) {
+    BSTR text = nullptr;
+    if (!feature || FAILED(feature->GetTypeName(&text)))
+        return CString();
+    CString type(text ? text : L"");
+    SysFreeString(text);
+    return type;
+}
+
+} // namespace
+
+dnfrsKvPartDoc::dnfrsKvPartDoc(IModelDoc* doc) : dnfrsPartDoc(doc) {
+    const int index = g_pFRSSheet ? g_pFRSSheet->GetFeatureIndex() : -1;
+    if (index >= 0 && index < kHandlerCount && GetHandler(index))
+        SetCurrentHandler(GetHandler(index));
+}
+
+int dnfrsKvPartDoc::OnPartEvent13() {
+    if (!g_pFRSSheet || g_pFRSSheet->IsBusy() || m_selecting || IsBusy() || !GetModelDoc2())
+        return dnfrsPartDoc::OnPartEvent13();
+    DNFpArray<IFeature*> picked;
+    CollectSelectedFeature(picked);
+    const int mode = g_pFRSSheet->GetMode();
+    if (picked.GetSize() > 0 && *picked.ElementAt(picked.GetSize() - 1) &&
+        (mode == dnfrsModeFind || mode == dnfrsModeReplace || mode == dnfrsModeSuppress))
+        if (CFindPage* page = g_pFRSSheet->GetFindPage())
+            page->PickReference(*picked.ElementAt(picked.GetSize() - 1));
+    for (int i = 0; i < picked.GetSize(); ++i)
+        if (IFeature* feature = *picked.ElementAt(i))
+            feature->Release();
+    return dnfrsPartDoc::OnPartEvent13();
+}
+
+void dnfrsKvPartDoc::CollectSelectedFeature(DNFpArray<IFeature*>& features) {
+    features.RemoveAll();
+    kv::ComPtr<ISelectionManager> selection;
+    if (!GetModelDoc2() || FAILED(GetModelDoc2()->GetSelectionManager(selection.GetAddressOf())) ||
+        !selection)
+        return;
+    LONG count = 0;
+    selection->GetSelectedObjectCount(-1, &count);
+    for (LONG i = count; i >= 1; --i) {
+        LONG type = -1;
+        selection->GetSelectedObjectType(i, -1, &type);
+        kv::ComPtr<IDispatch> object;
+        if (FAILED(selection->GetSelectedObject(i, -1, object.GetAddressOf())) || !object)
+            continue;
+        if (type == kSelectBodyFeature) {
+            kv::ComPtr<IFeature> feature;
+            if (SUCCEEDED(object.As(feature)) && feature) {
+                features.Add(feature.Detach());
+                return;
+            }
+        } else if (type == kSelectFace) {
+            kv::ComPtr<IFace> face;
+            kv::ComPtr<IFeature> feature;
+            if (FAILED(object.As(face)) || !face || FAILED(face->GetFeature(feature.GetAddressOf())) ||
+                !feature)
+                continue;
+            VARIANT_BOOL selected = 0;
+            m_selecting = 1;
+            feature->Select(VARIANT_TRUE, 0, &selected);
+            m_selecting = 0;
+            // The host appends the feature: the object it selected last tells whether it took it.
+            LONG after = 0, last = -1;
+            selection->GetSelectedObjectCount(-1, &after);
+            selection->GetSelectedObjectType(after, -1, &last);
+            if (selected && last == kSelectBodyFeature) {
+                features.Add(feature.Detach());
+                return;
+            }
+        }
+    }
+}
+
+int dnfrsKvPartDoc::SelectFeature(int select, modFeature* feature) {
+    m_selecting = 1;
+    const dnResLoader scope;
+    int answer = 0;
+    if (GetModelDoc2() && GetExtension() && feature) {
+        const CString name = feature->GetName();
+        VARIANT_BOOL done = 0;
+        if (select != 1) {
+            if (feature->hostFeature)
+                feature->hostFeature->DeSelect(&done);
+        } else if (feature->selectionMark == 0) {
+            BSTR text = SysAllocString(name.GetString());
+            BSTR type = SysAllocString(L"BODYFEATURE");
+            GetExtension()->SelectByID(text, type, 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &done);
+            if (!done)
+                GetExtension()->SelectByID(text, type, 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &done);
+            SysFreeString(text);
+            SysFreeString(type);
+        }
+        answer = done ? 1 : 0;
+        if ((!g_pFRSSheet || !g_pFRSSheet->IsBusy()) && answer)
+            feature->selectionMark = select;
+    }
+    m_selecting = 0;
+    return answer;
+}
+
+int dnfrsKvPartDoc::SelectHostFeature(IFeature* feature) {
+    if (!GetModelDoc2() || !feature)
+        return 0;
+    const dnResLoader scope;
+    VARIANT_BOOL done = 0;
+    feature->Select(VARIANT_TRUE, 0, &done);
+    return done ? 1 : 0;
+}
+
+int dnfrsKvPartDoc::HasNoImportedBody() {
+    kv::ComPtr<IFeature> feature;
+    feature.Attach(GetFirstFeature());
+    while (feature) {
+        const CString type = TypeNameOf(feature.Get());
+        if (type == L"Imported" || type == L"BaseBody")
+            return 0;
+        kv::ComPtr<IFeature> next;
+        feature->GetNextFeature(next.GetAddressOf());
+        feature = next;
+    }
+    return 1;
+}
+
+int dnfrsKvPartDoc::IsBodyFeatureType(IFeature* feature) {
+    if (!feature)
+        return 0;
+    const CString type = TypeNameOf(feature);
+    return std::any_of(std::begin(kSuppressionCountTypes), std::end(kSuppressionCountTypes),
+                       [&](const wchar_t* name) { return type == name; })
+               ? 1
+               : 0;
+}

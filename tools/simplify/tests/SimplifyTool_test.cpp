@@ -1,0 +1,733 @@
+// The Simplify tool in a host: the control made by its ProgID in a pane and started in each mode,
+// the tool's settings, the main window's find, suppression and simplify runs on the plate example,
+// and the automatic simplification through the export and through a kelvane macro.
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/controls/CAlphaToolBar.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IFeature.h"
+#include "host/app/KelvaneCommand.h"
+#include "host/model/Application.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/ControlSite.h"
+#include "platform/com/DispArgs.h"
+#include "platform/com/tests/ComTestObjects.h"
+#include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/WindowDriver.h"
+#include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
+#include "tools/simplify/handlers/dnFeatureList.h"
+#include "tools/simplify/handlers/dnfrsPartDoc.h"
+#include "tools/simplify/handlers/dnfrsRunState.h"
+#include "tools/simplify/shell/dnAutoPartSimpAutomation.h"
+#include "tools/simplify/shell/dnfrsApp.h"
+#include "tools/simplify/shell/dnfrsDefs.h"
+#include "tools/simplify/shell/dnfrsSettings.h"
+#include "tools/simplify/ui/CFindPage.h"
+#include "tools/simplify/ui/CMyPropertySheet.h"
+#include "tools/simplify/ui/CSimplifyPage.h"
+#include "tools/simplify/ui/MyTreeCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace simplify_test {
+namespace {
+
+namespace fs = std::filesystem;
+using kv::com::Invoke;
+using kv::testing::Text;
+
+constexpr double kVolumeTolerance = 1e-12;
+
+/// An owned VARIANT.
+struct Variant : VARIANT {
+    Variant() { VariantInit(this); }
+    ~Variant() { VariantClear(this); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+};
+const std::wstring kKeyPath = std::wstring(kSettingsBasePath) + L"\\VoziRod";
+
+fs::path ExamplesFolder() {
+    return fs::path(KV_BIN_DIR) / "examples";
+}
+
+/// The tool's resource string `id`.
+CString ToolText(UINT id) {
+    dnResLoader resources;
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+/// The values the registry key "VoziRod" holds, by name (empty when the key is missing).
+std::map<std::wstring, std::wstring> StoredValues() {
+    std::map<std::wstring, std::wstring> values;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKeyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return values;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD nameLength = 256, type = 0, size = 0;
+        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+            break;
+        std::vector<BYTE> data(size + 2);
+        DWORD dataSize = size + 2;
+        RegQueryValueExW(key, name, nullptr, &type, data.data(), &dataSize);
+        std::wstring text;
+        if (type == REG_SZ)
+            text = reinterpret_cast<const wchar_t*>(data.data());
+        else if (type == REG_DWORD)
+            text = std::to_wstring(*reinterpret_cast<const DWORD*>(data.data()));
+        else
+            text = L"<" + std::to_wstring(type) + L">";
+        values[name] = text;
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+/// The pane window the main window lives in; it counts the tool's end commands.
+class RecordingPane : public CWnd {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kFrsCmdEndTool)
+            ++ends;
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    int ends = 0;
+};
+
+class SimplifyToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kv::ui::ResetForTests();
+        kv::wnd::ResetForTests();
+        folder_ =
+            fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+            ("simplify-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        // The tool finds its resource library in the installation folder: the loader's folder.
+        loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
+        RegDeleteTreeW(HKEY_CURRENT_USER, kKeyPath.c_str());
+        host_.Attach(new kv::host::Application);
+        dnkvAdminInterface::Create();
+    }
+    void TearDown() override {
+        if (g_pFRSSheet && g_pFRSSheet->GetSafeHwnd())
+            g_pFRSSheet->DestroyWindow();
+        if (g_pFRSApp)
+            g_pFRSApp->OnAppDestroyNotify();
+        if (parent_.GetSafeHwnd())
+            parent_.DestroyWindow();
+        dnfrsRun() = dnfrsRunState{};
+        while (dnkvAdminInterface::IsValid())
+            GetAdmin()->ExternalRelease();
+        host_ = nullptr;
+        kv::wnd::ResetForTests();
+        FreeLibrary(loader_);
+    }
+
+    /// Makes the tool application on the host; Init's answer.
+    bool Start() {
+        g_pFRSApp = new dnfrsApp();
+        host_->AddRef();
+        return g_pFRSApp->Init(host_.Get());
+    }
+    kv::ComPtr<IModelDoc2> OpenExample(const char* name) {
+        kv::ComPtr<IModelDoc2> doc;
+        const fs::path path = ExamplesFolder() / name;
+        LONG errors = 0, warnings = 0;
+        const LONG type = path.extension() == ".kvlasm" ? 2 : 1;
+        host_->OpenDocument(Text(path.wstring()), type, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
+        return doc;
+    }
+    /// The main window in `mode` inside a pane window of the test's own.
+    CMyPropertySheet* OpenSheet(int mode) {
+        parent_.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 700, nullptr, nullptr);
+        auto* sheet = new CMyPropertySheet(&parent_);
+        g_pFRSSheet = sheet;
+        sheet->SetModeAndDocument(static_cast<unsigned>(mode), false);
+        dnResLoader resources;
+        if (!sheet->Create(CMyPropertySheet::kTemplate, &parent_))
+            return nullptr;
+        sheet->ShowWindow(SW_SHOW);
+        return sheet;
+    }
+    HWND Control(int id) const { return kv::wnd::FindById(g_pFRSSheet->GetSafeHwnd(), id); }
+    double Volume(IModelDoc2* doc) const {
+        LONG status = -1;
+        VARIANT values;
+        VariantInit(&values);
+        double volume = -1;
+        if (SUCCEEDED(doc->GetMassProperties(0, &status, &values)) && status == 0) {
+            double* data = nullptr;
+            SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
+            volume = data[3];
+            SafeArrayUnaccessData(V_ARRAY(&values));
+        }
+        VariantClear(&values);
+        return volume;
+    }
+    /// The texts of the result rows.
+    std::vector<std::wstring> Rows() const {
+        std::vector<std::wstring> rows;
+        MyTreeCtrl& tree = g_pFRSSheet->GetResultTree();
+        HTREEITEM root = tree.GetRootItem();
+        for (HTREEITEM item = root ? tree.GetChildItem(root) : nullptr; item;
+             item = tree.GetNextSiblingItem(item))
+            rows.push_back(std::wstring(tree.GetItemText(item).GetString()));
+        return rows;
+    }
+    /// Clicks result row `row` as a user would.
+    bool ClickRow(int row) const {
+        MyTreeCtrl& tree = g_pFRSSheet->GetResultTree();
+        HTREEITEM root = tree.GetRootItem();
+        HTREEITEM item = root ? tree.GetChildItem(root) : nullptr;
+        for (int i = 0; item && i < row; ++i)
+            item = tree.GetNextSiblingItem(item);
+        CRect bounds;
+        if (!item || !tree.GetItemRect(item, &bounds, TRUE))
+            return false;
+        return kv::wnd::ClickAt(tree.GetSafeHwnd(), bounds.CenterPoint());
+    }
+    std::vector<std::wstring> MessageTexts() const {
+        std::vector<std::wstring> texts;
+        for (const kv::ui::Request& request : kv::ui::Requests())
+            if (request.kind == kv::ui::Kind::MsgBox)
+                texts.push_back(request.text);
+        return texts;
+    }
+
+    fs::path folder_;
+    kv::ComPtr<kv::host::Application> host_;
+    RecordingPane parent_;
+    HMODULE loader_ = nullptr;
+};
+
+// ---- the control by its ProgID ---------------------------------------------------------------
+
+/// A pane window holding SimplifyCtl made by its ProgID, connected to the host, with a sink on
+/// its end event.
+class ControlInPane {
+public:
+    explicit ControlInPane(IKelvane* host) {
+        module_ = LoadLibraryW((kv::FromUtf8(KV_BIN_DIR) + L"/SimplifyCtl.so").c_str());
+        auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module_, "DllRegisterServer"));
+        registered = registerServer && registerServer() == S_OK;
+        pane_.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 700, nullptr, nullptr);
+        kv::ComPtr<IUnknown> control;
+        if (registered && kv::com::CreateControl(kSimplifyCtlProgId, pane_.m_hWnd, CRect(0, 0, 400, 700),
+                                                 control.GetAddressOf(), &window) == S_OK)
+            control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.GetAddressOf()));
+        sink = new kv::com::testing::RecordingSink(DIID__DSimplifyCtlEvents);
+        if (dispatch)
+            AfxConnectionAdvise(dispatch.Get(), DIID__DSimplifyCtlEvents, sink, TRUE, &cookie_);
+        if (dispatch && host) {
+            VARIANT answer;
+            Invoke(dispatch.Get(), 1, DISPATCH_METHOD, &answer, static_cast<IUnknown*>(host));
+        }
+    }
+    ~ControlInPane() { Destroy(); }
+    /// Tears the pane down as the loader does: the control's window goes, then the control.
+    void Destroy() {
+        if (!module_)
+            return;
+        if (dispatch)
+            AfxConnectionUnadvise(dispatch.Get(), DIID__DSimplifyCtlEvents, sink, TRUE, cookie_);
+        sink->Release();
+        pane_.DestroyWindow();
+        dispatch = nullptr;
+        FreeLibrary(module_);
+        module_ = nullptr;
+    }
+    /// StartVoziRod with the mode as a number; its answer.
+    bool Start(LONG mode) {
+        VARIANT answer;
+        VariantInit(&answer);
+        Invoke(dispatch.Get(), 2, DISPATCH_METHOD, &answer, mode);
+        return answer.vt == VT_BOOL && answer.boolVal != 0;
+    }
+    /// The main window inside the control (the parent of its result tree), or null.
+    HWND MainWindow() const {
+        HWND tree = kv::wnd::FindById(window, 729);
+        return tree ? ::GetParent(::GetParent(tree)) : nullptr;
+    }
+    HWND Find(int id) const { return kv::wnd::FindById(window, id); }
+
+    bool registered = false;
+    HWND window = nullptr;
+    kv::ComPtr<IDispatch> dispatch;
+    kv::com::testing::RecordingSink* sink = nullptr;
+
+private:
+    HMODULE module_ = nullptr;
+    CWnd pane_;
+    DWORD cookie_ = 0;
+};
+
+TEST_F(SimplifyToolTest, EachModeShowsItsPageASecondStartReusesTheWindowAndTheEndComesOnce) {
+    ASSERT_TRUE(OpenExample("plate.kvlprt"));
+    struct Case {
+        LONG mode;
+        bool findPage;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, true}, Case{2, true}, Case{3, false}}) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        ControlInPane control(host_.Get());
+        ASSERT_TRUE(control.registered);
+        ASSERT_TRUE(control.dispatch);
+        ASSERT_TRUE(control.Start(c.mode));
+        const HWND main = control.MainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(control.Find(733) != nullptr, c.findPage) << "the find page's Modify button";
+        EXPECT_EQ(control.Find(1030) != nullptr, !c.findPage) << "the simplify page's apply button";
+        EXPECT_TRUE(GetAdmin()->GetToolRunning(kFrsToolId));
+
+        ASSERT_TRUE(control.Start(c.findPage ? 3 : 0));
+        EXPECT_EQ(control.MainWindow(), main) << "the second start shows the same window";
+        EXPECT_EQ(control.Find(733) != nullptr, c.findPage) << "in its first mode";
+
+        ::SendMessageW(main, WM_COMMAND, 8, 0);
+        EXPECT_EQ(control.sink->calls, std::vector<std::string>{"1()"}) << "EndVoziRod once";
+        control.Destroy();
+        EXPECT_FALSE(::IsWindow(main));
+        EXPECT_FALSE(GetAdmin()->GetToolRunning(kFrsToolId)) << "tool 5 is no longer running";
+        EXPECT_EQ(StoredValues().size(), 7u) << "the settings were written when the control went";
+        RegDeleteTreeW(HKEY_CURRENT_USER, kKeyPath.c_str());
+    }
+}
+
+TEST_F(SimplifyToolTest, AnActiveAssemblyStartsTheSimplifyPageWhateverTheMode) {
+    ASSERT_TRUE(OpenExample("bracket-assembly.kvlasm"));
+    ControlInPane control(host_.Get());
+    ASSERT_TRUE(control.Start(1));
+    EXPECT_NE(control.Find(1030), nullptr);
+    EXPECT_EQ(control.Find(733), nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(control.Find(658))) << "the mate option of an assembly";
+}
+
+TEST_F(SimplifyToolTest, WithoutItsResourceLibraryTheToolStartsNothingAndRefusesTheAutomation) {
+    host_->SetLanguage(L"klingon");
+    {
+        ControlInPane control(host_.Get());
+        ASSERT_TRUE(control.dispatch);
+        EXPECT_TRUE(control.Start(0)) << "the answer the loader expects";
+        EXPECT_EQ(control.MainWindow(), nullptr);
+    }
+    EXPECT_FALSE(Start());
+    ASSERT_NE(g_pFRSApp, nullptr);
+    EXPECT_FALSE(g_pFRSApp->IsInitialised());
+    kv::ComPtr<IDispatch> object;
+    EXPECT_EQ(dnfrsGetAutoPartSimplification(nullptr, object.GetAddressOf()), 0);
+    ASSERT_TRUE(object);
+    Variant answer;
+    LONG error = 0;
+    ASSERT_EQ(kv::com::InvokeByName(object.Get(), L"GetSimplifiedFeaturesCount", DISPATCH_METHOD, &answer,
+                                    2.0, 0.0, 2.0, 0.0, false, &error),
+              S_OK);
+    EXPECT_EQ(answer.lVal, -1);
+    EXPECT_EQ(error, kFrsNotInitialised);
+    object = nullptr;
+    g_pFRSApp->OnAppDestroyNotify();
+    EXPECT_EQ(g_pFRSApp, nullptr);
+    EXPECT_TRUE(StoredValues().empty()) << "no settings were made, none are written";
+}
+
+// ---- settings -----------------------------------------------------------------------------
+
+TEST_F(SimplifyToolTest, AnEmptyKeyGivesTheDefaultsAndValuesOutOfRangeFallBackToThem) {
+    ASSERT_TRUE(Start());
+    dnfrsSettings* settings = g_pFRSApp->GetSettings();
+    int category = -1, feature = -1, option = -1, children = -1;
+    double factor = 0, tolerance = -1;
+    CString kinds;
+    settings->GetIntValue(kFrsCategoryToFind, category);
+    settings->GetIntValue(kFrsFeatureToFind, feature);
+    settings->GetStringValue(kFrsSimplifiedFeatures, kinds);
+    settings->GetDoubleValue(kFrsSimplificationFactor, factor);
+    settings->GetIntValue(kFrsSearchOption, option);
+    settings->GetIntValue(kFrsUnsuppressChildren, children);
+    settings->GetDoubleValue(kFrsVolumeTolerance, tolerance);
+    EXPECT_EQ(category, 0);
+    EXPECT_EQ(feature, 0);
+    EXPECT_EQ(kinds, L"All");
+    EXPECT_EQ(factor, 0.1);
+    EXPECT_EQ(option, 0);
+    EXPECT_EQ(children, 0);
+    EXPECT_EQ(tolerance, 0.0);
+    g_pFRSApp->OnAppDestroyNotify();
+    EXPECT_EQ(StoredValues().size(), 7u);
+
+    // Values a damaged or hand-edited key may hold.
+    dnfrsSettings bad;
+    bad.SetIntValue(kFrsCategoryToFind, 7);
+    bad.SetIntValue(kFrsFeatureToFind, -3);
+    bad.SetDoubleValue(kFrsSimplificationFactor, std::nan(""));
+    bad.SetIntValue(kFrsSearchOption, 4);
+    bad.SetDoubleValue(kFrsVolumeTolerance, 250.0);
+    bad.SetIntValue(kFrsUnsuppressChildren, 1);
+    bad.SaveValues();
+    ASSERT_TRUE(Start());
+    settings = g_pFRSApp->GetSettings();
+    settings->GetIntValue(kFrsCategoryToFind, category);
+    settings->GetIntValue(kFrsFeatureToFind, feature);
+    settings->GetDoubleValue(kFrsSimplificationFactor, factor);
+    settings->GetIntValue(kFrsSearchOption, option);
+    settings->GetDoubleValue(kFrsVolumeTolerance, tolerance);
+    settings->GetIntValue(kFrsUnsuppressChildren, children);
+    EXPECT_EQ(category, 0);
+    EXPECT_EQ(feature, 0);
+    EXPECT_EQ(factor, 0.1);
+    EXPECT_EQ(option, 0);
+    EXPECT_EQ(tolerance, 0.0);
+    EXPECT_EQ(children, 1) << "a value in range stays";
+}
+
+// ---- the main window --------------------------------------------------------------------
+
+TEST_F(SimplifyToolTest, TheFindPageFindsThePlateFilletAndRecordsTheRun) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Corner Fillets"});
+    EXPECT_EQ(host_->UsageRecords().back(),
+              L"<ZEDUDAVARAD>CMD:FindFeat OPTION:Category=" + std::wstring(ToolText(2966).GetString()) +
+                  L" OPTION:Feature=" + std::wstring(ToolText(2799).GetString()) + L"</ZEDUDAVARAD>");
+    EXPECT_TRUE(::IsWindowEnabled(Control(734)));
+    EXPECT_FALSE(::IsWindowEnabled(Control(735)));
+    // The toolbar above the page carries the close and help commands.
+    CAlphaToolBar* toolbar = g_pFRSSheet->GetToolBar();
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_EQ(toolbar->GetCount(), 2);
+    EXPECT_EQ(toolbar->GetItemID(0), 8u);
+    EXPECT_EQ(toolbar->GetItemID(1), 9u);
+}
+
+TEST_F(SimplifyToolTest, TheFindPageListsWhatEachCategoryAndTypeFinds) {
+    struct Case {
+        const char* part;
+        UINT category;
+        UINT type;
+        bool includeSuppressed;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"plate.kvlprt", 2966, 2799, true, {L"Corner Fillets"}},
+        {"plate.kvlprt", 2964, 2804, true, {L"Plate"}},
+        // The bracket's suppressed cut stays out while only unsuppressed features are asked for.
+        {"bracket.kvlprt", 2965, 2805, false, {}},
+        {"bracket.kvlprt", 2965, 2805, true, {L"Lightening Cut"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " type " + std::to_string(c.type));
+        auto part = OpenExample(c.part);
+        ASSERT_TRUE(part);
+        ASSERT_TRUE(Start());
+        ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
+        ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(c.category).GetString())));
+        ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(c.type).GetString())));
+        ASSERT_TRUE(kv::wnd::Check(Control(180), c.includeSuppressed ? 1 : 0));
+        ASSERT_TRUE(kv::wnd::Click(Control(734)));
+        std::vector<std::wstring> rows = Rows();
+        if (c.expected.empty())
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), L"Lightening Cut"), 0);
+        else
+            EXPECT_EQ(rows, c.expected);
+        g_pFRSSheet->DestroyWindow();
+        parent_.DestroyWindow();
+        g_pFRSApp->OnAppDestroyNotify();
+        part = nullptr;
+        host_.Attach(new kv::host::Application);
+    }
+}
+
+TEST_F(SimplifyToolTest, AFeatureSelectedBeforeTheStartBecomesTheReference) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    kv::ComPtr<IDocExtension> extension;
+    ASSERT_EQ(plate->GetExtension(extension.GetAddressOf()), S_OK);
+    VARIANT_BOOL selected = 0;
+    extension->SelectByID(Text(L"Corner Fillets"), Text(L"BODYFEATURE"), 0, 0, 0, VARIANT_FALSE, 0, nullptr,
+                          0, &selected);
+    ASSERT_TRUE(selected);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeFind);
+    ASSERT_NE(sheet, nullptr);
+    CFindPage* page = sheet->GetFindPage();
+    ASSERT_NE(page->GetReference(), nullptr);
+    EXPECT_EQ(sheet->GetCategoryIndex(), 2);
+    EXPECT_EQ(sheet->GetFeatureIndex(), 2) << "fillets";
+    EXPECT_TRUE(::IsWindowEnabled(Control(744))) << "the volume percentage may be used";
+}
+
+TEST_F(SimplifyToolTest, TheModifyDialogAndApplyRewriteTheSelectedFillet) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeReplace);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_FALSE(::IsWindowEnabled(Control(1008))) << "nothing to apply before the modify dialog";
+    const double before = Volume(plate.Get());
+    ASSERT_TRUE(ClickRow(0));
+    {
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog(321).set(401, L"4").click(IDOK);
+        ASSERT_TRUE(kv::wnd::Click(Control(733)));
+    }
+    ASSERT_TRUE(::IsWindowEnabled(Control(1008)));
+    ASSERT_TRUE(kv::wnd::Click(Control(1008)));
+    EXPECT_NEAR(Volume(plate.Get()) - before, 4.1203553e-7, 1e-14);
+    EXPECT_TRUE(kv::ui::Errors().empty());
+}
+
+TEST_F(SimplifyToolTest, ACloseAskedForWhileBusyEndsTheToolWhenTheOutermostGuardLeaves) {
+    ASSERT_TRUE(OpenExample("plate.kvlprt"));
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeFind);
+    ASSERT_NE(sheet, nullptr);
+    {
+        dnfrsBusyScope outer;
+        {
+            dnfrsBusyScope inner;
+            ::SendMessageW(sheet->GetSafeHwnd(), WM_COMMAND, 8, 0);
+            EXPECT_TRUE(sheet->IsClosePending());
+        }
+        EXPECT_TRUE(sheet->IsBusy()) << "the inner guard leaves the outer one busy";
+    }
+    EXPECT_FALSE(sheet->IsBusy());
+    EXPECT_EQ(parent_.ends, 0) << "nothing ends while a guarded operation runs";
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(parent_.ends, 1) << "the deferred close ran once";
+}
+
+TEST_F(SimplifyToolTest, TheUsageRecordAlwaysCarriesItsOptions) {
+    struct Case {
+        int mode;
+        const wchar_t* category;
+        const wchar_t* feature;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {0, L"", L"Holes", L"CMD:FindFeat OPTION:Category= OPTION:Feature=Holes"},
+        {1, L"Cut", L"", L"CMD:ModifyFeat OPTION:Category=Cut OPTION:Feature="},
+        {2, L"A", L"B", L"CMD:SuppressFeat OPTION:Category=A OPTION:Feature=B"},
+        {3, L"Fillets", L"B", L"CMD:SimplifyFeat OPTION:Category=Fillets"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMyPropertySheet::BuildUsageRecord(c.mode, c.category, c.feature), c.expected);
+}
+
+TEST_F(SimplifyToolTest, TheTreeMenuSuppressesTheFilletAndUnsuppressesItAgain) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSuppress);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_EQ(Rows().size(), 1u);
+    const double before = Volume(plate.Get());
+    MyTreeCtrl& tree = sheet->GetResultTree();
+    tree.SelectRow(0, true);
+    CRect bounds;
+    tree.GetWindowRect(&bounds);
+    const CPoint inside = bounds.CenterPoint();
+    {
+        kv::ui::ScopedScript script;
+        script.menu().answer(MyTreeCtrl::kSuppressCommand);
+        ::SendMessageW(sheet->GetFindPage()->GetSafeHwnd(), WM_CONTEXTMENU, WPARAM(tree.GetSafeHwnd()),
+                       MAKELPARAM(inside.x, inside.y));
+    }
+    EXPECT_EQ(tree.GetMenuAction(), 1);
+    EXPECT_NEAR(Volume(plate.Get()) - before, 5.4938070e-7, 1e-14);
+    EXPECT_EQ(IsNthRootItemMarked(0), 1) << "the row shows the odd image";
+
+    tree.SelectRow(0, true);
+    {
+        kv::ui::ScopedScript script;
+        script.menu().answer(MyTreeCtrl::kSuppressCommand);
+        ::SendMessageW(sheet->GetFindPage()->GetSafeHwnd(), WM_CONTEXTMENU, WPARAM(tree.GetSafeHwnd()),
+                       MAKELPARAM(inside.x, inside.y));
+    }
+    EXPECT_EQ(tree.GetMenuAction(), 0);
+    EXPECT_NEAR(Volume(plate.Get()), before, kVolumeTolerance);
+    EXPECT_EQ(IsNthRootItemMarked(0), 0);
+}
+
+TEST_F(SimplifyToolTest, TheTreeMenuIsGreyedForSuppressedAndUnsuppressedRowsTogether) {
+    ASSERT_TRUE(OpenExample("bracket.kvlprt"));
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSuppress);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2964).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2804).GetString())));
+    ASSERT_TRUE(kv::wnd::Check(Control(180), 1));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_GE(Rows().size(), 2u) << "the bracket's boss extrusions";
+    MyTreeCtrl& tree = sheet->GetResultTree();
+    // The last row suppressed through the menu.
+    const int last = int(Rows().size()) - 1;
+    ASSERT_TRUE(ClickRow(last));
+    CRect bounds;
+    tree.GetWindowRect(&bounds);
+    {
+        kv::ui::ScopedScript script;
+        script.menu().answer(MyTreeCtrl::kSuppressCommand);
+        ::SendMessageW(sheet->GetFindPage()->GetSafeHwnd(), WM_CONTEXTMENU, WPARAM(tree.GetSafeHwnd()),
+                       MAKELPARAM(bounds.CenterPoint().x, bounds.CenterPoint().y));
+    }
+    ASSERT_EQ(IsNthRootItemMarked(last), 1);
+    dnFeatureList* handler = sheet->GetCurrentHandler();
+    tree.DeselectAllExcept(nullptr);
+    tree.SelectRow(last, true);
+    tree.CollectSelectionIntoHandler(handler);
+    EXPECT_EQ(MyTreeCtrl::MenuAction(handler), 0) << "only suppressed rows: unsuppress (3069)";
+    tree.SelectRow(0, true);
+    tree.CollectSelectionIntoHandler(handler);
+    EXPECT_EQ(MyTreeCtrl::MenuAction(handler), -1) << "a mix: greyed";
+}
+
+TEST_F(SimplifyToolTest, TheSimplifyPageSuppressesInANewDerivedConfigurationAndRefusesABadName) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSimplify);
+    ASSERT_NE(sheet, nullptr);
+    CSimplifyPage* page = sheet->GetSimplifyPage();
+    ASSERT_NE(page, nullptr);
+    const CString active = sheet->GetPartDoc()->GetActiveConfigurationName();
+    const double before = Volume(plate.Get());
+    for (int kind = 0; kind < 5; ++kind)
+        page->SetKindChecked(kind, true);
+    // Features up to twice the body's reference size: the plate's fillet.
+    page->SetFactor(0.2);
+    page->UpdateData(FALSE);
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_FALSE(Rows().empty());
+
+    // A name with "/" is refused with 3065 and nothing is suppressed.
+    page->SetAllFound(true);
+    page->SetNewConfiguration(true);
+    page->SetConfigurationName(L"Light/1");
+    page->UpdateData(FALSE);
+    {
+        kv::ui::ScopedScript script;
+        script.msgbox().text(std::wstring(ToolText(3065).GetString())).answer(IDOK);
+        EXPECT_FALSE(page->ApplySuppression(false, false, true));
+    }
+    EXPECT_NEAR(Volume(plate.Get()), before, kVolumeTolerance);
+    EXPECT_EQ(sheet->GetPartDoc()->GetConfigurationCount(), 1);
+
+    page->SetConfigurationName(L"Light");
+    page->UpdateData(FALSE);
+    EXPECT_TRUE(page->ApplySuppression(false, false, true));
+    EXPECT_EQ(sheet->GetPartDoc()->GetConfigurationCount(), 2);
+    EXPECT_EQ(sheet->GetPartDoc()->GetActiveConfigurationName(), L"Light");
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Corner Fillets"});
+    EXPECT_NEAR(Volume(plate.Get()) - before, 5.4938070e-7, 1e-14) << "the fillet is suppressed in \"Light\"";
+    ASSERT_EQ(sheet->GetPartDoc()->ShowConfiguration(active), 1);
+    EXPECT_NEAR(Volume(plate.Get()), before, kVolumeTolerance) << "the first configuration keeps its volume";
+}
+
+// ---- the automatic simplification ------------------------------------------------------------
+
+TEST_F(SimplifyToolTest, TheExportMakesTheApplicationAndCountsThePlate) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    kv::ComPtr<IDispatch> object;
+    EXPECT_EQ(dnfrsGetAutoPartSimplification(host_.Get(), object.GetAddressOf()), 0);
+    ASSERT_TRUE(object);
+    ASSERT_NE(g_pFRSApp, nullptr) << "made on first use";
+    kv::ComPtr<IDispatch> again;
+    dnfrsGetAutoPartSimplification(host_.Get(), again.GetAddressOf());
+    EXPECT_EQ(again.Get(), object.Get()) << "the same object, one reference more";
+    struct Case {
+        double hole;
+        LONG count;
+    };
+    for (const Case& c : {Case{2.0, 1}, Case{2.3, 2}, Case{0.0, 0}}) {
+        Variant answer;
+        LONG error = -1;
+        ASSERT_EQ(kv::com::InvokeByName(object.Get(), L"GetSimplifiedFeaturesCount", DISPATCH_METHOD, &answer,
+                                        c.hole == 0 ? 0.0 : 2.0, 0.0, c.hole, 0.0, false, &error),
+                  S_OK);
+        EXPECT_EQ(answer.lVal, c.count) << c.hole;
+        EXPECT_EQ(error, 0);
+    }
+    kv::ComPtr<IAutoPartSimp> custom;
+    ASSERT_EQ(object->QueryInterface(IID_IAutoPartSimp, reinterpret_cast<void**>(custom.GetAddressOf())),
+              S_OK);
+    LONG status = 0, count = 4;
+    IDispatch* slots[4] = {};
+    EXPECT_EQ(custom->FetchSimplifiedFeatures(&status, &count, slots), S_FALSE);
+    EXPECT_EQ(status, 1) << "no run yet";
+    LONG error = -1;
+    EXPECT_EQ(custom->FindSimplifiedFeatures(2.0, 0.0, 2.3, 0.0, VARIANT_FALSE, &error, &count), S_OK);
+    EXPECT_EQ(count, 2);
+    count = 4;
+    EXPECT_EQ(custom->FetchSimplifiedFeatures(&status, &count, slots), S_OK);
+    EXPECT_EQ(count, 2);
+    for (IDispatch*& slot : slots)
+        if (slot)
+            slot->Release();
+}
+
+TEST_F(SimplifyToolTest, TheExampleMacroCountsThePlateThroughTheSuiteAndStoresBothCounts) {
+    {
+        std::ostringstream out, error;
+        ASSERT_EQ(kv::host::RunKelvane({"register", std::string(KV_BIN_DIR) + "/AddinHub.so"}, out, error),
+                  kv::host::exit_code::kOk)
+            << error.str();
+    }
+    const fs::path examples = folder_ / "examples";
+    fs::create_directories(examples);
+    fs::copy_file(ExamplesFolder() / "plate.kvlprt", examples / "plate.kvlprt");
+    fs::copy_file(fs::path(KV_SOURCE_DIR) / "examples" / "simplify-plate.kvb",
+                  examples / "simplify-plate.kvb");
+    const fs::path previous = fs::current_path();
+    fs::current_path(examples);
+    std::ostringstream out, error;
+    const int code = kv::host::RunKelvane({"run", (examples / "simplify-plate.kvb").string()}, out, error);
+    fs::current_path(previous);
+    ASSERT_EQ(code, kv::host::exit_code::kOk) << out.str() << error.str();
+    EXPECT_NE(out.str().find("Simplify: 1 2 0"), std::string::npos) << out.str();
+
+    std::ostringstream info, infoError;
+    ASSERT_EQ(
+        kv::host::RunKelvane({"info", (examples / "plate-simplified.kvlprt").string()}, info, infoError),
+        kv::host::exit_code::kOk)
+        << infoError.str();
+    EXPECT_NE(info.str().find("SmallFeatures = 1\n"), std::string::npos) << info.str();
+    EXPECT_NE(info.str().find("SmallFeaturesWithHoles = 2\n"), std::string::npos) << info.str();
+}
+
+} // namespace
+} // namespace simplify_test

@@ -1,0 +1,458 @@
+#include "tools/simplify/ui/CSimplifyPage.h"
+
+#include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvModelDoc.h"
+#include "host/api/IConfiguration.h"
+#include "platform/mfc/window/DataExchange.h"
+#include "tools/simplify/handlers/dnFeatureList.h"
+#include "tools/simplify/handlers/dnfrsPartDoc.h"
+#include "tools/simplify/handlers/dnfrsRunState.h"
+#include "tools/simplify/shell/dnfrsApp.h"
+#include "tools/simplify/shell/dnfrsKvAssemblyDoc.h"
+#include "tools/simplify/shell/dnfrsSettings.h"
+#include "tools/simplify/ui/CMyPropertySheet.h"
+#include "tools/simplify/ui/MyTreeCtrl.h"
+
+namespace {
+
+constexpr UINT kKindTexts[CSimplifyPage::kKindCount] = {2812, 2995, 2996, 2997, 2998, 3060};
+constexpr UINT kIdsSuppress = 3068;
+constexpr UINT kIdsUnsuppress = 3069;
+constexpr UINT kIdsConfigurationBase = 3016;
+constexpr UINT kIdsBadConfigurationName = 3065;
+constexpr UINT kIdsAssemblyNewConfiguration = 3051;
+constexpr UINT kIdsRoot = 106;
+/// Add a configuration derived from the active one.
+constexpr int kDerivedConfiguration = 64;
+
+enum : int {
+    kIdApply = 1030,
+    kIdAllFound = 180,
+    kIdKinds = 1087,
+    kIdNewConfiguration = 182,
+    kIdAssemblyOption = 658,
+    kIdSizeOption = 684,
+    kIdVolumeOption = 686,
+    kIdConfigurationTree = 721,
+    kIdConfigurationName = 159,
+    kIdLabel = 719,
+    kIdRun = 734,
+    kIdStop = 735,
+    kIdResultTree = 729,
+    kIdStatus = 730,
+    kIdProgress = 742,
+    kIdUnsuppressChildren = 183,
+    kIdFactor = 654,
+};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CSimplifyPage, CResizeDialog)
+ON_WM_DESTROY()
+ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+CSimplifyPage::CSimplifyPage(CMyPropertySheet* sheet)
+    : CResizeDialog(CMyPropertySheet::kSimplifyPageTemplate, nullptr, 1), m_sheet(sheet) {}
+
+CSimplifyPage::~CSimplifyPage() = default;
+
+CKvModelDoc* CSimplifyPage::Document() const {
+    return m_sheet ? m_sheet->GetWindowDoc() : nullptr;
+}
+
+void CSimplifyPage::DoDataExchange(CDataExchange* dx) {
+    CResizeDialog::DoDataExchange(dx);
+    DDX_Control(dx, kIdApply, m_applyButton);
+    DDX_Check(dx, kIdAllFound, m_allFound);
+    DDX_Control(dx, kIdKinds, m_kindList);
+    DDX_Check(dx, kIdNewConfiguration, m_newConfiguration);
+    DDX_Check(dx, kIdAssemblyOption, m_assemblyOption);
+    DDX_Radio(dx, kIdSizeOption, m_searchOption);
+    DDX_Control(dx, kIdConfigurationTree, m_configurationTree);
+    DDX_Text(dx, kIdConfigurationName, m_configurationName);
+    if (m_sheet) {
+        DDX_Control(dx, kIdRun, m_sheet->GetRunButton());
+        DDX_Control(dx, kIdStop, m_sheet->GetStopButton());
+        DDX_Control(dx, kIdResultTree, m_sheet->GetResultTree());
+        DDX_Control(dx, kIdStatus, m_sheet->GetStatusText());
+        if (GetDlgItem(kIdProgress))
+            DDX_Control(dx, kIdProgress, m_sheet->GetProgressBar());
+        DDX_Check(dx, kIdUnsuppressChildren, m_sheet->m_unsuppressChildren);
+    }
+    DDX_Text(dx, kIdFactor, m_factor);
+}
+
+BOOL CSimplifyPage::OnInitDialog() {
+    CResizeDialog::OnInitDialog();
+    {
+        dnResLoader resources;
+        FillKindList();
+        LoadSettings();
+        FillConfigurationTree();
+    }
+    if (m_sheet) {
+        UpdateData(FALSE); // binds the window's controls first
+        m_sheet->GetResultTree().ResetResultTree();
+        if (m_sheet->IsAssemblyMode()) {
+            m_newConfiguration = 0;
+            if (CWnd* option = GetDlgItem(kIdAssemblyOption))
+                option->EnableWindow(TRUE);
+            if (CWnd* check = GetDlgItem(kIdNewConfiguration))
+                check->SetWindowText(dnfrsText(kIdsAssemblyNewConfiguration));
+        } else if (CWnd* option = GetDlgItem(kIdAssemblyOption)) {
+            option->EnableWindow(FALSE);
+        }
+    }
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CSimplifyPage::FillKindList() {
+    if (!m_kindList.GetSafeHwnd())
+        UpdateData(FALSE);
+    m_kindList.ResetContent();
+    const int count = m_searchOption == 1 ? kKindCount : kKindCount - 1;
+    for (int i = 0; i < count; ++i) {
+        const int at = m_kindList.AddString(dnfrsText(kKindTexts[i]));
+        m_kindList.SetItemData(at, 0);
+    }
+    m_kindList.SetAllIndex(0);
+}
+
+bool CSimplifyPage::IsKindChecked(int index) const {
+    return index >= 0 && index < m_kindList.GetCount() && m_kindList.GetItemData(index) != 0;
+}
+
+void CSimplifyPage::SetKindChecked(int index, bool checked) {
+    if (index >= 0 && index < m_kindList.GetCount())
+        m_kindList.SetCheck(index, checked ? TRUE : FALSE);
+}
+
+CString CSimplifyPage::GetKindText() const {
+    CString text;
+    for (int i = 0; i < m_kindList.GetCount(); ++i) {
+        if (!IsKindChecked(i))
+            continue;
+        CString item;
+        m_kindList.GetLBText(i, item);
+        if (!text.IsEmpty())
+            text += L",";
+        text += item;
+    }
+    return text;
+}
+
+void CSimplifyPage::LoadSettings() {
+    dnfrsApp* app = g_pFRSApp;
+    dnfrsSettings* settings = app ? app->GetSettings() : nullptr;
+    if (!settings)
+        return;
+    settings->GetIntValue(kFrsSearchOption, m_searchOption);
+    FillKindList();
+    CString saved;
+    settings->GetStringValue(kFrsSimplifiedFeatures, saved);
+    if (saved.IsEmpty()) {
+        SetKindChecked(0, true);
+    } else {
+        for (int i = 0; i < m_kindList.GetCount(); ++i) {
+            CString item;
+            m_kindList.GetLBText(i, item);
+            if (saved.Find(item) < 0)
+                continue;
+            if (i == 0) {
+                for (int k = 0; k < m_kindList.GetCount(); ++k)
+                    SetKindChecked(k, true);
+                break;
+            }
+            SetKindChecked(i, true);
+        }
+    }
+    double factor = -1;
+    settings->GetDoubleValue(kFrsSimplificationFactor, factor);
+    if (factor != -1)
+        m_factor = factor;
+}
+
+void CSimplifyPage::SaveSettings() {
+    dnfrsApp* app = g_pFRSApp;
+    dnfrsSettings* settings = app ? app->GetSettings() : nullptr;
+    if (!settings)
+        return;
+    settings->SetStringValue(kFrsSimplifiedFeatures, GetKindText());
+    settings->SetDoubleValue(kFrsSimplificationFactor, m_factor);
+    settings->SetIntValue(kFrsSearchOption, m_searchOption);
+}
+
+void CSimplifyPage::OnDestroy() {
+    if (GetSafeHwnd())
+        UpdateData(TRUE);
+    SaveSettings();
+    CResizeDialog::OnDestroy();
+}
+
+void CSimplifyPage::ProposeConfigurationName() {
+    if (CKvModelDoc* doc = Document())
+        m_configurationName = doc->MakeUniqueName(dnfrsText(kIdsConfigurationBase));
+}
+
+void CSimplifyPage::FillConfigurationTree() {
+    if (!m_configurationTree.GetSafeHwnd())
+        return;
+    m_configurationTree.DeleteAllItems();
+    m_currentConfiguration = nullptr;
+    ProposeConfigurationName();
+    CKvModelDoc* doc = Document();
+    if (!doc || !doc->GetModelDoc())
+        return;
+    m_currentConfiguration =
+        m_configurationTree.InsertItem(doc->GetActiveConfigurationName(), TVI_ROOT, TVI_LAST);
+    m_configurationTree.SelectItem(m_currentConfiguration);
+}
+
+void CSimplifyPage::PublishChoices() {
+    dnfrsRunState& run = dnfrsRun();
+    run.hasPage = true;
+    for (int i = 0; i < kKindCount; ++i)
+        run.typeChecks[i] = IsKindChecked(i);
+    run.sizeValue = m_factor;
+    run.unsuppressOption = m_sheet ? m_sheet->m_unsuppressChildren : 0;
+}
+
+void CSimplifyPage::EnableCriteria(bool enable) {
+    for (int id : {int(kIdKinds), 653, int(kIdFactor), 655, 656, int(kIdNewConfiguration), int(kIdSizeOption),
+                   int(kIdVolumeOption)})
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(enable);
+    if (m_sheet && m_sheet->IsAssemblyMode())
+        if (CWnd* option = GetDlgItem(kIdAssemblyOption))
+            option->EnableWindow(enable);
+}
+
+void CSimplifyPage::EnableConfigurationControls() {
+    if (!m_sheet || m_sheet->GetResultTree().GetCount() == 0)
+        return;
+    if (CWnd* check = GetDlgItem(kIdNewConfiguration))
+        check->EnableWindow(TRUE);
+}
+
+void CSimplifyPage::OnFind() {
+    UpdateData(TRUE);
+    PublishChoices();
+    if (!m_sheet)
+        return;
+    m_sheet->RunCurrentMode();
+    if (g_pFRSSheet == m_sheet)
+        UpdateApplyButton();
+}
+
+void CSimplifyPage::OnStop() {
+    if (m_sheet)
+        m_sheet->OnStop();
+}
+
+void CSimplifyPage::OnApply() {
+    UpdateData(TRUE);
+    dnfrsRun().runStopped = false;
+    if (!m_sheet)
+        return;
+    ApplySuppression(m_sheet->IsAssemblyMode(), m_applyAction == 0, m_allFound != 0);
+    if (g_pFRSSheet == m_sheet) {
+        m_sheet->GetResultTree().SyncSelectionToHost(false);
+        m_sheet->UpdateActionStates(2);
+    }
+}
+
+bool CSimplifyPage::ApplySuppression(bool assembly, bool unsuppress, bool all) {
+    if (!m_sheet)
+        return false;
+    dnfrsBusyScope busy;
+    m_sheet->GetResultTree().EnableWindow(FALSE);
+    m_sheet->GetStopButton().EnableWindow(TRUE);
+    m_sheet->GetRunButton().EnableWindow(FALSE);
+    dnFeatureList* handler = m_sheet->GetCurrentHandler();
+    if (handler)
+        handler->ClearMarks();
+    UpdateData(TRUE);
+    dnfrsRun().runStopped = false;
+    const bool done = assembly ? ApplyInAssembly(unsuppress, all) : ApplyInPart(unsuppress, all);
+    if (done) {
+        RestoreAfterApply();
+        if (m_newConfiguration) {
+            m_newConfiguration = 0;
+            HTREEITEM item =
+                m_configurationTree.InsertItem(m_configurationName, m_currentConfiguration, TVI_LAST);
+            if (m_currentConfiguration)
+                m_configurationTree.Expand(m_currentConfiguration, TVE_EXPAND);
+            m_configurationTree.SelectItem(item);
+            m_currentConfiguration = item;
+            ProposeConfigurationName();
+            UpdateData(FALSE);
+        }
+    }
+    return done;
+}
+
+bool CSimplifyPage::ApplyInPart(bool unsuppress, bool all) {
+    dnFeatureList* handler = m_sheet->GetCurrentHandler();
+    dnfrsPartDoc* part = m_sheet->GetPartDoc();
+    if (!handler || !part)
+        return true;
+    if (!all)
+        m_sheet->GetResultTree().CollectSelectionIntoHandler(handler);
+    const int listKind = all ? 0 : 1;
+    if (handler->CountBySuppression(listKind, unsuppress ? 1 : 0) == 0)
+        return true;
+    if (m_newConfiguration) {
+        if (!CreateConfiguration()) {
+            RestoreAfterApply();
+            if (CWnd* edit = GetDlgItem(kIdConfigurationName))
+                edit->SetFocus();
+            return false;
+        }
+    } else if (m_configurationTree.GetSafeHwnd()) {
+        HTREEITEM selected = m_configurationTree.GetSelectedItem();
+        if (selected) {
+            const CString name = m_configurationTree.GetItemText(selected);
+            if (name.CompareNoCase(part->GetActiveConfigurationName()) != 0)
+                part->ShowConfiguration(name);
+            m_currentConfiguration = selected;
+        }
+    }
+    const bool suppress = !unsuppress;
+    handler->SelectFeaturesInModel(all, suppress);
+    handler->SetCheckedSuppression(suppress, all);
+    UpdateData(FALSE);
+    return true;
+}
+
+bool CSimplifyPage::ApplyInAssembly(bool unsuppress, bool all) {
+    dnfrsKvAssemblyDoc* assembly = m_sheet->GetAssemblyDoc();
+    dnFeatureList* handler = assembly ? assembly->GetCurrentHandler() : nullptr;
+    if (!handler)
+        return true;
+    if (!all)
+        m_sheet->GetResultTree().CollectSelectionIntoHandler(handler);
+    CString shown;
+    if (m_configurationTree.GetSafeHwnd())
+        if (HTREEITEM selected = m_configurationTree.GetSelectedItem()) {
+            shown = m_configurationTree.GetItemText(selected);
+            if (!m_newConfiguration)
+                m_currentConfiguration = selected;
+        }
+    if (!assembly->ApplySuppression(!unsuppress, all, m_newConfiguration != 0, m_configurationName, shown)) {
+        RestoreAfterApply();
+        if (CWnd* edit = GetDlgItem(kIdConfigurationName))
+            edit->SetFocus();
+        return false;
+    }
+    UpdateData(FALSE);
+    return true;
+}
+
+bool CSimplifyPage::IsValidConfigurationName(const CString& name, const CKvModelDoc* doc) {
+    if (name.IsEmpty() || name.FindOneOf(L"@/") >= 0)
+        return false;
+    return !(doc && doc->NameExists(name));
+}
+
+bool CSimplifyPage::CreateConfiguration() {
+    CString name = m_configurationName;
+    name.Trim();
+    CKvModelDoc* doc = Document();
+    if (!IsValidConfigurationName(name, doc)) {
+        AfxMessageBox(dnfrsText(kIdsBadConfigurationName), MB_OK);
+        return false;
+    }
+    if (!doc)
+        return false;
+    IConfiguration* made = nullptr;
+    const int added =
+        doc->AddConfiguration(name, CString(), CString(), kDerivedConfiguration, &made, CString(), CString());
+    if (made)
+        made->Release();
+    if (!added) {
+        // The host refused it: nothing is suppressed anywhere.
+        AfxMessageBox(dnfrsText(kIdsBadConfigurationName), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    m_configurationName = name;
+    return true;
+}
+
+void CSimplifyPage::RestoreAfterApply() {
+    if (!m_sheet)
+        return;
+    m_sheet->GetStopButton().EnableWindow(FALSE);
+    m_sheet->GetRunButton().EnableWindow(TRUE);
+    UpdateApplyButton();
+    m_sheet->GetResultTree().EnableWindow(TRUE);
+}
+
+void CSimplifyPage::UpdateApplyButton() {
+    if (!m_sheet || !m_applyButton.GetSafeHwnd())
+        return;
+    dnFeatureList* handler = m_sheet->GetCurrentHandler();
+    if (!handler)
+        return;
+    m_sheet->GetResultTree().CollectSelectionIntoHandler(handler);
+    const int action = MyTreeCtrl::MenuAction(handler);
+    if (action >= 0) {
+        m_applyAction = action;
+        m_applyButton.SetWindowText(dnfrsText(action ? kIdsSuppress : kIdsUnsuppress));
+        m_applyButton.EnableWindow(TRUE);
+    } else {
+        m_applyButton.EnableWindow(m_allFound != 0);
+    }
+    if (handler->Candidates().GetSize() == 0 && handler->Found().GetSize() == 0)
+        m_applyButton.EnableWindow(FALSE);
+    if (dnfrsRun().runStopped)
+        m_applyButton.EnableWindow(FALSE);
+}
+
+BOOL CSimplifyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case kIdApply:
+            OnApply();
+            return TRUE;
+        case kIdRun:
+            OnFind();
+            return TRUE;
+        case kIdStop:
+            OnStop();
+            return TRUE;
+        case kIdAllFound:
+        case kIdNewConfiguration:
+        case kIdUnsuppressChildren:
+            UpdateData(TRUE);
+            return TRUE;
+        case kIdSizeOption:
+        case kIdVolumeOption: {
+            UpdateData(TRUE);
+            bool checks[kKindCount] = {};
+            for (int i = 0; i < kKindCount; ++i)
+                checks[i] = IsKindChecked(i);
+            FillKindList();
+            for (int i = 0; i < m_kindList.GetCount(); ++i)
+                SetKindChecked(i, i == 5 ? checks[0] : checks[i]);
+            return TRUE;
+        }
+        default:
+            break;
+        }
+    }
+    return CResizeDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CSimplifyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (m_sheet && g_pFRSSheet == m_sheet &&
+        m_sheet->GetResultTree().OnPageNotify(reinterpret_cast<const NMHDR*>(lParam), result))
+        return TRUE;
+    return CResizeDialog::OnNotify(wParam, lParam, result);
+}
+
+void CSimplifyPage::OnContextMenu(CWnd*, CPoint point) {
+    if (m_sheet)
+        m_sheet->GetResultTree().OnPageContextMenu(point);
+}

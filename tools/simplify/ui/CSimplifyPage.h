@@ -1,0 +1,93 @@
+// The simplify page of the Simplify main window: the kinds to look at, the search option (size
+// against the body or effect on the volume) and the factor; after a search it suppresses or
+// unsuppresses the selected (or all) found features, in a chosen configuration or in a new
+// configuration derived from the active one.
+#pragma once
+
+#include "framework/controls/CCheckComboBox.h"
+#include "framework/controls/CResizeDialog.h"
+#include "platform/mfc/window/CButton.h"
+#include "platform/mfc/window/CTreeCtrl.h"
+
+class CMyPropertySheet;
+class CKvModelDoc;
+
+class CSimplifyPage : public CResizeDialog {
+public:
+    explicit CSimplifyPage(CMyPropertySheet* sheet);
+    ~CSimplifyPage() override;
+
+    /// Kind list entries: 0 all, then fillets, chamfers, holes, extrusions, revolutions.
+    static constexpr int kKindCount = 6;
+
+    void EnableCriteria(bool enable);
+    void EnableConfigurationControls();
+    /// Suppresses (or, with `unsuppress`, unsuppresses) the selected or `all` found features;
+    /// false when it did not run (an invalid configuration name, a refused configuration).
+    bool ApplySuppression(bool assembly, bool unsuppress, bool all);
+    void OnApply();
+    void OnFind();
+    void OnStop();
+    void FillKindList();
+    void LoadSettings();
+    void SaveSettings();
+    void FillConfigurationTree();
+    /// Publishes the page's choices to the handlers' run state.
+    void PublishChoices();
+
+    /// The kind list's text (the checked kinds), empty when none is checked.
+    CString GetKindText() const;
+    bool IsKindChecked(int index) const;
+    void SetKindChecked(int index, bool checked);
+    int GetSearchOption() const { return m_searchOption; }
+    void SetSearchOption(int option) { m_searchOption = option; }
+    double GetFactor() const { return m_factor; }
+    void SetFactor(double factor) { m_factor = factor; }
+    bool GetNewConfiguration() const { return m_newConfiguration != 0; }
+    void SetNewConfiguration(bool on) { m_newConfiguration = on ? 1 : 0; }
+    const CString& GetConfigurationName() const { return m_configurationName; }
+    void SetConfigurationName(const CString& name) { m_configurationName = name; }
+    bool GetAllFound() const { return m_allFound != 0; }
+    void SetAllFound(bool all) { m_allFound = all ? 1 : 0; }
+    int GetApplyAction() const { return m_applyAction; }
+    void SetApplyAction(int action) { m_applyAction = action; }
+    int GetAssemblyOption() const { return m_assemblyOption; }
+    CButton& GetApplyButton() { return m_applyButton; }
+    CTreeCtrl& GetConfigurationTree() { return m_configurationTree; }
+
+    /// A configuration name the page accepts: not empty, no "@" or "/", not used by `doc`.
+    static bool IsValidConfigurationName(const CString& name, const CKvModelDoc* doc);
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnDestroy();
+    void OnContextMenu(CWnd* window, CPoint point);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool ApplyInPart(bool unsuppress, bool all);
+    /// The action in an assembly, through the main window's assembly document.
+    bool ApplyInAssembly(bool unsuppress, bool all);
+    bool CreateConfiguration();
+    void RestoreAfterApply();
+    void UpdateApplyButton();
+    void ProposeConfigurationName();
+    CKvModelDoc* Document() const;
+
+    CMyPropertySheet* m_sheet;
+    CButton m_applyButton;
+    int m_allFound = 0;
+    CCheckComboBox m_kindList;
+    int m_newConfiguration = 1;
+    int m_assemblyOption = 0;
+    double m_factor = 0.1;
+    int m_searchOption = 0;
+    CTreeCtrl m_configurationTree;
+    CString m_configurationName;
+    int m_applyAction = 1;
+    HTREEITEM m_currentConfiguration = nullptr;
+};
