@@ -1,0 +1,1 @@
+#include "tools/shapediff/CShapeDiffCtlCtrl.h"
