@@ -1814,6 +1814,34 @@ template <class Chain> HRESULT DocumentObject<Chain>::RefreshGraphics() {
     return RedrawDocument();
 }
 
+template <class Chain>
+HRESULT DocumentObject<Chain>::SetLightSource(BSTR name, LONG kind, double diffuse, LONG colour,
+                                              double brightness, double directionX, double directionY,
+                                              double directionZ, double spot1, double spot2, double spot3,
+                                              double spot4, double attenuation1, double attenuation2,
+                                              double attenuation3, double specular, double ambient,
+                                              double spare, VARIANT_BOOL fixedToModel, VARIANT_BOOL* done) {
+    if (done)
+        *done = 0;
+    const std::wstring light = InText(name);
+    if (!open_ || light.empty())
+        return this->Log("SetLightSource", E_FAIL, name, kind);
+    lights_[light] = {
+        double(kind), diffuse,      double(colour), brightness, directionX, directionY,
+        directionZ,   spot1,        spot2,          spot3,      spot4,      attenuation1,
+        attenuation2, attenuation3, specular,       ambient,    spare,      double(fixedToModel)};
+    if (done)
+        *done = 1;
+    return this->Log("SetLightSource", S_OK, name, kind, diffuse, colour, brightness, directionX, directionY,
+                     directionZ, specular, ambient);
+}
+
+template <class Chain>
+std::vector<double> DocumentObject<Chain>::LightValues(const std::wstring& name) const {
+    auto found = lights_.find(name);
+    return found == lights_.end() ? std::vector<double>() : found->second;
+}
+
 // ---- regeneration, notification, files ----
 
 template <class Chain> HRESULT DocumentObject<Chain>::Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
