@@ -45,6 +45,9 @@ public:
     bool HasNoBodies() const;
     /// 1 when every solid and sheet body passes the host's check; computed once.
     bool CheckBodies();
+    /// Whether CheckBodies ran, and its answer (1 passed).
+    bool HasBodyCheckResult() const { return m_bodyCheckDone != 0; }
+    int GetBodyCheckResult() const { return m_bodyCheck; }
     /// Centre of mass, volume and mass from the host (0 when it answers none); the area is the
     /// sum of the positive face areas of all bodies.
     void GetMassProperties(double centre[3], double& volume, double& area, double& mass) const;
