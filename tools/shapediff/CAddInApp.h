@@ -73,7 +73,8 @@ public:
     void ApplyColorChanges();
 
     // ---- accessors ----
-    IKelvane* GetKVptr() const { return GetHostApp(); }
+    /// The host application (also before Start).
+    IKelvane* GetKVptr() const { return GetHostApp() ? GetHostApp() : m_pendingHost; }
     dngdfEntitySelectionMgr* GetSelMgr() const { return m_selMgr; }
     dnfckvFrame* GetFrame() const { return m_frame; }
     void SetFrame(dnfckvFrame* frame) { m_frame = frame; }
@@ -185,6 +186,8 @@ protected:
     long GetToolId() const override { return kGdfToolId; }
 
 private:
+    /// Minimises every visible host document that is neither a part nor an assembly.
+    void MinimiseOtherKinds();
     CBodyDiffSettings* m_settings = nullptr;
     dngdfKvCommonSettings* m_commonSettings = nullptr;
     dngdfEntitySelectionMgr* m_selMgr = nullptr;
@@ -203,7 +206,7 @@ private:
     CGDFDialogOpenPartFiles* m_openDialog = nullptr;
     int m_resultDialogs = 0;
     IUnknown* m_faceIdAttribute = nullptr;
-    bool m_started = false;
+    IKelvane* m_pendingHost = nullptr;
 };
 
 /// The process's Compare Geometry application; null while none exists.

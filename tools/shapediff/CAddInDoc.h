@@ -20,9 +20,11 @@ struct IFeature;
 
 class KV_EXPORT_CLASS CAddInDoc : public CKvPartDoc {
 public:
-    /// Takes its own reference to `doc`; `givenPath` is the text the caller named it by.
-    CAddInDoc(IModelDoc* doc, const CString& givenPath);
+    /// Takes its own reference to `doc`; the given path starts as the document's path name.
+    explicit CAddInDoc(IModelDoc* doc);
     ~CAddInDoc() override;
+    /// A Compare Geometry view wrapper for this document.
+    CKvGraphicsView* CreateView() override;
 
     // ---- host interfaces ----
     /// The part: the document's own, or for an assembly the part made from it (null before).
@@ -56,7 +58,8 @@ public:
     DNFpArray<dngdfKvFace*>& GetSameFaces() { return m_sameFaces; }
     DNFpArray<dngdfKvFace*>& GetUniqueFaces() { return m_uniqueFaces; }
     DNFpArray<dngdfKvFace*>& GetModifiedFaces() { return m_modifiedFaces; }
-    /// The B-minus-A result bodies and their display copies (owned: deleted by ClearResults).
+    /// The B-minus-A result bodies and their display copies; the lists hold one reference per
+    /// body, released by ClearResults.
     mil_list& GetBMinusABodies() { return m_bMinusABodies; }
     mil_list& GetBMinusACopies() { return m_bMinusACopies; }
     /// Features made from result bodies (one reference each).
@@ -112,6 +115,7 @@ public:
     // ---- paths ----
     /// The text the document was wrapped by (a path, or a new document's title).
     const CString& GetGivenPath() const { return m_givenPath; }
+    void SetGivenPath(const CString& path) { m_givenPath = path; }
     /// The file this document is a temporary copy of; empty for other documents.
     CString GetSourcePath() const { return GetPathText(); }
     void SetSourcePath(const CString& path) { SetPathText(path); }
