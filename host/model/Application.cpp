@@ -342,16 +342,22 @@ bool Application::ImportStepFile(const std::wstring& path, DocumentData* data, F
         *error = {open_error::kGeneric, kv::FromUtf8(reason)};
         return false;
     }
-    data->kind = DocumentKind::Part;
+    *data = ImportedPart(shapes);
+    return true;
+}
+
+DocumentData Application::ImportedPart(const std::vector<GeometryShapePtr>& shapes) {
+    DocumentData data;
+    data.kind = DocumentKind::Part;
     // One body per solid, so that every solid of an assembly-like file can be picked on its own.
     for (std::size_t i = 0; i < shapes.size(); ++i)
-        data->bodies.push_back(
+        data.bodies.push_back(
             {i == 0 ? std::wstring(L"Imported1") : L"Imported1[" + std::to_wstring(i + 1) + L"]", shapes[i]});
     FeatureData feature;
     feature.typeName = L"BaseBody";
     feature.name = L"Imported1";
-    data->features.push_back(std::move(feature));
-    return true;
+    data.features.push_back(std::move(feature));
+    return data;
 }
 
 HRESULT Application::ActivateDocument(BSTR name, LONG flag, LONG* errors, IDispatch** document) {

@@ -2033,6 +2033,10 @@ HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LON
             return this->Log("SaveAs", SaveViewPicture(activeView_, target, errors, warnings, saved), path,
                              version, options);
         DocumentKind kind;
+        if (open_ && kind_ == DocumentKind::Assembly && KindFromPath(target, &kind) &&
+            kind == DocumentKind::Part && SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind))),
+                                                      KindExtension(kind)))
+            return this->Log("SaveAs", SaveAssemblyAsPart(target, errors, warnings, saved), path, version, options);
         if (!open_ || target.empty() || !KindFromPath(target, &kind) || kind != kind_ ||
             !SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind_))),
                         KindExtension(kind_))) {
@@ -2059,6 +2063,28 @@ HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LON
             events_.Point().Fire(event::kFileSaveAsNotify, LONG(0), path_.c_str());
         return S_OK;
     });
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SaveAssemblyAsPart(const std::wstring& target, LONG* errors, LONG* warnings,
+                                                  VARIANT_BOOL* saved) {
+    // Every solid and sheet body of the components, placed in the assembly, becomes one imported
+    // body; the assembly itself keeps its own path and title.
+    std::vector<GeometryShapePtr> shapes;
+    if (Component* root = assembly_->Root())
+        for (LONG bodyKind : {LONG(0), LONG(1)})
+            for (IBody2* body : root->AssemblyBodies(bodyKind))
+                if (GeometryShapePtr shape = ShapeOfBody(body))
+                    shapes.push_back(shape);
+    FileError error;
+    const bool written = WriteDocumentFile(target, Application::ImportedPart(shapes), &error);
+    if (errors)
+        *errors = written ? 0 : (error.code ? error.code : open_error::kGeneric);
+    if (warnings)
+        *warnings = 0;
+    if (saved)
+        *saved = written ? 1 : 0;
+    return written ? S_OK : E_FAIL;
 }
 
 // ---- stored files ----

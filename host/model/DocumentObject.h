@@ -398,6 +398,8 @@ private:
     /// The property list of a configuration ("" = the file's own); null for an unknown one.
     std::vector<CustomProperty>* PropertyList(const std::wstring& configuration);
     HRESULT WriteTo(const std::wstring& path, LONG* errors);
+    /// Writes a part of one imported body per component body (SaveAs of an assembly to a part file).
+    HRESULT SaveAssemblyAsPart(const std::wstring& target, LONG* errors, LONG* warnings, VARIANT_BOOL* saved);
 
     Application* application_;
     bool open_ = true;

@@ -4,6 +4,7 @@
 #include "host/ui/FrameWindows.h"
 #include "host/ui/MenuBar.h"
 #include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/Menu.h"
 
 namespace kv::host {
 
