@@ -128,6 +128,13 @@ struct IBody2 : IBody {
     /// Hides (`hide` non-zero) or shows a model body in the active configuration only; a change
     /// fires part event 29. `done` 1 when the body is a model body (the state may be unchanged).
     virtual HRESULT HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) = 0;
+    /// Shows the body in the views of `partDocument` (a part or an assembly) in `colour`
+    /// (0x00BBGGRR) until Hide, without making it a feature: meant for temporary bodies, which
+    /// the document holds while shown. Showing it again changes its colour. `option` is recorded.
+    /// `done` 0 for a document of another kind or a body with no geometry.
+    virtual HRESULT Display(IDispatch* partDocument, LONG colour, LONG option, VARIANT_BOOL* done) = 0;
+    /// Takes the body out of the views of `partDocument`; nothing when it was not shown there.
+    virtual HRESULT Hide(IDispatch* partDocument) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);

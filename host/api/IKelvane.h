@@ -160,6 +160,20 @@ struct IKelvane : IDispatch {
                                     BSTR* path) = 0;
     /// A module's call when it prepares its note handling; recorded only, the out 0.
     virtual HRESULT ModuleCall(LONG option, double value, LONG* answer) = 0;
+    /// Shows `text` to the user in the host's message box, answered by the UI driver (default:
+    /// the first button). `icon`: 1 information, 2 warning, 3 question, 4 error, else none.
+    /// `buttons`: 2 OK, 3 OK and Cancel, 4 Yes and No, 5 Yes, No and Cancel, else OK. `answer`
+    /// gets the pressed button's id (IDOK, IDCANCEL, IDYES, IDNO).
+    virtual HRESULT SendMessageToUser(BSTR text, LONG icon, LONG buttons, LONG* answer) = 0;
+    /// A balloon beside the screen point (`x`, `y`) with a title and a message; the remaining
+    /// values are the balloon's style settings. Recorded only: the host shows no balloons.
+    virtual HRESULT ShowBubbleTooltip(LONG x, LONG y, LONG style, BSTR title, BSTR message, LONG icon,
+                                      BSTR text1, BSTR text2, LONG value1, LONG value2, BSTR text3,
+                                      BSTR text4) = 0;
+    /// Takes down the balloon ShowBubbleTooltip showed; recorded only.
+    virtual HRESULT HideBubbleTooltip() = 0;
+    /// The host's main frame window, the owner of the tools' top-level windows.
+    virtual HRESULT GetMainWindowHandle(HWND* window) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IKelvane, IID_IKelvane);

@@ -294,6 +294,10 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT GetFirstAnnotationOwner(IDispatch** owner) = 0;
     /// The extension call of the same name, answered here as well.
     virtual HRESULT GetSelectionSnapshot(IDispatch** snapshot) = 0;
+    /// Switches every view of the document to display `mode` 1–5 (`on` ignored), or turns mode 6
+    /// (edges over the faces) on or off; IModelView::get_DisplayMode reads it back. Pictures stay
+    /// shaded whatever the mode. Other modes: E_INVALIDARG, nothing changes.
+    virtual HRESULT SetDisplayMode(LONG mode, VARIANT_BOOL on) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

@@ -30,6 +30,10 @@ struct IModelView : IDispatch {
     virtual HRESULT Invalidate(VARIANT_BOOL erase) = 0;
     /// A tool's call on the view before its display is refreshed (0 as its argument); recorded only.
     virtual HRESULT ZeroCall(LONG value) = 0;
+    /// Whether display `mode` is on: modes 1–5 (wireframe, shaded, hidden lines removed, hidden
+    /// lines greyed, shaded with edges) are exclusive, a new view shows 2; mode 6 (edges drawn
+    /// over the faces) is a switch of its own, off at first. Other modes: E_INVALIDARG.
+    virtual HRESULT get_DisplayMode(LONG mode, VARIANT_BOOL* on) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelView, IID_IModelView);

@@ -962,6 +962,20 @@ HRESULT BodyObject::HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) {
     return S_OK;
 }
 
+HRESULT BodyObject::Display(IDispatch* partDocument, LONG colour, LONG option, VARIANT_BOOL* done) {
+    const bool shown = partDocument && !Shape().IsNull() && GetBodyDisplayHook() &&
+                       GetBodyDisplayHook()(partDocument, this, COLORREF(colour), true);
+    if (done)
+        *done = shown ? 1 : 0;
+    return Log("Display", S_OK, colour, option);
+}
+
+HRESULT BodyObject::Hide(IDispatch* partDocument) {
+    if (partDocument && GetBodyDisplayHook())
+        GetBodyDisplayHook()(partDocument, this, 0, false);
+    return Log("Hide", S_OK);
+}
+
 } // namespace kv::host
 
 namespace kv::host {

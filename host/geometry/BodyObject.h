@@ -175,6 +175,8 @@ public:
     HRESULT GetSourceList(IBodySourceList** list) override;
     HRESULT get_Visible(VARIANT_BOOL* visible) override;
     HRESULT HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) override;
+    HRESULT Display(IDispatch* partDocument, LONG colour, LONG option, VARIANT_BOOL* done) override;
+    HRESULT Hide(IDispatch* partDocument) override;
     /// The configurations in which the body is hidden, in name order.
     std::vector<std::wstring> HiddenConfigurations() const {
         return std::vector<std::wstring>(hiddenIn_.begin(), hiddenIn_.end());

@@ -103,6 +103,19 @@ const BodyVisibilityHook& GetBodyVisibilityHook() {
     return VisibilityHook();
 }
 
+static BodyDisplayHook& DisplayHook() {
+    static BodyDisplayHook hook;
+    return hook;
+}
+
+void SetBodyDisplayHook(BodyDisplayHook hook) {
+    DisplayHook() = std::move(hook);
+}
+
+const BodyDisplayHook& GetBodyDisplayHook() {
+    return DisplayHook();
+}
+
 void SetEntitySelectionHook(EntitySelectionHook hook) {
     Hook() = std::move(hook);
 }

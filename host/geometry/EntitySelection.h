@@ -4,6 +4,8 @@
 
 #include "platform/com/Unknown.h"
 
+struct IBody2;
+
 #include <functional>
 #include <vector>
 
@@ -25,6 +27,14 @@ using BodyVisibilityHook = std::function<void(IDispatch* owner)>;
 /// Installs the document's answer to a visibility change; without one nothing is told.
 void SetBodyVisibilityHook(BodyVisibilityHook hook);
 const BodyVisibilityHook& GetBodyVisibilityHook();
+
+/// Shows (`show`) `body` in the views of `document` in `colour`, or takes it out; false when the
+/// document cannot show bodies (IBody2::Display, Hide).
+using BodyDisplayHook = std::function<bool(IDispatch* document, IBody2* body, COLORREF colour, bool show)>;
+
+/// Installs the documents' answer to Display and Hide; without one Display answers 0.
+void SetBodyDisplayHook(BodyDisplayHook hook);
+const BodyDisplayHook& GetBodyDisplayHook();
 
 /// The feature that made `entity` (a face of a body of `owner`), with one reference, or null.
 using OwningFeatureHook = std::function<IDispatch*(IDispatch* owner, IDispatch* entity)>;

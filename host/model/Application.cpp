@@ -14,6 +14,7 @@
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/base/Utf.h"
 #include "platform/com/DispArgs.h"
+#include "platform/mfc/window/Menu.h"
 #include "platform/ui/UiDriver.h"
 
 #include <algorithm>
@@ -927,6 +928,68 @@ HRESULT Application::ModuleCall(LONG option, double value, LONG* answer) {
     if (answer)
         *answer = 0;
     return Log("ModuleCall", S_OK, option, value);
+}
+
+} // namespace kv::host
+
+namespace kv::host {
+
+namespace {
+
+UINT MessageBoxIcon(LONG icon) {
+    switch (icon) {
+    case 1:
+        return MB_ICONINFORMATION;
+    case 2:
+        return MB_ICONWARNING;
+    case 3:
+        return MB_ICONQUESTION;
+    case 4:
+        return MB_ICONERROR;
+    default:
+        return 0;
+    }
+}
+
+UINT MessageBoxButtonSet(LONG buttons) {
+    switch (buttons) {
+    case 3:
+        return MB_OKCANCEL;
+    case 4:
+        return MB_YESNO;
+    case 5:
+        return MB_YESNOCANCEL;
+    default:
+        return MB_OK;
+    }
+}
+
+} // namespace
+
+HRESULT Application::SendMessageToUser(BSTR text, LONG icon, LONG buttons, LONG* answer) {
+    const int pressed = MessageBoxW(kv::wnd::MainFrameWindow(), InText(text).c_str(), L"Kelvane",
+                                    MessageBoxIcon(icon) | MessageBoxButtonSet(buttons));
+    if (answer)
+        *answer = pressed;
+    return Log("SendMessageToUser", S_OK, text, icon, buttons);
+}
+
+HRESULT Application::ShowBubbleTooltip(LONG x, LONG y, LONG style, BSTR title, BSTR message, LONG icon,
+                                       BSTR text1, BSTR text2, LONG value1, LONG value2, BSTR text3,
+                                       BSTR text4) {
+    return Log("ShowBubbleTooltip", S_OK, x, y, style, title, message, icon, text1, text2, value1, value2,
+               text3, text4);
+}
+
+HRESULT Application::HideBubbleTooltip() {
+    return Log("HideBubbleTooltip", S_OK);
+}
+
+HRESULT Application::GetMainWindowHandle(HWND* window) {
+    if (!window)
+        return E_POINTER;
+    *window = kv::wnd::MainFrameWindow();
+    return Log("GetMainWindowHandle", S_OK);
 }
 
 } // namespace kv::host

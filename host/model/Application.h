@@ -157,6 +157,11 @@ public:
     HRESULT GetOpenFileName(BSTR filter, BSTR currentPath, LONG* options, BSTR* configuration,
                             BSTR* path) override;
     HRESULT ModuleCall(LONG option, double value, LONG* answer) override;
+    HRESULT SendMessageToUser(BSTR text, LONG icon, LONG buttons, LONG* answer) override;
+    HRESULT ShowBubbleTooltip(LONG x, LONG y, LONG style, BSTR title, BSTR message, LONG icon, BSTR text1,
+                              BSTR text2, LONG value1, LONG value2, BSTR text3, BSTR text4) override;
+    HRESULT HideBubbleTooltip() override;
+    HRESULT GetMainWindowHandle(HWND* window) override;
 
 private:
     /// The usage sink, a delegate of the application.

@@ -74,6 +74,13 @@ public:
 
     /// The part's bodies in body order, borrowed (none for the other kinds).
     virtual std::vector<IBody2*> Bodies() const = 0;
+    /// Bodies shown in the document's views that are no part of it (IBody2::Display), each in a
+    /// colour (0x00BBGGRR), held while shown; the list empties when the document closes.
+    struct ShownBody {
+        kv::ComPtr<IBody2> body;
+        COLORREF colour = 0;
+    };
+    virtual std::vector<ShownBody>& ShownBodies() = 0;
 
     /// The model entity a reference names in the current state: a feature by name (kinds 4, 5,
     /// 6, 9, 16, 22, 26), a body by index (76), the face, edge or vertex of the current bodies

@@ -432,6 +432,9 @@ template <class Chain> void DocumentObject<Chain>::CreateView() {
         return;
     kv::ComPtr<ModelView> view;
     view.Attach(new ModelView(this));
+    // A new window shows the display the document's other windows were switched to.
+    view->SetDisplayMode(displayMode_, false);
+    view->SetDisplayMode(6, edgesOver_);
     views_.push_back(view);
     activeView_ = view.Get();
     events_.Point().Fire(event::kViewCreated, static_cast<IDispatch*>(view.Get()));
@@ -454,6 +457,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     views_.clear();
     activeView_ = nullptr;
     selection_.clear();
+    shownBodies_.clear();
     DetachContent();
     extension_->Detach();
     configurationManager_->Detach();
@@ -1583,6 +1587,20 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetSelectionSnapshot(IDisp
         return this->Log("GetSelectionSnapshot", E_FAIL);
     HandOut(static_cast<IDispatch*>(static_cast<ISelectionManager*>(selectionManager_.Get())), snapshot);
     return this->Log("GetSelectionSnapshot", S_OK);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SetDisplayMode(LONG mode, VARIANT_BOOL on) {
+    if (!open_)
+        return this->Log("SetDisplayMode", E_FAIL, mode, LONG(on));
+    if (mode < 1 || mode > 6)
+        return this->Log("SetDisplayMode", E_INVALIDARG, mode, LONG(on));
+    if (mode == 6)
+        edgesOver_ = on != 0;
+    else
+        displayMode_ = mode;
+    for (const kv::ComPtr<ModelView>& view : views_)
+        view->SetDisplayMode(mode, on != 0);
+    return this->Log("SetDisplayMode", S_OK, mode, LONG(on));
 }
 
 // ---- selection ----

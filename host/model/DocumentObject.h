@@ -258,6 +258,8 @@ public:
                        LONG seventh, LONG show, INote** note) override;
     HRESULT GetFirstAnnotationOwner(IDispatch** owner) override;
     HRESULT GetSelectionSnapshot(IDispatch** snapshot) override;
+    HRESULT SetDisplayMode(LONG mode, VARIANT_BOOL on) override;
+    std::vector<ShownBody>& ShownBodies() override { return shownBodies_; }
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
     HRESULT FeatureByName(BSTR name, IFeature** feature);
@@ -437,6 +439,9 @@ private:
     bool ownAppearance_ = false; ///< set by the user or the file, so the file keeps it
     std::vector<SelectionItem> selection_;
     std::vector<kv::ComPtr<ModelView>> views_;
+    std::vector<ShownBody> shownBodies_;
+    LONG displayMode_ = 2;
+    bool edgesOver_ = false;
     ModelView* activeView_ = nullptr;
     bool graphicsUpdate_ = true; ///< recorded: the stand-in's views draw nothing on their own
     kv::ComPtr<DocExtension> extension_;

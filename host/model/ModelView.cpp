@@ -2,6 +2,7 @@
 
 #include "host/api/HostEvents.h"
 #include "host/api/IKelvane.h"
+#include "host/geometry/EntitySelection.h"
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
 #include "host/ui/view/JpegWriter.h"
@@ -23,6 +24,29 @@ namespace {
 
 /// The largest picture side: a window sized beyond it is drawn at this size.
 constexpr int kMaxPictureSide = 8192;
+
+/// Parts and assemblies show bodies a tool hands them; drawings do not.
+const bool kBodyDisplayHooked =
+    (SetBodyDisplayHook([](IDispatch* owner, IBody2* body, COLORREF colour, bool show) {
+         Document* document = dynamic_cast<Document*>(owner);
+         if (!document || !body || document->Kind() == DocumentKind::Drawing)
+             return false;
+         auto& shown = document->ShownBodies();
+         auto found = std::find_if(shown.begin(), shown.end(), [body](const Document::ShownBody& item) {
+             return item.body.Get() == body;
+         });
+         if (!show) {
+             if (found != shown.end())
+                 shown.erase(found);
+             return true;
+         }
+         if (found != shown.end())
+             found->colour = colour;
+         else
+             shown.push_back({kv::ComPtr<IBody2>(body), colour});
+         return true;
+     }),
+     true);
 
 } // namespace
 
@@ -216,6 +240,26 @@ HRESULT ModelView::ZeroCall(LONG value) {
     return Log("ZeroCall", live_ ? S_OK : E_FAIL, value);
 }
 
+HRESULT ModelView::get_DisplayMode(LONG mode, VARIANT_BOOL* on) {
+    if (!on)
+        return E_POINTER;
+    *on = 0;
+    if (mode < 1 || mode > 6)
+        return E_INVALIDARG;
+    *on = (mode == 6 ? edgesOver_ : displayMode_ == mode) ? 1 : 0;
+    return S_OK;
+}
+
+bool ModelView::SetDisplayMode(LONG mode, bool on) {
+    if (mode < 1 || mode > 6)
+        return false;
+    if (mode == 6)
+        edgesOver_ = on;
+    else
+        displayMode_ = mode;
+    return true;
+}
+
 void ModelView::RenderScene() {
     RECT client{0, 0, 0, 0};
     if (window_ && IsWindow(window_))
@@ -226,8 +270,12 @@ void ModelView::RenderScene() {
     ViewPose pose{rotation_, translation_, scale_};
     kv::gl::CurrentScope current(*picture_);
     // Documents keep no lights of their own yet: every view is lit alike.
+    std::vector<ColouredBody> shown;
+    if (document_)
+        for (const Document::ShownBody& item : document_->ShownBodies())
+            shown.emplace_back(item.body.Get(), item.colour);
     kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose, DefaultViewLights(),
-                          *picture_);
+                          *picture_, shown);
     if (document_) {
         DrawEntityDisplay(static_cast<IDispatch*>(document_->Interface()));
         DrawDocumentTables(document_, width, height);

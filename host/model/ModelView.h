@@ -48,6 +48,9 @@ public:
     HRESULT Redraw(LONG flag) override;
     HRESULT Invalidate(VARIANT_BOOL erase) override;
     HRESULT ZeroCall(LONG value) override;
+    HRESULT get_DisplayMode(LONG mode, VARIANT_BOOL* on) override;
+    /// The document's SetDisplayMode for this view; false for a mode outside 1–6.
+    bool SetDisplayMode(LONG mode, bool on);
 
 private:
     ~ModelView() override;
@@ -70,6 +73,8 @@ private:
     std::array<double, 3> translation_{};
     double scale_ = 1.0;
     LONG frameState_ = 0;
+    LONG displayMode_ = 2;
+    bool edgesOver_ = false;
     std::unique_ptr<kv::gl::Context> picture_;
 };
 

@@ -211,6 +211,16 @@ public:
     HRESULT ModuleCall(LONG option, double value, LONG* answer) override {
         return inner->ModuleCall(option, value, answer);
     }
+    HRESULT SendMessageToUser(BSTR text, LONG icon, LONG buttons, LONG* answer) override {
+        return inner->SendMessageToUser(text, icon, buttons, answer);
+    }
+    HRESULT ShowBubbleTooltip(LONG x, LONG y, LONG style, BSTR title, BSTR message, LONG icon, BSTR text1,
+                              BSTR text2, LONG value1, LONG value2, BSTR text3, BSTR text4) override {
+        return inner->ShowBubbleTooltip(x, y, style, title, message, icon, text1, text2, value1, value2,
+                                        text3, text4);
+    }
+    HRESULT HideBubbleTooltip() override { return inner->HideBubbleTooltip(); }
+    HRESULT GetMainWindowHandle(HWND* window) override { return inner->GetMainWindowHandle(window); }
 
     kv::ComPtr<IKelvane> inner;
     bool fail = false;

@@ -212,7 +212,8 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
                    VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4),
          KV_METHOD(D, GetFirstAnnotationOwner, VT_DISPATCH, VTS_NONE),
          KV_METHOD(D, DeleteSelection, VT_BOOL, VTS_I4),
-         KV_METHOD(D, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(D, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, SetDisplayMode, VT_EMPTY, VTS_I4 VTS_BOOL)});
     return table;
 }
 
@@ -434,7 +435,12 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(A, LoadTypeLibraries, VT_I4, VTS_I4 VTS_VARIANT),
          KV_METHOD(A, RunCommand, VT_VARIANT, VTS_I4 VTS_VARIANT),
          KV_METHOD(A, ShowHelp, VT_EMPTY, VTS_BSTR VTS_I4),
-         KV_METHOD(A, ModuleCall, VT_I4, VTS_I4 VTS_R8)});
+         KV_METHOD(A, ModuleCall, VT_I4, VTS_I4 VTS_R8),
+         KV_METHOD(A, SendMessageToUser, VT_I4, VTS_BSTR VTS_I4 VTS_I4),
+         KV_METHOD(
+             A, ShowBubbleTooltip, VT_EMPTY,
+             VTS_I4 VTS_I4 VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR VTS_BSTR),
+         KV_METHOD(A, HideBubbleTooltip, VT_EMPTY, VTS_NONE)});
     return table;
 }
 

@@ -793,6 +793,36 @@ TEST(Application, FileOpenDialogAnswersThePickedPathAndConfigurationAndCancelsBy
     SysFreeString(configuration);
 }
 
+TEST(Application, MessagesToTheUserGoThroughTheMessageBoxAndBalloonsAreRecorded) {
+    CallLog& log = CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
+    kv::ComPtr<Application> application = NewApplication();
+    LONG answer = -1;
+    // Nobody answers: the first button.
+    ASSERT_EQ(application->SendMessageToUser(Text(L"Nothing to paint."), 2, 2, &answer), S_OK);
+    EXPECT_EQ(answer, IDOK);
+    {
+        kv::ui::ScopedScript script;
+        script.msgbox().text(L"Overwrite*").answer(IDNO);
+        ASSERT_EQ(application->SendMessageToUser(Text(L"Overwrite the drawing?"), 3, 4, &answer), S_OK);
+        EXPECT_EQ(answer, IDNO);
+        const std::vector<kv::ui::Request> asked = kv::ui::Requests();
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back().type, UINT(MB_ICONQUESTION | MB_YESNO));
+    }
+    HWND main = nullptr;
+    ASSERT_EQ(application->GetMainWindowHandle(&main), S_OK);
+    EXPECT_TRUE(IsWindow(main));
+    ASSERT_EQ(application->ShowBubbleTooltip(20, 300, 6, Text(L"Volume"), Text(L"No difference"), 2,
+                                             Text(L""), Text(L""), 0, 0, Text(L""), Text(L"")),
+              S_OK);
+    ASSERT_EQ(application->HideBubbleTooltip(), S_OK);
+    for (const char* method : {"SendMessageToUser", "ShowBubbleTooltip", "HideBubbleTooltip"})
+        EXPECT_FALSE(log.Find(method).empty()) << method;
+    log.SetEnabled(false);
+}
+
 namespace {
 
 /// The texts of the notes in the document's note walk, through the first owner of kind 6.

@@ -176,12 +176,24 @@ std::vector<kv::gl::Light> DefaultViewLights() {
 }
 
 void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
-                 kv::gl::Context& context) {
+                 kv::gl::Context& context, const std::vector<ColouredBody>& shown) {
     std::vector<FaceMesh> faces;
     AppearanceCascade cascade;
     for (IBody2* body : bodies)
         if (auto* object = dynamic_cast<BodyObject*>(body))
             MeshBody(*object, cascade, &faces);
+    for (const ColouredBody& item : shown)
+        if (auto* object = dynamic_cast<BodyObject*>(item.first)) {
+            const std::size_t first = faces.size();
+            MeshBody(*object, cascade, &faces);
+            // A shown body takes its one colour over the part's lighting values, opaque.
+            for (std::size_t i = first; i < faces.size(); ++i) {
+                faces[i].appearance = kPartAppearance;
+                faces[i].appearance[0] = GetRValue(item.second) / 255.0;
+                faces[i].appearance[1] = GetGValue(item.second) / 255.0;
+                faces[i].appearance[2] = GetBValue(item.second) / 255.0;
+            }
+        }
 
     glClearColor(kViewBackground[0], kViewBackground[1], kViewBackground[2], 1);
     glClearDepth(1);

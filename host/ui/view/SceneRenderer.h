@@ -6,6 +6,7 @@
 #include "platform/gl/Context.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace kv::host {
@@ -32,8 +33,12 @@ std::vector<kv::gl::Light> DefaultViewLights();
 /// Clears `context` (current) to the background and draws the bodies' faces orthographically,
 /// lit by `lights`, opaque faces first and transparent ones blended over them. The lights,
 /// projection, model-view matrix and viewport stay set for whoever draws next.
+/// A body drawn in one colour (0x00BBGGRR) over whatever appearance it carries.
+using ColouredBody = std::pair<IBody2*, COLORREF>;
+
+/// `shown`: bodies drawn with the model though no part of it, each in its colour.
 void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
-                 kv::gl::Context& context);
+                 kv::gl::Context& context, const std::vector<ColouredBody>& shown = {});
 
 /// Draws over the scene what tools asked of the entities of document `owner`: edges and faces
 /// with a display override in their colour, and each attached text item as a callout (a marker

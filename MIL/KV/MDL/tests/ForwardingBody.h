@@ -42,6 +42,10 @@ public:
     HRESULT GetSourceList(IBodySourceList** list) override { return inner_->GetSourceList(list); }
     HRESULT get_Visible(VARIANT_BOOL* visible) override { return inner_->get_Visible(visible); }
     HRESULT HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) override { return inner_->HideBody(hide, done); }
+    HRESULT Display(IDispatch* partDocument, LONG colour, LONG option, VARIANT_BOOL* done) override {
+        return inner_->Display(partDocument, colour, option, done);
+    }
+    HRESULT Hide(IDispatch* partDocument) override { return inner_->Hide(partDocument); }
     /// The inner body's boolean, with the inner body itself left out of the results.
     HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) override {
         std::vector<IBody2*> all(std::max<LONG>(capacity, 1) + 1, nullptr);

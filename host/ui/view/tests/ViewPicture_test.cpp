@@ -423,6 +423,57 @@ TEST_F(ViewPicture, HighlightsCalloutsAndGroupSelectionsOfToolsShowUntilCleared)
     EXPECT_GT(CountPixels(Picture(), black), blackBefore + 20);
 }
 
+TEST_F(ViewPicture, TemporaryBodiesShowInTheirColourUntilHiddenAndDisplayModesAreKeptPerDocument) {
+    Open(WritePart("shown-body", false));
+    Resize(160, 120);
+    ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    auto blue = [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; };
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_EQ(CountPixels(Picture(), blue), 0);
+
+    // A block beside the part, no feature of it: shown in pure blue, then taken out again.
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    const double box[9] = {0.02, 0, 0.01, 0, 0, 1, 0.01, 0.01, 0.01};
+    kv::ComPtr<IBody2> temporary;
+    ASSERT_EQ(modeler->CreateBlockBody(box, temporary.GetAddressOf()), S_OK);
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(temporary->Display(part_.Get(), 0xFF0000, 1, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_GT(CountPixels(Picture(), blue), 50);
+    ASSERT_EQ(temporary->Hide(part_.Get()), S_OK);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_EQ(CountPixels(Picture(), blue), 0);
+    // Hiding twice, or in a document that never showed it, changes nothing.
+    EXPECT_EQ(temporary->Hide(part_.Get()), S_OK);
+    EXPECT_EQ(temporary->Display(nullptr, 0xFF0000, 1, &done), S_OK);
+    EXPECT_EQ(done, 0);
+
+    // Display modes: 1–5 exclusive, 6 a switch; a new window shows the document's mode.
+    auto on = [this](LONG mode) {
+        VARIANT_BOOL value = 9;
+        EXPECT_EQ(view_->get_DisplayMode(mode, &value), S_OK) << mode;
+        return value;
+    };
+    EXPECT_EQ(on(2), 1);
+    EXPECT_EQ(on(6), 0);
+    ASSERT_EQ(part_->SetDisplayMode(5, 1), S_OK);
+    ASSERT_EQ(part_->SetDisplayMode(6, 1), S_OK);
+    EXPECT_EQ(on(2), 0);
+    EXPECT_EQ(on(5), 1);
+    EXPECT_EQ(on(6), 1);
+    EXPECT_EQ(part_->SetDisplayMode(7, 1), E_INVALIDARG);
+    VARIANT_BOOL value = 0;
+    EXPECT_EQ(view_->get_DisplayMode(0, &value), E_INVALIDARG);
+    kv::ComPtr<IModelView> second;
+    ASSERT_EQ(part_->CreateNewWindow(second.GetAddressOf()), S_OK);
+    ASSERT_TRUE(second);
+    ASSERT_NE(second.Get(), view_.Get());
+    EXPECT_EQ(second->get_DisplayMode(5, &value), S_OK);
+    EXPECT_EQ(value, 1);
+}
+
 TEST_F(ViewPicture, AFailedSaveReportsTheErrorAndWritesNothing) {
     Open(WritePart("unsaved", false));
     fs::path missing = Folder() / "no-such-folder" / "view.jpg";
