@@ -1,0 +1,325 @@
+// The options sheet with its tolerance page, the part-selection dialog's refusals and its close,
+// and the face colour records, driven as a user drives them.
+#include "featurewrappers/modHostArrays.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IFace.h"
+#include "host/api/IModelDoc.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/WindowDriver.h"
+#include "platform/ui/UiDriver.h"
+#include "tools/shapediff/CAddInApp.h"
+#include "tools/shapediff/CAddInDoc.h"
+#include "tools/shapediff/CDiffSet.h"
+#include "tools/shapediff/CGDFDialogOpenPartFiles.h"
+#include "tools/shapediff/CPropertySheetOptions.h"
+#include "tools/shapediff/CShapeDiffCtlCtrl.h"
+#include "tools/shapediff/dngdfSettings.h"
+#include "tools/shapediff/gdfFaceColor.h"
+#include "tools/shapediff/tests/ShapeDiffFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace shapediff_test {
+namespace {
+
+using namespace kv::host;
+
+/// A parent window that keeps the command ids it receives.
+class RecordingWnd : public CWnd {
+public:
+    std::vector<UINT> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(LOWORD(wParam));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+class GdfDialogs : public ShapeDiffTest {
+protected:
+    void SetUp() override {
+        ShapeDiffTest::SetUp();
+        parent_.CreateEx(0, nullptr, L"Task pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 800, nullptr,
+                         nullptr);
+    }
+    void TearDown() override {
+        ShapeDiffTest::TearDown();
+        if (parent_.GetSafeHwnd())
+            parent_.DestroyWindow();
+    }
+
+    /// An assembly of `count` instances of the shipped bracket, written and opened.
+    kv::ComPtr<IModelDoc2> OpenAssembly(const std::string& name, int count) {
+        DocumentData data;
+        data.kind = DocumentKind::Assembly;
+        data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+        data.activeConfiguration = L"Default";
+        for (int i = 0; i < count; ++i) {
+            ComponentData component;
+            component.name = L"bracket-" + std::to_wstring(i + 1);
+            component.modelPath = (ExamplesFolder() / "bracket.kvlprt").wstring();
+            component.transform[9] = 0.2 * i;
+            data.components.push_back(component);
+        }
+        return Open(data, name);
+    }
+
+    static LONG BlockingState(IModelDoc2* doc) {
+        LONG state = -1;
+        doc->GetBlockingState(&state);
+        return state;
+    }
+
+    RecordingWnd parent_;
+};
+
+/// The nine appearance values of a face's own, or none when it has no appearance of its own.
+std::vector<double> OwnValues(IFace2* face) {
+    VARIANT values;
+    VariantInit(&values);
+    if (face->GetMaterialPropertyValues(&values) != S_OK) {
+        VariantClear(&values);
+        return {};
+    }
+    return TakeDoubleArray(values, 9);
+}
+
+// ---- the options sheet ----
+
+TEST_F(GdfDialogs, TheTolerancePageResetsOnlyWhenAcceptedAndPlacesItsSlidersOnALogScale) {
+    ASSERT_TRUE(Start());
+    CSettingsKey* key = m_pTheApp->GetBodyDiffSettings();
+    // Values at the limits: the sliders sit at their ends.
+    key->SetDoubleValue(L"PosTolerance", gdfTolerancePage::kPositionLower);
+    key->SetDoubleValue(L"AngleTolerance", gdfTolerancePage::kAngleUpper);
+    struct Case {
+        const char* what;
+        int button;
+        double position, angle;
+    } cases[] = {
+        {"reset, then cancel: the key keeps its values", IDCANCEL, gdfTolerancePage::kPositionLower,
+         gdfTolerancePage::kAngleUpper},
+        {"reset, then OK: the defaults are stored", IDOK, 0.0001, 1e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPropertySheetOptions sheet(nullptr, false);
+        ASSERT_EQ(sheet.GetPageCount(), 4);
+        ASSERT_TRUE(sheet.Create(&parent_));
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        gdfTolerancePage& page = sheet.m_TolerancePage;
+        EXPECT_EQ(page.m_positionSlider.GetPos(), 0);
+        EXPECT_EQ(page.m_angleSlider.GetPos(), 100);
+        ASSERT_TRUE(kv::wnd::Click(page.GetDlgItem(gdfTolerancePage::kResetButton)->GetSafeHwnd()));
+        ASSERT_TRUE(kv::wnd::Click(sheet.GetDlgItem(c.button)->GetSafeHwnd()));
+        double position = 0, angle = 0;
+        key->GetDoubleValue(L"PosTolerance", position);
+        key->GetDoubleValue(L"AngleTolerance", angle);
+        EXPECT_DOUBLE_EQ(position, c.position);
+        EXPECT_DOUBLE_EQ(angle, c.angle);
+        if (sheet.GetSafeHwnd())
+            sheet.DestroyWindow();
+    }
+}
+
+TEST_F(GdfDialogs, TheGeneralPageShowsTheStoredUnitAndAlwaysKeepsSomethingToCompare) {
+    ASSERT_TRUE(Start());
+    struct Case {
+        int stored;
+        const wchar_t* shown;
+        BOOL fractionChoice;
+    } cases[] = {{2, L"Metres", FALSE}, {42, L"Metres", FALSE}, {3, L"Inches", TRUE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        m_pTheApp->GetCommonSettings()->SetIntValue(L"LenUnit", c.stored);
+        m_pTheApp->GetCommonSettings()->SaveValues();
+        CPropertySheetOptions sheet(nullptr, false);
+        ASSERT_TRUE(sheet.Create(&parent_));
+        CPropPageGeneral& page = sheet.m_GeneralPage;
+        CString shown;
+        page.m_LengthCombo.GetLBText(page.m_LengthCombo.GetCurSel(), shown);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(page.GetDlgItem(dnOptGenPg::kDecimalsRadio)->IsWindowEnabled(), c.fractionChoice);
+        sheet.DestroyWindow();
+    }
+
+    CPropertySheetOptions sheet(nullptr, false);
+    ASSERT_TRUE(sheet.Create(&parent_));
+    CPropPageGeneral& page = sheet.m_GeneralPage;
+    {
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.msgbox()
+            .text(L"Choose at least one of the face comparison and the volume comparison.")
+            .answer(IDOK);
+        ASSERT_TRUE(kv::wnd::Click(page.GetDlgItem(CPropPageGeneral::kFaceCheck)->GetSafeHwnd()));
+        ASSERT_TRUE(kv::wnd::Click(page.GetDlgItem(CPropPageGeneral::kVolumeCheck)->GetSafeHwnd()));
+    }
+    EXPECT_FALSE(page.IsDlgButtonChecked(CPropPageGeneral::kFaceCheck));
+    EXPECT_TRUE(page.IsDlgButtonChecked(CPropPageGeneral::kVolumeCheck))
+        << "the last one is switched on again";
+    ASSERT_TRUE(kv::wnd::Click(sheet.GetDlgItem(IDOK)->GetSafeHwnd()));
+    int faces = -1, volumes = -1;
+    m_pTheApp->GetBodyDiffSettings()->GetIntValue(L"DoVedovaziZuro", faces);
+    m_pTheApp->GetBodyDiffSettings()->GetIntValue(L"DoVolumeDiff", volumes);
+    EXPECT_EQ(faces, 0);
+    EXPECT_EQ(volumes, 1);
+}
+
+TEST_F(GdfDialogs, TheEmbeddedSheetHasNoTolerancePageAndItsHiddenDefaultsStoreNothing) {
+    ASSERT_TRUE(Start());
+    CSettingsKey* key = m_pTheApp->GetBodyDiffSettings();
+    key->SetColorValue(L"NewFacesColor", RGB(1, 2, 3));
+    key->SetStringValue(L"ViewIDList", L"1,");
+    key->SetIntValue(L"Details", 1);
+    CPropertySheet* embedded = CGDFDialogOpenPartFiles::GetOptionsSheet(&parent_);
+    ASSERT_NE(embedded, nullptr);
+    auto* options = static_cast<CPropertySheetOptions*>(embedded);
+    EXPECT_EQ(embedded->GetPageCount(), 3);
+    EXPECT_EQ(embedded->GetPageIndex(&options->m_ColorPage), 1);
+    CWnd* defaults = embedded->GetDlgItem(CPropertySheetOptions::kDefaultsButton);
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_FALSE(defaults->IsWindowVisible());
+    embedded->SendMessage(WM_COMMAND, CPropertySheetOptions::kDefaultsButton);
+    EXPECT_EQ(options->m_ColorPage.m_ColourList.GetCount(), 5);
+    EXPECT_EQ(options->m_ColorPage.m_ColourList.GetItemData(0), 0x0000FFu);
+    EXPECT_EQ(options->m_ColorPage.m_ColourList.GetItemData(4), 0x404080u);
+    EXPECT_EQ(options->m_ReportPage.m_strViewList, L"7,9,8,");
+    EXPECT_EQ(options->m_ReportPage.m_nDetails, 0);
+    EXPECT_FALSE(options->m_ReportPage.m_ChooseViews.IsWindowEnabled());
+    COLORREF colour = 0;
+    key->GetColorValue(L"NewFacesColor", colour);
+    EXPECT_EQ(colour, RGB(1, 2, 3)) << "nothing is stored before OK";
+    embedded->DestroyWindow();
+    delete embedded;
+}
+
+// ---- the part-selection dialog ----
+
+TEST_F(GdfDialogs, TheSamePartInBothListsIsRefusedWith181) {
+    ASSERT_TRUE(fs::exists(ExamplesFolder() / "bracket.kvlprt")) << "the build writes the examples";
+    kv::ComPtr<IModelDoc2> doc = OpenFile(ExamplesFolder() / "bracket.kvlprt");
+    ASSERT_TRUE(Start());
+    CGDFDialogOpenPartFiles dialog(&parent_);
+    ASSERT_TRUE(dialog.Create(CGDFDialogOpenPartFiles::kTemplateId, &parent_));
+    EXPECT_EQ(BlockingState(doc.Get()), 3) << "the open dialog blocks every document";
+    for (int combo : {CGDFDialogOpenPartFiles::kComboPart1, CGDFDialogOpenPartFiles::kComboPart2})
+        ASSERT_TRUE(kv::wnd::Select(dialog.GetDlgItem(combo)->GetSafeHwnd(), L"bracket.kvlprt"));
+    {
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.msgbox().text(L"The reference part and the modified part are the same document.").answer(IDOK);
+        ASSERT_TRUE(kv::wnd::Click(dialog.GetDlgItem(IDOK)->GetSafeHwnd()));
+    }
+    EXPECT_EQ(m_pTheApp->GetDiffSetCount(), 0);
+    EXPECT_TRUE(kv::ui::Errors().empty());
+    dialog.DestroyWindow();
+}
+
+TEST_F(GdfDialogs, MoreThanThirtyAssemblyComponentsAskBeforeComparing) {
+    ASSERT_TRUE(fs::exists(ExamplesFolder() / "bracket.kvlprt")) << "the build writes the examples";
+    kv::ComPtr<IModelDoc2> sixteen = OpenAssembly("sixteen.kvlasm", 16);
+    kv::ComPtr<IModelDoc2> fifteen = OpenAssembly("fifteen.kvlasm", 15);
+    ASSERT_TRUE(sixteen && fifteen);
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* what;
+        IModelDoc2* reference;
+        IModelDoc2* modified;
+        bool asks;
+        int code;
+    } cases[] = {
+        {"16 and 15 components ask; No ends the run", sixteen.Get(), fifteen.Get(), true, dnGdfDeclined},
+        // The same assembly twice: no question, and the run goes on until it finds one document.
+        {"15 and 15 components do not ask", fifteen.Get(), fifteen.Get(), false, dnErrSameFileNoConfig},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGDFDialogOpenPartFiles dialog(&parent_);
+        dialog.m_pRefDoc = Wrapper(c.reference);
+        dialog.m_pModDoc = Wrapper(c.modified);
+        ASSERT_TRUE(dialog.m_pRefDoc && dialog.m_pModDoc);
+        dialog.m_strRefName = dialog.m_pRefDoc->GetTitle();
+        dialog.m_strModName = dialog.m_pModDoc->GetTitle();
+        kv::ui::ResetForTests();
+        kv::ui::ScopedScript script;
+        script.msgbox().text(L"*many components*").answer(IDNO).optional();
+        script.msgbox().answer(IDOK).optional().repeat();
+        EXPECT_EQ(dialog.RunGDF(), c.code);
+        bool asked = false;
+        for (const kv::ui::Request& request : kv::ui::Requests())
+            asked = asked || request.text.find(L"many components") != std::wstring::npos;
+        EXPECT_EQ(asked, c.asks);
+        EXPECT_EQ(m_pTheApp->GetDiffSetCount(), 0);
+    }
+}
+
+TEST_F(GdfDialogs, EscapeLeavesTheDialogOpenAndCloseUnblocksAndEndsTheRun) {
+    ASSERT_TRUE(fs::exists(ExamplesFolder() / "bracket.kvlprt")) << "the build writes the examples";
+    kv::ComPtr<IModelDoc2> doc = OpenFile(ExamplesFolder() / "bracket.kvlprt");
+    ASSERT_TRUE(Start());
+    auto* dialog = new CGDFDialogOpenPartFiles(&parent_);
+    ASSERT_TRUE(dialog->Create(CGDFDialogOpenPartFiles::kTemplateId, &parent_));
+    ASSERT_EQ(BlockingState(doc.Get()), 3);
+    kv::wnd::Key(dialog->GetSafeHwnd(), VK_ESCAPE);
+    EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd())) << "Escape belongs to the control";
+    EXPECT_EQ(BlockingState(doc.Get()), 3);
+    ASSERT_TRUE(kv::wnd::Click(dialog->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+    EXPECT_EQ(BlockingState(doc.Get()), 0);
+    ASSERT_EQ(parent_.commands.size(), 1u);
+    EXPECT_EQ(parent_.commands[0], kGdfCmdEndRun);
+    if (::IsWindow(dialog->GetSafeHwnd()))
+        dialog->DestroyWindow();
+    delete dialog;
+}
+
+// ---- face colours ----
+
+TEST_F(GdfDialogs, TakingAFaceColourOffGivesTheFaceItsEarlierAppearanceBack) {
+    ASSERT_TRUE(fs::exists(ExamplesFolder() / "bracket.kvlprt")) << "the build writes the examples";
+    kv::ComPtr<IModelDoc2> doc = OpenFile(ExamplesFolder() / "bracket.kvlprt");
+    ASSERT_TRUE(Start());
+    CAddInDoc* part = Wrapper(doc.Get());
+    ASSERT_NE(part, nullptr);
+    int count = 0;
+    IFace2** faces = part->GetAllFaces(count);
+    ASSERT_GE(count, 2);
+    // The first face has a colour of its own, the second shows its body's.
+    const double own[9] = {0.2, 0.4, 0.6, 1, 1, 0.5, 0.3, 0, 0};
+    VARIANT values = MakeDoubleArray(own, 9);
+    VARIANT_BOOL done = 0;
+    faces[0]->SetMaterialPropertyValues(values, &done);
+    VariantClear(&values);
+    faces[1]->RemoveMaterialProperty(&done);
+    dngdfKvFace withOwn{1, faces[0], part};
+    dngdfKvFace withoutOwn{2, faces[1], part};
+    CObList& records = part->GetAppearanceList();
+
+    ColorFace(part, &withOwn, 0x0000FF, false);
+    EXPECT_EQ(records.GetCount(), 0) << "a face never coloured has nothing to take off";
+    ColorFace(part, &withOwn, 0x0000FF, true);
+    std::vector<double> shown = OwnValues(faces[0]);
+    ASSERT_EQ(shown.size(), 9u);
+    EXPECT_EQ(std::vector<double>(shown.begin(), shown.begin() + 3), (std::vector<double>{1, 0, 0}));
+    ColorFace(part, &withOwn, 0x808000, true);
+    EXPECT_EQ(records.GetCount(), 1) << "a second colour keeps the first record";
+    shown = OwnValues(faces[0]);
+    EXPECT_DOUBLE_EQ(shown[0], 0);
+    EXPECT_DOUBLE_EQ(shown[1], 128 / 255.0);
+    EXPECT_DOUBLE_EQ(shown[2], 128 / 255.0);
+    ColorFace(part, &withoutOwn, 0x0000FF, true);
+
+    ColorFace(part, &withOwn, 0, false);
+    EXPECT_EQ(OwnValues(faces[0]), std::vector<double>(std::begin(own), std::end(own)));
+    EXPECT_EQ(RemoveAllFaceColors(records), 1);
+    EXPECT_TRUE(OwnValues(faces[1]).empty()) << "its body's appearance shows again";
+    EXPECT_EQ(records.GetCount(), 0);
+    for (int i = 0; i < count; ++i)
+        faces[i]->Release();
+    delete[] faces;
+}
+
+} // namespace
+} // namespace shapediff_test
