@@ -787,7 +787,6 @@ void CResultDlg::OnShowWindow(BOOL show, UINT status) {
             if (IModelDoc2* doc = part->GetModelDoc2())
                 doc->ClearSelection();
         }
-        m_pDiffSet->m_bShowIntersect = 0;
         return;
     }
     static bool showing = false;
