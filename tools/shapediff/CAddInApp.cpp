@@ -224,6 +224,16 @@ CWnd* CAddInApp::GetResultDialog() const {
     return m_currentDiffSet ? m_currentDiffSet->m_pResultWnd : nullptr;
 }
 
+void CAddInApp::Redraw() {
+    for (POSITION position = m_diffSets.GetHeadPosition(); position;)
+        static_cast<CDiffSet*>(m_diffSets.GetNext(position))->RefreshDisplay();
+}
+
+void CAddInApp::ApplyColorChanges() {
+    for (POSITION position = m_diffSets.GetHeadPosition(); position;)
+        static_cast<CDiffSet*>(m_diffSets.GetNext(position))->ApplyColorChanges();
+}
+
 void CAddInApp::DeleteFrame() {
     delete m_frame;
     m_frame = nullptr;
