@@ -678,6 +678,49 @@ int CGDFDialogOpenPartFiles::RunGDF() {
     return EndRun(compared ? dnErrNone : dnGdfDeclined, false, false);
 }
 
+bool CGDFDialogOpenPartFiles::AlignmentOf(mil_transform& alignment) const {
+    if (m_refCoordinateSystem.IsEmpty() || m_modCoordinateSystem.IsEmpty())
+        return false;
+    CString none;
+    {
+        const dnResLoader scope;
+        none = dnLoadToolText(kNoCoordinateSystemText);
+    }
+    // Each side's bodies are taken into its coordinate system: B is placed in A by its own
+    // system's transform followed by the inverse of A's.
+    mil_transform sides[2];
+    const struct {
+        CAddInDoc* doc;
+        const CString& name;
+    } choices[] = {{m_pRefDoc, m_refCoordinateSystem}, {m_pModDoc, m_modCoordinateSystem}};
+    for (int i = 0; i < 2; ++i) {
+        mil_transform_init(&sides[i]);
+        if (choices[i].name.CompareNoCase(none) == 0)
+            continue;
+        IModelDoc2* host = choices[i].doc ? choices[i].doc->GetModelDoc2() : nullptr;
+        double record[16];
+        std::fill(std::begin(record), std::end(record), -1.0);
+        BSTR name = SysAllocString(choices[i].name);
+        const HRESULT read = host ? host->IGetCoordinateSystemTransformByName(name, record) : E_FAIL;
+        SysFreeString(name);
+        if (FAILED(read))
+            return false;
+        const double matrix[3][3] = {{record[0], record[1], record[2]},
+                                     {record[3], record[4], record[5]},
+                                     {record[6], record[7], record[8]}};
+        const mil_vector translation{record[9], record[10], record[11]};
+        mil_transform_set_matrix(&sides[i], matrix);
+        mil_transform_set_translation(&sides[i], &translation);
+        mil_transform_set_scale(&sides[i], record[12]);
+    }
+    mil_transform inverse;
+    mil_transform_init(&inverse);
+    mil_transform_inverse(&sides[0], &inverse);
+    mil_transform_init(&alignment);
+    mil_transform_compose(&alignment, &sides[1], &inverse);
+    return true;
+}
+
 bool CGDFDialogOpenPartFiles::CompareDocuments() {
     if (!m_pTheApp)
         return false;
@@ -685,13 +728,15 @@ bool CGDFDialogOpenPartFiles::CompareDocuments() {
     CString options = L" OPTION:FileTypes=" + TypeOf(refPath) + L"-" + TypeOf(modPath);
     if (m_nAlign == 1 && !m_bSilent)
         SetRespCoordinateSystems();
+    mil_transform alignment;
+    const bool aligned = m_nAlign == 1 && AlignmentOf(alignment);
 
     const dnResLoader scope;
     int weights[7] = {10, 5, 5, 10, 15, 25, 30};
     MakeProgressWeights(weights);
     dnMultiProgressIndicator progress(7, weights);
     const auto started = std::chrono::steady_clock::now();
-    CDiffSet* set = gdf::RunComparison(m_pRefDoc, m_pModDoc, m_bSilent != 0);
+    CDiffSet* set = gdf::RunComparison(m_pRefDoc, m_pModDoc, aligned ? &alignment : nullptr, m_bSilent != 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     CString timing;
@@ -794,32 +839,6 @@ void CGDFDialogOpenPartFiles::OnButtonAction(unsigned action) {
         }
         m_pTheApp->DeleteTempCopiedFiles();
         return;
-    }
-    CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
-    if (!set || !set->m_pDocA || !set->m_pDocB)
-        return;
-    const CString loader = CKvResourceLocator(m_pTheApp).GetLoaderFolder();
-    const bool test =
-        GetFileAttributesW(CString(loader + L"test.dbg").GetString()) != INVALID_FILE_ATTRIBUTES;
-    const bool regression =
-        GetFileAttributesW(CString(loader + L"regression.dbg").GetString()) != INVALID_FILE_ATTRIBUTES;
-    const bool parts = !set->m_pDocA->IsAssembly() && !set->m_pDocB->IsAssembly();
-    // The files go below the Kelvane home under the reference's file title, never beside it.
-    const std::wstring title = kv::fs::SplitPath(set->m_pDocA->GetGivenPath().GetString()).fname;
-    if ((test || regression) && !title.empty()) {
-        std::error_code failed;
-        const std::filesystem::path folder =
-            std::filesystem::path(kv::registry::HiveFolder()).parent_path() / "diagnostics";
-        std::filesystem::create_directories(folder, failed);
-        const auto path = [&](const wchar_t* extension) {
-            return CString((folder / (title + extension)).c_str());
-        };
-        if (test && parts)
-            set->WriteFaceCounts(path(L".gdf"));
-        if (test)
-            set->WriteVolumeResults(path(L".vdf"));
-        if (regression && parts)
-            set->WriteRegressionReport(path(L".xml"));
     }
     if (IModelDoc2* host = m_pRefDoc ? m_pRefDoc->GetModelDoc2() : nullptr)
         host->RedrawDocument();

@@ -4,6 +4,7 @@
 // without a window and runs it silently.
 #pragma once
 
+#include "MIL/MilTransform.h"
 #include "framework/controls/CResizeDialog.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Collections.h"
@@ -149,6 +150,9 @@ private:
     /// Ends a run with `code`: its message, the volume-save flag and the temporary parts.
     int EndRun(int code, bool showMessage, bool closeTemporaryParts, bool keepSaveFlag = true);
     void CloseTemporaryParts();
+    /// The placement of the modified part by the two chosen coordinate systems; false when a
+    /// name is empty or a system cannot be read.
+    bool AlignmentOf(mil_transform& alignment) const;
 };
 
 /// The flag the engine reads when it saves the volume results (set by the last run's choice).

@@ -7,9 +7,6 @@
 #include "tools/shapediff/CResultDlg.h"
 #include "tools/shapediff/CShapeDiffCtlCtrl.h"
 
-/// The combined face and volume run of the comparison engine.
-CDiffSet* RunGeometryComparison(CAddInDoc* a, CAddInDoc* b, const mil_transform* alignment, bool silent);
-
 namespace {
 
 /// A new result dialog of `set` on `parent`, its window made; null when it cannot be made.
@@ -33,8 +30,9 @@ void dngdfShowVolumeStatusTooltip(CDiffSet* set) {
 
 namespace gdf {
 
-CDiffSet* RunComparison(CAddInDoc* reference, CAddInDoc* modified, bool silent) {
-    return RunGeometryComparison(reference, modified, nullptr, silent);
+CDiffSet* RunComparison(CAddInDoc* reference, CAddInDoc* modified, const mil_transform* alignment,
+                        bool silent) {
+    return CDiffSet::RunGeometryComparison(reference, modified, alignment, silent);
 }
 
 void ShowResultDialog(CDiffSet* set, CGDFDialogOpenPartFiles* selection) {

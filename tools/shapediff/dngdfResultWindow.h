@@ -4,6 +4,7 @@
 
 #include "platform/base/Export.h"
 
+struct mil_transform;
 class CAddInDoc;
 class CDiffSet;
 class CGDFDialogOpenPartFiles;
@@ -16,7 +17,8 @@ KV_EXPORT_CLASS void dngdfShowVolumeStatusTooltip(CDiffSet* set);
 namespace gdf {
 
 /// The comparison of the part-selection dialog's run: the new current comparison, or null.
-CDiffSet* RunComparison(CAddInDoc* reference, CAddInDoc* modified, bool silent);
+CDiffSet* RunComparison(CAddInDoc* reference, CAddInDoc* modified, const mil_transform* alignment,
+                        bool silent);
 /// The result dialog of a run of `selection` (null: a silent run), made, shown in the control in
 /// place of the part selection, placed and shown.
 void ShowResultDialog(CDiffSet* set, CGDFDialogOpenPartFiles* selection);
