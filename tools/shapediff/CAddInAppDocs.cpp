@@ -318,7 +318,17 @@ int CAddInApp::iCheckIfDocWithSameNameExists(const CString& path, const CString&
 }
 
 int CAddInApp::CopyRenameFile(CString& path, const CString& configuration) {
-    return CopyToTempFolder(path, configuration);
+    const CString source = path;
+    if (!CopyToTempFolder(path, configuration))
+        return 0;
+    // The copy of an assembly finds its components through the working folder (the host looks
+    // there for component files missing beside the copy).
+    dnResLoader resources;
+    const CString extension = dnSplitPath(source).GetExtension();
+    for (UINT id : kIdsAssemblyExtensions)
+        if (extension.CompareNoCase(LoadResourceText(id)) == 0)
+            SetCurrentWorkingDirectory(source);
+    return 1;
 }
 
 int CAddInApp::DeleteTempCopiedFiles() {

@@ -386,7 +386,11 @@ void CAddInDoc::EnsureDisplayMode() {
     IModelView* hostView = view ? view->GetModelView() : nullptr;
     if (!hostView)
         return;
-    // PENDING-MERGE
+    VARIANT_BOOL shown = VARIANT_FALSE;
+    if (SUCCEEDED(hostView->get_DisplayMode(2, &shown)) && shown == 1)
+        return;
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->SetDisplayMode(2, VARIANT_TRUE);
 }
 
 bool CAddInDoc::IsLocked() const {

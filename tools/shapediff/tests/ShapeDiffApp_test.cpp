@@ -192,7 +192,6 @@ TEST_F(ShapeDiffApp, AnAssemblyCopiedAwayFindsItsComponentsAndBecomesAPart) {
     ASSERT_TRUE(Start());
     CString copy = assemblyPath.wstring().c_str();
     ASSERT_NE(m_pTheApp->CopyRenameFile(copy, L"Default"), 0);
-    m_pTheApp->SetCurrentWorkingDirectory(assemblyPath.wstring().c_str());
     long status = 0;
     int error = 0;
     CAddInDoc* assembly = m_pTheApp->OpenDoc(copy, status, error, L"Default", false);
