@@ -22,6 +22,7 @@
 #include "tools/shapediff/dngdfResultWindow.h"
 #include "tools/shapediff/dngdfSettings.h"
 #include "tools/shapediff/dngdfkvInterface.h"
+#include "tools/shapediff/gdfSmallDialogs.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ constexpr long kOpenWarningBits = 0x12411;
 constexpr UINT kPartExtensionText = 17;
 constexpr UINT kReportTitleText = 97;
 constexpr UINT kVolumeSaveFailedText = 2841;
-/// The question whether to save the volume results.
-constexpr UINT kSaveResultsTemplate = 159;
 
 CDiffSet* Current() {
     return m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
@@ -290,8 +289,11 @@ void RunCompareGeometry(CString referencePath, CString referenceConfiguration, C
         error = dnErrNoWrapper;
         return;
     }
-    if (operation == dnGdfFaceOnly || operation == dnGdfFaceAndVolume)
+    if (operation == dnGdfFaceOnly || operation == dnGdfFaceAndVolume) {
         RunFaces(set, error);
+        if (set->m_FaceStatus == kDiffCompared)
+            m_pTheApp->MinOtherThanDiffWindows(false);
+    }
     if (operation == dnGdfVolumeOnly || operation == dnGdfFaceAndVolume)
         RunVolumes(set, error);
     if (CDiffSet* current = Current()) {
@@ -635,7 +637,7 @@ dnError_e ProposeSavingVolDiff(dnDialogOptions_e& answer) {
     if (!set->m_pResultDoc || set->m_VolumeStatus != kDiffCompared)
         return dnErrNone;
     const dnResLoader resources;
-    CDialog dialog(kSaveResultsTemplate, m_pTheApp->GetCtrlWnd());
+    CSaveVolDiffResults dialog(m_pTheApp->GetCtrlWnd());
     switch (dialog.DoModal()) {
     case IDOK: {
         answer = dnDialogSave;
@@ -644,7 +646,7 @@ dnError_e ProposeSavingVolDiff(dnDialogOptions_e& answer) {
             AfxMessageBox(LoadResString(kVolumeSaveFailedText).GetString(), MB_OK, 0);
         return saved;
     }
-    case IDNO:
+    case CSaveVolDiffResults::kDoNotSave:
         answer = dnDialogDoNotSave;
         set->m_bCloseResultDoc = 1;
         return dnErrNone;
@@ -771,6 +773,7 @@ HRESULT dngdfGetToolObject2(IDispatch* application, IDispatch** object) {
         if (application)
             application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
         auto* app = new CAddInApp(host);
+        m_pTheApp = app;
         if (!app->Start()) {
             // Terminate deletes the application and clears m_pTheApp.
             app->Terminate();
