@@ -338,7 +338,25 @@ void CAddInDoc::ColorChangedFaces(bool on) {
 }
 
 void CAddInDoc::ColorSubtractBodies(bool on) {
-    (void)on; // PENDING-MERGE
+    DisplayBodies(m_bMinusABodies, SettingColour(L"Part1SubtractColor", 0xE10000), on);
+}
+
+void CAddInDoc::DisplayBodies(mil_list& bodies, COLORREF colour, bool show) {
+    for (int i = 0; i < bodies.GetCount() && m_part; ++i) {
+        auto* element = static_cast<IUnknown*>(bodies.GetAt(i));
+        kv::ComPtr<IBody2> body;
+        if (!element ||
+            FAILED(element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()))))
+            continue;
+        if (show) {
+            VARIANT_BOOL done = VARIANT_FALSE;
+            body->Display(m_part, LONG(colour), 0, &done);
+        } else {
+            body->Hide(m_part);
+        }
+    }
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->RedrawDocument();
 }
 
 void CAddInDoc::ClearAppearance() {

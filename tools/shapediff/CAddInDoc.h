@@ -78,6 +78,9 @@ public:
     void ColorChangedFaces(bool on);
     /// Shows the B-minus-A bodies in "Part1SubtractColor", or hides them.
     void ColorSubtractBodies(bool on);
+    /// Shows every body of `bodies` as a temporary body of the document's part in `colour`
+    /// (0x00BBGGRR), or hides it, then redraws the document.
+    void DisplayBodies(mil_list& bodies, COLORREF colour, bool show);
     /// The kept appearance: the part's nine material values read at construction and the face
     /// records the result display keeps (owned by the display; cleared through ClearAppearance).
     const double* GetInitialMaterial() const { return m_initialMaterial; }
