@@ -7,7 +7,6 @@
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
-#include "pageframework/dialogs/CReportNameDlg.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
@@ -20,6 +19,7 @@
 #include "tools/shapediff/FacePairInfo.h"
 #include "tools/shapediff/dngdfReportHtml.h"
 #include "tools/shapediff/dngdfUnitText.h"
+#include "tools/shapediff/gdfSmallDialogs.h"
 
 #include <vector>
 
@@ -222,7 +222,7 @@ bool CDumpHtml::CreateReport(bool silent, CString name, CString packageBase, int
                                 !m_pDiffSet->m_pDocB->GetSourcePath().IsEmpty();
         dnReportNameIds ids;
         ids.templateId = kReportNameTemplate;
-        CReportNameDlg dialog(CommonKeyPath(), fromCopies ? 0 : 1, nullptr, ids);
+        dngdfReportNameDlg dialog(CommonKeyPath(), fromCopies ? 0 : 1, nullptr, ids);
         for (;;) {
             if (dialog.DoModal() != IDOK) {
                 RepEnd();
