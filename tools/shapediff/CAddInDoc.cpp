@@ -223,6 +223,15 @@ bool CAddInDoc::HasNoBodies() const {
     return BodiesOf(m_part, 0).empty() && BodiesOf(m_part, 1).empty();
 }
 
+int CAddInDoc::ApplyToBodies(const double transform[16]) {
+    int result = 0;
+    for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, 0)) {
+        VARIANT_BOOL done = VARIANT_FALSE;
+        result = SUCCEEDED(body->ISetXform(transform, &done)) && done == 1 ? 1 : 0;
+    }
+    return result;
+}
+
 bool CAddInDoc::CheckBodies() {
     if (m_bodyCheckDone)
         return m_bodyCheck != 0;

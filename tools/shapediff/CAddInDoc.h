@@ -45,6 +45,9 @@ public:
     IFace2** GetAllFaces(int& count) const;
     int GetFaceCount() const;
     bool HasNoBodies() const;
+    /// Hands the transform record (rotation rows 9, translation 3, scale, 3 unused) to every solid
+    /// body; the last body's answer (1 done, 0 refused), 0 without bodies.
+    int ApplyToBodies(const double transform[16]);
     /// 1 when every solid and sheet body passes the host's check; computed once.
     bool CheckBodies();
     /// Whether CheckBodies ran, and its answer (1 passed).
