@@ -12,6 +12,7 @@
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IModelView.h"
 #include "pageframework/report/dnSplitPath.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/FileSystem.h"
@@ -20,6 +21,11 @@
 #include "tools/shapediff/CGDFDialogOpenPartFiles.h"
 
 namespace {
+
+/// An owned copy of `text` for one host call.
+_bstr_t Text(const CString& text) {
+    return _bstr_t(text.GetString());
+}
 
 /// Application toggle switched off while the tool opens or creates documents.
 constexpr long kOpenToggle = 97;
@@ -30,34 +36,12 @@ constexpr UINT kIdsHostFailure = 268;
 constexpr int kWindowNormal = 0;
 constexpr int kWindowMinimised = 2;
 
-class HostText {
-public:
-    explicit HostText(const CString& text) : m_text(text.AllocSysString()) {}
-    ~HostText() { SysFreeString(m_text); }
-    HostText(const HostText&) = delete;
-    HostText& operator=(const HostText&) = delete;
-    operator BSTR() const { return m_text; }
-
-private:
-    BSTR m_text;
-};
-
-CString PathNameOf(IModelDoc* doc) {
-    BSTR path = nullptr;
-    CString text;
-    if (doc && SUCCEEDED(doc->GetPathName(&path)) && path)
-        text = path;
-    SysFreeString(path);
-    return text;
-}
-
-CString TitleOf(IModelDoc* doc) {
-    BSTR title = nullptr;
-    CString text;
-    if (doc && SUCCEEDED(doc->GetTitle(&title)) && title)
-        text = title;
-    SysFreeString(title);
-    return text;
+/// The document's path name (`path`) or title, empty without a document or an answer.
+CString DocText(IModelDoc* doc, bool path) {
+    _bstr_t text;
+    if (doc)
+        path ? doc->GetPathName(text.GetAddress()) : doc->GetTitle(text.GetAddress());
+    return CString(text.GetBSTR() ? static_cast<const wchar_t*>(text) : L"");
 }
 
 /// The window state of the document's active view, through its view wrapper.
@@ -98,7 +82,7 @@ CAddInDoc* CAddInApp::iCreateDoc(IModelDoc* doc, const CString& name) {
 }
 
 CAddInDoc* CAddInApp::CreateDoc(IModelDoc* doc) {
-    return iCreateDoc(doc, PathNameOf(doc));
+    return iCreateDoc(doc, DocText(doc, true));
 }
 
 void CAddInApp::iCreateOpenDocs() {
@@ -122,7 +106,7 @@ void CAddInApp::OnDocumentOpenNotify(const CString& path) {
     IKelvane* host = GetKVptr();
     if (!host || FAILED(host->GetActiveDocument(active.GetAddressOf())) || !active)
         return;
-    iCreateDoc(active.Get(), path.IsEmpty() ? TitleOf(active.Get()) : path);
+    iCreateDoc(active.Get(), path.IsEmpty() ? DocText(active.Get(), false) : path);
 }
 
 void CAddInApp::OnFileClosePreNotify(CAddInDoc* doc) {
@@ -204,14 +188,14 @@ CAddInDoc* CAddInApp::OpenNewDoc() {
         return nullptr;
     const double direction[3] = {-0.25, 0.25, 0.75};
     VARIANT_BOOL lit = VARIANT_FALSE;
-    created->SetLightSource(HostText(L"Direction1"), 4, 0.9, 0xFFFFFF, 1.0, direction[0], direction[1],
+    created->SetLightSource(Text(L"Direction1"), 4, 0.9, 0xFFFFFF, 1.0, direction[0], direction[1],
                             direction[2], 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.51, 0.1, 0.0, VARIANT_FALSE,
                             &lit);
     if (auto* listed = static_cast<CAddInDoc*>(CKvApp::FindDoc(created.Get())))
         return listed;
-    CAddInDoc* wrapper = iCreateDoc(created.Get(), TitleOf(created.Get()));
+    CAddInDoc* wrapper = iCreateDoc(created.Get(), DocText(created.Get(), false));
     if (wrapper)
-        created->ShowNamedView(HostText(CString()), 7);
+        created->ShowNamedView(Text(CString()), 7);
     return wrapper;
 }
 
@@ -267,7 +251,7 @@ void CAddInApp::CloseDoc(CAddInDoc* doc) {
     dnkvAdminInterface* admin = GetAdminInterface();
     if (admin)
         admin->PartialModifyUnBlock(kGdfToolId, host);
-    host->CloseDocument(HostText(title)); // the close event deletes the wrapper
+    host->CloseDocument(Text(title)); // the close event deletes the wrapper
     if (admin)
         admin->PartialModifyBlock(kGdfToolId, host);
 }
@@ -288,8 +272,7 @@ void CAddInApp::ActivateDoc(CAddInDoc* doc) {
         return;
     LONG errors = -1;
     IDispatch* activated = nullptr;
-    host->ActivateDocument(HostText(doc->GetModelDoc() ? doc->GetTitle() : CString()), -1, &errors,
-                           &activated);
+    host->ActivateDocument(Text(doc->GetModelDoc() ? doc->GetTitle() : CString()), -1, &errors, &activated);
     if (activated)
         activated->Release();
 }
@@ -390,7 +373,7 @@ void CAddInApp::MinimiseOtherKinds() {
             continue;
         LONG errors = -1;
         kv::ComPtr<IDispatch> activated;
-        host->ActivateDocument(HostText(TitleOf(doc.Get())), -1, &errors, activated.GetAddressOf());
+        host->ActivateDocument(Text(DocText(doc.Get(), false)), -1, &errors, activated.GetAddressOf());
         kv::ComPtr<IModelView> view;
         if (SUCCEEDED(doc->GetActiveView(view.GetAddressOf())) && view)
             view->put_FrameState(kWindowMinimised);

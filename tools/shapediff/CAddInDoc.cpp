@@ -17,6 +17,7 @@
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "pageframework/report/dnSplitPath.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/win32/FileSystem.h"
@@ -28,6 +29,11 @@
 
 namespace {
 
+/// An owned copy of `text` for one host call.
+_bstr_t Text(const CString& text) {
+    return _bstr_t(text.GetString());
+}
+
 /// Toggles the comparison turns off in a compared document while it runs.
 constexpr long kDisplayToggles[3] = {31, 32, 33};
 /// Application toggle switched off while the part made from an assembly is opened.
@@ -37,18 +43,6 @@ constexpr long kAssemblyAsPartPreference = 201;
 constexpr UINT kIdsPartExtension = 17;
 /// Lock modes of the host: 3 keeps the compared documents from being changed.
 constexpr LONG kLockCompared = 3;
-
-class HostText {
-public:
-    explicit HostText(const CString& text) : m_text(text.AllocSysString()) {}
-    ~HostText() { SysFreeString(m_text); }
-    HostText(const HostText&) = delete;
-    HostText& operator=(const HostText&) = delete;
-    operator BSTR() const { return m_text; }
-
-private:
-    BSTR m_text;
-};
 
 /// The objects of interface `iid` in a host array of dispatch pointers, one reference each.
 template <class I> std::vector<kv::ComPtr<I>> ObjectsOf(const VARIANT& array, const IID& iid) {
@@ -385,7 +379,7 @@ void CAddInDoc::RestoreAppearance() {
 
 void CAddInDoc::SetTitle(const CString& title) {
     if (IModelDoc2* hostDoc = GetModelDoc2())
-        hostDoc->SetTitle(HostText(title));
+        hostDoc->SetTitle(Text(title));
 }
 
 void CAddInDoc::SaveDisplayToggles() {
@@ -521,7 +515,7 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
         fileName = assembly->GetTitle() + L".kvlasm";
     LONG errors = -1;
     kv::ComPtr<IDispatch> activated;
-    host->ActivateDocument(HostText(fileName), -1, &errors, activated.GetAddressOf());
+    host->ActivateDocument(Text(fileName), -1, &errors, activated.GetAddressOf());
     const long preference = m_pTheApp->GetUserPreferenceIntegerValue(kAssemblyAsPartPreference);
     m_pTheApp->SetUserPreferenceIntegerValue(kAssemblyAsPartPreference, 1);
     bool saved = false;
@@ -530,7 +524,7 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
         VariantInit(&none);
         LONG saveErrors = 0, warnings = 0;
         VARIANT_BOOL done = VARIANT_FALSE;
-        saved = SUCCEEDED(extension->SaveAs(HostText(partPath), 0, 1, none, &saveErrors, &warnings, &done)) &&
+        saved = SUCCEEDED(extension->SaveAs(Text(partPath), 0, 1, none, &saveErrors, &warnings, &done)) &&
                 done != 0;
     }
     m_pTheApp->SetUserPreferenceIntegerValue(kAssemblyAsPartPreference, preference);
@@ -540,8 +534,7 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
     dnUserToggleScope toggle(host, kOpenToggle, 0);
     LONG openErrors = -1, warnings = 0;
     kv::ComPtr<IModelDoc2> part;
-    host->OpenDocument(HostText(partPath), 1, 1, HostText(CString()), &openErrors, &warnings,
-                       part.GetAddressOf());
+    host->OpenDocument(Text(partPath), 1, 1, Text(CString()), &openErrors, &warnings, part.GetAddressOf());
     toggle.Restore();
     kv::ComPtr<IPartDoc> partInterface;
     if (part)

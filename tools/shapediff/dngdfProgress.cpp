@@ -37,6 +37,20 @@ dnMultiProgressDlg* Shown() {
     return g_visible ? dnMultiProgressIndicator::Current() : nullptr;
 }
 
+/// Whether an update of the comparison's window is due: none shown answers go-on at once, a
+/// stopped run answers stop at once.
+enum class Window { Hidden, Stopped, Open };
+Window CheckWindow() {
+    dnMultiProgressDlg* shown = Shown();
+    return !shown ? Window::Hidden : shown->Check() ? Window::Open : Window::Stopped;
+}
+
+/// The seven stages weighted for the comparison kinds switched on.
+struct Weights {
+    Weights() { MakeProgressWeights(values); }
+    int values[kStages] = {};
+};
+
 /// `text` (two numbered places) filled with `first` and `second`.
 CString CountOfTotal(int first, int second) {
     CString a, b, text;
@@ -80,14 +94,10 @@ void MakeProgressWeights(int weights[7]) {
 }
 
 bool ReportComparisonProgress(int event, int percent) {
-    dnMultiProgressDlg* shown = Shown();
-    if (!shown)
-        return true;
-    if (!shown->Check())
-        return false;
-    int weights[kStages] = {};
-    MakeProgressWeights(weights);
-    dnMultiProgressIndicator indicator(kStages, weights);
+    if (const Window window = CheckWindow(); window != Window::Open)
+        return window == Window::Hidden;
+    const Weights weights;
+    dnMultiProgressIndicator indicator(kStages, weights.values);
     dnResLoader resources;
     PrepareWindow(indicator);
     const int clamped = std::clamp(percent, 0, 100);
@@ -139,14 +149,10 @@ bool ReportComparisonProgress(int event, int percent) {
 }
 
 bool BodyDiffProgressCallback(int code, int count) {
-    dnMultiProgressDlg* shown = Shown();
-    if (!shown)
-        return true;
-    if (!shown->Check())
-        return false;
-    int weights[kStages] = {};
-    MakeProgressWeights(weights);
-    dnMultiProgressIndicator indicator(kStages, weights);
+    if (const Window window = CheckWindow(); window != Window::Open)
+        return window == Window::Hidden;
+    const Weights weights;
+    dnMultiProgressIndicator indicator(kStages, weights.values);
     dnResLoader resources;
     const int entry = code - kBdfFirstProgressCode;
     switch (entry) {
