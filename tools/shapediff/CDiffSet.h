@@ -14,6 +14,7 @@ class CAddInDoc;
 class CWnd;
 struct IFeature;
 struct IFace2;
+struct IModelView;
 
 /// Outcome of a face or volume comparison.
 enum DiffStatus : int {
@@ -34,6 +35,11 @@ struct dngdfKvFace {
     CAddInDoc* m_pDoc = nullptr;
 };
 
+/// Configuration mode, the run option of the part-selection dialog: results saved into A are
+/// kept per configuration.
+KV_EXPORT_CLASS void dngdfSetConfigurationMode(bool on);
+KV_EXPORT_CLASS bool dngdfGetConfigurationMode();
+
 class KV_EXPORT_CLASS CDiffSet : public CObject {
 public:
     /// `alignment` (may be null) places B relative to A.
@@ -41,6 +47,49 @@ public:
     ~CDiffSet() override;
     CDiffSet(const CDiffSet&) = delete;
     CDiffSet& operator=(const CDiffSet&) = delete;
+
+    // ---- face comparison ----
+    /// The face run: fills both wrappers' face lists; 0, 2 (stopped) or 3 (failed).
+    DiffStatus CompareFaces(CAddInDoc* a, CAddInDoc* b);
+    /// Turns a successful face run into 0, 4 (identical) or 5 (nothing in common).
+    void ClassifyFaceResult();
+    /// The optional body check ("CheckBody"); false when the comparison must not go on.
+    static bool CheckBodies(CAddInDoc* a, CAddInDoc* b);
+    /// The face comparison of the exported interface; `error` 0 when the set was kept.
+    static void RunFaceComparison(CAddInDoc* a, CAddInDoc* b, CDiffSet*& set, DiffStatus& status, int& error);
+    /// The combined run of the part-selection dialog: the kept comparison, or null.
+    static CDiffSet* RunGeometryComparison(CAddInDoc* a, CAddInDoc* b, const mil_transform* alignment,
+                                           bool silent);
+
+    // ---- volume comparison ----
+    /// Builds A minus B, B minus A (into B's wrapper) and the intersection; the volume status.
+    DiffStatus CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transform* alignment);
+    /// The message of a host error code of an operation (empty for codes without one).
+    static CString GetOperationErrorText(int hostCode);
+    /// The operations' errors and the volume status, as the run reports them.
+    CString GetVolumeStatusText() const;
+    /// The title of the result document of display mode 2, unique among the open documents.
+    CString MakeResultDocumentName() const;
+
+    // ---- saving the volume results (result codes: 0 saved, 2 stopped, 3 failed, 7 saved already) ----
+    int SaveToResultDocument();
+    int SaveToDocumentA(bool otherOnly, bool ownOnly, bool intersection, bool secondConfiguration);
+    int SaveToDocumentB(bool otherOnly, bool ownOnly, bool intersection);
+    int CountResultBodies() const;
+
+    // ---- result display ----
+    void ShowIntersection(bool show);
+    void ShowOwnSubtraction(bool show);
+    void ShowOtherSubtraction(bool show);
+    void ShowVolumeResults();
+    bool AlignViews(const mil_transform& alignment);
+    /// Brings the active views of the other compared documents to `source`.
+    void SyncViews(IModelView* source);
+    void RefreshDisplay();
+    void ApplyColorChanges();
+    void MakePartsTransparent();
+    void SavePartProperties();
+    void RestorePartProperties();
 
     CAddInDoc* m_pDocA = nullptr;
     CAddInDoc* m_pDocB = nullptr;
