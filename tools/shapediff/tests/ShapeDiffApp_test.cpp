@@ -2,6 +2,8 @@
 #include "tools/shapediff/tests/ShapeDiffFixture.h"
 
 #include "host/api/IBody.h"
+#include "host/api/IComponent.h"
+#include "host/api/IConfiguration.h"
 #include "host/api/IPartDoc.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ConnectionPoint.h"
