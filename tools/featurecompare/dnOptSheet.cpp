@@ -446,38 +446,66 @@ void dnKvOptReportPg::ChooseViews() {
 
 // ---- the sheet ----
 
-BEGIN_MESSAGE_MAP(dnOptSheet, CPropertySheet)
-ON_BN_CLICKED(dnOptSheet::kDefaultsButton, OnDefaults)
+BEGIN_MESSAGE_MAP(dnOptSheetBase, CPropertySheet)
 ON_COMMAND(kHelpCommand, OnHelp)
 ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-dnOptSheet::dnOptSheet(CWnd* parent, bool embedded) : CPropertySheet(L"", parent, 0), m_bEmbedded(embedded) {
-    {
-        const dnResLoader scope;
-        const CString caption = LoadResString(kSheetCaption);
-        SetTitle(caption);
-    }
+dnOptSheetBase::dnOptSheetBase(CWnd* parent, bool embedded, UINT captionText)
+    : CPropertySheet(L"", parent, 0), m_bEmbedded(embedded) {
+    const dnResLoader scope;
+    const CString caption = LoadResString(captionText);
+    SetTitle(caption);
+}
+
+dnOptSheetBase::~dnOptSheetBase() {
+    // The pages are members of the derived sheets: they leave the sheet before they are destroyed.
+    while (GetPageCount() > 0)
+        RemovePage(0);
+}
+
+void dnOptSheetBase::CreateEmbeddedDefaults(int defaultsId, UINT defaultsText) {
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    m_DefaultsButton.Create(LoadResString(defaultsText), WS_CHILD, CRect(0, 0, 10, 10), this, defaultsId);
+}
+
+BOOL dnOptSheetBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const dnResLoader scope;
+    return CPropertySheet::OnNotify(wParam, lParam, result);
+}
+
+BOOL dnOptSheetBase::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const dnResLoader scope;
+    return CPropertySheet::OnCommand(wParam, lParam);
+}
+
+void dnOptSheetBase::OnHelp() {
+    if (CPropertyPage* page = GetActivePage())
+        page->SendMessage(WM_COMMAND, kHelpCommand);
+}
+
+BOOL dnOptSheetBase::OnHelpInfo(HELPINFO*) {
+    OnHelp();
+    return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(dnOptSheet, dnOptSheetBase)
+ON_BN_CLICKED(dnOptSheet::kDefaultsButton, OnDefaults)
+END_MESSAGE_MAP()
+
+dnOptSheet::dnOptSheet(CWnd* parent, bool embedded) : dnOptSheetBase(parent, embedded, kSheetCaption) {
     if (!embedded)
         AddPage(&m_GenPage);
     AddPage(&m_ColorPage);
     AddPage(&m_ReportPage);
 }
 
-dnOptSheet::~dnOptSheet() {
-    // The pages are members: they leave the sheet before they are destroyed.
-    while (GetPageCount() > 0)
-        RemovePage(0);
-}
-
 BOOL dnOptSheet::OnInitDialog() {
     const dnResLoader scope;
     const BOOL result = CPropertySheet::OnInitDialog();
     ApplyDialogFont(this);
-    const CString caption = LoadResString(kDefaultsCaption);
     if (m_bEmbedded) {
-        ModifyStyleEx(0, WS_EX_CONTROLPARENT);
-        m_DefaultsButton.Create(caption, WS_CHILD, CRect(0, 0, 10, 10), this, kDefaultsButton);
+        CreateEmbeddedDefaults(kDefaultsButton, kDefaultsCaption);
         return result;
     }
     PlaceStandAloneButtons();
@@ -527,16 +555,6 @@ void dnOptSheet::PlaceStandAloneButtons() {
                             kHelpCaption, {404, 405, 406, 407, 408});
 }
 
-BOOL dnOptSheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const dnResLoader scope;
-    return CPropertySheet::OnNotify(wParam, lParam, result);
-}
-
-BOOL dnOptSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const dnResLoader scope;
-    return CPropertySheet::OnCommand(wParam, lParam);
-}
-
 void dnOptSheet::OnDefaults() {
     const dnResLoader scope;
     const int remembered = GetActiveIndex();
@@ -549,14 +567,4 @@ void dnOptSheet::OnDefaults() {
     SetActivePage(&m_ReportPage);
     m_ReportPage.SetDefaults();
     SetActivePage(remembered);
-}
-
-void dnOptSheet::OnHelp() {
-    if (CPropertyPage* page = GetActivePage())
-        page->SendMessage(WM_COMMAND, kHelpCommand);
-}
-
-BOOL dnOptSheet::OnHelpInfo(HELPINFO*) {
-    OnHelp();
-    return TRUE;
 }

@@ -168,30 +168,42 @@ public:
     void ChooseViews() override;
 };
 
-class dnOptSheet : public CPropertySheet, public fontHelperImpl_c {
+/// What the tools' option sheets share: the dialog font, pages made from the tool's resource
+/// library, help answered by the active page, and member pages that leave before they go.
+class dnOptSheetBase : public CPropertySheet, public fontHelperImpl_c {
+public:
+    dnOptSheetBase(CWnd* parent, bool embedded, UINT captionText);
+    ~dnOptSheetBase() override;
+
+    bool m_bEmbedded;
+    CButton m_DefaultsButton;
+
+protected:
+    /// Embedded: a control parent with the Defaults button `defaultsId` hidden at the corner.
+    void CreateEmbeddedDefaults(int defaultsId, UINT defaultsText);
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnHelp();
+    BOOL OnHelpInfo(HELPINFO* info);
+    DECLARE_MESSAGE_MAP()
+};
+
+class dnOptSheet : public dnOptSheetBase {
 public:
     static constexpr int kDefaultsButton = 379;
 
     /// `embedded`: a child of another tool's window, without the units page.
     dnOptSheet(CWnd* parent, bool embedded);
-    ~dnOptSheet() override;
 
     BOOL OnInitDialog() override;
     /// Resets every page's values to the defaults; nothing is stored before OK or Apply.
     void OnDefaults();
 
-    bool m_bEmbedded;
     dnOptGenPg m_GenPage;
     dnOptColorPg m_ColorPage;
     dnKvOptReportPg m_ReportPage;
-    CButton m_DefaultsButton;
 
 protected:
-    /// Tabs and buttons create pages from the tool's resource library.
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnHelp();
-    BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 
 private:

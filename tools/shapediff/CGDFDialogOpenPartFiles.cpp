@@ -675,7 +675,7 @@ int CGDFDialogOpenPartFiles::RunGDF() {
     const bool compared = CompareDocuments();
     if (m_pTheApp && m_pTheApp->GetOpenDialog() == this)
         m_pTheApp->SetOpenDialog(nullptr);
-    return EndRun(compared ? dnErrNone : dnGdfDeclined, false, false);
+    return EndRun(compared ? static_cast<int>(dnErrNone) : dnGdfDeclined, false, false);
 }
 
 bool CGDFDialogOpenPartFiles::AlignmentOf(mil_transform& alignment) const {
@@ -798,10 +798,7 @@ BOOL CGDFDialogOpenPartFiles::PreTranslateMessage(MSG* msg) {
 }
 
 void CGDFDialogOpenPartFiles::OnButtonOptionInfiledlg() {
-    const dnResLoader scope;
-    CPropertySheetOptions sheet(nullptr, false);
-    sheet.m_psh.nStartPage = 0;
-    sheet.DoModal();
+    CPropertySheetOptions::ShowModal(CPropertySheetOptions::kGeneralPage);
 }
 
 CPropertySheet* CGDFDialogOpenPartFiles::GetOptionsSheet(CWnd* parent) {

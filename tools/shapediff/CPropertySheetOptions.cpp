@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kHelpCommand = 9;
 constexpr UINT kSheetCaption = 105;
 constexpr UINT kDefaultsCaption = 272;
 constexpr UINT kHelpCaption = 2891;
@@ -223,18 +222,12 @@ void CPropPageReport::OnChooseViews() {
 
 // ---- the sheet ----
 
-BEGIN_MESSAGE_MAP(CPropertySheetOptions, CPropertySheet)
+BEGIN_MESSAGE_MAP(CPropertySheetOptions, dnOptSheetBase)
 ON_BN_CLICKED(CPropertySheetOptions::kDefaultsButton, OnDefaults)
-ON_COMMAND(kHelpCommand, OnHelp)
-ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 CPropertySheetOptions::CPropertySheetOptions(CWnd* parent, bool embedded)
-    : CPropertySheet(L"", parent, 0), m_bEmbedded(embedded) {
-    {
-        const dnResLoader scope;
-        SetTitle(dnLoadToolText(kSheetCaption));
-    }
+    : dnOptSheetBase(parent, embedded, kSheetCaption) {
     AddPage(&m_GeneralPage);
     if (!embedded)
         AddPage(&m_TolerancePage);
@@ -242,10 +235,11 @@ CPropertySheetOptions::CPropertySheetOptions(CWnd* parent, bool embedded)
     AddPage(&m_ReportPage);
 }
 
-CPropertySheetOptions::~CPropertySheetOptions() {
-    // The pages are members: they leave the sheet before they are destroyed.
-    while (GetPageCount() > 0)
-        RemovePage(0);
+INT_PTR CPropertySheetOptions::ShowModal(int startPage) {
+    const dnResLoader scope;
+    CPropertySheetOptions sheet(nullptr, false);
+    sheet.m_psh.nStartPage = startPage;
+    return sheet.DoModal();
 }
 
 BOOL CPropertySheetOptions::OnInitDialog() {
@@ -253,24 +247,12 @@ BOOL CPropertySheetOptions::OnInitDialog() {
     const BOOL result = CPropertySheet::OnInitDialog();
     ApplyDialogFont(this);
     if (m_bEmbedded) {
-        ModifyStyleEx(0, WS_EX_CONTROLPARENT);
-        m_DefaultsButton.Create(dnLoadToolText(kDefaultsCaption), WS_CHILD, CRect(0, 0, 10, 10), this,
-                                kDefaultsButton);
+        CreateEmbeddedDefaults(kDefaultsButton, kDefaultsCaption);
         return result;
     }
     PlaceOptionSheetButtons(this, &m_ReportPage, m_DefaultsButton, kDefaultsButton, kDefaultsCaption,
                             kHelpCaption, CPropPageReport::kPlaceholders);
     return result;
-}
-
-BOOL CPropertySheetOptions::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const dnResLoader scope;
-    return CPropertySheet::OnNotify(wParam, lParam, result);
-}
-
-BOOL CPropertySheetOptions::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const dnResLoader scope;
-    return CPropertySheet::OnCommand(wParam, lParam);
 }
 
 void CPropertySheetOptions::OnDefaults() {
@@ -287,14 +269,4 @@ void CPropertySheetOptions::OnDefaults() {
     SetActivePage(&m_ReportPage);
     m_ReportPage.SetDefaults();
     SetActivePage(remembered);
-}
-
-void CPropertySheetOptions::OnHelp() {
-    if (CPropertyPage* page = GetActivePage())
-        page->SendMessage(WM_COMMAND, kHelpCommand);
-}
-
-BOOL CPropertySheetOptions::OnHelpInfo(HELPINFO*) {
-    OnHelp();
-    return TRUE;
 }

@@ -81,30 +81,28 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CPropertySheetOptions : public CPropertySheet, public fontHelperImpl_c {
+class CPropertySheetOptions : public dnOptSheetBase {
 public:
     static constexpr int kDefaultsButton = 113;
+    static constexpr int kGeneralPage = 0;
+    static constexpr int kColourPage = 2;
+    static constexpr int kReportPage = 3;
 
     /// `embedded`: a child of another tool's window, without the tolerance page.
     CPropertySheetOptions(CWnd* parent, bool embedded);
-    ~CPropertySheetOptions() override;
+
+    /// The stand-alone sheet, modal on page `startPage`, made from the tool's resources.
+    static INT_PTR ShowModal(int startPage);
 
     BOOL OnInitDialog() override;
     /// Button 113: every page back to its defaults; nothing is stored before OK or Apply.
     void OnDefaults();
 
-    bool m_bEmbedded;
     CPropPageGeneral m_GeneralPage;
     CPropPageColor m_ColorPage;
     CPropPageReport m_ReportPage;
     gdfTolerancePage m_TolerancePage;
-    CButton m_DefaultsButton;
 
 protected:
-    /// Tabs and buttons create pages from the tool's resource library.
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnHelp();
-    BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 };

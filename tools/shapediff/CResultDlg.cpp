@@ -36,7 +36,6 @@ constexpr UINT kTooltipTitle = 2907;
 constexpr UINT kSaveFailedCaption = 2841;
 constexpr int kCompareGeometryTool = 2;
 constexpr LONG kMinimisedWindow = 2;
-constexpr int kColourPage = 2;
 
 /// The setting and the colour used when the key lacks it, of the six count labels.
 constexpr struct {
@@ -610,12 +609,7 @@ void CResultDlg::OnReportButton() {
 
 void CResultDlg::OnOptions() {
     CWnd* focus = GetFocus();
-    {
-        const dnResLoader scope;
-        CPropertySheetOptions sheet(nullptr, false);
-        sheet.m_psh.nStartPage = kColourPage;
-        sheet.DoModal();
-    }
+    CPropertySheetOptions::ShowModal(CPropertySheetOptions::kColourPage);
     for (int id = kSameCount; id <= kIntersectCount; ++id)
         if (CWnd* label = GetDlgItem(id))
             label->Invalidate();

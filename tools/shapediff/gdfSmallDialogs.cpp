@@ -12,7 +12,6 @@ namespace {
 constexpr int kHelpButton = 9;
 constexpr unsigned kReportNameHelp = 1015;
 constexpr unsigned kSaveResultsHelp = 1069;
-constexpr int kReportPage = 3;
 } // namespace
 
 BEGIN_MESSAGE_MAP(dngdfReportNameDlg, CReportNameDlg)
@@ -21,10 +20,7 @@ ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 void dngdfReportNameDlg::OnOptions() {
-    const dnResLoader scope;
-    CPropertySheetOptions sheet(nullptr, false);
-    sheet.m_psh.nStartPage = kReportPage;
-    sheet.DoModal();
+    CPropertySheetOptions::ShowModal(CPropertySheetOptions::kReportPage);
 }
 
 void dngdfReportNameDlg::OnHelp() {
