@@ -320,7 +320,8 @@ int CDiffSet::SaveToResultDocument() {
             SafeArrayGetElement(V_ARRAY(&base), &i, &values[size_t(i)]);
     VariantClear(&base);
     for (const auto& look : looks) {
-        if (!Saveable(look.set->code))
+        // An empty result (code 6) has no feature to colour or group.
+        if (!Saveable(look.set->code) || look.set->Made().empty())
             continue;
         COLORREF colour = look.fallback;
         if (CSettingsKey* key = m_pTheApp ? m_pTheApp->GetAppSettings() : nullptr)
