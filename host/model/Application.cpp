@@ -1,4 +1,5 @@
 #include "host/model/Application.h"
+#include "host/model/AttributeDefinitions.h"
 
 #include "host/HostVersion.h"
 #include "host/api/HostEvents.h"
@@ -608,6 +609,16 @@ HRESULT Application::GetModeler(IModeler** modeler) {
         return E_POINTER;
     *modeler = CreateModeler();
     return Log("GetModeler", S_OK);
+}
+
+HRESULT Application::DefineAttribute(BSTR name, IAttributeDef** definition) {
+    if (!definition)
+        return E_POINTER;
+    *definition = nullptr;
+    if (!name || !*name)
+        return Log("DefineAttribute", E_INVALIDARG);
+    *definition = CreateAttributeDefinition(name);
+    return Log("DefineAttribute", S_OK);
 }
 
 HRESULT Application::GetFrame(IFrame** frame) {

@@ -123,6 +123,7 @@ public:
     HRESULT GetMathUtility(IMathUtility** utility) override;
     /// A new modeler, one reference.
     HRESULT GetModeler(IModeler** modeler) override;
+    HRESULT DefineAttribute(BSTR name, IAttributeDef** definition) override;
 
     // Add-ins, commands, task panes, journal
     HRESULT RecordLine(BSTR line, VARIANT_BOOL* done) override;
