@@ -2,6 +2,7 @@
 // was made, the face and volume results, and the display state it imposes on the documents.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "MIL/MilComList.h"
@@ -39,6 +40,20 @@ struct dngdfKvFace {
 /// kept per configuration.
 KV_EXPORT_CLASS void dngdfSetConfigurationMode(bool on);
 KV_EXPORT_CLASS bool dngdfGetConfigurationMode();
+
+// ---- regression files (written when the installation's switch files ask for them) ----
+class CDiffSet;
+struct IAttributeDef;
+/// Face counts and tolerances (".gdf").
+KV_EXPORT_CLASS void WriteFaceCounts(CDiffSet* set, const CString& path);
+/// The three volume results and the run's duration (".vdf"); only when "DoVolumeDiff" is 1.
+KV_EXPORT_CLASS void WriteVolumeResults(CDiffSet* set, const CString& path);
+/// Both documents' modified and unique faces by their "FaceID" attribute (".xml").
+KV_EXPORT_CLASS void WriteRegressionReport(CDiffSet* set, const CString& path);
+/// One line per record: the face's "FaceID" text, or the error line when it has none.
+KV_EXPORT_CLASS void WriteFaceIds(DNFpArray<dngdfKvFace*>& faces, FILE* file);
+/// The application's "FaceID" definition (parameter "ID", a double), defined on first use.
+KV_EXPORT_CLASS IAttributeDef* GetFaceIdAttributeDef();
 
 class KV_EXPORT_CLASS CDiffSet : public CObject {
 public:

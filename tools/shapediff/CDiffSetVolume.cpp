@@ -127,8 +127,10 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
             context.density = density;
     }
     context.modeler = modeler.Get();
-    if (CSettingsKey* key = m_pTheApp ? m_pTheApp->GetAppSettings() : nullptr)
-        key->GetDoubleValue(L"PosTolerance", context.tolerance);
+    // The position tolerance matches faces; as the kernel's fuzzy value it would glue material
+    // thinner than it (a 4 mm fillet against a 5 mm one loses 1.4 % of the difference), so the
+    // Booleans run at the kernel's own precision.
+    context.tolerance = 0.0;
     context.progress = [] { return ReportComparisonProgress(-1, 0); };
 
     // B's bodies are placed relative to A's in every operation, so every result lies where A is.
