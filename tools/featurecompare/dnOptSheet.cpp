@@ -458,8 +458,7 @@ dnOptSheetBase::dnOptSheetBase(CWnd* parent, bool embedded, UINT captionText)
     SetTitle(caption);
 }
 
-dnOptSheetBase::~dnOptSheetBase() {
-    // The pages are members of the derived sheets: they leave the sheet before they are destroyed.
+void dnOptSheetBase::RemoveAllPages() {
     while (GetPageCount() > 0)
         RemovePage(0);
 }

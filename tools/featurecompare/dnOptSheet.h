@@ -169,16 +169,18 @@ public:
 };
 
 /// What the tools' option sheets share: the dialog font, pages made from the tool's resource
-/// library, help answered by the active page, and member pages that leave before they go.
+/// library and help answered by the active page.
 class dnOptSheetBase : public CPropertySheet, public fontHelperImpl_c {
 public:
     dnOptSheetBase(CWnd* parent, bool embedded, UINT captionText);
-    ~dnOptSheetBase() override;
 
     bool m_bEmbedded;
     CButton m_DefaultsButton;
 
 protected:
+    /// Pages that are members of a derived sheet leave it in that sheet's destructor, before
+    /// they are destroyed themselves.
+    void RemoveAllPages();
     /// Embedded: a control parent with the Defaults button `defaultsId` hidden at the corner.
     void CreateEmbeddedDefaults(int defaultsId, UINT defaultsText);
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -194,6 +196,7 @@ public:
 
     /// `embedded`: a child of another tool's window, without the units page.
     dnOptSheet(CWnd* parent, bool embedded);
+    ~dnOptSheet() override { RemoveAllPages(); }
 
     BOOL OnInitDialog() override;
     /// Resets every page's values to the defaults; nothing is stored before OK or Apply.

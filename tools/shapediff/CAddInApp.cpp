@@ -2,8 +2,6 @@
 // names, host preferences and the task pane of results shown from automation runs.
 #include "tools/shapediff/CAddInApp.h"
 
-#include <filesystem>
-
 #include "MIL/KV/MDL/MilAttributes.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
@@ -116,11 +114,11 @@ bool CAddInApp::Start() {
     m_pendingHost = nullptr;
     CKvApp::Init(host); // listens to the host and takes the admin interface
     bool started = false;
-    const CString library = CKvResourceLocator(this).GetResourceLibraryPath();
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(library.GetString()), ec)) {
+    // Probed first, so that a missing library is told in the tool's own words.
+    HMODULE probe = LoadLibraryW(CKvResourceLocator(this).GetResourceLibraryPath().GetString());
+    if (!probe) {
         AfxMessageBox(kMissingResources, MB_OK);
-    } else if (LoadResourceLibrary()) {
+    } else if (FreeLibrary(probe), LoadResourceLibrary()) {
         m_settings = new CBodyDiffSettings();
         m_settings->LoadValues();
         m_commonSettings = new dngdfKvCommonSettings();

@@ -9,6 +9,7 @@
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
+#include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "pageframework/report/dnSplitPath.h"
@@ -47,6 +48,8 @@ constexpr int kHostOpenCopyCondition = 0x10000;
 constexpr long kOpenOptionToggle = 25;
 constexpr int kCoordinateLabels[] = {1150, 1151, 1149};
 constexpr int kEndToolAction = 2;
+/// The host's block state of a document while the dialog is open.
+constexpr LONG kDialogBlockState = 3;
 
 /// The message of each code; 0: none.
 UINT MessageOfCode(int code) {
@@ -564,14 +567,39 @@ void CGDFDialogOpenPartFiles::OnAlignmentChecked() {
 
 // ---- blocking ----
 
+namespace {
+
+/// Calls `visit` with every document open in the host, wrapped by the tool or not.
+template <class Visit> void ForEachHostDocument(Visit visit) {
+    IKelvane* host = gdf::HostApplication();
+    IModelDoc2* doc = nullptr;
+    if (host)
+        host->GetFirstDocument(&doc);
+    while (doc) {
+        visit(doc);
+        IModelDoc2* next = nullptr;
+        doc->GetNext(&next);
+        doc->Release();
+        doc = next;
+    }
+}
+
+} // namespace
+
 void CGDFDialogOpenPartFiles::BlockAllOpenDocuments() {
-    if (m_pTheApp)
-        m_pTheApp->BlockAllOpenDocuments();
+    ForEachHostDocument([](IModelDoc2* doc) {
+        LONG state = -1;
+        if (SUCCEEDED(doc->GetBlockingState(&state)) && state == 0)
+            doc->SetBlockingState(kDialogBlockState);
+    });
 }
 
 void CGDFDialogOpenPartFiles::UnBlockAllOpenDocuments() {
-    if (m_pTheApp)
-        m_pTheApp->UnBlockAllOpenDocuments();
+    ForEachHostDocument([](IModelDoc2* doc) {
+        LONG state = 0;
+        if (SUCCEEDED(doc->GetBlockingState(&state)) && state != 0)
+            doc->ResetBlockingState();
+    });
 }
 
 // ---- running ----

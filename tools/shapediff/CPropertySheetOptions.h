@@ -90,6 +90,7 @@ public:
 
     /// `embedded`: a child of another tool's window, without the tolerance page.
     CPropertySheetOptions(CWnd* parent, bool embedded);
+    ~CPropertySheetOptions() override { RemoveAllPages(); }
 
     /// The stand-alone sheet, modal on page `startPage`, made from the tool's resources.
     static INT_PTR ShowModal(int startPage);
