@@ -62,7 +62,8 @@ std::string BrowserDom(const fs::path& page) {
     return std::regex_replace(text.str(), std::regex(">\\s+<"), "><");
 }
 
-/// The text the report shows in place of markup: tags become "|", runs of blanks one blank.
+/// The text the report shows in place of markup: each run of tags and blanks between two texts
+/// becomes one "|".
 std::string CellText(const std::string& dom) {
     std::string text = std::regex_replace(dom, std::regex("<[^>]*>"), "|");
     text = std::regex_replace(text, std::regex("\\s+"), " ");
@@ -165,18 +166,17 @@ TEST_F(ShapeDiffReport, TheBracketReportOpensInChromiumWithCountsVolumesMassPair
     ASSERT_FALSE(dom.empty());
     const std::string text = CellText(dom);
     auto row = [](UINT label, const std::string& values) {
-        return "|" + kv::ToUtf8(Text(label).GetString()) + " |" + values + "|";
+        return "|" + kv::ToUtf8(Text(label).GetString()) + "|" + values + "|";
     };
     // Faces: three unique in the first bracket, five in the second, six modified pairs.
     EXPECT_NE(text.find(row(101, "3|5")), std::string::npos) << text;
     EXPECT_NE(text.find(row(102, "6|6")), std::string::npos) << text;
     // The three volume results, each with its bodies.
     for (UINT caption : {110u, 111u, 112u})
-        EXPECT_NE(text.find("|" + kv::ToUtf8(Text(caption).GetString()) + " |"), std::string::npos)
-            << caption;
+        EXPECT_NE(text.find("|" + kv::ToUtf8(Text(caption).GetString()) + "|"), std::string::npos) << caption;
     // Both mass property rows of the two parts.
     for (UINT label : {136u, 137u})
-        EXPECT_NE(text.find("|" + kv::ToUtf8(Text(label).GetString()) + " |"), std::string::npos) << label;
+        EXPECT_NE(text.find("|" + kv::ToUtf8(Text(label).GetString()) + "|"), std::string::npos) << label;
     // One table per modified pair.
     for (int pair = 1; pair <= 6; ++pair) {
         CString title;
