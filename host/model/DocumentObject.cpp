@@ -2052,9 +2052,10 @@ HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LON
                              version, options);
         DocumentKind kind;
         if (open_ && kind_ == DocumentKind::Assembly && KindFromPath(target, &kind) &&
-            kind == DocumentKind::Part && SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind))),
-                                                      KindExtension(kind)))
-            return this->Log("SaveAs", SaveAssemblyAsPart(target, errors, warnings, saved), path, version, options);
+            kind == DocumentKind::Part &&
+            SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind))), KindExtension(kind)))
+            return this->Log("SaveAs", SaveAssemblyAsPart(target, errors, warnings, saved), path, version,
+                             options);
         if (!open_ || target.empty() || !KindFromPath(target, &kind) || kind != kind_ ||
             !SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind_))),
                         KindExtension(kind_))) {
@@ -2090,12 +2091,16 @@ HRESULT DocumentObject<Chain>::SaveAssemblyAsPart(const std::wstring& target, LO
     // body; the assembly itself keeps its own path and title.
     std::vector<GeometryShapePtr> shapes;
     if (Component* root = assembly_->Root())
-        for (LONG bodyKind : {LONG(0), LONG(1)})
-            for (IBody2* body : root->AssemblyBodies(bodyKind))
-                if (GeometryShapePtr shape = ShapeOfBody(body))
-                    shapes.push_back(shape);
+        for (const kv::ComPtr<Component>& component : root->Children())
+            for (LONG bodyKind : {LONG(0), LONG(1)})
+                for (IBody2* body : component->AssemblyBodies(bodyKind))
+                    if (GeometryShapePtr shape = ShapeOfBody(body))
+                        shapes.push_back(shape);
+    DocumentData part = Application::ImportedPart(shapes);
+    part.configurations = {ConfigurationData{L"Default"}};
+    part.activeConfiguration = L"Default";
     FileError error;
-    const bool written = WriteDocumentFile(target, Application::ImportedPart(shapes), &error);
+    const bool written = WriteDocumentFile(target, part, &error);
     if (errors)
         *errors = written ? 0 : (error.code ? error.code : open_error::kGeneric);
     if (warnings)

@@ -508,7 +508,8 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
     const std::wstring folder = kv::fs::MakeUniqueFolder(L"AssembVolDiff_");
     if (folder.empty())
         return;
-    const CString partPath = CString(folder.c_str()) + L"/" + assembly->GetTitle() + L"_part" +
+    const CString partPath = CString(folder.c_str()) + L"/" +
+                             dnSplitPath(assembly->GetTitle()).GetFileTitle() +
                              CAddInApp::LoadResourceText(kIdsPartExtension);
     CString fileName = dnSplitPath(assembly->GetPathName()).GetFileName();
     if (fileName.IsEmpty())

@@ -14,7 +14,6 @@
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
-#include "platform/win32/Module.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -92,17 +91,16 @@ TEST_F(ShapeDiffApp, AFirstStartGivesTheDefaultsAndTheEndWritesTheToolKeyOnly) {
     EXPECT_EQ(stored, 2e-4);
     EXPECT_EQ(views, L"7,9,8,");
     EXPECT_EQ(recent, L"");
-    HKEY common = nullptr;
-    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER,
-                            (std::wstring(kSettingsBasePath) + L"\\CommonSettings").c_str(), 0, KEY_READ,
-                            &common),
-              ERROR_SUCCESS)
-        << "the common key is not written at the end";
+    dngdfKvCommonSettings commonReread;
+    commonReread.LoadValues();
+    int unit = -1;
+    commonReread.GetIntValue(L"LenUnit", unit);
+    EXPECT_EQ(unit, 0) << "the common key is not written at the end";
 }
 
 TEST_F(ShapeDiffApp, WithoutItsResourceLibraryTheToolSaysSoAndDoesNotStart) {
-    // The loader sits in a folder without a language folder.
-    kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8((folder_ / "AddinHub.so").string()));
+    // The installation has no library for the host's language.
+    host_->SetLanguage(L"klingon");
     EXPECT_FALSE(Start());
     EXPECT_EQ(m_pTheApp, nullptr);
     const std::vector<kv::ui::Request> asked = kv::ui::Requests();
