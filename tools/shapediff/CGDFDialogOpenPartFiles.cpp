@@ -865,6 +865,32 @@ void CGDFDialogOpenPartFiles::OnButtonAction(unsigned action) {
         m_pTheApp->DeleteTempCopiedFiles();
         return;
     }
+    CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
+    if (!set || !set->m_pDocA || !set->m_pDocB)
+        return;
+    const CString loader = CKvResourceLocator(m_pTheApp).GetLoaderFolder();
+    const bool test =
+        GetFileAttributesW(CString(loader + L"test.dbg").GetString()) != INVALID_FILE_ATTRIBUTES;
+    const bool regression =
+        GetFileAttributesW(CString(loader + L"regression.dbg").GetString()) != INVALID_FILE_ATTRIBUTES;
+    const bool parts = !set->m_pDocA->IsAssembly() && !set->m_pDocB->IsAssembly();
+    // The files go below the Kelvane home under the reference's file title, never beside it.
+    const std::wstring title = kv::fs::SplitPath(set->m_pDocA->GetGivenPath().GetString()).fname;
+    if ((test || regression) && !title.empty()) {
+        std::error_code failed;
+        const std::filesystem::path folder =
+            std::filesystem::path(kv::registry::HiveFolder()).parent_path() / "diagnostics";
+        std::filesystem::create_directories(folder, failed);
+        const auto path = [&](const wchar_t* extension) {
+            return CString((folder / (title + extension)).c_str());
+        };
+        if (test && parts)
+            WriteFaceCounts(set, path(L".gdf"));
+        if (test)
+            WriteVolumeResults(set, path(L".vdf"));
+        if (regression && parts)
+            WriteRegressionReport(set, path(L".xml"));
+    }
     if (IModelDoc2* host = m_pRefDoc ? m_pRefDoc->GetModelDoc2() : nullptr)
         host->RedrawDocument();
 }
