@@ -12,7 +12,6 @@
 #include "host/api/ISurface.h"
 #include "platform/base/Utf.h"
 #include "platform/ui/UiDriver.h"
-#include "platform/win32/FileSystem.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -31,35 +30,11 @@ namespace {
 
 using kv::test::kChromium;
 
-bool DecodesToAPicture(const fs::path& path) {
-    kv::test::Decoded picture;
-    if (!kv::test::Decode(path, &picture))
-        return false;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (kv::test::IsPart(picture.At(x, y)))
-                return true;
-    return false;
-}
-
-/// The page as the browser built it, with the white space between tags taken out.
+/// The page as the browser built it.
 std::string BrowserDom(const fs::path& page) {
-    const std::string profile = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"chromium-profile"));
-    if (profile.empty())
-        return {};
-    const std::string dom = profile + "-dom.html";
-    std::string failure;
-    const bool ran = kv::test::RunWithTimeLimit({kChromium, "--headless", "--no-sandbox", "--disable-gpu",
-                                                 "--no-first-run", "--disable-background-networking",
-                                                 "--disable-component-update", "--user-data-dir=" + profile,
-                                                 "--dump-dom", "file://" + page.string()},
-                                                failure, dom);
-    kv::fs::DeleteCreatedPath(kv::FromUtf8(profile));
-    EXPECT_TRUE(ran) << failure;
-    std::stringstream text;
-    text << std::ifstream(dom).rdbuf();
-    unlink(dom.c_str());
-    return std::regex_replace(text.str(), std::regex(">\\s+<"), "><");
+    std::string dom, failure;
+    EXPECT_TRUE(kv::test::DumpDom(page.string(), dom, failure)) << failure;
+    return dom;
 }
 
 /// The text the report shows in place of markup: each run of tags and blanks between two texts
@@ -192,7 +167,7 @@ TEST_F(ShapeDiffReport, TheBracketReportOpensInChromiumWithCountsVolumesMassPair
             pictures = entry.path().parent_path();
     ASSERT_FALSE(pictures.empty());
     for (const char* name : {"Current1.jpg", "Current2.jpg", "Current.jpg"}) {
-        EXPECT_TRUE(DecodesToAPicture(pictures / name)) << name;
+        EXPECT_TRUE(kv::test::ShowsAPart(pictures / name)) << name;
         EXPECT_NE(dom.find(name), std::string::npos) << name << " on the page";
     }
 }
