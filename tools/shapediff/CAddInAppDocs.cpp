@@ -44,6 +44,24 @@ CString DocText(IModelDoc* doc, bool path) {
     return CString(text.GetBSTR() ? static_cast<const wchar_t*>(text) : L"");
 }
 
+/// The host's open documents in its order, one reference each.
+std::vector<kv::ComPtr<IModelDoc2>> OpenHostDocs(IKelvane* host) {
+    std::vector<kv::ComPtr<IModelDoc2>> docs;
+    IEnumDocuments* documents = nullptr;
+    if (!host || FAILED(host->EnumDocuments(&documents)) || !documents)
+        return docs;
+    documents->Reset();
+    IModelDoc2* next = nullptr;
+    ULONG fetched = 0;
+    while (documents->Next(1, &next, &fetched) == S_OK && fetched == 1 && next) {
+        docs.emplace_back();
+        docs.back().Attach(next);
+        next = nullptr;
+    }
+    documents->Release();
+    return docs;
+}
+
 /// The window state of the document's active view, through its view wrapper.
 void SetWindowState(CAddInDoc* doc, int state) {
     if (CKvGraphicsView* view = doc ? doc->FindChildByHostObject() : nullptr)
@@ -86,19 +104,8 @@ CAddInDoc* CAddInApp::CreateDoc(IModelDoc* doc) {
 }
 
 void CAddInApp::iCreateOpenDocs() {
-    IKelvane* host = GetKVptr();
-    IEnumDocuments* documents = nullptr;
-    if (!host || FAILED(host->EnumDocuments(&documents)) || !documents)
-        return;
-    documents->Reset();
-    IModelDoc2* next = nullptr;
-    ULONG fetched = 0;
-    while (documents->Next(1, &next, &fetched) == S_OK && fetched == 1 && next) {
-        CreateDoc(next);
-        next->Release();
-        next = nullptr;
-    }
-    documents->Release();
+    for (kv::ComPtr<IModelDoc2>& doc : OpenHostDocs(GetKVptr()))
+        CreateDoc(doc.Get());
 }
 
 void CAddInApp::OnDocumentOpenNotify(const CString& path) {
@@ -356,16 +363,7 @@ void CAddInApp::MinOtherThanDiffWindows(bool showResult) {
 
 void CAddInApp::MinimiseOtherKinds() {
     IKelvane* host = GetKVptr();
-    IEnumDocuments* documents = nullptr;
-    if (!host || FAILED(host->EnumDocuments(&documents)) || !documents)
-        return;
-    documents->Reset();
-    IModelDoc2* next = nullptr;
-    ULONG fetched = 0;
-    while (documents->Next(1, &next, &fetched) == S_OK && fetched == 1 && next) {
-        kv::ComPtr<IModelDoc2> doc;
-        doc.Attach(next);
-        next = nullptr;
+    for (kv::ComPtr<IModelDoc2>& doc : OpenHostDocs(host)) {
         LONG type = 0;
         VARIANT_BOOL visible = VARIANT_FALSE;
         if (FAILED(doc->GetType(&type)) || type == 1 || type == 2 || FAILED(doc->get_Visible(&visible)) ||
@@ -378,5 +376,4 @@ void CAddInApp::MinimiseOtherKinds() {
         if (SUCCEEDED(doc->GetActiveView(view.GetAddressOf())) && view)
             view->put_FrameState(kWindowMinimised);
     }
-    documents->Release();
 }
