@@ -118,8 +118,12 @@ TEST_F(GdfDialogs, TheTolerancePageResetsOnlyWhenAcceptedAndPlacesItsSlidersOnAL
         SCOPED_TRACE(c.what);
         CPropertySheetOptions sheet(nullptr, false);
         ASSERT_EQ(sheet.GetPageCount(), 4);
-        ASSERT_TRUE(sheet.Create(&parent_));
-        ASSERT_TRUE(sheet.SetActivePage(1));
+        {
+            // Pages are made from the tool's resources, as the sheet's own handlers make them.
+            const dnResLoader scope;
+            ASSERT_TRUE(sheet.Create(&parent_));
+            ASSERT_TRUE(sheet.SetActivePage(1));
+        }
         gdfTolerancePage& page = sheet.m_TolerancePage;
         EXPECT_EQ(page.m_positionSlider.GetPos(), 0);
         EXPECT_EQ(page.m_angleSlider.GetPos(), 100);
