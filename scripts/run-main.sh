@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the main job: kelvane plays the example macro, which loads the suite
 # from the installation folder, compares the shipped bracket with its second version feature by
-# feature and writes the comparison report.
+# feature and by geometry, and writes the two comparison reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,3 +11,4 @@ bash scripts/build.sh
 cd build/bin/examples
 ../kelvane run compare-bracket.kvb "$@"
 echo "kelvane: the feature comparison report is in build/bin/examples/reports/bracket-features/"
+echo "kelvane: the geometry comparison report is in build/bin/examples/reports/bracket-geometry/"

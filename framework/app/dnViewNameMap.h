@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class dnViewNameMap {
 public:
@@ -33,6 +34,24 @@ inline constexpr struct {
     UINT text;
 } kStandardViews[] = {{1, 171}, {2, 168}, {3, 173}, {4, 174}, {5, 175},
                       {6, 169}, {7, 172}, {8, 176}, {9, 170}};
+
+/// The view ids of a report's "ViewIDList" setting ("1,7,"), in their order, blanks trimmed and
+/// empty pieces left out.
+inline std::vector<CString> SplitViewIdList(const CString& list) {
+    std::vector<CString> ids;
+    int start = 0;
+    while (start < list.GetLength()) {
+        int end = list.Find(L',', start);
+        if (end < 0)
+            end = list.GetLength();
+        CString id = list.Mid(start, end - start);
+        id.Trim();
+        if (!id.IsEmpty())
+            ids.push_back(id);
+        start = end + 1;
+    }
+    return ids;
+}
 
 } // namespace kv::view_names
 

@@ -224,6 +224,10 @@ void dnKvLengthUnit::SetDecimalPlaces(int places) {
 }
 
 CString dnKvLengthUnit::FormatVolume(double value) {
+    return FormatPower(value, 3);
+}
+
+CString dnKvLengthUnit::FormatPower(double value, int power) {
     const int kind = GetUnitType();
     if (!m_unit)
         return CString();
@@ -249,9 +253,13 @@ CString dnKvLengthUnit::FormatVolume(double value) {
     } back{setKind, kind == kShownAsCubicKind};
     if (back.changed)
         setKind(kCubicKind);
+    // ValueToText applies the factor once itself.
     const double factor = GetConversionFactor();
+    double scaled = value;
+    for (int i = 1; i < power; ++i)
+        scaled *= factor;
     CString text;
-    text.Format(L"%s^%d", static_cast<LPCWSTR>(ValueToText(factor * value * factor, 1, 0)), 3);
+    text.Format(L"%s^%d", static_cast<LPCWSTR>(ValueToText(scaled, 1, 0)), power);
     return text;
 }
 

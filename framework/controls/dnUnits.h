@@ -98,6 +98,9 @@ public:
     /// A volume in cubic metres as "<text in the length unit>^3"; a length unit kind 5 is shown
     /// as kind 3 and set back afterwards. Empty without a unit object.
     CString FormatVolume(double value);
+    /// An area (`power` 2) or volume (3) in metres to that power as "<text>^<power>", shown as
+    /// FormatVolume shows a volume. Empty without a unit object.
+    CString FormatPower(double value, int power);
 };
 
 /// Angles: unit kind 1 of the document.

@@ -6,6 +6,8 @@
 #include "platform/com/Unknown.h"
 
 struct IFeature;
+struct IAttribute;
+struct IAttributeDef;
 
 /// An entity of a document: its type codes, selection and text attributes.
 struct IEntity : IDispatch {
@@ -37,6 +39,13 @@ struct IEntity : IDispatch {
     virtual HRESULT GetOwner(IDispatch** owner) = 0;
     /// The owner document's title.
     virtual HRESULT GetOwnerText(BSTR* text) = 0;
+    /// Instance `index` (0 the first) of an attribute definition on this entity (IAttribute.h);
+    /// null (S_FALSE) when there is none. Entities that keep no attributes answer E_NOTIMPL.
+    virtual HRESULT FindAttribute(IAttributeDef* definition, LONG index, IAttribute** instance) {
+        if (instance)
+            *instance = nullptr;
+        return E_NOTIMPL;
+    }
 };
 
 KV_DECLARE_INTERFACE_ID(IEntity, IID_IEntity);

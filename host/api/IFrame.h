@@ -20,6 +20,8 @@ struct IFrame : IDispatch {
     virtual HRESULT GetMDIClient(HWND* client) = 0;
     /// Redraws the main window with all its children at once; recorded only.
     virtual HRESULT RedrawAll() = 0;
+    /// The main window's rectangle in screen coordinates; all zero when there is no main window.
+    virtual HRESULT GetMainWindowRect(LONG* left, LONG* top, LONG* right, LONG* bottom) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFrame, IID_IFrame);

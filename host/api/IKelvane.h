@@ -12,6 +12,7 @@ struct IModeler;
 struct IPropertyManagerPage;
 struct ITaskPaneView;
 struct IUserUnit;
+struct IAttributeDef;
 
 /// Open error bits (OpenDocument, ActivateDocument, GetOpenDocumentByName).
 namespace kv::host::open_error {
@@ -87,6 +88,9 @@ struct IKelvane : IDispatch {
     virtual HRESULT GetMathUtility(IMathUtility** utility) = 0;
     /// The modeler: temporary bodies, primitives, booleans.
     virtual HRESULT GetModeler(IModeler** modeler) = 0;
+    /// A new attribute definition named `name` (IAttribute.h): add its parameters, register it,
+    /// then put instances on entities.
+    virtual HRESULT DefineAttribute(BSTR name, IAttributeDef** definition) = 0;
 
     // ---- add-ins, commands, task panes, journal ----
     /// Appends `line` as given (no line end added) to the macro journal; answers 1.

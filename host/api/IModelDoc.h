@@ -138,6 +138,14 @@ struct IModelDoc2 : IModelDoc {
     /// Repaints every view (view events 1 then 5).
     virtual HRESULT RedrawDocument() = 0;
     virtual HRESULT RefreshGraphics() = 0;
+    /// Creates or replaces the directional light `name`: its kind, diffuse share, colour
+    /// (0x00BBGGRR), brightness, direction, seven spot and attenuation values, specular share,
+    /// ambient share, a spare value and whether it is fixed to the model.
+    virtual HRESULT SetLightSource(BSTR name, LONG kind, double diffuse, LONG colour, double brightness,
+                                   double directionX, double directionY, double directionZ, double spot1,
+                                   double spot2, double spot3, double spot4, double attenuation1,
+                                   double attenuation2, double attenuation3, double specular, double ambient,
+                                   double spare, VARIANT_BOOL fixedToModel, VARIANT_BOOL* done) = 0;
 
     // ---- regeneration, notification, files ----
     /// Document events 1 then 3; 1 when done.

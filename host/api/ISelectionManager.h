@@ -16,6 +16,11 @@ struct ISelectionManager : IDispatch {
     virtual HRESULT DeSelect(VARIANT indices, LONG* removed) = 0;
     /// A new selection data object (text "", mark 0, no options).
     virtual HRESULT CreateSelectData(struct ISelectData** data) = 0;
+    /// Takes every selected and highlighted object off the selection (one selection event when
+    /// there was one); `mode` 2 is the tools' way to un-highlight what they showed, the two values
+    /// and flags are recorded.
+    virtual HRESULT ClearHighlight(LONG mode, double first, double second, VARIANT_BOOL flag1,
+                                   VARIANT_BOOL flag2) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(ISelectionManager, IID_ISelectionManager);

@@ -9,6 +9,7 @@
 #include "host/geometry/CurveSurfaceObjects.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/EnumObject.h"
+#include "host/geometry/GeometryFactory.h"
 #include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelerObject.h"
 #include "host/geometry/TessellationObject.h"
@@ -20,6 +21,8 @@
 #include <BRepAlgoAPI_Defeaturing.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
@@ -30,6 +33,7 @@
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <ShapeFix_Solid.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -45,6 +49,7 @@
 #include <math_Matrix.hxx>
 
 #include <algorithm>
+#include <chrono>
 
 namespace kv::host {
 
@@ -399,6 +404,73 @@ LONG BooleanError(const BRepAlgoAPI_BooleanOperation& op) {
 
 } // namespace
 
+namespace {
+
+double g_booleanExtentLimit = 0.0;
+
+double BooleanExtentLimit() {
+    return g_booleanExtentLimit;
+}
+
+double LargestExtent(const TopoDS_Shape& shape) {
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, false, false);
+    if (box.IsVoid())
+        return 0.0;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    return std::max({x1 - x0, y1 - y0, z1 - z0});
+}
+
+bool HasSolid(const TopTools_ListOfShape& shapes) {
+    for (const TopoDS_Shape& shape : shapes)
+        if (TopExp_Explorer(shape, TopAbs_SOLID).More())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void SetBooleanExtentLimit(double metres) {
+    g_booleanExtentLimit = metres > 0 ? metres : 0.0;
+}
+
+double TimeBooleanCommon(IBody2* first, IBody2* second) {
+    auto* a = dynamic_cast<BodyObject*>(first);
+    auto* b = dynamic_cast<BodyObject*>(second);
+    if (!a || !b)
+        return -1.0;
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        BRepAlgoAPI_Common common(a->Shape(), b->Shape());
+        const auto end = std::chrono::steady_clock::now();
+        if (!common.IsDone() || common.HasErrors())
+            return -1.0;
+        return std::chrono::duration<double>(end - start).count();
+    } catch (const Standard_Failure&) {
+        return -1.0;
+    }
+}
+
+HRESULT BodyObject::SplitBySheets(const TopTools_ListOfShape& arguments, const TopTools_ListOfShape& sheets,
+                                  LONG* error, IEnumBodies** bodies) {
+    BRepAlgoAPI_Splitter splitter;
+    splitter.SetArguments(arguments);
+    splitter.SetTools(sheets);
+    splitter.Build();
+    std::vector<IBody2*> pieces;
+    if (!splitter.IsDone() || splitter.HasErrors()) {
+        *error = -1;
+    } else {
+        const ShapeImages images = HistoryImages(splitter);
+        for (TopExp_Explorer it(splitter.Shape(), TopAbs_SOLID); it.More(); it.Next())
+            pieces.push_back(Piece(it.Current(), images));
+        *error = pieces.empty() ? 6 : 0;
+    }
+    *bodies = new EnumObject<IEnumBodies, IBody2>(std::move(pieces));
+    return S_OK;
+}
+
 HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, double tolerance, LONG* error,
                                IEnumBodies** bodies) {
     if (!error || !bodies)
@@ -414,6 +486,14 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                        if (!body)
                            return E_INVALIDARG;
                        toolShapes.Append(body->Shape());
+                   }
+                   if (code == kBooleanSubtract && !toolShapes.IsEmpty() && !HasSolid(toolShapes) &&
+                       TopExp_Explorer(Shape(), TopAbs_SOLID).More())
+                       return SplitBySheets(arguments, toolShapes, error, bodies);
+                   if (BooleanExtentLimit() > 0 && LargestExtent(Shape()) > BooleanExtentLimit()) {
+                       *error = 2;
+                       *bodies = new EnumObject<IEnumBodies, IBody2>(std::vector<IBody2*>{});
+                       return S_OK;
                    }
                    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
                    switch (code) {

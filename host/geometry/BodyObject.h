@@ -122,6 +122,9 @@ public:
     /// A new temporary body of `shape` whose faces take the ids of this body's faces they are
     /// images of.
     BodyObject* Piece(const TopoDS_Shape& shape, const ShapeImages& images) const;
+    /// Operations' subtraction of sheets from a solid: the solid cut along them, in pieces.
+    HRESULT SplitBySheets(const TopTools_ListOfShape& arguments, const TopTools_ListOfShape& sheets,
+                          LONG* error, IEnumBodies** bodies);
     const std::wstring& OwnerDocumentTitle() const { return ownerTitle_; }
     /// The owning document went away: the body and its entities name no owner from now on.
     void DetachOwner() { owner_ = nullptr; }

@@ -4,6 +4,7 @@
 #include "host/api/IEntity.h"
 #include "host/api/IFeature.h"
 #include "host/geometry/EntitySelection.h"
+#include "host/model/AttributeDefinitions.h"
 #include "host/model/EntityAttributes.h"
 #include "host/model/HostObject.h"
 #include "platform/com/Bstr.h"
@@ -122,6 +123,9 @@ public:
         AttributeValues* values = Attributes(false);
         *removed = values && values->erase(id) ? 1 : 0;
         return S_OK;
+    }
+    HRESULT FindAttribute(IAttributeDef* definition, LONG index, IAttribute** instance) override {
+        return FindAttributeInstance(static_cast<Chain*>(this), definition, index, instance);
     }
     HRESULT GetOwner(IDispatch** owner) override { return HandOut(Owner(), owner); }
     HRESULT GetOwnerText(BSTR* text) override {

@@ -50,5 +50,12 @@ bool SameShape(const GeometryShapePtr& first, const GeometryShapePtr& second);
 IMathUtility* CreateMathUtility();
 /// A new modeler (one reference).
 IModeler* CreateModeler();
+/// Test hook: IBody2::Operations answers error 2 (builder failed) without running whenever its own
+/// body's largest box extent exceeds `metres` (cuts by sheets excepted), so that a caller's retry in smaller
+/// pieces can be driven on ordinary parts; 0 removes the limit.
+void SetBooleanExtentLimit(double metres);
+/// Seconds that one kernel common of the two bodies takes, the call alone; -1 when it fails or a
+/// body is no host body. For benchmarks that weigh a comparison against a single Boolean.
+double TimeBooleanCommon(IBody2* first, IBody2* second);
 
 } // namespace kv::host

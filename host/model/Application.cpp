@@ -1,4 +1,5 @@
 #include "host/model/Application.h"
+#include "host/model/AttributeDefinitions.h"
 
 #include "host/HostVersion.h"
 #include "host/api/HostEvents.h"
@@ -343,16 +344,22 @@ bool Application::ImportStepFile(const std::wstring& path, DocumentData* data, F
         *error = {open_error::kGeneric, kv::FromUtf8(reason)};
         return false;
     }
-    data->kind = DocumentKind::Part;
+    *data = ImportedPart(shapes);
+    return true;
+}
+
+DocumentData Application::ImportedPart(const std::vector<GeometryShapePtr>& shapes) {
+    DocumentData data;
+    data.kind = DocumentKind::Part;
     // One body per solid, so that every solid of an assembly-like file can be picked on its own.
     for (std::size_t i = 0; i < shapes.size(); ++i)
-        data->bodies.push_back(
+        data.bodies.push_back(
             {i == 0 ? std::wstring(L"Imported1") : L"Imported1[" + std::to_wstring(i + 1) + L"]", shapes[i]});
     FeatureData feature;
     feature.typeName = L"BaseBody";
     feature.name = L"Imported1";
-    data->features.push_back(std::move(feature));
-    return true;
+    data.features.push_back(std::move(feature));
+    return data;
 }
 
 HRESULT Application::ActivateDocument(BSTR name, LONG flag, LONG* errors, IDispatch** document) {
@@ -612,6 +619,16 @@ HRESULT Application::GetModeler(IModeler** modeler) {
         return E_POINTER;
     *modeler = CreateModeler();
     return Log("GetModeler", S_OK);
+}
+
+HRESULT Application::DefineAttribute(BSTR name, IAttributeDef** definition) {
+    if (!definition)
+        return E_POINTER;
+    *definition = nullptr;
+    if (!name || !*name)
+        return Log("DefineAttribute", E_INVALIDARG);
+    *definition = CreateAttributeDefinition(name);
+    return Log("DefineAttribute", S_OK);
 }
 
 HRESULT Application::GetFrame(IFrame** frame) {

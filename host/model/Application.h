@@ -75,6 +75,11 @@ public:
     /// active (the open events fire as for any open); an open document is answered as it is.
     /// Borrowed: the application keeps it. Null when it does not open.
     IModelDoc2* OpenHidden(const std::wstring& path);
+    /// A part holding `shapes` as imported bodies ("Imported1", "Imported1[2]", …) behind one
+    /// "BaseBody" feature: what a STEP file or an assembly saved as a part becomes.
+    static DocumentData ImportedPart(const std::vector<GeometryShapePtr>& shapes);
+    /// The folder SetCurrentWorkingDirectory set last ("" when none).
+    const std::wstring& WorkingFolder() const { return workingFolder_; }
 
     // Documents
     HRESULT GetActiveDocument(IModelDoc2** document) override;
@@ -120,6 +125,7 @@ public:
     HRESULT GetMathUtility(IMathUtility** utility) override;
     /// A new modeler, one reference.
     HRESULT GetModeler(IModeler** modeler) override;
+    HRESULT DefineAttribute(BSTR name, IAttributeDef** definition) override;
 
     // Add-ins, commands, task panes, journal
     HRESULT RecordLine(BSTR line, VARIANT_BOOL* done) override;

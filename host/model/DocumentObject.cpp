@@ -1932,6 +1932,34 @@ template <class Chain> HRESULT DocumentObject<Chain>::RefreshGraphics() {
     return RedrawDocument();
 }
 
+template <class Chain>
+HRESULT DocumentObject<Chain>::SetLightSource(BSTR name, LONG kind, double diffuse, LONG colour,
+                                              double brightness, double directionX, double directionY,
+                                              double directionZ, double spot1, double spot2, double spot3,
+                                              double spot4, double attenuation1, double attenuation2,
+                                              double attenuation3, double specular, double ambient,
+                                              double spare, VARIANT_BOOL fixedToModel, VARIANT_BOOL* done) {
+    if (done)
+        *done = 0;
+    const std::wstring light = InText(name);
+    if (!open_ || light.empty())
+        return this->Log("SetLightSource", E_FAIL, name, kind);
+    lights_[light] = {
+        double(kind), diffuse,      double(colour), brightness, directionX, directionY,
+        directionZ,   spot1,        spot2,          spot3,      spot4,      attenuation1,
+        attenuation2, attenuation3, specular,       ambient,    spare,      double(fixedToModel)};
+    if (done)
+        *done = 1;
+    return this->Log("SetLightSource", S_OK, name, kind, diffuse, colour, brightness, directionX, directionY,
+                     directionZ, specular, ambient);
+}
+
+template <class Chain>
+std::vector<double> DocumentObject<Chain>::LightValues(const std::wstring& name) const {
+    auto found = lights_.find(name);
+    return found == lights_.end() ? std::vector<double>() : found->second;
+}
+
 // ---- regeneration, notification, files ----
 
 template <class Chain> HRESULT DocumentObject<Chain>::Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
@@ -2123,6 +2151,11 @@ HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LON
             return this->Log("SaveAs", SaveViewPicture(activeView_, target, errors, warnings, saved), path,
                              version, options);
         DocumentKind kind;
+        if (open_ && kind_ == DocumentKind::Assembly && KindFromPath(target, &kind) &&
+            kind == DocumentKind::Part &&
+            SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind))), KindExtension(kind)))
+            return this->Log("SaveAs", SaveAssemblyAsPart(target, errors, warnings, saved), path, version,
+                             options);
         if (!open_ || target.empty() || !KindFromPath(target, &kind) || kind != kind_ ||
             !SameNoCase(target.substr(target.size() - std::wcslen(KindExtension(kind_))),
                         KindExtension(kind_))) {
@@ -2149,6 +2182,32 @@ HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LON
             events_.Point().Fire(event::kFileSaveAsNotify, LONG(0), path_.c_str());
         return S_OK;
     });
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SaveAssemblyAsPart(const std::wstring& target, LONG* errors, LONG* warnings,
+                                                  VARIANT_BOOL* saved) {
+    // Every solid and sheet body of the components, placed in the assembly, becomes one imported
+    // body; the assembly itself keeps its own path and title.
+    std::vector<GeometryShapePtr> shapes;
+    if (Component* root = assembly_->Root())
+        for (const kv::ComPtr<Component>& component : root->Children())
+            for (LONG bodyKind : {LONG(0), LONG(1)})
+                for (IBody2* body : component->AssemblyBodies(bodyKind))
+                    if (GeometryShapePtr shape = ShapeOfBody(body))
+                        shapes.push_back(shape);
+    DocumentData part = Application::ImportedPart(shapes);
+    part.configurations = {ConfigurationData{L"Default"}};
+    part.activeConfiguration = L"Default";
+    FileError error;
+    const bool written = WriteDocumentFile(target, part, &error);
+    if (errors)
+        *errors = written ? 0 : (error.code ? error.code : open_error::kGeneric);
+    if (warnings)
+        *warnings = 0;
+    if (saved)
+        *saved = written ? 1 : 0;
+    return written ? S_OK : E_FAIL;
 }
 
 // ---- stored files ----

@@ -156,6 +156,14 @@ public:
     HRESULT DeleteNamedView(BSTR name) override;
     HRESULT RedrawDocument() override;
     HRESULT RefreshGraphics() override;
+    HRESULT SetLightSource(BSTR name, LONG kind, double diffuse, LONG colour, double brightness,
+                           double directionX, double directionY, double directionZ, double spot1,
+                           double spot2, double spot3, double spot4, double attenuation1, double attenuation2,
+                           double attenuation3, double specular, double ambient, double spare,
+                           VARIANT_BOOL fixedToModel, VARIANT_BOOL* done) override;
+    /// The values of light `name` as SetLightSource stored them (kind, diffuse, colour,
+    /// brightness, direction, …); empty when there is no such light.
+    std::vector<double> LightValues(const std::wstring& name) const;
     HRESULT Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) override;
     HRESULT ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) override;
     HRESULT EditRebuild(VARIANT_BOOL* done) override;
@@ -393,6 +401,8 @@ private:
     /// The property list of a configuration ("" = the file's own); null for an unknown one.
     std::vector<CustomProperty>* PropertyList(const std::wstring& configuration);
     HRESULT WriteTo(const std::wstring& path, LONG* errors);
+    /// Writes a part of one imported body per component body (SaveAs of an assembly to a part file).
+    HRESULT SaveAssemblyAsPart(const std::wstring& target, LONG* errors, LONG* warnings, VARIANT_BOOL* saved);
 
     Application* application_;
     bool open_ = true;
@@ -420,6 +430,7 @@ private:
     std::wstring previousRollback_;    ///< where the rollback bar was before its last move
     /// What the last regeneration made of each feature; empty while the part keeps stored bodies.
     std::map<std::wstring, builder::FeatureOutcome> outcomes_;
+    std::map<std::wstring, std::vector<double>> lights_;
     /// Per body, per face: the feature that made it and those that made or changed it.
     std::vector<std::pair<std::vector<std::wstring>, std::vector<std::vector<std::wstring>>>> faceFeatures_;
     kv::ComPtr<FeatureManager> featureManager_;

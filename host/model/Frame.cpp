@@ -3,6 +3,8 @@
 #include "host/model/VariantArrays.h"
 #include "host/ui/FrameWindows.h"
 #include "host/ui/MenuBar.h"
+#include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/Menu.h"
 
 namespace kv::host {
 
@@ -52,6 +54,19 @@ HRESULT Frame::GetMDIClient(HWND* client) {
         return E_POINTER;
     *client = MdiClientWindow();
     return Log("GetMDIClient", *client ? S_OK : E_FAIL);
+}
+
+HRESULT Frame::GetMainWindowRect(LONG* left, LONG* top, LONG* right, LONG* bottom) {
+    if (!left || !top || !right || !bottom)
+        return E_POINTER;
+    RECT rect = {};
+    if (HWND main = kv::wnd::MainFrameWindow())
+        GetWindowRect(main, &rect);
+    *left = rect.left;
+    *top = rect.top;
+    *right = rect.right;
+    *bottom = rect.bottom;
+    return Log("GetMainWindowRect", S_OK);
 }
 
 } // namespace kv::host

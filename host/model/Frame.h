@@ -38,6 +38,7 @@ public:
                         VARIANT_BOOL* done) override;
     HRESULT GetMDIClient(HWND* client) override;
     HRESULT RedrawAll() override { return Log("RedrawAll", S_OK); }
+    HRESULT GetMainWindowRect(LONG* left, LONG* top, LONG* right, LONG* bottom) override;
 
 private:
     ~Frame() override = default;

@@ -90,6 +90,19 @@ HRESULT SelectionManager::DeSelect(VARIANT indices, LONG* removed) {
     return S_OK;
 }
 
+HRESULT SelectionManager::ClearHighlight(LONG mode, double first, double second, VARIANT_BOOL flag1,
+                                         VARIANT_BOOL flag2) {
+    if (!document_)
+        return E_FAIL;
+    std::vector<SelectionItem>& items = document_->Selection();
+    const bool had = !items.empty();
+    items.clear();
+    Log("ClearHighlight", S_OK, mode, first, second, LONG(flag1), LONG(flag2));
+    if (had)
+        document_->SelectionChanged();
+    return S_OK;
+}
+
 HRESULT SelectionManager::CreateSelectData(ISelectData** data) {
     if (!data)
         return E_POINTER;

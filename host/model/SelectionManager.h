@@ -24,6 +24,8 @@ public:
     HRESULT SetSelectedObjectMark(LONG index, LONG mark, VARIANT_BOOL* done) override;
     HRESULT DeSelect(VARIANT indices, LONG* removed) override;
     HRESULT CreateSelectData(ISelectData** data) override;
+    HRESULT ClearHighlight(LONG mode, double first, double second, VARIANT_BOOL flag1,
+                           VARIANT_BOOL flag2) override;
 
 private:
     ~SelectionManager() override = default;

@@ -13,6 +13,8 @@
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfSettings.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHelpCommand = 9;
@@ -23,41 +25,27 @@ constexpr UINT kSheetCaption = 349;
 constexpr UINT kDefaultsCaption = 409;
 constexpr UINT kHelpCaption = 1184;
 
-constexpr wchar_t kNewColour[] = L"NewFeatureColor";
-constexpr wchar_t kChangedColour[] = L"ChangedFeatureColor";
-constexpr UINT kNewColourText = 29;
-constexpr UINT kChangedColourText = 30;
-constexpr COLORREF kDefaultNewColour = 0xFF;
-constexpr COLORREF kDefaultChangedColour = 0x80FFFF;
+constexpr dnOptColourRow kFeatureColours[] = {{29, L"NewFeatureColor", 0xFF},
+                                              {30, L"ChangedFeatureColor", 0x80FFFF}};
 constexpr wchar_t kDefaultViewList[] = L"7,9,8,";
 
-/// The length units of the units page: the entry's text id and its "LenUnit" code.
-constexpr struct {
-    UINT text;
-    int code;
-} kLengthUnits[] = {{734, 6},  {735, 7}, {736, 8}, {275, 0}, {276, 1}, {277, 2},
-                    {737, 10}, {738, 9}, {278, 3}, {279, 4}, {280, 5}};
-constexpr int kLengthUnitCount = static_cast<int>(std::size(kLengthUnits));
+/// The "LenUnit" code of each entry of the units page, in combo order, and the entry texts of
+/// this tool.
+constexpr int kLengthCodes[] = {6, 7, 8, 0, 1, 2, 10, 9, 3, 4, 5};
+constexpr UINT kFeatureLengthTexts[] = {734, 735, 736, 275, 276, 277, 737, 738, 278, 279, 280};
+constexpr int kLengthUnitCount = static_cast<int>(std::size(kLengthCodes));
 constexpr int kOutOfRangeLengthIndex = 5;
-/// The units whose lengths may be shown as fractions.
-constexpr UINT kFractionUnitTexts[] = {278, 280, 738, 737};
+/// The units whose lengths may be shown as fractions, by their codes.
+constexpr int kFractionUnitCodes[] = {3, 5, 9, 10};
 constexpr UINT kAngleUnitTexts[] = {281, 282, 283, 284};
 /// The angle units whose decimal places can be set.
 constexpr UINT kAngleDecimalUnitTexts[] = {281, 284};
 constexpr int kFractionControls[] = {398, 160, 393, 394};
 constexpr int kAngleDecimalControls[] = {400, 396, 397};
 
-CSettingsKey* ToolKey() {
-    return g_pFDFApp ? g_pFDFApp->GetSettingsKey() : nullptr;
-}
-
-CSettingsKey* CommonKey() {
-    return g_pFDFApp ? g_pFDFApp->GetCommonSettingsKey() : nullptr;
-}
-
-void ShowPageHelp(unsigned topic) {
+void ShowPageHelp(unsigned topic, UINT helpFileText = kHelpFileText) {
     const dnResLoader scope;
-    GetHelpInstance()->ShowContextHelp(topic, ResourceFilePath(kHelpFileText), kHtmlHelpContext);
+    GetHelpInstance()->ShowContextHelp(topic, ResourceFilePath(helpFileText), kHtmlHelpContext);
 }
 
 void EnableControl(CWnd* page, int id, BOOL enable) {
@@ -109,8 +97,16 @@ ON_COMMAND(kHelpCommand, OnHelp)
 ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
+CSettingsKey* dnOptPage::ToolSettings() const {
+    return g_pFDFApp ? g_pFDFApp->GetSettingsKey() : nullptr;
+}
+
+CSettingsKey* dnOptPage::CommonSettings() const {
+    return g_pFDFApp ? g_pFDFApp->GetCommonSettingsKey() : nullptr;
+}
+
 void dnOptPage::OnHelp() {
-    ShowPageHelp(m_helpTopic);
+    ShowPageHelp(m_helpTopic, m_helpFileText);
 }
 
 BOOL dnOptPage::OnHelpInfo(HELPINFO*) {
@@ -131,15 +127,18 @@ ON_EN_CHANGE(dnOptGenPg::kAngleDecimals, OnModified)
 ON_BN_CLICKED(dnOptGenPg::kRoundOff, OnModified)
 END_MESSAGE_MAP()
 
-dnOptGenPg::dnOptGenPg() : dnOptPage(kTemplateId, 1004) {}
+dnOptGenPg::dnOptGenPg() : dnOptPage(kTemplateId, 1004), m_lengthTexts(kFeatureLengthTexts) {}
+
+dnOptGenPg::dnOptGenPg(UINT templateId, unsigned helpTopic, UINT helpFileText, const UINT (&lengthTexts)[11])
+    : dnOptPage(templateId, helpTopic, helpFileText), m_lengthTexts(lengthTexts) {}
 
 int dnOptGenPg::LengthCodeOfIndex(int index) {
-    return index >= 0 && index < kLengthUnitCount ? kLengthUnits[index].code : 0;
+    return index >= 0 && index < kLengthUnitCount ? kLengthCodes[index] : 0;
 }
 
 int dnOptGenPg::IndexOfLengthCode(int code) {
     for (int i = 0; i < kLengthUnitCount; ++i)
-        if (kLengthUnits[i].code == code)
+        if (kLengthCodes[i] == code)
             return i;
     return kOutOfRangeLengthIndex;
 }
@@ -171,12 +170,12 @@ BOOL dnOptGenPg::OnInitDialog() {
             ::SendMessageW(control, UDM_SETRANGE32, static_cast<WPARAM>(spin.lower),
                            static_cast<LPARAM>(spin.upper));
     m_LengthCombo.ResetContent();
-    for (const auto& unit : kLengthUnits)
-        m_LengthCombo.AddString(LoadResString(unit.text));
+    for (int i = 0; i < kLengthUnitCount; ++i)
+        m_LengthCombo.AddString(LoadResString(m_lengthTexts[i]));
     m_AngleCombo.ResetContent();
     for (UINT text : kAngleUnitTexts)
         m_AngleCombo.AddString(LoadResString(text));
-    if (CSettingsKey* common = CommonKey()) {
+    if (CSettingsKey* common = CommonSettings()) {
         common->LoadValues();
         int lengthUnit = 0, fractionBase = 0, angleUnit = 0;
         common->GetIntValue(L"LenUnit", lengthUnit);
@@ -202,7 +201,7 @@ BOOL dnOptGenPg::OnInitDialog() {
 void dnOptGenPg::OnOK() {
     if (!UpdateData(TRUE))
         return;
-    if (CSettingsKey* common = CommonKey()) {
+    if (CSettingsKey* common = CommonSettings()) {
         const int length = m_LengthCombo.GetCurSel();
         common->SetIntValue(L"LenUnit", length < 0 ? 0 : LengthCodeOfIndex(length));
         common->SetIntValue(L"LenUnitFractBase", m_nFractionRadio == 1 ? 2 : 1);
@@ -251,7 +250,9 @@ void dnOptGenPg::OnLengthUnitChange() {
     UpdateData(TRUE);
     MarkOptionPageModified(this);
     const dnResLoader scope;
-    const bool fractions = SelectionIsOneOf(m_LengthCombo, kFractionUnitTexts);
+    const int code = m_LengthCombo.GetCurSel() < 0 ? -1 : LengthCodeOfIndex(m_LengthCombo.GetCurSel());
+    const bool fractions = std::find(std::begin(kFractionUnitCodes), std::end(kFractionUnitCodes), code) !=
+                           std::end(kFractionUnitCodes);
     EnableControl(this, kDecimalsRadio, fractions);
     EnableControl(this, kFractionsRadio, fractions);
     EnableFractionControls(fractions && m_nFractionRadio == 1);
@@ -279,7 +280,12 @@ ON_BN_CLICKED(dnOptColorPg::kChooseButton, OnChooseColour)
 ON_BN_CLICKED(dnOptColorPg::kDefaultsButton, OnColourDefaults)
 END_MESSAGE_MAP()
 
-dnOptColorPg::dnOptColorPg() : dnOptPage(kTemplateId, 1002) {}
+dnOptColorPg::dnOptColorPg()
+    : dnOptPage(kTemplateId, 1002), m_rows(kFeatureColours),
+      m_rowCount(static_cast<int>(std::size(kFeatureColours))) {}
+
+dnOptColorPg::dnOptColorPg(unsigned helpTopic, UINT helpFileText, const dnOptColourRow* rows, int rowCount)
+    : dnOptPage(kTemplateId, helpTopic, helpFileText), m_rows(rows), m_rowCount(rowCount) {}
 
 void dnOptColorPg::DoDataExchange(CDataExchange* dx) {
     CPropertyPage::DoDataExchange(dx);
@@ -291,14 +297,14 @@ BOOL dnOptColorPg::OnInitDialog() {
     dnOptPage::OnInitDialog();
     ApplyDialogFont(this);
     m_Sample.SubclassDlgItem(kSample, this);
-    COLORREF newColour = 0, changedColour = 0;
-    if (CSettingsKey* key = ToolKey()) {
-        key->GetColorValue(kNewColour, newColour);
-        key->GetColorValue(kChangedColour, changedColour);
-    }
+    CSettingsKey* key = ToolSettings();
     m_ColourList.ResetContent();
-    m_ColourList.SetItemData(m_ColourList.AddString(LoadResString(kNewColourText)), newColour);
-    m_ColourList.SetItemData(m_ColourList.AddString(LoadResString(kChangedColourText)), changedColour);
+    for (int row = 0; row < m_rowCount; ++row) {
+        COLORREF colour = 0;
+        if (key)
+            key->GetColorValue(m_rows[row].setting, colour);
+        m_ColourList.SetItemData(m_ColourList.AddString(LoadResString(m_rows[row].text)), colour);
+    }
     m_ColourList.SetCurSel(0);
     OnSelectionChange();
     return TRUE;
@@ -330,8 +336,8 @@ void dnOptColorPg::OnChooseColour() {
 void dnOptColorPg::OnColourDefaults() {
     if (!m_ColourList.GetSafeHwnd())
         return;
-    m_ColourList.SetItemData(0, kDefaultNewColour);
-    m_ColourList.SetItemData(1, kDefaultChangedColour);
+    for (int row = 0; row < m_rowCount && row < m_ColourList.GetCount(); ++row)
+        m_ColourList.SetItemData(row, m_rows[row].standard);
     m_ColourList.SetCurSel(0);
     OnSelectionChange();
     MarkOptionPageModified(this);
@@ -340,22 +346,23 @@ void dnOptColorPg::OnColourDefaults() {
 void dnOptColorPg::OnOK() {
     {
         const dnResLoader scope;
-        CSettingsKey* key = ToolKey();
-        const struct {
-            UINT text;
-            const wchar_t* name;
-        } colours[] = {{kNewColourText, kNewColour}, {kChangedColourText, kChangedColour}};
-        for (const auto& colour : colours) {
-            const int item = FindColourItem(m_ColourList, LoadResString(colour.text));
+        CSettingsKey* key = ToolSettings();
+        for (int row = 0; row < m_rowCount; ++row) {
+            const int item = FindColourItem(m_ColourList, LoadResString(m_rows[row].text));
             if (key && item >= 0)
-                key->SetColorValue(colour.name, static_cast<COLORREF>(m_ColourList.GetItemData(item)));
+                key->SetColorValue(m_rows[row].setting,
+                                   static_cast<COLORREF>(m_ColourList.GetItemData(item)));
         }
     }
+    OnColoursStored();
+    CPropertyPage::OnOK();
+}
+
+void dnOptColorPg::OnColoursStored() {
     // The open result pane highlights again, so the new colours show without a new comparison.
     if (dnfdfDiffSet* set = g_pFDFApp ? g_pFDFApp->GetCurrentDiffSet() : nullptr)
         if (dnVoziRadoResultDlg* pane = set->GetResultDlg())
             pane->ReselectNodes();
-    CPropertyPage::OnOK();
 }
 
 // ---- the report page ----
@@ -378,7 +385,7 @@ BOOL dnOptReportPg::OnInitDialog() {
     const dnResLoader scope;
     dnOptPage::OnInitDialog();
     ApplyDialogFont(this);
-    if (CSettingsKey* key = ToolKey()) {
+    if (CSettingsKey* key = ToolSettings()) {
         key->GetIntValue(L"bAdditionalViewsOpt", m_nViewRadio);
         key->GetStringValue(L"ViewIDList", m_strViewList);
     }
@@ -394,7 +401,7 @@ BOOL dnOptReportPg::OnSetActive() {
 }
 
 void dnOptReportPg::OnOK() {
-    if (CSettingsKey* key = ToolKey()) {
+    if (CSettingsKey* key = ToolSettings()) {
         key->SetIntValue(L"bAdditionalViewsOpt", m_nViewRadio);
         key->SetStringValue(L"ViewIDList", m_strViewList);
     }
@@ -439,92 +446,112 @@ void dnKvOptReportPg::ChooseViews() {
 
 // ---- the sheet ----
 
-BEGIN_MESSAGE_MAP(dnOptSheet, CPropertySheet)
-ON_BN_CLICKED(dnOptSheet::kDefaultsButton, OnDefaults)
+BEGIN_MESSAGE_MAP(dnOptSheetBase, CPropertySheet)
 ON_COMMAND(kHelpCommand, OnHelp)
 ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-dnOptSheet::dnOptSheet(CWnd* parent, bool embedded) : CPropertySheet(L"", parent, 0), m_bEmbedded(embedded) {
-    {
-        const dnResLoader scope;
-        const CString caption = LoadResString(kSheetCaption);
-        SetTitle(caption);
-    }
+dnOptSheetBase::dnOptSheetBase(CWnd* parent, bool embedded, UINT captionText)
+    : CPropertySheet(L"", parent, 0), m_bEmbedded(embedded) {
+    const dnResLoader scope;
+    const CString caption = LoadResString(captionText);
+    SetTitle(caption);
+}
+
+void dnOptSheetBase::RemoveAllPages() {
+    while (GetPageCount() > 0)
+        RemovePage(0);
+}
+
+void dnOptSheetBase::CreateEmbeddedDefaults(int defaultsId, UINT defaultsText) {
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    m_DefaultsButton.Create(LoadResString(defaultsText), WS_CHILD, CRect(0, 0, 10, 10), this, defaultsId);
+}
+
+BOOL dnOptSheetBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const dnResLoader scope;
+    return CPropertySheet::OnNotify(wParam, lParam, result);
+}
+
+BOOL dnOptSheetBase::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const dnResLoader scope;
+    return CPropertySheet::OnCommand(wParam, lParam);
+}
+
+void dnOptSheetBase::OnHelp() {
+    if (CPropertyPage* page = GetActivePage())
+        page->SendMessage(WM_COMMAND, kHelpCommand);
+}
+
+BOOL dnOptSheetBase::OnHelpInfo(HELPINFO*) {
+    OnHelp();
+    return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(dnOptSheet, dnOptSheetBase)
+ON_BN_CLICKED(dnOptSheet::kDefaultsButton, OnDefaults)
+END_MESSAGE_MAP()
+
+dnOptSheet::dnOptSheet(CWnd* parent, bool embedded) : dnOptSheetBase(parent, embedded, kSheetCaption) {
     if (!embedded)
         AddPage(&m_GenPage);
     AddPage(&m_ColorPage);
     AddPage(&m_ReportPage);
 }
 
-dnOptSheet::~dnOptSheet() {
-    // The pages are members: they leave the sheet before they are destroyed.
-    while (GetPageCount() > 0)
-        RemovePage(0);
-}
-
 BOOL dnOptSheet::OnInitDialog() {
     const dnResLoader scope;
     const BOOL result = CPropertySheet::OnInitDialog();
     ApplyDialogFont(this);
-    const CString caption = LoadResString(kDefaultsCaption);
     if (m_bEmbedded) {
-        ModifyStyleEx(0, WS_EX_CONTROLPARENT);
-        m_DefaultsButton.Create(caption, WS_CHILD, CRect(0, 0, 10, 10), this, kDefaultsButton);
+        CreateEmbeddedDefaults(kDefaultsButton, kDefaultsCaption);
         return result;
     }
     PlaceStandAloneButtons();
     return result;
 }
 
-void dnOptSheet::PlaceStandAloneButtons() {
+void PlaceOptionSheetButtons(CPropertySheet* sheet, CPropertyPage* layoutPage, CButton& defaults,
+                             int defaultsId, UINT defaultsText, UINT helpText, const int (&placeholders)[5]) {
     CRect ok, tab;
-    if (CWnd* okButton = GetDlgItem(IDOK)) {
+    if (CWnd* okButton = sheet->GetDlgItem(IDOK)) {
         okButton->GetWindowRect(&ok);
-        ScreenToClient(&ok);
+        sheet->ScreenToClient(&ok);
     }
-    if (CTabCtrl* tabs = GetTabControl()) {
+    if (CTabCtrl* tabs = sheet->GetTabControl()) {
         tabs->GetWindowRect(&tab);
-        ScreenToClient(&tab);
+        sheet->ScreenToClient(&tab);
     }
-    m_DefaultsButton.Create(LoadResString(kDefaultsCaption), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                            CRect(tab.left, ok.top, tab.left + ok.Width(), ok.bottom), this, kDefaultsButton);
-    m_DefaultsButton.SetFont(GetFont());
+    defaults.Create(LoadResString(defaultsText), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                    CRect(tab.left, ok.top, tab.left + ok.Width(), ok.bottom), sheet, defaultsId);
+    defaults.SetFont(sheet->GetFont());
 
-    const int remembered = GetActiveIndex();
-    SetActivePage(&m_ReportPage);
-    const struct {
-        int button;
-        int placeholder;
-    } places[] = {
-        {kDefaultsButton, 404}, {IDOK, 405}, {IDCANCEL, 406}, {ID_APPLY_NOW, 407}, {kHelpCommand, 408}};
-    for (const auto& place : places) {
-        CWnd* button = GetDlgItem(place.button);
-        CWnd* placeholder = m_ReportPage.GetDlgItem(place.placeholder);
+    // The placeholders exist once their page has been shown.
+    const int remembered = sheet->GetActiveIndex();
+    sheet->SetActivePage(layoutPage);
+    const int buttons[] = {defaultsId, IDOK, IDCANCEL, ID_APPLY_NOW, kHelpCommand};
+    for (int i = 0; i < 5; ++i) {
+        CWnd* button = sheet->GetDlgItem(buttons[i]);
+        CWnd* placeholder = layoutPage->GetDlgItem(placeholders[i]);
         if (!button || !placeholder)
             continue;
         CRect own, target;
         button->GetWindowRect(&own);
-        ScreenToClient(&own);
+        sheet->ScreenToClient(&own);
         placeholder->GetWindowRect(&target);
-        ScreenToClient(&target);
+        sheet->ScreenToClient(&target);
         button->MoveWindow(target.left, own.top, target.Width(), target.Height());
     }
-    if (CWnd* help = GetDlgItem(kHelpCommand)) {
+    if (CWnd* help = sheet->GetDlgItem(kHelpCommand)) {
         help->ShowWindow(SW_SHOW);
-        help->SetWindowText(LoadResString(kHelpCaption));
+        help->SetWindowText(LoadResString(helpText));
     }
-    SetActivePage(remembered);
+    sheet->SetActivePage(remembered);
 }
 
-BOOL dnOptSheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const dnResLoader scope;
-    return CPropertySheet::OnNotify(wParam, lParam, result);
-}
-
-BOOL dnOptSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const dnResLoader scope;
-    return CPropertySheet::OnCommand(wParam, lParam);
+void dnOptSheet::PlaceStandAloneButtons() {
+    PlaceOptionSheetButtons(this, &m_ReportPage, m_DefaultsButton, kDefaultsButton, kDefaultsCaption,
+                            kHelpCaption, {404, 405, 406, 407, 408});
 }
 
 void dnOptSheet::OnDefaults() {
@@ -539,14 +566,4 @@ void dnOptSheet::OnDefaults() {
     SetActivePage(&m_ReportPage);
     m_ReportPage.SetDefaults();
     SetActivePage(remembered);
-}
-
-void dnOptSheet::OnHelp() {
-    if (CPropertyPage* page = GetActivePage())
-        page->SendMessage(WM_COMMAND, kHelpCommand);
-}
-
-BOOL dnOptSheet::OnHelpInfo(HELPINFO*) {
-    OnHelp();
-    return TRUE;
 }

@@ -9,22 +9,38 @@
 #include "platform/mfc/window/CListBox.h"
 #include "platform/mfc/window/CPropertySheet.h"
 
+class CSettingsKey;
+
 /// Sets `page` modified and, when the page sits in a host dialog's own tab control, enables that
 /// dialog's Apply button (control 12321).
 void MarkOptionPageModified(CPropertyPage* page);
 
+/// Creates the sheet's Defaults button (`defaultsId`, text `defaultsText`) at the OK button's
+/// height on the tab control's left edge, moves the Defaults, OK, Cancel, Apply and Help buttons
+/// onto the invisible `placeholders` of `layoutPage` (in that order, each keeping its own top)
+/// and shows Help with the text `helpText`. Texts come from the current resource library.
+void PlaceOptionSheetButtons(CPropertySheet* sheet, CPropertyPage* layoutPage, CButton& defaults,
+                             int defaultsId, UINT defaultsText, UINT helpText, const int (&placeholders)[5]);
+
 /// What the three pages share: the dialog font and their context help (command 9 and F1).
+/// `helpFileText` names the help file among the tool's texts (Compare Features' by default).
 class dnOptPage : public CPropertyPage, public fontHelperImpl_c {
 public:
-    dnOptPage(UINT templateId, unsigned helpTopic) : CPropertyPage(templateId), m_helpTopic(helpTopic) {}
+    dnOptPage(UINT templateId, unsigned helpTopic, UINT helpFileText = 354)
+        : CPropertyPage(templateId), m_helpTopic(helpTopic), m_helpFileText(helpFileText) {}
 
 protected:
     void OnHelp();
     BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 
+    /// The tool's own settings key and the key the tools share (Compare Features' by default).
+    virtual CSettingsKey* ToolSettings() const;
+    virtual CSettingsKey* CommonSettings() const;
+
 private:
     unsigned m_helpTopic;
+    UINT m_helpFileText;
 };
 
 /// The units page: length and angle units with their decimals and fractions ("CommonSettings").
@@ -41,6 +57,9 @@ public:
     static constexpr int kAngleDecimals = 396;
 
     dnOptGenPg();
+    /// Another tool's units page: its template, help topic and file, and the texts of the eleven
+    /// length-unit entries in combo order.
+    dnOptGenPg(UINT templateId, unsigned helpTopic, UINT helpFileText, const UINT (&lengthTexts)[11]);
 
     /// The "LenUnit" code of each combo entry, in combo order; the entry texts are the ids beside.
     static int LengthCodeOfIndex(int index);
@@ -63,12 +82,20 @@ public:
     int m_nFractionRadio = 0;
 
 protected:
+    const UINT* m_lengthTexts;
     void OnDecimals();
     void OnFractions();
     void OnLengthUnitChange();
     void OnAngleUnitChange();
     void OnModified();
     DECLARE_MESSAGE_MAP()
+};
+
+/// One row of a colour page: its text, its setting and the colour its defaults give it.
+struct dnOptColourRow {
+    UINT text;
+    const wchar_t* setting;
+    COLORREF standard;
 };
 
 /// The colour page: the new-feature and changed-feature colours of the tool key (memory only).
@@ -81,18 +108,25 @@ public:
     static constexpr int kSample = 1008;
 
     dnOptColorPg();
+    /// Another tool's colour page with its own rows (kept by the caller).
+    dnOptColorPg(unsigned helpTopic, UINT helpFileText, const dnOptColourRow* rows, int rowCount);
 
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnSetActive() override;
     void DoDataExchange(CDataExchange* dx) override;
-    /// Button 1006: red for new features, light yellow for changed ones.
+    /// Button 1006: every row its standard colour (red new, light yellow changed features).
     void OnColourDefaults();
 
     CListBox m_ColourList;
     CShowColor m_Sample;
 
 protected:
+    /// After OK stored the colours: what shows them must show them again.
+    virtual void OnColoursStored();
+    const dnOptColourRow* m_rows;
+    int m_rowCount;
+
     void OnSelectionChange();
     void OnChooseColour();
     DECLARE_MESSAGE_MAP()
@@ -134,30 +168,45 @@ public:
     void ChooseViews() override;
 };
 
-class dnOptSheet : public CPropertySheet, public fontHelperImpl_c {
+/// What the tools' option sheets share: the dialog font, pages made from the tool's resource
+/// library and help answered by the active page.
+class dnOptSheetBase : public CPropertySheet, public fontHelperImpl_c {
+public:
+    dnOptSheetBase(CWnd* parent, bool embedded, UINT captionText);
+
+    bool m_bEmbedded;
+    CButton m_DefaultsButton;
+
+protected:
+    /// Pages that are members of a derived sheet leave it in that sheet's destructor, before
+    /// they are destroyed themselves.
+    void RemoveAllPages();
+    /// Embedded: a control parent with the Defaults button `defaultsId` hidden at the corner.
+    void CreateEmbeddedDefaults(int defaultsId, UINT defaultsText);
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnHelp();
+    BOOL OnHelpInfo(HELPINFO* info);
+    DECLARE_MESSAGE_MAP()
+};
+
+class dnOptSheet : public dnOptSheetBase {
 public:
     static constexpr int kDefaultsButton = 379;
 
     /// `embedded`: a child of another tool's window, without the units page.
     dnOptSheet(CWnd* parent, bool embedded);
-    ~dnOptSheet() override;
+    ~dnOptSheet() override { RemoveAllPages(); }
 
     BOOL OnInitDialog() override;
     /// Resets every page's values to the defaults; nothing is stored before OK or Apply.
     void OnDefaults();
 
-    bool m_bEmbedded;
     dnOptGenPg m_GenPage;
     dnOptColorPg m_ColorPage;
     dnKvOptReportPg m_ReportPage;
-    CButton m_DefaultsButton;
 
 protected:
-    /// Tabs and buttons create pages from the tool's resource library.
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnHelp();
-    BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 
 private:

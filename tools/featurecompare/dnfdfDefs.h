@@ -14,7 +14,8 @@ inline constexpr double kFdfScoreTolerance = 1e-9;
 inline constexpr const wchar_t* kFdfSettingsName = L"VoziRado";
 inline constexpr const wchar_t* kFdfCommonSettingsName = L"CommonSettings";
 
-/// Result codes of the exported functions and of the automation object.
+/// Result codes of the exported functions and of the automation objects of the comparison
+/// tools (Compare Geometry's own codes are the 7000s and those named for it).
 enum dnError_e : int {
     dnErrNoWrapper = -1,
     dnErrNone = 0,
@@ -43,6 +44,23 @@ enum dnError_e : int {
     dnErrConfiguration1 = 6009,
     dnErrConfiguration2 = 6010,
     dnErrSameDocument = 6011,
+    dnErrNoFileName = 3,
+    dnErrResultNotSaved = 16,
+    dnErrNoSolidBody = 19,
+    dnErrFileExists = 20,
+    dnErrEditingInContext = 26,
+    dnErrAssemblyFaces = 27,
+    dnErrVolumeSaveFailed = 7005,
+    dnErrVolumeSavedBefore = 7006,
+    dnErrNoComparison = 7007,
+    dnErrGdfFile1 = 7009,
+    dnErrGdfFile2 = 7010,
+    dnErrOperation = 7011,
+    dnErrGdfOptions = 7012,
+    dnErrNoVolumeRun = 7013,
+    dnErrGdfConfiguration1 = 7014,
+    dnErrGdfConfiguration2 = 7015,
+    dnErrGdfSameDocument = 7016,
 };
 
 /// Outcome of a comparison (the part-selection run and its callers).

@@ -4,6 +4,7 @@
 
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/app/dnViewNameMap.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/settings/CSettingsKey.h"
@@ -92,20 +93,7 @@ CString ToolText(const wchar_t* name) {
 
 /// The view ids of "ViewIDList" in their order, empty pieces left out.
 std::vector<CString> ReportViewIds() {
-    std::vector<CString> ids;
-    const CString list = ToolText(L"ViewIDList");
-    int start = 0;
-    while (start <= list.GetLength()) {
-        int end = list.Find(L',', start);
-        if (end < 0)
-            end = list.GetLength();
-        CString id = list.Mid(start, end - start);
-        id.Trim();
-        if (!id.IsEmpty())
-            ids.push_back(id);
-        start = end + 1;
-    }
-    return ids;
+    return kv::view_names::SplitViewIdList(ToolText(L"ViewIDList"));
 }
 
 CString ViewName(const CString& id) {

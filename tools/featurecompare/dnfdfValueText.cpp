@@ -121,6 +121,10 @@ void RecordValueTexts(const dnCompareInfo* record, bool convertVolumes, CString&
 }
 
 CString FormatTexts(const CString& format, std::initializer_list<CString> values) {
+    return FormatTexts(format, std::vector<CString>(values));
+}
+
+CString FormatTexts(const CString& format, const std::vector<CString>& values) {
     CString text;
     auto next = values.begin();
     const int length = format.GetLength();

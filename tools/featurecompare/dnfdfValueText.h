@@ -5,6 +5,7 @@
 #include "featurewrappers/dnCompareInfo.h"
 
 #include <initializer_list>
+#include <vector>
 
 /// Value kinds of difference records that the lists and the report tell apart.
 enum dnfdfValueKind : int {
@@ -41,6 +42,7 @@ void RecordValueTexts(const dnCompareInfo* record, bool convertVolumes, CString&
 /// gives "%"). Never used as a printf format: a placeholder without a value is left out, and
 /// any other "%" stays as written.
 CString FormatTexts(const CString& format, std::initializer_list<CString> values);
+CString FormatTexts(const CString& format, const std::vector<CString>& values);
 CString FormatCount(const CString& format, int value);
 CString FormatCounts(const CString& format, int value1, int value2);
 

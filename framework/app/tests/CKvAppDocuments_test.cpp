@@ -144,6 +144,9 @@ public:
     HRESULT GetFrame(IFrame** frame) override { return inner->GetFrame(frame); }
     HRESULT GetMathUtility(IMathUtility** utility) override { return inner->GetMathUtility(utility); }
     HRESULT GetModeler(IModeler** modeler) override { return inner->GetModeler(modeler); }
+    HRESULT DefineAttribute(BSTR name, IAttributeDef** definition) override {
+        return inner->DefineAttribute(name, definition);
+    }
     HRESULT RecordLine(BSTR line, VARIANT_BOOL* done) override { return inner->RecordLine(line, done); }
     HRESULT GetAddInObject(BSTR progId, IDispatch** object) override {
         return inner->GetAddInObject(progId, object);

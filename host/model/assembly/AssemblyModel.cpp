@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <filesystem>
 
 namespace kv::host {
 
@@ -77,7 +78,33 @@ std::wstring AssemblyModel::ActiveConfiguration() const {
 }
 
 IModelDoc2* AssemblyModel::OpenModel(const std::wstring& path) const {
-    return document_ && application_ ? application_->OpenHidden(path) : nullptr;
+    if (!document_ || !application_)
+        return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(path), ec))
+        if (std::wstring moved = MovedModelPath(path); !moved.empty())
+            return application_->OpenHidden(moved);
+    return application_->OpenHidden(path);
+}
+
+std::wstring AssemblyModel::MovedModelPath(const std::wstring& path) const {
+    // An assembly copied away from its components (a temporary copy made to compare it) finds
+    // them at the same place below the working folder, which the copier sets to the original's
+    // folder. Only paths below the assembly's folder move, so nothing outside that folder opens.
+    const std::wstring& working = application_->WorkingFolder();
+    BSTR own = nullptr;
+    document_->Interface()->GetPathName(&own);
+    const std::filesystem::path assemblyFolder = std::filesystem::path(own ? own : L"").parent_path();
+    SysFreeString(own);
+    if (working.empty() || assemblyFolder.empty())
+        return std::wstring();
+    const std::filesystem::path relative =
+        std::filesystem::path(path).lexically_normal().lexically_relative(assemblyFolder);
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+        return std::wstring();
+    const std::filesystem::path moved = std::filesystem::path(working) / relative;
+    std::error_code ec;
+    return std::filesystem::exists(moved, ec) ? moved.wstring() : std::wstring();
 }
 
 void AssemblyModel::RenameConfiguration(const std::wstring& from, const std::wstring& to) {

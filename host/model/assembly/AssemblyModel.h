@@ -75,6 +75,8 @@ public:
     HRESULT GetFlag(VARIANT_BOOL* flag);
 
 private:
+    /// Where the model at `path` lies when the assembly was copied away from it, else "".
+    std::wstring MovedModelPath(const std::wstring& path) const;
     /// Every component of the tree in depth-first instance order.
     void Collect(Component* from, bool topLevelOnly, std::vector<Component*>* out);
 

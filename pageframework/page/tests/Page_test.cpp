@@ -267,6 +267,7 @@ public:
     HRESULT SetSelectedObjectMark(LONG, LONG, VARIANT_BOOL*) KV_NOT_USED;
     HRESULT DeSelect(VARIANT, LONG*) KV_NOT_USED;
     HRESULT CreateSelectData(ISelectData**) KV_NOT_USED;
+    HRESULT ClearHighlight(LONG, double, double, VARIANT_BOOL, VARIANT_BOOL) KV_NOT_USED;
 };
 
 /// A check box whose state is whatever the test puts in.

@@ -28,18 +28,6 @@ namespace {
 
 using kv::test::kChromium;
 
-/// Whether the file is a JPEG that decodes to a picture showing the part on its background.
-bool DecodesToAPicture(const fs::path& path) {
-    kv::test::Decoded picture;
-    if (!kv::test::Decode(path, &picture))
-        return false;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (kv::test::IsPart(picture.At(x, y)))
-                return true;
-    return false;
-}
-
 /// The page as the browser built it, with the white space between tags taken out.
 std::string BrowserDom(const fs::path& page) {
     const std::string profile = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"chromium-profile"));
@@ -105,7 +93,7 @@ TEST_F(FeatureCompareReport, TheSilentReportOpensInChromiumWithItsTablesLinksAnd
             pictures = entry.path().parent_path();
     ASSERT_FALSE(pictures.empty());
     for (const char* name : {"Current1.jpg", "Current2.jpg", "11.jpg", "12.jpg", "71.jpg", "72.jpg"}) {
-        EXPECT_TRUE(DecodesToAPicture(pictures / name)) << name;
+        EXPECT_TRUE(kv::test::ShowsAPart(pictures / name)) << name;
         EXPECT_NE(dom.find(name), std::string::npos) << name << " on the page";
     }
 }

@@ -67,4 +67,16 @@ inline bool IsPart(const std::array<int, 3>& rgb) {
     return rgb[0] < 220 || rgb[1] < 220 || rgb[2] < 220;
 }
 
+/// Whether the file is a JPEG that decodes to a picture showing a part on its background.
+inline bool ShowsAPart(const std::filesystem::path& path) {
+    Decoded picture;
+    if (!Decode(path, &picture))
+        return false;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (IsPart(picture.At(x, y)))
+                return true;
+    return false;
+}
+
 } // namespace kv::test

@@ -1,0 +1,440 @@
+// The application object's life from Start to Terminate, its comparisons, settings, units, view
+// names, host preferences and the task pane of results shown from automation runs.
+#include "tools/shapediff/CAddInApp.h"
+
+#include "MIL/KV/MDL/MilAttributes.h"
+#include "framework/app/CKvResourceLocator.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/app/dnfckvFrame.h"
+#include "host/api/IModelView.h"
+#include "host/api/ITaskPaneView.h"
+#include "journal/JournalManager.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "platform/mfc/COleDispatchDriver.h"
+#include "platform/win32/FileSystem.h"
+#include "tools/shapediff/CAddInDoc.h"
+#include "tools/shapediff/CDiffSet.h"
+#include "tools/shapediff/CShapeDiffCtlCtrl.h"
+#include "tools/shapediff/dngdfEntitySelectionMgr.h"
+#include "tools/shapediff/dngdfSettings.h"
+
+CAddInApp* m_pTheApp = nullptr;
+
+namespace {
+
+constexpr const wchar_t* kMissingResources = L"VedovaziZuro: Resource DLL could not be found.";
+constexpr const wchar_t* kControlProgId = L"SHAPEDIFFCTL.ShapeDiffCtlCtrl.34";
+constexpr UINT kIdsPaneTooltip = 97;
+
+int IntOf(CSettingsKey* key, const wchar_t* name) {
+    int value = -1;
+    key->GetIntValue(name, value);
+    return value;
+}
+
+} // namespace
+
+/// Listens to the end event of the control the application hosts in its own pane.
+class dnShapeDiffCtlEventSink : public CCmdTarget {
+public:
+    explicit dnShapeDiffCtlEventSink(IUnknown* control) {
+        EnableAutomation();
+        if (!control)
+            return;
+        m_control = control;
+        m_control->AddRef();
+        AfxConnectionAdvise(m_control, DIID__DShapeDiffCtlEvents, GetIDispatch(FALSE), TRUE, &m_cookie);
+    }
+    ~dnShapeDiffCtlEventSink() override {
+        if (m_control)
+            m_control->Release();
+    }
+    /// Disconnects and drops the application's reference.
+    void Delete() {
+        if (m_control) {
+            IUnknown* control = m_control;
+            m_control = nullptr;
+            if (m_cookie)
+                AfxConnectionUnadvise(control, DIID__DShapeDiffCtlEvents, GetIDispatch(FALSE), TRUE,
+                                      m_cookie);
+            control->Release();
+        }
+        InternalRelease();
+    }
+    void EndGeomDiff() {
+        // The pane goes while the control still fires this event: keep it alive until we return.
+        kv::ComPtr<IUnknown> firing(m_control);
+        if (m_pTheApp)
+            m_pTheApp->DeleteTaskPaneViewForResultDlg();
+    }
+    IUnknown* GetInterfaceHook(const void* iid) override {
+        return *static_cast<const IID*>(iid) == DIID__DShapeDiffCtlEvents ? GetIDispatch(FALSE) : nullptr;
+    }
+    DECLARE_DISPATCH_MAP()
+
+private:
+    IUnknown* m_control = nullptr;
+    DWORD m_cookie = 0;
+};
+
+BEGIN_DISPATCH_MAP(dnShapeDiffCtlEventSink, CCmdTarget)
+DISP_FUNCTION_ID(dnShapeDiffCtlEventSink, "EndGeomDiff", 1, EndGeomDiff, VT_EMPTY, VTS_NONE)
+END_DISPATCH_MAP()
+
+CAddInApp::CAddInApp(IKelvane* host) : m_pendingHost(host) {}
+
+CAddInApp::~CAddInApp() {
+    DeleteTaskPaneViewForResultDlg();
+    DeleteAllDiffSets();
+    SetFaceIdAttributeDef(nullptr);
+    delete m_selMgr;
+    m_selMgr = nullptr;
+    delete m_journal;
+    m_journal = nullptr;
+    delete m_frame;
+    delete m_settings;
+    delete m_commonSettings;
+    delete m_lengthUnits;
+    delete m_angleUnits;
+    // A host that Start never took over is still ours to give back.
+    if (m_pendingHost)
+        m_pendingHost->Release();
+    if (m_pTheApp == this)
+        m_pTheApp = nullptr;
+}
+
+bool CAddInApp::Start() {
+    if (!m_pTheApp)
+        return false;
+    dnResLoader::SetApplication(this);
+    // The host is taken over first: the resource library's folder depends on its language.
+    IKelvane* host = m_pendingHost;
+    m_pendingHost = nullptr;
+    CKvApp::Init(host); // listens to the host and takes the admin interface
+    bool started = false;
+    // Probed first, so that a missing library is told in the tool's own words.
+    HMODULE probe = LoadLibraryW(CKvResourceLocator(this).GetResourceLibraryPath().GetString());
+    if (!probe) {
+        AfxMessageBox(kMissingResources, MB_OK);
+    } else if (FreeLibrary(probe), LoadResourceLibrary()) {
+        m_settings = new CBodyDiffSettings();
+        m_settings->LoadValues();
+        m_commonSettings = new dngdfKvCommonSettings();
+        m_commonSettings->LoadValues();
+        m_selMgr = new dngdfEntitySelectionMgr();
+        m_journal = new JournalManager(this);
+        iCreateOpenDocs();
+        mil_set_attribute_prefix("TKZ_BodyDiff");
+        started = true;
+    }
+    SetupViewNamesMaps();
+    return started;
+}
+
+void CAddInApp::Terminate() {
+    DeleteAllDiffSets();
+    DeleteFrame();
+    if (m_settings) {
+        m_settings->SaveValues();
+        delete m_settings;
+        m_settings = nullptr;
+    }
+    delete m_commonSettings;
+    m_commonSettings = nullptr;
+    FreeResourceLibrary();
+    if (mil_get_attribute_prefix())
+        mil_free_attribute_prefix();
+    if (m_pTheApp == this)
+        m_pTheApp = nullptr;
+    m_openDialog = nullptr; // the wrappers go next: no dialog is refilled on the way
+    CKvApp::Terminate();    // the wrappers go, then this object
+}
+
+int CAddInApp::OnAppDestroyNotify() {
+    Terminate();
+    return 1;
+}
+
+CKvModelDoc* CAddInApp::CreateNewDoc(IModelDoc* doc) const {
+    return new CAddInDoc(doc);
+}
+
+CKvModelDoc* CAddInApp::CreateNewAssemblyDoc(IModelDoc* doc) const {
+    return new CAddInDoc(doc);
+}
+
+// ---- comparisons ----
+
+void CAddInApp::AddDiffSet(CDiffSet* set) {
+    if (!set)
+        return;
+    m_diffSets.AddTail(set);
+    m_currentDiffSet = set;
+}
+
+void CAddInApp::DeleteDiffSet(CDiffSet*& set) {
+    POSITION found = set ? m_diffSets.Find(set) : nullptr;
+    if (!found)
+        return;
+    m_diffSets.RemoveAt(found);
+    if (m_currentDiffSet == set)
+        m_currentDiffSet = nullptr;
+    delete set;
+    set = nullptr;
+}
+
+CDiffSet* CAddInApp::FindDiffSetContaining(const CAddInDoc* doc) const {
+    if (!doc)
+        return nullptr;
+    for (POSITION position = m_diffSets.GetHeadPosition(); position;) {
+        auto* set = static_cast<CDiffSet*>(m_diffSets.GetNext(position));
+        if (set->m_pDocA == doc || set->m_pDocB == doc || set->m_pResultDoc == doc)
+            return set;
+    }
+    return nullptr;
+}
+
+void CAddInApp::DeleteAllDiffSets() {
+    while (!m_diffSets.IsEmpty()) {
+        auto* set = static_cast<CDiffSet*>(m_diffSets.RemoveHead());
+        if (m_currentDiffSet == set)
+            m_currentDiffSet = nullptr;
+        delete set;
+    }
+}
+
+void CAddInApp::CloseCurrentDiffSet() {
+    POSITION found = m_currentDiffSet ? m_diffSets.Find(m_currentDiffSet) : nullptr;
+    if (!found)
+        return;
+    m_diffSets.RemoveAt(found);
+    m_currentDiffSet = nullptr;
+}
+
+CDiffSet* CAddInApp::GetDiffSet(int index) const {
+    POSITION position = index >= 0 ? m_diffSets.FindIndex(index) : nullptr;
+    return position ? static_cast<CDiffSet*>(m_diffSets.GetAt(position)) : nullptr;
+}
+
+CWnd* CAddInApp::GetResultDialog() const {
+    return m_currentDiffSet ? m_currentDiffSet->m_pResultWnd : nullptr;
+}
+
+void CAddInApp::Redraw() {
+    for (POSITION position = m_diffSets.GetHeadPosition(); position;)
+        static_cast<CDiffSet*>(m_diffSets.GetNext(position))->RefreshDisplay();
+}
+
+void CAddInApp::ApplyColorChanges() {
+    for (POSITION position = m_diffSets.GetHeadPosition(); position;)
+        static_cast<CDiffSet*>(m_diffSets.GetNext(position))->ApplyColorChanges();
+}
+
+void CAddInApp::DeleteFrame() {
+    delete m_frame;
+    m_frame = nullptr;
+}
+
+CSettingsKey* CAddInApp::GetAppSettings() const {
+    return m_settings;
+}
+
+CAddInDoc* CAddInApp::GetDocument(int index) const {
+    return static_cast<CAddInDoc*>(GetDoc(index));
+}
+
+void CAddInApp::SetFaceIdAttributeDef(IUnknown* definition) {
+    if (definition)
+        definition->AddRef();
+    if (m_faceIdAttribute)
+        m_faceIdAttribute->Release();
+    m_faceIdAttribute = definition;
+}
+
+// ---- host user preferences ----
+
+long CAddInApp::GetUserPreferenceIntegerValue(long id) const {
+    LONG value = 0;
+    if (IKelvane* host = GetKVptr())
+        host->GetUserPreferenceIntegerValue(id, &value);
+    return value;
+}
+
+void CAddInApp::SetUserPreferenceIntegerValue(long id, long value) {
+    VARIANT_BOOL done = VARIANT_FALSE;
+    if (IKelvane* host = GetKVptr())
+        host->SetUserPreferenceIntegerValue(id, value, &done);
+}
+
+void CAddInApp::GetKVUserPreferenceDoubleValue(long id, double& value) const {
+    if (IKelvane* host = GetKVptr())
+        host->GetUserPreferenceDoubleValue(id, &value);
+}
+
+int CAddInApp::GetUserPreferenceToggle(long toggle) const {
+    VARIANT_BOOL on = VARIANT_FALSE;
+    IKelvane* host = GetKVptr();
+    if (!m_pTheApp || !host || FAILED(host->GetUserPreferenceToggle(toggle, &on)))
+        return 0;
+    return on == 1 ? 1 : 0;
+}
+
+void CAddInApp::SetUserPreferenceToggle(long toggle, int value) {
+    if (IKelvane* host = GetKVptr(); m_pTheApp && host)
+        host->SetUserPreferenceToggle(toggle, value ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+// ---- units and view names ----
+
+dnLengthUnitOpt* CAddInApp::GetLengthUnitOpt() {
+    if (!m_commonSettings)
+        return m_lengthUnits;
+    if (!m_lengthUnits)
+        m_lengthUnits = new dnLengthUnitOpt{};
+    m_lengthUnits->unit = IntOf(m_commonSettings, L"LenUnit");
+    m_lengthUnits->fractionBase = IntOf(m_commonSettings, L"LenUnitFractBase");
+    m_lengthUnits->fractionDenominator = short(IntOf(m_commonSettings, L"LenUnitFractDeno"));
+    m_lengthUnits->significantDigits = short(IntOf(m_commonSettings, L"LenUnitSigDigits"));
+    m_lengthUnits->roundOff = short(IntOf(m_commonSettings, L"LenUnitRndOff"));
+    return m_lengthUnits;
+}
+
+dnAngleUnitOpt* CAddInApp::GetAngleUnitOpt() {
+    if (!m_commonSettings)
+        return m_angleUnits;
+    if (!m_angleUnits)
+        m_angleUnits = new dnAngleUnitOpt{};
+    m_angleUnits->unit = IntOf(m_commonSettings, L"AngUnit");
+    m_angleUnits->reserved = -1;
+    m_angleUnits->significantDigits = short(IntOf(m_commonSettings, L"AngUnitSigDigits"));
+    m_angleUnits->reserved2 = -1;
+    return m_angleUnits;
+}
+
+void CAddInApp::SetupViewNamesMaps() {
+    dnResLoader resources;
+    m_views.SetupViewNamesMaps();
+}
+
+// ---- document state through the host ----
+
+bool CAddInApp::IsAnyDocActive() {
+    return HasActiveDoc() != 0;
+}
+
+bool CAddInApp::IsActiveDocMenuLocked() {
+    kv::ComPtr<IModelDoc2> active;
+    IKelvane* host = GetKVptr();
+    if (!host || FAILED(host->GetActiveDocument(active.GetAddressOf())) || !active)
+        return true;
+    LONG state = 0;
+    if (SUCCEEDED(active->GetBlockingState(&state)) && state != 0)
+        return true;
+    return IsActiveDocFlagged() != 0;
+}
+
+void CAddInApp::BlockAllOpenDocuments() {
+    for (int i = 0; i < GetDocCount(); ++i)
+        if (CAddInDoc* doc = GetDocument(i); doc && !doc->IsLocked())
+            if (IModelDoc2* hostDoc = doc->GetModelDoc2())
+                hostDoc->SetBlockingState(2);
+}
+
+void CAddInApp::UnBlockAllOpenDocuments() {
+    for (int i = 0; i < GetDocCount(); ++i)
+        if (CAddInDoc* doc = GetDocument(i); doc && doc->IsLocked())
+            if (IModelDoc2* hostDoc = doc->GetModelDoc2())
+                hostDoc->ResetBlockingState();
+}
+
+// ---- result pane of automation runs ----
+
+void CAddInApp::CreateTaskPaneViewForResultDlg() {
+    IKelvane* host = GetKVptr();
+    if (!host || m_pane)
+        return;
+    // The tab picture lives in the private temporary folder of this process.
+    CString folder = CString(kv::fs::TempFolder().c_str()) + L"VADedizoziz2016";
+    if (GetFileAttributesW(folder.GetString()) == INVALID_FILE_ATTRIBUTES &&
+        !CreateDirectoryW(folder.GetString(), nullptr))
+        folder = CString(kv::fs::TempFolder().c_str());
+    if (folder.Right(1) != L"/")
+        folder += L"/";
+    const CString bitmap = folder + L"GeomDiff_tab.bmp";
+    CString tooltip;
+    {
+        dnResLoader resources;
+        tooltip.LoadString(kIdsPaneTooltip);
+    }
+    LONG prepared = 0;
+    host->PrepareTaskPane(30, -1, &prepared);
+    BSTR bitmapText = bitmap.AllocSysString();
+    BSTR tooltipText = tooltip.AllocSysString();
+    const HRESULT created = host->CreateTaskPaneView(bitmapText, tooltipText, &m_pane);
+    SysFreeString(bitmapText);
+    SysFreeString(tooltipText);
+    if (FAILED(created) || !m_pane) {
+        m_pane = nullptr;
+        return;
+    }
+    BSTR progId = SysAllocString(kControlProgId);
+    BSTR license = SysAllocString(L"");
+    kv::ComPtr<IUnknown> control;
+    m_pane->AddControl(progId, license, control.GetAddressOf());
+    SysFreeString(progId);
+    SysFreeString(license);
+    kv::ComPtr<IDispatch> dispatch;
+    if (!control || FAILED(control.As(dispatch)))
+        return;
+    m_paneControl = new COleDispatchDriver(dispatch.Detach(), TRUE);
+    m_paneSink = new dnShapeDiffCtlEventSink(control.Get());
+    IUnknown* hostUnknown = nullptr;
+    host->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&hostUnknown));
+    BOOL connected = FALSE;
+    m_paneControl->InvokeHelper(1, DISPATCH_METHOD, VT_BOOL, &connected, VTS_UNKNOWN, hostUnknown);
+    if (hostUnknown)
+        hostUnknown->Release();
+}
+
+void CAddInApp::DeleteTaskPaneViewForResultDlg() {
+    if (dnkvAdminInterface* admin = GetAdminInterface(); admin && GetKVptr()) {
+        admin->UnSkipPlayBack(kGdfToolId, GetKVptr());
+        admin->ReSetToolRunning(kGdfToolId);
+    }
+    delete m_paneControl;
+    m_paneControl = nullptr;
+    if (m_paneSink) {
+        dnShapeDiffCtlEventSink* sink = m_paneSink;
+        m_paneSink = nullptr;
+        sink->Delete();
+    }
+    if (ITaskPaneView* pane = m_pane) {
+        m_pane = nullptr;
+        pane->DeleteView();
+        pane->Release();
+    }
+}
+
+// ---- language and usage ----
+
+CString CAddInApp::GetCurrentLanguage() const {
+    return CKvResourceLocator(this).GetHostLanguage();
+}
+
+CString CAddInApp::GetGeomDiffLanguageFolder() const {
+    return CKvResourceLocator(this).GetLanguageFolder();
+}
+
+void CAddInApp::LogEventData(const CString& text) {
+    if (m_pTheApp)
+        SendUsageRecord(text);
+}
+
+CString CAddInApp::LoadResourceText(UINT id) {
+    CString text;
+    if (!text.LoadString(id))
+        text.Empty();
+    return text;
+}

@@ -1,0 +1,568 @@
+// The document wrapper of Compare Geometry: faces and bodies of the compared part, their colours,
+// the document state a comparison changes, stored files and the part made from an assembly.
+#include "tools/shapediff/CAddInDoc.h"
+
+#include <vector>
+
+#include "framework/app/dnResLoader.h"
+#include "framework/docs/dnUserToggleScope.h"
+#include "framework/package/FolderPackage.h"
+#include "host/api/IAssemblyDoc.h"
+#include "host/api/IBody.h"
+#include "host/api/IComponent.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/IFeatureManager.h"
+#include "host/api/IModelView.h"
+#include "host/api/IPartDoc.h"
+#include "pageframework/report/dnSplitPath.h"
+#include "platform/com/ComError.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+#include "platform/win32/FileSystem.h"
+#include "tools/shapediff/CAddInApp.h"
+#include "tools/shapediff/CDiffSet.h"
+#include "tools/shapediff/CGraphicsView.h"
+#include "tools/shapediff/dngdfSettings.h"
+#include "tools/shapediff/gdfFaceColor.h"
+
+namespace {
+
+/// An owned copy of `text` for one host call.
+_bstr_t Text(const CString& text) {
+    return _bstr_t(text.GetString());
+}
+
+/// Toggles the comparison turns off in a compared document while it runs.
+constexpr long kDisplayToggles[3] = {31, 32, 33};
+/// Application toggle switched off while the part made from an assembly is opened.
+constexpr long kOpenToggle = 97;
+/// Host preference that makes an assembly saved as a part keep one body per component body.
+constexpr long kAssemblyAsPartPreference = 201;
+constexpr UINT kIdsPartExtension = 17;
+/// Lock modes of the host: 3 keeps the compared documents from being changed.
+constexpr LONG kLockCompared = 3;
+
+/// The objects of interface `iid` in a host array of dispatch pointers, one reference each.
+template <class I> std::vector<kv::ComPtr<I>> ObjectsOf(const VARIANT& array, const IID& iid) {
+    std::vector<kv::ComPtr<I>> objects;
+    if (!(V_VT(&array) & VT_ARRAY) || !V_ARRAY(&array))
+        return objects;
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(V_ARRAY(&array), 1, &low);
+    SafeArrayGetUBound(V_ARRAY(&array), 1, &high);
+    for (LONG i = low; i <= high; ++i) {
+        IDispatch* element = nullptr;
+        if (FAILED(SafeArrayGetElement(V_ARRAY(&array), &i, &element)) || !element)
+            continue;
+        kv::ComPtr<I> object;
+        if (SUCCEEDED(element->QueryInterface(iid, reinterpret_cast<void**>(object.GetAddressOf()))))
+            objects.push_back(object);
+        element->Release();
+    }
+    return objects;
+}
+
+/// The part's bodies of `kind` (0 solid, 1 sheet).
+std::vector<kv::ComPtr<IBody2>> BodiesOf(IPartDoc* part, int kind) {
+    std::vector<kv::ComPtr<IBody2>> bodies;
+    if (!part)
+        return bodies;
+    VARIANT list;
+    VariantInit(&list);
+    if (SUCCEEDED(part->GetBodies(kind, VARIANT_FALSE, &list)))
+        bodies = ObjectsOf<IBody2>(list, IID_IBody2);
+    VariantClear(&list);
+    return bodies;
+}
+
+/// The faces of `body` in body order, one reference each.
+std::vector<IFace2*> FacesOf(IBody2* body) {
+    std::vector<IFace2*> faces;
+    IFace2* face = nullptr;
+    if (FAILED(body->IGetFirstFace(&face)))
+        return faces;
+    while (face) {
+        faces.push_back(face);
+        IFace2* next = nullptr;
+        face->IGetNextFace(&next);
+        face = next;
+    }
+    return faces;
+}
+
+COLORREF SettingColour(const wchar_t* name, COLORREF fallback) {
+    COLORREF colour = fallback;
+    if (m_pTheApp)
+        if (CSettingsKey* key = m_pTheApp->GetAppSettings())
+            key->GetColorValue(name, colour);
+    return colour;
+}
+
+/// Colours (or uncolours) every face record of `faces` in `doc`.
+void ColorList(CAddInDoc* doc, DNFpArray<dngdfKvFace*>& faces, COLORREF colour, bool on) {
+    for (int i = 0; i < faces.GetSize(); ++i)
+        ColorFace(doc, *faces.ElementAt(i), colour, on);
+}
+
+/// Releases and deletes the face records of `faces` and empties the list.
+void ClearFaceList(DNFpArray<dngdfKvFace*>& faces) {
+    for (int i = 0; i < faces.GetSize(); ++i) {
+        dngdfKvFace* face = *faces.ElementAt(i);
+        if (face && face->m_pFace)
+            face->m_pFace->Release();
+        delete face;
+    }
+    faces.RemoveAll();
+}
+
+/// Lets go of every temporary body of `bodies` (the list holds one reference each) and empties it.
+void DeleteBodies(mil_list& bodies) {
+    for (int i = 0; i < bodies.GetCount(); ++i)
+        if (auto* body = static_cast<IBody2*>(bodies.GetAt(i)))
+            body->Release();
+    bodies.RemoveAll();
+}
+
+} // namespace
+
+CAddInDoc::CAddInDoc(IModelDoc* doc) : CKvPartDoc(doc), m_givenPath(GetPathName()) {
+    mil_transform_copy(&m_alignment, nullptr);
+    const long type = GetType();
+    IModelDoc2* hostDoc = GetModelDoc2();
+    if (hostDoc && type == 1)
+        hostDoc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&m_part));
+    else if (hostDoc && type == 2)
+        hostDoc->QueryInterface(IID_IAssemblyDoc, reinterpret_cast<void**>(&m_assembly));
+    if (hostDoc && m_part) {
+        VARIANT values;
+        VariantInit(&values);
+        if (SUCCEEDED(hostDoc->GetMaterialPropertyValues(&values)) && V_VT(&values) == (VT_ARRAY | VT_R8) &&
+            kv::com::SafeArrayCount(V_ARRAY(&values)) == 9) {
+            double* data = nullptr;
+            SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
+            std::copy(data, data + 9, m_initialMaterial);
+            SafeArrayUnaccessData(V_ARRAY(&values));
+        }
+        VariantClear(&values);
+    }
+    if (hostDoc)
+        hostDoc->GetFeatureManager(&m_featureManager);
+}
+
+CAddInDoc::~CAddInDoc() {
+    ClearResults();
+    ClearAppearance();
+    if (m_featureManager)
+        m_featureManager->Release();
+    if (m_part)
+        m_part->Release();
+    if (m_assembly)
+        m_assembly->Release();
+}
+
+CKvGraphicsView* CAddInDoc::CreateView() {
+    auto* view = new CGraphicsView();
+    view->SetDocument(this);
+    return view;
+}
+
+void CAddInDoc::SetPartDoc(IPartDoc* part) {
+    if (part)
+        part->AddRef();
+    if (m_part)
+        m_part->Release();
+    m_part = part;
+}
+
+// ---- faces and bodies ----
+
+void CAddInDoc::GetBodies(int kind, mil_list& bodies) const {
+    for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
+        bodies.Add(body.Detach());
+}
+
+void CAddInDoc::CollectFaces(DNFpArray<IFace2*>& faces, const VARIANT& bodies) {
+    for (kv::ComPtr<IBody2>& body : ObjectsOf<IBody2>(bodies, IID_IBody2))
+        for (IFace2* face : FacesOf(body.Get()))
+            faces.Add(face);
+}
+
+IFace2** CAddInDoc::GetAllFaces(int& count) const {
+    count = 0;
+    if (!m_part)
+        return nullptr;
+    std::vector<IFace2*> all;
+    for (int kind : {0, 1})
+        for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
+            for (IFace2* face : FacesOf(body.Get()))
+                all.push_back(face);
+    count = int(all.size());
+    auto* faces = new IFace2*[all.size() + 1];
+    std::copy(all.begin(), all.end(), faces);
+    return faces;
+}
+
+int CAddInDoc::GetFaceCount() const {
+    int count = 0;
+    IFace2** faces = GetAllFaces(count);
+    for (int i = 0; i < count; ++i)
+        faces[i]->Release();
+    delete[] faces;
+    return count;
+}
+
+bool CAddInDoc::HasNoBodies() const {
+    return BodiesOf(m_part, 0).empty() && BodiesOf(m_part, 1).empty();
+}
+
+int CAddInDoc::ApplyToBodies(const double transform[16]) {
+    int result = 0;
+    for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, 0)) {
+        VARIANT_BOOL done = VARIANT_FALSE;
+        result = SUCCEEDED(body->ISetXform(transform, &done)) && done == 1 ? 1 : 0;
+    }
+    return result;
+}
+
+bool CAddInDoc::CheckBodies() {
+    if (m_bodyCheckDone)
+        return m_bodyCheck != 0;
+    bool valid = true;
+    for (int kind : {0, 1})
+        for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind)) {
+            if (!valid)
+                break;
+            LONG answer = 0;
+            valid = SUCCEEDED(body->Check(&answer)) && answer == 1;
+        }
+    m_bodyCheck = valid ? 1 : 0;
+    m_bodyCheckDone = 1;
+    return valid;
+}
+
+void CAddInDoc::GetMassProperties(double centre[3], double& volume, double& area, double& mass) const {
+    if (IDocExtension* extension = GetExtension()) {
+        LONG status = -1;
+        VARIANT values;
+        VariantInit(&values);
+        if (SUCCEEDED(extension->GetMassProperties(0, &status, &values)) &&
+            V_VT(&values) == (VT_ARRAY | VT_R8) && kv::com::SafeArrayCount(V_ARRAY(&values)) >= 6) {
+            double* data = nullptr;
+            SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
+            std::copy(data, data + 3, centre);
+            volume = data[3];
+            area = data[4];
+            mass = data[5];
+            SafeArrayUnaccessData(V_ARRAY(&values));
+        }
+        VariantClear(&values);
+    }
+    // The area counts every face of the solid and the sheet bodies.
+    area = 0.0;
+    for (int kind : {0, 1})
+        for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
+            for (IFace2* face : FacesOf(body.Get())) {
+                double faceArea = 0.0;
+                if (SUCCEEDED(face->GetArea(&faceArea)) && faceArea > 0.0)
+                    area += faceArea;
+                face->Release();
+            }
+}
+
+double GetBodiesVolume(mil_list& bodies) {
+    dnResLoader resources;
+    double volume = 0.0;
+    while (bodies.GetCount() > 0) {
+        auto* body = static_cast<IBody2*>(bodies.Pop());
+        if (!body)
+            continue;
+        double values[12] = {};
+        if (SUCCEEDED(body->IGetMassProperties(1.0, values)))
+            volume += values[3];
+    }
+    return volume;
+}
+
+// ---- results ----
+
+void CAddInDoc::ClearResults() {
+    if (IsAssembly() || HasNoBodies())
+        return;
+    ColorFaces(false);
+    ColorSubtractBodies(false);
+    for (int i = 0; i < m_resultFeatures.GetSize(); ++i)
+        if (IFeature* feature = *m_resultFeatures.ElementAt(i))
+            feature->Release();
+    m_resultFeatures.RemoveAll();
+    ClearFaceList(m_sameFaces);
+    ClearFaceList(m_uniqueFaces);
+    ClearFaceList(m_modifiedFaces);
+    DeleteBodies(m_bMinusABodies);
+    DeleteBodies(m_bMinusACopies);
+    ClearAppearance();
+    mil_transform_copy(&m_alignment, nullptr);
+}
+
+// ---- colours ----
+
+void CAddInDoc::ColorFaces(bool on) {
+    const COLORREF unique = on ? SettingColour(L"NewFacesColor", 0xFF) : 0;
+    const COLORREF modified = on ? SettingColour(L"ChangedFacesColor", 0x80FFFF) : 0;
+    const COLORREF same = on ? SettingColour(L"SameFacesColor", 0xC0C0C0) : 0;
+    ColorList(this, m_uniqueFaces, unique, on);
+    ColorList(this, m_modifiedFaces, modified, on);
+    ColorList(this, m_sameFaces, same, on);
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->RedrawDocument();
+}
+
+void CAddInDoc::RecolorFaces() {
+    ColorFaces(true);
+}
+
+void CAddInDoc::ColorSameFaces(bool on) {
+    ColorList(this, m_sameFaces, SettingColour(L"SameFacesColor", 0xC0C0C0), on);
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->RedrawDocument();
+}
+
+void CAddInDoc::ColorNewFaces(bool on) {
+    ColorList(this, m_uniqueFaces, SettingColour(L"NewFacesColor", 0xFF), on);
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->RedrawDocument();
+}
+
+void CAddInDoc::ColorChangedFaces(bool on) {
+    ColorList(this, m_modifiedFaces, SettingColour(L"ChangedFacesColor", 0x80FFFF), on);
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->RedrawDocument();
+}
+
+void CAddInDoc::ColorSubtractBodies(bool on) {
+    DisplayBodies(m_bMinusABodies, SettingColour(L"Part1SubtractColor", 0xE10000), on);
+}
+
+void CAddInDoc::DisplayBodies(mil_list& bodies, COLORREF colour, bool show) {
+    for (int i = 0; i < bodies.GetCount() && m_part; ++i) {
+        auto* element = static_cast<IUnknown*>(bodies.GetAt(i));
+        kv::ComPtr<IBody2> body;
+        if (!element ||
+            FAILED(element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()))))
+            continue;
+        if (show) {
+            VARIANT_BOOL done = VARIANT_FALSE;
+            body->Display(m_part, LONG(colour), 0, &done);
+        } else {
+            body->Hide(m_part);
+        }
+    }
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->RedrawDocument();
+}
+
+void CAddInDoc::ClearAppearance() {
+    RemoveAllFaceColors(m_appearance);
+}
+
+void CAddInDoc::RestoreAppearance() {
+    // The colours now shown are the ones kept: taking the records off must not undo them.
+    for (POSITION position = m_appearance.GetHeadPosition(); position;) {
+        auto* record = static_cast<CFaceColorInfo*>(m_appearance.GetNext(position));
+        std::copy(record->m_current, record->m_current + 9, record->m_initial);
+        record->m_bOwnAppearance = true;
+    }
+}
+
+// ---- document state ----
+
+void CAddInDoc::SetTitle(const CString& title) {
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->SetTitle(Text(title));
+}
+
+void CAddInDoc::SaveDisplayToggles() {
+    for (int i = 0; i < 3; ++i)
+        m_toggles[i] = short(GetUserToggle(kDisplayToggles[i]) ? 1 : 0);
+}
+
+void CAddInDoc::RestoreDisplayToggles() {
+    for (int i = 0; i < 3; ++i)
+        SetUserToggle(kDisplayToggles[i], m_toggles[i]);
+}
+
+void CAddInDoc::ClearDisplayToggles() {
+    for (long toggle : {32L, 33L, 31L})
+        SetUserToggle(toggle, 0);
+}
+
+void CAddInDoc::RecordBeforeRunState() {
+    ReadModifiedState();
+    m_beforeRun = IsModifiedFlagSet() ? 1 : 0;
+}
+
+void CAddInDoc::EnsureDisplayMode() {
+    CKvGraphicsView* view = FindChildByHostObject();
+    IModelView* hostView = view ? view->GetModelView() : nullptr;
+    if (!hostView)
+        return;
+    VARIANT_BOOL shown = VARIANT_FALSE;
+    if (SUCCEEDED(hostView->get_DisplayMode(2, &shown)) && shown == 1)
+        return;
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->SetDisplayMode(2, VARIANT_TRUE);
+}
+
+bool CAddInDoc::IsLocked() const {
+    LONG state = 0;
+    IModelDoc2* hostDoc = GetModelDoc2();
+    return hostDoc && SUCCEEDED(hostDoc->GetBlockingState(&state)) && state != 0;
+}
+
+int CAddInDoc::Lock() {
+    IModelDoc2* hostDoc = GetModelDoc2();
+    if (!hostDoc || IsLocked())
+        return 0;
+    return SUCCEEDED(hostDoc->SetBlockingState(kLockCompared)) ? 1 : 0;
+}
+
+void CAddInDoc::ReloadFromFile() {
+    if (m_beforeRun == 1 || m_attached == 1)
+        return;
+    CKvModelDoc::ReloadFromFile();
+}
+
+int CAddInDoc::IsEditingInContext() const {
+    if (!m_assembly)
+        return 0;
+    kv::ComPtr<IModelDoc2> target;
+    if (FAILED(m_assembly->GetEditTarget(target.GetAddressOf())) || !target)
+        return 0;
+    kv::ComPtr<IModelDoc> targetDoc;
+    target->QueryInterface(IID_IModelDoc, reinterpret_cast<void**>(targetDoc.GetAddressOf()));
+    return targetDoc.Get() != GetModelDoc() ? 1 : 0;
+}
+
+int CAddInDoc::GetCoordinateSystemNames(CStringList& names) const {
+    if (!m_featureManager)
+        return 1;
+    VARIANT features;
+    VariantInit(&features);
+    if (SUCCEEDED(m_featureManager->GetFeatures(VARIANT_FALSE, &features)))
+        for (kv::ComPtr<IFeature>& feature : ObjectsOf<IFeature>(features, IID_IFeature)) {
+            BSTR type = nullptr;
+            BSTR name = nullptr;
+            if (SUCCEEDED(feature->GetTypeName(&type)) && type && CString(type) == L"CoordSys" &&
+                SUCCEEDED(feature->get_Name(&name)) && name)
+                names.AddHead(CString(name));
+            SysFreeString(type);
+            SysFreeString(name);
+        }
+    VariantClear(&features);
+    return 1;
+}
+
+// ---- stored files ----
+
+bool CAddInDoc::HasAttachedFile(const CString& name) const {
+    return IsFileStored(name) == 1;
+}
+
+CString CAddInDoc::FindAttachedFile(const CString& name) const {
+    return FindStoredPath(name);
+}
+
+bool CAddInDoc::AttachFile(const CString& path) {
+    m_attached = AttachPackageFile(path) == 1 ? 1 : 0;
+    return m_attached != 0;
+}
+
+bool CAddInDoc::AttachPackage(const CString& path) {
+    CString trimmed = path;
+    trimmed.TrimRight(L"/");
+    const CString name = dnSplitPath(trimmed).GetFileName();
+    if (name.IsEmpty())
+        return false;
+    // Made in this process's own folder: a file of that name beside the packed folder stays.
+    const std::wstring scratch = kv::fs::MakeUniqueFolder(L"GeomDiffPkg");
+    if (scratch.empty())
+        return false;
+    const CString package = CString(scratch.c_str()) + L"/" + name + L".ruz";
+    const bool attached = PackFolder(package, trimmed) == 1 && AttachFile(package);
+    kv::fs::DeleteCreatedPath(scratch);
+    return attached;
+}
+
+// ---- assemblies ----
+
+void MakePartFromAssembly(CAddInDoc* assembly) {
+    if (!assembly || !assembly->IsAssembly() || !m_pTheApp)
+        return;
+    dnResLoader resources;
+    IKelvane* host = m_pTheApp->GetKVptr();
+    IModelDoc2* hostDoc = assembly->GetModelDoc2();
+    if (!host || !hostDoc)
+        return;
+    // A name of this process's own in its private folder.
+    const std::wstring folder = kv::fs::MakeUniqueFolder(L"AssembVolDiff_");
+    if (folder.empty())
+        return;
+    const CString partPath = CString(folder.c_str()) + L"/" +
+                             dnSplitPath(assembly->GetTitle()).GetFileTitle() +
+                             CAddInApp::LoadResourceText(kIdsPartExtension);
+    CString fileName = dnSplitPath(assembly->GetPathName()).GetFileName();
+    if (fileName.IsEmpty())
+        fileName = assembly->GetTitle() + L".kvlasm";
+    LONG errors = -1;
+    kv::ComPtr<IDispatch> activated;
+    host->ActivateDocument(Text(fileName), -1, &errors, activated.GetAddressOf());
+    const long preference = m_pTheApp->GetUserPreferenceIntegerValue(kAssemblyAsPartPreference);
+    m_pTheApp->SetUserPreferenceIntegerValue(kAssemblyAsPartPreference, 1);
+    bool saved = false;
+    if (IDocExtension* extension = assembly->GetExtension()) {
+        VARIANT none;
+        VariantInit(&none);
+        LONG saveErrors = 0, warnings = 0;
+        VARIANT_BOOL done = VARIANT_FALSE;
+        saved = SUCCEEDED(extension->SaveAs(Text(partPath), 0, 1, none, &saveErrors, &warnings, &done)) &&
+                done != 0;
+    }
+    m_pTheApp->SetUserPreferenceIntegerValue(kAssemblyAsPartPreference, preference);
+    if (!saved)
+        return;
+    kv::fs::RecordCreatedPath(partPath.GetString());
+    dnUserToggleScope toggle(host, kOpenToggle, 0);
+    LONG openErrors = -1, warnings = 0;
+    kv::ComPtr<IModelDoc2> part;
+    host->OpenDocument(Text(partPath), 1, 1, Text(CString()), &openErrors, &warnings, part.GetAddressOf());
+    toggle.Restore();
+    kv::ComPtr<IPartDoc> partInterface;
+    if (part)
+        part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partInterface.GetAddressOf()));
+    assembly->SetPartDoc(partInterface.Get());
+    // The open event wrapped the part; it shares the part interface with the assembly's wrapper.
+    if (part)
+        if (CAddInDoc* wrapped = m_pTheApp->FindDoc(static_cast<IModelDoc*>(part.Get())))
+            wrapped->SetPartDoc(partInterface.Get());
+}
+
+void CountPartAndAssemblyComponents(CAddInDoc* doc, int& count, IComponent2* component) {
+    if (!doc || !component || !m_pTheApp)
+        return;
+    m_pTheApp->ActivateDoc(doc);
+    VARIANT children;
+    VariantInit(&children);
+    if (SUCCEEDED(component->GetChildren(&children)))
+        for (kv::ComPtr<IComponent2>& child : ObjectsOf<IComponent2>(children, IID_IComponent2)) {
+            BSTR path = nullptr;
+            child->GetPathName(&path);
+            const CString extension = dnSplitPath(CString(path ? path : L"")).GetExtension();
+            SysFreeString(path);
+            if (extension.CompareNoCase(L".prt") == 0 || extension.CompareNoCase(L".kvlprt") == 0 ||
+                extension.CompareNoCase(L".asm") == 0 || extension.CompareNoCase(L".kvlasm") == 0)
+                ++count;
+            CountPartAndAssemblyComponents(doc, count, child.Get());
+        }
+    VariantClear(&children);
+}

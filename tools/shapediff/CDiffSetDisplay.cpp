@@ -1,0 +1,304 @@
+// The result display: the volume results drawn in colour in the compared parts (display mode 1)
+// or in the result document (mode 2), the parts made transparent, and the compared documents'
+// views brought to one orientation and kept in step.
+#include "tools/shapediff/CDiffSet.h"
+
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IBody.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/IModelView.h"
+#include "platform/com/SafeArray.h"
+#include "tools/shapediff/CAddInApp.h"
+#include "tools/shapediff/CAddInDoc.h"
+#include "tools/shapediff/CGraphicsView.h"
+
+#include <vector>
+
+namespace {
+
+constexpr LONG kIsometricView = 7;
+/// The eighth material value: transparency.
+constexpr int kTransparency = 7;
+
+/// A colour of the tool key; the registered default when the value is missing.
+COLORREF Colour(const wchar_t* name, COLORREF fallback) {
+    COLORREF value = fallback;
+    if (CSettingsKey* key = m_pTheApp ? m_pTheApp->GetAppSettings() : nullptr)
+        key->GetColorValue(name, value);
+    return value;
+}
+
+/// The colour of the first setting, or of the second when the first is missing.
+COLORREF ColourOr(const wchar_t* name, const wchar_t* other, COLORREF fallback) {
+    // No colour is all ones: the value stays so exactly when the key lacks it.
+    constexpr COLORREF kMissing = 0xFFFFFFFF;
+    COLORREF value = kMissing;
+    if (CSettingsKey* key = m_pTheApp ? m_pTheApp->GetAppSettings() : nullptr)
+        key->GetColorValue(name, value);
+    return value != kMissing ? value : Colour(other, fallback);
+}
+
+COLORREF IntersectColour() {
+    return Colour(L"IntersectBodyColor", 0x808000);
+}
+COLORREF FirstSubtractColour() {
+    return Colour(L"Part1SubtractColor", 0xe10000);
+}
+COLORREF SecondSubtractColour() {
+    return Colour(L"Part2SubtractColor", 0x404080);
+}
+
+/// The wrapper's body display routine, for a wrapper that may be missing.
+void DisplayBodies(CAddInDoc* doc, mil_list& bodies, COLORREF colour, bool show) {
+    if (doc)
+        doc->DisplayBodies(bodies, colour, show);
+}
+
+std::vector<double> MaterialValues(const VARIANT& values) {
+    std::vector<double> out;
+    if (!(V_VT(&values) & VT_ARRAY) || !V_ARRAY(&values))
+        return out;
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(V_ARRAY(&values), 1, &low);
+    SafeArrayGetUBound(V_ARRAY(&values), 1, &high);
+    for (LONG i = low; i <= high; ++i) {
+        double value = 0;
+        SafeArrayGetElement(V_ARRAY(&values), &i, &value);
+        out.push_back(value);
+    }
+    return out;
+}
+
+VARIANT PackValues(const std::vector<double>& values) {
+    VARIANT packed;
+    VariantInit(&packed);
+    V_VT(&packed) = VT_ARRAY | VT_R8;
+    V_ARRAY(&packed) = SafeArrayCreateVector(VT_R8, 0, ULONG(values.size()));
+    for (LONG i = 0; i < LONG(values.size()); ++i)
+        SafeArrayPutElement(V_ARRAY(&packed), &i, const_cast<double*>(&values[size_t(i)]));
+    return packed;
+}
+
+/// Every solid body of the wrapper's part, one reference each.
+std::vector<kv::ComPtr<IBody2>> SolidBodies(CAddInDoc* doc) {
+    std::vector<kv::ComPtr<IBody2>> bodies;
+    if (!doc)
+        return bodies;
+    mil_list list;
+    doc->GetBodies(0, list);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        auto* unknown = static_cast<IUnknown*>(list.GetAt(i));
+        kv::ComPtr<IBody2> body;
+        if (unknown &&
+            unknown->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf())) == S_OK)
+            bodies.push_back(body);
+        if (unknown)
+            unknown->Release();
+    }
+    return bodies;
+}
+
+void GiveValues(CAddInDoc* doc, const std::vector<double>& values) {
+    if (values.empty())
+        return;
+    for (const kv::ComPtr<IBody2>& body : SolidBodies(doc)) {
+        VARIANT packed = PackValues(values);
+        VARIANT_BOOL done = 0;
+        body->SetMaterialPropertyValues(packed, &done);
+        VariantClear(&packed);
+    }
+}
+
+CGraphicsView* ActiveViewOf(CAddInDoc* doc) {
+    IModelDoc2* host = doc ? doc->GetModelDoc2() : nullptr;
+    kv::ComPtr<IModelView> view;
+    if (!host || FAILED(host->GetActiveView(&view)) || !view)
+        return nullptr;
+    return dynamic_cast<CGraphicsView*>(doc->FindChild(view.Get()));
+}
+
+} // namespace
+
+void CDiffSet::ShowIntersection(bool show) {
+    if (m_nVolumeMode == 1) {
+        DisplayBodies(m_pDocA, m_IntersectBodies, IntersectColour(), show);
+        DisplayBodies(m_pDocB, m_IntersectBodies, IntersectColour(), show);
+    } else if (m_nVolumeMode == 2) {
+        DisplayBodies(m_pResultDoc, m_IntersectBodies, IntersectColour(), show);
+    }
+}
+
+void CDiffSet::ShowOwnSubtraction(bool show) {
+    if (m_nVolumeMode == 1) {
+        DisplayBodies(m_pDocA, m_AMinusBCopies, FirstSubtractColour(), show);
+        if (m_pDocB)
+            DisplayBodies(m_pDocB, m_pDocB->GetBMinusACopies(), FirstSubtractColour(), show);
+    } else if (m_nVolumeMode == 2 && m_pDocB) {
+        DisplayBodies(m_pResultDoc, m_pDocB->GetBMinusABodies(),
+                      ColourOr(L"Part2SubtractColor", L"Part1SubtractColor", 0xe10000), show);
+    }
+}
+
+void CDiffSet::ShowOtherSubtraction(bool show) {
+    if (m_nVolumeMode == 1) {
+        DisplayBodies(m_pDocB, m_AMinusBBodies, SecondSubtractColour(), show);
+        if (m_pDocB)
+            DisplayBodies(m_pDocA, m_pDocB->GetBMinusABodies(), SecondSubtractColour(), show);
+    } else if (m_nVolumeMode == 2) {
+        DisplayBodies(m_pResultDoc, m_AMinusBBodies,
+                      ColourOr(L"Part1SubtractColor", L"Part2SubtractColor", 0x404080), show);
+    }
+}
+
+void CDiffSet::ShowVolumeResults() {
+    if (m_VolumeStatus == kDiffCompared) {
+        if (m_nVolumeMode == 1) {
+            MakePartsTransparent();
+        } else if (m_nVolumeMode == 2) {
+            if (!m_pResultDoc && m_pTheApp) {
+                m_pResultDoc = m_pTheApp->OpenNewDoc();
+                if (!m_pResultDoc)
+                    return;
+                m_pResultDoc->SetTitle(MakeResultDocumentName());
+            }
+            ShowOtherSubtraction(true);
+            ShowOwnSubtraction(true);
+            ShowIntersection(true);
+        }
+    }
+    AlignViews(m_Alignment);
+}
+
+bool CDiffSet::AlignViews(const mil_transform& alignment) {
+    mil_transform inverse;
+    mil_transform_init(&inverse);
+    mil_transform_inverse(&alignment, &inverse);
+    if (m_pDocA)
+        mil_transform_copy(&m_pDocA->GetAlignment(), &inverse);
+    for (CAddInDoc* doc : {m_pDocB, m_pResultDoc})
+        if (doc)
+            mil_transform_copy(&doc->GetAlignment(), &alignment);
+    for (CAddInDoc* doc : {m_pDocA, m_pDocB, m_pResultDoc}) {
+        IModelDoc2* host = doc ? doc->GetModelDoc2() : nullptr;
+        if (!host)
+            continue;
+        if (!m_bSilent) {
+            BSTR none = SysAllocString(L"");
+            host->ShowNamedView(none, kIsometricView);
+            SysFreeString(none);
+        }
+        host->RedrawDocument();
+    }
+    CAddInDoc* source = m_pDocA ? m_pDocA : m_pDocB ? m_pDocB : m_pResultDoc;
+    IModelDoc2* host = source ? source->GetModelDoc2() : nullptr;
+    kv::ComPtr<IModelView> view;
+    if (host && SUCCEEDED(host->GetActiveView(&view)) && view)
+        SyncViews(view.Get());
+    return true;
+}
+
+void CDiffSet::SyncViews(IModelView* source) {
+    if (!m_bViewSync || m_bInViewSync || !source)
+        return;
+    m_bInViewSync = 1;
+    CGraphicsView* from = nullptr;
+    std::vector<CAddInDoc*> others;
+    for (CAddInDoc* doc : {m_pDocA, m_pDocB, m_pResultDoc}) {
+        if (!doc)
+            continue;
+        if (CGraphicsView* view = dynamic_cast<CGraphicsView*>(doc->FindChild(source)))
+            from = view;
+        else
+            others.push_back(doc);
+    }
+    for (CAddInDoc* doc : others) {
+        CGraphicsView* to = ActiveViewOf(doc);
+        if (from && to) {
+            to->SyncFrom(from);
+            if (IModelDoc2* host = doc->GetModelDoc2())
+                host->RedrawDocument();
+        }
+    }
+    m_bInViewSync = 0;
+}
+
+void CDiffSet::RefreshDisplay() {
+    for (CAddInDoc* doc : {m_pDocA, m_pDocB}) {
+        if (!doc)
+            continue;
+        doc->RecolorFaces();
+        if (IModelDoc2* host = doc->GetModelDoc2())
+            host->RedrawDocument();
+    }
+    if (!m_pResultDoc)
+        return;
+    if (m_bShowIntersect) {
+        ShowIntersection(false);
+        ShowIntersection(true);
+    }
+    if (m_bShowSubtract) {
+        ShowOwnSubtraction(false);
+        ShowOtherSubtraction(false);
+        ShowOwnSubtraction(true);
+        ShowOtherSubtraction(true);
+    }
+}
+
+void CDiffSet::ApplyColorChanges() {
+    for (CAddInDoc* doc : {m_pDocA, m_pDocB})
+        if (doc)
+            doc->RecolorFaces();
+    if (!m_pResultDoc)
+        return;
+    if (m_bShowIntersect) {
+        ShowIntersection(false);
+        ShowIntersection(true);
+    }
+    if (m_bShowSubtract) {
+        ShowOwnSubtraction(false);
+        ShowOtherSubtraction(false);
+        ShowOwnSubtraction(true);
+        ShowOtherSubtraction(true);
+    }
+}
+
+void CDiffSet::MakePartsTransparent() {
+    for (CAddInDoc* doc : {m_pDocA, m_pDocB})
+        for (const kv::ComPtr<IBody2>& body : SolidBodies(doc)) {
+            VARIANT values;
+            VariantInit(&values);
+            if (body->GetMaterialPropertyValues(&values) != S_OK) {
+                VariantClear(&values);
+                continue;
+            }
+            std::vector<double> numbers = MaterialValues(values);
+            VariantClear(&values);
+            if (numbers.size() < 9)
+                continue;
+            numbers[kTransparency] = 0.75;
+            VARIANT packed = PackValues(numbers);
+            VARIANT_BOOL done = 0;
+            body->SetMaterialPropertyValues(packed, &done);
+            VariantClear(&packed);
+        }
+}
+
+void CDiffSet::SavePartProperties() {
+    for (auto [doc, props] : {std::pair{m_pDocA, &m_PropsA}, std::pair{m_pDocB, &m_PropsB}}) {
+        IModelDoc2* host = doc ? doc->GetModelDoc2() : nullptr;
+        if (!host)
+            continue;
+        VARIANT values;
+        VariantInit(&values);
+        if (SUCCEEDED(host->GetMaterialPropertyValues(&values))) {
+            const std::vector<double> numbers = MaterialValues(values);
+            props->insert(props->end(), numbers.begin(), numbers.end());
+        }
+        VariantClear(&values);
+    }
+}
+
+void CDiffSet::RestorePartProperties() {
+    GiveValues(m_pDocA, m_PropsA);
+    GiveValues(m_pDocB, m_PropsB);
+}

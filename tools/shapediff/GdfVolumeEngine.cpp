@@ -1,0 +1,424 @@
+#include "tools/shapediff/GdfVolumeEngine.h"
+
+#include "host/api/IEnumBodies.h"
+#include "host/api/IModeler.h"
+#include "platform/com/SafeArray.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+/// The host's transform record of a pure scale: identity rotation, no translation.
+std::array<double, 16> ScaleRecord(double factor) {
+    return {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, factor, 0, 0, 0};
+}
+
+bool NeedsScale(double factor) {
+    return factor > 1.0 + kGdfEpsilon;
+}
+
+/// One host operation of target with every tool; the host's code, result bodies into pieces.
+int HostOperation(IBody2* target, const GdfBodyList& tools, long code, double tolerance,
+                  GdfBodyList* pieces) {
+    VARIANT packed;
+    VariantInit(&packed);
+    V_VT(&packed) = VT_ARRAY | VT_DISPATCH;
+    V_ARRAY(&packed) = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(tools.size()));
+    for (LONG i = 0; i < LONG(tools.size()); ++i)
+        SafeArrayPutElement(V_ARRAY(&packed), &i, static_cast<IDispatch*>(tools[size_t(i)].Get()));
+    LONG error = -1;
+    kv::ComPtr<IEnumBodies> results;
+    const HRESULT hr = target->Operations(code, packed, 0, 0, 0, tolerance, &error, &results);
+    VariantClear(&packed);
+    if (FAILED(hr))
+        return -1;
+    if (results) {
+        IBody2* body = nullptr;
+        ULONG fetched = 0;
+        while (results->Next(1, &body, &fetched) == S_OK && fetched == 1) {
+            pieces->emplace_back(body);
+            body->Release();
+        }
+    }
+    return int(error);
+}
+
+/// Copies of every body, scaled by factor; false when one copy failed.
+bool CopyAll(const GdfBodyList& bodies, double factor, GdfBodyList* copies) {
+    copies->clear();
+    for (const kv::ComPtr<IBody2>& body : bodies) {
+        kv::ComPtr<IBody2> copy = CopyBody(body.Get(), factor);
+        if (!copy)
+            return false;
+        copies->push_back(copy);
+    }
+    return true;
+}
+
+bool GoOn(const GdfOperationContext& context) {
+    return !context.progress || context.progress();
+}
+
+/// Whether a piece of a cut lies below the plane: its farthest point along the normal is on it.
+bool IsBelow(IBody2* piece, const double* centre, int axis) {
+    double direction[3] = {0, 0, 0};
+    direction[axis] = 1.0;
+    double point[3] = {0, 0, 0};
+    double spare = 0;
+    if (FAILED(piece->GetExtremePoint(direction[0], direction[1], direction[2], &point[0], &point[1],
+                                      &point[2], &spare)))
+        return false;
+    return std::fabs(point[axis] - centre[axis]) <= 1e-5;
+}
+
+/// One cut of body by the cutting sheet: at least two pieces without a cut fault, else false.
+bool CutOnce(IBody2* body, IBody2* cutter, GdfBodyList* pieces, bool* hostError) {
+    pieces->clear();
+    *hostError = false;
+    kv::ComPtr<IBody2> copy = CopyBody(body);
+    if (!copy)
+        return false;
+    const int code =
+        HostOperation(copy.Get(), GdfBodyList{kv::ComPtr<IBody2>(cutter)}, kGdfSubtract, 0.0, pieces);
+    if (IsOperationError(code)) {
+        *hostError = true;
+        return false;
+    }
+    if (pieces->size() < 2)
+        return false;
+    return std::none_of(pieces->begin(), pieces->end(), [](const kv::ComPtr<IBody2>& piece) {
+        return HasBodyFault(piece.Get(), kGdfFaultSplit);
+    });
+}
+
+/// One sub-problem of the retry: target pieces against the tool pieces on their side.
+struct SubProblem {
+    GdfBodyList targets;
+    GdfBodyList tools;
+    int depth = 0;
+};
+
+} // namespace
+
+kv::ComPtr<IBody2> CopyBody(IBody2* body, double factor) {
+    if (!body)
+        return {};
+    kv::ComPtr<IBody2> copy;
+    if (FAILED(body->ICopy(&copy)) || !copy)
+        return {};
+    if (NeedsScale(factor) && !ScaleBody(copy.Get(), factor))
+        return {};
+    return copy;
+}
+
+bool ScaleBody(IBody2* body, double factor) {
+    const std::array<double, 16> record = ScaleRecord(factor);
+    VARIANT_BOOL done = 0;
+    return body && SUCCEEDED(body->ISetXform(record.data(), &done)) && done;
+}
+
+double BodyVolume(IBody2* body) {
+    double values[12] = {};
+    if (!body || FAILED(body->IGetMassProperties(1.0, values)))
+        return 0.0;
+    return values[3];
+}
+
+bool HasBodyFault(IBody2* body, int code) {
+    LONG count = 0;
+    VARIANT codes;
+    VariantInit(&codes);
+    if (!body || FAILED(body->CheckFaults(&count, &codes)) || count <= 0) {
+        VariantClear(&codes);
+        return false;
+    }
+    bool found = false;
+    if ((codes.vt & VT_ARRAY) && codes.parray) {
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(codes.parray, 1, &low);
+        SafeArrayGetUBound(codes.parray, 1, &high);
+        for (LONG i = low; i <= high && !found; ++i) {
+            LONG value = 0;
+            if (SUCCEEDED(SafeArrayGetElement(codes.parray, &i, &value)))
+                found = value == code;
+        }
+    }
+    VariantClear(&codes);
+    return found;
+}
+
+double GetScaleFactor(const GdfBodyList& bodies) {
+    if (bodies.empty())
+        return 1.0;
+    double smallest = 1e-4;
+    double largest = 0.0;
+    for (const kv::ComPtr<IBody2>& body : bodies) {
+        double box[6] = {};
+        if (!body || FAILED(body->IGetBodyBox(box)))
+            continue;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double extent = std::fabs(box[axis + 3] - box[axis]);
+            smallest = std::min(smallest, extent);
+            largest = std::max(largest, extent);
+        }
+    }
+    // A body flat along one axis (a sheet) would ask for an endless factor: it keeps 1.
+    if (smallest <= 0.0)
+        return 1.0;
+    double factor = smallest < 1e-4 ? 1e-4 / smallest : 1.0;
+    if (largest > 0.0 && factor > 2.0 + kGdfEpsilon && factor > 100.0 / largest + kGdfEpsilon)
+        factor = 100.0 / largest;
+    return factor;
+}
+
+int GetOperationErrorMessage(int hostCode) {
+    static const struct {
+        int code;
+        int message;
+    } table[] = {{1, 2846},   {2, 2847},    {3, 2853},    {4, 2854},    {5, 2887},
+                 {7, 2852},   {96, 2850},   {543, 2849},  {545, 2851},  {547, 2842},
+                 {972, 2848}, {1040, 2844}, {1058, 2843}, {1067, 2855}, {-1, 2845}};
+    for (const auto& entry : table)
+        if (entry.code == hostCode)
+            return entry.message;
+    return 0;
+}
+
+int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long code,
+                     const GdfOperationContext& context, GdfBodyList* output, bool* goOn) {
+    double factor = GetScaleFactor(targets);
+    const double toolFactor = GetScaleFactor(tools);
+    if (toolFactor > factor + kGdfEpsilon)
+        factor = toolFactor;
+    if (factor > 10000.0 + kGdfEpsilon)
+        factor = 10000.0;
+
+    GdfBodyList targetCopies;
+    if (!CopyAll(targets, factor, &targetCopies))
+        return -1;
+
+    GdfBodyList produced;
+    int result = kGdfOperationEmpty;
+    bool ended = false;
+    for (const kv::ComPtr<IBody2>& target : targetCopies) {
+        GdfBodyList toolCopies;
+        if (!CopyAll(tools, factor, &toolCopies)) {
+            result = -1;
+            ended = true;
+            break;
+        }
+        if (context.alignment) {
+            // The placement moves the scaled copy: its translation scales with the body.
+            std::array<double, 16> placement;
+            std::copy(context.alignment, context.alignment + 16, placement.begin());
+            if (NeedsScale(factor))
+                for (int i = 9; i < 12; ++i)
+                    placement[i] *= factor;
+            VARIANT_BOOL done = 0;
+            target->ISetXform(placement.data(), &done);
+        }
+        kv::ComPtr<IBody2> retryTarget = CopyBody(target.Get());
+        GdfBodyList retryTools;
+        const bool retryReady = retryTarget && CopyAll(toolCopies, 1.0, &retryTools);
+
+        GdfBodyList pieces;
+        int error = HostOperation(target.Get(), toolCopies, code, context.tolerance, &pieces);
+        if (IsOperationError(error) && retryReady && context.modeler) {
+            GdfBodyList retried;
+            int retryError = error;
+            try {
+                if (SplitAndRetry(code, retryTarget.Get(), retryTools, true, context, &retried, goOn,
+                                  &retryError)) {
+                    MergePieces(&retried, context.density);
+                    pieces = retried;
+                    error = retried.empty() ? kGdfOperationEmpty : kGdfOperationDone;
+                } else if (retryError != -1) {
+                    error = retryError;
+                }
+            } catch (...) {
+                error = kGdfRetryException;
+            }
+        }
+        if (!*goOn) {
+            ended = true;
+            break;
+        }
+        if (IsOperationError(error)) {
+            result = error;
+            ended = true;
+            break;
+        }
+        produced.insert(produced.end(), pieces.begin(), pieces.end());
+    }
+    if (!produced.empty() && NeedsScale(factor))
+        for (const kv::ComPtr<IBody2>& body : produced)
+            ScaleBody(body.Get(), 1.0 / factor);
+    output->insert(output->end(), produced.begin(), produced.end());
+    if (ended)
+        return IsOperationError(result) ? result : kGdfOperationEmpty;
+    return produced.empty() ? kGdfOperationEmpty : kGdfOperationDone;
+}
+
+bool SplitByPlane(IBody2* target, const GdfBodyList& tools, IModeler* modeler, GdfSplitSides* sides) {
+    double box[6] = {};
+    if (!target || !modeler || FAILED(target->IGetBodyBox(box)))
+        return false;
+    double extent[3], centre[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        extent[axis] = box[axis + 3] - box[axis];
+        centre[axis] = box[axis] + extent[axis] / 2.0;
+    }
+    std::array<int, 3> axes = {0, 1, 2};
+    std::stable_sort(axes.begin(), axes.end(), [&](int a, int b) { return extent[a] > extent[b]; });
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        *sides = GdfSplitSides{};
+        const int axis = axes[attempt];
+        const bool lastTry = attempt == 2;
+        double normal[3] = {0, 0, 0};
+        normal[axis] = 1.0;
+        double side = 0.0;
+        for (int other = 0; other < 3; ++other)
+            if (other != axis)
+                side = std::max(side, extent[other]);
+        // The sheet reaches past the box so that it cuts through every face it meets.
+        side = side * 1.1 + 2 * kGdfEpsilon;
+        kv::ComPtr<IBody2> cutter;
+        if (FAILED(modeler->CreatePlanarSheet(centre, normal, side, side, 0, &cutter)) || !cutter)
+            continue;
+
+        GdfBodyList pieces;
+        bool hostError = false;
+        if (!CutOnce(target, cutter.Get(), &pieces, &hostError))
+            continue;
+        for (const kv::ComPtr<IBody2>& piece : pieces)
+            (IsBelow(piece.Get(), centre, axis) ? sides->targetsBelow : sides->targetsAbove).push_back(piece);
+
+        bool toolsCut = true;
+        for (const kv::ComPtr<IBody2>& tool : tools) {
+            GdfBodyList toolPieces;
+            if (CutOnce(tool.Get(), cutter.Get(), &toolPieces, &hostError)) {
+                for (const kv::ComPtr<IBody2>& piece : toolPieces)
+                    (IsBelow(piece.Get(), centre, axis) ? sides->toolsBelow : sides->toolsAbove)
+                        .push_back(piece);
+                continue;
+            }
+            const bool faulty =
+                std::any_of(toolPieces.begin(), toolPieces.end(), [](const kv::ComPtr<IBody2>& p) {
+                    return HasBodyFault(p.Get(), kGdfFaultSplit);
+                });
+            if (faulty || (hostError && lastTry)) {
+                toolsCut = false;
+                break;
+            }
+            // A tool the plane leaves whole may still reach either half of the target.
+            kv::ComPtr<IBody2> below = CopyBody(tool.Get());
+            kv::ComPtr<IBody2> above = CopyBody(tool.Get());
+            if (!below || !above) {
+                toolsCut = false;
+                break;
+            }
+            sides->toolsBelow.push_back(below);
+            sides->toolsAbove.push_back(above);
+        }
+        if (toolsCut)
+            return true;
+    }
+    *sides = GdfSplitSides{};
+    return false;
+}
+
+bool SplitAndRetry(long code, IBody2* target, const GdfBodyList& tools, bool wholeFailed,
+                   const GdfOperationContext& context, GdfBodyList* output, bool* goOn, int* error) {
+    *error = -1;
+    std::vector<SubProblem> pass;
+    pass.push_back({GdfBodyList{kv::ComPtr<IBody2>(target)}, tools, 0});
+    bool first = wholeFailed;
+    while (!pass.empty()) {
+        std::vector<SubProblem> next;
+        for (SubProblem& problem : pass) {
+            for (const kv::ComPtr<IBody2>& piece : problem.targets) {
+                bool split = first;
+                int hostCode = *error;
+                if (!first) {
+                    kv::ComPtr<IBody2> copy = CopyBody(piece.Get());
+                    GdfBodyList toolCopies;
+                    if (!copy || !CopyAll(problem.tools, 1.0, &toolCopies))
+                        return false;
+                    GdfBodyList pieces;
+                    hostCode = HostOperation(copy.Get(), toolCopies, code, context.tolerance, &pieces);
+                    if (!GoOn(context)) {
+                        *goOn = false;
+                        return false;
+                    }
+                    if (hostCode == kGdfOperationDone) {
+                        split = std::any_of(pieces.begin(), pieces.end(), [](const kv::ComPtr<IBody2>& p) {
+                            return HasBodyFault(p.Get(), kGdfFaultBadResult);
+                        });
+                        if (!split)
+                            output->insert(output->end(), pieces.begin(), pieces.end());
+                    } else {
+                        split = hostCode != kGdfOperationEmpty;
+                    }
+                    if (split)
+                        *error = hostCode;
+                }
+                first = false;
+                if (!split)
+                    continue;
+                if (problem.depth >= kGdfMaxSplitDepth)
+                    return false;
+                GdfSplitSides sides;
+                if (!SplitByPlane(piece.Get(), problem.tools, context.modeler, &sides))
+                    return false;
+                auto side = [&](GdfBodyList& targets, GdfBodyList& sideTools) {
+                    if (targets.empty())
+                        return;
+                    if (!sideTools.empty())
+                        next.push_back({std::move(targets), std::move(sideTools), problem.depth + 1});
+                    else if (code == kGdfSubtract)
+                        output->insert(output->end(), targets.begin(), targets.end());
+                };
+                side(sides.targetsBelow, sides.toolsBelow);
+                side(sides.targetsAbove, sides.toolsAbove);
+            }
+        }
+        pass = std::move(next);
+    }
+    *error = -1;
+    return true;
+}
+
+void MergePieces(GdfBodyList* bodies, double density) {
+    auto massValue = [density](IBody2* body) {
+        double values[12] = {};
+        if (FAILED(body->IGetMassProperties(density, values)))
+            return 0.0;
+        return values[4];
+    };
+    for (size_t i = 0; i < bodies->size(); ++i) {
+        for (size_t j = i + 1; j < bodies->size(); ++j) {
+            kv::ComPtr<IBody2> first = CopyBody((*bodies)[i].Get());
+            kv::ComPtr<IBody2> second = CopyBody((*bodies)[j].Get());
+            if (!first || !second)
+                continue;
+            GdfBodyList united;
+            if (HostOperation(first.Get(), GdfBodyList{second}, kGdfUnite, 0.0, &united) !=
+                    kGdfOperationDone ||
+                united.size() != 1)
+                continue;
+            LONG valid = 0;
+            united.front()->Check(&valid);
+            const double value = massValue(united.front().Get());
+            if (!valid && !(value > massValue((*bodies)[i].Get()) && value > massValue((*bodies)[j].Get())))
+                continue;
+            bodies->erase(bodies->begin() + long(j));
+            bodies->erase(bodies->begin() + long(i));
+            bodies->push_back(united.front());
+            // The scan resumes where the first of the two stood.
+            j = i;
+        }
+    }
+}

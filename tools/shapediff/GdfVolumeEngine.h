@@ -1,0 +1,94 @@
+// The Boolean road of the volume comparison: one host operation over copies of the target and tool
+// bodies, with a scale factor for tiny parts and a plane-by-plane retry of a failing body whose
+// result pieces are glued back together afterwards. Lengths are metres.
+#pragma once
+
+#include "host/api/IBody.h"
+#include "platform/com/ComPtr.h"
+
+#include <functional>
+#include <vector>
+
+struct IModeler;
+
+using GdfBodyList = std::vector<kv::ComPtr<IBody2>>;
+
+/// The epsilon of every extent and scale-factor test.
+inline constexpr double kGdfEpsilon = 1e-4;
+/// Host Boolean codes.
+inline constexpr long kGdfIntersect = 15901;
+inline constexpr long kGdfSubtract = 15902;
+inline constexpr long kGdfUnite = 15903;
+/// Host answers of one operation: done, and done without any body left.
+inline constexpr int kGdfOperationDone = 0;
+inline constexpr int kGdfOperationEmpty = 6;
+/// The run's own code: the retry of a failed operation threw.
+inline constexpr int kGdfRetryException = 1058;
+/// How often a piece is cut in halves before the retry gives up with the host's code: scripted runs
+/// have no cancel, so the retry must end on its own.
+inline constexpr int kGdfMaxSplitDepth = 6;
+/// Body check faults: a cut that did not divide, a bad Boolean result.
+inline constexpr int kGdfFaultSplit = 13;
+inline constexpr int kGdfFaultBadResult = 19;
+
+/// What an operation needs besides its bodies.
+struct GdfOperationContext {
+    /// Makes the planar cutting bodies of the retry; without it no retry happens.
+    IModeler* modeler = nullptr;
+    /// The fuzzy value handed to the host (the "PosTolerance" setting, 0 when missing).
+    double tolerance = 0.0;
+    /// 16 values placing each target copy (the host's transform record); null for none.
+    const double* alignment = nullptr;
+    /// Called between host operations; false stops the run.
+    std::function<bool()> progress;
+    /// Density of the mass properties that decide whether two pieces glue well.
+    double density = 1.0;
+};
+
+/// The factor that lifts the smallest extent of the bodies to 1e-4 (1.0 for an empty list and for
+/// bodies no extent of which is below it), lowered to 100 / largest extent when both are above 2.
+double GetScaleFactor(const GdfBodyList& bodies);
+
+/// The message id of a host error code of an operation; 0 for a code without message.
+int GetOperationErrorMessage(int hostCode);
+
+/// True for a host code that reports a failure (neither done nor empty).
+inline bool IsOperationError(int hostCode) {
+    return hostCode != kGdfOperationDone && hostCode != kGdfOperationEmpty;
+}
+
+/// Runs `code` on a copy of every target with copies of all tools and appends the result bodies to
+/// output. Answers 0 when bodies were produced and no error ended the run, else the last host code
+/// (6 when nothing came out). A stop through the progress lowers goOn.
+int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long code,
+                     const GdfOperationContext& context, GdfBodyList* output, bool* goOn);
+
+/// Cuts the failing target and its tools in halves and runs the operation on each side, until
+/// every piece worked or kGdfMaxSplitDepth cuts were made. `wholeFailed` skips the first try of the
+/// undivided target. Appends what the pieces gave to output; false when a copy failed, the depth
+/// ran out (error then holds the host's code) or the run was stopped (goOn lowered).
+bool SplitAndRetry(long code, IBody2* target, const GdfBodyList& tools, bool wholeFailed,
+                   const GdfOperationContext& context, GdfBodyList* output, bool* goOn, int* error);
+
+/// The two sides of one cut.
+struct GdfSplitSides {
+    GdfBodyList targetsBelow, targetsAbove, toolsBelow, toolsAbove;
+};
+
+/// Cuts the target, then every tool, by one plane through the middle of the target's box, across
+/// its longest extent first, then the middle and the shortest. A tool the plane does not divide
+/// goes to both sides. False when no axis gives a clean cut of the target and its tools.
+bool SplitByPlane(IBody2* target, const GdfBodyList& tools, IModeler* modeler, GdfSplitSides* sides);
+
+/// Glues result pieces that belong together: a union of two that gives one body that passes the
+/// check, or whose mass-property value [4] exceeds each piece's, replaces the two.
+void MergePieces(GdfBodyList* bodies, double density);
+
+/// A host copy of the body, scaled by factor unless it is 1 within the epsilon; null on failure.
+kv::ComPtr<IBody2> CopyBody(IBody2* body, double factor = 1.0);
+/// Scales (and, with `alignment`, then places) the body in place; false when the host refused.
+bool ScaleBody(IBody2* body, double factor);
+/// The volume of a body (cubic metres; 0 when the host answers nothing).
+double BodyVolume(IBody2* body);
+/// True when the host's body check lists `code` among the body's faults.
+bool HasBodyFault(IBody2* body, int code);

@@ -1,0 +1,27 @@
+// The host objects Compare Geometry selected or highlighted for the user, with the document of
+// each, so that the selection can be dropped again in one go.
+#pragma once
+
+#include "framework/docs/DNFpArray.h"
+#include "platform/base/Export.h"
+
+class CAddInDoc;
+struct IEntity;
+
+class KV_EXPORT_CLASS dngdfEntitySelectionMgr {
+public:
+    dngdfEntitySelectionMgr() = default;
+    ~dngdfEntitySelectionMgr();
+    dngdfEntitySelectionMgr(const dngdfEntitySelectionMgr&) = delete;
+    dngdfEntitySelectionMgr& operator=(const dngdfEntitySelectionMgr&) = delete;
+
+    /// Keeps `entity` (its own reference) as selected in `doc`.
+    void Add(IEntity* entity, CAddInDoc* doc);
+    int GetCount() const { return m_entities.GetSize(); }
+    /// Drops every kept selection, document by document, and redraws the compared documents.
+    void ClearSelection();
+
+private:
+    DNFpArray<IEntity*> m_entities;
+    DNFpArray<CAddInDoc*> m_documents;
+};

@@ -1,0 +1,104 @@
+// ICompareGeometry: the automation object scripts and macros run Compare Geometry through, and
+// the journal commands that record an interactive run as calls of it.
+#pragma once
+
+#include "journal/dnMacrokvObject.h"
+#include "platform/mfc/Afx.h"
+
+class dnMacrokvDimObject;
+
+/// ICompareGeometry {4F4198E2-63A9-4CE5-B280-D35D5ED96417}.
+extern const IID IID_ICompareGeometry;
+
+/// The early-bound form: the methods in this order, each with its result last.
+struct ICompareGeometry : IDispatch {
+    virtual HRESULT CompareGeometry(BSTR referencePath, BSTR modifiedPath, LONG operation, LONG options,
+                                    BSTR reportPath, LONG* result) = 0;
+    virtual HRESULT SaveCompareVolumeResults(BSTR path, LONG* result) = 0;
+    virtual HRESULT Close(LONG* result) = 0;
+    virtual HRESULT CompareGeometry2(BSTR referencePath, BSTR referenceConfiguration, BSTR modifiedPath,
+                                     BSTR modifiedConfiguration, LONG operation, LONG options,
+                                     BSTR reportPath, VARIANT_BOOL attach, VARIANT_BOOL replace,
+                                     LONG* result) = 0;
+    virtual HRESULT CompareGeometry3(BSTR referencePath, BSTR referenceConfiguration, BSTR modifiedPath,
+                                     BSTR modifiedConfiguration, LONG operation, LONG options,
+                                     BSTR reportPath, VARIANT_BOOL attach, VARIANT_BOOL replace,
+                                     LONG* faceStatus, LONG* volumeStatus, LONG* result) = 0;
+};
+
+class dngdfkvInterface : public CCmdTarget {
+    DECLARE_DYNCREATE(dngdfkvInterface)
+
+public:
+    dngdfkvInterface();
+    ~dngdfkvInterface() override;
+    void OnFinalRelease() override;
+
+    LONG CompareGeometry(LPCTSTR referencePath, LPCTSTR modifiedPath, LONG operation, LONG options,
+                         LPCTSTR reportPath);
+    LONG CompareGeometry2(LPCTSTR referencePath, LPCTSTR referenceConfiguration, LPCTSTR modifiedPath,
+                          LPCTSTR modifiedConfiguration, LONG operation, LONG options, LPCTSTR reportPath,
+                          BOOL attach, BOOL replace);
+    LONG CompareGeometry3(LPCTSTR referencePath, LPCTSTR referenceConfiguration, LPCTSTR modifiedPath,
+                          LPCTSTR modifiedConfiguration, LONG operation, LONG options, LPCTSTR reportPath,
+                          BOOL attach, BOOL replace, LONG* faceStatus, LONG* volumeStatus);
+    LONG Close();
+    LONG SaveCompareVolumeResults(LPCTSTR path);
+
+    BEGIN_INTERFACE_PART(Dispatch, ICompareGeometry)
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argError) override;
+    HRESULT CompareGeometry(BSTR referencePath, BSTR modifiedPath, LONG operation, LONG options,
+                            BSTR reportPath, LONG* result) override;
+    HRESULT SaveCompareVolumeResults(BSTR path, LONG* result) override;
+    HRESULT Close(LONG* result) override;
+    HRESULT CompareGeometry2(BSTR referencePath, BSTR referenceConfiguration, BSTR modifiedPath,
+                             BSTR modifiedConfiguration, LONG operation, LONG options, BSTR reportPath,
+                             VARIANT_BOOL attach, VARIANT_BOOL replace, LONG* result) override;
+    HRESULT CompareGeometry3(BSTR referencePath, BSTR referenceConfiguration, BSTR modifiedPath,
+                             BSTR modifiedConfiguration, LONG operation, LONG options, BSTR reportPath,
+                             VARIANT_BOOL attach, VARIANT_BOOL replace, LONG* faceStatus, LONG* volumeStatus,
+                             LONG* result) override;
+    END_INTERFACE_PART(Dispatch)
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+};
+
+/// The module's one automation object, made on first use.
+dngdfkvInterface* dngdfGetAutomationObject();
+
+/// The recorded comparison of an interactive run:
+/// longstatus = kvUtilCompGeom.CompareGeometry2("…", "…", "…", "…", 2, 2, "…", False, True).
+class dngdfkvCmdCompareGeometry : public dnMacrokvCmdObject {
+public:
+    /// Fills the arguments from the application's current comparison (all empty without one).
+    explicit dngdfkvCmdCompareGeometry(dnMacrokvDimObject* toolVariable);
+
+    CString GetArguments() override;
+    CString GetMethodName() override;
+
+    CString m_referencePath;
+    CString m_referenceConfiguration;
+    CString m_modifiedPath;
+    CString m_modifiedConfiguration;
+    int m_operation = 2;
+    int m_options = 2;
+    CString m_reportPath;
+    unsigned char m_replace = 1;
+    unsigned char m_attach = 0;
+};
+
+/// The recorded save of the volume results: longstatus = kvUtilCompGeom.SaveCompareVolumeResults("…").
+class dngdfkvCmdSaveVolDiff : public dnMacrokvCmdObject {
+public:
+    explicit dngdfkvCmdSaveVolDiff(dnMacrokvDimObject* toolVariable);
+
+    CString GetArguments() override;
+    CString GetMethodName() override;
+
+    CString m_path;
+};

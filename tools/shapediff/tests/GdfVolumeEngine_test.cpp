@@ -1,0 +1,166 @@
+// The Boolean road of the volume comparison on the shipped brackets and on small blocks: the three
+// volumes, the scale factor, and the cut-in-halves retry that a host hook forces.
+#include "tools/shapediff/GdfVolumeEngine.h"
+
+#include "MIL/KV/MDL/MilHostConnection.h"
+#include "host/api/IModeler.h"
+#include "host/api/IPartDoc.h"
+#include "host/geometry/GeometryFactory.h"
+#include "host/model/Application.h"
+#include "platform/testing/TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GdfVolumeEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host_.Attach(new kv::host::Application);
+        host_->GetModeler(&modeler_);
+        context_.modeler = modeler_.Get();
+    }
+    void TearDown() override { kv::host::SetBooleanExtentLimit(0); }
+
+    /// Closes what Bodies opened: a part opens in another configuration only when it is closed.
+    void CloseAll() {
+        for (const kv::ComPtr<IModelDoc2>& doc : open_) {
+            BSTR title = nullptr;
+            if (doc && SUCCEEDED(doc->GetTitle(&title)))
+                host_->CloseDocument(title);
+            SysFreeString(title);
+        }
+        open_.clear();
+    }
+
+    /// The solid bodies of an example part opened in `configuration`.
+    GdfBodyList Bodies(const std::string& file, const std::wstring& configuration) {
+        const fs::path path = fs::path(KV_BIN_DIR) / "examples" / file;
+        kv::ComPtr<IModelDoc2> doc;
+        LONG errors = 0, warnings = 0;
+        host_->OpenDocument(kv::testing::Text(path.wstring()), 1, 1, kv::testing::Text(configuration),
+                            &errors, &warnings, doc.GetAddressOf());
+        open_.push_back(doc);
+        kv::ComPtr<IPartDoc> part;
+        if (!doc || doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())) != S_OK)
+            return {};
+        VARIANT bodies;
+        VariantInit(&bodies);
+        part->GetBodies(0, 0, &bodies);
+        int count = 0;
+        void** pointers = mil_extract_safearray_pointers(&bodies, &count);
+        GdfBodyList list;
+        // The document holds its bodies: the extracted pointers carry no reference of their own.
+        for (int i = 0; i < count; ++i)
+            list.emplace_back(static_cast<IBody2*>(static_cast<IDispatch*>(pointers[i])));
+        delete[] pointers;
+        return list;
+    }
+
+    /// A block with its bottom-face corner at the origin.
+    kv::ComPtr<IBody2> Block(double x, double y, double z) {
+        const double data[9] = {x / 2, y / 2, z, 0, 0, 1, x, y, z};
+        kv::ComPtr<IBody2> block;
+        modeler_->CreateBlockBody(data, &block);
+        return block;
+    }
+
+    static double Volume(const GdfBodyList& bodies) {
+        double sum = 0;
+        for (const kv::ComPtr<IBody2>& body : bodies)
+            sum += BodyVolume(body.Get());
+        return sum * 1e6; // cm³
+    }
+
+    kv::ComPtr<kv::host::Application> host_;
+    kv::ComPtr<IModeler> modeler_;
+    std::vector<kv::ComPtr<IModelDoc2>> open_;
+    GdfOperationContext context_;
+};
+
+TEST_F(GdfVolumeEngineTest, BracketVolumesByConfigurationWholeAndCutInHalves) {
+    if (!fs::exists(fs::path(KV_BIN_DIR) / "examples" / "bracket.kvlprt"))
+        GTEST_SKIP() << "the built examples are missing";
+    struct Case {
+        const wchar_t* configuration;
+        double extentLimit; // 0: whole bodies; else the host refuses bodies longer than this
+        int aMinusBCode;
+        double aMinusB, bMinusA, common;
+    };
+    const Case cases[] = {
+        {L"Default", 0, kGdfOperationEmpty, 0, 5.456, 29.294},
+        {L"Light", 0, kGdfOperationDone, 1.056, 5.456, 25.838},
+        {L"Default", 0.06, kGdfOperationEmpty, 0, 5.456, 29.294},
+        {L"Light", 0.06, kGdfOperationDone, 1.056, 5.456, 25.838},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::string(c.configuration, c.configuration + wcslen(c.configuration)) << " limit "
+                     << c.extentLimit);
+        const GdfBodyList a = Bodies("bracket.kvlprt", c.configuration);
+        const GdfBodyList b = Bodies("bracket-v2.kvlprt", c.configuration);
+        ASSERT_EQ(a.size(), 1u);
+        ASSERT_EQ(b.size(), 1u);
+        kv::host::SetBooleanExtentLimit(c.extentLimit);
+        bool goOn = true;
+        GdfBodyList aMinusB, bMinusA, common;
+        EXPECT_EQ(RunBodyOperation(a, b, kGdfSubtract, context_, &aMinusB, &goOn), c.aMinusBCode);
+        EXPECT_EQ(RunBodyOperation(b, a, kGdfSubtract, context_, &bMinusA, &goOn), kGdfOperationDone);
+        EXPECT_EQ(RunBodyOperation(a, b, kGdfIntersect, context_, &common, &goOn), kGdfOperationDone);
+        EXPECT_TRUE(goOn);
+        EXPECT_NEAR(Volume(aMinusB), c.aMinusB, 1e-3);
+        EXPECT_NEAR(Volume(bMinusA), c.bMinusA, 1e-3);
+        EXPECT_NEAR(Volume(common), c.common, 1e-3);
+        // The compared parts are never operated on.
+        EXPECT_GT(BodyVolume(a.front().Get()), 0);
+        if (c.extentLimit > 0)
+            EXPECT_EQ(common.size(), 1u) << "the halves of the intersection glue back into one body";
+        CloseAll();
+    }
+}
+
+TEST_F(GdfVolumeEngineTest, RetryEndsWithTheHostCodeWhenNoCutHelps) {
+    // Every body, however small its pieces, is refused: the retry stops at its depth limit.
+    kv::host::SetBooleanExtentLimit(1e-9);
+    const GdfBodyList a{Block(0.02, 0.01, 0.01)};
+    const GdfBodyList b{Block(0.01, 0.02, 0.005)};
+    bool goOn = true;
+    GdfBodyList out;
+    EXPECT_EQ(RunBodyOperation(a, b, kGdfSubtract, context_, &out, &goOn), 2);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(GetOperationErrorMessage(2), 2847);
+}
+
+TEST_F(GdfVolumeEngineTest, ScaleFactorLiftsTinyPartsAndKeepsTheirVolumes) {
+    struct Case {
+        double x, y, z;
+        double factor;
+    };
+    const Case cases[] = {
+        {0.02, 0.01, 0.01, 1.0},
+        {0.002, 0.001, 0.00005, 2.0},
+        {0.002, 0.001, 0.00001, 10.0},
+        // 1e-4 / 1e-5 is 10, but the largest extent allows only 100 / 50 m.
+        {50.0, 0.001, 0.00001, 2.0},
+        {5.0, 0.001, 0.000001, 20.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(GetScaleFactor({Block(c.x, c.y, c.z)}), c.factor, 1e-9) << c.x << " " << c.z;
+    EXPECT_EQ(GetScaleFactor({}), 1.0);
+
+    // A subtraction of two thin plates runs scaled and comes back at its own size.
+    const GdfBodyList a{Block(0.002, 0.001, 0.00001)};
+    const GdfBodyList b{Block(0.001, 0.001, 0.00001)};
+    bool goOn = true;
+    GdfBodyList out;
+    ASSERT_EQ(RunBodyOperation(a, b, kGdfSubtract, context_, &out, &goOn), kGdfOperationDone);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(BodyVolume(out.front().Get()), 0.001 * 0.001 * 0.00001, 1e-15);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// The exported interface and the automation object: the result codes of scripted comparisons,
+// saving the volume results, closing, the tolerance exports, and the recorded comparison line,
+// which replays in kelvane with the suite loaded from the build.
+#include "tools/shapediff/tests/ShapeDiffFixture.h"
+
+#include "host/app/KelvaneCommand.h"
+#include "journal/JournalManager.h"
+#include "platform/base/Utf.h"
+#include "platform/testing/TestText.h"
+#include "tools/shapediff/CAddInApp.h"
+#include "tools/shapediff/CDiffSet.h"
+#include "tools/shapediff/dngdfKvAPI.h"
+#include "tools/shapediff/dngdfkvInterface.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace shapediff_test {
+namespace {
+
+using kv::testing::Text;
+
+std::pair<int, std::string> RunMacro(const fs::path& macro) {
+    std::ostringstream out, error;
+    const int code = kv::host::RunKelvane({"run", macro.string()}, out, error);
+    return {code, out.str() + error.str()};
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+class ShapeDiffAutomation : public ShapeDiffTest {
+protected:
+    ICompareGeometry* Tool() {
+        if (tool_)
+            return tool_.Get();
+        kv::ComPtr<IDispatch> dispatch;
+        if (FAILED(dngdfGetToolObject2(host_.Get(), dispatch.GetAddressOf())) || !dispatch)
+            return nullptr;
+        dispatch->QueryInterface(IID_ICompareGeometry, reinterpret_cast<void**>(tool_.GetAddressOf()));
+        return tool_.Get();
+    }
+    LONG Compare(const fs::path& a, const std::wstring& configA, const fs::path& b,
+                 const std::wstring& configB, LONG operation, LONG options = 2) {
+        LONG result = -1;
+        EXPECT_EQ(Tool()->CompareGeometry2(Text(a.wstring()), Text(configA), Text(b.wstring()), Text(configB),
+                                           operation, options, Text((folder_ / "report").wstring()), 0, -1,
+                                           &result),
+                  S_OK);
+        return result;
+    }
+    LONG Close() {
+        LONG result = -1;
+        EXPECT_EQ(Tool()->Close(&result), S_OK);
+        return result;
+    }
+    LONG SaveVolumes(const fs::path& path) {
+        LONG result = -1;
+        EXPECT_EQ(Tool()->SaveCompareVolumeResults(Text(path.wstring()), &result), S_OK);
+        return result;
+    }
+    void TearDown() override {
+        tool_ = nullptr;
+        ShapeDiffTest::TearDown();
+    }
+    fs::path Example(const char* name) const { return ExamplesFolder() / name; }
+
+    kv::ComPtr<ICompareGeometry> tool_;
+};
+
+TEST_F(ShapeDiffAutomation, TheTolerancesAreMinusOneBeforeTheToolStartsAndStoredAfter) {
+    EXPECT_EQ(dngdfGetPositionTol(), -1.0);
+    EXPECT_EQ(dngdfGetAngularTol(), -1.0);
+    dngdfSetPositionTol(2e-4); // without the tool: nothing to set
+    ASSERT_TRUE(Start());
+    EXPECT_DOUBLE_EQ(dngdfGetPositionTol(), 1e-4);
+    dngdfSetPositionTol(2e-4);
+    dngdfSetAngularTol(1e-7);
+    // Written to the registry: reading the key again keeps them.
+    dngdfKvAPI::RestoreValFromRegistry(dngdfKvAPI::GetCBodyDiffSettings());
+    EXPECT_DOUBLE_EQ(dngdfGetPositionTol(), 2e-4);
+    EXPECT_DOUBLE_EQ(dngdfGetAngularTol(), 1e-7);
+}
+
+TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNothing) {
+    ASSERT_NE(Tool(), nullptr);
+    const fs::path a = Example("bracket.kvlprt"), b = Example("bracket-v2.kvlprt");
+    const struct {
+        const char* what;
+        fs::path first;
+        std::wstring configFirst;
+        fs::path second;
+        std::wstring configSecond;
+        LONG operation, options, expected;
+    } cases[] = {
+        {"same path, no configuration", a, L"", a, L"", 2, 2, dnErrSameFileNoConfig},
+        {"same path and configuration", a, L"Default", a, L"default", 2, 2, dnErrSameFileAndConfig},
+        {"operation 3", a, L"", b, L"", 3, 2, dnErrOperation},
+        {"options 4", a, L"", b, L"", 2, 4, dnErrGdfOptions},
+        {"missing file", folder_ / "none.kvlprt", L"", b, L"", 2, 2, dnErrGdfFile1},
+        {"an assembly, faces only", a, L"", Example("bracket-assembly.kvlasm"), L"", 0, 2,
+         dnErrAssemblyFaces},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Compare(c.first, c.configFirst, c.second, c.configSecond, c.operation, c.options),
+                  c.expected)
+            << c.what;
+        EXPECT_FALSE(dngdfKvAPI::IsGeomDiffRunning()) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "report")) << "no report for a refused run";
+    EXPECT_EQ(Close(), dnErrNoComparison);
+    EXPECT_EQ(SaveVolumes(""), dnErrNoFileName);
+    EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, (folder_ / "x.kvlprt").wstring().c_str()),
+              dnErrNoVolumeRun);
+}
+
+TEST_F(ShapeDiffAutomation, VolumeResultsAreSavedOnceAndNeverOverAnExistingFile) {
+    ASSERT_NE(Tool(), nullptr);
+    const fs::path a = Example("bracket.kvlprt"), b = Example("bracket-v2.kvlprt");
+    ASSERT_EQ(Compare(a, L"Default", b, L"Default", 1), dnErrNone);
+    EXPECT_EQ(dngdfKvAPI::GetVolumeDiffStatus(), kDiffCompared);
+    // Saved as features in the result document, which has no file to go to.
+    EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, CString()), dnErrNoFileName);
+    EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, CString()), dnErrVolumeSavedBefore);
+    EXPECT_EQ(Close(), dnErrNone);
+    EXPECT_EQ(Close(), dnErrNoComparison);
+
+    const fs::path existing = folder_ / "taken.kvlprt";
+    std::ofstream(existing) << "mine";
+    ASSERT_EQ(Compare(a, L"Default", b, L"Default", 1), dnErrNone);
+    EXPECT_EQ(SaveVolumes(existing), dnErrFileExists);
+    EXPECT_EQ(ReadFile(existing), "mine");
+    const fs::path result = folder_ / "result";
+    EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, (result.wstring() + L".kvlprt").c_str()),
+              dnErrVolumeSavedBefore);
+    EXPECT_EQ(Close(), dnErrNone);
+}
+
+TEST_F(ShapeDiffAutomation, TheRecordedComparisonQuotesItsTextsAndReplaysInKelvane) {
+    ASSERT_NE(Tool(), nullptr);
+    for (const char* name : {"bracket.kvlprt", "bracket-v2.kvlprt"})
+        fs::copy_file(Example(name), folder_ / name);
+    const fs::path a = folder_ / "bracket.kvlprt", b = folder_ / "bracket-v2.kvlprt";
+    ASSERT_EQ(Compare(a, L"Default", b, L"Default", 0), dnErrNone);
+    dnMacrokvDimObject variable(dnkvMacroObject, L"kvUtilCompGeom");
+    dngdfkvCmdCompareGeometry command(&variable);
+    // The line is made from the settings, where the run left its choice: faces only.
+    EXPECT_EQ(std::wstring(command.GetText().GetString()),
+              L"longstatus = kvUtilCompGeom.CompareGeometry2(\"" + a.wstring() + L"\", \"Default\", \"" +
+                  b.wstring() + L"\", \"Default\", 0, 2, \"" + (folder_ / "bracket").wstring() +
+                  L"\", False, True)");
+    command.m_modifiedConfiguration = L"x\")\nkvApp.Quit(\"";
+    EXPECT_EQ(command.GetText().Find(L'\n'), -1) << "a line break cannot start another statement";
+    command.m_modifiedConfiguration = L"Default";
+    EXPECT_EQ(Close(), dnErrNone);
+
+    const fs::path macro = folder_ / "replay.kvb";
+    std::ofstream(macro) << "Dim longstatus As Long\n"
+                         << "loaded = kvApp.LoadAddIn(\"" << KV_BIN_DIR << "/AddinHub.so\")\n"
+                         << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+                         << "Set kvUtilCompGeom = kvUtil.CompareGeometry\n"
+                         << kv::ToUtf8(command.GetText().GetString()) << "\n"
+                         << "Debug.Print longstatus\n";
+    auto [code, output] = RunMacro(macro);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_EQ(output, "0\n");
+    EXPECT_TRUE(fs::exists(folder_ / "bracket" / "dnReport" / "details.htm"))
+        << "the replay writes its report";
+}
+
+TEST_F(ShapeDiffAutomation, TheExampleMacroAlsoComparesTheBracketsGeometry) {
+    const fs::path examples = folder_ / "examples";
+    fs::create_directories(examples / "reports");
+    for (const char* name : {"bracket.kvlprt", "bracket-v2.kvlprt"})
+        fs::copy_file(Example(name), examples / name);
+    std::string macro = ReadFile(fs::path(KV_SOURCE_DIR) / "examples" / "compare-bracket.kvb");
+    // The macro loads the suite from kelvane's installation folder; here it is named by its place
+    // in the build.
+    const std::string relative = "\"AddinHub.dll\"";
+    const size_t at = macro.find(relative);
+    ASSERT_NE(at, std::string::npos);
+    macro.replace(at, relative.size(), std::string("\"") + KV_BIN_DIR + "/AddinHub.so\"");
+    std::ofstream(examples / "compare-bracket.kvb") << macro;
+    const fs::path previous = fs::current_path();
+    fs::current_path(examples);
+    auto [code, output] = RunMacro(examples / "compare-bracket.kvb");
+    fs::current_path(previous);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("Compare Geometry: 0"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(examples / "reports" / "bracket-geometry" / "dnReport" / "details.htm"));
+}
+
+} // namespace
+} // namespace shapediff_test

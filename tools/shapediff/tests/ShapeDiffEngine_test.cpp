@@ -1,0 +1,271 @@
+// The comparison record on the shipped brackets: faces and volumes by configuration, the part
+// against the bracket assembly, and the volume results saved into A twice and read back.
+#include "tools/shapediff/tests/ShapeDiffFixture.h"
+
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IAttribute.h"
+#include "host/api/IBody.h"
+#include "host/api/IFeature.h"
+#include "host/api/IPartDoc.h"
+#include "host/geometry/GeometryFactory.h"
+#include "platform/base/Utf.h"
+#include "platform/com/SafeArray.h"
+#include "platform/testing/TestText.h"
+#include "tools/shapediff/CAddInApp.h"
+#include "tools/shapediff/CAddInDoc.h"
+#include "tools/shapediff/CDiffSet.h"
+#include "tools/shapediff/GdfVolumeEngine.h"
+#include "tools/shapediff/dngdfProgress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace shapediff_test {
+namespace {
+
+class ShapeDiffEngine : public ShapeDiffTest {
+protected:
+    void SetUp() override {
+        ShapeDiffTest::SetUp();
+        dngdfSetProgressVisible(false);
+    }
+    void TearDown() override {
+        kv::host::SetBooleanExtentLimit(0);
+        dngdfSetProgressVisible(true);
+        ShapeDiffTest::TearDown();
+    }
+
+    /// The wrappers of two example files opened in `configuration`.
+    bool OpenPair(const char* first, const char* second, const std::wstring& configuration) {
+        if (!fs::exists(ExamplesFolder() / first))
+            return false;
+        if (!Start()) {
+            ADD_FAILURE() << "the application did not start";
+            return false;
+        }
+        docA_ = OpenFile(ExamplesFolder() / first, configuration);
+        docB_ = OpenFile(ExamplesFolder() / second, configuration);
+        a_ = Wrapper(docA_.Get());
+        b_ = Wrapper(docB_.Get());
+        EXPECT_TRUE(a_ && b_) << "the application wraps both documents";
+        return a_ && b_;
+    }
+
+    static double Volume(mil_list& bodies) {
+        double sum = 0;
+        for (int i = 0; i < bodies.GetCount(); ++i)
+            sum += BodyVolume(static_cast<IBody2*>(static_cast<IUnknown*>(bodies.GetAt(i))));
+        return sum * 1e6; // cm³
+    }
+
+    kv::ComPtr<IModelDoc2> docA_, docB_;
+    CAddInDoc* a_ = nullptr;
+    CAddInDoc* b_ = nullptr;
+};
+
+TEST_F(ShapeDiffEngine, BracketFacesAreSameModifiedOrUniqueAndAPartAgainstItselfIsIdentical) {
+    if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", L"Default"))
+        GTEST_SKIP() << "the built examples are missing";
+    auto* set = new CDiffSet(true, nullptr);
+    ASSERT_EQ(set->CompareFaces(a_, b_), kDiffCompared);
+    set->m_FaceStatus = kDiffCompared;
+    set->ClassifyFaceResult();
+    EXPECT_EQ(set->m_FaceStatus, kDiffCompared);
+    // Bottom, top, front, back, flange back and flange inner face are modified pairs.
+    EXPECT_EQ(a_->GetModifiedFaces().GetSize(), 6);
+    EXPECT_EQ(b_->GetModifiedFaces().GetSize(), 6);
+    // A: the end face, the flange top, the 4 mm fillet; B: its end face, flange top, 5 mm fillet,
+    // third hole wall and chamfer.
+    EXPECT_EQ(a_->GetUniqueFaces().GetSize(), 3);
+    EXPECT_EQ(b_->GetUniqueFaces().GetSize(), 5);
+    EXPECT_EQ(a_->GetSameFaces().GetSize(), b_->GetSameFaces().GetSize());
+    EXPECT_GE(a_->GetSameFaces().GetSize(), 2) << "the two hole walls";
+    // Ids are unique in the process; a face in several pairs keeps one id.
+    std::set<int> ids;
+    std::set<IFace2*> faces;
+    for (CAddInDoc* doc : {a_, b_})
+        for (DNFpArray<dngdfKvFace*>* list : {&doc->GetUniqueFaces(), &doc->GetModifiedFaces()})
+            for (int i = 0; i < list->GetSize(); ++i) {
+                const dngdfKvFace* record = *list->ElementAt(i);
+                EXPECT_GE(record->m_nID, 21);
+                EXPECT_EQ(record->m_pDoc, doc);
+                if (faces.insert(record->m_pFace).second)
+                    EXPECT_TRUE(ids.insert(record->m_nID).second);
+            }
+    delete set;
+
+    auto* same = new CDiffSet(true, nullptr);
+    ASSERT_EQ(same->CompareFaces(a_, a_), kDiffCompared);
+    same->m_FaceStatus = kDiffCompared;
+    same->ClassifyFaceResult();
+    EXPECT_EQ(same->m_FaceStatus, kDiffIdentical);
+    delete same;
+}
+
+TEST_F(ShapeDiffEngine, BracketVolumesByConfigurationAndEqualParts) {
+    struct Case {
+        const wchar_t* configuration;
+        double extentLimit; // above 0: the host refuses bodies longer than this, forcing the retry
+        int aMinusBCode;
+        double aMinusB, bMinusA, common;
+    };
+    const Case cases[] = {
+        {L"Default", 0, kGdfOperationEmpty, 0, 5.456, 29.294},
+        {L"Light", 0, kGdfOperationDone, 1.056, 5.456, 25.838},
+        {L"Light", 0.06, kGdfOperationDone, 1.056, 5.456, 25.838},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.configuration));
+        if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", c.configuration))
+            GTEST_SKIP() << "the built examples are missing";
+        kv::host::SetBooleanExtentLimit(c.extentLimit);
+        auto* set = new CDiffSet(true, nullptr);
+        set->m_nVolumeMode = 1;
+        EXPECT_EQ(set->CompareVolumes(a_, b_, nullptr), kDiffCompared);
+        EXPECT_EQ(set->m_nAMinusBError, c.aMinusBCode);
+        EXPECT_NEAR(Volume(set->m_AMinusBBodies), c.aMinusB, 1e-3);
+        EXPECT_NEAR(Volume(b_->GetBMinusABodies()), c.bMinusA, 1e-3);
+        EXPECT_NEAR(Volume(set->m_IntersectBodies), c.common, 1e-3);
+        EXPECT_EQ(set->m_AMinusBCopies.GetCount(), set->m_AMinusBBodies.GetCount());
+        EXPECT_GE(set->m_dVolumeSeconds, 0.0);
+        delete set;
+        kv::host::SetBooleanExtentLimit(0);
+        TearDown();
+        SetUp();
+    }
+
+    ASSERT_TRUE(OpenPair("bracket.kvlprt", "bracket.kvlprt", L"Default"));
+    auto* equal = new CDiffSet(true, nullptr);
+    equal->m_VolumeStatus = equal->CompareVolumes(a_, b_, nullptr);
+    EXPECT_EQ(equal->m_VolumeStatus, kDiffIdentical);
+    EXPECT_EQ(equal->m_IntersectBodies.GetCount(), 0);
+    EXPECT_EQ(equal->GetVolumeStatusText(), CAddInApp::LoadResourceText(2824));
+    delete equal;
+}
+
+TEST_F(ShapeDiffEngine, APartAgainstTheBracketAssemblyHasNothingOfItsOwn) {
+    if (!OpenPair("bracket.kvlprt", "bracket-assembly.kvlasm", L""))
+        GTEST_SKIP() << "the built examples are missing";
+    m_pTheApp->GetAppSettings()->SetIntValue(L"DoVedovaziZuro", 0);
+    MakePartFromAssembly(b_); // as the run dialog does before a comparison
+    CDiffSet* set = CDiffSet::RunGeometryComparison(a_, b_, nullptr, true);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->m_nVolumeMode, 1);
+    EXPECT_EQ(set->m_VolumeStatus, kDiffCompared);
+    EXPECT_EQ(set->m_nAMinusBError, kGdfOperationEmpty);
+    EXPECT_NEAR(Volume(set->m_AMinusBBodies), 0.0, 1e-3);
+    EXPECT_NEAR(Volume(set->m_IntersectBodies), 29.294, 1e-3);
+    m_pTheApp->DeleteDiffSet(set);
+}
+
+TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodies) {
+    if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", L"Light"))
+        GTEST_SKIP() << "the built examples are missing";
+    // Work on a copy of A: the saved file is read back.
+    const fs::path copy = folder_ / "bracket-saved.kvlprt";
+    LONG errors = 0, warnings = 0;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(docA_->SaveAs(kv::testing::Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
+    auto* set = new CDiffSet(true, nullptr);
+    set->m_nVolumeMode = 1;
+    ASSERT_EQ(set->CompareVolumes(a_, b_, nullptr), kDiffCompared);
+    EXPECT_EQ(set->SaveToDocumentA(true, true, true, false), 0);
+    EXPECT_EQ(set->m_nSaveCount, 1);
+    EXPECT_EQ(set->SaveToDocumentA(true, true, true, false), 0);
+    EXPECT_EQ(set->m_nSaveCount, 2);
+    const CString parent = CAddInApp::LoadResourceText(87);
+    for (const wchar_t* number : {L"1", L"2"}) {
+        kv::ComPtr<IFeature> folder;
+        kv::ComPtr<IPartDoc> part;
+        ASSERT_EQ(docA_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
+        part->FeatureByName(kv::testing::Text(std::wstring((parent + number).GetString())), &folder);
+        EXPECT_TRUE(folder) << kv::ToUtf8((parent + number).GetString());
+    }
+    ASSERT_EQ(docA_->Save(0, &errors, &warnings, &saved), S_OK);
+    delete set;
+    host_->CloseDocument(kv::testing::Text(L"bracket-saved.kvlprt"));
+
+    // Read back: each save left the B-minus-A body (5.456 cm³), the A-minus-B body (1.056 cm³)
+    // and the intersection (25.838 cm³) as body features.
+    kv::ComPtr<IModelDoc2> reopened = OpenFile(copy, L"Light");
+    ASSERT_TRUE(reopened);
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_EQ(reopened->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
+    VARIANT bodies;
+    VariantInit(&bodies);
+    part->GetBodies(0, 0, &bodies);
+    std::vector<double> volumes;
+    LONG high = -1;
+    SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
+    for (LONG i = 0; i <= high; ++i) {
+        IDispatch* item = nullptr;
+        SafeArrayGetElement(V_ARRAY(&bodies), &i, &item);
+        volumes.push_back(BodyVolume(static_cast<IBody2*>(item)) * 1e6); // cm³
+        item->Release();
+    }
+    VariantClear(&bodies);
+    // The part itself (A in "Light": 25.838 + 1.056 cm³) and twice the three results.
+    double total = 0;
+    for (double volume : volumes)
+        total += volume;
+    EXPECT_NEAR(total, 26.894 + 2 * (5.456 + 1.056 + 25.838), 3e-3);
+    EXPECT_EQ(
+        std::count_if(volumes.begin(), volumes.end(), [](double v) { return std::fabs(v - 25.838) < 1e-3; }),
+        2);
+}
+
+TEST_F(ShapeDiffEngine, RegressionFilesNameFacesByTheirFaceIdAndFlagFacesWithout) {
+    if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", L"Default"))
+        GTEST_SKIP() << "the built examples are missing";
+    auto* set = new CDiffSet(true, nullptr);
+    ASSERT_EQ(set->CompareFaces(a_, b_), kDiffCompared);
+    // Every modified face of A but the first carries a "FaceID" instance.
+    IAttributeDef* definition = GetFaceIdAttributeDef();
+    ASSERT_NE(definition, nullptr);
+    DNFpArray<dngdfKvFace*>& modified = a_->GetModifiedFaces();
+    for (int i = 1; i < modified.GetSize(); ++i) {
+        kv::ComPtr<IAttribute> instance;
+        ASSERT_EQ(
+            definition->CreateInstance(docA_.Get(), (*modified.ElementAt(i))->m_pFace, nullptr, 0, &instance),
+            S_OK);
+        kv::ComPtr<IParameter> id;
+        instance->GetParameter(kv::testing::Text(L"ID"), &id);
+        VARIANT_BOOL done = 0;
+        ASSERT_TRUE(id);
+        id->put_DoubleValue(100 + i, &done);
+        EXPECT_TRUE(done);
+    }
+    const fs::path xml = folder_ / "bracket.xml", gdf = folder_ / "bracket.gdf",
+                   vdf = folder_ / "bracket.vdf";
+    WriteRegressionReport(set, CString(xml.c_str()));
+    WriteFaceCounts(set, CString(gdf.c_str()));
+    WriteVolumeResults(set, CString(vdf.c_str()));
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string report = read(xml);
+    EXPECT_EQ(report.rfind("<GDIFFREGREPORT>\r\n<REFDOC>\r\n<NAME> bracket.kvlprt </NAME>\r\n", 0), 0u)
+        << report;
+    EXPECT_NE(report.find("<MODIFIEDFACE>\r\n<COUNT> 6 </COUNT>\r\n"
+                          "<FACEID> Error:Attribute to this face not attached </FACEID>\r\n"
+                          "<FACEID> 101 </FACEID>\r\n<FACEID> 102 </FACEID>\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(
+        report.find("<POSTOL> 1.000e-04 </POSTOL>\r\n<ANGTOL> 1.000e-09 </ANGTOL>\r\n</GDIFFREGREPORT>\r\n"),
+        std::string::npos);
+    const std::string counts = read(gdf);
+    EXPECT_EQ(counts.rfind("GeomDiff\r\n", 0), 0u);
+    EXPECT_NE(counts.find("\r\n6\r\n3\r\n"), std::string::npos) << counts;
+    // No volume run: three empty results and a zero duration.
+    EXPECT_EQ(read(vdf),
+              "VolDiff\r\n0\r\n0.00000000e+00\r\n0\r\n0.00000000e+00\r\n0\r\n0.00000000e+00\r\n0.00000000");
+    delete set;
+}
+
+} // namespace
+} // namespace shapediff_test
