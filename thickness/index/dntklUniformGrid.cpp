@@ -387,8 +387,9 @@ inline dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const 
     dntklLibFacet* facet = m_added[entry];
     if (facet == ignore)
         return nullptr;
+    // The widened box above is the point-in-triangle test's own box test, on the same numbers.
     dntklLibVertex* const* v = facet->GetLibVertices();
-    if (!dntkl::IsPointInTriangle(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+    if (!dntkl::IsPointInTriangleWithinBox(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
         return nullptr;
     return facet;
 }

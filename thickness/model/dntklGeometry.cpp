@@ -322,6 +322,10 @@ int IsPointInTriangle(const double* p, const double* a, const double* b, const d
     TriangleBox(a, b, c, box);
     if (!IsPointInBox(p, box))
         return 0;
+    return IsPointInTriangleWithinBox(p, a, b, c);
+}
+
+int IsPointInTriangleWithinBox(const double* p, const double* a, const double* b, const double* c) {
     const int decided = PointInTriangleByEdgeSides(p, a, b, c);
     if (decided >= 0)
         return decided;

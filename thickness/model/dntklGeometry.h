@@ -65,6 +65,9 @@ int RayTriangleHit(const double* origin, const double* dir, const double* a, con
                    const double* normal, double& squared);
 /// Angle-sum point-in-triangle test with a 1e-5 box pre-test.
 int IsPointInTriangle(const double* p, const double* a, const double* b, const double* c);
+/// IsPointInTriangle for a point the caller has found inside the triangle's box widened by 1e-5, as
+/// the pre-test widens it: the same answer without taking the box again.
+int IsPointInTriangleWithinBox(const double* p, const double* a, const double* b, const double* c);
 /// Angle-sum point-in-triangle test with the given box tolerance and a 0.02 angle slack.
 int IsPointInTriangleTol(const double* p, const double* a, const double* b, const double* c, double tol);
 /// Edge-side point-in-triangle test against the triangle's normal.

@@ -24,7 +24,7 @@ void Cross(const double* a, const double* b, double* out) {
 
 dntklLibFacet::dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
                              dntklLibFace* face, dntklUserData userData)
-    : m_face(face), m_vertices{v1, v2, v3}, m_vertexSlots{v1, v2, v3}, m_id(id), m_userData(userData) {}
+    : m_face(face), m_vertices{v1, v2, v3}, m_vertexSlots{v1, v2, v3}, m_userData(userData), m_id(id) {}
 
 dntklFace* dntklLibFacet::GetFace() const {
     return m_face;
@@ -302,7 +302,7 @@ void dntklLibFacet::ComputeNeighboursFromCompleteLists() {
 
 int dntklLibFacet::IsSliver() const {
     if (m_sliver < 0)
-        m_sliver = MeasureSliver();
+        m_sliver = static_cast<signed char>(MeasureSliver());
     return m_sliver;
 }
 
@@ -347,8 +347,8 @@ double dntklLibFacet::DistanceToOpposite() const {
     double c[3];
     GetCentroid(c);
     const dntklLibVertex* const* v = m_opposite->m_vertices;
-    return std::sqrt(std::fabs(
-        dntkl::PointTriangleDistanceSquared(c, v[0]->Position(), v[1]->Position(), v[2]->Position(), nullptr)));
+    return std::sqrt(std::fabs(dntkl::PointTriangleDistanceSquared(c, v[0]->Position(), v[1]->Position(),
+                                                                   v[2]->Position(), nullptr)));
 }
 
 int dntklLibFacet::IsValueConsistent() const {

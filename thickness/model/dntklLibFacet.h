@@ -116,7 +116,8 @@ public:
     void SetSphereCandidate(double value) { m_sphereCandidate = value; }
 
 private:
-    int m_selected = 0;
+    // Eight-byte members first and the small ones together at the end: a mesh has a million facets,
+    // and padding between the small ones would cost a further 16 bytes each.
     double m_sphereCandidate = -1.0;
     dntklLibFace* m_face;
     dntklLibFacet* m_opposite = nullptr;
@@ -128,15 +129,16 @@ private:
     double m_normal[3] = {0.0, 0.0, 0.0};
     double m_cornerPoint[3] = {0.0, 0.0, 0.0};
     double m_thickness = dntklNotAnalysed;
-    int m_id;
     dntklUserData m_userData;
-    int MeasureSliver() const;
-
     std::unique_ptr<dntklFacetDetails> m_details;
+    int m_id;
+    int m_selected = 0;
     int m_visited = 0;
-    unsigned char m_code = 85;
     int m_cornerFlag = 0;
     int m_cornerRecordFlag = 0;
-    /// -1 until IsSliver has measured the facet's shape.
-    mutable int m_sliver = -1;
+    unsigned char m_code = 85;
+    /// -1 until IsSliver has measured the facet's shape, then 0 or 1.
+    mutable signed char m_sliver = -1;
+
+    int MeasureSliver() const;
 };

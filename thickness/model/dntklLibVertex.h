@@ -11,10 +11,10 @@
 class dntklLibVertex;
 
 /// A mesh edge between two vertices; owned by the body's edge list.
-class dntkl3DEdge {
+class dntkl3DEdge final {
 public:
+    // Not polymorphic: a mesh has a million edges, and a table pointer would add a sixth to each.
     dntkl3DEdge(dntklLibVertex* first, dntklLibVertex* second) : First(first), Second(second) {}
-    virtual ~dntkl3DEdge() = default;
 
     dntklLibVertex* First;
     dntklLibVertex* Second;

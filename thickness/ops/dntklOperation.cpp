@@ -47,7 +47,10 @@ int dntklRayFiring::AcceptHit(const dntklLibFacet* source, const dntklLibFacet* 
 
 int dntklRayFiring::Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) {
     Prepare(facet);
-    std::vector<dntklDirection> directions;
+    // Kept by each thread from facet to facet: a run fires at a million facets, and a list of its own
+    // for each would cost an allocation and a release per facet. Nothing a cast calls comes back here.
+    thread_local std::vector<dntklDirection> directions;
+    directions.clear();
     GetDirections(facet, directions);
     double origin[3];
     GetOrigin(facet, origin);

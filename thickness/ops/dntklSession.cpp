@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <strings.h>
 #include <system_error>
 #include <thread>
@@ -118,13 +119,13 @@ public:
 
     /// Breadth-first from one facet over selected neighbours; answers false when cancelled.
     bool Flood(dntklLibFacet* first, bool sliverTest, int& processed) {
-        dntklPtrList<dntklLibFacet> queue;
-        queue.Append(first);
+        // A queue that takes and gives back its room a block of entries at a time: the flood over a
+        // face of a million facets passes each through it.
+        std::deque<dntklLibFacet*> queue{first};
         first->SetVisitedMark(1);
-        while (!queue.IsEmpty()) {
-            queue.First();
-            dntklLibFacet* facet = queue.GetCurrent();
-            queue.RemoveCurrent();
+        while (!queue.empty()) {
+            dntklLibFacet* facet = queue.front();
+            queue.pop_front();
             if (sliverTest && facet->IsSliver()) {
                 facet->SetValue(dntklSliverFacet);
             } else {
@@ -137,7 +138,7 @@ public:
                 dntklLibFacet* neighbour = facet->GetNeighbour(i);
                 if (neighbour && neighbour->GetSelected() && !neighbour->GetVisitedMark()) {
                     neighbour->SetVisitedMark(1);
-                    queue.Append(neighbour);
+                    queue.push_back(neighbour);
                 }
             }
         }
