@@ -6,7 +6,11 @@
 #include "host/api/IFeature.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/IPartDoc.h"
 #include "host/api/IRefGeometry.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnsckApp.h"
 
 #include <algorithm>
@@ -163,6 +167,44 @@ void dnsckDoc::SetBodiesState(const std::vector<IBody2*>& bodies, bool visible) 
         body->HideBody(visible ? VARIANT_FALSE : VARIANT_TRUE, &done);
         dnsckRebuildNotify = 1;
     }
+}
+
+int dnsckDoc::IsolateBody(IBody2* body) {
+    if (!m_hostDoc || !body)
+        return 0;
+    BSTR name = nullptr;
+    body->get_Name(&name);
+    const CString keep(name ? name : L"");
+    SysFreeString(name);
+    kv::ComPtr<IPartDoc> part;
+    if (FAILED(m_hostDoc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))) ||
+        !part)
+        return 0;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    std::vector<kv::ComPtr<IBody2>> others;
+    if (SUCCEEDED(part->GetBodies(-1, VARIANT_FALSE, &bodies)) && V_VT(&bodies) == (VT_ARRAY | VT_DISPATCH)) {
+        const ULONG count = kv::com::SafeArrayCount(V_ARRAY(&bodies));
+        for (LONG i = 0; i < static_cast<LONG>(count); ++i) {
+            IDispatch* element = nullptr;
+            if (FAILED(SafeArrayGetElement(V_ARRAY(&bodies), &i, &element)) || !element)
+                continue;
+            kv::ComPtr<IBody2> other;
+            element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(other.GetAddressOf()));
+            element->Release();
+            BSTR otherName = nullptr;
+            if (other && SUCCEEDED(other->get_Name(&otherName)) &&
+                keep.CompareNoCase(otherName ? otherName : L"") != 0)
+                others.push_back(other);
+            SysFreeString(otherName);
+        }
+    }
+    VariantClear(&bodies);
+    std::vector<IBody2*> hide;
+    for (const auto& other : others)
+        hide.push_back(other.Get());
+    SetBodiesState(hide, false);
+    return 1;
 }
 
 void dnsckDoc::ReleaseBodies() {

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -311,6 +312,79 @@ TEST_F(MirrorAuditAppTest, FaceColourFollowsKindAndRestoreGivesBackTheOwnAppeara
     EXPECT_EQ(OwnAppearance(faces[1].Get()), std::vector<double>(green.values, green.values + 9));
     first.Restore();
     second.Restore();
+}
+
+TEST_F(MirrorAuditAppTest, MacroRecordingIsBlockedOnlyWhileACheckRuns) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> first = Open(Block(), "first.kvlprt");
+    ASSERT_TRUE(Open(Block(), "second.kvlprt"));
+    const std::vector<std::wstring>& journal = static_cast<Application*>(host_.Get())->MacroJournal().Lines();
+    auto count = [&journal](const wchar_t* line) { return std::count(journal.begin(), journal.end(), line); };
+    // Documents merely open leave the user's recording alone.
+    EXPECT_EQ(count(L"#IF 0 THEN"), 0);
+
+    dnsckDoc* doc = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(doc, nullptr);
+    dnsckOnMirrorAudit();
+    EXPECT_TRUE(doc->IsCheckRunning());
+    EXPECT_EQ(count(L"#IF 0 THEN"), 1);
+    EXPECT_EQ(count(L"#END IF"), 0);
+
+    // Closing the checked document ends the check and its block; closing the other one changes
+    // nothing more.
+    BSTR title = nullptr;
+    first->GetTitle(&title);
+    kv::ComPtr<IModelDoc2> active;
+    host_->GetActiveDocument(active.GetAddressOf());
+    BSTR activeTitle = nullptr;
+    active->GetTitle(&activeTitle);
+    host_->CloseDocument(activeTitle);
+    EXPECT_EQ(count(L"#END IF"), 1);
+    host_->CloseDocument(title);
+    EXPECT_EQ(count(L"#IF 0 THEN"), 1);
+    EXPECT_EQ(count(L"#END IF"), 1);
+    SysFreeString(title);
+    SysFreeString(activeTitle);
+}
+
+TEST_F(MirrorAuditAppTest, IsolateBodyHidesEveryOtherBody) {
+    ASSERT_TRUE(Start());
+    PartBuilder builder;
+    builder.Extrude(L"Left", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    builder.Extrude(L"Right", Sketch(SketchPlane::Front()).Rectangle(0.03, 0, 0.04, 0.01), 0.01);
+    kv::ComPtr<IModelDoc2> doc = Open(builder.Document(), "two.kvlprt");
+    ASSERT_TRUE(doc);
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_EQ(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
+    auto bodies = [&part] {
+        std::vector<kv::ComPtr<IBody2>> result;
+        VARIANT list;
+        VariantInit(&list);
+        part->GetBodies(-1, VARIANT_FALSE, &list);
+        for (LONG i = 0; V_VT(&list) & VT_ARRAY && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&list))); ++i) {
+            IDispatch* element = nullptr;
+            SafeArrayGetElement(V_ARRAY(&list), &i, &element);
+            kv::ComPtr<IBody2> body;
+            element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+            element->Release();
+            result.push_back(body);
+        }
+        VariantClear(&list);
+        return result;
+    };
+    std::vector<kv::ComPtr<IBody2>> all = bodies();
+    ASSERT_EQ(all.size(), 2u);
+    dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(checkDoc, nullptr);
+    dnsckOnMirrorAudit();
+    EXPECT_EQ(checkDoc->IsolateBody(all[0].Get()), 1);
+    VARIANT_BOOL first = VARIANT_FALSE, second = VARIANT_TRUE;
+    all[0]->get_Visible(&first);
+    all[1]->get_Visible(&second);
+    EXPECT_NE(first, VARIANT_FALSE);
+    EXPECT_EQ(second, VARIANT_FALSE);
+    // The tool's own visibility changes are not handed on as rebuild events.
+    EXPECT_EQ(dnsckRebuildNotify, 1);
 }
 
 } // namespace
