@@ -225,18 +225,7 @@ void dnsckDoc::DeleteCreatedFeatures() {
     while (!m_createdFeatures.empty()) {
         IFeature* feature = m_createdFeatures.back();
         m_createdFeatures.pop_back();
-        if (model) {
-            model->ClearSelection();
-            dnsckSelectNotify = 0;
-            VARIANT_BOOL selected = VARIANT_FALSE;
-            feature->Select(VARIANT_FALSE, 0, &selected);
-            if (selected != VARIANT_FALSE) {
-                dnsckSelectNotify = 0;
-                VARIANT_BOOL done = VARIANT_FALSE;
-                model->DeleteSelection(0, &done);
-            }
-            dnsckSelectNotify = 1;
-        }
+        dnsckDeleteFeature(model, feature);
         feature->Release();
     }
 }

@@ -137,18 +137,24 @@ void dnsckSelections::DeleteBuiltPlane() {
     IModelDoc2* model = ActiveModel();
     if (!model || !m_planeEntity)
         return;
+    dnsckDeleteFeature(model, m_planeEntity);
+    m_planeEntity->Release();
+    m_planeEntity = nullptr;
+}
+
+void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature) {
+    if (!model || !feature)
+        return;
     model->ClearSelection();
     dnsckSelectNotify = 0;
     VARIANT_BOOL selected = VARIANT_FALSE;
-    m_planeEntity->Select(VARIANT_FALSE, 0, &selected);
+    feature->Select(VARIANT_FALSE, 0, &selected);
     if (selected != VARIANT_FALSE) {
         dnsckSelectNotify = 0;
         VARIANT_BOOL done = VARIANT_FALSE;
         model->DeleteSelection(0, &done);
     }
     dnsckSelectNotify = 1;
-    m_planeEntity->Release();
-    m_planeEntity = nullptr;
 }
 
 void dnsckSelections::Clear() {

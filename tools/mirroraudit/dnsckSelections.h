@@ -24,6 +24,9 @@ struct dnsckSelItem {
 /// is skipped once; the document's selection handler sets it again.
 extern int dnsckSelectNotify;
 
+/// Deletes exactly `feature` from the model, its own selection notifications skipped.
+void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature);
+
 class dnsckSelections {
 public:
     dnsckSelections() = default;
