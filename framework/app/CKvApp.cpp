@@ -326,7 +326,7 @@ bool CKvApp::LoadResourceLibrary() {
     if (m_resources)
         return true;
     CString message;
-    message.Format(L"%s : Resource DLL could not be found.", path.GetString());
+    message.Format(GetMissingResourceFormat().GetString(), path.GetString());
     AfxMessageBox(message.GetString(), MB_OK, 0);
     return false;
 }

@@ -37,6 +37,10 @@ public:
     /// File name of the tool's resource library in its language folder; here the one formed
     /// from the base name. Modules whose library carries a name of its own answer it.
     virtual CString GetResourceLibraryFileName() const;
+    /// The message shown when the resource library is missing; "%s" takes its full path.
+    virtual CString GetMissingResourceFormat() const {
+        return CString(L"%s : Resource DLL could not be found.");
+    }
 
     /// Host notifications; each answers 1.
     virtual int OnDocOpenNotify(const CString& path);

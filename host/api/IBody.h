@@ -136,6 +136,8 @@ struct IBody2 : IBody {
     virtual HRESULT Display(IDispatch* partDocument, LONG colour, LONG option, VARIANT_BOOL* done) = 0;
     /// Takes the body out of the views of `partDocument`; nothing when it was not shown there.
     virtual HRESULT Hide(IDispatch* partDocument) = 0;
+    /// Hands the part document to a temporary body before a check drops it; recorded only.
+    virtual HRESULT PreparePartCopy(IDispatch* partDocument) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);

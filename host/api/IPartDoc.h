@@ -20,6 +20,12 @@ struct IPartDoc : IModelDoc2 {
     virtual HRESULT CreateFeatureFromBody(IBody2* body, LONG first, LONG second, IFeature** feature) = 0;
     /// The follow-up after CreateFeatureFromBody: recorded only (the feature is complete already).
     virtual HRESULT FinishFeatureFromBody() = 0;
+    /// Splits a copy of the solid `body` with the sheet body `sheet` (neither changes) into new
+    /// temporary bodies: `count` is the number of pieces, the first `capacity` of them are stored
+    /// (one reference each) and the rest dropped, so a caller asks again with the exact room.
+    /// Faces keep the face ids of the faces they come from; the cut faces answer 0.
+    virtual HRESULT SplitBodyWithSheet(IBody2* body, IBody2* sheet, LONG capacity, LONG* count,
+                                       IBody2** pieces) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IPartDoc, IID_IPartDoc);

@@ -1056,6 +1056,40 @@ HRESULT BodyObject::Hide(IDispatch* partDocument) {
     return Log("Hide", S_OK);
 }
 
+HRESULT BodyObject::PreparePartCopy(IDispatch* partDocument) {
+    return Log("PreparePartCopy", partDocument ? S_OK : E_INVALIDARG);
+}
+
+HRESULT BodyObject::SplitWithSheet(BodyObject* sheet, LONG capacity, LONG* count, IBody2** pieces) const {
+    if (!count || (capacity > 0 && !pieces))
+        return E_POINTER;
+    if (!sheet || sheet == this || capacity < 0)
+        return E_INVALIDARG;
+    *count = 0;
+    return Guarded([&]() -> HRESULT {
+        TopTools_ListOfShape arguments, tools;
+        arguments.Append(Shape());
+        tools.Append(sheet->Shape());
+        BRepAlgoAPI_Splitter splitter;
+        splitter.SetArguments(arguments);
+        splitter.SetTools(tools);
+        splitter.Build();
+        if (!splitter.IsDone() || splitter.HasErrors())
+            return E_FAIL;
+        std::vector<TopoDS_Shape> solids;
+        for (TopExp_Explorer it(splitter.Shape(), TopAbs_SOLID); it.More(); it.Next())
+            solids.push_back(it.Current());
+        if (solids.empty())
+            return E_FAIL; // a sheet or an empty body has nothing to split
+        // Faces kept or cut from this body carry their ids; faces made from the sheet answer 0.
+        const ShapeImages images = HistoryImages(splitter);
+        *count = static_cast<LONG>(solids.size());
+        for (size_t i = 0; i < solids.size() && static_cast<LONG>(i) < capacity; ++i)
+            pieces[i] = Piece(solids[i], images);
+        return S_OK;
+    });
+}
+
 } // namespace kv::host
 
 namespace kv::host {

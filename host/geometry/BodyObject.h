@@ -180,6 +180,10 @@ public:
     HRESULT HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) override;
     HRESULT Display(IDispatch* partDocument, LONG colour, LONG option, VARIANT_BOOL* done) override;
     HRESULT Hide(IDispatch* partDocument) override;
+    HRESULT PreparePartCopy(IDispatch* partDocument) override;
+    /// The solids of this body split by `sheet` as new temporary bodies (see
+    /// IPartDoc::SplitBodyWithSheet); this body is unchanged.
+    HRESULT SplitWithSheet(BodyObject* sheet, LONG capacity, LONG* count, IBody2** pieces) const;
     /// The configurations in which the body is hidden, in name order.
     std::vector<std::wstring> HiddenConfigurations() const {
         return std::vector<std::wstring>(hiddenIn_.begin(), hiddenIn_.end());

@@ -56,6 +56,13 @@ GeometryShapePtr ShapeOfBody(IBody2* body) {
     return object ? std::make_shared<GeometryShape>(object->Shape()) : nullptr;
 }
 
+HRESULT SplitBodyWithSheet(IBody2* body, IBody2* sheet, LONG capacity, LONG* count, IBody2** pieces) {
+    auto* object = dynamic_cast<BodyObject*>(body);
+    if (!object)
+        return count ? (*count = 0, E_INVALIDARG) : E_POINTER;
+    return object->SplitWithSheet(dynamic_cast<BodyObject*>(sheet), capacity, count, pieces);
+}
+
 bool SameShape(const GeometryShapePtr& first, const GeometryShapePtr& second) {
     return first && second && first->Shape().IsSame(second->Shape());
 }

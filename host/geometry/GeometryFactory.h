@@ -46,6 +46,8 @@ void SetBodySourceTypes(IBody2* body, const std::vector<LONG>& types);
 GeometryShapePtr ShapeOfBody(IBody2* body);
 /// True when both hold the same shape (the same OCCT shape, orientation ignored).
 bool SameShape(const GeometryShapePtr& first, const GeometryShapePtr& second);
+/// IPartDoc::SplitBodyWithSheet for bodies made by these functions; E_INVALIDARG for another object.
+HRESULT SplitBodyWithSheet(IBody2* body, IBody2* sheet, LONG capacity, LONG* count, IBody2** pieces);
 /// A new math utility (one reference).
 IMathUtility* CreateMathUtility();
 /// A new modeler (one reference).

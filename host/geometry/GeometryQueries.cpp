@@ -250,7 +250,10 @@ bool PlaneParams(const Handle(Geom_Surface) & surface, double out[6]) {
     const Handle(Geom_Plane) plane = AsSurface<Geom_Plane>(surface);
     if (plane.IsNull())
         return false;
-    Put(plane->Position().Direction().XYZ(), out);
+    // The normal of the surface's parameters (u × v), which a face's sense refers to: a mirrored
+    // plane has a left-handed frame whose axis points the other way.
+    const gp_Ax3& frame = plane->Position();
+    Put(frame.Direct() ? frame.Direction().XYZ() : frame.Direction().Reversed().XYZ(), out);
     Put(plane->Location().XYZ(), out + 3);
     return true;
 }

@@ -1473,6 +1473,18 @@ HRESULT DocumentObject<Chain>::CreateFeatureFromBody(IBody2* body, LONG first, L
     return this->Log("CreateFeatureFromBody", S_OK, first, second);
 }
 
+template <class Chain>
+HRESULT DocumentObject<Chain>::SplitBodyWithSheet(IBody2* body, IBody2* sheet, LONG capacity, LONG* count,
+                                                  IBody2** pieces) {
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    if (!open_ || kind_ != DocumentKind::Part)
+        return this->Log("SplitBodyWithSheet", E_FAIL, capacity);
+    return this->Log("SplitBodyWithSheet", host::SplitBodyWithSheet(body, sheet, capacity, count, pieces),
+                     capacity);
+}
+
 template <class Chain> HRESULT DocumentObject<Chain>::GetTransform(IMathTransform** transform) {
     if (!transform)
         return E_POINTER;

@@ -273,6 +273,8 @@ public:
     HRESULT CreateFeatureFromBody(IBody2* body, LONG first, LONG second, IFeature** feature);
     /// IPartDoc's call: recorded only.
     HRESULT FinishFeatureFromBody() { return this->Log("FinishFeatureFromBody", S_OK); }
+    /// IPartDoc's call: pieces of a body cut by a sheet, as new temporary bodies.
+    HRESULT SplitBodyWithSheet(IBody2* body, IBody2* sheet, LONG capacity, LONG* count, IBody2** pieces);
 
     // Assembly calls: the assembly model answers (plain members for the other kinds).
     HRESULT GetEditTarget(IModelDoc2** target) { return assembly_->GetEditTarget(target); }

@@ -169,6 +169,29 @@ TEST(BodyObjects, FaceIdsAndAttributesSurviveCopyAndTransform) {
         EXPECT_NEAR(box[i], expected[i], 1e-9);
 }
 
+TEST(BodyObjects, PlaneNormalsAndFaceSensesPointOutwardAfterAMirror) {
+    // A mirror gives the planes left-handed frames; normal and sense must still agree.
+    const double mirrorZ[16] = {1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0};
+    const double centre[3] = {5, 10, -15};
+    ComPtr<IBody2> body = Temporary(BRepPrimAPI_MakeBox(10, 20, 30).Shape());
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(body->ISetXform(mirrorZ, &done), S_OK);
+    ASSERT_EQ(done, 1);
+    for (const ComPtr<IFace2>& face : FacesByNext(body)) {
+        ComPtr<ISurface> surface;
+        ASSERT_EQ(face->IGetSurface(&surface), S_OK);
+        double plane[6];
+        ASSERT_EQ(surface->get_IPlaneParams(plane), S_OK);
+        VARIANT_BOOL opposite = 0;
+        ASSERT_EQ(face->FaceInSurfaceSense(&opposite), S_OK);
+        const double sign = opposite ? -1 : 1;
+        double outward = 0;
+        for (int i = 0; i < 3; ++i)
+            outward += sign * plane[i] * (plane[3 + i] - centre[i]);
+        EXPECT_GT(outward, 0);
+    }
+}
+
 TEST(BodyObjects, SubtractKeepsFaceIdsAndObjectsOfTheFacesItCarries) {
     ComPtr<IBody2> plate = Temporary(BRepPrimAPI_MakeBox(100, 50, 10).Shape());
     ComPtr<IBody2> tool =

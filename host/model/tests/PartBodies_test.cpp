@@ -580,3 +580,89 @@ TEST(PartBodies, FeatureSelectionCallsEachFireTheSelectionEvent) {
 }
 
 } // namespace
+
+namespace {
+
+/// The face ids of a body in face order.
+std::vector<LONG> FaceIds(IBody2* body) {
+    std::vector<LONG> ids;
+    kv::ComPtr<IFace2> face;
+    body->IGetFirstFace(face.ReleaseAndGetAddressOf());
+    while (face) {
+        LONG id = -1;
+        face->GetFaceId(&id);
+        ids.push_back(id);
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    return ids;
+}
+
+TEST(PartBodies, ASheetSplitsABodyIntoPiecesThatKeepTheFaceIds) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), WritePart("split-by-sheet"), &errors);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    kv::ComPtr<IPartDoc> partDoc;
+    part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.ReleaseAndGetAddressOf()));
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    // A 20 mm block cut at x = 0 by a sheet in the YZ plane, and at x = 0.05 by one that misses it.
+    const double block[] = {0, 0, 0.01, 0, 0, 1, 0.02, 0.02, 0.02};
+    kv::ComPtr<IBody2> body;
+    modeler->CreateBlockBody(block, body.ReleaseAndGetAddressOf());
+    ASSERT_TRUE(body);
+    LONG id = 0;
+    for (LONG faceId : FaceIds(body.Get()))
+        EXPECT_EQ(faceId, 0);
+    kv::ComPtr<IFace2> face;
+    body->IGetFirstFace(face.ReleaseAndGetAddressOf());
+    while (face) {
+        face->SetFaceId(++id);
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    const double normal[] = {1, 0, 0};
+    const struct {
+        double x;
+        LONG pieces;
+    } cases[] = {{0, 2}, {0.05, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        const double centre[] = {c.x, 0, 0};
+        kv::ComPtr<IBody2> sheet;
+        modeler->CreatePlanarSheet(centre, normal, 0.1, 0.1, 0, sheet.ReleaseAndGetAddressOf());
+        ASSERT_TRUE(sheet);
+        // No room first: only the count, as a caller asks before sizing its array.
+        LONG count = -1;
+        ASSERT_EQ(partDoc->SplitBodyWithSheet(body.Get(), sheet.Get(), 0, &count, nullptr), S_OK);
+        EXPECT_EQ(count, c.pieces);
+        IBody2* pieces[4] = {};
+        ASSERT_EQ(partDoc->SplitBodyWithSheet(body.Get(), sheet.Get(), 4, &count, pieces), S_OK);
+        ASSERT_EQ(count, c.pieces);
+        std::vector<LONG> seen;
+        for (LONG i = 0; i < count; ++i) {
+            ASSERT_TRUE(pieces[i]);
+            const std::vector<LONG> ids = FaceIds(pieces[i]);
+            EXPECT_EQ(ids.size(), 6u);
+            seen.insert(seen.end(), ids.begin(), ids.end());
+            pieces[i]->Release();
+        }
+        // Cut in two: the four faces across the cut lie on both pieces, the two cut faces answer 0.
+        for (LONG faceId = 1; faceId <= 6; ++faceId)
+            EXPECT_GE(std::count(seen.begin(), seen.end(), faceId), 1);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), c.pieces == 2 ? 2 : 0);
+        EXPECT_EQ(seen.size(), c.pieces == 2 ? 12u : 6u);
+    }
+    // The body is unchanged, and the body itself or a body of no kind is no sheet.
+    EXPECT_EQ(FaceIds(body.Get()), (std::vector<LONG>{1, 2, 3, 4, 5, 6}));
+    LONG count = -1;
+    EXPECT_EQ(partDoc->SplitBodyWithSheet(body.Get(), body.Get(), 0, &count, nullptr), E_INVALIDARG);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(partDoc->SplitBodyWithSheet(nullptr, body.Get(), 0, &count, nullptr), E_INVALIDARG);
+}
+
+} // namespace

@@ -46,6 +46,9 @@ public:
         return inner_->Display(partDocument, colour, option, done);
     }
     HRESULT Hide(IDispatch* partDocument) override { return inner_->Hide(partDocument); }
+    HRESULT PreparePartCopy(IDispatch* partDocument) override {
+        return inner_->PreparePartCopy(partDocument);
+    }
     /// The inner body's boolean, with the inner body itself left out of the results.
     HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) override {
         std::vector<IBody2*> all(std::max<LONG>(capacity, 1) + 1, nullptr);

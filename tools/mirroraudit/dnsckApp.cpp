@@ -1,0 +1,146 @@
+#include "tools/mirroraudit/dnsckApp.h"
+
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/CKvResourceLocator.h"
+#include "framework/app/dnResLoader.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "tools/mirroraudit/dnsckKvAsmDoc.h"
+#include "tools/mirroraudit/dnsckKvPrtDoc.h"
+
+dnsckApp* g_pSCKApp = nullptr;
+
+namespace {
+
+IKelvane* HostOf(IDispatch* application) {
+    IKelvane* host = nullptr;
+    if (application)
+        application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
+    return host;
+}
+
+dnsckDoc* AsCheckDoc(CKvModelDoc* doc) {
+    return dynamic_cast<dnsckDoc*>(doc);
+}
+
+} // namespace
+
+dnsckApp::dnsckApp() : m_values(std::make_unique<dnsckSettingValues>()) {}
+
+dnsckApp::~dnsckApp() {
+    if (g_pSCKApp == this)
+        g_pSCKApp = nullptr;
+}
+
+CString dnsckApp::GetResourceLibraryFileName() const {
+    return CString(L"MirrorAuditRes") + CKvResourceLocator(this).GetBuildSuffix() + L".dll";
+}
+
+CString dnsckApp::GetMissingResourceFormat() const {
+    return CString(L"%s : Resource dll could not be loaded");
+}
+
+bool dnsckApp::Init(IKelvane* host) {
+    if (!CKvApp::Init(host))
+        return false;
+    dnResLoader::SetApplication(this);
+    if (!LoadResourceLibrary())
+        return false;
+    m_settings = std::make_unique<dnsckSettings>();
+    m_settings->LoadValues();
+    m_settings->CopyTo(*m_values);
+    {
+        dnResLoader scope;
+        m_views.LoadStandardViewNames();
+    }
+    AttachOpenDocs();
+    return true;
+}
+
+CKvModelDoc* dnsckApp::CreateNewDoc(IModelDoc* doc) const {
+    return doc ? new dnsckKvPrtDoc(doc) : nullptr;
+}
+
+CKvModelDoc* dnsckApp::CreateNewAssemblyDoc(IModelDoc* doc) const {
+    return doc ? new dnsckKvAsmDoc(doc) : nullptr;
+}
+
+int dnsckApp::OnAppDestroyNotify() {
+    FreeResourceLibrary();
+    if (m_settings) {
+        m_settings->CopyFrom(*m_values);
+        m_settings->SaveValues();
+        m_settings.reset();
+    }
+    Terminate();
+    return 1;
+}
+
+dnsckDoc* dnsckApp::GetActiveCheckDoc() {
+    if (dnsckDoc* doc = AsCheckDoc(GetActiveDoc()))
+        return doc;
+    IKelvane* host = GetHostApp();
+    if (!host)
+        return nullptr;
+    IModelDoc2* active = nullptr;
+    host->GetActiveDocument(&active);
+    if (!active)
+        return nullptr;
+    // SetCurrentDoc takes over the reference.
+    return AsCheckDoc(SetCurrentDoc(active));
+}
+
+int dnsckApp::IsCommandAvailable() {
+    const long type = GetActiveDocType();
+    IModelDoc2* active = nullptr;
+    if (IKelvane* host = GetHostApp())
+        host->GetActiveDocument(&active);
+    bool checkable = false;
+    if (active && type == 1) {
+        CKvPartDoc probe(active);
+        checkable = probe.GetEntityArrayCount() > 0;
+    } else if (active && type == 2) {
+        CKvAssemblyDoc probe(active, false);
+        checkable = probe.HasComponentBodies();
+    }
+    if (active)
+        active->Release();
+    if (IsActiveDocUnavailable() == 1)
+        return 0;
+    dnkvAdminInterface* admin = GetAdminInterface();
+    if (admin && admin->GetToolRunning(dnAnyTool))
+        return 0;
+    if (ActiveDocHasObject() == 1)
+        return 0;
+    return checkable ? 1 : 0;
+}
+
+int dnsckInitUserDLL3(IDispatch* host) {
+    try {
+        auto* app = new dnsckApp;
+        g_pSCKApp = app;
+        app->Init(HostOf(host));
+        return 0;
+    } catch (...) {
+        AfxMessageBox(L"Could not initialize Symmetry Check application.", MB_OK, 0);
+        return -1;
+    }
+}
+
+void dnsckOnMirrorAudit() {
+    dnsckApp* app = g_pSCKApp;
+    if (!app)
+        return;
+    if (dnsckDoc* doc = app->GetActiveCheckDoc())
+        doc->StartCheck();
+}
+
+int dnsckOnUpdateMirrorAudit() {
+    dnsckApp* app = g_pSCKApp;
+    return app ? app->IsCommandAvailable() : 0;
+}
+
+HRESULT dnsckRegisterServer() {
+    dnsckInstallSettings install;
+    install.SaveValues();
+    return S_OK;
+}

@@ -1,0 +1,144 @@
+// What the part and assembly documents of Symmetry Check share: the state of one check on one
+// document, the start of a check, and the host display the check changes and puts back.
+#pragma once
+
+#include "platform/mfc/Afx.h"
+#include "tools/mirroraudit/dnsckSelections.h"
+
+#include <map>
+#include <vector>
+
+class CKvModelDoc;
+class dnCalloutHandler;
+class dnPMPageMirrorAudit;
+struct IModelDoc2;
+struct IBody2;
+struct IFeature;
+struct IMathUtility;
+struct IMathTransform;
+
+/// Cleared around each visibility change the tool makes, so the host events it causes are not
+/// handed to the page.
+extern int dnsckRebuildNotify;
+
+class dnsckDoc {
+public:
+    dnsckDoc();
+    /// Ends a running check: removes what it created, releases the held objects and the
+    /// macro-recording block.
+    virtual ~dnsckDoc();
+    dnsckDoc(const dnsckDoc&) = delete;
+    dnsckDoc& operator=(const dnsckDoc&) = delete;
+
+    /// Starts a check on this document: blocks macro recording until the check ends, records
+    /// the bodies and the display, and opens the page.
+    virtual void StartCheck();
+    /// Runs the engine on the current plane; true when the page should refresh its results.
+    virtual bool RunCheck() = 0;
+    /// Releases the held objects, clears the plane selection and the report view names.
+    virtual void ResetCheck();
+    /// Deletes the plane surface and the sketch the check created.
+    virtual void RemovePlaneSurface();
+    /// Refills the body states with the model's bodies and their visibility.
+    virtual int CollectBodies() = 0;
+    /// Fills `items` with the items to check.
+    virtual int GetCheckItems(std::vector<IUnknown*>& items) = 0;
+    /// Adds the sketch and planar surface standing for the symmetry plane.
+    virtual bool BuildPlaneSurface() = 0;
+    /// Builds the mirror transform of the plane surface into the held transform.
+    virtual void BuildPlaneTransform() = 0;
+
+    // ---- accessors of the page, the concrete documents and the report ----
+    dnPMPageMirrorAudit* GetPMPage() const { return m_page; }
+    dnsckSelections* GetItemList() { return &m_selections; }
+    void CopyViewIDList(CStringArray& names) const;
+    void SetViewIDList(const CStringArray& names);
+    void SetPlaneDefinition(int mode) { m_selections.SetMode(mode); }
+    IBody2* GetBody() const { return m_body; }
+    int GetItemCount() const { return m_itemCount; }
+    int GetUniqueCount() const { return m_uniqueCount; }
+    int GetSymmetricCount() const { return m_symmetricCount; }
+    int GetUnsymmetricCount() const { return m_unsymmetricCount; }
+    bool HasFinishedRun() const { return m_finished; }
+    IFeature* GetPlaneEntity() const { return m_planeEntity; }
+    IRefPlane* GetPlaneRef() const { return m_planeRef; }
+    IModelDoc2* GetHostDoc() const { return m_hostDoc; }
+    CKvModelDoc* GetOwningDoc() const { return m_owner; }
+    bool HasSeveralBodies() const { return m_severalBodies != 0; }
+
+    /// The largest absolute value of the three.
+    static double LargestMagnitude(double a, double b, double c);
+
+    // ---- host selection and rebuild events ----
+    void OnSelectionChanged();
+    int OnSelectionNotify();
+    int ForwardRebuildNotify(long first, long second, IUnknown* third);
+
+    /// Deletes the page and has the application close this document.
+    void CloseCheck();
+    bool HasVisibleBody();
+    bool IsViewFlagSet();
+    void SaveViewMode();
+    void RestoreViewMode();
+    void SaveDisplayState();
+    void RestoreDisplayState();
+    /// Puts every body back to its visibility before the check; `checkValid` skips bodies the
+    /// host no longer reports usable.
+    int RestoreBodyStates(bool checkValid);
+    void SetBodiesState(const std::vector<IBody2*>& bodies, bool visible);
+    /// Hides every other body of the part.
+    int IsolateBody(IBody2* body);
+    void ReleaseBodies();
+    /// The first item of `type` (case ignored) in the document that is not locked, counted;
+    /// null when none. Only for features the user made: the check's own are kept separately.
+    IFeature* FindFeatureByType(const CString& type);
+
+    /// Records a feature the check added, so that exactly it is deleted when the check ends.
+    void RememberCreatedFeature(IFeature* feature);
+    /// Deletes the features the check added, newest first; the user's own stay.
+    void DeleteCreatedFeatures();
+    bool IsCheckRunning() const { return m_playbackBlocked; }
+    /// Ends the check: deletes what it created and releases the macro-recording block.
+    void EndCheck();
+
+protected:
+    /// The page of this kind of document; null until a page exists.
+    virtual dnPMPageMirrorAudit* CreatePage(const CString& title) { return nullptr; }
+    void ResetState();
+
+    CKvModelDoc* m_owner = nullptr;
+    IModelDoc2* m_hostDoc = nullptr;
+    dnsckSelections m_selections;
+    dnCalloutHandler* m_calloutHandler = nullptr;
+    dnPMPageMirrorAudit* m_page = nullptr;
+    IUnknown* m_label = nullptr;
+    IUnknown* m_callout = nullptr;
+    IRefPlane* m_planeRef = nullptr;
+    IFeature* m_planeEntity = nullptr;
+    IBody2* m_body = nullptr;
+    IUnknown* m_planeSurface = nullptr;
+    IMathUtility* m_mathUtility = nullptr;
+    IMathTransform* m_planeTransform = nullptr;
+    std::map<IBody2*, long> m_bodyStates;
+    unsigned char m_severalBodies = 0;
+    CStringArray m_viewNames;
+    unsigned char m_pageUpdate = 0;
+    int m_itemCount = 0;
+    struct SavedDisplay {
+        long appToggle136 = 0;
+        long docToggle13 = 0;
+        long docToggle196 = 0;
+        long displayMode = 2;
+        long secondDisplayMode = 2;
+        long viewFlag = 0;
+        long extensionFlag = 0;
+        double ninthValue = 0.0;
+    } m_display;
+    int m_uniqueCount = 0;
+    int m_symmetricCount = 0;
+    int m_unsymmetricCount = 0;
+    unsigned char m_finished = 0;
+    int m_savedViewMode = -1;
+    std::vector<IFeature*> m_createdFeatures;
+    bool m_playbackBlocked = false;
+};

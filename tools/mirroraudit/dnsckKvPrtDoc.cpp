@@ -1,0 +1,23 @@
+#include "tools/mirroraudit/dnsckKvPrtDoc.h"
+
+dnsckKvPrtDoc::dnsckKvPrtDoc(IModelDoc* doc) : CKvPartDoc(doc) {}
+
+dnsckKvPrtDoc::~dnsckKvPrtDoc() = default;
+
+bool dnsckKvPrtDoc::RunCheck() {
+    return false;
+}
+
+int dnsckKvPrtDoc::CollectBodies() {
+    return 0;
+}
+
+int dnsckKvPrtDoc::GetCheckItems(std::vector<IUnknown*>&) {
+    return 0;
+}
+
+bool dnsckKvPrtDoc::BuildPlaneSurface() {
+    return false;
+}
+
+void dnsckKvPrtDoc::BuildPlaneTransform() {}

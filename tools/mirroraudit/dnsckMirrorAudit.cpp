@@ -1,0 +1,344 @@
+#include "tools/mirroraudit/dnsckMirrorAudit.h"
+
+#include "bodydiff/BdfInterface.h"
+#include "host/api/IBody.h"
+#include "host/api/IFace.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IMathUtility.h"
+#include "host/api/IPartDoc.h"
+#include "pageframework/dialogs/dnMultiProgress.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+#include "tools/mirroraudit/dnsckApp.h"
+#include "tools/mirroraudit/dnsckDoc.h"
+#include "tools/mirroraudit/dnsckProgress.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Resource texts of the engine.
+constexpr UINT kIdsPlaneDoesNotDivide = 380;
+constexpr UINT kIdsClassifying = 402;
+/// Icon and buttons of the host's user message for a warning with an OK button.
+constexpr LONG kMessageIcon = 2;
+constexpr LONG kMessageButtons = 2;
+/// A piece whose extreme points stay this close to the plane lies in it and takes no side.
+constexpr double kSideTolerance = 1e-4;
+/// Mirrors about the plane frame's XY plane: rotation diag(1, 1, -1), no translation, scale 1.
+constexpr double kMirrorZ[16] = {1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0};
+
+void ReleaseFaces(int count, IFace2**& faces) {
+    for (int i = 0; i < count && faces; ++i)
+        if (faces[i])
+            faces[i]->Release();
+    delete[] faces;
+    faces = nullptr;
+}
+
+long FaceId(IFace2* face) {
+    LONG id = 0;
+    if (!face || FAILED(face->GetFaceId(&id)))
+        return 0;
+    return id;
+}
+
+/// Every face of `bodies`, body by body in face order, each with one reference.
+std::vector<IFace2*> FacesOf(const std::vector<IBody2*>& bodies) {
+    LONG total = 0;
+    for (IBody2* body : bodies) {
+        LONG count = 0;
+        if (SUCCEEDED(body->GetFaceCount(&count)))
+            total += count;
+    }
+    std::vector<IFace2*> faces;
+    faces.reserve(static_cast<size_t>(total));
+    for (IBody2* body : bodies) {
+        IFace2* face = nullptr;
+        body->IGetFirstFace(&face);
+        while (face) {
+            faces.push_back(face);
+            IFace2* next = nullptr;
+            face->IGetNextFace(&next);
+            face = next;
+        }
+    }
+    return faces;
+}
+
+/// The host's user message with a text of the tool's resource library.
+void ShowUserMessage(UINT id) {
+    IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
+    if (!host)
+        return;
+    CString text;
+    text.LoadString(id);
+    BSTR message = SysAllocString(text.GetString());
+    LONG answer = 0;
+    host->SendMessageToUser(message, kMessageIcon, kMessageButtons, &answer);
+    SysFreeString(message);
+}
+
+} // namespace
+
+dnsckMirrorAudit::dnsckMirrorAudit(IBody2* body, IFace2* planeFace, IMathTransform* planeTransform,
+                                   dnsckDoc* document, IModelDoc2* model)
+    : m_body(body), m_document(document), m_model(model), m_planeFace(planeFace),
+      m_planeTransform(planeTransform) {
+    if (m_body) {
+        NumberFaces();
+        m_body->ICopy(&m_bodyCopy);
+    }
+}
+
+dnsckMirrorAudit::~dnsckMirrorAudit() {
+    for (IBody2* piece : m_pieces)
+        if (piece)
+            piece->Release();
+    ReleaseOutputs();
+    // The user's faces get their own ids back: the numbering served this check only.
+    for (auto& [id, face] : m_faceMap) {
+        auto own = m_userFaceIds.find(id);
+        face->SetFaceId(own == m_userFaceIds.end() ? 0 : own->second);
+        face->Release();
+    }
+    m_faceMap.clear();
+    if (m_bodyCopy)
+        m_bodyCopy->Release();
+}
+
+void dnsckMirrorAudit::ReleaseOutputs() {
+    ReleaseFaces(m_identicalCount, m_identicalA);
+    ReleaseFaces(m_identicalCount, m_identicalB);
+    ReleaseFaces(m_modifiedCount, m_modifiedA);
+    ReleaseFaces(m_modifiedCount, m_modifiedB);
+    ReleaseFaces(m_onlyACount, m_onlyA);
+    ReleaseFaces(m_onlyBCount, m_onlyB);
+    m_identicalCount = m_modifiedCount = m_onlyACount = m_onlyBCount = 0;
+}
+
+void dnsckMirrorAudit::NumberFaces() {
+    IFace2* face = nullptr;
+    m_body->IGetFirstFace(&face);
+    for (long id = 1; face; ++id) {
+        m_userFaceIds[id] = FaceId(face);
+        face->SetFaceId(id);
+        m_faceMap[id] = face; // keeps the walk's reference
+        IFace2* next = nullptr;
+        face->IGetNextFace(&next);
+        face = next;
+    }
+}
+
+IFace2* dnsckMirrorAudit::FaceById(long id) {
+    auto it = m_faceMap.find(id);
+    if (it == m_faceMap.end())
+        return nullptr;
+    it->second->SetFaceId(id);
+    return it->second;
+}
+
+bool dnsckMirrorAudit::TransformValues(IMathTransform* transform, double* values) {
+    if (!transform)
+        return false;
+    VARIANT data;
+    VariantInit(&data);
+    const bool read = transform->get_ArrayData(&data) == S_OK && V_VT(&data) == (VT_ARRAY | VT_R8) &&
+                      kv::com::SafeArrayCount(V_ARRAY(&data)) >= 16;
+    for (LONG i = 0; read && i < 16; ++i)
+        SafeArrayGetElement(V_ARRAY(&data), &i, &values[i]);
+    VariantClear(&data);
+    return read;
+}
+
+bool dnsckMirrorAudit::ApplyTransform(const std::vector<IBody2*>& bodies, const double* values) {
+    bool all = true;
+    for (IBody2* body : bodies) {
+        VARIANT_BOOL done = 0;
+        if (!body || FAILED(body->ISetXform(values, &done)) || !done)
+            all = false;
+    }
+    return all;
+}
+
+bool dnsckMirrorAudit::Run() {
+    if (!PrepareBodies() || !ToPlaneFrame() || !SortBySide())
+        return false;
+    if (!dnsckShowProgress(3, 0, L"") || !dnsckShowProgress(3, 100, L""))
+        return false;
+    MirrorPositiveSide();
+    CompareSides();
+    FromPlaneFrame();
+    if (m_document)
+        m_document->RemovePlaneSurface();
+    CString text;
+    text.LoadString(kIdsClassifying);
+    if (!dnsckShowProgress(4, 0, text.GetString()))
+        return false;
+    const bool classified = Classify();
+    if (!dnsckShowProgress(4, 100, text.GetString()))
+        return false;
+    if (!classified && m_document) {
+        m_document->ResetCheck();
+        return false;
+    }
+    return true;
+}
+
+bool dnsckMirrorAudit::MirrorPositiveSide() {
+    ApplyTransform(m_positive, kMirrorZ);
+    return true;
+}
+
+bool dnsckMirrorAudit::Classify() {
+    dnsckFaceResults results;
+    auto append = [this](std::vector<FACENODE>& array, long id, int kind) {
+        array.emplace_back();
+        array.back().SetFace(FaceById(id));
+        array.back().kind = kind;
+    };
+    std::vector<long> unmatchedA, unmatchedBoth;
+    for (int i = 0; i < m_onlyACount; ++i)
+        unmatchedA.push_back(FaceId(m_onlyA[i]));
+    results.uniqueB.reserve(static_cast<size_t>(m_onlyBCount));
+    for (int i = 0; i < m_onlyBCount; ++i) {
+        const long id = FaceId(m_onlyB[i]);
+        if (std::find(unmatchedA.begin(), unmatchedA.end(), id) != unmatchedA.end())
+            unmatchedBoth.push_back(id); // both halves of that face are unmatched
+        else
+            append(results.uniqueB, id, dnsckUnique);
+    }
+    results.uniqueA.reserve(unmatchedA.size());
+    for (long id : unmatchedA)
+        if (std::find(unmatchedBoth.begin(), unmatchedBoth.end(), id) == unmatchedBoth.end())
+            append(results.uniqueA, id, dnsckUnique);
+    for (int i = 0; i < m_identicalCount; ++i) {
+        const long a = FaceId(m_identicalA[i]), b = FaceId(m_identicalB[i]);
+        if (!a || !b)
+            continue;
+        if (a == b) {
+            append(results.selfSymmetric, a, dnsckSymmetric);
+        } else {
+            append(results.symmetricA, a, dnsckSymmetricPair);
+            append(results.symmetricB, b, dnsckSymmetricPair);
+        }
+    }
+    for (int i = 0; i < m_modifiedCount; ++i) {
+        const long a = FaceId(m_modifiedA[i]), b = FaceId(m_modifiedB[i]);
+        if (a != b && a && b) {
+            append(results.unsymmetricA, a, dnsckUnsymmetricPair);
+            append(results.unsymmetricB, b, dnsckUnsymmetricPair);
+        } else if (const long id = a ? a : b) {
+            append(results.unsymmetric, id, dnsckUnsymmetric);
+        }
+    }
+    for (long id : unmatchedBoth)
+        append(results.unsymmetric, id, dnsckUnsymmetric);
+    m_results = std::move(results);
+    return true;
+}
+
+bool dnsckMirrorAuditPrt::PrepareBodies() {
+    if (!m_bodyCopy || !m_planeFace)
+        return false;
+    for (IBody2* piece : m_pieces)
+        if (piece)
+            piece->Release();
+    m_pieces.assign(kFirstPieceRoom, nullptr);
+    kv::ComPtr<IBody2> sheet, sheetCopy;
+    m_planeFace->ICreateSheetBody(sheet.GetAddressOf());
+    if (sheet)
+        sheet->ICopy(sheetCopy.GetAddressOf());
+    if (!sheetCopy)
+        return false;
+    kv::ComPtr<IPartDoc> part;
+    if (!m_model ||
+        FAILED(m_model->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
+        return false;
+    LONG count = 0;
+    bool split = part->SplitBodyWithSheet(m_bodyCopy, sheetCopy.Get(), kFirstPieceRoom, &count,
+                                          m_pieces.data()) == S_OK;
+    if (split && count > kFirstPieceRoom) {
+        // The first room was too small: split a fresh copy again with the exact room.
+        for (IBody2* piece : m_pieces)
+            if (piece)
+                piece->Release();
+        m_pieces.assign(static_cast<size_t>(count), nullptr);
+        m_bodyCopy->Release();
+        m_bodyCopy = nullptr;
+        m_body->ICopy(&m_bodyCopy);
+        LONG room = count;
+        split = m_bodyCopy &&
+                part->SplitBodyWithSheet(m_bodyCopy, sheet.Get(), room, &count, m_pieces.data()) == S_OK;
+    }
+    m_pieces.resize(split ? static_cast<size_t>(std::min<LONG>(count, LONG(m_pieces.size()))) : 0);
+    if (split && m_pieces.size() == 1) {
+        ShowUserMessage(kIdsPlaneDoesNotDivide);
+        split = false;
+    }
+    if (m_bodyCopy)
+        m_bodyCopy->PreparePartCopy(part.Get());
+    return split;
+}
+
+bool dnsckMirrorAuditPrt::ToPlaneFrame() {
+    double values[16];
+    if (!TransformValues(m_planeTransform, values) || m_pieces.empty())
+        return false;
+    for (IBody2* piece : m_pieces) {
+        VARIANT_BOOL done = 0;
+        if (!piece || FAILED(piece->ISetXform(values, &done)) || !done)
+            return false;
+    }
+    return true;
+}
+
+bool dnsckMirrorAuditPrt::SortBySide() {
+    m_positive.clear();
+    m_negative.clear();
+    for (IBody2* piece : m_pieces) {
+        if (!piece)
+            continue;
+        double x = 0, y = 0, z = 0, spare = 0;
+        if (SUCCEEDED(piece->GetExtremePoint(0, 0, 1, &x, &y, &z, &spare)) && z > kSideTolerance) {
+            m_positive.push_back(piece);
+            continue;
+        }
+        if (SUCCEEDED(piece->GetExtremePoint(0, 0, -1, &x, &y, &z, &spare)) && z < -kSideTolerance)
+            m_negative.push_back(piece);
+        // else the piece lies in the plane and takes no side
+    }
+    return true;
+}
+
+bool dnsckMirrorAuditPrt::CompareSides() {
+    static const int kWeights[] = {40, 5, 10, 15, 15, 15};
+    dnMultiProgressIndicator progress(6, kWeights);
+    BdfSetProgressCallback([](int stage, int count) { return dnsckBodyDiffProgress(stage, count); });
+    std::vector<IFace2*> facesA = FacesOf(m_positive);
+    std::vector<IFace2*> facesB = FacesOf(m_negative);
+    BdfSetOptions(1e-4, 1e-9, 1, 0, 1, 1, 1, -1.0);
+    ReleaseOutputs();
+    BdfBodySetDiff(static_cast<int>(facesA.size()), facesA.data(), static_cast<int>(facesB.size()),
+                   facesB.data(), &m_identicalCount, &m_identicalA, &m_identicalB, &m_modifiedCount,
+                   &m_modifiedA, &m_modifiedB, &m_onlyACount, &m_onlyA, &m_onlyBCount, &m_onlyB);
+    BdfSetProgressCallback(nullptr);
+    for (IFace2* face : facesA)
+        face->Release();
+    for (IFace2* face : facesB)
+        face->Release();
+    return true;
+}
+
+bool dnsckMirrorAuditPrt::FromPlaneFrame() {
+    MirrorPositiveSide();
+    if (!m_planeTransform)
+        return false;
+    kv::ComPtr<IMathTransform> inverse;
+    double values[16];
+    if (FAILED(m_planeTransform->Inverse(inverse.GetAddressOf())) || !TransformValues(inverse.Get(), values))
+        return true; // nothing to move back with; the pieces are temporary
+    ApplyTransform(m_positive, values);
+    ApplyTransform(m_negative, values);
+    return true;
+}

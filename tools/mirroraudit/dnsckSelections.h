@@ -1,0 +1,71 @@
+// The entities the user picks for the symmetry plane, and the plane made from them: a selected
+// reference plane, the mid-plane of two parallel faces or planes, or the bisector of two points.
+#pragma once
+
+#include "platform/mfc/Afx.h"
+
+#include <vector>
+
+struct IRefPlane;
+struct IFeature;
+struct IModelDoc2;
+
+/// One picked entity: host selection type (2 planar face, 3 vertex, 4 reference plane, 6
+/// reference point), the counted interface asked for that type, a flag (always 1) and its
+/// 1-based position when added.
+struct dnsckSelItem {
+    int type = 0;
+    IUnknown* entity = nullptr;
+    int flag = 1;
+    int order = 0;
+};
+
+/// Cleared before the tool selects something itself, so the notification that selection causes
+/// is skipped once; the document's selection handler sets it again.
+extern int dnsckSelectNotify;
+
+/// Deletes exactly `feature` from the model, its own selection notifications skipped.
+void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature);
+
+class dnsckSelections {
+public:
+    dnsckSelections() = default;
+    virtual ~dnsckSelections();
+    dnsckSelections(const dnsckSelections&) = delete;
+    dnsckSelections& operator=(const dnsckSelections&) = delete;
+
+    /// Empties both lists and collects the host's current selection again.
+    void Refresh();
+    /// Appends the entities of the host's current selection that can define a plane.
+    void Collect();
+    /// Adds the entity unless an item already holds it; takes its own reference.
+    void AddUnique(int type, IUnknown* entity);
+    void AddPlanarFace(IUnknown* face) { AddUnique(2, face); }
+    void AddPlane(IUnknown* feature) { AddUnique(4, feature); }
+    void AddPoint(int type, IUnknown* point) { AddUnique(type, point); }
+    /// A copy of the current selections; the entities are not referenced again.
+    std::vector<dnsckSelItem> GetSelectionList() const { return m_current; }
+
+    /// Makes the plane of the current mode; a failure leaves the plane entity as it was.
+    void ResolvePlane();
+    /// The selected plane or the feature of the built one; no new reference.
+    IFeature* GetPlaneEntity() const { return m_planeEntity; }
+    IRefPlane* GetRefPlane() const { return m_refPlane; }
+    /// Deletes a plane that modes 1 and 2 built; a selected plane is never deleted.
+    void DeleteBuiltPlane();
+    /// Releases the plane and empties both lists.
+    void Clear();
+
+    int GetMode() const { return m_mode; }
+    void SetMode(int mode) { m_mode = mode; }
+
+private:
+    void ReleaseItems();
+    void SetPlane(IRefPlane* plane, IFeature* feature);
+
+    IRefPlane* m_refPlane = nullptr;
+    IFeature* m_planeEntity = nullptr;
+    int m_mode = 2;
+    std::vector<dnsckSelItem> m_all;
+    std::vector<dnsckSelItem> m_current;
+};

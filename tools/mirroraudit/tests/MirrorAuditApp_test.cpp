@@ -1,0 +1,390 @@
+// The Symmetry Check library in a test host: its exports, the enable rule, the settings key
+// across a start and a shutdown, and a start without the resource library.
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IBody.h"
+#include "host/api/IFace.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IPartDoc.h"
+#include "host/builder/PartBuilder.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+#include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
+#include "tools/mirroraudit/dnsckApp.h"
+#include "tools/mirroraudit/dnsckDoc.h"
+#include "tools/mirroraudit/dnsckResultNodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+using namespace kv::host::builder;
+
+const std::wstring kKeyPath = std::wstring(kSettingsBasePath) + L"\\MirrorAudit";
+
+DocumentData Block() {
+    PartBuilder part;
+    Sketch base(SketchPlane::Front());
+    base.Rectangle(0, 0, 0.1, 0.04);
+    part.Extrude(L"Block", base, 0.01);
+    return part.Document();
+}
+
+/// The DWORD value `name` of the tool's key; -1 when it is missing.
+long long ReadDword(const wchar_t* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKeyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return -1;
+    DWORD value = 0, size = sizeof(value), type = 0;
+    const LONG result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS ? static_cast<long long>(value) : -1;
+}
+
+DWORD ValueCount() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKeyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 0;
+    DWORD values = 0;
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                     nullptr, nullptr);
+    RegCloseKey(key);
+    return values;
+}
+
+/// The face's own appearance; empty when it has none.
+std::vector<double> OwnAppearance(IFace2* face) {
+    VARIANT values;
+    VariantInit(&values);
+    std::vector<double> result;
+    if (face->GetMaterialPropertyValues(&values) == S_OK) {
+        double* data = nullptr;
+        SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
+        result.assign(data, data + 9);
+        SafeArrayUnaccessData(V_ARRAY(&values));
+    }
+    VariantClear(&values);
+    return result;
+}
+
+void SetAppearance(IFace2* face, const dnsckAppearance& appearance) {
+    VARIANT values;
+    VariantInit(&values);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 9);
+    double* data = nullptr;
+    SafeArrayAccessData(array, reinterpret_cast<void**>(&data));
+    std::copy(appearance.values, appearance.values + 9, data);
+    SafeArrayUnaccessData(array);
+    V_VT(&values) = VT_ARRAY | VT_R8;
+    V_ARRAY(&values) = array;
+    VARIANT_BOOL done = VARIANT_FALSE;
+    face->SetMaterialPropertyValues(values, &done);
+    VariantClear(&values);
+}
+
+/// The first two faces of the document's first solid body.
+std::vector<kv::ComPtr<IFace2>> FirstFaces(IModelDoc2* doc) {
+    std::vector<kv::ComPtr<IFace2>> faces;
+    kv::ComPtr<IPartDoc> part;
+    if (!doc || FAILED(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
+        return faces;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    part->GetBodies(0, 0, &bodies);
+    LONG first = 0;
+    IDispatch* element = nullptr;
+    kv::ComPtr<IBody2> body;
+    if (V_VT(&bodies) & VT_ARRAY && SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &first, &element)) &&
+        element) {
+        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+        element->Release();
+    }
+    VariantClear(&bodies);
+    kv::ComPtr<IFace2> face;
+    if (body)
+        body->IGetFirstFace(face.GetAddressOf());
+    while (face && faces.size() < 2) {
+        faces.push_back(face);
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    return faces;
+}
+
+class MirrorAuditAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kv::ui::ResetForTests();
+        folder_ =
+            fs::path(std::getenv("TMPDIR")) /
+            ("mirroraudit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(folder_);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kKeyPath.c_str());
+        host_.Attach(new Application);
+        dnkvAdminInterface::Create();
+    }
+    void TearDown() override {
+        if (g_pSCKApp)
+            g_pSCKApp->OnAppDestroyNotify();
+        while (dnkvAdminInterface::IsValid())
+            GetAdmin()->ExternalRelease();
+        if (loader_)
+            FreeLibrary(loader_);
+    }
+    /// Starts the application with the loader in `loaderFolder` (its resource libraries below).
+    bool Start(const std::wstring& loaderFolder = kv::FromUtf8(KV_BIN_DIR)) {
+        if (!loader_)
+            loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", loaderFolder + L"/AddinHub.so");
+        return dnsckInitUserDLL3(host_.Get()) == 0 && g_pSCKApp;
+    }
+    kv::ComPtr<IModelDoc2> Open(const DocumentData& data, const std::string& name) {
+        kv::ComPtr<IModelDoc2> doc;
+        const fs::path path = folder_ / name;
+        if (!WriteDocumentFile(path.wstring(), data, nullptr))
+            return doc;
+        LONG errors = 0, warnings = 0;
+        using kv::testing::Text;
+        host_->OpenDocument(Text(path.wstring()), LONG(data.kind), 1, Text(L""), &errors, &warnings,
+                            doc.GetAddressOf());
+        return doc;
+    }
+
+    fs::path folder_;
+    kv::ComPtr<IKelvane> host_;
+    HMODULE loader_ = nullptr;
+};
+
+TEST_F(MirrorAuditAppTest, ModuleExportsByNameAndOrdinalAndRegistersNothing) {
+    HMODULE module = LoadLibraryW((kv::FromUtf8(KV_BIN_DIR) + L"/MirrorAudit.so").c_str());
+    ASSERT_NE(module, nullptr);
+    const char* names[] = {"InitUserDLL3", "DllRegisterServer", "DllUnregisterServer", "OnMirrorAudit",
+                           "OnUpdateMirrorAudit"};
+    for (int ordinal = 1; ordinal <= 5; ++ordinal) {
+        FARPROC byName = GetProcAddress(module, names[ordinal - 1]);
+        EXPECT_NE(byName, nullptr) << names[ordinal - 1];
+        EXPECT_EQ(GetProcAddress(module, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(ordinal))), byName);
+    }
+    // Before InitUserDLL3 the command is unavailable and does nothing.
+    auto update = reinterpret_cast<int (*)()>(GetProcAddress(module, "OnUpdateMirrorAudit"));
+    auto command = reinterpret_cast<void (*)()>(GetProcAddress(module, "OnMirrorAudit"));
+    EXPECT_EQ(update(), 0);
+    command();
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllRegisterServer"));
+    EXPECT_EQ(registerServer(), S_OK);
+    EXPECT_EQ(ValueCount(), 0u);
+    FreeLibrary(module);
+}
+
+TEST_F(MirrorAuditAppTest, FirstStartUsesDefaultsAndShutdownWritesAllTenValues) {
+    ASSERT_TRUE(Start());
+    const dnsckSettingValues& values = *g_pSCKApp->GetSettings();
+    EXPECT_EQ(values.planeDefinition, 0);
+    EXPECT_EQ(values.uniqueFaceColor, 0xFFu);
+    EXPECT_EQ(values.symmetricFaceColor, 0xFF00u);
+    EXPECT_EQ(values.unsymmetricFaceColor, 0xFFFFu);
+    EXPECT_EQ(values.symmetricComponentColor, 0xFF0000u);
+    EXPECT_EQ(values.unsymmetricComponentColor, 0xFF00FFu);
+    EXPECT_EQ(values.treatSubAsmAsComponent, 0);
+    // Nothing is written while the tool runs.
+    g_pSCKApp->GetSettings()->symmetricFaceColor = 0x123456;
+    g_pSCKApp->GetSettings()->treatSubAsmAsComponent = -1;
+    EXPECT_EQ(ValueCount(), 0u);
+    g_pSCKApp->OnAppDestroyNotify();
+    ASSERT_EQ(g_pSCKApp, nullptr);
+
+    EXPECT_EQ(ValueCount(), 10u);
+    const struct {
+        const wchar_t* name;
+        long long value;
+    } saved[] = {{L"Definedby", 0},
+                 {L"Unique face color", 0xFF},
+                 {L"Symmetric face color", 0x123456},
+                 {L"UnSymmetric face color", 0xFFFF},
+                 {L"AdditionalViewsOpt", 0},
+                 {L"Symmetric component color", 0xFF0000},
+                 {L"UnSymmetric component color", 0xFF00FF},
+                 {L"Treat subasm as component", 65535}};
+    for (const auto& row : saved)
+        EXPECT_EQ(ReadDword(row.name), row.value) << kv::ToUtf8(row.name);
+
+    // The next start reads the low 16 bits of the flag back as the host's true.
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_pSCKApp->GetSettings()->treatSubAsmAsComponent, -1);
+    EXPECT_EQ(g_pSCKApp->GetSettings()->symmetricFaceColor, 0x123456u);
+}
+
+TEST_F(MirrorAuditAppTest, MissingResourceLibraryIsReportedOnceAndKeepsDefaults) {
+    const fs::path empty = folder_ / "install";
+    fs::create_directories(empty);
+    ASSERT_TRUE(Start(empty.wstring()));
+    std::vector<kv::ui::Request> asked = kv::ui::Requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].text.find(L"MirrorAuditResu.dll : Resource dll could not be loaded"),
+              std::wstring::npos)
+        << kv::ToUtf8(asked[0].text);
+    EXPECT_EQ(g_pSCKApp->GetSettingsKey(), nullptr);
+    EXPECT_EQ(g_pSCKApp->GetSettings()->uniqueFaceColor, 0xFFu);
+    g_pSCKApp->OnAppDestroyNotify();
+    EXPECT_EQ(ValueCount(), 0u);
+}
+
+TEST_F(MirrorAuditAppTest, CommandIsAvailableOnlyForAPartWithABody) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(dnsckOnUpdateMirrorAudit(), 0); // no document
+    dnsckOnMirrorAudit();                     // does nothing, silently
+    ASSERT_TRUE(Open(PartBuilder().Document(), "empty.kvlprt"));
+    EXPECT_EQ(dnsckOnUpdateMirrorAudit(), 0);
+    ASSERT_TRUE(Open(Block(), "block.kvlprt"));
+    EXPECT_EQ(dnsckOnUpdateMirrorAudit(), 1);
+    // While another tool of the suite runs the command is greyed.
+    GetAdmin()->SetToolRunning(3);
+    EXPECT_EQ(dnsckOnUpdateMirrorAudit(), 0);
+    GetAdmin()->ReSetToolRunning(3);
+    EXPECT_EQ(dnsckOnUpdateMirrorAudit(), 1);
+    EXPECT_TRUE(kv::ui::Requests().empty());
+}
+
+TEST_F(MirrorAuditAppTest, FaceColourFollowsKindAndRestoreGivesBackTheOwnAppearance) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = Open(Block(), "block.kvlprt");
+    std::vector<kv::ComPtr<IFace2>> faces = FirstFaces(doc.Get());
+    ASSERT_EQ(faces.size(), 2u);
+    const dnsckAppearance red = dnsckColorToAppearance(0x0000FF);
+    const dnsckAppearance green = dnsckColorToAppearance(0x00FF00);
+    EXPECT_EQ(std::vector<double>(red.values, red.values + 9),
+              (std::vector<double>{1.0, 0.0, 0.0, 0.5, 0.5, 0.5, 0.5, 0.0, 0.5}));
+    const dnsckAppearance odd = dnsckColorToAppearance(0x123456);
+    EXPECT_DOUBLE_EQ(odd.values[0], 0x56 / 255.0);
+    EXPECT_DOUBLE_EQ(odd.values[1], 0x34 / 255.0);
+    EXPECT_DOUBLE_EQ(odd.values[2], 0x12 / 255.0);
+
+    const struct {
+        bool ownRed;
+        int kind;
+        std::vector<double> shown;
+    } cases[] = {
+        {false, dnsckSymmetric, std::vector<double>(green.values, green.values + 9)},
+        {true, dnsckSymmetricPair, std::vector<double>(green.values, green.values + 9)},
+        {false, 5, {}}, // no colour for an unknown kind
+        {true, 5, {}},
+    };
+    for (const auto& c : cases) {
+        IFace2* face = faces[0].Get();
+        VARIANT_BOOL done = VARIANT_FALSE;
+        face->RemoveMaterialProperty(&done);
+        if (c.ownRed)
+            SetAppearance(face, red);
+        FACENODE node;
+        node.SetFace(face);
+        node.kind = c.kind;
+        node.ApplyColour();
+        node.shown = 1;
+        EXPECT_EQ(OwnAppearance(face), c.shown) << c.kind << c.ownRed;
+        node.Restore();
+        EXPECT_EQ(node.shown, 0);
+        EXPECT_EQ(OwnAppearance(face),
+                  c.ownRed ? std::vector<double>(red.values, red.values + 9) : std::vector<double>())
+            << c.kind << c.ownRed;
+    }
+
+    // A colour changed between two nodes colours only the later one with it.
+    FACENODE first, second;
+    first.SetFace(faces[0].Get());
+    second.SetFace(faces[1].Get());
+    first.ApplyColour(); // unique: red by default
+    g_pSCKApp->GetSettings()->uniqueFaceColor = 0x00FF00;
+    second.ApplyColour();
+    EXPECT_EQ(OwnAppearance(faces[0].Get()), std::vector<double>(red.values, red.values + 9));
+    EXPECT_EQ(OwnAppearance(faces[1].Get()), std::vector<double>(green.values, green.values + 9));
+    first.Restore();
+    second.Restore();
+}
+
+TEST_F(MirrorAuditAppTest, MacroRecordingIsBlockedOnlyWhileACheckRuns) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> first = Open(Block(), "first.kvlprt");
+    ASSERT_TRUE(Open(Block(), "second.kvlprt"));
+    const std::vector<std::wstring>& journal = static_cast<Application*>(host_.Get())->MacroJournal().Lines();
+    auto count = [&journal](const wchar_t* line) { return std::count(journal.begin(), journal.end(), line); };
+    // Documents merely open leave the user's recording alone.
+    EXPECT_EQ(count(L"#IF 0 THEN"), 0);
+
+    dnsckDoc* doc = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(doc, nullptr);
+    dnsckOnMirrorAudit();
+    EXPECT_TRUE(doc->IsCheckRunning());
+    EXPECT_EQ(count(L"#IF 0 THEN"), 1);
+    EXPECT_EQ(count(L"#END IF"), 0);
+
+    // Closing the checked document ends the check and its block; closing the other one changes
+    // nothing more.
+    BSTR title = nullptr;
+    first->GetTitle(&title);
+    kv::ComPtr<IModelDoc2> active;
+    host_->GetActiveDocument(active.GetAddressOf());
+    BSTR activeTitle = nullptr;
+    active->GetTitle(&activeTitle);
+    host_->CloseDocument(activeTitle);
+    EXPECT_EQ(count(L"#END IF"), 1);
+    host_->CloseDocument(title);
+    EXPECT_EQ(count(L"#IF 0 THEN"), 1);
+    EXPECT_EQ(count(L"#END IF"), 1);
+    SysFreeString(title);
+    SysFreeString(activeTitle);
+}
+
+TEST_F(MirrorAuditAppTest, IsolateBodyHidesEveryOtherBody) {
+    ASSERT_TRUE(Start());
+    PartBuilder builder;
+    builder.Extrude(L"Left", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    builder.Extrude(L"Right", Sketch(SketchPlane::Front()).Rectangle(0.03, 0, 0.04, 0.01), 0.01);
+    kv::ComPtr<IModelDoc2> doc = Open(builder.Document(), "two.kvlprt");
+    ASSERT_TRUE(doc);
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_EQ(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
+    auto bodies = [&part] {
+        std::vector<kv::ComPtr<IBody2>> result;
+        VARIANT list;
+        VariantInit(&list);
+        part->GetBodies(-1, VARIANT_FALSE, &list);
+        for (LONG i = 0; V_VT(&list) & VT_ARRAY && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&list))); ++i) {
+            IDispatch* element = nullptr;
+            SafeArrayGetElement(V_ARRAY(&list), &i, &element);
+            kv::ComPtr<IBody2> body;
+            element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+            element->Release();
+            result.push_back(body);
+        }
+        VariantClear(&list);
+        return result;
+    };
+    std::vector<kv::ComPtr<IBody2>> all = bodies();
+    ASSERT_EQ(all.size(), 2u);
+    dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(checkDoc, nullptr);
+    dnsckOnMirrorAudit();
+    EXPECT_EQ(checkDoc->IsolateBody(all[0].Get()), 1);
+    VARIANT_BOOL first = VARIANT_FALSE, second = VARIANT_TRUE;
+    all[0]->get_Visible(&first);
+    all[1]->get_Visible(&second);
+    EXPECT_NE(first, VARIANT_FALSE);
+    EXPECT_EQ(second, VARIANT_FALSE);
+    // The tool's own visibility changes are not handed on as rebuild events.
+    EXPECT_EQ(dnsckRebuildNotify, 1);
+}
+
+} // namespace
