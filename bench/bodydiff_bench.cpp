@@ -3,6 +3,7 @@
 // options, and prints the counts and the rate. Every face should come out identical. Not a test:
 // run it by hand, with the STEP folder as its argument (default: the shared test models beside the
 // source tree).
+#include "bench/BenchSupport.h"
 #include "bodydiff/BdfInterface.h"
 
 #include "MIL/KV/MDL/MDLResults.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kv::bench::Clock;
 
 MDLBody LoadStep(const std::string& path) {
     kv::host::GeometryShapePtr shape;
@@ -47,12 +48,6 @@ MDLBody MovedAndBack(const MDLBody& body) {
     return copy;
 }
 
-void Free(IFace2** array, int count) {
-    for (int i = 0; i < count; ++i)
-        array[i]->Release();
-    delete[] array;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,18 +67,18 @@ int main(int argc, char** argv) {
         const Clock::time_point start = Clock::now();
         const bool ok = BdfBodyDiff(body.Get(), copy.Get(), &identical, &identicalA, &identicalB, &modified,
                                     &modifiedA, &modifiedB, &unmatchedA, &onlyA, &unmatchedB, &onlyB);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = kv::bench::Seconds(start);
         const int faces = body.GetNumFaces().value;
         std::printf("%s: %d faces, %d identical, %d modified, %d unmatched; %.0f faces/s\n", file, faces,
                     identical, modified, unmatchedA + unmatchedB, seconds > 0.0 ? faces / seconds : 0.0);
         if (!ok || identical != faces)
             ++failures;
-        Free(identicalA, identical);
-        Free(identicalB, identical);
-        Free(modifiedA, modified);
-        Free(modifiedB, modified);
-        Free(onlyA, unmatchedA);
-        Free(onlyB, unmatchedB);
+        kv::bench::FreeFaces(identicalA, identical);
+        kv::bench::FreeFaces(identicalB, identical);
+        kv::bench::FreeFaces(modifiedA, modified);
+        kv::bench::FreeFaces(modifiedB, modified);
+        kv::bench::FreeFaces(onlyA, unmatchedA);
+        kv::bench::FreeFaces(onlyB, unmatchedB);
     }
     return failures ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // paint set (painters, painting rules, definition commit and part rebuild per target) and prints
 // targets per second. Not a test: run it by hand; the argument is the number of target fillets
 // (default 200).
+#include "bench/BenchSupport.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 #include "host/builder/PartBuilder.h"
 #include "tools/featurebrush/dnfptSet.h"
@@ -13,15 +14,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kv::bench::Clock;
+using kv::bench::Seconds;
 using kv::host::builder::EdgeAt;
 using kv::host::builder::PartBuilder;
 using kv::host::builder::Sketch;
 using kv::host::builder::SketchPlane;
-
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 constexpr double kPitch = 0.01, kBoss = 0.004, kThickness = 0.01, kBossHeight = 0.004;
 

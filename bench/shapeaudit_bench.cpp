@@ -3,6 +3,7 @@
 // check (IBody2::Check), and prints both times. The goal: all checks faster than the body check.
 // Not a test: run it by hand, with a STEP file as its argument (default: as1_pe_203.stp of the
 // shared test models).
+#include "bench/BenchSupport.h"
 #include "tools/shapeaudit/checklib/dngckLibInterface.h"
 #include "tools/shapeaudit/checklib/tests/CheckFixtures.h"
 
@@ -12,11 +13,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using kv::bench::Clock;
+using kv::bench::Seconds;
 
 } // namespace
 

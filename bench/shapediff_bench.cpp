@@ -2,6 +2,7 @@
 // one kernel common of the same two bodies measured in the same run. Default pair: a plate with a
 // grid of counterbored holes against a copy with a few holes moved; with a STEP path, that model
 // against a copy with a corner cut away. Not a test: run it by hand.
+#include "bench/BenchSupport.h"
 #include "bodydiff/BdfInterface.h"
 #include "host/api/IEnumFaces.h"
 #include "host/api/IModeler.h"
@@ -16,11 +17,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using kv::bench::Clock;
+using kv::bench::Seconds;
 
 kv::ComPtr<IBody2> Block(IModeler* modeler, double x, double y, double z, double cx, double cy, double top) {
     const double data[9] = {cx, cy, top, 0, 0, 1, x, y, z};
@@ -76,12 +74,6 @@ std::vector<IFace2*> Faces(IBody2* body) {
     return faces;
 }
 
-void Free(IFace2** array, int count) {
-    for (int i = 0; i < count; ++i)
-        array[i]->Release();
-    delete[] array;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,12 +115,12 @@ int main(int argc, char** argv) {
     if (ran) {
         std::printf("face comparison: %.3f s (same %d, modified %d, unique A %d, unique B %d)\n", faceSeconds,
                     same, modified, uniqueA, uniqueB);
-        Free(sameA, same);
-        Free(sameB, same);
-        Free(modifiedA, modified);
-        Free(modifiedB, modified);
-        Free(onlyA, uniqueA);
-        Free(onlyB, uniqueB);
+        kv::bench::FreeFaces(sameA, same);
+        kv::bench::FreeFaces(sameB, same);
+        kv::bench::FreeFaces(modifiedA, modified);
+        kv::bench::FreeFaces(modifiedB, modified);
+        kv::bench::FreeFaces(onlyA, uniqueA);
+        kv::bench::FreeFaces(onlyB, uniqueB);
     } else {
         std::printf("face comparison failed after %.3f s\n", faceSeconds);
     }

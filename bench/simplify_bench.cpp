@@ -1,6 +1,7 @@
 // Times the automatic part simplification's two methods on a PartBuilder plate with a grid of
 // simple holes, rounded corners and small filleted bosses, and prints features per second. Not a
 // test: run it by hand; the argument is the number of holes along the plate (default 6).
+#include "bench/BenchSupport.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
@@ -16,15 +17,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kv::bench::Clock;
+using kv::bench::Seconds;
 using kv::host::builder::EdgeAt;
 using kv::host::builder::PartBuilder;
 using kv::host::builder::Sketch;
 using kv::host::builder::SketchPlane;
-
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 /// A plate `n` holes long and n/2 + 1 wide, its four corners rounded one fillet each, and a row of
 /// n small bosses each with a fillet on one vertical edge.

@@ -60,7 +60,7 @@ bool WriteValues(IEntity* entity, const std::wstring& name, const Values& values
     return hr == S_OK;
 }
 
-struct ParameterSpec {
+struct ParameterField {
     std::wstring name;
     LONG type = 0;
 };
@@ -87,24 +87,24 @@ public:
                            IAttribute** instance) override;
 
     const std::wstring& Name() const { return name_; }
-    const ParameterSpec* Find(const std::wstring& name) const {
-        for (const ParameterSpec& spec : parameters_)
-            if (spec.name == name)
-                return &spec;
+    const ParameterField* Find(const std::wstring& name) const {
+        for (const ParameterField& field : parameters_)
+            if (field.name == name)
+                return &field;
         return nullptr;
     }
-    const std::vector<ParameterSpec>& Parameters() const { return parameters_; }
+    const std::vector<ParameterField>& Parameters() const { return parameters_; }
 
 private:
     std::wstring name_;
-    std::vector<ParameterSpec> parameters_;
+    std::vector<ParameterField> parameters_;
     bool registered_ = false;
 };
 
 class AttributeParameter final : public HostObject<IParameter> {
 public:
-    AttributeParameter(IEntity* entity, AttributeDefinition* definition, ParameterSpec spec)
-        : HostObject("Parameter"), entity_(entity), definition_(definition), spec_(std::move(spec)) {}
+    AttributeParameter(IEntity* entity, AttributeDefinition* definition, ParameterField field)
+        : HostObject("Parameter"), entity_(entity), definition_(definition), field_(std::move(field)) {}
 
     HRESULT get_DoubleValue(double* value) override {
         if (!value)
@@ -116,14 +116,14 @@ public:
         if (!done)
             return E_POINTER;
         *done = 0;
-        if (spec_.type == parameter_type::kText)
+        if (field_.type == parameter_type::kText)
             return S_OK;
         bool present = false;
         Values values = ReadValues(entity_.Get(), definition_->Name(), &present);
         if (!present)
             return E_FAIL;
-        values[spec_.name] =
-            spec_.type == parameter_type::kInteger ? std::to_wstring(LONG(value)) : NumberText(value);
+        values[field_.name] =
+            field_.type == parameter_type::kInteger ? std::to_wstring(LONG(value)) : NumberText(value);
         *done = WriteValues(entity_.Get(), definition_->Name(), values) ? 1 : 0;
         return S_OK;
     }
@@ -138,13 +138,13 @@ private:
     std::wstring Text() const {
         bool present = false;
         const Values values = ReadValues(entity_.Get(), definition_->Name(), &present);
-        const auto it = values.find(spec_.name);
+        const auto it = values.find(field_.name);
         return it == values.end() ? std::wstring() : it->second;
     }
 
     kv::ComPtr<IEntity> entity_;
     kv::ComPtr<AttributeDefinition> definition_;
-    ParameterSpec spec_;
+    ParameterField field_;
 };
 
 class AttributeInstance final : public HostObject<IAttribute> {
@@ -157,10 +157,10 @@ public:
         if (!parameter)
             return E_POINTER;
         *parameter = nullptr;
-        const ParameterSpec* spec = definition_->Find(name ? name : L"");
-        if (!spec)
+        const ParameterField* field = definition_->Find(name ? name : L"");
+        if (!field)
             return S_FALSE;
-        *parameter = new AttributeParameter(entity_.Get(), definition_.Get(), *spec);
+        *parameter = new AttributeParameter(entity_.Get(), definition_.Get(), *field);
         return S_OK;
     }
     HRESULT Delete(VARIANT_BOOL, VARIANT_BOOL* done) override {
@@ -198,8 +198,8 @@ HRESULT AttributeDefinition::CreateInstance(IDispatch*, IDispatch* entity, BSTR,
         entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(target.GetAddressOf())) != S_OK)
         return Log("CreateInstance", S_FALSE);
     Values values;
-    for (const ParameterSpec& spec : parameters_)
-        values[spec.name] = spec.type == parameter_type::kText ? L"" : L"0";
+    for (const ParameterField& field : parameters_)
+        values[field.name] = field.type == parameter_type::kText ? L"" : L"0";
     if (!WriteValues(target.Get(), name_, values))
         return Log("CreateInstance", S_FALSE);
     *instance = new AttributeInstance(target.Get(), this);
