@@ -25,8 +25,10 @@
 #include "tools/featurebrush/painters/modKvfptExtrude.h"
 #include "tools/featurebrush/painters/modKvfptFillet.h"
 #include "tools/featurebrush/painters/modKvfptHole.h"
+#include "tools/featurebrush/painters/modKvfptPattern.h"
 #include "tools/featurebrush/painters/modKvfptRevolve.h"
 #include "tools/featurebrush/painters/modKvfptRib.h"
+#include "tools/featurebrush/painters/modKvfptShellScale.h"
 #include "tools/featurebrush/painters/modKvfptWzdHole.h"
 
 namespace {
@@ -66,6 +68,11 @@ constexpr FactoryRow kFactoryRows[] = {
     {L"BossThin", Make<modKvfptExtrude>},
     {L"Cut", Make<modKvfptExtrude>},
     {L"CutThin", Make<modKvfptExtrude>},
+    {L"CirPattern", Make<modKvfptCircularPattern>},
+    {L"LPattern", Make<modKvfptLinearPattern>},
+    {L"Shell", Make<modKvfptShell>},
+    {L"Scale", Make<modKvfptScale>},
+    {L"CurvePattern", Make<modKvfptCurveDrivenPattern>},
 };
 
 modfptFeature* MakeNoParam(IFeature* feature, IModelDoc* document) {

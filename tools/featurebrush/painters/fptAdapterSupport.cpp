@@ -6,6 +6,12 @@ modKvfptAdapter::~modKvfptAdapter() {
     feature = nullptr;
 }
 
+void fptAddRows(modfptFeature* painter, std::initializer_list<fptRow> rows) {
+    for (const fptRow& row : rows)
+        painter->AddParam(row.text, row.id, row.valueType, row.kind, row.switchId, row.valueTexts)->enabled =
+            row.enabled;
+}
+
 fptValueTexts::fptValueTexts(std::initializer_list<std::pair<int, int>> entries) {
     for (const auto& [value, message] : entries)
         SetAt(value, message);
@@ -34,6 +40,11 @@ void fptLoadShort(modfptFeature* painter, int id, short value) {
 void fptLoadText(modfptFeature* painter, int id, const CString& value) {
     if (modfptParam* p = painter->FindParam(id))
         p->SetString(value);
+}
+
+void fptLoadIntArray(modfptFeature* painter, int id, const DNFpArray<int>& value) {
+    if (modfptParam* p = painter->FindParam(id))
+        p->SetLongArray(value);
 }
 
 namespace {
@@ -67,6 +78,43 @@ bool fptStoreInt(const modfptFeature* painter, int id, modParam<int>& member) {
 bool fptStoreShort(const modfptFeature* painter, int id, modParam<short>& member) {
     return Store(painter, id, member,
                  [](const modfptParam& p) { return static_cast<short>(p.GetIntegral()); });
+}
+
+bool fptStoreText(const modfptFeature* painter, int id, modParam<CString>& member) {
+    return Store(painter, id, member,
+                 [](const modfptParam& p) { return p.GetString() ? *p.GetString() : CString(); });
+}
+
+bool fptStoreIntArray(const modfptFeature* painter, int id, modParam<DNFpArray<int>>& member) {
+    const modfptParam* p = painter->FindParam(id);
+    if (!p)
+        return false;
+    member.value.RemoveAll();
+    if (const DNFpArray<int>* items = p->GetLongArray())
+        for (int i = 0; i < items->GetSize(); ++i)
+            member.value.Add(*items->ElementAt(i));
+    member.mode = p->state;
+    return true;
+}
+
+int fptValueOf(const modfptFeature* painter, int id) {
+    const modfptParam* p = painter ? painter->FindParam(id) : nullptr;
+    return p ? p->GetIntegral() : 0;
+}
+
+bool fptCopyFrom(const modfptParam* theirs, modfptFeature* copy, int id) {
+    modfptParam* mine = copy ? copy->FindParam(id) : nullptr;
+    if (!theirs || !mine || !theirs->HasValue())
+        return false;
+    mine->SetValueFrom(*theirs);
+    mine->state = theirs->state;
+    return true;
+}
+
+void fptSkipInBoth(modfptParam* param, modfptFeature* copy) {
+    param->state = fptStateSkip;
+    if (modfptParam* copied = copy ? copy->FindParam(param->id) : nullptr)
+        copied->state = fptStateSkip;
 }
 
 bool fptIsOn(const modfptFeature* painter, int id) {

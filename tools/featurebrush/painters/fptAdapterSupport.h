@@ -20,6 +20,21 @@ template <class W> W* fptWrapperOf(const modfptFeature* painter) {
     return painter && painter->feature ? dynamic_cast<W*>(painter->feature->GetParams()) : nullptr;
 }
 
+/// One row of an adapter's table: id, string id of its name (0: none), value type, kind, switch
+/// (-1: none), the enabled byte as built and its value-text map.
+struct fptRow {
+    int id;
+    UINT text;
+    int valueType;
+    int kind = fptKindPlain;
+    int switchId = -1;
+    BYTE enabled = 1;
+    const dnParamLabelMap* valueTexts = nullptr;
+};
+
+/// Appends the rows in table order.
+void fptAddRows(modfptFeature* painter, std::initializer_list<fptRow> rows);
+
 /// A value-text map written out in place: {{value, message id}, ...}.
 class fptValueTexts : public dnParamLabelMap {
 public:
@@ -32,6 +47,7 @@ void fptLoadFlag(modfptFeature* painter, int id, bool value);
 void fptLoadInt(modfptFeature* painter, int id, int value);
 void fptLoadShort(modfptFeature* painter, int id, short value);
 void fptLoadText(modfptFeature* painter, int id, const CString& value);
+void fptLoadIntArray(modfptFeature* painter, int id, const DNFpArray<int>& value);
 
 /// StoreFeatureValues: the value of parameter `id` (0 without one) and its state into `member`.
 /// A parameter the painter lacks leaves the member as it is; false then.
@@ -39,6 +55,17 @@ bool fptStoreDouble(const modfptFeature* painter, int id, modParam<double>& memb
 bool fptStoreFlag(const modfptFeature* painter, int id, modParam<bool>& member);
 bool fptStoreInt(const modfptFeature* painter, int id, modParam<int>& member);
 bool fptStoreShort(const modfptFeature* painter, int id, modParam<short>& member);
+bool fptStoreText(const modfptFeature* painter, int id, modParam<CString>& member);
+bool fptStoreIntArray(const modfptFeature* painter, int id, modParam<DNFpArray<int>>& member);
+
+/// The integral value of parameter `id`; 0 when the painter lacks it or it has no value.
+int fptValueOf(const modfptFeature* painter, int id);
+
+/// The copy's parameter `id` takes the source parameter's value and state, when the source's
+/// has a value and the copy has the parameter. False when nothing was copied.
+bool fptCopyFrom(const modfptParam* theirs, modfptFeature* copy, int id);
+/// State 7 on `param` and on the copy's parameter with its id: the target keeps its own value.
+void fptSkipInBoth(modfptParam* param, modfptFeature* copy);
 
 /// True when the painter has parameter `id` and its value is not zero.
 bool fptIsOn(const modfptFeature* painter, int id);

@@ -6,14 +6,21 @@
 #include "tools/featurebrush/painters/modKvfptExtrude.h"
 #include "tools/featurebrush/painters/modKvfptFillet.h"
 #include "tools/featurebrush/painters/modKvfptHole.h"
+#include "tools/featurebrush/painters/modKvfptPattern.h"
 #include "tools/featurebrush/painters/modKvfptRevolve.h"
 #include "tools/featurebrush/painters/modKvfptRib.h"
+#include "tools/featurebrush/painters/modKvfptShellScale.h"
 #include "tools/featurebrush/painters/modKvfptWzdHole.h"
 
 #include "featurewrappers/modKvChamfer.h"
+#include "featurewrappers/modKvCirPattern.h"
+#include "featurewrappers/modKvCurvePattern.h"
 #include "featurewrappers/modKvExtrude.h"
+#include "featurewrappers/modKvLinPattern.h"
 #include "featurewrappers/modKvRevolve.h"
 #include "featurewrappers/modKvRib.h"
+#include "featurewrappers/modKvScale.h"
+#include "featurewrappers/modKvShell.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 #include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
@@ -426,6 +433,231 @@ TEST(FeatureBrushPainters, AnExtrusionDepthPassesOnlyUnderTheEndConditionBothSha
         copy->StoreFeatureValues();
         EXPECT_DOUBLE_EQ(WrapperOf<modKvExtrude>(*copy)->depthFirst.value, c.written);
     }
+}
+
+/// A source of one document painted onto a target of another, as the paint set pairs them: the
+/// copy holds what the rules let through.
+class CrossPaint {
+public:
+    CrossPaint(IModelDoc2* sourcePart, const wchar_t* source, IModelDoc2* targetPart, const wchar_t* target) {
+        BuildPaintableIdTable();
+        DNFpArray<IFeature*> picked;
+        picked.Add(FeatureNamed(sourcePart, source).Detach());
+        set.SetSourceFromSelection(picked, sourcePart);
+        picked.Add(FeatureNamed(targetPart, target).Detach());
+        set.AddTargetsFromSelection(picked, targetPart);
+        EXPECT_EQ(set.GetTargetCount(), 1) << CString(target).GetString();
+    }
+    modfptFeature* Copy() const { return set.GetPainter(dnKvFptNewTarget, 0); }
+    modfptFeature* Target() const { return set.GetPainter(dnKvFptCurrentTarget, 0); }
+    /// The copy's values written into its wrapper, as the commit does first.
+    template <class W> W* Stored() const {
+        Copy()->StoreFeatureValues();
+        return WrapperOf<W>(*Copy());
+    }
+    dnfptKvSet set{nullptr};
+};
+
+/// The states of the copy's parameters `ids`: 3 where painted (or kept as set), 7 where skipped.
+void ExpectStates(const modfptFeature* copy, std::initializer_list<int> ids, int state) {
+    for (int id : ids) {
+        const modfptParam* row = copy->FindParam(id);
+        ASSERT_TRUE(row) << id;
+        EXPECT_EQ(row->state, state) << id;
+    }
+}
+
+std::vector<int> Numbers(const DNFpArray<int>& values) {
+    std::vector<int> out;
+    for (int i = 0; i < values.GetSize(); ++i)
+        out.push_back(*values.ElementAt(i));
+    return out;
+}
+
+/// The 100 × 60 × 20 mm block with a 4 mm hole as the seed of circular and linear patterns, one and
+/// two directions, with and without skipped instances (host indices count from 0).
+kv::ComPtr<IModelDoc2> PatternPart() {
+    PartBuilder part = Block();
+    part.Hole(L"Seed", SketchPlane::Front(0.02), 0.01, 0.01, 0.004, 0.005);
+    part.RefAxis(L"Axis", {0.05, 0.03, 0}, {0, 0, 1});
+    part.CircularPattern(L"CirA", {L"Seed"}, AxisRef(L"Axis"), 4, M_PI / 4);
+    part.CircularPattern(L"CirB", {L"Seed"}, AxisRef(L"Axis"), 6, M_PI / 6).values[L"SkippedInstances"] =
+        std::vector<double>{1, 3};
+    const auto linear = [&](const wchar_t* name, LONG count1, double spacing1, LONG count2, double spacing2,
+                            std::vector<double> skipped) {
+        FeatureData& pattern = part.LinearPattern(name, {L"Seed"}, EdgeAt(0.05, 0, 0), count1, spacing1);
+        pattern.values[L"SkippedInstances"] = skipped;
+        if (count2 > 0) {
+            pattern.values[L"HasDirection2"] = true;
+            pattern.values[L"InstanceCount[1]"] = count2;
+            pattern.values[L"Spacing[1]"] = spacing2;
+            pattern.references[L"Direction[1]"] = {EdgeAt(0, 0.03, 0)};
+        }
+    };
+    linear(L"LinA", 3, 0.02, 0, 0, {2});
+    linear(L"LinB", 2, 0.015, 0, 0, {1});
+    linear(L"LinC", 3, 0.02, 2, 0.015, {4});
+    linear(L"LinD", 2, 0.03, 3, 0.01, {});
+    return OpenTestPart(part.Document(), L"Patterns");
+}
+
+TEST(FeatureBrushAdapters, PatternCountsSpacingsAndSkippedInstancesFollowTheDirectionsBothHave) {
+    kv::ComPtr<IModelDoc2> document = PatternPart();
+    const DNFpArray<int> none;
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        std::vector<int> painted, skipped;
+        int count1, count2;
+        std::vector<int> instances;
+        const wchar_t* instancesFrom;
+    } cases[] = {
+        // A circular source without skipped instances clears the target's.
+        {L"CirA", L"CirB", {350, 352, 354, 356, 358}, {}, 4, 0, {}, L"CirA"},
+        {L"CirB", L"CirA", {350, 352, 354, 356, 358}, {}, 6, 0, {2, 4}, L"CirB"},
+        // Two directions onto one: nothing of the second direction and no skip row; the target
+        // keeps its skipped instances.
+        {L"LinC", L"LinB", {361, 363}, {367, 369, 379, 371, 373, 375, 377}, 3, 1, {2}, L"LinB"},
+        {L"LinA", L"LinB", {361, 363, 371, 375}, {367, 369, 379, 373, 377}, 3, 1, {3}, L"LinA"},
+        {L"LinC", L"LinD", {361, 363, 367, 369, 379, 373, 377}, {371, 375}, 3, 2, {5}, L"LinC"},
+        {L"LinB", L"LinD", {361, 363}, {367, 369, 379, 371, 373, 375, 377}, 2, 3, {}, L"LinD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        CrossPaint paint(document.Get(), c.source, document.Get(), c.target);
+        for (int id : c.painted)
+            EXPECT_EQ(paint.Copy()->FindParam(id)->state, fptStateSet) << id;
+        for (int id : c.skipped)
+            EXPECT_EQ(paint.Copy()->FindParam(id)->state, fptStateSkip) << id;
+        EXPECT_EQ(paint.Copy()->FindParam(365) ? paint.Copy()->FindParam(365)->state : fptStateSkip,
+                  fptStateSkip);
+        const bool circular = c.source[0] == L'C';
+        std::unique_ptr<modfptFeature> from;
+        if (circular) {
+            from = PainterOf<modKvfptCircularPattern>(document.Get(), c.instancesFrom);
+            const modKvCircularPattern* pattern = paint.Stored<modKvCircularPattern>();
+            EXPECT_EQ(pattern->instanceCount.value, c.count1);
+            EXPECT_EQ(Numbers(pattern->skippedInstances.value), c.instances);
+            EXPECT_EQ(pattern->skippedText.value, *from->FindParam(358)->GetString());
+        } else {
+            from = PainterOf<modKvfptLinearPattern>(document.Get(), c.instancesFrom);
+            const modKvLinearPattern* pattern = paint.Stored<modKvLinearPattern>();
+            EXPECT_EQ(pattern->dir1Count.value, c.count1);
+            if (pattern->hasDir2.value)
+                EXPECT_EQ(pattern->dir2Count.value, c.count2);
+            EXPECT_EQ(Numbers(pattern->skippedInstances.value), c.instances);
+            const int text = pattern->hasDir2.value ? 377 : 375;
+            EXPECT_EQ(pattern->skippedText.value, *from->FindParam(text)->GetString());
+        }
+    }
+    // The text forms as the dialog lists them: one number per instance, or row and column.
+    EXPECT_EQ(*PainterOf<modKvfptCircularPattern>(document.Get(), L"CirB")->FindParam(358)->GetString(),
+              CString(L"(2),(4)"));
+    EXPECT_EQ(*PainterOf<modKvfptLinearPattern>(document.Get(), L"LinC")->FindParam(377)->GetString(),
+              CString(L"(3, 1)"));
+}
+
+TEST(FeatureBrushAdapters, TheBracketsHolePatternPaintedOntoTheV2BracketRegenerates) {
+    kv::ComPtr<IModelDoc2> bracket = OpenTestPart(BracketExample(), L"bracket");
+    kv::ComPtr<IModelDoc2> v2 = OpenTestPart(BracketV2Example(), L"bracket-v2");
+    ASSERT_NEAR(SolidVolume(v2.Get()), 0.000034750, 5e-10);
+    CrossPaint paint(bracket.Get(), L"Hole Pattern", v2.Get(), L"Hole Pattern");
+    paint.set.Paint(0);
+    EXPECT_EQ(paint.set.GetTargetCount(), 0);
+    EXPECT_NEAR(SolidVolume(v2.Get()), 0.000035051, 5e-10);
+    EXPECT_EQ(PainterOf<modKvfptLinearPattern>(v2.Get(), L"Hole Pattern")->FindParam(363)->GetIntegral(), 2);
+}
+
+TEST(FeatureBrushAdapters, AShellTakesTheSourcesThicknessAndRegenerates) {
+    PartBuilder thick;
+    thick.Extrude(L"Box", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.05, 0.05), 0.05);
+    thick.Shell(L"Shell3", {FaceAt(0.025, 0.025, 0.05)}, 0.003).values[L"Outward"] = true;
+    kv::ComPtr<IModelDoc2> source = OpenTestPart(thick.Document(), L"Thick");
+    kv::ComPtr<IModelDoc2> housing = OpenTestPart(HousingExample(), L"housing");
+    ASSERT_NEAR(SolidVolume(housing.Get()), 3.5712e-5, 1e-10);
+    CrossPaint paint(source.Get(), L"Shell3", housing.Get(), L"Shell");
+    const modKvShell* stored = paint.Stored<modKvShell>();
+    EXPECT_DOUBLE_EQ(stored->thickness.value, 0.003);
+    EXPECT_TRUE(stored->outward.value);
+    int message = 0;
+    EXPECT_TRUE(paint.Copy()->FindParam(429)->valueTexts->Lookup(1, message));
+    EXPECT_EQ(message, 589);
+    // Painted inward, as the housing's own shell goes.
+    paint.Copy()->FindParam(429)->SetByte(0);
+    paint.set.Paint(0);
+    EXPECT_NEAR(SolidVolume(housing.Get()), 5.2188e-5, 1e-10);
+}
+
+/// A 10 mm cube scaled by each feature of `scales` (type, uniform, factors) in parts of their own.
+kv::ComPtr<IModelDoc2> ScaledCube(const wchar_t* title, LONG type, bool uniform,
+                                  std::array<double, 3> factors) {
+    PartBuilder part;
+    FeatureData system;
+    system.typeName = L"CoordSys";
+    system.name = L"System";
+    system.values[L"Record"] = std::vector<double>{0, 0, 0, 0, 0, 1, 1, 0, 0};
+    part.Add(system);
+    part.Extrude(L"Cube", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.01), 0.01);
+    FeatureData scale;
+    scale.typeName = L"Scale";
+    scale.name = L"Scale";
+    scale.values[L"ScaleType"] = type;
+    scale.values[L"Uniform"] = uniform;
+    for (int i = 0; i < 3; ++i)
+        scale.values[L"Factor[" + std::to_wstring(i) + L"]"] = factors[i];
+    if (type == 2)
+        scale.references[L"Reference"] = {FeatureRef(L"System")};
+    part.Add(scale);
+    return OpenTestPart(part.Document(), title);
+}
+
+TEST(FeatureBrushAdapters, AScaleFollowsTheSourcesUniformSettingAndNeverItsReferenceType2) {
+    struct Scale {
+        LONG type;
+        bool uniform;
+        std::array<double, 3> factors;
+    };
+    const Scale u2{0, true, {2, 2, 2}}, u15{1, true, {1.5, 1.5, 1.5}}, nu{0, false, {1.2, 1.5, 2}},
+        r3{2, true, {3, 3, 3}};
+    const struct {
+        Scale source, target;
+        LONG type;
+        bool uniform;
+        std::array<double, 3> factors;
+    } cases[] = {
+        {u2, u15, 0, true, {2, 2, 2}},
+        // A uniform source makes a non-uniform target uniform, and the reverse.
+        {u2, nu, 0, true, {2, 2, 2}},
+        {nu, u15, 0, false, {1.2, 1.5, 2}},
+        // Type 2 goes with its own coordinate system: never painted, but taken over.
+        {r3, u15, 1, true, {3, 3, 3}},
+        {u15, r3, 1, true, {1.5, 1.5, 1.5}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n++);
+        kv::ComPtr<IModelDoc2> source =
+            ScaledCube(L"Source", c.source.type, c.source.uniform, c.source.factors);
+        kv::ComPtr<IModelDoc2> target =
+            ScaledCube(L"Target", c.target.type, c.target.uniform, c.target.factors);
+        CrossPaint paint(source.Get(), L"Scale", target.Get(), L"Scale");
+        EXPECT_EQ(paint.Copy()->FindParam(fptIdColour), nullptr) << "a scale has no appearance rows";
+        const modKvScale* stored = paint.Stored<modKvScale>();
+        EXPECT_EQ(stored->scaleType.value, c.type);
+        EXPECT_EQ(stored->uniform.value, c.uniform);
+        EXPECT_DOUBLE_EQ(stored->factorX.value, c.factors[0]);
+        EXPECT_DOUBLE_EQ(stored->factorY.value, c.factors[1]);
+        EXPECT_DOUBLE_EQ(stored->factorZ.value, c.factors[2]);
+    }
+}
+
+TEST(FeatureBrushAdapters, AUniformFactorPaintedOntoAScaledCubeRegenerates) {
+    kv::ComPtr<IModelDoc2> source = ScaledCube(L"Twice", 0, true, {2, 2, 2});
+    kv::ComPtr<IModelDoc2> target = ScaledCube(L"Half again", 0, true, {1.5, 1.5, 1.5});
+    ASSERT_NEAR(SolidVolume(target.Get()), 3.375e-6, 1e-12);
+    CrossPaint paint(source.Get(), L"Scale", target.Get(), L"Scale");
+    paint.set.Paint(1);
+    EXPECT_NEAR(SolidVolume(target.Get()), 8.0e-6, 1e-12);
 }
 
 } // namespace
