@@ -29,6 +29,7 @@
 #include "tools/featurebrush/painters/modKvfptRevolve.h"
 #include "tools/featurebrush/painters/modKvfptRib.h"
 #include "tools/featurebrush/painters/modKvfptShellScale.h"
+#include "tools/featurebrush/painters/modKvfptSweepLoft.h"
 #include "tools/featurebrush/painters/modKvfptWzdHole.h"
 
 namespace {
@@ -376,6 +377,23 @@ bool dnfptKvSet::CreatePainter(IFeature* hostFeature, IModelDoc* document, modfp
             make = row.make;
             break;
         }
+    // The host names thin sweeps and lofts apart; the definition's thin flag decides either way.
+    const bool sweep = typeName == L"Sweep" || typeName == L"SweepCut" || typeName == L"SweepThin" ||
+                       typeName == L"SweepCutThin";
+    const bool loft = typeName == L"Blend" || typeName == L"BlendCut" || typeName == L"BlendThin" ||
+                      typeName == L"BlendCutThin";
+    if (sweep || loft) {
+        const int thin = sweep ? fptSweepIsThin(hostFeature) : fptLoftIsThin(hostFeature);
+        if (thin < 0)
+            return true;
+        if (sweep)
+            *painter = thin ? static_cast<modfptFeature*>(new modKvfptThinSweep(hostFeature, document))
+                            : new modKvfptSweep(hostFeature, document);
+        else
+            *painter = thin ? static_cast<modfptFeature*>(new modKvfptThinLoft(hostFeature, document))
+                            : new modKvfptLoft(hostFeature, document);
+        return true;
+    }
     if (!make && typeName == L"Fillet") {
         // A fillet whose radius is given per item paints its appearance only.
         kv::ComPtr<IFeatureData> definition;

@@ -10,6 +10,7 @@
 #include "tools/featurebrush/painters/modKvfptRevolve.h"
 #include "tools/featurebrush/painters/modKvfptRib.h"
 #include "tools/featurebrush/painters/modKvfptShellScale.h"
+#include "tools/featurebrush/painters/modKvfptSweepLoft.h"
 #include "tools/featurebrush/painters/modKvfptWzdHole.h"
 
 #include "featurewrappers/modKvChamfer.h"
@@ -17,10 +18,12 @@
 #include "featurewrappers/modKvCurvePattern.h"
 #include "featurewrappers/modKvExtrude.h"
 #include "featurewrappers/modKvLinPattern.h"
+#include "featurewrappers/modKvLoft.h"
 #include "featurewrappers/modKvRevolve.h"
 #include "featurewrappers/modKvRib.h"
 #include "featurewrappers/modKvScale.h"
 #include "featurewrappers/modKvShell.h"
+#include "featurewrappers/modKvSweep.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 #include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
@@ -458,15 +461,6 @@ public:
     dnfptKvSet set{nullptr};
 };
 
-/// The states of the copy's parameters `ids`: 3 where painted (or kept as set), 7 where skipped.
-void ExpectStates(const modfptFeature* copy, std::initializer_list<int> ids, int state) {
-    for (int id : ids) {
-        const modfptParam* row = copy->FindParam(id);
-        ASSERT_TRUE(row) << id;
-        EXPECT_EQ(row->state, state) << id;
-    }
-}
-
 std::vector<int> Numbers(const DNFpArray<int>& values) {
     std::vector<int> out;
     for (int i = 0; i < values.GetSize(); ++i)
@@ -658,6 +652,236 @@ TEST(FeatureBrushAdapters, AUniformFactorPaintedOntoAScaledCubeRegenerates) {
     CrossPaint paint(source.Get(), L"Scale", target.Get(), L"Scale");
     paint.set.Paint(1);
     EXPECT_NEAR(SolidVolume(target.Get()), 8.0e-6, 1e-12);
+}
+
+TEST(FeatureBrushAdapters, CurveDrivenSpacingsPassOnlyWhereTheSourceIsNotEquallySpaced) {
+    PartBuilder part = Block();
+    part.Hole(L"Seed", SketchPlane::Front(0.02), 0.01, 0.01, 0.004, 0.005);
+    const std::wstring path =
+        part.AddSketch(Sketch(SketchPlane::Front(0.02)).Line(0.01, 0.01, 0.09, 0.01)).name;
+    const auto curve = [&](const wchar_t* name, bool equal1, double spacing1, LONG count2, bool equal2,
+                           double spacing2) {
+        FeatureData pattern;
+        pattern.typeName = L"CurvePattern";
+        pattern.name = name;
+        pattern.values = {{L"InstanceCount[0]", LONG{3}},
+                          {L"EqualSpacing[0]", equal1},
+                          {L"Spacing[0]", spacing1},
+                          {L"HasDirection2", count2 > 0},
+                          {L"SkippedInstances", std::vector<double>{1}}};
+        if (count2 > 0) {
+            pattern.values[L"InstanceCount[1]"] = count2;
+            pattern.values[L"EqualSpacing[1]"] = equal2;
+            pattern.values[L"Spacing[1]"] = spacing2;
+            pattern.references[L"Path[1]"] = {FeatureRef(path)};
+        }
+        pattern.references[L"Path[0]"] = {FeatureRef(path)};
+        pattern.references[L"SeedFeatures"] = {FeatureRef(L"Seed")};
+        part.Add(pattern);
+    };
+    curve(L"Unequal2", false, 0.02, 2, false, 0.015);
+    curve(L"Equal2", true, 0.0, 3, true, 0.0);
+    curve(L"Unequal2b", false, 0.025, 2, false, 0.012);
+    curve(L"One", false, 0.03, 0, false, 0.0);
+    curve(L"Oneb", true, 0.0, 0, false, 0.0);
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Curves");
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        std::vector<int> painted, skipped;
+        bool equal2;
+        double spacing2;
+    } cases[] = {
+        // The source's second direction is not equally spaced: the target's becomes so too and
+        // takes the spacing.
+        {L"Unequal2", L"Equal2", {453, 454, 455, 456, 457, 460, 462}, {461, 463}, false, 0.015},
+        {L"Unequal2", L"Unequal2b", {450, 455, 456, 460, 462}, {461, 463}, false, 0.015},
+        {L"Equal2", L"Unequal2b", {455, 460, 462}, {456, 450}, true, 0.012},
+        // Without a second direction in the source nothing of it passes.
+        {L"One", L"Unequal2b", {450}, {453, 454, 455, 456, 457, 460, 462, 461, 463}, false, 0.012},
+        {L"One", L"Oneb", {450, 461, 463}, {453, 454, 455, 456, 457, 460, 462}, false, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        CrossPaint paint(document.Get(), c.source, document.Get(), c.target);
+        for (int id : c.painted)
+            EXPECT_EQ(paint.Copy()->FindParam(id)->state, fptStateSet) << id;
+        for (int id : c.skipped)
+            EXPECT_EQ(paint.Copy()->FindParam(id)->state, fptStateSkip) << id;
+        auto target = PainterOf<modKvfptCurveDrivenPattern>(document.Get(), c.target);
+        const modKvCurveDrivenPattern* stored = paint.Stored<modKvCurveDrivenPattern>();
+        EXPECT_EQ(stored->hasDir2.value, target->FindParam(458)->GetIntegral() != 0) << "never painted";
+        if (stored->hasDir2.value) {
+            EXPECT_EQ(stored->dir2EqualSpacing.value, c.equal2);
+            EXPECT_DOUBLE_EQ(stored->dir2Spacing.value, c.spacing2);
+        }
+    }
+}
+
+/// Sweeps of a 10 mm square along a line on the block, each with its definition values. (A thin
+/// sweep of a circle with walls on both sides brings the modeller's wire offset down.)
+kv::ComPtr<IModelDoc2> SweepPart() {
+    PartBuilder part = Block();
+    const std::wstring path = part.AddSketch(Sketch(SketchPlane::Right()).Line(0, 0.03, -0.05, 0.03)).name;
+    const std::wstring guide = part.AddSketch(Sketch(SketchPlane::Right()).Line(0, 0.035, -0.05, 0.035)).name;
+    const auto sweep = [&](const wchar_t* type, const std::wstring& name, int guides,
+                           std::map<std::wstring, FeatureValue> values) {
+        FeatureData& feature = part.SketchFeature(
+            type, name, Sketch(SketchPlane::Front(0.02)).Rectangle(0.045, 0.025, 0.055, 0.035));
+        feature.references[L"Path"] = {FeatureRef(path)};
+        for (int g = 0; g < guides; ++g)
+            feature.references[L"GuideCurves"].push_back(FeatureRef(guide));
+        for (auto& [key, value] : values)
+            feature.values[key] = value;
+    };
+    sweep(L"Sweep", L"Plain", 0, {});
+    sweep(L"Sweep", L"Guided1", 1, {});
+    sweep(L"Sweep", L"Guided2", 2, {});
+    for (int option : {2, 3, 8})
+        sweep(L"Sweep", L"Option" + std::to_wstring(option), 0, {{L"OrientationType", option}});
+    sweep(L"Sweep", L"Start1", 0, {{L"StartTangency", int{1}}, {L"EndTangency", int{1}}});
+    sweep(L"Sweep", L"Start2", 0, {{L"StartTangency", int{2}}, {L"EndTangency", int{3}}});
+    sweep(L"SweepCut", L"Cut", 0, {{L"StartTangency", int{1}}});
+    sweep(L"SweepThin", L"Thin0", 0, {{L"ThinType", int{0}}, {L"ThinThickness[0]", 0.001}});
+    sweep(L"SweepThin", L"Thin3", 0,
+          {{L"ThinType", int{3}}, {L"ThinThickness[0]", 0.001}, {L"ThinThickness[1]", 0.002}});
+    return OpenTestPart(part.Document(), L"Sweeps");
+}
+
+TEST(FeatureBrushAdapters, SweepOptionsFollowTheTargetsGuidesAndConditionsAboveOneStay) {
+    kv::ComPtr<IModelDoc2> document = SweepPart();
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        short option, start, end;
+    } cases[] = {
+        {L"Option2", L"Plain", 0, 0, 0},   {L"Option2", L"Guided1", 2, 0, 0},
+        {L"Option3", L"Guided1", 0, 0, 0}, {L"Option3", L"Guided2", 3, 0, 0},
+        {L"Option8", L"Plain", 8, 0, 0},   {L"Option8", L"Guided2", 8, 0, 0},
+        {L"Start1", L"Plain", 0, 1, 1},    {L"Start2", L"Start1", 0, 1, 1},
+        {L"Plain", L"Start2", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        CrossPaint paint(document.Get(), c.source, document.Get(), c.target);
+        EXPECT_TRUE(dynamic_cast<modKvfptSweep*>(paint.Copy()));
+        EXPECT_FALSE(dynamic_cast<modKvfptThinSweep*>(paint.Copy()));
+        const modKvSweep* stored = paint.Stored<modKvSweep>();
+        EXPECT_EQ(stored->orientationType.value, c.option);
+        EXPECT_EQ(stored->startTangencyType.value, c.start);
+        EXPECT_EQ(stored->endTangencyType.value, c.end);
+    }
+    // Boss onto cut: no sweep setting passes, the appearance does.
+    CrossPaint crossed(document.Get(), L"Start1", document.Get(), L"Cut");
+    EXPECT_EQ(crossed.Copy()->FindParam(473)->GetIntegral(), 23);
+    for (int id : {465, 467, 469, 470, 471, 472}) {
+        EXPECT_EQ(crossed.Copy()->FindParam(id)->state, fptStateSkip) << id;
+        EXPECT_EQ(crossed.Target()->FindParam(id)->checked, 0) << id;
+    }
+    EXPECT_EQ(crossed.Copy()->FindParam(468), nullptr) << "a cut has no row 468";
+    EXPECT_EQ(crossed.Copy()->FindParam(fptIdColour)->state, fptStateSet);
+
+    // Thin type 3 onto type 0: the type and the second thickness pass along.
+    CrossPaint thin(document.Get(), L"Thin3", document.Get(), L"Thin0");
+    ASSERT_TRUE(dynamic_cast<modKvfptThinSweep*>(thin.Copy()));
+    EXPECT_EQ(thin.Copy()->FindParam(492)->enabled, 0);
+    const modKvSweep* walls = thin.Stored<modKvSweep>();
+    EXPECT_EQ(walls->thinType.value, 3);
+    EXPECT_DOUBLE_EQ(walls->thickness2.value, 0.002);
+}
+
+/// Lofts between a 20 mm and a 10 mm square, each with its type and definition values.
+kv::ComPtr<IModelDoc2> LoftPart() {
+    PartBuilder part;
+    part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(-0.02, -0.02, 0.02, 0.02), 0.01);
+    const std::wstring bottom =
+        part.AddSketch(Sketch(SketchPlane::Front()).Rectangle(-0.01, -0.01, 0.01, 0.01)).name;
+    const std::wstring top =
+        part.AddSketch(Sketch(SketchPlane::Front(0.01)).Rectangle(-0.005, -0.005, 0.005, 0.005)).name;
+    const auto loft = [&](const wchar_t* type, const wchar_t* name, int start, double length,
+                          std::map<std::wstring, FeatureValue> values = {}) {
+        FeatureData feature;
+        feature.typeName = type;
+        feature.name = name;
+        feature.references[L"Profiles"] = {FeatureRef(bottom), FeatureRef(top)};
+        feature.values = std::move(values);
+        feature.values[L"StartConstraint"] = start;
+        feature.values[L"StartTangentLength"] = length;
+        feature.values[L"StartTangentApply"] = false;
+        part.Add(feature);
+    };
+    loft(L"Blend", L"L0", 0, 1.0);
+    loft(L"Blend", L"L0b", 0, 1.0);
+    loft(L"Blend", L"L1", 1, 2.0);
+    loft(L"Blend", L"L1b", 1, 0.5);
+    loft(L"Blend", L"L2", 2, 3.0);
+    loft(L"Blend", L"L2b", 2, 4.0);
+    loft(L"BlendCut", L"Cut", 1, 0.5);
+    loft(L"BlendThin", L"T0", 1, 0.7, {{L"ThinType", int{0}}});
+    loft(L"BlendThin", L"T3", 1, 1.5,
+         {{L"ThinType", int{3}}, {L"ThinThickness[0]", 0.001}, {L"ThinThickness[1]", 0.002}});
+    loft(L"BlendCutThin", L"TC", 0, 1.0);
+    return OpenTestPart(part.Document(), L"Lofts");
+}
+
+TEST(FeatureBrushAdapters, LoftTangentsPassOnlyUnderTheConditionBothShare) {
+    kv::ComPtr<IModelDoc2> document = LoftPart();
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        bool thin;
+        short condition;
+        double length;
+        int state;
+        BYTE enabled;
+    } cases[] = {
+        // Condition 1 onto 0: condition and value pass, the rows stay disabled (derived row false).
+        {L"L1", L"L0", false, 1, 2.0, fptStateSet, 0},   {L"L1", L"L1b", false, 1, 2.0, fptStateSet, 1},
+        {L"L2", L"L1b", false, 1, 0.5, fptStateSet, 1},  {L"L2", L"L2b", false, 2, 3.0, fptStateSet, 1},
+        {L"L0", L"L0b", false, 0, 0.0, fptStateSkip, 0}, {L"T3", L"T0", true, 1, 1.5, fptStateSet, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        CrossPaint paint(document.Get(), c.source, document.Get(), c.target);
+        EXPECT_EQ(dynamic_cast<modKvfptThinLoft*>(paint.Copy()) != nullptr, c.thin);
+        const int value = c.thin ? 526 : 506;
+        EXPECT_EQ(paint.Copy()->FindParam(value)->state, c.state);
+        EXPECT_EQ(paint.Target()->FindParam(value)->enabled, c.enabled);
+        EXPECT_EQ(paint.Target()->FindParam(value + 1)->enabled, c.enabled);
+        const modKvLoft* stored = paint.Stored<modKvLoft>();
+        EXPECT_EQ(stored->startTangencyType.value, c.condition);
+        EXPECT_DOUBLE_EQ(stored->startTangentLength.value, c.length);
+        if (c.thin) {
+            EXPECT_EQ(stored->thinType.value, 3);
+            EXPECT_DOUBLE_EQ(stored->thickness2.value, 0.002);
+        }
+    }
+    // Boss onto cut, plain and thin: no own row changes, the appearance still passes.
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        std::vector<int> own;
+    } crossed[] = {
+        {L"L1", L"Cut", {500, 501, 505, 503, 504, 506, 507, 508, 509}},
+        {L"T0", L"TC", {520, 521, 523, 524, 526, 527, 529, 530, 531, 532, 533, 534, 535, 536, 537}}};
+    for (const auto& c : crossed) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        CrossPaint paint(document.Get(), c.source, document.Get(), c.target);
+        for (int id : c.own) {
+            EXPECT_EQ(paint.Copy()->FindParam(id)->state, fptStateSkip) << id;
+            EXPECT_EQ(paint.Copy()->FindParam(id)->checked, 0) << id;
+        }
+        EXPECT_EQ(paint.Copy()->FindParam(fptIdColour)->state, fptStateSet);
+    }
+    // A cut thin loft lacks row 522; the type row shows string 742 whatever its value.
+    auto cut = PainterOf<modKvfptThinLoft>(document.Get(), L"TC");
+    auto boss = PainterOf<modKvfptThinLoft>(document.Get(), L"T0");
+    EXPECT_EQ(cut->FindParam(522), nullptr);
+    EXPECT_NE(boss->FindParam(522), nullptr);
+    CString text, other;
+    cut->GetEnumText(text, 26);
+    boss->GetEnumText(other, 25);
+    EXPECT_EQ(text, other);
 }
 
 } // namespace
