@@ -24,6 +24,7 @@
 #include "tools/featurebrush/painters/modKvfptDraft.h"
 #include "tools/featurebrush/painters/modKvfptExtrude.h"
 #include "tools/featurebrush/painters/modKvfptFillet.h"
+#include "tools/featurebrush/painters/modKvfptFlanges.h"
 #include "tools/featurebrush/painters/modKvfptHole.h"
 #include "tools/featurebrush/painters/modKvfptPattern.h"
 #include "tools/featurebrush/painters/modKvfptRevolve.h"
@@ -74,6 +75,18 @@ constexpr FactoryRow kFactoryRows[] = {
     {L"Shell", Make<modKvfptShell>},
     {L"Scale", Make<modKvfptScale>},
     {L"CurvePattern", Make<modKvfptCurveDrivenPattern>},
+    {L"Rip", Make<modKvfptRip>},
+    {L"SheetMetal", Make<modKvfptSheetMetal>},
+    {L"SMBaseFlange", Make<modKvfptBaseFlange>},
+    {L"SMMiteredFlange", Make<modKvfptMiterFlange>},
+    {L"Jog", Make<modKvfptJog>},
+    {L"Hem", Make<modKvfptHem>},
+    {L"EdgeFlange", Make<modKvfptEdgeFlange>},
+    {L"SM3dBend", Make<modKvfptSketchedBend>},
+    {L"CornerFeat", Make<modKvfptClosedCorner>},
+    {L"BreakCornerFeat", Make<modKvfptBreakCorner>},
+    {L"LoftedBend", Make<modKvfptLoftedbend>},
+    {L"FlatPattern", Make<modKvfptFlatPattern>},
 };
 
 modfptFeature* MakeNoParam(IFeature* feature, IModelDoc* document) {

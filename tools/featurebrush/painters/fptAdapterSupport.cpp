@@ -1,5 +1,7 @@
 #include "tools/featurebrush/painters/fptAdapterSupport.h"
 
+#include "featurewrappers/modKvSmWrappers.h"
+
 modKvfptAdapter::~modKvfptAdapter() {
     ClearParams();
     delete feature;
@@ -176,4 +178,53 @@ void fptTakeSourceType(modfptFeature* target, modfptParam* param, modfptFeature*
 
 int fptRecordClass(const modfptFeature* painter) {
     return painter && painter->feature ? static_cast<int>(painter->feature->GetFeatType()) : -1;
+}
+
+namespace {
+
+const dnParamLabelMap* AllowanceKindTexts() {
+    static const fptValueTexts texts{{1, 616}, {2, 617}, {3, 618}, {4, 745}};
+    return &texts;
+}
+
+} // namespace
+
+void fptAddAllowanceRows(modfptFeature* painter, const fptAllowanceIds& ids, int switchId) {
+    fptAddRows(painter, {
+                            {ids.kind, 816, fptMappedLong, switchId < 0 ? fptKindPlain : fptKindSwitchOn,
+                             switchId, 1, AllowanceKindTexts()},
+                            {ids.onText, 0, fptBool, fptKindPlain, -1, 0},
+                            {ids.text, 820, fptString, fptKindSwitchOn, ids.onText},
+                            {ids.onNumber1, 0, fptBool, fptKindPlain, -1, 0},
+                            {ids.number1, 819, fptDouble, fptKindSwitchOn, ids.onNumber1},
+                            {ids.onNumber2, 0, fptBool, fptKindPlain, -1, 0},
+                            {ids.number2, 817, fptLength, fptKindSwitchOn, ids.onNumber2},
+                            {ids.onNumber3, 0, fptBool, fptKindPlain, -1, 0},
+                            {ids.number3, 818, fptLength, fptKindSwitchOn, ids.onNumber3},
+                        });
+}
+
+void fptLoadAllowance(modfptFeature* painter, const fptAllowanceIds& ids, const modKvBendAllowance* record,
+                      bool on) {
+    const int kind = record ? record->allowanceType.value : 0;
+    const int switches[] = {ids.onText, ids.onNumber1, ids.onNumber2, ids.onNumber3};
+    for (int n = 0; n < 4; ++n)
+        fptLoadFlag(painter, switches[n], record && on && kind == n + 1);
+    if (!record)
+        return;
+    fptLoadInt(painter, ids.kind, kind);
+    fptLoadText(painter, ids.text, record->bendTable.value);
+    fptLoadDouble(painter, ids.number1, record->kFactor.value);
+    fptLoadDouble(painter, ids.number2, record->bendAllowance.value);
+    fptLoadDouble(painter, ids.number3, record->bendDeduction.value);
+}
+
+void fptStoreAllowance(const modfptFeature* painter, const fptAllowanceIds& ids, modKvBendAllowance* record) {
+    if (!record)
+        return;
+    fptStoreInt(painter, ids.kind, record->allowanceType);
+    fptStoreDouble(painter, ids.number2, record->bendAllowance);
+    fptStoreText(painter, ids.text, record->bendTable);
+    fptStoreDouble(painter, ids.number1, record->kFactor);
+    fptStoreDouble(painter, ids.number3, record->bendDeduction);
 }

@@ -6,6 +6,8 @@
 #include "tools/featurebrush/modKvfptFeature.h"
 
 #include <initializer_list>
+
+class modKvBendAllowance;
 #include <utility>
 
 /// The frame of the adapters: each owns its feature record (which owns the wrapper); the list is
@@ -91,6 +93,22 @@ void fptSkipTypeParams(modfptFeature* target, modfptParam* param, modfptFeature*
 /// and the listed ids are unchecked in copy and target so that they are written as copied.
 void fptTakeSourceType(modfptFeature* target, modfptParam* param, modfptFeature* source, modfptFeature* copy,
                        const DNFpArray<int>& ids);
+
+/// The bend-allowance rows of the sheet-metal painters: the record kind, then per kind a derived
+/// switch (not paintable) and the kind's value under it.
+struct fptAllowanceIds {
+    int kind, onText, text, onNumber1, number1, onNumber2, number2, onNumber3, number3;
+};
+
+/// Appends the kind row (plain, or switched on by `switchId` when it is not -1) and the four
+/// switch and value pairs.
+void fptAddAllowanceRows(modfptFeature* painter, const fptAllowanceIds& ids, int switchId);
+/// The record's kind and values; each derived switch is on when `on` holds and the record has
+/// that kind. Without a record the rows keep no value and every derived switch is off.
+void fptLoadAllowance(modfptFeature* painter, const fptAllowanceIds& ids, const modKvBendAllowance* record,
+                      bool on);
+/// The rows into the record; without a record nothing is written.
+void fptStoreAllowance(const modfptFeature* painter, const fptAllowanceIds& ids, modKvBendAllowance* record);
 
 /// The record class (feature type number) of a painter's record, or -1.
 int fptRecordClass(const modfptFeature* painter);

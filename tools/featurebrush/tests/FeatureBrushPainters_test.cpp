@@ -5,6 +5,7 @@
 #include "tools/featurebrush/painters/modKvfptDraft.h"
 #include "tools/featurebrush/painters/modKvfptExtrude.h"
 #include "tools/featurebrush/painters/modKvfptFillet.h"
+#include "tools/featurebrush/painters/modKvfptFlanges.h"
 #include "tools/featurebrush/painters/modKvfptHole.h"
 #include "tools/featurebrush/painters/modKvfptPattern.h"
 #include "tools/featurebrush/painters/modKvfptRevolve.h"
@@ -13,6 +14,7 @@
 #include "tools/featurebrush/painters/modKvfptSweepLoft.h"
 #include "tools/featurebrush/painters/modKvfptWzdHole.h"
 
+#include "featurewrappers/modKvBreakCorner.h"
 #include "featurewrappers/modKvChamfer.h"
 #include "featurewrappers/modKvCirPattern.h"
 #include "featurewrappers/modKvCurvePattern.h"
@@ -23,14 +25,20 @@
 #include "featurewrappers/modKvRib.h"
 #include "featurewrappers/modKvScale.h"
 #include "featurewrappers/modKvShell.h"
+#include "featurewrappers/modKvSmWrappers.h"
 #include "featurewrappers/modKvSweep.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 #include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
+#include "host/files/DocumentFile.h"
+#include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -882,6 +890,431 @@ TEST(FeatureBrushAdapters, LoftTangentsPassOnlyUnderTheConditionBothShare) {
     cut->GetEnumText(text, 26);
     boss->GetEnumText(other, 25);
     EXPECT_EQ(text, other);
+}
+
+/// Sheet-metal features with the definition values each case needs (the rules read and write
+/// definitions only, so no bodies are stored).
+kv::ComPtr<IModelDoc2> SheetMetalRules() {
+    PartBuilder part = Block();
+    const auto stored = [&](const wchar_t* type, const wchar_t* name,
+                            std::map<std::wstring, FeatureValue> values) {
+        part.StoredFeature(type, name, std::move(values));
+    };
+    stored(L"SheetMetal", L"SmKind3",
+           {{L"BendAllowance.Type", LONG{3}}, {L"BendAllowance.Allowance", 0.0007}, {L"AutoRelief", false}});
+    stored(L"SheetMetal", L"SmKind2",
+           {{L"BendAllowance.Type", LONG{2}},
+            {L"BendAllowance.KFactor", 0.3},
+            {L"AutoRelief", true},
+            {L"ReliefType", LONG{1}},
+            {L"ReliefRatio", 0.7}});
+    stored(L"SheetMetal", L"SmKind2b",
+           {{L"BendAllowance.Type", LONG{2}}, {L"BendAllowance.KFactor", 0.45}, {L"AutoRelief", false}});
+    stored(L"BreakCornerFeat", L"Break1", {{L"CornerType", LONG{1}}, {L"CornerSize", 0.002}});
+    stored(L"BreakCornerFeat", L"Break2", {{L"CornerType", LONG{2}}, {L"CornerSize", 0.003}});
+    const auto edge = [&](const wchar_t* name, LONG end, double distance, bool second, LONG end2,
+                          double distance2, bool flagC, std::map<std::wstring, FeatureValue> more = {}) {
+        more[L"EndCondition[0]"] = end;
+        more[L"Distance[0]"] = distance;
+        more[L"SecondCondition"] = second;
+        more[L"EndCondition[1]"] = end2;
+        more[L"Distance[1]"] = distance2;
+        more[L"FlagC"] = flagC;
+        stored(L"EdgeFlange", name, std::move(more));
+    };
+    edge(L"EdgeEnd1", 1, 0.004, false, 1, 0.0, false, {{L"DistanceMode", LONG{2}}});
+    edge(L"EdgeEnd2", 2, 0.005, false, 1, 0.0, false);
+    edge(L"EdgeEnd3", 3, 0.007, false, 1, 0.0, false, {{L"DistanceMode", LONG{1}}});
+    edge(L"EdgeSecond4", 1, 0.004, true, 4, 0.006, true);
+    edge(L"EdgeSecond1", 1, 0.004, true, 1, 0.009, false);
+    edge(L"EdgeSecond1b", 1, 0.004, true, 1, 0.008, false);
+    edge(L"EdgeKind2", 1, 0.004, false, 1, 0.0, false,
+         {{L"UseDefaultBendAllowance", false},
+          {L"BendAllowance.Type", LONG{2}},
+          {L"BendAllowance.KFactor", 0.3}});
+    edge(L"EdgeKind1", 1, 0.004, false, 1, 0.0, false,
+         {{L"UseDefaultBendAllowance", false},
+          {L"BendAllowance.Type", LONG{1}},
+          {L"BendAllowance.TableName", std::wstring(L"table")}});
+    const auto hem = [&](const wchar_t* name, LONG type, double length, double gap) {
+        stored(L"Hem", name, {{L"HemType", type}, {L"Length", length}, {L"Gap", gap}});
+    };
+    hem(L"Hem4", 4, 0.010, 0.0001);
+    hem(L"Hem0", 0, 0.006, 0.0003);
+    hem(L"Hem0b", 0, 0.005, 0.0002);
+    hem(L"Hem1", 1, 0.004, 0.0005);
+    const auto jog = [&](const wchar_t* name, LONG end, double distance, bool reverseOffset,
+                         bool reverseDirection, LONG position) {
+        stored(L"Jog", name,
+               {{L"OffsetEndCondition", end},
+                {L"OffsetDistance", distance},
+                {L"ReverseOffset", reverseOffset},
+                {L"ReverseDirection", reverseDirection},
+                {L"DimensionPosition", position}});
+    };
+    jog(L"Jog1", 1, 0.004, true, true, 2);
+    jog(L"Jog1b", 1, 0.007, false, false, 1);
+    jog(L"Jog3", 3, 0.002, true, true, 3);
+    jog(L"Jog4", 4, 0.003, true, true, 2);
+    jog(L"Jog4b", 4, 0.008, false, false, 1);
+    const auto miter = [&](const wchar_t* name, double start, double end, bool ratioOn, double ratio) {
+        stored(L"SMMiteredFlange", name,
+               {{L"StartOffset", start},
+                {L"EndOffset", end},
+                {L"UseDefaultRelief", false},
+                {L"ReliefType", LONG{1}},
+                {L"ReliefRatioOn", ratioOn},
+                {L"ReliefRatio", ratio}});
+    };
+    miter(L"MiterFlat", 0.0, 1e-9, true, 0.3);
+    miter(L"MiterOffset", 0.002, 0.0, false, 0.6);
+    miter(L"MiterOffset2", 0.001, 0.0, true, 0.2);
+    const auto flat = [&](const wchar_t* name, bool relief, bool treatment, LONG cornerType, double size,
+                          bool ratioInUse, double ratio) {
+        stored(L"FlatPattern", name,
+               {{L"CornerRelief", relief},
+                {L"CornerTreatment", treatment},
+                {L"CornerType", cornerType},
+                {L"CornerSize", size},
+                {L"RatioInUse", ratioInUse},
+                {L"Ratio", ratio}});
+    };
+    flat(L"FlatPlain", false, false, 0, 0.001, false, 0.5);
+    flat(L"FlatType1", true, true, 1, 0.004, true, 0.3);
+    flat(L"FlatType0", true, true, 0, 0.002, true, 0.5);
+    flat(L"FlatType1b", true, true, 1, 0.004, false, 0.1);
+    return OpenTestPart(part.Document(), L"SheetMetalRules");
+}
+
+TEST(FeatureBrushAdapters, SheetMetalValuesPassOnlyUnderTheSwitchesBothFeaturesShare) {
+    kv::ComPtr<IModelDoc2> document = SheetMetalRules();
+    using Check = std::function<void(modfptFeature*)>;
+    const struct {
+        const wchar_t* source;
+        const wchar_t* target;
+        Check check;
+    } cases[] = {
+        // Allowance kind 3 onto 2: the kind passes, no value; the relief follows the source's flag.
+        {L"SmKind3", L"SmKind2",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvSheetMetal* sheet = WrapperOf<modKvSheetMetal>(*copy);
+             EXPECT_EQ(sheet->bendAllowance.value->allowanceType.value, 3);
+             EXPECT_DOUBLE_EQ(sheet->bendAllowance.value->kFactor.value, 0.3);
+             EXPECT_DOUBLE_EQ(sheet->bendAllowance.value->bendAllowance.value, 0.0);
+             EXPECT_FALSE(sheet->autoRelief.value);
+         }},
+        {L"SmKind2", L"SmKind2b",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvSheetMetal* sheet = WrapperOf<modKvSheetMetal>(*copy);
+             EXPECT_DOUBLE_EQ(sheet->bendAllowance.value->kFactor.value, 0.3);
+             EXPECT_TRUE(sheet->autoRelief.value);
+             EXPECT_EQ(sheet->reliefType.value, 1);
+             EXPECT_DOUBLE_EQ(sheet->reliefRatio.value, 0.7);
+         }},
+        // Break type 1 onto 2: the type and the type-1 size pass, the type-2 size stays.
+        {L"Break1", L"Break2",
+         [](modfptFeature* copy) {
+             EXPECT_EQ(copy->FindParam(553)->state, fptStateSkip);
+             copy->StoreFeatureValues();
+             const modKvBreakCorner* corner = WrapperOf<modKvBreakCorner>(*copy);
+             EXPECT_EQ(corner->cornerType.value, 1);
+             EXPECT_DOUBLE_EQ(corner->size1.value, 0.002);
+             EXPECT_DOUBLE_EQ(corner->size2.value, 0.003);
+         }},
+        // Edge flange: only a first end condition of 1 passes, with the values under it.
+        {L"EdgeEnd2", L"EdgeEnd3",
+         [](modfptFeature* copy) {
+             for (int id : {765, 766, 767})
+                 EXPECT_EQ(copy->FindParam(id)->state, fptStateSkip) << id;
+             copy->StoreFeatureValues();
+             EXPECT_EQ(WrapperOf<modKvEdgeFlange>(*copy)->firstEndCondition.value, 3);
+         }},
+        {L"EdgeEnd1", L"EdgeEnd3",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvEdgeFlange* flange = WrapperOf<modKvEdgeFlange>(*copy);
+             EXPECT_EQ(flange->firstEndCondition.value, 1);
+             EXPECT_DOUBLE_EQ(flange->firstDistance.value, 0.004);
+             EXPECT_EQ(flange->distanceMode.value, 2);
+         }},
+        // Second end condition 4 onto 1: nothing of rows 771 to 773 passes.
+        {L"EdgeSecond4", L"EdgeSecond1",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvEdgeFlange* flange = WrapperOf<modKvEdgeFlange>(*copy);
+             EXPECT_EQ(flange->secondEndCondition.value, 1);
+             EXPECT_DOUBLE_EQ(flange->secondDistance.value, 0.009);
+             EXPECT_FALSE(flange->flag485.value);
+         }},
+        // Both at 1: row 773 passes, row 772 only for 4.
+        {L"EdgeSecond1", L"EdgeSecond1b",
+         [](modfptFeature* copy) {
+             EXPECT_EQ(copy->FindParam(773)->state, fptStateSet);
+             EXPECT_EQ(copy->FindParam(773)->enabled, 1);
+             copy->StoreFeatureValues();
+             const modKvEdgeFlange* flange = WrapperOf<modKvEdgeFlange>(*copy);
+             EXPECT_DOUBLE_EQ(flange->secondDistance.value, 0.008);
+         }},
+        // Allowance kind 2 onto 1: the kind passes, record number 1 does not.
+        {L"EdgeKind2", L"EdgeKind1",
+         [](modfptFeature* copy) {
+             EXPECT_EQ(copy->FindParam(788)->state, fptStateSkip);
+             copy->StoreFeatureValues();
+             const modKvBendAllowance* record = WrapperOf<modKvEdgeFlange>(*copy)->bendAllowance.value;
+             EXPECT_EQ(record->allowanceType.value, 2);
+             EXPECT_DOUBLE_EQ(record->kFactor.value, 0.0);
+             EXPECT_EQ(record->bendTable.value, CString(L"table"));
+         }},
+        // A hem type of 4 has none of the derived switches: no value passes.
+        {L"Hem4", L"Hem0",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvHem* hem = WrapperOf<modKvHem>(*copy);
+             EXPECT_EQ(hem->hemType.value, 4);
+             EXPECT_DOUBLE_EQ(hem->length.value, 0.006);
+             EXPECT_DOUBLE_EQ(hem->gap.value, 0.0003);
+         }},
+        {L"Hem0", L"Hem1",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvHem* hem = WrapperOf<modKvHem>(*copy);
+             EXPECT_EQ(copy->FindParam(714)->state, fptStateSkip);
+             EXPECT_EQ(hem->hemType.value, 0);
+             EXPECT_DOUBLE_EQ(hem->length.value, 0.006);
+         }},
+        // Jog end conditions 1, 3 and 4.
+        {L"Jog1", L"Jog1b",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvJog* jog = WrapperOf<modKvJog>(*copy);
+             EXPECT_DOUBLE_EQ(jog->offsetDistance.value, 0.004);
+             EXPECT_FALSE(jog->reverseOffset.value);
+             EXPECT_TRUE(jog->reverseDirection.value);
+             EXPECT_EQ(jog->dimensionPosition.value, 2);
+         }},
+        {L"Jog3", L"Jog1b",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvJog* jog = WrapperOf<modKvJog>(*copy);
+             EXPECT_EQ(jog->offsetEndCondition.value, 1);
+             EXPECT_DOUBLE_EQ(jog->offsetDistance.value, 0.007);
+             EXPECT_FALSE(jog->reverseDirection.value);
+             EXPECT_EQ(jog->dimensionPosition.value, 1);
+         }},
+        {L"Jog4", L"Jog4b",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvJog* jog = WrapperOf<modKvJog>(*copy);
+             EXPECT_DOUBLE_EQ(jog->offsetDistance.value, 0.003);
+             EXPECT_TRUE(jog->reverseOffset.value);
+             EXPECT_FALSE(jog->reverseDirection.value);
+             EXPECT_EQ(jog->dimensionPosition.value, 1);
+         }},
+        // Miter offsets at or below 1e-9: the relief group stays with the target.
+        {L"MiterFlat", L"MiterOffset",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvMiterFlange* miter = WrapperOf<modKvMiterFlange>(*copy);
+             for (int id : {809, 810, 811, 812, 813, 814})
+                 EXPECT_EQ(copy->FindParam(id)->state, fptStateSkip) << id;
+             EXPECT_DOUBLE_EQ(miter->startOffset.value, 0.0);
+             EXPECT_FALSE(miter->reliefRatioOn.value);
+         }},
+        {L"MiterOffset2", L"MiterOffset",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvMiterFlange* miter = WrapperOf<modKvMiterFlange>(*copy);
+             EXPECT_TRUE(miter->reliefRatioOn.value);
+             EXPECT_DOUBLE_EQ(miter->reliefRatio.value, 0.2);
+         }},
+        // Flat pattern: without corner relief in the source nothing under it passes.
+        {L"FlatPlain", L"FlatType1",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvFlatPattern* flat = WrapperOf<modKvFlatPattern>(*copy);
+             EXPECT_FALSE(flat->cornerRelief.value);
+             EXPECT_TRUE(flat->cornerTreatment.value);
+             EXPECT_EQ(flat->cornerType.value, 1);
+             EXPECT_TRUE(flat->ratioInUse.value);
+             EXPECT_DOUBLE_EQ(flat->reliefRatio.value, 0.3);
+         }},
+        {L"FlatType0", L"FlatType1b",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvFlatPattern* flat = WrapperOf<modKvFlatPattern>(*copy);
+             EXPECT_EQ(copy->FindParam(661)->state, fptStateSet);
+             EXPECT_EQ(copy->FindParam(662)->state, fptStateSkip);
+             EXPECT_EQ(flat->cornerType.value, 0);
+             EXPECT_TRUE(flat->ratioInUse.value);
+             EXPECT_DOUBLE_EQ(flat->reliefRatio.value, 0.5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.source) + L" onto " + c.target);
+        CrossPaint paint(document.Get(), c.source, document.Get(), c.target);
+        ASSERT_TRUE(paint.Copy());
+        c.check(paint.Copy());
+    }
+    // Rows shown only for the values they belong to.
+    EXPECT_EQ(PainterOf<modKvfptJog>(document.Get(), L"Jog3")->FindParam(734)->enabled, 0);
+    EXPECT_EQ(PainterOf<modKvfptJog>(document.Get(), L"Jog3")->FindParam(736)->enabled, 0);
+    EXPECT_EQ(PainterOf<modKvfptJog>(document.Get(), L"Jog4")->FindParam(735)->enabled, 1);
+}
+
+TEST(FeatureBrushAdapters, AFeatureWithoutAnAllowanceRecordPaintsTheRestAndWritesNoRecord) {
+    kv::ComPtr<IModelDoc2> document = SheetMetalRules();
+    BuildPaintableIdTable();
+    dnfptKvSet set(nullptr);
+    set.source = PainterOf<modKvfptEdgeFlange>(document.Get(), L"EdgeKind2").release();
+    auto* target = new modKvfptEdgeFlange(FeatureNamed(document.Get(), L"EdgeEnd1").Get(), document.Get());
+    auto* copy = new modKvfptEdgeFlange(FeatureNamed(document.Get(), L"EdgeEnd1").Get(), document.Get());
+    for (modfptFeature* painter : {static_cast<modfptFeature*>(target), static_cast<modfptFeature*>(copy)}) {
+        modKvEdgeFlange* flange = WrapperOf<modKvEdgeFlange>(*painter);
+        delete flange->bendAllowance.value;
+        flange->bendAllowance.value = nullptr;
+    }
+    set.targets.Add(target);
+    set.targetCopies.Add(copy);
+    ASSERT_TRUE(set.ApplyToTarget(0));
+    for (int id : {787, 788, 789, 790})
+        EXPECT_FALSE(copy->FindParam(id)->HasValue()) << id;
+    EXPECT_EQ(copy->FindParam(786)->GetIntegral(), 2) << "the kind row still takes the source's kind";
+    EXPECT_DOUBLE_EQ(*copy->FindParam(763)->GetDouble(), *set.source->FindParam(763)->GetDouble());
+    copy->StoreFeatureValues();
+    EXPECT_EQ(WrapperOf<modKvEdgeFlange>(*copy)->bendAllowance.value, nullptr);
+    EXPECT_TRUE(copy->CommitDefinition());
+}
+
+TEST(FeatureBrushAdapters, BaseFlangeDirectionsPassOnlyBetweenEqualSketchCounts) {
+    PartBuilder part;
+    const auto flange = [&](const wchar_t* name, double depth) {
+        part.SketchFeature(L"SMBaseFlange", name, Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.06, 0.02))
+            .values = {{L"EndCondition[0]", LONG{1}}, {L"Depth[0]", depth}, {L"Thickness", 0.002}};
+    };
+    flange(L"Open4", 0.04);
+    flange(L"Open3", 0.03);
+    part.StoredFeature(L"SMBaseFlange", L"Unsketched", {{L"Thickness", 0.001}});
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Flanges");
+    auto open = PainterOf<modKvfptBaseFlange>(document.Get(), L"Open3");
+    ASSERT_GT(open->FindParam(685)->GetIntegral(), 0);
+    EXPECT_EQ(PainterOf<modKvfptBaseFlange>(document.Get(), L"Unsketched")->FindParam(687), nullptr);
+
+    CrossPaint same(document.Get(), L"Open4", document.Get(), L"Open3");
+    same.Copy()->StoreFeatureValues();
+    EXPECT_DOUBLE_EQ(WrapperOf<modKvBaseFlange>(*same.Copy())->depth1.value, 0.04);
+    EXPECT_EQ(same.Target()->FindParam(693)->enabled, 1);
+
+    CrossPaint different(document.Get(), L"Unsketched", document.Get(), L"Open3");
+    for (int id : {685, 687, 689, 691, 693, 695, 697}) {
+        EXPECT_EQ(different.Copy()->FindParam(id)->state, fptStateSkip) << id;
+        EXPECT_EQ(different.Copy()->FindParam(id)->checked, 0) << id;
+    }
+    different.Copy()->StoreFeatureValues();
+    EXPECT_DOUBLE_EQ(WrapperOf<modKvBaseFlange>(*different.Copy())->depth1.value, 0.03);
+}
+
+TEST(FeatureBrushAdapters, TheV2SheetMetalFeaturesPaintedOntoTheFirstReadBackAfterSaveAndReopen) {
+    kv::ComPtr<IModelDoc2> v2 = OpenTestPart(SheetMetalV2Example(), L"sheetmetal-v2");
+    kv::ComPtr<IModelDoc2> v1 = OpenTestPart(SheetMetalExample(), L"sheetmetal");
+    const double volume = SolidVolume(v1.Get());
+    ASSERT_GT(volume, 0.0);
+    for (const wchar_t* name : {L"Edge-Flange1", L"Hem1", L"Flat-Pattern1"}) {
+        CrossPaint paint(v2.Get(), name, v1.Get(), name);
+        paint.set.Paint(0);
+        EXPECT_EQ(paint.set.GetTargetCount(), 0)
+            << CString(name).GetString() << ": the host took the definition";
+    }
+    EXPECT_NEAR(SolidVolume(v1.Get()), volume, 1e-15) << "the stored bodies stay";
+
+    const auto readBack = [](IModelDoc2* part) {
+        auto edge = PainterOf<modKvfptEdgeFlange>(part, L"Edge-Flange1");
+        const modKvEdgeFlange* flange = WrapperOf<modKvEdgeFlange>(*edge);
+        EXPECT_DOUBLE_EQ(flange->firstDistance.value, 0.025);
+        ASSERT_TRUE(flange->bendAllowance.value);
+        EXPECT_DOUBLE_EQ(flange->bendAllowance.value->kFactor.value, 0.4);
+        EXPECT_EQ(WrapperOf<modKvHem>(*PainterOf<modKvfptHem>(part, L"Hem1"))->hemType.value, 1);
+        const modKvFlatPattern* flat =
+            WrapperOf<modKvFlatPattern>(*PainterOf<modKvfptFlatPattern>(part, L"Flat-Pattern1"));
+        EXPECT_TRUE(flat->optionA.value && flat->optionB.value && flat->optionC.value);
+    };
+    readBack(v1.Get());
+
+    const std::filesystem::path saved =
+        std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+        "painted-sheetmetal.kvlprt";
+    std::filesystem::remove(saved);
+    LONG errors = 0, warnings = 0;
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(v1->SaveAs(kv::testing::Text(saved.wstring()), 0, 1, &errors, &warnings, &done), S_OK);
+    DocumentData data;
+    ASSERT_TRUE(ReadDocumentFile(saved.wstring(), DocumentKind::Part, &data, nullptr));
+    kv::ComPtr<IModelDoc2> reopened = OpenTestPart(std::move(data), L"reopened");
+    readBack(reopened.Get());
+    EXPECT_NEAR(SolidVolume(reopened.Get()), volume, 1e-15);
+    std::filesystem::remove(saved);
+}
+
+template <class P> bool Is(const modfptFeature* painter) {
+    return dynamic_cast<const P*>(painter) != nullptr;
+}
+
+TEST(FeatureBrushAdapters, TheFactoryGivesEachTypeItsPainterAndThinSweepsAndLoftsTheirOwn) {
+    const struct {
+        const wchar_t* type;
+        std::map<std::wstring, FeatureValue> values;
+        bool (*expected)(const modfptFeature*);
+    } cases[] = {
+        {L"CirPattern", {}, Is<modKvfptCircularPattern>},
+        {L"LPattern", {}, Is<modKvfptLinearPattern>},
+        {L"CurvePattern", {}, Is<modKvfptCurveDrivenPattern>},
+        {L"Shell", {}, Is<modKvfptShell>},
+        {L"Scale", {}, Is<modKvfptScale>},
+        {L"Sweep",
+         {},
+         [](const modfptFeature* p) { return Is<modKvfptSweep>(p) && !Is<modKvfptThinSweep>(p); }},
+        {L"SweepCut", {{L"IsThin", true}}, Is<modKvfptThinSweep>},
+        {L"SweepThin", {}, Is<modKvfptThinSweep>},
+        {L"Blend",
+         {},
+         [](const modfptFeature* p) { return Is<modKvfptLoft>(p) && !Is<modKvfptThinLoft>(p); }},
+        {L"BlendCut", {{L"IsThin", true}}, Is<modKvfptThinLoft>},
+        {L"BlendCutThin", {}, Is<modKvfptThinLoft>},
+        {L"Rip", {}, Is<modKvfptRip>},
+        {L"SheetMetal", {}, Is<modKvfptSheetMetal>},
+        {L"SMBaseFlange", {}, Is<modKvfptBaseFlange>},
+        {L"SMMiteredFlange", {}, Is<modKvfptMiterFlange>},
+        {L"Jog", {}, Is<modKvfptJog>},
+        {L"Hem", {}, Is<modKvfptHem>},
+        {L"EdgeFlange", {}, Is<modKvfptEdgeFlange>},
+        {L"SM3dBend", {}, Is<modKvfptSketchedBend>},
+        {L"CornerFeat", {}, Is<modKvfptClosedCorner>},
+        {L"BreakCornerFeat", {}, Is<modKvfptBreakCorner>},
+        {L"LoftedBend", {}, Is<modKvfptLoftedbend>},
+        {L"FlatPattern", {}, Is<modKvfptFlatPattern>},
+        {L"MirrorPattern",
+         {},
+         [](const modfptFeature* p) { return Is<modKvfptNoParam>(p) && p->appearanceOnly == 1; }},
+    };
+    PartBuilder part = Block();
+    int n = 0;
+    for (const auto& c : cases)
+        part.StoredFeature(c.type, L"F" + std::to_wstring(n++), c.values);
+    kv::ComPtr<IModelDoc2> document = OpenTestPart(part.Document(), L"Kinds");
+    dnfptKvSet set(nullptr);
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.type).GetString());
+        modfptFeature* painter = nullptr;
+        EXPECT_TRUE(
+            set.CreatePainter(FeatureNamed(document.Get(), (L"F" + std::to_wstring(n++)).c_str()).Get(),
+                              document.Get(), &painter));
+        std::unique_ptr<modfptFeature> owned(painter);
+        ASSERT_TRUE(painter);
+        EXPECT_TRUE(c.expected(painter));
+        ASSERT_TRUE(painter->feature);
+    }
 }
 
 } // namespace
