@@ -508,32 +508,47 @@ TEST_F(FeatureBrushTool, TheSettingsKeyAndTheMessageMapAfterARun) {
     RegCloseKey(opened);
 }
 
-TEST_F(FeatureBrushTool, TheSuitePaintsTheV2BracketFilletOntoTheBracketThroughAScript) {
+/// What `kelvane info` says of the examples' `target` document after a script painted `feature` of
+/// `source` onto `feature` of `target` through the suite's automation object and saved it.
+std::string PaintExamplesByScript(const fs::path& folder, const std::string& feature,
+                                  const std::string& source, const std::string& target) {
     const fs::path examples = fs::path(KV_BIN_DIR) / "examples";
-    ASSERT_TRUE(fs::exists(examples / "bracket-v2.kvlprt")) << "the build writes the examples";
-    fs::copy_file(examples / "bracket.kvlprt", folder_ / "bracket.kvlprt");
-    fs::copy_file(examples / "bracket-v2.kvlprt", folder_ / "bracket-v2.kvlprt");
+    EXPECT_TRUE(fs::exists(examples / "bracket-v2.kvlprt")) << "the build writes the examples";
+    for (const std::string& name : {source, target})
+        fs::copy_file(examples / name, folder / name, fs::copy_options::overwrite_existing);
     std::ostringstream out, error;
-    ASSERT_EQ(RunKelvane({"register", std::string(KV_BIN_DIR) + "/AddinHub.so"}, out, error), exit_code::kOk)
+    EXPECT_EQ(RunKelvane({"register", std::string(KV_BIN_DIR) + "/AddinHub.so"}, out, error), exit_code::kOk)
         << error.str();
-    const fs::path macro = folder_ / "paint.kvb";
-    const fs::path painted = folder_ / "painted.kvlprt";
+    const fs::path macro = folder / "paint.kvb";
+    const fs::path painted = folder / "painted.kvlprt";
     std::ofstream(macro) << "Dim errors As Long\nDim warnings As Long\n"
                          << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
                          << "Set kvUtilDadiVuvid = kvUtil.FeaturePaint\n"
-                         << "longstatus = kvUtilDadiVuvid.FeaturePaint2(\"Edge Fillet@"
-                         << (folder_ / "bracket-v2.kvlprt").string() << "\", \"Edge Fillet@"
-                         << (folder_ / "bracket.kvlprt").string() << "\", False )\n"
+                         << "longstatus = kvUtilDadiVuvid.FeaturePaint2(\"" << feature << "@"
+                         << (folder / source).string() << "\", \"" << feature << "@"
+                         << (folder / target).string() << "\", False )\n"
                          << "Debug.Print longstatus\n"
-                         << "Set part = kvApp.OpenDocument(\"" << (folder_ / "bracket.kvlprt").string()
+                         << "Set part = kvApp.OpenDocument(\"" << (folder / target).string()
                          << "\", 0, 1, \"\", errors, warnings)\n"
                          << "saved = part.SaveAs(\"" << painted.string() << "\", 0, 1, errors, warnings)\n";
     std::ostringstream runOut, runError;
     EXPECT_EQ(RunKelvane({"run", macro.string()}, runOut, runError), exit_code::kOk) << runError.str();
     EXPECT_EQ(runOut.str(), "0\n") << runError.str();
     std::ostringstream info, infoError;
-    ASSERT_EQ(RunKelvane({"info", painted.string()}, info, infoError), exit_code::kOk) << infoError.str();
-    EXPECT_NE(info.str().find("volume 0.000029371 m^3"), std::string::npos) << info.str();
+    EXPECT_EQ(RunKelvane({"info", painted.string()}, info, infoError), exit_code::kOk) << infoError.str();
+    return info.str();
+}
+
+TEST_F(FeatureBrushTool, TheSuitePaintsTheV2BracketFilletOntoTheBracketThroughAScript) {
+    const std::string info =
+        PaintExamplesByScript(folder_, "Edge Fillet", "bracket-v2.kvlprt", "bracket.kvlprt");
+    EXPECT_NE(info.find("volume 0.000029371 m^3"), std::string::npos) << info;
+}
+
+TEST_F(FeatureBrushTool, TheSuitePaintsTheBracketsHolePatternOntoTheV2BracketThroughAScript) {
+    const std::string info =
+        PaintExamplesByScript(folder_, "Hole Pattern", "bracket.kvlprt", "bracket-v2.kvlprt");
+    EXPECT_NE(info.find("volume 0.000035051 m^3"), std::string::npos) << info;
 }
 
 } // namespace
