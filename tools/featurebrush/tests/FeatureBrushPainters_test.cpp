@@ -983,6 +983,25 @@ kv::ComPtr<IModelDoc2> SheetMetalRules() {
     flat(L"FlatType1", true, true, 1, 0.004, true, 0.3);
     flat(L"FlatType0", true, true, 0, 0.002, true, 0.5);
     flat(L"FlatType1b", true, true, 1, 0.004, false, 0.1);
+    const auto bend = [&](const wchar_t* name, bool custom, double kFactor, bool defaultRadius,
+                          double radius) {
+        stored(L"SM3dBend", name,
+               {{L"UseDefaultBendAllowance", !custom},
+                {L"BendAllowance.Type", LONG{2}},
+                {L"BendAllowance.KFactor", kFactor},
+                {L"UseDefaultRadius", defaultRadius},
+                {L"Radius", radius}});
+    };
+    bend(L"BendPlain", false, 0.5, true, 0.001);
+    bend(L"BendCustom", true, 0.35, false, 0.004);
+    bend(L"BendCustom2", true, 0.5, true, 0.002);
+    stored(L"LoftedBend", L"LoftedKind0",
+           {{L"Subdivide", true}, {L"SubdivisionType", LONG{0}}, {L"SubdivisionCount", 6}});
+    stored(L"LoftedBend", L"LoftedKind1",
+           {{L"Subdivide", true}, {L"SubdivisionType", LONG{1}}, {L"SubdivisionLength", 0.004}});
+    stored(L"LoftedBend", L"LoftedOff", {{L"Subdivide", false}});
+    stored(L"CornerFeat", L"Corner1", {{L"CornerType", LONG{1}}, {L"Gap", 0.0002}});
+    stored(L"CornerFeat", L"Corner2", {{L"CornerType", LONG{2}}, {L"Gap", 0.0001}, {L"OverlapRatio", 0.3}});
     return OpenTestPart(part.Document(), L"SheetMetalRules");
 }
 
@@ -1012,6 +1031,50 @@ TEST(FeatureBrushAdapters, SheetMetalValuesPassOnlyUnderTheSwitchesBothFeaturesS
              EXPECT_TRUE(sheet->autoRelief.value);
              EXPECT_EQ(sheet->reliefType.value, 1);
              EXPECT_DOUBLE_EQ(sheet->reliefRatio.value, 0.7);
+         }},
+        // A sketched bend without its own allowance clears the target's and paints no value.
+        {L"BendPlain", L"BendCustom",
+         [](modfptFeature* copy) {
+             for (int id : {566, 567, 568, 569, 570})
+                 EXPECT_EQ(copy->FindParam(id)->state, fptStateSkip) << id;
+             copy->StoreFeatureValues();
+             const modKvSketchedBend* bend = WrapperOf<modKvSketchedBend>(*copy);
+             EXPECT_FALSE(bend->customBendAllowance.value);
+             EXPECT_DOUBLE_EQ(bend->bendAllowance.value->kFactor.value, 0.35);
+         }},
+        {L"BendCustom", L"BendCustom2",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvSketchedBend* bend = WrapperOf<modKvSketchedBend>(*copy);
+             EXPECT_DOUBLE_EQ(bend->bendAllowance.value->kFactor.value, 0.35);
+             EXPECT_FALSE(bend->useDefaultRadius.value);
+             EXPECT_DOUBLE_EQ(bend->radius.value, 0.004);
+         }},
+        // Lofted bends: the source's allowance goes into the member of the kind painted.
+        {L"LoftedKind0", L"LoftedKind1",
+         [](modfptFeature* copy) {
+             copy->StoreFeatureValues();
+             const modKvLoftedBend* bend = WrapperOf<modKvLoftedBend>(*copy);
+             EXPECT_EQ(bend->subdivisionType.value, 0);
+             EXPECT_DOUBLE_EQ(bend->subdivisionCount.value, 6.0);
+         }},
+        {L"LoftedKind0", L"LoftedOff",
+         [](modfptFeature* copy) {
+             EXPECT_EQ(copy->FindParam(633)->state, fptStateSet);
+             EXPECT_EQ(copy->FindParam(633)->enabled, 0);
+             copy->StoreFeatureValues();
+             EXPECT_FALSE(WrapperOf<modKvLoftedBend>(*copy)->subdivide.value)
+                 << "the target keeps its switch";
+         }},
+        // A closed corner of type 1 paints no ratio; the target keeps its own.
+        {L"Corner1", L"Corner2",
+         [](modfptFeature* copy) {
+             EXPECT_EQ(copy->FindParam(647)->state, fptStateSkip);
+             copy->StoreFeatureValues();
+             const modKvClosedCorner* corner = WrapperOf<modKvClosedCorner>(*copy);
+             EXPECT_EQ(corner->cornerType.value, 1);
+             EXPECT_DOUBLE_EQ(corner->overlapRatio.value, 0.3);
+             EXPECT_DOUBLE_EQ(corner->gap.value, 0.0002);
          }},
         // Break type 1 onto 2: the type and the type-1 size pass, the type-2 size stays.
         {L"Break1", L"Break2",
