@@ -2,10 +2,11 @@
 // by host feature type name, the painting rules of the parameter kinds, the paint loop with its
 // progress window, journal lines and commits, and the upkeep of the main dialog's lists.
 //
-// The factory makes the adapters of painters/: each header painters/<class>.h declares class
-// <class> (modKvfptHole, modKvfptChamfer, modKvfptFillet, modKvfptDome, modKvfptDraft,
-// modKvfptRib, modKvfptRevolve, modKvfptWzdHole, modKvfptExtrude) with a constructor
-// (IFeature*, IModelDoc*).
+// The factory makes the adapters of painters/, each with a constructor (IFeature*, IModelDoc*):
+// one header per class for the first ones (modKvfptHole, modKvfptChamfer, modKvfptFillet,
+// modKvfptDome, modKvfptDraft, modKvfptRib, modKvfptRevolve, modKvfptWzdHole, modKvfptExtrude),
+// then one per family: modKvfptPattern.h, modKvfptShellScale.h, modKvfptSweepLoft.h,
+// modKvfptSheetMetal.h and modKvfptFlanges.h.
 #pragma once
 
 #include "tools/featurebrush/modKvfptFeature.h"
