@@ -65,13 +65,19 @@ const dnParamLabelMap* DirectionTexts() {
     return &texts;
 }
 
-/// The boss indicator of a definition interface I (a 16-bit value, 0 before the call); true
-/// when the definition or its interface cannot be had.
-template <class I> bool IsBoss(IFeature* hostFeature, const IID& iid) {
+/// The definition of `hostFeature` as interface I, or null when it or the interface cannot be had.
+template <class I> kv::ComPtr<I> DefinitionAs(IFeature* hostFeature, const IID& iid) {
     kv::ComPtr<IFeatureData> definition;
     kv::ComPtr<I> data;
-    if (!hostFeature || FAILED(hostFeature->GetDefinition(definition.GetAddressOf())) || !definition ||
-        FAILED(definition->QueryInterface(iid, reinterpret_cast<void**>(data.GetAddressOf()))) || !data)
+    if (hostFeature && SUCCEEDED(hostFeature->GetDefinition(definition.GetAddressOf())) && definition)
+        definition->QueryInterface(iid, reinterpret_cast<void**>(data.GetAddressOf()));
+    return data;
+}
+
+/// The boss indicator (a 16-bit value, 0 before the call); true without a definition.
+template <class I> bool IsBoss(IFeature* hostFeature, const IID& iid) {
+    kv::ComPtr<I> data = DefinitionAs<I>(hostFeature, iid);
+    if (!data)
         return true;
     VARIANT_BOOL boss = 0;
     data->get_IsBossFeature(&boss);
@@ -79,10 +85,8 @@ template <class I> bool IsBoss(IFeature* hostFeature, const IID& iid) {
 }
 
 template <class I> int IsThin(IFeature* hostFeature, const IID& iid) {
-    kv::ComPtr<IFeatureData> definition;
-    kv::ComPtr<I> data;
-    if (!hostFeature || FAILED(hostFeature->GetDefinition(definition.GetAddressOf())) || !definition ||
-        FAILED(definition->QueryInterface(iid, reinterpret_cast<void**>(data.GetAddressOf()))) || !data)
+    kv::ComPtr<I> data = DefinitionAs<I>(hostFeature, iid);
+    if (!data)
         return -1;
     VARIANT_BOOL thin = 0;
     data->get_IsThin(&thin);

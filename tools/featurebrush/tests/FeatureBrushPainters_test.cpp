@@ -789,6 +789,11 @@ TEST(FeatureBrushAdapters, SweepOptionsFollowTheTargetsGuidesAndConditionsAboveO
     EXPECT_EQ(crossed.Copy()->FindParam(468), nullptr) << "a cut has no row 468";
     EXPECT_EQ(crossed.Copy()->FindParam(fptIdColour)->state, fptStateSet);
 
+    // The host takes the painted definition: the target leaves the list.
+    CrossPaint committed(document.Get(), L"Start1", document.Get(), L"Plain");
+    committed.set.Paint(0);
+    EXPECT_EQ(committed.set.GetTargetCount(), 0);
+
     // Thin type 3 onto type 0: the type and the second thickness pass along.
     CrossPaint thin(document.Get(), L"Thin3", document.Get(), L"Thin0");
     ASSERT_TRUE(dynamic_cast<modKvfptThinSweep*>(thin.Copy()));
@@ -864,6 +869,11 @@ TEST(FeatureBrushAdapters, LoftTangentsPassOnlyUnderTheConditionBothShare) {
             EXPECT_DOUBLE_EQ(stored->thickness2.value, 0.002);
         }
     }
+    // The host takes the painted definition: the target leaves the list.
+    CrossPaint committed(document.Get(), L"L1", document.Get(), L"L0");
+    committed.set.Paint(0);
+    EXPECT_EQ(committed.set.GetTargetCount(), 0);
+
     // Boss onto cut, plain and thin: no own row changes, the appearance still passes.
     const struct {
         const wchar_t* source;
