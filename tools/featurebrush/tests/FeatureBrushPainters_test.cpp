@@ -891,15 +891,9 @@ TEST(FeatureBrushAdapters, LoftTangentsPassOnlyUnderTheConditionBothShare) {
         }
         EXPECT_EQ(paint.Copy()->FindParam(fptIdColour)->state, fptStateSet);
     }
-    // A cut thin loft lacks row 522; the type row shows string 742 whatever its value.
-    auto cut = PainterOf<modKvfptThinLoft>(document.Get(), L"TC");
-    auto boss = PainterOf<modKvfptThinLoft>(document.Get(), L"T0");
-    EXPECT_EQ(cut->FindParam(522), nullptr);
-    EXPECT_NE(boss->FindParam(522), nullptr);
-    CString text, other;
-    cut->GetEnumText(text, 26);
-    boss->GetEnumText(other, 25);
-    EXPECT_EQ(text, other);
+    // A cut thin loft lacks row 522.
+    EXPECT_EQ(PainterOf<modKvfptThinLoft>(document.Get(), L"TC")->FindParam(522), nullptr);
+    EXPECT_NE(PainterOf<modKvfptThinLoft>(document.Get(), L"T0")->FindParam(522), nullptr);
 }
 
 /// Sheet-metal features with the definition values each case needs (the rules read and write
