@@ -118,7 +118,7 @@ TEST(FeatureBrushPainters, WizardHoleRowsFollowTheHoleType) {
         EXPECT_EQ(painter->FindParam(200)->GetIntegral(), c.holeType);
         for (int id : c.ids) {
             const modfptParam* row = painter->FindParam(id);
-            if (id >= 213 && id <= 243 || id == 210) {
+            if ((id >= 213 && id <= 243) || id == 210) {
                 const bool angle = std::find(c.angles.begin(), c.angles.end(), id) != c.angles.end();
                 EXPECT_EQ(row->valueType, angle ? fptAngle : fptLength) << id;
             }
@@ -233,17 +233,19 @@ TEST(FeatureBrushPainters, ChamferTypesChangeOnlyBetweenAngleAndDistanceChamfers
             const modfptParam* mine = copy->FindParam(id);
             if (c.source == c.target) {
                 // Same type: the ordinary rules decide, nothing is touched here.
-                if (mine)
+                if (mine) {
                     EXPECT_TRUE(mine->checked && mine->state == fptStateSet) << id;
+                }
             } else if (c.typePainted) {
                 // The copy holds exactly the source's rows of the source's type, unchecked.
                 ASSERT_EQ(theirs != nullptr, mine != nullptr) << id;
                 if (mine) {
                     EXPECT_EQ(mine->checked, 0) << id;
-                    if (mine->GetDouble())
+                    if (mine->GetDouble()) {
                         EXPECT_DOUBLE_EQ(*mine->GetDouble(), *theirs->GetDouble()) << id;
-                    else
+                    } else {
                         EXPECT_EQ(mine->GetIntegral(), theirs->GetIntegral()) << id;
+                    }
                 }
             } else if (mine) {
                 EXPECT_EQ(mine->checked, 0) << id;
@@ -253,8 +255,9 @@ TEST(FeatureBrushPainters, ChamferTypesChangeOnlyBetweenAngleAndDistanceChamfers
         copy->StoreFeatureValues();
         const modKvChamfer* written = WrapperOf<modKvChamfer>(*copy);
         EXPECT_EQ(written->chamferType.value, c.copyType);
-        if (c.typePainted && c.source != c.target)
+        if (c.typePainted && c.source != c.target) {
             EXPECT_DOUBLE_EQ(written->distance1.value, 0.001 * c.source);
+        }
     }
 }
 
@@ -545,8 +548,9 @@ TEST(FeatureBrushAdapters, PatternCountsSpacingsAndSkippedInstancesFollowTheDire
             from = PainterOf<modKvfptLinearPattern>(document.Get(), c.instancesFrom);
             const modKvLinearPattern* pattern = paint.Stored<modKvLinearPattern>();
             EXPECT_EQ(pattern->dir1Count.value, c.count1);
-            if (pattern->hasDir2.value)
+            if (pattern->hasDir2.value) {
                 EXPECT_EQ(pattern->dir2Count.value, c.count2);
+            }
             EXPECT_EQ(Numbers(pattern->skippedInstances.value), c.instances);
             const int text = pattern->hasDir2.value ? 377 : 375;
             EXPECT_EQ(pattern->skippedText.value, *from->FindParam(text)->GetString());
