@@ -4,8 +4,10 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
@@ -19,6 +21,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
@@ -167,6 +170,22 @@ std::vector<TopoDS_Face> ThinRegions(const SketchData& sketch, double outside, d
 TopoDS_Wire OffsetWire(const TopoDS_Face& face, const TopoDS_Wire& wire, double offset) {
     if (std::abs(offset) < kLength)
         return wire;
+    // A lone circle is offset by hand: the modeller's bisector construction has nothing to work
+    // on there and brings the process down.
+    TopExp_Explorer edges(wire, TopAbs_EDGE);
+    if (edges.More()) {
+        const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+        edges.Next();
+        BRepAdaptor_Curve curve(edge);
+        if (!edges.More() && curve.GetType() == GeomAbs_Circle && BRep_Tool::IsClosed(edge)) {
+            gp_Circ circle = curve.Circle();
+            const double radius = circle.Radius() + offset;
+            if (radius < kLength)
+                throw Standard_Failure("offset failed");
+            circle.SetRadius(radius);
+            return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire();
+        }
+    }
     const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     TopoDS_Face region = BRepBuilderAPI_MakeFace(surface, wire, Standard_True).Face();
     GProp_GProps props;

@@ -117,3 +117,15 @@ TEST(Loft, ThinLoftsWallTheirProfilesOutwardInwardOrBoth) {
 }
 
 } // namespace
+
+TEST(Sweep, ThinCircleWalledOnBothSidesGivesATube) {
+    PartBuilder part;
+    FeatureData& sweep = SweepAlong(part, Sketch(SketchPlane::Right()).Line(0, 0, -0.05, 0));
+    sweep.typeName = L"SweepThin";
+    sweep.values[L"ThinType"] = int{3};
+    sweep.values[L"ThinThickness[0]"] = 0.001;
+    sweep.values[L"ThinThickness[1]"] = 0.003;
+    const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+    EXPECT_EQ(ErrorOf(result, L"S"), 0);
+    EXPECT_NEAR(Volume(result), M_PI * (0.006 * 0.006 - 0.002 * 0.002) * 0.05, 1e-11);
+}
