@@ -6,18 +6,33 @@
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
-template <class Record, class Dialog> class dnCriteriaHandler : public dnFeatureList {
+#include "platform/com/ComPtr.h"
+
+/// True when `feature`'s definition offers the feature data `Data` of its type.
+template <class Data> bool DefinitionOffers(IFeature* feature) {
+    if (!feature)
+        return false;
+    kv::ComPtr<IFeatureData> definition;
+    kv::ComPtr<Data> data;
+    return SUCCEEDED(feature->GetDefinition(definition.GetAddressOf())) && definition &&
+           SUCCEEDED(definition.As(data)) && data;
+}
+
+template <class Record, class Dialog, class ModifyDialog = Dialog>
+class dnCriteriaHandler : public dnFeatureList {
 public:
     Dialog& FindDialog() { return *m_findDialog; }
-    Dialog& ReplaceDialog() { return *m_replaceDialog; }
+    ModifyDialog& ReplaceDialog() { return *m_replaceDialog; }
     Record& FindRecord() { return *m_findRecord; }
     Record& ReplaceRecord() { return *m_replaceRecord; }
 
 protected:
     dnCriteriaHandler()
         : m_findRecord(new Record(nullptr, nullptr)), m_replaceRecord(new Record(nullptr, nullptr)),
-          m_findDialog(new Dialog), m_replaceDialog(new Dialog) {
-        m_replaceDialog->mode = kModifyMode;
+          m_findDialog(new Dialog), m_replaceDialog(new ModifyDialog) {
+        // A dialog made for modifying alone has no mode to set.
+        if constexpr (requires { m_replaceDialog->mode = kModifyMode; })
+            m_replaceDialog->mode = kModifyMode;
         m_findTemplate = m_findRecord;
         m_replaceTemplate = m_replaceRecord;
     }
@@ -33,7 +48,7 @@ protected:
         m_findDialog = new Dialog;
     }
     /// Shows `dialog` modally from the tool's resources; on OK `fill` writes the template.
-    template <class Fill> static int RunDialog(Dialog& dialog, Fill fill) {
+    template <class AnyDialog, class Fill> static int RunDialog(AnyDialog& dialog, Fill fill) {
         const dnResLoader scope;
         if (dialog.DoModal() != IDOK)
             return 0;
@@ -44,5 +59,5 @@ protected:
     Record* m_findRecord;
     Record* m_replaceRecord;
     Dialog* m_findDialog;
-    Dialog* m_replaceDialog;
+    ModifyDialog* m_replaceDialog;
 };

@@ -118,10 +118,12 @@ public:
                   bool first, const wchar_t* typeName, modFeature** match, modFeature** cursor);
     /// Writes `values` into `record`'s feature; on a refused write restores the old values.
     template <class T> int ReplaceOne(modFeature* values, modFeature* record);
-    /// The shared find pass over record class T with the find template alone.
+    /// The shared find pass over record class T with the find template alone (or with the
+    /// records of `templates`, any of which a match meets).
     template <class T>
     int FindPass(bool includeSuppressed, bool includeUnsuppressed, const wchar_t* typeName, bool filtered,
-                 int filterOn, const CString& valueSource, double percent, double reference);
+                 int filterOn, const CString& valueSource, double percent, double reference,
+                 const DNFpArray<modFeature*>* templates = nullptr);
 
 protected:
     /// The current document's part wrapper (null when the tool has none).
@@ -158,6 +160,9 @@ CString GetNthRowText(int row);
 inline int ComparisonMode(int choice) {
     return choice == 1 ? 2 : choice == 2 ? 1 : 3;
 }
+
+/// The state cell of a result row: found or suppressed (modes 0 and 2), replaced (mode 1).
+CString dnfrsRowStateText(modFeature* record, int mode);
 
 /// The suppression state of a record's feature in its configuration (false without one).
 bool IsRecordSuppressed(modFeature* record);
@@ -218,13 +223,16 @@ template <class T> int dnFeatureList::ReplaceOne(modFeature* values, modFeature*
 template <class T>
 int dnFeatureList::FindPass(bool includeSuppressed, bool includeUnsuppressed, const wchar_t* typeName,
                             bool filtered, int filterOn, const CString& valueSource, double percent,
-                            double reference) {
+                            double reference, const DNFpArray<modFeature*>* given) {
     (void)valueSource;
     ReportSearchProgress(0, -1);
     if (CheckUserStop())
         return 1;
     DNFpArray<modFeature*> templates;
-    templates.Add(m_findTemplate);
+    if (given)
+        templates = *given;
+    else
+        templates.Add(m_findTemplate);
     modFeature* match = nullptr;
     modFeature* cursor = nullptr;
     MatchNext<T>(templates, includeSuppressed, includeUnsuppressed, true, typeName, &match, &cursor);

@@ -1,7 +1,10 @@
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
 
+#include "tools/simplify/handlers/dnAppliedLists.h"
+#include "tools/simplify/handlers/dnChamferList.h"
 #include "tools/simplify/handlers/dnExtrudeList.h"
 #include "tools/simplify/handlers/dnHoleList.h"
+#include "tools/simplify/handlers/dnPatternLists.h"
 #include "tools/simplify/handlers/dnSimFilletList.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 
@@ -29,10 +32,28 @@ dnFeatureList* CreateHandler(int row) {
         return new dnHoleList;
     case 2:
         return new dnSimFilletList;
+    case 3:
+        return new dnVarFilletList;
+    case 4:
+        return new dnChamferList;
+    case 5:
+        return new dnDraftList;
+    case 6:
+        return new dnRibList;
     case 7:
         return new dnBossExtrudeList;
     case 8:
         return new dnCutExtrudeList;
+    case 15:
+        return new dnDomeList;
+    case 16:
+        return new dnShellList;
+    case 17:
+        return new dnScaleList;
+    case 18:
+        return new dnLinearPatternList;
+    case 19:
+        return new dnCircularPatternList;
     default:
         return nullptr;
     }

@@ -1,0 +1,1 @@
+#include "tools/simplify/handlers/dnAppliedLists.h"
