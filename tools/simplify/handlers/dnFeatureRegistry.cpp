@@ -4,7 +4,9 @@
 #include "tools/simplify/handlers/dnChamferList.h"
 #include "tools/simplify/handlers/dnExtrudeList.h"
 #include "tools/simplify/handlers/dnHoleList.h"
+#include "tools/simplify/handlers/dnMirrorList.h"
 #include "tools/simplify/handlers/dnPatternLists.h"
+#include "tools/simplify/handlers/dnSeedPatternLists.h"
 #include "tools/simplify/handlers/dnSimFilletList.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 
@@ -54,6 +56,12 @@ dnFeatureList* CreateHandler(int row) {
         return new dnLinearPatternList;
     case 19:
         return new dnCircularPatternList;
+    case 21:
+        return new dnMirrorList;
+    case 22:
+        return new dnTablePatternList;
+    case 23:
+        return new dnSketchPatternList;
     default:
         return nullptr;
     }

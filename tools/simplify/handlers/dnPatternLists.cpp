@@ -14,22 +14,21 @@ namespace {
 constexpr const wchar_t* kCircularType = L"CirPattern";
 constexpr const wchar_t* kLinearType = L"LPattern";
 
-/// A three-way choice (0 any, 1 no, 2 yes) as a flag criterion.
-void SetThreeWay(modParam<bool>& flag, int choice) {
-    flag = modParam<bool>(choice == 2, choice == 0 ? kModeUnset : kModeEqual);
-}
-
-/// The seed-kind choice (0 any, 1 features, 2 faces, 3 both, 4 bodies) as a criterion.
-void SetSeedKind(modParam<int>& kind, int choice) {
-    kind = modParam<int>(choice >= 1 && choice <= 4 ? choice - 1 : 0, choice == 0 ? kModeUnset : kModeEqual);
-}
-
 int FlagChoice(bool value) {
     return value ? 2 : 1;
 }
 
-/// The seed count of a pattern's seed kind (0 for an unknown kind).
-int SeedCountText(int kind, int features, int faces, int bodies) {
+} // namespace
+
+void SetThreeWayCriterion(modParam<bool>& flag, int choice) {
+    flag = modParam<bool>(choice == 2, choice == 0 ? kModeUnset : kModeEqual);
+}
+
+void SetSeedKindCriterion(modParam<int>& kind, int choice) {
+    kind = modParam<int>(choice >= 1 && choice <= 4 ? choice - 1 : 0, choice == 0 ? kModeUnset : kModeEqual);
+}
+
+int PatternSeedCount(int kind, int features, int faces, int bodies) {
     switch (kind) {
     case 0:
         return features;
@@ -44,37 +43,25 @@ int SeedCountText(int kind, int features, int faces, int bodies) {
     }
 }
 
-CString Number(int value) {
+CString CountText(int value) {
     CString text;
     text.Format(L"%d", value);
     return text;
 }
 
-CString YesNo(bool value) {
+CString PatternYesNoText(bool value) {
     return dnfrsText(value ? 2890 : 2891);
 }
 
-CString StateText(modFeature* record, int mode) {
+CString PatternStateText(modFeature* record, int mode) {
     if (mode == kRowFound || mode == kRowRefreshed)
         return dnfrsText(IsRecordSuppressed(record) ? 2738 : 3035);
     return mode == kRowReplaced ? dnfrsText(2739) : CString();
 }
 
-CString SeedKindText(int kind) {
+CString PatternSeedKindText(int kind) {
     return GetEnumText(kind, GetParamLabelMap(kMapPatternSeedType));
 }
-
-/// The definition of `feature` as interface I (null when it offers none).
-template <class I> kv::ComPtr<I> DefinitionOf(IFeature* feature) {
-    kv::ComPtr<IFeatureData> definition;
-    kv::ComPtr<I> data;
-    if (!feature || FAILED(feature->GetDefinition(definition.GetAddressOf())) || !definition ||
-        FAILED(definition.As(data)))
-        return nullptr;
-    return data;
-}
-
-} // namespace
 
 modKvCircularPattern* CircularPatternParams(modFeature* record) {
     return record ? dynamic_cast<modKvCircularPattern*>(record->parameters) : nullptr;
@@ -156,9 +143,9 @@ void dnCircularPatternList::FindRecordFromDialog() {
     p->spacing = modParam<double>(d.angle, ComparisonMode(d.cmpAngle));
     p->instanceCount = modParam<int>(static_cast<int>(d.instanceCount), ComparisonMode(d.cmpInstanceCount));
     p->seedTotal = modParam<int>(static_cast<int>(d.seedCount), ComparisonMode(d.cmpSeedCount));
-    SetThreeWay(p->flagA, d.equalSpacingIndex);
-    SetThreeWay(p->flagC, d.optionIndex);
-    SetSeedKind(p->seedKind, d.seedKindIndex);
+    SetThreeWayCriterion(p->flagA, d.equalSpacingIndex);
+    SetThreeWayCriterion(p->flagC, d.optionIndex);
+    SetSeedKindCriterion(p->seedKind, d.seedKindIndex);
 }
 
 int dnCircularPatternList::EditFindCriteria() {
@@ -171,7 +158,7 @@ int dnCircularPatternList::EditFindCriteria() {
 
 int dnCircularPatternList::CriteriaFromSelection(IFeature* feature) {
     const dnResLoader scope;
-    if (!m_findDialog || !DefinitionOf<ICircularPatternData>(feature))
+    if (!m_findDialog || !PatternDefinition<ICircularPatternData>(feature))
         return 0;
     dnfrsPartDoc* doc = CurrentDoc();
     modCircularPattern picked(feature, doc ? doc->GetModelDoc() : nullptr);
@@ -250,14 +237,14 @@ void dnCircularPatternList::GetRowTexts(modFeature* record, int row, int mode) {
     const dnResLoader scope;
     CStringArray texts;
     texts.Add(record->GetName());
-    texts.Add(SeedKindText(p->seedKind.value));
-    texts.Add(Number(SeedCountText(p->seedKind.value, p->seedFeatureCount.value, p->seedFaceCount.value,
-                                   p->seedBodyCount.value)));
-    texts.Add(Number(p->instanceCount.value));
+    texts.Add(PatternSeedKindText(p->seedKind.value));
+    texts.Add(CountText(PatternSeedCount(p->seedKind.value, p->seedFeatureCount.value, p->seedFaceCount.value,
+                                         p->seedBodyCount.value)));
+    texts.Add(CountText(p->instanceCount.value));
     texts.Add(dnfrsAngleText(p->spacing.value));
-    texts.Add(YesNo(p->flagA.value));
-    texts.Add(YesNo(p->flagC.value));
-    texts.Add(StateText(record, mode));
+    texts.Add(PatternYesNoText(p->flagA.value));
+    texts.Add(PatternYesNoText(p->flagC.value));
+    texts.Add(PatternStateText(record, mode));
     InsertResultItem(texts, row, mode);
 }
 
@@ -348,8 +335,8 @@ void dnLinearPatternList::BuildCriteria(int first, int second, bool clear) {
     direction(first, p->dir1Count, p->dir1Spacing);
     direction(second, p->dir2Count, p->dir2Spacing);
     p->seedFeatureCount = modParam<int>(0, kModeUnset);
-    SetThreeWay(p->flagA, d.optionIndex);
-    SetSeedKind(p->seedKind, d.seedKindIndex);
+    SetThreeWayCriterion(p->flagA, d.optionIndex);
+    SetSeedKindCriterion(p->seedKind, d.seedKindIndex);
     p->seedTotal = modParam<int>(static_cast<int>(d.seedCount), ComparisonMode(d.cmpSeedCount));
     if (second != 0)
         p->dir2PatternOption =
@@ -386,7 +373,7 @@ int dnLinearPatternList::EditFindCriteria() {
 
 int dnLinearPatternList::CriteriaFromSelection(IFeature* feature) {
     const dnResLoader scope;
-    if (!m_findDialog || !DefinitionOf<ILinearPatternData>(feature))
+    if (!m_findDialog || !PatternDefinition<ILinearPatternData>(feature))
         return 0;
     dnfrsPartDoc* doc = CurrentDoc();
     modLinearPattern picked(feature, doc ? doc->GetModelDoc() : nullptr);
@@ -477,7 +464,7 @@ int dnLinearPatternList::FindFiltered(bool includeSuppressed, bool includeUnsupp
     kv::ComPtr<IFeature> picked;
     if (doc)
         picked.Attach(doc->FindByName(valueSource));
-    kv::ComPtr<ILinearPatternData> data = DefinitionOf<ILinearPatternData>(picked.Get());
+    kv::ComPtr<ILinearPatternData> data = PatternDefinition<ILinearPatternData>(picked.Get());
     if (data) {
         VARIANT_BOOL two = 0;
         data->get_HasDirection2(&two);
@@ -599,16 +586,16 @@ void dnLinearPatternList::GetRowTexts(modFeature* record, int row, int mode) {
     const CString none(L" - ");
     CStringArray texts;
     texts.Add(record->GetName());
-    texts.Add(SeedKindText(p->seedKind.value));
-    texts.Add(Number(SeedCountText(p->seedKind.value, p->seedFeatureCount.value, p->seedFaceCount.value,
-                                   p->seedBodyCount.value)));
-    texts.Add(Number(p->dir1Count.value));
+    texts.Add(PatternSeedKindText(p->seedKind.value));
+    texts.Add(CountText(PatternSeedCount(p->seedKind.value, p->seedFeatureCount.value, p->seedFaceCount.value,
+                                         p->seedBodyCount.value)));
+    texts.Add(CountText(p->dir1Count.value));
     texts.Add(dnfrsLengthText(p->dir1Spacing.value));
-    texts.Add(two && p->dir2Count.value != 0 ? Number(p->dir2Count.value) : none);
+    texts.Add(two && p->dir2Count.value != 0 ? CountText(p->dir2Count.value) : none);
     texts.Add(two && p->dir2Spacing.value != 0.0 ? dnfrsLengthText(p->dir2Spacing.value) : none);
-    texts.Add(two ? YesNo(p->dir2PatternOption.value) : none);
-    texts.Add(YesNo(p->flagA.value));
-    texts.Add(StateText(record, mode));
+    texts.Add(two ? PatternYesNoText(p->dir2PatternOption.value) : none);
+    texts.Add(PatternYesNoText(p->flagA.value));
+    texts.Add(PatternStateText(record, mode));
     if (mode == kRowFound) {
         m_found.Add(record);
         if (InsertResultItem(texts, m_found.GetSize() - 1, mode))

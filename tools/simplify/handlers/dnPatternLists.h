@@ -6,6 +6,7 @@
 
 #include "featurewrappers/modKvCirPattern.h"
 #include "featurewrappers/modKvLinPattern.h"
+#include "platform/com/ComPtr.h"
 #include "tools/simplify/criteria/kvUIPatternDialogs.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
@@ -24,6 +25,30 @@ void KeepLinearPatternValues(modFeature* record);
 /// The seed kind and total of a pattern definition's seed counts: bodies first, then faces and
 /// features; false when it has none.
 bool SeedKindOfCounts(long features, long faces, long bodies, int* kind, int* total);
+
+// ---- what the pattern handlers' criteria and rows share ----
+/// A three-way choice (0 any, 1 no, 2 yes) as a flag criterion.
+void SetThreeWayCriterion(modParam<bool>& flag, int choice);
+/// A seed-kind choice (0 any, 1 features, 2 faces, 3 both, 4 bodies) as a criterion.
+void SetSeedKindCriterion(modParam<int>& kind, int choice);
+/// The seed count of seed kind `kind` (0 for an unknown kind).
+int PatternSeedCount(int kind, int features, int faces, int bodies);
+CString PatternSeedKindText(int kind);
+/// "%d".
+CString CountText(int value);
+CString PatternYesNoText(bool value);
+/// The state column: found or suppressed (modes 0 and 2), replaced (mode 1).
+CString PatternStateText(modFeature* record, int mode);
+
+/// The definition of `feature` as interface I (null when it offers none).
+template <class I> kv::ComPtr<I> PatternDefinition(IFeature* feature) {
+    kv::ComPtr<IFeatureData> definition;
+    kv::ComPtr<I> data;
+    if (!feature || FAILED(feature->GetDefinition(definition.GetAddressOf())) || !definition ||
+        FAILED(definition.As(data)))
+        return nullptr;
+    return data;
+}
 
 class dnCircularPatternList : public dnFeatureList {
 public:

@@ -1,6 +1,8 @@
 // The pattern handlers on real parts: criteria from their dialogs, the two-pass search of linear
 // patterns, new values with the closed-form volume change, skipped instances on a new grid.
+#include "tools/simplify/handlers/dnMirrorList.h"
 #include "tools/simplify/handlers/dnPatternLists.h"
+#include "tools/simplify/handlers/dnSeedPatternLists.h"
 #include "tools/simplify/handlers/tests/HandlerFixture.h"
 
 #include <cmath>
@@ -19,6 +21,9 @@ constexpr double kVolumeTolerance = 1e-12;
 
 constexpr int kLinearPatterns = 18;
 constexpr int kCircularPatterns = 19;
+constexpr int kMirrors = 21;
+constexpr int kTablePatterns = 22;
+constexpr int kSketchPatterns = 23;
 
 /// A disc 10 mm thick with a ring of six 8 mm holes over a full turn, and two pairs of 6 mm holes
 /// a quarter turn apart: one exactly (within 1e-10 rad), one 0.001 degrees more.
@@ -220,6 +225,101 @@ TEST_F(PatternTest, LinearReplaceWritesOnlyWhatChanges) {
         EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Hole Pattern"});
         EXPECT_NEAR(Volume(), before, kVolumeTolerance);
     }
+}
+
+/// A plate with a hole copied by a table of three positions (nine coordinates) and by a sketch of
+/// two points.
+kv::host::DocumentData SeedPatternPlate() {
+    using kv::host::FeatureData;
+    PartBuilder part;
+    part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.05), 0.01);
+    part.CutThroughAll(L"Seed Hole", Sketch(SketchPlane::Front()).Circle(0.01, 0.01, 0.002));
+    FeatureData table;
+    table.typeName = L"TablePattern";
+    table.name = L"Table";
+    table.values[L"Coordinates"] =
+        std::vector<double>{0.03, 0.01, 0.005, 0.05, 0.01, 0.005, 0.07, 0.01, 0.005};
+    table.references[L"SeedFeatures"] = {kv::host::builder::FeatureRef(L"Seed Hole")};
+    part.Add(table);
+    FeatureData points;
+    points.typeName = L"ProfileFeature";
+    points.name = L"Points";
+    points.sketch = Sketch(SketchPlane::Front(0.01)).Point(0.03, 0.04).Point(0.07, 0.04).Data();
+    part.Add(points);
+    FeatureData sketch;
+    sketch.typeName = L"SketchPattern";
+    sketch.name = L"Sketched";
+    sketch.values[L"UseCentroid"] = false;
+    sketch.values[L"ReferencePoint[0]"] = 0.01;
+    sketch.values[L"ReferencePoint[1]"] = 0.01;
+    sketch.values[L"ReferencePoint[2]"] = 0.01;
+    sketch.references[L"Sketch"] = {kv::host::builder::FeatureRef(L"Points")};
+    sketch.references[L"SeedFeatures"] = {kv::host::builder::FeatureRef(L"Seed Hole")};
+    part.Add(sketch);
+    return part.Document();
+}
+
+TEST_F(PatternTest, SketchAndTablePatternsAreFoundAndNeverChanged) {
+    OpenBuilt(SeedPatternPlate(), L"seed-patterns");
+    auto* table = static_cast<dnTablePatternList*>(Handler(kTablePatterns));
+    auto* sketch = static_cast<dnSketchPatternList*>(Handler(kSketchPatterns));
+    EXPECT_EQ(table->GetClassNameText(), CString(L"dnTablePatternList"));
+    EXPECT_EQ(sketch->GetClassNameText(), CString(L"dnSketchPatternList"));
+    struct Case {
+        dnFeatureList* handler;
+        const wchar_t* name;
+        const wchar_t* other; ///< a pattern of the other kind
+    } cases[] = {{table, L"Table", L"Sketched"}, {sketch, L"Sketched", L"Table"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.name));
+        NewRun(c.handler);
+        c.handler->Find(true, true);
+        EXPECT_EQ(RowTexts(), std::vector<std::wstring>{c.name});
+        EXPECT_EQ(c.handler->CriteriaFromSelection(Feature(c.other).Get()), 0);
+        ASSERT_EQ(c.handler->CriteriaFromSelection(Feature(c.name).Get()), 1);
+        NewRun(c.handler);
+        c.handler->Find(true, true);
+        EXPECT_EQ(RowTexts(), std::vector<std::wstring>{c.name});
+        // Nothing to change: no dialog, and a replace leaves the part as it is.
+        const double before = Volume();
+        c.handler->SelectRow(0, 0);
+        EXPECT_EQ(c.handler->EditReplaceValues(), 0);
+        c.handler->ReplaceSelected();
+        c.handler->ReplaceAll();
+        EXPECT_NEAR(Volume(), before, kVolumeTolerance);
+    }
+    // Nine table coordinates are four instances, asked for as equal.
+    EXPECT_EQ(table->FindDialog().count1, 4.0);
+    EXPECT_EQ(table->FindDialog().cmpCount1, 3);
+    EXPECT_EQ(table->FindDialog().choiceBIndex, 1);
+    // A picked sketch pattern asks for more instances than the dialog holds.
+    EXPECT_EQ(sketch->FindDialog().cmpCount1, 2);
+}
+
+TEST_F(PatternTest, MirrorsAreListedWithTheirKindAndCanBeSuppressed) {
+    if (!OpenExample(L"symmetric.kvlprt"))
+        GTEST_SKIP() << "symmetric.kvlprt was not built";
+    auto* mirrors = static_cast<dnMirrorList*>(Handler(kMirrors));
+    EXPECT_EQ(mirrors->GetClassNameText(), CString(L"dnMirrorList"));
+    EXPECT_EQ(mirrors->EditFindCriteria(), 0);
+    EXPECT_EQ(mirrors->EditReplaceValues(), 0);
+    EXPECT_EQ(mirrors->CriteriaFromSelection(Feature(L"Mirror Boss").Get()), 0);
+    mirrors->Find(false, true);
+    EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Mirror Boss"});
+    ASSERT_EQ(mirrors->Found().GetSize(), 1);
+    EXPECT_EQ(MirrorKindOf(*mirrors->Found().ElementAt(0)), 0);
+    const double before = Volume();
+    mirrors->SelectFeaturesInModel(true, true);
+    mirrors->SetCheckedSuppression(true, true);
+    EXPECT_TRUE(Suppressed(L"Mirror Boss"));
+    EXPECT_NEAR(Volume() - before, -4.0212386e-6, 1e-13);
+    EXPECT_EQ(IsNthRootItemMarked(0), 1);
+    // Suppressed mirrors are left out unless asked for.
+    NewRun(mirrors);
+    mirrors->Find(false, true);
+    EXPECT_EQ(mirrors->Found().GetSize(), 0);
+    mirrors->Find(true, false);
+    EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Mirror Boss"});
 }
 
 TEST(PatternSkippedInstances, CarriedOntoTheNewGrid) {
