@@ -6,6 +6,7 @@
 #include "tools/simplify/handlers/dnHoleList.h"
 #include "tools/simplify/handlers/dnMirrorList.h"
 #include "tools/simplify/handlers/dnPatternLists.h"
+#include "tools/simplify/handlers/dnRevolveList.h"
 #include "tools/simplify/handlers/dnSeedPatternLists.h"
 #include "tools/simplify/handlers/dnSimFilletList.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
@@ -46,6 +47,10 @@ dnFeatureList* CreateHandler(int row) {
         return new dnBossExtrudeList;
     case 8:
         return new dnCutExtrudeList;
+    case 9:
+        return new dnBossRevolveList;
+    case 10:
+        return new dnCutRevolveList;
     case 15:
         return new dnDomeList;
     case 16:

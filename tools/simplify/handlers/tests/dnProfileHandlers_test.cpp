@@ -1,0 +1,162 @@
+// The revolve handlers on real parts: either angle of a two-way revolve found and replaced, a wall
+// on both sides kept in its proportion, and a refused write put back.
+#include "tools/simplify/handlers/dnRevolveList.h"
+#include "tools/simplify/handlers/tests/HandlerFixture.h"
+
+#include <cmath>
+
+namespace profile_handlers {
+
+using kv::host::builder::PartBuilder;
+using kv::host::builder::Sketch;
+using kv::host::builder::SketchPlane;
+using kv::test::HandlerTest;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kVolumeTolerance = 1e-12;
+constexpr int kBossRevolves = 9;
+
+/// A 20 × 10 mm section 10 mm from the y axis revolved both ways (90° and 60°), the same section
+/// higher up revolved 90° one way, and a line 50 mm out turned 90° into a wall of 1 mm inside and
+/// 3 mm outside.
+kv::host::DocumentData RevolvedPart() {
+    PartBuilder part;
+    auto& both = part.Revolve(L"Two Way", Sketch(SketchPlane::Front()).Rectangle(0.01, 0, 0.03, 0.01), 0, 0,
+                              0, 0.01, kPi / 2);
+    both.values[L"RevolveType"] = LONG{2};
+    both.values[L"Angle[1]"] = kPi / 3;
+    part.Revolve(L"One Way", Sketch(SketchPlane::Front()).Rectangle(0.01, 0.02, 0.03, 0.03), 0, 0, 0, 0.01,
+                 kPi / 2);
+    auto& wall = part.Revolve(L"Wall", Sketch(SketchPlane::Front()).Line(0.05, 0.04, 0.05, 0.05), 0, 0, 0,
+                              0.01, kPi / 2);
+    wall.typeName = L"RevolutionThin";
+    wall.values[L"ThinType"] = LONG{3};
+    wall.values[L"ThinThickness[0]"] = 0.001;
+    wall.values[L"ThinThickness[1]"] = 0.003;
+    return part.Document();
+}
+
+class RevolveTest : public HandlerTest {
+protected:
+    void SetUp() override {
+        HandlerTest::SetUp();
+        OpenBuilt(RevolvedPart(), L"revolved");
+    }
+    dnRevolveList* Revolves() const { return static_cast<dnRevolveList*>(Handler(kBossRevolves)); }
+    void NewRun() {
+        Revolves()->ClearSelection();
+        Revolves()->ClearFound();
+        tree.DeleteAllItems();
+    }
+    /// Criteria typed into the find dialog: type entry, angle in degrees (equal), thin box.
+    void Criteria(int typeIndex, const wchar_t* angle, bool thin = false,
+                  const wchar_t* thickness = nullptr) {
+        kv::ui::ScopedScript script;
+        script.strict();
+        auto& entry = script.dialog(kvUIRevolve::kTemplateId)
+                          .select(442, typeIndex)
+                          .set(160, angle)
+                          .click(391)
+                          .click(391);
+        if (thin)
+            entry.click(180).set(444, thickness).click(393).click(393);
+        entry.click(IDOK);
+        ASSERT_EQ(Revolves()->EditFindCriteria(), 1);
+        ExpectNoErrors();
+    }
+    /// The revolve's values as the host has them now.
+    struct Values {
+        double angleFirst, angleSecond, thinFirst, thinSecond;
+        int thinType;
+    };
+    Values Fresh(const wchar_t* name) {
+        modRevolve record(Feature(name).Get(), doc.Get());
+        const modKvRevolve* p = RevolveParams(&record);
+        return {p->angleFirst.value, p->angleSecond.value, p->thinValueFirst.value, p->thinValueSecond.value,
+                p->thinType.value};
+    }
+};
+
+TEST_F(RevolveTest, EitherAngleOfATwoWayRevolveIsFound) {
+    EXPECT_EQ(Revolves()->GetClassNameText(), CString(L"dnBossRevolveList"));
+    Revolves()->Find(true, true);
+    EXPECT_EQ(RowTexts(), (std::vector<std::wstring>{L"Two Way", L"One Way"}));
+    struct Case {
+        int typeIndex; ///< 0 any, 3 two directions
+        const wchar_t* angle;
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {0, L"60", {L"Two Way"}},
+        {0, L"90", {L"Two Way", L"One Way"}},
+        {3, L"90", {L"Two Way"}},
+        {1, L"60", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.angle) + " type " + std::to_string(c.typeIndex));
+        NewRun();
+        Revolves()->ResetCriteria();
+        Criteria(c.typeIndex, c.angle);
+        Revolves()->Find(true, true);
+        EXPECT_EQ(RowTexts(), c.rows);
+    }
+    // Criteria from the thin wall search thin revolves with its total thickness.
+    NewRun();
+    ASSERT_EQ(Revolves()->CriteriaFromSelection(Feature(L"Wall").Get()), 1);
+    EXPECT_NEAR(Revolves()->FindDialog().thickness, 0.004, 1e-12);
+    Revolves()->Find(true, true);
+    EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Wall"});
+}
+
+TEST_F(RevolveTest, OnlyTheDirectionThatMetTheAngleChanges) {
+    Criteria(0, L"60");
+    Revolves()->Find(true, true);
+    ASSERT_EQ(Revolves()->Found().GetSize(), 1);
+    Revolves()->SelectRow(0, 0);
+    struct Case {
+        const wchar_t* angle;
+        bool refused;
+        double second; ///< the second angle afterwards
+    } cases[] = {
+        // 90° and 300° are more than a turn: the host refuses, the old angle comes back.
+        {L"300", true, kPi / 3},
+        {L"45", false, kPi / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.angle));
+        const double before = Volume();
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog(kvUIRevolve::kTemplateId).set(160, c.angle).click(IDOK);
+        if (c.refused)
+            script.msgbox().text(std::wstring(String(2703).GetString())).answer(IDOK);
+        ASSERT_EQ(Revolves()->EditReplaceValues(), 1);
+        Revolves()->ReplaceSelected();
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        ExpectNoErrors();
+        const Values now = Fresh(L"Two Way");
+        EXPECT_NEAR(now.angleFirst, kPi / 2, 1e-12);
+        EXPECT_NEAR(now.angleSecond, c.second, 1e-12);
+        // Section area times the centroid's path: 2e-4 m² at 20 mm.
+        EXPECT_NEAR(Volume() - before, (c.second - kPi / 3) * 4e-6, kVolumeTolerance);
+    }
+}
+
+TEST_F(RevolveTest, AWallOnBothSidesKeepsItsProportion) {
+    Criteria(0, L"90", true, L"4");
+    Revolves()->Find(true, true);
+    EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Wall"});
+    Revolves()->SelectRow(0, 0);
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.dialog(kvUIRevolve::kTemplateId).set(444, L"8").click(IDOK);
+    ASSERT_EQ(Revolves()->EditReplaceValues(), 1);
+    Revolves()->ReplaceSelected();
+    ExpectNoErrors();
+    const Values now = Fresh(L"Wall");
+    EXPECT_EQ(now.thinType, 3);
+    EXPECT_NEAR(now.thinFirst, 0.002, 1e-12);
+    EXPECT_NEAR(now.thinSecond, 0.006, 1e-12);
+    EXPECT_NEAR(now.angleFirst, kPi / 2, 1e-12);
+}
+
+} // namespace profile_handlers
