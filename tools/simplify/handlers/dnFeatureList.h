@@ -128,6 +128,11 @@ public:
 protected:
     /// The current document's part wrapper (null when the tool has none).
     static dnfrsPartDoc* CurrentDoc();
+    /// A type's own test of a match the find pass would keep (all of them by default).
+    virtual bool KeepFound(modFeature* record) {
+        (void)record;
+        return true;
+    }
     /// The record of list `kind` at `i` and its row.
     modFeature* RecordAt(int listKind, int i, int* row);
     /// Replace pass of operations 5 and 6: `adapt` turns the replace template into the values
@@ -239,9 +244,9 @@ int dnFeatureList::FindPass(bool includeSuppressed, bool includeUnsuppressed, co
     int kept = 0;
     while (cursor) {
         if (match) {
-            const bool keep =
-                !filtered || filterOn == 0 ||
-                (filterOn == 1 && IsValueWithinTolerance(match->GetName(), percent, reference) == 1);
+            bool keep = !filtered || filterOn == 0 ||
+                        (filterOn == 1 && IsValueWithinTolerance(match->GetName(), percent, reference) == 1);
+            keep = keep && KeepFound(match);
             if (keep) {
                 m_found.Add(match);
                 ReportSearchProgress(6);

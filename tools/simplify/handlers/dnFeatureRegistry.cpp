@@ -4,6 +4,7 @@
 #include "tools/simplify/handlers/dnChamferList.h"
 #include "tools/simplify/handlers/dnExtrudeList.h"
 #include "tools/simplify/handlers/dnHoleList.h"
+#include "tools/simplify/handlers/dnHoleWzdList.h"
 #include "tools/simplify/handlers/dnMirrorList.h"
 #include "tools/simplify/handlers/dnPatternLists.h"
 #include "tools/simplify/handlers/dnRevolveList.h"
@@ -33,6 +34,8 @@ dnFeatureList* CreateHandler(int row) {
     switch (row) {
     case 0:
         return new dnHoleList;
+    case 1:
+        return new dnHoleWzdList;
     case 2:
         return new dnSimFilletList;
     case 3:

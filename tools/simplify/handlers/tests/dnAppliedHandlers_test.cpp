@@ -1,9 +1,11 @@
 // The chamfer, dome, draft, rib, shell, scale and variable-fillet handlers on real parts: what each
 // criterion finds, what a replace writes (checked against the closed-form volume), what it leaves
 // alone, and the refused rewrite; the handler tables of the part and the assembly.
+#include "tools/simplify/criteria/CPageAllWzd.h"
 #include "tools/simplify/handlers/dnAppliedLists.h"
 #include "tools/simplify/handlers/dnChamferList.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
+#include "tools/simplify/handlers/dnHoleWzdList.h"
 #include "tools/simplify/handlers/tests/HandlerFixture.h"
 
 #include <cmath>
@@ -26,7 +28,16 @@ using kv::test::HandlerTest;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kVolumeTolerance = 1e-12;
 
-enum Row { kVarFillets = 3, kChamfers = 4, kDrafts = 5, kRibs = 6, kDomes = 15, kShells = 16, kScales = 17 };
+enum Row {
+    kWzdHoles = 1,
+    kVarFillets = 3,
+    kChamfers = 4,
+    kDrafts = 5,
+    kRibs = 6,
+    kDomes = 15,
+    kShells = 16,
+    kScales = 17
+};
 
 /// A 100 × 60 × 40 mm box.
 PartBuilder Box() {
@@ -607,6 +618,122 @@ TEST_F(AppliedTest, VariableFilletItemsMatchByTheirLargerAndSmallerEnd) {
             EXPECT_NEAR(after[i].first, expected[i][bottomFirst ? 0 : 1], 1e-12) << i;
             EXPECT_NEAR(after[i].second, expected[i][bottomFirst ? 1 : 0], 1e-12) << i;
         }
+    }
+}
+
+// ---- hole-wizard holes ----
+
+TEST_F(AppliedTest, PlateCornerHolesOnTheAllTypesPageAndANarrowerDiameter) {
+    if (!OpenExample(L"plate.kvlprt"))
+        GTEST_SKIP() << "plate.kvlprt was not built";
+    auto* holes = Get<dnHoleWzdList>(kWzdHoles);
+    // A new handler asks on the all-types page for a diameter and a depth of at least 0.
+    EXPECT_EQ(holes->GetClassNameText(), CString(L"dnHoleWzdList"));
+    holes->Find(true, true);
+    ASSERT_EQ(RowTexts(), std::vector<std::wstring>{L"Corner Holes"});
+    holes->SelectRow(0, 0);
+    EXPECT_EQ(holes->PrepareReplacePage(), kWzdAllTypesPage);
+    CPageAllWzd& page = holes->ReplaceSheets().AllTypes();
+    EXPECT_NEAR(page.diameter, 0.01, 1e-12);
+    page.diameter = 0.006;
+    page.diameterGiven = true;
+    page.depth = 0.002;
+    page.depthGiven = true; // a through hole takes no depth
+    const double before = Volume();
+    holes->ReplaceSelected();
+    ExpectNoErrors();
+    EXPECT_NEAR(Volume() - before, 2.0106193e-6, 1e-13);
+    modWzdHole changed = Reread<modWzdHole>(L"Corner Holes");
+    EXPECT_NEAR(WzdHoleParams(&changed)->ValueOf(L"Diameter")->value, 0.006, 1e-12);
+    EXPECT_EQ(WzdHoleParams(&changed)->endCondition.value, 1);
+    EXPECT_NE(WzdHoleParams(&changed)->ValueOf(L"Depth")->value, 0.002);
+}
+
+/// A box with blind holes of types 23 and 22 and a through hole of type 28.
+DocumentData WizardHoles() {
+    PartBuilder part = Box();
+    part.WizardHole(L"Blind", SketchPlane::Front(0.04), {{0.03, 0.03}}, 23,
+                    {{L"Hole Dia.", 0.008},
+                     {L"Hole Depth", 0.02},
+                     {L"Near C'Sink Dia.", 0.012},
+                     {L"Near C'Sink Angle", kPi / 2},
+                     {L"Drill Angle", 2.0}},
+                    false);
+    part.WizardHole(L"Second", SketchPlane::Front(0.04), {{0.05, 0.015}}, 22,
+                    {{L"Hole Dia.", 0.006}, {L"Hole Depth", 0.01}}, false);
+    part.WizardHole(L"Through", SketchPlane::Front(0.04), {{0.07, 0.03}}, 28, {{L"Thru Hole Dia.", 0.008}},
+                    true);
+    return part.Document();
+}
+
+TEST_F(AppliedTest, HoleWizardPagesFamiliesAndReplaceStates) {
+    OpenBuilt(WizardHoles(), L"wizard-holes");
+    auto* holes = Get<dnHoleWzdList>(kWzdHoles);
+    // Criteria from the type 23 hole go to the countersink page, whose find family lacks type 23.
+    ASSERT_EQ(holes->CriteriaFromSelection(Feature(L"Blind").Get()), 1);
+    EXPECT_EQ(holes->FindSheets().ActivePage(), kWzdCounterSinkPage);
+    EXPECT_EQ(holes->GetClassNameText(), CString(L"dnHoleWzdListCBCS"));
+    holes->Find(true, true);
+    EXPECT_EQ(holes->Found().GetSize(), 0);
+    EXPECT_EQ(holes->CriteriaFromSelection(Feature(L"Box").Get()), 0);
+
+    // Counterbore page, end-condition item 2 (through all): the through names and type 21; the
+    // drill angle, which type 21 lacks, is dropped.
+    dnHoleWzdSheets& find = holes->FindSheets();
+    find.SelectEndCondition(kWzdCounterBorePage, 2);
+    holes->ReadFindPage(kWzdCounterBorePage);
+    EXPECT_EQ(WzdHoleParams(holes->CurrentTemplate())->holeType.value, 21);
+    EXPECT_EQ(WzdHoleParams(holes->CurrentTemplate())->endCondition.value, 1);
+    std::vector<std::wstring> names;
+    for (const dnWzdCell& cell : find.Cells(kWzdCounterBorePage))
+        names.push_back(std::wstring(cell.name.GetString()));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Thru Hole Depth", L"Thru Hole Dia.", L"Drill Angle",
+                                                L"C'Bore Dia.", L"C'Bore Depth"}));
+
+    // The hole page's blind criteria (depth above 0) find the blind holes; several selected start
+    // every cell at keep.
+    holes->ResetCriteria();
+    holes->FindSheets().SetActivePage(kWzdHolePage);
+    holes->ReadFindPage(kWzdHolePage);
+    holes->Find(true, true);
+    ASSERT_EQ(Names(holes), (std::vector<std::wstring>{L"Blind", L"Second"}));
+    EXPECT_EQ(RowTexts(), (std::vector<std::wstring>{L"Blind", L"Second"}));
+    SelectAll(holes);
+    ASSERT_EQ(holes->PrepareReplacePage(), kWzdHolePage);
+    for (const dnWzdCell& cell : holes->ReplaceSheets().Cells(kWzdHolePage))
+        EXPECT_EQ(cell.state, kModeSkip) << kv::ToUtf8(cell.name.GetString());
+
+    // From the all-types page the blind holes take the new diameter and depth. The host refuses
+    // to rebuild the through hole of type 28 (even unchanged): told once, it keeps its values.
+    NewRun(holes);
+    holes->ResetCriteria();
+    holes->Find(true, true);
+    SelectAll(holes);
+    ASSERT_EQ(holes->PrepareReplacePage(), kWzdAllTypesPage);
+    CPageAllWzd& page = holes->ReplaceSheets().AllTypes();
+    page.diameter = 0.006;
+    page.depth = 0.015;
+    page.diameterGiven = page.depthGiven = true;
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.msgbox().text(std::wstring(String(2703).GetString())).answer(IDOK);
+    holes->ReplaceSelected();
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    ExpectNoErrors();
+    const struct {
+        const wchar_t* name;
+        const wchar_t* diameterName;
+        double diameter;
+        const wchar_t* depthName;
+        double depth;
+    } expected[] = {{L"Blind", L"Hole Dia.", 0.006, L"Hole Depth", 0.015},
+                    {L"Second", L"Hole Dia.", 0.006, L"Hole Depth", 0.015},
+                    {L"Through", L"Thru Hole Dia.", 0.008, L"Thru Hole Depth", 0.0}};
+    for (const auto& e : expected) {
+        modWzdHole hole = Reread<modWzdHole>(e.name);
+        EXPECT_NEAR(WzdHoleParams(&hole)->ValueOf(e.diameterName)->value, e.diameter, 1e-12)
+            << kv::ToUtf8(e.name);
+        EXPECT_NEAR(WzdHoleParams(&hole)->ValueOf(e.depthName)->value, e.depth, 1e-12) << kv::ToUtf8(e.name);
     }
 }
 
