@@ -125,8 +125,9 @@ CPageInfo* BuildRows(int page, int mode) {
                 if (!find && page == 2 && angle)
                     lower = 1e-6;
                 auto* value = new CEditDoubleCell;
+                // A replace has nothing to compare: buttons in find mode only.
                 value->InitNumber(row, column, 1, angle ? kHalfTurn : 1000.0, lower, modParam<double>(0.0, 3),
-                                  1);
+                                  find ? 1 : 0);
                 value->m_name = c.name;
                 cell = value;
             } else {

@@ -310,8 +310,17 @@ int dnHoleWzdList::PrepareReplacePage() {
         through += IsThroughCode(code) ? 1 : 0;
     }
     const bool several = n > 1, someBlind = blind > 0, someNotThrough = through < n;
-    m_find->SetActivePage(m_find->SavedPage());
-    const int page = m_find->ActivePage();
+    // Holes of one page's types are changed on that page; a mix on the page of the last find.
+    int page = m_find->SavedPage();
+    int common = -1;
+    for (int i = 0; i < n; ++i) {
+        const modKvWzdHole* p = WzdHoleParams(*m_selected.ElementAt(i));
+        const int own = p ? PageOfSelection(p->holeType.value) : -1;
+        common = i == 0 || own == common ? own : -2;
+    }
+    if (common >= 0)
+        page = common;
+    m_find->SetActivePage(page);
     if (n < 1)
         return page;
     modFeature* first = *m_selected.ElementAt(0);
@@ -332,7 +341,8 @@ int dnHoleWzdList::PrepareReplacePage() {
         }
     } else if (page == kWzdLegacyPage) {
         dnWzdLegacyValues legacy = m_replace->Legacy();
-        legacy.typeIndex = m_find->Legacy().typeIndex;
+        const int own = LegacyTypeIndex(f->holeType.value);
+        legacy.typeIndex = own >= 0 ? own : m_find->Legacy().typeIndex;
         const std::vector<CString> names = NamesOf(f->holeType.value);
         for (std::size_t i = 0; i < names.size() && i < 6; ++i) {
             const modParam<double>* value = f->ValueOf(names[i]);

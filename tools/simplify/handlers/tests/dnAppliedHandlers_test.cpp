@@ -623,7 +623,7 @@ TEST_F(AppliedTest, VariableFilletItemsMatchByTheirLargerAndSmallerEnd) {
 
 // ---- hole-wizard holes ----
 
-TEST_F(AppliedTest, PlateCornerHolesOnTheAllTypesPageAndANarrowerDiameter) {
+TEST_F(AppliedTest, PlateCornerHolesFoundOnTheAllTypesPageAndNarrowedOnTheirLegacyPage) {
     if (!OpenExample(L"plate.kvlprt"))
         GTEST_SKIP() << "plate.kvlprt was not built";
     auto* holes = Get<dnHoleWzdList>(kWzdHoles);
@@ -632,13 +632,15 @@ TEST_F(AppliedTest, PlateCornerHolesOnTheAllTypesPageAndANarrowerDiameter) {
     holes->Find(true, true);
     ASSERT_EQ(RowTexts(), std::vector<std::wstring>{L"Corner Holes"});
     holes->SelectRow(0, 0);
-    EXPECT_EQ(holes->PrepareReplacePage(), kWzdAllTypesPage);
-    CPageAllWzd& page = holes->ReplaceSheets().AllTypes();
-    EXPECT_NEAR(page.diameter, 0.01, 1e-12);
-    page.diameter = 0.006;
-    page.diameterGiven = true;
-    page.depth = 0.002;
-    page.depthGiven = true; // a through hole takes no depth
+    // A legacy hole is changed on the legacy page of its own type.
+    ASSERT_EQ(holes->PrepareReplacePage(), kWzdLegacyPage);
+    dnWzdLegacyValues legacy = holes->ReplaceSheets().Legacy();
+    EXPECT_EQ(LegacyHoleType(legacy.typeIndex), 0);
+    EXPECT_NEAR(legacy.values[0], 0.01, 1e-12);
+    legacy.values[0] = 0.006;
+    legacy.values[1] = 0.002; // a through hole takes no depth
+    legacy.given[0] = legacy.given[1] = true;
+    holes->ReplaceSheets().SetLegacy(legacy, false, false);
     const double before = Volume();
     holes->ReplaceSelected();
     ExpectNoErrors();
