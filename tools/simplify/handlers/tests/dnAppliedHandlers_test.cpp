@@ -592,6 +592,12 @@ TEST_F(AppliedTest, VariableFilletItemsMatchByTheirLargerAndSmallerEnd) {
         part = nullptr;
         dnfrsRun().partDoc = nullptr;
         tree.DeleteAllItems();
+        // The volume to reach: the block built with the radii the replace is to give.
+        OpenBuilt(VariablyRounded(c.firstAfter, c.secondAfter), L"varfillet-goal" + std::to_wstring(n));
+        const double goal = Volume();
+        delete part;
+        part = nullptr;
+        dnfrsRun().partDoc = nullptr;
         OpenBuilt(VariablyRounded(c.first, c.second), L"varfillet" + std::to_wstring(n++));
         auto* fillets = Get<dnVarFilletList>(kVarFillets);
         kvUIVariableFillet& d = fillets->FindDialog();
@@ -613,6 +619,7 @@ TEST_F(AppliedTest, VariableFilletItemsMatchByTheirLargerAndSmallerEnd) {
         modVariableFillet changed = Reread<modVariableFillet>(L"Round");
         const std::vector<std::pair<double, double>> after = ItemRadii(&changed);
         ASSERT_EQ(after.size(), 2u);
+        EXPECT_NEAR(Volume(), goal, kVolumeTolerance);
         const std::array<double, 2> expected[] = {c.firstAfter, c.secondAfter};
         for (int i = 0; i < 2; ++i) {
             EXPECT_NEAR(after[i].first, expected[i][bottomFirst ? 0 : 1], 1e-12) << i;
