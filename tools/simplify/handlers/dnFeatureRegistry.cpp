@@ -2,6 +2,7 @@
 
 #include "tools/simplify/handlers/dnAppliedLists.h"
 #include "tools/simplify/handlers/dnChamferList.h"
+#include "tools/simplify/handlers/dnCurvePatternList.h"
 #include "tools/simplify/handlers/dnExtrudeList.h"
 #include "tools/simplify/handlers/dnHoleList.h"
 #include "tools/simplify/handlers/dnHoleWzdList.h"
@@ -64,6 +65,8 @@ dnFeatureList* CreateHandler(int row) {
         return new dnLinearPatternList;
     case 19:
         return new dnCircularPatternList;
+    case 20:
+        return new dnCurveDrivenPatternList;
     case 21:
         return new dnMirrorList;
     case 22:

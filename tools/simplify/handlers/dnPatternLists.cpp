@@ -43,6 +43,32 @@ int PatternSeedCount(int kind, int features, int faces, int bodies) {
     }
 }
 
+bool AddFoundPatternRow(dnFeatureList& handler, modFeature* record, const CStringArray& texts) {
+    DNFpArray<modFeature*>& found = handler.Found();
+    if (!dnfrsRun().assemblyMode) {
+        for (int i = 0; i < found.GetSize(); ++i)
+            if ((*found.ElementAt(i))->GetName() == record->GetName())
+                return false;
+    }
+    found.Add(record);
+    if (handler.InsertResultItem(texts, found.GetSize() - 1, kRowFound))
+        ReportSearchProgress(6);
+    return true;
+}
+
+void RemapOntoGrid(const dnIntArray& skipped, int ownColumns, int rows, int columns, dnIntArray& out) {
+    dnIntArray taken;
+    for (int i = 0; ownColumns != 0 && i < skipped.GetSize(); ++i) {
+        const int k = *skipped.ElementAt(i);
+        const int row = (k - 1) / ownColumns, column = (k - 1) % ownColumns;
+        if (row + 1 <= rows && column + 1 <= columns)
+            taken.Add(columns * row + column + 1);
+    }
+    out.RemoveAll();
+    for (int i = 0; i < taken.GetSize(); ++i)
+        out.Add(*taken.ElementAt(i));
+}
+
 CString CountText(int value) {
     CString text;
     text.Format(L"%d", value);
@@ -409,32 +435,10 @@ void dnLinearPatternList::ResetCriteria() {
 
 void dnLinearPatternList::Pass(bool includeSuppressed, bool includeUnsuppressed, bool filtered, int filterOn,
                                double percent, double reference) {
-    if (CheckUserStop())
-        return;
     DNFpArray<modFeature*> templates;
     templates.Add(m_findRecord);
-    modFeature* match = nullptr;
-    modFeature* cursor = nullptr;
-    MatchNext<modLinearPattern>(templates, includeSuppressed, includeUnsuppressed, true, kLinearType, &match,
-                                &cursor);
-    while (cursor) {
-        bool kept = false;
-        if (match) {
-            kept = !filtered || filterOn == 0 ||
-                   (filterOn == 1 && IsValueWithinTolerance(match->GetName(), percent, reference) == 1);
-            if (kept) {
-                const int before = m_found.GetSize();
-                GetRowTexts(match, before, kRowFound);
-                kept = m_found.GetSize() > before;
-            }
-        }
-        if (!kept)
-            delete cursor;
-        if (match && CheckUserStop())
-            return;
-        MatchNext<modLinearPattern>(templates, includeSuppressed, includeUnsuppressed, false, kLinearType,
-                                    &match, &cursor);
-    }
+    PatternSearchPass<modLinearPattern>(*this, templates, kLinearType, includeSuppressed, includeUnsuppressed,
+                                        filtered, filterOn, percent, reference);
 }
 
 int dnLinearPatternList::Find(bool includeSuppressed, bool includeUnsuppressed) {
@@ -537,18 +541,7 @@ void dnLinearPatternList::RemapSkippedInstances(modFeature* values, modFeature* 
     const int c1 = r->dir1Count.mode != kModeSkip ? r->dir1Count.value : f->dir1Count.value;
     const int c2 =
         r->dir2Count.mode != kModeSkip && f->hasDir2.value ? r->dir2Count.value : f->dir2Count.value;
-    const int d = f->dir2Count.value;
-    dnIntArray taken;
-    const dnIntArray& skipped = f->skippedInstances.value;
-    for (int i = 0; d != 0 && i < skipped.GetSize(); ++i) {
-        const int k = *skipped.ElementAt(i);
-        const int q = (k - 1) / d, col = (k - 1) % d;
-        if (q + 1 <= c1 && col + 1 <= c2)
-            taken.Add(c2 * q + col + 1);
-    }
-    r->skippedInstances.value.RemoveAll();
-    for (int i = 0; i < taken.GetSize(); ++i)
-        r->skippedInstances.value.Add(*taken.ElementAt(i));
+    RemapOntoGrid(f->skippedInstances.value, f->dir2Count.value, c1, c2, r->skippedInstances.value);
     r->skippedInstances.mode = kModeEqual;
 }
 
@@ -576,12 +569,6 @@ void dnLinearPatternList::GetRowTexts(modFeature* record, int row, int mode) {
     if (!p || !dnfrsWorkingPartDoc())
         return;
     const dnResLoader scope;
-    if (mode == kRowFound && !dnfrsRun().assemblyMode) {
-        // A pattern both passes find keeps its one row.
-        for (int i = 0; i < m_found.GetSize(); ++i)
-            if ((*m_found.ElementAt(i))->GetName() == record->GetName())
-                return;
-    }
     const bool two = p->hasDir2.value;
     const CString none(L" - ");
     CStringArray texts;
@@ -597,9 +584,7 @@ void dnLinearPatternList::GetRowTexts(modFeature* record, int row, int mode) {
     texts.Add(PatternYesNoText(p->flagA.value));
     texts.Add(PatternStateText(record, mode));
     if (mode == kRowFound) {
-        m_found.Add(record);
-        if (InsertResultItem(texts, m_found.GetSize() - 1, mode))
-            ReportSearchProgress(6);
+        AddFoundPatternRow(*this, record, texts);
         return;
     }
     InsertResultItem(texts, row, mode);

@@ -40,6 +40,45 @@ CString PatternYesNoText(bool value);
 /// The state column: found or suppressed (modes 0 and 2), replaced (mode 1).
 CString PatternStateText(modFeature* record, int mode);
 
+/// A new row of a pattern the search found: the pattern enters the found list and gets its row,
+/// unless (outside an assembly) one of its name is found already, as when both passes of a
+/// two-direction search find it. True when it entered.
+bool AddFoundPatternRow(dnFeatureList& handler, modFeature* record, const CStringArray& texts);
+
+/// One search pass over the patterns of record class T against `templates`: a match the filter
+/// keeps gets its row through the handler's GetRowTexts, which enters it in the found list; every
+/// other record is dropped. A stop ends the pass.
+template <class T>
+void PatternSearchPass(dnFeatureList& handler, const DNFpArray<modFeature*>& templates,
+                       const wchar_t* typeName, bool includeSuppressed, bool includeUnsuppressed,
+                       bool filtered, int filterOn, double percent, double reference) {
+    if (CheckUserStop())
+        return;
+    modFeature* match = nullptr;
+    modFeature* cursor = nullptr;
+    handler.MatchNext<T>(templates, includeSuppressed, includeUnsuppressed, true, typeName, &match, &cursor);
+    while (cursor) {
+        bool kept = false;
+        if (match && (!filtered || filterOn == 0 ||
+                      (filterOn == 1 &&
+                       dnFeatureList::IsValueWithinTolerance(match->GetName(), percent, reference) == 1))) {
+            const int before = handler.Found().GetSize();
+            handler.GetRowTexts(match, before, kRowFound);
+            kept = handler.Found().GetSize() > before;
+        }
+        if (!kept)
+            delete cursor;
+        if (match && CheckUserStop())
+            return;
+        handler.MatchNext<T>(templates, includeSuppressed, includeUnsuppressed, false, typeName, &match,
+                             &cursor);
+    }
+}
+
+/// Skipped instance numbers (1-based, `ownColumns` to a row) carried onto a grid of `rows` by
+/// `columns`: the numbers whose row and column lie on it, renumbered; none without columns.
+void RemapOntoGrid(const dnIntArray& skipped, int ownColumns, int rows, int columns, dnIntArray& out);
+
 /// The definition of `feature` as interface I (null when it offers none).
 template <class I> kv::ComPtr<I> PatternDefinition(IFeature* feature) {
     kv::ComPtr<IFeatureData> definition;

@@ -1,5 +1,6 @@
 // The pattern handlers on real parts: criteria from their dialogs, the two-pass search of linear
 // patterns, new values with the closed-form volume change, skipped instances on a new grid.
+#include "tools/simplify/handlers/dnCurvePatternList.h"
 #include "tools/simplify/handlers/dnMirrorList.h"
 #include "tools/simplify/handlers/dnPatternLists.h"
 #include "tools/simplify/handlers/dnSeedPatternLists.h"
@@ -21,6 +22,7 @@ constexpr double kVolumeTolerance = 1e-12;
 
 constexpr int kLinearPatterns = 18;
 constexpr int kCircularPatterns = 19;
+constexpr int kCurvePatterns = 20;
 constexpr int kMirrors = 21;
 constexpr int kTablePatterns = 22;
 constexpr int kSketchPatterns = 23;
@@ -320,6 +322,123 @@ TEST_F(PatternTest, MirrorsAreListedWithTheirKindAndCanBeSuppressed) {
     EXPECT_EQ(mirrors->Found().GetSize(), 0);
     mirrors->Find(true, false);
     EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Mirror Boss"});
+}
+
+/// A box with a peg copied 3 × 20 mm along its front top edge and 2 × 20 mm along its left top
+/// edge, and a second peg copied 5 × 15 mm along the back top edge.
+kv::host::DocumentData CurvePatternBox() {
+    using kv::host::FeatureData;
+    using kv::host::builder::FeatureRef;
+    PartBuilder part;
+    part.Extrude(L"Box", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.04);
+    part.Extrude(L"Peg", Sketch(SketchPlane::Front(0.04)).Circle(0.01, 0.01, 0.003), 0.005);
+    part.Extrude(L"Back Peg", Sketch(SketchPlane::Front(0.04)).Circle(0.01, 0.05, 0.003), 0.005);
+    FeatureData along;
+    along.typeName = L"CurvePattern";
+    along.name = L"Along";
+    along.values[L"InstanceCount[0]"] = LONG{3};
+    along.values[L"EqualSpacing[0]"] = false;
+    along.values[L"Spacing[0]"] = 0.02;
+    along.references[L"Path[0]"] = {EdgeAt(0.05, 0, 0.04)};
+    along.values[L"HasDirection2"] = true;
+    along.values[L"InstanceCount[1]"] = LONG{2};
+    along.values[L"EqualSpacing[1]"] = false;
+    along.values[L"Spacing[1]"] = 0.02;
+    along.references[L"Path[1]"] = {EdgeAt(0, 0.03, 0.04)};
+    along.references[L"SeedFeatures"] = {FeatureRef(L"Peg")};
+    part.Add(along);
+    FeatureData five;
+    five.typeName = L"CurvePattern";
+    five.name = L"Five";
+    five.values[L"InstanceCount[0]"] = LONG{5};
+    five.values[L"EqualSpacing[0]"] = false;
+    five.values[L"Spacing[0]"] = 0.015;
+    five.references[L"Path[0]"] = {EdgeAt(0.05, 0.06, 0.04)};
+    five.references[L"SeedFeatures"] = {FeatureRef(L"Back Peg")};
+    part.Add(five);
+    return part.Document();
+}
+
+TEST_F(PatternTest, CurveDrivenCriteriaFitEitherDirection) {
+    OpenBuilt(CurvePatternBox(), L"curve-patterns");
+    auto* curves = static_cast<dnCurveDrivenPatternList*>(Handler(kCurvePatterns));
+    EXPECT_EQ(curves->GetClassNameText(), CString(L"dnCurveDrivenPatternList"));
+    curves->Find(true, true);
+    EXPECT_EQ(RowTexts(), (std::vector<std::wstring>{L"Along", L"Five"}));
+    struct Case {
+        const wchar_t* count1;
+        const wchar_t* count2; ///< null: one direction
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {L"3", nullptr, {L"Along"}}, {L"2", nullptr, {L"Along"}}, {L"5", nullptr, {L"Five"}},
+        {L"2", L"3", {L"Along"}},    {L"3", L"2", {L"Along"}},    {L"5", L"2", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.count1) + " / " + (c.count2 ? kv::ToUtf8(c.count2) : std::string("-")));
+        NewRun(curves);
+        curves->ResetCriteria();
+        kv::ui::ScopedScript script;
+        script.strict();
+        auto& entry =
+            script.dialog(kvUIFindCurveDrivenPattern::kTemplateId).set(597, c.count1).click(596).click(596);
+        if (c.count2)
+            entry.click(613).set(601, c.count2).click(602).click(602);
+        entry.click(IDOK);
+        ASSERT_EQ(curves->EditFindCriteria(), 1);
+        ExpectNoErrors();
+        curves->Find(true, true);
+        EXPECT_EQ(RowTexts(), c.rows);
+    }
+    // A fourth column along the first path adds two pegs; the same values again write nothing.
+    NewRun(curves);
+    ASSERT_EQ(curves->CriteriaFromSelection(Feature(L"Along").Get()), 1);
+    curves->Find(true, true);
+    ASSERT_EQ(RowTexts(), std::vector<std::wstring>{L"Along"});
+    curves->SelectRow(0, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const double before = Volume();
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog(kvUIModifyCurveDrivenPattern::kTemplateId).set(621, L"4").click(IDOK);
+        ASSERT_EQ(curves->EditReplaceValues(), 1);
+        EXPECT_EQ(
+            dnCurveDrivenPatternList::IsEnabled(*curves->Found().ElementAt(0), curves->ReplaceRecord(1)),
+            pass == 0);
+        curves->ReplaceSelected();
+        ExpectNoErrors();
+        EXPECT_NEAR(Volume() - before, pass == 0 ? 2 * kPi * 0.003 * 0.003 * 0.005 : 0.0, kVolumeTolerance);
+    }
+}
+
+TEST(PatternSkippedInstances, CurveDrivenKeptCountsAreTheFeaturesOwn) {
+    struct Case {
+        int newC1, newC2; ///< 0 keeps the feature's own count
+        std::vector<int> expected;
+    } cases[] = {{4, 3, {2, 8}}, {2, 2, {2}}, {0, 0, {2, 6}}, {4, 0, {2, 6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.newC1) + " x " + std::to_string(c.newC2));
+        // Skipped 2 and 6 of a 3 × 2 grid.
+        modCurveDrivenPattern feature(nullptr, nullptr);
+        modKvCurveDrivenPattern* f = CurvePatternParams(&feature);
+        f->dir1Count.value = 3;
+        f->dir2Count.value = 2;
+        f->hasDir2.value = true;
+        for (int k : {2, 6})
+            f->skippedInstances.value.Add(k);
+        modCurveDrivenPattern values(nullptr, nullptr);
+        dnCurveDrivenPatternList::ResetRecord(&values, kModeSkip);
+        modKvCurveDrivenPattern* v = CurvePatternParams(&values);
+        if (c.newC1)
+            v->dir1Count = modParam<int>(c.newC1, kModeEqual);
+        if (c.newC2)
+            v->dir2Count = modParam<int>(c.newC2, kModeEqual);
+        dnCurveDrivenPatternList::RemapSkippedInstances(&values, &feature);
+        std::vector<int> got;
+        for (int i = 0; i < v->skippedInstances.value.GetSize(); ++i)
+            got.push_back(*v->skippedInstances.value.ElementAt(i));
+        EXPECT_EQ(got, c.expected);
+    }
 }
 
 TEST(PatternSkippedInstances, CarriedOntoTheNewGrid) {
