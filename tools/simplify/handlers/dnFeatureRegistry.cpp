@@ -6,6 +6,7 @@
 #include "tools/simplify/handlers/dnExtrudeList.h"
 #include "tools/simplify/handlers/dnHoleList.h"
 #include "tools/simplify/handlers/dnHoleWzdList.h"
+#include "tools/simplify/handlers/dnLoftList.h"
 #include "tools/simplify/handlers/dnMirrorList.h"
 #include "tools/simplify/handlers/dnPatternLists.h"
 #include "tools/simplify/handlers/dnRevolveList.h"
@@ -55,6 +56,10 @@ dnFeatureList* CreateHandler(int row) {
         return new dnBossRevolveList;
     case 10:
         return new dnCutRevolveList;
+    case 13:
+        return new dnBossLoftList;
+    case 14:
+        return new dnCutLoftList;
     case 15:
         return new dnDomeList;
     case 16:

@@ -1,5 +1,6 @@
-// The revolve handlers on real parts: either angle of a two-way revolve found and replaced, a wall
-// on both sides kept in its proportion, and a refused write put back.
+// The revolve and loft handlers on real parts: either angle of a two-way revolve found and
+// replaced, walls on both sides kept in their proportion, and a refused write put back.
+#include "tools/simplify/handlers/dnLoftList.h"
 #include "tools/simplify/handlers/dnRevolveList.h"
 #include "tools/simplify/handlers/tests/HandlerFixture.h"
 
@@ -15,6 +16,8 @@ using kv::test::HandlerTest;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kVolumeTolerance = 1e-12;
 constexpr int kBossRevolves = 9;
+constexpr int kBossLofts = 13;
+constexpr int kCutLofts = 14;
 
 /// A 20 × 10 mm section 10 mm from the y axis revolved both ways (90° and 60°), the same section
 /// higher up revolved 90° one way, and a line 50 mm out turned 90° into a wall of 1 mm inside and
@@ -157,6 +160,126 @@ TEST_F(RevolveTest, AWallOnBothSidesKeepsItsProportion) {
     EXPECT_NEAR(now.thinFirst, 0.002, 1e-12);
     EXPECT_NEAR(now.thinSecond, 0.006, 1e-12);
     EXPECT_NEAR(now.angleFirst, kPi / 2, 1e-12);
+}
+
+/// Two squares (20 mm at z = 0, 10 mm at z = 10 mm) lofted as a wall 1 mm inside and 3 mm outside,
+/// and a solid loft between two smaller squares above it, cut by a loft through its middle.
+kv::host::DocumentData LoftedPart() {
+    using kv::host::FeatureData;
+    using kv::host::builder::FeatureRef;
+    PartBuilder part;
+    const auto loft = [&part](const wchar_t* type, const wchar_t* name, double low, double high,
+                              double lowHalf, double highHalf) -> FeatureData& {
+        const std::wstring bottom =
+            part.AddSketch(Sketch(SketchPlane::Front(low)).Rectangle(-lowHalf, -lowHalf, lowHalf, lowHalf))
+                .name;
+        const std::wstring top =
+            part.AddSketch(
+                    Sketch(SketchPlane::Front(high)).Rectangle(-highHalf, -highHalf, highHalf, highHalf))
+                .name;
+        FeatureData feature;
+        feature.typeName = type;
+        feature.name = name;
+        feature.references[L"Profiles"] = {FeatureRef(bottom), FeatureRef(top)};
+        return part.Add(feature);
+    };
+    FeatureData& wall = loft(L"BlendThin", L"Wall", 0, 0.01, 0.01, 0.005);
+    wall.values[L"IsThin"] = true;
+    wall.values[L"ThinType"] = LONG{3};
+    wall.values[L"ThinThickness[0]"] = 0.001;
+    wall.values[L"ThinThickness[1]"] = 0.003;
+    loft(L"Blend", L"Block", 0.02, 0.03, 0.01, 0.01);
+    loft(L"BlendCut", L"Slot", 0.02, 0.03, 0.002, 0.002);
+    return part.Document();
+}
+
+TEST_F(HandlerTest, ThinLoftsAreFoundByTheirWholeWall) {
+    OpenBuilt(LoftedPart(), L"lofted");
+    auto* bosses = static_cast<dnLoftList*>(Handler(kBossLofts));
+    auto* cuts = static_cast<dnLoftList*>(Handler(kCutLofts));
+    EXPECT_EQ(bosses->GetClassNameText(), CString(L"dnBossLoftList"));
+    // Fresh criteria: the lofts of the handler's kind that are not thin.
+    bosses->Find(true, true);
+    EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Block"});
+    struct Case {
+        const wchar_t* thickness; ///< millimetres, equal
+        bool found;
+    } cases[] = {{L"4", true}, {L"3", false}, {L"1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.thickness));
+        bosses->ClearFound();
+        tree.DeleteAllItems();
+        bosses->ResetCriteria();
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog(kvUIFindLoft::kTemplateId)
+            .click(560)
+            .set(594, c.thickness)
+            .click(595)
+            .click(595)
+            .click(IDOK);
+        ASSERT_EQ(bosses->EditFindCriteria(), 1);
+        ExpectNoErrors();
+        bosses->Find(true, true);
+        EXPECT_EQ(RowTexts(), c.found ? std::vector<std::wstring>{L"Wall"} : std::vector<std::wstring>{});
+    }
+    // Criteria from a loft of the other kind: none, and nothing changes.
+    EXPECT_EQ(bosses->CriteriaFromSelection(Feature(L"Slot").Get()), 0);
+    EXPECT_EQ(cuts->CriteriaFromSelection(Feature(L"Block").Get()), 0);
+    ASSERT_EQ(cuts->CriteriaFromSelection(Feature(L"Slot").Get()), 1);
+    tree.DeleteAllItems();
+    cuts->Find(true, true);
+    EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Slot"});
+
+    // A new whole wall of 2 mm keeps the wall's sides in proportion: 0.5 mm and 1.5 mm.
+    tree.DeleteAllItems();
+    bosses->ClearFound();
+    ASSERT_EQ(bosses->CriteriaFromSelection(Feature(L"Wall").Get()), 1);
+    bosses->Find(true, true);
+    ASSERT_EQ(bosses->Found().GetSize(), 1);
+    bosses->SelectRow(0, 0);
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.dialog(kvUIModifyLoft::kTemplateId).set(565, L"2").click(IDOK);
+    ASSERT_EQ(bosses->EditReplaceValues(), 1);
+    bosses->ReplaceAll();
+    ExpectNoErrors();
+    modLoft now(Feature(L"Wall").Get(), doc.Get());
+    EXPECT_EQ(LoftParams(&now)->thinType.value, 3);
+    EXPECT_NEAR(LoftParams(&now)->thickness1.value, 0.0005, 1e-12);
+    EXPECT_NEAR(LoftParams(&now)->thickness2.value, 0.0015, 1e-12);
+}
+
+TEST(LoftWalls, NewValuesFitEachLoftsWall) {
+    struct Case {
+        int type;             ///< the loft's wall: 0, 2 or 3
+        double first, second; ///< metres
+        double total;         ///< the new whole wall, 0 to keep
+        int newType;          ///< -1 keeps the type
+        double expectFirst, expectSecond;
+    } cases[] = {
+        {3, 0.001, 0.002, 0.006, -1, 0.002, 0.004}, // the new total in the old proportion
+        {0, 0.005, 0.0, 0.0, 3, 0.0025, 0.0025},    // one side becomes two halves
+        {3, 0.001, 0.002, 0.0, 2, 0.003, 0.0},      // two sides become one mid-plane wall
+        {0, 0.002, 0.0, 0.004, 3, 0.002, 0.002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " -> " + std::to_string(c.newType));
+        modLoft loft(nullptr, nullptr);
+        modKvLoft* f = LoftParams(&loft);
+        f->isThin.value = true;
+        f->thinType.value = static_cast<short>(c.type);
+        f->thickness1.value = c.first;
+        f->thickness2.value = c.second;
+        modLoft values(nullptr, nullptr);
+        modKvLoft* r = LoftParams(&values);
+        r->thickness1 = modParam<double>(c.total, c.total > 0 ? kModeEqual : kModeSkip);
+        r->thinType = modParam<short>(static_cast<short>(c.newType), c.newType < 0 ? kModeSkip : kModeEqual);
+        r->thinReversed = modParam<bool>(false, kModeSkip);
+        dnLoftList::AdjustThinReplaceValues(&values, &loft);
+        EXPECT_NEAR(r->thickness1.value, c.expectFirst, 1e-12);
+        EXPECT_NEAR(r->thickness2.value, c.expectSecond, 1e-12);
+    }
 }
 
 } // namespace profile_handlers

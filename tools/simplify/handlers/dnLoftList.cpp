@@ -1,0 +1,389 @@
+#include "tools/simplify/handlers/dnLoftList.h"
+
+#include "framework/app/dnResLoader.h"
+#include "host/api/features/ICoreFeatureData.h"
+#include "tools/simplify/handlers/dnHoleList.h"
+#include "tools/simplify/handlers/dnPatternLists.h"
+
+namespace {
+
+/// A find dialog's any/yes/no choice (0 any, 1 yes, 2 no) as a criterion; `unused` is the mode of
+/// choice 0 (keep in the modify dialog).
+modParam<bool> YesNoChoice(int choice, int unused) {
+    return choice == 0 ? modParam<bool>(false, unused) : modParam<bool>(choice == 1, kModeEqual);
+}
+
+int ChoiceOfYesNo(bool value) {
+    return value ? 1 : 2;
+}
+
+/// A tangency choice (0 any, 1 to 5 types 0 to 4) with its length group into the record.
+void SetTangency(modParam<short>& type, modParam<double>& length, int choice, const dnKvFRSEditGroup& group) {
+    type = choice == 0 ? modParam<short>(0, kModeUnset)
+                       : modParam<short>(static_cast<short>(choice - 1), kModeEqual);
+    // Type 0 has no tangent length.
+    length = choice == 1 ? modParam<double>(0.0, kModeUnset) : group.GetDoubleParam();
+}
+
+/// The wall type choice (0 any or keep, 1 one direction, 2 mid-plane, 3 two directions) with its
+/// direction choice (0 any or keep, 1 normal, 2 reversed).
+void SetWall(modParam<short>& type, modParam<bool>& reversed, int typeChoice, int directionChoice,
+             int unused) {
+    static const short kTypes[] = {0, 0, 2, 3};
+    type = typeChoice >= 1 && typeChoice <= 3 ? modParam<short>(kTypes[typeChoice], kModeEqual)
+                                              : modParam<short>(0, unused);
+    reversed = modParam<bool>(false, unused);
+    if (typeChoice == 1 && directionChoice != 0)
+        reversed = modParam<bool>(directionChoice == 2, kModeEqual);
+}
+
+double WallTotal(const modKvLoft* p) {
+    return p->thickness1.value + (p->thinType.value == 3 ? p->thickness2.value : 0.0);
+}
+
+CString TangencyText(int type) {
+    static const UINT kTexts[] = {2936, 2959, 2938, 3030, 3029};
+    return type >= 0 && type <= 4 ? dnfrsText(kTexts[type]) : CString();
+}
+
+CString TangentLengthText(int type, double length) {
+    if (type < 1 || type > 4)
+        return dnfrsText(2740);
+    CString text;
+    text.Format(L"%.6f", length);
+    return text;
+}
+
+} // namespace
+
+modKvLoft* LoftParams(modFeature* record) {
+    return record ? dynamic_cast<modKvLoft*>(record->parameters) : nullptr;
+}
+
+dnLoftList::dnLoftList(int kind)
+    : m_kind(kind), m_findRecord(NewRecord()), m_replaceRecord(NewRecord()), m_findDialog(new kvUIFindLoft),
+      m_replaceDialog(new kvUIModifyLoft) {
+    m_findDialog->isBoss = m_replaceDialog->isBoss = kind == 1;
+    ClearLoftCriteria(m_findRecord);
+    ClearLoftCriteria(m_replaceRecord);
+    m_findTemplate = m_findRecord;
+    m_replaceTemplate = m_replaceRecord;
+}
+
+dnLoftList::~dnLoftList() {
+    delete m_findRecord;
+    delete m_replaceRecord;
+    delete m_findDialog;
+    delete m_replaceDialog;
+    m_findTemplate = m_replaceTemplate = nullptr;
+}
+
+modFeature* dnLoftList::NewRecord() const {
+    return m_kind == 1 ? static_cast<modFeature*>(new modLoft(nullptr, nullptr))
+                       : new modCutLoft(nullptr, nullptr);
+}
+
+const wchar_t* dnLoftList::TypeName(bool thin) const {
+    if (m_kind == 1)
+        return thin ? L"BlendThin" : L"Blend";
+    return thin ? L"BlendCutThin" : L"BlendCut";
+}
+
+void dnLoftList::ClearLoftCriteria(modFeature* record) const {
+    modKvLoft* p = LoftParams(record);
+    p->isBoss = modParam<bool>(m_kind == 1, kModeUnset);
+    p->isThin = modParam<bool>(false, kModeEqual);
+    for (modParam<bool>* flag :
+         {&p->hostFeatureFlag, &p->loftOption, &p->isClosed, &p->bossOption, &p->thinReversed,
+          &p->startTangencyFlag, &p->endTangencyFlag, &p->startConstraintFlag, &p->endConstraintFlag,
+          &p->startDirectionReversed, &p->endDirectionReversed})
+        *flag = modParam<bool>(false, kModeUnset);
+    for (modParam<short>* value :
+         {&p->thinType, &p->startTangencyType, &p->endTangencyType, &p->profileCount, &p->guideCurveCount})
+        *value = modParam<short>(0, kModeUnset);
+    for (modParam<double>* value : {&p->thickness1, &p->thickness2, &p->startTangentLength,
+                                    &p->endTangentLength, &p->startDirectionValue, &p->endDirectionValue})
+        *value = modParam<double>(0.0, kModeUnset);
+    p->guideCurveMode = modParam<int>(0, kModeUnset);
+    p->guideTangencyTypes.mode = kModeUnset;
+    p->guideCurveKinds.mode = kModeUnset;
+}
+
+void dnLoftList::FindRecordFromDialog() {
+    const kvUIFindLoft& d = *m_findDialog;
+    modKvLoft* p = LoftParams(m_findRecord);
+    p->isBoss = modParam<bool>(m_kind == 1, kModeUnset);
+    const bool thin = d.thinFeature != 0;
+    p->isThin = modParam<bool>(thin, kModeEqual);
+    p->thickness1 = thin ? d.thickness.GetDoubleParam() : modParam<double>(0.0, kModeUnset);
+    SetTangency(p->startTangencyType, p->startTangentLength, d.startConditionIndex, d.startValue);
+    SetTangency(p->endTangencyType, p->endTangentLength, d.endConditionIndex, d.endValue);
+    SetWall(p->thinType, p->thinReversed, d.thinTypeIndex, d.thinDirectionIndex, kModeUnset);
+    p->loftOption = YesNoChoice(d.option639Index, kModeUnset);
+    p->isClosed = YesNoChoice(d.option587Index, kModeUnset);
+    p->bossOption = YesNoChoice(d.option589Index, kModeUnset);
+}
+
+int dnLoftList::EditFindCriteria() {
+    const dnResLoader scope;
+    if (m_findDialog->DoModal() != IDOK)
+        return 0;
+    FindRecordFromDialog();
+    return 1;
+}
+
+int dnLoftList::CriteriaFromSelection(IFeature* feature) {
+    const dnResLoader scope;
+    if (!PatternDefinition<ILoftData>(feature))
+        return 0;
+    dnfrsPartDoc* doc = CurrentDoc();
+    modLoft picked(feature, doc ? doc->GetModelDoc() : nullptr);
+    const modKvLoft* f = LoftParams(&picked);
+    // A loft of the other kind has no criteria in this handler.
+    if (f->isBoss.value != (m_kind == 1))
+        return 0;
+    kvUIFindLoft& d = *m_findDialog;
+    d.thinFeature = f->isThin.value ? 1 : 0;
+    if (f->isThin.value) {
+        d.thickness.m_value = WallTotal(f);
+        d.thickness.m_comparison = 3;
+    }
+    const auto tangency = [](int type, double length, int& choice, dnKvFRSEditGroup& group) {
+        choice = type >= 0 && type <= 4 ? type + 1 : 0;
+        if (choice != 1) {
+            group.m_value = length;
+            group.m_comparison = 3;
+        }
+    };
+    tangency(f->startTangencyType.value, f->startTangentLength.value, d.startConditionIndex, d.startValue);
+    tangency(f->endTangencyType.value, f->endTangentLength.value, d.endConditionIndex, d.endValue);
+    const int type = f->thinType.value;
+    d.thinTypeIndex = type == 0 ? 1 : type == 2 ? 2 : type == 3 ? 3 : 0;
+    d.thinDirectionIndex = type == 0 ? (f->thinReversed.value ? 2 : 1) : 0;
+    d.option639Index = ChoiceOfYesNo(f->loftOption.value);
+    d.option589Index = ChoiceOfYesNo(f->bossOption.value);
+    d.option587Index = ChoiceOfYesNo(f->isClosed.value);
+    FindRecordFromDialog();
+    return 1;
+}
+
+void dnLoftList::ResetCriteria() {
+    ClearLoftCriteria(m_findRecord);
+    delete m_findDialog;
+    m_findDialog = new kvUIFindLoft;
+    m_findDialog->isBoss = m_kind == 1;
+}
+
+void dnLoftList::ReplaceRecordFromDialog() {
+    const kvUIModifyLoft& d = *m_replaceDialog;
+    modKvLoft* r = LoftParams(m_replaceRecord);
+    r->isBoss = modParam<bool>(m_kind == 1, kModeEqual);
+    r->isThin = modParam<bool>(d.thinFeature, kModeEqual);
+    r->thickness1 = d.thinFeature ? d.thickness.GetDoubleParam() : modParam<double>(0.0, kModeSkip);
+    r->thickness2 = modParam<double>(0.0, kModeSkip);
+    const auto tangency = [](modParam<short>& type, modParam<double>& length, modParam<bool>& flag,
+                             int choice, const dnKvFRSEditGroup& group) {
+        type = choice == 0 ? modParam<short>(0, kModeSkip)
+                           : modParam<short>(static_cast<short>(choice - 1), kModeEqual);
+        length = choice == 1 ? modParam<double>(0.0, kModeSkip) : group.GetDoubleParam();
+        flag = modParam<bool>(false, kModeSkip);
+    };
+    tangency(r->startTangencyType, r->startTangentLength, r->startTangencyFlag, d.startConditionIndex,
+             d.startValue);
+    tangency(r->endTangencyType, r->endTangentLength, r->endTangencyFlag, d.endConditionIndex, d.endValue);
+    SetWall(r->thinType, r->thinReversed, d.thinTypeIndex, d.thinDirectionIndex, kModeSkip);
+    r->loftOption = YesNoChoice(d.option557Index, kModeSkip);
+    r->isClosed = YesNoChoice(d.option554Index, kModeSkip);
+    r->bossOption = YesNoChoice(d.option567Index, kModeSkip);
+}
+
+int dnLoftList::EditReplaceValues() {
+    kvUIModifyLoft& d = *m_replaceDialog;
+    d.thinFeature = m_findDialog->thinFeature != 0;
+    const int n = m_selected.GetSize();
+    if (const modKvLoft* f = n > 0 ? LoftParams(*m_selected.ElementAt(0)) : nullptr) {
+        d.blankValues = n > 1;
+        if (d.thinFeature)
+            d.thickness.m_value = WallTotal(f);
+        if (n == 1) {
+            if (d.thinFeature) {
+                const int type = f->thinType.value;
+                d.thinDirectionIndex = type == 0 ? (f->thinReversed.value ? 2 : 1) : 0;
+                d.thinTypeIndex = type == 0 ? 1 : type == 2 ? 2 : type == 3 ? 3 : 0;
+            }
+            const auto tangency = [](int type, double length, int& choice, dnKvFRSEditGroup& group) {
+                choice = type == 0 ? 1 : type == 1 ? 2 : 0;
+                group.m_value = type >= 1 && type <= 4 ? length : 1.0;
+            };
+            tangency(f->startTangencyType.value, f->startTangentLength.value, d.startConditionIndex,
+                     d.startValue);
+            tangency(f->endTangencyType.value, f->endTangentLength.value, d.endConditionIndex, d.endValue);
+            d.option557Index = ChoiceOfYesNo(f->loftOption.value);
+            d.option554Index = ChoiceOfYesNo(f->isClosed.value);
+            d.option567Index = ChoiceOfYesNo(f->bossOption.value);
+        }
+    }
+    d.startValueRequired = d.endValueRequired = false;
+    for (int i = 0; i < m_found.GetSize(); ++i) {
+        const modKvLoft* p = LoftParams(*m_found.ElementAt(i));
+        d.startValueRequired = d.startValueRequired || (p && p->startTangencyType.value == 0);
+        d.endValueRequired = d.endValueRequired || (p && p->endTangencyType.value == 0);
+    }
+    const dnResLoader scope;
+    if (d.DoModal() != IDOK)
+        return 0;
+    ReplaceRecordFromDialog();
+    return 1;
+}
+
+void dnLoftList::AdjustThinReplaceValues(modFeature* values, modFeature* loft) {
+    modKvLoft* r = LoftParams(values);
+    const modKvLoft* f = LoftParams(loft);
+    if (!r || !f)
+        return;
+    const int t = f->thinType.value;
+    const double a = f->thickness1.value, e = t == 3 ? f->thickness2.value : 0.0, total = a + e;
+    const bool r0 = f->thinReversed.value;
+    const bool newTotal = r->thickness1.mode != kModeSkip;
+    const double T = r->thickness1.value;
+    const bool keepType = r->thinType.mode == kModeSkip;
+    const int c = r->thinType.value;
+    const auto set = [](auto& param, auto value, int mode) {
+        param = std::decay_t<decltype(param)>(value, mode);
+    };
+    const auto share = [&](double value) {
+        // The new total in the loft's own proportion (equal halves without one).
+        const double first = total > 0.0 ? value * a / total : value / 2;
+        set(r->thickness1, first, kModeEqual);
+        set(r->thickness2, value - first, kModeEqual);
+    };
+    if (newTotal) {
+        if (keepType) {
+            set(r->thinType, static_cast<short>(t), kModeSkip);
+            set(r->thinReversed, r0, kModeSkip);
+            if (t == 3) {
+                share(T);
+            } else {
+                set(r->thickness1, T, kModeEqual);
+                set(r->thickness2, 0.0, kModeEqual);
+            }
+        } else if (c == 0) {
+            set(r->thickness1, T, kModeEqual);
+            set(r->thickness2, 0.0, kModeEqual);
+            if (r->thinReversed.mode == kModeSkip)
+                set(r->thinReversed, t == 0 ? r0 : false, t == 0 ? kModeSkip : kModeEqual);
+        } else if (c == 2) {
+            set(r->thickness1, T, kModeEqual);
+            set(r->thickness2, 0.0, kModeEqual);
+            set(r->thinReversed, false, kModeEqual);
+        } else {
+            if (t == 3) {
+                share(T);
+            } else {
+                set(r->thickness1, T / 2, kModeEqual);
+                set(r->thickness2, T / 2, kModeEqual);
+            }
+            set(r->thinReversed, false, kModeEqual);
+        }
+        return;
+    }
+    if (keepType) {
+        set(r->thinType, static_cast<short>(t), kModeSkip);
+        set(r->thickness1, a, kModeSkip);
+        set(r->thickness2, e, kModeSkip);
+        set(r->thinReversed, r0, kModeSkip);
+    } else if (c == 0) {
+        set(r->thickness2, 0.0, kModeEqual);
+        set(r->thickness1, t == 3 ? total : a, t == 3 ? kModeEqual : kModeSkip);
+        if (r->thinReversed.mode == kModeSkip)
+            set(r->thinReversed, t == 0 ? r0 : false, t == 0 ? kModeSkip : kModeEqual);
+    } else if (c == 2) {
+        set(r->thickness2, 0.0, kModeEqual);
+        set(r->thinReversed, false, kModeEqual);
+        set(r->thickness1, t == 3 ? total : a, t == 3 ? kModeEqual : kModeSkip);
+    } else {
+        set(r->thinReversed, false, kModeEqual);
+        if (t == 3) {
+            set(r->thickness1, a, kModeSkip);
+            set(r->thickness2, e, kModeSkip);
+        } else {
+            set(r->thickness1, a / 2, kModeEqual);
+            set(r->thickness2, a / 2, kModeEqual);
+        }
+    }
+}
+
+void dnLoftList::ReplaceFeatures(bool all) {
+    const auto values = [this](modFeature* record, bool*) -> modFeature* {
+        modFeature* work = NewRecord();
+        ClearLoftCriteria(work);
+        work->CopyParams(m_replaceRecord);
+        modKvLoft* w = LoftParams(work);
+        // The kind and the thin flag are the loft's own; the wall fits this loft.
+        w->isBoss.mode = w->isThin.mode = kModeSkip;
+        const modKvLoft* r = LoftParams(m_replaceRecord);
+        w->thinType = r->thinType;
+        w->thickness1 = r->thickness1;
+        w->thickness2 = r->thickness2;
+        w->thinReversed = r->thinReversed;
+        if (r->isThin.value)
+            AdjustThinReplaceValues(work, record);
+        return work;
+    };
+    if (m_kind == 1)
+        ReplacePass<modLoft>(all, values);
+    else
+        ReplacePass<modCutLoft>(all, values);
+}
+
+void dnLoftList::GetColumnTitles() {
+    const dnResLoader scope;
+    for (UINT id : {2711u, 2931u, 2944u, 2932u, 2945u, 2934u, 2950u, 2723u, 2712u})
+        (void)dnfrsText(id);
+}
+
+void dnLoftList::GetRowTexts(modFeature* record, int row, int mode) {
+    const modKvLoft* p = LoftParams(record);
+    if (!p || !dnfrsWorkingPartDoc())
+        return;
+    const dnResLoader scope;
+    CStringArray texts;
+    texts.Add(record->GetName());
+    texts.Add(TangencyText(p->startTangencyType.value));
+    texts.Add(TangentLengthText(p->startTangencyType.value, p->startTangentLength.value));
+    texts.Add(TangencyText(p->endTangencyType.value));
+    texts.Add(TangentLengthText(p->endTangencyType.value, p->endTangentLength.value));
+    texts.Add(p->guideCurveCount.value > 0 ? CountText(p->guideCurveCount.value) : dnfrsText(2740));
+    const int type = p->thinType.value;
+    if (!p->isThin.value) {
+        texts.Add(dnfrsText(2740));
+        texts.Add(dnfrsText(2740));
+    } else {
+        texts.Add(dnfrsText(type == 0 ? (p->thinReversed.value ? 2947 : 2946) : type == 2 ? 2948 : 2949));
+        texts.Add(type == 3 ? dnfrsText(2969) + dnfrsLengthText(p->thickness1.value) + L", " +
+                                  dnfrsText(2970) + dnfrsLengthText(p->thickness2.value)
+                            : dnfrsLengthText(p->thickness1.value));
+    }
+    texts.Add(mode == kRowReplaced ? dnfrsText(2739)
+              : mode == kRowFound || mode == kRowRefreshed
+                  ? dnfrsText(IsRecordSuppressed(record) ? 2738 : 3035)
+                  : dnfrsText(2740));
+    InsertResultItem(texts, row, mode);
+}
+
+int dnLoftList::Find(bool includeSuppressed, bool includeUnsuppressed) {
+    const bool thin = m_findDialog->thinFeature != 0;
+    return m_kind == 1 ? FindPass<modLoft>(includeSuppressed, includeUnsuppressed, TypeName(thin), false, 0,
+                                           CString(), 0, 0)
+                       : FindPass<modCutLoft>(includeSuppressed, includeUnsuppressed, TypeName(thin), false,
+                                              0, CString(), 0, 0);
+}
+
+int dnLoftList::FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
+                             const CString& valueSource, double tolerancePercent, double reference) {
+    const bool thin = m_findDialog->thinFeature != 0;
+    return m_kind == 1 ? FindPass<modLoft>(includeSuppressed, includeUnsuppressed, TypeName(thin), true,
+                                           filterOn, valueSource, tolerancePercent, reference)
+                       : FindPass<modCutLoft>(includeSuppressed, includeUnsuppressed, TypeName(thin), true,
+                                              filterOn, valueSource, tolerancePercent, reference);
+}
