@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr const wchar_t* kChamferType = L"Chamfer";
 constexpr double kQuarterPi = 0.7853981633974483;
 
 /// Edge chamfers (angle-distance, distance-distance, one distance) against vertex chamfers.
@@ -65,11 +64,11 @@ void LoadChamferDialog(kvUIChamfer& d, modFeature* chamfer, bool severalSelected
 }
 
 dnChamferList::dnChamferList() {
-    Clear(*m_findRecord);
-    Clear(*m_replaceRecord);
+    Reset(*m_findRecord);
+    Reset(*m_replaceRecord);
 }
 
-void dnChamferList::Clear(modChamfer& record) {
+void dnChamferList::Reset(modChamfer& record) {
     modKvChamfer* p = ChamferParams(&record);
     p->chamferType = modParam<int>(0, kModeUnset);
     for (modParam<double>* value : {&p->angle, &p->distance1, &p->distance2, &p->vertexDistance1,
@@ -88,7 +87,7 @@ void dnChamferList::FindTemplateFromDialog() {
     modParam<double> d3(d.distance3, ComparisonMode(d.cmpDistance3));
     if (d.equalOptionIndex == 1)
         d2 = d3 = d1;
-    Clear(*m_findRecord);
+    Reset(*m_findRecord);
     p->chamferType = modParam<int>(index, index != 0 ? kModeEqual : kModeUnset);
     const modParam<bool> equal = FlagOfChoice(d.equalOptionIndex, kModeUnset);
     const modParam<bool> option1 = FlagOfChoice(d.option688Index, kModeUnset);
@@ -120,10 +119,6 @@ void dnChamferList::FindTemplateFromDialog() {
     }
 }
 
-int dnChamferList::EditFindCriteria() {
-    return RunDialog(*m_findDialog, [this] { FindTemplateFromDialog(); });
-}
-
 int dnChamferList::CriteriaFromSelection(IFeature* feature) {
     if (!DefinitionOffers<IChamferData>(feature))
         return 0;
@@ -149,11 +144,6 @@ int dnChamferList::CriteriaFromSelection(IFeature* feature) {
     d.cmpAngle = d.cmpDistance1 = d.cmpDistance2 = d.cmpDistance3 = 3;
     FindTemplateFromDialog();
     return 1;
-}
-
-void dnChamferList::ResetCriteria() {
-    Clear(*m_findRecord);
-    RenewFindDialog();
 }
 
 void dnChamferList::PrefillReplaceDialog() {
@@ -188,11 +178,6 @@ void dnChamferList::ReplaceTemplateFromDialog() {
     p->equalDistance = FlagOfChoice(d.equalOptionIndex, kModeSkip);
     p->option1 = FlagOfChoice(d.option688Index, kModeSkip);
     p->option2 = FlagOfChoice(d.option687Index, kModeSkip);
-}
-
-int dnChamferList::EditReplaceValues() {
-    PrefillReplaceDialog();
-    return RunDialog(*m_replaceDialog, [this] { ReplaceTemplateFromDialog(); });
 }
 
 void dnChamferList::ReplaceFeatures(int mode) {
@@ -277,15 +262,4 @@ void dnChamferList::GetRowTexts(modFeature* record, int row, int mode) {
                   : dnfrsText(2740));
     texts.Add(dnfrsRowStateText(record, mode));
     InsertResultItem(texts, row, mode);
-}
-
-int dnChamferList::Find(bool includeSuppressed, bool includeUnsuppressed) {
-    return FindPass<modChamfer>(includeSuppressed, includeUnsuppressed, kChamferType, false, 0, CString(), 0,
-                                0);
-}
-
-int dnChamferList::FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
-                                const CString& valueSource, double tolerancePercent, double reference) {
-    return FindPass<modChamfer>(includeSuppressed, includeUnsuppressed, kChamferType, true, filterOn,
-                                valueSource, tolerancePercent, reference);
 }

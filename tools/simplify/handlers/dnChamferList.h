@@ -6,32 +6,25 @@
 #include "tools/simplify/criteria/kvUIChamfer.h"
 #include "tools/simplify/handlers/dnCriteriaHandler.h"
 
-class dnChamferList : public dnCriteriaHandler<modChamfer, kvUIChamfer> {
+class dnChamferList : public dnAppliedList<modChamfer, kvUIChamfer, kvUIChamfer> {
 public:
     dnChamferList();
 
-    int EditReplaceValues() override;
-    int EditFindCriteria() override;
     int CriteriaFromSelection(IFeature* feature) override;
-    void ResetCriteria() override;
-    void ReplaceSelected() override { ReplaceFeatures(0); }
-    void ReplaceAll() override { ReplaceFeatures(1); }
     void GetColumnTitles() override;
     void GetRowTexts(modFeature* record, int row, int mode) override;
-    int FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
-                     const CString& valueSource, double tolerancePercent, double reference) override;
-    int Find(bool includeSuppressed, bool includeUnsuppressed) override;
     CString GetClassNameText() const override { return CString(L"dnChamferList"); }
 
-    void FindTemplateFromDialog();
+    void FindTemplateFromDialog() override;
     /// The modify dialog from the first selected chamfer (several: blank values).
-    void PrefillReplaceDialog();
-    void ReplaceTemplateFromDialog();
+    void PrefillReplaceDialog() override;
+    void ReplaceTemplateFromDialog() override;
     /// Mode 0 the selected chamfers, 1 all found ones.
-    void ReplaceFeatures(int mode);
+    void ReplaceFeatures(int mode) override;
 
-private:
-    static void Clear(modChamfer& record);
+protected:
+    const wchar_t* TypeName() const override { return L"Chamfer"; }
+    void Reset(modChamfer& record) override;
 };
 
 /// The chamfer parameter object of a record (null for another kind).

@@ -61,3 +61,46 @@ protected:
     Dialog* m_findDialog;
     ModifyDialog* m_replaceDialog;
 };
+
+/// A handler with one find and one replace template: the operations it answers through its
+/// template-filling steps and the shared find pass.
+template <class Record, class FindDialog, class ReplaceDialog>
+class dnAppliedList : public dnCriteriaHandler<Record, FindDialog, ReplaceDialog> {
+public:
+    int EditFindCriteria() override {
+        return this->RunDialog(*this->m_findDialog, [this] { FindTemplateFromDialog(); });
+    }
+    int EditReplaceValues() override {
+        PrefillReplaceDialog();
+        return this->RunDialog(*this->m_replaceDialog, [this] { ReplaceTemplateFromDialog(); });
+    }
+    void ResetCriteria() override {
+        Reset(*this->m_findRecord);
+        this->RenewFindDialog();
+    }
+    void ReplaceSelected() override { ReplaceFeatures(0); }
+    void ReplaceAll() override { ReplaceFeatures(1); }
+    void GetColumnTitles() override {}
+    int Find(bool includeSuppressed, bool includeUnsuppressed) override {
+        return this->template FindPass<Record>(includeSuppressed, includeUnsuppressed, TypeName(), false, 0,
+                                               CString(), 0, 0);
+    }
+    int FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
+                     const CString& valueSource, double tolerancePercent, double reference) override {
+        return this->template FindPass<Record>(includeSuppressed, includeUnsuppressed, TypeName(), true,
+                                               filterOn, valueSource, tolerancePercent, reference);
+    }
+
+    /// The find template from the find dialog (what OK of the find dialog does).
+    virtual void FindTemplateFromDialog() = 0;
+    /// The replace dialog from the first selected feature (several: blank values).
+    virtual void PrefillReplaceDialog() = 0;
+    /// The replace template from the replace dialog (what OK of the replace dialog does).
+    virtual void ReplaceTemplateFromDialog() = 0;
+    /// Mode 0 the selected features, 1 all found ones.
+    virtual void ReplaceFeatures(int mode) = 0;
+
+protected:
+    virtual const wchar_t* TypeName() const = 0;
+    virtual void Reset(Record& record) = 0;
+};
