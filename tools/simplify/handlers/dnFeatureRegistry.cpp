@@ -56,6 +56,10 @@ dnFeatureList* CreateHandler(int row) {
         return new dnBossRevolveList;
     case 10:
         return new dnCutRevolveList;
+    case 11:
+        return new dnBossSweepList;
+    case 12:
+        return new dnCutSweepList;
     case 13:
         return new dnBossLoftList;
     case 14:

@@ -18,6 +18,7 @@ constexpr double kVolumeTolerance = 1e-12;
 constexpr int kBossRevolves = 9;
 constexpr int kBossLofts = 13;
 constexpr int kCutLofts = 14;
+constexpr int kBossSweeps = 11;
 
 /// A 20 × 10 mm section 10 mm from the y axis revolved both ways (90° and 60°), the same section
 /// higher up revolved 90° one way, and a line 50 mm out turned 90° into a wall of 1 mm inside and
@@ -231,6 +232,10 @@ TEST_F(HandlerTest, ThinLoftsAreFoundByTheirWholeWall) {
     cuts->Find(true, true);
     EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Slot"});
 
+    // Rows the tree no longer has are passed over.
+    tree.DeleteAllItems();
+    bosses->ReplaceAll();
+    ExpectNoErrors();
     // A new whole wall of 2 mm keeps the wall's sides in proportion: 0.5 mm and 1.5 mm.
     tree.DeleteAllItems();
     bosses->ClearFound();
@@ -280,6 +285,69 @@ TEST(LoftWalls, NewValuesFitEachLoftsWall) {
         EXPECT_NEAR(r->thickness1.value, c.expectFirst, 1e-12);
         EXPECT_NEAR(r->thickness2.value, c.expectSecond, 1e-12);
     }
+}
+
+/// A tube of 5 mm radius swept 50 mm along x, and a thin square tube beside it with a wall of 1 mm
+/// and 3 mm.
+kv::host::DocumentData SweptPart() {
+    using kv::host::builder::FeatureRef;
+    PartBuilder part;
+    const std::wstring path = part.AddSketch(Sketch(SketchPlane::Right()).Line(0, 0, -0.05, 0)).name;
+    const auto sweep = [&](const wchar_t* type, const wchar_t* name,
+                           const Sketch& profile) -> kv::host::FeatureData& {
+        kv::host::FeatureData& feature = part.SketchFeature(type, name, profile);
+        feature.references[L"Path"] = {FeatureRef(path)};
+        feature.references[L"Profile"] = {FeatureRef(feature.children[0].name)};
+        feature.values[L"PathType"] = LONG{1};
+        return feature;
+    };
+    sweep(L"Sweep", L"Tube", Sketch(SketchPlane::Front()).Circle(0, 0, 0.005));
+    kv::host::FeatureData& thin = sweep(L"SweepThin", L"Thin Tube",
+                                        Sketch(SketchPlane::Front()).Rectangle(-0.008, 0.022, 0.008, 0.038));
+    thin.values[L"IsThin"] = true;
+    thin.values[L"ThinType"] = LONG{3};
+    thin.values[L"ThinThickness[0]"] = 0.001;
+    thin.values[L"ThinThickness[1]"] = 0.003;
+    return part.Document();
+}
+
+TEST_F(HandlerTest, SweepsAreFoundByKindAndWholeWall) {
+    OpenBuilt(SweptPart(), L"swept");
+    auto* sweeps = static_cast<dnSweepList*>(Handler(kBossSweeps));
+    EXPECT_EQ(sweeps->GetClassNameText(), CString(L"dnBossSweepList"));
+    sweeps->Find(true, true);
+    EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Tube"});
+    struct Case {
+        const wchar_t* thickness; ///< millimetres, equal
+        bool found;
+    } cases[] = {{L"4", true}, {L"1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.thickness));
+        sweeps->ClearFound();
+        tree.DeleteAllItems();
+        sweeps->ResetCriteria();
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog(kvUIFindSweep::kTemplateId)
+            .click(180)
+            .set(159, c.thickness)
+            .click(540)
+            .click(540)
+            .click(IDOK);
+        ASSERT_EQ(sweeps->EditFindCriteria(), 1);
+        ExpectNoErrors();
+        sweeps->Find(true, true);
+        EXPECT_EQ(RowTexts(),
+                  c.found ? std::vector<std::wstring>{L"Thin Tube"} : std::vector<std::wstring>{});
+    }
+    EXPECT_EQ(
+        static_cast<dnSweepList*>(Handler(kBossSweeps + 1))->CriteriaFromSelection(Feature(L"Tube").Get()),
+        0);
+    ASSERT_EQ(sweeps->CriteriaFromSelection(Feature(L"Tube").Get()), 1);
+    sweeps->ClearFound();
+    tree.DeleteAllItems();
+    sweeps->Find(true, true);
+    EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Tube"});
 }
 
 } // namespace profile_handlers
