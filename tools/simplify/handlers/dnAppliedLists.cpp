@@ -36,12 +36,6 @@ void AddRow(dnFeatureList& list, modFeature* record, std::initializer_list<CStri
 
 } // namespace
 
-CString dnfrsRowStateText(modFeature* record, int mode) {
-    if (mode == kRowFound || mode == kRowRefreshed)
-        return dnfrsText(IsRecordSuppressed(record) ? 2738 : 3035);
-    return mode == kRowReplaced ? dnfrsText(2739) : CString();
-}
-
 modKvDome* DomeParams(modFeature* record) {
     return ParamsOf<modKvDome>(record);
 }
