@@ -151,21 +151,18 @@ void AddWallTexts(CStringArray& texts, const Params* p, modFeature* record, int 
 
 } // namespace
 
-modKvLoft* LoftParams(modFeature* record) {
-    return record ? dynamic_cast<modKvLoft*>(record->parameters) : nullptr;
-}
+// ---- what lofts and sweeps share ----
 
-dnLoftList::dnLoftList(int kind)
-    : m_kind(kind), m_findRecord(NewRecord()), m_replaceRecord(NewRecord()), m_findDialog(new kvUIFindLoft),
-      m_replaceDialog(new kvUIModifyLoft) {
+template <class Traits>
+dnProfileFeatureList<Traits>::dnProfileFeatureList(int kind)
+    : m_kind(kind), m_findRecord(NewRecord()), m_replaceRecord(NewRecord()), m_findDialog(new FindDialogType),
+      m_replaceDialog(new ModifyDialogType) {
     m_findDialog->isBoss = m_replaceDialog->isBoss = kind == 1;
-    ClearLoftCriteria(m_findRecord);
-    ClearLoftCriteria(m_replaceRecord);
     m_findTemplate = m_findRecord;
     m_replaceTemplate = m_replaceRecord;
 }
 
-dnLoftList::~dnLoftList() {
+template <class Traits> dnProfileFeatureList<Traits>::~dnProfileFeatureList() {
     delete m_findRecord;
     delete m_replaceRecord;
     delete m_findDialog;
@@ -173,18 +170,83 @@ dnLoftList::~dnLoftList() {
     m_findTemplate = m_replaceTemplate = nullptr;
 }
 
-modFeature* dnLoftList::NewRecord() const {
-    return m_kind == 1 ? static_cast<modFeature*>(new modLoft(nullptr, nullptr))
-                       : new modCutLoft(nullptr, nullptr);
+template <class Traits> modFeature* dnProfileFeatureList<Traits>::NewRecord() const {
+    return m_kind == 1 ? static_cast<modFeature*>(new typename Traits::Boss(nullptr, nullptr))
+                       : new typename Traits::Cut(nullptr, nullptr);
 }
 
-const wchar_t* dnLoftList::TypeName(bool thin) const {
+template <class Traits> int dnProfileFeatureList<Traits>::EditFindCriteria() {
+    const dnResLoader scope;
+    if (m_findDialog->DoModal() != IDOK)
+        return 0;
+    FindRecordFromDialog();
+    return 1;
+}
+
+template <class Traits> void dnProfileFeatureList<Traits>::ResetCriteria() {
+    ClearCriteria(m_findRecord);
+    delete m_findDialog;
+    m_findDialog = new FindDialogType;
+    m_findDialog->isBoss = m_kind == 1;
+}
+
+template <class Traits>
+void dnProfileFeatureList<Traits>::AdjustThinReplaceValues(modFeature* values, modFeature* feature) {
+    AdjustWall(dynamic_cast<Params*>(values ? values->parameters : nullptr),
+               dynamic_cast<const Params*>(feature ? feature->parameters : nullptr));
+}
+
+template <class Traits> void dnProfileFeatureList<Traits>::ReplaceFeatures(bool all) {
+    const auto values = [this](modFeature* record, bool*) -> modFeature* {
+        modFeature* work = NewRecord();
+        ClearCriteria(work);
+        work->CopyParams(m_replaceRecord);
+        auto* w = dynamic_cast<Params*>(work->parameters);
+        // The kind and the thin flag are the feature's own; the wall fits this feature.
+        w->isBoss.mode = w->isThin.mode = kModeSkip;
+        const auto* r = dynamic_cast<const Params*>(m_replaceRecord->parameters);
+        w->thinType = r->thinType;
+        w->thickness1 = r->thickness1;
+        w->thickness2 = r->thickness2;
+        w->thinReversed = r->thinReversed;
+        if (r->isThin.value)
+            AdjustThinReplaceValues(work, record);
+        return work;
+    };
     if (m_kind == 1)
-        return thin ? L"BlendThin" : L"Blend";
-    return thin ? L"BlendCutThin" : L"BlendCut";
+        ReplacePass<typename Traits::Boss>(all, values);
+    else
+        ReplacePass<typename Traits::Cut>(all, values);
 }
 
-void dnLoftList::ClearLoftCriteria(modFeature* record) const {
+template <class Traits>
+int dnProfileFeatureList<Traits>::Find(bool includeSuppressed, bool includeUnsuppressed) {
+    return FindFiltered(includeSuppressed, includeUnsuppressed, 0, CString(), 0, 0);
+}
+
+template <class Traits>
+int dnProfileFeatureList<Traits>::FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
+                                               const CString& valueSource, double tolerancePercent,
+                                               double reference) {
+    const wchar_t* type = TypeName(m_findDialog->thinFeature != 0);
+    // Filter mode 0 keeps every match, as a search without a filter does.
+    if (m_kind == 1)
+        return FindPass<typename Traits::Boss>(includeSuppressed, includeUnsuppressed, type, filterOn != 0,
+                                               filterOn, valueSource, tolerancePercent, reference);
+    return FindPass<typename Traits::Cut>(includeSuppressed, includeUnsuppressed, type, filterOn != 0,
+                                          filterOn, valueSource, tolerancePercent, reference);
+}
+
+template class dnProfileFeatureList<dnLoftTraits>;
+template class dnProfileFeatureList<dnSweepTraits>;
+
+// ---- lofts ----
+
+modKvLoft* LoftParams(modFeature* record) {
+    return record ? dynamic_cast<modKvLoft*>(record->parameters) : nullptr;
+}
+
+void dnLoftList::ClearCriteria(modFeature* record) const {
     modKvLoft* p = LoftParams(record);
     p->isBoss = modParam<bool>(m_kind == 1, kModeUnset);
     p->isThin = modParam<bool>(false, kModeEqual);
@@ -217,14 +279,6 @@ void dnLoftList::FindRecordFromDialog() {
     p->loftOption = YesNoChoice(d.option639Index, kModeUnset);
     p->isClosed = YesNoChoice(d.option587Index, kModeUnset);
     p->bossOption = YesNoChoice(d.option589Index, kModeUnset);
-}
-
-int dnLoftList::EditFindCriteria() {
-    const dnResLoader scope;
-    if (m_findDialog->DoModal() != IDOK)
-        return 0;
-    FindRecordFromDialog();
-    return 1;
 }
 
 int dnLoftList::CriteriaFromSelection(IFeature* feature) {
@@ -260,13 +314,6 @@ int dnLoftList::CriteriaFromSelection(IFeature* feature) {
     d.option587Index = ChoiceOfYesNo(f->isClosed.value);
     FindRecordFromDialog();
     return 1;
-}
-
-void dnLoftList::ResetCriteria() {
-    ClearLoftCriteria(m_findRecord);
-    delete m_findDialog;
-    m_findDialog = new kvUIFindLoft;
-    m_findDialog->isBoss = m_kind == 1;
 }
 
 void dnLoftList::ReplaceRecordFromDialog() {
@@ -331,33 +378,6 @@ int dnLoftList::EditReplaceValues() {
     return 1;
 }
 
-void dnLoftList::AdjustThinReplaceValues(modFeature* values, modFeature* loft) {
-    AdjustWall(LoftParams(values), LoftParams(loft));
-}
-
-void dnLoftList::ReplaceFeatures(bool all) {
-    const auto values = [this](modFeature* record, bool*) -> modFeature* {
-        modFeature* work = NewRecord();
-        ClearLoftCriteria(work);
-        work->CopyParams(m_replaceRecord);
-        modKvLoft* w = LoftParams(work);
-        // The kind and the thin flag are the loft's own; the wall fits this loft.
-        w->isBoss.mode = w->isThin.mode = kModeSkip;
-        const modKvLoft* r = LoftParams(m_replaceRecord);
-        w->thinType = r->thinType;
-        w->thickness1 = r->thickness1;
-        w->thickness2 = r->thickness2;
-        w->thinReversed = r->thinReversed;
-        if (r->isThin.value)
-            AdjustThinReplaceValues(work, record);
-        return work;
-    };
-    if (m_kind == 1)
-        ReplacePass<modLoft>(all, values);
-    else
-        ReplacePass<modCutLoft>(all, values);
-}
-
 void dnLoftList::GetColumnTitles() {
     const dnResLoader scope;
     for (UINT id : {2711u, 2931u, 2944u, 2932u, 2945u, 2934u, 2950u, 2723u, 2712u})
@@ -378,23 +398,6 @@ void dnLoftList::GetRowTexts(modFeature* record, int row, int mode) {
     texts.Add(p->guideCurveCount.value > 0 ? CountText(p->guideCurveCount.value) : dnfrsText(2740));
     AddWallTexts(texts, p, record, mode);
     InsertResultItem(texts, row, mode);
-}
-
-int dnLoftList::Find(bool includeSuppressed, bool includeUnsuppressed) {
-    const bool thin = m_findDialog->thinFeature != 0;
-    return m_kind == 1 ? FindPass<modLoft>(includeSuppressed, includeUnsuppressed, TypeName(thin), false, 0,
-                                           CString(), 0, 0)
-                       : FindPass<modCutLoft>(includeSuppressed, includeUnsuppressed, TypeName(thin), false,
-                                              0, CString(), 0, 0);
-}
-
-int dnLoftList::FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
-                             const CString& valueSource, double tolerancePercent, double reference) {
-    const bool thin = m_findDialog->thinFeature != 0;
-    return m_kind == 1 ? FindPass<modLoft>(includeSuppressed, includeUnsuppressed, TypeName(thin), true,
-                                           filterOn, valueSource, tolerancePercent, reference)
-                       : FindPass<modCutLoft>(includeSuppressed, includeUnsuppressed, TypeName(thin), true,
-                                              filterOn, valueSource, tolerancePercent, reference);
 }
 
 // ---- sweeps ----
@@ -422,36 +425,7 @@ modKvSweep* SweepParams(modFeature* record) {
     return record ? dynamic_cast<modKvSweep*>(record->parameters) : nullptr;
 }
 
-dnSweepList::dnSweepList(int kind)
-    : m_kind(kind), m_findRecord(NewRecord()), m_replaceRecord(NewRecord()), m_findDialog(new kvUIFindSweep),
-      m_replaceDialog(new kvUIModifySweep) {
-    m_findDialog->isBoss = m_replaceDialog->isBoss = kind == 1;
-    ClearSweepCriteria(m_findRecord);
-    ClearSweepCriteria(m_replaceRecord);
-    m_findTemplate = m_findRecord;
-    m_replaceTemplate = m_replaceRecord;
-}
-
-dnSweepList::~dnSweepList() {
-    delete m_findRecord;
-    delete m_replaceRecord;
-    delete m_findDialog;
-    delete m_replaceDialog;
-    m_findTemplate = m_replaceTemplate = nullptr;
-}
-
-modFeature* dnSweepList::NewRecord() const {
-    return m_kind == 1 ? static_cast<modFeature*>(new modSweep(nullptr, nullptr))
-                       : new modCutSweep(nullptr, nullptr);
-}
-
-const wchar_t* dnSweepList::TypeName(bool thin) const {
-    if (m_kind == 1)
-        return thin ? L"SweepThin" : L"Sweep";
-    return thin ? L"SweepCutThin" : L"SweepCut";
-}
-
-void dnSweepList::ClearSweepCriteria(modFeature* record) const {
+void dnSweepList::ClearCriteria(modFeature* record) const {
     modKvSweep* p = SweepParams(record);
     p->isBoss = modParam<bool>(m_kind == 1, kModeEqual);
     p->isThin = modParam<bool>(false, kModeEqual);
@@ -495,14 +469,6 @@ void dnSweepList::FindRecordFromDialog() {
     p->guideCurveCount = GuideCurveCriterion(d.choice538Index);
 }
 
-int dnSweepList::EditFindCriteria() {
-    const dnResLoader scope;
-    if (m_findDialog->DoModal() != IDOK)
-        return 0;
-    FindRecordFromDialog();
-    return 1;
-}
-
 int dnSweepList::CriteriaFromSelection(IFeature* feature) {
     const dnResLoader scope;
     if (!PatternDefinition<ISweepData>(feature))
@@ -533,13 +499,6 @@ int dnSweepList::CriteriaFromSelection(IFeature* feature) {
     d.choice538Index = f->guideCurveCount.value > 0 ? 1 : 2;
     FindRecordFromDialog();
     return 1;
-}
-
-void dnSweepList::ResetCriteria() {
-    ClearSweepCriteria(m_findRecord);
-    delete m_findDialog;
-    m_findDialog = new kvUIFindSweep;
-    m_findDialog->isBoss = m_kind == 1;
 }
 
 void dnSweepList::ReplaceRecordFromDialog() {
@@ -604,33 +563,6 @@ int dnSweepList::EditReplaceValues() {
     return 1;
 }
 
-void dnSweepList::AdjustThinReplaceValues(modFeature* values, modFeature* sweep) {
-    AdjustWall(SweepParams(values), SweepParams(sweep));
-}
-
-void dnSweepList::ReplaceFeatures(bool all) {
-    const auto values = [this](modFeature* record, bool*) -> modFeature* {
-        modFeature* work = NewRecord();
-        ClearSweepCriteria(work);
-        work->CopyParams(m_replaceRecord);
-        modKvSweep* w = SweepParams(work);
-        // The kind and the thin flag are the sweep's own; the wall fits this sweep.
-        w->isBoss.mode = w->isThin.mode = kModeSkip;
-        const modKvSweep* r = SweepParams(m_replaceRecord);
-        w->thinType = r->thinType;
-        w->thickness1 = r->thickness1;
-        w->thickness2 = r->thickness2;
-        w->thinReversed = r->thinReversed;
-        if (r->isThin.value)
-            AdjustThinReplaceValues(work, record);
-        return work;
-    };
-    if (m_kind == 1)
-        ReplacePass<modSweep>(all, values);
-    else
-        ReplacePass<modCutSweep>(all, values);
-}
-
 void dnSweepList::GetColumnTitles() {
     const dnResLoader scope;
     for (UINT id : {2711u, 2933u, 2931u, 2932u, 2934u, 2950u, 2723u, 2712u})
@@ -656,21 +588,4 @@ void dnSweepList::GetRowTexts(modFeature* record, int row, int mode) {
     texts.Add(p->guideCurveCount.value > 0 ? CountText(p->guideCurveCount.value) : dnfrsText(2740));
     AddWallTexts(texts, p, record, mode);
     InsertResultItem(texts, row, mode);
-}
-
-int dnSweepList::Find(bool includeSuppressed, bool includeUnsuppressed) {
-    const bool thin = m_findDialog->thinFeature != 0;
-    return m_kind == 1 ? FindPass<modSweep>(includeSuppressed, includeUnsuppressed, TypeName(thin), false, 0,
-                                            CString(), 0, 0)
-                       : FindPass<modCutSweep>(includeSuppressed, includeUnsuppressed, TypeName(thin), false,
-                                               0, CString(), 0, 0);
-}
-
-int dnSweepList::FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
-                              const CString& valueSource, double tolerancePercent, double reference) {
-    const bool thin = m_findDialog->thinFeature != 0;
-    return m_kind == 1 ? FindPass<modSweep>(includeSuppressed, includeUnsuppressed, TypeName(thin), true,
-                                            filterOn, valueSource, tolerancePercent, reference)
-                       : FindPass<modCutSweep>(includeSuppressed, includeUnsuppressed, TypeName(thin), true,
-                                               filterOn, valueSource, tolerancePercent, reference);
 }

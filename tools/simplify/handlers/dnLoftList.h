@@ -10,51 +10,92 @@
 #include "tools/simplify/criteria/kvUIModifyProfiles.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
-class dnLoftList : public dnFeatureList {
+/// What the loft and the sweep handlers share: one find and one replace record of the handler's
+/// kind, the two dialogs, the search of the solid or the thin host type, and the replace that
+/// fits the new wall to each feature.
+template <class Traits> class dnProfileFeatureList : public dnFeatureList {
 public:
-    ~dnLoftList() override;
+    using Params = typename Traits::Params;
+    using FindDialogType = typename Traits::FindDialog;
+    using ModifyDialogType = typename Traits::ModifyDialog;
 
-    int EditReplaceValues() override;
+    ~dnProfileFeatureList() override;
+
     int EditFindCriteria() override;
-    int CriteriaFromSelection(IFeature* feature) override;
     void ResetCriteria() override;
     void ReplaceSelected() override { ReplaceFeatures(false); }
     void ReplaceAll() override { ReplaceFeatures(true); }
-    void GetColumnTitles() override;
-    void GetRowTexts(modFeature* record, int row, int mode) override;
     int FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
                      const CString& valueSource, double tolerancePercent, double reference) override;
     int Find(bool includeSuppressed, bool includeUnsuppressed) override;
-    CString GetClassNameText() const override { return CString(L"dnLoftList"); }
 
-    kvUIFindLoft& FindDialog() { return *m_findDialog; }
-    kvUIModifyLoft& ReplaceDialog() { return *m_replaceDialog; }
+    FindDialogType& FindDialog() { return *m_findDialog; }
+    ModifyDialogType& ReplaceDialog() { return *m_replaceDialog; }
     modFeature* FindRecord() const { return m_findRecord; }
     modFeature* ReplaceRecord() const { return m_replaceRecord; }
-    /// Criteria that find every loft of the handler's kind that is not thin.
-    void ClearLoftCriteria(modFeature* record) const;
+    /// Criteria that find every feature of the handler's kind that is not thin.
+    virtual void ClearCriteria(modFeature* record) const = 0;
     /// The find record from the find dialog (what its OK does).
-    void FindRecordFromDialog();
-    /// The replace record from the modify dialog (what its OK does).
-    void ReplaceRecordFromDialog();
-    /// The wall one loft gets from the new values: a new total shared in the loft's own
-    /// proportion, a new wall type from the loft's own total.
-    static void AdjustThinReplaceValues(modFeature* values, modFeature* loft);
+    virtual void FindRecordFromDialog() = 0;
+    /// The wall a feature gets from the new values: a new total shared in the feature's own
+    /// proportion, a new wall type from the feature's own total.
+    static void AdjustThinReplaceValues(modFeature* values, modFeature* feature);
 
 protected:
     /// `kind` 1 boss, 2 cut.
-    explicit dnLoftList(int kind);
-
-private:
+    explicit dnProfileFeatureList(int kind);
     modFeature* NewRecord() const;
-    const wchar_t* TypeName(bool thin) const;
+    const wchar_t* TypeName(bool thin) const { return Traits::kTypeNames[m_kind == 1 ? 0 : 1][thin ? 1 : 0]; }
     void ReplaceFeatures(bool all);
 
     int m_kind;
     modFeature* m_findRecord;
     modFeature* m_replaceRecord;
-    kvUIFindLoft* m_findDialog;
-    kvUIModifyLoft* m_replaceDialog;
+    FindDialogType* m_findDialog;
+    ModifyDialogType* m_replaceDialog;
+};
+
+struct dnLoftTraits {
+    using Params = modKvLoft;
+    using Boss = modLoft;
+    using Cut = modCutLoft;
+    using FindDialog = kvUIFindLoft;
+    using ModifyDialog = kvUIModifyLoft;
+    static constexpr const wchar_t* kTypeNames[2][2] = {{L"Blend", L"BlendThin"},
+                                                        {L"BlendCut", L"BlendCutThin"}};
+};
+
+struct dnSweepTraits {
+    using Params = modKvSweep;
+    using Boss = modSweep;
+    using Cut = modCutSweep;
+    using FindDialog = kvUIFindSweep;
+    using ModifyDialog = kvUIModifySweep;
+    static constexpr const wchar_t* kTypeNames[2][2] = {{L"Sweep", L"SweepThin"},
+                                                        {L"SweepCut", L"SweepCutThin"}};
+};
+
+extern template class dnProfileFeatureList<dnLoftTraits>;
+extern template class dnProfileFeatureList<dnSweepTraits>;
+
+class dnLoftList : public dnProfileFeatureList<dnLoftTraits> {
+public:
+    int EditReplaceValues() override;
+    int CriteriaFromSelection(IFeature* feature) override;
+    void GetColumnTitles() override;
+    void GetRowTexts(modFeature* record, int row, int mode) override;
+    CString GetClassNameText() const override { return CString(L"dnLoftList"); }
+
+    void ClearCriteria(modFeature* record) const override;
+    void FindRecordFromDialog() override;
+    /// The replace record from the modify dialog (what its OK does).
+    void ReplaceRecordFromDialog();
+
+protected:
+    explicit dnLoftList(int kind) : dnProfileFeatureList(kind) {
+        ClearCriteria(m_findRecord);
+        ClearCriteria(m_replaceRecord);
+    }
 };
 
 class dnBossLoftList : public dnLoftList {
@@ -72,47 +113,24 @@ public:
 /// The loft parameter object of a record (null for another kind).
 modKvLoft* LoftParams(modFeature* record);
 
-class dnSweepList : public dnFeatureList {
+class dnSweepList : public dnProfileFeatureList<dnSweepTraits> {
 public:
-    ~dnSweepList() override;
-
     int EditReplaceValues() override;
-    int EditFindCriteria() override;
     int CriteriaFromSelection(IFeature* feature) override;
-    void ResetCriteria() override;
-    void ReplaceSelected() override { ReplaceFeatures(false); }
-    void ReplaceAll() override { ReplaceFeatures(true); }
     void GetColumnTitles() override;
     void GetRowTexts(modFeature* record, int row, int mode) override;
-    int FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
-                     const CString& valueSource, double tolerancePercent, double reference) override;
-    int Find(bool includeSuppressed, bool includeUnsuppressed) override;
     CString GetClassNameText() const override { return CString(L"dnSweepList"); }
 
-    kvUIFindSweep& FindDialog() { return *m_findDialog; }
-    kvUIModifySweep& ReplaceDialog() { return *m_replaceDialog; }
-    modFeature* FindRecord() const { return m_findRecord; }
-    /// Criteria that find every sweep of the handler's kind that is not thin.
-    void ClearSweepCriteria(modFeature* record) const;
-    void FindRecordFromDialog();
+    void ClearCriteria(modFeature* record) const override;
+    void FindRecordFromDialog() override;
+    /// The replace record from the modify dialog (what its OK does).
     void ReplaceRecordFromDialog();
-    /// As for lofts, on a sweep's wall.
-    static void AdjustThinReplaceValues(modFeature* values, modFeature* sweep);
 
 protected:
-    /// `kind` 1 boss, 2 cut.
-    explicit dnSweepList(int kind);
-
-private:
-    modFeature* NewRecord() const;
-    const wchar_t* TypeName(bool thin) const;
-    void ReplaceFeatures(bool all);
-
-    int m_kind;
-    modFeature* m_findRecord;
-    modFeature* m_replaceRecord;
-    kvUIFindSweep* m_findDialog;
-    kvUIModifySweep* m_replaceDialog;
+    explicit dnSweepList(int kind) : dnProfileFeatureList(kind) {
+        ClearCriteria(m_findRecord);
+        ClearCriteria(m_replaceRecord);
+    }
 };
 
 class dnBossSweepList : public dnSweepList {
