@@ -31,7 +31,7 @@ const wchar_t* const kSuppressionCountTypes[42] = {
 
 namespace {
 
-/// The handler of one row of the part table, or null for a type this build has no handler for.
+/// The handler of one row of the part table (null for a row outside it).
 dnFeatureList* CreateHandler(int row) {
     switch (row) {
     case 0:

@@ -832,8 +832,7 @@ TEST_F(AppliedTest, HandlerTablesInRegistryOrder) {
     CreatePartHandlers(handlers);
     dnFeatureList* current = nullptr;
     for (int i = 0; i < 24; ++i) {
-        if (!handlers[i])
-            continue;
+        ASSERT_TRUE(handlers[i]) << i;
         EXPECT_EQ(handlers[i]->GetClassNameText(), CString(kClasses[i])) << i;
         GetFeatureListByName(String(kHandlerDisplayNames[i]), handlers, &current);
         EXPECT_EQ(current, handlers[i]) << i;
@@ -848,8 +847,8 @@ TEST_F(AppliedTest, HandlerTablesInRegistryOrder) {
     CreateAssemblyHandlers(assembly);
     const int rows[7] = {0, 1, 2, 3, 4, 7, 8};
     for (int i = 0; i < 7; ++i) {
-        if (assembly[i])
-            EXPECT_EQ(assembly[i]->GetClassNameText(), CString(kClasses[rows[i]])) << i;
+        ASSERT_TRUE(assembly[i]) << i;
+        EXPECT_EQ(assembly[i]->GetClassNameText(), CString(kClasses[rows[i]])) << i;
         delete assembly[i];
     }
 }
