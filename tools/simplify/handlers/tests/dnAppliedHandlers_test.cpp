@@ -746,6 +746,34 @@ TEST_F(AppliedTest, HoleWizardPagesFamiliesAndReplaceStates) {
     }
 }
 
+TEST_F(AppliedTest, HoleWizardSheetsThroughTheirDialogs) {
+    OpenBuilt(WizardHoles(), L"wizard-sheets");
+    auto* holes = Get<dnHoleWzdList>(kWzdHoles);
+    {
+        // The hole page confirmed unchanged: blind criteria, every value above 0.
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog().caption(std::wstring(String(2795).GetString())).page(kWzdHolePage).click(IDOK);
+        ASSERT_EQ(holes->EditFindCriteria(), 1);
+        ExpectNoErrors();
+    }
+    EXPECT_EQ(holes->CurrentTemplate(), &holes->Template(kWzdHolePage));
+    EXPECT_EQ(WzdHoleParams(holes->CurrentTemplate())->holeType.value, 23);
+    EXPECT_EQ(WzdHoleParams(holes->CurrentTemplate())->ValueOf(L"Hole Dia.")->mode, kModeLess);
+    holes->Find(true, true);
+    EXPECT_EQ(RowTexts(), (std::vector<std::wstring>{L"Blind", L"Second"}));
+    // The replace sheet shows the one page of the holes changed; cancelling changes nothing.
+    holes->SelectRow(GetNthRootItemData(1), 1);
+    {
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog().caption(std::wstring(String(2796).GetString())).click(IDCANCEL);
+        EXPECT_EQ(holes->EditReplaceValues(), 0);
+        ExpectNoErrors();
+    }
+    EXPECT_EQ(holes->FindSheets().ActivePage(), kWzdHolePage);
+}
+
 // ---- refused rewrites and the handler tables ----
 
 TEST_F(AppliedTest, ARefusedRewriteRestoresTheFeatureAndTellsOnce) {
