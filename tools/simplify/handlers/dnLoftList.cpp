@@ -130,6 +130,14 @@ template <class Params> void AdjustWall(Params* r, const Params* f) {
     }
 }
 
+/// A dialog's wall type choice (1 one direction, 2 mid-plane, 3 two directions) and direction
+/// choice (1 normal, 2 reversed) from a feature's wall.
+template <class Dialog, class Params> void SetWallChoices(Dialog& d, const Params* f) {
+    const int type = f->thinType.value;
+    d.thinTypeIndex = type == 0 ? 1 : type == 2 ? 2 : type == 3 ? 3 : 0;
+    d.thinDirectionIndex = type == 0 ? (f->thinReversed.value ? 2 : 1) : 0;
+}
+
 /// The thin type, thickness and state columns of a loft's or a sweep's row.
 template <class Params>
 void AddWallTexts(CStringArray& texts, const Params* p, modFeature* record, int mode) {
@@ -306,9 +314,7 @@ int dnLoftList::CriteriaFromSelection(IFeature* feature) {
     };
     tangency(f->startTangencyType.value, f->startTangentLength.value, d.startConditionIndex, d.startValue);
     tangency(f->endTangencyType.value, f->endTangentLength.value, d.endConditionIndex, d.endValue);
-    const int type = f->thinType.value;
-    d.thinTypeIndex = type == 0 ? 1 : type == 2 ? 2 : type == 3 ? 3 : 0;
-    d.thinDirectionIndex = type == 0 ? (f->thinReversed.value ? 2 : 1) : 0;
+    SetWallChoices(d, f);
     d.option639Index = ChoiceOfYesNo(f->loftOption.value);
     d.option589Index = ChoiceOfYesNo(f->bossOption.value);
     d.option587Index = ChoiceOfYesNo(f->isClosed.value);
@@ -348,11 +354,8 @@ int dnLoftList::EditReplaceValues() {
         if (d.thinFeature)
             d.thickness.m_value = WallTotal(f);
         if (n == 1) {
-            if (d.thinFeature) {
-                const int type = f->thinType.value;
-                d.thinDirectionIndex = type == 0 ? (f->thinReversed.value ? 2 : 1) : 0;
-                d.thinTypeIndex = type == 0 ? 1 : type == 2 ? 2 : type == 3 ? 3 : 0;
-            }
+            if (d.thinFeature)
+                SetWallChoices(d, f);
             const auto tangency = [](int type, double length, int& choice, dnKvFRSEditGroup& group) {
                 choice = type == 0 ? 1 : type == 1 ? 2 : 0;
                 group.m_value = type >= 1 && type <= 4 ? length : 1.0;
@@ -489,9 +492,7 @@ int dnSweepList::CriteriaFromSelection(IFeature* feature) {
     const int start = f->startTangencyType.value, end = f->endTangencyType.value;
     d.choice542Index = start >= 0 && start <= 3 ? start + 1 : 0;
     d.choice543Index = end >= 0 && end <= 2 ? end + 1 : 0;
-    const int type = f->thinType.value;
-    d.thinTypeIndex = type == 0 ? 1 : type == 2 ? 2 : type == 3 ? 3 : 0;
-    d.thinDirectionIndex = type == 0 ? (f->thinReversed.value ? 2 : 1) : 0;
+    SetWallChoices(d, f);
     d.option541Index = ChoiceOfYesNo(f->sweepOption.value);
     d.option546Index = ChoiceOfYesNo(f->secondOption.value);
     d.option537Index = ChoiceOfYesNo(f->bossOption.value);
@@ -535,11 +536,8 @@ int dnSweepList::EditReplaceValues() {
         if (d.thinFeature)
             d.thickness.m_value = WallTotal(f);
         if (n == 1) {
-            if (d.thinFeature) {
-                const int type = f->thinType.value;
-                d.thinDirectionIndex = type == 0 ? (f->thinReversed.value ? 2 : 1) : 0;
-                d.thinTypeIndex = type == 0 ? 1 : type == 2 ? 2 : type == 3 ? 3 : 0;
-            }
+            if (d.thinFeature)
+                SetWallChoices(d, f);
             const int orientation = f->orientationType.value;
             d.choice535Index = orientation == 0   ? 1
                                : orientation == 1 ? 2
