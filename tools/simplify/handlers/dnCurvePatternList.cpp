@@ -205,12 +205,7 @@ int dnCurveDrivenPatternList::CriteriaFromSelection(IFeature* feature) {
     equal(d.spacing1, f->dir1Spacing.value);
     d.choice526Index = ChoiceOfMode(f->firstMode.value, 0);
     d.choice527Index = ChoiceOfMode(f->secondMode.value, 0);
-    int kind = 0, total = 0;
-    if (SeedKindOfCounts(f->seedFeatureCount.value, f->seedFaceCount.value, f->seedBodyCount.value, &kind,
-                         &total)) {
-        d.choice529Index = kind + 1;
-        equal(d.count3, total);
-    }
+    SeedCriteriaFrom(f, d.count3.m_value, d.count3.m_comparison, d.choice529Index);
     d.direction2 = f->hasDir2.value ? 1 : 0;
     if (f->hasDir2.value) {
         equal(d.count2, f->dir2Count.value);

@@ -190,13 +190,7 @@ int dnCircularPatternList::CriteriaFromSelection(IFeature* feature) {
     modCircularPattern picked(feature, doc ? doc->GetModelDoc() : nullptr);
     const modKvCircularPattern* f = CircularPatternParams(&picked);
     CFindCirPatternDlg& d = *m_findDialog;
-    int kind = 0, total = 0;
-    if (SeedKindOfCounts(f->seedFeatureCount.value, f->seedFaceCount.value, f->seedBodyCount.value, &kind,
-                         &total)) {
-        d.seedCount = total;
-        d.cmpSeedCount = 3;
-        d.seedKindIndex = kind + 1;
-    }
+    SeedCriteriaFrom(f, d.seedCount, d.cmpSeedCount, d.seedKindIndex);
     d.angle = f->spacing.value;
     d.instanceCount = f->instanceCount.value;
     d.cmpAngle = d.cmpInstanceCount = 3;
@@ -405,13 +399,7 @@ int dnLinearPatternList::CriteriaFromSelection(IFeature* feature) {
     modLinearPattern picked(feature, doc ? doc->GetModelDoc() : nullptr);
     const modKvLinearPattern* f = LinearPatternParams(&picked);
     CFindLinPatternDlg& d = *m_findDialog;
-    int kind = 0, total = 0;
-    if (SeedKindOfCounts(f->seedFeatureCount.value, f->seedFaceCount.value, f->seedBodyCount.value, &kind,
-                         &total)) {
-        d.seedCount = total;
-        d.cmpSeedCount = 3;
-        d.seedKindIndex = kind + 1;
-    }
+    SeedCriteriaFrom(f, d.seedCount, d.cmpSeedCount, d.seedKindIndex);
     d.spacing1 = f->dir1Spacing.value;
     d.count1 = f->dir1Count.value;
     d.cmpSpacing1 = d.cmpCount1 = 3;

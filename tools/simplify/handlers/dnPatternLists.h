@@ -25,6 +25,19 @@ void KeepLinearPatternValues(modFeature* record);
 /// The seed kind and total of a pattern definition's seed counts: bodies first, then faces and
 /// features; false when it has none.
 bool SeedKindOfCounts(long features, long faces, long bodies, int* kind, int* total);
+/// The seed criteria of a picked pattern: its seed kind as the kind choice (kind + 1) and its
+/// seed count as an equal criterion; false, leaving them as they are, when it has no seeds.
+template <class Params>
+bool SeedCriteriaFrom(const Params* f, double& count, int& comparison, int& kindChoice) {
+    int kind = 0, total = 0;
+    if (!SeedKindOfCounts(f->seedFeatureCount.value, f->seedFaceCount.value, f->seedBodyCount.value, &kind,
+                          &total))
+        return false;
+    count = total;
+    comparison = 3;
+    kindChoice = kind + 1;
+    return true;
+}
 
 // ---- what the pattern handlers' criteria and rows share ----
 /// A three-way choice (0 any, 1 no, 2 yes) as a flag criterion.

@@ -104,13 +104,7 @@ template <class Traits> int dnSeedPatternList<Traits>::CriteriaFromSelection(IFe
     const auto* f = dynamic_cast<const Params*>(picked.parameters);
     Dialog& d = *m_findDialog;
     CountFromPicked(d, f);
-    int kind = 0, total = 0;
-    if (SeedKindOfCounts(f->seedFeatureCount.value, f->seedFaceCount.value, f->seedBodyCount.value, &kind,
-                         &total)) {
-        d.choiceBIndex = kind + 1;
-        d.count2 = total;
-        d.cmpCount2 = 3;
-    }
+    SeedCriteriaFrom(f, d.count2, d.cmpCount2, d.choiceBIndex);
     d.choiceAIndex = f->option.value ? 2 : 1;
     FindRecordFromDialog();
     return 1;
