@@ -2,6 +2,7 @@
 // compared with another feature's value and whether it is copied; the match and display rules.
 #pragma once
 
+#include "framework/controls/modParam.h"
 #include "framework/docs/DNFpArray.h"
 #include "platform/mfc/Afx.h"
 
@@ -27,21 +28,6 @@ enum : int {
 
 /// The absolute tolerance of every feature-parameter comparison (strict bounds).
 inline constexpr double kParamTolerance = 1e-9;
-
-/// A feature parameter value with its mode code (3 unless given another). `int` and `LONG` are
-/// one 32-bit type here, so the int and long instances are one instance.
-template <typename T> class modParam {
-public:
-    modParam() : value(), mode(kModeEqual) {}
-    modParam(const T& initial) : value(initial), mode(kModeEqual) {}
-    modParam(const T& initial, int initialMode) : value(initial), mode(initialMode) {}
-    modParam(const modParam&) = default;
-    modParam& operator=(const modParam&) = default;
-    virtual ~modParam() = default;
-
-    T value;
-    int mode;
-};
 
 /// Copies `source` (value and mode) into `target` unless the source's mode is 7 (skip).
 template <typename T> void CopyUnlessSkipped(modParam<T>& target, const modParam<T>& source) {

@@ -214,7 +214,7 @@ namespace {
 template <class Editor>
 CWnd* OpenNumberEditor(CEditDoubleCell& cell, IModelDoc* doc, const CRect& rect, CWnd* parent) {
     auto* edit = new Editor(cell.m_row, cell.m_column, &cell);
-    edit->SetupInPlace(doc, cell.m_value.m_value, cell.m_lower, cell.m_upper, cell.m_editStage == 1);
+    edit->SetupInPlace(doc, cell.m_value.value, cell.m_lower, cell.m_upper, cell.m_editStage == 1);
     if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rect, parent, Editor::kControlId)) {
         delete edit;
         return nullptr;
@@ -251,15 +251,15 @@ void CEditDoubleCell::StartEdit(const CRect& rect, CWnd* parent) {
 CString CEditDoubleCell::GetText() {
     IModelDoc* doc = dnActiveHostDocument();
     if (IsAngle())
-        return dnKvAngleUnit(doc).ValueToText(m_value.m_value, 1, 0);
-    return dnKvLengthUnit(doc).ValueToText(m_value.m_value, 1, 0);
+        return dnKvAngleUnit(doc).ValueToText(m_value.value, 1, 0);
+    return dnKvLengthUnit(doc).ValueToText(m_value.value, 1, 0);
 }
 
 int CEditDoubleCell::EndEdit() {
     const bool leftEmpty = m_editor && m_editor->GetSafeHwnd() && m_editor->GetWindowTextLength() == 0;
     m_editStage = 2;
     m_hasValue = leftEmpty ? 0 : 1;
-    m_value.m_mode = leftEmpty ? 7 : 3;
+    m_value.mode = leftEmpty ? 7 : 3;
     return 1;
 }
 
@@ -300,7 +300,7 @@ template <class Edit> void CInPlaceNumberEdit<Edit>::OnEndEdit() {
     if (this->Validate()) {
         const CString text = this->m_empty ? CString() : this->GetText();
         if (m_cell) {
-            m_cell->m_value.m_value = this->GetValue();
+            m_cell->m_value.value = this->GetValue();
             m_cell->EndEdit();
         }
         SendEndEdit(this->GetParent(), this->GetDlgCtrlID(), m_row, m_column, m_cancelled ? nullptr : &text);

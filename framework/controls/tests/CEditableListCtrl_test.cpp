@@ -306,8 +306,8 @@ TEST_F(NumberGrid, StageOneRefusesEmptyAfterACommitEmptyGivesNoValue) {
         EXPECT_EQ(grid_.GetItemText(0, 1), CString(step.listText));
         EXPECT_EQ(cell->m_editStage, step.stage);
         EXPECT_EQ(cell->m_hasValue, step.hasValue);
-        EXPECT_EQ(cell->m_value.m_mode, step.mode);
-        EXPECT_NEAR(cell->m_value.m_value, step.value, 1e-12);
+        EXPECT_EQ(cell->m_value.mode, step.mode);
+        EXPECT_NEAR(cell->m_value.value, step.value, 1e-12);
         EXPECT_EQ(table_.updates, step.refused ? updates : updates + 1) << "re-evaluated after a commit only";
         updates = table_.updates;
         EXPECT_EQ(cell->m_editor, nullptr);
@@ -328,7 +328,7 @@ TEST_F(NumberGrid, EscapeKeepsTheListTextAndReturnKeepsEditing) {
     EXPECT_FALSE(::IsWindow(editor));
     EXPECT_EQ(grid_.GetItemText(1, 1), CString(L"10.00mm"));
     EXPECT_EQ(table_.updates, 1) << "the owner still re-evaluates";
-    EXPECT_NEAR(table_.Number(1, 1)->m_value.m_value, 0.025, 1e-12) << "the cell keeps what the editor held";
+    EXPECT_NEAR(table_.Number(1, 1)->m_value.value, 0.025, 1e-12) << "the cell keeps what the editor held";
 }
 
 TEST_F(NumberGrid, AnAngleCellIsEditedInTheDocumentsAngleUnit) {
@@ -339,7 +339,7 @@ TEST_F(NumberGrid, AnAngleCellIsEditedInTheDocumentsAngleUnit) {
     EXPECT_NE(dynamic_cast<CInPlaceAngEdit*>(CWnd::FromHandlePermanent(editor)), nullptr);
     Leave(editor, L"45");
     EXPECT_EQ(grid_.GetItemText(0, 2), CString(L"45.00deg"));
-    EXPECT_NEAR(cell->m_value.m_value, kPi / 4, 1e-12);
+    EXPECT_NEAR(cell->m_value.value, kPi / 4, 1e-12);
 
     // Without an active document there is no unit: no text, no editor.
     dnResLoader::SetApplication(nullptr);

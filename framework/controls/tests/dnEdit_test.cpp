@@ -327,7 +327,7 @@ TEST_F(EditTest, EnterPassesAGoodTextOnAndKeepsTheDialogOpenForABadOne) {
 TEST_F(EditTest, ACriterionRowCyclesItsComparisonAndAnOptionalRowSkipsWhenEmpty) {
     Open();
     EXPECT_EQ(dialog->Shown(1012), CString(L"Less"));
-    EXPECT_EQ(dialog->row.GetDoubleParam().m_mode, 1);
+    EXPECT_EQ(dialog->row.GetDoubleParam().mode, 1);
     const struct {
         const wchar_t* caption;
         int mode;
@@ -335,26 +335,26 @@ TEST_F(EditTest, ACriterionRowCyclesItsComparisonAndAnOptionalRowSkipsWhenEmpty)
     for (const auto& click : clicks) {
         ASSERT_TRUE(kv::wnd::Click(dialog->Item(1012)));
         EXPECT_EQ(dialog->Shown(1012), CString(click.caption));
-        EXPECT_EQ(dialog->row.GetDoubleParam().m_mode, click.mode);
+        EXPECT_EQ(dialog->row.GetDoubleParam().mode, click.mode);
     }
 
     Enter(1020, L"");
     EXPECT_TRUE(dialog->optionalRow.IsEmpty());
-    EXPECT_EQ(dialog->optionalRow.GetDoubleParam().m_mode, 7);
-    EXPECT_EQ(dialog->optionalRow.GetUnsetParam().m_mode, 7);
-    EXPECT_EQ(dialog->row.GetUnsetParam().m_mode, 0);
+    EXPECT_EQ(dialog->optionalRow.GetDoubleParam().mode, 7);
+    EXPECT_EQ(dialog->optionalRow.GetUnsetParam().mode, 7);
+    EXPECT_EQ(dialog->row.GetUnsetParam().mode, 0);
     Enter(1020, L"3");
-    EXPECT_EQ(dialog->optionalRow.GetDoubleParam().m_mode, 3);
+    EXPECT_EQ(dialog->optionalRow.GetDoubleParam().mode, 3);
     dialog->optionalRow.SetEmpty(true);
     EXPECT_EQ(dialog->Shown(1020), CString(L""));
-    EXPECT_EQ(dialog->optionalRow.GetDoubleParam().m_mode, 7);
+    EXPECT_EQ(dialog->optionalRow.GetDoubleParam().mode, 7);
 
     // The row's value comes back through the data exchange; hiding an optional row leaves the
     // comparison button alone.
     Enter(1010, L"2.9");
     dialog->UpdateData(TRUE);
-    EXPECT_NEAR(dialog->row.GetDoubleParam().m_value, 0.0029, 1e-12);
-    EXPECT_EQ(dialog->row.GetLongParam().m_value, 0);
+    EXPECT_NEAR(dialog->row.GetDoubleParam().value, 0.0029, 1e-12);
+    EXPECT_EQ(dialog->row.GetLongParam().value, 0);
     dialog->optionalRow.Show(SW_HIDE);
     EXPECT_FALSE(::IsWindowVisible(dialog->Item(1020)));
     EXPECT_FALSE(::IsWindowVisible(dialog->Item(1022)));

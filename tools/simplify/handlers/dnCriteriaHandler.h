@@ -6,18 +6,33 @@
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
-template <class Record, class Dialog> class dnCriteriaHandler : public dnFeatureList {
+#include "platform/com/ComPtr.h"
+
+/// True when `feature`'s definition offers the feature data `Data` of its type.
+template <class Data> bool DefinitionOffers(IFeature* feature) {
+    if (!feature)
+        return false;
+    kv::ComPtr<IFeatureData> definition;
+    kv::ComPtr<Data> data;
+    return SUCCEEDED(feature->GetDefinition(definition.GetAddressOf())) && definition &&
+           SUCCEEDED(definition.As(data)) && data;
+}
+
+template <class Record, class Dialog, class ModifyDialog = Dialog>
+class dnCriteriaHandler : public dnFeatureList {
 public:
     Dialog& FindDialog() { return *m_findDialog; }
-    Dialog& ReplaceDialog() { return *m_replaceDialog; }
+    ModifyDialog& ReplaceDialog() { return *m_replaceDialog; }
     Record& FindRecord() { return *m_findRecord; }
     Record& ReplaceRecord() { return *m_replaceRecord; }
 
 protected:
     dnCriteriaHandler()
         : m_findRecord(new Record(nullptr, nullptr)), m_replaceRecord(new Record(nullptr, nullptr)),
-          m_findDialog(new Dialog), m_replaceDialog(new Dialog) {
-        m_replaceDialog->mode = kModifyMode;
+          m_findDialog(new Dialog), m_replaceDialog(new ModifyDialog) {
+        // A dialog made for modifying alone has no mode to set.
+        if constexpr (requires { m_replaceDialog->mode = kModifyMode; })
+            m_replaceDialog->mode = kModifyMode;
         m_findTemplate = m_findRecord;
         m_replaceTemplate = m_replaceRecord;
     }
@@ -33,7 +48,7 @@ protected:
         m_findDialog = new Dialog;
     }
     /// Shows `dialog` modally from the tool's resources; on OK `fill` writes the template.
-    template <class Fill> static int RunDialog(Dialog& dialog, Fill fill) {
+    template <class AnyDialog, class Fill> static int RunDialog(AnyDialog& dialog, Fill fill) {
         const dnResLoader scope;
         if (dialog.DoModal() != IDOK)
             return 0;
@@ -44,5 +59,48 @@ protected:
     Record* m_findRecord;
     Record* m_replaceRecord;
     Dialog* m_findDialog;
-    Dialog* m_replaceDialog;
+    ModifyDialog* m_replaceDialog;
+};
+
+/// A handler with one find and one replace template: the operations it answers through its
+/// template-filling steps and the shared find pass.
+template <class Record, class FindDialog, class ReplaceDialog>
+class dnAppliedList : public dnCriteriaHandler<Record, FindDialog, ReplaceDialog> {
+public:
+    int EditFindCriteria() override {
+        return this->RunDialog(*this->m_findDialog, [this] { FindTemplateFromDialog(); });
+    }
+    int EditReplaceValues() override {
+        PrefillReplaceDialog();
+        return this->RunDialog(*this->m_replaceDialog, [this] { ReplaceTemplateFromDialog(); });
+    }
+    void ResetCriteria() override {
+        Reset(*this->m_findRecord);
+        this->RenewFindDialog();
+    }
+    void ReplaceSelected() override { ReplaceFeatures(0); }
+    void ReplaceAll() override { ReplaceFeatures(1); }
+    void GetColumnTitles() override {}
+    int Find(bool includeSuppressed, bool includeUnsuppressed) override {
+        return this->template FindPass<Record>(includeSuppressed, includeUnsuppressed, TypeName(), false, 0,
+                                               CString(), 0, 0);
+    }
+    int FindFiltered(bool includeSuppressed, bool includeUnsuppressed, int filterOn,
+                     const CString& valueSource, double tolerancePercent, double reference) override {
+        return this->template FindPass<Record>(includeSuppressed, includeUnsuppressed, TypeName(), true,
+                                               filterOn, valueSource, tolerancePercent, reference);
+    }
+
+    /// The find template from the find dialog (what OK of the find dialog does).
+    virtual void FindTemplateFromDialog() = 0;
+    /// The replace dialog from the first selected feature (several: blank values).
+    virtual void PrefillReplaceDialog() = 0;
+    /// The replace template from the replace dialog (what OK of the replace dialog does).
+    virtual void ReplaceTemplateFromDialog() = 0;
+    /// Mode 0 the selected features, 1 all found ones.
+    virtual void ReplaceFeatures(int mode) = 0;
+
+protected:
+    virtual const wchar_t* TypeName() const = 0;
+    virtual void Reset(Record& record) = 0;
 };

@@ -463,9 +463,6 @@ void dnExtrudeList::GetRowTexts(modFeature* record, int row, int mode) {
         texts.Add(dnfrsText(2740));
         texts.Add(dnfrsText(2740));
     }
-    if (mode == kRowFound || mode == kRowRefreshed)
-        texts.Add(dnfrsText(IsRecordSuppressed(record) ? 2738 : 3035));
-    else
-        texts.Add(mode == kRowReplaced ? dnfrsText(2739) : CString());
+    texts.Add(dnfrsRowStateText(record, mode));
     InsertResultItem(texts, row, mode);
 }

@@ -607,3 +607,9 @@ void dnFeatureList::PrepareFeatureConfiguration(bool suppress, modFeature* recor
     if (!result.IsEmpty())
         record->configurationName = result;
 }
+
+CString dnfrsRowStateText(modFeature* record, int mode) {
+    if (mode == kRowFound || mode == kRowRefreshed)
+        return dnfrsText(IsRecordSuppressed(record) ? 2738 : 3035);
+    return mode == kRowReplaced ? dnfrsText(2739) : CString();
+}

@@ -118,14 +118,21 @@ public:
                   bool first, const wchar_t* typeName, modFeature** match, modFeature** cursor);
     /// Writes `values` into `record`'s feature; on a refused write restores the old values.
     template <class T> int ReplaceOne(modFeature* values, modFeature* record);
-    /// The shared find pass over record class T with the find template alone.
+    /// The shared find pass over record class T with the find template alone (or with the
+    /// records of `templates`, any of which a match meets).
     template <class T>
     int FindPass(bool includeSuppressed, bool includeUnsuppressed, const wchar_t* typeName, bool filtered,
-                 int filterOn, const CString& valueSource, double percent, double reference);
+                 int filterOn, const CString& valueSource, double percent, double reference,
+                 const DNFpArray<modFeature*>* templates = nullptr);
 
 protected:
     /// The current document's part wrapper (null when the tool has none).
     static dnfrsPartDoc* CurrentDoc();
+    /// A type's own test of a match the find pass would keep (all of them by default).
+    virtual bool KeepFound(modFeature* record) {
+        (void)record;
+        return true;
+    }
     /// The record of list `kind` at `i` and its row.
     modFeature* RecordAt(int listKind, int i, int* row);
     /// Replace pass of operations 5 and 6: `adapt` turns the replace template into the values
@@ -158,6 +165,9 @@ CString GetNthRowText(int row);
 inline int ComparisonMode(int choice) {
     return choice == 1 ? 2 : choice == 2 ? 1 : 3;
 }
+
+/// The state cell of a result row: found or suppressed (modes 0 and 2), replaced (mode 1).
+CString dnfrsRowStateText(modFeature* record, int mode);
 
 /// The suppression state of a record's feature in its configuration (false without one).
 bool IsRecordSuppressed(modFeature* record);
@@ -218,22 +228,25 @@ template <class T> int dnFeatureList::ReplaceOne(modFeature* values, modFeature*
 template <class T>
 int dnFeatureList::FindPass(bool includeSuppressed, bool includeUnsuppressed, const wchar_t* typeName,
                             bool filtered, int filterOn, const CString& valueSource, double percent,
-                            double reference) {
+                            double reference, const DNFpArray<modFeature*>* given) {
     (void)valueSource;
     ReportSearchProgress(0, -1);
     if (CheckUserStop())
         return 1;
     DNFpArray<modFeature*> templates;
-    templates.Add(m_findTemplate);
+    if (given)
+        templates = *given;
+    else
+        templates.Add(m_findTemplate);
     modFeature* match = nullptr;
     modFeature* cursor = nullptr;
     MatchNext<T>(templates, includeSuppressed, includeUnsuppressed, true, typeName, &match, &cursor);
     int kept = 0;
     while (cursor) {
         if (match) {
-            const bool keep =
-                !filtered || filterOn == 0 ||
-                (filterOn == 1 && IsValueWithinTolerance(match->GetName(), percent, reference) == 1);
+            bool keep = !filtered || filterOn == 0 ||
+                        (filterOn == 1 && IsValueWithinTolerance(match->GetName(), percent, reference) == 1);
+            keep = keep && KeepFound(match);
             if (keep) {
                 m_found.Add(match);
                 ReportSearchProgress(6);

@@ -1,7 +1,16 @@
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
 
+#include "tools/simplify/handlers/dnAppliedLists.h"
+#include "tools/simplify/handlers/dnChamferList.h"
+#include "tools/simplify/handlers/dnCurvePatternList.h"
 #include "tools/simplify/handlers/dnExtrudeList.h"
 #include "tools/simplify/handlers/dnHoleList.h"
+#include "tools/simplify/handlers/dnHoleWzdList.h"
+#include "tools/simplify/handlers/dnLoftList.h"
+#include "tools/simplify/handlers/dnMirrorList.h"
+#include "tools/simplify/handlers/dnPatternLists.h"
+#include "tools/simplify/handlers/dnRevolveList.h"
+#include "tools/simplify/handlers/dnSeedPatternLists.h"
 #include "tools/simplify/handlers/dnSimFilletList.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 
@@ -22,17 +31,57 @@ const wchar_t* const kSuppressionCountTypes[42] = {
 
 namespace {
 
-/// The handler of one row of the part table, or null for a type this build has no handler for.
+/// The handler of one row of the part table (null for a row outside it).
 dnFeatureList* CreateHandler(int row) {
     switch (row) {
     case 0:
         return new dnHoleList;
+    case 1:
+        return new dnHoleWzdList;
     case 2:
         return new dnSimFilletList;
+    case 3:
+        return new dnVarFilletList;
+    case 4:
+        return new dnChamferList;
+    case 5:
+        return new dnDraftList;
+    case 6:
+        return new dnRibList;
     case 7:
         return new dnBossExtrudeList;
     case 8:
         return new dnCutExtrudeList;
+    case 9:
+        return new dnBossRevolveList;
+    case 10:
+        return new dnCutRevolveList;
+    case 11:
+        return new dnBossSweepList;
+    case 12:
+        return new dnCutSweepList;
+    case 13:
+        return new dnBossLoftList;
+    case 14:
+        return new dnCutLoftList;
+    case 15:
+        return new dnDomeList;
+    case 16:
+        return new dnShellList;
+    case 17:
+        return new dnScaleList;
+    case 18:
+        return new dnLinearPatternList;
+    case 19:
+        return new dnCircularPatternList;
+    case 20:
+        return new dnCurveDrivenPatternList;
+    case 21:
+        return new dnMirrorList;
+    case 22:
+        return new dnTablePatternList;
+    case 23:
+        return new dnSketchPatternList;
     default:
         return nullptr;
     }

@@ -11,11 +11,10 @@ extern const UINT kHandlerDisplayNames[24];
 /// The host type names the part's suppressed features are counted over.
 extern const wchar_t* const kSuppressionCountTypes[42];
 
-/// Fills the 24 rows of the part document's handler table; rows whose handler is not part of
-/// this build stay null.
+/// Fills the 24 rows of the part document's handler table.
 void CreatePartHandlers(dnFeatureList* handlers[24]);
 /// Fills the assembly document's 7 handlers (hole, hole wizard, fillet, variable fillet,
-/// chamfer, boss and cut extrusion); rows not part of this build stay null.
+/// chamfer, boss and cut extrusion).
 void CreateAssemblyHandlers(dnFeatureList* handlers[7]);
 
 /// Makes the handler of `displayName` the current one; an unknown name leaves it.

@@ -208,10 +208,7 @@ void dnHoleList::GetRowTexts(modFeature* record, int row, int mode) {
     texts.Add(code == 0 ? dnfrsLengthText(p->depth.value) : dnfrsText(2740));
     texts.Add(draft ? dnfrsAngleText(p->angle.value) : dnfrsText(2740));
     texts.Add(draft ? dnfrsText(p->angleOption.value ? 2756 : 2757) : dnfrsText(2740));
-    if (mode == kRowFound || mode == kRowRefreshed)
-        texts.Add(dnfrsText(IsRecordSuppressed(record) ? 2738 : 3035));
-    else
-        texts.Add(mode == kRowReplaced ? dnfrsText(2739) : CString());
+    texts.Add(dnfrsRowStateText(record, mode));
     InsertResultItem(texts, row, mode);
 }
 

@@ -63,7 +63,7 @@ TEST_F(AppliedTest, ChamferEqualDistancesHideTheSecondRowAndItsButtonInFindMode)
     Choose(hwnd, 695, 1);
     EXPECT_FALSE(Visible(hwnd, 162));
     EXPECT_FALSE(Visible(hwnd, 429));
-    EXPECT_TRUE(Visible(hwnd, 161)); // two distances: the third row is not touched
+    EXPECT_FALSE(Visible(hwnd, 161)); // two distances have no third row
     Choose(hwnd, 695, 2);
     EXPECT_TRUE(Visible(hwnd, 162));
     EXPECT_TRUE(Visible(hwnd, 429));
@@ -72,6 +72,59 @@ TEST_F(AppliedTest, ChamferEqualDistancesHideTheSecondRowAndItsButtonInFindMode)
     EXPECT_FALSE(Visible(hwnd, 161));
     EXPECT_FALSE(Visible(hwnd, 426));
     EXPECT_EQ(dialog.equalOptionIndex, 1);
+    ExpectNoErrors();
+}
+
+TEST_F(AppliedTest, ChamferRowsByTypeButtonsAndBlankModifyValues) {
+    kv::ui::ScopedScript script;
+    script.strict();
+    Modeless<kvUIChamfer> find;
+    find.chamferTypeIndex = 3; // vertex
+    ASSERT_TRUE(find.Open());
+    const HWND hwnd = find.Hwnd();
+    // Vertex: three distances and no angle; angle-distance: one distance and the angle.
+    const struct {
+        int type;
+        bool d2, d3, angle;
+    } layouts[] = {
+        {3, true, true, false}, {1, false, false, true}, {2, true, false, false}, {0, false, false, false}};
+    for (const auto& layout : layouts) {
+        Choose(hwnd, 420, layout.type);
+        EXPECT_EQ(Visible(hwnd, 162), layout.d2) << layout.type;
+        EXPECT_EQ(Visible(hwnd, 161), layout.d3) << layout.type;
+        EXPECT_EQ(Visible(hwnd, 160), layout.angle) << layout.type;
+        EXPECT_EQ(Visible(hwnd, 159), layout.type != 0) << layout.type;
+    }
+    Choose(hwnd, 420, 3);
+    Choose(hwnd, 695, 1);
+    EXPECT_TRUE(Visible(hwnd, 159));
+    EXPECT_FALSE(Visible(hwnd, 162));
+    EXPECT_FALSE(Visible(hwnd, 161));
+    // Three clicks bring each comparison button back to its caption.
+    Choose(hwnd, 695, 2);
+    for (int id : {391, 423, 429, 426}) {
+        Choose(hwnd, 420, id == 391 ? 1 : 3);
+        const CString first = Text(hwnd, id);
+        EXPECT_EQ(first, String(2857)) << id;
+        for (int click = 0; click < 3; ++click)
+            Click(hwnd, id);
+        EXPECT_EQ(Text(hwnd, id), first) << id;
+    }
+    EXPECT_EQ(find.cmpAngle, 2);
+    ExpectNoErrors();
+
+    // Several chamfers: the four edits start empty; what stays empty is not written.
+    kvUIChamfer modify;
+    modify.mode = kModifyMode;
+    modify.chamferTypeIndex = 1;
+    modify.blankValues = true;
+    script.dialog(kvUIChamfer::kTemplateId).set(159, L"2").click(IDOK);
+    ASSERT_EQ(modify.DoModal(), IDOK);
+    EXPECT_TRUE(modify.distance1Given);
+    EXPECT_FALSE(modify.distance2Given);
+    EXPECT_FALSE(modify.distance3Given);
+    EXPECT_FALSE(modify.angleGiven);
+    EXPECT_EQ(modify.chamferTypeIndex, 1);
     ExpectNoErrors();
 }
 

@@ -55,10 +55,10 @@ TEST_F(ProfilesTest, CurveDrivenFindComparisonsBecomeMatchRules) {
         .click(IDOK);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     ExpectNoErrors();
-    EXPECT_EQ(dialog.count1.GetLongParam().m_value, 4);
-    EXPECT_EQ(dialog.count1.GetLongParam().m_mode, 2);     // code 1
-    EXPECT_EQ(dialog.spacing1.GetDoubleParam().m_mode, 3); // code 3
-    EXPECT_EQ(dialog.count2.GetDoubleParam().m_mode, 1);   // code 2
+    EXPECT_EQ(dialog.count1.GetLongParam().value, 4);
+    EXPECT_EQ(dialog.count1.GetLongParam().mode, 2);     // code 1
+    EXPECT_EQ(dialog.spacing1.GetDoubleParam().mode, 3); // code 3
+    EXPECT_EQ(dialog.count2.GetDoubleParam().mode, 1);   // code 2
 }
 
 TEST_F(ProfilesTest, LoftAndSweepFindRules) {
@@ -182,7 +182,7 @@ TEST_F(ProfilesTest, ModifyOkIsRefusedWhileANeededValueIsEmpty) {
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     ExpectNoErrors();
     EXPECT_NEAR(pattern.spacing2.m_value, 0.005, 1e-12);
-    EXPECT_EQ(pattern.spacing1.GetDoubleParam().m_mode, 7);
+    EXPECT_EQ(pattern.spacing1.GetDoubleParam().mode, 7);
 
     kvUIModifyLoft loft;
     loft.startValueRequired = true;

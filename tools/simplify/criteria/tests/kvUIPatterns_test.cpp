@@ -1,0 +1,147 @@
+// The circular and linear pattern dialogs: comparison buttons, limits, the both-directions rule,
+// blank fields of several features and the equal-spacing rule of the circular angle.
+#include "tools/simplify/criteria/kvUIPatternDialogs.h"
+#include "tools/simplify/criteria/tests/CriteriaFixture.h"
+
+namespace pattern_dialogs {
+
+using kv::test::CriteriaTest;
+using kv::test::Modeless;
+
+constexpr double kFullTurn = 6.283185307179586;
+
+class PatternDialogTest : public CriteriaTest {
+protected:
+    void SetUp() override {
+        CriteriaTest::SetUp();
+        OpenPart();
+    }
+};
+
+TEST_F(PatternDialogTest, CriteriaButtonsStartGreaterAndCycleBack) {
+    kv::ui::ScopedScript script;
+    script.strict();
+    Modeless<CFindCirPatternDlg> circular;
+    ASSERT_TRUE(circular.Open());
+    Modeless<CFindLinPatternDlg> linear;
+    ASSERT_TRUE(linear.Open());
+    const struct {
+        HWND dialog;
+        int button;
+    } buttons[] = {{circular.Hwnd(), 479}, {circular.Hwnd(), 480}, {circular.Hwnd(), 481},
+                   {linear.Hwnd(), 1000},  {linear.Hwnd(), 1002},  {linear.Hwnd(), 1006}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        std::vector<CString> captions{Text(b.dialog, b.button)};
+        for (int i = 0; i < 3; ++i) {
+            Click(b.dialog, b.button);
+            captions.push_back(Text(b.dialog, b.button));
+        }
+        EXPECT_EQ(captions, (std::vector<CString>{String(2857), String(2858), String(2859), String(2857)}));
+    }
+    EXPECT_EQ(Selected(circular.Hwnd(), 1010), 0);
+    EXPECT_EQ(Entry(circular.Hwnd(), 1010, 2), String(2883));
+    ExpectNoErrors();
+}
+
+TEST_F(PatternDialogTest, CriteriaLimitsAndTheSecondDirection) {
+    Modeless<CFindCirPatternDlg> circular;
+    ASSERT_TRUE(circular.Open());
+    const struct {
+        int edit;
+        const wchar_t* text;
+        bool accepted;
+    } entries[] = {{487, L"360", true},   {487, L"0", true},      {487, L"360.01", false},
+                   {1001, L"1000", true}, {1001, L"1001", false}, {483, L"-1", false}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(kv::ToUtf8(e.text));
+        ExpectEntry(circular.Hwnd(), e.edit, e.text, e.accepted, L"Enter a value between *");
+    }
+
+    kv::ui::ScopedScript script;
+    script.strict();
+    Modeless<CFindLinPatternDlg> linear;
+    ASSERT_TRUE(linear.Open());
+    const HWND hwnd = linear.Hwnd();
+    const int second[] = {644, 491, 495, 493, 497, 1009, 1012};
+    for (int id : second)
+        EXPECT_FALSE(Enabled(hwnd, id)) << id;
+    Click(hwnd, 180);
+    for (int id : second)
+        EXPECT_TRUE(Enabled(hwnd, id)) << id;
+    EXPECT_EQ(linear.bothDirections, 1);
+    ExpectNoErrors();
+}
+
+TEST_F(PatternDialogTest, CircularNewValuesKeepAFullTurnWithEqualSpacing) {
+    kv::ui::ScopedScript script;
+    script.strict();
+    {
+        // One pattern of 6 over 360 degrees: equal spacing cannot be turned off.
+        Modeless<CRepCirPatternDlg> dialog;
+        dialog.instanceCount = 6;
+        dialog.angle = kFullTurn;
+        dialog.equalSpacing = 1;
+        ASSERT_TRUE(dialog.Open());
+        const HWND hwnd = dialog.Hwnd();
+        EXPECT_EQ(Text(hwnd, 1001), CString(L"6"));
+        EXPECT_TRUE(Enabled(hwnd, 1011));
+        script.msgbox().text(L"Enter a value greater than *").answer(IDOK);
+        Click(hwnd, 1011);
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        EXPECT_EQ(::IsDlgButtonChecked(hwnd, 1011), BST_CHECKED);
+        // At 180 degrees it can.
+        Enter(hwnd, 489, L"180");
+        Click(hwnd, 1011);
+        EXPECT_EQ(::IsDlgButtonChecked(hwnd, 1011), BST_UNCHECKED);
+        ExpectEntry(hwnd, 1001, L"1001", false, L"Enter a value between *");
+        ExpectEntry(hwnd, 1001, L"1", true, L"");
+    }
+    {
+        // Several patterns: count and angle blank, equal spacing waits for an angle.
+        Modeless<CRepCirPatternDlg> dialog;
+        dialog.severalFeatures = true;
+        dialog.angle = kFullTurn;
+        ASSERT_TRUE(dialog.Open());
+        const HWND hwnd = dialog.Hwnd();
+        EXPECT_EQ(Text(hwnd, 1001), CString());
+        EXPECT_EQ(Text(hwnd, 489), CString());
+        EXPECT_FALSE(Enabled(hwnd, 1011));
+        Enter(hwnd, 489, L"90");
+        EXPECT_TRUE(Enabled(hwnd, 1011));
+    }
+    ExpectNoErrors();
+}
+
+TEST_F(PatternDialogTest, LinearNewValuesFromOneOrSeveralPatterns) {
+    kv::ui::ScopedScript script;
+    script.strict();
+    {
+        // One pattern without a second direction: count 1 and the first spacing.
+        Modeless<CRepLinPatternDlg> dialog;
+        dialog.FillFromFeature(4, 0, 0.01, 0, false, true, false);
+        ASSERT_TRUE(dialog.Open());
+        const HWND hwnd = dialog.Hwnd();
+        EXPECT_EQ(Text(hwnd, 1010), CString(L"1"));
+        EXPECT_EQ(Text(hwnd, 1013), Text(hwnd, 1004));
+        EXPECT_EQ(Selected(hwnd, 647), 2);
+        EXPECT_EQ(Selected(hwnd, 639), 1);
+        ExpectEntry(hwnd, 1004, L"0", false, L"Enter a value greater than *");
+    }
+    {
+        Modeless<CRepLinPatternDlg> dialog;
+        dialog.FillFromFeature(4, 3, 0.01, 0.02, true, true, true);
+        ASSERT_TRUE(dialog.Open());
+        const HWND hwnd = dialog.Hwnd();
+        for (int id : {1001, 1010, 1004, 1013})
+            EXPECT_EQ(Text(hwnd, id), CString()) << id;
+        EXPECT_EQ(Selected(hwnd, 639), 0);
+        EXPECT_EQ(Selected(hwnd, 647), 0);
+        dialog.UpdateData(TRUE);
+        EXPECT_TRUE(dialog.Spacing1Blank() && dialog.Spacing2Blank() && dialog.Count1Blank() &&
+                    dialog.Count2Blank());
+    }
+    ExpectNoErrors();
+}
+
+} // namespace pattern_dialogs
