@@ -2,6 +2,7 @@
 // document, the start of a check, and the host display the check changes and puts back.
 #pragma once
 
+#include "framework/docs/DNFpArray.h"
 #include "platform/mfc/Afx.h"
 #include "tools/mirroraudit/dnsckSelections.h"
 
@@ -41,8 +42,8 @@ public:
     virtual void RemovePlaneSurface();
     /// Refills the body states with the model's bodies and their visibility.
     virtual int CollectBodies() = 0;
-    /// Fills `items` with the items to check.
-    virtual int GetCheckItems(std::vector<IUnknown*>& items) = 0;
+    /// Appends the bodies to check to `items`, one reference each for the caller.
+    virtual int GetCheckItems(DNFpArray<IBody2*>& items) = 0;
     /// Adds the sketch and planar surface standing for the symmetry plane.
     virtual bool BuildPlaneSurface() = 0;
     /// Builds the mirror transform of the plane surface into the held transform.

@@ -12,7 +12,7 @@ int dnsckKvPrtDoc::CollectBodies() {
     return 0;
 }
 
-int dnsckKvPrtDoc::GetCheckItems(std::vector<IUnknown*>&) {
+int dnsckKvPrtDoc::GetCheckItems(DNFpArray<IBody2*>&) {
     return 0;
 }
 
@@ -21,3 +21,11 @@ bool dnsckKvPrtDoc::BuildPlaneSurface() {
 }
 
 void dnsckKvPrtDoc::BuildPlaneTransform() {}
+
+void dnsckKvPrtDoc::StartCheck() {
+    dnsckDoc::StartCheck();
+}
+
+int dnsckKvPrtDoc::OnPartEvent15() {
+    return 1;
+}

@@ -6,6 +6,7 @@
 
 #include "tools/mirroraudit/dnsckResultNodes.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct IModelDoc2;
 struct dnsckFaceResults {
     std::vector<FACENODE> selfSymmetric, unsymmetric, symmetricA, symmetricB, unsymmetricA, unsymmetricB,
         uniqueA, uniqueB;
+};
+
+/// The component result records of one assembly check: the two sides of each symmetric pair
+/// (same index, same count) and the components left without a mirror partner.
+struct dnsckComponentResults {
+    std::vector<std::unique_ptr<COMPONENTNODE>> pairsA, pairsB, unmatched;
 };
 
 class dnsckMirrorAudit {
