@@ -7,6 +7,8 @@
 struct ISketchManager;
 struct IFeatureManager;
 struct IDocOption;
+struct IMassProperty;
+struct IMeasure;
 
 struct IDocExtension : IDispatch {
     using ChainBase = IDispatch;
@@ -42,6 +44,9 @@ struct IDocExtension : IDispatch {
     /// values (VT_ARRAY | VT_R8) laid out as IBody2::IGetMassProperties, the volume at [3];
     /// status 2 and VT_EMPTY when the document has no solid body.
     virtual HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) = 0;
+    /// As the document's CreateMeasure and CreateMassProperty.
+    virtual HRESULT CreateMeasure(IMeasure** measure) = 0;
+    virtual HRESULT CreateMassProperty(IMassProperty** properties) = 0;
     /// Holds back (0) or resumes (non-zero) the redrawing of the document's views; recorded.
     virtual HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) = 0;
     virtual HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) = 0;

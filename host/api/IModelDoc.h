@@ -10,6 +10,8 @@ struct IDocOption;
 struct IDocExtension;
 struct IFeature;
 struct IFeatureManager;
+struct IMassProperty;
+struct IMeasure;
 struct IMathTransform;
 struct IModelView;
 struct INote;
@@ -277,6 +279,9 @@ struct IModelDoc2 : IModelDoc {
     // ---- mass, display, options and suppression of the selection ----
     /// As the extension's GetMassProperties, GraphicsUpdate and GetUserOption.
     virtual HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) = 0;
+    /// A new measurement object (IMeasure.h) and a new mass-property object (IMassProperty.h).
+    virtual HRESULT CreateMeasure(IMeasure** measure) = 0;
+    virtual HRESULT CreateMassProperty(IMassProperty** properties) = 0;
     virtual HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) = 0;
     virtual HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) = 0;
     virtual HRESULT GetUserOption(LONG id, IDocOption** option) = 0;

@@ -8,6 +8,7 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <GProp_PrincipalProps.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_SphericalSurface.hxx>
@@ -238,6 +239,43 @@ bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, 
         out[9] = -m(1, 2) * density;
         out[10] = -m(2, 3) * density;
         out[11] = -m(3, 1) * density;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool PrincipalAxes(const TopoDS_Shape& shape, double centre[3], double axes[9]) {
+    if (shape.IsNull())
+        return false;
+    try {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shape, props);
+        if (!(props.Mass() > 0))
+            return false;
+        const gp_Pnt c = props.CentreOfMass();
+        centre[0] = c.X();
+        centre[1] = c.Y();
+        centre[2] = c.Z();
+        const GProp_PrincipalProps principal = props.PrincipalProperties();
+        double moments[3];
+        principal.Moments(moments[0], moments[1], moments[2]);
+        const gp_Vec found[3] = {principal.FirstAxisOfInertia(), principal.SecondAxisOfInertia(),
+                                 principal.ThirdAxisOfInertia()};
+        int order[3] = {0, 1, 2};
+        std::stable_sort(order, order + 3, [&](int a, int b) { return moments[a] < moments[b]; });
+        for (int i = 0; i < 3; ++i) {
+            gp_Vec axis = found[order[i]].Normalized();
+            // OCCT picks either sense; a fixed one keeps the answers reproducible.
+            const double first = std::fabs(axis.X()) > 1e-12   ? axis.X()
+                                 : std::fabs(axis.Y()) > 1e-12 ? axis.Y()
+                                                               : axis.Z();
+            if (first < 0)
+                axis.Reverse();
+            axes[3 * i] = axis.X();
+            axes[3 * i + 1] = axis.Y();
+            axes[3 * i + 2] = axis.Z();
+        }
         return true;
     } catch (const Standard_Failure&) {
         return false;

@@ -35,6 +35,12 @@ public:
     HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) override {
         return document_ ? document_->GetMassProperties(option, status, values) : E_FAIL;
     }
+    HRESULT CreateMeasure(IMeasure** measure) override {
+        return document_ ? document_->CreateMeasure(measure) : E_FAIL;
+    }
+    HRESULT CreateMassProperty(IMassProperty** properties) override {
+        return document_ ? document_->CreateMassProperty(properties) : E_FAIL;
+    }
     HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) override {
         return document_ ? document_->get_EnableGraphicsUpdate(enabled) : E_FAIL;
     }

@@ -13,6 +13,7 @@
 #include "host/model/Feature.h"
 #include "host/model/FeatureManager.h"
 #include "host/model/HostObject.h"
+#include "host/model/Measures.h"
 #include "host/model/ModelView.h"
 #include "host/model/Notes.h"
 #include "host/model/SelectionManager.h"
@@ -246,6 +247,22 @@ public:
     HRESULT DeleteSelection(LONG option, VARIANT_BOOL* done) override;
     HRESULT GetTransform(IMathTransform** transform) override;
     HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) override;
+    HRESULT CreateMeasure(IMeasure** measure) override {
+        if (!measure)
+            return E_POINTER;
+        if (!open_)
+            return this->Log("CreateMeasure", E_FAIL);
+        *measure = new Measure(static_cast<IModelDoc2*>(this));
+        return this->Log("CreateMeasure", S_OK);
+    }
+    HRESULT CreateMassProperty(IMassProperty** properties) override {
+        if (!properties)
+            return E_POINTER;
+        if (!open_)
+            return this->Log("CreateMassProperty", E_FAIL);
+        *properties = new MassProperty;
+        return this->Log("CreateMassProperty", S_OK);
+    }
     HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) override;
     HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) override;
     HRESULT GetUserOption(LONG id, IDocOption** option) override;

@@ -203,6 +203,8 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, SetSketchSettingB, VT_BOOL, VTS_I4),
          KV_METHOD(D, FinishSketchCleanUp, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, GetMassProperties, VT_VARIANT, VTS_I4 VTS_PI4),
+         KV_METHOD(D, CreateMeasure, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, CreateMassProperty, VT_DISPATCH, VTS_NONE),
          KV_PROPERTY(D, EnableGraphicsUpdate, VT_BOOL),
          KV_METHOD(D, GetUserOption, VT_DISPATCH, VTS_I4),
          KV_METHOD(D, SuppressSelection, VT_BOOL, VTS_NONE),
@@ -241,6 +243,8 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
          KV_METHOD(E, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4 VTS_PI4),
          KV_METHOD(E, GetFeatureManager, VT_DISPATCH, VTS_NONE),
          KV_METHOD(E, GetMassProperties, VT_VARIANT, VTS_I4 VTS_PI4),
+         KV_METHOD(E, CreateMeasure, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, CreateMassProperty, VT_DISPATCH, VTS_NONE),
          KV_PROPERTY(E, EnableGraphicsUpdate, VT_BOOL), KV_METHOD(E, GetUserOption, VT_DISPATCH, VTS_I4),
          KV_METHOD(E, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE)});
     return table;
