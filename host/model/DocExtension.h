@@ -53,6 +53,30 @@ public:
     HRESULT GetSelectionSnapshot(IDispatch** snapshot) override {
         return document_ ? document_->GetSelectionSnapshot(snapshot) : E_FAIL;
     }
+    HRESULT GetItemCountOfType(BSTR typeName, LONG* count) override {
+        return document_ ? document_->GetItemCountOfType(typeName, count) : E_FAIL;
+    }
+    HRESULT GetItemAt(BSTR typeName, LONG index, IFeature** feature, BSTR* type, BSTR* name) override {
+        return document_ ? document_->GetItemAt(typeName, index, feature, type, name) : E_FAIL;
+    }
+    HRESULT GetFeatureAt(LONG index, IFeature** feature) override {
+        return document_ ? document_->GetFeatureAt(index, feature) : E_FAIL;
+    }
+    HRESULT InsertPlanarSurfaceFromSketch(VARIANT_BOOL* done) override {
+        return document_ ? document_->InsertPlanarSurfaceFromSketch(done) : E_FAIL;
+    }
+    HRESULT GetOptionsObject(IDocOptions** options) override {
+        return document_ ? document_->GetOptionsObject(options) : E_FAIL;
+    }
+    HRESULT GetViewSettings(IViewSettings** settings) override {
+        return document_ ? document_->GetViewSettings(settings) : E_FAIL;
+    }
+    HRESULT GetDisplayOptions(IDocOptions** options) override {
+        return document_ ? document_->GetDisplayOptions(options) : E_FAIL;
+    }
+    HRESULT GetFinalizer(IDocFinalizer** finalizer) override {
+        return document_ ? document_->GetFinalizer(finalizer) : E_FAIL;
+    }
 
 private:
     ~DocExtension() override = default;

@@ -8,6 +8,7 @@
 #include "host/builder/Builder.h"
 #include "host/model/Configuration.h"
 #include "host/model/DocExtension.h"
+#include "host/model/DocOptions.h"
 #include "host/model/Document.h"
 #include "host/model/EventSource.h"
 #include "host/model/Feature.h"
@@ -277,6 +278,39 @@ public:
     HRESULT GetFirstAnnotationOwner(IDispatch** owner) override;
     HRESULT GetSelectionSnapshot(IDispatch** snapshot) override;
     HRESULT SetDisplayMode(LONG mode, VARIANT_BOOL on) override;
+    HRESULT GetItemCountOfType(BSTR typeName, LONG* count) override;
+    HRESULT GetItemAt(BSTR typeName, LONG index, IFeature** feature, BSTR* type, BSTR* name) override;
+    HRESULT GetFeatureAt(LONG index, IFeature** feature) override;
+    HRESULT InsertPlanarSurfaceFromSketch(VARIANT_BOOL* done) override {
+        return sketches_->InsertPlanarSurfaceFromSketch(done);
+    }
+    HRESULT GetOptionsObject(IDocOptions** options) override {
+        return open_ ? HandOut(static_cast<IDocOptions*>(options_.Get()), options) : E_FAIL;
+    }
+    HRESULT GetViewSettings(IViewSettings** settings) override {
+        return open_ ? HandOut(static_cast<IViewSettings*>(viewSettings_.Get()), settings) : E_FAIL;
+    }
+    HRESULT GetDisplayOptions(IDocOptions** options) override { return GetOptionsObject(options); }
+    HRESULT GetFinalizer(IDocFinalizer** finalizer) override {
+        return open_ ? HandOut(static_cast<IDocFinalizer*>(finalizer_.Get()), finalizer) : E_FAIL;
+    }
+    HRESULT DisplayUpdate(LONG value) override {
+        return this->Log("DisplayUpdate", open_ ? S_OK : E_FAIL, value);
+    }
+    HRESULT GetActiveEntryIndex(LONG* index) override;
+    HRESULT SetActiveEntryIndex(LONG index) override;
+    HRESULT GetEntryNames(VARIANT* names) override;
+    HRESULT GetEntryState(LONG index, VARIANT_BOOL* on) override;
+    HRESULT SetEntryState(LONG index, VARIANT_BOOL on) override;
+    HRESULT InsertRefPlaneThroughPoints(const double* points, LONG option, IRefPlane** plane) override {
+        return sketches_->InsertRefPlaneThroughPoints(points, option, plane);
+    }
+    /// The named entries the entry calls read and change (fixtures set them).
+    struct NamedEntry {
+        std::wstring name;
+        bool on = true;
+    };
+    std::vector<NamedEntry>& NamedEntries() { return entries_; }
     std::vector<ShownBody>& ShownBodies() override { return shownBodies_; }
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
@@ -465,6 +499,11 @@ private:
     ModelView* activeView_ = nullptr;
     bool graphicsUpdate_ = true; ///< recorded: the stand-in's views draw nothing on their own
     kv::ComPtr<DocExtension> extension_;
+    kv::ComPtr<DocOptions> options_;
+    kv::ComPtr<ViewSettings> viewSettings_;
+    kv::ComPtr<DocFinalizer> finalizer_;
+    std::vector<NamedEntry> entries_;
+    LONG activeEntry_ = 0;
     kv::ComPtr<ConfigurationManager> configurationManager_;
     kv::ComPtr<SelectionManager> selectionManager_;
     std::array<kv::ComPtr<UserUnit>, 2> units_;
