@@ -18,6 +18,11 @@ struct IFeature;
 struct IMathUtility;
 struct IMathTransform;
 
+/// Shows text `id` of the tool's resource library through the host's user message.
+void dnsckSendUserMessage(UINT id);
+/// A VT_ARRAY | VT_R8 variant of the values; the caller clears it.
+VARIANT dnsckDoublesToVariant(const double* values, int count);
+
 /// Cleared around each visibility change the tool makes, so the host events it causes are not
 /// handed to the page.
 extern int dnsckRebuildNotify;
@@ -66,6 +71,16 @@ public:
     IModelDoc2* GetHostDoc() const { return m_hostDoc; }
     CKvModelDoc* GetOwningDoc() const { return m_owner; }
     bool HasSeveralBodies() const { return m_severalBodies != 0; }
+    /// The label and the callout the result tree selects entities with; null when absent.
+    IUnknown* GetEntityLabel() const { return m_label; }
+    IUnknown* GetCallout() const { return m_callout; }
+    /// Makes `body` (null allowed) the body to check, holding a reference to it.
+    void SetBody(IBody2* body);
+    void SetCounts(int unique, int symmetric, int unsymmetric) {
+        m_uniqueCount = unique;
+        m_symmetricCount = symmetric;
+        m_unsymmetricCount = unsymmetric;
+    }
 
     /// The largest absolute value of the three.
     static double LargestMagnitude(double a, double b, double c);
@@ -103,8 +118,18 @@ public:
     void EndCheck();
 
 protected:
-    /// The page of this kind of document; null until a page exists.
-    virtual dnPMPageMirrorAudit* CreatePage(const CString& title) { return nullptr; }
+    /// Records `body` with its visibility (the caller's reference stays the caller's); a body
+    /// the host reports unusable is hidden, a usable one counts as an item.
+    void RecordBody(IBody2* body);
+    /// The coordinate system the check builds on the selected corner (vertex mark 1, edges marks
+    /// 2 and 4) becomes the held math utility and plane transform.
+    void BuildTransformFromSelection();
+    /// The text telling that no plane is defined, by the plane definition setting.
+    static UINT NoPlaneText();
+    /// A new page of this kind of document (part or assembly page); null when none can be made.
+    virtual dnPMPageMirrorAudit* CreatePage(const CString& title);
+    /// Deletes the page (the member is cleared first, so nothing reaches a page being deleted).
+    void DestroyPage();
     void ResetState();
 
     CKvModelDoc* m_owner = nullptr;
