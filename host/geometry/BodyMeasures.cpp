@@ -54,19 +54,28 @@ public:
         Offer(curve->Value(first));
         Offer(curve->Value(last));
         const Handle(Geom_Curve) basis = BasisCurve(curve);
-        if (auto circle = Handle(Geom_Circle)::DownCast(basis); !circle.IsNull()) {
-            const gp_Ax2 ax = circle->Position();
-            const double a = d_.Dot(ax.XDirection()), b = d_.Dot(ax.YDirection());
-            if (std::hypot(a, b) > 0)
+        // A circle or ellipse peaks where its tangent is square to the direction. One square to
+        // the direction ties at every point: then the points the coordinate rule prefers, the
+        // lowest along x, y and z, are the candidates.
+        auto offerConic = [&](const gp_Ax2& ax, double xRadius, double yRadius) {
+            auto peak = [&](const gp_Vec& along) {
+                const double a = along.Dot(ax.XDirection()) * xRadius,
+                             b = along.Dot(ax.YDirection()) * yRadius;
+                if (std::hypot(a, b) <= kTieTolerance * along.Magnitude() * std::max(xRadius, yRadius))
+                    return false;
                 OfferAngle(curve, first, last, std::atan2(b, a));
+                return true;
+            };
+            if (!peak(d_))
+                for (const gp_Vec& lowest : {gp_Vec(-1, 0, 0), gp_Vec(0, -1, 0), gp_Vec(0, 0, -1)})
+                    peak(lowest);
+        };
+        if (auto circle = Handle(Geom_Circle)::DownCast(basis); !circle.IsNull()) {
+            offerConic(circle->Position(), circle->Radius(), circle->Radius());
             return;
         }
         if (auto ellipse = Handle(Geom_Ellipse)::DownCast(basis); !ellipse.IsNull()) {
-            const gp_Ax2 ax = ellipse->Position();
-            const double a = d_.Dot(ax.XDirection()) * ellipse->MajorRadius();
-            const double b = d_.Dot(ax.YDirection()) * ellipse->MinorRadius();
-            if (std::hypot(a, b) > 0)
-                OfferAngle(curve, first, last, std::atan2(b, a));
+            offerConic(ellipse->Position(), ellipse->MajorRadius(), ellipse->MinorRadius());
             return;
         }
         if (IdentifyCurve(curve) == kCurveLine)
@@ -115,12 +124,14 @@ public:
     const gp_Pnt& Best() const { return *best_; }
 
 private:
+    /// The coordinate rule; coordinates within the tie tolerance count as equal, so that rounding
+    /// in a moved or mirrored copy does not pick another point.
     static bool Lower(const gp_Pnt& a, const gp_Pnt& b) {
-        if (a.X() != b.X())
+        if (std::fabs(a.X() - b.X()) > kTieTolerance)
             return a.X() < b.X();
-        if (a.Y() != b.Y())
+        if (std::fabs(a.Y() - b.Y()) > kTieTolerance)
             return a.Y() < b.Y();
-        return a.Z() < b.Z();
+        return a.Z() < b.Z() - kTieTolerance;
     }
 
     /// A circle or ellipse peaks at `angle` (and its period copies); offered when inside the range.

@@ -25,8 +25,6 @@ constexpr LONG kMessageIcon = 2;
 constexpr LONG kMessageButtons = 2;
 /// A piece whose extreme points stay this close to the plane lies in it and takes no side.
 constexpr double kSideTolerance = 1e-4;
-/// Mirrors about the plane frame's XY plane: rotation diag(1, 1, -1), no translation, scale 1.
-constexpr double kMirrorZ[16] = {1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0};
 
 void ReleaseFaces(int count, IFace2**& faces) {
     for (int i = 0; i < count && faces; ++i)

@@ -57,6 +57,8 @@ public:
     virtual bool FromPlaneFrame() = 0;
 
 protected:
+    /// Mirrors about the plane frame's XY plane: rotation diag(1, 1, -1), no translation, scale 1.
+    static constexpr double kMirrorZ[16] = {1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0};
     /// Gives the body's faces the ids 1, 2, 3, ... in face order, keeping their own ids to put
     /// back when the engine ends.
     void NumberFaces();
