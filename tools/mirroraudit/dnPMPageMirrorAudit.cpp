@@ -11,6 +11,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/IVertex.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "platform/base/Format.h"
@@ -579,29 +580,107 @@ void dnPMPageMirrorAudit::ReselectBody() {
     body->Select(VARIANT_TRUE, kBodyMark, &selected);
 }
 
+namespace {
+
+/// The body a picked face or vertex lies on (for a vertex, the body of its first face); null when
+/// there is none.
+kv::ComPtr<IBody2> BodyOf(IUnknown* entity) {
+    kv::ComPtr<IBody2> body;
+    kv::ComPtr<IFace2> face;
+    if (entity &&
+        SUCCEEDED(entity->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) &&
+        face) {
+        face->IGetBody(body.GetAddressOf());
+        return body;
+    }
+    kv::ComPtr<IVertex> vertex;
+    if (!entity ||
+        FAILED(entity->QueryInterface(IID_IVertex, reinterpret_cast<void**>(vertex.GetAddressOf()))) ||
+        !vertex)
+        return body;
+    VARIANT faces;
+    VariantInit(&faces);
+    if (SUCCEEDED(vertex->GetFaces(&faces)) && (V_VT(&faces) & VT_ARRAY) &&
+        kv::com::SafeArrayCount(V_ARRAY(&faces)) > 0) {
+        LONG first = 0;
+        IDispatch* element = nullptr;
+        if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&faces), &first, &element)) && element) {
+            element->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()));
+            element->Release();
+        }
+    }
+    VariantClear(&faces);
+    if (face)
+        face->IGetBody(body.GetAddressOf());
+    return body;
+}
+
+/// The solid body of the entity; null for a sheet or wire body.
+kv::ComPtr<IBody2> SolidBodyOf(IUnknown* entity) {
+    kv::ComPtr<IBody2> body = BodyOf(entity);
+    LONG type = -1;
+    if (body && (FAILED(body->GetType(&type)) || type != 0))
+        body = nullptr;
+    return body;
+}
+
+} // namespace
+
 void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& list) {
     m_pendingDeselect = 0;
     if (list.empty())
         return;
+    kv::ComPtr<IBody2> body(m_document ? m_document->GetBody() : nullptr);
+    const bool bodyKnown = body != nullptr;
+    const bool manyBodies = !m_assembly && m_document && m_document->GetItemCount() > 1;
     const dnsckSelItem& last = list.back();
-    const long mode = last.type == kPlaneType ? 0 : last.type == kFaceType ? 1 : 2;
-    m_definedBy.SetCurSel(static_cast<short>(mode));
-    ChangePlaneDefinition(mode);
-    // The plane entities are picked again into the plane entity box; each request's own
-    // selection notification is skipped.
+    long mode = -1;
+    if (last.type == kPlaneType) {
+        mode = 0;
+    } else if (last.type == kFaceType) {
+        mode = 1;
+        if (!body && manyBodies)
+            body = SolidBodyOf(last.entity);
+    } else if (last.type == kVertexType || last.type == kPointType) {
+        mode = 2;
+        if (last.type == kVertexType && !body && manyBodies)
+            body = SolidBodyOf(last.entity);
+    }
+    VARIANT_BOOL done = VARIANT_FALSE;
+    // The body goes into the body box through the host's own notification.
+    if (body && !bodyKnown)
+        body->Select(VARIANT_TRUE, kBodyMark, &done);
+    if (mode >= 0) {
+        m_definedBy.SetCurSel(static_cast<short>(mode));
+        ChangePlaneDefinition(mode);
+    }
+    // The entities are picked again, the most recent first, so that they land in the plane
+    // entity box; each request's own selection notification is skipped. The two most recent
+    // faces or vertices are asked twice while they lie on the body.
+    bool allOnBody = true;
+    int position = 0;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        ++position;
         kv::ComPtr<IEntity> entity;
         if (it->entity)
             it->entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
-        if (!entity)
-            continue;
-        VARIANT_BOOL done = VARIANT_FALSE;
-        if (it->type == kPlaneType || it->type == kPointType) {
+        if (it->type == kFaceType || it->type == kVertexType) {
+            if (body ? BodyOf(it->entity).Get() != body.Get() : manyBodies)
+                allOnBody = false;
+            if (!entity)
+                continue;
+            dnsckSelectNotify = 0;
+            entity->Select(VARIANT_TRUE, 0, &done);
+            if (position <= 2 && allOnBody) {
+                dnsckSelectNotify = 0;
+                entity->Select(VARIANT_TRUE, 0, &done);
+            }
+        } else if (entity) {
             dnsckSelectNotify = 0;
             entity->DeSelect(&done);
+            dnsckSelectNotify = 0;
+            entity->Select(VARIANT_TRUE, 0, &done);
         }
-        dnsckSelectNotify = 0;
-        entity->Select(VARIANT_TRUE, 0, &done);
     }
     if (NeedsBodyChoice() && m_bodyBox.GetItemCount() == 0) {
         m_bodyBox.SetSelectionFocus();

@@ -175,6 +175,8 @@ double dnsckDoc::LargestMagnitude(double a, double b, double c) {
 void dnsckDoc::OnSelectionChanged() {
     if (m_page && dnsckSelectNotify) {
         m_selections.Refresh();
+        if (!m_pageUpdate)
+            m_page->ApplyHostSelection(m_selections.GetSelectionList());
     }
     dnsckSelectNotify = 1;
 }
@@ -186,6 +188,8 @@ int dnsckDoc::OnSelectionNotify() {
 }
 
 int dnsckDoc::ForwardRebuildNotify(long, long, IUnknown*) {
+    if (dnsckRebuildNotify && m_body && m_page)
+        m_page->ReselectBody();
     return 1;
 }
 
