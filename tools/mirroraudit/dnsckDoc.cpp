@@ -526,8 +526,13 @@ void dnsckDoc::BuildTransformFromSelection() {
     if (!m_mathUtility)
         return;
     VARIANT data = dnsckDoublesToVariant(values, 16);
-    m_mathUtility->CreateTransform(data, &m_planeTransform);
+    kv::ComPtr<IMathTransform> toModel;
+    m_mathUtility->CreateTransform(data, toModel.GetAddressOf());
     VariantClear(&data);
+    // The host's coordinate system takes points of its frame into the model; the engine moves
+    // the body the other way, into the frame.
+    if (toModel)
+        toModel->Inverse(&m_planeTransform);
 }
 
 UINT dnsckDoc::NoPlaneText() {

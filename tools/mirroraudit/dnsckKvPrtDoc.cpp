@@ -144,6 +144,7 @@ bool dnsckKvPrtDoc::RunCheck() {
     dnsckShowProgress(2, 100, L"");
     if (!m_planeSurface || !m_planeTransform || !progress.Continue())
         return false;
+    FindHeldBodyAgain();
     kv::ComPtr<IFace2> face;
     m_planeSurface->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()));
     bool finished = false;
@@ -257,6 +258,23 @@ void dnsckKvPrtDoc::BuildPlaneTransform() {
     SelectEntity(shared.Get(), true, 1);
     dnsckSelectNotify = 1;
     BuildTransformFromSelection();
+}
+
+void dnsckKvPrtDoc::FindHeldBodyAgain() {
+    BSTR name = nullptr;
+    if (!m_body || FAILED(m_body->get_Name(&name)))
+        return;
+    DNFpArray<IBody2*> bodies;
+    CollectPartEntities(bodies);
+    for (int i = 0; i < bodies.GetSize(); ++i) {
+        IBody2* body = *bodies.ElementAt(i);
+        BSTR other = nullptr;
+        if (SUCCEEDED(body->get_Name(&other)) && CString(other ? other : L"") == CString(name ? name : L""))
+            SetBody(body);
+        SysFreeString(other);
+        body->Release();
+    }
+    SysFreeString(name);
 }
 
 int dnsckKvPrtDoc::CollectBodies() {

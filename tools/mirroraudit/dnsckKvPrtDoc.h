@@ -33,5 +33,9 @@ public:
     int OnPartEvent15() override;
 
 private:
+    /// The held body again, by its name: making the plane surface rebuilds the part, and the
+    /// rebuilt body is a new object.
+    void FindHeldBodyAgain();
+
     dnsckFaceResults m_faceResults;
 };

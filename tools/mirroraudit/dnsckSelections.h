@@ -60,12 +60,22 @@ public:
     void SetMode(int mode) { m_mode = mode; }
 
 private:
+    /// Mode 1: a reference plane midway between the last two picks when they are parallel.
+    void BuildMidPlane();
+    /// Mode 2: a plane through the midpoint of the last two points, square to their line.
+    void BuildBisector();
+    /// The last two picks (last first), after removing a plane built before; false when there
+    /// are not two or no check document is active.
+    bool BeginConstruction(IUnknown*& a, IUnknown*& b);
+    /// Keeps `plane` with its feature (the newest reference plane) as the built plane.
+    void TakeBuiltPlane(IRefPlane* plane);
     void ReleaseItems();
     void SetPlane(IRefPlane* plane, IFeature* feature);
 
     IRefPlane* m_refPlane = nullptr;
     IFeature* m_planeEntity = nullptr;
     int m_mode = 2;
+    bool m_built = false;
     std::vector<dnsckSelItem> m_all;
     std::vector<dnsckSelItem> m_current;
 };

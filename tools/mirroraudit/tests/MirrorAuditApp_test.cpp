@@ -3,9 +3,14 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
+#include "host/api/IEdge.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/IRefGeometry.h"
+#include "host/api/ISelectionManager.h"
+#include "host/api/IVertex.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
@@ -19,11 +24,14 @@
 #include "platform/win32/Registry.h"
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
+#include "tools/mirroraudit/dnsckKvPrtDoc.h"
 #include "tools/mirroraudit/dnsckResultNodes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -388,3 +396,200 @@ TEST_F(MirrorAuditAppTest, IsolateBodyHidesEveryOtherBody) {
 }
 
 } // namespace
+
+namespace {
+
+/// "type name" of every feature of the document's tree, sub-features after their feature.
+std::vector<std::wstring> TreeOf(IModelDoc2* doc) {
+    std::vector<std::wstring> tree;
+    for (LONG i = 0;; ++i) {
+        kv::ComPtr<IFeature> feature;
+        if (doc->GetFeatureAt(i, feature.GetAddressOf()) != S_OK || !feature)
+            break;
+        BSTR type = nullptr, name = nullptr;
+        feature->GetTypeName(&type);
+        feature->get_Name(&name);
+        tree.push_back(std::wstring(type ? type : L"") + L" " + (name ? name : L""));
+        SysFreeString(type);
+        SysFreeString(name);
+    }
+    return tree;
+}
+
+/// A 100 × 40 × 10 mm block centred on "Right Plane".
+DocumentData CentredBlock() {
+    PartBuilder part;
+    part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(-0.05, 0, 0.05, 0.04), 0.01);
+    return part.Document();
+}
+
+bool Select(IModelDoc2* doc, const wchar_t* name, const wchar_t* type, bool append) {
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    doc->SelectByID(kv::testing::Text(name), kv::testing::Text(type), 0, 0, 0, append ? 1 : 0, 0, nullptr, 0,
+                    &selected);
+    return selected != VARIANT_FALSE;
+}
+
+} // namespace
+
+TEST_F(MirrorAuditAppTest, APartRunDeletesExactlyTheGeometryItMadeAndKeepsTheUsersOwn) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = Open(CentredBlock(), "centred.kvlprt");
+    ASSERT_TRUE(doc);
+    const std::vector<std::wstring> before = TreeOf(doc.Get());
+    auto* check = dynamic_cast<dnsckKvPrtDoc*>(g_pSCKApp->GetActiveCheckDoc());
+    ASSERT_NE(check, nullptr);
+    check->StartCheck();
+    ASSERT_NE(check->GetPMPage(), nullptr);
+    check->SetPlaneDefinition(0);
+    ASSERT_TRUE(Select(doc.Get(), L"Right Plane", L"PLANE", false));
+    check->OnSelectionChanged();
+    ASSERT_TRUE(check->RunCheck());
+    EXPECT_TRUE(check->HasFinishedRun());
+    const dnsckFaceResults results = check->TakeFaceResults();
+    // The four faces the plane cuts are their own mirror images; the two ends are a pair.
+    EXPECT_EQ(results.selfSymmetric.size(), 4u);
+    EXPECT_EQ(results.symmetricA.size(), 1u);
+    EXPECT_EQ(results.symmetricB.size(), 1u);
+    EXPECT_TRUE(results.unsymmetric.empty() && results.uniqueA.empty() && results.uniqueB.empty());
+    // The sketch, surface and coordinate system of the run are gone, the user's sketch stays.
+    EXPECT_EQ(TreeOf(doc.Get()), before);
+    check->ResetCheck();
+    EXPECT_EQ(check->GetBody(), nullptr);
+}
+
+TEST_F(MirrorAuditAppTest, ThePlaneFollowsItsDefinitionAndOnlyABuiltPlaneIsDeleted) {
+    ASSERT_TRUE(Start());
+    PartBuilder builder;
+    builder.Extrude(L"Cube", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.04), 0.04);
+    kv::ComPtr<IModelDoc2> doc = Open(builder.Document(), "planes.kvlprt");
+    ASSERT_TRUE(doc);
+    auto* check = dynamic_cast<dnsckDoc*>(g_pSCKApp->GetActiveCheckDoc());
+    ASSERT_NE(check, nullptr);
+    check->StartCheck();
+    const std::vector<std::wstring> before = TreeOf(doc.Get());
+
+    // The cube's vertices and faces, found by where they lie.
+    std::vector<kv::ComPtr<IVertex>> vertices;
+    std::vector<kv::ComPtr<IFace2>> faces;
+    {
+        std::vector<kv::ComPtr<IFace2>> first = FirstFaces(doc.Get());
+        ASSERT_FALSE(first.empty());
+        for (kv::ComPtr<IFace2> face = first[0]; face;) {
+            faces.push_back(face);
+            VARIANT edges;
+            VariantInit(&edges);
+            face->GetEdges(&edges);
+            for (LONG i = 0; V_VT(&edges) & VT_ARRAY && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&edges)));
+                 ++i) {
+                IDispatch* element = nullptr;
+                SafeArrayGetElement(V_ARRAY(&edges), &i, &element);
+                kv::ComPtr<IEdge> edge;
+                element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+                element->Release();
+                kv::ComPtr<IVertex> ends[2];
+                edge->IGetStartVertex(ends[0].GetAddressOf());
+                edge->IGetEndVertex(ends[1].GetAddressOf());
+                for (auto& end : ends)
+                    if (end && std::find(vertices.begin(), vertices.end(), end) == vertices.end())
+                        vertices.push_back(end);
+            }
+            VariantClear(&edges);
+            kv::ComPtr<IFace2> next;
+            face->IGetNextFace(next.GetAddressOf());
+            face = next;
+        }
+    }
+    auto vertexAt = [&](std::array<double, 3> at) -> IUnknown* {
+        for (auto& vertex : vertices) {
+            double p[3];
+            vertex->IGetPoint(p);
+            if (std::fabs(p[0] - at[0]) + std::fabs(p[1] - at[1]) + std::fabs(p[2] - at[2]) < 1e-9)
+                return vertex.Get();
+        }
+        return nullptr;
+    };
+    auto faceAtZ = [&](double z) -> IUnknown* {
+        for (auto& face : faces) {
+            double box[6];
+            face->IGetBox(box);
+            if (std::fabs(box[2] - z) < 1e-9 && std::fabs(box[5] - z) < 1e-9)
+                return face.Get();
+        }
+        return nullptr;
+    };
+    kv::ComPtr<IFeature> frontPlane, topPlane;
+    ASSERT_TRUE(Select(doc.Get(), L"Front Plane", L"PLANE", false));
+    ASSERT_TRUE(Select(doc.Get(), L"Top Plane", L"PLANE", true));
+    {
+        kv::ComPtr<IDispatch> object;
+        kv::ComPtr<ISelectionManager> selection;
+        doc->GetSelectionManager(selection.GetAddressOf());
+        selection->GetSelectedObject(1, -1, object.GetAddressOf());
+        object.As(frontPlane);
+        selection->GetSelectedObject(2, -1, object.ReleaseAndGetAddressOf());
+        object.As(topPlane);
+    }
+
+    const struct {
+        const char* what;
+        int mode;
+        std::vector<std::pair<int, IUnknown*>> picks; ///< type code and entity, in order
+        bool made;
+        std::array<double, 3> on;     ///< a point of the plane
+        std::array<double, 3> normal; ///< up to its sense
+    } cases[] = {
+        {"selected plane", 0, {{4, frontPlane.Get()}}, true, {0, 0, 0}, {0, 0, 1}},
+        {"bisector of two vertices",
+         2,
+         {{3, vertexAt({0, 0, 0})}, {3, vertexAt({0.04, 0, 0})}},
+         true,
+         {0.02, 0, 0},
+         {1, 0, 0}},
+        {"bisector of a line along (1, 1, 1)",
+         2,
+         {{3, vertexAt({0, 0, 0})}, {3, vertexAt({0.04, 0.04, 0.04})}},
+         true,
+         {0.02, 0.02, 0.02},
+         {1 / std::sqrt(3.0), 1 / std::sqrt(3.0), 1 / std::sqrt(3.0)}},
+        {"only the last two count",
+         2,
+         {{3, vertexAt({0.04, 0.04, 0})}, {3, vertexAt({0, 0, 0.04})}, {3, vertexAt({0, 0.04, 0.04})}},
+         true,
+         {0, 0.02, 0.04},
+         {0, 1, 0}},
+        {"one point", 2, {{3, vertexAt({0, 0, 0})}}, false, {}, {}},
+        {"mid-plane of two parallel faces",
+         1,
+         {{2, faceAtZ(0)}, {2, faceAtZ(0.04)}},
+         true,
+         {0, 0, 0.02},
+         {0, 0, 1}},
+        {"a plane and a face square to it", 1, {{4, topPlane.Get()}, {2, faceAtZ(0.04)}}, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dnsckSelections* selections = check->GetItemList();
+        selections->Clear();
+        check->SetPlaneDefinition(c.mode);
+        for (const auto& [type, entity] : c.picks) {
+            ASSERT_NE(entity, nullptr);
+            selections->AddUnique(type, entity);
+        }
+        selections->ResolvePlane();
+        IRefPlane* plane = selections->GetRefPlane();
+        ASSERT_EQ(selections->GetPlaneEntity() != nullptr && plane != nullptr, c.made);
+        if (c.made) {
+            double record[9] = {};
+            plane->GetRecord(record);
+            const double along = record[3] * c.normal[0] + record[4] * c.normal[1] + record[5] * c.normal[2];
+            EXPECT_NEAR(std::fabs(along), 1.0, 1e-9);
+            EXPECT_NEAR((c.on[0] - record[0]) * record[3] + (c.on[1] - record[1]) * record[4] +
+                            (c.on[2] - record[2]) * record[5],
+                        0.0, 1e-9);
+        }
+        selections->DeleteBuiltPlane();
+        // A built plane goes again; a selected one is never deleted.
+        EXPECT_EQ(TreeOf(doc.Get()), before);
+    }
+}
