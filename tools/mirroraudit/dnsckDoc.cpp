@@ -6,6 +6,8 @@
 #include "framework/docs/CKvPartDoc.h"
 #include "host/api/IBody.h"
 #include "host/api/IDocOptions.h"
+#include "host/api/IEdge.h"
+#include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IMathUtility.h"
@@ -13,6 +15,7 @@
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/IRefGeometry.h"
+#include "host/api/IVertex.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
@@ -45,7 +48,9 @@ constexpr long kDocToggleB = 196;
 constexpr LONG kViewFlag = 1;
 constexpr LONG kCheckViewMode = 5;
 
-bool ReadDoubles(const VARIANT& value, std::vector<double>& out) {
+} // namespace
+
+bool dnsckVariantToDoubles(const VARIANT& value, std::vector<double>& out) {
     if (V_VT(&value) != (VT_ARRAY | VT_R8))
         return false;
     const ULONG count = kv::com::SafeArrayCount(V_ARRAY(&value));
@@ -56,6 +61,8 @@ bool ReadDoubles(const VARIANT& value, std::vector<double>& out) {
     SafeArrayUnaccessData(V_ARRAY(&value));
     return true;
 }
+
+namespace {
 
 bool IsVisible(IBody2* body) {
     VARIANT_BOOL visible = VARIANT_FALSE;
@@ -266,8 +273,8 @@ void dnsckDoc::SaveDisplayState() {
         VARIANT record;
         VariantInit(&record);
         std::vector<double> values;
-        if (SUCCEEDED(m_hostDoc->GetMaterialPropertyValues(&record)) && ReadDoubles(record, values) &&
-            values.size() >= 9)
+        if (SUCCEEDED(m_hostDoc->GetMaterialPropertyValues(&record)) &&
+            dnsckVariantToDoubles(record, values) && values.size() >= 9)
             m_display.ninthValue = values[8];
         VariantClear(&record);
     }
@@ -329,8 +336,9 @@ void dnsckDoc::RestoreDisplayState() {
         VARIANT record;
         VariantInit(&record);
         std::vector<double> values;
-        if (SUCCEEDED(m_hostDoc->GetMaterialPropertyValues(&record)) && ReadDoubles(record, values) &&
-            values.size() >= 9 && values[8] != m_display.ninthValue) {
+        if (SUCCEEDED(m_hostDoc->GetMaterialPropertyValues(&record)) &&
+            dnsckVariantToDoubles(record, values) && values.size() >= 9 &&
+            values[8] != m_display.ninthValue) {
             values[8] = m_display.ninthValue;
             VARIANT changed = dnsckDoublesToVariant(values.data(), static_cast<int>(values.size()));
             VARIANT_BOOL done = VARIANT_FALSE;
@@ -564,4 +572,45 @@ VARIANT dnsckDoublesToVariant(const double* values, int count) {
     V_VT(&out) = VT_ARRAY | VT_R8;
     V_ARRAY(&out) = array;
     return out;
+}
+
+bool dnsckDoc::FindSurfaceCorner(kv::ComPtr<IEdge>& first, kv::ComPtr<IEdge>& adjacent,
+                                 kv::ComPtr<IVertex>& shared) {
+    kv::ComPtr<IFace2> face;
+    if (!m_planeSurface ||
+        FAILED(m_planeSurface->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) ||
+        !face)
+        return false;
+    std::vector<kv::ComPtr<IEdge>> edges;
+    VARIANT list;
+    VariantInit(&list);
+    if (SUCCEEDED(face->GetEdges(&list)) && (V_VT(&list) & VT_ARRAY)) {
+        const LONG count = static_cast<LONG>(kv::com::SafeArrayCount(V_ARRAY(&list)));
+        for (LONG i = 0; i < count && i < 4; ++i) {
+            IDispatch* element = nullptr;
+            kv::ComPtr<IEdge> edge;
+            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) && element) {
+                element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+                element->Release();
+            }
+            edges.push_back(edge);
+        }
+    }
+    VariantClear(&list);
+    auto vertexOf = [](IEdge* edge, bool end) {
+        kv::ComPtr<IVertex> vertex;
+        if (edge)
+            end ? edge->IGetEndVertex(vertex.GetAddressOf()) : edge->IGetStartVertex(vertex.GetAddressOf());
+        return vertex;
+    };
+    if (edges.empty() || !edges[0] || !(shared = vertexOf(edges[0].Get(), true)))
+        return false;
+    first = edges[0];
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        if (edges[i] && (vertexOf(edges[i].Get(), false).Get() == shared.Get() ||
+                         vertexOf(edges[i].Get(), true).Get() == shared.Get())) {
+            adjacent = edges[i];
+            return true;
+        }
+    return false;
 }

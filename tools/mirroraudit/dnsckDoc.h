@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/docs/DNFpArray.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 #include "tools/mirroraudit/dnsckSelections.h"
 
@@ -17,11 +18,15 @@ struct IBody2;
 struct IFeature;
 struct IMathUtility;
 struct IMathTransform;
+struct IEdge;
+struct IVertex;
 
 /// Shows text `id` of the tool's resource library through the host's user message.
 void dnsckSendUserMessage(UINT id);
 /// A VT_ARRAY | VT_R8 variant of the values; the caller clears it.
 VARIANT dnsckDoublesToVariant(const double* values, int count);
+/// The values of a VT_ARRAY | VT_R8 variant; false for another kind.
+bool dnsckVariantToDoubles(const VARIANT& value, std::vector<double>& out);
 
 /// Cleared around each visibility change the tool makes, so the host events it causes are not
 /// handed to the page.
@@ -124,6 +129,10 @@ protected:
     /// The coordinate system the check builds on the selected corner (vertex mark 1, edges marks
     /// 2 and 4) becomes the held math utility and plane transform.
     void BuildTransformFromSelection();
+    /// The corner of the held plane surface the plane's coordinate system stands on: edge 0, the
+    /// first of edges 1 to 3 that shares edge 0's end vertex, and that vertex.
+    bool FindSurfaceCorner(kv::ComPtr<IEdge>& first, kv::ComPtr<IEdge>& adjacent,
+                           kv::ComPtr<IVertex>& shared);
     /// The text telling that no plane is defined, by the plane definition setting.
     static UINT NoPlaneText();
     /// A new page of this kind of document (part or assembly page); null when none can be made.

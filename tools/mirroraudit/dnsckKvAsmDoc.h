@@ -47,6 +47,8 @@ public:
 
 private:
     void ReleaseSheet();
+    /// The bodies of the components the host reports usable (borrowed from the wrapper).
+    std::vector<IBody2*> CountableBodies();
 
     IBody2* m_sheet = nullptr;
     double m_savedAppearance[9] = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};

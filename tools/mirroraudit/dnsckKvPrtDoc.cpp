@@ -34,54 +34,6 @@ constexpr UINT kIdsBodyError = 129;
 // More bodies than this are checked only when the user agrees.
 constexpr int kBodyLimit = 50;
 
-/// A point through the 16 host transform values: p' = (p M) s + t.
-std::array<double, 3> Transformed(const double* m, const double p[3]) {
-    std::array<double, 3> out{};
-    for (int j = 0; j < 3; ++j)
-        out[j] = (p[0] * m[j] + p[1] * m[3 + j] + p[2] * m[6 + j]) * m[12] + m[9 + j];
-    return out;
-}
-
-/// The face's edges, one reference each.
-std::vector<kv::ComPtr<IEdge>> EdgesOf(IFace2* face) {
-    std::vector<kv::ComPtr<IEdge>> edges;
-    VARIANT list;
-    VariantInit(&list);
-    if (SUCCEEDED(face->GetEdges(&list)) && (V_VT(&list) & VT_ARRAY)) {
-        const LONG count = static_cast<LONG>(kv::com::SafeArrayCount(V_ARRAY(&list)));
-        for (LONG i = 0; i < count; ++i) {
-            IDispatch* element = nullptr;
-            kv::ComPtr<IEdge> edge;
-            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) && element) {
-                element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
-                element->Release();
-            }
-            edges.push_back(edge);
-        }
-    }
-    VariantClear(&list);
-    return edges;
-}
-
-kv::ComPtr<IVertex> VertexOf(IEdge* edge, bool end) {
-    kv::ComPtr<IVertex> vertex;
-    if (edge)
-        end ? edge->IGetEndVertex(vertex.GetAddressOf()) : edge->IGetStartVertex(vertex.GetAddressOf());
-    return vertex;
-}
-
-/// Selects `entity` (an edge or vertex) with `mark`, its selection notification skipped.
-void SelectEntity(IUnknown* entity, bool append, long mark) {
-    kv::ComPtr<IEntity> asEntity;
-    if (!entity ||
-        FAILED(entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(asEntity.GetAddressOf()))) ||
-        !asEntity)
-        return;
-    dnsckSelectNotify = 0;
-    VARIANT_BOOL selected = VARIANT_FALSE;
-    asEntity->Select(append ? VARIANT_TRUE : VARIANT_FALSE, mark, &selected);
-}
-
 void ShowText(UINT id, UINT buttons) {
     CString text;
     text.LoadString(id);
@@ -196,7 +148,8 @@ bool dnsckKvPrtDoc::BuildPlaneSurface() {
     sketch->GetModelToSketchTransform(toSketch);
     double box[6] = {};
     m_body->IGetBodyBox(box);
-    const std::array<double, 3> corner = Transformed(toSketch, box);
+    double corner[3];
+    dnsckTransformPoint(toSketch, box, corner);
     const double m = LargestMagnitude(box[3] - box[0], box[4] - box[1], box[5] - box[2]);
     const double a = std::fabs(corner[0]) + m;
     const double b = std::fabs(corner[1]) + m;
@@ -237,25 +190,14 @@ bool dnsckKvPrtDoc::BuildPlaneSurface() {
 }
 
 void dnsckKvPrtDoc::BuildPlaneTransform() {
-    kv::ComPtr<IFace2> face;
-    if (!m_planeSurface || !m_hostDoc ||
-        FAILED(m_planeSurface->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))))
-        return;
-    std::vector<kv::ComPtr<IEdge>> edges = EdgesOf(face.Get());
-    if (edges.empty() || !edges[0])
-        return;
-    kv::ComPtr<IVertex> shared = VertexOf(edges[0].Get(), true);
-    kv::ComPtr<IEdge> adjacent;
-    for (std::size_t i = 1; i < edges.size() && i < 4 && !adjacent && shared; ++i)
-        if (edges[i] && (VertexOf(edges[i].Get(), false).Get() == shared.Get() ||
-                         VertexOf(edges[i].Get(), true).Get() == shared.Get()))
-            adjacent = edges[i];
-    if (!adjacent)
+    kv::ComPtr<IEdge> first, adjacent;
+    kv::ComPtr<IVertex> shared;
+    if (!m_hostDoc || !FindSurfaceCorner(first, adjacent, shared))
         return;
     m_hostDoc->ClearSelection();
-    SelectEntity(edges[0].Get(), false, 2);
-    SelectEntity(adjacent.Get(), true, 4);
-    SelectEntity(shared.Get(), true, 1);
+    dnsckSelectEntity(first.Get(), false, 2);
+    dnsckSelectEntity(adjacent.Get(), true, 4);
+    dnsckSelectEntity(shared.Get(), true, 1);
     dnsckSelectNotify = 1;
     BuildTransformFromSelection();
 }

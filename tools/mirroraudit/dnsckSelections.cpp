@@ -15,6 +15,7 @@
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
 
+#include <algorithm>
 #include <cmath>
 
 int dnsckSelectNotify = 1;
@@ -46,18 +47,6 @@ bool IsPlanar(IFace2* face) {
 constexpr LONG kMidPlane = 128;
 constexpr LONG kCoincident = 4;
 
-/// Selects a face, vertex or feature; the notification of that selection is skipped.
-void SelectEntity(IUnknown* object, bool append, LONG mark) {
-    kv::ComPtr<IEntity> entity;
-    if (!object ||
-        FAILED(object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))) ||
-        !entity)
-        return;
-    dnsckSelectNotify = 0;
-    VARIANT_BOOL selected = VARIANT_FALSE;
-    entity->Select(append ? VARIANT_TRUE : VARIANT_FALSE, mark, &selected);
-}
-
 /// The model-space point of a vertex or reference point (through its component in an
 /// assembly); false for anything else.
 bool PointOf(IUnknown* object, double point[3]) {
@@ -77,8 +66,7 @@ bool PointOf(IUnknown* object, double point[3]) {
         return false;
     double m[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     positioned->GetTransform(m);
-    for (int j = 0; j < 3; ++j)
-        point[j] = (local[0] * m[j] + local[1] * m[3 + j] + local[2] * m[6 + j]) * m[12] + m[9 + j];
+    dnsckTransformPoint(m, local, point);
     return true;
 }
 
@@ -217,8 +205,8 @@ void dnsckSelections::BuildMidPlane() {
     bool goOn = true;
     kv::ComPtr<IMeasure> measure;
     if (SUCCEEDED(model->CreateMeasure(measure.GetAddressOf())) && measure) {
-        SelectEntity(a, false, 0);
-        SelectEntity(b, true, 0);
+        dnsckSelectEntity(a, false, 0);
+        dnsckSelectEntity(b, true, 0);
         VARIANT none;
         VariantInit(&none);
         VARIANT_BOOL done = VARIANT_FALSE, parallel = VARIANT_FALSE;
@@ -228,15 +216,15 @@ void dnsckSelections::BuildMidPlane() {
     model->ClearSelection();
     if (!goOn || !a || !b)
         return;
-    SelectEntity(a, false, 0);
-    SelectEntity(b, true, 1);
+    dnsckSelectEntity(a, false, 0);
+    dnsckSelectEntity(b, true, 1);
     kv::ComPtr<IFeatureManager> features;
     kv::ComPtr<IRefPlane> plane;
     if (SUCCEEDED(model->GetFeatureManager(features.GetAddressOf())) && features) {
         dnsckSelectNotify = 0;
         features->InsertRefPlane(kMidPlane, 0.0, kMidPlane, 0.0, 0, 0.0, plane.GetAddressOf());
         if (!plane) {
-            SelectEntity(a, false, 0);
+            dnsckSelectEntity(a, false, 0);
             dnsckSelectNotify = 0;
             features->InsertRefPlane(kCoincident, 0.0, 0, 0.0, 0, 0.0, plane.GetAddressOf());
         }
@@ -289,6 +277,24 @@ void dnsckSelections::TakeBuiltPlane(IRefPlane* plane) {
         feature.Attach(doc->FindFeatureByType(L"REFPLANE"));
     SetPlane(plane, feature.Get());
     m_built = feature != nullptr;
+}
+
+void dnsckSelectEntity(IUnknown* object, bool append, long mark) {
+    kv::ComPtr<IEntity> entity;
+    if (!object ||
+        FAILED(object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))) ||
+        !entity)
+        return;
+    dnsckSelectNotify = 0;
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    entity->Select(append ? VARIANT_TRUE : VARIANT_FALSE, mark, &selected);
+}
+
+void dnsckTransformPoint(const double* m, const double point[3], double out[3]) {
+    double result[3];
+    for (int j = 0; j < 3; ++j)
+        result[j] = (point[0] * m[j] + point[1] * m[3 + j] + point[2] * m[6 + j]) * m[12] + m[9 + j];
+    std::copy(result, result + 3, out);
 }
 
 void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature) {

@@ -26,6 +26,12 @@ extern int dnsckSelectNotify;
 
 /// Deletes exactly `feature` from the model, its own selection notifications skipped.
 void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature);
+/// Selects an entity (face, edge, vertex, feature, sketch item) with `mark`; the notification of
+/// that selection is skipped.
+void dnsckSelectEntity(IUnknown* entity, bool append, long mark);
+/// `point` through the 16 host transform values (p M s + t) into `out`.
+void dnsckTransformPoint(const double* values, const double point[3], double out[3]);
+void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature);
 
 class dnsckSelections {
 public:

@@ -3,6 +3,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
+#include "host/api/IDocOptions.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
@@ -24,6 +25,7 @@
 #include "platform/win32/Registry.h"
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
+#include "tools/mirroraudit/dnsckKvAsmDoc.h"
 #include "tools/mirroraudit/dnsckKvPrtDoc.h"
 #include "tools/mirroraudit/dnsckResultNodes.h"
 
@@ -592,4 +594,104 @@ TEST_F(MirrorAuditAppTest, ThePlaneFollowsItsDefinitionAndOnlyABuiltPlaneIsDelet
         // A built plane goes again; a selected one is never deleted.
         EXPECT_EQ(TreeOf(doc.Get()), before);
     }
+}
+
+namespace {
+
+/// A 30 × 20 × 10 mm plate on the +x side of its origin, or on the -x side.
+DocumentData Plate(bool negative) {
+    PartBuilder part;
+    part.Extrude(
+        L"Plate",
+        Sketch(SketchPlane::Front()).Rectangle(negative ? -0.03 : 0.0, 0, negative ? 0.0 : 0.03, 0.02), 0.01);
+    return part.Document();
+}
+
+DocumentData AssemblyWith(const std::vector<std::pair<std::wstring, std::pair<fs::path, double>>>& placed) {
+    DocumentData data;
+    data.kind = DocumentKind::Assembly;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    FeatureData right;
+    right.typeName = L"RefPlane";
+    right.name = L"Right Plane";
+    const SketchPlane plane = SketchPlane::Right();
+    right.values[L"Record"] = std::vector<double>(plane.record.begin(), plane.record.end());
+    data.features.push_back(right);
+    for (const auto& [name, where] : placed) {
+        ComponentData component;
+        component.name = name;
+        component.modelPath = where.first.wstring();
+        component.configuration = L"Default";
+        component.transform[9] = where.second;
+        data.components.push_back(component);
+    }
+    return data;
+}
+
+std::vector<double> AssemblyLook(IModelDoc2* doc) {
+    kv::ComPtr<IDocOptions> options;
+    doc->GetOptionsObject(options.GetAddressOf());
+    std::vector<double> look(9, -1.0);
+    options->GetAppearance(1, 0, 0, look.data());
+    return look;
+}
+
+} // namespace
+
+TEST_F(MirrorAuditAppTest, AnAssemblyRunPairsMirroredComponentsAndGivesItsOwnLookBack) {
+    ASSERT_TRUE(Start());
+    const fs::path left = folder_ / "left.kvlprt", right = folder_ / "right.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(left.wstring(), Plate(false), nullptr));
+    ASSERT_TRUE(WriteDocumentFile(right.wstring(), Plate(true), nullptr));
+
+    // One component cannot be checked: the tool says so and keeps the document.
+    kv::ComPtr<IModelDoc2> single = Open(AssemblyWith({{L"Left-1", {left, 0.01}}}), "single.kvlasm");
+    ASSERT_TRUE(single);
+    dnsckDoc* lone = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(lone, nullptr);
+    {
+        kv::ui::ScopedScript script;
+        script.msgbox().text(L"The check needs at least two components that can take part.").answer(IDOK);
+        lone->StartCheck();
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    EXPECT_EQ(lone->GetPMPage(), nullptr);
+    EXPECT_EQ(g_pSCKApp->GetActiveCheckDoc(), lone);
+
+    kv::ComPtr<IModelDoc2> doc =
+        Open(AssemblyWith({{L"Left-1", {left, 0.01}}, {L"Right-1", {right, -0.01}}}), "pair.kvlasm");
+    ASSERT_TRUE(doc);
+    const std::vector<double> own = {0.1, 0.2, 0.3, 1, 1, 0.5, 0.4, 0, 0};
+    {
+        kv::ComPtr<IDocOptions> options;
+        doc->GetOptionsObject(options.GetAddressOf());
+        options->SetAppearance(own.data(), 1, 0, 0);
+    }
+    const std::vector<std::wstring> before = TreeOf(doc.Get());
+    auto* check = dynamic_cast<dnsckKvAsmDoc*>(g_pSCKApp->GetActiveCheckDoc());
+    ASSERT_NE(check, nullptr);
+    check->StartCheck();
+    ASSERT_NE(check->GetPMPage(), nullptr);
+    check->SetPlaneDefinition(0);
+    ASSERT_TRUE(Select(doc.Get(), L"Right Plane", L"PLANE", false));
+    check->OnSelectionChanged();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(check->RunCheck());
+        const dnsckComponentResults results = check->TakeComponentResults();
+        EXPECT_EQ(results.pairsA.size(), 1u);
+        EXPECT_EQ(results.pairsB.size(), 1u);
+        EXPECT_TRUE(results.unmatched.empty());
+        // The 3D sketch and the coordinate system of the run are gone again.
+        EXPECT_EQ(TreeOf(doc.Get()), before);
+        EXPECT_EQ(AssemblyLook(doc.Get()),
+                  std::vector<double>(dnsckKvAsmDoc::kNeutralLook, dnsckKvAsmDoc::kNeutralLook + 9));
+        check->ResetCheck();
+        ASSERT_TRUE(Select(doc.Get(), L"Right Plane", L"PLANE", false));
+        check->OnSelectionChanged();
+    }
+    // The second run kept the assembly's own look, which comes back with the wrapper's end.
+    g_pSCKApp->OnDocDestroyNotify(check);
+    EXPECT_EQ(AssemblyLook(doc.Get()), own);
 }
