@@ -4,6 +4,7 @@
 
 #include "host/api/iids.h"
 
+struct ICalloutFactory;
 struct IConfiguration;
 struct IConfigurationManager;
 struct IDocOption;
@@ -21,6 +22,7 @@ struct IRefPlane;
 struct ISketchManager;
 struct ISketchPoint;
 struct ISketchSegment;
+struct ISelectData;
 struct ISelectionManager;
 struct ITextFormat;
 struct IViewSettings;
@@ -349,6 +351,13 @@ struct IModelDoc2 : IModelDoc {
     /// A reference plane ("RefPlane") through three points (9 values); null when they lie on
     /// one line. `option` is recorded.
     virtual HRESULT InsertRefPlaneThroughPoints(const double* points, LONG option, IRefPlane** plane) = 0;
+
+    // ---- callouts and labels ----
+    /// The document's callout factory (ICallout.h).
+    virtual HRESULT GetCalloutFactory(ICalloutFactory** factory) = 0;
+    /// A new label: selection data whose text ("Entity" at first) the view shows at the entity it
+    /// is selected with (IEntity::SelectWithData, SelectByID with it as the callout).
+    virtual HRESULT CreateEntityLabel(ISelectData** label) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

@@ -10,6 +10,7 @@
 #include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelEntities.h"
 #include "host/model/Application.h"
+#include "host/model/Callout.h"
 #include "host/model/DocOption.h"
 #include "host/model/TextFormat.h"
 #include "host/model/VariantArrays.h"
@@ -1647,6 +1648,29 @@ HRESULT DocumentObject<Chain>::GetItemAt(BSTR typeName, LONG index, IFeature** f
     return this->Log("GetItemAt", S_FALSE, typeName, index);
 }
 
+template <class Chain> HRESULT DocumentObject<Chain>::GetCalloutFactory(ICalloutFactory** factory) {
+    if (!factory)
+        return E_POINTER;
+    *factory = nullptr;
+    if (!open_)
+        return this->Log("GetCalloutFactory", E_FAIL);
+    *factory = new CalloutFactory;
+    return this->Log("GetCalloutFactory", S_OK);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::CreateEntityLabel(ISelectData** label) {
+    if (!label)
+        return E_POINTER;
+    *label = nullptr;
+    if (!open_)
+        return this->Log("CreateEntityLabel", E_FAIL);
+    auto* data = new SelectData;
+    data->put_Text(const_cast<BSTR>(L"Entity"));
+    data->SetOption(2, 1);
+    *label = data;
+    return this->Log("CreateEntityLabel", S_OK);
+}
+
 template <class Chain> HRESULT DocumentObject<Chain>::GetFeatureAt(LONG index, IFeature** feature) {
     if (!feature)
         return E_POINTER;
@@ -1752,8 +1776,30 @@ HRESULT DocumentObject<Chain>::SelectByName(BSTR name, BSTR typeText, double x, 
 
 template <class Chain>
 HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, double, double,
-                                          VARIANT_BOOL append, LONG mark, IDispatch*, LONG,
+                                          VARIANT_BOOL append, LONG mark, IDispatch* callout, LONG,
                                           VARIANT_BOOL* selected) {
+    VARIANT_BOOL found = VARIANT_FALSE;
+    const HRESULT hr = SelectByName(name, typeText, append, mark, &found);
+    if (selected)
+        *selected = found;
+    // A callout (or label) given with the selection shows its text at the object selected.
+    kv::ComPtr<ISelectData> data;
+    if (found && callout &&
+        SUCCEEDED(callout->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(data.GetAddressOf())))) {
+        kv::ComPtr<ISelectionManager> selection;
+        LONG count = 0;
+        kv::ComPtr<IDispatch> object;
+        if (SUCCEEDED(this->GetSelectionManager(selection.GetAddressOf())) && selection &&
+            SUCCEEDED(selection->GetSelectedObjectCount(-1, &count)) && count > 0 &&
+            SUCCEEDED(selection->GetSelectedObject(count, -1, object.GetAddressOf())) && object)
+            AttachTextItem(static_cast<IDispatch*>(static_cast<Chain*>(this)), object.Get(), data.Get());
+    }
+    return hr;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SelectByName(BSTR name, BSTR typeText, VARIANT_BOOL append, LONG mark,
+                                            VARIANT_BOOL* selected) {
     if (!open_)
         return this->Log("SelectByID", E_FAIL, name, typeText);
     if (InText(typeText) == L"NOTE") {

@@ -305,6 +305,10 @@ public:
     HRESULT InsertRefPlaneThroughPoints(const double* points, LONG option, IRefPlane** plane) override {
         return sketches_->InsertRefPlaneThroughPoints(points, option, plane);
     }
+    HRESULT GetCalloutFactory(ICalloutFactory** factory) override;
+    /// SelectByID without a callout.
+    HRESULT SelectByName(BSTR name, BSTR typeText, VARIANT_BOOL append, LONG mark, VARIANT_BOOL* selected);
+    HRESULT CreateEntityLabel(ISelectData** label) override;
     /// The named entries the entry calls read and change (fixtures set them).
     struct NamedEntry {
         std::wstring name;

@@ -5,6 +5,7 @@
 #include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IDocOption.h"
+#include "host/api/ICallout.h"
 #include "host/api/IDocOptions.h"
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IEnumDocuments.h"
@@ -230,7 +231,26 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, SetActiveEntryIndex, VT_EMPTY, VTS_I4),
          KV_METHOD(D, GetEntryNames, VT_VARIANT, VTS_NONE),
          KV_METHOD(D, GetEntryState, VT_BOOL, VTS_I4),
-         KV_METHOD(D, SetEntryState, VT_EMPTY, VTS_I4 VTS_BOOL)});
+         KV_METHOD(D, SetEntryState, VT_EMPTY, VTS_I4 VTS_BOOL),
+         KV_METHOD(D, GetCalloutFactory, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, CreateEntityLabel, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<ICallout>() {
+    using C = ICallout;
+    static const DispatchTable table(BaseMethodTable<C>(),
+                                     {KV_METHOD(C, put_Label, VT_EMPTY, VTS_I4 VTS_BSTR),
+                                      KV_METHOD(C, put_Value, VT_EMPTY, VTS_I4 VTS_BSTR),
+                                      KV_METHOD(C, SetTargetPoint, VT_EMPTY, VTS_I4 VTS_R8 VTS_R8 VTS_R8),
+                                      KV_METHOD(C, Display, VT_EMPTY, VTS_I2)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<ICalloutFactory>() {
+    using F = ICalloutFactory;
+    static const DispatchTable table(BaseMethodTable<F>(),
+                                     {KV_METHOD(F, CreateCallout, VT_DISPATCH, VTS_I4 VTS_DISPATCH)});
     return table;
 }
 
