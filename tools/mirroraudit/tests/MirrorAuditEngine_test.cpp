@@ -1,9 +1,13 @@
 // The part symmetry engine on real geometry: a copy of the body is split by the plane, one side
 // mirrored onto the other and compared, and every compared face leads back to the user's face.
+#include "MIL/KV/modeler.h"
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "host/api/IAssemblyDoc.h"
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
+#include "host/api/IDocExtension.h"
 #include "host/api/IEnumBodies.h"
 #include "host/api/IFace.h"
 #include "host/api/IMathUtility.h"
@@ -13,18 +17,23 @@
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
+#include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Module.h"
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckMirrorAudit.h"
 #include "tools/mirroraudit/dnsckMirrorAuditAsm.h"
+#include "tools/mirroraudit/dnsckPlaneSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 namespace {
@@ -34,14 +43,36 @@ using namespace kv::host;
 using namespace kv::host::builder;
 
 /// A 100 × 40 × 10 mm block centred on "Right Plane" (x = 0) with round bosses on its front at
-/// the given x positions.
-DocumentData BlockWithBosses(const std::vector<double>& bossesAt) {
+/// the given x positions, and with `hole` a hole through it on the +x side.
+DocumentData BlockWithBosses(const std::vector<double>& bossesAt, bool hole = false) {
     PartBuilder part;
     part.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(-0.05, 0, 0.05, 0.04), 0.01);
     int number = 0;
     for (double x : bossesAt)
         part.Extrude(L"Boss" + std::to_wstring(++number),
                      Sketch(SketchPlane::Front(0.01)).Circle(x, 0.02, 0.008), 0.02);
+    if (hole)
+        part.CutThroughAll(L"Hole", Sketch(SketchPlane::Front()).Circle(0.035, 0.006, 0.003));
+    return part.Document();
+}
+
+/// A bar on the +x side with `teeth` teeth reaching across x = 0 to x = -0.02.
+DocumentData Comb(int teeth) {
+    PartBuilder part;
+    part.Extrude(L"Bar", Sketch(SketchPlane::Front()).Rectangle(0.01, 0, 0.03, 0.01 * teeth), 0.01);
+    for (int i = 0; i < teeth; ++i)
+        part.Extrude(
+            L"Tooth" + std::to_wstring(i + 1),
+            Sketch(SketchPlane::Front()).Rectangle(-0.02, 0.01 * i + 0.0025, 0.01, 0.01 * i + 0.0075), 0.01);
+    return part.Document();
+}
+
+/// A block on the +x side with a 0.1 mm plate standing in x = 0: cut, the plate's -x half lies
+/// within the side tolerance of the plane.
+DocumentData BlockWithSliver() {
+    PartBuilder part;
+    part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(5e-5, 0, 0.05, 0.04), 0.01);
+    part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(-5e-5, -0.02, 5e-5, 0.06), 0.01);
     return part.Document();
 }
 
@@ -63,7 +94,28 @@ std::vector<LONG> FaceIds(IBody2* body) {
 
 class MirrorAuditEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { host_.Attach(new Application); }
+    void SetUp() override {
+        kv::ui::ResetForTests();
+        host_.Attach(new Application);
+    }
+    void TearDown() override {
+        if (g_pSCKApp && started_)
+            g_pSCKApp->OnAppDestroyNotify();
+        if (started_)
+            while (dnkvAdminInterface::IsValid())
+                GetAdmin()->ExternalRelease();
+        if (loader_)
+            FreeLibrary(loader_);
+    }
+
+    /// Starts the tool on the test host, so that it shows its messages with its own texts.
+    void StartTool() {
+        dnkvAdminInterface::Create();
+        started_ = true;
+        loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
+        ASSERT_EQ(dnsckInitUserDLL3(host_.Get()), 0);
+        ASSERT_TRUE(g_pSCKApp);
+    }
 
     /// Opens `data` as a part and takes its first body.
     void Open(const DocumentData& data, const std::string& name) {
@@ -99,7 +151,7 @@ protected:
         // Model x becomes the frame's z: the rotation turns the plane's normal onto z.
         kv::ComPtr<IMathUtility> math;
         math.Attach(CreateMathUtility());
-        const double values[16] = {0, 0, -1, 0, 1, 0, 1, 0, 0, -x, 0, 0, 1, 0, 0, 0};
+        const double values[16] = {0, 0, 1, 0, 1, 0, -1, 0, 0, 0, 0, -x, 1, 0, 0, 0};
         SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 16);
         for (LONG i = 0; i < 16; ++i)
             SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
@@ -112,6 +164,8 @@ protected:
         ASSERT_TRUE(transform_);
     }
 
+    bool started_ = false;
+    HMODULE loader_ = nullptr;
     kv::ComPtr<IKelvane> host_;
     kv::ComPtr<IModelDoc2> doc_;
     kv::ComPtr<IBody2> body_, sheet_;
@@ -133,17 +187,22 @@ TEST_F(MirrorAuditEngineTest, FacesAreClassifiedByTheirMirrorPartners) {
     const struct {
         const char* name;
         std::vector<double> bosses;
-        size_t self, pairs, unique, unsymmetric;
+        bool hole;
+        size_t self, pairs, uniqueA, uniqueB, unsymmetric;
     } cases[] = {
         // The block's four faces across the plane mirror themselves; its two ends and the two
         // bosses' side and top faces pair up.
-        {"symmetric", {-0.03, 0.03}, 4, 3, 0, 0},
-        // One boss: its two faces have no partner, and the front face's halves differ.
-        {"unsymmetric", {0.03}, 3, 1, 2, 1},
+        {"symmetric", {-0.03, 0.03}, false, 4, 3, 0, 0, 0},
+        // One boss on the +x side, the positive one: its two faces have no partner, and the
+        // front face's halves differ.
+        {"one boss", {0.03}, false, 3, 1, 2, 0, 1},
+        // A hole on the +x side: the hole is unique there, front and back differ across the
+        // plane, the rest is as before.
+        {"through hole", {-0.03, 0.03}, true, 2, 3, 1, 0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(BlockWithBosses(c.bosses), std::string(c.name) + ".kvlprt");
+        Open(BlockWithBosses(c.bosses, c.hole), std::string(c.name) + ".kvlprt");
         Plane(0);
         const std::vector<LONG> before = FaceIds(body_.Get());
         dnsckFaceResults results;
@@ -155,12 +214,8 @@ TEST_F(MirrorAuditEngineTest, FacesAreClassifiedByTheirMirrorPartners) {
         EXPECT_EQ(FacesOf(results.selfSymmetric, dnsckSymmetric).size(), c.self);
         EXPECT_EQ(FacesOf(results.symmetricA, dnsckSymmetricPair).size(), c.pairs);
         EXPECT_EQ(FacesOf(results.symmetricB, dnsckSymmetricPair).size(), c.pairs);
-        std::set<IFace2*> unique = FacesOf(results.uniqueA, dnsckUnique);
-        const std::set<IFace2*> uniqueB = FacesOf(results.uniqueB, dnsckUnique);
-        // The lone boss lies on one side only.
-        EXPECT_TRUE(unique.empty() || uniqueB.empty());
-        unique.insert(uniqueB.begin(), uniqueB.end());
-        EXPECT_EQ(unique.size(), c.unique);
+        EXPECT_EQ(FacesOf(results.uniqueA, dnsckUnique).size(), c.uniqueA);
+        EXPECT_EQ(FacesOf(results.uniqueB, dnsckUnique).size(), c.uniqueB);
         EXPECT_EQ(FacesOf(results.unsymmetric, dnsckUnsymmetric).size(), c.unsymmetric);
         EXPECT_TRUE(results.unsymmetricA.empty());
         EXPECT_TRUE(results.unsymmetricB.empty());
@@ -173,20 +228,76 @@ TEST_F(MirrorAuditEngineTest, FacesAreClassifiedByTheirMirrorPartners) {
     }
 }
 
-TEST_F(MirrorAuditEngineTest, APlaneThatMissesTheBodyOrNoPlaneGivesNoResults) {
-    Open(BlockWithBosses({-0.03, 0.03}), "missed.kvlprt");
-    Plane(0.2);
-    dnsckMirrorAuditPrt missed(body_.Get(), planeFace_.Get(), transform_.Get(), nullptr, doc_.Get());
-    EXPECT_FALSE(missed.Run());
-    dnsckMirrorAuditPrt noPlane(body_.Get(), nullptr, transform_.Get(), nullptr, doc_.Get());
-    EXPECT_FALSE(noPlane.Run());
-    Plane(0);
-    dnsckMirrorAuditPrt noTransform(body_.Get(), planeFace_.Get(), nullptr, nullptr, doc_.Get());
-    EXPECT_FALSE(noTransform.Run());
-    dnsckMirrorAuditPrt noBody(nullptr, planeFace_.Get(), transform_.Get(), nullptr, doc_.Get());
-    EXPECT_FALSE(noBody.Run());
-    for (const auto* engine : {&missed, &noPlane, &noTransform, &noBody})
-        EXPECT_TRUE(engine->Results().selfSymmetric.empty() && engine->Results().uniqueA.empty());
+/// The faces of each result array in order.
+std::vector<std::vector<IFace2*>> FaceLists(const dnsckFaceResults& results) {
+    std::vector<std::vector<IFace2*>> lists;
+    for (const auto* array :
+         {&results.selfSymmetric, &results.unsymmetric, &results.symmetricA, &results.symmetricB,
+          &results.unsymmetricA, &results.unsymmetricB, &results.uniqueA, &results.uniqueB}) {
+        lists.emplace_back();
+        for (const FACENODE& node : *array)
+            lists.back().push_back(node.face);
+    }
+    return lists;
+}
+
+TEST_F(MirrorAuditEngineTest, EngineCasesFromAMissedPlaneToManyPieces) {
+    StartTool();
+    const size_t kUnchecked = size_t(-1);
+    const struct {
+        const char* name;
+        DocumentData data;
+        double planeX;
+        bool face, transform, body, runs, message;
+        size_t uniqueA, uniqueB;
+    } cases[] = {
+        {"plane misses the body", BlockWithBosses({-0.03, 0.03}), 0.2, true, true, true, false, true, 0, 0},
+        {"no plane face", BlockWithBosses({-0.03, 0.03}), 0, false, true, true, false, false, 0, 0},
+        {"no plane frame", BlockWithBosses({-0.03, 0.03}), 0, true, false, true, false, false, 0, 0},
+        {"no body", BlockWithBosses({-0.03, 0.03}), 0, true, true, false, false, false, 0, 0},
+        // The plate's -x half lies in the plane: it takes no side, so nothing is unique there.
+        {"sliver in the plane", BlockWithSliver(), 0, true, true, true, true, false, kUnchecked, 0},
+        // Twelve tooth ends beyond the first room of ten pieces, each unique on the -x side.
+        {"more than ten pieces", Comb(12), 0, true, true, true, true, false, kUnchecked, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.data, std::string("engine-") + c.name + ".kvlprt");
+        Plane(c.planeX);
+        const size_t asked = kv::ui::Requests().size();
+        // A second run numbers the faces afresh and gives the same results (the records kept
+        // hold the faces, so the same face is the same object in both).
+        std::vector<dnsckFaceResults> kept;
+        std::vector<std::vector<std::vector<IFace2*>>> runs;
+        for (int run = 0; run < (c.runs ? 2 : 1); ++run) {
+            dnsckMirrorAuditPrt engine(c.body ? body_.Get() : nullptr, c.face ? planeFace_.Get() : nullptr,
+                                       c.transform ? transform_.Get() : nullptr, nullptr, doc_.Get());
+            EXPECT_EQ(engine.Run(), c.runs);
+            kept.push_back(engine.TakeResults());
+            runs.push_back(FaceLists(kept.back()));
+        }
+        const std::vector<kv::ui::Request> requests = kv::ui::Requests();
+        ASSERT_EQ(requests.size() - asked, c.message ? 1u : 0u);
+        if (c.message) {
+            CString text;
+            {
+                dnResLoader scope;
+                text.LoadString(380);
+            }
+            EXPECT_FALSE(text.IsEmpty());
+            EXPECT_EQ(requests.back().text, std::wstring(text.GetString()));
+        }
+        const std::vector<std::vector<IFace2*>>& lists = runs.front();
+        if (!c.runs) {
+            for (const auto& list : lists)
+                EXPECT_TRUE(list.empty());
+            continue;
+        }
+        EXPECT_EQ(runs.back(), lists);
+        if (c.uniqueA != kUnchecked)
+            EXPECT_EQ(std::set<IFace2*>(lists[6].begin(), lists[6].end()).size(), c.uniqueA);
+        EXPECT_EQ(std::set<IFace2*>(lists[7].begin(), lists[7].end()).size(), c.uniqueB);
+    }
 }
 
 // ---- the assembly engine ----
@@ -346,13 +457,13 @@ TEST_F(MirrorAuditAsmTest, ComponentsPairWithTheirMirrorImagesAcrossThePlane) {
          true,
          {},
          {L"SubL-1", L"SubR-1"}},
-        // The positive side is x < 0 here: a top-level member there keeps its partner inside a
-        // sub-assembly, while the sub-assembly itself is single through its other part.
+        // A top-level member on the positive side (+x) keeps its partner inside a sub-assembly,
+        // while the sub-assembly itself is single through its other part.
         {"top-level with nested partner",
-         {Instance(L"Right-1", right_, -0.01), Instance(L"SubL-1", subLeft, 0)},
+         {Instance(L"Left-1", left_, 0.01), Instance(L"SubR-1", subRight, 0)},
          true,
          {L"Left-1|Right-1"},
-         {L"SubL-1"}},
+         {L"SubR-1"}},
     };
     int number = 0;
     for (const auto& c : cases) {
@@ -389,6 +500,82 @@ TEST_F(MirrorAuditAsmTest, ComponentsPairWithTheirMirrorImagesAcrossThePlane) {
         EXPECT_EQ(unmatched, c.unmatched);
         host_->CloseDocument(kv::testing::Text(path.wstring()));
     }
+}
+
+// ---- the plane search ----
+
+bool Parallel(const mil_vector& a, const mil_vector& b) {
+    return mil_vector_parallel_sense(&a, &b) != 0;
+}
+
+TEST_F(MirrorAuditEngineTest, PlaneSearchFindsPlanesSquareToThePrincipalAxesLevelByLevel) {
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    MIL_MODELER holder(modeler.Get());
+    const mil_vector x{1, 0, 0}, z{0, 0, 1};
+    PartBuilder block;
+    block.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.04), 0.01);
+    // An L whose legs differ in length, once as one extrusion (its mid-thickness plane is the
+    // only symmetry) and once with the upright leg twice as thick (none at all).
+    auto bracket = [](double uprightDepth) {
+        PartBuilder part;
+        part.Extrude(L"Foot", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.06, 0.01), 0.01);
+        part.Extrude(L"Upright", Sketch(SketchPlane::Front()).Rectangle(0, 0.01, 0.01, 0.04), uprightDepth);
+        return part.Document();
+    };
+    const struct {
+        const char* name;
+        DocumentData data;
+        bool found;
+        mil_vector normal;
+    } cases[] = {
+        {"block", block.Document(), true, x},
+        {"L", bracket(0.01), true, z},
+        {"L with a thicker leg", bracket(0.02), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.data, std::string("search-") + c.name + ".kvlprt");
+        kv::ComPtr<IDocExtension> extension;
+        ASSERT_EQ(doc_->GetExtension(extension.GetAddressOf()), S_OK);
+        dnsckSearchNormals normals;
+        g_dnsckPlaneSearch.levelLimit = 3;
+        g_dnsckPlaneSearch.document = extension.Get();
+        g_dnsckPlaneSearch.normals = &normals;
+        MDLBody body(body_.Get()), first, second;
+        mil_vector point{}, normal{};
+        ASSERT_EQ(FindSymmetryPlane(extension.Get(), body, &first, &second, &point, &normal),
+                  c.found ? 1 : 0);
+        if (!c.found)
+            continue;
+        EXPECT_TRUE(Parallel(normal, c.normal));
+        double mass[12] = {};
+        body_->IGetMassProperties(1.0, mass);
+        EXPECT_TRUE(mil_vector_is_equal(&point, reinterpret_cast<const mil_vector*>(mass)));
+        ASSERT_TRUE(first.Get() && second.Get());
+        if (std::string(c.name) != "block")
+            continue;
+        // The block's half is searched again, and a half of that half, up to three levels.
+        std::unique_ptr<dnsckPlaneSearchNode> head(
+            new dnsckPlaneSearchNode(nullptr, first, second, 0, point, normal));
+        ASSERT_TRUE(head->next);
+        const dnsckPlaneSearchNode* one = head->next;
+        EXPECT_EQ(one->level, 1);
+        EXPECT_EQ(one->parent, head.get());
+        EXPECT_FALSE(Parallel(one->normal, head->normal));
+        double half[12] = {};
+        head->firstHalf->IGetMassProperties(1.0, half);
+        EXPECT_TRUE(mil_vector_is_equal(&one->point, reinterpret_cast<const mil_vector*>(half)));
+        ASSERT_TRUE(one->next);
+        EXPECT_EQ(one->next->level, 2);
+        EXPECT_EQ(one->next->next, nullptr);
+        // The user's body is as it was.
+        double after[12] = {};
+        body_->IGetMassProperties(1.0, after);
+        EXPECT_EQ(std::vector<double>(after, after + 12), std::vector<double>(mass, mass + 12));
+    }
+    g_dnsckPlaneSearch = dnsckPlaneSearchState();
+    MIL_MODELER::ReleaseProcessModeler();
 }
 
 } // namespace
