@@ -13,6 +13,7 @@
 #include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
+#include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
@@ -186,25 +187,25 @@ std::set<IFace2*> FacesOf(const std::vector<FACENODE>& nodes, int kind) {
 TEST_F(MirrorAuditEngineTest, FacesAreClassifiedByTheirMirrorPartners) {
     const struct {
         const char* name;
-        std::vector<double> bosses;
-        bool hole;
-        size_t self, pairs, uniqueA, uniqueB, unsymmetric;
+        DocumentData data;
+        size_t faces, self, pairs, uniqueA, uniqueB, unsymmetric;
     } cases[] = {
-        // The block's four faces across the plane mirror themselves; its two ends and the two
-        // bosses' side and top faces pair up.
-        {"symmetric", {-0.03, 0.03}, false, 4, 3, 0, 0, 0},
+        // The shipped symmetric part about "Right Plane": the block's four faces across the plane
+        // mirror themselves; its two ends and the two bosses' side and top faces pair up.
+        {"symmetric", SymmetricExample(), 10, 4, 3, 0, 0, 0},
         // One boss on the +x side, the positive one: its two faces have no partner, and the
         // front face's halves differ.
-        {"one boss", {0.03}, false, 3, 1, 2, 0, 1},
+        {"one boss", BlockWithBosses({0.03}), 8, 3, 1, 2, 0, 1},
         // A hole on the +x side: the hole is unique there, front and back differ across the
         // plane, the rest is as before.
-        {"through hole", {-0.03, 0.03}, true, 2, 3, 1, 0, 2},
+        {"through hole", BlockWithBosses({-0.03, 0.03}, true), 11, 2, 3, 1, 0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(BlockWithBosses(c.bosses, c.hole), std::string(c.name) + ".kvlprt");
+        Open(c.data, std::string(c.name) + ".kvlprt");
         Plane(0);
         const std::vector<LONG> before = FaceIds(body_.Get());
+        EXPECT_EQ(before.size(), c.faces);
         dnsckFaceResults results;
         {
             dnsckMirrorAuditPrt engine(body_.Get(), planeFace_.Get(), transform_.Get(), nullptr, doc_.Get());
