@@ -6,6 +6,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
+#include "host/api/IDocOptions.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
@@ -28,6 +29,8 @@
 #include "tools/mirroraudit/dnsckReport.h"
 #include "tools/mirroraudit/dnsckSettings.h"
 #include "tools/mirroraudit/dnsckTreeNode.h"
+
+#include <map>
 
 dnPMPageMirrorAudit* g_pSckPage = nullptr;
 
@@ -899,6 +902,11 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
         if (SUCCEEDED(view->get_DisplayMode(6, &edges)) && edges)
             model->SetDisplayMode(6, VARIANT_FALSE);
     }
+    kv::ComPtr<IDocOptions> options;
+    LONG flag = 0;
+    if (SUCCEEDED(model->GetDisplayOptions(options.GetAddressOf())) && options &&
+        SUCCEEDED(options->get_Flag(&flag)) && flag)
+        options->put_Flag(0);
     kv::BeginWaitCursor();
     CreateTreeDispatch();
     LONG savedHighlight = 0;
@@ -922,6 +930,7 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
         m_document->RemovePlaneSurface();
         m_document->ResetCheck();
         m_document->RestoreBodyStates(true);
+        model->DisplayUpdate(1);
         model->RedrawDocument();
         m_checkButton.SetEnabled(0);
         if (!m_assembly) {
@@ -1016,12 +1025,20 @@ void dnPMPageMirrorAudit::BuildResultRoots() {
 
 namespace {
 
-/// The face number the engine gave the face.
-long FaceNumber(const FACENODE& record) {
-    LONG id = 0;
-    if (record.face)
-        record.face->GetFaceId(&id);
-    return id;
+/// The number of each face of `body`: its place in the body's face order from 1, the numbering
+/// the check gave the faces while it compared them (the user's own face ids are kept).
+std::map<IFace2*, long> FaceNumbers(IBody2* body) {
+    std::map<IFace2*, long> numbers;
+    kv::ComPtr<IFace2> face;
+    if (body)
+        body->IGetFirstFace(face.GetAddressOf());
+    for (long number = 1; face; ++number) {
+        numbers[face.Get()] = number;
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    return numbers;
 }
 
 } // namespace
@@ -1031,6 +1048,11 @@ void dnPMPageMirrorAudit::ShowResults(dnsckFaceResults& results) {
         return;
     BuildResultRoots();
     const CString side1 = Text(387), side2 = Text(388), faceWord = Text(389), pairWord = Text(390);
+    const std::map<IFace2*, long> numbers = FaceNumbers(m_document ? m_document->GetBody() : nullptr);
+    auto FaceNumber = [&numbers](const FACENODE& record) {
+        auto found = numbers.find(record.face);
+        return found == numbers.end() ? 0L : found->second;
+    };
     auto addFace = [&](LONGLONG parent, FACENODE& record, const CString& text, int kind) {
         if (!record.face)
             return;
@@ -1153,8 +1175,10 @@ void dnPMPageMirrorAudit::ReleaseResults() {
 int dnPMPageMirrorAudit::OnCloseAccept() {
     if (m_tree) {
         ClearHighlights();
-        if (m_hostDocument && m_hostDocument->GetModelDoc2())
-            m_hostDocument->GetModelDoc2()->RedrawDocument();
+        if (IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr) {
+            model->DisplayUpdate(1);
+            model->RedrawDocument();
+        }
         TearDownTree();
     }
     FreeResults();
@@ -1216,6 +1240,36 @@ void dnPMPageMirrorAudit::WriteReport() {
     generator.GenerateReport();
 }
 
+void dnPMPageMirrorAudit::WriteReportShowingAll(const std::vector<dnsckTreeNode*>& roots,
+                                                const std::vector<dnsckTreeNode*>& shownAfter) {
+    if (!m_tree)
+        return;
+    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
+    if (model)
+        model->DisplayUpdate(-1);
+    // The pictures show every category in its colour, whatever item the user picked last.
+    const LONGLONG selected = m_tree->GetSelectedItem();
+    if (selected) {
+        m_tree->SelectItem(0);
+        if (m_assembly)
+            m_componentHighlights.RemoveAll();
+        else
+            m_faceHighlights.RemoveAll();
+        for (dnsckTreeNode* node : roots)
+            if (node)
+                node->HighlightSubtree(node, node->GetItem());
+    }
+    dnPMPageMirrorAudit::WriteReport();
+    if (!selected || !m_tree)
+        return;
+    for (dnsckTreeNode* node : shownAfter)
+        if (node)
+            node->Show();
+    m_tree->SelectItem(selected);
+    if (dnsckTreeNode* node = dnsckTreeNode::OfItem(m_tree, selected))
+        node->Show();
+}
+
 // ---- the part page ----
 
 dnPMPageMirrorAuditPrt::dnPMPageMirrorAuditPrt(IKelvane* application, dnsckDoc* document,
@@ -1224,30 +1278,8 @@ dnPMPageMirrorAuditPrt::dnPMPageMirrorAuditPrt(IKelvane* application, dnsckDoc* 
       m_partDocument(dynamic_cast<dnsckKvPrtDoc*>(document)) {}
 
 void dnPMPageMirrorAuditPrt::WriteReport() {
-    if (!m_tree)
-        return;
-    const LONGLONG selected = m_tree->GetSelectedItem();
-    // The pictures show every category in its colour, whatever item the user picked last.
-    if (selected) {
-        m_tree->SelectItem(0);
-        m_faceHighlights.RemoveAll();
-        for (dnsckTreeNode* node : {m_uniqueNode, m_symmetricNode, m_unsymmetricNode})
-            if (node)
-                node->HighlightSubtree(node, node->GetItem());
-    }
-    dnPMPageMirrorAudit::WriteReport();
-    if (selected && m_tree) {
-        for (dnsckTreeNode* node : {m_uniqueNode, m_symmetricNode, m_unsymmetricNode, m_uniqueNode})
-            if (node)
-                node->Show();
-        m_tree->SelectItem(selected);
-        VARIANT tag = m_tree->GetTag(selected);
-        auto* node = dynamic_cast<dnsckTreeNode*>(V_VT(&tag) == VT_UI8 ? CTreePanelCtlDispatch::NodeOfTag(tag)
-                                                                       : nullptr);
-        VariantClear(&tag);
-        if (node)
-            node->Show();
-    }
+    WriteReportShowingAll({m_uniqueNode, m_symmetricNode, m_unsymmetricNode},
+                          {m_uniqueNode, m_symmetricNode, m_unsymmetricNode, m_uniqueNode});
 }
 
 // ---- the assembly page ----
@@ -1378,27 +1410,5 @@ CString dnPMPageMirrorAuditAsm::GetComponentSelectName(IComponent2* component) c
 }
 
 void dnPMPageMirrorAuditAsm::WriteReport() {
-    if (!m_tree)
-        return;
-    const LONGLONG selected = m_tree->GetSelectedItem();
-    if (selected) {
-        m_tree->SelectItem(0);
-        m_componentHighlights.RemoveAll();
-        for (dnsckTreeNode* node : {m_pairsNode, m_unmatchedNode})
-            if (node)
-                node->HighlightSubtree(node, node->GetItem());
-    }
-    dnPMPageMirrorAudit::WriteReport();
-    if (selected && m_tree) {
-        for (dnsckTreeNode* node : {m_pairsNode, m_unmatchedNode, m_pairsNode})
-            if (node)
-                node->Show();
-        m_tree->SelectItem(selected);
-        VARIANT tag = m_tree->GetTag(selected);
-        auto* node = dynamic_cast<dnsckTreeNode*>(V_VT(&tag) == VT_UI8 ? CTreePanelCtlDispatch::NodeOfTag(tag)
-                                                                       : nullptr);
-        VariantClear(&tag);
-        if (node)
-            node->Show();
-    }
+    WriteReportShowingAll({m_pairsNode, m_unmatchedNode}, {m_pairsNode, m_unmatchedNode, m_pairsNode});
 }

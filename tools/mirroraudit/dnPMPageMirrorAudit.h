@@ -162,6 +162,10 @@ protected:
     /// Frees what the subclass owns of the results; the base keeps the face records.
     virtual void FreeResults();
     void TellOnlySymmetry();
+    /// Writes the report with every category of `roots` coloured, then shows `shownAfter` and the
+    /// item the user had picked again.
+    void WriteReportShowingAll(const std::vector<dnsckTreeNode*>& roots,
+                               const std::vector<dnsckTreeNode*>& shownAfter);
 
     DNFpArray<FACENODE*> m_faceHighlights;
     DNFpArray<COMPONENTNODE*> m_componentHighlights;

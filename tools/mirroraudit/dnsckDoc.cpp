@@ -22,6 +22,7 @@
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
 #include "tools/mirroraudit/dnsckApp.h"
+#include "tools/mirroraudit/dnsckTreeNode.h"
 #include "tools/mirroraudit/dnsckProgress.h"
 
 #include <algorithm>
@@ -116,6 +117,8 @@ void dnsckDoc::StartCheck() {
     dnResLoader scope;
     CollectBodies();
     SaveDisplayState();
+    if (!m_label && !m_callout)
+        dnsckCreateCalloutObjects(m_hostDoc, &m_label, &m_callout);
     CString title;
     title.LoadString(dnPMPageMirrorAudit::kTitleText);
     RestoreHostResourceHandle();

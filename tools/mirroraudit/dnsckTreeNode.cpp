@@ -117,11 +117,7 @@ void dnsckTreeNode::HighlightItems(dnsckTreeNode* node, LONGLONG item) {
         if (tree->GetChildren(item) > 0) {
             HighlightItems(node, tree->GetChild(item));
         } else {
-            VARIANT tag = tree->GetTag(item);
-            auto* leaf = dynamic_cast<dnsckTreeNode*>(
-                V_VT(&tag) == VT_UI8 ? CTreePanelCtlDispatch::NodeOfTag(tag) : nullptr);
-            VariantClear(&tag);
-            if (leaf) {
+            if (dnsckTreeNode* leaf = OfItem(tree, item)) {
                 leaf->ColourOnce(item);
                 IUnknown* entity = leaf->GetEntityUnknown();
                 bool known = false;
@@ -142,6 +138,16 @@ void dnsckTreeNode::HighlightItems(dnsckTreeNode* node, LONGLONG item) {
         }
         item = tree->GetNext(item);
     }
+}
+
+dnsckTreeNode* dnsckTreeNode::OfItem(CTreePanelCtlDispatch* tree, LONGLONG item) {
+    if (!tree || !item)
+        return nullptr;
+    VARIANT tag = tree->GetTag(item);
+    dnPMTreeNode* node =
+        V_VT(&tag) == VT_I8 || V_VT(&tag) == VT_UI8 ? CTreePanelCtlDispatch::NodeOfTag(tag) : nullptr;
+    VariantClear(&tag);
+    return dynamic_cast<dnsckTreeNode*>(node);
 }
 
 void dnsckTreeNode::GetEntities(DNFpArray<IUnknown*>& entities) const {
@@ -271,7 +277,14 @@ void dnsckComponentNode::Show() {
     kv::ComPtr<ISelectData> data;
     if (FAILED(marker->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(data.GetAddressOf()))))
         return;
-    data->put_Text(BstrOf(text.GetString()).value);
+    kv::ComPtr<ICallout> callout;
+    if (outside &&
+        SUCCEEDED(marker->QueryInterface(IID_ICallout, reinterpret_cast<void**>(callout.GetAddressOf())))) {
+        callout->put_Label(0, BstrOf(text.GetString()).value);
+        callout->SetTargetPoint(0, centre[0], centre[1], centre[2]);
+    } else {
+        data->put_Text(BstrOf(text.GetString()).value);
+    }
     kv::ComPtr<IDispatch> dispatch;
     marker->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.GetAddressOf()));
     VARIANT_BOOL selected = VARIANT_FALSE;
@@ -283,10 +296,56 @@ void dnsckComponentNode::Show() {
 
 IMPLEMENT_DYNCREATE(dnCalloutHandler, CCmdTarget)
 
+BEGIN_INTERFACE_MAP(dnCalloutHandler, CCmdTarget)
+INTERFACE_PART(dnCalloutHandler, IID_IKvCalloutHandler, CalloutHandler)
+END_INTERFACE_MAP()
+
 dnCalloutHandler::dnCalloutHandler() {
     EnableAutomation();
 }
 
-long dnCalloutHandler::OnStringValueChanged(void*, long, void*) {
+ULONG dnCalloutHandler::XCalloutHandler::AddRef() {
+    METHOD_PROLOGUE(dnCalloutHandler, CalloutHandler)
+    return pThis->ExternalAddRef();
+}
+
+ULONG dnCalloutHandler::XCalloutHandler::Release() {
+    METHOD_PROLOGUE(dnCalloutHandler, CalloutHandler)
+    return pThis->ExternalRelease();
+}
+
+HRESULT dnCalloutHandler::XCalloutHandler::QueryInterface(REFIID iid, void** out) {
+    METHOD_PROLOGUE(dnCalloutHandler, CalloutHandler)
+    return pThis->ExternalQueryInterface(&iid, out);
+}
+
+HRESULT dnCalloutHandler::XCalloutHandler::OnStringValueChanged(IDispatch*, LONG, BSTR) {
     return 0;
+}
+
+void dnsckCreateCalloutObjects(IModelDoc2* model, IUnknown** label, IUnknown** callout) {
+    *label = nullptr;
+    *callout = nullptr;
+    kv::ComPtr<ICalloutFactory> factory;
+    if (!model || FAILED(model->GetCalloutFactory(factory.GetAddressOf())) || !factory)
+        return;
+    BstrOf entity(L"Entity");
+    kv::ComPtr<ISelectData> data;
+    if (SUCCEEDED(model->CreateEntityLabel(data.GetAddressOf())) && data) {
+        data->put_Text(entity.value);
+        data->SetOption(2, 1);
+        *label = data.Detach();
+    }
+    // The handler lives as long as the callout holds it; the tool keeps no reference of its own.
+    auto* handler = new dnCalloutHandler;
+    IDispatch* dispatch = handler->GetIDispatch(FALSE);
+    kv::ComPtr<ICallout> made;
+    if (dispatch && SUCCEEDED(factory->CreateCallout(1, dispatch, made.GetAddressOf())) && made) {
+        made->put_Label(0, entity.value);
+        made->SetCalloutOption(2, 1);
+        made->put_RowFlag(0, -1);
+        made->put_Flag(-1);
+        *callout = made.Detach();
+    }
+    handler->ExternalRelease();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/docs/DNFpArray.h"
+#include "host/api/ICallout.h"
 #include "pageframework/page/dnPMControlWrappers.h"
 #include "platform/mfc/Afx.h"
 
@@ -11,6 +12,7 @@ struct IFace2;
 struct IComponent2;
 struct FACENODE;
 struct COMPONENTNODE;
+struct IModelDoc2;
 
 /// A group item (category, sub-group, pair) and the base of the entity nodes.
 class dnsckTreeNode : public dnPMTreeNode {
@@ -41,6 +43,8 @@ public:
 
     LONGLONG GetItem() const { return m_item; }
     const CString& GetText() const { return m_text; }
+    /// The node `item`'s Tag names; null when it names none.
+    static dnsckTreeNode* OfItem(CTreePanelCtlDispatch* tree, LONGLONG item);
 
 protected:
     /// Clears the page's highlighting; false when there is no page to act on.
@@ -88,11 +92,21 @@ private:
     COMPONENTNODE* m_record;
 };
 
-/// What the host calls when the user edits a row of the tool's callout: nothing to do.
+/// What the host calls when the user edits a row of the tool's callout: nothing to do. The
+/// callout keeps it (through its handler interface) for as long as the callout lives.
 class dnCalloutHandler : public CCmdTarget {
     DECLARE_DYNCREATE(dnCalloutHandler)
 public:
     dnCalloutHandler();
-    /// The row edit: always 0, whatever the host passes.
-    long OnStringValueChanged(void* context, long row, void* text);
+
+    BEGIN_INTERFACE_PART(CalloutHandler, IKvCalloutHandler)
+    /// Always 0, whatever the host passes.
+    HRESULT OnStringValueChanged(IDispatch* callout, LONG row, BSTR text) override;
+    END_INTERFACE_PART(CalloutHandler)
+
+    DECLARE_INTERFACE_MAP()
 };
+
+/// The label and the one-row callout a check selects its results with, made through the host
+/// document's callout factory (each null when the host gives none); counted for the caller.
+void dnsckCreateCalloutObjects(IModelDoc2* model, IUnknown** label, IUnknown** callout);

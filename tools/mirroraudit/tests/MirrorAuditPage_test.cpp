@@ -8,6 +8,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/builder/PartBuilder.h"
@@ -301,26 +302,60 @@ TEST_F(MirrorAuditPageTest, ARunListsTheFacesByClassAndAGroupPickColoursItsFaces
 
     std::vector<std::string> lines;
     DumpTree(page->GetTree(), 0, 0, lines);
-    const std::vector<std::string> expected = {
-        "Unique faces (0)",
-        "Symmetric faces (7)",
-        "  Symmetric with themselves (4)",
-    };
-    ASSERT_EQ(lines.size(), 19u) << ::testing::PrintToString(lines);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3), expected);
-    // Three pairs, each with its two faces, one on each side of the plane.
-    const std::vector<std::string> pairs(lines.end() - 10, lines.end() - 1);
-    EXPECT_EQ(lines[lines.size() - 12], "  Pairs (3)");
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(pairs[size_t(k) * 3], "    Pair" + std::to_string(k + 1));
-        EXPECT_NE(pairs[size_t(k) * 3 + 1].find("@Side 1"), std::string::npos) << pairs[size_t(k) * 3 + 1];
-        EXPECT_NE(pairs[size_t(k) * 3 + 2].find("@Side 2"), std::string::npos) << pairs[size_t(k) * 3 + 2];
+    // Faces are named by their place in the body from 1; each of the ten faces is listed once.
+    std::vector<int> numbers;
+    for (std::string& line : lines) {
+        const size_t face = line.find("Face");
+        if (face == std::string::npos)
+            continue;
+        const size_t end = line.find_first_not_of("0123456789", face + 4);
+        numbers.push_back(std::stoi(line.substr(face + 4, end - face - 4)));
+        line.replace(face + 4, end - face - 4, "n");
     }
-    EXPECT_EQ(lines.back(), "Unsymmetric faces (0)");
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    const std::vector<std::string> expected = {
+        "Unique faces (0)",   "Symmetric faces (7)", "  Symmetric with themselves (4)",
+        "    Facen",          "    Facen",           "    Facen",
+        "    Facen",          "  Pairs (3)",         "    Pair1",
+        "      Facen@Side 1", "      Facen@Side 2",  "    Pair2",
+        "      Facen@Side 1", "      Facen@Side 2",  "    Pair3",
+        "      Facen@Side 1", "      Facen@Side 2",  "Unsymmetric faces (0)",
+    };
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(checkDoc->GetSymmetricCount(), 7);
     // Right after the run every listed face shows its class colour, each recorded once.
     EXPECT_EQ(page->FaceHighlights().GetSize(), 10);
     EXPECT_EQ(page->ColourGroup()->IsExpanded(), false);
+    EXPECT_EQ(OwnAppearanceCount(doc.Get()), 10);
+
+    // Picking a group first takes every colour off, then colours the group's faces, each once.
+    CTreePanelCtlDispatch* tree = page->GetTree();
+    const LONGLONG symmetric = tree->GetNext(tree->GetRootItem());
+    const LONGLONG selfGroup = tree->GetChild(symmetric);
+    dnsckTreeNode* group = dnsckTreeNode::OfItem(tree, selfGroup);
+    ASSERT_NE(group, nullptr);
+    group->Activate();
+    EXPECT_EQ(page->FaceHighlights().GetSize(), 4);
+    EXPECT_EQ(OwnAppearanceCount(doc.Get()), 4);
+    // Picking one face of it selects the face alone with the label of its class.
+    dnsckTreeNode* face = dnsckTreeNode::OfItem(tree, tree->GetChild(selfGroup));
+    ASSERT_NE(face, nullptr);
+    face->Activate();
+    EXPECT_EQ(page->FaceHighlights().GetSize(), 0);
+    kv::ComPtr<ISelectionManager> selection;
+    ASSERT_EQ(doc->GetSelectionManager(selection.GetAddressOf()), S_OK);
+    LONG selected = 0;
+    selection->GetSelectedObjectCount(-1, &selected);
+    EXPECT_EQ(selected, 1);
+    kv::ComPtr<ISelectData> label;
+    ASSERT_NE(checkDoc->GetEntityLabel(), nullptr);
+    checkDoc->GetEntityLabel()->QueryInterface(IID_ISelectData,
+                                               reinterpret_cast<void**>(label.GetAddressOf()));
+    BSTR text = nullptr;
+    label->get_Text(&text);
+    EXPECT_EQ(std::wstring(text ? text : L""), L"Symmetric");
+    SysFreeString(text);
 
     // The host's own close takes every colour off again: the faces had no appearance of their
     // own and have none afterwards.
