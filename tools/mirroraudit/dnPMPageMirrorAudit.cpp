@@ -6,11 +6,13 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
+#include "host/api/IDocExtension.h"
 #include "host/api/IDocOptions.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
+#include "host/api/IRefGeometry.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/IVertex.h"
 #include "pageframework/dialogs/ResourceHandles.h"
@@ -26,10 +28,12 @@
 #include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckKvAsmDoc.h"
 #include "tools/mirroraudit/dnsckKvPrtDoc.h"
+#include "tools/mirroraudit/dnsckPlaneSearch.h"
 #include "tools/mirroraudit/dnsckReport.h"
 #include "tools/mirroraudit/dnsckSettings.h"
 #include "tools/mirroraudit/dnsckTreeNode.h"
 
+#include <cmath>
 #include <map>
 
 dnPMPageMirrorAudit* g_pSckPage = nullptr;
@@ -175,6 +179,9 @@ dnPMPageMirrorAudit::~dnPMPageMirrorAudit() {
     if (g_pSckPage == this)
         g_pSckPage = nullptr;
     TearDownTree();
+    if (m_candidate)
+        m_candidate->Release();
+    delete m_searchNormals;
     if (m_selection)
         m_selection->Release();
 }
@@ -716,12 +723,20 @@ void dnPMPageMirrorAudit::OnButtonPressed(int id) {
     case kReport:
         WriteReport();
         break;
+    case kAccept:
+        AcceptPlane();
+        break;
     default:
         break;
     }
 }
 
-void dnPMPageMirrorAudit::OnOptionChecked(int) {}
+void dnPMPageMirrorAudit::OnOptionChecked(int id) {
+    if (id == static_cast<int>(kAutomaticPlane))
+        StartPlaneSearch();
+    else if (id == static_cast<int>(kManualPlane))
+        ReturnToManualPlane();
+}
 
 void dnPMPageMirrorAudit::OnCheckChanged(int id, VARIANT_BOOL checked) {
     if (id == static_cast<int>(kSubAssembly) && m_settings)
@@ -739,6 +754,22 @@ void dnPMPageMirrorAudit::OnListSelChanged(int id, long index) {
 }
 
 void dnPMPageMirrorAudit::OnSelectionListChanged(int id, long count) {
+    if (id == static_cast<int>(kCandidateBox)) {
+        DNFpArray<IDispatch*> objects;
+        m_candidateBox.GetSelectedObjects(objects);
+        IBody2* body = nullptr;
+        if (objects.GetSize() > 0 && *objects.ElementAt(0))
+            (*objects.ElementAt(0))->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body));
+        for (int i = 0; i < objects.GetSize(); ++i)
+            if (*objects.ElementAt(i))
+                (*objects.ElementAt(i))->Release();
+        if (body) {
+            if (m_candidate)
+                m_candidate->Release();
+            m_candidate = body;
+        }
+        m_acceptButton.SetEnabled(m_candidateBox.GetItemCount() == 1 ? 1 : 0);
+    }
     if (id == static_cast<int>(kBodyBox)) {
         OnBodyBoxChanged(count);
         return;
@@ -1217,19 +1248,206 @@ void dnPMPageMirrorAudit::OnCloseReason4() {
 
 void dnPMPageMirrorAudit::FinishPage() {
     ReleaseAuxInterface();
-    if (m_hostDocument && m_document && !m_automaticPlaneMode) {
+    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
+    if (!model || !m_document)
+        return;
+    if (!m_automaticPlaneMode) {
         m_document->RestoreBodyStates(false);
         m_document->RestoreDisplayState();
+        return;
     }
+    RestorePartState();
+    m_document->RestoreBodyStates(false);
+    m_document->RestoreDisplayState();
+    m_document->RestoreViewMode();
+    IBody2* half = nullptr;
+    if (m_acceptPressed == 1) {
+        kv::ComPtr<IDocFinalizer> finalizer;
+        if (SUCCEEDED(model->GetFinalizer(finalizer.GetAddressOf())) && finalizer)
+            finalizer->Finish();
+        CreateAcceptedPlane(&half, true);
+        if (finalizer) {
+            BSTR name = Text(126).AllocSysString();
+            finalizer->SetName(name);
+            SysFreeString(name);
+        }
+    } else {
+        CreateAcceptedPlane(&half, false);
+    }
+    if (half)
+        half->Release();
+    delete g_dnsckPlaneSearch.head;
+    g_dnsckPlaneSearch = dnsckPlaneSearchState();
+    m_automaticPlaneMode = 0;
+}
+
+// ---- the automatic plane search ----
+
+void dnPMPageMirrorAudit::CirclePoints(int count, double radius, const double* normal, const double* centre,
+                                       double (*points)[3]) {
+    mil_vector x{}, y{}, n{normal[0], normal[1], normal[2]}, minusX{}, u{}, v{}, cross{};
+    mil_vector_make_unit(&x, 1, 0, 0);
+    mil_vector_make_unit(&y, 0, 1, 0);
+    mil_vector_make_unit(&minusX, -1, 0, 0);
+    if (mil_vector_is_equal(&n, &x) || mil_vector_is_equal(&n, &minusX)) {
+        u = y;
+    } else {
+        mil_vector_cross(&cross, &n, &x);
+        mil_vector_make_unit(&u, cross.x, cross.y, cross.z);
+    }
+    mil_vector_cross(&cross, &n, &u);
+    mil_vector_make_unit(&v, cross.x, cross.y, cross.z);
+    for (int i = 0; i < count; ++i) {
+        const double angle = 2.0 * 3.14159265358979 / count * i;
+        const double a = radius * std::cos(angle), b = radius * std::sin(angle);
+        points[i][0] = centre[0] + a * u.x + b * v.x;
+        points[i][1] = centre[1] + a * u.y + b * v.y;
+        points[i][2] = centre[2] + a * u.z + b * v.z;
+    }
+}
+
+void dnPMPageMirrorAudit::StartPlaneSearch() {
+    if (!m_document)
+        return;
+    UINT refusal = 0;
+    if (m_document->GetItemCount() != 1)
+        refusal = 118;
+    else if (m_document->IsViewFlagSet())
+        refusal = 120;
+    if (refusal) {
+        {
+            dnResLoader scope;
+            AfxMessageBox(dnLoadToolText(refusal).GetString(), MB_OK, 0);
+        }
+        m_manualPlane.SetChecked(1);
+        m_automaticPlane.SetChecked(0);
+        ReturnToManualPlane();
+        return;
+    }
+    m_automaticPlaneMode = 1;
+    ReleaseResults();
+    if (SearchPlanes()) {
+        m_manualPlane.SetChecked(0);
+        SwitchGroup(m_optionsGroup, false);
+        SwitchGroup(m_colourGroup, false);
+        SwitchGroup(m_resultsGroup, false);
+        SwitchGroup(m_candidateGroup, true);
+        m_candidateBox.SetSelectionFocus();
+        return;
+    }
+    {
+        dnResLoader scope;
+        AfxMessageBox(dnLoadToolText(119).GetString(), MB_OK, 0);
+    }
+    m_manualPlane.SetChecked(1);
+    m_automaticPlane.SetChecked(0);
+    RestorePartState();
+    m_automaticPlaneMode = 0;
+    SetSetupMode(true);
+    m_planeBox.SetSelectionFocus();
+    m_checkButton.SetEnabled(0);
+    m_subAssembly.SetEnabled(1);
+}
+
+bool dnPMPageMirrorAudit::SearchPlanes() {
+    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
+    kv::ComPtr<IDocExtension> extension;
+    if (!model || FAILED(model->GetExtension(extension.GetAddressOf())) || !extension)
+        return false;
+    m_document->HasVisibleBody();
+    bool found = false;
+    if (IBody2* held = m_document->GetBody()) {
+        delete m_searchNormals;
+        m_searchNormals = new dnsckSearchNormals;
+        g_dnsckPlaneSearch.levelLimit = 3;
+        g_dnsckPlaneSearch.document = extension.Get();
+        g_dnsckPlaneSearch.normals = m_searchNormals;
+        MDLBody body(held), first, second;
+        mil_vector point{}, normal{};
+        if (FindSymmetryPlane(extension.Get(), body, &first, &second, &point, &normal) == 1) {
+            m_document->SaveViewMode();
+            m_manualPlane.SetEnabled(0);
+            m_automaticPlane.SetEnabled(0);
+            m_message.SetCaption(Text(128));
+            delete g_dnsckPlaneSearch.head;
+            g_dnsckPlaneSearch.head = new dnsckPlaneSearchNode(nullptr, first, second, 0, point, normal);
+            for (dnsckPlaneSearchNode* node = g_dnsckPlaneSearch.head; node; node = node->next) {
+                VARIANT_BOOL done = VARIANT_FALSE;
+                if (node->secondHalf.Get())
+                    node->secondHalf->Display(model, 100, 1, &done);
+                if (!node->next && node->firstHalf.Get())
+                    node->firstHalf->Display(model, 100, 1, &done);
+            }
+            found = true;
+        }
+    }
+    model->DisplayUpdate(-1);
+    m_checkButton.SetEnabled(0);
+    return found;
+}
+
+void dnPMPageMirrorAudit::ReturnToManualPlane() {
+    m_automaticPlaneMode = 0;
+    RestorePartState();
+    SwitchGroup(m_optionsGroup, true);
+    SwitchGroup(m_colourGroup, true);
+    SwitchGroup(m_resultsGroup, false);
+    SwitchGroup(m_candidateGroup, false);
+}
+
+void dnPMPageMirrorAudit::AcceptPlane() {
+    m_acceptPressed = 1;
+    CloseAccept();
+}
+
+void dnPMPageMirrorAudit::RestorePartState() {
+    // The part's state is the one the host shows; the search changes no state name here.
+}
+
+void dnPMPageMirrorAudit::CreateAcceptedPlane(IBody2** accepted, bool create) {
+    *accepted = nullptr;
+    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
+    if (!model)
+        return;
+    bool creating = true;
+    const mil_vector zero{0, 0, 0};
+    for (dnsckPlaneSearchNode* node = g_dnsckPlaneSearch.head; node; node = node->next) {
+        const bool hasNormal = !mil_vector_is_equal(&node->normal, &zero);
+        if (IBody2* half = node->secondHalf.Get()) {
+            half->Hide(model);
+            if (create && hasNormal && creating) {
+                double points[3][3] = {};
+                const double normal[3] = {node->normal.x, node->normal.y, node->normal.z};
+                const double centre[3] = {node->point.x, node->point.y, node->point.z};
+                CirclePoints(3, 1.0, normal, centre, points);
+                kv::ComPtr<IRefPlane> plane;
+                model->InsertRefPlaneThroughPoints(&points[0][0], 1, plane.GetAddressOf());
+                if (half == m_candidate) {
+                    creating = false;
+                    half->AddRef();
+                    *accepted = half;
+                }
+            }
+        }
+        if (!node->next && node->firstHalf.Get()) {
+            IBody2* half = node->firstHalf.Get();
+            half->Hide(model);
+            if (create && half == m_candidate && hasNormal && !*accepted) {
+                half->AddRef();
+                *accepted = half;
+            }
+        }
+    }
+    model->DisplayUpdate(-1);
 }
 
 void dnPMPageMirrorAudit::OnPageClosed() {
     if (!m_hostDocument || !m_document)
         return;
-    if (m_automaticPlaneMode) {
+    // After a plane search the finalisation keeps the accepted planes; the page goes either way,
+    // so that the document can start a new check.
+    if (m_automaticPlaneMode)
         FinishPage();
-        return;
-    }
     m_document->CloseCheck();
 }
 

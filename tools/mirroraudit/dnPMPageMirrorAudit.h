@@ -17,6 +17,7 @@ class dnsckDoc;
 class dnsckKvAsmDoc;
 class dnsckKvPrtDoc;
 class dnsckTreeNode;
+struct dnsckSearchNormals;
 struct dnsckSettingValues;
 struct IBody2;
 struct IComponent2;
@@ -105,8 +106,24 @@ public:
     /// The host's plane entities picked in the model: sets the plane definition mode and
     /// selects them again into the plane entity box.
     void ApplyHostSelection(const std::vector<dnsckSelItem>& list);
-    /// Gives the host document back what the check changed in its display and settings.
+    /// Gives the host document back what the check changed in its display and settings; after a
+    /// plane search, keeps the accepted planes as reference planes.
     void FinishPage();
+
+    // ---- the automatic plane search ----
+    void StartPlaneSearch();
+    /// Searches the part's body and shows the halves found; true when a plane was found.
+    bool SearchPlanes();
+    void ReturnToManualPlane();
+    void AcceptPlane();
+    void RestorePartState();
+    /// Takes the shown halves away; with `create`, makes the planes of the levels up to the
+    /// picked candidate as reference planes and hands out that candidate's half (counted).
+    void CreateAcceptedPlane(IBody2** accepted, bool create);
+    /// `count` points at `radius` around `centre` in the plane square to `normal`, evenly apart.
+    static void CirclePoints(int count, double radius, const double* normal, const double* centre,
+                             double (*points)[3]);
+    bool InAutomaticPlaneMode() const { return m_automaticPlaneMode != 0; }
 
     // ---- the results tree ----
     /// Shows the face records of a part check; the page keeps pointers into them until the
@@ -220,6 +237,9 @@ protected:
     dnsckFaceResults m_faceResults;
     /// Set while the page's own run is going on, so that a close request waits for its end.
     bool m_running = false;
+    /// The half picked in the candidate box (counted) and the search's remembered normals.
+    IBody2* m_candidate = nullptr;
+    dnsckSearchNormals* m_searchNormals = nullptr;
 };
 
 /// The part page: the base with the report showing every category coloured.

@@ -14,6 +14,7 @@
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/Document.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
 #include "platform/base/Utf.h"
@@ -414,6 +415,75 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     // The document's name is shown as text, its markup characters escaped.
     EXPECT_NE(text.find("sym &lt;b&gt;&amp;amp;"), std::string::npos) << text;
     EXPECT_EQ(text.find("<b>&amp;"), std::string::npos) << text;
+}
+
+TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockAndGoesBackWithoutAPlaneOnAnUnevenL) {
+    ASSERT_TRUE(StartHere());
+    auto extruded = [](double x, double y, double depth) {
+        PartBuilder part;
+        part.Extrude(L"Block", builder::Sketch(builder::SketchPlane::Front()).Rectangle(0, 0, x, y), depth);
+        return part;
+    };
+    PartBuilder uneven;
+    uneven.Extrude(L"Foot", builder::Sketch(builder::SketchPlane::Front()).Rectangle(0, 0, 0.06, 0.01), 0.01);
+    uneven.Extrude(L"Upright", builder::Sketch(builder::SketchPlane::Front()).Rectangle(0, 0.01, 0.01, 0.04),
+                   0.02);
+    const struct {
+        const char* name;
+        DocumentData data;
+        size_t halves; // shown while the search result is on the page; 0: none found
+    } cases[] = {
+        {"block", extruded(0.1, 0.04, 0.01).Document(), 4},
+        {"uneven-l", uneven.Document(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::ui::ResetForTests();
+        kv::ComPtr<IModelDoc2> doc = Open(c.data, std::string(c.name) + ".kvlprt");
+        ASSERT_TRUE(doc);
+        auto* model = dynamic_cast<Document*>(doc.Get());
+        ASSERT_NE(model, nullptr);
+        dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+        ASSERT_NE(checkDoc, nullptr);
+        const std::vector<std::string> features = Features(doc.Get());
+        dnsckOnMirrorAudit();
+        dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
+        ASSERT_NE(page, nullptr);
+        kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+        auto* host = static_cast<PropertyManagerPage*>(keep.Get());
+        ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAutomaticPlane)}), S_OK);
+        EXPECT_EQ(page->InAutomaticPlaneMode(), c.halves > 0);
+        EXPECT_EQ(model->ShownBodies().size(), c.halves);
+        const std::vector<kv::ui::Request> asked = kv::ui::Requests();
+        const bool told = std::any_of(asked.begin(), asked.end(), [](const kv::ui::Request& r) {
+            return r.text == L"No symmetry plane was found for this body.";
+        });
+        EXPECT_EQ(told, c.halves == 0);
+        // Closing without accepting takes the halves away and makes no plane.
+        host->CloseFor(4);
+        EXPECT_TRUE(host->IsClosed());
+        EXPECT_TRUE(model->ShownBodies().empty());
+        EXPECT_EQ(Features(doc.Get()), features);
+    }
+}
+
+TEST(MirrorAuditPageNames, ThreePointsOnACircleAroundAPlaneNormal) {
+    const struct {
+        double normal[3];
+        double expected[3][3];
+    } cases[] = {
+        {{0, 0, 1}, {{0, 1, 0}, {-0.8660254037844, -0.5, 0}, {0.8660254037844, -0.5, 0}}},
+        // Along -x the first axis is y, the second normal x y.
+        {{-1, 0, 0}, {{0, 1, 0}, {0, -0.5, -0.8660254037844}, {0, -0.5, 0.8660254037844}}},
+    };
+    const double centre[3] = {0, 0, 0};
+    for (const auto& c : cases) {
+        double points[3][3] = {};
+        dnPMPageMirrorAudit::CirclePoints(3, 1.0, c.normal, centre, points);
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(points[i][k], c.expected[i][k], 1e-9) << c.normal[0] << " point " << i;
+    }
 }
 
 TEST(MirrorAuditPageNames, ComponentPathsAreQualifiedLevelByLevel) {
