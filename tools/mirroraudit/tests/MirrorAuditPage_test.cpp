@@ -467,6 +467,74 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockAndGoesBackWitho
     }
 }
 
+/// Two 30 x 20 x 10 mm plates, one on each side of the assembly's "Right Plane".
+DocumentData MirroredPlates(const fs::path& folder) {
+    DocumentData data;
+    data.kind = DocumentKind::Assembly;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    FeatureData right;
+    right.typeName = L"RefPlane";
+    right.name = L"Right Plane";
+    const builder::SketchPlane plane = builder::SketchPlane::Right();
+    right.values[L"Record"] = std::vector<double>(plane.record.begin(), plane.record.end());
+    data.features.push_back(right);
+    for (const bool negative : {false, true}) {
+        PartBuilder part;
+        part.Extrude(L"Plate",
+                     builder::Sketch(builder::SketchPlane::Front())
+                         .Rectangle(negative ? -0.03 : 0.0, 0, negative ? 0.0 : 0.03, 0.02),
+                     0.01);
+        const fs::path path = folder / (negative ? "right-plate.kvlprt" : "left-plate.kvlprt");
+        EXPECT_TRUE(WriteDocumentFile(path.wstring(), part.Document(), nullptr));
+        ComponentData component;
+        component.name = negative ? L"Right-1" : L"Left-1";
+        component.modelPath = path.wstring();
+        component.configuration = L"Default";
+        component.transform[9] = negative ? -0.01 : 0.01;
+        data.components.push_back(component);
+    }
+    return data;
+}
+
+TEST_F(MirrorAuditPageTest, AnAssemblyPageListsTheMirroredPairByTheComponentsSelectionNames) {
+    ASSERT_TRUE(StartHere());
+    kv::ComPtr<IModelDoc2> doc = Open(MirroredPlates(folder_), "pair.kvlasm");
+    ASSERT_TRUE(doc);
+    dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(checkDoc, nullptr);
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"pair.kvlasm is symmetric: every component has its mirror partner.").answer(IDOK);
+    dnsckOnMirrorAudit();
+    dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsAssemblyPage());
+    // No plane source on an assembly page; the sub-assembly choice is there.
+    EXPECT_EQ(page->Control(dnsck_page::kPlaneSourceGroup)->GetTypedInterface(), nullptr);
+    EXPECT_NE(page->Control(dnsck_page::kSubAssembly)->GetTypedInterface(), nullptr);
+    kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+    auto* host = static_cast<PropertyManagerPage*>(keep.Get());
+    // The plane picked in the model lands in the focused plane box.
+    VARIANT_BOOL picked = VARIANT_FALSE;
+    ASSERT_EQ(
+        doc->SelectByID(Text(L"Right Plane"), Text(L"PLANE"), 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &picked),
+        S_OK);
+    ASSERT_TRUE(picked);
+    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kCheck)}), S_OK);
+    ASSERT_TRUE(page->HasTree());
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    std::vector<std::string> lines;
+    DumpTree(page->GetTree(), 0, 0, lines);
+    ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
+    std::sort(lines.begin() + 2, lines.begin() + 4);
+    EXPECT_EQ(lines, std::vector<std::string>({"Symmetric component pairs (1)", "  Pair 1", "    Left-1@pair",
+                                               "    Right-1@pair", "Unmatched components (0)"}));
+    // Both components show the pair colour, each recorded once.
+    EXPECT_EQ(page->ComponentHighlights().GetSize(), 2);
+    host->CloseFor(4);
+    EXPECT_TRUE(host->IsClosed());
+}
+
 TEST(MirrorAuditPageNames, ThreePointsOnACircleAroundAPlaneNormal) {
     const struct {
         double normal[3];
