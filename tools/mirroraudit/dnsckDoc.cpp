@@ -5,6 +5,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "host/api/IBody.h"
+#include "host/api/ICallout.h"
 #include "host/api/IDocOptions.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
@@ -15,15 +16,17 @@
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/IRefGeometry.h"
+#include "host/api/ISelectionManager.h"
 #include "host/api/IVertex.h"
 #include "pageframework/dialogs/ResourceHandles.h"
+#include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
 #include "tools/mirroraudit/dnsckApp.h"
-#include "tools/mirroraudit/dnsckTreeNode.h"
 #include "tools/mirroraudit/dnsckProgress.h"
+#include "tools/mirroraudit/dnsckTreeNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +51,11 @@ constexpr long kDocToggleA = 13;
 constexpr long kDocToggleB = 196;
 constexpr LONG kViewFlag = 1;
 constexpr LONG kCheckViewMode = 5;
+// The progress text while the plane is made.
+constexpr UINT kIdsPreparing = 400;
+// The two display options the label and the callout are given.
+constexpr LONG kDisplayOptionA = 0;
+constexpr LONG kDisplayOptionB = 1;
 
 } // namespace
 
@@ -81,6 +89,9 @@ dnsckDoc::~dnsckDoc() {
     EndCheck();
     ReleaseAndClear(m_label);
     ReleaseAndClear(m_callout);
+    if (m_calloutHandler)
+        m_calloutHandler->InternalRelease();
+    m_calloutHandler = nullptr;
     dnsckDoc::ResetCheck();
     ReleaseBodies();
 }
@@ -114,6 +125,7 @@ void dnsckDoc::StartCheck() {
             m_playbackBlocked = true;
         }
     }
+    CreateCallout();
     dnResLoader scope;
     CollectBodies();
     SaveDisplayState();
@@ -616,4 +628,55 @@ bool dnsckDoc::FindSurfaceCorner(kv::ComPtr<IEdge>& first, kv::ComPtr<IEdge>& ad
             return true;
         }
     return false;
+}
+
+void dnsckDoc::CreateCallout() {
+    kv::ComPtr<ICalloutFactory> factory;
+    if (!m_hostDoc || m_callout || FAILED(m_hostDoc->GetCalloutFactory(factory.GetAddressOf())) || !factory)
+        return;
+    static const CString entity(L"Entity");
+    kv::ComPtr<ISelectData> label;
+    if (SUCCEEDED(m_hostDoc->CreateEntityLabel(label.GetAddressOf())) && label) {
+        BSTR text = SysAllocString(entity.GetString());
+        label->put_Text(text);
+        SysFreeString(text);
+        label->SetOption(kDisplayOptionA, 2);
+        label->SetOption(kDisplayOptionB, 1);
+        ReleaseAndClear(m_label);
+        m_label = label.Detach();
+    }
+    if (!m_calloutHandler)
+        m_calloutHandler = new dnCalloutHandler;
+    if (IDispatch* handler = m_calloutHandler->GetIDispatch(TRUE)) {
+        kv::ComPtr<ICallout> callout;
+        if (SUCCEEDED(factory->CreateCallout(1, handler, callout.GetAddressOf())) && callout) {
+            BSTR text = SysAllocString(entity.GetString());
+            callout->put_Label(0, text);
+            SysFreeString(text);
+            callout->SetCalloutOption(kDisplayOptionA, 2);
+            callout->SetCalloutOption(kDisplayOptionB, 1);
+            callout->put_RowFlag(0, VARIANT_TRUE);
+            callout->put_Flag(VARIANT_TRUE);
+            m_callout = callout.Detach();
+        }
+        handler->Release();
+    }
+}
+
+bool dnsckDoc::PreparePlane(dnMultiProgressIndicator& progress) {
+    CString preparing;
+    preparing.LoadString(kIdsPreparing);
+    dnsckShowProgress(0, 0, preparing.GetString());
+    if (!dnsckShowProgress(1, 0, L""))
+        return false;
+    if (!BuildPlaneSurface()) {
+        m_finished = 0;
+        return false;
+    }
+    dnsckShowProgress(1, 100, L"");
+    if (!dnsckShowProgress(2, 0, L""))
+        return false;
+    BuildPlaneTransform();
+    dnsckShowProgress(2, 100, L"");
+    return m_planeSurface && m_planeTransform && progress.Continue();
 }

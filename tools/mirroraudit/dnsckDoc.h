@@ -12,6 +12,7 @@
 
 class CKvModelDoc;
 class dnCalloutHandler;
+class dnMultiProgressIndicator;
 class dnPMPageMirrorAudit;
 struct IModelDoc2;
 struct IBody2;
@@ -133,6 +134,11 @@ protected:
     /// first of edges 1 to 3 that shares edge 0's end vertex, and that vertex.
     bool FindSurfaceCorner(kv::ComPtr<IEdge>& first, kv::ComPtr<IEdge>& adjacent,
                            kv::ComPtr<IVertex>& shared);
+    /// The plane surface and the plane transform, with their progress stages; false when either
+    /// is missing or the user cancelled (a surface that was not made clears the finished run).
+    bool PreparePlane(dnMultiProgressIndicator& progress);
+    /// The entity label and the one-row callout the results tree selects entities with.
+    void CreateCallout();
     /// The text telling that no plane is defined, by the plane definition setting.
     static UINT NoPlaneText();
     /// A new page of this kind of document (part or assembly page); null when none can be made.

@@ -31,7 +31,6 @@ namespace {
 // Texts of the tool's resource library.
 constexpr UINT kIdsManyBodies = 409;
 constexpr UINT kIdsFewComponents = 411;
-constexpr UINT kIdsPreparing = 400;
 // More bodies than this are checked only when the user agrees.
 constexpr int kBodyLimit = 50;
 
@@ -154,21 +153,7 @@ bool dnsckKvAsmDoc::RunCheck() {
     }
     SetToolResourceHandle();
     dnMultiProgressIndicator progress(6, dnsckProgressWeights);
-    CString preparing;
-    preparing.LoadString(kIdsPreparing);
-    dnsckShowProgress(0, 0, preparing.GetString());
-    if (!dnsckShowProgress(1, 0, L""))
-        return false;
-    if (!BuildPlaneSurface()) {
-        m_finished = 0;
-        return false;
-    }
-    dnsckShowProgress(1, 100, L"");
-    if (!dnsckShowProgress(2, 0, L""))
-        return false;
-    BuildPlaneTransform();
-    dnsckShowProgress(2, 100, L"");
-    if (!m_planeSurface || !m_planeTransform || !progress.Continue())
+    if (!PreparePlane(progress))
         return false;
 
     kv::ComPtr<IDocOptions> options;

@@ -29,7 +29,6 @@ constexpr UINT kIdsNoBodies = 326;
 constexpr UINT kIdsManyBodies = 403;
 constexpr UINT kIdsBodyHidden = 356;
 constexpr UINT kIdsBodiesHidden = 397;
-constexpr UINT kIdsPreparing = 400;
 constexpr UINT kIdsBodyError = 129;
 // More bodies than this are checked only when the user agrees.
 constexpr int kBodyLimit = 50;
@@ -80,21 +79,7 @@ bool dnsckKvPrtDoc::RunCheck() {
     }
     SetToolResourceHandle();
     dnMultiProgressIndicator progress(6, dnsckProgressWeights);
-    CString preparing;
-    preparing.LoadString(kIdsPreparing);
-    dnsckShowProgress(0, 0, preparing.GetString());
-    if (!dnsckShowProgress(1, 0, L""))
-        return false;
-    if (!BuildPlaneSurface()) {
-        m_finished = 0;
-        return false;
-    }
-    dnsckShowProgress(1, 100, L"");
-    if (!dnsckShowProgress(2, 0, L""))
-        return false;
-    BuildPlaneTransform();
-    dnsckShowProgress(2, 100, L"");
-    if (!m_planeSurface || !m_planeTransform || !progress.Continue())
+    if (!PreparePlane(progress))
         return false;
     FindHeldBodyAgain();
     kv::ComPtr<IFace2> face;

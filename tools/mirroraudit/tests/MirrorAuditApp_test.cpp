@@ -8,6 +8,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
+#include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/IRefGeometry.h"
 #include "host/api/ISelectionManager.h"
@@ -694,4 +695,52 @@ TEST_F(MirrorAuditAppTest, AnAssemblyRunPairsMirroredComponentsAndGivesItsOwnLoo
     // The second run kept the assembly's own look, which comes back with the wrapper's end.
     g_pSCKApp->OnDocDestroyNotify(check);
     EXPECT_EQ(AssemblyLook(doc.Get()), own);
+}
+
+TEST_F(MirrorAuditAppTest, TheCommandIsAvailableForAShownAssemblyWithAPartBody) {
+    ASSERT_TRUE(Start());
+    const fs::path left = folder_ / "left.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(left.wstring(), Plate(false), nullptr));
+    kv::ComPtr<IModelDoc2> doc = Open(AssemblyWith({{L"Left-1", {left, 0.01}}}), "shown.kvlasm");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(dnsckOnUpdateMirrorAudit(), 1);
+    doc->put_Visible(VARIANT_FALSE);
+    EXPECT_EQ(dnsckOnUpdateMirrorAudit(), 0);
+}
+
+TEST_F(MirrorAuditAppTest, TheCheckShowsShadedFacesAndGivesTheDisplayBack) {
+    ASSERT_TRUE(Start());
+    const struct {
+        LONG mode;
+        bool edges;
+        bool appToggle;
+    } cases[] = {{2, false, true}, {3, false, false}, {5, true, false}, {4, true, true}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        kv::ComPtr<IModelDoc2> doc = Open(CentredBlock(), "display" + std::to_string(++number) + ".kvlprt");
+        ASSERT_TRUE(doc);
+        doc->SetDisplayMode(c.mode, VARIANT_TRUE);
+        doc->SetDisplayMode(6, c.edges ? VARIANT_TRUE : VARIANT_FALSE);
+        host_->SetUserPreferenceToggle(136, c.appToggle ? VARIANT_TRUE : VARIANT_FALSE);
+        kv::ComPtr<IModelView> view;
+        doc->GetActiveView(view.GetAddressOf());
+        ASSERT_TRUE(view);
+        auto on = [&view](LONG mode) {
+            VARIANT_BOOL shown = VARIANT_FALSE;
+            view->get_DisplayMode(mode, &shown);
+            return shown != VARIANT_FALSE;
+        };
+        dnsckDoc* check = g_pSCKApp->GetActiveCheckDoc();
+        ASSERT_NE(check, nullptr);
+        check->StartCheck();
+        VARIANT_BOOL toggle = VARIANT_FALSE;
+        host_->GetUserPreferenceToggle(136, &toggle);
+        EXPECT_TRUE(on(2) && !on(6) && toggle != VARIANT_FALSE);
+        check->RestoreDisplayState();
+        host_->GetUserPreferenceToggle(136, &toggle);
+        EXPECT_TRUE(on(c.mode));
+        EXPECT_EQ(on(6), c.edges);
+        EXPECT_EQ(toggle != VARIANT_FALSE, c.appToggle);
+    }
 }
