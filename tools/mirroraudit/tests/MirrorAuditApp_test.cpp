@@ -744,3 +744,61 @@ TEST_F(MirrorAuditAppTest, TheCheckShowsShadedFacesAndGivesTheDisplayBack) {
         EXPECT_EQ(toggle != VARIANT_FALSE, c.appToggle);
     }
 }
+
+TEST_F(MirrorAuditAppTest, ACheckWithoutBodyOrPlaneSaysWhyAndChangesNothing) {
+    ASSERT_TRUE(Start());
+    // A part without bodies: the page does not open and the tool lets go of the document.
+    ASSERT_TRUE(Open(PartBuilder().Document(), "nothing.kvlprt"));
+    dnsckDoc* empty = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(empty, nullptr);
+    const int documents = g_pSCKApp->GetDocCount();
+    {
+        kv::ui::ScopedScript script;
+        script.msgbox().text(L"The part has no body to check.").answer(IDOK);
+        empty->StartCheck();
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    EXPECT_EQ(g_pSCKApp->GetDocCount(), documents - 1);
+
+    kv::ComPtr<IModelDoc2> doc = Open(CentredBlock(), "noplane.kvlprt");
+    ASSERT_TRUE(doc);
+    dnsckDoc* check = g_pSCKApp->GetActiveCheckDoc();
+    check->StartCheck();
+    const std::vector<std::wstring> before = TreeOf(doc.Get());
+    const struct {
+        int mode;
+        const wchar_t* text;
+    } cases[] = {
+        {0, L"Select a reference plane as the symmetry plane."},
+        {1, L"Select two parallel planar faces or planes: the symmetry plane lies midway between them."},
+        {2, L"Select two points: the symmetry plane lies midway between them, square to the line joining "
+            L"them."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g_pSCKApp->GetSettings()->planeDefinition = c.mode;
+        check->SetPlaneDefinition(c.mode);
+        kv::ui::ScopedScript script;
+        script.msgbox().text(c.text).answer(IDOK);
+        EXPECT_FALSE(check->RunCheck());
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        EXPECT_FALSE(check->HasFinishedRun());
+        EXPECT_EQ(TreeOf(doc.Get()), before);
+    }
+    // A hidden body cannot be checked.
+    VARIANT_BOOL done = VARIANT_FALSE;
+    check->ResetCheck();
+    check->GetItemList()->Clear();
+    IBody2* body = nullptr;
+    {
+        std::vector<kv::ComPtr<IFace2>> faces = FirstFaces(doc.Get());
+        ASSERT_FALSE(faces.empty());
+        faces[0]->IGetBody(&body);
+    }
+    ASSERT_NE(body, nullptr);
+    body->HideBody(VARIANT_TRUE, &done);
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"The body is hidden. Show it to check it.").answer(IDOK);
+    EXPECT_FALSE(check->RunCheck());
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    body->Release();
+}
