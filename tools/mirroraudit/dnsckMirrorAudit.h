@@ -65,6 +65,8 @@ protected:
     static bool ApplyTransform(const std::vector<IBody2*>& bodies, const double* values);
     /// The 16 values of `transform`; false when it answers none.
     static bool TransformValues(IMathTransform* transform, double* values);
+    /// The 16 values of the plane transform's inverse; false when there are none.
+    bool InversePlaneValues(double* values) const;
     void ReleaseOutputs();
 
     IBody2* m_body = nullptr;

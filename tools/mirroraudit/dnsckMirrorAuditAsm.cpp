@@ -244,8 +244,7 @@ bool dnsckMirrorAuditAsm::MirrorPositiveSide() {
 bool dnsckMirrorAuditAsm::CompareSides() {
     if (m_positiveComponents.empty() || m_negativeComponents.empty())
         return true;
-    static const int kWeights[] = {40, 5, 10, 15, 15, 15};
-    dnMultiProgressIndicator progress(6, kWeights);
+    dnMultiProgressIndicator progress(6, dnsckProgressWeights);
     BdfSetProgressCallback([](int stage, int count) { return dnsckBodyDiffProgress(stage, count); });
     auto matches = [this](IBody2* a, IBody2* b) {
         LONG facesA = -1, facesB = -2;
@@ -283,9 +282,8 @@ bool dnsckMirrorAuditAsm::FromPlaneFrame() {
     MirrorPositiveSide();
     if (!m_planeTransform)
         return false;
-    kv::ComPtr<IMathTransform> inverse;
     double values[16];
-    if (FAILED(m_planeTransform->Inverse(inverse.GetAddressOf())) || !TransformValues(inverse.Get(), values))
+    if (!InversePlaneValues(values))
         return true; // the copies are temporary
     for (const ComponentBodies& entry : m_bodies)
         ApplyTransform(entry.copies, values);

@@ -18,6 +18,7 @@
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
+#include "host/model/assembly/tests/AssemblyFixtures.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
@@ -42,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kv::host;
 using namespace kv::host::builder;
+using kv::host::testing::ComponentOf;
 
 /// A 100 × 40 × 10 mm block centred on "Right Plane" (x = 0) with round bosses on its front at
 /// the given x positions, and with `hole` a hole through it on the +x side.
@@ -316,16 +318,6 @@ DocumentData Bracket(bool mirrored) {
     return part.Document();
 }
 
-/// A component of `model` moved by `dx` along x.
-ComponentData Instance(const std::wstring& name, const fs::path& model, double dx) {
-    ComponentData component;
-    component.name = name;
-    component.modelPath = model.wstring();
-    component.configuration = L"Default";
-    component.transform[9] = dx;
-    return component;
-}
-
 DocumentData AssemblyOf(std::vector<ComponentData> components) {
     DocumentData data;
     data.kind = DocumentKind::Assembly;
@@ -407,11 +399,11 @@ protected:
 
 TEST_F(MirrorAuditAsmTest, ComponentsPairWithTheirMirrorImagesAcrossThePlane) {
     const fs::path subLeft =
-        Write("sub-left.kvlasm", {Instance(L"Left-1", left_, 0.01), Instance(L"Left-2", left_, 0.05)});
-    const fs::path subRight =
-        Write("sub-right.kvlasm", {Instance(L"Right-1", right_, -0.01), Instance(L"Right-2", right_, -0.05)});
-    const fs::path subRightOff = Write(
-        "sub-right-off.kvlasm", {Instance(L"Right-1", right_, -0.01), Instance(L"Right-2", right_, -0.06)});
+        Write("sub-left.kvlasm", {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"Left-2", left_, 0.05)});
+    const fs::path subRight = Write(
+        "sub-right.kvlasm", {ComponentOf(L"Right-1", right_, -0.01), ComponentOf(L"Right-2", right_, -0.05)});
+    const fs::path subRightOff = Write("sub-right-off.kvlasm", {ComponentOf(L"Right-1", right_, -0.01),
+                                                                ComponentOf(L"Right-2", right_, -0.06)});
     using Names = std::set<std::wstring>;
     const struct {
         const char* name;
@@ -420,48 +412,48 @@ TEST_F(MirrorAuditAsmTest, ComponentsPairWithTheirMirrorImagesAcrossThePlane) {
         Names pairs, unmatched;
     } cases[] = {
         {"mirrored",
-         {Instance(L"Left-1", left_, 0.01), Instance(L"Right-1", right_, -0.01)},
+         {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"Right-1", right_, -0.01)},
          false,
          {L"Left-1|Right-1"},
          {}},
         // A micrometre is far more than the extreme points allow.
         {"moved",
-         {Instance(L"Left-1", left_, 0.01), Instance(L"Right-1", right_, -0.01 - 1e-6)},
+         {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"Right-1", right_, -0.01 - 1e-6)},
          false,
          {},
          {L"Left-1", L"Right-1"}},
         // A part across the plane has no partner, however it looks.
         {"cut",
-         {Instance(L"Left-1", left_, 0.01), Instance(L"Right-1", right_, -0.01),
-          Instance(L"Across-1", left_, -0.015)},
+         {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"Right-1", right_, -0.01),
+          ComponentOf(L"Across-1", left_, -0.015)},
          false,
          {L"Left-1|Right-1"},
          {L"Across-1"}},
         {"parts inside sub-assemblies",
-         {Instance(L"SubL-1", subLeft, 0), Instance(L"SubR-1", subRight, 0)},
+         {ComponentOf(L"SubL-1", subLeft, 0), ComponentOf(L"SubR-1", subRight, 0)},
          false,
          {L"Left-1|Right-1", L"Left-2|Right-2"},
          {}},
         {"sub-assemblies as components",
-         {Instance(L"SubL-1", subLeft, 0), Instance(L"SubR-1", subRight, 0)},
+         {ComponentOf(L"SubL-1", subLeft, 0), ComponentOf(L"SubR-1", subRight, 0)},
          true,
          {L"SubL-1|SubR-1"},
          {}},
         // One part without a partner makes its sub-assembly single, and the would-be partner too.
         {"a single part inside",
-         {Instance(L"SubL-1", subLeft, 0), Instance(L"SubR-1", subRightOff, 0)},
+         {ComponentOf(L"SubL-1", subLeft, 0), ComponentOf(L"SubR-1", subRightOff, 0)},
          false,
          {L"Left-1|Right-1"},
          {L"Left-2", L"Right-2"}},
         {"a single sub-assembly",
-         {Instance(L"SubL-1", subLeft, 0), Instance(L"SubR-1", subRightOff, 0)},
+         {ComponentOf(L"SubL-1", subLeft, 0), ComponentOf(L"SubR-1", subRightOff, 0)},
          true,
          {},
          {L"SubL-1", L"SubR-1"}},
         // A top-level member on the positive side (+x) keeps its partner inside a sub-assembly,
         // while the sub-assembly itself is single through its other part.
         {"top-level with nested partner",
-         {Instance(L"Left-1", left_, 0.01), Instance(L"SubR-1", subRight, 0)},
+         {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"SubR-1", subRight, 0)},
          true,
          {L"Left-1|Right-1"},
          {L"SubR-1"}},
