@@ -883,33 +883,16 @@ void dnPMPageMirrorAudit::OnDocumentRequest() {
 // ---- the run ----
 
 int dnPMPageMirrorAudit::CreateTreeDispatch() {
-    if (m_tree)
-        return 1;
-    IUnknown* control = m_treeHolder.GetControl();
-    if (!control)
-        return 0;
-    IDispatch* dispatch = nullptr;
-    const HRESULT hr = control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-    control->Release();
-    if (FAILED(hr) || !dispatch)
-        return 0;
-    m_tree = new CTreePanelCtlDispatch(dispatch);
-    return ConnectTreeEvents();
+    if (!m_tree)
+        m_tree = dnWrapTreeControl(m_treeHolder.GetControl());
+    return m_tree ? ConnectTreeEvents() : 0;
 }
 
 int dnPMPageMirrorAudit::ConnectTreeEvents() {
-    IID eventIid{};
-    CLSIDFromString(g_treePanelEventIid, &eventIid);
-    g_treePanelEventsIid = eventIid;
-    if (!m_tree || !m_tree->m_pControlDispatch)
-        return 0;
-    IUnknown* source = nullptr;
-    if (FAILED(m_tree->m_pControlDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&source))) ||
-        !source)
-        return 0;
-    m_sink = new CTreePanelCtlEventSink(m_tree, source, eventIid);
-    source->Release();
-    return m_sink->Advise() ? 1 : 0;
+    int connected = 0;
+    if (!m_sink)
+        m_sink = dnConnectTreeEvents(m_tree, &connected);
+    return connected;
 }
 
 void dnPMPageMirrorAudit::ExecuteCheck() {
