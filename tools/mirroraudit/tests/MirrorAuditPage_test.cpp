@@ -417,7 +417,7 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     EXPECT_EQ(text.find("<b>&amp;"), std::string::npos) << text;
 }
 
-TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockAndGoesBackWithoutAPlaneOnAnUnevenL) {
+TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedPlaneAndFindsNoneOnAnUnevenL) {
     ASSERT_TRUE(StartHere());
     auto extruded = [](double x, double y, double depth) {
         PartBuilder part;
@@ -432,9 +432,11 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockAndGoesBackWitho
         const char* name;
         DocumentData data;
         size_t halves; // shown while the search result is on the page; 0: none found
+        bool accept;   // the second half of the first level picked and accepted
     } cases[] = {
-        {"block", extruded(0.1, 0.04, 0.01).Document(), 4},
-        {"uneven-l", uneven.Document(), 0},
+        {"block", extruded(0.1, 0.04, 0.01).Document(), 4, false},
+        {"block-accepted", extruded(0.1, 0.04, 0.01).Document(), 4, true},
+        {"uneven-l", uneven.Document(), 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,11 +461,29 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockAndGoesBackWitho
             return r.text == L"No symmetry plane was found for this body.";
         });
         EXPECT_EQ(told, c.halves == 0);
-        // Closing without accepting takes the halves away and makes no plane.
-        host->CloseFor(4);
+        std::vector<std::string> expected = features;
+        if (c.accept) {
+            // The half picked in the model enables the accept button, which closes the page and
+            // keeps the plane of the first level as a reference plane.
+            VARIANT_BOOL enabled = VARIANT_TRUE;
+            page->Control(dnsck_page::kAccept)->GetHostControl()->get_Enabled(&enabled);
+            EXPECT_FALSE(enabled);
+            ASSERT_EQ(host->Pick(dnsck_page::kCandidateBox, g_dnsckPlaneSearch.head->secondHalf.Get()), S_OK);
+            page->Control(dnsck_page::kAccept)->GetHostControl()->get_Enabled(&enabled);
+            EXPECT_TRUE(enabled);
+            ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAccept)}), S_OK);
+            const std::vector<std::string> after = Features(doc.Get());
+            ASSERT_EQ(after.size(), features.size() + 1);
+            EXPECT_EQ(after.back().substr(0, 9), "RefPlane ");
+            expected = after;
+        } else {
+            // Closing without accepting takes the halves away and makes no plane.
+            host->CloseFor(4);
+        }
         EXPECT_TRUE(host->IsClosed());
         EXPECT_TRUE(model->ShownBodies().empty());
-        EXPECT_EQ(Features(doc.Get()), features);
+        EXPECT_EQ(Features(doc.Get()), expected);
+        EXPECT_EQ(g_dnsckPlaneSearch.head, nullptr);
     }
 }
 
