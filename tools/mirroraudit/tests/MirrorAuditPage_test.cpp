@@ -238,6 +238,14 @@ protected:
     std::vector<HMODULE> controls_;
 };
 
+/// Whether help topic `topic` was asked for.
+bool AskedForHelp(ULONG_PTR topic) {
+    const std::vector<kv::ui::Request> asked = kv::ui::Requests();
+    return std::any_of(asked.begin(), asked.end(), [topic](const kv::ui::Request& r) {
+        return r.kind == kv::ui::Kind::Help && r.data == topic;
+    });
+}
+
 TEST_F(MirrorAuditPageTest, ASessionFromTheLoadersCommandToTheCloseGivesTheDocumentBackAsItWas) {
     LoadSuite();
     kv::ComPtr<IModelDoc2> doc = Open(SymmetricExample(), "symmetric.kvlprt");
@@ -251,10 +259,17 @@ TEST_F(MirrorAuditPageTest, ASessionFromTheLoadersCommandToTheCloseGivesTheDocum
 
     kv::ui::ScopedScript script;
     // The plane from the model's own reference plane, a run, then OK.
-    script.dialog().caption(L"Symmetry Check").select(10, L"Right Plane").click(4).key(kv::ui::kKeyReturn);
+    script.dialog()
+        .caption(L"Symmetry Check")
+        .key(page_key::kHelp)
+        .select(10, L"Right Plane")
+        .click(4)
+        .key(kv::ui::kKeyReturn);
     script.msgbox().text(L"symmetric.kvlprt is symmetric about the plane.").answer(IDOK);
     RunCommand();
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    // The page's help opens its topic.
+    EXPECT_TRUE(AskedForHelp(1077));
 
     const DocumentState after = DocumentState::Of(doc.Get());
     EXPECT_EQ(after.highlight, before.highlight);
@@ -390,7 +405,7 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     script.msgbox().text(L"*symmetric about the plane.").answer(IDOK);
     // Each bad name is refused with the same message and the name is asked again.
     for (const wchar_t* bad : {L"a/b", L".", L".."}) {
-        script.dialog(317).set(400, bad).click(1);
+        script.dialog(317).click(9).set(400, bad).click(1);
         script.msgbox().text(L"A report name may not be empty*").answer(IDOK);
     }
     // The options: additional views, kept as chosen; then the name.
@@ -399,6 +414,7 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     RunCommand();
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
 
+    EXPECT_TRUE(AskedForHelp(1078)) << "the name dialog's help";
     const fs::path report = folder_ / "reports" / "Sym report";
     ASSERT_TRUE(fs::exists(report / "dnReport" / "details.htm"));
     for (const char* picture : {"Current.jpg", "1.jpg", "7.jpg"})
