@@ -172,10 +172,10 @@ void dnsckDoc::ResetCheck() {
 }
 
 void dnsckDoc::RemovePlaneSurface() {
-    if (!m_hostDoc || !m_planeSurface)
-        return;
+    // A run that stopped before its surface existed may have left its sketch: it goes too.
     DeleteCreatedFeatures();
-    dnsckShowProgress(3, 50, L"");
+    if (m_hostDoc && m_planeSurface)
+        dnsckShowProgress(3, 50, L"");
 }
 
 void dnsckDoc::CopyViewIDList(CStringArray& names) const {
