@@ -181,6 +181,11 @@ dnPMPageMirrorAudit::~dnPMPageMirrorAudit() {
     TearDownTree();
     if (m_candidate)
         m_candidate->Release();
+    // A search result the page did not finish goes with it.
+    if (m_automaticPlaneMode) {
+        delete g_dnsckPlaneSearch.head;
+        g_dnsckPlaneSearch = dnsckPlaneSearchState();
+    }
     delete m_searchNormals;
     if (m_selection)
         m_selection->Release();
