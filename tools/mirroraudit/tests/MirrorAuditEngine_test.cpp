@@ -273,6 +273,7 @@ TEST_F(MirrorAuditEngineTest, EngineCasesFromAMissedPlaneToManyPieces) {
         std::vector<dnsckFaceResults> kept;
         std::vector<std::vector<std::vector<IFace2*>>> runs;
         for (int run = 0; run < (c.runs ? 2 : 1); ++run) {
+            dnResLoader scope; // the tool's texts, as the document runs its engine
             dnsckMirrorAuditPrt engine(c.body ? body_.Get() : nullptr, c.face ? planeFace_.Get() : nullptr,
                                        c.transform ? transform_.Get() : nullptr, nullptr, doc_.Get());
             EXPECT_EQ(engine.Run(), c.runs);
