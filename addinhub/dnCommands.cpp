@@ -71,15 +71,7 @@ public:
         return std::make_unique<CKvAssemblyDoc>(doc.Get(), false);
     }
     /// An active assembly that the host does not show.
-    bool HiddenAssembly() {
-        kv::ComPtr<IModelDoc2> doc = ActiveDoc(m_app);
-        LONG type = 0;
-        if (!doc || FAILED(doc->GetType(&type)) || type != 2)
-            return false;
-        VARIANT_BOOL visible = 0;
-        doc->get_Visible(&visible);
-        return visible == 0;
-    }
+    bool HiddenAssembly() { return m_app->ActiveAssemblyCheck() != 0; }
     /// A drawing that shows a model view below its sheet.
     bool DrawingHasView() {
         kv::ComPtr<IModelDoc2> doc = ActiveDoc(m_app);

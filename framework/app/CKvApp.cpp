@@ -261,6 +261,18 @@ int CKvApp::IsActiveDocUnavailable() {
     return flagB || flagC ? 1 : 0;
 }
 
+int CKvApp::ActiveAssemblyCheck() {
+    IModelDoc2* active = QueryActiveDoc();
+    if (!active)
+        return 0;
+    LONG type = 0;
+    VARIANT_BOOL shown = 0;
+    const bool assembly = SUCCEEDED(active->GetType(&type)) && type == 2;
+    active->get_Visible(&shown);
+    active->Release();
+    return assembly && shown == 0 ? 1 : 0;
+}
+
 int CKvApp::IsActiveDocFlagged() {
     IModelDoc2* active = QueryActiveDoc();
     if (!active)

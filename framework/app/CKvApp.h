@@ -79,6 +79,9 @@ public:
     int ActiveDocHasObject();
     int IsActiveDocUnavailable();
     int IsActiveDocFlagged();
+    /// 1 when the active document is an assembly the host does not show (its flag A clear): no
+    /// tool works on it; 0 in every other case.
+    int ActiveAssemblyCheck();
 
     /// The held host application, without a new reference.
     IKelvane* GetHostApp() const { return m_host; }

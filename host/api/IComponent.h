@@ -64,6 +64,13 @@ struct IComponent2 : IComponent {
     virtual HRESULT FeatureByName(BSTR name, IFeature** feature) = 0;
     /// The first feature of the component's model (null when none or not loaded).
     virtual HRESULT FirstFeature(IFeature** feature) = 0;
+    /// The component's own nine appearance values (VT_ARRAY | VT_R8); S_FALSE and nothing
+    /// written when it has none.
+    virtual HRESULT GetMaterialPropertyValues(VARIANT* values) = 0;
+    /// Nine values, each within 0–1; E_INVALIDARG otherwise.
+    virtual HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) = 0;
+    /// Drops the component's own appearance: the level below shows through.
+    virtual HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IComponent, IID_IComponent);

@@ -7,6 +7,12 @@
 struct ISketchManager;
 struct IFeatureManager;
 struct IDocOption;
+struct IMassProperty;
+struct IMeasure;
+struct IDocOptions;
+struct IDocFinalizer;
+struct IFeature;
+struct IViewSettings;
 
 struct IDocExtension : IDispatch {
     using ChainBase = IDispatch;
@@ -42,6 +48,9 @@ struct IDocExtension : IDispatch {
     /// values (VT_ARRAY | VT_R8) laid out as IBody2::IGetMassProperties, the volume at [3];
     /// status 2 and VT_EMPTY when the document has no solid body.
     virtual HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) = 0;
+    /// As the document's CreateMeasure and CreateMassProperty.
+    virtual HRESULT CreateMeasure(IMeasure** measure) = 0;
+    virtual HRESULT CreateMassProperty(IMassProperty** properties) = 0;
     /// Holds back (0) or resumes (non-zero) the redrawing of the document's views; recorded.
     virtual HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) = 0;
     virtual HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) = 0;
@@ -49,6 +58,26 @@ struct IDocExtension : IDispatch {
     virtual HRESULT GetUserOption(LONG id, IDocOption** option) = 0;
     /// Recorded; answers the document's selection manager, which reads the selection as it is.
     virtual HRESULT GetSelectionSnapshot(IDispatch** snapshot) = 0;
+    /// The number of features of the tree (any depth) whose type name equals `typeName`, case
+    /// ignored ("CoordSys", "ProfileFeature", "3DProfileFeature", "PLANARSURFACE", "RefPlane").
+    virtual HRESULT GetItemCountOfType(BSTR typeName, LONG* count) = 0;
+    /// Feature `index` of those, 0 the most recently created, with its type name and name; null
+    /// (S_FALSE) past the end. Locked features are among them: callers ask IFeature::IsLocked.
+    virtual HRESULT GetItemAt(BSTR typeName, LONG index, IFeature** feature, BSTR* type, BSTR* name) = 0;
+    /// Feature `index` of the tree, every feature followed by its sub-features; null (S_FALSE)
+    /// past the end.
+    virtual HRESULT GetFeatureAt(LONG index, IFeature** feature) = 0;
+    /// A planar surface ("PLANARSURFACE", one sheet body) from the closed profile of the active
+    /// 2D sketch (the open one, else the last one closed); 0 and no feature without one.
+    virtual HRESULT InsertPlanarSurfaceFromSketch(VARIANT_BOOL* done) = 0;
+    /// The document's options object (appearance as a whole, selection, display-options flag).
+    virtual HRESULT GetOptionsObject(IDocOptions** options) = 0;
+    /// The document's view settings.
+    virtual HRESULT GetViewSettings(IViewSettings** settings) = 0;
+    /// The display options: the options object again.
+    virtual HRESULT GetDisplayOptions(IDocOptions** options) = 0;
+    /// The document's finalizer (its calls are recorded).
+    virtual HRESULT GetFinalizer(IDocFinalizer** finalizer) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

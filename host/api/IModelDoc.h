@@ -4,20 +4,28 @@
 
 #include "host/api/iids.h"
 
+struct ICalloutFactory;
 struct IConfiguration;
 struct IConfigurationManager;
 struct IDocOption;
+struct IDocOptions;
 struct IDocExtension;
+struct IDocFinalizer;
 struct IFeature;
 struct IFeatureManager;
+struct IMassProperty;
+struct IMeasure;
 struct IMathTransform;
 struct IModelView;
 struct INote;
+struct IRefPlane;
 struct ISketchManager;
 struct ISketchPoint;
 struct ISketchSegment;
+struct ISelectData;
 struct ISelectionManager;
 struct ITextFormat;
+struct IViewSettings;
 struct IUserUnit;
 
 struct IModelDoc : IDispatch {
@@ -277,6 +285,9 @@ struct IModelDoc2 : IModelDoc {
     // ---- mass, display, options and suppression of the selection ----
     /// As the extension's GetMassProperties, GraphicsUpdate and GetUserOption.
     virtual HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) = 0;
+    /// A new measurement object (IMeasure.h) and a new mass-property object (IMassProperty.h).
+    virtual HRESULT CreateMeasure(IMeasure** measure) = 0;
+    virtual HRESULT CreateMassProperty(IMassProperty** properties) = 0;
     virtual HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) = 0;
     virtual HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) = 0;
     virtual HRESULT GetUserOption(LONG id, IDocOption** option) = 0;
@@ -305,6 +316,48 @@ struct IModelDoc2 : IModelDoc {
     /// (edges over the faces) on or off; IModelView::get_DisplayMode reads it back. Pictures stay
     /// shaded whatever the mode. Other modes: E_INVALIDARG, nothing changes.
     virtual HRESULT SetDisplayMode(LONG mode, VARIANT_BOOL on) = 0;
+
+    // ---- the extension's tool-document calls, answered here as well ----
+    /// The number of features of the tree (any depth) whose type name equals `typeName`, case
+    /// ignored ("CoordSys", "ProfileFeature", "3DProfileFeature", "PLANARSURFACE", "RefPlane").
+    virtual HRESULT GetItemCountOfType(BSTR typeName, LONG* count) = 0;
+    /// Feature `index` of those, 0 the most recently created, with its type name and name; null
+    /// (S_FALSE) past the end. Locked features are among them: callers ask IFeature::IsLocked.
+    virtual HRESULT GetItemAt(BSTR typeName, LONG index, IFeature** feature, BSTR* type, BSTR* name) = 0;
+    /// Feature `index` of the tree, every feature followed by its sub-features; null (S_FALSE)
+    /// past the end.
+    virtual HRESULT GetFeatureAt(LONG index, IFeature** feature) = 0;
+    /// A planar surface ("PLANARSURFACE", one sheet body) from the closed profile of the active
+    /// 2D sketch (the open one, else the last one closed); 0 and no feature without one.
+    virtual HRESULT InsertPlanarSurfaceFromSketch(VARIANT_BOOL* done) = 0;
+    /// The document's options object (appearance as a whole, selection, display-options flag).
+    virtual HRESULT GetOptionsObject(IDocOptions** options) = 0;
+    /// The document's view settings.
+    virtual HRESULT GetViewSettings(IViewSettings** settings) = 0;
+    /// The display options: the options object again.
+    virtual HRESULT GetDisplayOptions(IDocOptions** options) = 0;
+    /// The document's finalizer (its calls are recorded).
+    virtual HRESULT GetFinalizer(IDocFinalizer** finalizer) = 0;
+    // ---- display, named entries and reference planes of the tool documents ----
+    /// A display operation (1 or -1); recorded only.
+    virtual HRESULT DisplayUpdate(LONG value) = 0;
+    /// The document's named entries: the active index, the names (VT_EMPTY when the document has
+    /// none), and each entry's on/off state by index (E_INVALIDARG out of range).
+    virtual HRESULT GetActiveEntryIndex(LONG* index) = 0;
+    virtual HRESULT SetActiveEntryIndex(LONG index) = 0;
+    virtual HRESULT GetEntryNames(VARIANT* names) = 0;
+    virtual HRESULT GetEntryState(LONG index, VARIANT_BOOL* on) = 0;
+    virtual HRESULT SetEntryState(LONG index, VARIANT_BOOL on) = 0;
+    /// A reference plane ("RefPlane") through three points (9 values); null when they lie on
+    /// one line. `option` is recorded.
+    virtual HRESULT InsertRefPlaneThroughPoints(const double* points, LONG option, IRefPlane** plane) = 0;
+
+    // ---- callouts and labels ----
+    /// The document's callout factory (ICallout.h).
+    virtual HRESULT GetCalloutFactory(ICalloutFactory** factory) = 0;
+    /// A new label: selection data whose text ("Entity" at first) the view shows at the entity it
+    /// is selected with (IEntity::SelectWithData, SelectByID with it as the callout).
+    virtual HRESULT CreateEntityLabel(ISelectData** label) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

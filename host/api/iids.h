@@ -119,6 +119,9 @@ inline constexpr IID IID_ITaskPaneView = kv::host::iid::Own(0x0023);
 inline constexpr IID IID_ITexture = kv::host::iid::Own(0x0040);
 inline constexpr IID IID_IParameter = kv::host::iid::Own(0x0041);
 inline constexpr IID IID_IDocOption = kv::host::iid::Own(0x0C00);
+inline constexpr IID IID_IDocOptions = kv::host::iid::Own(0x1000);
+inline constexpr IID IID_IViewSettings = kv::host::iid::Own(0x1001);
+inline constexpr IID IID_IDocFinalizer = kv::host::iid::Own(0x1002);
 
 // Default source (event) interfaces: dispatch interfaces the sinks implement.
 inline constexpr IID DIID_DKelvaneEvents = kv::host::iid::Own(0x0100);

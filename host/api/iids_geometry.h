@@ -6,3 +6,4 @@
 inline constexpr IID IID_ISurfaceParameterization = kv::host::iid::Own(0x0300);
 inline constexpr IID IID_IEntityCollection = kv::host::iid::Own(0x0301);
 inline constexpr IID IID_IBodySourceList = kv::host::iid::Own(0x0302);
+inline constexpr IID IID_IMeasure = kv::host::iid::Own(0x1040);

@@ -1,6 +1,8 @@
 // The face and body levels of the appearance cascade. The nine values live among the entity's
 // attributes under an id no attribute definition hands out, so they follow the entity through
 // copies, transforms and regenerations exactly as its attributes do.
+#include "host/geometry/Appearance.h"
+
 #include "host/geometry/BodyObject.h"
 #include "host/model/VariantArrays.h"
 
@@ -44,7 +46,9 @@ bool ValidAppearance(const VARIANT& values, std::vector<double>* out) {
                        [](double v) { return std::isfinite(v) && v >= 0 && v <= 1; });
 }
 
-HRESULT ReadAppearance(AttributeValues* attributes, VARIANT* values) {
+} // namespace
+
+HRESULT ReadOwnAppearance(const AttributeValues* attributes, VARIANT* values) {
     if (!attributes || !attributes->count(kAppearanceAttribute))
         return S_FALSE;
     VariantClear(values);
@@ -52,28 +56,35 @@ HRESULT ReadAppearance(AttributeValues* attributes, VARIANT* values) {
     return S_OK;
 }
 
-} // namespace
+HRESULT WriteOwnAppearance(AttributeValues* attributes, const VARIANT& values) {
+    std::vector<double> given;
+    if (!attributes || !ValidAppearance(values, &given))
+        return E_INVALIDARG;
+    (*attributes)[kAppearanceAttribute] = Encode(given);
+    return S_OK;
+}
+
+bool RemoveOwnAppearance(AttributeValues* attributes) {
+    return attributes && attributes->erase(kAppearanceAttribute) > 0;
+}
 
 HRESULT BodyObject::GetMaterialPropertyValues(VARIANT* values) {
     if (!values)
         return E_POINTER;
-    return Guarded([&] { return ReadAppearance(&bodyAttributes_, values); });
+    return Guarded([&] { return ReadOwnAppearance(&bodyAttributes_, values); });
 }
 
 HRESULT BodyObject::SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) {
     return Guarded([&] {
-        std::vector<double> given;
-        if (!ValidAppearance(values, &given))
-            return Log("SetMaterialPropertyValues", E_INVALIDARG);
-        bodyAttributes_[kAppearanceAttribute] = Encode(given);
-        if (done)
+        const HRESULT hr = WriteOwnAppearance(&bodyAttributes_, values);
+        if (hr == S_OK && done)
             *done = 1;
-        return Log("SetMaterialPropertyValues", S_OK);
+        return Log("SetMaterialPropertyValues", hr);
     });
 }
 
 HRESULT BodyObject::RemoveMaterialProperty(VARIANT_BOOL* done) {
-    bool had = bodyAttributes_.erase(kAppearanceAttribute) > 0;
+    const bool had = RemoveOwnAppearance(&bodyAttributes_);
     if (done)
         *done = had ? 1 : 0;
     return Log("RemoveMaterialProperty", S_OK);
@@ -82,7 +93,7 @@ HRESULT BodyObject::RemoveMaterialProperty(VARIANT_BOOL* done) {
 HRESULT FaceObject::GetMaterialPropertyValues(VARIANT* values) {
     if (!values)
         return E_POINTER;
-    return Live([&] { return ReadAppearance(Attributes(false), values); });
+    return Live([&] { return ReadOwnAppearance(Attributes(false), values); });
 }
 
 HRESULT FaceObject::SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) {
@@ -90,17 +101,16 @@ HRESULT FaceObject::SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done
         std::vector<double> given;
         if (!ValidAppearance(values, &given))
             return Log("SetMaterialPropertyValues", E_INVALIDARG);
-        (*Attributes(true))[kAppearanceAttribute] = Encode(given);
-        if (done)
+        const HRESULT hr = WriteOwnAppearance(Attributes(true), values);
+        if (hr == S_OK && done)
             *done = 1;
-        return Log("SetMaterialPropertyValues", S_OK);
+        return Log("SetMaterialPropertyValues", hr);
     });
 }
 
 HRESULT FaceObject::RemoveMaterialProperty(VARIANT_BOOL* done) {
     return Live([&] {
-        AttributeValues* attributes = Attributes(false);
-        bool had = attributes && attributes->erase(kAppearanceAttribute) > 0;
+        const bool had = RemoveOwnAppearance(Attributes(false));
         if (done)
             *done = had ? 1 : 0;
         return Log("RemoveMaterialProperty", S_OK);

@@ -8,6 +8,7 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <GProp_PrincipalProps.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_SphericalSurface.hxx>
@@ -53,19 +54,28 @@ public:
         Offer(curve->Value(first));
         Offer(curve->Value(last));
         const Handle(Geom_Curve) basis = BasisCurve(curve);
-        if (auto circle = Handle(Geom_Circle)::DownCast(basis); !circle.IsNull()) {
-            const gp_Ax2 ax = circle->Position();
-            const double a = d_.Dot(ax.XDirection()), b = d_.Dot(ax.YDirection());
-            if (std::hypot(a, b) > 0)
+        // A circle or ellipse peaks where its tangent is square to the direction. One square to
+        // the direction ties at every point: then the points the coordinate rule prefers, the
+        // lowest along x, y and z, are the candidates.
+        auto offerConic = [&](const gp_Ax2& ax, double xRadius, double yRadius) {
+            auto peak = [&](const gp_Vec& along) {
+                const double a = along.Dot(ax.XDirection()) * xRadius,
+                             b = along.Dot(ax.YDirection()) * yRadius;
+                if (std::hypot(a, b) <= kTieTolerance * along.Magnitude() * std::max(xRadius, yRadius))
+                    return false;
                 OfferAngle(curve, first, last, std::atan2(b, a));
+                return true;
+            };
+            if (!peak(d_))
+                for (const gp_Vec& lowest : {gp_Vec(-1, 0, 0), gp_Vec(0, -1, 0), gp_Vec(0, 0, -1)})
+                    peak(lowest);
+        };
+        if (auto circle = Handle(Geom_Circle)::DownCast(basis); !circle.IsNull()) {
+            offerConic(circle->Position(), circle->Radius(), circle->Radius());
             return;
         }
         if (auto ellipse = Handle(Geom_Ellipse)::DownCast(basis); !ellipse.IsNull()) {
-            const gp_Ax2 ax = ellipse->Position();
-            const double a = d_.Dot(ax.XDirection()) * ellipse->MajorRadius();
-            const double b = d_.Dot(ax.YDirection()) * ellipse->MinorRadius();
-            if (std::hypot(a, b) > 0)
-                OfferAngle(curve, first, last, std::atan2(b, a));
+            offerConic(ellipse->Position(), ellipse->MajorRadius(), ellipse->MinorRadius());
             return;
         }
         if (IdentifyCurve(curve) == kCurveLine)
@@ -114,12 +124,14 @@ public:
     const gp_Pnt& Best() const { return *best_; }
 
 private:
+    /// The coordinate rule; coordinates within the tie tolerance count as equal, so that rounding
+    /// in a moved or mirrored copy does not pick another point.
     static bool Lower(const gp_Pnt& a, const gp_Pnt& b) {
-        if (a.X() != b.X())
+        if (std::fabs(a.X() - b.X()) > kTieTolerance)
             return a.X() < b.X();
-        if (a.Y() != b.Y())
+        if (std::fabs(a.Y() - b.Y()) > kTieTolerance)
             return a.Y() < b.Y();
-        return a.Z() < b.Z();
+        return a.Z() < b.Z() - kTieTolerance;
     }
 
     /// A circle or ellipse peaks at `angle` (and its period copies); offered when inside the range.
@@ -238,6 +250,43 @@ bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, 
         out[9] = -m(1, 2) * density;
         out[10] = -m(2, 3) * density;
         out[11] = -m(3, 1) * density;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool PrincipalAxes(const TopoDS_Shape& shape, double centre[3], double axes[9]) {
+    if (shape.IsNull())
+        return false;
+    try {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shape, props);
+        if (!(props.Mass() > 0))
+            return false;
+        const gp_Pnt c = props.CentreOfMass();
+        centre[0] = c.X();
+        centre[1] = c.Y();
+        centre[2] = c.Z();
+        const GProp_PrincipalProps principal = props.PrincipalProperties();
+        double moments[3];
+        principal.Moments(moments[0], moments[1], moments[2]);
+        const gp_Vec found[3] = {principal.FirstAxisOfInertia(), principal.SecondAxisOfInertia(),
+                                 principal.ThirdAxisOfInertia()};
+        int order[3] = {0, 1, 2};
+        std::stable_sort(order, order + 3, [&](int a, int b) { return moments[a] < moments[b]; });
+        for (int i = 0; i < 3; ++i) {
+            gp_Vec axis = found[order[i]].Normalized();
+            // OCCT picks either sense; a fixed one keeps the answers reproducible.
+            const double first = std::fabs(axis.X()) > 1e-12   ? axis.X()
+                                 : std::fabs(axis.Y()) > 1e-12 ? axis.Y()
+                                                               : axis.Z();
+            if (first < 0)
+                axis.Reverse();
+            axes[3 * i] = axis.X();
+            axes[3 * i + 1] = axis.Y();
+            axes[3 * i + 2] = axis.Z();
+        }
         return true;
     } catch (const Standard_Failure&) {
         return false;

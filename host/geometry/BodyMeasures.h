@@ -10,6 +10,11 @@ namespace kv::host {
 /// the area. `accuracy` ≤ 0 uses OCCT's default integration.
 bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12]);
 
+/// The centre of mass of the shape's solids and their principal axes of inertia, three unit
+/// vectors by increasing moment, each with its first non-zero coordinate positive; false when the
+/// shape holds no volume.
+bool PrincipalAxes(const TopoDS_Shape& shape, double centre[3], double axes[9]);
+
 /// The point of the shape farthest along `direction` (need not be unit), exact for vertices, lines,
 /// circles, ellipses, planes, cylinders, cones, spheres and tori; ties within 1e-12 go to the
 /// lowest x, then y, then z.

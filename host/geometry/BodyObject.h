@@ -128,6 +128,10 @@ public:
     const std::wstring& OwnerDocumentTitle() const { return ownerTitle_; }
     /// The owning document went away: the body and its entities name no owner from now on.
     void DetachOwner() { owner_ = nullptr; }
+    /// The component whose instance this body shows (not counted: the component keeps the body
+    /// and clears this when it goes); null clears it.
+    void SetComponent(IDispatch* component) { component_ = component; }
+    IDispatch* Component() const { return component_; }
 
     // IBody
     HRESULT IGetMassProperties(double density, double* values) override;
@@ -198,6 +202,7 @@ protected:
     AttributeValues* Attributes(bool create) override;
     IDispatch* Owner() const override { return OwnerDocument(); }
     std::wstring OwnerTitle() const override { return ownerTitle_; }
+    IDispatch* OwningComponent() const override { return component_; }
 
 private:
     BodyObject(const TopoDS_Shape& shape, IDispatch* owner, const std::wstring& ownerTitle,
@@ -214,6 +219,7 @@ private:
     IDispatch* owner_;                     ///< model bodies: not counted
     kv::ComPtr<IDispatch> temporaryOwner_; ///< temporary bodies: counted
     std::wstring ownerTitle_;
+    IDispatch* component_ = nullptr;
     std::wstring name_;
     bool model_;
     bool marked_ = false;
@@ -257,6 +263,7 @@ protected:
     }
     IDispatch* Owner() const override { return body_->OwnerDocument(); }
     std::wstring OwnerTitle() const override { return body_->OwnerDocumentTitle(); }
+    IDispatch* OwningComponent() const override { return body_->Component(); }
     const BrepTopology& Topology() const { return body_->Topology(); }
 
     /// Runs `body` when the entity still exists; E_FAIL otherwise; exceptions become E_FAIL.

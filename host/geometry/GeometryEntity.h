@@ -70,7 +70,9 @@ public:
         if (!component)
             return E_POINTER;
         *component = nullptr;
-        return S_OK;
+        if (!Alive())
+            return E_FAIL;
+        return HandOut(OwningComponent(), component);
     }
     HRESULT GetFeature(IFeature** feature) override {
         if (!feature)
@@ -144,6 +146,8 @@ protected:
     virtual AttributeValues* Attributes(bool create) = 0;
     virtual IDispatch* Owner() const { return nullptr; }
     virtual std::wstring OwnerTitle() const { return std::wstring(); }
+    /// The assembly component whose instance the entity shows (not counted); null elsewhere.
+    virtual IDispatch* OwningComponent() const { return nullptr; }
 
     /// The IEdge and IFace2 display override: kept for the views until cleared.
     HRESULT StoreDisplayOverride(LONG mode, double red, double green, double blue, VARIANT_BOOL on) {

@@ -1,9 +1,13 @@
 #include "host/geometry/GeometryFactory.h"
 
+#include "host/geometry/BodyMeasures.h"
 #include "host/geometry/BodyObject.h"
 #include "host/geometry/GeometryShapeData.h"
 #include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelerObject.h"
+
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
 
 namespace kv::host {
 
@@ -51,9 +55,27 @@ void RestoreBodyHiddenConfigurations(IBody2* body, const std::vector<std::wstrin
         object->SetHiddenConfigurations(configurations);
 }
 
+void SetBodyComponent(IBody2* body, IDispatch* component) {
+    if (auto* object = dynamic_cast<BodyObject*>(body))
+        object->SetComponent(component);
+}
+
 GeometryShapePtr ShapeOfBody(IBody2* body) {
     auto* object = dynamic_cast<BodyObject*>(body);
     return object ? std::make_shared<GeometryShape>(object->Shape()) : nullptr;
+}
+
+bool PrincipalAxesOfBodies(const std::vector<IBody2*>& bodies, double centre[3], double axes[9]) {
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    for (IBody2* body : bodies) {
+        auto* object = dynamic_cast<BodyObject*>(body);
+        if (!object)
+            return false;
+        builder.Add(all, object->Shape());
+    }
+    return !bodies.empty() && PrincipalAxes(all, centre, axes);
 }
 
 HRESULT SplitBodyWithSheet(IBody2* body, IBody2* sheet, LONG capacity, LONG* count, IBody2** pieces) {

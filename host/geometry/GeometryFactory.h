@@ -42,12 +42,18 @@ void RestoreBodyHiddenConfigurations(IBody2* body, const std::vector<std::wstrin
 /// Marks a body made by these functions as made from the sources of these entry types (26 a mesh,
 /// 35 graphics), as its IBody2::GetSourceList answers them.
 void SetBodySourceTypes(IBody2* body, const std::vector<LONG>& types);
+/// Makes a body made by these functions show an instance of `component` (not counted; null
+/// clears it): the body and its entities answer it to IEntity::GetComponent.
+void SetBodyComponent(IBody2* body, IDispatch* component);
 /// The shape of a body made by these functions (null for another object).
 GeometryShapePtr ShapeOfBody(IBody2* body);
 /// True when both hold the same shape (the same OCCT shape, orientation ignored).
 bool SameShape(const GeometryShapePtr& first, const GeometryShapePtr& second);
 /// IPartDoc::SplitBodyWithSheet for bodies made by these functions; E_INVALIDARG for another object.
 HRESULT SplitBodyWithSheet(IBody2* body, IBody2* sheet, LONG capacity, LONG* count, IBody2** pieces);
+/// The centre of mass of the solids of `bodies` together and their principal axes of inertia
+/// (BodyMeasures.h); false when one is not a body of these functions or they hold no volume.
+bool PrincipalAxesOfBodies(const std::vector<IBody2*>& bodies, double centre[3], double axes[9]);
 /// A new math utility (one reference).
 IMathUtility* CreateMathUtility();
 /// A new modeler (one reference).

@@ -35,6 +35,12 @@ public:
     HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) override {
         return document_ ? document_->GetMassProperties(option, status, values) : E_FAIL;
     }
+    HRESULT CreateMeasure(IMeasure** measure) override {
+        return document_ ? document_->CreateMeasure(measure) : E_FAIL;
+    }
+    HRESULT CreateMassProperty(IMassProperty** properties) override {
+        return document_ ? document_->CreateMassProperty(properties) : E_FAIL;
+    }
     HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) override {
         return document_ ? document_->get_EnableGraphicsUpdate(enabled) : E_FAIL;
     }
@@ -46,6 +52,30 @@ public:
     }
     HRESULT GetSelectionSnapshot(IDispatch** snapshot) override {
         return document_ ? document_->GetSelectionSnapshot(snapshot) : E_FAIL;
+    }
+    HRESULT GetItemCountOfType(BSTR typeName, LONG* count) override {
+        return document_ ? document_->GetItemCountOfType(typeName, count) : E_FAIL;
+    }
+    HRESULT GetItemAt(BSTR typeName, LONG index, IFeature** feature, BSTR* type, BSTR* name) override {
+        return document_ ? document_->GetItemAt(typeName, index, feature, type, name) : E_FAIL;
+    }
+    HRESULT GetFeatureAt(LONG index, IFeature** feature) override {
+        return document_ ? document_->GetFeatureAt(index, feature) : E_FAIL;
+    }
+    HRESULT InsertPlanarSurfaceFromSketch(VARIANT_BOOL* done) override {
+        return document_ ? document_->InsertPlanarSurfaceFromSketch(done) : E_FAIL;
+    }
+    HRESULT GetOptionsObject(IDocOptions** options) override {
+        return document_ ? document_->GetOptionsObject(options) : E_FAIL;
+    }
+    HRESULT GetViewSettings(IViewSettings** settings) override {
+        return document_ ? document_->GetViewSettings(settings) : E_FAIL;
+    }
+    HRESULT GetDisplayOptions(IDocOptions** options) override {
+        return document_ ? document_->GetDisplayOptions(options) : E_FAIL;
+    }
+    HRESULT GetFinalizer(IDocFinalizer** finalizer) override {
+        return document_ ? document_->GetFinalizer(finalizer) : E_FAIL;
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "host/geometry/MathObjects.h"
 #include "host/geometry/ModelEntities.h"
 #include "host/model/Application.h"
+#include "host/model/Callout.h"
 #include "host/model/DocOption.h"
 #include "host/model/TextFormat.h"
 #include "host/model/VariantArrays.h"
@@ -224,6 +225,9 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
     OpenDocuments()[static_cast<IDispatch*>(static_cast<Chain*>(this))] = this;
     Load();
     extension_.Attach(new DocExtension(this));
+    options_.Attach(new DocOptions(this));
+    viewSettings_.Attach(new ViewSettings);
+    finalizer_.Attach(new DocFinalizer);
     featureManager_.Attach(new FeatureManager(this));
     configurationManager_.Attach(new ConfigurationManager(this));
     selectionManager_.Attach(new SelectionManager(this));
@@ -462,6 +466,8 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     shownBodies_.clear();
     DetachContent();
     extension_->Detach();
+    options_->Detach();
+    viewSettings_->Detach();
     configurationManager_->Detach();
     featureManager_->Detach();
     selectionManager_->Detach();
@@ -1603,6 +1609,132 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetSelectionSnapshot(IDisp
     return this->Log("GetSelectionSnapshot", S_OK);
 }
 
+template <class Chain> HRESULT DocumentObject<Chain>::GetItemCountOfType(BSTR typeName, LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetItemCountOfType", E_FAIL, typeName);
+    const std::wstring wanted = InText(typeName);
+    LONG found = 0;
+    for (Feature* feature : Features(false))
+        found += SameNoCase(feature->Data().typeName, wanted) ? 1 : 0;
+    *count = found;
+    return this->Log("GetItemCountOfType", S_OK, typeName);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetItemAt(BSTR typeName, LONG index, IFeature** feature, BSTR* type,
+                                         BSTR* name) {
+    if (!feature)
+        return E_POINTER;
+    *feature = nullptr;
+    if (!open_)
+        return this->Log("GetItemAt", E_FAIL, typeName, index);
+    const std::wstring wanted = InText(typeName);
+    const std::vector<Feature*> all = Features(false);
+    // Newest first: the tree grows at its end.
+    LONG position = 0;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        const FeatureData data = (*it)->Data();
+        if (!SameNoCase(data.typeName, wanted) || position++ != index)
+            continue;
+        if (type)
+            TextOut(data.typeName, type);
+        if (name)
+            TextOut(data.name, name);
+        HandOut(static_cast<IFeature*>(*it), feature);
+        return this->Log("GetItemAt", S_OK, typeName, index);
+    }
+    return this->Log("GetItemAt", S_FALSE, typeName, index);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetCalloutFactory(ICalloutFactory** factory) {
+    if (!factory)
+        return E_POINTER;
+    *factory = nullptr;
+    if (!open_)
+        return this->Log("GetCalloutFactory", E_FAIL);
+    *factory = new CalloutFactory;
+    return this->Log("GetCalloutFactory", S_OK);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::CreateEntityLabel(ISelectData** label) {
+    if (!label)
+        return E_POINTER;
+    *label = nullptr;
+    if (!open_)
+        return this->Log("CreateEntityLabel", E_FAIL);
+    auto* data = new SelectData;
+    data->put_Text(const_cast<BSTR>(L"Entity"));
+    data->SetOption(2, 1);
+    *label = data;
+    return this->Log("CreateEntityLabel", S_OK);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetFeatureAt(LONG index, IFeature** feature) {
+    if (!feature)
+        return E_POINTER;
+    *feature = nullptr;
+    if (!open_)
+        return this->Log("GetFeatureAt", E_FAIL, index);
+    const std::vector<Feature*> all = Features(false);
+    if (index < 0 || index >= static_cast<LONG>(all.size()))
+        return this->Log("GetFeatureAt", S_FALSE, index);
+    HandOut(static_cast<IFeature*>(all[static_cast<std::size_t>(index)]), feature);
+    return this->Log("GetFeatureAt", S_OK, index);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetActiveEntryIndex(LONG* index) {
+    if (!index)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *index = activeEntry_;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SetActiveEntryIndex(LONG index) {
+    if (!open_)
+        return this->Log("SetActiveEntryIndex", E_FAIL, index);
+    activeEntry_ = index;
+    return this->Log("SetActiveEntryIndex", S_OK, index);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetEntryNames(VARIANT* names) {
+    if (!names)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    if (entries_.empty())
+        return S_OK;
+    std::vector<std::wstring> texts;
+    for (const NamedEntry& entry : entries_)
+        texts.push_back(entry.name);
+    VariantClear(names);
+    TextsToVariant(texts, names);
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetEntryState(LONG index, VARIANT_BOOL* on) {
+    if (!on)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    if (index < 0 || index >= static_cast<LONG>(entries_.size()))
+        return E_INVALIDARG;
+    *on = entries_[static_cast<std::size_t>(index)].on ? 1 : 0;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::SetEntryState(LONG index, VARIANT_BOOL on) {
+    if (!open_)
+        return this->Log("SetEntryState", E_FAIL, index, LONG(on));
+    if (index < 0 || index >= static_cast<LONG>(entries_.size()))
+        return this->Log("SetEntryState", E_INVALIDARG, index, LONG(on));
+    entries_[static_cast<std::size_t>(index)].on = on != 0;
+    return this->Log("SetEntryState", S_OK, index, LONG(on));
+}
+
 template <class Chain> HRESULT DocumentObject<Chain>::SetDisplayMode(LONG mode, VARIANT_BOOL on) {
     if (!open_)
         return this->Log("SetDisplayMode", E_FAIL, mode, LONG(on));
@@ -1644,8 +1776,30 @@ HRESULT DocumentObject<Chain>::SelectByName(BSTR name, BSTR typeText, double x, 
 
 template <class Chain>
 HRESULT DocumentObject<Chain>::SelectByID(BSTR name, BSTR typeText, double, double, double,
-                                          VARIANT_BOOL append, LONG mark, IDispatch*, LONG,
+                                          VARIANT_BOOL append, LONG mark, IDispatch* callout, LONG,
                                           VARIANT_BOOL* selected) {
+    VARIANT_BOOL found = VARIANT_FALSE;
+    const HRESULT hr = SelectByName(name, typeText, append, mark, &found);
+    if (selected)
+        *selected = found;
+    // A callout (or label) given with the selection shows its text at the object selected.
+    kv::ComPtr<ISelectData> data;
+    if (found && callout &&
+        SUCCEEDED(callout->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(data.GetAddressOf())))) {
+        kv::ComPtr<ISelectionManager> selection;
+        LONG count = 0;
+        kv::ComPtr<IDispatch> object;
+        if (SUCCEEDED(this->GetSelectionManager(selection.GetAddressOf())) && selection &&
+            SUCCEEDED(selection->GetSelectedObjectCount(-1, &count)) && count > 0 &&
+            SUCCEEDED(selection->GetSelectedObject(count, -1, object.GetAddressOf())) && object)
+            AttachTextItem(static_cast<IDispatch*>(static_cast<Chain*>(this)), object.Get(), data.Get());
+    }
+    return hr;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SelectByName(BSTR name, BSTR typeText, VARIANT_BOOL append, LONG mark,
+                                            VARIANT_BOOL* selected) {
     if (!open_)
         return this->Log("SelectByID", E_FAIL, name, typeText);
     if (InText(typeText) == L"NOTE") {

@@ -8,11 +8,13 @@
 #include "host/builder/Builder.h"
 #include "host/model/Configuration.h"
 #include "host/model/DocExtension.h"
+#include "host/model/DocOptions.h"
 #include "host/model/Document.h"
 #include "host/model/EventSource.h"
 #include "host/model/Feature.h"
 #include "host/model/FeatureManager.h"
 #include "host/model/HostObject.h"
+#include "host/model/Measures.h"
 #include "host/model/ModelView.h"
 #include "host/model/Notes.h"
 #include "host/model/SelectionManager.h"
@@ -246,6 +248,22 @@ public:
     HRESULT DeleteSelection(LONG option, VARIANT_BOOL* done) override;
     HRESULT GetTransform(IMathTransform** transform) override;
     HRESULT GetMassProperties(LONG option, LONG* status, VARIANT* values) override;
+    HRESULT CreateMeasure(IMeasure** measure) override {
+        if (!measure)
+            return E_POINTER;
+        if (!open_)
+            return this->Log("CreateMeasure", E_FAIL);
+        *measure = new Measure(static_cast<IModelDoc2*>(this));
+        return this->Log("CreateMeasure", S_OK);
+    }
+    HRESULT CreateMassProperty(IMassProperty** properties) override {
+        if (!properties)
+            return E_POINTER;
+        if (!open_)
+            return this->Log("CreateMassProperty", E_FAIL);
+        *properties = new MassProperty;
+        return this->Log("CreateMassProperty", S_OK);
+    }
     HRESULT get_EnableGraphicsUpdate(VARIANT_BOOL* enabled) override;
     HRESULT put_EnableGraphicsUpdate(VARIANT_BOOL enabled) override;
     HRESULT GetUserOption(LONG id, IDocOption** option) override;
@@ -260,6 +278,43 @@ public:
     HRESULT GetFirstAnnotationOwner(IDispatch** owner) override;
     HRESULT GetSelectionSnapshot(IDispatch** snapshot) override;
     HRESULT SetDisplayMode(LONG mode, VARIANT_BOOL on) override;
+    HRESULT GetItemCountOfType(BSTR typeName, LONG* count) override;
+    HRESULT GetItemAt(BSTR typeName, LONG index, IFeature** feature, BSTR* type, BSTR* name) override;
+    HRESULT GetFeatureAt(LONG index, IFeature** feature) override;
+    HRESULT InsertPlanarSurfaceFromSketch(VARIANT_BOOL* done) override {
+        return sketches_->InsertPlanarSurfaceFromSketch(done);
+    }
+    HRESULT GetOptionsObject(IDocOptions** options) override {
+        return open_ ? HandOut(static_cast<IDocOptions*>(options_.Get()), options) : E_FAIL;
+    }
+    HRESULT GetViewSettings(IViewSettings** settings) override {
+        return open_ ? HandOut(static_cast<IViewSettings*>(viewSettings_.Get()), settings) : E_FAIL;
+    }
+    HRESULT GetDisplayOptions(IDocOptions** options) override { return GetOptionsObject(options); }
+    HRESULT GetFinalizer(IDocFinalizer** finalizer) override {
+        return open_ ? HandOut(static_cast<IDocFinalizer*>(finalizer_.Get()), finalizer) : E_FAIL;
+    }
+    HRESULT DisplayUpdate(LONG value) override {
+        return this->Log("DisplayUpdate", open_ ? S_OK : E_FAIL, value);
+    }
+    HRESULT GetActiveEntryIndex(LONG* index) override;
+    HRESULT SetActiveEntryIndex(LONG index) override;
+    HRESULT GetEntryNames(VARIANT* names) override;
+    HRESULT GetEntryState(LONG index, VARIANT_BOOL* on) override;
+    HRESULT SetEntryState(LONG index, VARIANT_BOOL on) override;
+    HRESULT InsertRefPlaneThroughPoints(const double* points, LONG option, IRefPlane** plane) override {
+        return sketches_->InsertRefPlaneThroughPoints(points, option, plane);
+    }
+    HRESULT GetCalloutFactory(ICalloutFactory** factory) override;
+    /// SelectByID without a callout.
+    HRESULT SelectByName(BSTR name, BSTR typeText, VARIANT_BOOL append, LONG mark, VARIANT_BOOL* selected);
+    HRESULT CreateEntityLabel(ISelectData** label) override;
+    /// The named entries the entry calls read and change (fixtures set them).
+    struct NamedEntry {
+        std::wstring name;
+        bool on = true;
+    };
+    std::vector<NamedEntry>& NamedEntries() { return entries_; }
     std::vector<ShownBody>& ShownBodies() override { return shownBodies_; }
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
@@ -448,6 +503,11 @@ private:
     ModelView* activeView_ = nullptr;
     bool graphicsUpdate_ = true; ///< recorded: the stand-in's views draw nothing on their own
     kv::ComPtr<DocExtension> extension_;
+    kv::ComPtr<DocOptions> options_;
+    kv::ComPtr<ViewSettings> viewSettings_;
+    kv::ComPtr<DocFinalizer> finalizer_;
+    std::vector<NamedEntry> entries_;
+    LONG activeEntry_ = 0;
     kv::ComPtr<ConfigurationManager> configurationManager_;
     kv::ComPtr<SelectionManager> selectionManager_;
     std::array<kv::ComPtr<UserUnit>, 2> units_;

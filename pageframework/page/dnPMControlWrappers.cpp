@@ -5,6 +5,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "pageframework/page/dnPMPageCtrl.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ConnectionPoint.h"
 
@@ -336,4 +337,30 @@ int CTreePanelCtlEventSink::SelectionDiffers(const dnPMTreeNode* node) {
     }
     selection->Release();
     return differs;
+}
+
+CTreePanelCtlDispatch* dnWrapTreeControl(IUnknown* control) {
+    if (!control)
+        return nullptr;
+    IDispatch* dispatch = nullptr;
+    const HRESULT hr = control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    control->Release();
+    return SUCCEEDED(hr) && dispatch ? new CTreePanelCtlDispatch(dispatch) : nullptr;
+}
+
+CTreePanelCtlEventSink* dnConnectTreeEvents(CTreePanelCtlDispatch* tree, int* connected) {
+    *connected = 0;
+    IID eventIid{};
+    CLSIDFromString(g_treePanelEventIid, &eventIid);
+    g_treePanelEventsIid = eventIid;
+    if (!tree || !tree->m_pControlDispatch)
+        return nullptr;
+    IUnknown* source = nullptr;
+    if (FAILED(tree->m_pControlDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&source))) ||
+        !source)
+        return nullptr;
+    auto* sink = new CTreePanelCtlEventSink(tree, source, eventIid);
+    source->Release();
+    *connected = sink->Advise() ? 1 : 0;
+    return sink;
 }

@@ -100,6 +100,15 @@ public:
 /// The module's tree event interface id, filled from g_treePanelEventIid by the connecting code.
 extern IID g_treePanelEventsIid;
 
+class CTreePanelCtlEventSink;
+
+/// The tree control `control` (a counted reference, released here) wrapped for calls; null when
+/// it is null or has no IDispatch.
+CTreePanelCtlDispatch* dnWrapTreeControl(IUnknown* control);
+/// A new sink on the events of `tree`'s control (the caller deletes it); `*connected` 1 when it
+/// was connected. Null without a tree or control.
+CTreePanelCtlEventSink* dnConnectTreeEvents(CTreePanelCtlDispatch* tree, int* connected);
+
 /// Hears the tree control's events through its own IDispatch.
 class CTreePanelCtlEventSink : public CCmdTarget {
     DECLARE_DYNCREATE(CTreePanelCtlEventSink)

@@ -111,6 +111,8 @@ int dnsckApp::IsCommandAvailable() {
         return 0;
     if (ActiveDocHasObject() == 1)
         return 0;
+    if (ActiveAssemblyCheck() == 1)
+        return 0;
     return checkable ? 1 : 0;
 }
 

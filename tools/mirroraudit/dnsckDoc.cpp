@@ -1,17 +1,32 @@
 #include "tools/mirroraudit/dnsckDoc.h"
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "framework/docs/CKvPartDoc.h"
 #include "host/api/IBody.h"
+#include "host/api/ICallout.h"
+#include "host/api/IDocOptions.h"
+#include "host/api/IEdge.h"
+#include "host/api/IFace.h"
 #include "host/api/IFeature.h"
+#include "host/api/IKelvane.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/IRefGeometry.h"
+#include "host/api/ISelectionManager.h"
+#include "host/api/IVertex.h"
+#include "pageframework/dialogs/ResourceHandles.h"
+#include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "tools/mirroraudit/dnPMPageMirrorAudit.h"
 #include "tools/mirroraudit/dnsckApp.h"
+#include "tools/mirroraudit/dnsckProgress.h"
+#include "tools/mirroraudit/dnsckTreeNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +44,35 @@ template <class T> void ReleaseAndClear(T*& object) {
     object = nullptr;
 }
 
+// The host settings a check changes: the application toggle it needs on, the document toggles it
+// needs off, the view flag it clears and the view mode it shows.
+constexpr long kAppToggle = 136;
+constexpr long kDocToggleA = 13;
+constexpr long kDocToggleB = 196;
+constexpr LONG kViewFlag = 1;
+constexpr LONG kCheckViewMode = 5;
+// The progress text while the plane is made.
+constexpr UINT kIdsPreparing = 400;
+// The two display options the label and the callout are given.
+constexpr LONG kDisplayOptionA = 0;
+constexpr LONG kDisplayOptionB = 1;
+
+} // namespace
+
+bool dnsckVariantToDoubles(const VARIANT& value, std::vector<double>& out) {
+    if (V_VT(&value) != (VT_ARRAY | VT_R8))
+        return false;
+    const ULONG count = kv::com::SafeArrayCount(V_ARRAY(&value));
+    double* data = nullptr;
+    if (FAILED(SafeArrayAccessData(V_ARRAY(&value), reinterpret_cast<void**>(&data))))
+        return false;
+    out.assign(data, data + count);
+    SafeArrayUnaccessData(V_ARRAY(&value));
+    return true;
+}
+
+namespace {
+
 bool IsVisible(IBody2* body) {
     VARIANT_BOOL visible = VARIANT_FALSE;
     return body && SUCCEEDED(body->get_Visible(&visible)) && visible != VARIANT_FALSE;
@@ -41,9 +85,13 @@ dnsckDoc::dnsckDoc() {
 }
 
 dnsckDoc::~dnsckDoc() {
+    DestroyPage();
     EndCheck();
     ReleaseAndClear(m_label);
     ReleaseAndClear(m_callout);
+    if (m_calloutHandler)
+        m_calloutHandler->InternalRelease();
+    m_calloutHandler = nullptr;
     dnsckDoc::ResetCheck();
     ReleaseBodies();
 }
@@ -66,6 +114,9 @@ void dnsckDoc::ResetState() {
 void dnsckDoc::StartCheck() {
     m_owner = dynamic_cast<CKvModelDoc*>(this);
     m_hostDoc = m_owner ? m_owner->GetModelDoc2() : nullptr;
+    // A second start while the page is open keeps the check that runs.
+    if (m_page)
+        return;
     // The block belongs to the running check, so that recording the user's own work before and
     // after it (and other tools' blocks) is not affected by a document merely being open.
     if (!m_playbackBlocked && g_pSCKApp) {
@@ -74,9 +125,31 @@ void dnsckDoc::StartCheck() {
             m_playbackBlocked = true;
         }
     }
+    CreateCallout();
+    dnResLoader scope;
     CollectBodies();
+    SaveDisplayState();
+    if (!m_label && !m_callout)
+        dnsckCreateCalloutObjects(m_hostDoc, &m_label, &m_callout);
+    CString title;
+    title.LoadString(dnPMPageMirrorAudit::kTitleText);
+    RestoreHostResourceHandle();
+    m_page = CreatePage(title);
     m_pageUpdate = 0;
     OnSelectionChanged();
+}
+
+dnPMPageMirrorAudit* dnsckDoc::CreatePage(const CString& title) {
+    IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
+    if (dynamic_cast<CKvPartDoc*>(m_owner))
+        return new dnPMPageMirrorAuditPrt(host, this, title, dnPMPageMirrorAudit::kPageOptions, 1);
+    return new dnPMPageMirrorAuditAsm(host, this, title, dnPMPageMirrorAudit::kPageOptions, 1);
+}
+
+void dnsckDoc::DestroyPage() {
+    dnPMPageMirrorAudit* page = m_page;
+    m_page = nullptr;
+    delete page;
 }
 
 void dnsckDoc::EndCheck() {
@@ -99,7 +172,10 @@ void dnsckDoc::ResetCheck() {
 }
 
 void dnsckDoc::RemovePlaneSurface() {
+    // A run that stopped before its surface existed may have left its sketch: it goes too.
     DeleteCreatedFeatures();
+    if (m_hostDoc && m_planeSurface)
+        dnsckShowProgress(3, 50, L"");
 }
 
 void dnsckDoc::CopyViewIDList(CStringArray& names) const {
@@ -121,6 +197,8 @@ double dnsckDoc::LargestMagnitude(double a, double b, double c) {
 void dnsckDoc::OnSelectionChanged() {
     if (m_page && dnsckSelectNotify) {
         m_selections.Refresh();
+        if (!m_pageUpdate)
+            m_page->ApplyHostSelection(m_selections.GetSelectionList());
     }
     dnsckSelectNotify = 1;
 }
@@ -132,19 +210,199 @@ int dnsckDoc::OnSelectionNotify() {
 }
 
 int dnsckDoc::ForwardRebuildNotify(long, long, IUnknown*) {
+    if (dnsckRebuildNotify && m_body && m_page)
+        m_page->ReselectBody();
     return 1;
 }
 
 bool dnsckDoc::HasVisibleBody() {
-    return m_body && IsVisible(m_body);
+    if (m_body)
+        return true;
+    auto* part = dynamic_cast<CKvPartDoc*>(m_owner);
+    if (!m_hostDoc || !part)
+        return false;
+    DNFpArray<IBody2*> bodies;
+    part->CollectPartEntities(bodies);
+    for (int i = 0; i < bodies.GetSize(); ++i) {
+        IBody2* body = *bodies.ElementAt(i);
+        if (i == 0)
+            m_body = body;
+        else
+            body->Release();
+    }
+    return IsVisible(m_body);
+}
+
+bool dnsckDoc::IsViewFlagSet() {
+    kv::ComPtr<IViewSettings> settings;
+    if (!m_hostDoc || FAILED(m_hostDoc->GetViewSettings(settings.GetAddressOf())) || !settings)
+        return false;
+    VARIANT_BOOL on = VARIANT_FALSE;
+    return SUCCEEDED(settings->GetFlag(0, &on)) && on != VARIANT_FALSE;
+}
+
+void dnsckDoc::SaveViewMode() {
+    kv::ComPtr<IViewSettings> settings;
+    if (!m_hostDoc || FAILED(m_hostDoc->GetViewSettings(settings.GetAddressOf())) || !settings)
+        return;
+    LONG mode = -1;
+    if (FAILED(settings->get_ViewMode(&mode)))
+        return;
+    m_savedViewMode = mode;
+    if (mode != kCheckViewMode)
+        settings->put_ViewMode(kCheckViewMode);
+}
+
+void dnsckDoc::RestoreViewMode() {
+    kv::ComPtr<IViewSettings> settings;
+    if (m_savedViewMode == -1 || !m_hostDoc || FAILED(m_hostDoc->GetViewSettings(settings.GetAddressOf())) ||
+        !settings)
+        return;
+    settings->put_ViewMode(m_savedViewMode);
+}
+
+void dnsckDoc::SaveDisplayState() {
+    if (IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr) {
+        VARIANT_BOOL on = VARIANT_FALSE;
+        host->GetUserPreferenceToggle(kAppToggle, &on);
+        m_display.appToggle136 = on;
+        if (on == VARIANT_FALSE)
+            host->SetUserPreferenceToggle(kAppToggle, VARIANT_TRUE);
+    }
+    if (m_owner) {
+        for (auto [id, saved] :
+             {std::pair{kDocToggleA, &m_display.docToggle13}, {kDocToggleB, &m_display.docToggle196}}) {
+            *saved = m_owner->GetUserToggle(id) ? 1 : 0;
+            if (*saved)
+                m_owner->SetUserToggle(id, 0);
+        }
+        m_owner->SaveUserToggles();
+        m_owner->ClearUserToggles();
+        m_owner->ClearUserToggle197();
+    }
+    if (!m_hostDoc)
+        return;
+    // The display record's ninth value is put back when the check ends, so it is kept as it is
+    // now: a record never read would be overwritten with zero.
+    if (dynamic_cast<CKvPartDoc*>(m_owner)) {
+        VARIANT record;
+        VariantInit(&record);
+        std::vector<double> values;
+        if (SUCCEEDED(m_hostDoc->GetMaterialPropertyValues(&record)) &&
+            dnsckVariantToDoubles(record, values) && values.size() >= 9)
+            m_display.ninthValue = values[8];
+        VariantClear(&record);
+    }
+    kv::ComPtr<IModelView> view;
+    if (FAILED(m_hostDoc->GetActiveView(view.GetAddressOf())) || !view)
+        return;
+    m_display.displayMode = 2;
+    for (LONG mode : {2, 5, 4, 3}) {
+        VARIANT_BOOL on = VARIANT_FALSE;
+        if (SUCCEEDED(view->get_DisplayMode(mode, &on)) && on == 1)
+            m_display.displayMode = mode;
+    }
+    VARIANT_BOOL edges = VARIANT_FALSE;
+    m_display.secondDisplayMode = SUCCEEDED(view->get_DisplayMode(6, &edges)) && edges == 1 ? 6 : 2;
+    kv::ComPtr<IViewSettings> settings;
+    if (SUCCEEDED(m_hostDoc->GetViewSettings(settings.GetAddressOf())) && settings) {
+        VARIANT_BOOL flag = VARIANT_FALSE;
+        settings->GetFlag(kViewFlag, &flag);
+        m_display.viewFlag = flag != VARIANT_FALSE ? 1 : 0;
+        if (m_display.viewFlag)
+            settings->SetFlag(kViewFlag, VARIANT_FALSE);
+    }
+    kv::ComPtr<IDocOptions> options;
+    if (SUCCEEDED(m_hostDoc->GetDisplayOptions(options.GetAddressOf())) && options) {
+        LONG flag = 0;
+        options->get_Flag(&flag);
+        m_display.extensionFlag = flag != 0 ? 1 : 0;
+        if (m_display.extensionFlag)
+            options->put_Flag(0);
+    }
+    // The check shows its colours on shaded faces without edges drawn over them.
+    if (m_display.displayMode != 2)
+        m_hostDoc->SetDisplayMode(2, VARIANT_TRUE);
+    if (m_display.secondDisplayMode == 6)
+        m_hostDoc->SetDisplayMode(6, VARIANT_FALSE);
+}
+
+void dnsckDoc::RestoreDisplayState() {
+    if (IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr)
+        host->SetUserPreferenceToggle(kAppToggle, m_display.appToggle136 ? VARIANT_TRUE : VARIANT_FALSE);
+    if (m_owner) {
+        m_owner->SetUserToggle(kDocToggleA, m_display.docToggle13 ? 1 : 0);
+        m_owner->SetUserToggle(kDocToggleB, m_display.docToggle196 ? 1 : 0);
+        m_owner->RestoreUserToggles();
+    }
+    if (!m_hostDoc)
+        return;
+    if (m_display.displayMode == 3 || m_display.displayMode == 4 || m_display.displayMode == 5)
+        m_hostDoc->SetDisplayMode(m_display.displayMode, VARIANT_TRUE);
+    if (m_display.secondDisplayMode == 6)
+        m_hostDoc->SetDisplayMode(6, VARIANT_TRUE);
+    kv::ComPtr<IViewSettings> settings;
+    if (m_display.viewFlag && SUCCEEDED(m_hostDoc->GetViewSettings(settings.GetAddressOf())) && settings)
+        settings->SetFlag(kViewFlag, VARIANT_TRUE);
+    kv::ComPtr<IDocOptions> options;
+    if (m_display.extensionFlag && SUCCEEDED(m_hostDoc->GetDisplayOptions(options.GetAddressOf())) && options)
+        options->put_Flag(m_display.extensionFlag);
+    if (dynamic_cast<CKvPartDoc*>(m_owner)) {
+        VARIANT record;
+        VariantInit(&record);
+        std::vector<double> values;
+        if (SUCCEEDED(m_hostDoc->GetMaterialPropertyValues(&record)) &&
+            dnsckVariantToDoubles(record, values) && values.size() >= 9 &&
+            values[8] != m_display.ninthValue) {
+            values[8] = m_display.ninthValue;
+            VARIANT changed = dnsckDoublesToVariant(values.data(), static_cast<int>(values.size()));
+            VARIANT_BOOL done = VARIANT_FALSE;
+            m_hostDoc->SetMaterialPropertyValues(changed, &done);
+            VariantClear(&changed);
+        }
+        VariantClear(&record);
+    }
+}
+
+void dnsckDoc::CloseCheck() {
+    DestroyPage();
+    if (g_pSCKApp && m_owner)
+        g_pSCKApp->OnDocDestroyNotify(m_owner);
+}
+
+IFeature* dnsckDoc::FindFeatureByType(const CString& type) {
+    if (!m_hostDoc)
+        return nullptr;
+    kv::ComPtr<IModelDoc2> doc(m_hostDoc);
+    BSTR typeText = SysAllocString(type.GetString());
+    LONG count = 0;
+    IFeature* found = nullptr;
+    if (SUCCEEDED(doc->GetItemCountOfType(typeText, &count))) {
+        for (LONG i = 0; i < count && !found; ++i) {
+            IFeature* item = nullptr;
+            BSTR itemType = nullptr, itemName = nullptr;
+            doc->GetItemAt(typeText, i, &item, &itemType, &itemName);
+            VARIANT_BOOL locked = VARIANT_TRUE;
+            if (item && type.CompareNoCase(itemType ? itemType : L"") == 0 &&
+                SUCCEEDED(item->IsLocked(&locked)) && locked == VARIANT_FALSE)
+                found = item;
+            else if (item)
+                item->Release();
+            SysFreeString(itemType);
+            SysFreeString(itemName);
+        }
+    }
+    SysFreeString(typeText);
+    return found;
 }
 
 int dnsckDoc::RestoreBodyStates(bool checkValid) {
     std::vector<IBody2*> show, hide;
     for (const auto& [body, state] : m_bodyStates) {
         if (checkValid) {
-            VARIANT_BOOL visible = VARIANT_FALSE;
-            if (FAILED(body->get_Visible(&visible)))
+            LONG status = -1;
+            body->GetStatus(&status);
+            if (status != 0)
                 continue;
         }
         const bool now = IsVisible(body);
@@ -159,6 +417,11 @@ int dnsckDoc::RestoreBodyStates(bool checkValid) {
 }
 
 void dnsckDoc::SetBodiesState(const std::vector<IBody2*>& bodies, bool visible) {
+    if (bodies.empty())
+        return;
+    CWaitCursor wait;
+    if (m_hostDoc)
+        m_hostDoc->put_EnableGraphicsUpdate(VARIANT_FALSE);
     for (IBody2* body : bodies) {
         if (!body || IsVisible(body) == visible)
             continue;
@@ -167,6 +430,10 @@ void dnsckDoc::SetBodiesState(const std::vector<IBody2*>& bodies, bool visible) 
         body->HideBody(visible ? VARIANT_FALSE : VARIANT_TRUE, &done);
         dnsckRebuildNotify = 1;
     }
+    if (m_hostDoc)
+        m_hostDoc->put_EnableGraphicsUpdate(VARIANT_TRUE);
+    if (m_owner)
+        m_hostDoc->RedrawDocument();
 }
 
 int dnsckDoc::IsolateBody(IBody2* body) {
@@ -228,4 +495,188 @@ void dnsckDoc::DeleteCreatedFeatures() {
         dnsckDeleteFeature(model, feature);
         feature->Release();
     }
+}
+
+void dnsckDoc::SetBody(IBody2* body) {
+    if (body)
+        body->AddRef();
+    ReleaseAndClear(m_body);
+    m_body = body;
+}
+
+void dnsckDoc::RecordBody(IBody2* body) {
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    if (!body || FAILED(body->get_Visible(&visible)))
+        return;
+    if (m_bodyStates.emplace(body, visible != VARIANT_FALSE ? -1 : 0).second)
+        body->AddRef();
+    LONG status = -1;
+    body->GetStatus(&status);
+    if (status != 0) {
+        dnsckRebuildNotify = 0;
+        VARIANT_BOOL done = VARIANT_FALSE;
+        body->HideBody(VARIANT_TRUE, &done);
+        dnsckRebuildNotify = 1;
+    } else {
+        ++m_itemCount;
+    }
+}
+
+void dnsckDoc::BuildTransformFromSelection() {
+    if (!m_hostDoc)
+        return;
+    VARIANT_BOOL done = VARIANT_FALSE;
+    if (FAILED(m_hostDoc->InsertCoordinateSystem(VARIANT_FALSE, VARIANT_TRUE, VARIANT_FALSE, &done)) ||
+        done == VARIANT_FALSE)
+        return;
+    kv::ComPtr<IFeature> system;
+    system.Attach(FindFeatureByType(L"CoordSys"));
+    if (!system)
+        return;
+    RememberCreatedFeature(system.Get());
+    BSTR name = nullptr;
+    system->get_Name(&name);
+    double values[16];
+    std::fill(std::begin(values), std::end(values), -1.0);
+    const HRESULT read = m_hostDoc->IGetCoordinateSystemTransformByName(name, values);
+    SysFreeString(name);
+    IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
+    if (FAILED(read) || !host)
+        return;
+    ReleaseAndClear(m_mathUtility);
+    ReleaseAndClear(m_planeTransform);
+    host->GetMathUtility(&m_mathUtility);
+    if (!m_mathUtility)
+        return;
+    VARIANT data = dnsckDoublesToVariant(values, 16);
+    kv::ComPtr<IMathTransform> toModel;
+    m_mathUtility->CreateTransform(data, toModel.GetAddressOf());
+    VariantClear(&data);
+    // The host's coordinate system takes points of its frame into the model; the engine moves
+    // the body the other way, into the frame.
+    if (toModel)
+        toModel->Inverse(&m_planeTransform);
+}
+
+UINT dnsckDoc::NoPlaneText() {
+    const int mode = g_pSCKApp && g_pSCKApp->GetSettings() ? g_pSCKApp->GetSettings()->planeDefinition : 0;
+    return mode == 0 ? 355 : mode == 1 ? 381 : 382;
+}
+
+void dnsckSendUserMessage(UINT id) {
+    IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
+    if (!host)
+        return;
+    CString text;
+    text.LoadString(id);
+    BSTR message = SysAllocString(text.GetString());
+    LONG answer = 0;
+    host->SendMessageToUser(message, 2, 2, &answer);
+    SysFreeString(message);
+}
+
+VARIANT dnsckDoublesToVariant(const double* values, int count) {
+    VARIANT out;
+    VariantInit(&out);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(count));
+    double* data = nullptr;
+    if (array && SUCCEEDED(SafeArrayAccessData(array, reinterpret_cast<void**>(&data)))) {
+        std::copy(values, values + count, data);
+        SafeArrayUnaccessData(array);
+    }
+    V_VT(&out) = VT_ARRAY | VT_R8;
+    V_ARRAY(&out) = array;
+    return out;
+}
+
+bool dnsckDoc::FindSurfaceCorner(kv::ComPtr<IEdge>& first, kv::ComPtr<IEdge>& adjacent,
+                                 kv::ComPtr<IVertex>& shared) {
+    kv::ComPtr<IFace2> face;
+    if (!m_planeSurface ||
+        FAILED(m_planeSurface->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) ||
+        !face)
+        return false;
+    std::vector<kv::ComPtr<IEdge>> edges;
+    VARIANT list;
+    VariantInit(&list);
+    if (SUCCEEDED(face->GetEdges(&list)) && (V_VT(&list) & VT_ARRAY)) {
+        const LONG count = static_cast<LONG>(kv::com::SafeArrayCount(V_ARRAY(&list)));
+        for (LONG i = 0; i < count && i < 4; ++i) {
+            IDispatch* element = nullptr;
+            kv::ComPtr<IEdge> edge;
+            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) && element) {
+                element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+                element->Release();
+            }
+            edges.push_back(edge);
+        }
+    }
+    VariantClear(&list);
+    auto vertexOf = [](IEdge* edge, bool end) {
+        kv::ComPtr<IVertex> vertex;
+        if (edge)
+            end ? edge->IGetEndVertex(vertex.GetAddressOf()) : edge->IGetStartVertex(vertex.GetAddressOf());
+        return vertex;
+    };
+    if (edges.empty() || !edges[0] || !(shared = vertexOf(edges[0].Get(), true)))
+        return false;
+    first = edges[0];
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        if (edges[i] && (vertexOf(edges[i].Get(), false).Get() == shared.Get() ||
+                         vertexOf(edges[i].Get(), true).Get() == shared.Get())) {
+            adjacent = edges[i];
+            return true;
+        }
+    return false;
+}
+
+void dnsckDoc::CreateCallout() {
+    kv::ComPtr<ICalloutFactory> factory;
+    if (!m_hostDoc || m_callout || FAILED(m_hostDoc->GetCalloutFactory(factory.GetAddressOf())) || !factory)
+        return;
+    static const CString entity(L"Entity");
+    kv::ComPtr<ISelectData> label;
+    if (SUCCEEDED(m_hostDoc->CreateEntityLabel(label.GetAddressOf())) && label) {
+        BSTR text = SysAllocString(entity.GetString());
+        label->put_Text(text);
+        SysFreeString(text);
+        label->SetOption(kDisplayOptionA, 2);
+        label->SetOption(kDisplayOptionB, 1);
+        ReleaseAndClear(m_label);
+        m_label = label.Detach();
+    }
+    if (!m_calloutHandler)
+        m_calloutHandler = new dnCalloutHandler;
+    if (IDispatch* handler = m_calloutHandler->GetIDispatch(TRUE)) {
+        kv::ComPtr<ICallout> callout;
+        if (SUCCEEDED(factory->CreateCallout(1, handler, callout.GetAddressOf())) && callout) {
+            BSTR text = SysAllocString(entity.GetString());
+            callout->put_Label(0, text);
+            SysFreeString(text);
+            callout->SetCalloutOption(kDisplayOptionA, 2);
+            callout->SetCalloutOption(kDisplayOptionB, 1);
+            callout->put_RowFlag(0, VARIANT_TRUE);
+            callout->put_Flag(VARIANT_TRUE);
+            m_callout = callout.Detach();
+        }
+        handler->Release();
+    }
+}
+
+bool dnsckDoc::PreparePlane(dnMultiProgressIndicator& progress) {
+    CString preparing;
+    preparing.LoadString(kIdsPreparing);
+    dnsckShowProgress(0, 0, preparing.GetString());
+    if (!dnsckShowProgress(1, 0, L""))
+        return false;
+    if (!BuildPlaneSurface()) {
+        m_finished = 0;
+        return false;
+    }
+    dnsckShowProgress(1, 100, L"");
+    if (!dnsckShowProgress(2, 0, L""))
+        return false;
+    BuildPlaneTransform();
+    dnsckShowProgress(2, 100, L"");
+    return m_planeSurface && m_planeTransform && progress.Continue();
 }

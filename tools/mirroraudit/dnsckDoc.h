@@ -2,6 +2,8 @@
 // document, the start of a check, and the host display the check changes and puts back.
 #pragma once
 
+#include "framework/docs/DNFpArray.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 #include "tools/mirroraudit/dnsckSelections.h"
 
@@ -10,12 +12,22 @@
 
 class CKvModelDoc;
 class dnCalloutHandler;
+class dnMultiProgressIndicator;
 class dnPMPageMirrorAudit;
 struct IModelDoc2;
 struct IBody2;
 struct IFeature;
 struct IMathUtility;
 struct IMathTransform;
+struct IEdge;
+struct IVertex;
+
+/// Shows text `id` of the tool's resource library through the host's user message.
+void dnsckSendUserMessage(UINT id);
+/// A VT_ARRAY | VT_R8 variant of the values; the caller clears it.
+VARIANT dnsckDoublesToVariant(const double* values, int count);
+/// The values of a VT_ARRAY | VT_R8 variant; false for another kind.
+bool dnsckVariantToDoubles(const VARIANT& value, std::vector<double>& out);
 
 /// Cleared around each visibility change the tool makes, so the host events it causes are not
 /// handed to the page.
@@ -41,8 +53,8 @@ public:
     virtual void RemovePlaneSurface();
     /// Refills the body states with the model's bodies and their visibility.
     virtual int CollectBodies() = 0;
-    /// Fills `items` with the items to check.
-    virtual int GetCheckItems(std::vector<IUnknown*>& items) = 0;
+    /// Appends the bodies to check to `items`, one reference each for the caller.
+    virtual int GetCheckItems(DNFpArray<IBody2*>& items) = 0;
     /// Adds the sketch and planar surface standing for the symmetry plane.
     virtual bool BuildPlaneSurface() = 0;
     /// Builds the mirror transform of the plane surface into the held transform.
@@ -65,6 +77,16 @@ public:
     IModelDoc2* GetHostDoc() const { return m_hostDoc; }
     CKvModelDoc* GetOwningDoc() const { return m_owner; }
     bool HasSeveralBodies() const { return m_severalBodies != 0; }
+    /// The label and the callout the result tree selects entities with; null when absent.
+    IUnknown* GetEntityLabel() const { return m_label; }
+    IUnknown* GetCallout() const { return m_callout; }
+    /// Makes `body` (null allowed) the body to check, holding a reference to it.
+    void SetBody(IBody2* body);
+    void SetCounts(int unique, int symmetric, int unsymmetric) {
+        m_uniqueCount = unique;
+        m_symmetricCount = symmetric;
+        m_unsymmetricCount = unsymmetric;
+    }
 
     /// The largest absolute value of the three.
     static double LargestMagnitude(double a, double b, double c);
@@ -102,8 +124,27 @@ public:
     void EndCheck();
 
 protected:
-    /// The page of this kind of document; null until a page exists.
-    virtual dnPMPageMirrorAudit* CreatePage(const CString& title) { return nullptr; }
+    /// Records `body` with its visibility (the caller's reference stays the caller's); a body
+    /// the host reports unusable is hidden, a usable one counts as an item.
+    void RecordBody(IBody2* body);
+    /// The coordinate system the check builds on the selected corner (vertex mark 1, edges marks
+    /// 2 and 4) becomes the held math utility and plane transform.
+    void BuildTransformFromSelection();
+    /// The corner of the held plane surface the plane's coordinate system stands on: edge 0, the
+    /// first of edges 1 to 3 that shares edge 0's end vertex, and that vertex.
+    bool FindSurfaceCorner(kv::ComPtr<IEdge>& first, kv::ComPtr<IEdge>& adjacent,
+                           kv::ComPtr<IVertex>& shared);
+    /// The plane surface and the plane transform, with their progress stages; false when either
+    /// is missing or the user cancelled (a surface that was not made clears the finished run).
+    bool PreparePlane(dnMultiProgressIndicator& progress);
+    /// The entity label and the one-row callout the results tree selects entities with.
+    void CreateCallout();
+    /// The text telling that no plane is defined, by the plane definition setting.
+    static UINT NoPlaneText();
+    /// A new page of this kind of document (part or assembly page); null when none can be made.
+    virtual dnPMPageMirrorAudit* CreatePage(const CString& title);
+    /// Deletes the page (the member is cleared first, so nothing reaches a page being deleted).
+    void DestroyPage();
     void ResetState();
 
     CKvModelDoc* m_owner = nullptr;

@@ -3,13 +3,11 @@
 #include "bodydiff/BdfInterface.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
-#include "host/api/IKelvane.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IPartDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
-#include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckProgress.h"
 
@@ -20,13 +18,8 @@ namespace {
 /// Resource texts of the engine.
 constexpr UINT kIdsPlaneDoesNotDivide = 380;
 constexpr UINT kIdsClassifying = 402;
-/// Icon and buttons of the host's user message for a warning with an OK button.
-constexpr LONG kMessageIcon = 2;
-constexpr LONG kMessageButtons = 2;
 /// A piece whose extreme points stay this close to the plane lies in it and takes no side.
 constexpr double kSideTolerance = 1e-4;
-/// Mirrors about the plane frame's XY plane: rotation diag(1, 1, -1), no translation, scale 1.
-constexpr double kMirrorZ[16] = {1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0};
 
 void ReleaseFaces(int count, IFace2**& faces) {
     for (int i = 0; i < count && faces; ++i)
@@ -64,19 +57,6 @@ std::vector<IFace2*> FacesOf(const std::vector<IBody2*>& bodies) {
         }
     }
     return faces;
-}
-
-/// The host's user message with a text of the tool's resource library.
-void ShowUserMessage(UINT id) {
-    IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
-    if (!host)
-        return;
-    CString text;
-    text.LoadString(id);
-    BSTR message = SysAllocString(text.GetString());
-    LONG answer = 0;
-    host->SendMessageToUser(message, kMessageIcon, kMessageButtons, &answer);
-    SysFreeString(message);
 }
 
 } // namespace
@@ -149,6 +129,12 @@ bool dnsckMirrorAudit::TransformValues(IMathTransform* transform, double* values
         SafeArrayGetElement(V_ARRAY(&data), &i, &values[i]);
     VariantClear(&data);
     return read;
+}
+
+bool dnsckMirrorAudit::InversePlaneValues(double* values) const {
+    kv::ComPtr<IMathTransform> inverse;
+    return m_planeTransform && SUCCEEDED(m_planeTransform->Inverse(inverse.GetAddressOf())) &&
+           TransformValues(inverse.Get(), values);
 }
 
 bool dnsckMirrorAudit::ApplyTransform(const std::vector<IBody2*>& bodies, const double* values) {
@@ -273,7 +259,7 @@ bool dnsckMirrorAuditPrt::PrepareBodies() {
     }
     m_pieces.resize(split ? static_cast<size_t>(std::min<LONG>(count, LONG(m_pieces.size()))) : 0);
     if (split && m_pieces.size() == 1) {
-        ShowUserMessage(kIdsPlaneDoesNotDivide);
+        dnsckSendUserMessage(kIdsPlaneDoesNotDivide);
         split = false;
     }
     if (m_bodyCopy)
@@ -312,8 +298,7 @@ bool dnsckMirrorAuditPrt::SortBySide() {
 }
 
 bool dnsckMirrorAuditPrt::CompareSides() {
-    static const int kWeights[] = {40, 5, 10, 15, 15, 15};
-    dnMultiProgressIndicator progress(6, kWeights);
+    dnMultiProgressIndicator progress(6, dnsckProgressWeights);
     BdfSetProgressCallback([](int stage, int count) { return dnsckBodyDiffProgress(stage, count); });
     std::vector<IFace2*> facesA = FacesOf(m_positive);
     std::vector<IFace2*> facesB = FacesOf(m_negative);
@@ -334,9 +319,8 @@ bool dnsckMirrorAuditPrt::FromPlaneFrame() {
     MirrorPositiveSide();
     if (!m_planeTransform)
         return false;
-    kv::ComPtr<IMathTransform> inverse;
     double values[16];
-    if (FAILED(m_planeTransform->Inverse(inverse.GetAddressOf())) || !TransformValues(inverse.Get(), values))
+    if (!InversePlaneValues(values))
         return true; // nothing to move back with; the pieces are temporary
     ApplyTransform(m_positive, values);
     ApplyTransform(m_negative, values);

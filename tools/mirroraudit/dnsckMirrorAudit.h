@@ -6,6 +6,7 @@
 
 #include "tools/mirroraudit/dnsckResultNodes.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct IModelDoc2;
 struct dnsckFaceResults {
     std::vector<FACENODE> selfSymmetric, unsymmetric, symmetricA, symmetricB, unsymmetricA, unsymmetricB,
         uniqueA, uniqueB;
+};
+
+/// The component result records of one assembly check: the two sides of each symmetric pair
+/// (same index, same count) and the components left without a mirror partner.
+struct dnsckComponentResults {
+    std::vector<std::unique_ptr<COMPONENTNODE>> pairsA, pairsB, unmatched;
 };
 
 class dnsckMirrorAudit {
@@ -50,12 +57,16 @@ public:
     virtual bool FromPlaneFrame() = 0;
 
 protected:
+    /// Mirrors about the plane frame's XY plane: rotation diag(1, 1, -1), no translation, scale 1.
+    static constexpr double kMirrorZ[16] = {1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0};
     /// Gives the body's faces the ids 1, 2, 3, ... in face order, keeping their own ids to put
     /// back when the engine ends.
     void NumberFaces();
     static bool ApplyTransform(const std::vector<IBody2*>& bodies, const double* values);
     /// The 16 values of `transform`; false when it answers none.
     static bool TransformValues(IMathTransform* transform, double* values);
+    /// The 16 values of the plane transform's inverse; false when there are none.
+    bool InversePlaneValues(double* values) const;
     void ReleaseOutputs();
 
     IBody2* m_body = nullptr;

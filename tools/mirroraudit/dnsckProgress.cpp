@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+const int dnsckProgressWeights[6] = {40, 5, 10, 15, 15, 15};
 
-const int kWeights[] = {40, 5, 10, 15, 15, 15};
+namespace {
 
 // The total of the current body-difference phase and the value of the last start report.
 int g_total = 0;
@@ -52,7 +52,7 @@ int PositionOf(int value, std::initializer_list<std::pair<int, int>> positions) 
 
 bool dnsckShowProgress(int code, int value, const wchar_t* text) {
     dnResLoader scope;
-    dnMultiProgressIndicator progress(6, kWeights);
+    dnMultiProgressIndicator progress(6, dnsckProgressWeights);
     if (!progress.Continue())
         return false;
     const CString label = text ? CString(text) : CString();
@@ -92,7 +92,7 @@ bool dnsckShowProgress(int code, int value, const wchar_t* text) {
 }
 
 bool dnsckBodyDiffProgress(long event, long value) {
-    dnMultiProgressIndicator progress(6, kWeights);
+    dnMultiProgressIndicator progress(6, dnsckProgressWeights);
     if (!progress.Continue())
         return false;
     const mil_status_module* module = mil_status_module_of(static_cast<int>(event));

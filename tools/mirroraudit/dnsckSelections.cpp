@@ -1,8 +1,11 @@
 #include "tools/mirroraudit/dnsckSelections.h"
 
 #include "framework/docs/CKvModelDoc.h"
+#include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
+#include "host/api/IFeatureManager.h"
+#include "host/api/IMeasure.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IRefGeometry.h"
 #include "host/api/ISelectionManager.h"
@@ -10,6 +13,10 @@
 #include "host/api/IVertex.h"
 #include "platform/com/ComPtr.h"
 #include "tools/mirroraudit/dnsckApp.h"
+#include "tools/mirroraudit/dnsckDoc.h"
+
+#include <algorithm>
+#include <cmath>
 
 int dnsckSelectNotify = 1;
 
@@ -34,6 +41,38 @@ bool IsPlanar(IFace2* face) {
         return false;
     VARIANT_BOOL plane = VARIANT_FALSE;
     return SUCCEEDED(surface->IsPlane(&plane)) && plane != VARIANT_FALSE;
+}
+
+// Reference plane constraints: midway between two references, on one reference.
+constexpr LONG kMidPlane = 128;
+constexpr LONG kCoincident = 4;
+
+/// The model-space point of a vertex or reference point (through its component in an
+/// assembly); false for anything else.
+bool PointOf(IUnknown* object, double point[3]) {
+    kv::ComPtr<IPositionedEntity> positioned;
+    kv::ComPtr<IFeature> feature;
+    if (object &&
+        SUCCEEDED(object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf()))) &&
+        feature) {
+        kv::ComPtr<IDispatch> specific;
+        if (SUCCEEDED(feature->GetSpecificFeature(specific.GetAddressOf())) && specific)
+            specific->QueryInterface(IID_IRefPoint, reinterpret_cast<void**>(positioned.GetAddressOf()));
+    } else if (object) {
+        object->QueryInterface(IID_IVertex, reinterpret_cast<void**>(positioned.GetAddressOf()));
+    }
+    double local[3];
+    if (!positioned || FAILED(positioned->GetLocalPoint(local)))
+        return false;
+    double m[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    positioned->GetTransform(m);
+    dnsckTransformPoint(m, local, point);
+    return true;
+}
+
+/// The Symmetry Check document of the active document, or null.
+dnsckDoc* CheckDocOf() {
+    return g_pSCKApp ? dynamic_cast<dnsckDoc*>(g_pSCKApp->GetCurrentDoc()) : nullptr;
 }
 
 } // namespace
@@ -116,6 +155,10 @@ void dnsckSelections::SetPlane(IRefPlane* plane, IFeature* feature) {
 }
 
 void dnsckSelections::ResolvePlane() {
+    if (m_mode == 1)
+        BuildMidPlane();
+    if (m_mode == 2)
+        BuildBisector();
     if (m_mode != 0 || m_current.empty())
         return;
     kv::ComPtr<IFeature> feature;
@@ -132,14 +175,126 @@ void dnsckSelections::ResolvePlane() {
 }
 
 void dnsckSelections::DeleteBuiltPlane() {
-    if (m_mode != 1 && m_mode != 2)
-        return;
+    // Only a plane this object built is deleted, whatever the mode is now: a plane the user
+    // selected is never touched.
     IModelDoc2* model = ActiveModel();
-    if (!model || !m_planeEntity)
+    if (!m_built || !model || !m_planeEntity)
         return;
     dnsckDeleteFeature(model, m_planeEntity);
     m_planeEntity->Release();
     m_planeEntity = nullptr;
+    m_built = false;
+}
+
+bool dnsckSelections::BeginConstruction(IUnknown*& a, IUnknown*& b) {
+    if (!CheckDocOf() || m_current.size() < 2)
+        return false;
+    a = m_current[m_current.size() - 1].entity;
+    b = m_current[m_current.size() - 2].entity;
+    // A plane built before gives way to the new one.
+    DeleteBuiltPlane();
+    return true;
+}
+
+void dnsckSelections::BuildMidPlane() {
+    IUnknown* a = nullptr;
+    IUnknown* b = nullptr;
+    IModelDoc2* model = ActiveModel();
+    if (!model || !BeginConstruction(a, b))
+        return;
+    bool goOn = true;
+    kv::ComPtr<IMeasure> measure;
+    if (SUCCEEDED(model->CreateMeasure(measure.GetAddressOf())) && measure) {
+        dnsckSelectEntity(a, false, 0);
+        dnsckSelectEntity(b, true, 0);
+        VARIANT none;
+        VariantInit(&none);
+        VARIANT_BOOL done = VARIANT_FALSE, parallel = VARIANT_FALSE;
+        if (SUCCEEDED(measure->Calculate(none, &done)) && done != VARIANT_FALSE)
+            goOn = SUCCEEDED(measure->get_IsParallel(&parallel)) && parallel != VARIANT_FALSE;
+    }
+    model->ClearSelection();
+    if (!goOn || !a || !b)
+        return;
+    dnsckSelectEntity(a, false, 0);
+    dnsckSelectEntity(b, true, 1);
+    kv::ComPtr<IFeatureManager> features;
+    kv::ComPtr<IRefPlane> plane;
+    if (SUCCEEDED(model->GetFeatureManager(features.GetAddressOf())) && features) {
+        dnsckSelectNotify = 0;
+        features->InsertRefPlane(kMidPlane, 0.0, kMidPlane, 0.0, 0, 0.0, plane.GetAddressOf());
+        if (!plane) {
+            dnsckSelectEntity(a, false, 0);
+            dnsckSelectNotify = 0;
+            features->InsertRefPlane(kCoincident, 0.0, 0, 0.0, 0, 0.0, plane.GetAddressOf());
+        }
+    }
+    if (plane)
+        TakeBuiltPlane(plane.Get());
+    model->ClearSelection();
+}
+
+void dnsckSelections::BuildBisector() {
+    IUnknown* a = nullptr;
+    IUnknown* b = nullptr;
+    IModelDoc2* model = ActiveModel();
+    if (!model || !BeginConstruction(a, b) || !a || !b)
+        return;
+    double p1[3], p2[3];
+    if (!PointOf(a, p1) || !PointOf(b, p2))
+        return;
+    const double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > 1e-12))
+        return;
+    const double n[3] = {d[0] / length, d[1] / length, d[2] / length};
+    const double m[3] = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
+    // Two unit vectors square to n and to each other span the plane through M whatever the
+    // direction of n.
+    const int least = std::fabs(n[0]) <= std::fabs(n[1]) && std::fabs(n[0]) <= std::fabs(n[2]) ? 0
+                      : std::fabs(n[1]) <= std::fabs(n[2])                                     ? 1
+                                                                                               : 2;
+    double axis[3] = {0, 0, 0};
+    axis[least] = 1.0;
+    double u[3] = {n[1] * axis[2] - n[2] * axis[1], n[2] * axis[0] - n[0] * axis[2],
+                   n[0] * axis[1] - n[1] * axis[0]};
+    const double ulen = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& value : u)
+        value /= ulen;
+    const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    const double points[9] = {m[0] + u[0], m[1] + u[1], m[2] + u[2], m[0] + v[0], m[1] + v[1],
+                              m[2] + v[2], m[0],        m[1],        m[2]};
+    kv::ComPtr<IRefPlane> plane;
+    model->InsertRefPlaneThroughPoints(points, 1, plane.GetAddressOf());
+    if (plane)
+        TakeBuiltPlane(plane.Get());
+}
+
+void dnsckSelections::TakeBuiltPlane(IRefPlane* plane) {
+    dnsckDoc* doc = CheckDocOf();
+    kv::ComPtr<IFeature> feature;
+    if (doc)
+        feature.Attach(doc->FindFeatureByType(L"REFPLANE"));
+    SetPlane(plane, feature.Get());
+    m_built = feature != nullptr;
+}
+
+void dnsckSelectEntity(IUnknown* object, bool append, long mark) {
+    kv::ComPtr<IEntity> entity;
+    if (!object ||
+        FAILED(object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))) ||
+        !entity)
+        return;
+    dnsckSelectNotify = 0;
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    entity->Select(append ? VARIANT_TRUE : VARIANT_FALSE, mark, &selected);
+}
+
+void dnsckTransformPoint(const double* m, const double point[3], double out[3]) {
+    double result[3];
+    for (int j = 0; j < 3; ++j)
+        result[j] = (point[0] * m[j] + point[1] * m[3 + j] + point[2] * m[6 + j]) * m[12] + m[9 + j];
+    std::copy(result, result + 3, out);
 }
 
 void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature) {
@@ -158,6 +313,7 @@ void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature) {
 }
 
 void dnsckSelections::Clear() {
+    m_built = false;
     if (m_planeEntity)
         m_planeEntity->Release();
     m_planeEntity = nullptr;

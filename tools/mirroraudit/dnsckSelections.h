@@ -26,6 +26,12 @@ extern int dnsckSelectNotify;
 
 /// Deletes exactly `feature` from the model, its own selection notifications skipped.
 void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature);
+/// Selects an entity (face, edge, vertex, feature, sketch item) with `mark`; the notification of
+/// that selection is skipped.
+void dnsckSelectEntity(IUnknown* entity, bool append, long mark);
+/// `point` through the 16 host transform values (p M s + t) into `out`.
+void dnsckTransformPoint(const double* values, const double point[3], double out[3]);
+void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature);
 
 class dnsckSelections {
 public:
@@ -60,12 +66,22 @@ public:
     void SetMode(int mode) { m_mode = mode; }
 
 private:
+    /// Mode 1: a reference plane midway between the last two picks when they are parallel.
+    void BuildMidPlane();
+    /// Mode 2: a plane through the midpoint of the last two points, square to their line.
+    void BuildBisector();
+    /// The last two picks (last first), after removing a plane built before; false when there
+    /// are not two or no check document is active.
+    bool BeginConstruction(IUnknown*& a, IUnknown*& b);
+    /// Keeps `plane` with its feature (the newest reference plane) as the built plane.
+    void TakeBuiltPlane(IRefPlane* plane);
     void ReleaseItems();
     void SetPlane(IRefPlane* plane, IFeature* feature);
 
     IRefPlane* m_refPlane = nullptr;
     IFeature* m_planeEntity = nullptr;
     int m_mode = 2;
+    bool m_built = false;
     std::vector<dnsckSelItem> m_all;
     std::vector<dnsckSelItem> m_current;
 };

@@ -29,7 +29,6 @@ namespace {
 constexpr double kAngleUpper = dngck::kPi;
 constexpr double kAngleLower = dngck::kPi / 180 * 0.0001;
 constexpr const wchar_t* kTreeProgId = L"TREEPANELCTL.TreePanelCtlCtrl.34";
-constexpr const wchar_t* kTreeEventIid = L"{736ABEB9-B2E2-4F93-B6A2-81B57AB33BB0}";
 constexpr unsigned kHelpResults = 1031, kHelpOptions = 1032;
 constexpr int kHtmlHelpContext = 15;
 
@@ -701,32 +700,17 @@ void dnPMPropPageGckResults::SetResultsVisible(int visible) {
 }
 
 int dnPMPropPageGckResults::CreateResultsTree() {
-    IUnknown* control = m_treeHolder.GetControl();
-    if (!control)
+    m_tree = dnWrapTreeControl(m_treeHolder.GetControl());
+    if (!m_tree)
         return 0;
-    IDispatch* dispatch = nullptr;
-    const HRESULT hr = control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-    control->Release();
-    if (FAILED(hr) || !dispatch)
-        return 0;
-    m_tree = new CTreePanelCtlDispatch(dispatch);
     FillResultsTree();
     return ConnectTreeEvents();
 }
 
 int dnPMPropPageGckResults::ConnectTreeEvents() {
-    IID eventIid{};
-    CLSIDFromString(kTreeEventIid, &eventIid);
-    g_treePanelEventsIid = eventIid;
-    if (!m_tree || !m_tree->m_pControlDispatch)
-        return 0;
-    IUnknown* source = nullptr;
-    if (FAILED(m_tree->m_pControlDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&source))) ||
-        !source)
-        return 0;
-    m_sink = new CTreePanelCtlEventSink(m_tree, source, eventIid);
-    source->Release();
-    return m_sink->Advise() ? 1 : 0;
+    int connected = 0;
+    m_sink = dnConnectTreeEvents(m_tree, &connected);
+    return connected;
 }
 
 void dnPMPropPageGckResults::OnReport() {

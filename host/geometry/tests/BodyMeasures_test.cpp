@@ -2,6 +2,9 @@
 #include "host/geometry/BodyMeasures.h"
 #include "host/geometry/tests/Primitives.h"
 
+#include <BRepBuilderAPI_Transform.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,6 +90,13 @@ struct ExtremeCase {
     double point[3];
 };
 
+/// The cylinder mirrored in the plane x = 0, which turns its circles' sense.
+TopoDS_Shape MirroredCylinder() {
+    gp_Trsf mirror;
+    mirror.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)));
+    return BRepBuilderAPI_Transform(test::Cylinder(), mirror, Standard_True).Shape();
+}
+
 const double kR3 = 5 / std::sqrt(3.0);
 const ExtremeCase kExtremes[] = {
     // The top face ties; the lowest x, then y wins.
@@ -94,6 +104,9 @@ const ExtremeCase kExtremes[] = {
     {"BlockCorner", test::Block, {1, 1, 1}, {10, 20, 30}},
     {"SphereDiagonal", test::Sphere, {1, 1, 1}, {kR3, kR3, kR3}},
     {"CylinderSide", test::Cylinder, {0, -1, 0}, {0, -5, 0}},
+    // A circle square to the direction ties at every point, however it runs.
+    {"CylinderTopTie", test::Cylinder, {0, 0, 1}, {-5, 0, 10}},
+    {"MirroredCylinderTopTie", MirroredCylinder, {0, 0, 1}, {-5, 0, 10}},
     {"TorusSide", test::Torus, {1, 0, 1}, {10 + 2 / std::sqrt(2.0), 0, 2 / std::sqrt(2.0)}},
     {"ConeApex", test::ConeWithApex, {0, 0, 1}, {1, 2, 13}},
     {"FilletMiddle", test::FilletedBlock, {1, 1, 0}, {8 + 2 / std::sqrt(2.0), 18 + 2 / std::sqrt(2.0), 0}},

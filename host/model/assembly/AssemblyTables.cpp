@@ -56,7 +56,10 @@ template <> const DispatchTable& MethodTable<IComponent2>() {
          KV_METHOD(C, IsExcludedFromList, VT_BOOL, VTS_NONE), KV_METHOD(C, EnumBodies, VT_UNKNOWN, VTS_I4),
          KV_METHOD(C, GetBox, VT_VARIANT, VTS_BOOL VTS_BOOL),
          KV_METHOD(C, FeatureByName, VT_DISPATCH, VTS_BSTR),
-         KV_METHOD(C, FirstFeature, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(C, FirstFeature, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(C, GetMaterialPropertyValues, VT_VARIANT, VTS_NONE),
+         KV_METHOD(C, SetMaterialPropertyValues, VT_BOOL, VTS_VARIANT),
+         KV_METHOD(C, RemoveMaterialProperty, VT_BOOL, VTS_NONE)});
     return table;
 }
 
@@ -69,8 +72,8 @@ template <> const DispatchTable& MethodTable<IMate>() {
 
 template <> const DispatchTable& MethodTable<IMateEntity>() {
     using E = IMateEntity;
-    static const DispatchTable table(BaseMethodTable<E>(), {KV_READONLY(E, Reference, VT_DISPATCH),
-                                                            KV_READONLY(E, ReferenceType, VT_I4)});
+    static const DispatchTable table(
+        BaseMethodTable<E>(), {KV_READONLY(E, Reference, VT_DISPATCH), KV_READONLY(E, ReferenceType, VT_I4)});
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IPartDoc.h"
+#include "host/geometry/Appearance.h"
 #include "host/geometry/EnumObject.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/MathObjects.h"
@@ -122,8 +123,10 @@ void Component::RenameConfiguration(const std::wstring& from, const std::wstring
 
 void Component::Detach() {
     model_ = nullptr;
-    for (const CachedBody& cached : bodies_)
+    for (const CachedBody& cached : bodies_) {
+        SetBodyComponent(cached.body.Get(), nullptr);
         DetachModelBody(cached.body.Get());
+    }
     bodies_.clear();
     for (const kv::ComPtr<Component>& child : children_)
         child->Detach();
@@ -219,6 +222,7 @@ void Component::PartBodies(IModelDoc2* model, LONG kind, std::vector<IBody2*>* o
             SysFreeString(name);
             if (!body)
                 continue;
+            SetBodyComponent(body.Get(), static_cast<IDispatch*>(static_cast<IComponent2*>(this)));
             cached = bodies_.insert(bodies_.end(), CachedBody{shape, body});
         }
         out->push_back(cached->body.Get());
@@ -556,6 +560,34 @@ HRESULT Component::FirstFeature(IFeature** feature) {
                        return HandOut(static_cast<IFeature*>(nullptr), feature);
                    return model->FirstFeature(feature);
                }));
+}
+
+HRESULT Component::GetMaterialPropertyValues(VARIANT* values) {
+    if (!values)
+        return E_POINTER;
+    if (!model_ || root_)
+        return Log("GetMaterialPropertyValues", E_FAIL);
+    return Guarded([&] { return ReadOwnAppearance(&attributes_, values); });
+}
+
+HRESULT Component::SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) {
+    if (!model_ || root_)
+        return Log("SetMaterialPropertyValues", E_FAIL);
+    return Guarded([&] {
+        const HRESULT hr = WriteOwnAppearance(&attributes_, values);
+        if (hr == S_OK && done)
+            *done = 1;
+        return Log("SetMaterialPropertyValues", hr);
+    });
+}
+
+HRESULT Component::RemoveMaterialProperty(VARIANT_BOOL* done) {
+    if (!model_ || root_)
+        return Log("RemoveMaterialProperty", E_FAIL);
+    const bool had = RemoveOwnAppearance(&attributes_);
+    if (done)
+        *done = had ? 1 : 0;
+    return Log("RemoveMaterialProperty", S_OK);
 }
 
 } // namespace kv::host

@@ -88,6 +88,9 @@ public:
     HRESULT GetBox(VARIANT_BOOL option1, VARIANT_BOOL option2, VARIANT* box) override;
     HRESULT FeatureByName(BSTR name, IFeature** feature) override;
     HRESULT FirstFeature(IFeature** feature) override;
+    HRESULT GetMaterialPropertyValues(VARIANT* values) override;
+    HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT_BOOL* done) override;
+    HRESULT RemoveMaterialProperty(VARIANT_BOOL* done) override;
 
 private:
     struct CachedBody {

@@ -790,6 +790,62 @@ HRESULT SketchEditor::InsertAxisFromSelection(VARIANT_BOOL* done) {
     return Log("InsertAxisFromSelection", S_OK);
 }
 
+HRESULT SketchEditor::InsertPlanarSurfaceFromSketch(VARIANT_BOOL* done) {
+    if (!done)
+        return E_POINTER;
+    *done = 0;
+    if (!context_->editor || document_->Kind() != DocumentKind::Part)
+        return Log("InsertPlanarSurfaceFromSketch", E_FAIL);
+    Feature* active = open_.Get();
+    if (!active && lastClosed_ && FindNamed(document_, lastClosed_->Name()) == lastClosed_.Get())
+        active = lastClosed_.Get();
+    const FeatureData profile = active ? active->Data() : FeatureData{};
+    if (!profile.sketch || profile.sketch->is3D || profile.sketch->segments.empty())
+        return Log("InsertPlanarSurfaceFromSketch", S_OK);
+    FeatureData data;
+    data.typeName = L"PLANARSURFACE";
+    data.name = FreeName(L"Surface-Plane");
+    data.sketch = profile.sketch;
+    Feature* made = document_->AppendFeature(data);
+    if (!made)
+        return Log("InsertPlanarSurfaceFromSketch", E_FAIL);
+    if (!document_->Regenerate() || document_->BuildError(made) != 0) {
+        document_->RemoveFeature(made);
+        document_->Regenerate();
+        return Log("InsertPlanarSurfaceFromSketch", S_OK);
+    }
+    document_->FireDocumentEvent(event::kFeatureEdited);
+    *done = 1;
+    return Log("InsertPlanarSurfaceFromSketch", S_OK);
+}
+
+HRESULT SketchEditor::InsertRefPlaneThroughPoints(const double* points, LONG option, IRefPlane** plane) {
+    if (!plane || !points)
+        return E_POINTER;
+    if (!context_->editor || document_->Kind() == DocumentKind::Drawing)
+        return Log("InsertRefPlaneThroughPoints", E_FAIL, option);
+    const Point3 a = P(points[0], points[1], points[2]);
+    const Point3 u = Sub(P(points[3], points[4], points[5]), a);
+    const Point3 v = Sub(P(points[6], points[7], points[8]), a);
+    const Point3 n = Cross(u, v);
+    const double area = Norm(n), along = Norm(u);
+    Feature* made = nullptr;
+    if (along > sketch::kPointTolerance && area > sketch::kPointTolerance * along) {
+        FeatureData data;
+        data.typeName = L"RefPlane";
+        data.name = FreeName(L"Plane");
+        data.values[L"Record"] =
+            std::vector<double>{a[0],        a[1],         a[2],         n[0] / area, n[1] / area,
+                                n[2] / area, u[0] / along, u[1] / along, u[2] / along};
+        made = document_->AppendFeature(data);
+        if (made)
+            document_->FireDocumentEvent(event::kFeatureEdited);
+    }
+    HandOut(made ? static_cast<IRefPlane*>(dynamic_cast<RefPlaneObject*>(SpecificObject(made))) : nullptr,
+            plane);
+    return Log("InsertRefPlaneThroughPoints", S_OK, option);
+}
+
 HRESULT SketchEditor::InsertRefPlane(LONG constraint1, double value1, LONG constraint2, double value2,
                                      LONG constraint3, double value3, IRefPlane** plane) {
     if (!plane)

@@ -76,6 +76,12 @@ public:
                                    VARIANT_BOOL* done);
     /// A reference axis along the first selected sketch line or straight edge.
     HRESULT InsertAxisFromSelection(VARIANT_BOOL* done);
+    /// A planar surface feature ("PLANARSURFACE") holding a copy of the active sketch's profile;
+    /// regenerates. 0 (and no feature) without an active 2D sketch with a closed profile.
+    HRESULT InsertPlanarSurfaceFromSketch(VARIANT_BOOL* done);
+    /// A reference plane ("RefPlane") through three points (9 values); null when they lie on one
+    /// line. `option` is recorded.
+    HRESULT InsertRefPlaneThroughPoints(const double* points, LONG option, IRefPlane** plane);
     /// A reference plane from the selected references (mark 0 first, mark 1 second): constraint
     /// 128 mid-plane between two parallel planar references, 4 coincident with one; null when the
     /// references do not fit the constraints.

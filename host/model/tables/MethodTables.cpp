@@ -5,6 +5,8 @@
 #include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IDocOption.h"
+#include "host/api/ICallout.h"
+#include "host/api/IDocOptions.h"
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IFeature.h"
@@ -203,6 +205,8 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, SetSketchSettingB, VT_BOOL, VTS_I4),
          KV_METHOD(D, FinishSketchCleanUp, VT_EMPTY, VTS_NONE),
          KV_METHOD(D, GetMassProperties, VT_VARIANT, VTS_I4 VTS_PI4),
+         KV_METHOD(D, CreateMeasure, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, CreateMassProperty, VT_DISPATCH, VTS_NONE),
          KV_PROPERTY(D, EnableGraphicsUpdate, VT_BOOL),
          KV_METHOD(D, GetUserOption, VT_DISPATCH, VTS_I4),
          KV_METHOD(D, SuppressSelection, VT_BOOL, VTS_NONE),
@@ -214,7 +218,39 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, GetFirstAnnotationOwner, VT_DISPATCH, VTS_NONE),
          KV_METHOD(D, DeleteSelection, VT_BOOL, VTS_I4),
          KV_METHOD(D, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE),
-         KV_METHOD(D, SetDisplayMode, VT_EMPTY, VTS_I4 VTS_BOOL)});
+         KV_METHOD(D, SetDisplayMode, VT_EMPTY, VTS_I4 VTS_BOOL),
+         KV_METHOD(D, GetItemCountOfType, VT_I4, VTS_BSTR),
+         KV_METHOD(D, GetFeatureAt, VT_DISPATCH, VTS_I4),
+         KV_METHOD(D, InsertPlanarSurfaceFromSketch, VT_BOOL, VTS_NONE),
+         KV_METHOD(D, GetOptionsObject, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetViewSettings, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetDisplayOptions, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetFinalizer, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, DisplayUpdate, VT_EMPTY, VTS_I4),
+         KV_METHOD(D, GetActiveEntryIndex, VT_I4, VTS_NONE),
+         KV_METHOD(D, SetActiveEntryIndex, VT_EMPTY, VTS_I4),
+         KV_METHOD(D, GetEntryNames, VT_VARIANT, VTS_NONE),
+         KV_METHOD(D, GetEntryState, VT_BOOL, VTS_I4),
+         KV_METHOD(D, SetEntryState, VT_EMPTY, VTS_I4 VTS_BOOL),
+         KV_METHOD(D, GetCalloutFactory, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, CreateEntityLabel, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<ICallout>() {
+    using C = ICallout;
+    static const DispatchTable table(BaseMethodTable<C>(),
+                                     {KV_METHOD(C, put_Label, VT_EMPTY, VTS_I4 VTS_BSTR),
+                                      KV_METHOD(C, put_Value, VT_EMPTY, VTS_I4 VTS_BSTR),
+                                      KV_METHOD(C, SetTargetPoint, VT_EMPTY, VTS_I4 VTS_R8 VTS_R8 VTS_R8),
+                                      KV_METHOD(C, Display, VT_EMPTY, VTS_I2)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<ICalloutFactory>() {
+    using F = ICalloutFactory;
+    static const DispatchTable table(BaseMethodTable<F>(),
+                                     {KV_METHOD(F, CreateCallout, VT_DISPATCH, VTS_I4 VTS_DISPATCH)});
     return table;
 }
 
@@ -232,17 +268,56 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
     using E = IDocExtension;
     static const DispatchTable table(
         BaseMethodTable<E>(),
-        {KV_METHOD(E, GetItemCount, VT_I4, VTS_NONE), KV_METHOD(E, GetItemPaths, VT_VARIANT, VTS_NONE),
-         KV_METHOD(E, AddItem, VT_BOOL, VTS_BSTR VTS_I4), KV_METHOD(E, RemoveItem, VT_BOOL, VTS_BSTR),
-         KV_METHOD(E, GetPathName, VT_BSTR, VTS_NONE), KV_METHOD(E, GetLengthUnitCode, VT_I4, VTS_NONE),
+        {KV_METHOD(E, GetItemCount, VT_I4, VTS_NONE),
+         KV_METHOD(E, GetItemPaths, VT_VARIANT, VTS_NONE),
+         KV_METHOD(E, AddItem, VT_BOOL, VTS_BSTR VTS_I4),
+         KV_METHOD(E, RemoveItem, VT_BOOL, VTS_BSTR),
+         KV_METHOD(E, GetPathName, VT_BSTR, VTS_NONE),
+         KV_METHOD(E, GetLengthUnitCode, VT_I4, VTS_NONE),
          KV_METHOD(E, SelectByID, VT_BOOL,
                    VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_DISPATCH VTS_I4),
          KV_METHOD(E, ClearAllHighlights, VT_EMPTY, VTS_I4),
          KV_METHOD(E, SaveAs, VT_BOOL, VTS_BSTR VTS_I4 VTS_I4 VTS_VARIANT VTS_PI4 VTS_PI4),
          KV_METHOD(E, GetFeatureManager, VT_DISPATCH, VTS_NONE),
          KV_METHOD(E, GetMassProperties, VT_VARIANT, VTS_I4 VTS_PI4),
-         KV_PROPERTY(E, EnableGraphicsUpdate, VT_BOOL), KV_METHOD(E, GetUserOption, VT_DISPATCH, VTS_I4),
-         KV_METHOD(E, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(E, CreateMeasure, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, CreateMassProperty, VT_DISPATCH, VTS_NONE),
+         KV_PROPERTY(E, EnableGraphicsUpdate, VT_BOOL),
+         KV_METHOD(E, GetUserOption, VT_DISPATCH, VTS_I4),
+         KV_METHOD(E, GetSelectionSnapshot, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, GetItemCountOfType, VT_I4, VTS_BSTR),
+         KV_METHOD(E, GetFeatureAt, VT_DISPATCH, VTS_I4),
+         KV_METHOD(E, InsertPlanarSurfaceFromSketch, VT_BOOL, VTS_NONE),
+         KV_METHOD(E, GetOptionsObject, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, GetViewSettings, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, GetDisplayOptions, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, GetFinalizer, VT_DISPATCH, VTS_NONE)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IDocOptions>() {
+    using O = IDocOptions;
+    static const DispatchTable table(
+        BaseMethodTable<O>(),
+        {KV_METHOD(O, GetAppearanceState, VT_BOOL, VTS_I4 VTS_I4 VTS_I4),
+         KV_METHOD(O, SelectByIDWithLabel, VT_BOOL,
+                   VTS_BSTR VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_DISPATCH VTS_I4),
+         KV_PROPERTY(O, Flag, VT_I4)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IViewSettings>() {
+    using V = IViewSettings;
+    static const DispatchTable table(BaseMethodTable<V>(), {KV_METHOD(V, GetFlag, VT_BOOL, VTS_I4),
+                                                            KV_METHOD(V, SetFlag, VT_EMPTY, VTS_I4 VTS_BOOL),
+                                                            KV_PROPERTY(V, ViewMode, VT_I4)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IDocFinalizer>() {
+    using F = IDocFinalizer;
+    static const DispatchTable table(BaseMethodTable<F>(), {KV_METHOD(F, Finish, VT_EMPTY, VTS_NONE),
+                                                            KV_METHOD(F, SetName, VT_EMPTY, VTS_BSTR)});
     return table;
 }
 

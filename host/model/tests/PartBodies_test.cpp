@@ -1,10 +1,13 @@
 // A part's bodies: saved and reopened with the part, listed by kind, selected through their
 // entities into the document's selection; STEP files open as parts, bad ones change nothing.
 #include "host/api/HostEvents.h"
+#include "host/api/IDocExtension.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
+#include "host/api/IMassProperty.h"
 #include "host/api/IMathUtility.h"
+#include "host/api/IMeasure.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
@@ -663,6 +666,98 @@ TEST(PartBodies, ASheetSplitsABodyIntoPiecesThatKeepTheFaceIds) {
     EXPECT_EQ(partDoc->SplitBodyWithSheet(body.Get(), body.Get(), 0, &count, nullptr), E_INVALIDARG);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(partDoc->SplitBodyWithSheet(nullptr, body.Get(), 0, &count, nullptr), E_INVALIDARG);
+}
+
+/// The three values of a VT_R8 array answer.
+std::vector<double> Triple(const VARIANT& value) {
+    std::vector<double> values;
+    EXPECT_TRUE(VariantToDoubles(value, &values));
+    return values;
+}
+
+TEST(PartBodies, MassPropertiesGiveThePrincipalAxesOfASolidAndAMeasureTellsParallelPlanes) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), WritePart("measures"), &errors);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    kv::ComPtr<IDocExtension> extension;
+    ASSERT_EQ(part->GetExtension(extension.GetAddressOf()), S_OK);
+    IBody2* block = dynamic_cast<Document*>(part.Get())->Bodies().front();
+    IBody2* sheet = dynamic_cast<Document*>(part.Get())->Bodies().back();
+
+    kv::ComPtr<IMassProperty> mass;
+    ASSERT_EQ(extension->CreateMassProperty(mass.GetAddressOf()), S_OK);
+    VARIANT value;
+    VariantInit(&value);
+    EXPECT_EQ(mass->GetCenterOfMass(&value), E_FAIL);
+    VARIANT_BOOL done = -1;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    ObjectsToVariant({sheet}, &bodies);
+    ASSERT_EQ(mass->SetBodies(bodies, &done), S_OK);
+    EXPECT_EQ(done, 0);
+    VariantClear(&bodies);
+    ObjectsToVariant({block}, &bodies);
+    ASSERT_EQ(mass->SetBodies(bodies, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    VariantClear(&bodies);
+    // The 10 × 20 × 30 mm block turns most easily about its longest side.
+    const std::vector<std::vector<double>> axes = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    for (LONG i = 0; i < 3; ++i) {
+        ASSERT_EQ(mass->GetPrincipalAxes(i, &value), S_OK);
+        const std::vector<double> axis = Triple(value);
+        VariantClear(&value);
+        ASSERT_EQ(axis.size(), 3u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(axis[k], axes[i][k], 1e-9) << i;
+    }
+    EXPECT_EQ(mass->GetPrincipalAxes(3, &value), E_INVALIDARG);
+    ASSERT_EQ(mass->GetCenterOfMass(&value), S_OK);
+    double props[12] = {};
+    block->IGetMassProperties(1.0, props);
+    const std::vector<double> centre = Triple(value);
+    VariantClear(&value);
+    ASSERT_EQ(centre.size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(centre[k], props[k], 1e-12);
+
+    // Each face of the block is parallel to the one opposite only; the measurement takes the
+    // entities given or the document's selection.
+    std::vector<kv::ComPtr<IFace2>> faces;
+    kv::ComPtr<IFace2> face;
+    block->IGetFirstFace(face.GetAddressOf());
+    while (face) {
+        faces.push_back(face);
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    ASSERT_EQ(faces.size(), 6u);
+    kv::ComPtr<IMeasure> measure;
+    ASSERT_EQ(part->CreateMeasure(measure.GetAddressOf()), S_OK);
+    int parallel = 0;
+    for (size_t i = 1; i < faces.size(); ++i) {
+        ObjectsToVariant({faces[0].Get(), faces[i].Get()}, &bodies);
+        ASSERT_EQ(measure->Calculate(bodies, &done), S_OK);
+        VariantClear(&bodies);
+        EXPECT_EQ(done, 1);
+        VARIANT_BOOL answer = -1;
+        measure->get_IsParallel(&answer);
+        parallel += answer;
+    }
+    EXPECT_EQ(parallel, 1);
+    VARIANT_BOOL selected = 0;
+    VARIANT none;
+    VariantInit(&none);
+    faces[0]->Select(0, 0, &selected);
+    ASSERT_EQ(measure->Calculate(none, &done), S_OK);
+    EXPECT_EQ(done, 0); // one entity only
+    kv::ComPtr<IFace2> sheetFace;
+    sheet->IGetFirstFace(sheetFace.GetAddressOf());
+    sheetFace->Select(1, 0, &selected);
+    ASSERT_EQ(measure->Calculate(none, &done), S_OK);
+    EXPECT_EQ(done, 1);
 }
 
 } // namespace

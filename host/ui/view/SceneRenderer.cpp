@@ -1,5 +1,6 @@
 #include "host/ui/view/SceneRenderer.h"
 
+#include "host/api/ICallout.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/ISelectionManager.h"
@@ -333,7 +334,16 @@ void DrawEntityDisplay(IDispatch* owner) {
             continue;
         const std::wstring shown = text ? text : L"";
         SysFreeString(text);
-        if (auto anchor = Anchor(entity); anchor && !shown.empty())
+        // A callout whose first row has a target points there rather than at its entity.
+        std::optional<Point> anchor;
+        kv::ComPtr<ICallout> callout;
+        Point target{};
+        if (SUCCEEDED(item->QueryInterface(IID_ICallout, reinterpret_cast<void**>(callout.GetAddressOf()))) &&
+            callout->GetTargetPoint(0, target.data()) == S_OK)
+            anchor = target;
+        else
+            anchor = Anchor(entity);
+        if (anchor && !shown.empty())
             DrawCallout(*anchor, shown);
     }
     glEnable(GL_DEPTH_TEST);

@@ -3,9 +3,16 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
+#include "host/api/IDocOptions.h"
+#include "host/api/IEdge.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
+#include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/IRefGeometry.h"
+#include "host/api/ISelectionManager.h"
+#include "host/api/IVertex.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
@@ -19,11 +26,15 @@
 #include "platform/win32/Registry.h"
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
+#include "tools/mirroraudit/dnsckKvAsmDoc.h"
+#include "tools/mirroraudit/dnsckKvPrtDoc.h"
 #include "tools/mirroraudit/dnsckResultNodes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -388,3 +399,406 @@ TEST_F(MirrorAuditAppTest, IsolateBodyHidesEveryOtherBody) {
 }
 
 } // namespace
+
+namespace {
+
+/// "type name" of every feature of the document's tree, sub-features after their feature.
+std::vector<std::wstring> TreeOf(IModelDoc2* doc) {
+    std::vector<std::wstring> tree;
+    for (LONG i = 0;; ++i) {
+        kv::ComPtr<IFeature> feature;
+        if (doc->GetFeatureAt(i, feature.GetAddressOf()) != S_OK || !feature)
+            break;
+        BSTR type = nullptr, name = nullptr;
+        feature->GetTypeName(&type);
+        feature->get_Name(&name);
+        tree.push_back(std::wstring(type ? type : L"") + L" " + (name ? name : L""));
+        SysFreeString(type);
+        SysFreeString(name);
+    }
+    return tree;
+}
+
+/// A 100 × 40 × 10 mm block centred on "Right Plane".
+DocumentData CentredBlock() {
+    PartBuilder part;
+    part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(-0.05, 0, 0.05, 0.04), 0.01);
+    return part.Document();
+}
+
+bool Select(IModelDoc2* doc, const wchar_t* name, const wchar_t* type, bool append) {
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    doc->SelectByID(kv::testing::Text(name), kv::testing::Text(type), 0, 0, 0, append ? 1 : 0, 0, nullptr, 0,
+                    &selected);
+    return selected != VARIANT_FALSE;
+}
+
+} // namespace
+
+TEST_F(MirrorAuditAppTest, APartRunDeletesExactlyTheGeometryItMadeAndKeepsTheUsersOwn) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = Open(CentredBlock(), "centred.kvlprt");
+    ASSERT_TRUE(doc);
+    const std::vector<std::wstring> before = TreeOf(doc.Get());
+    auto* check = dynamic_cast<dnsckKvPrtDoc*>(g_pSCKApp->GetActiveCheckDoc());
+    ASSERT_NE(check, nullptr);
+    check->StartCheck();
+    ASSERT_NE(check->GetPMPage(), nullptr);
+    check->SetPlaneDefinition(0);
+    ASSERT_TRUE(Select(doc.Get(), L"Right Plane", L"PLANE", false));
+    check->OnSelectionChanged();
+    ASSERT_TRUE(check->RunCheck());
+    EXPECT_TRUE(check->HasFinishedRun());
+    const dnsckFaceResults results = check->TakeFaceResults();
+    // The four faces the plane cuts are their own mirror images; the two ends are a pair.
+    EXPECT_EQ(results.selfSymmetric.size(), 4u);
+    EXPECT_EQ(results.symmetricA.size(), 1u);
+    EXPECT_EQ(results.symmetricB.size(), 1u);
+    EXPECT_TRUE(results.unsymmetric.empty() && results.uniqueA.empty() && results.uniqueB.empty());
+    // The sketch, surface and coordinate system of the run are gone, the user's sketch stays.
+    EXPECT_EQ(TreeOf(doc.Get()), before);
+    check->ResetCheck();
+    EXPECT_EQ(check->GetBody(), nullptr);
+}
+
+TEST_F(MirrorAuditAppTest, ThePlaneFollowsItsDefinitionAndOnlyABuiltPlaneIsDeleted) {
+    ASSERT_TRUE(Start());
+    PartBuilder builder;
+    builder.Extrude(L"Cube", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.04), 0.04);
+    kv::ComPtr<IModelDoc2> doc = Open(builder.Document(), "planes.kvlprt");
+    ASSERT_TRUE(doc);
+    auto* check = dynamic_cast<dnsckDoc*>(g_pSCKApp->GetActiveCheckDoc());
+    ASSERT_NE(check, nullptr);
+    check->StartCheck();
+    const std::vector<std::wstring> before = TreeOf(doc.Get());
+
+    // The cube's vertices and faces, found by where they lie.
+    std::vector<kv::ComPtr<IVertex>> vertices;
+    std::vector<kv::ComPtr<IFace2>> faces;
+    {
+        std::vector<kv::ComPtr<IFace2>> first = FirstFaces(doc.Get());
+        ASSERT_FALSE(first.empty());
+        for (kv::ComPtr<IFace2> face = first[0]; face;) {
+            faces.push_back(face);
+            VARIANT edges;
+            VariantInit(&edges);
+            face->GetEdges(&edges);
+            for (LONG i = 0; V_VT(&edges) & VT_ARRAY && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&edges)));
+                 ++i) {
+                IDispatch* element = nullptr;
+                SafeArrayGetElement(V_ARRAY(&edges), &i, &element);
+                kv::ComPtr<IEdge> edge;
+                element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+                element->Release();
+                kv::ComPtr<IVertex> ends[2];
+                edge->IGetStartVertex(ends[0].GetAddressOf());
+                edge->IGetEndVertex(ends[1].GetAddressOf());
+                for (auto& end : ends)
+                    if (end && std::find(vertices.begin(), vertices.end(), end) == vertices.end())
+                        vertices.push_back(end);
+            }
+            VariantClear(&edges);
+            kv::ComPtr<IFace2> next;
+            face->IGetNextFace(next.GetAddressOf());
+            face = next;
+        }
+    }
+    auto vertexAt = [&](std::array<double, 3> at) -> IUnknown* {
+        for (auto& vertex : vertices) {
+            double p[3];
+            vertex->IGetPoint(p);
+            if (std::fabs(p[0] - at[0]) + std::fabs(p[1] - at[1]) + std::fabs(p[2] - at[2]) < 1e-9)
+                return vertex.Get();
+        }
+        return nullptr;
+    };
+    auto faceAtZ = [&](double z) -> IUnknown* {
+        for (auto& face : faces) {
+            double box[6];
+            face->IGetBox(box);
+            if (std::fabs(box[2] - z) < 1e-9 && std::fabs(box[5] - z) < 1e-9)
+                return face.Get();
+        }
+        return nullptr;
+    };
+    kv::ComPtr<IFeature> frontPlane, topPlane;
+    ASSERT_TRUE(Select(doc.Get(), L"Front Plane", L"PLANE", false));
+    ASSERT_TRUE(Select(doc.Get(), L"Top Plane", L"PLANE", true));
+    {
+        kv::ComPtr<IDispatch> object;
+        kv::ComPtr<ISelectionManager> selection;
+        doc->GetSelectionManager(selection.GetAddressOf());
+        selection->GetSelectedObject(1, -1, object.GetAddressOf());
+        object.As(frontPlane);
+        selection->GetSelectedObject(2, -1, object.ReleaseAndGetAddressOf());
+        object.As(topPlane);
+    }
+
+    const struct {
+        const char* what;
+        int mode;
+        std::vector<std::pair<int, IUnknown*>> picks; ///< type code and entity, in order
+        bool made;
+        std::array<double, 3> on;     ///< a point of the plane
+        std::array<double, 3> normal; ///< up to its sense
+    } cases[] = {
+        {"selected plane", 0, {{4, frontPlane.Get()}}, true, {0, 0, 0}, {0, 0, 1}},
+        {"bisector of two vertices",
+         2,
+         {{3, vertexAt({0, 0, 0})}, {3, vertexAt({0.04, 0, 0})}},
+         true,
+         {0.02, 0, 0},
+         {1, 0, 0}},
+        {"bisector of a line along (1, 1, 1)",
+         2,
+         {{3, vertexAt({0, 0, 0})}, {3, vertexAt({0.04, 0.04, 0.04})}},
+         true,
+         {0.02, 0.02, 0.02},
+         {1 / std::sqrt(3.0), 1 / std::sqrt(3.0), 1 / std::sqrt(3.0)}},
+        {"only the last two count",
+         2,
+         {{3, vertexAt({0.04, 0.04, 0})}, {3, vertexAt({0, 0, 0.04})}, {3, vertexAt({0, 0.04, 0.04})}},
+         true,
+         {0, 0.02, 0.04},
+         {0, 1, 0}},
+        {"one point", 2, {{3, vertexAt({0, 0, 0})}}, false, {}, {}},
+        {"mid-plane of two parallel faces",
+         1,
+         {{2, faceAtZ(0)}, {2, faceAtZ(0.04)}},
+         true,
+         {0, 0, 0.02},
+         {0, 0, 1}},
+        {"a plane and a face square to it", 1, {{4, topPlane.Get()}, {2, faceAtZ(0.04)}}, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dnsckSelections* selections = check->GetItemList();
+        selections->Clear();
+        check->SetPlaneDefinition(c.mode);
+        for (const auto& [type, entity] : c.picks) {
+            ASSERT_NE(entity, nullptr);
+            selections->AddUnique(type, entity);
+        }
+        selections->ResolvePlane();
+        IRefPlane* plane = selections->GetRefPlane();
+        ASSERT_EQ(selections->GetPlaneEntity() != nullptr && plane != nullptr, c.made);
+        if (c.made) {
+            double record[9] = {};
+            plane->GetRecord(record);
+            const double along = record[3] * c.normal[0] + record[4] * c.normal[1] + record[5] * c.normal[2];
+            EXPECT_NEAR(std::fabs(along), 1.0, 1e-9);
+            EXPECT_NEAR((c.on[0] - record[0]) * record[3] + (c.on[1] - record[1]) * record[4] +
+                            (c.on[2] - record[2]) * record[5],
+                        0.0, 1e-9);
+        }
+        selections->DeleteBuiltPlane();
+        // A built plane goes again; a selected one is never deleted.
+        EXPECT_EQ(TreeOf(doc.Get()), before);
+    }
+}
+
+namespace {
+
+/// A 30 × 20 × 10 mm plate on the +x side of its origin, or on the -x side.
+DocumentData Plate(bool negative) {
+    PartBuilder part;
+    part.Extrude(
+        L"Plate",
+        Sketch(SketchPlane::Front()).Rectangle(negative ? -0.03 : 0.0, 0, negative ? 0.0 : 0.03, 0.02), 0.01);
+    return part.Document();
+}
+
+DocumentData AssemblyWith(const std::vector<std::pair<std::wstring, std::pair<fs::path, double>>>& placed) {
+    DocumentData data;
+    data.kind = DocumentKind::Assembly;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    FeatureData right;
+    right.typeName = L"RefPlane";
+    right.name = L"Right Plane";
+    const SketchPlane plane = SketchPlane::Right();
+    right.values[L"Record"] = std::vector<double>(plane.record.begin(), plane.record.end());
+    data.features.push_back(right);
+    for (const auto& [name, where] : placed) {
+        ComponentData component;
+        component.name = name;
+        component.modelPath = where.first.wstring();
+        component.configuration = L"Default";
+        component.transform[9] = where.second;
+        data.components.push_back(component);
+    }
+    return data;
+}
+
+std::vector<double> AssemblyLook(IModelDoc2* doc) {
+    kv::ComPtr<IDocOptions> options;
+    doc->GetOptionsObject(options.GetAddressOf());
+    std::vector<double> look(9, -1.0);
+    options->GetAppearance(1, 0, 0, look.data());
+    return look;
+}
+
+} // namespace
+
+TEST_F(MirrorAuditAppTest, AnAssemblyRunPairsMirroredComponentsAndGivesItsOwnLookBack) {
+    ASSERT_TRUE(Start());
+    const fs::path left = folder_ / "left.kvlprt", right = folder_ / "right.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(left.wstring(), Plate(false), nullptr));
+    ASSERT_TRUE(WriteDocumentFile(right.wstring(), Plate(true), nullptr));
+
+    // One component cannot be checked: the tool says so and keeps the document.
+    kv::ComPtr<IModelDoc2> single = Open(AssemblyWith({{L"Left-1", {left, 0.01}}}), "single.kvlasm");
+    ASSERT_TRUE(single);
+    dnsckDoc* lone = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(lone, nullptr);
+    {
+        kv::ui::ScopedScript script;
+        script.msgbox().text(L"The check needs at least two components that can take part.").answer(IDOK);
+        lone->StartCheck();
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    EXPECT_EQ(lone->GetPMPage(), nullptr);
+    EXPECT_EQ(g_pSCKApp->GetActiveCheckDoc(), lone);
+
+    kv::ComPtr<IModelDoc2> doc =
+        Open(AssemblyWith({{L"Left-1", {left, 0.01}}, {L"Right-1", {right, -0.01}}}), "pair.kvlasm");
+    ASSERT_TRUE(doc);
+    const std::vector<double> own = {0.1, 0.2, 0.3, 1, 1, 0.5, 0.4, 0, 0};
+    {
+        kv::ComPtr<IDocOptions> options;
+        doc->GetOptionsObject(options.GetAddressOf());
+        options->SetAppearance(own.data(), 1, 0, 0);
+    }
+    const std::vector<std::wstring> before = TreeOf(doc.Get());
+    auto* check = dynamic_cast<dnsckKvAsmDoc*>(g_pSCKApp->GetActiveCheckDoc());
+    ASSERT_NE(check, nullptr);
+    check->StartCheck();
+    ASSERT_NE(check->GetPMPage(), nullptr);
+    check->SetPlaneDefinition(0);
+    ASSERT_TRUE(Select(doc.Get(), L"Right Plane", L"PLANE", false));
+    check->OnSelectionChanged();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(check->RunCheck());
+        const dnsckComponentResults results = check->TakeComponentResults();
+        EXPECT_EQ(results.pairsA.size(), 1u);
+        EXPECT_EQ(results.pairsB.size(), 1u);
+        EXPECT_TRUE(results.unmatched.empty());
+        // The 3D sketch and the coordinate system of the run are gone again.
+        EXPECT_EQ(TreeOf(doc.Get()), before);
+        EXPECT_EQ(AssemblyLook(doc.Get()),
+                  std::vector<double>(dnsckKvAsmDoc::kNeutralLook, dnsckKvAsmDoc::kNeutralLook + 9));
+        check->ResetCheck();
+        ASSERT_TRUE(Select(doc.Get(), L"Right Plane", L"PLANE", false));
+        check->OnSelectionChanged();
+    }
+    // The second run kept the assembly's own look, which comes back with the wrapper's end.
+    g_pSCKApp->OnDocDestroyNotify(check);
+    EXPECT_EQ(AssemblyLook(doc.Get()), own);
+}
+
+TEST_F(MirrorAuditAppTest, TheCommandIsAvailableForAShownAssemblyWithAPartBody) {
+    ASSERT_TRUE(Start());
+    const fs::path left = folder_ / "left.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(left.wstring(), Plate(false), nullptr));
+    kv::ComPtr<IModelDoc2> doc = Open(AssemblyWith({{L"Left-1", {left, 0.01}}}), "shown.kvlasm");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(dnsckOnUpdateMirrorAudit(), 1);
+    doc->put_Visible(VARIANT_FALSE);
+    EXPECT_EQ(dnsckOnUpdateMirrorAudit(), 0);
+}
+
+TEST_F(MirrorAuditAppTest, TheCheckShowsShadedFacesAndGivesTheDisplayBack) {
+    ASSERT_TRUE(Start());
+    const struct {
+        LONG mode;
+        bool edges;
+        bool appToggle;
+    } cases[] = {{2, false, true}, {3, false, false}, {5, true, false}, {4, true, true}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        kv::ComPtr<IModelDoc2> doc = Open(CentredBlock(), "display" + std::to_string(++number) + ".kvlprt");
+        ASSERT_TRUE(doc);
+        doc->SetDisplayMode(c.mode, VARIANT_TRUE);
+        doc->SetDisplayMode(6, c.edges ? VARIANT_TRUE : VARIANT_FALSE);
+        host_->SetUserPreferenceToggle(136, c.appToggle ? VARIANT_TRUE : VARIANT_FALSE);
+        kv::ComPtr<IModelView> view;
+        doc->GetActiveView(view.GetAddressOf());
+        ASSERT_TRUE(view);
+        auto on = [&view](LONG mode) {
+            VARIANT_BOOL shown = VARIANT_FALSE;
+            view->get_DisplayMode(mode, &shown);
+            return shown != VARIANT_FALSE;
+        };
+        dnsckDoc* check = g_pSCKApp->GetActiveCheckDoc();
+        ASSERT_NE(check, nullptr);
+        check->StartCheck();
+        VARIANT_BOOL toggle = VARIANT_FALSE;
+        host_->GetUserPreferenceToggle(136, &toggle);
+        EXPECT_TRUE(on(2) && !on(6) && toggle != VARIANT_FALSE);
+        check->RestoreDisplayState();
+        host_->GetUserPreferenceToggle(136, &toggle);
+        EXPECT_TRUE(on(c.mode));
+        EXPECT_EQ(on(6), c.edges);
+        EXPECT_EQ(toggle != VARIANT_FALSE, c.appToggle);
+    }
+}
+
+TEST_F(MirrorAuditAppTest, ACheckWithoutBodyOrPlaneSaysWhyAndChangesNothing) {
+    ASSERT_TRUE(Start());
+    // A part without bodies: the page does not open and the tool lets go of the document.
+    ASSERT_TRUE(Open(PartBuilder().Document(), "nothing.kvlprt"));
+    dnsckDoc* empty = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(empty, nullptr);
+    const int documents = g_pSCKApp->GetDocCount();
+    {
+        kv::ui::ScopedScript script;
+        script.msgbox().text(L"The part has no body to check.").answer(IDOK);
+        empty->StartCheck();
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    EXPECT_EQ(g_pSCKApp->GetDocCount(), documents - 1);
+
+    kv::ComPtr<IModelDoc2> doc = Open(CentredBlock(), "noplane.kvlprt");
+    ASSERT_TRUE(doc);
+    dnsckDoc* check = g_pSCKApp->GetActiveCheckDoc();
+    check->StartCheck();
+    const std::vector<std::wstring> before = TreeOf(doc.Get());
+    const struct {
+        int mode;
+        const wchar_t* text;
+    } cases[] = {
+        {0, L"Select a reference plane as the symmetry plane."},
+        {1, L"Select two parallel planar faces or planes: the symmetry plane lies midway between them."},
+        {2, L"Select two points: the symmetry plane lies midway between them, square to the line joining "
+            L"them."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g_pSCKApp->GetSettings()->planeDefinition = c.mode;
+        check->SetPlaneDefinition(c.mode);
+        kv::ui::ScopedScript script;
+        script.msgbox().text(c.text).answer(IDOK);
+        EXPECT_FALSE(check->RunCheck());
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        EXPECT_FALSE(check->HasFinishedRun());
+        EXPECT_EQ(TreeOf(doc.Get()), before);
+    }
+    // A hidden body cannot be checked.
+    VARIANT_BOOL done = VARIANT_FALSE;
+    check->ResetCheck();
+    check->GetItemList()->Clear();
+    IBody2* body = nullptr;
+    {
+        std::vector<kv::ComPtr<IFace2>> faces = FirstFaces(doc.Get());
+        ASSERT_FALSE(faces.empty());
+        faces[0]->IGetBody(&body);
+    }
+    ASSERT_NE(body, nullptr);
+    body->HideBody(VARIANT_TRUE, &done);
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"The body is hidden. Show it to check it.").answer(IDOK);
+    EXPECT_FALSE(check->RunCheck());
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    body->Release();
+}

@@ -1,23 +1,41 @@
 // The part symmetry engine on real geometry: a copy of the body is split by the plane, one side
 // mirrored onto the other and compared, and every compared face leads back to the user's face.
+#include "MIL/KV/modeler.h"
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvAssemblyDoc.h"
+#include "host/api/IAssemblyDoc.h"
 #include "host/api/IBody.h"
+#include "host/api/IComponent.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IEnumBodies.h"
 #include "host/api/IFace.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
+#include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
+#include "host/model/assembly/tests/AssemblyFixtures.h"
+#include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Module.h"
+#include "tools/mirroraudit/dnsckApp.h"
+#include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckMirrorAudit.h"
+#include "tools/mirroraudit/dnsckMirrorAuditAsm.h"
+#include "tools/mirroraudit/dnsckPlaneSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 namespace {
@@ -25,16 +43,39 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kv::host;
 using namespace kv::host::builder;
+using kv::host::testing::ComponentOf;
 
 /// A 100 × 40 × 10 mm block centred on "Right Plane" (x = 0) with round bosses on its front at
-/// the given x positions.
-DocumentData BlockWithBosses(const std::vector<double>& bossesAt) {
+/// the given x positions, and with `hole` a hole through it on the +x side.
+DocumentData BlockWithBosses(const std::vector<double>& bossesAt, bool hole = false) {
     PartBuilder part;
     part.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(-0.05, 0, 0.05, 0.04), 0.01);
     int number = 0;
     for (double x : bossesAt)
         part.Extrude(L"Boss" + std::to_wstring(++number),
                      Sketch(SketchPlane::Front(0.01)).Circle(x, 0.02, 0.008), 0.02);
+    if (hole)
+        part.CutThroughAll(L"Hole", Sketch(SketchPlane::Front()).Circle(0.035, 0.006, 0.003));
+    return part.Document();
+}
+
+/// A bar on the +x side with `teeth` teeth reaching across x = 0 to x = -0.02.
+DocumentData Comb(int teeth) {
+    PartBuilder part;
+    part.Extrude(L"Bar", Sketch(SketchPlane::Front()).Rectangle(0.01, 0, 0.03, 0.01 * teeth), 0.01);
+    for (int i = 0; i < teeth; ++i)
+        part.Extrude(
+            L"Tooth" + std::to_wstring(i + 1),
+            Sketch(SketchPlane::Front()).Rectangle(-0.02, 0.01 * i + 0.0025, 0.01, 0.01 * i + 0.0075), 0.01);
+    return part.Document();
+}
+
+/// A block on the +x side with a 0.1 mm plate standing in x = 0: cut, the plate's -x half lies
+/// within the side tolerance of the plane.
+DocumentData BlockWithSliver() {
+    PartBuilder part;
+    part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(5e-5, 0, 0.05, 0.04), 0.01);
+    part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(-5e-5, -0.02, 5e-5, 0.06), 0.01);
     return part.Document();
 }
 
@@ -56,7 +97,28 @@ std::vector<LONG> FaceIds(IBody2* body) {
 
 class MirrorAuditEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { host_.Attach(new Application); }
+    void SetUp() override {
+        kv::ui::ResetForTests();
+        host_.Attach(new Application);
+    }
+    void TearDown() override {
+        if (g_pSCKApp && started_)
+            g_pSCKApp->OnAppDestroyNotify();
+        if (started_)
+            while (dnkvAdminInterface::IsValid())
+                GetAdmin()->ExternalRelease();
+        if (loader_)
+            FreeLibrary(loader_);
+    }
+
+    /// Starts the tool on the test host, so that it shows its messages with its own texts.
+    void StartTool() {
+        dnkvAdminInterface::Create();
+        started_ = true;
+        loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
+        ASSERT_EQ(dnsckInitUserDLL3(host_.Get()), 0);
+        ASSERT_TRUE(g_pSCKApp);
+    }
 
     /// Opens `data` as a part and takes its first body.
     void Open(const DocumentData& data, const std::string& name) {
@@ -92,7 +154,7 @@ protected:
         // Model x becomes the frame's z: the rotation turns the plane's normal onto z.
         kv::ComPtr<IMathUtility> math;
         math.Attach(CreateMathUtility());
-        const double values[16] = {0, 0, -1, 0, 1, 0, 1, 0, 0, -x, 0, 0, 1, 0, 0, 0};
+        const double values[16] = {0, 0, 1, 0, 1, 0, -1, 0, 0, 0, 0, -x, 1, 0, 0, 0};
         SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 16);
         for (LONG i = 0; i < 16; ++i)
             SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
@@ -105,6 +167,8 @@ protected:
         ASSERT_TRUE(transform_);
     }
 
+    bool started_ = false;
+    HMODULE loader_ = nullptr;
     kv::ComPtr<IKelvane> host_;
     kv::ComPtr<IModelDoc2> doc_;
     kv::ComPtr<IBody2> body_, sheet_;
@@ -125,20 +189,25 @@ std::set<IFace2*> FacesOf(const std::vector<FACENODE>& nodes, int kind) {
 TEST_F(MirrorAuditEngineTest, FacesAreClassifiedByTheirMirrorPartners) {
     const struct {
         const char* name;
-        std::vector<double> bosses;
-        size_t self, pairs, unique, unsymmetric;
+        DocumentData data;
+        size_t faces, self, pairs, uniqueA, uniqueB, unsymmetric;
     } cases[] = {
-        // The block's four faces across the plane mirror themselves; its two ends and the two
-        // bosses' side and top faces pair up.
-        {"symmetric", {-0.03, 0.03}, 4, 3, 0, 0},
-        // One boss: its two faces have no partner, and the front face's halves differ.
-        {"unsymmetric", {0.03}, 3, 1, 2, 1},
+        // The shipped symmetric part about "Right Plane": the block's four faces across the plane
+        // mirror themselves; its two ends and the two bosses' side and top faces pair up.
+        {"symmetric", SymmetricExample(), 10, 4, 3, 0, 0, 0},
+        // One boss on the +x side, the positive one: its two faces have no partner, and the
+        // front face's halves differ.
+        {"one boss", BlockWithBosses({0.03}), 8, 3, 1, 2, 0, 1},
+        // A hole on the +x side: the hole is unique there, front and back differ across the
+        // plane, the rest is as before.
+        {"through hole", BlockWithBosses({-0.03, 0.03}, true), 11, 2, 3, 1, 0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(BlockWithBosses(c.bosses), std::string(c.name) + ".kvlprt");
+        Open(c.data, std::string(c.name) + ".kvlprt");
         Plane(0);
         const std::vector<LONG> before = FaceIds(body_.Get());
+        EXPECT_EQ(before.size(), c.faces);
         dnsckFaceResults results;
         {
             dnsckMirrorAuditPrt engine(body_.Get(), planeFace_.Get(), transform_.Get(), nullptr, doc_.Get());
@@ -148,12 +217,8 @@ TEST_F(MirrorAuditEngineTest, FacesAreClassifiedByTheirMirrorPartners) {
         EXPECT_EQ(FacesOf(results.selfSymmetric, dnsckSymmetric).size(), c.self);
         EXPECT_EQ(FacesOf(results.symmetricA, dnsckSymmetricPair).size(), c.pairs);
         EXPECT_EQ(FacesOf(results.symmetricB, dnsckSymmetricPair).size(), c.pairs);
-        std::set<IFace2*> unique = FacesOf(results.uniqueA, dnsckUnique);
-        const std::set<IFace2*> uniqueB = FacesOf(results.uniqueB, dnsckUnique);
-        // The lone boss lies on one side only.
-        EXPECT_TRUE(unique.empty() || uniqueB.empty());
-        unique.insert(uniqueB.begin(), uniqueB.end());
-        EXPECT_EQ(unique.size(), c.unique);
+        EXPECT_EQ(FacesOf(results.uniqueA, dnsckUnique).size(), c.uniqueA);
+        EXPECT_EQ(FacesOf(results.uniqueB, dnsckUnique).size(), c.uniqueB);
         EXPECT_EQ(FacesOf(results.unsymmetric, dnsckUnsymmetric).size(), c.unsymmetric);
         EXPECT_TRUE(results.unsymmetricA.empty());
         EXPECT_TRUE(results.unsymmetricB.empty());
@@ -166,20 +231,345 @@ TEST_F(MirrorAuditEngineTest, FacesAreClassifiedByTheirMirrorPartners) {
     }
 }
 
-TEST_F(MirrorAuditEngineTest, APlaneThatMissesTheBodyOrNoPlaneGivesNoResults) {
-    Open(BlockWithBosses({-0.03, 0.03}), "missed.kvlprt");
-    Plane(0.2);
-    dnsckMirrorAuditPrt missed(body_.Get(), planeFace_.Get(), transform_.Get(), nullptr, doc_.Get());
-    EXPECT_FALSE(missed.Run());
-    dnsckMirrorAuditPrt noPlane(body_.Get(), nullptr, transform_.Get(), nullptr, doc_.Get());
-    EXPECT_FALSE(noPlane.Run());
-    Plane(0);
-    dnsckMirrorAuditPrt noTransform(body_.Get(), planeFace_.Get(), nullptr, nullptr, doc_.Get());
-    EXPECT_FALSE(noTransform.Run());
-    dnsckMirrorAuditPrt noBody(nullptr, planeFace_.Get(), transform_.Get(), nullptr, doc_.Get());
-    EXPECT_FALSE(noBody.Run());
-    for (const auto* engine : {&missed, &noPlane, &noTransform, &noBody})
-        EXPECT_TRUE(engine->Results().selfSymmetric.empty() && engine->Results().uniqueA.empty());
+/// The faces of each result array in order.
+std::vector<std::vector<IFace2*>> FaceLists(const dnsckFaceResults& results) {
+    std::vector<std::vector<IFace2*>> lists;
+    for (const auto* array :
+         {&results.selfSymmetric, &results.unsymmetric, &results.symmetricA, &results.symmetricB,
+          &results.unsymmetricA, &results.unsymmetricB, &results.uniqueA, &results.uniqueB}) {
+        lists.emplace_back();
+        for (const FACENODE& node : *array)
+            lists.back().push_back(node.face);
+    }
+    return lists;
+}
+
+TEST_F(MirrorAuditEngineTest, EngineCasesFromAMissedPlaneToManyPieces) {
+    StartTool();
+    const size_t kUnchecked = size_t(-1);
+    const struct {
+        const char* name;
+        DocumentData data;
+        double planeX;
+        bool face, transform, body, runs, message;
+        size_t uniqueA, uniqueB;
+    } cases[] = {
+        {"plane misses the body", BlockWithBosses({-0.03, 0.03}), 0.2, true, true, true, false, true, 0, 0},
+        {"no plane face", BlockWithBosses({-0.03, 0.03}), 0, false, true, true, false, false, 0, 0},
+        {"no plane frame", BlockWithBosses({-0.03, 0.03}), 0, true, false, true, false, false, 0, 0},
+        {"no body", BlockWithBosses({-0.03, 0.03}), 0, true, true, false, false, false, 0, 0},
+        // The plate's -x half lies in the plane: it takes no side, so nothing is unique there.
+        {"sliver in the plane", BlockWithSliver(), 0, true, true, true, true, false, kUnchecked, 0},
+        // Twelve tooth ends beyond the first room of ten pieces, each unique on the -x side.
+        {"more than ten pieces", Comb(12), 0, true, true, true, true, false, kUnchecked, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.data, std::string("engine-") + c.name + ".kvlprt");
+        Plane(c.planeX);
+        const size_t asked = kv::ui::Requests().size();
+        // A second run numbers the faces afresh and gives the same results (the records kept
+        // hold the faces, so the same face is the same object in both).
+        std::vector<dnsckFaceResults> kept;
+        std::vector<std::vector<std::vector<IFace2*>>> runs;
+        for (int run = 0; run < (c.runs ? 2 : 1); ++run) {
+            dnResLoader scope; // the tool's texts, as the document runs its engine
+            dnsckMirrorAuditPrt engine(c.body ? body_.Get() : nullptr, c.face ? planeFace_.Get() : nullptr,
+                                       c.transform ? transform_.Get() : nullptr, nullptr, doc_.Get());
+            EXPECT_EQ(engine.Run(), c.runs);
+            kept.push_back(engine.TakeResults());
+            runs.push_back(FaceLists(kept.back()));
+        }
+        const std::vector<kv::ui::Request> requests = kv::ui::Requests();
+        ASSERT_EQ(requests.size() - asked, c.message ? 1u : 0u);
+        if (c.message) {
+            CString text;
+            {
+                dnResLoader scope;
+                text.LoadString(380);
+            }
+            EXPECT_FALSE(text.IsEmpty());
+            EXPECT_EQ(requests.back().text, std::wstring(text.GetString()));
+        }
+        const std::vector<std::vector<IFace2*>>& lists = runs.front();
+        if (!c.runs) {
+            for (const auto& list : lists)
+                EXPECT_TRUE(list.empty());
+            continue;
+        }
+        EXPECT_EQ(runs.back(), lists);
+        if (c.uniqueA != kUnchecked)
+            EXPECT_EQ(std::set<IFace2*>(lists[6].begin(), lists[6].end()).size(), c.uniqueA);
+        EXPECT_EQ(std::set<IFace2*>(lists[7].begin(), lists[7].end()).size(), c.uniqueB);
+    }
+}
+
+// ---- the assembly engine ----
+
+/// A 30 × 20 × 10 mm plate with a boss near one end, on the +x side of its own origin, or its
+/// mirror image about x = 0.
+DocumentData Bracket(bool mirrored) {
+    const double sign = mirrored ? -1 : 1;
+    PartBuilder part;
+    part.Extrude(L"Plate",
+                 Sketch(SketchPlane::Front())
+                     .Rectangle(std::min(0.0, sign * 0.03), 0, std::max(0.0, sign * 0.03), 0.02),
+                 0.01);
+    part.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Circle(sign * 0.022, 0.01, 0.004), 0.01);
+    return part.Document();
+}
+
+DocumentData AssemblyOf(std::vector<ComponentData> components) {
+    DocumentData data;
+    data.kind = DocumentKind::Assembly;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    data.components = std::move(components);
+    return data;
+}
+
+/// A check document that lists the bodies of every part component of an assembly.
+class ListingDoc final : public dnsckDoc {
+public:
+    explicit ListingDoc(IModelDoc2* assembly) : assembly_(assembly) {}
+    bool RunCheck() override { return false; }
+    int CollectBodies() override { return 0; }
+    bool BuildPlaneSurface() override { return false; }
+    void BuildPlaneTransform() override {}
+    int GetCheckItems(DNFpArray<IBody2*>& items) override {
+        kv::ComPtr<IAssemblyDoc> assembly;
+        assembly_->QueryInterface(IID_IAssemblyDoc, reinterpret_cast<void**>(assembly.GetAddressOf()));
+        VARIANT components;
+        VariantInit(&components);
+        assembly->GetComponents(0, &components);
+        for (LONG i = 0;
+             V_VT(&components) & VT_ARRAY && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&components))); ++i) {
+            IDispatch* element = nullptr;
+            SafeArrayGetElement(V_ARRAY(&components), &i, &element);
+            kv::ComPtr<IComponent2> component;
+            element->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(component.GetAddressOf()));
+            element->Release();
+            if (!CKvAssemblyDoc::IsPartFile(component.Get()))
+                continue;
+            kv::ComPtr<IEnumBodies> bodies;
+            component->EnumBodies(0, bodies.GetAddressOf());
+            IBody2* body = nullptr;
+            while (bodies && bodies->Next(1, &body, nullptr) == S_OK)
+                items.Add(body);
+        }
+        VariantClear(&components);
+        return items.GetSize();
+    }
+
+private:
+    IModelDoc2* assembly_;
+};
+
+std::wstring NameOf(const COMPONENTNODE& node) {
+    BSTR name = nullptr;
+    if (node.component)
+        node.component->get_Name(&name);
+    std::wstring text = name ? name : L"";
+    SysFreeString(name);
+    return text;
+}
+
+class MirrorAuditAsmTest : public MirrorAuditEngineTest {
+protected:
+    void SetUp() override {
+        MirrorAuditEngineTest::SetUp();
+        g_pSCKApp = &app_;
+        folder_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "sck-assembly";
+        fs::create_directories(folder_);
+        left_ = folder_ / "left.kvlprt";
+        right_ = folder_ / "right.kvlprt";
+        ASSERT_TRUE(WriteDocumentFile(left_.wstring(), Bracket(false), nullptr));
+        ASSERT_TRUE(WriteDocumentFile(right_.wstring(), Bracket(true), nullptr));
+    }
+    void TearDown() override { g_pSCKApp = nullptr; }
+
+    fs::path Write(const std::string& name, std::vector<ComponentData> components) {
+        const fs::path path = folder_ / name;
+        EXPECT_TRUE(WriteDocumentFile(path.wstring(), AssemblyOf(std::move(components)), nullptr));
+        return path;
+    }
+
+    dnsckApp app_;
+    fs::path folder_, left_, right_;
+};
+
+TEST_F(MirrorAuditAsmTest, ComponentsPairWithTheirMirrorImagesAcrossThePlane) {
+    const fs::path subLeft =
+        Write("sub-left.kvlasm", {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"Left-2", left_, 0.05)});
+    const fs::path subRight = Write(
+        "sub-right.kvlasm", {ComponentOf(L"Right-1", right_, -0.01), ComponentOf(L"Right-2", right_, -0.05)});
+    const fs::path subRightOff = Write("sub-right-off.kvlasm", {ComponentOf(L"Right-1", right_, -0.01),
+                                                                ComponentOf(L"Right-2", right_, -0.06)});
+    using Names = std::set<std::wstring>;
+    const struct {
+        const char* name;
+        std::vector<ComponentData> components;
+        bool subassemblies;
+        Names pairs, unmatched;
+    } cases[] = {
+        {"mirrored",
+         {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"Right-1", right_, -0.01)},
+         false,
+         {L"Left-1|Right-1"},
+         {}},
+        // A micrometre is far more than the extreme points allow.
+        {"moved",
+         {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"Right-1", right_, -0.01 - 1e-6)},
+         false,
+         {},
+         {L"Left-1", L"Right-1"}},
+        // A part across the plane has no partner, however it looks.
+        {"cut",
+         {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"Right-1", right_, -0.01),
+          ComponentOf(L"Across-1", left_, -0.015)},
+         false,
+         {L"Left-1|Right-1"},
+         {L"Across-1"}},
+        {"parts inside sub-assemblies",
+         {ComponentOf(L"SubL-1", subLeft, 0), ComponentOf(L"SubR-1", subRight, 0)},
+         false,
+         {L"Left-1|Right-1", L"Left-2|Right-2"},
+         {}},
+        {"sub-assemblies as components",
+         {ComponentOf(L"SubL-1", subLeft, 0), ComponentOf(L"SubR-1", subRight, 0)},
+         true,
+         {L"SubL-1|SubR-1"},
+         {}},
+        // One part without a partner makes its sub-assembly single, and the would-be partner too.
+        {"a single part inside",
+         {ComponentOf(L"SubL-1", subLeft, 0), ComponentOf(L"SubR-1", subRightOff, 0)},
+         false,
+         {L"Left-1|Right-1"},
+         {L"Left-2", L"Right-2"}},
+        {"a single sub-assembly",
+         {ComponentOf(L"SubL-1", subLeft, 0), ComponentOf(L"SubR-1", subRightOff, 0)},
+         true,
+         {},
+         {L"SubL-1", L"SubR-1"}},
+        // A top-level member on the positive side (+x) keeps its partner inside a sub-assembly,
+        // while the sub-assembly itself is single through its other part.
+        {"top-level with nested partner",
+         {ComponentOf(L"Left-1", left_, 0.01), ComponentOf(L"SubR-1", subRight, 0)},
+         true,
+         {L"Left-1|Right-1"},
+         {L"SubR-1"}},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = Write("case" + std::to_string(++number) + ".kvlasm", c.components);
+        LONG errors = 0, warnings = 0;
+        kv::ComPtr<IModelDoc2> assembly;
+        host_->OpenDocument(kv::testing::Text(path.wstring()), LONG(DocumentKind::Assembly), 1,
+                            kv::testing::Text(L""), &errors, &warnings, assembly.GetAddressOf());
+        ASSERT_TRUE(assembly);
+        Plane(0);
+        app_.GetSettings()->treatSubAsmAsComponent = c.subassemblies ? -1 : 0;
+        ListingDoc doc(assembly.Get());
+        dnsckComponentResults results;
+        {
+            dnsckMirrorAuditAsm engine(nullptr, transform_.Get(), &doc, assembly.Get());
+            ASSERT_TRUE(engine.Run());
+            results = engine.TakeComponentResults();
+        }
+        ASSERT_EQ(results.pairsA.size(), results.pairsB.size());
+        Names pairs, unmatched;
+        for (size_t i = 0; i < results.pairsA.size(); ++i) {
+            EXPECT_EQ(results.pairsA[i]->kind, dnsckSymmetric);
+            EXPECT_EQ(results.pairsB[i]->kind, dnsckSymmetric);
+            // Which member lies on the positive side is the plane's business: names in order.
+            const std::wstring a = NameOf(*results.pairsA[i]), b = NameOf(*results.pairsB[i]);
+            pairs.insert(std::min(a, b) + L"|" + std::max(a, b));
+        }
+        for (const auto& node : results.unmatched) {
+            EXPECT_EQ(node->kind, dnsckUnsymmetric);
+            unmatched.insert(NameOf(*node));
+        }
+        EXPECT_EQ(pairs, c.pairs);
+        EXPECT_EQ(unmatched, c.unmatched);
+        host_->CloseDocument(kv::testing::Text(path.wstring()));
+    }
+}
+
+// ---- the plane search ----
+
+bool Parallel(const mil_vector& a, const mil_vector& b) {
+    return mil_vector_parallel_sense(&a, &b) != 0;
+}
+
+TEST_F(MirrorAuditEngineTest, PlaneSearchFindsPlanesSquareToThePrincipalAxesLevelByLevel) {
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    MIL_MODELER holder(modeler.Get());
+    const mil_vector x{1, 0, 0}, z{0, 0, 1};
+    PartBuilder block;
+    block.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.04), 0.01);
+    // An L whose legs differ in length, once as one extrusion (its mid-thickness plane is the
+    // only symmetry) and once with the upright leg twice as thick (none at all).
+    auto bracket = [](double uprightDepth) {
+        PartBuilder part;
+        part.Extrude(L"Foot", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.06, 0.01), 0.01);
+        part.Extrude(L"Upright", Sketch(SketchPlane::Front()).Rectangle(0, 0.01, 0.01, 0.04), uprightDepth);
+        return part.Document();
+    };
+    const struct {
+        const char* name;
+        DocumentData data;
+        bool found;
+        mil_vector normal;
+    } cases[] = {
+        {"block", block.Document(), true, x},
+        {"L", bracket(0.01), true, z},
+        {"L with a thicker leg", bracket(0.02), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.data, std::string("search-") + c.name + ".kvlprt");
+        kv::ComPtr<IDocExtension> extension;
+        ASSERT_EQ(doc_->GetExtension(extension.GetAddressOf()), S_OK);
+        dnsckSearchNormals normals;
+        g_dnsckPlaneSearch.levelLimit = 3;
+        g_dnsckPlaneSearch.document = extension.Get();
+        g_dnsckPlaneSearch.normals = &normals;
+        MDLBody body(body_.Get()), first, second;
+        mil_vector point{}, normal{};
+        ASSERT_EQ(FindSymmetryPlane(extension.Get(), body, &first, &second, &point, &normal),
+                  c.found ? 1 : 0);
+        if (!c.found)
+            continue;
+        EXPECT_TRUE(Parallel(normal, c.normal));
+        double mass[12] = {};
+        body_->IGetMassProperties(1.0, mass);
+        EXPECT_TRUE(mil_vector_is_equal(&point, reinterpret_cast<const mil_vector*>(mass)));
+        ASSERT_TRUE(first.Get() && second.Get());
+        if (std::string(c.name) != "block")
+            continue;
+        // The block's half is searched again, and a half of that half, up to three levels.
+        std::unique_ptr<dnsckPlaneSearchNode> head(
+            new dnsckPlaneSearchNode(nullptr, first, second, 0, point, normal));
+        ASSERT_TRUE(head->next);
+        const dnsckPlaneSearchNode* one = head->next;
+        EXPECT_EQ(one->level, 1);
+        EXPECT_EQ(one->parent, head.get());
+        EXPECT_FALSE(Parallel(one->normal, head->normal));
+        double half[12] = {};
+        head->firstHalf->IGetMassProperties(1.0, half);
+        EXPECT_TRUE(mil_vector_is_equal(&one->point, reinterpret_cast<const mil_vector*>(half)));
+        ASSERT_TRUE(one->next);
+        EXPECT_EQ(one->next->level, 2);
+        EXPECT_EQ(one->next->next, nullptr);
+        // The user's body is as it was.
+        double after[12] = {};
+        body_->IGetMassProperties(1.0, after);
+        EXPECT_EQ(std::vector<double>(after, after + 12), std::vector<double>(mass, mass + 12));
+    }
+    g_dnsckPlaneSearch = dnsckPlaneSearchState();
+    MIL_MODELER::ReleaseProcessModeler();
 }
 
 } // namespace

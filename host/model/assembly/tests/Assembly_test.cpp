@@ -14,6 +14,7 @@
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/VariantArrays.h"
 #include "host/model/assembly/tests/AssemblyFixtures.h"
 #include "host/model/tests/TestEventSink.h"
 #include "platform/base/Utf.h"
@@ -279,6 +280,14 @@ TEST_F(AssemblyTest, BodiesLieInAssemblySpaceWithOneObjectPerComponent) {
     EXPECT_NE(first[0].Get(), second[0].Get());
     EXPECT_EQ(Bodies(top[0].Get(), -1)[0].Get(), first[0].Get());
     EXPECT_TRUE(Bodies(top[0].Get(), 1).empty());
+    // The body and its faces know the component they show.
+    kv::ComPtr<IFace2> face;
+    ASSERT_EQ(first[0]->IGetFirstFace(face.GetAddressOf()), S_OK);
+    for (IEntity* entity : {static_cast<IEntity*>(first[0].Get()), static_cast<IEntity*>(face.Get())}) {
+        kv::ComPtr<IDispatch> owner;
+        ASSERT_EQ(entity->GetComponent(owner.GetAddressOf()), S_OK);
+        EXPECT_EQ(owner.Get(), static_cast<IDispatch*>(top[0].Get()));
+    }
     // Tolerance: the box of a block is exact to well below a micrometre.
     double box[6] = {};
     ASSERT_EQ(first[0]->IGetBodyBox(box), S_OK);
@@ -299,6 +308,38 @@ TEST_F(AssemblyTest, BodiesLieInAssemblySpaceWithOneObjectPerComponent) {
     VariantClear(&whole);
     EXPECT_NEAR(values[0], 1 - 0.005, 1e-6);
     EXPECT_NEAR(values[3], 3.2 + 0.005, 1e-6);
+}
+
+TEST_F(AssemblyTest, AComponentsOwnAppearanceIsItsAloneAndCanBeDropped) {
+    auto top = ChildrenOf(Root().Get());
+    ASSERT_EQ(top.size(), 3u);
+    VARIANT values;
+    VariantInit(&values);
+    EXPECT_EQ(top[0]->GetMaterialPropertyValues(&values), S_FALSE);
+    EXPECT_EQ(V_VT(&values), VT_EMPTY);
+    const std::vector<double> red = {1, 0, 0, 0.5, 0.5, 0.5, 0.5, 0, 0.5};
+    VARIANT_BOOL done = 0;
+    for (const std::vector<double>& bad : {std::vector<double>(8, 0.5), std::vector<double>(9, 1.5)}) {
+        DoublesToVariant(bad, &values);
+        EXPECT_EQ(top[0]->SetMaterialPropertyValues(values, &done), E_INVALIDARG);
+        VariantClear(&values);
+    }
+    DoublesToVariant(red, &values);
+    ASSERT_EQ(top[0]->SetMaterialPropertyValues(values, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    VariantClear(&values);
+    std::vector<double> read;
+    ASSERT_EQ(top[0]->GetMaterialPropertyValues(&values), S_OK);
+    ASSERT_TRUE(VariantToDoubles(values, &read));
+    VariantClear(&values);
+    EXPECT_EQ(read, red);
+    // Another instance of the same block keeps none.
+    EXPECT_EQ(top[1]->GetMaterialPropertyValues(&values), S_FALSE);
+    ASSERT_EQ(top[0]->RemoveMaterialProperty(&done), S_OK);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(top[0]->GetMaterialPropertyValues(&values), S_FALSE);
+    ASSERT_EQ(top[0]->RemoveMaterialProperty(&done), S_OK);
+    EXPECT_EQ(done, 0);
 }
 
 TEST_F(AssemblyTest, SavedAssemblyReopensWithItsComponentsAndStates) {

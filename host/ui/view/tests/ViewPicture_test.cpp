@@ -1,8 +1,10 @@
 // A part's model view rendered and saved as a JPEG picture: the file decodes at the view's size
 // and shows the part in its orientation, zoom and colours, with what tools draw over it.
 #include "host/api/HostEvents.h"
+#include "host/api/ICallout.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IEdge.h"
+#include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelView.h"
 #include "host/api/IModeler.h"
@@ -421,6 +423,65 @@ TEST_F(ViewPicture, HighlightsCalloutsAndGroupSelectionsOfToolsShowUntilCleared)
     EXPECT_EQ(marked, 1);
     ASSERT_EQ(view_->Redraw(1), S_OK);
     EXPECT_GT(CountPixels(Picture(), black), blackBefore + 20);
+}
+
+TEST_F(ViewPicture, CalloutsShowAtTheirTargetAndLabelsAtTheEntitySelectedWithThem) {
+    const fs::path path = Folder() / "callouts.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), SymmetricExample(), nullptr));
+    Open(path.wstring());
+    Resize(160, 120);
+    ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    auto black = [](int r, int g, int b) { return r < 40 && g < 40 && b < 40; };
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    const int before = CountPixels(Picture(), black);
+
+    // A label shows at the face selected with it, under the text the tool gave it.
+    kv::ComPtr<ISelectData> label;
+    ASSERT_EQ(part_->CreateEntityLabel(label.GetAddressOf()), S_OK);
+    BSTR text = nullptr;
+    label->get_Text(&text);
+    EXPECT_EQ(std::wstring(text), L"Entity");
+    SysFreeString(text);
+    label->put_Text(Text(L"Symmetric"));
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_EQ(part_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
+    VARIANT bodies;
+    VariantInit(&bodies);
+    ASSERT_EQ(part->GetBodies(0, 0, &bodies), S_OK);
+    std::vector<IUnknown*> objects;
+    ASSERT_TRUE(VariantToObjects(bodies, &objects));
+    kv::ComPtr<IBody2> body;
+    objects.front()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+    VariantClear(&bodies);
+    kv::ComPtr<IFace2> face;
+    ASSERT_EQ(body->IGetFirstFace(face.GetAddressOf()), S_OK);
+    kv::ComPtr<IEntity> entity;
+    face->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(entity->SelectWithData(0, label.Get(), &done), S_OK);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_GT(CountPixels(Picture(), black), before + 20) << "the label's text";
+    ASSERT_EQ(part_->ClearAllHighlights(0), S_OK);
+
+    // A callout selected with a reference plane by name shows only once it has a target: a plane
+    // gives it no place of its own.
+    kv::ComPtr<ICalloutFactory> factory;
+    ASSERT_EQ(part_->GetCalloutFactory(factory.GetAddressOf()), S_OK);
+    kv::ComPtr<ICallout> callout;
+    EXPECT_EQ(factory->CreateCallout(0, nullptr, callout.GetAddressOf()), E_INVALIDARG);
+    ASSERT_EQ(factory->CreateCallout(1, nullptr, callout.GetAddressOf()), S_OK);
+    EXPECT_EQ(callout->put_Label(1, Text(L"x")), E_INVALIDARG);
+    ASSERT_EQ(callout->put_Label(0, Text(L"Unmatched component")), S_OK);
+    VARIANT_BOOL selected = 0;
+    ASSERT_EQ(
+        part_->SelectByID(Text(L"Right Plane"), Text(L"PLANE"), 0, 0, 0, 0, 0, callout.Get(), 0, &selected),
+        S_OK);
+    ASSERT_EQ(selected, 1);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_EQ(CountPixels(Picture(), black), before);
+    ASSERT_EQ(callout->SetTargetPoint(0, 0.005, 0.01, 0.03), S_OK);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_GT(CountPixels(Picture(), black), before + 20) << "the callout's text at its target";
 }
 
 TEST_F(ViewPicture, TemporaryBodiesShowInTheirColourUntilHiddenAndDisplayModesAreKeptPerDocument) {

@@ -1,0 +1,48 @@
+// A document's options object (its appearance as a whole, selection through it, the display
+// options flag) and its view settings (a flag and the view mode).
+#pragma once
+
+#include "host/api/iids.h"
+
+struct IDocOptions : IDispatch {
+    using ChainBase = IDispatch;
+    /// The document's own appearance (nine values, 2.30 layout) into `values`; untouched when
+    /// the document has none. `which` 1, `configuration` and `option` 0 are recorded.
+    virtual HRESULT GetAppearance(LONG which, LONG configuration, LONG option, double* values) = 0;
+    /// Gives the document an appearance of its own (nine values).
+    virtual HRESULT SetAppearance(const double* values, LONG which, LONG configuration, LONG option) = 0;
+    /// -1 when the document has an appearance of its own, else 0.
+    virtual HRESULT GetAppearanceState(LONG which, LONG configuration, LONG option, VARIANT_BOOL* own) = 0;
+    /// Selects the `count` entities in place of the selection, with one selection event; the two
+    /// options are recorded. Answers how many are selected.
+    virtual HRESULT SelectMany(LONG count, IDispatch** entities, LONG first, LONG second, LONG* selected) = 0;
+    /// As the document's SelectByID, with a callout or label object (recorded) in place of the
+    /// callout.
+    virtual HRESULT SelectByIDWithLabel(BSTR name, BSTR typeText, double x, double y, double z,
+                                        VARIANT_BOOL append, LONG mark, IDispatch* label, LONG option,
+                                        VARIANT_BOOL* selected) = 0;
+    /// The display-options flag (0 unless set).
+    virtual HRESULT get_Flag(LONG* flag) = 0;
+    virtual HRESULT put_Flag(LONG flag) = 0;
+};
+
+struct IViewSettings : IDispatch {
+    using ChainBase = IDispatch;
+    /// The view flag `index` (0 unless set).
+    virtual HRESULT GetFlag(LONG index, VARIANT_BOOL* on) = 0;
+    virtual HRESULT SetFlag(LONG index, VARIANT_BOOL on) = 0;
+    /// The document's view mode (0 unless set).
+    virtual HRESULT get_ViewMode(LONG* mode) = 0;
+    virtual HRESULT put_ViewMode(LONG mode) = 0;
+};
+
+/// The object whose `Finish` ends a finished check's work on the document (recorded).
+struct IDocFinalizer : IDispatch {
+    using ChainBase = IDispatch;
+    virtual HRESULT Finish() = 0;
+    virtual HRESULT SetName(BSTR name) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(IDocOptions, IID_IDocOptions);
+KV_DECLARE_INTERFACE_ID(IViewSettings, IID_IViewSettings);
+KV_DECLARE_INTERFACE_ID(IDocFinalizer, IID_IDocFinalizer);

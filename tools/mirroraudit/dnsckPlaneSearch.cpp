@@ -1,0 +1,182 @@
+#include "tools/mirroraudit/dnsckPlaneSearch.h"
+
+#include "MIL/KV/MDL/MilBodyEntries.h"
+#include "MIL/KV/modeler.h"
+#include "MIL/MilComList.h"
+#include "bodydiff/BdfInterface.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IMassProperty.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+#include "tools/mirroraudit/dnsckApp.h"
+
+#include <cmath>
+
+dnsckPlaneSearchState g_dnsckPlaneSearch;
+
+namespace {
+
+/// Mass values compared, as a share of the mirrored piece's value; a very small body (volume
+/// below kSmallVolume) gets the loose one.
+constexpr double kRelativeTolerance = 0.001;
+constexpr double kLooseTolerance = 0.1;
+constexpr double kSmallVolume = 1e-6 - 1e-9;
+
+bool ReadTriple(const VARIANT& value, mil_vector* out) {
+    if (V_VT(&value) != (VT_ARRAY | VT_R8) || kv::com::SafeArrayCount(V_ARRAY(&value)) < 3)
+        return false;
+    double values[3];
+    for (LONG i = 0; i < 3; ++i)
+        SafeArrayGetElement(V_ARRAY(&value), &i, &values[i]);
+    *out = {values[0], values[1], values[2]};
+    return true;
+}
+
+/// The host's mass-property object over `body` alone; null when the host gives none or refuses
+/// the body.
+kv::ComPtr<IMassProperty> MassPropertyOf(IDocExtension* document, IBody2* body) {
+    kv::ComPtr<IMassProperty> mass;
+    if (!document || !body || FAILED(document->CreateMassProperty(mass.GetAddressOf())) || !mass)
+        return nullptr;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+    LONG index = 0;
+    SafeArrayPutElement(array, &index, static_cast<IDispatch*>(body));
+    VARIANT bodies;
+    VariantInit(&bodies);
+    V_VT(&bodies) = VT_ARRAY | VT_DISPATCH;
+    V_ARRAY(&bodies) = array;
+    VARIANT_BOOL done = 0;
+    const bool taken = SUCCEEDED(mass->SetBodies(bodies, &done)) && done == 1;
+    VariantClear(&bodies);
+    return taken ? mass : nullptr;
+}
+
+/// Equal within `tolerance` of the mirrored piece's value; a zero value matches only zero.
+bool Matches(double mirrored, double other, double tolerance) {
+    if (mirrored == 0)
+        return other == 0;
+    return std::fabs(mirrored - other) / std::fabs(mirrored) <= tolerance;
+}
+
+} // namespace
+
+void RememberPlaneNormal(dnsckSearchNormals* normals, const mil_vector& normal) {
+    if (!normals)
+        return;
+    normals->previous = normals->last;
+    normals->last = normal;
+}
+
+mil_vector GetRememberedNormal(const dnsckSearchNormals* normals, int which) {
+    if (!normals)
+        return mil_zero_vector;
+    return which == 0 ? normals->last : normals->previous;
+}
+
+void OrderAxesAfter(const mil_vector& v, mil_vector* a0, mil_vector* a1, mil_vector* a2) {
+    const mil_vector first = *a0, second = *a1, third = *a2;
+    if (mil_vector_parallel_sense(&v, &first) == 1) {
+        *a0 = second;
+        *a1 = third;
+        *a2 = first;
+    } else if (mil_vector_parallel_sense(&v, &second) == 1) {
+        *a0 = third;
+        *a1 = first;
+        *a2 = second;
+    }
+}
+
+int TestSymmetryPlane(const MDLBody& body, const mil_vector& normal, const mil_vector& point, MDLBody* first,
+                      MDLBody* second) {
+    MDLBody copy = body.Copy().value;
+    if (!copy.Get())
+        return 0;
+    mil_com_list above, below;
+    if (!copy.SplitByPlane(point, normal, &above, &below).value || above.GetCount() != 1 ||
+        below.GetCount() != 1)
+        return 0;
+    MDLBody piece1(static_cast<IBody2*>(above.GetAt(0)));
+    MDLBody piece2(static_cast<IBody2*>(below.GetAt(0)));
+    MDLBody half1 = piece1.Copy().value, half2 = piece2.Copy().value;
+    if (!half1.Get() || !half2.Get())
+        return 0;
+    MDLFace face = body.GetFirstFace().value;
+    BdfInit(face.Get(), "TKZ_FW_");
+    const bool mirrored = mil_body_mirror(piece1, normal, point);
+    BdfTerminate();
+    if (!mirrored)
+        return 0;
+    mil_vector centreA, centreB;
+    double a[9], b[9];
+    const mil_bool_result massA = mil_body_mass_properties(piece1, &centreA, a);
+    const mil_bool_result massB = mil_body_mass_properties(piece2, &centreB, b);
+    if (massA.status != MIL_OK || !massA.value || massB.status != MIL_OK || !massB.value)
+        return 0;
+    // Volume, area, mass and the three moments; the products of inertia are left out.
+    const double tolerance = a[0] < kSmallVolume ? kLooseTolerance : kRelativeTolerance;
+    for (int i = 0; i < 6; ++i)
+        if (!Matches(a[i], b[i], tolerance))
+            return 0;
+    if (!mil_vector_is_equal(&centreA, &centreB))
+        return 0;
+    *first = half1;
+    *second = half2;
+    return 1;
+}
+
+int FindSymmetryPlane(IDocExtension* document, const MDLBody& body, MDLBody* first, MDLBody* second,
+                      mil_vector* point, mil_vector* normal) {
+    {
+        kv::ComPtr<IModeler> modeler;
+        if (IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr)
+            host->GetModeler(modeler.GetAddressOf());
+        MIL_MODELER holder(modeler.Get()); // the layer's modeler from now on, when it has none
+    }
+    kv::ComPtr<IMassProperty> mass = MassPropertyOf(document, body.Get());
+    if (!mass)
+        return 0;
+    mil_vector axes[3], centre;
+    VARIANT value;
+    VariantInit(&value);
+    for (int i = 0; i < 3; ++i) {
+        const bool read = SUCCEEDED(mass->GetPrincipalAxes(i, &value)) && ReadTriple(value, &axes[i]);
+        VariantClear(&value);
+        if (!read)
+            return 0;
+        mil_vector_normalise(&axes[i], &axes[i]);
+    }
+    const bool centred = SUCCEEDED(mass->GetCenterOfMass(&value)) && ReadTriple(value, &centre);
+    VariantClear(&value);
+    if (!centred)
+        return 0;
+    OrderAxesAfter(GetRememberedNormal(g_dnsckPlaneSearch.normals, 0), &axes[0], &axes[1], &axes[2]);
+    OrderAxesAfter(GetRememberedNormal(g_dnsckPlaneSearch.normals, 1), &axes[0], &axes[1], &axes[2]);
+    for (const mil_vector& axis : axes) {
+        if (!TestSymmetryPlane(body, axis, centre, first, second))
+            continue;
+        *point = centre;
+        *normal = axis;
+        RememberPlaneNormal(g_dnsckPlaneSearch.normals, axis);
+        return 1;
+    }
+    return 0;
+}
+
+dnsckPlaneSearchNode::dnsckPlaneSearchNode(dnsckPlaneSearchNode* parent, const MDLBody& firstHalf,
+                                           const MDLBody& secondHalf, int level, const mil_vector& point,
+                                           const mil_vector& normal)
+    : level(level), parent(parent), firstHalf(firstHalf), secondHalf(secondHalf), normal(normal),
+      point(point) {
+    if (level >= g_dnsckPlaneSearch.levelLimit - 1)
+        return;
+    MDLBody nextFirst, nextSecond;
+    mil_vector nextPoint, nextNormal;
+    if (FindSymmetryPlane(g_dnsckPlaneSearch.document, this->firstHalf, &nextFirst, &nextSecond, &nextPoint,
+                          &nextNormal))
+        next = new dnsckPlaneSearchNode(this, nextFirst, nextSecond, level + 1, nextPoint, nextNormal);
+}
+
+dnsckPlaneSearchNode::~dnsckPlaneSearchNode() {
+    delete next;
+}

@@ -1,0 +1,628 @@
+// The Symmetry Check page, its results tree and its report: a whole session as the user plays it
+// from the loader's command, the tree a run fills, and the report as a browser shows it.
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IBody.h"
+#include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IModelView.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "host/app/Examples.h"
+#include "host/app/KelvaneCommand.h"
+#include "host/builder/PartBuilder.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "host/model/Document.h"
+#include "host/ui/pages/PropertyManagerPage.h"
+#include "pageframework/report/tests/HeadlessBrowser.h"
+#include "platform/base/Utf.h"
+#include "platform/com/Activation.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+#include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
+#include "tools/mirroraudit/dnPMPageMirrorAudit.h"
+#include "tools/mirroraudit/dnsckApp.h"
+#include "tools/mirroraudit/dnsckDoc.h"
+#include "tools/mirroraudit/dnsckTreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+using kv::testing::Text;
+
+const std::wstring kToolKey = std::wstring(kSettingsBasePath) + L"\\MirrorAudit";
+const std::wstring kCommonKey = std::wstring(kSettingsBasePath) + L"\\" + kCommonSettingsKeyName;
+
+void SetRegistryValue(const std::wstring& key, const wchar_t* name, const std::wstring& text) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   DWORD((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+}
+
+void SetRegistryValue(const std::wstring& key, const wchar_t* name, DWORD value) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegCloseKey(handle);
+}
+
+/// "type name" of every feature of the document, in tree order.
+std::vector<std::string> Features(IModelDoc2* doc) {
+    std::vector<std::string> names;
+    kv::ComPtr<IFeature> feature;
+    doc->FirstFeature(feature.GetAddressOf());
+    while (feature) {
+        BSTR type = nullptr, name = nullptr;
+        feature->GetTypeName(&type);
+        feature->get_Name(&name);
+        names.push_back(kv::ToUtf8(type ? type : L"") + " " + kv::ToUtf8(name ? name : L""));
+        SysFreeString(type);
+        SysFreeString(name);
+        kv::ComPtr<IFeature> next;
+        feature->GetNextFeature(next.GetAddressOf());
+        feature = next;
+    }
+    return names;
+}
+
+/// Whether each body of the part is visible, in body order.
+std::vector<bool> BodyVisibility(IModelDoc2* doc) {
+    std::vector<bool> visible;
+    kv::ComPtr<IPartDoc> part;
+    if (FAILED(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
+        return visible;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    part->GetBodies(-1, VARIANT_FALSE, &bodies);
+    for (LONG i = 0; (V_VT(&bodies) & VT_ARRAY) && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&bodies))); ++i) {
+        IDispatch* element = nullptr;
+        SafeArrayGetElement(V_ARRAY(&bodies), &i, &element);
+        kv::ComPtr<IBody2> body;
+        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+        element->Release();
+        VARIANT_BOOL shown = VARIANT_FALSE;
+        body->get_Visible(&shown);
+        visible.push_back(shown != VARIANT_FALSE);
+    }
+    VariantClear(&bodies);
+    return visible;
+}
+
+/// How many faces of the part's first body have an appearance of their own.
+int OwnAppearanceCount(IModelDoc2* doc) {
+    kv::ComPtr<IPartDoc> part;
+    if (FAILED(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
+        return -1;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    part->GetBodies(0, VARIANT_FALSE, &bodies);
+    LONG first = 0;
+    IDispatch* element = nullptr;
+    kv::ComPtr<IBody2> body;
+    if ((V_VT(&bodies) & VT_ARRAY) && SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &first, &element)) &&
+        element) {
+        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+        element->Release();
+    }
+    VariantClear(&bodies);
+    int count = 0;
+    kv::ComPtr<IFace2> face;
+    if (body)
+        body->IGetFirstFace(face.GetAddressOf());
+    while (face) {
+        VARIANT values;
+        VariantInit(&values);
+        count += face->GetMaterialPropertyValues(&values) == S_OK ? 1 : 0;
+        VariantClear(&values);
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    return count;
+}
+
+/// The host state a session must give back.
+struct DocumentState {
+    LONG highlight = 0;
+    VARIANT_BOOL toggle = VARIANT_FALSE;
+    VARIANT_BOOL edges = VARIANT_FALSE;
+    std::vector<bool> bodies;
+    std::vector<std::string> features;
+
+    static DocumentState Of(IModelDoc2* doc) {
+        DocumentState state;
+        doc->GetUserPreferenceIntegerValue(173, &state.highlight);
+        doc->GetUserPreferenceToggle(137, &state.toggle);
+        kv::ComPtr<IModelView> view;
+        if (SUCCEEDED(doc->GetActiveView(view.GetAddressOf())) && view)
+            view->get_DisplayMode(6, &state.edges);
+        state.bodies = BodyVisibility(doc);
+        state.features = Features(doc);
+        return state;
+    }
+};
+
+class MirrorAuditPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kv::ui::ResetForTests();
+        folder_ = fs::path(std::getenv("TMPDIR")) /
+                  ("mirroraudit-page-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "reports");
+        RegDeleteTreeW(HKEY_CURRENT_USER, kToolKey.c_str());
+        SetRegistryValue(kCommonKey, L"ReportRepositoryPath", (folder_ / "reports").wstring() + L"/");
+        host_.Attach(new Application);
+        dnkvAdminInterface::Create();
+        // The page hosts the tree and the colour legend controls by their ProgIDs.
+        for (const wchar_t* control : {L"/TreePanelCtl.so", L"/LegendBarCtl.so"}) {
+            HMODULE library = LoadLibraryW((kv::FromUtf8(KV_BIN_DIR) + control).c_str());
+            auto registerServer =
+                reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
+            ASSERT_TRUE(registerServer && registerServer() == S_OK) << kv::ToUtf8(control);
+            controls_.push_back(library);
+        }
+    }
+    void TearDown() override {
+        if (g_pSCKApp)
+            g_pSCKApp->OnAppDestroyNotify();
+        host_->ExitApp();
+        host_->AddInHost().UnloadAll();
+        host_ = nullptr;
+        kv::com::ResetActivationForTests();
+        while (dnkvAdminInterface::IsValid())
+            GetAdmin()->ExternalRelease();
+        if (loader_)
+            FreeLibrary(loader_);
+        for (HMODULE library : controls_)
+            FreeLibrary(library);
+    }
+
+    /// The suite's loader started in the host, as an installation starts it.
+    void LoadSuite() {
+        LONG status = -1;
+        ASSERT_EQ(host_->LoadAddIn(Text(kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so"), &status), S_OK);
+        ASSERT_EQ(status, 0);
+    }
+    /// The tool of this test program started on the host beside the built resource library.
+    bool StartHere() {
+        if (!loader_)
+            loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
+        return dnsckInitUserDLL3(host_.Get()) == 0 && g_pSCKApp;
+    }
+    kv::ComPtr<IModelDoc2> Open(const DocumentData& data, const std::string& name) {
+        kv::ComPtr<IModelDoc2> doc;
+        const fs::path path = folder_ / name;
+        if (!WriteDocumentFile(path.wstring(), data, nullptr))
+            return doc;
+        LONG errors = 0, warnings = 0;
+        host_->OpenDocument(Text(path.wstring()), LONG(data.kind), 1, Text(L""), &errors, &warnings,
+                            doc.GetAddressOf());
+        return doc;
+    }
+    /// Clicks the loader's command and plays the page the way the script says.
+    void RunCommand() {
+        EXPECT_EQ(host_->AddInHost().ClickItem(L"Symmetry Check"), S_OK);
+        PropertyManagerPage::PlayOpenPages();
+    }
+    size_t JournalCount(const wchar_t* line) const {
+        const std::vector<std::wstring>& lines = host_->MacroJournal().Lines();
+        return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    fs::path folder_;
+    kv::ComPtr<Application> host_;
+    HMODULE loader_ = nullptr;
+    std::vector<HMODULE> controls_;
+};
+
+/// Whether help topic `topic` was asked for.
+bool AskedForHelp(ULONG_PTR topic) {
+    const std::vector<kv::ui::Request> asked = kv::ui::Requests();
+    return std::any_of(asked.begin(), asked.end(), [topic](const kv::ui::Request& r) {
+        return r.kind == kv::ui::Kind::Help && r.data == topic;
+    });
+}
+
+TEST_F(MirrorAuditPageTest, ASessionFromTheLoadersCommandToTheCloseGivesTheDocumentBackAsItWas) {
+    LoadSuite();
+    kv::ComPtr<IModelDoc2> doc = Open(SymmetricExample(), "symmetric.kvlprt");
+    ASSERT_TRUE(doc);
+    VARIANT_BOOL done = VARIANT_FALSE;
+    doc->SetUserPreferenceIntegerValue(173, 0x123456, &done);
+    doc->SetUserPreferenceToggle(137, VARIANT_TRUE, &done);
+    doc->SetDisplayMode(6, VARIANT_TRUE);
+    const DocumentState before = DocumentState::Of(doc.Get());
+    ASSERT_EQ(before.bodies, std::vector<bool>({true}));
+
+    kv::ui::ScopedScript script;
+    // The plane from the model's own reference plane, a run, then OK.
+    script.dialog()
+        .caption(L"Symmetry Check")
+        .key(page_key::kHelp)
+        .select(10, L"Right Plane")
+        .click(4)
+        .key(kv::ui::kKeyReturn);
+    script.msgbox().text(L"symmetric.kvlprt is symmetric about the plane.").answer(IDOK);
+    RunCommand();
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    // The page's help opens its topic.
+    EXPECT_TRUE(AskedForHelp(1077));
+
+    const DocumentState after = DocumentState::Of(doc.Get());
+    EXPECT_EQ(after.highlight, before.highlight);
+    EXPECT_EQ(after.toggle, before.toggle);
+    EXPECT_EQ(after.edges, before.edges);
+    EXPECT_EQ(after.bodies, before.bodies);
+    // The sketch, surface and coordinate system of the check are gone; the user's features stay.
+    EXPECT_EQ(after.features, before.features);
+    // The recording block of the check was released.
+    EXPECT_EQ(JournalCount(L"#IF 0 THEN"), JournalCount(L"#END IF"));
+}
+
+/// The items of the tree below `item` (all when 0), one line each, indented by depth.
+void DumpTree(CTreePanelCtlDispatch* tree, LONGLONG item, int depth, std::vector<std::string>& lines) {
+    for (LONGLONG at = item ? tree->GetChild(item) : tree->GetRootItem(); at; at = tree->GetNext(at)) {
+        lines.push_back(std::string(size_t(depth) * 2, ' ') + kv::ToUtf8(tree->GetItemText(at).GetString()));
+        if (tree->GetChildren(at) > 0)
+            DumpTree(tree, at, depth + 1, lines);
+    }
+}
+
+TEST_F(MirrorAuditPageTest, ARunListsTheFacesByClassAndAGroupPickColoursItsFacesOnce) {
+    ASSERT_TRUE(StartHere());
+    kv::ComPtr<IModelDoc2> doc = Open(SymmetricExample(), "symmetric.kvlprt");
+    ASSERT_TRUE(doc);
+    dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(checkDoc, nullptr);
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    dnsckOnMirrorAudit();
+    dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
+    ASSERT_NE(page, nullptr);
+    auto* host = static_cast<PropertyManagerPage*>(page->GetHostPage());
+    // Before a plane is picked the check cannot run; the results part is off.
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    page->CheckButton()->GetHostControl()->get_Enabled(&enabled);
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(page->HasTree());
+
+    kv::ui::Action pick{kv::ui::Action::Type::Select, int(dnsck_page::kPlaneBox), -1, L"Right Plane"};
+    ASSERT_EQ(host->Act(pick), S_OK);
+    page->CheckButton()->GetHostControl()->get_Enabled(&enabled);
+    EXPECT_TRUE(enabled);
+    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kCheck)}), S_OK);
+    ASSERT_TRUE(page->HasTree());
+
+    std::vector<std::string> lines;
+    DumpTree(page->GetTree(), 0, 0, lines);
+    // Faces are named by their place in the body from 1; each of the ten faces is listed once.
+    std::vector<int> numbers;
+    for (std::string& line : lines) {
+        const size_t face = line.find("Face");
+        if (face == std::string::npos)
+            continue;
+        const size_t end = line.find_first_not_of("0123456789", face + 4);
+        numbers.push_back(std::stoi(line.substr(face + 4, end - face - 4)));
+        line.replace(face + 4, end - face - 4, "n");
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    const std::vector<std::string> expected = {
+        "Unique faces (0)",   "Symmetric faces (7)", "  Symmetric with themselves (4)",
+        "    Facen",          "    Facen",           "    Facen",
+        "    Facen",          "  Pairs (3)",         "    Pair1",
+        "      Facen@Side 1", "      Facen@Side 2",  "    Pair2",
+        "      Facen@Side 1", "      Facen@Side 2",  "    Pair3",
+        "      Facen@Side 1", "      Facen@Side 2",  "Unsymmetric faces (0)",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(checkDoc->GetSymmetricCount(), 7);
+    // Right after the run every listed face shows its class colour, each recorded once.
+    EXPECT_EQ(page->FaceHighlights().GetSize(), 10);
+    EXPECT_EQ(page->ColourGroup()->IsExpanded(), false);
+    EXPECT_EQ(OwnAppearanceCount(doc.Get()), 10);
+
+    // Picking a group first takes every colour off, then colours the group's faces, each once.
+    CTreePanelCtlDispatch* tree = page->GetTree();
+    const LONGLONG symmetric = tree->GetNext(tree->GetRootItem());
+    const LONGLONG selfGroup = tree->GetChild(symmetric);
+    dnsckTreeNode* group = dnsckTreeNode::OfItem(tree, selfGroup);
+    ASSERT_NE(group, nullptr);
+    group->Activate();
+    EXPECT_EQ(page->FaceHighlights().GetSize(), 4);
+    EXPECT_EQ(OwnAppearanceCount(doc.Get()), 4);
+    // Picking one face of it selects the face alone with the label of its class.
+    dnsckTreeNode* face = dnsckTreeNode::OfItem(tree, tree->GetChild(selfGroup));
+    ASSERT_NE(face, nullptr);
+    face->Activate();
+    EXPECT_EQ(page->FaceHighlights().GetSize(), 0);
+    kv::ComPtr<ISelectionManager> selection;
+    ASSERT_EQ(doc->GetSelectionManager(selection.GetAddressOf()), S_OK);
+    LONG selected = 0;
+    selection->GetSelectedObjectCount(-1, &selected);
+    EXPECT_EQ(selected, 1);
+    kv::ComPtr<ISelectData> label;
+    ASSERT_NE(checkDoc->GetEntityLabel(), nullptr);
+    checkDoc->GetEntityLabel()->QueryInterface(IID_ISelectData,
+                                               reinterpret_cast<void**>(label.GetAddressOf()));
+    BSTR text = nullptr;
+    label->get_Text(&text);
+    EXPECT_EQ(std::wstring(text ? text : L""), L"Symmetric");
+    SysFreeString(text);
+
+    // The host's own close takes every colour off again: the faces had no appearance of their
+    // own and have none afterwards.
+    kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+    host->CloseFor(4);
+    EXPECT_TRUE(host->IsClosed());
+    EXPECT_EQ(OwnAppearanceCount(doc.Get()), 0);
+}
+
+TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWithItsViews) {
+    using kv::test::kChromium;
+    const bool browser = access(kChromium, X_OK) == 0;
+    if (!browser) {
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kChromium;
+    }
+    // The standard views 1 and 7 are the chosen extra views.
+    SetRegistryValue(kToolKey, L"ViewIDList", L"1,7,");
+    LoadSuite();
+    const std::string file = "sym <b>&amp;.kvlprt";
+    kv::ComPtr<IModelDoc2> doc = Open(SymmetricExample(), file);
+    ASSERT_TRUE(doc);
+
+    kv::ui::ScopedScript script;
+    script.dialog()
+        .caption(L"Symmetry Check")
+        .select(10, L"Right Plane")
+        .click(4)
+        .click(16)
+        .key(kv::ui::kKeyReturn);
+    script.msgbox().text(L"*symmetric about the plane.").answer(IDOK);
+    // Each bad name is refused with the same message and the name is asked again.
+    for (const wchar_t* bad : {L"a/b", L".", L".."}) {
+        script.dialog(317).click(9).set(400, bad).click(1);
+        script.msgbox().text(L"A report name may not be empty*").answer(IDOK);
+    }
+    // The options: additional views, kept as chosen; then the name.
+    script.dialog(317).set(400, L"Sym report").click(5).click(1);
+    script.dialog(325).click(382).click(1);
+    RunCommand();
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+
+    EXPECT_TRUE(AskedForHelp(1078)) << "the name dialog's help";
+    const fs::path report = folder_ / "reports" / "Sym report";
+    ASSERT_TRUE(fs::exists(report / "dnReport" / "details.htm"));
+    for (const char* picture : {"Current.jpg", "1.jpg", "7.jpg"})
+        EXPECT_TRUE(fs::exists(report / "dnReport" / "jpeg" / picture)) << picture;
+    // Nothing was written beside the repository for the refused names.
+    EXPECT_FALSE(fs::exists(folder_ / "reports" / "a"));
+    if (!browser)
+        GTEST_SKIP() << "Chromium is not installed at " << kChromium << "; the report was not opened";
+    std::string text, failure;
+    ASSERT_TRUE(kv::test::DumpDom((report / "dnReport" / "details.htm").string(), text, failure)) << failure;
+    for (const char* shown : {"Unique faces", "Symmetric faces", "Unsymmetric faces", "Symmetric",
+                              "Reference plane", "Current view", "Current.jpg", "1.jpg", "7.jpg"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    // The document's name is shown as text, its markup characters escaped.
+    EXPECT_NE(text.find("sym &lt;b&gt;&amp;amp;"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<b>&amp;"), std::string::npos) << text;
+}
+
+TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedPlaneAndFindsNoneOnAnUnevenL) {
+    ASSERT_TRUE(StartHere());
+    auto extruded = [](double x, double y, double depth) {
+        PartBuilder part;
+        part.Extrude(L"Block", builder::Sketch(builder::SketchPlane::Front()).Rectangle(0, 0, x, y), depth);
+        return part;
+    };
+    PartBuilder uneven;
+    uneven.Extrude(L"Foot", builder::Sketch(builder::SketchPlane::Front()).Rectangle(0, 0, 0.06, 0.01), 0.01);
+    uneven.Extrude(L"Upright", builder::Sketch(builder::SketchPlane::Front()).Rectangle(0, 0.01, 0.01, 0.04),
+                   0.02);
+    const struct {
+        const char* name;
+        DocumentData data;
+        size_t halves; // shown while the search result is on the page; 0: none found
+        bool accept;   // the second half of the first level picked and accepted
+    } cases[] = {
+        {"block", extruded(0.1, 0.04, 0.01).Document(), 4, false},
+        {"block-accepted", extruded(0.1, 0.04, 0.01).Document(), 4, true},
+        {"uneven-l", uneven.Document(), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::ui::ResetForTests();
+        kv::ComPtr<IModelDoc2> doc = Open(c.data, std::string(c.name) + ".kvlprt");
+        ASSERT_TRUE(doc);
+        auto* model = dynamic_cast<Document*>(doc.Get());
+        ASSERT_NE(model, nullptr);
+        dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+        ASSERT_NE(checkDoc, nullptr);
+        const std::vector<std::string> features = Features(doc.Get());
+        dnsckOnMirrorAudit();
+        dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
+        ASSERT_NE(page, nullptr);
+        kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+        auto* host = static_cast<PropertyManagerPage*>(keep.Get());
+        ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAutomaticPlane)}), S_OK);
+        EXPECT_EQ(page->InAutomaticPlaneMode(), c.halves > 0);
+        EXPECT_EQ(model->ShownBodies().size(), c.halves);
+        const std::vector<kv::ui::Request> asked = kv::ui::Requests();
+        const bool told = std::any_of(asked.begin(), asked.end(), [](const kv::ui::Request& r) {
+            return r.text == L"No symmetry plane was found for this body.";
+        });
+        EXPECT_EQ(told, c.halves == 0);
+        std::vector<std::string> expected = features;
+        if (c.accept) {
+            // The half picked in the model enables the accept button, which closes the page and
+            // keeps the plane of the first level as a reference plane.
+            VARIANT_BOOL enabled = VARIANT_TRUE;
+            page->Control(dnsck_page::kAccept)->GetHostControl()->get_Enabled(&enabled);
+            EXPECT_FALSE(enabled);
+            ASSERT_EQ(host->Pick(dnsck_page::kCandidateBox, g_dnsckPlaneSearch.head->secondHalf.Get()), S_OK);
+            page->Control(dnsck_page::kAccept)->GetHostControl()->get_Enabled(&enabled);
+            EXPECT_TRUE(enabled);
+            ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAccept)}), S_OK);
+            const std::vector<std::string> after = Features(doc.Get());
+            ASSERT_EQ(after.size(), features.size() + 1);
+            EXPECT_EQ(after.back().substr(0, 9), "RefPlane ");
+            expected = after;
+        } else {
+            // Closing without accepting takes the halves away and makes no plane.
+            host->CloseFor(4);
+        }
+        EXPECT_TRUE(host->IsClosed());
+        EXPECT_TRUE(model->ShownBodies().empty());
+        EXPECT_EQ(Features(doc.Get()), expected);
+        EXPECT_EQ(g_dnsckPlaneSearch.head, nullptr);
+    }
+}
+
+/// Two 30 x 20 x 10 mm plates, one on each side of the assembly's "Right Plane".
+DocumentData MirroredPlates(const fs::path& folder) {
+    DocumentData data;
+    data.kind = DocumentKind::Assembly;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    FeatureData right;
+    right.typeName = L"RefPlane";
+    right.name = L"Right Plane";
+    const builder::SketchPlane plane = builder::SketchPlane::Right();
+    right.values[L"Record"] = std::vector<double>(plane.record.begin(), plane.record.end());
+    data.features.push_back(right);
+    for (const bool negative : {false, true}) {
+        PartBuilder part;
+        part.Extrude(L"Plate",
+                     builder::Sketch(builder::SketchPlane::Front())
+                         .Rectangle(negative ? -0.03 : 0.0, 0, negative ? 0.0 : 0.03, 0.02),
+                     0.01);
+        const fs::path path = folder / (negative ? "right-plate.kvlprt" : "left-plate.kvlprt");
+        EXPECT_TRUE(WriteDocumentFile(path.wstring(), part.Document(), nullptr));
+        ComponentData component;
+        component.name = negative ? L"Right-1" : L"Left-1";
+        component.modelPath = path.wstring();
+        component.configuration = L"Default";
+        component.transform[9] = negative ? -0.01 : 0.01;
+        data.components.push_back(component);
+    }
+    return data;
+}
+
+TEST_F(MirrorAuditPageTest, AnAssemblyPageListsTheMirroredPairByTheComponentsSelectionNames) {
+    ASSERT_TRUE(StartHere());
+    kv::ComPtr<IModelDoc2> doc = Open(MirroredPlates(folder_), "pair.kvlasm");
+    ASSERT_TRUE(doc);
+    dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+    ASSERT_NE(checkDoc, nullptr);
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"pair.kvlasm is symmetric: every component has its mirror partner.").answer(IDOK);
+    dnsckOnMirrorAudit();
+    dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsAssemblyPage());
+    // No plane source on an assembly page; the sub-assembly choice is there.
+    EXPECT_EQ(page->Control(dnsck_page::kPlaneSourceGroup)->GetTypedInterface(), nullptr);
+    EXPECT_NE(page->Control(dnsck_page::kSubAssembly)->GetTypedInterface(), nullptr);
+    kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+    auto* host = static_cast<PropertyManagerPage*>(keep.Get());
+    // The plane picked in the model lands in the focused plane box.
+    VARIANT_BOOL picked = VARIANT_FALSE;
+    ASSERT_EQ(
+        doc->SelectByID(Text(L"Right Plane"), Text(L"PLANE"), 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &picked),
+        S_OK);
+    ASSERT_TRUE(picked);
+    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kCheck)}), S_OK);
+    ASSERT_TRUE(page->HasTree());
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    std::vector<std::string> lines;
+    DumpTree(page->GetTree(), 0, 0, lines);
+    ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
+    std::sort(lines.begin() + 2, lines.begin() + 4);
+    EXPECT_EQ(lines, std::vector<std::string>({"Symmetric component pairs (1)", "  Pair 1", "    Left-1@pair",
+                                               "    Right-1@pair", "Unmatched components (0)"}));
+    // Both components show the pair colour, each recorded once.
+    EXPECT_EQ(page->ComponentHighlights().GetSize(), 2);
+    host->CloseFor(4);
+    EXPECT_TRUE(host->IsClosed());
+}
+
+TEST(MirrorAuditPageNames, ThreePointsOnACircleAroundAPlaneNormal) {
+    const struct {
+        double normal[3];
+        double expected[3][3];
+    } cases[] = {
+        {{0, 0, 1}, {{0, 1, 0}, {-0.8660254037844, -0.5, 0}, {0.8660254037844, -0.5, 0}}},
+        // Along -x the first axis is y, the second normal x y.
+        {{-1, 0, 0}, {{0, 1, 0}, {0, -0.5, -0.8660254037844}, {0, -0.5, 0.8660254037844}}},
+    };
+    const double centre[3] = {0, 0, 0};
+    for (const auto& c : cases) {
+        double points[3][3] = {};
+        dnPMPageMirrorAudit::CirclePoints(3, 1.0, c.normal, centre, points);
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(points[i][k], c.expected[i][k], 1e-9) << c.normal[0] << " point " << i;
+    }
+}
+
+TEST(MirrorAuditPageNames, ComponentPathsAreQualifiedLevelByLevel) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"Part-3", L"Part-3@Top"},
+        {L"Sub-1/Part-2", L"Sub-1@Top/Part-2@Sub"},
+        {L"A-1/B-2", L"A-1@Top/B-2@A"},
+        {L"X/B-2", L"X@Top/B-2@"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dnPMPageMirrorAuditAsm::QualifyComponentPath(c.path, L"Top"), CString(c.expected))
+            << kv::ToUtf8(c.path);
+}
+
+TEST(MirrorAuditPageNames, AComponentOriginAwayFromItsBoxGetsTheCalloutAtTheBoxCentre) {
+    const struct {
+        double box[6];
+        double origin[3];
+        bool outside;
+    } cases[] = {
+        {{0, 0, 0, 1, 1, 1}, {0.5, 0.5, 0.5}, false},
+        {{0, 0, 0, 1, 1, 1}, {1 + 1e-10, 0, 0}, false}, // on a face within the tolerance
+        {{0, 0, 0, 1, 1, 1}, {1.001, 0.5, 0.5}, true},
+        {{1, 1, 1, 0, 0, 0}, {1.001, 0.5, 0.5}, true}, // corners in reverse order
+        {{1, 1, 1, 0, 0, 0}, {-0.001, 0.5, 0.5}, true},
+    };
+    for (const auto& c : cases) {
+        double centre[3] = {};
+        EXPECT_EQ(dnsckComponentNode::OriginOutsideBox(c.box, c.origin, centre), c.outside) << c.origin[0];
+        EXPECT_DOUBLE_EQ(centre[0], 0.5);
+        EXPECT_DOUBLE_EQ(centre[2], 0.5);
+    }
+}
+
+} // namespace
