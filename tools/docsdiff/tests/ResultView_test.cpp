@@ -1,0 +1,244 @@
+// The result view of a run: difference rows formatted by value kind in the tool's units, the
+// detail list's drawing, and folding control groups.
+#include "tools/docsdiff/tests/DocsDiffFixture.h"
+
+#include "framework/app/dnResLoader.h"
+#include "framework/controls/CResizeDialog.h"
+#include "platform/mfc/window/CDC.h"
+#include "platform/mfc/window/WindowDriver.h"
+#include "tools/docsdiff/ui/dncodControlFolder.h"
+#include "tools/docsdiff/ui/dncodListCtrl.h"
+#include "tools/docsdiff/ui/dncodResultNodes.h"
+#include "tools/docsdiff/ui/dncodUnits.h"
+
+namespace kv::test {
+namespace {
+
+dnCompareInfo* DoubleRow(int kind, double first, double second) {
+    auto* row = new dnTplCompareInfo<double>(modParam<double>(first), modParam<double>(second));
+    row->name = L"Item";
+    row->group = L"Group";
+    row->kind = kind;
+    return row;
+}
+
+dnCompareInfo* IntRow(int kind, int first, int second) {
+    auto* row = new dnTplCompareInfo<int>(modParam<int>(first), modParam<int>(second));
+    row->name = L"Item";
+    row->kind = kind;
+    return row;
+}
+
+class ResultViewBench : public DocsDiffBench {
+protected:
+    void SetUp() override {
+        DocsDiffBench::SetUp();
+        ASSERT_TRUE(
+            m_parent.CreateEx(0, nullptr, L"Page", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 300), nullptr, 0));
+        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS,
+                                  CRect(0, 0, 600, 280), &m_parent, 1011));
+        for (int column = 0; column < 3; ++column)
+            m_list.InsertColumn(column, L"", LVCFMT_LEFT, 200);
+    }
+    void TearDown() override {
+        m_list.DeleteAllRows();
+        m_list.DestroyWindow();
+        m_parent.DestroyWindow();
+        ClearCompareList(m_rows);
+        DocsDiffBench::TearDown();
+    }
+    /// The rows of `m_rows` listed with the length unit `code` and `decimals` places.
+    void List(int code, int decimals) {
+        dncodUnitContext context;
+        context.app = m_host.Get();
+        context.length.unit = code;
+        context.length.significantDigits = static_cast<short>(decimals);
+        dnNode node;
+        dncodInsertDiffRows(node, &m_list, &m_rows, context);
+    }
+    CString Label(int id) {
+        const dnResLoader scope;
+        return dnLoadToolText(id);
+    }
+    /// The length unit of the host application at `code` with `decimals` places.
+    std::unique_ptr<dnKvLengthUnit> Unit(int code, int decimals) {
+        auto unit = std::make_unique<dnKvLengthUnit>(static_cast<IKelvane*>(m_host.Get()));
+        unit->ApplyLengthOptions(dnLengthUnitOpt{code, -1, -1, static_cast<short>(decimals), -1});
+        return unit;
+    }
+
+    CWnd m_parent;
+    dncodListCtrl m_list;
+    dnCompareList m_rows;
+};
+
+TEST_F(ResultViewBench, ValuesAreFormattedByKindInTheToolsUnits) {
+    struct Case {
+        int kind;
+        double value;
+        int code;
+        int decimals;
+        CString expected;
+    };
+    const Case cases[] = {
+        {kUnitMass, 1.0, 0, 3, L"1000.000 " + Label(1638)},
+        {kUnitMass, 1.0, 2, 1, L"1.0 " + Label(1639)},
+        {kUnitMass, 0.45359237, 3, 4, L"1.0000 " + Label(1640)},
+        {kUnitDensity, 1000.0, 0, 2, L"0.001 " + Label(1642)},
+        {kUnitDensity, 1000.0, 2, 2, L"1000 " + Label(1644)},
+        {kUnitPlain, 1.0, 4, 2, L"0.3048 "},
+        {kUnitLength, 0.025, 0, 2, Unit(0, 2)->ValueToText(0.025, 1, 0)},
+        {kUnitVolume, 1e-6, 0, 2, Unit(0, 2)->FormatVolume(1e-6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 100 + c.code);
+        ClearCompareList(m_rows);
+        m_list.DeleteAllRows();
+        m_rows.Add(DoubleRow(c.kind, c.value, c.value));
+        List(c.code, c.decimals);
+        ASSERT_EQ(m_list.GetItemCount(), 1);
+        EXPECT_EQ(m_list.GetItemText(0, 0), CString(L"Item"));
+        EXPECT_EQ(m_list.GetItemText(0, 1), c.expected);
+        EXPECT_EQ(m_list.GetItemText(0, 2), c.expected);
+    }
+}
+
+TEST_F(ResultViewBench, FeetAndInchesShowVolumesInCubicInchesAndKeepTheirUnitForLengths) {
+    const double cubicInch = 0.0254 * 0.0254 * 0.0254;
+    m_rows.Add(DoubleRow(kUnitVolume, cubicInch, 2 * cubicInch));
+    m_rows.Add(DoubleRow(kUnitLength, 0.3048, 0.3048));
+    List(5, 2);
+    ASSERT_EQ(m_list.GetItemCount(), 2);
+    EXPECT_EQ(m_list.GetItemText(0, 1), Unit(3, 2)->FormatVolume(cubicInch));
+    EXPECT_EQ(m_list.GetItemText(0, 2), Unit(3, 2)->FormatVolume(2 * cubicInch));
+    EXPECT_NE(m_list.GetItemText(0, 1).Find(L"^3"), -1);
+    EXPECT_EQ(m_list.GetItemText(1, 1), Unit(5, 2)->ValueToText(0.3048, 1, 0));
+    EXPECT_NE(m_list.GetItemText(1, 1), Unit(3, 2)->ValueToText(0.3048, 1, 0));
+}
+
+TEST_F(ResultViewBench, TextColourAndPictureRowsAndNullRecords) {
+    auto* texts = new dnTplCompareStringInfo(L"", L"");
+    texts->name = L"Author";
+    m_rows.Add(texts);
+    m_rows.Add(nullptr);
+    m_rows.Add(IntRow(kUnitColour, RGB(255, 0, 0), RGB(0, 0, 255)));
+    const int known = 0; // a picture value the tool's map does not know reads -1
+    m_rows.Add(IntRow(kUnitPicture, known, known));
+    List(0, 2);
+    ASSERT_EQ(m_list.GetItemCount(), 3);
+    EXPECT_EQ(m_list.GetItemText(0, 1), CString(L"-"));
+    EXPECT_EQ(m_list.GetItemText(0, 2), CString(L"-"));
+    EXPECT_EQ(m_list.GetItemText(1, 1), CString());
+    const auto* colours = reinterpret_cast<dnVoziRadoListCtrlColorData*>(m_list.GetItemData(1));
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->m_colour1, RGB(255, 0, 0));
+    EXPECT_EQ(colours->m_colour2, RGB(0, 0, 255));
+    LVITEMW image{};
+    image.mask = LVIF_IMAGE;
+    image.iItem = 2;
+    image.iSubItem = 1;
+    m_list.GetItem(&image);
+    EXPECT_EQ(image.iImage, -1);
+}
+
+TEST_F(ResultViewBench, ColourRowsDrawTwoFramedBoxesAndCaptionRowsTheirBackground) {
+    m_list.InsertItem(0, L" Set - Group");
+    m_list.SetItemData(0, kCaptionRowData);
+    m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    m_rows.Add(IntRow(kUnitColour, RGB(255, 0, 0), RGB(0, 0, 255)));
+    List(0, 2);
+    m_list.UpdateWindow();
+    CRect caption, colour;
+    m_list.GetItemRect(0, &caption, LVIR_BOUNDS);
+    m_list.GetItemRect(1, &colour, LVIR_BOUNDS);
+    CClientDC dc(&m_list);
+    EXPECT_EQ(dc.GetPixel(caption.right - 20, caption.CenterPoint().y), kCaptionColour);
+    const int middle = colour.CenterPoint().y;
+    EXPECT_EQ(dc.GetPixel(300, middle), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(500, middle), RGB(0, 0, 255));
+    for (int x : {202, 402}) {
+        EXPECT_EQ(dc.GetPixel(x - 2, middle), kCaptionColour); // the cell's frame
+        EXPECT_EQ(dc.GetPixel(x, middle), RGB(0, 0, 0));       // the box's own
+    }
+    // Deleting the rows frees the colour pair and leaves the caption row's mark alone.
+    m_list.DeleteAllRows();
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+}
+
+/// A dialog whose controls follow its size and fold in groups.
+class FoldingDialog : public CWnd, public CResize {
+public:
+    FoldingDialog() : CResize(this, RSZ_NOGRIP | RSZ_NOMINSIZE) {}
+};
+
+TEST(ControlFolder, FoldingMovesTheControlsBelowAndUnfoldingPutsThemBack) {
+    FoldingDialog dialog;
+    ASSERT_TRUE(
+        dialog.CreateEx(0, nullptr, L"Folding", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    struct Control {
+        int id;
+        CRect rect;
+    };
+    // Group 1 (1 to 3, 2 kept visible), a control beside header 1, group 4 (4 and 5), and 6.
+    const Control layout[] = {{1, {10, 10, 100, 30}},  {2, {10, 40, 100, 60}},   {3, {10, 70, 100, 90}},
+                              {9, {200, 10, 300, 30}}, {4, {10, 100, 100, 120}}, {5, {10, 130, 100, 150}},
+                              {6, {10, 160, 100, 180}}};
+    std::vector<std::unique_ptr<CWnd>> controls;
+    for (const Control& c : layout) {
+        controls.push_back(std::make_unique<CWnd>());
+        ASSERT_TRUE(
+            controls.back()->CreateEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE, c.rect, &dialog, c.id));
+    }
+    auto top = [&](int id) {
+        CRect rect;
+        dialog.GetDlgItem(id)->GetWindowRect(&rect);
+        dialog.ScreenToClient(&rect);
+        return rect.top;
+    };
+    auto visible = [&](int id) { return dialog.GetDlgItem(id)->IsWindowVisible() != FALSE; };
+    const float widen[4] = {0, 0, 1, 0};
+    dialog.Initialize();
+    dialog.SetControl(6, widen);
+
+    dncodControlFolder folder(&dialog);
+    EXPECT_FALSE(folder.SetExpanded(1, false)); // no last control yet
+    folder.m_mapLastControl.SetAt(1, 3);
+    folder.m_mapKeepVisible.SetAt(1, 2);
+    folder.m_mapLastControl.SetAt(4, 5);
+    EXPECT_TRUE(folder.SetExpanded(1, true)); // only records the state
+    EXPECT_TRUE(folder.SetExpanded(4, true));
+    EXPECT_TRUE(folder.SetExpanded(4, false));
+    EXPECT_FALSE(visible(5));
+    EXPECT_EQ(top(6), 130);
+
+    EXPECT_TRUE(folder.SetExpanded(1, false));
+    EXPECT_TRUE(visible(2));
+    EXPECT_FALSE(visible(3));
+    EXPECT_EQ(top(9), 10);
+    EXPECT_EQ(top(4), 40);
+    EXPECT_EQ(top(5), 70); // hidden in its folded group, moved with its header
+    EXPECT_EQ(top(6), 70); // right below folded header 4
+    EXPECT_TRUE(folder.SetExpanded(1, false));
+    EXPECT_EQ(top(4), 40);
+
+    // The resizable layout keeps the folded place of a moved control.
+    CRect window;
+    dialog.GetWindowRect(&window);
+    dialog.MoveWindow(window.left, window.top, window.Width() + 50, window.Height());
+    dialog.Resize(nullptr);
+    EXPECT_EQ(top(6), 70);
+
+    EXPECT_TRUE(folder.SetExpanded(1, true));
+    EXPECT_TRUE(visible(3));
+    EXPECT_FALSE(visible(5));
+    for (const auto& [id, expected] : {std::pair{4, 100}, {5, 130}, {6, 130}, {9, 10}})
+        EXPECT_EQ(top(id), expected) << id;
+    EXPECT_TRUE(folder.SetExpanded(4, true));
+    for (const auto& [id, expected] : {std::pair{4, 100}, {5, 130}, {6, 160}})
+        EXPECT_EQ(top(id), expected) << id;
+    EXPECT_TRUE(visible(5));
+    kv::wnd::ResetForTests();
+}
+
+} // namespace
+} // namespace kv::test
