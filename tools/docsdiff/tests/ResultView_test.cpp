@@ -8,6 +8,7 @@
 #include "platform/mfc/window/WindowDriver.h"
 #include "tools/docsdiff/ui/dncodControlFolder.h"
 #include "tools/docsdiff/ui/dncodListCtrl.h"
+#include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/docsdiff/ui/dncodResultNodes.h"
 #include "tools/docsdiff/ui/dncodUnits.h"
 
@@ -238,6 +239,62 @@ TEST(ControlFolder, FoldingMovesTheControlsBelowAndUnfoldingPutsThemBack) {
         EXPECT_EQ(top(id), expected) << id;
     EXPECT_TRUE(visible(5));
     kv::wnd::ResetForTests();
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+class OptionsBench : public DocsDiffBench {
+protected:
+    void SetUp() override {
+        DocsDiffBench::SetUp();
+        ASSERT_TRUE(
+            m_owner.CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
+    }
+    void TearDown() override {
+        m_owner.DestroyWindow();
+        DocsDiffBench::TearDown();
+    }
+    static bool Shown(CPropertySheet* sheet) { return sheet && sheet->IsWindowVisible(); }
+    CWnd m_owner;
+};
+
+TEST_F(OptionsBench, OpensOnTheAskedTabAndPageAndApplyStoresNothing) {
+    CompOptionsDlg options(&m_owner);
+    options.m_nInitTab = 1;
+    options.m_nInitPage = 1;
+    ASSERT_TRUE(options.Create(CompOptionsDlg::kTemplateId, &m_owner));
+    EXPECT_EQ(options.m_wndTab.GetItemCount(), 3);
+    EXPECT_EQ(options.m_wndTab.GetCurSel(), 1);
+    ASSERT_NE(options.m_pFeatSheet, nullptr);
+    ASSERT_NE(options.m_pGeomSheet, nullptr);
+    EXPECT_TRUE(Shown(options.m_pFeatSheet));
+    EXPECT_FALSE(Shown(options.GetSheet(0)));
+    EXPECT_FALSE(Shown(options.m_pGeomSheet));
+    EXPECT_EQ(options.m_pFeatSheet->GetActiveIndex(), 1);
+    EXPECT_EQ(options.m_sheetGeneral.GetPageCount(), 2); // units and tolerances only
+
+    options.m_wndTab.SetCurSel(2);
+    NMHDR change{options.m_wndTab.GetSafeHwnd(), CompOptionsDlg::kTabControl, TCN_SELCHANGE};
+    options.SendMessage(WM_NOTIFY, CompOptionsDlg::kTabControl, reinterpret_cast<LPARAM>(&change));
+    EXPECT_TRUE(Shown(options.m_pGeomSheet));
+    EXPECT_FALSE(Shown(options.m_pFeatSheet));
+
+    options.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    EXPECT_FALSE(options.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+    options.DestroyWindow();
+}
+
+TEST_F(OptionsBench, AnInitialTabOutsideTheThreeShowsNoSheet) {
+    CompOptionsDlg options(&m_owner);
+    options.m_nInitTab = 3;
+    ASSERT_TRUE(options.Create(CompOptionsDlg::kTemplateId, &m_owner));
+    for (int tab = 0; tab < 3; ++tab)
+        EXPECT_FALSE(Shown(options.GetSheet(tab))) << tab;
+    options.DestroyWindow();
 }
 
 } // namespace

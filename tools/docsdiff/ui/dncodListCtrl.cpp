@@ -232,3 +232,12 @@ HBITMAP GetCachedPicture(int id) {
     const auto found = Pictures().find(id);
     return found == Pictures().end() ? nullptr : found->second;
 }
+
+bool AddToolImage(CImageList& images, int id) {
+    CBitmap bitmap;
+    HBITMAP loaded =
+        LoadBitmapW(AfxFindResourceHandle(MAKEINTRESOURCEW(id), RT_BITMAP), MAKEINTRESOURCEW(id));
+    if (!loaded || !bitmap.Attach(loaded))
+        return false;
+    return images.Add(&bitmap, RGB(0, 0, 0)) >= 0;
+}

@@ -2,6 +2,7 @@
 // and small pictures) and the picture cache it draws from.
 #pragma once
 
+#include "platform/mfc/window/ImageList.h"
 #include "tools/featurecompare/dnvoziradoListCtrl.h"
 
 /// The item data of a caption row; other rows hold 0 or their colour pair.
@@ -45,3 +46,6 @@ void ReloadPictures();
 HBITMAP GetCachedPicture(int id);
 /// Frees every cached picture.
 void ClearPictures();
+
+/// Adds bitmap `id` of the resource chain to `images`; false when it is missing.
+bool AddToolImage(CImageList& images, int id);
