@@ -5,7 +5,10 @@
 #include "tools/docsdiff/dnResMap.h"
 #include "tools/docsdiff/properties/PropItem.h"
 #include "tools/docsdiff/ui/dncodUnits.h"
+#include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfValueText.h"
+
+#include <memory>
 
 namespace {
 
@@ -77,6 +80,17 @@ void UnitTexts(const dnCompareInfo* row, double a, double b, const dncodUnitCont
 
 } // namespace
 
+void dncodValueTexts(const dnCompareInfo* row, const dncodUnitContext& context, CString& text1,
+                     CString& text2) {
+    double a = 0.0, b = 0.0;
+    if (row->kind >= kUnitLength && row->kind <= kUnitDensity && fdf::RecordDoubles(row, a, b)) {
+        UnitTexts(row, a, b, context, text1, text2);
+        return;
+    }
+    text1 = row->GetValueText(0);
+    text2 = row->GetValueText(1);
+}
+
 void dncodInsertDiffRows(dnBaseNode& node, CListCtrl* list, const dnCompareList* rows,
                          const dncodUnitContext& context) {
     if (!list || !rows)
@@ -88,7 +102,6 @@ void dncodInsertDiffRows(dnBaseNode& node, CListCtrl* list, const dnCompareList*
             continue;
         const int index = list->GetItemCount();
         CString texts[4] = {row->name, CString(), CString(), row->group};
-        double a = 0.0, b = 0.0;
         int first = 0, second = 0;
         if (row->kind == kUnitColour && RecordInts(row, first, second)) {
             auto* colours =
@@ -101,12 +114,7 @@ void dncodInsertDiffRows(dnBaseNode& node, CListCtrl* list, const dnCompareList*
                                row->group, index);
             continue;
         }
-        if (row->kind >= kUnitLength && row->kind <= kUnitDensity && fdf::RecordDoubles(row, a, b)) {
-            UnitTexts(row, a, b, context, texts[1], texts[2]);
-        } else {
-            texts[1] = row->GetValueText(0);
-            texts[2] = row->GetValueText(1);
-        }
+        dncodValueTexts(row, context, texts[1], texts[2]);
         node.InsertTextRow(list, texts, index);
     }
 }
@@ -126,5 +134,12 @@ dncodUnitContext dncodCurrentUnitContext() {
     dncodUnitContext context;
     if (CKvApp* app = dnResLoader::GetApplication())
         context.app = app->GetHostApp();
+    // The unit settings are the ones the comparison tools share, kept by Compare Features.
+    if (!g_pFDFApp)
+        return context;
+    if (std::unique_ptr<dnLengthUnitOpt> length{g_pFDFApp->GetLengthUnitOpt()})
+        context.length = *length;
+    if (std::unique_ptr<dnAngleUnitOpt> angle{g_pFDFApp->GetAngleUnitOpt()})
+        context.angle = *angle;
     return context;
 }

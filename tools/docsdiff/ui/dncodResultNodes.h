@@ -16,6 +16,11 @@ struct dncodUnitContext {
 /// The context of the running tool: its host application and its length and angle settings.
 dncodUnitContext dncodCurrentUnitContext();
 
+/// The two value texts of a difference as the list and the report show them: kinds 1 to 6 in
+/// the tool's units, every other kind the record's own texts.
+void dncodValueTexts(const dnCompareInfo* row, const dncodUnitContext& context, CString& text1,
+                     CString& text2);
+
 /// Appends one row per non-null difference of `rows` at the end of `list`, in list order.
 void dncodInsertDiffRows(dnBaseNode& node, CListCtrl* list, const dnCompareList* rows,
                          const dncodUnitContext& context);
