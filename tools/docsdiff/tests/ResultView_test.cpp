@@ -6,6 +6,8 @@
 #include "framework/controls/CResizeDialog.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "tools/docsdiff/dncodMessageIds.h"
+#include "tools/docsdiff/dncodResultDlgPage.h"
 #include "tools/docsdiff/ui/dncodControlFolder.h"
 #include "tools/docsdiff/ui/dncodListCtrl.h"
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
@@ -263,6 +265,7 @@ protected:
 };
 
 TEST_F(OptionsBench, OpensOnTheAskedTabAndPageAndApplyStoresNothing) {
+    const dnResLoader scope;
     CompOptionsDlg options(&m_owner);
     options.m_nInitTab = 1;
     options.m_nInitPage = 1;
@@ -289,12 +292,141 @@ TEST_F(OptionsBench, OpensOnTheAskedTabAndPageAndApplyStoresNothing) {
 }
 
 TEST_F(OptionsBench, AnInitialTabOutsideTheThreeShowsNoSheet) {
+    const dnResLoader scope;
     CompOptionsDlg options(&m_owner);
     options.m_nInitTab = 3;
     ASSERT_TRUE(options.Create(CompOptionsDlg::kTemplateId, &m_owner));
     for (int tab = 0; tab < 3; ++tab)
         EXPECT_FALSE(Shown(options.GetSheet(tab))) << tab;
     options.DestroyWindow();
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+/// A set of hand-made groups, each with the given number of difference rows.
+class HandMadeSet : public modPropertySet {
+public:
+    HandMadeSet() : modPropertySet(kCaptionDocumentSet, nullptr, kMaskAll) {}
+    void Build() override {}
+};
+
+class PropertiesPageBench : public DocsDiffBench {
+protected:
+    void SetUp() override {
+        DocsDiffBench::SetUp();
+        ASSERT_TRUE(
+            m_owner.CreateEx(0, nullptr, L"Tabs", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0));
+        const dnResLoader scope;
+        ASSERT_TRUE(m_page.Create(dncodResultDlgPage::kTemplateId, &m_owner));
+    }
+    void TearDown() override {
+        m_page.SendMessage(WM_COMMAND, 16, 0);
+        m_page.DestroyWindow();
+        m_owner.DestroyWindow();
+        for (auto& group : m_groups)
+            group.reset();
+        DocsDiffBench::TearDown();
+    }
+    /// A record of `m_set` with one group per caption id, each with `rows[i]` text rows.
+    std::unique_ptr<modPropertySetDiff> Record(std::vector<std::pair<int, int>> groups) {
+        auto record = std::make_unique<modPropertySetDiff>(&m_set, &m_set);
+        for (const auto& [caption, rows] : groups) {
+            m_groups.push_back(std::make_unique<modProperty>(caption, nullptr, kMaskAll));
+            auto* group = new modPropertyDiff(m_groups.back().get(), m_groups.back().get());
+            for (int i = 0; i < rows; ++i) {
+                auto* row = new dnTplCompareStringInfo(L"a", L"b");
+                row->name.Format(L"row %d of %d", i, caption);
+                group->m_rows.Add(row);
+            }
+            record->m_groups.Add(group);
+        }
+        return record;
+    }
+    CString Name(int caption) { return m_messages.GetText(caption); }
+    /// The list's column 0, caption rows marked with a leading "#".
+    std::vector<CString> Rows() {
+        std::vector<CString> rows;
+        for (int i = 0; i < m_page.m_wndList.GetItemCount(); ++i)
+            rows.push_back((m_page.m_wndList.GetItemData(i) == kCaptionRowData ? L"#" : L"") +
+                           m_page.m_wndList.GetItemText(i, 0));
+        return rows;
+    }
+
+    CWnd m_owner;
+    dncodResultDlgPage m_page;
+    HandMadeSet m_set;
+    std::vector<std::unique_ptr<modProperty>> m_groups;
+};
+
+TEST_F(PropertiesPageBench, CaptionRowsNameTheSetAndGroupAndEveryGroupShows) {
+    const CString set = Name(kCaptionDocumentSet);
+    auto record = Record({{2017, 1}, {2018, 0}});
+    m_page.AddPropertySet(record.get());
+    EXPECT_EQ(Rows(), (std::vector<CString>{L"# " + set + L" - " + Name(2017), L"row 0 of 2017",
+                                            L"# " + set + L" - " + Name(2018)}));
+    auto empty = Record({});
+    m_page.AddPropertySet(empty.get());
+    m_page.AddPropertySet(nullptr);
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(m_page.SendMessage(WM_COMMAND, 32771, 0), 1);
+}
+
+TEST_F(PropertiesPageBench, OnlyTheFirstChangedGroupShows) {
+    auto record = Record({{2017, 0}, {2018, 0}, {2019, 2}, {2020, 1}});
+    m_page.AddFirstChangedGroup(record.get());
+    EXPECT_EQ(Rows(), (std::vector<CString>{L"# " + Name(2019), L"row 0 of 2019", L"row 1 of 2019"}));
+}
+
+TEST_F(PropertiesPageBench, SubGroupsGoUnderTheDetailingGroup) {
+    const CString set = Name(kCaptionDocumentSet);
+    const dnResLoader scope;
+    const CString container = dnLoadToolText(dncodResultDlgPage::kGroupContainerText);
+    // A sub-group before group 2024 makes a plain container; 2024 then gets an item of its own
+    // beside it and takes the sub-groups that follow.
+    auto record = Record({{2017, 1}, {2030, 1}, {2024, 1}, {2018, 1}});
+    m_page.AddGroupedPropertySet(0, {2025, 2017, 2018, 2023, 2020, 2021, 2019}, record.get());
+    EXPECT_EQ(Rows(), (std::vector<CString>{
+                          L"# " + set + L" - " + container + L" - " + Name(2017), L"row 0 of 2017",
+                          L"# " + set + L" - " + Name(2030), L"row 0 of 2030",
+                          L"# " + set + L" - " + Name(2024), L"row 0 of 2024",
+                          L"# " + set + L" - " + Name(2024) + L" - " + Name(2018), L"row 0 of 2018"}));
+}
+
+TEST_F(PropertiesPageBench, TheBracketsDifferInPartNumberAndTitle) {
+    dnPropertySetList first, second;
+    dnPropertySetDiffList records;
+    BuildSets(Example(L"bracket.kvlprt"), first);
+    BuildSets(Example(L"bracket-v2.kvlprt"), second);
+    ComparePropertySets(first, second, records);
+    for (int i = 0; i < records.GetSize(); ++i)
+        m_page.AddPropertySet(*records.ElementAt(i));
+    std::map<CString, std::pair<CString, CString>> values;
+    CString caption;
+    std::map<CString, CString> captionOf;
+    for (int i = 0; i < m_page.m_wndList.GetItemCount(); ++i) {
+        const CString name = m_page.m_wndList.GetItemText(i, 0);
+        if (m_page.m_wndList.GetItemData(i) == kCaptionRowData) {
+            caption = name;
+            continue;
+        }
+        values[name] = {m_page.m_wndList.GetItemText(i, 1), m_page.m_wndList.GetItemText(i, 2)};
+        captionOf[m_page.m_wndList.GetItemText(i, 1)] = caption;
+    }
+    ClearPropertySetDiffs(records);
+    DeleteSets(first);
+    DeleteSets(second);
+    bool partNumber = false, title = false;
+    for (const auto& [name, texts] : values) {
+        partNumber |= texts == std::pair<CString, CString>{L"BR-100", L"BR-100-B"};
+        title |= texts == std::pair<CString, CString>{L"Bracket", L"Bracket, version B"};
+    }
+    EXPECT_TRUE(partNumber);
+    EXPECT_TRUE(title);
+    EXPECT_FALSE(captionOf[L"BR-100"].IsEmpty());
 }
 
 } // namespace
