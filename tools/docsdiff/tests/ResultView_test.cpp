@@ -4,15 +4,31 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/CResizeDialog.h"
+#include "framework/settings/CSettingsKey.h"
+#include "pageframework/report/dnRepWriter.h"
+#include "pageframework/report/tests/HeadlessBrowser.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Registry.h"
+#include "tools/docsdiff/dncodApp.h"
+#include "tools/docsdiff/dncodComparison.h"
+#include "tools/docsdiff/dncodDefs.h"
+#include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodMessageIds.h"
+#include "tools/docsdiff/dncodResultDlg.h"
 #include "tools/docsdiff/dncodResultDlgPage.h"
+#include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 #include "tools/docsdiff/ui/dncodControlFolder.h"
 #include "tools/docsdiff/ui/dncodListCtrl.h"
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/docsdiff/ui/dncodResultNodes.h"
 #include "tools/docsdiff/ui/dncodUnits.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace kv::test {
 namespace {
@@ -427,6 +443,150 @@ TEST_F(PropertiesPageBench, TheBracketsDifferInPartNumberAndTitle) {
     EXPECT_TRUE(partNumber);
     EXPECT_TRUE(title);
     EXPECT_FALSE(captionOf[L"BR-100"].IsEmpty());
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+/// The report page as the browser built it (UTF-8), or the page's own text where Chromium is not
+/// installed; the white space between tags taken out.
+std::string ReportText(const std::filesystem::path& page) {
+    std::string text;
+    if (access(kChromium, X_OK) == 0) {
+        const std::string profile = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"chromium-profile"));
+        const std::string dom = profile + "-dom.html";
+        std::string failure;
+        EXPECT_TRUE(
+            RunWithTimeLimit({kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                              "--disable-background-networking", "--disable-component-update",
+                              "--user-data-dir=" + profile, "--dump-dom", "file://" + page.string()},
+                             failure, dom))
+            << failure;
+        kv::fs::DeleteCreatedPath(kv::FromUtf8(profile));
+        std::stringstream read;
+        read << std::ifstream(dom).rdbuf();
+        unlink(dom.c_str());
+        text = read.str();
+    } else {
+        const char* ci = std::getenv("CI");
+        EXPECT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kChromium;
+        // The page is UTF-16LE; its ASCII is enough for the checks.
+        std::stringstream read;
+        read << std::ifstream(page, std::ios::binary).rdbuf();
+        for (size_t i = 0; i + 1 < read.str().size(); i += 2)
+            if (read.str()[i + 1] == 0)
+                text += read.str()[i];
+    }
+    return std::regex_replace(text, std::regex(">\\s+<"), "><");
+}
+
+/// A properties-only run of the two brackets in Compare Documents' own application, with its
+/// result dialog in a control window.
+class ResultDialogBench : public DocsDiffBench {
+protected:
+    void SetUp() override {
+        DocsDiffBench::SetUp();
+        m_repository = m_folder / "reports";
+        std::filesystem::create_directories(m_repository);
+        HKEY key = nullptr;
+        const std::wstring path = std::wstring(kSettingsBasePath) + L"\\CommonSettings";
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring folder = m_repository.wstring() + L"/";
+        RegSetValueExW(key, L"ReportRepositoryPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+        ASSERT_TRUE(m_control.CreateEx(0, nullptr, L"Control", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 700),
+                                       nullptr, 0));
+        m_tool = new dncodApp;
+        m_host->AddRef();
+        ASSERT_TRUE(m_tool->Init(m_host.Get()));
+        m_tool->SetCtrlWnd(&m_control);
+        dncodDoc* first = Wrap(ExamplesFolder() / "bracket.kvlprt");
+        dncodDoc* second = Wrap(ExamplesFolder() / "bracket-v2.kvlprt");
+        ASSERT_TRUE(first && second);
+        m_run = m_tool->CreateComparison(first, second);
+        m_run->CompareProperties();
+        ASSERT_TRUE(m_run->m_bPropDiffs);
+        m_run->CreateResultDialog();
+        ASSERT_TRUE(m_run->ShowPropertyResults());
+        m_dialog = m_run->GetResultDialog();
+        ASSERT_NE(m_dialog, nullptr);
+    }
+    void TearDown() override {
+        if (m_tool) {
+            m_tool->EndRun(false);
+            m_tool->Terminate();
+        }
+        m_control.DestroyWindow();
+        RepEnd();
+        DocsDiffBench::TearDown();
+    }
+    dncodDoc* Wrap(const std::filesystem::path& path) {
+        LONG errors = 0, warnings = 0;
+        kv::ComPtr<IModelDoc2> doc;
+        m_host->OpenDocument(kv::testing::Text(path.wstring()), 1, 1, kv::testing::Text(L""), &errors,
+                             &warnings, doc.GetAddressOf());
+        // The application takes over the reference the open handed out.
+        return doc ? dncodDoc::FromWrapper(m_tool->FindOrCreateDoc(doc.Detach())) : nullptr;
+    }
+
+    std::filesystem::path m_repository;
+    CWnd m_control;
+    dncodApp* m_tool = nullptr;
+    dncodComparison* m_run = nullptr;
+    dncodResultDlg* m_dialog = nullptr;
+};
+
+TEST_F(ResultDialogBench, APropertiesOnlyRunShowsOneTabAndClosesWithItsConsent) {
+    ASSERT_EQ(m_dialog->GetPages().size(), 1u);
+    EXPECT_EQ(m_dialog->GetTabImage(0), dncodResultDlg::kImageProperties);
+    ASSERT_NE(m_dialog->GetPropertiesPage(), nullptr);
+    EXPECT_GT(m_dialog->GetPropertiesPage()->m_wndList.GetItemCount(), 0);
+    // Escape on the hidden dialog does nothing.
+    m_dialog->ShowWindow(SW_HIDE);
+    m_dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_NE(m_dialog->GetPropertiesPage(), nullptr);
+    EXPECT_EQ(m_dialog->SendMessage(WM_COMMAND, dncod::kCmdMayDiscard, 0), TRUE);
+    EXPECT_EQ(m_dialog->GetPropertiesPage(), nullptr);
+    EXPECT_EQ(m_dialog->m_wndTab.GetItemCount(), 0);
+    EXPECT_EQ(m_dialog->SendMessage(WM_COMMAND, dncod::kCmdMayDiscard, 0), TRUE);
+}
+
+TEST_F(ResultDialogBench, ACancelledReportNameWritesAndRecordsNothing) {
+    ASSERT_NE(m_dialog->m_pCompareCmd, nullptr);
+    const CString recorded = m_dialog->m_pCompareCmd->GetText();
+    {
+        kv::ui::ScopedScript script;
+        script.dialog(dncodReportNameDlg::kTemplateId).set(400, L"docs").click(IDCANCEL);
+        m_dialog->SendMessage(WM_COMMAND, dncodResultDlg::kCmdReport, 0);
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_repository))
+        ADD_FAILURE() << entry.path();
+    EXPECT_EQ(m_dialog->m_pCompareCmd->GetText(), recorded);
+}
+
+TEST_F(ResultDialogBench, TheReportShowsThePropertyTableAndIsRecorded) {
+    {
+        kv::ui::ScopedScript script;
+        script.dialog(dncodReportNameDlg::kTemplateId).set(400, L"docs").click(IDOK);
+        m_dialog->SendMessage(WM_COMMAND, dncodResultDlg::kCmdReport, 0);
+    }
+    const std::filesystem::path page = m_repository / "docs" / "dnReport" / "details.htm";
+    ASSERT_TRUE(std::filesystem::exists(page)) << page;
+    const std::string text = ReportText(page);
+    // Each row: the property, then the two documents' values, each in a cell of its own.
+    const std::string cell = "</font></td><td><font[^>]*>\\s*";
+    EXPECT_TRUE(std::regex_search(text, std::regex(">\\s*BR-100" + cell + "BR-100-B</font></td></tr>")))
+        << text;
+    EXPECT_TRUE(
+        std::regex_search(text, std::regex(">\\s*Bracket" + cell + "Bracket, version B</font></td></tr>")))
+        << text;
+    EXPECT_EQ(m_dialog->m_pCompareCmd->m_strReportPath, CString((m_repository / "docs").wstring().c_str()));
 }
 
 } // namespace
