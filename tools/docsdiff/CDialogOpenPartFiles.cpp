@@ -426,10 +426,6 @@ void CDialogOpenPartFiles::OnOK() {
 void CDialogOpenPartFiles::RunComparison() {
     if (!UpdateData(TRUE) || !g_pCODApp)
         return;
-    if (!m_bVersionsMode) {
-        m_pDoc1 = ChosenDocument(0);
-        m_pDoc2 = ChosenDocument(1);
-    }
     int code = dncod::kCodeNone;
     if (m_strTitle1.IsEmpty() || (!m_bVersionsMode && m_strTitle2.IsEmpty()))
         code = dncod::kCodeTitleEmpty;
@@ -540,6 +536,12 @@ BOOL CDialogOpenPartFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT code = HIWORD(wParam);
     if ((id == kListDoc1 || id == kListDoc2) && code == CBN_SELCHANGE) {
         OnSelectDocument(id == kListDoc1 ? 0 : 1);
+        return TRUE;
+    }
+    if ((id == kListDoc1 || id == kListDoc2) && code == CBN_EDITCHANGE) {
+        // A typed text names no open document.
+        (id == kListDoc1 ? m_pDoc1 : m_pDoc2) = nullptr;
+        UpdateControls();
         return TRUE;
     }
     if (code != BN_CLICKED)

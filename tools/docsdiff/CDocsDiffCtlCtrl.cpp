@@ -96,12 +96,13 @@ VARIANT_BOOL CDocsDiffCtlCtrl::StartTools(long type) {
         return VARIANT_FALSE;
     }
     g_pCODApp->EndRun(true);
+    // The tools of an earlier dialog end with it, before this start marks the tool running.
+    DestroyOpenDialog();
     dnkvAdminInterface* admin = g_pCODApp->GetAdminInterface();
     if (admin && g_pCODApp->GetHostApp()) {
         admin->SkipPlayBack(dncod::kToolId, g_pCODApp->GetHostApp());
         admin->SetToolRunning(dncod::kToolId);
     }
-    DestroyOpenDialog();
     m_pOpenDlg = new CDialogOpenPartFiles(this, type);
     g_pCODApp->SetOpenDlg(m_pOpenDlg);
     m_bShowingResults = false;

@@ -16,6 +16,11 @@ constexpr long kGeometryToolId = 2;
 
 } // namespace
 
+void HoldAdmin(CKvApp* app) {
+    if (dnkvAdminInterface* admin = app ? app->GetAdminInterface() : nullptr)
+        admin->ExternalAddRef();
+}
+
 void StartFeatureAndGeometryTools(CWnd* control) {
     IKelvane* host = g_pCODApp->GetHostApp();
     dncodContextScope ours(g_pCODApp->GetContext());
@@ -26,7 +31,9 @@ void StartFeatureAndGeometryTools(CWnd* control) {
     } else if (host) {
         g_pFDFApp = new dnfdfApp();
         host->AddRef();
-        if (g_pFDFApp->Init(host)) {
+        const bool started = g_pFDFApp->Init(host);
+        HoldAdmin(g_pFDFApp);
+        if (started) {
             g_pFDFApp->SetParentWnd(control);
             if (dnkvAdminInterface* admin = g_pFDFApp->GetAdminInterface())
                 admin->SkipPlayBack(kFeatureToolId, host);
@@ -40,7 +47,9 @@ void StartFeatureAndGeometryTools(CWnd* control) {
         host->AddRef();
         auto* geometry = new CAddInApp(host);
         m_pTheApp = geometry;
-        if (geometry->Start()) {
+        const bool started = geometry->Start();
+        HoldAdmin(geometry);
+        if (started) {
             geometry->SetParentWnd(control);
             if (dnkvAdminInterface* admin = geometry->GetDNAdmin())
                 admin->SkipPlayBack(kGeometryToolId, host);

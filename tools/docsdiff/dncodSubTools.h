@@ -5,6 +5,7 @@
 
 #include "platform/mfc/Afx.h"
 
+class CKvApp;
 class CKvModelDoc;
 class CWnd;
 
@@ -13,6 +14,9 @@ namespace dncod {
 /// Makes (or rebinds to `control`) the three tools' applications.
 void StartSubTools(CWnd* control);
 void EndSubTools();
+/// The tool application `app` holds the shared admin object from its start and gives a reference
+/// back when it ends: it gets one, so that its end leaves the object to the others.
+void HoldAdmin(CKvApp* app);
 /// The feature and geometry tools' share of StartSubTools and EndSubTools.
 void StartFeatureAndGeometryTools(CWnd* control);
 void EndFeatureAndGeometryTools();

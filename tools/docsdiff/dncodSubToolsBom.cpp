@@ -25,7 +25,9 @@ void StartSubTools(CWnd* control) {
     } else if (host) {
         g_pBOMApp = new CdnCompBOMsApp(nullptr);
         host->AddRef();
-        if (g_pBOMApp->Init(host)) {
+        const bool started = g_pBOMApp->Init(host);
+        HoldAdmin(g_pBOMApp);
+        if (started) {
             g_pBOMApp->SetParentWnd(control);
             if (dnkvAdminInterface* admin = g_pBOMApp->GetAdminInterface())
                 admin->SkipPlayBack(dnbom::kToolId, host);
