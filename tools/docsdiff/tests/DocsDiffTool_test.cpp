@@ -1,6 +1,7 @@
 // The Compare Documents tool as the loader runs it: the control made by its ProgID in a pane,
 // connected to the host and started; the open-documents dialog, the combined run with its checks,
-// the macro line of a run and the tool document of a document closed under a live comparison.
+// the macro line of a run, the tool document of a document closed under a live comparison and
+// the vault versions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "host/app/VaultFake.h"
 #include "host/model/Application.h"
 #include "journal/JournalManager.h"
 #include "platform/base/Utf.h"
@@ -23,6 +25,7 @@
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/win32/FileSystem.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 #include "tools/docsdiff/CDialogOpenPartFiles.h"
@@ -31,6 +34,7 @@
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
+#include "tools/docsdiff/dncodVaultClient.h"
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 
 namespace docsdiff_tool_test {
@@ -482,6 +486,90 @@ TEST_F(DocsDiffTool, ClosingACompardDocumentWhileResultsShowLeavesItsToolDocumen
     ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(dncod::kCmdEndTool, 0), 0);
     EXPECT_EQ(g_pCODApp->GetComparison(), nullptr);
     EXPECT_FALSE(Blocked(first.Get()));
+}
+
+} // namespace
+} // namespace docsdiff_tool_test
+
+namespace docsdiff_tool_test {
+namespace {
+
+/// A vault holding gear.kvlprt (three versions, a label on the second) and one.kvlprt (one
+/// version), below `folder`/vault.
+class DocsDiffVault : public DocsDiffTool {
+public:
+    void SetUp() override {
+        DocsDiffTool::SetUp();
+        store_ = (folder_ / "store.txt").wstring();
+        fs::create_directories(folder_ / "vault");
+        gear_ = (folder_ / "vault" / "gear.kvlprt").wstring();
+        one_ = (folder_ / "vault" / "one.kvlprt").wstring();
+        const std::wstring content = Example(L"bracket.kvlprt").wstring();
+        ASSERT_TRUE(kv::host::vault::AddVault(store_, L"Main", (folder_ / "vault").wstring()));
+        ASSERT_TRUE(kv::host::vault::AddVersion(store_, {one_, 1, L"made", {}, content}));
+        ASSERT_TRUE(kv::host::vault::AddVersion(store_, {gear_, 1, L"made", {}, content}));
+        ASSERT_TRUE(kv::host::vault::AddVersion(store_, {gear_, 2, L"holes", {L"../x"}, content}));
+        ASSERT_TRUE(kv::host::vault::AddVersion(store_, {gear_, 3, L"fillets", {}, content}));
+        ASSERT_TRUE(kv::host::vault::Install(store_));
+    }
+    void TearDown() override {
+        kv::host::vault::Remove();
+        DocsDiffTool::TearDown();
+    }
+
+    std::wstring store_, gear_, one_;
+};
+
+TEST_F(DocsDiffVault, VersionsAreListedLastReadFirstAndCopiedIntoThePrivateFolderOnly) {
+    dncodVaultClient client;
+    ASSERT_EQ(client.Connect(), 1);
+    EXPECT_EQ(client.EnsureLoggedIn((folder_ / "elsewhere.kvlprt").wstring().c_str()), 0)
+        << "outside every vault";
+    ASSERT_EQ(client.EnsureLoggedIn(gear_.c_str()), 1);
+    EXPECT_EQ(client.GetVaultName(), L"Main");
+
+    const std::wstring first = ToolText(dncod::kIdsFirstVersion);
+    struct Case {
+        std::wstring path;
+        std::vector<std::wstring> entries;
+    };
+    for (const Case& c : std::vector<Case>{{one_, {L"1. " + first}},
+                                           {gear_, {L"3. fillets", L"../x", L"2. holes", L"1. " + first}},
+                                           {(folder_ / "vault" / "none.kvlprt").wstring(), {}}}) {
+        std::vector<std::wstring> entries;
+        for (const CString& entry : client.ListVersions(c.path.c_str()))
+            entries.push_back(entry.GetString());
+        EXPECT_EQ(entries, c.entries) << kv::ToUtf8(c.path);
+    }
+
+    const std::wstring temp = kv::fs::TempFolder();
+    CString byNumber, byLabel;
+    ASSERT_EQ(client.GetVersionByNumber(gear_.c_str(), 3, byNumber), 1);
+    EXPECT_EQ(std::wstring(byNumber.GetString()), temp + L"gear_3.kvlprt");
+    ASSERT_EQ(client.GetVersionByLabel(gear_.c_str(), L"../x", byLabel), 1);
+    EXPECT_EQ(std::wstring(byLabel.GetString()), temp + L"gear_x.kvlprt") << "the label cannot lead out";
+    EXPECT_TRUE(fs::exists(byNumber.GetString()) && fs::exists(byLabel.GetString()));
+    CString none;
+    EXPECT_EQ(client.GetVersionByNumber(gear_.c_str(), 7, none), 0);
+
+    // The end of a run deletes the copies it made, never a file of the user's.
+    const fs::path users = CopyOf(L"bracket.kvlprt", L"users.kvlprt");
+    g_pCODApp->AddTempVersionFile(byNumber);
+    g_pCODApp->AddTempVersionFile(users.wstring().c_str());
+    g_pCODApp->EndRun(true);
+    EXPECT_FALSE(fs::exists(byNumber.GetString()));
+    EXPECT_TRUE(fs::exists(users));
+    EXPECT_TRUE(g_pCODApp->GetTempVersionFiles().empty());
+}
+
+TEST_F(DocsDiffVault, TheVersionControlsShowOnlyWithAServer) {
+    for (bool present : {true, false}) {
+        if (!present)
+            kv::host::vault::Remove();
+        ASSERT_TRUE(Start(0));
+        EXPECT_EQ(bool(::IsWindowVisible(DialogItem(CDialogOpenPartFiles::kCheckVersions))), present);
+        EXPECT_EQ(Dialog()->m_pVault != nullptr, present);
+    }
 }
 
 } // namespace
