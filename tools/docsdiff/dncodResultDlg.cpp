@@ -25,7 +25,6 @@ namespace {
 
 constexpr UINT kDialogResizeFlags = 193;
 constexpr int kTabImages[] = {376, 377, 378, 379};
-constexpr UINT kTabTips[] = {2990, 2991, 2992, 2993};
 constexpr int kTabItemSize = 18;
 
 dncodComparison* DialogRun() {
@@ -152,7 +151,6 @@ void dncodResultDlg::AddTab(CDialog* page, int image, int templateId) {
     }
     page->ShowWindow(SW_HIDE);
     page->EnableWindow(FALSE);
-    (void)kTabTips; // the tab tips are the texts kTabTips[image] once tool tips exist
 }
 
 int dncodResultDlg::AddPage(CDialog* page, int templateId) {
@@ -189,8 +187,46 @@ void dncodResultDlg::BuildJournal() {
     g_pMacroFile->AddObject(m_pCompareCmd.get());
 }
 
+CString dncodResultDlg::GetTabToolTip(int tab) const {
+    constexpr UINT kTabTips[] = {2990, 2991, 2992, 2993};
+    const int image = GetTabImage(tab);
+    if (image < 0 || image >= static_cast<int>(std::size(kTabTips)))
+        return CString();
+    const dnResLoader scope;
+    return dnLoadToolText(kTabTips[image]);
+}
+
+CString dncodResultDlg::ToolTipText(UINT id) {
+    constexpr UINT kCloseText = 8;
+    const dnResLoader scope;
+    switch (id) {
+    case IDCANCEL:
+        return dnLoadToolText(kCloseText);
+    case kDncodHelpCommand:
+    case kCmdShowSelection:
+    case kCmdReport:
+    case kCmdOptions:
+        return dnLoadToolText(id);
+    default:
+        return CString();
+    }
+}
+
 BOOL dncodResultDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->code == TTN_NEEDTEXTW) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        const UINT id = (info->uFlags & TTF_IDISHWND) ? ::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom))
+                                                      : static_cast<UINT>(header->idFrom);
+        const CString text = ToolTipText(id);
+        if (text.IsEmpty())
+            return CResizeDialog::OnNotify(wParam, lParam, result);
+        wcsncpy(info->szText, text.GetString(), std::size(info->szText) - 1);
+        info->szText[std::size(info->szText) - 1] = L'\0';
+        info->lpszText = info->szText;
+        *result = 0;
+        return TRUE;
+    }
     if (header && header->idFrom == static_cast<UINT_PTR>(kTab) && header->code == TCN_SELCHANGE) {
         OnSelChangeTab();
         *result = 0;

@@ -57,6 +57,12 @@ public:
     /// The tab image (page kind) of tab `tab`; -1 for no tab.
     int GetTabImage(int tab) const;
 
+    /// The tool tip of a tool-bar button: the text of the button's command (Close, 2, takes
+    /// text 8); empty for another id.
+    static CString ToolTipText(UINT id);
+    /// The tool tip of tab `tab`: the name of its page's kind; empty for no tab.
+    CString GetTabToolTip(int tab) const;
+
     /// The report command: the report-name dialog, the property report, and each pane's section.
     void OnReport();
     void OnOptions();

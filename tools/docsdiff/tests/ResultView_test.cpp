@@ -7,6 +7,7 @@
 #include "framework/settings/CSettingsKey.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
+#include "platform/gdi/Bitmaps.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
@@ -547,6 +548,17 @@ TEST_F(ResultDialogBench, APropertiesOnlyRunShowsOneTabAndClosesWithItsConsent) 
     EXPECT_EQ(m_dialog->GetTabImage(0), dncodResultDlg::kImageProperties);
     ASSERT_NE(m_dialog->GetPropertiesPage(), nullptr);
     EXPECT_GT(m_dialog->GetPropertiesPage()->m_wndList.GetItemCount(), 0);
+    const dnResLoader scope;
+    EXPECT_EQ(m_dialog->GetTabToolTip(0), dnLoadToolText(2990));
+    EXPECT_EQ(m_dialog->GetTabToolTip(1), CString());
+    // The tool-bar tips: Close (2) reads text 8, the other commands their own texts.
+    for (const auto& [id, text] : {std::pair{2u, 8u}, {9u, 9u}, {424u, 424u}, {446u, 446u}, {1091u, 1091u}}) {
+        NMTTDISPINFOW tip{};
+        tip.hdr = {m_dialog->GetSafeHwnd(), id, TTN_NEEDTEXTW};
+        m_dialog->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+        EXPECT_EQ(CString(tip.lpszText ? tip.lpszText : L""), dnLoadToolText(text)) << id;
+        EXPECT_FALSE(dnLoadToolText(text).IsEmpty());
+    }
     // Escape on the hidden dialog does nothing.
     m_dialog->ShowWindow(SW_HIDE);
     m_dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
@@ -587,6 +599,39 @@ TEST_F(ResultDialogBench, TheReportShowsThePropertyTableAndIsRecorded) {
         std::regex_search(text, std::regex(">\\s*Bracket" + cell + "Bracket, version B</font></td></tr>")))
         << text;
     EXPECT_EQ(m_dialog->m_pCompareCmd->m_strReportPath, CString((m_repository / "docs").wstring().c_str()));
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST_F(ResultViewBench, PicturesAreCachedAtTheirSizeAndDrawnInTheirCells) {
+    ReloadPictures();
+    for (const auto& [id, width] : {std::pair{331, kPictureWidth},
+                                    {327, kPictureWidth},
+                                    {341, kSmallPictureWidth},
+                                    {319, kSmallPictureWidth}}) {
+        BITMAP info{};
+        ASSERT_NE(GetCachedPicture(id), nullptr) << id;
+        GetObjectW(GetCachedPicture(id), sizeof(info), &info);
+        EXPECT_EQ(info.bmWidth, width) << id;
+        EXPECT_EQ(info.bmHeight, kPictureHeight) << id;
+    }
+    EXPECT_EQ(GetCachedPicture(1), nullptr);
+    // Picture 331 is a dashed black line across the middle of a white field.
+    m_list.SetExtendedStyle(LVS_EX_SUBITEMIMAGES);
+    dnNode node;
+    node.InsertListRow(&m_list, L"Line style", 331, -1, L"", 0);
+    m_list.UpdateWindow();
+    CRect row;
+    m_list.GetItemRect(0, &row, LVIR_BOUNDS);
+    CClientDC dc(&m_list);
+    EXPECT_EQ(dc.GetPixel(200 + 10, row.top + 2 + 8), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(200 + 10, row.top + 2 + 2), RGB(255, 255, 255));
+    ClearPictures();
+    EXPECT_EQ(GetCachedPicture(331), nullptr);
 }
 
 } // namespace
