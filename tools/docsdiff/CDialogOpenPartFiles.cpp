@@ -212,6 +212,24 @@ void CDialogOpenPartFiles::SetStatuses(int side, const dncodDoc* doc) {
 }
 
 void CDialogOpenPartFiles::UpdateControls() {
+    // A chosen comparison the documents do not allow is told once per dialog, all in one message.
+    CString due;
+    auto warn = [&due](bool chosen, const int* statuses, bool& warned, UINT name) {
+        if (!chosen || warned || (statuses[0] != kNotAllowed && statuses[1] != kNotAllowed))
+            return;
+        warned = true;
+        due += L"\n\t" + dnLoadToolText(name);
+    };
+    warn(m_bCompareFeats, m_nFeatStatus, m_bWarnedFeatures, 12);
+    warn(m_bCompareGeom, m_nGeomStatus, m_bWarnedGeometry, 13);
+    warn(m_bCompareBoms, m_nBomStatus, m_bWarnedBoms, 14);
+    if (!due.IsEmpty()) {
+        CString text = dnLoadToolText(183);
+        const int at = text.Find(L"%s");
+        text = at < 0 ? text + due : text.Left(at) + due + text.Mid(at + 2);
+        ::MessageBoxW(GetSafeHwnd(), text.GetString(), dnLoadToolText(dncod::kIdsCaptionWarning).GetString(),
+                      MB_OK | MB_ICONWARNING);
+    }
     auto enable = [this](int id, bool on) {
         if (CWnd* item = GetDlgItem(id))
             item->EnableWindow(on ? TRUE : FALSE);
@@ -256,6 +274,11 @@ void CDialogOpenPartFiles::OnSelectDocument(int side) {
     (side == 0 ? m_strTitle1 : m_strTitle2) = wrapper ? wrapper->GetTitle() : CString();
     (side == 0 ? m_strPath1 : m_strPath2) = wrapper ? wrapper->GetPathName() : CString();
     (side == 0 ? m_strConfig1 : m_strConfig2) = wrapper ? wrapper->GetActiveConfigurationName() : CString();
+    if (wrapper && !m_nBomStatus[side]) {
+        auto* boms = static_cast<CComboBox*>(GetDlgItem(side == 0 ? kListBom1 : kListBom2));
+        auto* criteria = static_cast<CComboBox*>(GetDlgItem(kListBomChoice));
+        m_nBomStatus[side] = dncod::ChooseBomDocument(side, wrapper, boms, criteria, m_bCompareBoms != 0);
+    }
     if (side == 0 && m_pVault && wrapper && !m_strPath1.IsEmpty()) {
         const bool inVault =
             m_pVault->EnsureLoggedIn(m_strPath1) != 0 && m_pVault->ListVersions(m_strPath1).size() >= 2;
@@ -451,8 +474,6 @@ void CDialogOpenPartFiles::RunComparison() {
         dnResLoader resources;
         comparison = g_pCODApp->CreateComparison(m_pDoc1, m_pDoc2);
     }
-    SetStatuses(0, m_pDoc1);
-    SetStatuses(1, m_pDoc2);
     const bool propsAllowed = !m_nPropStatus[0] && !m_nPropStatus[1];
     const bool featsAllowed = !m_nFeatStatus[0] && !m_nFeatStatus[1];
     const bool bomsAllowed = !m_nBomStatus[0] && !m_nBomStatus[1];
@@ -536,6 +557,15 @@ BOOL CDialogOpenPartFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT code = HIWORD(wParam);
     if ((id == kListDoc1 || id == kListDoc2) && code == CBN_SELCHANGE) {
         OnSelectDocument(id == kListDoc1 ? 0 : 1);
+        return TRUE;
+    }
+    if ((id == kListBom1 || id == kListBom2) && code == CBN_SELCHANGE) {
+        const int side = id == kListBom1 ? 0 : 1;
+        dncodDoc* doc = side == 0 ? m_pDoc1 : m_pDoc2;
+        CString name;
+        GetDlgItem(id)->GetWindowText(name);
+        dncod::ChooseBom(side, doc ? doc->GetModelDoc() : nullptr, name,
+                         static_cast<CComboBox*>(GetDlgItem(kListBomChoice)), m_bCompareBoms != 0);
         return TRUE;
     }
     if ((id == kListDoc1 || id == kListDoc2) && code == CBN_EDITCHANGE) {

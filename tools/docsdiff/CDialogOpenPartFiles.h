@@ -82,6 +82,10 @@ public:
     long m_nOpenOptions1 = 0;
     long m_nOpenOptions2 = 0;
     bool m_bSameFile = false;
+    /// A comparison that the chosen documents do not allow was told about (once per dialog).
+    bool m_bWarnedFeatures = false;
+    bool m_bWarnedGeometry = false;
+    bool m_bWarnedBoms = false;
     /// OK is being processed (Escape leaves the dialog open meanwhile).
     bool m_bBusy = false;
     /// The vault client; null when none could be started.

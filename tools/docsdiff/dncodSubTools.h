@@ -5,6 +5,7 @@
 
 #include "platform/mfc/Afx.h"
 
+class CComboBox;
 class CKvApp;
 class CKvModelDoc;
 class CWnd;
@@ -37,6 +38,12 @@ struct SubToolRun {
 bool RunFeatures(const SubToolRun& run, bool& identical);
 /// Compare Geometry: true when it ran without error.
 bool RunGeometry(const SubToolRun& run);
+/// Compare BOMs takes `doc` as the reference (side 0) or compared document, lists its BOMs in
+/// `boms` and chooses the one shown there, filling `criteria` once both sides have one. 0 when the
+/// document can take part, else Compare BOMs' code (6 a part, 17 no BOM).
+int ChooseBomDocument(int side, CKvModelDoc* doc, CComboBox* boms, CComboBox* criteria, bool chosen);
+/// Chooses the BOM named `name` for the side, filling `criteria` once both sides have one.
+int ChooseBom(int side, CKvModelDoc* doc, const CString& name, CComboBox* criteria, bool chosen);
 /// Compare BOMs with the failed-rows `criterion`: true when it ran without error; false also
 /// without the tool.
 bool RunBoms(const CString& criterion);

@@ -1,5 +1,7 @@
 // Compare BOMs' share of the sub-tools, apart: its result codes share their names with Compare
 // Features' own.
+#include "framework/docs/CKvModelDoc.h"
+#include "platform/mfc/window/CComboBox.h"
 #include "tools/bomdiff/CSelectionsDlg.h"
 #include "tools/bomdiff/CdnCompBOMsApp.h"
 #include "tools/docsdiff/dncodApp.h"
@@ -53,6 +55,37 @@ void EndSubTools() {
         g_pBOMApp->OnAppDestroyNotify();
         g_pBOMApp = nullptr;
     }
+}
+
+namespace {
+
+/// Compare BOMs' own wrapper of the host document `doc` wraps.
+CKvModelDoc* BomWrapper(CKvModelDoc* doc) {
+    return doc && g_pBOMApp ? g_pBOMApp->FindDoc(doc->GetModelDoc()) : nullptr;
+}
+
+} // namespace
+
+int ChooseBom(int side, CKvModelDoc* doc, const CString& name, CComboBox* criteria, bool chosen) {
+    if (!g_pCODApp || !g_pBOMApp || !g_pBOMApp->GetSelectionsDlg())
+        return dnErrNotInitialised;
+    dncodContextScope tool(g_pCODApp->m_bomContext);
+    return g_pBOMApp->GetSelectionsDlg()->SelChangeBOM(name, side == 0, criteria, chosen, BomWrapper(doc));
+}
+
+int ChooseBomDocument(int side, CKvModelDoc* doc, CComboBox* boms, CComboBox* criteria, bool chosen) {
+    if (!g_pCODApp || !g_pBOMApp || !g_pBOMApp->GetSelectionsDlg())
+        return dnErrNotInitialised;
+    int status = dnErrNone;
+    {
+        dncodContextScope tool(g_pCODApp->m_bomContext);
+        status = g_pBOMApp->GetSelectionsDlg()->SelChangeDoc(boms, side == 0, chosen, BomWrapper(doc));
+    }
+    CString name;
+    if (boms)
+        boms->GetWindowText(name);
+    ChooseBom(side, doc, name, criteria, chosen);
+    return status;
 }
 
 bool RunBoms(const CString& criterion) {
