@@ -27,13 +27,15 @@ std::map<int, HBITMAP>& Pictures() {
 }
 
 void Fill(CDC* dc, const CRect& rect, COLORREF colour) {
-    CBrush brush(colour);
-    dc->FillRect(&rect, &brush);
+    dc->FillSolidRect(&rect, colour);
 }
 
+/// A one-pixel frame: the four edges as thin filled strips.
 void Frame(CDC* dc, const CRect& rect, COLORREF colour) {
-    CBrush brush(colour);
-    dc->FrameRect(&rect, &brush);
+    dc->FillSolidRect(rect.left, rect.top, rect.Width(), 1, colour);
+    dc->FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, colour);
+    dc->FillSolidRect(rect.left, rect.top, 1, rect.Height(), colour);
+    dc->FillSolidRect(rect.right - 1, rect.top, 1, rect.Height(), colour);
 }
 
 UINT Alignment(int format) {
