@@ -133,6 +133,8 @@ public:
     /// Closes the documents that carry a path text and deletes those that are copies this
     /// process made. Answers 0.
     int CloseTemporaryDocs();
+    /// Closes the document of each path in the host and deletes the files this process made.
+    void CloseCopies(const std::vector<CString>& paths);
     /// The file's size in KiB (rounded down), 0 when it cannot be read.
     static long long GetFileSizeKB(const CString& path);
     /// Hands the drive and folder of `path` to the host as its working folder.
@@ -183,3 +185,6 @@ private:
     CBitmap m_largeToolbarBitmap;
     long m_toolbarId = 0;
 };
+
+/// `text` as a part of a file name: without separators, dots and the characters names may not hold.
+CString WithoutNameSeparators(CString text);

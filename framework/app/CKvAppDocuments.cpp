@@ -64,12 +64,6 @@ bool ReadOnly(IModelDoc2* doc) {
 }
 
 /// Removes from `text` every character that may not stand in a copy's file name.
-CString WithoutNameSeparators(CString text) {
-    for (wchar_t c : std::wstring(L"\\/[]:|<>+;=.?\""))
-        text.Remove(c);
-    return text;
-}
-
 /// The canonical form of an existing path, else the path as given.
 std::wstring Canonical(const CString& path) {
     std::error_code ec;
@@ -78,6 +72,12 @@ std::wstring Canonical(const CString& path) {
 }
 
 } // namespace
+
+CString WithoutNameSeparators(CString text) {
+    for (wchar_t c : std::wstring(L"\\/[]:|<>+;=.?\""))
+        text.Remove(c);
+    return text;
+}
 
 CKvModelDoc* CKvApp::OpenDocument(const CString& path, int& errors, int& status,
                                   const CString& configuration) {
@@ -270,6 +270,11 @@ int CKvApp::CloseTemporaryDocs() {
     for (CKvModelDoc* doc : m_docs)
         if (doc->HasPathName())
             paths.push_back(doc->GetPathName());
+    CloseCopies(paths);
+    return 0;
+}
+
+void CKvApp::CloseCopies(const std::vector<CString>& paths) {
     for (const CString& hostPath : paths) {
         if (m_host)
             m_host->CloseDocument(HostText(hostPath));
@@ -278,7 +283,6 @@ int CKvApp::CloseTemporaryDocs() {
         if (kv::fs::WasCreatedByThisProcess(canonical))
             kv::fs::DeleteCreatedPath(canonical);
     }
-    return 0;
 }
 
 long long CKvApp::GetFileSizeKB(const CString& path) {

@@ -76,6 +76,21 @@ void CResize::SetControl(int controlId, const float factors[4]) {
     }
 }
 
+bool CResize::SetControlRect(HWND window, const RECT& rect) {
+    for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
+        CItem* item = m_items[i];
+        if (item->window->GetSafeHwnd() != window)
+            continue;
+        // The layout rectangles are unscrolled: the last layout's scroll offset is added back.
+        item->rect[0] = static_cast<float>(rect.left + m_origin.x);
+        item->rect[1] = static_cast<float>(rect.top + m_origin.y);
+        item->rect[2] = static_cast<float>(rect.right + m_origin.x);
+        item->rect[3] = static_cast<float>(rect.bottom + m_origin.y);
+        return true;
+    }
+    return false;
+}
+
 void CResize::Initialize() {
     m_parent->GetClientRect(&m_layout);
     if (!(m_flags & RSZ_NOMINSIZE)) {

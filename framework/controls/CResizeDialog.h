@@ -40,6 +40,10 @@ public:
     /// Lays out every control for the parent's client size and the scroll offset.
     void Resize(const POINT* scrollOffset);
     void GetMinMaxInfo(MINMAXINFO* info);
+    /// Remembers `rect` (the parent's client coordinates) as the layout rectangle of the
+    /// registered control `window`, after the control was moved by other means; false when it
+    /// is not registered.
+    bool SetControlRect(HWND window, const RECT& rect);
 
 protected:
     CPoint m_origin{0, 0};

@@ -115,6 +115,28 @@ bool CKvGraphicsView::SetViewTransform(const double orientation[16], double scal
     return ok;
 }
 
+bool CKvGraphicsView::SetViewOrientation(const double orientation[16]) {
+    if (!m_view || !orientation)
+        return false;
+    VARIANT rotation = MakeDoubles(orientation, 16);
+    const bool ok = SUCCEEDED(m_view->put_Orientation(rotation));
+    VariantClear(&rotation);
+    return ok;
+}
+
+bool CKvGraphicsView::SetViewScale(double scale) {
+    return m_view && SUCCEEDED(m_view->put_Scale(scale));
+}
+
+bool CKvGraphicsView::SetViewTranslation(const double translation[3]) {
+    if (!m_view || !translation)
+        return false;
+    VARIANT shift = MakeDoubles(translation, 3);
+    const bool ok = SUCCEEDED(m_view->put_Translation(shift));
+    VariantClear(&shift);
+    return ok;
+}
+
 bool CKvGraphicsView::SetFrameState(int state) {
     return m_view && SUCCEEDED(m_view->put_FrameState(state));
 }

@@ -41,6 +41,10 @@ public:
     bool GetViewTransform(double orientation[16], double& scale, double translation[3]) const;
     /// Writes orientation, scale and translation back in that order; false when any is refused.
     bool SetViewTransform(const double orientation[16], double scale, const double translation[3]);
+    /// Writes one part of the transform alone; false when refused.
+    bool SetViewOrientation(const double orientation[16]);
+    bool SetViewScale(double scale);
+    bool SetViewTranslation(const double translation[3]);
     /// Sets the window state (0 normal, 1 maximised, 2 minimised); true when the host accepts.
     bool SetFrameState(int state);
     void MinimizeFrame() { SetFrameState(2); }

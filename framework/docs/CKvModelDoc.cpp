@@ -119,6 +119,13 @@ void CKvModelDoc::AttachToApp(CKvApp* app) {
     m_app = app;
 }
 
+CString CKvModelDoc::GetRecordedPath() const {
+    if (HasPathName())
+        return m_pathText;
+    const CString path = GetPathName();
+    return path.IsEmpty() ? GetTitle() : path;
+}
+
 CKvGraphicsView* CKvModelDoc::CreateView() {
     return new CKvGraphicsView;
 }

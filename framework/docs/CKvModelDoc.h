@@ -189,6 +189,9 @@ public:
     /// empty unless stored. Document lookups prefer it to the host path when it is set.
     bool HasPathName() const { return !m_pathText.IsEmpty(); }
     CString GetPathText() const { return m_pathText; }
+    /// The document as a recorded macro names it: the path it stands for, else its path, else its
+    /// title.
+    CString GetRecordedPath() const;
     void SetPathText(const CString& path) { m_pathText = path; }
     /// The tool's own record of this document (not owned); null unless the tool set one.
     void* GetToolData() const { return m_toolData; }

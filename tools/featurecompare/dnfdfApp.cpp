@@ -4,16 +4,14 @@
 
 #include "featurewrappers/modParamLabelMaps.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/app/dnResultTaskPane.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IModelView.h"
-#include "host/api/ITaskPaneView.h"
 #include "journal/JournalManager.h"
-#include "platform/com/ComPtr.h"
-#include "platform/com/ConnectionPoint.h"
-#include "platform/mfc/COleDispatchDriver.h"
 #include "platform/mfc/window/Menu.h"
 #include "platform/win32/FileSystem.h"
+#include "tools/featurecompare/CFeatureCompareCtlCtrl.h"
 #include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfKvDoc.h"
@@ -21,55 +19,6 @@
 #include "tools/featurecompare/dnfdfkvMsgMap.h"
 
 dnfdfApp* g_pFDFApp = nullptr;
-
-/// Listens to the end event of the control the application hosts in its own pane.
-class dnVoziRadoEventSink : public CCmdTarget {
-public:
-    explicit dnVoziRadoEventSink(IUnknown* control) {
-        EnableAutomation();
-        if (!control)
-            return;
-        m_control = control;
-        m_control->AddRef();
-        AfxConnectionAdvise(m_control, kEvents, GetIDispatch(FALSE), TRUE, &m_cookie);
-    }
-    ~dnVoziRadoEventSink() override {
-        if (m_control)
-            m_control->Release();
-    }
-    /// Disconnects and drops the application's reference.
-    void Delete() {
-        if (m_control) {
-            IUnknown* control = m_control;
-            m_control = nullptr;
-            if (m_cookie)
-                AfxConnectionUnadvise(control, kEvents, GetIDispatch(FALSE), TRUE, m_cookie);
-            control->Release();
-        }
-        InternalRelease();
-    }
-    void EndVoziRado() {
-        // The pane goes while the control still fires this event: keep it alive until we return.
-        kv::ComPtr<IUnknown> firing(m_control);
-        if (g_pFDFApp)
-            g_pFDFApp->DeleteTaskPaneViewForResultDlg();
-    }
-    IUnknown* GetInterfaceHook(const void* iid) override {
-        return *static_cast<const IID*>(iid) == kEvents ? GetIDispatch(FALSE) : nullptr;
-    }
-    DECLARE_DISPATCH_MAP()
-
-    static constexpr IID kEvents = {
-        0x61D8E354, 0x8280, 0x43DF, {0x8C, 0x5C, 0x76, 0x3F, 0xAB, 0xCA, 0xB0, 0x0D}};
-
-private:
-    IUnknown* m_control = nullptr;
-    DWORD m_cookie = 0;
-};
-
-BEGIN_DISPATCH_MAP(dnVoziRadoEventSink, CCmdTarget)
-DISP_FUNCTION_ID(dnVoziRadoEventSink, "EndVoziRado", 1, EndVoziRado, VT_EMPTY, VTS_NONE)
-END_DISPATCH_MAP()
 
 bool dnfdfFrame::AddDefaultMenus(bool flag) {
     CString anchor, menuName, item, hint;
@@ -315,69 +264,26 @@ void dnfdfApp::MinOtherThanDiffWindows() {
 }
 
 void dnfdfApp::CreateTaskPaneViewForResultDlg() {
-    IKelvane* host = GetHostApp();
-    if (!host || m_pane)
+    if (m_resultPane.IsOpen())
         return;
-    const std::wstring temp = kv::fs::TempFolder();
-    CString folder = CString(temp.c_str()) + L"VADedizoziz2016";
-    if (GetFileAttributesW(folder.GetString()) == INVALID_FILE_ATTRIBUTES &&
-        !CreateDirectoryW(folder.GetString(), nullptr))
-        folder = CString(temp.c_str());
-    if (folder.Right(1) != L"/")
-        folder += L"/";
-    const CString bitmap = folder + L"FeatDif_tab.bmp";
     CString tooltip;
     {
         dnResLoader resources;
         tooltip.LoadString(kFdfIdsReportTitle);
     }
-    LONG prepared = 0;
-    host->PrepareTaskPane(30, -1, &prepared);
-    BSTR bitmapText = SysAllocString(bitmap.GetString());
-    BSTR tooltipText = SysAllocString(tooltip.GetString());
-    HRESULT created = host->CreateTaskPaneView(bitmapText, tooltipText, &m_pane);
-    SysFreeString(bitmapText);
-    SysFreeString(tooltipText);
-    if (FAILED(created) || !m_pane) {
-        m_pane = nullptr;
-        return;
-    }
-    BSTR progId = SysAllocString(kFdfControlProgId);
-    BSTR license = SysAllocString(L"");
-    kv::ComPtr<IUnknown> control;
-    m_pane->AddControl(progId, license, control.GetAddressOf());
-    SysFreeString(progId);
-    SysFreeString(license);
-    kv::ComPtr<IDispatch> dispatch;
-    if (!control || FAILED(control.As(dispatch)))
-        return;
-    m_paneControl = new COleDispatchDriver(dispatch.Detach(), TRUE);
-    m_paneSink = new dnVoziRadoEventSink(control.Get());
-    IUnknown* hostUnknown = nullptr;
-    host->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&hostUnknown));
-    BOOL connected = FALSE;
-    m_paneControl->InvokeHelper(1, DISPATCH_METHOD, VT_BOOL, &connected, VTS_UNKNOWN, hostUnknown);
-    if (hostUnknown)
-        hostUnknown->Release();
+    m_resultPane.Create(GetHostApp(), L"FeatDif_tab.bmp", tooltip, kFdfControlProgId,
+                        DIID__DFeatureCompareCtlEvents, [] {
+                            if (g_pFDFApp)
+                                g_pFDFApp->DeleteTaskPaneViewForResultDlg();
+                        });
 }
 
 void dnfdfApp::DeleteTaskPaneViewForResultDlg() {
-    if (!m_pane && !m_paneControl && !m_paneSink)
+    if (!m_resultPane.IsHeld())
         return;
     if (dnkvAdminInterface* admin = GetAdminInterface(); admin && GetHostApp()) {
         admin->UnSkipPlayBack(kFdfToolId, GetHostApp());
         admin->ReSetToolRunning(kFdfToolId);
     }
-    delete m_paneControl;
-    m_paneControl = nullptr;
-    if (m_paneSink) {
-        dnVoziRadoEventSink* sink = m_paneSink;
-        m_paneSink = nullptr;
-        sink->Delete();
-    }
-    if (ITaskPaneView* pane = m_pane) {
-        m_pane = nullptr;
-        pane->DeleteView();
-        pane->Release();
-    }
+    m_resultPane.Delete();
 }

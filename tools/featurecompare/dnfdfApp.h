@@ -4,22 +4,20 @@
 #pragma once
 
 #include "framework/app/CKvApp.h"
+#include "framework/app/dnResultTaskPane.h"
 #include "framework/app/dnViewNameMap.h"
 #include "framework/app/dnfckvFrame.h"
 #include "framework/controls/dnUnits.h"
 #include "platform/base/Export.h"
 
 class CWnd;
-class COleDispatchDriver;
 class JournalManager;
 class dnfdfDiffSet;
 class dnfdfDoc;
 class dnfdfKvSettings;
 class dnfdfKvCommonSettings;
 class dnfdfkvMsgMap;
-class dnVoziRadoEventSink;
 class CFeatureCompareCtlCtrl;
-struct ITaskPaneView;
 
 /// The tool's host-menu frame.
 class KV_EXPORT_CLASS dnfdfFrame : public dnfckvFrame {
@@ -88,7 +86,7 @@ public:
     void CreateTaskPaneViewForResultDlg();
     void DeleteTaskPaneViewForResultDlg();
     /// True while the application hosts its own pane.
-    bool HasResultTaskPane() const { return m_pane != nullptr; }
+    bool HasResultTaskPane() const { return m_resultPane.IsOpen(); }
 
 protected:
     long GetToolId() const override { return 0; }
@@ -106,9 +104,7 @@ private:
     bool m_active = false;
     CFeatureCompareCtlCtrl* m_ctrlWnd = nullptr;
     CWnd* m_parentWnd = nullptr;
-    COleDispatchDriver* m_paneControl = nullptr;
-    dnVoziRadoEventSink* m_paneSink = nullptr;
-    ITaskPaneView* m_pane = nullptr;
+    dnResultTaskPane m_resultPane;
     dnViewNameMap m_views;
 };
 

@@ -363,27 +363,14 @@ HRESULT dnfdfkvInterface::XDispatch::CompareFeatures2(BSTR file1, BSTR configura
 
 // ---- the recorded command --------------------------------------------------------------------------
 
-namespace {
-
-CString FileOf(dnfdfDoc* doc) {
-    if (!doc)
-        return CString();
-    if (doc->HasPathName())
-        return doc->GetPathText();
-    const CString path = doc->GetPathName();
-    return path.IsEmpty() ? doc->GetTitle() : path;
-}
-
-} // namespace
-
 dnfdfkvCmdCompareFeatures::dnfdfkvCmdCompareFeatures(dnMacrokvDimObject* objectVariable)
     : dnMacrokvCmdObject(g_pStatusVar, objectVariable) {
     dnfdfDiffSet* set = g_pFDFApp ? g_pFDFApp->GetCurrentDiffSet() : nullptr;
     if (!set)
         return;
-    m_file1 = FileOf(set->GetDocument1());
+    m_file1 = set->GetDocument1() ? set->GetDocument1()->GetRecordedPath() : CString();
     m_configuration1 = set->GetDocument1() ? set->GetDocument1()->GetActiveConfigurationName() : CString();
-    m_file2 = FileOf(set->GetDocument2());
+    m_file2 = set->GetDocument2() ? set->GetDocument2()->GetRecordedPath() : CString();
     m_configuration2 = set->GetDocument2() ? set->GetDocument2()->GetActiveConfigurationName() : CString();
     const dnSplitPath split(m_file1);
     if (split.GetFolder().IsEmpty()) {

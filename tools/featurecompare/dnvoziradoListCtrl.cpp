@@ -49,8 +49,10 @@ void dnvoziradoListCtrl::OnDestroy() {
 }
 
 void dnvoziradoListCtrl::DeleteAllRows() {
+    // Caption rows of derived lists mark themselves with -1, which owns nothing.
     for (int row = 0; row < GetItemCount(); ++row)
-        delete reinterpret_cast<dnVoziRadoListCtrlColorData*>(GetItemData(row));
+        if (GetItemData(row) != static_cast<DWORD_PTR>(-1))
+            delete reinterpret_cast<dnVoziRadoListCtrlColorData*>(GetItemData(row));
     DeleteAllItems();
 }
 

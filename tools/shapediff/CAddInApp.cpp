@@ -7,12 +7,8 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnfckvFrame.h"
 #include "host/api/IModelView.h"
-#include "host/api/ITaskPaneView.h"
 #include "journal/JournalManager.h"
-#include "platform/com/ComPtr.h"
-#include "platform/com/ConnectionPoint.h"
 #include "platform/mfc/AfxMessageBox.h"
-#include "platform/mfc/COleDispatchDriver.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -35,53 +31,6 @@ int IntOf(CSettingsKey* key, const wchar_t* name) {
 }
 
 } // namespace
-
-/// Listens to the end event of the control the application hosts in its own pane.
-class dnShapeDiffCtlEventSink : public CCmdTarget {
-public:
-    explicit dnShapeDiffCtlEventSink(IUnknown* control) {
-        EnableAutomation();
-        if (!control)
-            return;
-        m_control = control;
-        m_control->AddRef();
-        AfxConnectionAdvise(m_control, DIID__DShapeDiffCtlEvents, GetIDispatch(FALSE), TRUE, &m_cookie);
-    }
-    ~dnShapeDiffCtlEventSink() override {
-        if (m_control)
-            m_control->Release();
-    }
-    /// Disconnects and drops the application's reference.
-    void Delete() {
-        if (m_control) {
-            IUnknown* control = m_control;
-            m_control = nullptr;
-            if (m_cookie)
-                AfxConnectionUnadvise(control, DIID__DShapeDiffCtlEvents, GetIDispatch(FALSE), TRUE,
-                                      m_cookie);
-            control->Release();
-        }
-        InternalRelease();
-    }
-    void EndGeomDiff() {
-        // The pane goes while the control still fires this event: keep it alive until we return.
-        kv::ComPtr<IUnknown> firing(m_control);
-        if (m_pTheApp)
-            m_pTheApp->DeleteTaskPaneViewForResultDlg();
-    }
-    IUnknown* GetInterfaceHook(const void* iid) override {
-        return *static_cast<const IID*>(iid) == DIID__DShapeDiffCtlEvents ? GetIDispatch(FALSE) : nullptr;
-    }
-    DECLARE_DISPATCH_MAP()
-
-private:
-    IUnknown* m_control = nullptr;
-    DWORD m_cookie = 0;
-};
-
-BEGIN_DISPATCH_MAP(dnShapeDiffCtlEventSink, CCmdTarget)
-DISP_FUNCTION_ID(dnShapeDiffCtlEventSink, "EndGeomDiff", 1, EndGeomDiff, VT_EMPTY, VTS_NONE)
-END_DISPATCH_MAP()
 
 CAddInApp::CAddInApp(IKelvane* host) : m_pendingHost(host) {}
 
@@ -352,50 +301,18 @@ void CAddInApp::UnBlockAllOpenDocuments() {
 // ---- result pane of automation runs ----
 
 void CAddInApp::CreateTaskPaneViewForResultDlg() {
-    IKelvane* host = GetKVptr();
-    if (!host || m_pane)
+    if (m_resultPane.IsOpen())
         return;
-    // The tab picture lives in the private temporary folder of this process.
-    CString folder = CString(kv::fs::TempFolder().c_str()) + L"VADedizoziz2016";
-    if (GetFileAttributesW(folder.GetString()) == INVALID_FILE_ATTRIBUTES &&
-        !CreateDirectoryW(folder.GetString(), nullptr))
-        folder = CString(kv::fs::TempFolder().c_str());
-    if (folder.Right(1) != L"/")
-        folder += L"/";
-    const CString bitmap = folder + L"GeomDiff_tab.bmp";
     CString tooltip;
     {
         dnResLoader resources;
         tooltip.LoadString(kIdsPaneTooltip);
     }
-    LONG prepared = 0;
-    host->PrepareTaskPane(30, -1, &prepared);
-    BSTR bitmapText = bitmap.AllocSysString();
-    BSTR tooltipText = tooltip.AllocSysString();
-    const HRESULT created = host->CreateTaskPaneView(bitmapText, tooltipText, &m_pane);
-    SysFreeString(bitmapText);
-    SysFreeString(tooltipText);
-    if (FAILED(created) || !m_pane) {
-        m_pane = nullptr;
-        return;
-    }
-    BSTR progId = SysAllocString(kControlProgId);
-    BSTR license = SysAllocString(L"");
-    kv::ComPtr<IUnknown> control;
-    m_pane->AddControl(progId, license, control.GetAddressOf());
-    SysFreeString(progId);
-    SysFreeString(license);
-    kv::ComPtr<IDispatch> dispatch;
-    if (!control || FAILED(control.As(dispatch)))
-        return;
-    m_paneControl = new COleDispatchDriver(dispatch.Detach(), TRUE);
-    m_paneSink = new dnShapeDiffCtlEventSink(control.Get());
-    IUnknown* hostUnknown = nullptr;
-    host->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&hostUnknown));
-    BOOL connected = FALSE;
-    m_paneControl->InvokeHelper(1, DISPATCH_METHOD, VT_BOOL, &connected, VTS_UNKNOWN, hostUnknown);
-    if (hostUnknown)
-        hostUnknown->Release();
+    m_resultPane.Create(GetKVptr(), L"GeomDiff_tab.bmp", tooltip, kControlProgId, DIID__DShapeDiffCtlEvents,
+                        [] {
+                            if (m_pTheApp)
+                                m_pTheApp->DeleteTaskPaneViewForResultDlg();
+                        });
 }
 
 void CAddInApp::DeleteTaskPaneViewForResultDlg() {
@@ -403,18 +320,7 @@ void CAddInApp::DeleteTaskPaneViewForResultDlg() {
         admin->UnSkipPlayBack(kGdfToolId, GetKVptr());
         admin->ReSetToolRunning(kGdfToolId);
     }
-    delete m_paneControl;
-    m_paneControl = nullptr;
-    if (m_paneSink) {
-        dnShapeDiffCtlEventSink* sink = m_paneSink;
-        m_paneSink = nullptr;
-        sink->Delete();
-    }
-    if (ITaskPaneView* pane = m_pane) {
-        m_pane = nullptr;
-        pane->DeleteView();
-        pane->Release();
-    }
+    m_resultPane.Delete();
 }
 
 // ---- language and usage ----

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/app/CKvApp.h"
+#include "framework/app/dnResultTaskPane.h"
 #include "framework/app/dnViewNameMap.h"
 #include "framework/controls/dnUnits.h"
 #include "platform/base/Export.h"
@@ -13,17 +14,14 @@ class CAddInDoc;
 class CDiffSet;
 class CDialog;
 class CGDFDialogOpenPartFiles;
-class COleDispatchDriver;
 class CSettingsKey;
 class CWnd;
 class CBodyDiffSettings;
 class dngdfKvCommonSettings;
 class dngdfEntitySelectionMgr;
-class dnShapeDiffCtlEventSink;
 class dnfckvFrame;
 class JournalManager;
 struct IFrame;
-struct ITaskPaneView;
 
 /// The tool id of Compare Geometry in the admin interface.
 inline constexpr long kGdfToolId = 2;
@@ -134,7 +132,7 @@ public:
     // ---- result pane of automation runs ----
     void CreateTaskPaneViewForResultDlg();
     void DeleteTaskPaneViewForResultDlg();
-    bool HasResultTaskPane() const { return m_pane != nullptr; }
+    bool HasResultTaskPane() const { return m_resultPane.IsOpen(); }
 
     // ---- language and usage ----
     CString GetCurrentLanguage() const;
@@ -199,9 +197,7 @@ private:
     JournalManager* m_journal = nullptr;
     CWnd* m_ctrlWnd = nullptr;
     CWnd* m_parentWnd = nullptr;
-    COleDispatchDriver* m_paneControl = nullptr;
-    dnShapeDiffCtlEventSink* m_paneSink = nullptr;
-    ITaskPaneView* m_pane = nullptr;
+    dnResultTaskPane m_resultPane;
     dnViewNameMap m_views;
     CGDFDialogOpenPartFiles* m_openDialog = nullptr;
     int m_resultDialogs = 0;

@@ -132,6 +132,7 @@ const std::map<std::string, StyleName>& StyleNames() {
         {"LVS_REPORT", {LVS_REPORT, false}},
         {"LVS_SINGLESEL", {LVS_SINGLESEL, false}},
         {"LVS_SHOWSELALWAYS", {LVS_SHOWSELALWAYS, false}},
+        {"LVS_OWNERDRAWFIXED", {LVS_OWNERDRAWFIXED, false}},
         {"LVS_EDITLABELS", {LVS_EDITLABELS, false}},
         {"LVS_NOSORTHEADER", {LVS_NOSORTHEADER, false}},
         {"PBS_SMOOTH", {PBS_SMOOTH, false}},

@@ -25,6 +25,8 @@ struct Row {
     LPARAM data = 0;
     UINT state = 0;
     int image = 0;
+    /// With LVS_EX_SUBITEMIMAGES: the images of sub-items 1, 2, ... (-1: none).
+    std::vector<int> subImages;
 };
 
 struct ListViewData : ControlData {
@@ -36,6 +38,11 @@ struct ListViewData : ControlData {
     int top = 0;               ///< first visible row
     HWND header = nullptr;     ///< made when first asked for
 };
+
+/// Whether `item` names a sub-item image the list keeps apart from the row's image.
+bool IsSubItemImage(const ListViewData& data, const LVITEMW* item) {
+    return item->iSubItem > 0 && (data.extendedStyle & LVS_EX_SUBITEMIMAGES) != 0;
+}
 
 bool Valid(const ListViewData& data, int item) {
     return item >= 0 && item < static_cast<int>(data.rows.size());
@@ -365,8 +372,13 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             SetText(row, item->iSubItem, item->pszText);
         if (item->mask & LVIF_PARAM)
             row.data = item->lParam;
-        if (item->mask & LVIF_IMAGE)
+        if ((item->mask & LVIF_IMAGE) && IsSubItemImage(data, item)) {
+            if (row.subImages.size() < static_cast<size_t>(item->iSubItem))
+                row.subImages.resize(static_cast<size_t>(item->iSubItem), -1);
+            row.subImages[static_cast<size_t>(item->iSubItem) - 1] = item->iImage;
+        } else if (item->mask & LVIF_IMAGE) {
             row.image = item->iImage;
+        }
         if (item->mask & LVIF_STATE)
             SetState(hwnd, item->iItem, item->state, item->stateMask);
         return TRUE;
@@ -380,7 +392,11 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             CopyText(TextOf(row, item->iSubItem), item->pszText, item->cchTextMax);
         if (item->mask & LVIF_PARAM)
             item->lParam = row.data;
-        if (item->mask & LVIF_IMAGE)
+        if ((item->mask & LVIF_IMAGE) && IsSubItemImage(data, item))
+            item->iImage = static_cast<size_t>(item->iSubItem) <= row.subImages.size()
+                               ? row.subImages[static_cast<size_t>(item->iSubItem) - 1]
+                               : -1;
+        else if (item->mask & LVIF_IMAGE)
             item->iImage = row.image;
         if (item->mask & LVIF_STATE)
             item->state = row.state & item->stateMask;

@@ -598,6 +598,22 @@ struct NMHDR {
 };
 typedef NMHDR* LPNMHDR;
 
+// ---- tool tips: the owner of a tool gives its text on request ----
+#define TTN_FIRST (0u - 520u)
+#define TTN_GETDISPINFOW (TTN_FIRST - 10)
+#define TTN_NEEDTEXTW TTN_GETDISPINFOW
+#define TTF_IDISHWND 0x0001
+/// TTN_NEEDTEXTW: `hdr.idFrom` is the tool's id (a window handle with TTF_IDISHWND); the owner
+/// sets `lpszText`, fills `szText`, or names a string resource by `hinst` and `lpszText`.
+struct NMTTDISPINFOW {
+    NMHDR hdr;
+    LPWSTR lpszText;
+    WCHAR szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+
 /// Creation parameters handed to WM_NCCREATE and WM_CREATE.
 struct CREATESTRUCTW {
     LPVOID lpCreateParams;

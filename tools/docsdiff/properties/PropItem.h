@@ -62,6 +62,8 @@ public:
 
     int GetCaptionId() const { return m_captionId; }
     CKvModelDoc* GetDocument() const { return m_doc; }
+    /// The document is going away: the item keeps its values and applies to nothing.
+    void ForgetDocument() { m_doc = nullptr; }
     int GetMask() const { return m_mask; }
     int GetDependencyMode() const { return m_dependencyMode; }
     PropItem* GetParent() const { return m_parent; }

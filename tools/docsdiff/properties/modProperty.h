@@ -56,6 +56,12 @@ public:
     int GetItemCount() const { return m_items.GetSize(); }
     int GetCaptionId() const { return m_captionId; }
     CKvModelDoc* GetDocument() const { return m_doc; }
+    /// The document is going away: the group and its items keep their values and apply to nothing.
+    void ForgetDocument() {
+        m_doc = nullptr;
+        for (int i = 0; i < m_items.GetSize(); ++i)
+            (*m_items.ElementAt(i))->ForgetDocument();
+    }
     int GetMask() const { return m_mask; }
 
 protected:

@@ -44,6 +44,12 @@ public:
     bool AppliesTo() const { return MaskHoldsDocument(m_mask, m_doc); }
     int GetCaptionId() const { return m_captionId; }
     CKvModelDoc* GetDocument() const { return m_doc; }
+    /// The document is going away: the set and its groups keep their values and apply to nothing.
+    void ForgetDocument() {
+        m_doc = nullptr;
+        for (int i = 0; i < m_groups.GetSize(); ++i)
+            (*m_groups.ElementAt(i))->ForgetDocument();
+    }
     int GetGroupCount() const { return m_groups.GetSize(); }
     modProperty* GetGroup(int index) const { return *m_groups.ElementAt(index); }
     /// The first group with `captionId`; null when none.

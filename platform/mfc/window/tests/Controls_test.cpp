@@ -218,6 +218,37 @@ TEST_F(ControlTest, ProgressStepsByTenUntilToldOtherwise) {
     EXPECT_EQ(bar.GetPos(), 100);
 }
 
+TEST_F(ControlTest, ListViewKeepsSubItemImagesApartOnlyWhenAskedTo) {
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 100), &host_, 5));
+    for (int column = 0; column < 3; ++column)
+        list.InsertColumn(column, L"", LVCFMT_LEFT, 100);
+    list.InsertItem(0, L"row");
+    auto setImage = [&](int subItem, int image) {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iSubItem = subItem;
+        item.iImage = image;
+        list.SetItem(&item);
+    };
+    auto image = [&](int subItem) {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iSubItem = subItem;
+        list.GetItem(&item);
+        return item.iImage;
+    };
+    // Without the style every sub-item answers the row's image.
+    setImage(2, 7);
+    EXPECT_EQ(image(0), 7);
+    EXPECT_EQ(image(1), 7);
+    list.SetExtendedStyle(LVS_EX_SUBITEMIMAGES);
+    setImage(1, 331);
+    EXPECT_EQ(image(0), 7);
+    EXPECT_EQ(image(1), 331);
+    EXPECT_EQ(image(2), -1);
+}
+
 TEST_F(ControlTest, MultipleSelectionListBoxReportsSelectedItems) {
     CListBox list;
     ASSERT_TRUE(list.Create(LBS_MULTIPLESEL | LBS_NOTIFY | WS_VISIBLE, CRect(0, 0, 100, 100), &host_, 60));

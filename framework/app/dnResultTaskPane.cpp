@@ -1,0 +1,132 @@
+#include "framework/app/dnResultTaskPane.h"
+
+#include "host/api/IKelvane.h"
+#include "host/api/ITaskPaneView.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/mfc/COleDispatchDriver.h"
+#include "platform/win32/FileSystem.h"
+
+namespace {
+
+// The tab pictures of every tool share one folder inside the private temporary folder.
+constexpr const wchar_t* kPictureFolder = L"VADedizoziz2016";
+
+CString PicturePath(const wchar_t* bitmapName) {
+    const std::wstring temp = kv::fs::TempFolder();
+    CString folder = CString(temp.c_str()) + kPictureFolder;
+    if (GetFileAttributesW(folder.GetString()) == INVALID_FILE_ATTRIBUTES &&
+        !CreateDirectoryW(folder.GetString(), nullptr))
+        folder = CString(temp.c_str());
+    if (folder.Right(1) != L"/")
+        folder += L"/";
+    return folder + bitmapName;
+}
+
+} // namespace
+
+/// Listens to the end event of the control a result pane holds.
+class dnResultPaneEventSink : public CCmdTarget {
+public:
+    dnResultPaneEventSink(IUnknown* control, const IID& events, std::function<void()> onEnd)
+        : m_events(events), m_onEnd(std::move(onEnd)) {
+        EnableAutomation();
+        if (!control)
+            return;
+        m_control = control;
+        m_control->AddRef();
+        AfxConnectionAdvise(m_control, m_events, GetIDispatch(FALSE), TRUE, &m_cookie);
+    }
+    ~dnResultPaneEventSink() override {
+        if (m_control)
+            m_control->Release();
+    }
+    /// Disconnects and drops the owner's reference.
+    void Delete() {
+        m_onEnd = nullptr;
+        if (m_control) {
+            IUnknown* control = m_control;
+            m_control = nullptr;
+            if (m_cookie)
+                AfxConnectionUnadvise(control, m_events, GetIDispatch(FALSE), TRUE, m_cookie);
+            control->Release();
+        }
+        InternalRelease();
+    }
+    void OnEnd() {
+        // The pane goes while the control still fires this event: keep both alive until we return.
+        kv::ComPtr<IUnknown> firing(m_control);
+        InternalAddRef();
+        if (std::function<void()> onEnd = m_onEnd)
+            onEnd();
+        InternalRelease();
+    }
+    IUnknown* GetInterfaceHook(const void* iid) override {
+        return *static_cast<const IID*>(iid) == m_events ? GetIDispatch(FALSE) : nullptr;
+    }
+    DECLARE_DISPATCH_MAP()
+
+private:
+    IUnknown* m_control = nullptr;
+    DWORD m_cookie = 0;
+    IID m_events{};
+    std::function<void()> m_onEnd;
+};
+
+BEGIN_DISPATCH_MAP(dnResultPaneEventSink, CCmdTarget)
+DISP_FUNCTION_ID(dnResultPaneEventSink, "End", 1, OnEnd, VT_EMPTY, VTS_NONE)
+END_DISPATCH_MAP()
+
+dnResultTaskPane::~dnResultTaskPane() {
+    Delete();
+}
+
+bool dnResultTaskPane::Create(IKelvane* host, const wchar_t* bitmapName, const CString& tooltip,
+                              const wchar_t* progId, const IID& events, std::function<void()> onEnd) {
+    if (!host || m_pane)
+        return false;
+    const CString bitmap = PicturePath(bitmapName);
+    LONG prepared = 0;
+    host->PrepareTaskPane(30, -1, &prepared);
+    BSTR bitmapText = SysAllocString(bitmap.GetString());
+    BSTR tooltipText = SysAllocString(tooltip.GetString());
+    const HRESULT created = host->CreateTaskPaneView(bitmapText, tooltipText, &m_pane);
+    SysFreeString(bitmapText);
+    SysFreeString(tooltipText);
+    if (FAILED(created) || !m_pane) {
+        m_pane = nullptr;
+        return false;
+    }
+    BSTR progIdText = SysAllocString(progId);
+    BSTR license = SysAllocString(L"");
+    kv::ComPtr<IUnknown> control;
+    m_pane->AddControl(progIdText, license, control.GetAddressOf());
+    SysFreeString(progIdText);
+    SysFreeString(license);
+    kv::ComPtr<IDispatch> dispatch;
+    if (!control || FAILED(control.As(dispatch)))
+        return true;
+    m_control = new COleDispatchDriver(dispatch.Detach(), TRUE);
+    m_sink = new dnResultPaneEventSink(control.Get(), events, std::move(onEnd));
+    IUnknown* hostUnknown = nullptr;
+    host->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&hostUnknown));
+    BOOL connected = FALSE;
+    m_control->InvokeHelper(1, DISPATCH_METHOD, VT_BOOL, &connected, VTS_UNKNOWN, hostUnknown);
+    if (hostUnknown)
+        hostUnknown->Release();
+    return true;
+}
+
+void dnResultTaskPane::Delete() {
+    delete m_control;
+    m_control = nullptr;
+    if (dnResultPaneEventSink* sink = m_sink) {
+        m_sink = nullptr;
+        sink->Delete();
+    }
+    if (ITaskPaneView* pane = m_pane) {
+        m_pane = nullptr;
+        pane->DeleteView();
+        pane->Release();
+    }
+}

@@ -1,0 +1,44 @@
+// A task pane of the host that shows one tool control with the results of a run, and the
+// listener on that control's end event.
+#pragma once
+
+#include <functional>
+
+#include "platform/mfc/Afx.h"
+
+struct IKelvane;
+struct ITaskPaneView;
+class COleDispatchDriver;
+class dnResultPaneEventSink;
+
+/// The result pane a tool opens for a run, holding its own control (by ProgId), connected to the
+/// host and listened to: the control's end event (dispatch id 1 on `events`) calls `onEnd`.
+class dnResultTaskPane {
+public:
+    dnResultTaskPane() = default;
+    ~dnResultTaskPane();
+    dnResultTaskPane(const dnResultTaskPane&) = delete;
+    dnResultTaskPane& operator=(const dnResultTaskPane&) = delete;
+
+    /// Opens the pane with the tab picture `bitmapName` (a file name inside this process's private
+    /// temporary folder) and `tooltip`, adds the control `progId`, connects it to `host` and
+    /// listens on `events`. False when a pane is already open or the host makes none; a pane the
+    /// control could not join stays open without a control.
+    bool Create(IKelvane* host, const wchar_t* bitmapName, const CString& tooltip, const wchar_t* progId,
+                const IID& events, std::function<void()> onEnd);
+    /// Stops listening, drops the control and closes the pane; nothing when none is open. Safe from
+    /// within `onEnd`: the firing control is kept alive until the event returns.
+    void Delete();
+
+    bool IsOpen() const { return m_pane != nullptr; }
+    /// True while a control, a listener or a pane is held.
+    bool IsHeld() const { return m_pane || m_control || m_sink; }
+    ITaskPaneView* GetPane() const { return m_pane; }
+    /// The control's dispatch driver, null when none joined the pane.
+    COleDispatchDriver* GetControl() const { return m_control; }
+
+private:
+    ITaskPaneView* m_pane = nullptr;
+    COleDispatchDriver* m_control = nullptr;
+    dnResultPaneEventSink* m_sink = nullptr;
+};

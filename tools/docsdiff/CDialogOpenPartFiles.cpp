@@ -1,0 +1,603 @@
+#include "tools/docsdiff/CDialogOpenPartFiles.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "framework/app/dnResLoader.h"
+#include "framework/controls/dnDialogHelpers.h"
+#include "framework/docs/CKvModelDoc.h"
+#include "host/api/IKelvane.h"
+#include "platform/mfc/CWaitCursor.h"
+#include "platform/mfc/window/CComboBox.h"
+#include "tools/docsdiff/dncodApp.h"
+#include "tools/docsdiff/dncodComparison.h"
+#include "tools/docsdiff/dncodDefs.h"
+#include "tools/docsdiff/dncodDoc.h"
+#include "tools/docsdiff/dncodSubTools.h"
+#include "tools/docsdiff/dncodVaultClient.h"
+
+namespace {
+
+constexpr int kNotAllowed = 6;
+constexpr int kComboMargin = 22;
+
+/// Shows text `textId` with caption `captionId` (none for 0) and `type`.
+int ShowMessage(CWnd* owner, UINT textId, UINT captionId, UINT type) {
+    dnResLoader resources;
+    const CString text = dnLoadText(textId);
+    const CString caption = captionId ? dnLoadText(captionId) : CString();
+    return ::MessageBoxW(owner ? owner->GetSafeHwnd() : nullptr, text.GetString(),
+                         captionId ? caption.GetString() : nullptr, type);
+}
+
+/// The usage record's document kind; empty for another kind.
+const wchar_t* KindName(int kind) {
+    switch (kind) {
+    case 0:
+        return L"Part";
+    case 1:
+        return L"Assembly";
+    case 2:
+        return L"Drawing";
+    default:
+        return L"";
+    }
+}
+
+} // namespace
+
+UINT dncod::MessageOfCode(int code) {
+    switch (code) {
+    case kCodeOpenError:
+        return kIdsOpenError1;
+    case kCodeTitleEmpty:
+        return kIdsTitleEmpty;
+    case kCodeOpenErrorPartOnly:
+        return kIdsOpenError3;
+    case kCodeSameDocument:
+        return kIdsSameDocument;
+    case kCodeDocumentMissing:
+        return kIdsDocumentMissing;
+    case kCodeSameFileName:
+        return kIdsAlreadyOpen;
+    case kCodeBusy:
+        return kIdsBusy;
+    default:
+        return 0;
+    }
+}
+
+CDialogOpenPartFiles::CDialogOpenPartFiles(CWnd* control, long type)
+    : CResizeDialog(dncod::kIddOpenDocuments, control, 0) {
+    m_bCompareProps = type == dncod::kStartProperties;
+    m_bCompareFeats = type == dncod::kStartFeatures;
+    m_bCompareGeom = type == dncod::kStartGeometry;
+    m_bCompareBoms = type == dncod::kStartBoms;
+    if (!m_bCompareProps && !m_bCompareFeats && !m_bCompareGeom && !m_bCompareBoms)
+        m_bCompareProps = m_bCompareFeats = m_bCompareGeom = m_bCompareBoms = 1;
+    dncod::StartSubTools(g_pCODApp ? g_pCODApp->GetCtrlWnd() : nullptr);
+}
+
+CDialogOpenPartFiles::~CDialogOpenPartFiles() {
+    if (g_pCODApp && g_pCODApp->GetOpenDlg() == this)
+        g_pCODApp->SetOpenDlg(nullptr);
+    dncod::EndSubTools();
+}
+
+BOOL CDialogOpenPartFiles::OnInitDialog() {
+    dnResLoader resources;
+    CResizeDialog::OnInitDialog();
+    const float stretch[4] = {0, 0, 1, 0};
+    const float right[4] = {1, 0, 1, 0};
+    const float centre[4] = {0.5f, 0, 0.5f, 0};
+    for (int id : {kListDoc1, kListDoc2, kListVersion1, kListVersion2, kListCoordSys1, kListCoordSys2,
+                   kListBom1, kListBom2, kListBomChoice})
+        SetControl(id, stretch);
+    SetControl(kBrowse1, right);
+    SetControl(kBrowse2, right);
+    SetControl(IDOK, centre);
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    EnableResultsButton(false);
+
+    m_pVault = std::make_unique<dncodVaultClient>();
+    if (CWnd* versions = GetDlgItem(kCheckVersions))
+        versions->EnableWindow(FALSE);
+    if (!m_pVault->Connect()) {
+        for (int id : {419, 420, kCheckVersions, kListVersion1, kListVersion2, 416, 417})
+            if (CWnd* item = GetDlgItem(id))
+                item->ShowWindow(SW_HIDE);
+        m_pVault.reset();
+    }
+
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(FALSE);
+    RefreshDocumentLists();
+    for (int id : {kListCoordSys1, kListCoordSys2})
+        if (auto* list = static_cast<CComboBox*>(GetDlgItem(id))) {
+            list->ResetContent();
+            list->EnableWindow(FALSE);
+        }
+    BlockAllDocuments();
+    UpdateData(FALSE);
+    UpdateControls();
+    if (CWnd* first = GetDlgItem(kListDoc1))
+        first->SetFocus();
+    return FALSE;
+}
+
+void CDialogOpenPartFiles::DoDataExchange(CDataExchange* dx) {
+    CResizeDialog::DoDataExchange(dx);
+    DDX_CBString(dx, kListDoc1, m_strTitle1);
+    DDX_CBString(dx, kListDoc2, m_strTitle2);
+    DDX_Check(dx, kCheckVersions, m_bVersionsMode);
+    DDX_CBString(dx, kListVersion1, m_strVersion1);
+    DDX_CBString(dx, kListVersion2, m_strVersion2);
+    DDX_Check(dx, kCheckProperties, m_bCompareProps);
+    DDX_Check(dx, kCheckGeometry, m_bCompareGeom);
+    DDX_Check(dx, kCheckFeatures, m_bCompareFeats);
+    DDX_Check(dx, kCheckBoms, m_bCompareBoms);
+    DDX_Check(dx, kCheckCoordSys, m_bUseCoordSys);
+}
+
+void CDialogOpenPartFiles::RefreshDocumentLists() {
+    m_docs.clear();
+    if (!g_pCODApp)
+        return;
+    for (int i = 0; i < g_pCODApp->GetDocCount(); ++i)
+        if (CKvModelDoc* doc = g_pCODApp->GetDoc(i))
+            m_docs.push_back(doc);
+    for (int id : {kListDoc1, kListDoc2}) {
+        auto* list = static_cast<CComboBox*>(GetDlgItem(id));
+        if (!list)
+            continue;
+        CString selected;
+        const int current = list->GetCurSel();
+        if (current >= 0)
+            list->GetLBText(current, selected);
+        list->ResetContent();
+        for (CKvModelDoc* doc : m_docs) {
+            const CString title = doc->GetTitle();
+            if (list->FindStringExact(-1, title) < 0)
+                list->SetItemDataPtr(list->AddString(title), doc);
+        }
+        if (!selected.IsEmpty())
+            list->SetCurSel(list->FindStringExact(-1, selected));
+        FitComboDropWidth(list, kComboMargin);
+    }
+}
+
+dncodDoc* CDialogOpenPartFiles::ChosenDocument(int side) const {
+    auto* list = static_cast<CComboBox*>(GetDlgItem(side == 0 ? kListDoc1 : kListDoc2));
+    const int selected = list ? list->GetCurSel() : -1;
+    if (selected < 0)
+        return nullptr;
+    auto* wrapper = static_cast<CKvModelDoc*>(list->GetItemDataPtr(selected));
+    // Only a wrapper the application still holds is looked at.
+    if (std::find(m_docs.begin(), m_docs.end(), wrapper) == m_docs.end())
+        return nullptr;
+    return dncodDoc::FromWrapper(wrapper);
+}
+
+void CDialogOpenPartFiles::ForgetDocument(dncodDoc* doc) {
+    if (m_pDoc1 == doc)
+        m_pDoc1 = nullptr;
+    if (m_pDoc2 == doc)
+        m_pDoc2 = nullptr;
+    if (doc && doc->GetModelDoc())
+        m_docs.erase(std::remove(m_docs.begin(), m_docs.end(), doc->GetModelDoc()), m_docs.end());
+}
+
+void CDialogOpenPartFiles::UnblockAllDocuments() {
+    if (!g_pCODApp)
+        return;
+    for (int i = 0; i < g_pCODApp->GetDocCount(); ++i)
+        if (dncodDoc* doc = dncodDoc::FromWrapper(g_pCODApp->GetDoc(i)))
+            doc->UnblockHost();
+}
+
+void CDialogOpenPartFiles::BlockAllDocuments() {
+    if (!g_pCODApp)
+        return;
+    for (int i = 0; i < g_pCODApp->GetDocCount(); ++i)
+        if (dncodDoc* doc = dncodDoc::FromWrapper(g_pCODApp->GetDoc(i)))
+            doc->BlockHost();
+}
+
+void CDialogOpenPartFiles::SetStatuses(int side, const dncodDoc* doc) {
+    const int kind = doc && doc->GetModelDoc() ? doc->GetModelDoc()->GetDocKind() : -1;
+    m_nPropStatus[side] = 0;
+    m_nFeatStatus[side] = kind == 0 ? 0 : kNotAllowed;
+    m_nGeomStatus[side] = kind == 2 ? kNotAllowed : 0;
+    m_nBomStatus[side] = kind == 0 ? kNotAllowed : 0;
+}
+
+void CDialogOpenPartFiles::UpdateControls() {
+    // A chosen comparison the documents do not allow is told once per dialog, all in one message.
+    CString due;
+    auto warn = [&due](bool chosen, const int* statuses, bool& warned, UINT name) {
+        if (!chosen || warned || (statuses[0] != kNotAllowed && statuses[1] != kNotAllowed))
+            return;
+        warned = true;
+        due += L"\n\t" + dnLoadToolText(name);
+    };
+    warn(m_bCompareFeats, m_nFeatStatus, m_bWarnedFeatures, 12);
+    warn(m_bCompareGeom, m_nGeomStatus, m_bWarnedGeometry, 13);
+    warn(m_bCompareBoms, m_nBomStatus, m_bWarnedBoms, 14);
+    if (!due.IsEmpty()) {
+        CString text = dnLoadToolText(183);
+        const int at = text.Find(L"%s");
+        text = at < 0 ? text + due : text.Left(at) + due + text.Mid(at + 2);
+        ::MessageBoxW(GetSafeHwnd(), text.GetString(), dnLoadToolText(dncod::kIdsCaptionWarning).GetString(),
+                      MB_OK | MB_ICONWARNING);
+    }
+    auto enable = [this](int id, bool on) {
+        if (CWnd* item = GetDlgItem(id))
+            item->EnableWindow(on ? TRUE : FALSE);
+    };
+    const bool propsAllowed = !m_nPropStatus[0] && !m_nPropStatus[1];
+    const bool featsAllowed = !m_nFeatStatus[0] && !m_nFeatStatus[1];
+    const bool geomAllowed = !m_nGeomStatus[0] && !m_nGeomStatus[1];
+    const bool bomsAllowed = !m_nBomStatus[0] && !m_nBomStatus[1];
+    for (int id : {kCheckProperties, 439, 447})
+        enable(id, propsAllowed);
+    for (int id : {kCheckFeatures, 440, 448})
+        enable(id, featsAllowed);
+    for (int id : {kCheckGeometry, 441, 449})
+        enable(id, geomAllowed);
+    for (int id : {kCheckBoms, 442, 450})
+        enable(id, bomsAllowed);
+    const bool runnable = (m_bCompareProps && propsAllowed) || m_bCompareGeom ||
+                          (m_bCompareFeats && featsAllowed) || (m_bCompareBoms && bomsAllowed);
+    const bool chosen = m_bVersionsMode || (m_pDoc1 && m_pDoc2 && m_pDoc1 != m_pDoc2);
+    enable(IDOK, runnable && chosen);
+    enable(kButtonOptions, m_bCompareProps || m_bCompareFeats || m_bCompareGeom);
+    enable(kCheckCoordSys, m_pDoc1 && m_pDoc2);
+}
+
+void CDialogOpenPartFiles::EnableResultsButton(bool enable) {
+    if (CWnd* button = GetDlgItem(kButtonResults))
+        button->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void CDialogOpenPartFiles::OnSelectDocument(int side) {
+    dncodDoc* doc = ChosenDocument(side);
+    (side == 0 ? m_pDoc1 : m_pDoc2) = doc;
+    if (doc)
+        doc->BlockHost();
+    if (doc && m_pDoc1 == m_pDoc2) {
+        ShowMessage(this, dncod::kIdsSameDocument, 0, MB_OK);
+        UpdateControls();
+        return;
+    }
+    SetStatuses(side, doc);
+    CKvModelDoc* wrapper = doc ? doc->GetModelDoc() : nullptr;
+    (side == 0 ? m_strTitle1 : m_strTitle2) = wrapper ? wrapper->GetTitle() : CString();
+    (side == 0 ? m_strPath1 : m_strPath2) = wrapper ? wrapper->GetPathName() : CString();
+    (side == 0 ? m_strConfig1 : m_strConfig2) = wrapper ? wrapper->GetActiveConfigurationName() : CString();
+    if (wrapper && !m_nBomStatus[side]) {
+        auto* boms = static_cast<CComboBox*>(GetDlgItem(side == 0 ? kListBom1 : kListBom2));
+        auto* criteria = static_cast<CComboBox*>(GetDlgItem(kListBomChoice));
+        m_nBomStatus[side] = dncod::ChooseBomDocument(side, wrapper, boms, criteria, m_bCompareBoms != 0);
+    }
+    if (side == 0 && m_pVault && wrapper && !m_strPath1.IsEmpty()) {
+        const bool inVault =
+            m_pVault->EnsureLoggedIn(m_strPath1) != 0 && m_pVault->ListVersions(m_strPath1).size() >= 2;
+        if (CWnd* versions = GetDlgItem(kCheckVersions))
+            versions->EnableWindow(inVault ? TRUE : FALSE);
+        if (!inVault)
+            m_bVersionsMode = 0;
+    }
+    UpdateControls();
+}
+
+void CDialogOpenPartFiles::OnBrowse(int side) {
+    if (!g_pCODApp || !g_pCODApp->GetHostApp())
+        return;
+    IKelvane* host = g_pCODApp->GetHostApp();
+    CString path, configuration;
+    {
+        dnResLoader resources;
+        const CString filter = dnLoadText(348);
+        LONG options = side == 0 ? m_nOpenOptions1 : m_nOpenOptions2;
+        BSTR filterText = filter.AllocSysString();
+        BSTR current = (side == 0 ? m_strPath1 : m_strPath2).AllocSysString();
+        BSTR chosen = nullptr, chosenConfiguration = nullptr;
+        host->GetOpenFileName(filterText, current, &options, &chosenConfiguration, &chosen);
+        (side == 0 ? m_nOpenOptions1 : m_nOpenOptions2) = options;
+        path = chosen ? chosen : L"";
+        configuration = chosenConfiguration ? chosenConfiguration : L"";
+        SysFreeString(filterText);
+        SysFreeString(current);
+        SysFreeString(chosen);
+        SysFreeString(chosenConfiguration);
+    }
+    if (path.IsEmpty())
+        return;
+    const CString lower = CString(path).MakeLower();
+    if (lower.Right(4) == L".drw" || lower.Right(7) == L".kvldrw")
+        configuration.Empty();
+    CWaitCursor wait;
+    const int conflict = g_pCODApp->CheckDocumentConflict(path, configuration);
+    if (conflict == 28) {
+        ShowMessage(this, dncod::kIdsAlreadyOpen, dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CString openPath = path;
+    if ((conflict == 4 || conflict == 7) && !g_pCODApp->CopyToTempFolder(openPath, CString()))
+        return;
+    int errors = 0, status = 0;
+    CKvModelDoc* wrapper = g_pCODApp->OpenDocument(openPath, errors, status, configuration);
+    if (!wrapper) {
+        ShowMessage(this, dncod::MessageOfCode(dncod::kCodeOpenError), dncod::kIdsCaptionWarning,
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (openPath != path)
+        wrapper->SetPathText(path);
+    RefreshDocumentLists();
+    auto* list = static_cast<CComboBox*>(GetDlgItem(side == 0 ? kListDoc1 : kListDoc2));
+    if (list)
+        list->SetCurSel(list->FindStringExact(-1, wrapper->GetTitle()));
+    OnSelectDocument(side);
+    (side == 0 ? m_strPath1 : m_strPath2) = path;
+    (side == 0 ? m_strConfig1 : m_strConfig2) = configuration;
+    m_bSameFile = !m_strPath1.IsEmpty() && m_strPath1.CompareNoCase(m_strPath2) == 0;
+}
+
+int CDialogOpenPartFiles::RefillVersionLists() {
+    std::vector<CString> entries;
+    if (m_pVault && !m_strPath1.IsEmpty() && m_pVault->EnsureLoggedIn(m_strPath1))
+        entries = m_pVault->ListVersions(m_strPath1);
+    auto* first = static_cast<CComboBox*>(GetDlgItem(kListVersion1));
+    auto* second = static_cast<CComboBox*>(GetDlgItem(kListVersion2));
+    for (CComboBox* list : {first, second})
+        if (list) {
+            list->ResetContent();
+            for (const CString& entry : entries)
+                list->AddString(entry);
+        }
+    if (entries.size() > 1 && first && second) {
+        first->SetCurSel(0);
+        second->SetCurSel(1);
+    }
+    return static_cast<int>(entries.size());
+}
+
+void CDialogOpenPartFiles::OnVersionsMode() {
+    UpdateData(TRUE);
+    const bool on = m_bVersionsMode && RefillVersionLists() > 1;
+    if (m_bVersionsMode && !on) {
+        ShowMessage(this, 2987, 0, MB_OK);
+        m_bVersionsMode = 0;
+    }
+    for (int id : {kListDoc2, kBrowse2})
+        if (CWnd* item = GetDlgItem(id))
+            item->EnableWindow(on ? FALSE : TRUE);
+    UpdateData(FALSE);
+    UpdateControls();
+}
+
+bool CDialogOpenPartFiles::FetchVersions() {
+    if (!m_pVault)
+        return false;
+    CString copies[2];
+    const CString* entries[2] = {&m_strVersion1, &m_strVersion2};
+    for (int i = 0; i < 2; ++i) {
+        const CString& entry = *entries[i];
+        const int point = entry.Find(L'.');
+        int fetched = 0;
+        if (point < 0) {
+            fetched = m_pVault->GetVersionByLabel(m_strPath1, entry, copies[i]);
+        } else {
+            const int number = int(std::wcstol(entry.Left(point).GetString(), nullptr, 10));
+            fetched = number > 0 && m_pVault->GetVersionByNumber(m_strPath1, number, copies[i]);
+        }
+        if (!fetched)
+            return false;
+    }
+    if (!g_pCODApp)
+        return false;
+    g_pCODApp->CloseTempVersionFiles();
+    g_pCODApp->AddTempVersionFile(copies[0]);
+    g_pCODApp->AddTempVersionFile(copies[1]);
+    if (m_pDoc1)
+        m_pDoc1->UnblockHost();
+    m_pDoc1 = m_pDoc2 = nullptr;
+    for (int side = 0; side < 2; ++side) {
+        int errors = 0, status = 0;
+        CKvModelDoc* wrapper = g_pCODApp->OpenDocument(copies[side], errors, status, CString());
+        dncodDoc* doc = dncodDoc::FromWrapper(wrapper);
+        (side == 0 ? m_pDoc1 : m_pDoc2) = doc;
+        (side == 0 ? m_strPath1 : m_strPath2) = copies[side];
+        (side == 0 ? m_strTitle1 : m_strTitle2) = wrapper ? wrapper->GetTitle() : CString();
+        SetStatuses(side, doc);
+    }
+    RefreshDocumentLists();
+    return m_pDoc1 && m_pDoc2;
+}
+
+void CDialogOpenPartFiles::ShowCheckMessage(int code) {
+    if (const UINT text = dncod::MessageOfCode(code))
+        ShowMessage(this, text, dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
+    SetFocus();
+}
+
+void CDialogOpenPartFiles::OnOK() {
+    if (!g_pCODApp)
+        return;
+    m_bBusy = true;
+    dncodComparison* previous = g_pCODApp->GetComparison();
+    if (previous && !previous->ConfirmDiscardResults()) {
+        m_bBusy = false;
+        return;
+    }
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(FALSE);
+    // The earlier results go; the tool stays marked running for the new run.
+    g_pCODApp->EndRun(false);
+    UpdateData(TRUE);
+    bool fetched = true;
+    if (m_bVersionsMode)
+        fetched = FetchVersions();
+    if (fetched)
+        RunComparison();
+    m_bBusy = false;
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(TRUE);
+}
+
+void CDialogOpenPartFiles::RunComparison() {
+    if (!UpdateData(TRUE) || !g_pCODApp)
+        return;
+    int code = dncod::kCodeNone;
+    if (m_strTitle1.IsEmpty() || (!m_bVersionsMode && m_strTitle2.IsEmpty()))
+        code = dncod::kCodeTitleEmpty;
+    else if (!m_pDoc1 || !m_pDoc2 || !m_pDoc1->GetModelDoc() || !m_pDoc2->GetModelDoc())
+        code = dncod::kCodeDocumentMissing;
+    else if (m_pDoc1 == m_pDoc2)
+        code = dncod::kCodeSameDocument;
+    else if (m_pDoc1->GetModelDoc()->HasActiveObject() || m_pDoc2->GetModelDoc()->HasActiveObject())
+        code = dncod::kCodeBusy;
+    if (code != dncod::kCodeNone) {
+        ShowCheckMessage(code);
+        return;
+    }
+    m_pDoc1->UnblockHost();
+    m_pDoc2->UnblockHost();
+    UnblockAllDocuments();
+
+    CKvModelDoc* first = m_pDoc1->GetModelDoc();
+    CKvModelDoc* second = m_pDoc2->GetModelDoc();
+    g_pCODApp->SendUsageRecord(CString(L"CMD:CompareDoc") + L" OPTION:Type=" + KindName(first->GetDocKind()));
+    dncodComparison* comparison = nullptr;
+    {
+        dnResLoader resources;
+        comparison = g_pCODApp->CreateComparison(m_pDoc1, m_pDoc2);
+    }
+    const bool propsAllowed = !m_nPropStatus[0] && !m_nPropStatus[1];
+    const bool featsAllowed = !m_nFeatStatus[0] && !m_nFeatStatus[1];
+    const bool bomsAllowed = !m_nBomStatus[0] && !m_nBomStatus[1];
+
+    if (m_bCompareProps && propsAllowed && comparison->CompareProperties() == 1.0)
+        ShowMessage(this, dncod::kIdsIdentical, dncod::kIdsCaptionProperties, MB_OK | MB_ICONINFORMATION);
+
+    dncod::SubToolRun run;
+    run.first = first;
+    run.second = second;
+    run.config1 = m_strConfig1;
+    run.config2 = m_strConfig2;
+    if (m_bCompareFeats && featsAllowed) {
+        bool identical = false;
+        comparison->m_bVoziRados = dncod::RunFeatures(run, identical);
+        if (identical)
+            ShowMessage(this, dncod::kIdsIdentical, dncod::kIdsCaptionFeatures, MB_OK | MB_ICONINFORMATION);
+    }
+    if (m_bCompareGeom) {
+        run.useCoordSys = m_bUseCoordSys;
+        if (m_bUseCoordSys) {
+            run.coordSys1 = m_strCoordSys1;
+            run.coordSys2 = m_strCoordSys2;
+        }
+        run.openOptions1 = m_nOpenOptions1;
+        run.openOptions2 = m_nOpenOptions2;
+        run.sameFile = m_bSameFile;
+        comparison->m_bGeomDone = dncod::RunGeometry(run);
+    }
+    if (m_bCompareBoms && bomsAllowed) {
+        CString criterion;
+        if (CWnd* choice = GetDlgItem(kListBomChoice))
+            choice->GetWindowText(criterion);
+        comparison->m_bBomDone = dncod::RunBoms(criterion);
+    }
+
+    if (!comparison->HasResults()) {
+        // The comparison ends; the tool keeps running with its dialog, so its running mark and
+        // playback skip stay until the tool ends.
+        g_pCODApp->EndRun(false);
+        m_pDoc1 = ChosenDocument(0);
+        m_pDoc2 = ChosenDocument(1);
+        for (int side = 0; side < 2; ++side) {
+            CKvModelDoc* wrapper = side == 0 ? (m_pDoc1 ? m_pDoc1->GetModelDoc() : nullptr)
+                                             : (m_pDoc2 ? m_pDoc2->GetModelDoc() : nullptr);
+            (side == 0 ? m_strPath1 : m_strPath2) = wrapper ? wrapper->GetPathName() : CString();
+            (side == 0 ? m_strTitle1 : m_strTitle2) = wrapper ? wrapper->GetTitle() : CString();
+        }
+        // A run with nothing to show keeps the tool marked running as at its start.
+        if (dnkvAdminInterface* admin = g_pCODApp->GetAdminInterface())
+            admin->SetToolRunning(dncod::kToolId);
+    } else {
+        comparison->CreateResultDialog();
+        if (m_bCompareProps && propsAllowed)
+            comparison->ShowPropertyResults();
+        if (CWnd* control = g_pCODApp->GetCtrlWnd())
+            control->SendMessage(WM_COMMAND, MAKEWPARAM(dncod::kCmdAction, dncod::kActionShowResults), 0);
+        EnableResultsButton(true);
+    }
+    BlockAllDocuments();
+}
+
+void CDialogOpenPartFiles::OnCancel() {
+    if (!IsWindowVisible() || !g_pCODApp)
+        return;
+    dncodComparison* comparison = g_pCODApp->GetComparison();
+    if (comparison && !comparison->ConfirmDiscardResults())
+        return;
+    for (dncodDoc* doc : {m_pDoc1, m_pDoc2})
+        if (doc)
+            doc->UnblockHost();
+    UnblockAllDocuments();
+    g_pCODApp->EndRun(true);
+    m_pVault.reset();
+    if (CWnd* control = g_pCODApp->GetCtrlWnd())
+        control->SendMessage(WM_COMMAND, MAKEWPARAM(dncod::kCmdAction, dncod::kActionEnd), 0);
+}
+
+BOOL CDialogOpenPartFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if ((id == kListDoc1 || id == kListDoc2) && code == CBN_SELCHANGE) {
+        OnSelectDocument(id == kListDoc1 ? 0 : 1);
+        return TRUE;
+    }
+    if ((id == kListBom1 || id == kListBom2) && code == CBN_SELCHANGE) {
+        const int side = id == kListBom1 ? 0 : 1;
+        dncodDoc* doc = side == 0 ? m_pDoc1 : m_pDoc2;
+        CString name;
+        GetDlgItem(id)->GetWindowText(name);
+        dncod::ChooseBom(side, doc ? doc->GetModelDoc() : nullptr, name,
+                         static_cast<CComboBox*>(GetDlgItem(kListBomChoice)), m_bCompareBoms != 0);
+        return TRUE;
+    }
+    if ((id == kListDoc1 || id == kListDoc2) && code == CBN_EDITCHANGE) {
+        // A typed text names no open document.
+        (id == kListDoc1 ? m_pDoc1 : m_pDoc2) = nullptr;
+        UpdateControls();
+        return TRUE;
+    }
+    if (code != BN_CLICKED)
+        return CResizeDialog::OnCommand(wParam, lParam);
+    switch (id) {
+    case kBrowse1:
+    case kBrowse2:
+        OnBrowse(id == kBrowse1 ? 0 : 1);
+        return TRUE;
+    case kButtonResults:
+        if (g_pCODApp && g_pCODApp->GetCtrlWnd())
+            g_pCODApp->GetCtrlWnd()->SendMessage(WM_COMMAND,
+                                                 MAKEWPARAM(dncod::kCmdAction, dncod::kActionSwitch), 0);
+        return TRUE;
+    case kCheckVersions:
+        OnVersionsMode();
+        return TRUE;
+    case kCheckProperties:
+    case kCheckFeatures:
+    case kCheckGeometry:
+    case kCheckBoms:
+    case kCheckCoordSys:
+        UpdateData(TRUE);
+        UpdateControls();
+        return TRUE;
+    default:
+        return CResizeDialog::OnCommand(wParam, lParam);
+    }
+}

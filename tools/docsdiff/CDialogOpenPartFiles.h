@@ -1,0 +1,111 @@
+// The open-documents dialog: the two documents (open ones, browsed files or two vault versions of
+// one file), the comparisons to run and OK, which starts the combined run.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/controls/CResizeDialog.h"
+
+class CKvModelDoc;
+class dncodDoc;
+class dncodVaultClient;
+
+class CDialogOpenPartFiles : public CResizeDialog {
+public:
+    static constexpr int kListDoc1 = 1000;
+    static constexpr int kListDoc2 = 1001;
+    static constexpr int kBrowse1 = 4;
+    static constexpr int kBrowse2 = 6;
+    static constexpr int kCheckProperties = 427;
+    static constexpr int kCheckFeatures = 1019;
+    static constexpr int kCheckGeometry = 429;
+    static constexpr int kCheckBoms = 430;
+    static constexpr int kCheckVersions = 413;
+    static constexpr int kListVersion1 = 414;
+    static constexpr int kListVersion2 = 415;
+    static constexpr int kCheckCoordSys = 431;
+    static constexpr int kListCoordSys1 = 421;
+    static constexpr int kListCoordSys2 = 423;
+    static constexpr int kListBom1 = 425;
+    static constexpr int kListBom2 = 428;
+    static constexpr int kListBomChoice = 444;
+    static constexpr int kButtonResults = 424;
+    static constexpr int kButtonOptions = 1091;
+    static constexpr int kButtonHelp = 9;
+
+    /// `type` chooses the comparisons: 0 properties, 1 features, 2 geometry, 8 BOMs, else all
+    /// four. Makes sure the three sibling applications exist, bound to the host.
+    CDialogOpenPartFiles(CWnd* control, long type);
+    ~CDialogOpenPartFiles() override;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    /// Rebuilds both document lists from the application's documents, keeping each selection by
+    /// its text.
+    void RefreshDocumentLists();
+    /// Unblocks every blocked open document; blocks every unblocked one with mode 3.
+    void UnblockAllDocuments();
+    void BlockAllDocuments();
+    /// Fetches the two chosen vault versions into the private temporary folder and opens them in
+    /// place of the documents; false when a fetch fails.
+    bool FetchVersions();
+    /// The confirmed dialog's run: checks the choice, then compares (Part of OK).
+    void RunComparison();
+    /// Enables or disables the switch to the results (button 424).
+    void EnableResultsButton(bool enable);
+    /// The document is being closed in the host: the choice lets go of it.
+    void ForgetDocument(dncodDoc* doc);
+
+    // The choice, as the run and the macro line read it.
+    dncodDoc* m_pDoc1 = nullptr;
+    dncodDoc* m_pDoc2 = nullptr;
+    int m_bCompareProps = 0;
+    int m_bCompareFeats = 0;
+    int m_bCompareGeom = 0;
+    int m_bCompareBoms = 0;
+    int m_bVersionsMode = 0;
+    int m_bUseCoordSys = 0;
+    /// Per document: 0 allowed, 6 not for this kind of document, 3 opened by the part-only opener.
+    int m_nPropStatus[2] = {};
+    int m_nFeatStatus[2] = {};
+    int m_nGeomStatus[2] = {};
+    int m_nBomStatus[2] = {};
+    CString m_strTitle1, m_strTitle2;
+    CString m_strPath1, m_strPath2;
+    CString m_strConfig1, m_strConfig2;
+    CString m_strCoordSys1, m_strCoordSys2;
+    CString m_strVersion1, m_strVersion2;
+    long m_nOpenOptions1 = 0;
+    long m_nOpenOptions2 = 0;
+    bool m_bSameFile = false;
+    /// A comparison that the chosen documents do not allow was told about (once per dialog).
+    bool m_bWarnedFeatures = false;
+    bool m_bWarnedGeometry = false;
+    bool m_bWarnedBoms = false;
+    /// OK is being processed (Escape leaves the dialog open meanwhile).
+    bool m_bBusy = false;
+    /// The vault client; null when none could be started.
+    std::unique_ptr<dncodVaultClient> m_pVault;
+
+private:
+    /// Sets the statuses of side `side` (0 or 1) from the document's kind.
+    void SetStatuses(int side, const dncodDoc* doc);
+    /// Shows the run check `code`'s message (caption 492, warning) and focuses the dialog.
+    void ShowCheckMessage(int code);
+    void UpdateControls();
+    void OnSelectDocument(int side);
+    void OnBrowse(int side);
+    /// Check box 413: lists the vault versions of document 1 into lists 414 and 415.
+    void OnVersionsMode();
+    /// Refills lists 414 and 415 with the versions of document 1; the number of entries.
+    int RefillVersionLists();
+    /// The document chosen in list 1000 or 1001, null when none.
+    dncodDoc* ChosenDocument(int side) const;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    std::vector<CKvModelDoc*> m_docs;
+};

@@ -1,0 +1,154 @@
+#include "tools/docsdiff/dncodComparison.h"
+
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvAssemblyDoc.h"
+#include "framework/docs/CKvGraphicsView.h"
+#include "platform/mfc/CWaitCursor.h"
+#include "tools/docsdiff/dncodApp.h"
+#include "tools/docsdiff/dncodDefs.h"
+#include "tools/docsdiff/dncodDoc.h"
+#include "tools/featurecompare/dnfdfKvAPI.h"
+#include "tools/shapediff/dngdfKvAPI.h"
+
+namespace {
+
+/// Set while views are being brought in step: setting one raises its own change event.
+bool g_synchronizing = false;
+
+dnkvAdminInterface* Admin() {
+    return g_pCODApp ? g_pCODApp->GetAdminInterface() : nullptr;
+}
+
+IKelvane* Host() {
+    return g_pCODApp ? g_pCODApp->GetHostApp() : nullptr;
+}
+
+/// Saves the document's toggles 197, 32 and 33 and clears them for the comparison.
+void PrepareDocument(dncodDoc* doc) {
+    CKvModelDoc* wrapper = doc ? doc->GetModelDoc() : nullptr;
+    if (!wrapper)
+        return;
+    wrapper->SaveUserToggles();
+    wrapper->ClearUserToggles();
+    wrapper->ClearUserToggle197();
+}
+
+/// Rebuilds what a wrapper caches of its document before its properties are read.
+void RefreshDocument(dncodDoc* doc) {
+    CKvModelDoc* wrapper = doc->GetModelDoc();
+    if (!wrapper)
+        return;
+    if (wrapper->GetDocKind() == 0)
+        wrapper->RefreshPropertyRecord();
+    else if (auto* assembly = dynamic_cast<CKvAssemblyDoc*>(wrapper))
+        assembly->ComputeStatistics();
+}
+
+} // namespace
+
+dncodComparison::dncodComparison(dncodDoc* doc1, dncodDoc* doc2) : m_pDoc1(doc1), m_pDoc2(doc2) {
+    PrepareDocument(m_pDoc1);
+    PrepareDocument(m_pDoc2);
+    if (dnkvAdminInterface* admin = Admin()) {
+        admin->PartialModifyBlock(dncod::kToolId, Host());
+        admin->SetToolRunning(dncod::kToolId);
+    }
+}
+
+dncodComparison::~dncodComparison() {
+    DestroyResultDialog();
+    ClearPropertyResults();
+    for (int i = 0; i < m_orphanSets.GetSize(); ++i)
+        delete *m_orphanSets.ElementAt(i);
+    m_orphanSets.RemoveAll();
+}
+
+void dncodComparison::End(int) {
+    // The result dialog holds the sub-tools' panes: it goes before their diff sets.
+    DestroyResultDialog();
+    ClearPropertyResults();
+    for (dncodDoc* doc : {m_pDoc1, m_pDoc2})
+        if (doc)
+            doc->ClearPropertySets();
+    if (dnkvAdminInterface* admin = Admin()) {
+        admin->PartialModifyUnBlock(dncod::kToolId, Host());
+        admin->ReSetToolRunning(dncod::kToolId);
+    }
+    dnError_e error = dnErrNone;
+    if (m_pVoziRadoSet)
+        dnfdfKvAPI::Clean(m_pVoziRadoSet, error);
+    if (m_pGeomDiffSet) {
+        dngdfKvAPI::Clean(error);
+        m_pGeomDiffSet = nullptr;
+    }
+    for (dncodDoc* doc : {m_pDoc1, m_pDoc2})
+        if (doc && doc->GetModelDoc())
+            doc->GetModelDoc()->RestoreUserToggles();
+    if (g_pCODApp)
+        g_pCODApp->ComparisonEnded(this);
+    delete this;
+}
+
+void dncodComparison::ForgetDocument(dncodDoc* doc) {
+    if (!doc || (doc != m_pDoc1 && doc != m_pDoc2))
+        return;
+    // The property results point at the document's sets: they stay, without their document.
+    dnPropertySetList sets = doc->TakePropertySets();
+    for (int i = 0; i < sets.GetSize(); ++i)
+        m_orphanSets.Add(*sets.ElementAt(i));
+    if (doc == m_pDoc1)
+        m_pDoc1 = nullptr;
+    if (doc == m_pDoc2)
+        m_pDoc2 = nullptr;
+    m_bViewSynch = false;
+}
+
+double dncodComparison::CompareProperties() {
+    CWaitCursor wait;
+    ClearPropertyResults();
+    if (!m_pDoc1 || !m_pDoc2) {
+        m_bPropDiffs = false;
+        return 0.0;
+    }
+    RefreshDocument(m_pDoc1);
+    RefreshDocument(m_pDoc2);
+    m_bViewSynch = false;
+    m_pDoc1->BuildPropertySets();
+    m_pDoc2->BuildPropertySets();
+    m_pDoc1->ReadProperties();
+    m_pDoc2->ReadProperties();
+    const double similarity =
+        ComparePropertySets(m_pDoc1->GetPropertySets(), m_pDoc2->GetPropertySets(), m_PropSetDiffs).ratio;
+    m_bPropDiffs = similarity > 0.0 && similarity < 1.0;
+    return similarity;
+}
+
+void dncodComparison::ClearPropertyResults() {
+    ClearPropertySetDiffs(m_PropSetDiffs);
+}
+
+bool dncodComparison::CanCompareGeometry() const {
+    for (const dncodDoc* doc : {m_pDoc1, m_pDoc2}) {
+        const CKvModelDoc* wrapper = doc ? doc->GetModelDoc() : nullptr;
+        if (!wrapper || wrapper->GetDocKind() > 1 || wrapper->IsEmpty())
+            return false;
+    }
+    return true;
+}
+
+void dncodComparison::SynchronizeViews(CKvGraphicsView* view) {
+    if (!m_bViewSynch || !view || g_synchronizing || !view->GetDocument())
+        return;
+    g_synchronizing = true;
+    const CKvModelDoc* own = view->GetDocument();
+    for (dncodDoc* doc : {m_pDoc1, m_pDoc2}) {
+        CKvModelDoc* wrapper = doc ? doc->GetModelDoc() : nullptr;
+        if (!wrapper || wrapper == own || wrapper->GetDocKind() != own->GetDocKind())
+            continue;
+        for (int i = 0; i < wrapper->GetViewCount(); ++i)
+            if (auto* other = dynamic_cast<dncodKvGraphicsView*>(wrapper->GetView(i)))
+                other->SynchronizeFrom(*view);
+    }
+    g_synchronizing = false;
+}

@@ -1,0 +1,75 @@
+// The properties tab of the Compare Documents result dialog: the property differences of the two
+// documents as one detail list, a caption row per group and a row per difference, over a hidden
+// tree of result nodes that is the page's model.
+#pragma once
+
+#include <vector>
+
+#include "framework/controls/CResizeDialog.h"
+#include "platform/mfc/window/CTreeCtrl.h"
+#include "tools/docsdiff/properties/modPropertySet.h"
+#include "tools/docsdiff/ui/dncodListCtrl.h"
+
+class dnBaseNode;
+class dnMacrokvCmdGetToolInterface;
+class dnMacrokvCmdVoid;
+class dnMacrokvCommentObject;
+class dnMacrokvDimObject;
+class dncodkvCmdCompareDocument;
+
+class dncodResultDlgPage : public CResizeDialog {
+public:
+    static constexpr UINT kTemplateId = 369;
+    static constexpr int kTree = 1010;
+    static constexpr int kList = 1011;
+    static constexpr int kHiddenControl = 409;
+    static constexpr UINT kGroupContainerText = 2024;
+
+    dncodResultDlgPage();
+    ~dncodResultDlgPage() override;
+
+    /// A root item for the set and one item per group (with or without differences), then the
+    /// rows; nothing for a null record or one without groups.
+    void AddPropertySet(const modPropertySetDiff* record);
+    /// Only the first group that has differences, as a root item, with its rows.
+    void AddFirstChangedGroup(const modPropertySetDiff* record);
+    /// A root item for the set; group 2024 and the groups of `subGroups` below it as its
+    /// sub-groups (a plain container item when a sub-group comes first), the others beside it.
+    void AddGroupedPropertySet(int reserved, const std::vector<int>& subGroups,
+                               const modPropertySetDiff* record);
+
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    CTreeCtrl m_wndTree;
+    dncodListCtrl m_wndList;
+    dnBaseNode* m_pCurNode = nullptr;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    /// Records the closing statements, writes the journal and deletes the nodes.
+    void OnClose();
+    void OnSize(UINT type, int cx, int cy);
+    void OnShowWindow(BOOL show, UINT status);
+    BOOL OnHelpInfo(HELPINFO* info);
+    void OnContextMenu(CWnd*, CPoint) {}
+    DECLARE_MESSAGE_MAP()
+
+private:
+    /// Empties the list and makes its three columns: the item and the two documents' paths.
+    void SetupColumns();
+    /// Appends a caption row and the rows of each group item from `item` on, depth first.
+    void ListPropertyRows(HTREEITEM item);
+    HTREEITEM InsertNode(const CString& text, HTREEITEM parent, dnBaseNode* node);
+    void SelectFirstRoot();
+    void UpdateSelection();
+    void DeleteNodes(HTREEITEM item);
+
+    std::unique_ptr<dnMacrokvDimObject> m_pDimObject;
+    std::unique_ptr<dnMacrokvCmdGetToolInterface> m_pGetToolCmd;
+    std::unique_ptr<dncodkvCmdCompareDocument> m_pCompareCmd;
+    std::unique_ptr<dnMacrokvCommentObject> m_pCommentObject;
+    std::unique_ptr<dnMacrokvCmdVoid> m_pCloseCmd;
+    CFont m_font;
+};

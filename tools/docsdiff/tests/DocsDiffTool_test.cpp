@@ -1,0 +1,576 @@
+// The Compare Documents tool as the loader runs it: the control made by its ProgID in a pane,
+// connected to the host and started; the open-documents dialog, the combined run with its checks,
+// the macro line of a run, the tool document of a document closed under a live comparison and
+// the vault versions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/docs/CKvModelDoc.h"
+#include "host/app/VaultFake.h"
+#include "host/model/Application.h"
+#include "journal/JournalManager.h"
+#include "platform/base/Utf.h"
+#include "platform/com/Activation.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/ControlSite.h"
+#include "platform/com/DispArgs.h"
+#include "platform/com/tests/ComTestObjects.h"
+#include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/COleControl.h"
+#include "platform/mfc/window/WindowDriver.h"
+#include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/FileSystem.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
+#include "tools/docsdiff/CDialogOpenPartFiles.h"
+#include "tools/docsdiff/CDocsDiffCtlCtrl.h"
+#include "tools/docsdiff/dncodApp.h"
+#include "tools/docsdiff/dncodComparison.h"
+#include "tools/docsdiff/dncodDefs.h"
+#include "tools/docsdiff/dncodDoc.h"
+#include "tools/docsdiff/dncodVaultClient.h"
+#include "tools/docsdiff/dncodkvCmdCompareDocument.h"
+
+namespace docsdiff_tool_test {
+namespace {
+
+namespace fs = std::filesystem;
+using kv::com::Invoke;
+using kv::testing::Text;
+
+kv::com::ModuleFactories g_module;
+COleControlFactory<CDocsDiffCtlCtrl> g_factory(g_module);
+
+/// The text of resource `id` of the tool's library.
+std::wstring ToolText(UINT id) {
+    HMODULE library = g_pCODApp ? g_pCODApp->GetResourceLibrary() : nullptr;
+    CString text;
+    if (library) {
+        HINSTANCE previous = AfxGetResourceHandle();
+        AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(library));
+        text.LoadString(id);
+        AfxSetResourceHandle(previous);
+    }
+    return text.GetString();
+}
+
+class DocsDiffTool : public ::testing::Test {
+public:
+    void SetUp() override {
+        kv::ui::ResetForTests();
+        folder_ =
+            fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+            ("docsdiff-tool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
+        host_.Attach(new kv::host::Application);
+        dnkvAdminInterface::Create();
+        kv::com::ServerClass entry = kv::mfc::ControlRegistration(
+            dncod::kClsid, dncod::kProgId, L"DocsDiffCtl Control", dncod::kLibId, L"1.0", 1);
+        entry.modulePath = kv::FromUtf8(KV_BIN_DIR) + L"/DocsDiffCtl.so";
+        ASSERT_EQ(kv::com::RegisterServerClass(entry), S_OK);
+        ASSERT_EQ(kv::com::RegisterClassFactory(dncod::kClsid, &g_factory), S_OK);
+        pane_.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr);
+        ASSERT_EQ(
+            kv::com::CreateControl(dncod::kProgId, pane_.m_hWnd, CRect(0, 0, 480, 680), &control_, &window_),
+            S_OK);
+        ASSERT_TRUE(SUCCEEDED(control_.As(dispatch_)));
+        sink_ = new kv::com::testing::RecordingSink(dncod::kEventsIid);
+        ASSERT_TRUE(AfxConnectionAdvise(dispatch_.Get(), dncod::kEventsIid, sink_, TRUE, &cookie_));
+        VARIANT answer;
+        VariantInit(&answer);
+        Invoke(dispatch_.Get(), dncod::kDispConnectToUtils, DISPATCH_METHOD, &answer,
+               static_cast<IUnknown*>(host_.Get()));
+        ASSERT_EQ(answer.vt, VT_BOOL);
+        EXPECT_TRUE(answer.boolVal);
+        ASSERT_NE(g_pCODApp, nullptr);
+    }
+    void TearDown() override {
+        if (dispatch_)
+            AfxConnectionUnadvise(dispatch_.Get(), dncod::kEventsIid, sink_, TRUE, cookie_);
+        if (sink_)
+            sink_->Release();
+        dispatch_ = nullptr;
+        control_ = nullptr;
+        pane_.DestroyWindow();
+        kv::com::RevokeClassFactory(dncod::kClsid);
+        while (dnkvAdminInterface::IsValid())
+            GetAdmin()->ExternalRelease();
+        host_ = nullptr;
+        kv::wnd::ResetForTests();
+        FreeLibrary(loader_);
+    }
+
+    /// StartTools(type) through dispatch; its answer.
+    bool Start(long type) {
+        VARIANT answer;
+        VariantInit(&answer);
+        Invoke(dispatch_.Get(), dncod::kDispStartTools, DISPATCH_METHOD, &answer, type);
+        return answer.vt == VT_BOOL && answer.boolVal != 0;
+    }
+    /// Opens a file in the host; the host document.
+    kv::ComPtr<IModelDoc2> OpenFile(const fs::path& path) {
+        LONG errors = 0, warnings = 0;
+        kv::ComPtr<IModelDoc2> doc;
+        host_->OpenDocument(Text(path.wstring()), 1, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
+        return doc;
+    }
+    static fs::path Example(const wchar_t* name) { return fs::path(KV_BIN_DIR) / "examples" / name; }
+    /// A copy of an example in the test folder under `name`.
+    fs::path CopyOf(const wchar_t* example, const std::wstring& name) {
+        const fs::path copy = folder_ / name;
+        fs::copy_file(Example(example), copy, fs::copy_options::overwrite_existing);
+        return copy;
+    }
+    CDialogOpenPartFiles* Dialog() const { return g_pCODApp ? g_pCODApp->GetOpenDlg() : nullptr; }
+    HWND DialogItem(int id) const {
+        return Dialog() ? kv::wnd::FindById(Dialog()->GetSafeHwnd(), id) : nullptr;
+    }
+    /// Chooses the document of the file `name` (without extension) in list 1000 (side 0) or 1001.
+    bool Choose(int side, const std::wstring& name) {
+        std::wstring title = name;
+        for (int i = 0; g_pCODApp && i < g_pCODApp->GetDocCount(); ++i)
+            if (fs::path(g_pCODApp->GetDoc(i)->GetPathName().GetString()).stem() == name)
+                title = g_pCODApp->GetDoc(i)->GetTitle().GetString();
+        return kv::wnd::Select(
+            DialogItem(side == 0 ? CDialogOpenPartFiles::kListDoc1 : CDialogOpenPartFiles::kListDoc2), title);
+    }
+    /// Sets the four comparison check boxes.
+    void Comparisons(int properties, int features, int geometry, int boms) {
+        const int ids[] = {CDialogOpenPartFiles::kCheckProperties, CDialogOpenPartFiles::kCheckFeatures,
+                           CDialogOpenPartFiles::kCheckGeometry, CDialogOpenPartFiles::kCheckBoms};
+        const int states[] = {properties, features, geometry, boms};
+        for (int i = 0; i < 4; ++i)
+            if (::IsWindowEnabled(DialogItem(ids[i])))
+                kv::wnd::Check(DialogItem(ids[i]), states[i]);
+    }
+    /// The texts of the message boxes shown so far.
+    static std::vector<std::wstring> Messages() {
+        std::vector<std::wstring> texts;
+        for (const kv::ui::Request& request : kv::ui::Requests())
+            if (request.kind == kv::ui::Kind::MsgBox)
+                texts.push_back(request.text);
+        return texts;
+    }
+    static std::vector<std::wstring> Captions() {
+        std::vector<std::wstring> captions;
+        for (const kv::ui::Request& request : kv::ui::Requests())
+            if (request.kind == kv::ui::Kind::MsgBox)
+                captions.push_back(request.caption);
+        return captions;
+    }
+    static bool Blocked(IModelDoc2* doc) {
+        LONG state = 0;
+        return doc && SUCCEEDED(doc->GetBlockingState(&state)) && state != 0;
+    }
+    static dncodDoc* ToolDoc(IModelDoc2* doc) {
+        for (int i = 0; g_pCODApp && i < g_pCODApp->GetDocCount(); ++i)
+            if (g_pCODApp->GetDoc(i)->GetModelDoc2() == doc)
+                return dncodDoc::FromWrapper(g_pCODApp->GetDoc(i));
+        return nullptr;
+    }
+    CDocsDiffCtlCtrl* Control() const { return static_cast<CDocsDiffCtlCtrl*>(CWnd::FromHandle(window_)); }
+
+    fs::path folder_;
+    kv::ComPtr<kv::host::Application> host_;
+    kv::ComPtr<IUnknown> control_;
+    kv::ComPtr<IDispatch> dispatch_;
+    HWND window_ = nullptr;
+    kv::com::testing::RecordingSink* sink_ = nullptr;
+
+private:
+    HMODULE loader_ = nullptr;
+    CWnd pane_;
+    DWORD cookie_ = 0;
+};
+
+TEST(DocsDiffModule, RegistrationWritesTheControlItsPageAndTypeLibraryAndUnregistrationRemovesThem) {
+    HMODULE module = LoadLibraryW((kv::FromUtf8(KV_BIN_DIR) + L"/DocsDiffCtl.so").c_str());
+    ASSERT_NE(module, nullptr);
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllRegisterServer"));
+    auto unregisterServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllUnregisterServer"));
+    ASSERT_TRUE(registerServer && unregisterServer);
+    auto registered = [] {
+        CLSID control{}, page{};
+        HKEY library = nullptr;
+        const bool typeLibrary =
+            RegOpenKeyExW(HKEY_CLASSES_ROOT, L"TypeLib\\{3BBC4F5D-7E56-4B94-81C1-F870FFC55529}\\1.0", 0,
+                          KEY_READ, &library) == ERROR_SUCCESS;
+        if (library)
+            RegCloseKey(library);
+        return std::vector<bool>{
+            CLSIDFromProgID(dncod::kProgId, &control) == S_OK && control == dncod::kClsid,
+            CLSIDFromProgID(dncod::kPropPageProgId, &page) == S_OK && page == dncod::kPropPageClsid,
+            typeLibrary};
+    };
+    ASSERT_EQ(registerServer(), S_OK);
+    EXPECT_EQ(registered(), std::vector<bool>({true, true, true}));
+    ASSERT_EQ(unregisterServer(), S_OK);
+    EXPECT_EQ(registered(), std::vector<bool>({false, false, false}));
+    FreeLibrary(module);
+}
+
+TEST_F(DocsDiffTool, TheDispatchTableAndTheStartTypesChooseTheComparisons) {
+    // The dispatch ids the loader and the type library rely on.
+    for (const auto& [name, id] : std::vector<std::pair<const wchar_t*, DISPID>>{
+             {L"AboutBox", -552}, {L"ConnectToUtils", 1}, {L"StartCompDocs", 2}, {L"StartTools", 3}}) {
+        DISPID found = 0;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        ASSERT_EQ(dispatch_->GetIDsOfNames(IID_NULL, names, 1, 0, &found), S_OK) << kv::ToUtf8(name);
+        EXPECT_EQ(found, id) << kv::ToUtf8(name);
+    }
+    struct Case {
+        long type;
+        std::vector<int> chosen; // properties, features, geometry, BOMs
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, {1, 0, 0, 0}}, {1, {0, 1, 0, 0}}, {2, {0, 0, 1, 0}}, {8, {0, 0, 0, 1}}, {5, {1, 1, 1, 1}}}) {
+        ASSERT_TRUE(Start(c.type)) << c.type;
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_EQ(Control()->GetCurrentWindow(), Dialog());
+        std::vector<int> chosen;
+        for (int id : {CDialogOpenPartFiles::kCheckProperties, CDialogOpenPartFiles::kCheckFeatures,
+                       CDialogOpenPartFiles::kCheckGeometry, CDialogOpenPartFiles::kCheckBoms})
+            chosen.push_back(int(::SendMessageW(DialogItem(id), BM_GETCHECK, 0, 0)));
+        EXPECT_EQ(chosen, c.chosen) << "type " << c.type;
+        EXPECT_TRUE(GetAdmin()->GetToolRunning(dncod::kToolId));
+    }
+    EXPECT_TRUE(sink_->calls.empty()) << "a new start ends no tool";
+}
+
+TEST_F(DocsDiffTool, AStartDuringAComparisonIsRefusedAndTheSwitchWithoutADialogEndsTheToolOnce) {
+    OpenFile(Example(L"bracket.kvlprt"));
+    OpenFile(Example(L"bracket-v2.kvlprt"));
+    ASSERT_TRUE(Start(0));
+    ASSERT_GE(g_pCODApp->GetDocCount(), 2);
+    g_pCODApp->CreateComparison(dncodDoc::FromWrapper(g_pCODApp->GetDoc(0)),
+                                dncodDoc::FromWrapper(g_pCODApp->GetDoc(1)));
+    kv::ui::ResetForTests();
+    EXPECT_FALSE(Start(5));
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{ToolText(dncod::kIdsRunning)});
+    ASSERT_NE(g_pCODApp->GetComparison(), nullptr) << "the running comparison is untouched";
+
+    // Without the open-documents dialog the switch is the end of the tool.
+    Dialog()->DestroyWindow();
+    ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(dncod::kCmdAction, dncod::kActionSwitch), 0);
+    ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(dncod::kCmdAction, dncod::kActionSwitch), 0);
+    EXPECT_EQ(sink_->calls, (std::vector<std::string>{"1()", "1()"})) << "EndCompDocs once per end request";
+    EXPECT_EQ(g_pCODApp->GetComparison(), nullptr);
+    EXPECT_EQ(Control()->GetCurrentWindow(), nullptr);
+    EXPECT_FALSE(GetAdmin()->GetToolRunning(dncod::kToolId));
+}
+
+TEST_F(DocsDiffTool, TheBracketAndItsSecondVersionCompareByPropertiesAndFeatures) {
+    kv::ComPtr<IModelDoc2> first = OpenFile(Example(L"bracket.kvlprt"));
+    kv::ComPtr<IModelDoc2> second = OpenFile(Example(L"bracket-v2.kvlprt"));
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(Start(0));
+    EXPECT_TRUE(Blocked(first.Get()) && Blocked(second.Get())) << "blocked while the dialog is shown";
+    ASSERT_TRUE(Choose(0, L"bracket"));
+    ASSERT_TRUE(Choose(1, L"bracket-v2"));
+    Comparisons(1, 1, 0, 0);
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(IDOK)));
+
+    ASSERT_FALSE(host_->UsageRecords().empty());
+    EXPECT_EQ(host_->UsageRecords().front(), L"<ZEDUDAVARAD>CMD:CompareDoc OPTION:Type=Part</ZEDUDAVARAD>");
+    dncodComparison* comparison = g_pCODApp->GetComparison();
+    ASSERT_NE(comparison, nullptr);
+    EXPECT_TRUE(comparison->m_bPropDiffs);
+    EXPECT_TRUE(comparison->m_bVoziRados);
+    EXPECT_TRUE(Blocked(first.Get()) && Blocked(second.Get())) << "blocked while results exist";
+    ASSERT_NE(comparison->GetResultWindow(), nullptr);
+    EXPECT_EQ(Control()->GetCurrentWindow(), comparison->GetResultWindow());
+    EXPECT_TRUE(Control()->IsShowingResults());
+    EXPECT_TRUE(::IsWindowEnabled(DialogItem(CDialogOpenPartFiles::kButtonResults)));
+
+    // The part numbers and titles differ; the rows hold both documents' values.
+    std::vector<std::pair<std::wstring, std::wstring>> values;
+    for (int i = 0; i < comparison->GetPropertySetDiffs().GetSize(); ++i) {
+        const modPropertySetDiff* set = *comparison->GetPropertySetDiffs().ElementAt(i);
+        for (int g = 0; g < set->m_groups.GetSize(); ++g) {
+            const dnCompareList& rows = (*set->m_groups.ElementAt(g))->m_rows;
+            for (int r = 0; r < rows.GetSize(); ++r)
+                if (const dnCompareInfo* row = *rows.ElementAt(r))
+                    values.emplace_back(row->GetValueText(0).GetString(), row->GetValueText(1).GetString());
+        }
+    }
+    EXPECT_NE(std::find(values.begin(), values.end(),
+                        std::make_pair(std::wstring(L"BR-100"), std::wstring(L"BR-100-B"))),
+              values.end());
+    EXPECT_NE(std::find(values.begin(), values.end(),
+                        std::make_pair(std::wstring(L"Bracket"), std::wstring(L"Bracket, version B"))),
+              values.end());
+
+    // 424 goes back to the dialog and forth to the results.
+    ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(dncod::kCmdAction, dncod::kActionSwitch), 0);
+    EXPECT_EQ(Control()->GetCurrentWindow(), Dialog());
+    ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(dncod::kCmdAction, dncod::kActionSwitch), 0);
+    EXPECT_EQ(Control()->GetCurrentWindow(), comparison->GetResultWindow());
+
+    ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(dncod::kCmdEndTool, 0), 0);
+    EXPECT_EQ(sink_->calls, std::vector<std::string>{"1()"});
+    EXPECT_FALSE(Blocked(first.Get()) || Blocked(second.Get())) << "unblocked at the end";
+}
+
+TEST_F(DocsDiffTool, EveryFailedCheckKeepsTheChoiceAndComparesNothing) {
+    kv::ComPtr<IModelDoc2> first = OpenFile(Example(L"bracket.kvlprt"));
+    kv::ComPtr<IModelDoc2> second = OpenFile(Example(L"bracket-v2.kvlprt"));
+    ASSERT_TRUE(first && second);
+    struct Case {
+        const char* name;
+        std::function<void(DocsDiffTool&)> arrange;
+        UINT message;
+    };
+    const std::vector<Case> cases = {
+        {"same document twice",
+         [](DocsDiffTool& t) {
+             t.Choose(0, L"bracket");
+             t.Choose(1, L"bracket");
+         },
+         dncod::kIdsSameDocument},
+        {"empty title",
+         [](DocsDiffTool& t) {
+             t.Choose(0, L"bracket");
+             kv::wnd::Type(t.DialogItem(CDialogOpenPartFiles::kListDoc2), L"");
+         },
+         dncod::kIdsTitleEmpty},
+        {"document missing",
+         [](DocsDiffTool& t) {
+             t.Choose(0, L"bracket");
+             kv::wnd::Type(t.DialogItem(CDialogOpenPartFiles::kListDoc2), L"nothing open");
+         },
+         dncod::kIdsDocumentMissing},
+        {"active edit object",
+         [&second](DocsDiffTool& t) {
+             t.Choose(0, L"bracket");
+             t.Choose(1, L"bracket-v2");
+             second->InsertSketch(VARIANT_TRUE);
+         },
+         dncod::kIdsBusy},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Start(0)) << c.name;
+        c.arrange(*this);
+        kv::ui::ResetForTests();
+        Dialog()->OnOK();
+        EXPECT_EQ(Messages(), std::vector<std::wstring>{ToolText(c.message)}) << c.name;
+        EXPECT_EQ(g_pCODApp->GetComparison(), nullptr) << c.name;
+        EXPECT_TRUE(host_->UsageRecords().empty()) << c.name;
+        EXPECT_EQ(::SendMessageW(DialogItem(CDialogOpenPartFiles::kCheckProperties), BM_GETCHECK, 0, 0), 1)
+            << c.name;
+        EXPECT_EQ(Control()->GetCurrentWindow(), Dialog()) << c.name;
+    }
+}
+
+TEST_F(DocsDiffTool, IdenticalDocumentsAreToldAndShowNoResults) {
+    // Two copies in one folder: only their names differ, which is no document property.
+    kv::ComPtr<IModelDoc2> first = OpenFile(CopyOf(L"bracket.kvlprt", L"bracket-a.kvlprt"));
+    kv::ComPtr<IModelDoc2> second = OpenFile(CopyOf(L"bracket.kvlprt", L"bracket-b.kvlprt"));
+    ASSERT_TRUE(first && second);
+    struct Case {
+        const char* name;
+        std::vector<int> comparisons;
+        UINT caption;
+    };
+    for (const Case& c : std::vector<Case>{{"properties only", {1, 0, 0, 0}, dncod::kIdsCaptionProperties},
+                                           {"features only", {0, 1, 0, 0}, dncod::kIdsCaptionFeatures}}) {
+        ASSERT_TRUE(Start(5)) << c.name;
+        Choose(0, L"bracket-a");
+        Choose(1, L"bracket-b");
+        Comparisons(c.comparisons[0], c.comparisons[1], c.comparisons[2], c.comparisons[3]);
+        kv::ui::ResetForTests();
+        Dialog()->OnOK();
+        EXPECT_EQ(Messages(), std::vector<std::wstring>{ToolText(dncod::kIdsIdentical)}) << c.name;
+        EXPECT_EQ(Captions(), std::vector<std::wstring>{ToolText(c.caption)}) << c.name;
+        EXPECT_EQ(g_pCODApp->GetComparison(), nullptr) << c.name;
+        EXPECT_EQ(Control()->GetCurrentWindow(), Dialog()) << c.name;
+        // The tool still runs with its dialog: it stays marked and the journal stays skipped.
+        EXPECT_TRUE(GetAdmin()->GetToolRunning(dncod::kToolId)) << c.name;
+        EXPECT_TRUE(Blocked(first.Get()) && Blocked(second.Get())) << c.name;
+    }
+}
+
+TEST_F(DocsDiffTool, TheMacroLineQuotesItsTextsAndNamesWhatTheUserChose) {
+    const fs::path quoted = CopyOf(L"bracket-v2.kvlprt", L"say \"hi\".kvlprt");
+    kv::ComPtr<IModelDoc2> first = OpenFile(Example(L"bracket.kvlprt"));
+    kv::ComPtr<IModelDoc2> second = OpenFile(Example(L"bracket-v2.kvlprt"));
+    kv::ComPtr<IModelDoc2> third = OpenFile(quoted);
+    ASSERT_TRUE(first && second && third);
+    dnMacrokvDimObject tool(dnkvMacroObject, L"kvUtilCompdoc");
+    const std::wstring folder = fs::path(KV_BIN_DIR).append("examples").wstring() + L"/";
+    const std::wstring folderQuoted = folder_.wstring() + L"/";
+    struct Case {
+        const char* name;
+        IModelDoc2* doc1;
+        IModelDoc2* doc2;
+        std::function<void(CKvModelDoc*)> arrange;
+        std::wstring expected;
+    };
+    const std::vector<Case> cases = {
+        {"two saved parts", first.Get(), second.Get(), nullptr,
+         L"longstatus = kvUtilCompdoc.CompareDocument2(\"" + folder + L"bracket.kvlprt\", \"Default\",\"" +
+             folder + L"bracket-v2.kvlprt\", \"Default\", 0, 2, \"" + folder + L"bracket\",False,True)"},
+        {"a temporary copy records the chosen file", first.Get(), second.Get(),
+         [](CKvModelDoc* doc) { doc->SetPathText(L"/home/user/parts/bracket.kvlprt"); },
+         L"longstatus = kvUtilCompdoc.CompareDocument2(\"/home/user/parts/bracket.kvlprt\", \"Default\",\"" +
+             folder + L"bracket-v2.kvlprt\", \"Default\", 0, 2, \"/home/user/parts/bracket\",False,True)"},
+        {"a quote plays back unchanged", third.Get(), first.Get(), nullptr,
+         L"longstatus = kvUtilCompdoc.CompareDocument2(\"" + folderQuoted +
+             L"say \"\"hi\"\".kvlprt\", \"Default\",\"" + folder +
+             L"bracket.kvlprt\", \"Default\", 0, 2, \"" + folderQuoted + L"say \"\"hi\"\"\",False,True)"},
+    };
+    for (const Case& c : cases) {
+        dncodDoc* doc1 = ToolDoc(c.doc1);
+        dncodDoc* doc2 = ToolDoc(c.doc2);
+        ASSERT_TRUE(doc1 && doc2) << c.name;
+        const CString kept = doc1->GetModelDoc()->GetPathText();
+        if (c.arrange)
+            c.arrange(doc1->GetModelDoc());
+        g_pCODApp->CreateComparison(doc1, doc2);
+        dncodkvCmdCompareDocument command(&tool);
+        EXPECT_EQ(std::wstring(command.GetText().GetString()), c.expected) << c.name;
+        g_pCODApp->EndRun(false);
+        doc1->GetModelDoc()->SetPathText(kept);
+    }
+    // Without a comparison every text is empty.
+    dncodkvCmdCompareDocument none(&tool);
+    EXPECT_EQ(std::wstring(none.GetArguments().GetString()),
+              L"(\"\", \"\",\"\", \"\", 0, 2, \"\",False,True)");
+}
+
+TEST_F(DocsDiffTool, AnUnsavedFirstDocumentIsRecordedByItsTitleBelowTheReportRepository) {
+    kv::ComPtr<IModelDoc2> second = OpenFile(Example(L"bracket.kvlprt"));
+    kv::ComPtr<IModelDoc2> first;
+    ASSERT_EQ(host_->NewPart(first.GetAddressOf()), S_OK);
+    g_pCODApp->AttachOpenDocs();
+    dncodDoc* doc1 = ToolDoc(first.Get());
+    ASSERT_NE(doc1, nullptr);
+    g_pCODApp->CreateComparison(doc1, ToolDoc(second.Get()));
+    dnMacrokvDimObject tool(dnkvMacroObject, L"kvUtilCompdoc");
+    dncodkvCmdCompareDocument command(&tool);
+    const CString title = doc1->GetModelDoc()->GetTitle();
+    EXPECT_EQ(command.m_strPath1, title);
+    EXPECT_TRUE(command.m_strReportPath.Right(title.GetLength()) == title)
+        << command.m_strReportPath.GetString();
+    g_pCODApp->EndRun(false);
+}
+
+TEST_F(DocsDiffTool, ClosingACompardDocumentWhileResultsShowLeavesItsToolDocumentAlone) {
+    kv::ComPtr<IModelDoc2> first = OpenFile(Example(L"bracket.kvlprt"));
+    kv::ComPtr<IModelDoc2> second = OpenFile(Example(L"bracket-v2.kvlprt"));
+    ASSERT_TRUE(Start(0));
+    Choose(0, L"bracket");
+    Choose(1, L"bracket-v2");
+    Comparisons(1, 0, 0, 0);
+    Dialog()->OnOK();
+    dncodComparison* comparison = g_pCODApp->GetComparison();
+    ASSERT_NE(comparison, nullptr);
+    ASSERT_TRUE(Control()->IsShowingResults());
+    second = nullptr;
+    ASSERT_EQ(host_->CloseDocument(Text(L"bracket-v2")), S_OK);
+    EXPECT_EQ(comparison->GetDoc2(), nullptr);
+    EXPECT_NE(comparison->GetDoc1(), nullptr);
+    // The results stay readable and the run ends without the closed document.
+    EXPECT_GT(comparison->GetPropertySetDiffs().GetSize(), 0);
+    dnMacrokvDimObject tool(dnkvMacroObject, L"kvUtilCompdoc");
+    dncodkvCmdCompareDocument command(&tool);
+    EXPECT_TRUE(command.m_strPath2.IsEmpty());
+    ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(dncod::kCmdAction, dncod::kActionSwitch), 0);
+    ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(dncod::kCmdEndTool, 0), 0);
+    EXPECT_EQ(g_pCODApp->GetComparison(), nullptr);
+    EXPECT_FALSE(Blocked(first.Get()));
+}
+
+} // namespace
+} // namespace docsdiff_tool_test
+
+namespace docsdiff_tool_test {
+namespace {
+
+/// A vault holding gear.kvlprt (three versions, a label on the second) and one.kvlprt (one
+/// version), below `folder`/vault.
+class DocsDiffVault : public DocsDiffTool {
+public:
+    void SetUp() override {
+        DocsDiffTool::SetUp();
+        store_ = (folder_ / "store.txt").wstring();
+        fs::create_directories(folder_ / "vault");
+        gear_ = (folder_ / "vault" / "gear.kvlprt").wstring();
+        one_ = (folder_ / "vault" / "one.kvlprt").wstring();
+        const std::wstring content = Example(L"bracket.kvlprt").wstring();
+        ASSERT_TRUE(kv::host::vault::AddVault(store_, L"Main", (folder_ / "vault").wstring()));
+        ASSERT_TRUE(kv::host::vault::AddVersion(store_, {one_, 1, L"made", {}, content}));
+        ASSERT_TRUE(kv::host::vault::AddVersion(store_, {gear_, 1, L"made", {}, content}));
+        ASSERT_TRUE(kv::host::vault::AddVersion(store_, {gear_, 2, L"holes", {L"../x"}, content}));
+        ASSERT_TRUE(kv::host::vault::AddVersion(store_, {gear_, 3, L"fillets", {}, content}));
+        ASSERT_TRUE(kv::host::vault::Install(store_));
+    }
+    void TearDown() override {
+        kv::host::vault::Remove();
+        DocsDiffTool::TearDown();
+    }
+
+    std::wstring store_, gear_, one_;
+};
+
+TEST_F(DocsDiffVault, VersionsAreListedLastReadFirstAndCopiedIntoThePrivateFolderOnly) {
+    dncodVaultClient client;
+    ASSERT_EQ(client.Connect(), 1);
+    EXPECT_EQ(client.EnsureLoggedIn((folder_ / "elsewhere.kvlprt").wstring().c_str()), 0)
+        << "outside every vault";
+    ASSERT_EQ(client.EnsureLoggedIn(gear_.c_str()), 1);
+    EXPECT_EQ(client.GetVaultName(), L"Main");
+
+    const std::wstring first = ToolText(dncod::kIdsFirstVersion);
+    struct Case {
+        std::wstring path;
+        std::vector<std::wstring> entries;
+    };
+    for (const Case& c : std::vector<Case>{{one_, {L"1. " + first}},
+                                           {gear_, {L"3. fillets", L"../x", L"2. holes", L"1. " + first}},
+                                           {(folder_ / "vault" / "none.kvlprt").wstring(), {}}}) {
+        std::vector<std::wstring> entries;
+        for (const CString& entry : client.ListVersions(c.path.c_str()))
+            entries.push_back(entry.GetString());
+        EXPECT_EQ(entries, c.entries) << kv::ToUtf8(c.path);
+    }
+
+    const std::wstring temp = kv::fs::TempFolder();
+    CString byNumber, byLabel;
+    ASSERT_EQ(client.GetVersionByNumber(gear_.c_str(), 3, byNumber), 1);
+    EXPECT_EQ(std::wstring(byNumber.GetString()), temp + L"gear_3.kvlprt");
+    ASSERT_EQ(client.GetVersionByLabel(gear_.c_str(), L"../x", byLabel), 1);
+    EXPECT_EQ(std::wstring(byLabel.GetString()), temp + L"gear_x.kvlprt") << "the label cannot lead out";
+    EXPECT_TRUE(fs::exists(byNumber.GetString()) && fs::exists(byLabel.GetString()));
+    CString none;
+    EXPECT_EQ(client.GetVersionByNumber(gear_.c_str(), 7, none), 0);
+
+    // The end of a run deletes the copies it made, never a file of the user's.
+    const fs::path users = CopyOf(L"bracket.kvlprt", L"users.kvlprt");
+    g_pCODApp->AddTempVersionFile(byNumber);
+    g_pCODApp->AddTempVersionFile(users.wstring().c_str());
+    g_pCODApp->EndRun(true);
+    EXPECT_FALSE(fs::exists(byNumber.GetString()));
+    EXPECT_TRUE(fs::exists(users));
+    EXPECT_TRUE(g_pCODApp->GetTempVersionFiles().empty());
+}
+
+TEST_F(DocsDiffVault, TheVersionControlsShowOnlyWithAServer) {
+    for (bool present : {true, false}) {
+        if (!present)
+            kv::host::vault::Remove();
+        ASSERT_TRUE(Start(0));
+        EXPECT_EQ(bool(::IsWindowVisible(DialogItem(CDialogOpenPartFiles::kCheckVersions))), present);
+        EXPECT_EQ(Dialog()->m_pVault != nullptr, present);
+    }
+}
+
+} // namespace
+} // namespace docsdiff_tool_test

@@ -1,0 +1,73 @@
+// The options dialog of Compare Documents (the tool's units and tolerances, the Compare Features
+// options and the Compare Geometry options on three tabs) and its report-name dialog.
+#pragma once
+
+#include "pageframework/dialogs/CReportNameDlg.h"
+#include "platform/mfc/window/CTabCtrl.h"
+#include "platform/mfc/window/ImageList.h"
+#include "tools/featurecompare/dnOptSheet.h"
+#include "tools/shapediff/gdfTolerancePage.h"
+
+/// The general sheet: the units page and the position and angle tolerances.
+class dncodGeneralSheet : public dnOptSheet {
+public:
+    explicit dncodGeneralSheet(CWnd* parent);
+
+    dnOptGenPg m_UnitsPage;
+    gdfTolerancePage m_TolerancePage;
+};
+
+class CompOptionsDlg : public CDialog {
+public:
+    static constexpr UINT kTemplateId = 380;
+    static constexpr int kTabControl = 445;
+    static constexpr int kDefaultsCommand = 379;
+    static constexpr int kGeometryDefaultsCommand = 113;
+
+    explicit CompOptionsDlg(CWnd* parent = nullptr);
+    ~CompOptionsDlg() override;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    /// Every sheet stores its values (IDOK to each), then the dialog ends with IDOK.
+    void OnOK() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    /// The sheet of tab 0, 1 or 2; null for another tab or a sheet that could not be made.
+    CPropertySheet* GetSheet(int tab) const;
+
+    CTabCtrl m_wndTab;
+    CImageList m_ImageList;
+    dncodGeneralSheet m_sheetGeneral;
+    CPropertySheet* m_pFeatSheet = nullptr;
+    CPropertySheet* m_pGeomSheet = nullptr;
+    int m_nCurTab = 0;
+    int m_nInitTab = 0;
+    int m_nInitPage = 0;
+
+protected:
+    BOOL OnHelpInfo(HELPINFO* info);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    /// Places `sheet` in the tab control's display area and its own tabs inside it.
+    void PlaceSheet(CPropertySheet* sheet);
+    void ShowTab(int tab);
+    void OnDefaults();
+};
+
+/// The report name dialog of Compare Documents; its options command opens the options on the
+/// report page of the Compare Features tab.
+class dncodReportNameDlg : public CReportNameDlg {
+public:
+    static constexpr UINT kTemplateId = 326;
+
+    dncodReportNameDlg(const CString& keyPath, int reuseAllowed, CWnd* parent = nullptr);
+    void OnOptions() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    BOOL OnHelpInfo(HELPINFO* info);
+    DECLARE_MESSAGE_MAP()
+};
