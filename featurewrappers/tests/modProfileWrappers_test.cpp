@@ -554,9 +554,10 @@ TEST_F(ProfileWrappers, MissingDefinitionsAndRecordsGiveEachWrappersFailureValue
             EXPECT_FALSE(record->WriteParams());
             EXPECT_DOUBLE_EQ(record->CompareParams(nullptr, &list), 0.0);
             EXPECT_DOUBLE_EQ(record->CompareParams(base.record.get(), &list), 0.0);
-            if (c.referencesWithoutOther >= 0)
+            if (c.referencesWithoutOther >= 0) {
                 EXPECT_DOUBLE_EQ(record->GetParams()->CompareReferences(nullptr, &list),
                                  c.referencesWithoutOther);
+            }
             record->CopyParams(nullptr);
             record->CopyParams(base.record.get());
             EXPECT_EQ(list.GetSize(), 0);

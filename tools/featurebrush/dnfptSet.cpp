@@ -101,10 +101,6 @@ bool SameFeature(const modfptFeature* painter, IFeature* feature, IModelDoc* doc
            painter->feature->document == document;
 }
 
-CFeatureBrushCtlCtrl* Control(const dnfptSet* set) {
-    return set->control;
-}
-
 dnfptMainDlg* Dialog(const dnfptSet* set) {
     return set->control ? set->control->GetMainDialog() : nullptr;
 }

@@ -194,7 +194,7 @@ bool dnfdfDiffSet::ReportInit(int binder, CString name) {
         binder != 0 && (m_doc1->HasBinderAttachment(package) || m_doc2->HasBinderAttachment(package));
     UINT question = 0;
     if (newFolder)
-        question = attached ? kAttachmentExistsNewFolder : 0;
+        question = attached ? UINT{kAttachmentExistsNewFolder} : 0u;
     else if (attached)
         question = kAttachmentExistsOldFolder;
     else

@@ -335,8 +335,9 @@ TEST_F(FeatureCompareAutomation, AFirstStartHasTheDefaultsAndTheMessageMapItsTex
     for (const Pair& pair : {Pair{29, 31}, Pair{1302, 151}, Pair{521, 676}, Pair{145, 0}}) {
         SCOPED_TRACE(pair.message);
         EXPECT_EQ(messages->GetText(pair.message), pair.resource ? resource(pair.resource) : CString());
-        if (pair.resource)
+        if (pair.resource) {
             EXPECT_FALSE(messages->GetText(pair.message).IsEmpty());
+        }
     }
     EXPECT_TRUE(g_pFDFApp->GetMessageMap()->Fill()) << "the shipped library holds every text";
 

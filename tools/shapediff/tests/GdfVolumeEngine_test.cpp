@@ -118,8 +118,9 @@ TEST_F(GdfVolumeEngineTest, BracketVolumesByConfigurationWholeAndCutInHalves) {
         EXPECT_NEAR(Volume(common), c.common, 1e-3);
         // The compared parts are never operated on.
         EXPECT_GT(BodyVolume(a.front().Get()), 0);
-        if (c.extentLimit > 0)
+        if (c.extentLimit > 0) {
             EXPECT_EQ(common.size(), 1u) << "the halves of the intersection glue back into one body";
+        }
         CloseAll();
     }
 }

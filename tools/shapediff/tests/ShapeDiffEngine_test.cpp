@@ -92,8 +92,9 @@ TEST_F(ShapeDiffEngine, BracketFacesAreSameModifiedOrUniqueAndAPartAgainstItself
                 const dngdfKvFace* record = *list->ElementAt(i);
                 EXPECT_GE(record->m_nID, 21);
                 EXPECT_EQ(record->m_pDoc, doc);
-                if (faces.insert(record->m_pFace).second)
+                if (faces.insert(record->m_pFace).second) {
                     EXPECT_TRUE(ids.insert(record->m_nID).second);
+                }
             }
     delete set;
 

@@ -37,10 +37,6 @@ int ChoiceOfMode(int mode, int current) {
     return mode == 0 ? 1 : mode == 1 ? 2 : current;
 }
 
-template <class T> bool Differs(const modParam<T>& wanted, const modParam<T>& own) {
-    return wanted.mode != kModeSkip && !(wanted.value == own.value);
-}
-
 } // namespace
 
 modKvCurveDrivenPattern* CurvePatternParams(modFeature* record) {
@@ -300,14 +296,17 @@ bool dnCurveDrivenPatternList::IsEnabled(modFeature* record, modFeature* values)
     const modKvCurveDrivenPattern* r = CurvePatternParams(values);
     if (!f || !r)
         return false;
-    if (Differs(r->optionA, f->optionA) || Differs(r->dir1Count, f->dir1Count) ||
-        Differs(r->dir1EqualSpacing, f->dir1EqualSpacing) || Differs(r->dir1Spacing, f->dir1Spacing) ||
-        Differs(r->firstMode, f->firstMode) || Differs(r->secondMode, f->secondMode))
+    if (PatternValueChanges(r->optionA, f->optionA) || PatternValueChanges(r->dir1Count, f->dir1Count) ||
+        PatternValueChanges(r->dir1EqualSpacing, f->dir1EqualSpacing) ||
+        PatternValueChanges(r->dir1Spacing, f->dir1Spacing) ||
+        PatternValueChanges(r->firstMode, f->firstMode) || PatternValueChanges(r->secondMode, f->secondMode))
         return true;
     if (!f->hasDir2.value || !r->hasDir2.value)
         return false;
-    return Differs(r->dir2Count, f->dir2Count) || Differs(r->dir2EqualSpacing, f->dir2EqualSpacing) ||
-           Differs(r->dir2Spacing, f->dir2Spacing) || Differs(r->dir2ExtraOption, f->dir2ExtraOption);
+    return PatternValueChanges(r->dir2Count, f->dir2Count) ||
+           PatternValueChanges(r->dir2EqualSpacing, f->dir2EqualSpacing) ||
+           PatternValueChanges(r->dir2Spacing, f->dir2Spacing) ||
+           PatternValueChanges(r->dir2ExtraOption, f->dir2ExtraOption);
 }
 
 void dnCurveDrivenPatternList::RemapSkippedInstances(modFeature* values, modFeature* record) {

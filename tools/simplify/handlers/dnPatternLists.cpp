@@ -509,16 +509,14 @@ bool dnLinearPatternList::IsEnabled(modFeature* record, modFeature* values) {
     const modKvLinearPattern* r = LinearPatternParams(values);
     if (!f || !r)
         return false;
-    const auto differs = [](const auto& wanted, const auto& own) {
-        return wanted.mode != kModeSkip && wanted.value != own.value;
-    };
-    if (differs(r->flagA, f->flagA) || differs(r->dir1Count, f->dir1Count) ||
-        differs(r->dir1Spacing, f->dir1Spacing))
+    if (PatternValueChanges(r->flagA, f->flagA) || PatternValueChanges(r->dir1Count, f->dir1Count) ||
+        PatternValueChanges(r->dir1Spacing, f->dir1Spacing))
         return true;
     if (!f->hasDir2.value || !r->hasDir2.value)
         return false;
-    return differs(r->dir2Spacing, f->dir2Spacing) || differs(r->dir2Count, f->dir2Count) ||
-           differs(r->dir2PatternOption, f->dir2PatternOption);
+    return PatternValueChanges(r->dir2Spacing, f->dir2Spacing) ||
+           PatternValueChanges(r->dir2Count, f->dir2Count) ||
+           PatternValueChanges(r->dir2PatternOption, f->dir2PatternOption);
 }
 
 void dnLinearPatternList::RemapSkippedInstances(modFeature* values, modFeature* record) {

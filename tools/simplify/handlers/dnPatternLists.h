@@ -92,6 +92,11 @@ void PatternSearchPass(dnFeatureList& handler, const DNFpArray<modFeature*>& tem
 /// `columns`: the numbers whose row and column lie on it, renumbered; none without columns.
 void RemapOntoGrid(const dnIntArray& skipped, int ownColumns, int rows, int columns, dnIntArray& out);
 
+/// A value the replace record asks to write that differs from the feature's own.
+template <class T> bool PatternValueChanges(const modParam<T>& wanted, const modParam<T>& own) {
+    return wanted.mode != kModeSkip && !(wanted.value == own.value);
+}
+
 /// The definition of `feature` as interface I (null when it offers none).
 template <class I> kv::ComPtr<I> PatternDefinition(IFeature* feature) {
     kv::ComPtr<IFeatureData> definition;
