@@ -6,8 +6,11 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
+#include "host/api/IConfiguration.h"
+#include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IDocOptions.h"
+#include "host/api/IEdge.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
@@ -630,6 +633,49 @@ kv::ComPtr<IBody2> BodyOf(IUnknown* entity) {
     return body;
 }
 
+/// The vertices of a body, gathered from the ends of its edges; a vertex bounds several edges and
+/// may be listed more than once.
+std::vector<kv::ComPtr<IVertex>> VerticesOf(IBody2* body) {
+    std::vector<kv::ComPtr<IVertex>> vertices;
+    VARIANT edges;
+    VariantInit(&edges);
+    if (body && SUCCEEDED(body->GetEdges(&edges)) && (V_VT(&edges) & VT_ARRAY)) {
+        const LONG count = kv::com::SafeArrayCount(V_ARRAY(&edges));
+        for (LONG i = 0; i < count; ++i) {
+            IDispatch* element = nullptr;
+            kv::ComPtr<IEdge> edge;
+            if (FAILED(SafeArrayGetElement(V_ARRAY(&edges), &i, &element)) || !element)
+                continue;
+            element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+            element->Release();
+            if (!edge)
+                continue;
+            kv::ComPtr<IVertex> start, end;
+            if (SUCCEEDED(edge->IGetStartVertex(start.GetAddressOf())) && start)
+                vertices.push_back(start);
+            if (SUCCEEDED(edge->IGetEndVertex(end.GetAddressOf())) && end)
+                vertices.push_back(end);
+        }
+    }
+    VariantClear(&edges);
+    return vertices;
+}
+
+/// Whether a picked face or vertex lies on the body: a face by its own body, a vertex by the
+/// body's vertex list, as a vertex reports only the faces around it.
+bool LiesOn(IUnknown* entity, IBody2* body, const std::vector<kv::ComPtr<IVertex>>& bodyVertices) {
+    kv::ComPtr<IVertex> vertex;
+    if (entity &&
+        SUCCEEDED(entity->QueryInterface(IID_IVertex, reinterpret_cast<void**>(vertex.GetAddressOf()))) &&
+        vertex) {
+        for (const kv::ComPtr<IVertex>& own : bodyVertices)
+            if (own.Get() == vertex.Get())
+                return true;
+        return false;
+    }
+    return BodyOf(entity).Get() == body;
+}
+
 /// The solid body of the entity; null for a sheet or wire body.
 kv::ComPtr<IBody2> SolidBodyOf(IUnknown* entity) {
     kv::ComPtr<IBody2> body = BodyOf(entity);
@@ -661,6 +707,9 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
         if (last.type == kVertexType && !body && manyBodies)
             body = SolidBodyOf(last.entity);
     }
+    std::vector<kv::ComPtr<IVertex>> bodyVertices;
+    if (body && last.type == kVertexType)
+        bodyVertices = VerticesOf(body.Get());
     VARIANT_BOOL done = VARIANT_FALSE;
     // The body goes into the body box through the host's own notification.
     if (body && !bodyKnown)
@@ -680,7 +729,7 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
         if (it->entity)
             it->entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
         if (it->type == kFaceType || it->type == kVertexType) {
-            if (body ? BodyOf(it->entity).Get() != body.Get() : manyBodies)
+            if (body ? !LiesOn(it->entity, body.Get(), bodyVertices) : manyBodies)
                 allOnBody = false;
             if (!entity)
                 continue;
@@ -1601,17 +1650,22 @@ CString dnPMPageMirrorAuditAsm::GetComponentSelectName(IComponent2* component) c
     component->get_Name(&name);
     const CString path(name ? name : L"");
     SysFreeString(name);
-    // The top assembly is named by its document's title without the extension.
+    // The top assembly is named by its root component, reached through the active configuration.
     CString top;
     IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
-    BSTR title = nullptr;
-    if (model && SUCCEEDED(model->GetTitle(&title)) && title) {
-        top = title;
-        const int dot = top.ReverseFind(L'.');
-        if (dot > 0)
-            top = top.Left(dot);
-    }
-    SysFreeString(title);
+    kv::ComPtr<IConfigurationManager> manager;
+    kv::ComPtr<IConfiguration> configuration;
+    kv::ComPtr<IDispatch> root;
+    kv::ComPtr<IComponent2> rootComponent;
+    BSTR rootName = nullptr;
+    if (model && SUCCEEDED(model->GetConfigurationManager(manager.GetAddressOf())) && manager &&
+        SUCCEEDED(manager->get_ActiveConfiguration(configuration.GetAddressOf())) && configuration &&
+        SUCCEEDED(configuration->GetRootComponent(root.GetAddressOf())) && root &&
+        SUCCEEDED(
+            root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(rootComponent.GetAddressOf()))) &&
+        rootComponent && SUCCEEDED(rootComponent->get_Name(&rootName)) && rootName)
+        top = rootName;
+    SysFreeString(rootName);
     return QualifyComponentPath(path, top);
 }
 
