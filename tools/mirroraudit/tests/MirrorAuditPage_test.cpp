@@ -14,6 +14,7 @@
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "host/model/Document.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
@@ -411,8 +412,13 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     // The options: additional views, kept as chosen; then the name.
     script.dialog(317).set(400, L"Sym report").click(5).click(1);
     script.dialog(325).click(382).click(1);
+    CallLog::Instance().Clear();
+    CallLog::Instance().SetEnabled(true);
     RunCommand();
+    CallLog::Instance().SetEnabled(false);
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    // The host document heard of the report before it was written.
+    EXPECT_FALSE(CallLog::Instance().Find("NotifyDocument").empty());
 
     EXPECT_TRUE(AskedForHelp(1078)) << "the name dialog's help";
     const fs::path report = folder_ / "reports" / "Sym report";
