@@ -17,7 +17,7 @@ struct IComponent : IEntity {
     virtual HRESULT GetChildren(VARIANT* children) = 0;
     /// The full path of the referenced model file ("" for the root).
     virtual HRESULT GetPathName(BSTR* path) = 0;
-    /// The instance name, "Part1-1".
+    /// The instance name, "Part1-1"; for the root, the assembly's title without its extension.
     virtual HRESULT get_Name(BSTR* name) = 0;
     /// The model configuration the component shows in the active assembly configuration.
     virtual HRESULT get_ReferencedConfiguration(BSTR* configuration) = 0;

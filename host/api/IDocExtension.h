@@ -11,6 +11,7 @@ struct IMassProperty;
 struct IMeasure;
 struct IDocOptions;
 struct IDocFinalizer;
+struct IBodyState;
 struct IFeature;
 struct IViewSettings;
 
@@ -78,6 +79,8 @@ struct IDocExtension : IDispatch {
     virtual HRESULT GetDisplayOptions(IDocOptions** options) = 0;
     /// The document's finalizer (its calls are recorded).
     virtual HRESULT GetFinalizer(IDocFinalizer** finalizer) = 0;
+    /// The document's body and state object (IDocOptions.h).
+    virtual HRESULT GetStateObject(IBodyState** state) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

@@ -43,6 +43,27 @@ struct IDocFinalizer : IDispatch {
     virtual HRESULT SetName(BSTR name) = 0;
 };
 
+/// A part's bodies and named states as a tool hands them over at the end of its work: the solid
+/// bodies, an operation on some of them (recorded), and the naming of the state (recorded; the
+/// current state is always "Default" here).
+struct IBodyState : IDispatch {
+    using ChainBase = IDispatch;
+    /// The part's solid bodies as VT_ARRAY | VT_DISPATCH of IBody2 (VT_EMPTY for an assembly or a
+    /// part without one).
+    virtual HRESULT GetBodies(VARIANT* bodies) = 0;
+    /// An operation `code` on `bodies` with parallel `options` and `names`; recorded with the
+    /// number of bodies, no body changes; `result` is null.
+    virtual HRESULT ApplyBodyOperation(VARIANT bodies, LONG code, VARIANT options, VARIANT names,
+                                       IDispatch** result) = 0;
+    /// Names the state: code 3 with the origin plane's name, code 4 with the state name (null
+    /// for none); recorded.
+    virtual HRESULT NameState(LONG code, BSTR name) = 0;
+    /// Reads the state names again (recorded) and the current one.
+    virtual HRESULT RefreshStateNames() = 0;
+    virtual HRESULT get_CurrentStateName(BSTR* name) = 0;
+};
+
 KV_DECLARE_INTERFACE_ID(IDocOptions, IID_IDocOptions);
 KV_DECLARE_INTERFACE_ID(IViewSettings, IID_IViewSettings);
 KV_DECLARE_INTERFACE_ID(IDocFinalizer, IID_IDocFinalizer);
+KV_DECLARE_INTERFACE_ID(IBodyState, IID_IBodyState);

@@ -11,6 +11,7 @@ struct IDocOption;
 struct IDocOptions;
 struct IDocExtension;
 struct IDocFinalizer;
+struct IBodyState;
 struct IFeature;
 struct IFeatureManager;
 struct IMassProperty;
@@ -338,6 +339,8 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT GetDisplayOptions(IDocOptions** options) = 0;
     /// The document's finalizer (its calls are recorded).
     virtual HRESULT GetFinalizer(IDocFinalizer** finalizer) = 0;
+    /// The document's body and state object (IDocOptions.h).
+    virtual HRESULT GetStateObject(IBodyState** state) = 0;
     // ---- display, named entries and reference planes of the tool documents ----
     /// A display operation (1 or -1); recorded only.
     virtual HRESULT DisplayUpdate(LONG value) = 0;

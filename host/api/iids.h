@@ -139,6 +139,7 @@ inline constexpr IID IID_IDocOption = kv::host::iid::Own(0x0C00);
 inline constexpr IID IID_IDocOptions = kv::host::iid::Own(0x1000);
 inline constexpr IID IID_IViewSettings = kv::host::iid::Own(0x1001);
 inline constexpr IID IID_IDocFinalizer = kv::host::iid::Own(0x1002);
+inline constexpr IID IID_IBodyState = kv::host::iid::Own(0x1003);
 
 // Default source (event) interfaces: dispatch interfaces the sinks implement.
 inline constexpr IID DIID_DKelvaneEvents = kv::host::iid::Own(0x0100);

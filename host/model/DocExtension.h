@@ -77,6 +77,9 @@ public:
     HRESULT GetFinalizer(IDocFinalizer** finalizer) override {
         return document_ ? document_->GetFinalizer(finalizer) : E_FAIL;
     }
+    HRESULT GetStateObject(IBodyState** state) override {
+        return document_ ? document_->GetStateObject(state) : E_FAIL;
+    }
 
 private:
     ~DocExtension() override = default;

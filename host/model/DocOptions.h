@@ -1,10 +1,12 @@
-// A document's options object, view settings and finalizer: one of each per document, held by
+// A document's options object, view settings, body state and finalizer: one of each per document, held by
 // it (header only: the host library's sources are compiled in fixed batches).
 #pragma once
 
 #include "host/api/IDocOptions.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/IPartDoc.h"
 #include "host/model/HostObject.h"
+#include "platform/com/ComPtr.h"
 
 #include <algorithm>
 #include <array>
@@ -123,6 +125,51 @@ private:
     bool open_ = true;
     std::map<LONG, bool> flags_;
     LONG mode_ = 0;
+};
+
+class BodyState final : public HostObject<IBodyState> {
+public:
+    explicit BodyState(IModelDoc2* document) : HostObject("body state"), document_(document) {}
+    void Detach() { document_ = nullptr; }
+
+    HRESULT GetBodies(VARIANT* bodies) override {
+        if (!bodies)
+            return E_POINTER;
+        VariantInit(bodies);
+        if (!document_)
+            return E_FAIL;
+        kv::ComPtr<IPartDoc> part;
+        if (FAILED(document_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))) ||
+            !part)
+            return S_OK;
+        return part->GetBodies(0, VARIANT_FALSE, bodies);
+    }
+    HRESULT ApplyBodyOperation(VARIANT bodies, LONG code, VARIANT, VARIANT, IDispatch** result) override {
+        if (!result)
+            return E_POINTER;
+        *result = nullptr;
+        const LONG count = (V_VT(&bodies) & VT_ARRAY) && V_ARRAY(&bodies)
+                               ? LONG(V_ARRAY(&bodies)->rgsabound[0].cElements)
+                               : 0;
+        return Log("ApplyBodyOperation", document_ ? S_OK : E_FAIL, count, code);
+    }
+    HRESULT NameState(LONG code, BSTR name) override {
+        return Log("NameState", document_ ? S_OK : E_FAIL, code, name ? name : L"");
+    }
+    HRESULT RefreshStateNames() override { return Log("RefreshStateNames", document_ ? S_OK : E_FAIL); }
+    HRESULT get_CurrentStateName(BSTR* name) override {
+        if (!name)
+            return E_POINTER;
+        *name = nullptr;
+        if (!document_)
+            return E_FAIL;
+        *name = SysAllocString(L"Default");
+        return S_OK;
+    }
+
+private:
+    ~BodyState() override = default;
+    IModelDoc2* document_; ///< not counted: the document owns its state object
 };
 
 class DocFinalizer final : public HostObject<IDocFinalizer> {

@@ -228,6 +228,7 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
     options_.Attach(new DocOptions(this));
     viewSettings_.Attach(new ViewSettings);
     finalizer_.Attach(new DocFinalizer);
+    bodyState_.Attach(new BodyState(this));
     featureManager_.Attach(new FeatureManager(this));
     configurationManager_.Attach(new ConfigurationManager(this));
     selectionManager_.Attach(new SelectionManager(this));
@@ -468,6 +469,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
     extension_->Detach();
     options_->Detach();
     viewSettings_->Detach();
+    bodyState_->Detach();
     configurationManager_->Detach();
     featureManager_->Detach();
     selectionManager_->Detach();

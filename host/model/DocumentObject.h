@@ -294,6 +294,9 @@ public:
     HRESULT GetFinalizer(IDocFinalizer** finalizer) override {
         return open_ ? HandOut(static_cast<IDocFinalizer*>(finalizer_.Get()), finalizer) : E_FAIL;
     }
+    HRESULT GetStateObject(IBodyState** state) override {
+        return open_ ? HandOut(static_cast<IBodyState*>(bodyState_.Get()), state) : E_FAIL;
+    }
     HRESULT DisplayUpdate(LONG value) override {
         return this->Log("DisplayUpdate", open_ ? S_OK : E_FAIL, value);
     }
@@ -506,6 +509,7 @@ private:
     kv::ComPtr<DocOptions> options_;
     kv::ComPtr<ViewSettings> viewSettings_;
     kv::ComPtr<DocFinalizer> finalizer_;
+    kv::ComPtr<BodyState> bodyState_;
     std::vector<NamedEntry> entries_;
     LONG activeEntry_ = 0;
     kv::ComPtr<ConfigurationManager> configurationManager_;

@@ -6,10 +6,14 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
+#include "host/api/IConfiguration.h"
+#include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IDocOptions.h"
+#include "host/api/IEdge.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
 #include "host/api/IRefGeometry.h"
@@ -630,6 +634,49 @@ kv::ComPtr<IBody2> BodyOf(IUnknown* entity) {
     return body;
 }
 
+/// The vertices of a body, gathered from the ends of its edges; a vertex bounds several edges and
+/// may be listed more than once.
+std::vector<kv::ComPtr<IVertex>> VerticesOf(IBody2* body) {
+    std::vector<kv::ComPtr<IVertex>> vertices;
+    VARIANT edges;
+    VariantInit(&edges);
+    if (body && SUCCEEDED(body->GetEdges(&edges)) && (V_VT(&edges) & VT_ARRAY)) {
+        const LONG count = kv::com::SafeArrayCount(V_ARRAY(&edges));
+        for (LONG i = 0; i < count; ++i) {
+            IDispatch* element = nullptr;
+            kv::ComPtr<IEdge> edge;
+            if (FAILED(SafeArrayGetElement(V_ARRAY(&edges), &i, &element)) || !element)
+                continue;
+            element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+            element->Release();
+            if (!edge)
+                continue;
+            kv::ComPtr<IVertex> start, end;
+            if (SUCCEEDED(edge->IGetStartVertex(start.GetAddressOf())) && start)
+                vertices.push_back(start);
+            if (SUCCEEDED(edge->IGetEndVertex(end.GetAddressOf())) && end)
+                vertices.push_back(end);
+        }
+    }
+    VariantClear(&edges);
+    return vertices;
+}
+
+/// Whether a picked face or vertex lies on the body: a face by its own body, a vertex by the
+/// body's vertex list, as a vertex reports only the faces around it.
+bool LiesOn(IUnknown* entity, IBody2* body, const std::vector<kv::ComPtr<IVertex>>& bodyVertices) {
+    kv::ComPtr<IVertex> vertex;
+    if (entity &&
+        SUCCEEDED(entity->QueryInterface(IID_IVertex, reinterpret_cast<void**>(vertex.GetAddressOf()))) &&
+        vertex) {
+        for (const kv::ComPtr<IVertex>& own : bodyVertices)
+            if (own.Get() == vertex.Get())
+                return true;
+        return false;
+    }
+    return BodyOf(entity).Get() == body;
+}
+
 /// The solid body of the entity; null for a sheet or wire body.
 kv::ComPtr<IBody2> SolidBodyOf(IUnknown* entity) {
     kv::ComPtr<IBody2> body = BodyOf(entity);
@@ -661,6 +708,9 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
         if (last.type == kVertexType && !body && manyBodies)
             body = SolidBodyOf(last.entity);
     }
+    std::vector<kv::ComPtr<IVertex>> bodyVertices;
+    if (body && last.type == kVertexType)
+        bodyVertices = VerticesOf(body.Get());
     VARIANT_BOOL done = VARIANT_FALSE;
     // The body goes into the body box through the host's own notification.
     if (body && !bodyKnown)
@@ -680,7 +730,7 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
         if (it->entity)
             it->entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
         if (it->type == kFaceType || it->type == kVertexType) {
-            if (body ? BodyOf(it->entity).Get() != body.Get() : manyBodies)
+            if (body ? !LiesOn(it->entity, body.Get(), bodyVertices) : manyBodies)
                 allOnBody = false;
             if (!entity)
                 continue;
@@ -1248,12 +1298,15 @@ void dnPMPageMirrorAudit::FinishPage() {
     m_document->RestoreBodyStates(false);
     m_document->RestoreDisplayState();
     m_document->RestoreViewMode();
+    m_stateName.Empty();
     IBody2* half = nullptr;
     if (m_acceptPressed == 1) {
         kv::ComPtr<IDocFinalizer> finalizer;
         if (SUCCEEDED(model->GetFinalizer(finalizer.GetAddressOf())) && finalizer)
             finalizer->Finish();
         CreateAcceptedPlane(&half, true);
+        if (half)
+            KeepNearestBody(half);
         if (finalizer) {
             BSTR name = Text(126).AllocSysString();
             finalizer->SetName(name);
@@ -1270,6 +1323,28 @@ void dnPMPageMirrorAudit::FinishPage() {
 }
 
 // ---- the automatic plane search ----
+
+namespace {
+
+/// The document's body and state object, asked of its extension at each use.
+kv::ComPtr<IBodyState> StateObjectOf(IModelDoc2* model) {
+    kv::ComPtr<IDocExtension> extension;
+    kv::ComPtr<IBodyState> state;
+    if (model && SUCCEEDED(model->GetExtension(extension.GetAddressOf())) && extension)
+        extension->GetStateObject(state.GetAddressOf());
+    return state;
+}
+
+CString CurrentStateName(IBodyState* state) {
+    BSTR name = nullptr;
+    CString text;
+    if (state && SUCCEEDED(state->get_CurrentStateName(&name)) && name)
+        text = name;
+    SysFreeString(name);
+    return text;
+}
+
+} // namespace
 
 void dnPMPageMirrorAudit::CirclePoints(int count, double radius, const double* normal, const double* centre,
                                        double (*points)[3]) {
@@ -1357,6 +1432,13 @@ bool dnPMPageMirrorAudit::SearchPlanes() {
             m_manualPlane.SetEnabled(0);
             m_automaticPlane.SetEnabled(0);
             m_message.SetCaption(Text(128));
+            if (!m_assembly) {
+                kv::ComPtr<IBodyState> state = StateObjectOf(model);
+                if (state)
+                    state->RefreshStateNames();
+                m_stateName = CurrentStateName(state.Get());
+                FindOriginPlaneName();
+            }
             delete g_dnsckPlaneSearch.head;
             g_dnsckPlaneSearch.head = new dnsckPlaneSearchNode(nullptr, first, second, 0, point, normal);
             for (dnsckPlaneSearchNode* node = g_dnsckPlaneSearch.head; node; node = node->next) {
@@ -1389,7 +1471,133 @@ void dnPMPageMirrorAudit::AcceptPlane() {
 }
 
 void dnPMPageMirrorAudit::RestorePartState() {
-    // The part's state is the one the host shows; the search changes no state name here.
+    kv::ComPtr<IBodyState> state = StateObjectOf(m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr);
+    if (!m_assembly)
+        m_stateName = CurrentStateName(state.Get());
+    if (!state)
+        return;
+    BSTR name = m_stateName.IsEmpty() ? nullptr : m_stateName.AllocSysString();
+    state->NameState(4, name);
+    SysFreeString(name);
+}
+
+void dnPMPageMirrorAudit::FindOriginPlaneName() {
+    m_originPlaneName.Empty();
+    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
+    kv::ComPtr<IDocExtension> extension;
+    if (!model || FAILED(model->GetExtension(extension.GetAddressOf())) || !extension)
+        return;
+    kv::ComPtr<IFeature> previous, feature;
+    for (LONG at = 0; SUCCEEDED(extension->GetFeatureAt(at, feature.ReleaseAndGetAddressOf())) && feature;
+         ++at) {
+        BSTR type = nullptr;
+        feature->GetTypeName(&type);
+        const bool origin = type && wcscmp(type, L"OriginProfileFeature") == 0;
+        SysFreeString(type);
+        if (!origin) {
+            previous = feature;
+            continue;
+        }
+        // The plane listed just before the origin names it; its own object's name when it has one.
+        if (previous) {
+            kv::ComPtr<IDispatch> related;
+            kv::ComPtr<IFeature> named;
+            if (SUCCEEDED(previous->GetSpecificFeature(related.GetAddressOf())) && related)
+                related->QueryInterface(IID_IFeature, reinterpret_cast<void**>(named.GetAddressOf()));
+            BSTR name = nullptr;
+            (named ? named : previous)->get_Name(&name);
+            m_originPlaneName = name ? name : L"";
+            SysFreeString(name);
+        }
+        break;
+    }
+    kv::ComPtr<IBodyState> state = StateObjectOf(model);
+    if (state) {
+        BSTR name = m_originPlaneName.AllocSysString();
+        state->NameState(3, name);
+        SysFreeString(name);
+    }
+}
+
+void dnPMPageMirrorAudit::KeepNearestBody(IBody2* half) {
+    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
+    kv::ComPtr<IBodyState> state = StateObjectOf(model);
+    if (!half || !state)
+        return;
+    VARIANT list;
+    VariantInit(&list);
+    std::vector<kv::ComPtr<IBody2>> bodies;
+    if (SUCCEEDED(state->GetBodies(&list)) && (V_VT(&list) & VT_ARRAY) && V_ARRAY(&list)) {
+        const LONG count = kv::com::SafeArrayCount(V_ARRAY(&list));
+        for (LONG i = 0; i < count; ++i) {
+            IDispatch* element = nullptr;
+            kv::ComPtr<IBody2> body;
+            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) && element) {
+                element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+                element->Release();
+            }
+            bodies.push_back(body);
+        }
+    }
+    VariantClear(&list);
+    if (bodies.empty())
+        return;
+    model->DisplayUpdate(1);
+    double density = 0.0;
+    model->GetUserPreferenceDoubleValue(7, &density);
+    // Bodies are told apart by the reference point of their mass properties.
+    auto centreOf = [density](IBody2* body, mil_vector* centre) {
+        double values[12] = {};
+        if (body)
+            body->GetMassPropertiesWithAccuracy(density, values);
+        *centre = mil_vector{values[0], values[1], values[2]};
+    };
+    mil_vector target{};
+    centreOf(half, &target);
+    size_t nearest = bodies.size();
+    double best = 0.0;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i])
+            continue;
+        mil_vector centre{};
+        centreOf(bodies[i].Get(), &centre);
+        const double distance = mil_vector_distance(&centre, &target);
+        if (nearest == bodies.size() || distance < best) {
+            nearest = i;
+            best = distance;
+        }
+    }
+    if (nearest == bodies.size())
+        return;
+    const LONG others = LONG(bodies.size() - 1);
+    SAFEARRAY* bodyArray = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(others));
+    SAFEARRAY* nameArray = SafeArrayCreateVector(VT_BSTR, 0, ULONG(others));
+    SAFEARRAY* nullArray = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(others));
+    LONG at = 0;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (i == nearest)
+            continue;
+        SafeArrayPutElement(bodyArray, &at, static_cast<IDispatch*>(bodies[i].Get()));
+        BSTR empty = SysAllocString(L"");
+        SafeArrayPutElement(nameArray, &at, empty);
+        SysFreeString(empty);
+        ++at;
+    }
+    VARIANT bodyList, nameList, nullList;
+    VariantInit(&bodyList);
+    VariantInit(&nameList);
+    VariantInit(&nullList);
+    V_VT(&bodyList) = VT_ARRAY | VT_DISPATCH;
+    V_ARRAY(&bodyList) = bodyArray;
+    V_VT(&nameList) = VT_ARRAY | VT_BSTR;
+    V_ARRAY(&nameList) = nameArray;
+    V_VT(&nullList) = VT_ARRAY | VT_DISPATCH;
+    V_ARRAY(&nullList) = nullArray;
+    kv::ComPtr<IDispatch> result;
+    state->ApplyBodyOperation(bodyList, -1, nullList, nameList, result.GetAddressOf());
+    VariantClear(&bodyList);
+    VariantClear(&nameList);
+    VariantClear(&nullList);
 }
 
 void dnPMPageMirrorAudit::CreateAcceptedPlane(IBody2** accepted, bool create) {
@@ -1601,17 +1809,22 @@ CString dnPMPageMirrorAuditAsm::GetComponentSelectName(IComponent2* component) c
     component->get_Name(&name);
     const CString path(name ? name : L"");
     SysFreeString(name);
-    // The top assembly is named by its document's title without the extension.
+    // The top assembly is named by its root component, reached through the active configuration.
     CString top;
     IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
-    BSTR title = nullptr;
-    if (model && SUCCEEDED(model->GetTitle(&title)) && title) {
-        top = title;
-        const int dot = top.ReverseFind(L'.');
-        if (dot > 0)
-            top = top.Left(dot);
-    }
-    SysFreeString(title);
+    kv::ComPtr<IConfigurationManager> manager;
+    kv::ComPtr<IConfiguration> configuration;
+    kv::ComPtr<IDispatch> root;
+    kv::ComPtr<IComponent2> rootComponent;
+    BSTR rootName = nullptr;
+    if (model && SUCCEEDED(model->GetConfigurationManager(manager.GetAddressOf())) && manager &&
+        SUCCEEDED(manager->get_ActiveConfiguration(configuration.GetAddressOf())) && configuration &&
+        SUCCEEDED(configuration->GetRootComponent(root.GetAddressOf())) && root &&
+        SUCCEEDED(
+            root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(rootComponent.GetAddressOf()))) &&
+        rootComponent && SUCCEEDED(rootComponent->get_Name(&rootName)) && rootName)
+        top = rootName;
+    SysFreeString(rootName);
     return QualifyComponentPath(path, top);
 }
 

@@ -116,7 +116,14 @@ public:
     bool SearchPlanes();
     void ReturnToManualPlane();
     void AcceptPlane();
+    /// Gives the part's state name back to the host.
     void RestorePartState();
+    /// Reads the name of the plane before the origin in the part's tree and names the state by it.
+    void FindOriginPlaneName();
+    /// Keeps the part's body nearest to the accepted half; the host is handed the others.
+    void KeepNearestBody(IBody2* half);
+    const CString& OriginPlaneName() const { return m_originPlaneName; }
+    const CString& StateName() const { return m_stateName; }
     /// Takes the shown halves away; with `create`, makes the planes of the levels up to the
     /// picked candidate as reference planes and hands out that candidate's half (counted).
     void CreateAcceptedPlane(IBody2** accepted, bool create);
@@ -233,6 +240,8 @@ protected:
     unsigned char m_programmaticBodySelection = 0;
     int m_automaticPlaneMode = 0;
     int m_acceptPressed = 0;
+    /// The part's state name kept while a plane search runs, and the origin plane's name.
+    CString m_stateName, m_originPlaneName;
     /// The face records of the run the tree shows (the nodes point into them).
     dnsckFaceResults m_faceResults;
     /// Set while the page's own run is going on, so that a close request waits for its end.

@@ -157,7 +157,11 @@ dnsckReportGenerator::dnsckReportGenerator(dnsckDoc* document)
     : m_document(document), m_hostDocument(dynamic_cast<CKvModelDoc*>(document)) {}
 
 bool dnsckReportGenerator::CanGenerate() {
-    return m_document && m_document->GetPMPage() && m_hostDocument && m_hostDocument->GetModelDoc2();
+    if (!m_document || !m_document->GetPMPage() || !m_hostDocument || !m_hostDocument->GetModelDoc2())
+        return false;
+    // The host is told a report is about to be written; nothing below depends on its answer.
+    m_hostDocument->GetModelDoc2()->NotifyDocument();
+    return true;
 }
 
 bool dnsckReportGenerator::GenerateReport() {

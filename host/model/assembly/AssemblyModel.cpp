@@ -62,6 +62,10 @@ AssemblyModel::AssemblyModel(Document* document, Application* application,
     root_->AdoptChildren(std::move(top));
 }
 
+std::wstring AssemblyModel::RootName() const {
+    return document_ ? FileTitle(document_->Title()) : std::wstring();
+}
+
 AssemblyModel::~AssemblyModel() {
     Detach();
 }

@@ -32,6 +32,8 @@ public:
     /// showing the states of the active one.
     Component* Root() const { return root_.Get(); }
     Document* Owner() const { return document_; }
+    /// The name of the root component: the owning document's title without its extension.
+    std::wstring RootName() const;
     std::wstring ActiveConfiguration() const;
     /// Opens a referenced model hidden through the application; borrowed, null when it does not
     /// open or the document is closed.

@@ -321,7 +321,7 @@ HRESULT Component::get_Name(BSTR* name) {
         return E_POINTER;
     if (!model_)
         return Log("get_Name", E_FAIL);
-    return Log("get_Name", TextOut(data_.name, name));
+    return Log("get_Name", TextOut(root_ ? model_->RootName() : data_.name, name));
 }
 
 HRESULT Component::get_ReferencedConfiguration(BSTR* configuration) {

@@ -1,11 +1,11 @@
 // The late-bound member tables of the host's interfaces: names resolve without case, in-parameters
 // are listed, and the last out-parameter of a member becomes the dispatch result.
 #include "host/api/IAssemblyDoc.h"
+#include "host/api/ICallout.h"
 #include "host/api/ICommandManager.h"
 #include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IDocOption.h"
-#include "host/api/ICallout.h"
 #include "host/api/IDocOptions.h"
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IEnumDocuments.h"
@@ -233,7 +233,8 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, GetEntryState, VT_BOOL, VTS_I4),
          KV_METHOD(D, SetEntryState, VT_EMPTY, VTS_I4 VTS_BOOL),
          KV_METHOD(D, GetCalloutFactory, VT_DISPATCH, VTS_NONE),
-         KV_METHOD(D, CreateEntityLabel, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(D, CreateEntityLabel, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetStateObject, VT_DISPATCH, VTS_NONE)});
     return table;
 }
 
@@ -291,7 +292,8 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
          KV_METHOD(E, GetOptionsObject, VT_DISPATCH, VTS_NONE),
          KV_METHOD(E, GetViewSettings, VT_DISPATCH, VTS_NONE),
          KV_METHOD(E, GetDisplayOptions, VT_DISPATCH, VTS_NONE),
-         KV_METHOD(E, GetFinalizer, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(E, GetFinalizer, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, GetStateObject, VT_DISPATCH, VTS_NONE)});
     return table;
 }
 
@@ -318,6 +320,17 @@ template <> const DispatchTable& MethodTable<IDocFinalizer>() {
     using F = IDocFinalizer;
     static const DispatchTable table(BaseMethodTable<F>(), {KV_METHOD(F, Finish, VT_EMPTY, VTS_NONE),
                                                             KV_METHOD(F, SetName, VT_EMPTY, VTS_BSTR)});
+    return table;
+}
+
+template <> const DispatchTable& MethodTable<IBodyState>() {
+    using B = IBodyState;
+    static const DispatchTable table(
+        BaseMethodTable<B>(),
+        {KV_METHOD(B, GetBodies, VT_VARIANT, VTS_NONE),
+         KV_METHOD(B, ApplyBodyOperation, VT_DISPATCH, VTS_VARIANT VTS_I4 VTS_VARIANT VTS_VARIANT),
+         KV_METHOD(B, NameState, VT_EMPTY, VTS_I4 VTS_BSTR),
+         KV_METHOD(B, RefreshStateNames, VT_EMPTY, VTS_NONE), KV_READONLY(B, CurrentStateName, VT_BSTR)});
     return table;
 }
 

@@ -14,6 +14,7 @@
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "host/model/Document.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
@@ -411,8 +412,13 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     // The options: additional views, kept as chosen; then the name.
     script.dialog(317).set(400, L"Sym report").click(5).click(1);
     script.dialog(325).click(382).click(1);
+    CallLog::Instance().Clear();
+    CallLog::Instance().SetEnabled(true);
     RunCommand();
+    CallLog::Instance().SetEnabled(false);
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    // The host document heard of the report before it was written.
+    EXPECT_FALSE(CallLog::Instance().Find("NotifyDocument").empty());
 
     EXPECT_TRUE(AskedForHelp(1078)) << "the name dialog's help";
     const fs::path report = folder_ / "reports" / "Sym report";
@@ -464,6 +470,8 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
         dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
         ASSERT_NE(checkDoc, nullptr);
         const std::vector<std::string> features = Features(doc.Get());
+        CallLog::Instance().Clear();
+        CallLog::Instance().SetEnabled(true);
         dnsckOnMirrorAudit();
         dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
         ASSERT_NE(page, nullptr);
@@ -477,6 +485,10 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
             return r.text == L"No symmetry plane was found for this body.";
         });
         EXPECT_EQ(told, c.halves == 0);
+        // A found plane names the part's state after the plane before the origin; the state's own
+        // name is given back when the search ends, found or not.
+        EXPECT_EQ(page->OriginPlaneName(), CString(c.halves ? L"Right Plane" : L""));
+        EXPECT_EQ(page->StateName(), CString(L"Default"));
         std::vector<std::string> expected = features;
         if (c.accept) {
             // The half picked in the model enables the accept button, which closes the page and
@@ -497,6 +509,17 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
             host->CloseFor(4);
         }
         EXPECT_TRUE(host->IsClosed());
+        CallLog::Instance().SetEnabled(false);
+        std::vector<std::string> named;
+        for (const CallRecord& call : CallLog::Instance().Find("NameState"))
+            named.push_back(call.args);
+        EXPECT_EQ(named, c.halves ? std::vector<std::string>({"3, \"Right Plane\"", "4, \"Default\""})
+                                  : std::vector<std::string>({"4, \"Default\""}));
+        // The accepted half keeps the part's only body: no other body is handed on.
+        std::vector<std::string> handed;
+        for (const CallRecord& call : CallLog::Instance().Find("ApplyBodyOperation"))
+            handed.push_back(call.args);
+        EXPECT_EQ(handed, c.accept ? std::vector<std::string>({"0, -1"}) : std::vector<std::string>());
         EXPECT_TRUE(model->ShownBodies().empty());
         EXPECT_EQ(Features(doc.Get()), expected);
         EXPECT_EQ(g_dnsckPlaneSearch.head, nullptr);

@@ -157,6 +157,13 @@ TEST_F(AssemblyTest, TreeComesFromTheFileAndTheSubAssemblyDocument) {
                   return p;
               }()),
               L"");
+    // The root is named as the assembly, by its file's title.
+    EXPECT_EQ(Take([&] {
+                  BSTR n = nullptr;
+                  root->get_Name(&n);
+                  return n;
+              }()),
+              files.assembly.stem().wstring());
     auto top = ChildrenOf(root.Get());
     ASSERT_EQ(top.size(), 3u);
     std::vector<std::wstring> names;
