@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kNotAllowed = 6;
+/// Both version lists name the same version.
+constexpr UINT kIdsSameVersion = 2986;
 constexpr int kComboMargin = 22;
 
 /// Shows text `textId` with caption `captionId` (none for 0) and `type`.
@@ -552,9 +554,35 @@ void CDialogOpenPartFiles::OnCancel() {
         control->SendMessage(WM_COMMAND, MAKEWPARAM(dncod::kCmdAction, dncod::kActionEnd), 0);
 }
 
+void CDialogOpenPartFiles::OnVersionChosen(int id) {
+    auto* changed = static_cast<CComboBox*>(GetDlgItem(id));
+    auto* other = static_cast<CComboBox*>(GetDlgItem(id == kListVersion1 ? kListVersion2 : kListVersion1));
+    if (!changed || !other)
+        return;
+    const auto chosen = [](const CComboBox* list) {
+        CString text;
+        if (const int selected = list->GetCurSel(); selected >= 0)
+            list->GetLBText(selected, text);
+        return text;
+    };
+    const CString version = chosen(changed);
+    if (version.IsEmpty() || version.CompareNoCase(chosen(other).GetString()) != 0)
+        return;
+    const int selected = changed->GetCurSel();
+    changed->SetCurSel(selected > 0 ? selected - 1 : changed->GetCount() - 1);
+    if (id == kListVersion1)
+        ShowMessage(this, kIdsSameVersion, dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
+    else
+        ShowMessage(this, kIdsSameVersion, 0, MB_OK);
+}
+
 BOOL CDialogOpenPartFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
+    if ((id == kListVersion1 || id == kListVersion2) && code == CBN_SELCHANGE) {
+        OnVersionChosen(static_cast<int>(id));
+        return TRUE;
+    }
     if ((id == kListDoc1 || id == kListDoc2) && code == CBN_SELCHANGE) {
         OnSelectDocument(id == kListDoc1 ? 0 : 1);
         return TRUE;

@@ -103,6 +103,9 @@ private:
     void OnVersionsMode();
     /// Refills lists 414 and 415 with the versions of document 1; the number of entries.
     int RefillVersionLists();
+    /// A choice in list 414 or 415 (`id`) naming the other list's version moves one entry up
+    /// (round to the last) and tells so.
+    void OnVersionChosen(int id);
     /// The document chosen in list 1000 or 1001, null when none.
     dncodDoc* ChosenDocument(int side) const;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -96,7 +96,6 @@ VARIANT_BOOL CDocsDiffCtlCtrl::StartTools(long type) {
         return VARIANT_FALSE;
     }
     g_pCODApp->EndRun(true);
-    // The tools of an earlier dialog end with it, before this start marks the tool running.
     DestroyOpenDialog();
     dnkvAdminInterface* admin = g_pCODApp->GetAdminInterface();
     if (admin && g_pCODApp->GetHostApp()) {

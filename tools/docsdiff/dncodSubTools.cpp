@@ -9,13 +9,6 @@
 
 namespace dncod {
 
-namespace {
-
-constexpr long kFeatureToolId = 1;
-constexpr long kGeometryToolId = 2;
-
-} // namespace
-
 void HoldAdmin(CKvApp* app) {
     if (dnkvAdminInterface* admin = app ? app->GetAdminInterface() : nullptr)
         admin->ExternalAddRef();
@@ -36,7 +29,7 @@ void StartFeatureAndGeometryTools(CWnd* control) {
         if (started) {
             g_pFDFApp->SetParentWnd(control);
             if (dnkvAdminInterface* admin = g_pFDFApp->GetAdminInterface())
-                admin->SkipPlayBack(kFeatureToolId, host);
+                admin->SkipPlayBack(kFdfToolId, host);
         }
         g_pCODApp->m_featureContext = dncodToolContext::Current();
     }
@@ -52,7 +45,7 @@ void StartFeatureAndGeometryTools(CWnd* control) {
         if (started) {
             geometry->SetParentWnd(control);
             if (dnkvAdminInterface* admin = geometry->GetDNAdmin())
-                admin->SkipPlayBack(kGeometryToolId, host);
+                admin->SkipPlayBack(kGdfToolId, host);
         }
         g_pCODApp->m_geometryContext = dncodToolContext::Current();
     }

@@ -9,6 +9,7 @@
 #include "framework/app/dnfckvFrame.h"
 #include "framework/controls/dnUnits.h"
 #include "platform/base/Export.h"
+#include "tools/featurecompare/dnfdfDefs.h"
 
 class CWnd;
 class JournalManager;
@@ -89,7 +90,7 @@ public:
     bool HasResultTaskPane() const { return m_resultPane.IsOpen(); }
 
 protected:
-    long GetToolId() const override { return 0; }
+    long GetToolId() const override { return kFdfToolId; }
 
 private:
     /// Minimises every visible host document of another kind than a part (the tool wraps parts only).

@@ -34,6 +34,7 @@
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
+#include "tools/docsdiff/dncodSubTools.h"
 #include "tools/docsdiff/dncodVaultClient.h"
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 
@@ -243,6 +244,62 @@ TEST_F(DocsDiffTool, TheDispatchTableAndTheStartTypesChooseTheComparisons) {
         EXPECT_TRUE(GetAdmin()->GetToolRunning(dncod::kToolId));
     }
     EXPECT_TRUE(sink_->calls.empty()) << "a new start ends no tool";
+}
+
+TEST_F(DocsDiffTool, ChoosingTheOtherListsVersionMovesTheChoiceUpAndTellsSo) {
+    ASSERT_TRUE(Start(0));
+    struct Case {
+        int changed, first, second, moved;
+        bool told;
+        UINT icon;
+    };
+    const Case cases[] = {
+        {CDialogOpenPartFiles::kListVersion1, 2, 2, 1, true, MB_ICONWARNING},
+        {CDialogOpenPartFiles::kListVersion2, 1, 1, 0, true, 0},
+        {CDialogOpenPartFiles::kListVersion2, 0, 0, 2, true, 0}, // from the first round to the last
+        {CDialogOpenPartFiles::kListVersion1, 0, 1, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        kv::ui::ResetForTests();
+        CComboBox* lists[2];
+        for (int side = 0; side < 2; ++side) {
+            lists[side] = static_cast<CComboBox*>(Dialog()->GetDlgItem(
+                side == 0 ? CDialogOpenPartFiles::kListVersion1 : CDialogOpenPartFiles::kListVersion2));
+            ASSERT_NE(lists[side], nullptr);
+            lists[side]->ResetContent();
+            for (const wchar_t* version : {L"Version 3", L"Version 2", L"Version 1"})
+                lists[side]->AddString(version);
+        }
+        lists[0]->SetCurSel(c.first);
+        lists[1]->SetCurSel(c.second);
+        Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(c.changed, CBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(DialogItem(c.changed)));
+        CComboBox* changed = lists[c.changed == CDialogOpenPartFiles::kListVersion1 ? 0 : 1];
+        EXPECT_EQ(changed->GetCurSel(), c.moved) << c.changed << " " << c.first;
+        std::vector<kv::ui::Request> asked = kv::ui::Requests();
+        std::erase_if(asked, [](const kv::ui::Request& r) { return r.kind != kv::ui::Kind::MsgBox; });
+        ASSERT_EQ(asked.size(), c.told ? 1u : 0u) << c.changed << " " << c.first;
+        if (c.told) {
+            EXPECT_EQ(asked[0].text, ToolText(2986));
+            EXPECT_EQ(asked[0].type & MB_ICONMASK, c.icon);
+        }
+    }
+}
+
+TEST_F(DocsDiffTool, EndingTheSiblingToolsClearsTheirRunningMarksAndLeavesOurs) {
+    ASSERT_TRUE(Start(0));
+    dnkvAdminInterface* admin = GetAdmin();
+    ASSERT_TRUE(admin->GetToolRunning(dncod::kToolId));
+    admin->SetToolRunning(dnCompareFeatures);
+    admin->SetToolRunning(dnCompareGeometry);
+    dncod::EndFeatureAndGeometryTools();
+    struct Case {
+        long id;
+        bool running;
+    };
+    for (const Case c :
+         {Case{dnCompareDocuments, true}, Case{dnCompareFeatures, false}, Case{dnCompareGeometry, false}})
+        EXPECT_EQ(admin->GetToolRunning(c.id), c.running) << c.id;
 }
 
 TEST_F(DocsDiffTool, AStartDuringAComparisonIsRefusedAndTheSwitchWithoutADialogEndsTheToolOnce) {
