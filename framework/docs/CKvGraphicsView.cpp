@@ -105,13 +105,9 @@ bool CKvGraphicsView::SetViewTransform(const double orientation[16], double scal
                                        const double translation[3]) {
     if (!m_view || !orientation || !translation)
         return false;
-    VARIANT rotation = MakeDoubles(orientation, 16);
-    VARIANT shift = MakeDoubles(translation, 3);
-    bool ok = SUCCEEDED(m_view->put_Orientation(rotation));
-    ok = SUCCEEDED(m_view->put_Scale(scale)) && ok;
-    ok = SUCCEEDED(m_view->put_Translation(shift)) && ok;
-    VariantClear(&rotation);
-    VariantClear(&shift);
+    bool ok = SetViewOrientation(orientation);
+    ok = SetViewScale(scale) && ok;
+    ok = SetViewTranslation(translation) && ok;
     return ok;
 }
 

@@ -15,36 +15,36 @@ constexpr double kHalfTurn = 3.141592653589793;
 
 /// A grid cell of the row tables: a label (text id), the end condition, a value by name (an
 /// angle when marked), or nothing.
-struct CellSpec {
+struct CellLayout {
     enum Kind { kLabel, kEnd, kLength, kAngle, kNone } kind;
     UINT text = 0;
     const wchar_t* name = nullptr;
 };
 
-constexpr CellSpec Label(UINT text) {
-    return {CellSpec::kLabel, text, nullptr};
+constexpr CellLayout Label(UINT text) {
+    return {CellLayout::kLabel, text, nullptr};
 }
-constexpr CellSpec End() {
-    return {CellSpec::kEnd, 0, nullptr};
+constexpr CellLayout End() {
+    return {CellLayout::kEnd, 0, nullptr};
 }
-constexpr CellSpec Length(const wchar_t* name) {
-    return {CellSpec::kLength, 0, name};
+constexpr CellLayout Length(const wchar_t* name) {
+    return {CellLayout::kLength, 0, name};
 }
-constexpr CellSpec Angle(const wchar_t* name) {
-    return {CellSpec::kAngle, 0, name};
+constexpr CellLayout Angle(const wchar_t* name) {
+    return {CellLayout::kAngle, 0, name};
 }
-constexpr CellSpec None() {
-    return {CellSpec::kNone, 0, nullptr};
+constexpr CellLayout None() {
+    return {CellLayout::kNone, 0, nullptr};
 }
 
-struct PageSpec {
+struct PageLayout {
     UINT title;
     int picture;
     int rowCount;
-    CellSpec rows[4][3];
+    CellLayout rows[4][3];
 };
 
-const PageSpec kWzdPages[5] = {
+const PageLayout kWzdPages[5] = {
     {2758,
      355,
      4,
@@ -97,19 +97,19 @@ CPageInfo* NewRowSet(int page) {
 /// The row set of grid page `page` in `mode`, every value 0 with state 3 and a comparison button.
 CPageInfo* BuildRows(int page, int mode) {
     const dnResLoader scope;
-    const PageSpec& spec = kWzdPages[page];
+    const PageLayout& layout = kWzdPages[page];
     const bool find = mode != 2;
     CPageInfo* info = NewRowSet(page);
-    info->m_rowCount = spec.rowCount;
-    info->m_rows = new CRowInfo*[spec.rowCount];
-    for (int row = 0; row < spec.rowCount; ++row) {
+    info->m_rowCount = layout.rowCount;
+    info->m_rows = new CRowInfo*[layout.rowCount];
+    for (int row = 0; row < layout.rowCount; ++row) {
         auto* cells = new CRowInfo;
         cells->m_count = 3;
         cells->m_cells = new CCellInfo*[3];
         for (int column = 0; column < 3; ++column) {
-            const CellSpec& c = spec.rows[row][column];
+            const CellLayout& c = layout.rows[row][column];
             CCellInfo* cell = nullptr;
-            if (c.kind == CellSpec::kEnd) {
+            if (c.kind == CellLayout::kEnd) {
                 auto* items = new CStringList;
                 items->AddTail(LoadResString(find ? 2812 : 2813));
                 for (UINT id = 2743; id <= 2748; ++id)
@@ -119,8 +119,8 @@ CPageInfo* BuildRows(int page, int mode) {
                 choice->m_name = kEndConditionCell;
                 choice->m_editable = find ? 1 : 0;
                 cell = choice;
-            } else if (c.kind == CellSpec::kLength || c.kind == CellSpec::kAngle) {
-                const bool angle = c.kind == CellSpec::kAngle;
+            } else if (c.kind == CellLayout::kLength || c.kind == CellLayout::kAngle) {
+                const bool angle = c.kind == CellLayout::kAngle;
                 double lower = find ? 0.0 : angle ? 0.01745329 : 1e-6;
                 if (!find && page == 2 && angle)
                     lower = 1e-6;
@@ -133,15 +133,15 @@ CPageInfo* BuildRows(int page, int mode) {
             } else {
                 auto* label = new CStaticCell;
                 label->InitText(row, column, -1,
-                                c.kind == CellSpec::kLabel ? LoadResString(c.text) : CString());
+                                c.kind == CellLayout::kLabel ? LoadResString(c.text) : CString());
                 cell = label;
             }
             cells->m_cells[column] = cell;
         }
         info->m_rows[row] = cells;
     }
-    info->title = LoadResString(spec.title);
-    info->pictureBitmapId = spec.picture;
+    info->title = LoadResString(layout.title);
+    info->pictureBitmapId = layout.picture;
     info->imageBitmapId = 352;
     info->mode = mode;
     info->depthEditable = true;
