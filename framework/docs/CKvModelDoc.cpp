@@ -8,6 +8,7 @@
 
 #include "framework/app/CKvApp.h"
 #include "framework/docs/CKvGraphicsView.h"
+#include "framework/package/FolderPackage.h"
 #include "host/api/IConfiguration.h"
 #include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
@@ -685,6 +686,21 @@ CString CKvModelDoc::FindStoredPath(const CString& fileName) const {
 
 int CKvModelDoc::IsFileStored(const CString& fileName) const {
     return FindStoredPath(fileName).IsEmpty() ? 0 : 1;
+}
+
+int CKvModelDoc::PackFolderAndAttach(const CString& folderPath) {
+    CString folder = folderPath;
+    folder.TrimRight(L"/");
+    const CString name(std::filesystem::path(folder.GetString()).filename().wstring().c_str());
+    if (name.IsEmpty())
+        return 0;
+    const std::wstring scratch = kv::fs::MakeUniqueFolder(L"ReportPkg");
+    if (scratch.empty())
+        return 0;
+    const CString packagePath = CString(scratch.c_str()) + L"/" + name + L".ruz";
+    const int attached = PackFolder(packagePath, folder) == 1 ? AttachPackageFile(packagePath) : 0;
+    kv::fs::DeleteCreatedPath(scratch);
+    return attached;
 }
 
 int CKvModelDoc::AttachPackageFile(const CString& packagePath) {

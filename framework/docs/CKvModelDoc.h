@@ -75,6 +75,10 @@ public:
     /// Stores the package file at `packagePath` in the document in place of one of the same
     /// name; 1 when the host stored it.
     int AttachPackageFile(const CString& packagePath);
+    /// Packs every file below `folderPath` as "<folder name>.ruz", built in a folder of this
+    /// process's own so that no file beside the folder is touched, and stores it with
+    /// AttachPackageFile; 1 when stored, 0 when the package could not be made or stored.
+    int PackFolderAndAttach(const CString& folderPath);
     /// True when the last package hand-off succeeded.
     bool HasAttachedPackage() const { return m_packageAttached; }
     /// Wraps `view` unless it is already wrapped; takes over the caller's reference either way.
