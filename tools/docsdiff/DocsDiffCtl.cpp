@@ -1,6 +1,9 @@
-// DocsDiffCtl's module: the control module object, its class list and registration exports.
+// DocsDiffCtl's module: the control module object, its class list, registration exports and the
+// exports through which the suite's automation object reaches Compare Documents.
+#include "platform/base/Export.h"
 #include "tools/docsdiff/CDocsDiffCtlCtrl.h"
 #include "tools/docsdiff/dncodDefs.h"
+#include "tools/docsdiff/dncodkvInterface.h"
 
 namespace {
 
@@ -24,3 +27,18 @@ kv::mfc::PlainObjectFactory g_page(g_factories);
 } // namespace
 
 KV_CONTROL_MODULE_EXPORTS(g_factories)
+
+KV_EXPORT HRESULT GetToolObject(IDispatch* application, IDispatch** object) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        return dncodGetToolObject(application, object);
+    } catch (...) {
+        if (object)
+            *object = nullptr;
+        return E_FAIL;
+    }
+}
+
+KV_EXPORT int HasAutomationObject() {
+    return dncodHasAutomationObject();
+}

@@ -8,7 +8,10 @@
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
+#include "tools/docsdiff/dncodResultDlg.h"
+#include "tools/docsdiff/dncodResultDlgPage.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
+#include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/dngdfKvAPI.h"
 
 namespace {
@@ -71,16 +74,18 @@ void dncodComparison::End(int) {
     for (dncodDoc* doc : {m_pDoc1, m_pDoc2})
         if (doc)
             doc->ClearPropertySets();
-    if (dnkvAdminInterface* admin = Admin()) {
-        admin->PartialModifyUnBlock(dncod::kToolId, Host());
-        admin->ReSetToolRunning(dncod::kToolId);
-    }
+    // The sibling comparisons end while tool 0 still runs: run on their own they would reload
+    // the documents from their files, and lose what this comparison stored in them.
     dnError_e error = dnErrNone;
     if (m_pVoziRadoSet)
         dnfdfKvAPI::Clean(m_pVoziRadoSet, error);
     if (m_pGeomDiffSet) {
         dngdfKvAPI::Clean(error);
         m_pGeomDiffSet = nullptr;
+    }
+    if (dnkvAdminInterface* admin = Admin()) {
+        admin->PartialModifyUnBlock(dncod::kToolId, Host());
+        admin->ReSetToolRunning(dncod::kToolId);
     }
     for (dncodDoc* doc : {m_pDoc1, m_pDoc2})
         if (doc && doc->GetModelDoc())
@@ -151,4 +156,77 @@ void dncodComparison::SynchronizeViews(CKvGraphicsView* view) {
                 other->SynchronizeFrom(*view);
     }
     g_synchronizing = false;
+}
+
+namespace {
+
+/// Lifts tool 0's partial-modification block for one sibling run and sets it again when it ends.
+class SiblingRunScope {
+public:
+    SiblingRunScope() {
+        if (dnkvAdminInterface* admin = Admin())
+            admin->PartialModifyUnBlock(dncod::kToolId, Host());
+    }
+    ~SiblingRunScope() {
+        if (dnkvAdminInterface* admin = Admin())
+            admin->PartialModifyBlock(dncod::kToolId, Host());
+    }
+    SiblingRunScope(const SiblingRunScope&) = delete;
+    SiblingRunScope& operator=(const SiblingRunScope&) = delete;
+
+    /// The sibling tool `toolId` leaves its own block behind: it is lifted too.
+    static void Release(long toolId) {
+        if (dnkvAdminInterface* admin = Admin())
+            admin->PartialModifyUnBlock(toolId, Host());
+    }
+};
+
+IModelDoc* HostDoc(dncodDoc* doc) {
+    return doc && doc->GetModelDoc() ? doc->GetModelDoc()->GetModelDoc() : nullptr;
+}
+
+} // namespace
+
+void dncodComparison::CompareFeatures() {
+    SiblingRunScope scope;
+    if (!CanCompareGeometry() || !g_pCODApp)
+        return;
+    {
+        dncodContextScope tool(g_pCODApp->m_featureContext);
+        dnError_e error = dnErrNoWrapper;
+        dnfdfKvAPI::PerformDiff(HostDoc(m_pDoc1), HostDoc(m_pDoc2), m_pVoziRadoSet, false, false, error);
+    }
+    SiblingRunScope::Release(kFdfToolId);
+    dncodResultDlgPage* page = m_pResultDlg ? m_pResultDlg->GetPropertiesPage() : nullptr;
+    if (page && m_pVoziRadoSet)
+        page->AddFeatureResults();
+}
+
+void dncodComparison::CompareFaces(DiffStatus& status) {
+    CompareGeometry(&dngdfKvAPI::PerformFaceDiff, status);
+}
+
+void dncodComparison::CompareVolumes(DiffStatus& status) {
+    CompareGeometry(&dngdfKvAPI::PerformVolDiff, status);
+}
+
+void dncodComparison::CompareGeometry(GeometryRun run, DiffStatus& status) {
+    SiblingRunScope scope;
+    status = kDiffNotRun;
+    if (!CanCompareGeometry() || !g_pCODApp)
+        return;
+    dncodContextScope tool(g_pCODApp->m_geometryContext);
+    if (!m_pGeomDiffSet)
+        dngdfKvAPI::CreateDiffSet(m_pGeomDiffSet, HostDoc(m_pDoc1), HostDoc(m_pDoc2));
+    m_bViewSynch = false;
+    {
+        dncodContextScope features(g_pCODApp->m_featureContext);
+        dnfdfKvAPI::SetDiffSetDoViewSynch(false);
+    }
+    // Without a geometry comparison to keep the views in step, this comparison does it.
+    if (!dngdfKvAPI::SetDiffSetDoViewSynch(true))
+        m_bViewSynch = true;
+    dnError_e error = dnErrNoWrapper;
+    run(HostDoc(m_pDoc1), HostDoc(m_pDoc2), m_pGeomDiffSet, status, error);
+    SiblingRunScope::Release(kGdfToolId);
 }

@@ -11,6 +11,9 @@ class CWnd;
 class dncodDoc;
 class dncodResultDlg;
 class dnfdfDiffSet;
+enum DiffStatus : int;
+enum dnError_e : int;
+struct IModelDoc;
 
 /// At most one exists, owned by the application (dncodApp::GetComparison). While it exists the two
 /// documents keep their toggles 197, 32 and 33 cleared and tool 0 is marked running.
@@ -71,6 +74,17 @@ public:
     /// step itself.
     void SynchronizeViews(CKvGraphicsView* view);
 
+    // ---- the automation object's comparisons ----
+    // Each lifts tool 0's partial-modification block for the sibling tool's run and sets it again
+    // afterwards; nothing else runs when the documents cannot be compared by geometry.
+    /// Compare Features into m_pVoziRadoSet; the properties page shows the features it found.
+    void CompareFeatures();
+    /// Compare Geometry's face comparison into m_pGeomDiffSet; `status` its outcome (not run
+    /// when the documents cannot be compared).
+    void CompareFaces(DiffStatus& status);
+    /// Compare Geometry's volume comparison into m_pGeomDiffSet.
+    void CompareVolumes(DiffStatus& status);
+
     /// The sub-tools' diff sets made by the automation path (null unless it ran).
     dnfdfDiffSet* m_pVoziRadoSet = nullptr;
     CDiffSet* m_pGeomDiffSet = nullptr;
@@ -93,6 +107,10 @@ public:
     bool HasResults() const { return m_bPropDiffs || m_bVoziRados || m_bGeomDone || m_bBomDone; }
 
 private:
+    using GeometryRun = void (*)(IModelDoc*, IModelDoc*, CDiffSet*&, DiffStatus&, dnError_e&);
+    /// The face or volume comparison `run` of Compare Geometry.
+    void CompareGeometry(GeometryRun run, DiffStatus& status);
+
     dncodDoc* m_pDoc1 = nullptr;
     dncodDoc* m_pDoc2 = nullptr;
     dnPropertySetDiffList m_PropSetDiffs;

@@ -81,4 +81,42 @@ enum RunCode : int {
 /// The message text of a run code; 0 for a code without one.
 UINT MessageOfCode(int code);
 
+/// The automation object's interface ICompareDocument.
+inline constexpr IID kAutomationIid = {
+    0xF8761475, 0xA1BA, 0x4E85, {0x84, 0x59, 0x13, 0xD3, 0x52, 0x9B, 0x03, 0x25}};
+
+/// Result codes of the automation object's methods (0 is success).
+enum AutomationCode : long {
+    kAutoDone = 0,
+    kAutoSamePathNoConfig = 4,
+    kAutoGeometryBusy = 9,
+    kAutoResultsShown = 23,
+    kAutoToolRunning = 24,
+    kAutoNotComparable = 25,
+    kAutoSamePathAndConfig = 28,
+    kAutoPackageExists = 30,
+    kAutoNoComparison = 5002,
+    kAutoComparisons = 5003,
+    kAutoMode = 5004,
+    kAutoDocument1 = 5005,
+    kAutoDocument2 = 5006,
+    kAutoConfiguration1 = 5007,
+    kAutoConfiguration2 = 5008,
+    kAutoSameDocument = 5009,
+    kAutoNoFeatureResult = 6001,
+    kAutoNoFaceResult = 7001,
+    kAutoNoVolumeResult = 7002,
+    kAutoFacesIdentical = 7003,
+    kAutoFacesDisjoint = 7004,
+    kAutoNoVolumeRun = 7013,
+};
+
+/// The comparisons bits of a scripted run.
+inline constexpr long kCompareFaces = 1;
+inline constexpr long kCompareVolumes = 2;
+inline constexpr long kCompareFeatures = 4;
+/// The mode bits of a scripted run.
+inline constexpr long kModeShow = 1;
+inline constexpr long kModeReport = 2;
+
 } // namespace dncod

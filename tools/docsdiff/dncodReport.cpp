@@ -1,68 +1,493 @@
-#include "tools/docsdiff/dncodReport.h"
+// The combined report of a comparison: title, the property summary set by set, the results of
+// the feature, face and volume comparisons, the property details and a picture of each document;
+// written under a name the user gives or, for a script, at the path it gives.
+#include <vector>
 
+#include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnMessageMap.h"
 #include "framework/settings/CSettingsKey.h"
+#include "host/api/IModelDoc.h"
+#include "pageframework/dialogs/ViewImageCapture.h"
+#include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
+#include "pageframework/report/dnSplitPath.h"
+#include "tools/docsdiff/dnResMap.h"
+#include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
+#include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
+#include "tools/docsdiff/dncodMessageIds.h"
+#include "tools/docsdiff/dncodReport.h"
+#include "tools/docsdiff/properties/PropItem.h"
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/docsdiff/ui/dncodResultNodes.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
 #include "tools/featurecompare/dnfdfDefs.h"
+#include "tools/featurecompare/dnfdfDiffSet.h"
+#include "tools/featurecompare/dnfdfKvAPI.h"
+#include "tools/featurecompare/dnfdfValueText.h"
+#include "tools/shapediff/CAddInDoc.h"
+#include "tools/shapediff/CDiffSet.h"
+#include "tools/shapediff/dngdfKvAPI.h"
+#include "tools/shapediff/dngdfUnitText.h"
 
 namespace {
+
+enum ReportText : UINT {
+    kSetsHeader = 145,
+    kTitleHeading = 389,
+    kViewRowLabel = 399,
+    kDateLabel = 485,
+    kUserLabel = 486,
+    kDocument1Label = 487,
+    kReportNameLabel = 488,
+    kDocument2Label = 489,
+    kTitleCaption = 498,
+    kViewCaption = 500,
+    kSummaryCaption = 1062,
+    kDetailsCaption = 1064,
+    kResultsHeading = 1065,
+    kResultsHeader = 1066,
+    kFaceResultRow = 1070,
+    kVolumeResultRow = 1071,
+    kFeatureResultRow = 1072,
+    kDetailsHeader = 1073,
+    kOptionsHeader = 1076,
+    kSetSubtotal = 1088,
+    kTotal = 1089,
+    kDifferent = 1090,
+    kCancelled = 1092,
+    kIdentical = 1093,
+    kDisjoint = 1094,
+    kFailed = 1095,
+    kFirstDocument = 1117,
+    kSecondDocument = 1118,
+    kSame = 1120,
+    kNotRun = 1134,
+    kConfiguration1Label = 2907,
+    kConfiguration2Label = 2908,
+    kOtherVolumeStatus = 2912,
+    kVolumeRowsHeader = 1074,
+};
+
+/// Compare Geometry's texts of its volume results.
+enum GeometryText : UINT {
+    kGeometryVolumeHeading = 103,
+    kGeometryAMinusB = 110,
+    kGeometryBMinusA = 111,
+    kGeometryIntersection = 112,
+};
+
+constexpr wchar_t kCellFormat[] = L"<td><a >%s</a></td>\r\n";
+constexpr wchar_t kEmptyCell[] = L"<td>&nbsp;</td>\r\n";
+constexpr wchar_t kColourMarker[] = L"UNITS_COLOR";
+constexpr wchar_t kPictureMarker[] = L"UNITS_BITMAP";
+
+CString Text(UINT id) {
+    return dnLoadToolText(id);
+}
+
+CString Message(int id) {
+    return dnfrskvMsgMap ? dnfrskvMsgMap->GetText(id) : CString();
+}
 
 CString KeyPath() {
     return CString(kSettingsBasePath) + L"\\" + kFdfCommonSettingsName;
 }
 
-CString DocumentName(dncodDoc* doc) {
-    CKvModelDoc* wrapper = doc ? doc->GetModelDoc() : nullptr;
+CString Cell(const CString& text) {
+    CString cell;
+    cell.Format(kCellFormat, text.GetString());
+    return cell;
+}
+
+CKvModelDoc* Wrapper(dncodDoc* doc) {
+    return doc ? doc->GetModelDoc() : nullptr;
+}
+
+/// The name the report gives a document: the file a copy stands for, else its path, else its
+/// title.
+CString DisplayName(dncodDoc* doc) {
+    CKvModelDoc* wrapper = Wrapper(doc);
     if (!wrapper)
         return CString();
+    if (wrapper->HasPathName())
+        return wrapper->GetPathText();
     const CString path = wrapper->GetPathName();
     return path.IsEmpty() ? wrapper->GetTitle() : path;
 }
 
-/// Cells are separated by "|": a value holding one keeps its place in its own cell.
-CString Cell(CString text) {
-    text.Replace(L"|", L"/");
-    return text.IsEmpty() ? CString(L"-") : text;
+CString Title(dncodDoc* doc) {
+    return Wrapper(doc) ? Wrapper(doc)->GetTitle() : CString();
 }
 
-void WritePropertyTables(dncodComparison* run) {
-    const dncodUnitContext context = dncodCurrentUnitContext();
-    const CString document1 = DocumentName(run->GetDoc1());
-    const CString document2 = DocumentName(run->GetDoc2());
-    RepSelectSection(REPORT_SECTION_RESULTS, dnLoadToolText(kDncodToolNameText));
+CString Configuration(dncodDoc* doc) {
+    return Wrapper(doc) ? Wrapper(doc)->GetActiveConfigurationName() : CString();
+}
+
+/// The set records the report knows, by the caption of their first set.
+const modPropertySetDiff* FindSet(dncodComparison* run, int caption) {
+    const CString text = Message(caption);
     const dnPropertySetDiffList& records = run->GetPropertySetDiffs();
     for (int i = 0; i < records.GetSize(); ++i) {
         const modPropertySetDiff* record = *records.ElementAt(i);
-        if (!record || !record->m_first || record->m_groups.GetSize() == 0)
+        if (record && record->m_first && Message(record->m_first->GetCaptionId()) == text)
+            return record;
+    }
+    return nullptr;
+}
+
+std::vector<const modPropertyDiff*> Groups(const modPropertySetDiff* record) {
+    std::vector<const modPropertyDiff*> groups;
+    for (int i = 0; record && i < record->m_groups.GetSize(); ++i)
+        if (const modPropertyDiff* group = *record->m_groups.ElementAt(i); group && group->m_first)
+            groups.push_back(group);
+    return groups;
+}
+
+/// Rows of a block whose first cell spans them all: each row a list of cells.
+CString SpannedBlock(const CString& caption, const std::vector<std::vector<CString>>& rows) {
+    CString html;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        html += i == 0 ? L"<tr>\r\n" : L"<tr> \r\n";
+        if (i == 0) {
+            CString spanning;
+            spanning.Format(L"<td rowspan=\"%d\"><p align=\"center\"><strong>%s</strong></td>\r\n",
+                            int(rows.size()), caption.GetString());
+            html += spanning;
+        }
+        for (const CString& cell : rows[i])
+            html += cell;
+        html += i == 0 ? L"</tr>\r\n" : L"</tr> \r\n";
+    }
+    return html;
+}
+
+/// The properties cell of a group: one count when both documents hold as many, else both.
+CString CountCell(int first, int second) {
+    CString text;
+    if (first == second)
+        text.Format(L" %d ", first);
+    else
+        text.Format(L" %s: %d, %s: %d ", Text(kFirstDocument).GetString(), first,
+                    Text(kSecondDocument).GetString(), second);
+    return Cell(text);
+}
+
+struct Totals {
+    int groups = 0;
+    int rows = 0;
+};
+
+/// The summary block of one set; nothing for a set whose groups all match.
+Totals WriteSetBlock(const modPropertySetDiff* record) {
+    Totals totals;
+    std::vector<std::vector<CString>> rows;
+    int count1 = 0, count2 = 0;
+    for (const modPropertyDiff* group : Groups(record)) {
+        const int first = group->m_first->GetCount();
+        const int second = group->m_second ? group->m_second->GetCount() : first;
+        count1 += first;
+        count2 += second;
+        CString differences;
+        differences.Format(L" %d ", group->m_rows.GetSize());
+        rows.push_back(
+            {Cell(Message(group->m_first->GetCaptionId())), Cell(differences), CountCell(first, second)});
+        ++totals.groups;
+        totals.rows += group->m_rows.GetSize();
+    }
+    if (rows.empty())
+        return totals;
+    RepAddHtml(SpannedBlock(Message(record->m_first->GetCaptionId()), rows));
+    CString counts, subtotal;
+    counts.Format(L"%s: %d , %s: %d", Text(kFirstDocument).GetString(), count1,
+                  Text(kSecondDocument).GetString(), count2);
+    subtotal.Format(L"<tr> <td bgcolor=\"#33ccff\"> <p align=\"center\"><strong>%s</strong> </td> <td "
+                    L"bgcolor=\"#33ccff\"> <strong>%d</strong> </td> <td bgcolor=\"#33ccff\"> "
+                    L"<strong>%d</strong> </td> <td bgcolor=\"#33ccff\"> <strong>%s</strong> </td> </tr>",
+                    Text(kSetSubtotal).GetString(), totals.groups, totals.rows, counts.GetString());
+    RepAddHtml(subtotal);
+    return totals;
+}
+
+void WritePropertySummary(dncodComparison* run) {
+    if (run->GetPropertySetDiffs().GetSize() == 0)
+        return;
+    RepAddSection(4, Text(kDetailsCaption), false);
+    RepAddTableRow(Text(kSetsHeader));
+    Totals all;
+    for (int caption : {kCaptionFileSet, kCaptionGeneralSet, kCaptionDocumentSet}) {
+        const modPropertySetDiff* record = FindSet(run, caption);
+        if (!record)
             continue;
-        RepAddSection(3, dnfrskvMsgMap ? dnfrskvMsgMap->GetText(record->m_first->GetCaptionId()) : CString(),
-                      true);
-        RepAddTableRow(Cell(dnLoadToolText(kDncodItemColumnText)) + L"|" + Cell(document1) + L"|" +
-                       Cell(document2));
-        for (int g = 0; g < record->m_groups.GetSize(); ++g) {
-            const modPropertyDiff* group = *record->m_groups.ElementAt(g);
-            for (int r = 0; group && r < group->m_rows.GetSize(); ++r) {
-                const dnCompareInfo* row = *group->m_rows.ElementAt(r);
-                if (!row)
-                    continue;
-                CString text1, text2;
-                dncodValueTexts(row, context, text1, text2);
-                RepAddTableDataRow(Cell(row->name) + L"|" + Cell(text1) + L"|" + Cell(text2));
-            }
+        const Totals set = WriteSetBlock(record);
+        all.groups += set.groups;
+        all.rows += set.rows;
+    }
+    CString total;
+    total.Format(
+        L"<tr> <td bgcolor=\"#ffff00\"> <p align=\"center\"><strong>%s</strong> </td> <td "
+        L"bgcolor=\"#ffff00\"> <strong>%d</strong> </td> <td bgcolor=\"#ffff00\"> <strong>%d</strong> "
+        L"</td> <td bgcolor=\"#ffff00\"> &nbsp; </td> </tr>",
+        Text(kTotal).GetString(), all.groups, all.rows);
+    RepAddHtml(total);
+    RepEndTable();
+}
+
+UINT StatusText(DiffStatus status) {
+    switch (status) {
+    case kDiffCompared:
+        return kDifferent;
+    case kDiffNotRun:
+        return kNotRun;
+    case kDiffCancelled:
+        return kCancelled;
+    case kDiffFailed:
+        return kFailed;
+    case kDiffIdentical:
+        return kIdentical;
+    case kDiffDisjoint:
+        return kDisjoint;
+    default:
+        return 0;
+    }
+}
+
+void WriteComparisonResults(dncodComparison* run) {
+    if (!run->m_pVoziRadoSet && !run->m_pGeomDiffSet)
+        return;
+    DiffStatus faceStatus = kDiffNotRun, volumeStatus = kDiffNotRun;
+    int resultBodies = 0;
+    {
+        dncodContextScope geometry(g_pCODApp->m_geometryContext);
+        faceStatus = dngdfKvAPI::GetFaceDiffStatus();
+        volumeStatus = dngdfKvAPI::GetVolumeDiffStatus();
+        resultBodies = dngdfKvAPI::GetNumAmBBodies() + dngdfKvAPI::GetNumBmABodies();
+    }
+    const UINT faceText = StatusText(faceStatus);
+    UINT volumeText = StatusText(volumeStatus);
+    if (volumeStatus == kDiffCompared)
+        volumeText = resultBodies > 0 ? kDifferent : kSame;
+    else if (volumeText == 0)
+        volumeText = kOtherVolumeStatus;
+    UINT featureText = kNotRun;
+    if (run->m_pVoziRadoSet) {
+        dncodContextScope features(g_pCODApp->m_featureContext);
+        const int changed = dnfdfKvAPI::GetDoc1NumUniqueFeats() + dnfdfKvAPI::GetDoc2NumUniqueFeats() +
+                            dnfdfKvAPI::GetDoc1NumModifiedFeats() + dnfdfKvAPI::GetDoc2NumModifiedFeats();
+        featureText = changed > 0 ? kDifferent : kSame;
+    }
+    RepAddSection(2, Text(kResultsHeading), false);
+    RepAddTableRow(Text(kResultsHeader));
+    RepAddTableDataRow(
+        fdf::FormatTexts(Text(kFaceResultRow), {faceText ? Text(faceText) : CString(L"&nbsp;")}));
+    RepAddTableDataRow(fdf::FormatTexts(Text(kVolumeResultRow), {Text(volumeText)}));
+    RepAddTableDataRow(fdf::FormatTexts(Text(kFeatureResultRow), {Text(featureText)}));
+    RepEndTable();
+}
+
+/// The three volume results with their bodies and volumes, in Compare Geometry's words.
+void WriteVolumeRows(CDiffSet& set) {
+    if (set.m_VolumeStatus != kDiffCompared || !set.m_pDocB)
+        return;
+    const struct {
+        UINT caption;
+        mil_list* bodies;
+    } results[] = {{kGeometryAMinusB, &set.m_AMinusBBodies},
+                   {kGeometryBMinusA, &set.m_pDocB->GetBMinusABodies()},
+                   {kGeometryIntersection, &set.m_IntersectBodies}};
+    dngdfUnitText units;
+    RepAddSection(3, LoadResString(kGeometryVolumeHeading), true);
+    RepAddTableRow(Text(kVolumeRowsHeader));
+    for (const auto& result : results) {
+        CString bodies;
+        bodies.Format(L"%d", result.bodies->GetCount());
+        RepAddTableDataRow(LoadResString(result.caption) + L" |" + bodies + L" |" +
+                           HtmlEscapeCell(units.Power(GetBodiesVolume(*result.bodies), 3)) + L" ");
+    }
+    RepEndTable();
+}
+
+/// What the sibling tools found, as their own report texts give it.
+void WriteSiblingResults(dncodComparison* run) {
+    if (run->m_pGeomDiffSet) {
+        dncodContextScope geometry(g_pCODApp->m_geometryContext);
+        RepAddHtml(dngdfKvAPI::ModelCheckHTMLReport(Title(run->GetDoc1()), Title(run->GetDoc2()), true));
+        RepAddHtml(dngdfKvAPI::FaceDiffSummaryHTMLReport(true));
+        WriteVolumeRows(*run->m_pGeomDiffSet);
+    }
+    if (run->m_pVoziRadoSet) {
+        dncodContextScope features(g_pCODApp->m_featureContext);
+        RepAddHtml(run->m_pVoziRadoSet->OutputHTMLUniqueDiffResults());
+        RepAddHtml(run->m_pVoziRadoSet->OutputHTMLModifiedDiffResults());
+    }
+}
+
+/// A colour value as a framed cell of its colour (marked as a finished cell).
+CString ColourCell(int packed) {
+    CString cell;
+    cell.Format(L"<td bgcolor = \"#%02X%02X%02X\"> &nbsp;</td>%s", packed & 0xFF, (packed >> 8) & 0xFF,
+                (packed >> 16) & 0xFF, kColourMarker);
+    return cell;
+}
+
+/// A picture value as a cell of its bitmap, saved once in the report's picture folder.
+CString PictureCell(int value, const wchar_t* prefix) {
+    const int number = GetMessageBitmapNumber(value);
+    CString name;
+    name.Format(L"%s_%d.bmp", prefix, number);
+    CString path = RepGetImageFolder() + L"/" + name;
+    if (number >= 0)
+        SaveResourceBitmapToFile(static_cast<UINT>(number), path);
+    return L"<td align=middle><IMG align=center src=\"" + dnReportElement::ImageSource(path) +
+           L"\">&nbsp;</td>" + kPictureMarker;
+}
+
+/// The two value texts of a row as the report writes them; colours and pictures as cells.
+void RowValues(const dnCompareInfo* row, const dncodUnitContext& context, CString& first, CString& second) {
+    int a = 0, b = 0;
+    if (row->kind == kUnitColour && dncodRecordInts(row, a, b)) {
+        first = ColourCell(a);
+        second = ColourCell(b);
+        return;
+    }
+    if (row->kind == kUnitPicture && dncodRecordInts(row, a, b)) {
+        first = PictureCell(a, L"refBMP");
+        second = PictureCell(b, L"modBMP");
+        return;
+    }
+    dncodValueTexts(row, context, first, second);
+    first = first.IsEmpty() ? CString(L"-") : HtmlEscape(first);
+    second = second.IsEmpty() ? CString(L"-") : HtmlEscape(second);
+}
+
+/// A value as a cell: a finished cell loses its marker, any other text becomes one.
+CString ValueCell(CString value) {
+    if (value.Replace(kColourMarker, L"") > 0 || value.Replace(kPictureMarker, L"") > 0)
+        return value + L"\r\n";
+    return Cell(value);
+}
+
+void WriteFileOrGeneralDetails(dncodComparison* run, int caption, bool groupHeadings) {
+    const modPropertySetDiff* record = FindSet(run, caption);
+    const std::vector<const modPropertyDiff*> groups = Groups(record);
+    if (groups.empty())
+        return;
+    const dncodUnitContext context = dncodCurrentUnitContext();
+    RepAddSubHeading(Message(record->m_first->GetCaptionId()), true);
+    const CString header = fdf::FormatTexts(
+        Text(kDetailsHeader), {HtmlEscapeCell(Title(run->GetDoc1())), HtmlEscapeCell(Title(run->GetDoc2()))});
+    for (const modPropertyDiff* group : groups) {
+        RepAddSection(4, groupHeadings ? Message(group->m_first->GetCaptionId()) : CString(), false);
+        RepAddTableRow(header);
+        for (int r = 0; r < group->m_rows.GetSize(); ++r) {
+            const dnCompareInfo* row = *group->m_rows.ElementAt(r);
+            if (!row)
+                continue;
+            CString first, second;
+            RowValues(row, context, first, second);
+            const CString groupText =
+                row->group.IsEmpty() ? CString(L"&nbsp;\r\n") : HtmlEscapeCell(row->group);
+            RepAddTableDataRow(HtmlEscapeCell(row->name) + L" |" + first + L" |" + second + L" |" +
+                               groupText + L" ");
         }
         RepEndTable();
     }
 }
 
+void WriteDocumentOptionDetails(dncodComparison* run) {
+    const modPropertySetDiff* record = FindSet(run, kCaptionDocumentSet);
+    const std::vector<const modPropertyDiff*> groups = Groups(record);
+    if (groups.empty())
+        return;
+    const dncodUnitContext context = dncodCurrentUnitContext();
+    RepAddSubHeading(Message(record->m_first->GetCaptionId()), true);
+    RepAddSection(5, CString(), false);
+    RepAddTableRow(fdf::FormatTexts(Text(kOptionsHeader), {HtmlEscapeCell(Title(run->GetDoc1())),
+                                                           HtmlEscapeCell(Title(run->GetDoc2()))}));
+    for (const modPropertyDiff* group : groups) {
+        std::vector<std::vector<CString>> rows;
+        for (int r = 0; r < group->m_rows.GetSize(); ++r) {
+            const dnCompareInfo* row = *group->m_rows.ElementAt(r);
+            if (!row)
+                continue;
+            CString first, second;
+            RowValues(row, context, first, second);
+            rows.push_back({Cell(HtmlEscape(row->name)), ValueCell(first), ValueCell(second),
+                            row->group.IsEmpty() ? CString(kEmptyCell) : Cell(HtmlEscape(row->group))});
+        }
+        RepAddHtml(SpannedBlock(Message(group->m_first->GetCaptionId()), rows));
+    }
+    RepEndTable();
+}
+
+/// Makes the document active, redraws it and saves its picture as `name`.
+bool SavePicture(dncodDoc* doc, const wchar_t* name, CString& path) {
+    CKvModelDoc* wrapper = Wrapper(doc);
+    IModelDoc2* host = wrapper ? wrapper->GetModelDoc2() : nullptr;
+    if (!host)
+        return false;
+    g_pCODApp->ActivateDoc(wrapper);
+    host->RedrawDocument();
+    return SaveModelViewImage(path, name, host);
+}
+
+void WriteViewPictures(dncodComparison* run) {
+    const CString caption1 = HtmlEscape(Text(kFirstDocument) + L" (" + Title(run->GetDoc1()) + L")");
+    const CString caption2 = HtmlEscape(Text(kSecondDocument) + L" (" + Title(run->GetDoc2()) + L")");
+    CString picture1, picture2;
+    const bool saved1 = SavePicture(run->GetDoc1(), L"Current1", picture1);
+    const bool saved2 = SavePicture(run->GetDoc2(), L"Current2", picture2);
+    if (saved1 && saved2)
+        RepAddViewImages(Text(kViewRowLabel), picture1, picture2, caption1, caption2);
+}
+
 } // namespace
+
+void GenerateCompareDocsReport(dncodComparison* run, const CString& name) {
+    if (!run || !g_pCODApp)
+        return;
+    const dnResLoader resources;
+    const CString language = CKvResourceLocator(g_pCODApp).GetHostLanguage();
+    RepWriteTitle(Text(kTitleHeading), language, Text(kReportNameLabel), name, Text(kDocument1Label),
+                  DisplayName(run->GetDoc1()), Text(kConfiguration1Label), Configuration(run->GetDoc1()),
+                  Text(kDateLabel), Text(kUserLabel), Text(kTitleCaption), CString(), Text(kDocument2Label),
+                  DisplayName(run->GetDoc2()), Text(kConfiguration2Label), Configuration(run->GetDoc2()));
+
+    RepSelectSection(REPORT_SECTION_SUMMARY, Text(kSummaryCaption));
+    WritePropertySummary(run);
+    WriteComparisonResults(run);
+    WriteSiblingResults(run);
+
+    RepSelectSection(REPORT_SECTION_HIGH_LEVEL, Text(kDetailsCaption));
+    WriteFileOrGeneralDetails(run, kCaptionFileSet, true);
+    WriteFileOrGeneralDetails(run, kCaptionGeneralSet, false);
+    WriteDocumentOptionDetails(run);
+
+    RepSelectSection(REPORT_SECTION_IMAGES, Text(kViewCaption));
+    WriteViewPictures(run);
+}
+
+long SaveSilentReport(const CString& reportPath, int overwrite, CString& folder) {
+    dncodComparison* run = g_pCODApp ? g_pCODApp->GetComparison() : nullptr;
+    if (!run)
+        return dncod::kAutoNoComparison;
+    const dnResLoader resources;
+    const dnSplitPath split(reportPath);
+    RepBegin(KeyPath(), Text(dncod::kIdsCaptionProperties));
+    int code = REPORT_LOCATION_OK;
+    InitReportLocation(split.GetFolder(), split.GetFileName(), overwrite, code);
+    if (code == REPORT_LOCATION_OK) {
+        GenerateCompareDocsReport(run, split.GetFileName());
+        RepWriteReport(REPORT_OPTIONS_LAST);
+        folder = RepGetReportFolder();
+    }
+    RepEnd();
+    return code;
+}
 
 bool CreateCompareReport(dncodComparison* run, bool noPropertyPage, dncodReportResult& result) {
     if (!run)
@@ -91,7 +516,7 @@ bool CreateCompareReport(dncodComparison* run, bool noPropertyPage, dncodReportR
     run->m_nReportOption = result.option1;
     result.path = RepGetReportFolder();
     if (!noPropertyPage) {
-        WritePropertyTables(run);
+        GenerateCompareDocsReport(run, result.name);
         RepWriteReport(REPORT_OPTIONS_LAST);
     }
     if (result.option2 == 1)

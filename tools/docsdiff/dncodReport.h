@@ -20,3 +20,12 @@ struct dncodReportResult {
 /// property report unless `noPropertyPage`, keeps the attach choice in the run's report option
 /// and answers whether a report was made. The report writer stays current for the caller.
 bool CreateCompareReport(dncodComparison* run, bool noPropertyPage, dncodReportResult& result);
+
+/// Fills the current report (writer begun and located) with the comparison `run` under `name`:
+/// title, property summary, the feature, face and volume results, the property details and a
+/// picture of each document.
+void GenerateCompareDocsReport(dncodComparison* run, const CString& name);
+/// The scripted run's report of the current comparison at `reportPath` (folder and name): 0 when
+/// written, `folder` then naming it; 5002 without a comparison; 15 for a name that cannot name a
+/// report; 13 for an existing folder without `overwrite` 1; 14 when a folder cannot be made.
+long SaveSilentReport(const CString& reportPath, int overwrite, CString& folder);

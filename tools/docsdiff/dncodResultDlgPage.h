@@ -37,6 +37,13 @@ public:
     /// sub-groups (a plain container item when a sub-group comes first), the others beside it.
     void AddGroupedPropertySet(int reserved, const std::vector<int>& subGroups,
                                const modPropertySetDiff* record);
+    /// The comparisons the automation object asked for, after the property results: faces,
+    /// volumes (asked first when the parts hold more than 30 bodies together), features; false
+    /// when nothing ran. The last root item is selected afterwards.
+    bool RunComparisons(bool faces, bool volumes, bool features);
+    /// The feature branch of the run's Compare Features result: unique features per document,
+    /// the numbered modified pairs and the features not compared.
+    void AddFeatureResults();
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -591,12 +591,13 @@ TEST_F(ResultDialogBench, TheReportShowsThePropertyTableAndIsRecorded) {
     const std::filesystem::path page = m_repository / "docs" / "dnReport" / "details.htm";
     ASSERT_TRUE(std::filesystem::exists(page)) << page;
     const std::string text = ReportText(page);
-    // Each row: the property, then the two documents' values, each in a cell of its own.
-    const std::string cell = "</font></td><td><font[^>]*>\\s*";
-    EXPECT_TRUE(std::regex_search(text, std::regex(">\\s*BR-100" + cell + "BR-100-B</font></td></tr>")))
+    // Each row: the property, then the two documents' values, each in a cell of its own, then
+    // the group text.
+    const std::string cell = "\\s*</font></td><td><font[^>]*>\\s*";
+    EXPECT_TRUE(std::regex_search(text, std::regex(">\\s*BR-100" + cell + "BR-100-B" + cell + "&nbsp;")))
         << text;
     EXPECT_TRUE(
-        std::regex_search(text, std::regex(">\\s*Bracket" + cell + "Bracket, version B</font></td></tr>")))
+        std::regex_search(text, std::regex(">\\s*Bracket" + cell + "Bracket, version B" + cell + "&nbsp;")))
         << text;
     EXPECT_EQ(m_dialog->m_pCompareCmd->m_strReportPath, CString((m_repository / "docs").wstring().c_str()));
 }

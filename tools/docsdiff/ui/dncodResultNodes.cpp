@@ -16,15 +16,6 @@ template <typename Unit> void Configure(Unit& unit, const dncodUnitContext& cont
     unit.ApplyLengthOptions(context.length);
 }
 
-bool RecordInts(const dnCompareInfo* record, int& first, int& second) {
-    const auto* ints = dynamic_cast<const dnTplCompareInfo<int>*>(record);
-    if (!ints)
-        return false;
-    first = ints->first.value;
-    second = ints->second.value;
-    return true;
-}
-
 /// The two value texts of a row of the unit kinds 1 to 6.
 void UnitTexts(const dnCompareInfo* row, double a, double b, const dncodUnitContext& context, CString& text1,
                CString& text2) {
@@ -80,6 +71,15 @@ void UnitTexts(const dnCompareInfo* row, double a, double b, const dncodUnitCont
 
 } // namespace
 
+bool dncodRecordInts(const dnCompareInfo* record, int& first, int& second) {
+    const auto* ints = dynamic_cast<const dnTplCompareInfo<int>*>(record);
+    if (!ints)
+        return false;
+    first = ints->first.value;
+    second = ints->second.value;
+    return true;
+}
+
 void dncodValueTexts(const dnCompareInfo* row, const dncodUnitContext& context, CString& text1,
                      CString& text2) {
     double a = 0.0, b = 0.0;
@@ -103,13 +103,13 @@ void dncodInsertDiffRows(dnBaseNode& node, CListCtrl* list, const dnCompareList*
         const int index = list->GetItemCount();
         CString texts[4] = {row->name, CString(), CString(), row->group};
         int first = 0, second = 0;
-        if (row->kind == kUnitColour && RecordInts(row, first, second)) {
+        if (row->kind == kUnitColour && dncodRecordInts(row, first, second)) {
             auto* colours =
                 new dnVoziRadoListCtrlColorData{static_cast<COLORREF>(first), static_cast<COLORREF>(second)};
             dnTreeNode::InsertColorItem(list, row->name, colours, row->group, index);
             continue;
         }
-        if (row->kind == kUnitPicture && RecordInts(row, first, second)) {
+        if (row->kind == kUnitPicture && dncodRecordInts(row, first, second)) {
             node.InsertListRow(list, row->name, GetMessageBitmapNumber(first), GetMessageBitmapNumber(second),
                                row->group, index);
             continue;

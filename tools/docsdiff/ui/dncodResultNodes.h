@@ -21,6 +21,9 @@ dncodUnitContext dncodCurrentUnitContext();
 void dncodValueTexts(const dnCompareInfo* row, const dncodUnitContext& context, CString& text1,
                      CString& text2);
 
+/// The two 32-bit values of a colour or picture row; false for a row of another type.
+bool dncodRecordInts(const dnCompareInfo* record, int& first, int& second);
+
 /// Appends one row per non-null difference of `rows` at the end of `list`, in list order.
 void dncodInsertDiffRows(dnBaseNode& node, CListCtrl* list, const dnCompareList* rows,
                          const dncodUnitContext& context);

@@ -1,0 +1,176 @@
+// The properties page's share of a run the automation object shows: the comparisons it runs after
+// the property results are in, and the feature branch of its tree.
+#include "framework/app/dnResLoader.h"
+#include "framework/controls/dnDialogHelpers.h"
+#include "framework/docs/CKvPartDoc.h"
+#include "pageframework/report/dnSplitPath.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "platform/mfc/CWaitCursor.h"
+#include "tools/docsdiff/dncodApp.h"
+#include "tools/docsdiff/dncodComparison.h"
+#include "tools/docsdiff/dncodDefs.h"
+#include "tools/docsdiff/dncodDoc.h"
+#include "tools/docsdiff/dncodResultDlgPage.h"
+#include "tools/featurecompare/dnTreeNode.h"
+#include "tools/featurecompare/dnfdfDiffSet.h"
+#include "tools/featurecompare/dnfdfDoc.h"
+#include "tools/featurecompare/dnfdfValueText.h"
+#include "tools/shapediff/CDiffSet.h"
+
+namespace {
+
+enum PageText : UINT {
+    kFeatureRootText = 1055,
+    kUniqueFeaturesText = 1056,
+    kModifiedFeaturesText = 1057,
+    kPairNumberText = 1058,
+    kNotComparedText = 1059,
+    kManyBodiesText = 2960,
+};
+
+/// The page's buttons of the comparisons it can still run and of the report.
+enum PageButton : int {
+    kButtonFeatures = 1019,
+    kButtonFaces = 1021,
+    kButtonVolumes = 1022,
+    kButtonReport = 1023,
+};
+
+/// Above this many bodies in the two parts together the volume comparison is asked for first.
+constexpr int kBodiesWithoutQuestion = 30;
+
+dncodComparison* Run() {
+    return g_pCODApp ? g_pCODApp->GetComparison() : nullptr;
+}
+
+int BodyCount(dncodDoc* doc) {
+    const auto* part = doc ? dynamic_cast<const CKvPartDoc*>(doc->GetModelDoc()) : nullptr;
+    return part ? part->GetEntityArrayCount() + part->GetSheetBodyCount() : 0;
+}
+
+bool HasPath(dncodDoc* doc) {
+    return doc && doc->GetModelDoc() && !doc->GetModelDoc()->GetPathName().IsEmpty();
+}
+
+CString FileTitle(dnfdfDoc* doc) {
+    return doc ? dnSplitPath(doc->GetPathName().IsEmpty() ? doc->GetTitle() : doc->GetPathName())
+                     .GetFileTitle()
+               : CString();
+}
+
+} // namespace
+
+bool dncodResultDlgPage::RunComparisons(bool faces, bool volumes, bool features) {
+    dncodComparison* run = Run();
+    if (!run)
+        return false;
+    const dnResLoader resources;
+    if (volumes && BodyCount(run->GetDoc1()) + BodyCount(run->GetDoc2()) > kBodiesWithoutQuestion &&
+        AfxMessageBox(dnLoadToolText(kManyBodiesText).GetString(), MB_YESNO) != IDYES)
+        return false;
+    if ((faces || volumes || features) && m_wndTree.GetRootItem())
+        m_wndTree.SelectItem(m_wndTree.GetRootItem());
+    const bool paths = HasPath(run->GetDoc1()) && HasPath(run->GetDoc2());
+    CWaitCursor wait;
+    auto enable = [this](int id, bool on) {
+        if (CWnd* button = GetDlgItem(id))
+            button->EnableWindow(on ? TRUE : FALSE);
+    };
+    DiffStatus status = kDiffNotRun;
+    if (faces) {
+        run->CompareFaces(status);
+        if (run->m_pGeomDiffSet && status != kDiffNotRun && status != kDiffCancelled) {
+            enable(kButtonFaces, false);
+            if (paths)
+                enable(kButtonReport, true);
+            run->m_bFacesShown = true;
+        }
+    }
+    if (volumes) {
+        run->CompareVolumes(status);
+        if (run->m_pGeomDiffSet && status != kDiffNotRun && status != kDiffCancelled) {
+            enable(kButtonVolumes, false);
+            run->m_bVolumesShown = true;
+        }
+    }
+    if (features) {
+        run->CompareFeatures();
+        if (run->m_pVoziRadoSet) {
+            enable(kButtonFeatures, false);
+            if (paths)
+                enable(kButtonReport, true);
+            run->m_bVoziRados = true;
+        }
+    }
+    HTREEITEM last = m_wndTree.GetRootItem();
+    for (HTREEITEM next = last; next; next = m_wndTree.GetNextSiblingItem(next))
+        last = next;
+    if (last) {
+        m_wndTree.SelectItem(last);
+        UpdateSelection();
+    }
+    return true;
+}
+
+void dncodResultDlgPage::AddFeatureResults() {
+    dncodComparison* run = Run();
+    dnfdfDiffSet* set = run ? run->m_pVoziRadoSet : nullptr;
+    dnfdfDoc* docs[2] = {set ? set->GetDocument1() : nullptr, set ? set->GetDocument2() : nullptr};
+    if (!docs[0] || !docs[1])
+        return;
+    const dnResLoader resources;
+    dnBaseNode::SetTreeCtrl(&m_wndTree);
+    auto node = [this](const CString& text, HTREEITEM parent, dnTreeNode* made, int kind) {
+        made->m_nKind = kind;
+        return InsertNode(text, parent, made);
+    };
+    const HTREEITEM root =
+        node(dnLoadToolText(kFeatureRootText), TVI_ROOT, new dnTreeNode(nullptr, nullptr), 0);
+
+    // Features found in one document only, per document.
+    const HTREEITEM unique =
+        node(dnLoadToolText(kUniqueFeaturesText), root, new dnTreeNode(nullptr, nullptr), 0);
+    for (dnfdfDoc* doc : docs) {
+        const dnFeatureList features = doc->GetUniqueFeatures();
+        const HTREEITEM side = node(FileTitle(doc) + fdf::FormatCount(L": (%d)", features.GetSize()), unique,
+                                    new dnTreeNode(nullptr, nullptr), 0);
+        for (int i = 0; i < features.GetSize(); ++i)
+            if (modFeature* feature = *features.ElementAt(i))
+                node(feature->GetName(), side, new dnTreeNode(feature, nullptr), kNodeUnique);
+    }
+
+    // Modified pairs, numbered, each under its own item.
+    const dnFeatureList modified1 = docs[0]->GetModifiedFeatures();
+    const dnFeatureList modified2 = docs[1]->GetModifiedFeatures();
+    if (modified1.GetSize() == modified2.GetSize()) {
+        const HTREEITEM pairs =
+            node(dnLoadToolText(kModifiedFeaturesText), root, new dnModifiedFeatNode(nullptr, nullptr), 0);
+        for (int i = 0; i < modified1.GetSize(); ++i) {
+            const HTREEITEM numbered = node(fdf::FormatCount(dnLoadToolText(kPairNumberText), i + 1), pairs,
+                                            new dnModifiedFeatNode(nullptr, nullptr), 0);
+            modFeature* pair[2] = {*modified1.ElementAt(i), *modified2.ElementAt(i)};
+            for (int side = 0; side < 2; ++side)
+                if (pair[side])
+                    node(pair[side]->GetName() + L"@" + FileTitle(docs[side]), numbered,
+                         new dnModifiedFeatNode(pair[side], nullptr), 1);
+        }
+    }
+
+    // Features neither document could compare.
+    const dnFeatureList notCompared[2] = {docs[0]->GetNotComparedFeatures(),
+                                          docs[1]->GetNotComparedFeatures()};
+    if (notCompared[0].GetSize() + notCompared[1].GetSize() == 0)
+        return;
+    const HTREEITEM uncompared =
+        node(dnLoadToolText(kNotComparedText), root, new dnUnCmpFeatNode(nullptr, nullptr), 0);
+    for (int side = 0; side < 2; ++side) {
+        if (notCompared[side].GetSize() == 0)
+            continue;
+        const HTREEITEM list =
+            node(FileTitle(docs[side]) + fdf::FormatCount(L": (%d)", notCompared[side].GetSize()), uncompared,
+                 new dnUnCmpFeatNode(nullptr, nullptr), 0);
+        for (int i = 0; i < notCompared[side].GetSize(); ++i)
+            if (modFeature* feature = *notCompared[side].ElementAt(i))
+                node(feature->GetName(), list, new dnUnCmpFeatNode(feature, nullptr), kNodeNotCompared);
+    }
+}

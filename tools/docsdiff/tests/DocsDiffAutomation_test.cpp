@@ -1,0 +1,369 @@
+// Compare Documents driven by scripts: the tool object the suite hands out, the result codes of
+// the scripted run, the combined report on the example brackets with its packages, the report's
+// details and the end of a script's comparison when the object is released.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/docs/CKvModelDoc.h"
+#include "host/model/Application.h"
+#include "host/ui/view/tests/JpegPicture.h"
+#include "pageframework/report/dnRepWriter.h"
+#include "pageframework/report/tests/HeadlessBrowser.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/window/WindowDriver.h"
+#include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Module.h"
+#include "tools/docsdiff/dncodApp.h"
+#include "tools/docsdiff/dncodComparison.h"
+#include "tools/docsdiff/dncodDefs.h"
+#include "tools/docsdiff/dncodDoc.h"
+#include "tools/docsdiff/dncodReport.h"
+#include "tools/docsdiff/dncodSubTools.h"
+#include "tools/docsdiff/dncodkvInterface.h"
+#include "tools/featurecompare/dnfdfApp.h"
+#include "tools/featurecompare/dnfdfKvAPI.h"
+#include "tools/shapediff/CAddInApp.h"
+#include "tools/shapediff/dngdfKvAPI.h"
+
+namespace docsdiff_automation_test {
+namespace {
+
+namespace fs = std::filesystem;
+using kv::testing::Text;
+using namespace dncod;
+
+class DocsDiffAutomation : public ::testing::Test {
+public:
+    void SetUp() override {
+        kv::ui::ResetForTests();
+        folder_ =
+            fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+            ("docsdiff-auto-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
+        host_.Attach(new kv::host::Application);
+        dnkvAdminInterface::Create();
+    }
+    void TearDown() override {
+        tool_ = nullptr;
+        if (g_pCODApp) {
+            dncod::EndFeatureAndGeometryTools();
+            g_pCODApp->OnAppDestroyNotify();
+        }
+        g_pCODApp = nullptr;
+        while (dnkvAdminInterface::IsValid())
+            GetAdmin()->ExternalRelease();
+        host_ = nullptr;
+        kv::report::ResetWriterForTests();
+        kv::wnd::ResetForTests();
+        FreeLibrary(loader_);
+    }
+
+    /// The tool object as the suite's GetToolObject export hands it out.
+    kv::ComPtr<ICompareDocument> GetTool() {
+        kv::ComPtr<IDispatch> object;
+        EXPECT_EQ(dncodGetToolObject(host_.Get(), object.GetAddressOf()), S_OK);
+        kv::ComPtr<ICompareDocument> tool;
+        if (object)
+            object->QueryInterface(kAutomationIid, reinterpret_cast<void**>(tool.GetAddressOf()));
+        return tool;
+    }
+    static std::wstring Example(const wchar_t* name) {
+        return (fs::path(KV_BIN_DIR) / "examples" / name).wstring();
+    }
+    kv::ComPtr<IModelDoc2> OpenFile(const std::wstring& path, const wchar_t* configuration = L"") {
+        LONG errors = 0, warnings = 0;
+        kv::ComPtr<IModelDoc2> doc;
+        host_->OpenDocument(Text(path), 1, 1, Text(configuration), &errors, &warnings, doc.GetAddressOf());
+        return doc;
+    }
+    LONG Compare(const std::wstring& path1, const std::wstring& path2, LONG comparisons, LONG mode,
+                 const std::wstring& report) {
+        LONG result = -1;
+        EXPECT_EQ(tool_->CompareDocument(Text(path1), Text(path2), comparisons, mode, Text(report), &result),
+                  S_OK);
+        return result;
+    }
+    LONG Compare2(const std::wstring& path1, const wchar_t* configuration1, const std::wstring& path2,
+                  const wchar_t* configuration2, LONG comparisons, const std::wstring& report, bool package,
+                  bool overwrite) {
+        LONG result = -1;
+        EXPECT_EQ(tool_->CompareDocument2(Text(path1), Text(configuration1), Text(path2),
+                                          Text(configuration2), comparisons, 2, Text(report),
+                                          package ? VARIANT_TRUE : VARIANT_FALSE,
+                                          overwrite ? VARIANT_TRUE : VARIANT_FALSE, &result),
+                  S_OK);
+        return result;
+    }
+    LONG Close() {
+        LONG result = -1;
+        EXPECT_EQ(tool_->Close(&result), S_OK);
+        return result;
+    }
+    static bool Blocked(IModelDoc2* doc) {
+        LONG state = 0;
+        return doc && SUCCEEDED(doc->GetBlockingState(&state)) && state != 0;
+    }
+    static bool Toggle(IModelDoc2* doc, long id) {
+        VARIANT_BOOL on = 0;
+        return SUCCEEDED(doc->GetUserPreferenceToggle(id, &on)) && on != 0;
+    }
+    static bool Holds(IModelDoc2* doc, const wchar_t* package) {
+        for (int i = 0; g_pCODApp && i < g_pCODApp->GetDocCount(); ++i)
+            if (g_pCODApp->GetDoc(i)->GetModelDoc2() == doc)
+                return g_pCODApp->GetDoc(i)->IsFileStored(package) == 1;
+        return false;
+    }
+    static bool IsOpen(const std::wstring& path) {
+        for (int i = 0; g_pCODApp && i < g_pCODApp->GetDocCount(); ++i)
+            if (fs::path(g_pCODApp->GetDoc(i)->GetPathName().GetString()) == fs::path(path))
+                return true;
+        return false;
+    }
+
+    fs::path folder_;
+    kv::ComPtr<kv::host::Application> host_;
+    kv::ComPtr<ICompareDocument> tool_;
+
+private:
+    HMODULE loader_ = nullptr;
+};
+
+TEST_F(DocsDiffAutomation, TheToolObjectMakesTheSiblingToolsAndLivesWhileAScriptHoldsIt) {
+    HMODULE module = LoadLibraryW((kv::FromUtf8(KV_BIN_DIR) + L"/DocsDiffCtl.so").c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(GetProcAddress(module, "GetToolObject"), nullptr);
+    EXPECT_NE(GetProcAddress(module, "HasAutomationObject"), nullptr);
+    FreeLibrary(module);
+
+    EXPECT_EQ(dncodHasAutomationObject(), 0);
+    kv::ComPtr<IDispatch> first, second;
+    ASSERT_EQ(dncodGetToolObject(host_.Get(), first.GetAddressOf()), S_OK);
+    EXPECT_TRUE(g_pCODApp && g_pFDFApp && m_pTheApp) << "the application and both sibling tools";
+    ASSERT_EQ(dncodGetToolObject(host_.Get(), second.GetAddressOf()), S_OK);
+    EXPECT_EQ(first.Get(), second.Get());
+    EXPECT_EQ(dncodHasAutomationObject(), 1);
+    first = nullptr;
+    EXPECT_EQ(dncodHasAutomationObject(), 1) << "a script still holds it";
+    second = nullptr;
+    EXPECT_EQ(dncodHasAutomationObject(), 0);
+}
+
+TEST_F(DocsDiffAutomation, EveryCheckAndStepOfTheScriptedRunAnswersItsCode) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    const std::wstring bracket = Example(L"bracket.kvlprt");
+    const std::wstring version2 = Example(L"bracket-v2.kvlprt");
+    const std::wstring report = (folder_ / "report").wstring();
+    struct Case {
+        const char* name;
+        std::function<LONG(DocsDiffAutomation&)> run;
+        LONG expected;
+    };
+    const std::vector<Case> cases = {
+        {"comparisons above 7", [&](auto& t) { return t.Compare(bracket, version2, 8, 2, report); },
+         kAutoComparisons},
+        {"mode above 3", [&](auto& t) { return t.Compare(bracket, version2, 0, 4, report); }, kAutoMode},
+        {"the first path before the second", [&](auto& t) { return t.Compare(L"", L"", 0, 2, report); },
+         kAutoDocument1},
+        {"the same path without configurations",
+         [&](auto& t) { return t.Compare2(bracket, L"", bracket, L"", 0, report, true, true); },
+         kAutoSamePathNoConfig},
+        {"the same path and configuration",
+         [&](auto& t) { return t.Compare2(bracket, L"Default", bracket, L"default", 0, report, true, true); },
+         kAutoSamePathAndConfig},
+        {"a bare first name not open", [&](auto& t) { return t.Compare(L"nothing", version2, 0, 2, report); },
+         kAutoDocument1},
+        {"a bare second name not open", [&](auto& t) { return t.Compare(bracket, L"nothing", 0, 2, report); },
+         kAutoDocument2},
+        {"a configuration the document lacks",
+         [&](auto& t) { return t.Compare2(bracket, L"Heavy", version2, L"", 0, report, true, true); },
+         kAutoConfiguration1},
+        {"both open to one document",
+         [&](auto& t) {
+             t.OpenFile(bracket);
+             return t.Compare2(bracket, L"Default", L"bracket", L"", 0, report, true, true);
+         },
+         kAutoSameDocument},
+        {"another tool running",
+         [&](auto& t) {
+             GetAdmin()->SetToolRunning(dnGeometryAnalysis);
+             const LONG result = t.Compare(bracket, version2, 0, 2, report);
+             GetAdmin()->ReSetToolRunning(dnGeometryAnalysis);
+             return result;
+         },
+         kAutoToolRunning},
+        {"a face comparison while Compare Geometry runs its own",
+         [&](auto& t) {
+             kv::ComPtr<IModelDoc2> plate = t.OpenFile(Example(L"plate.kvlprt"));
+             kv::ComPtr<IModelDoc2> housing = t.OpenFile(Example(L"housing.kvlprt"));
+             CDiffSet* own = nullptr;
+             {
+                 dncodContextScope geometry(g_pCODApp->m_geometryContext);
+                 dngdfKvAPI::CreateDiffSet(own, plate.Get(), housing.Get());
+             }
+             // A comparison of its own that no longer marks the tool running.
+             GetAdmin()->ReSetToolRunning(dnCompareGeometry);
+             const LONG result = t.Compare(bracket, version2, kCompareFaces | kCompareFeatures, 0, report);
+             dncodComparison* run = g_pCODApp->GetComparison();
+             EXPECT_TRUE(run && run->m_pVoziRadoSet) << "the feature step still ran";
+             t.Close();
+             dncodContextScope geometry(g_pCODApp->m_geometryContext);
+             m_pTheApp->DeleteDiffSet(own);
+             return result;
+         },
+         kAutoGeometryBusy},
+        {"saving volume results before a volume comparison",
+         [&](auto& t) {
+             EXPECT_EQ(t.Compare2(bracket, L"", version2, L"", 7, report, false, true), kAutoDone);
+             LONG result = -1;
+             t.tool_->SaveCompareVolumeResults(Text((t.folder_ / "volumes").wstring()), &result);
+             return result;
+         },
+         kAutoNoVolumeRun},
+        {"closing twice",
+         [&](auto& t) {
+             EXPECT_EQ(t.Close(), kAutoDone);
+             return t.Close();
+         },
+         kAutoNoComparison},
+        {"closing while the result dialog shows",
+         [&](auto& t) {
+             EXPECT_EQ(t.Compare2(bracket, L"", version2, L"", 0, report, false, true), kAutoDone);
+             dncodComparison* run = g_pCODApp->GetComparison();
+             if (!run)
+                 return LONG(-1);
+             CWnd pane;
+             pane.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr);
+             g_pCODApp->SetCtrlWnd(&pane);
+             run->CreateResultDialog();
+             run->ShowResultDialog(true);
+             const LONG result = t.Close();
+             g_pCODApp->EndRun(true);
+             g_pCODApp->SetCtrlWnd(nullptr);
+             pane.DestroyWindow();
+             return result;
+         },
+         kAutoResultsShown},
+    };
+    EXPECT_EQ(Close(), kAutoNoComparison) << "no comparison yet";
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.run(*this), c.expected) << c.name;
+        EXPECT_FALSE(GetAdmin()->GetToolRunning(dnGeometryAnalysis)) << c.name;
+    }
+}
+
+/// The report page as the browser built it, the white space between tags taken out; the page's
+/// own ASCII where Chromium is not installed.
+std::string ReportDom(const fs::path& page) {
+    std::string text;
+    if (access(kv::test::kChromium, X_OK) == 0) {
+        std::string failure;
+        EXPECT_TRUE(kv::test::DumpDom(page.string(), text, failure)) << failure;
+    } else {
+        const char* ci = std::getenv("CI");
+        EXPECT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed";
+        std::stringstream read;
+        read << std::ifstream(page, std::ios::binary).rdbuf();
+        for (size_t i = 0; i + 1 < read.str().size(); i += 2)
+            if (read.str()[i + 1] == 0)
+                text += read.str()[i];
+    }
+    return std::regex_replace(text, std::regex(">\\s+<"), "><");
+}
+
+TEST_F(DocsDiffAutomation, TheBracketsCompareInOneReportStoredInBothDocuments) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    const std::wstring bracket = Example(L"bracket.kvlprt");
+    const std::wstring version2 = Example(L"bracket-v2.kvlprt");
+    const fs::path report = folder_ / "reports" / "bracket-documents";
+    fs::create_directories(report.parent_path());
+    ASSERT_EQ(Compare(bracket, version2, 7, 2, report.wstring()), kAutoDone);
+
+    const std::string dom = ReportDom(report / "dnReport" / "details.htm");
+    for (const char* shown : {"BR-100-B", "Bracket, version B", // the property summary's differences
+                              "Edge Chamfer",                   // the feature only the second part has
+                              "Differences found",              // the results
+                              "5455.66mm^3", // B minus A: 5.456 cm³ in the part's millimetres
+                              "Current1.jpg", "Current2.jpg"})
+        EXPECT_NE(dom.find(shown), std::string::npos) << shown << "\n" << dom;
+    for (const char* picture : {"Current1.jpg", "Current2.jpg"})
+        EXPECT_TRUE(kv::test::ShowsAPart(report / "dnReport" / "jpeg" / picture)) << picture;
+    kv::ComPtr<IModelDoc2> first = OpenFile(bracket), second = OpenFile(version2);
+    EXPECT_TRUE(Holds(first.Get(), L"bracket-documents.ruz") &&
+                Holds(second.Get(), L"bracket-documents.ruz"));
+
+    // Properties only, whatever the fifth argument; a stored package is not replaced.
+    const fs::path elsewhere = folder_ / "again" / "bracket-documents";
+    fs::create_directories(elsewhere.parent_path());
+    EXPECT_EQ(Compare2(bracket, L"Default", version2, L"Default", 7, elsewhere.wstring(), true, false),
+              kAutoPackageExists);
+    EXPECT_FALSE(fs::exists(elsewhere)) << "nothing written";
+    EXPECT_EQ(g_pCODApp->GetComparison()->m_pVoziRadoSet, nullptr);
+    EXPECT_EQ(g_pCODApp->GetComparison()->m_pGeomDiffSet, nullptr);
+    EXPECT_EQ(Compare2(bracket, L"Default", version2, L"Default", 7, elsewhere.wstring(), false, false),
+              kAutoDone);
+    EXPECT_TRUE(fs::exists(elsewhere / "dnReportIndex.htm"));
+}
+
+TEST_F(DocsDiffAutomation, ReleasingTheObjectEndsTheScriptsComparison) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    const std::wstring bracket = Example(L"bracket.kvlprt");
+    const std::wstring version2 = Example(L"bracket-v2.kvlprt");
+    // The user's bracket is open in "Light": the run compares a copy in "Default".
+    kv::ComPtr<IModelDoc2> light = OpenFile(bracket, L"Light");
+    ASSERT_TRUE(light);
+    ASSERT_EQ(Compare2(bracket, L"Default", version2, L"Default", 0, (folder_ / "r").wstring(), false, true),
+              kAutoDone);
+    dncodComparison* comparison = g_pCODApp->GetComparison();
+    ASSERT_NE(comparison, nullptr);
+    const fs::path copy = comparison->GetDoc1()->GetModelDoc()->GetPathName().GetString();
+    EXPECT_NE(copy, fs::path(bracket));
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(IsOpen(version2));
+    EXPECT_TRUE(GetAdmin()->GetToolRunning(kToolId));
+    EXPECT_TRUE(Blocked(light.Get()));
+
+    tool_ = nullptr;
+    EXPECT_EQ(g_pCODApp->GetComparison(), nullptr);
+    EXPECT_FALSE(fs::exists(copy)) << "the copy is deleted";
+    EXPECT_FALSE(IsOpen(version2)) << "the document the run opened is closed";
+    EXPECT_TRUE(fs::exists(version2));
+    EXPECT_FALSE(GetAdmin()->GetToolRunning(kToolId));
+    EXPECT_FALSE(Blocked(light.Get()));
+    EXPECT_FALSE(dngdfKvAPI::GetPrgBarVisibility() || dnfdfKvAPI::GetPrgBarVisibility())
+        << "the sibling tools' progress stays off until Close";
+}
+
+TEST_F(DocsDiffAutomation, TheComparisonGivesBackTheToggles) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    kv::ComPtr<IModelDoc2> first = OpenFile(Example(L"bracket.kvlprt"));
+    kv::ComPtr<IModelDoc2> second = OpenFile(Example(L"bracket-v2.kvlprt"));
+    VARIANT_BOOL done = 0;
+    for (long id : {197L, 32L, 33L})
+        first->SetUserPreferenceToggle(id, 1, &done);
+    ASSERT_EQ(Compare2(L"bracket", L"", L"bracket-v2", L"", 0, (folder_ / "r").wstring(), false, true),
+              kAutoDone);
+    for (long id : {197L, 32L, 33L})
+        EXPECT_FALSE(Toggle(first.Get(), id)) << id << " off while compared";
+    EXPECT_EQ(Close(), kAutoDone);
+    for (long id : {197L, 32L, 33L})
+        EXPECT_TRUE(Toggle(first.Get(), id)) << id << " given back";
+    EXPECT_TRUE(IsOpen(Example(L"bracket.kvlprt"))) << "a document the user opened stays";
+    EXPECT_TRUE(dngdfKvAPI::GetPrgBarVisibility() && dnfdfKvAPI::GetPrgBarVisibility());
+}
+
+} // namespace
+} // namespace docsdiff_automation_test
