@@ -89,6 +89,8 @@ public:
     dnfdfDiffSet* m_pVoziRadoSet = nullptr;
     CDiffSet* m_pGeomDiffSet = nullptr;
 
+    /// Made by the automation object's run: a later script run may replace it.
+    bool m_bScripted = false;
     /// The option chosen in the report-name dialog of the last report.
     int m_nReportOption = 0;
     bool m_bViewSynch = false;

@@ -166,8 +166,9 @@ CString SpannedBlock(const CString& caption, const std::vector<std::vector<CStri
     return html;
 }
 
-/// The properties cell of a group: one count when both documents hold as many, else both.
-CString CountCell(int first, int second) {
+} // namespace
+
+CString dncodReportCells::PropertiesCell(int first, int second) {
     CString text;
     if (first == second)
         text.Format(L" %d ", first);
@@ -176,6 +177,8 @@ CString CountCell(int first, int second) {
                     Text(kSecondDocument).GetString(), second);
     return Cell(text);
 }
+
+namespace {
 
 struct Totals {
     int groups = 0;
@@ -194,8 +197,8 @@ Totals WriteSetBlock(const modPropertySetDiff* record) {
         count2 += second;
         CString differences;
         differences.Format(L" %d ", group->m_rows.GetSize());
-        rows.push_back(
-            {Cell(Message(group->m_first->GetCaptionId())), Cell(differences), CountCell(first, second)});
+        rows.push_back({Cell(Message(group->m_first->GetCaptionId())), Cell(differences),
+                        dncodReportCells::PropertiesCell(first, second)});
         ++totals.groups;
         totals.rows += group->m_rows.GetSize();
     }
@@ -237,7 +240,9 @@ void WritePropertySummary(dncodComparison* run) {
     RepEndTable();
 }
 
-UINT StatusText(DiffStatus status) {
+} // namespace
+
+UINT dncodReportCells::FaceResultText(DiffStatus status) {
     switch (status) {
     case kDiffCompared:
         return kDifferent;
@@ -256,6 +261,22 @@ UINT StatusText(DiffStatus status) {
     }
 }
 
+UINT dncodReportCells::VolumeResultText(DiffStatus status, int resultBodies) {
+    if (status == kDiffCompared)
+        return resultBodies > 0 ? kDifferent : kSame;
+    const UINT text = FaceResultText(status);
+    return text ? text : UINT(kOtherVolumeStatus);
+}
+
+CString dncodReportCells::ColourCell(int packed) {
+    CString cell;
+    cell.Format(L"<td bgcolor = \"#%02X%02X%02X\"> &nbsp;</td>%s", packed & 0xFF, (packed >> 8) & 0xFF,
+                (packed >> 16) & 0xFF, kColourMarker);
+    return cell;
+}
+
+namespace {
+
 void WriteComparisonResults(dncodComparison* run) {
     if (!run->m_pVoziRadoSet && !run->m_pGeomDiffSet)
         return;
@@ -267,12 +288,8 @@ void WriteComparisonResults(dncodComparison* run) {
         volumeStatus = dngdfKvAPI::GetVolumeDiffStatus();
         resultBodies = dngdfKvAPI::GetNumAmBBodies() + dngdfKvAPI::GetNumBmABodies();
     }
-    const UINT faceText = StatusText(faceStatus);
-    UINT volumeText = StatusText(volumeStatus);
-    if (volumeStatus == kDiffCompared)
-        volumeText = resultBodies > 0 ? kDifferent : kSame;
-    else if (volumeText == 0)
-        volumeText = kOtherVolumeStatus;
+    const UINT faceText = dncodReportCells::FaceResultText(faceStatus);
+    const UINT volumeText = dncodReportCells::VolumeResultText(volumeStatus, resultBodies);
     UINT featureText = kNotRun;
     if (run->m_pVoziRadoSet) {
         dncodContextScope features(g_pCODApp->m_featureContext);
@@ -326,14 +343,6 @@ void WriteSiblingResults(dncodComparison* run) {
     }
 }
 
-/// A colour value as a framed cell of its colour (marked as a finished cell).
-CString ColourCell(int packed) {
-    CString cell;
-    cell.Format(L"<td bgcolor = \"#%02X%02X%02X\"> &nbsp;</td>%s", packed & 0xFF, (packed >> 8) & 0xFF,
-                (packed >> 16) & 0xFF, kColourMarker);
-    return cell;
-}
-
 /// A picture value as a cell of its bitmap, saved once in the report's picture folder.
 CString PictureCell(int value, const wchar_t* prefix) {
     const int number = GetMessageBitmapNumber(value);
@@ -350,8 +359,8 @@ CString PictureCell(int value, const wchar_t* prefix) {
 void RowValues(const dnCompareInfo* row, const dncodUnitContext& context, CString& first, CString& second) {
     int a = 0, b = 0;
     if (row->kind == kUnitColour && dncodRecordInts(row, a, b)) {
-        first = ColourCell(a);
-        second = ColourCell(b);
+        first = dncodReportCells::ColourCell(a);
+        second = dncodReportCells::ColourCell(b);
         return;
     }
     if (row->kind == kUnitPicture && dncodRecordInts(row, a, b)) {
@@ -371,15 +380,28 @@ CString ValueCell(CString value) {
     return Cell(value);
 }
 
-void WriteFileOrGeneralDetails(dncodComparison* run, int caption, bool groupHeadings) {
+/// The groups with differences of the set `caption`, after the set's heading; none, and no
+/// heading, when the set has none.
+std::vector<const modPropertyDiff*> BeginSetDetails(dncodComparison* run, int caption) {
     const modPropertySetDiff* record = FindSet(run, caption);
-    const std::vector<const modPropertyDiff*> groups = Groups(record);
+    std::vector<const modPropertyDiff*> groups = Groups(record);
+    if (!groups.empty())
+        RepAddSubHeading(Message(record->m_first->GetCaptionId()), true);
+    return groups;
+}
+
+/// The header row `format` with the two documents' titles.
+CString TitlesHeader(UINT format, dncodComparison* run) {
+    return fdf::FormatTexts(Text(format),
+                            {HtmlEscapeCell(Title(run->GetDoc1())), HtmlEscapeCell(Title(run->GetDoc2()))});
+}
+
+void WriteFileOrGeneralDetails(dncodComparison* run, int caption, bool groupHeadings) {
+    const std::vector<const modPropertyDiff*> groups = BeginSetDetails(run, caption);
     if (groups.empty())
         return;
     const dncodUnitContext context = dncodCurrentUnitContext();
-    RepAddSubHeading(Message(record->m_first->GetCaptionId()), true);
-    const CString header = fdf::FormatTexts(
-        Text(kDetailsHeader), {HtmlEscapeCell(Title(run->GetDoc1())), HtmlEscapeCell(Title(run->GetDoc2()))});
+    const CString header = TitlesHeader(kDetailsHeader, run);
     for (const modPropertyDiff* group : groups) {
         RepAddSection(4, groupHeadings ? Message(group->m_first->GetCaptionId()) : CString(), false);
         RepAddTableRow(header);
@@ -399,15 +421,12 @@ void WriteFileOrGeneralDetails(dncodComparison* run, int caption, bool groupHead
 }
 
 void WriteDocumentOptionDetails(dncodComparison* run) {
-    const modPropertySetDiff* record = FindSet(run, kCaptionDocumentSet);
-    const std::vector<const modPropertyDiff*> groups = Groups(record);
+    const std::vector<const modPropertyDiff*> groups = BeginSetDetails(run, kCaptionDocumentSet);
     if (groups.empty())
         return;
     const dncodUnitContext context = dncodCurrentUnitContext();
-    RepAddSubHeading(Message(record->m_first->GetCaptionId()), true);
     RepAddSection(5, CString(), false);
-    RepAddTableRow(fdf::FormatTexts(Text(kOptionsHeader), {HtmlEscapeCell(Title(run->GetDoc1())),
-                                                           HtmlEscapeCell(Title(run->GetDoc2()))}));
+    RepAddTableRow(TitlesHeader(kOptionsHeader, run));
     for (const modPropertyDiff* group : groups) {
         std::vector<std::vector<CString>> rows;
         for (int r = 0; r < group->m_rows.GetSize(); ++r) {

@@ -5,6 +5,7 @@
 #include "platform/mfc/Afx.h"
 
 class dncodComparison;
+enum DiffStatus : int;
 
 /// What the report-name dialog gave and the report was written under.
 struct dncodReportResult {
@@ -29,3 +30,17 @@ void GenerateCompareDocsReport(dncodComparison* run, const CString& name);
 /// written, `folder` then naming it; 5002 without a comparison; 15 for a name that cannot name a
 /// report; 13 for an existing folder without `overwrite` 1; 14 when a folder cannot be made.
 long SaveSilentReport(const CString& reportPath, int overwrite, CString& folder);
+
+/// Cells and texts of the report that stand for one value.
+namespace dncodReportCells {
+/// The properties cell of a group: one count when both documents hold as many, else both with
+/// the documents' names (strings 1117 and 1118).
+CString PropertiesCell(int first, int second);
+/// A colour (packed, lowest byte first) as a cell of that colour, marked as a finished cell.
+CString ColourCell(int packed);
+/// The string of a face comparison status; 0 for a status without one.
+UINT FaceResultText(DiffStatus status);
+/// The string of a volume comparison status; a finished comparison without result bodies found
+/// no difference.
+UINT VolumeResultText(DiffStatus status, int resultBodies);
+} // namespace dncodReportCells

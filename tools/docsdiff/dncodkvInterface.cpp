@@ -25,9 +25,6 @@ using namespace dncod;
 namespace {
 
 dncodkvInterface* g_automation = nullptr;
-/// The comparison the automation object made last; a later script run may replace it, while a
-/// comparison of the user's (or one showing its results) counts as a running tool.
-const dncodComparison* g_scriptComparison = nullptr;
 
 /// Host error bits of an open that did not give a usable document.
 constexpr LONG kOpenErrorBits = 0x1 | 0x10 | 0x400 | 0x2000 | 0x10000;
@@ -51,7 +48,8 @@ bool AnotherRunHoldsTheSuite() {
     if (!admin || !admin->GetToolRunning(dnAnyTool))
         return false;
     const dncodComparison* current = Comparison();
-    const bool ours = current && current == g_scriptComparison && !ShowsResults(current);
+    // A comparison of the user's, or one showing its results, counts as a running tool.
+    const bool ours = current && current->m_bScripted && !ShowsResults(current);
     for (int tool = 0; tool < dnkvAdminInterface::kRunningFlags; ++tool) {
         if (!admin->GetToolRunning(tool))
             continue;
@@ -240,7 +238,6 @@ bool PackageHeld(dncodComparison* comparison, const CString& name) {
 
 /// Ends the comparison with the documents and copies the script's runs opened.
 void EndScriptRun() {
-    g_scriptComparison = nullptr;
     g_pCODApp->EndRun(true);
 }
 
@@ -272,7 +269,7 @@ long RunCompareDocuments(const dncodRunArguments& a) {
         g_pCODApp->OpenCompareTaskPane();
     dncodComparison* comparison =
         g_pCODApp->CreateComparison(dncodDoc::FromWrapper(first), dncodDoc::FromWrapper(second));
-    g_scriptComparison = comparison;
+    comparison->m_bScripted = true;
     comparison->CompareProperties();
     dngdfKvAPI::SetPrgBarVisibility(false);
     dnfdfKvAPI::SetPrgBarVisibility(false);

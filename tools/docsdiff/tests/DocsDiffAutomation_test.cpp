@@ -4,17 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
-#include <sstream>
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "host/model/Application.h"
 #include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/tests/HeadlessBrowser.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -28,6 +26,7 @@
 #include "tools/docsdiff/dncodReport.h"
 #include "tools/docsdiff/dncodSubTools.h"
 #include "tools/docsdiff/dncodkvInterface.h"
+#include "tools/docsdiff/tests/DocsDiffFixture.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
 #include "tools/shapediff/CAddInApp.h"
@@ -39,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using kv::testing::Text;
 using namespace dncod;
+using kv::test::ReportDom;
 
 class DocsDiffAutomation : public ::testing::Test {
 public:
@@ -262,25 +262,6 @@ TEST_F(DocsDiffAutomation, EveryCheckAndStepOfTheScriptedRunAnswersItsCode) {
     }
 }
 
-/// The report page as the browser built it, the white space between tags taken out; the page's
-/// own ASCII where Chromium is not installed.
-std::string ReportDom(const fs::path& page) {
-    std::string text;
-    if (access(kv::test::kChromium, X_OK) == 0) {
-        std::string failure;
-        EXPECT_TRUE(kv::test::DumpDom(page.string(), text, failure)) << failure;
-    } else {
-        const char* ci = std::getenv("CI");
-        EXPECT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed";
-        std::stringstream read;
-        read << std::ifstream(page, std::ios::binary).rdbuf();
-        for (size_t i = 0; i + 1 < read.str().size(); i += 2)
-            if (read.str()[i + 1] == 0)
-                text += read.str()[i];
-    }
-    return std::regex_replace(text, std::regex(">\\s+<"), "><");
-}
-
 TEST_F(DocsDiffAutomation, TheBracketsCompareInOneReportStoredInBothDocuments) {
     tool_ = GetTool();
     ASSERT_TRUE(tool_);
@@ -363,6 +344,118 @@ TEST_F(DocsDiffAutomation, TheComparisonGivesBackTheToggles) {
         EXPECT_TRUE(Toggle(first.Get(), id)) << id << " given back";
     EXPECT_TRUE(IsOpen(Example(L"bracket.kvlprt"))) << "a document the user opened stays";
     EXPECT_TRUE(dngdfKvAPI::GetPrgBarVisibility() && dnfdfKvAPI::GetPrgBarVisibility());
+}
+
+TEST_F(DocsDiffAutomation, TheReportsCellsAndResultTextsStandForTheirValues) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    dncodContextScope ours(g_pCODApp->GetContext());
+    const std::wstring first = dnLoadToolText(1117).GetString(), second = dnLoadToolText(1118).GetString();
+    ASSERT_FALSE(first.empty() || second.empty());
+    struct Case {
+        const char* name;
+        std::wstring cell;
+        std::vector<std::wstring> shown, absent;
+    };
+    const std::vector<Case> cells = {
+        {"equal counts", dncodReportCells::PropertiesCell(12, 12).GetString(), {L" 12 "}, {first}},
+        {"counts that differ",
+         dncodReportCells::PropertiesCell(12, 11).GetString(),
+         {first + L": 12", second + L": 11"},
+         {}},
+        {"a colour", dncodReportCells::ColourCell(0xFF8000).GetString(), {L"\"#0080FF\""}, {}},
+    };
+    for (const Case& c : cells) {
+        for (const std::wstring& text : c.shown)
+            EXPECT_NE(c.cell.find(text), std::wstring::npos) << c.name << ": " << kv::ToUtf8(c.cell);
+        for (const std::wstring& text : c.absent)
+            EXPECT_EQ(c.cell.find(text), std::wstring::npos) << c.name << ": " << kv::ToUtf8(c.cell);
+    }
+    EXPECT_EQ(dncodReportCells::FaceResultText(kDiffIdentical), 1093u);
+    EXPECT_EQ(dncodReportCells::VolumeResultText(kDiffCompared, 0), 1120u) << "no result bodies";
+    EXPECT_EQ(dncodReportCells::VolumeResultText(kDiffCompared, 2), 1090u);
+    EXPECT_EQ(dncodReportCells::VolumeResultText(kDiffNoSolid, 0), 2912u);
+}
+
+TEST_F(DocsDiffAutomation, TwoIdenticalPartsReportNoSetAndTheReportNameIsChecked) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    // Two copies in one folder: only their names differ, which is no document property.
+    std::vector<std::wstring> copies;
+    for (const char* name : {"bracket-a.kvlprt", "bracket-b.kvlprt"}) {
+        fs::copy_file(Example(L"bracket.kvlprt"), folder_ / name);
+        copies.push_back((folder_ / name).wstring());
+    }
+    const fs::path report = folder_ / "same";
+    ASSERT_EQ(Compare2(copies[0], L"", copies[1], L"", 0, report.wstring(), false, false), kAutoDone);
+    const std::string dom = ReportDom(report / "dnReport" / "details.htm");
+    EXPECT_EQ(dom.find("rowspan"), std::string::npos) << "no set block\n" << dom;
+    EXPECT_NE(dom.find("Total"), std::string::npos) << dom;
+
+    struct Case {
+        const char* name;
+        fs::path path;
+        LONG expected;
+    };
+    for (const Case& c : {Case{"an existing folder without overwrite", report, 13},
+                          Case{"a name no folder can have", folder_ / "a:b", 15},
+                          Case{"the parent folder", folder_ / "x" / "..", 15},
+                          Case{"no name", fs::path(folder_.wstring() + L"/"), 15}})
+        EXPECT_EQ(Compare2(copies[0], L"", copies[1], L"", 0, c.path.wstring(), false, false), c.expected)
+            << c.name;
+}
+
+TEST_F(DocsDiffAutomation, TheComparedDocumentsViewsFollowEachOther) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    ASSERT_EQ(Compare2(Example(L"bracket.kvlprt"), L"", Example(L"bracket-v2.kvlprt"), L"", 0,
+                       (folder_ / "r").wstring(), false, true),
+              kAutoDone);
+    dncodComparison* comparison = g_pCODApp->GetComparison();
+    ASSERT_NE(comparison, nullptr);
+    CKvGraphicsView* first = comparison->GetDoc1()->GetModelDoc()->GetView(0);
+    CKvGraphicsView* second = comparison->GetDoc2()->GetModelDoc()->GetView(0);
+    ASSERT_TRUE(first && second);
+    struct State {
+        double orientation[16];
+        double scale;
+        double translation[3];
+    };
+    auto read = [](CKvGraphicsView* view) {
+        State state{};
+        EXPECT_TRUE(view->GetViewTransform(state.orientation, state.scale, state.translation));
+        return state;
+    };
+    auto set = [](CKvGraphicsView* view, const State& state) {
+        view->SetViewOrientation(state.orientation);
+        view->SetViewScale(state.scale);
+        view->SetViewTranslation(state.translation);
+    };
+    // A quarter turn about z, moved and scaled.
+    const State turned{{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 0.5, {0.01, -0.02, 0.03}};
+    const State other{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 0.7, {0, 0, 0}};
+    struct Case {
+        const char* name;
+        double scale;
+        bool scaleFollows;
+    };
+    for (const Case& c : {Case{"a scale of its own", 0.5, true}, Case{"the set-up scale 1", 1.0, false},
+                          Case{"the set-up scale 10", 10.0, false}}) {
+        comparison->m_bViewSynch = false;
+        set(second, other);
+        comparison->m_bViewSynch = true;
+        State shown = turned;
+        shown.scale = c.scale;
+        set(first, shown);
+        const State followed = read(second);
+        for (int i = 0; i < 9; ++i) // the rotation; the rest of the array repeats scale and translation
+            EXPECT_NEAR(followed.orientation[i], turned.orientation[i], 1e-9) << c.name << " " << i;
+        EXPECT_NEAR(followed.scale, c.scaleFollows ? c.scale : other.scale, 1e-9) << c.name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(followed.translation[i],
+                        c.scaleFollows ? turned.translation[i] : other.translation[i], 1e-9)
+                << c.name << " " << i;
+    }
 }
 
 } // namespace

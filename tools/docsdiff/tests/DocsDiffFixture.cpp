@@ -1,5 +1,11 @@
 #include "tools/docsdiff/tests/DocsDiffFixture.h"
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "pageframework/report/tests/HeadlessBrowser.h"
+
 #include "featurewrappers/modParamLabelMaps.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
@@ -97,6 +103,24 @@ void DocsDiffBench::BuildSets(CKvModelDoc* doc, dnPropertySetList& sets) {
     for (int i = 0; i < sets.GetSize(); ++i)
         if ((*sets.ElementAt(i))->AppliesTo())
             (*sets.ElementAt(i))->ReadValues();
+}
+
+std::string ReportDom(const std::filesystem::path& page) {
+    std::string text;
+    if (access(kChromium, X_OK) == 0) {
+        std::string failure;
+        EXPECT_TRUE(DumpDom(page.string(), text, failure)) << failure;
+    } else {
+        const char* ci = std::getenv("CI");
+        EXPECT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kChromium;
+        // The page is UTF-16LE; its ASCII is enough for the checks.
+        std::stringstream read;
+        read << std::ifstream(page, std::ios::binary).rdbuf();
+        for (size_t i = 0; i + 1 < read.str().size(); i += 2)
+            if (read.str()[i + 1] == 0)
+                text += read.str()[i];
+    }
+    return std::regex_replace(text, std::regex(">\\s+<"), "><");
 }
 
 void DeleteSets(dnPropertySetList& sets) {

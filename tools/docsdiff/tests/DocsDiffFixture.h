@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "framework/app/CKvApp.h"
 #include "host/model/Application.h"
@@ -42,6 +43,10 @@ protected:
     bool m_filled = false;
     std::filesystem::path m_folder;
 };
+
+/// The report page as the browser built it (UTF-8), or the page's own ASCII where Chromium is not
+/// installed; the white space between tags taken out.
+std::string ReportDom(const std::filesystem::path& page);
 
 /// Deletes every set of `sets` and empties it.
 void DeleteSets(dnPropertySetList& sets);

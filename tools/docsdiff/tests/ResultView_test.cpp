@@ -6,7 +6,6 @@
 #include "framework/controls/CResizeDialog.h"
 #include "framework/settings/CSettingsKey.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/tests/HeadlessBrowser.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -27,9 +26,7 @@
 #include "tools/docsdiff/ui/dncodResultNodes.h"
 #include "tools/docsdiff/ui/dncodUnits.h"
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace kv::test {
 namespace {
@@ -452,38 +449,6 @@ TEST_F(PropertiesPageBench, TheBracketsDifferInPartNumberAndTitle) {
 namespace kv::test {
 namespace {
 
-/// The report page as the browser built it (UTF-8), or the page's own text where Chromium is not
-/// installed; the white space between tags taken out.
-std::string ReportText(const std::filesystem::path& page) {
-    std::string text;
-    if (access(kChromium, X_OK) == 0) {
-        const std::string profile = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"chromium-profile"));
-        const std::string dom = profile + "-dom.html";
-        std::string failure;
-        EXPECT_TRUE(
-            RunWithTimeLimit({kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                              "--disable-background-networking", "--disable-component-update",
-                              "--user-data-dir=" + profile, "--dump-dom", "file://" + page.string()},
-                             failure, dom))
-            << failure;
-        kv::fs::DeleteCreatedPath(kv::FromUtf8(profile));
-        std::stringstream read;
-        read << std::ifstream(dom).rdbuf();
-        unlink(dom.c_str());
-        text = read.str();
-    } else {
-        const char* ci = std::getenv("CI");
-        EXPECT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kChromium;
-        // The page is UTF-16LE; its ASCII is enough for the checks.
-        std::stringstream read;
-        read << std::ifstream(page, std::ios::binary).rdbuf();
-        for (size_t i = 0; i + 1 < read.str().size(); i += 2)
-            if (read.str()[i + 1] == 0)
-                text += read.str()[i];
-    }
-    return std::regex_replace(text, std::regex(">\\s+<"), "><");
-}
-
 /// A properties-only run of the two brackets in Compare Documents' own application, with its
 /// result dialog in a control window.
 class ResultDialogBench : public DocsDiffBench {
@@ -590,7 +555,7 @@ TEST_F(ResultDialogBench, TheReportShowsThePropertyTableAndIsRecorded) {
     }
     const std::filesystem::path page = m_repository / "docs" / "dnReport" / "details.htm";
     ASSERT_TRUE(std::filesystem::exists(page)) << page;
-    const std::string text = ReportText(page);
+    const std::string text = ReportDom(page);
     // Each row: the property, then the two documents' values, each in a cell of its own, then
     // the group text.
     const std::string cell = "\\s*</font></td><td><font[^>]*>\\s*";
