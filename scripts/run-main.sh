@@ -12,3 +12,4 @@ cd build/bin/examples
 ../kelvane run compare-bracket.kvb "$@"
 echo "kelvane: the feature comparison report is in build/bin/examples/reports/bracket-features/"
 echo "kelvane: the geometry comparison report is in build/bin/examples/reports/bracket-geometry/"
+echo "kelvane: the document comparison report is in build/bin/examples/reports/bracket-documents/"

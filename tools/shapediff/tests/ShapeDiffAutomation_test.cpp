@@ -191,6 +191,9 @@ TEST_F(ShapeDiffAutomation, TheExampleMacroAlsoComparesTheBracketsGeometry) {
     EXPECT_EQ(code, 0) << output;
     EXPECT_NE(output.find("Compare Geometry: 0"), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(examples / "reports" / "bracket-geometry" / "dnReport" / "details.htm"));
+    // It ends with Compare Documents' run of all three comparisons.
+    EXPECT_NE(output.find("Compare Documents: 0"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(examples / "reports" / "bracket-documents" / "dnReport" / "details.htm"));
 }
 
 } // namespace
