@@ -373,6 +373,19 @@ void RowValues(const dnCompareInfo* row, const dncodUnitContext& context, CStrin
     second = second.IsEmpty() ? CString(L"-") : HtmlEscape(second);
 }
 
+/// Calls `write` with each row of `group` and its two value texts.
+template <class Write>
+void ForEachValueRow(const modPropertyDiff* group, const dncodUnitContext& context, Write write) {
+    for (int r = 0; r < group->m_rows.GetSize(); ++r) {
+        const dnCompareInfo* row = *group->m_rows.ElementAt(r);
+        if (!row)
+            continue;
+        CString first, second;
+        RowValues(row, context, first, second);
+        write(*row, first, second);
+    }
+}
+
 /// A value as a cell: a finished cell loses its marker, any other text becomes one.
 CString ValueCell(CString value) {
     if (value.Replace(kColourMarker, L"") > 0 || value.Replace(kPictureMarker, L"") > 0)
@@ -405,17 +418,13 @@ void WriteFileOrGeneralDetails(dncodComparison* run, int caption, bool groupHead
     for (const modPropertyDiff* group : groups) {
         RepAddSection(4, groupHeadings ? Message(group->m_first->GetCaptionId()) : CString(), false);
         RepAddTableRow(header);
-        for (int r = 0; r < group->m_rows.GetSize(); ++r) {
-            const dnCompareInfo* row = *group->m_rows.ElementAt(r);
-            if (!row)
-                continue;
-            CString first, second;
-            RowValues(row, context, first, second);
-            const CString groupText =
-                row->group.IsEmpty() ? CString(L"&nbsp;\r\n") : HtmlEscapeCell(row->group);
-            RepAddTableDataRow(HtmlEscapeCell(row->name) + L" |" + first + L" |" + second + L" |" +
-                               groupText + L" ");
-        }
+        ForEachValueRow(group, context,
+                        [](const dnCompareInfo& row, const CString& first, const CString& second) {
+                            const CString groupText =
+                                row.group.IsEmpty() ? CString(L"&nbsp;\r\n") : HtmlEscapeCell(row.group);
+                            RepAddTableDataRow(HtmlEscapeCell(row.name) + L" |" + first + L" |" + second +
+                                               L" |" + groupText + L" ");
+                        });
         RepEndTable();
     }
 }
@@ -429,15 +438,11 @@ void WriteDocumentOptionDetails(dncodComparison* run) {
     RepAddTableRow(TitlesHeader(kOptionsHeader, run));
     for (const modPropertyDiff* group : groups) {
         std::vector<std::vector<CString>> rows;
-        for (int r = 0; r < group->m_rows.GetSize(); ++r) {
-            const dnCompareInfo* row = *group->m_rows.ElementAt(r);
-            if (!row)
-                continue;
-            CString first, second;
-            RowValues(row, context, first, second);
-            rows.push_back({Cell(HtmlEscape(row->name)), ValueCell(first), ValueCell(second),
-                            row->group.IsEmpty() ? CString(kEmptyCell) : Cell(HtmlEscape(row->group))});
-        }
+        ForEachValueRow(
+            group, context, [&rows](const dnCompareInfo& row, const CString& first, const CString& second) {
+                rows.push_back({Cell(HtmlEscape(row.name)), ValueCell(first), ValueCell(second),
+                                row.group.IsEmpty() ? CString(kEmptyCell) : Cell(HtmlEscape(row.group))});
+            });
         RepAddHtml(SpannedBlock(Message(group->m_first->GetCaptionId()), rows));
     }
     RepEndTable();

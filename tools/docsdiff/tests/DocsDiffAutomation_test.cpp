@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/dnResLoader.h"
@@ -269,7 +271,12 @@ TEST_F(DocsDiffAutomation, TheBracketsCompareInOneReportStoredInBothDocuments) {
     const std::wstring version2 = Example(L"bracket-v2.kvlprt");
     const fs::path report = folder_ / "reports" / "bracket-documents";
     fs::create_directories(report.parent_path());
+    // A file of the user's with the package's name, beside the report, is no one's to touch.
+    std::ofstream(folder_ / "reports" / "bracket-documents.ruz") << "mine";
     ASSERT_EQ(Compare(bracket, version2, 7, 2, report.wstring()), kAutoDone);
+    std::stringstream users;
+    users << std::ifstream(folder_ / "reports" / "bracket-documents.ruz").rdbuf();
+    EXPECT_EQ(users.str(), "mine");
 
     const std::string dom = ReportDom(report / "dnReport" / "details.htm");
     for (const char* shown : {"BR-100-B", "Bracket, version B", // the property summary's differences
