@@ -12,8 +12,10 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "host/app/KelvaneCommand.h"
 #include "host/model/Application.h"
 #include "host/ui/view/tests/JpegPicture.h"
+#include "journal/JournalManager.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -27,6 +29,7 @@
 #include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodReport.h"
 #include "tools/docsdiff/dncodSubTools.h"
+#include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 #include "tools/docsdiff/dncodkvInterface.h"
 #include "tools/docsdiff/tests/DocsDiffFixture.h"
 #include "tools/featurecompare/dnfdfApp.h"
@@ -463,6 +466,36 @@ TEST_F(DocsDiffAutomation, TheComparedDocumentsViewsFollowEachOther) {
                         c.scaleFollows ? turned.translation[i] : other.translation[i], 1e-9)
                 << c.name << " " << i;
     }
+}
+
+TEST_F(DocsDiffAutomation, TheRecordedLineReplaysInKelvaneAsAPropertiesRun) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    std::vector<std::wstring> parts;
+    for (const char* name : {"bracket.kvlprt", "bracket-v2.kvlprt"}) {
+        fs::copy_file(Example(kv::FromUtf8(name).c_str()), folder_ / name);
+        parts.push_back((folder_ / name).wstring());
+    }
+    ASSERT_EQ(
+        Compare2(parts[0], L"Default", parts[1], L"Default", 0, (folder_ / "first").wstring(), false, true),
+        kAutoDone);
+    dnMacrokvDimObject variable(dnkvMacroObject, L"kvUtilCompdoc");
+    dncodkvCmdCompareDocument command(&variable);
+    EXPECT_EQ(Close(), kAutoDone);
+
+    const fs::path macro = folder_ / "replay.kvb";
+    std::ofstream(macro) << "Dim longstatus As Long\n"
+                         << "loaded = kvApp.LoadAddIn(\"" << KV_BIN_DIR << "/AddinHub.so\")\n"
+                         << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+                         << "Set kvUtilCompdoc = kvUtil.CompareDocument\n"
+                         << kv::ToUtf8(command.GetText().GetString()) << "\n"
+                         << "Debug.Print longstatus\n";
+    std::ostringstream out, error;
+    EXPECT_EQ(kv::host::RunKelvane({"run", macro.string()}, out, error), 0) << error.str();
+    EXPECT_EQ(out.str(), "0\n") << error.str();
+    // The line names the report after the first part, beside it.
+    EXPECT_TRUE(fs::exists(folder_ / "bracket" / "dnReport" / "details.htm"))
+        << kv::ToUtf8(command.GetText().GetString());
 }
 
 } // namespace
