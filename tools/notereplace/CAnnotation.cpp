@@ -1,0 +1,1 @@
+#include "tools/notereplace/CAnnotation.h"

@@ -1,0 +1,1 @@
+#include "tools/notereplace/dnFnRplFormatText.h"
