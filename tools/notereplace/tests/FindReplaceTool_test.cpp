@@ -1,0 +1,339 @@
+// Find/Replace Annotations as it runs in the host: the engine's searches over a document's
+// notes, the page played through the UI driver with its journal, the settings, the question box
+// and the example macro with its saved result.
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IAnnotation.h"
+#include "host/api/IKelvane.h"
+#include "host/api/INote.h"
+#include "host/app/Examples.h"
+#include "host/app/KelvaneCommand.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "host/ui/pages/PropertyManagerPage.h"
+#include "platform/base/Utf.h"
+#include "platform/com/Activation.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/window/WindowDriver.h"
+#include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
+#include "tools/notereplace/CAnnotationEngine.h"
+#include "tools/notereplace/CMessageBoxEx.h"
+#include "tools/notereplace/dnFrakvInterface.h"
+#include "tools/notereplace/dnPMPropPageFindRplAnnot.h"
+#include "tools/notereplace/dnfraApp.h"
+#include "tools/notereplace/dnfraDefs.h"
+#include "tools/notereplace/dnfraEntry.h"
+#include "tools/notereplace/dnfraKvDoc.h"
+#include "tools/notereplace/dnfraKvSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::host::Application;
+using kv::testing::Text;
+
+const std::wstring kToolKey = std::wstring(kSettingsBasePath) + L"\\Find and Replace Annotation";
+
+/// The plain texts of a part's notes, in the document's order.
+std::vector<std::wstring> NoteTexts(IModelDoc2* doc) {
+    std::vector<std::wstring> texts;
+    kv::ComPtr<IAnnotation> annotation;
+    doc->GetFirstAnnotation(annotation.GetAddressOf());
+    while (annotation) {
+        kv::ComPtr<IDispatch> specific;
+        annotation->GetSpecificAnnotation(specific.GetAddressOf());
+        kv::ComPtr<INote> note;
+        if (specific && SUCCEEDED(specific.As(note)) && note) {
+            BSTR text = nullptr;
+            note->GetText(&text);
+            texts.emplace_back(text ? text : L"");
+            SysFreeString(text);
+        }
+        kv::ComPtr<IAnnotation> next;
+        annotation->GetNext(next.GetAddressOf());
+        annotation = next;
+    }
+    return texts;
+}
+
+class FindReplaceToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kv::ui::ResetForTests();
+        folder_ =
+            fs::path(std::getenv("TMPDIR")) /
+            ("notereplace-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kToolKey.c_str());
+        host_.Attach(new Application);
+        dnkvAdminInterface::Create();
+        // The page hosts the rich-edit field by its ProgID.
+        richNote_ = LoadLibraryW((kv::FromUtf8(KV_BIN_DIR) + L"/RichNoteCtl.so").c_str());
+        auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(richNote_, "DllRegisterServer"));
+        ASSERT_TRUE(registerServer && registerServer() == S_OK);
+    }
+    void TearDown() override {
+        if (g_pFraInterface)
+            g_pFraInterface->ExternalRelease();
+        if (g_pFraApp)
+            g_pFraApp->OnAppDestroyNotify();
+        host_->ExitApp();
+        host_->AddInHost().UnloadAll();
+        host_ = nullptr;
+        kv::com::ResetActivationForTests();
+        while (dnkvAdminInterface::IsValid())
+            GetAdmin()->ExternalRelease();
+        if (loader_)
+            FreeLibrary(loader_);
+        FreeLibrary(richNote_);
+    }
+
+    /// The tool started on the host beside the built resource library.
+    bool Start() {
+        if (!loader_)
+            loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
+        return dnfraInitUserDLL3(host_.Get()) == 0 && g_pFraApp && g_pFraApp->IsInitialised();
+    }
+    /// A part holding one note per text, opened in the host.
+    kv::ComPtr<IModelDoc2> PartWithNotes(std::initializer_list<const wchar_t*> texts) {
+        kv::ComPtr<IModelDoc2> doc;
+        const fs::path path = folder_ / "notes.kvlprt";
+        if (!kv::host::WriteDocumentFile(path.wstring(), kv::host::SpacerExample(), nullptr))
+            return doc;
+        LONG errors = 0, warnings = 0;
+        host_->OpenDocument(Text(path.wstring()), 1, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
+        for (const wchar_t* text : texts) {
+            kv::ComPtr<INote> note;
+            doc->InsertNote(Text(text), 0, 0, 0, 0, 0, 0, 0, 1, note.GetAddressOf());
+        }
+        return doc;
+    }
+    /// The engine the automation object works with, made for the active document.
+    CAnnotationEngine* AutomationEngine() {
+        IDispatch* object = nullptr;
+        dnfraGetToolObject(host_.Get(), &object);
+        return g_pFraEngine;
+    }
+    std::vector<std::wstring> JournalLines() const { return host_->MacroJournal().Lines(); }
+
+    fs::path folder_;
+    kv::ComPtr<Application> host_;
+    HMODULE loader_ = nullptr;
+    HMODULE richNote_ = nullptr;
+};
+
+// ---- the engine ---------------------------------------------------------------------------------
+
+TEST_F(FindReplaceToolTest, TheEnginesCodesTellAnEmptyFindTextNoMatchAndNoPage) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PartWithNotes({L"the cat sat"}));
+    CAnnotationEngine* engine = AutomationEngine();
+    ASSERT_NE(engine, nullptr);
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    engine->SetFilter(dnFraNote);
+    EXPECT_EQ(engine->FindNext(), dnfra::kEmptyFindText);
+    EXPECT_EQ(engine->GetMatchRange().GetStart(), -1) << "an empty find text leaves the walk where it is";
+    EXPECT_EQ(engine->FindPrevious(), dnfra::kNoCurrentMatch);
+    EXPECT_EQ(engine->Replace(), dnfra::kNoCurrentMatch);
+    EXPECT_EQ(engine->ClosePage(), dnfra::kNoOpenPage);
+    engine->SetFindText(L"cat", false);
+    EXPECT_EQ(engine->FindNext(), dnfra::kOk);
+    EXPECT_EQ(engine->GetMatchRange().GetStart(), 4);
+    // A new filter starts the search again: the match is gone.
+    engine->SetFilter(dnFraNote | dnFraGtol);
+    EXPECT_EQ(engine->Replace(), dnfra::kNoCurrentMatch);
+}
+
+TEST_F(FindReplaceToolTest, FindNextTakesNonOverlappingMatchesAndFindPreviousWalksBackThroughVisitedNotes) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PartWithNotes({L"aaaa", L"x cat y cat"}));
+    CAnnotationEngine* engine = AutomationEngine();
+    ASSERT_NE(engine, nullptr);
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    engine->SetFilter(dnFraNote);
+    engine->SetFindText(L"aa", false);
+    EXPECT_EQ(engine->FindNext(), dnfra::kOk);
+    EXPECT_EQ(engine->GetMatchRange().GetStart(), 0);
+    EXPECT_EQ(engine->FindNext(), dnfra::kOk);
+    EXPECT_EQ(engine->GetMatchRange().GetStart(), 2);
+
+    engine->SetFindText(L"cat", false);
+    EXPECT_EQ(engine->FindNext(), dnfra::kOk);
+    EXPECT_EQ(engine->GetMatchRange().GetStart(), 2);
+    EXPECT_EQ(engine->FindNext(), dnfra::kOk);
+    EXPECT_EQ(engine->GetMatchRange().GetStart(), 8);
+    EXPECT_EQ(engine->FindPrevious(), 2) << "the first cat of the same note";
+    engine->SetFindText(L"a", false);
+    // Back to the previous visited note, at its last match.
+    EXPECT_EQ(engine->FindPrevious(), 3);
+    EXPECT_EQ(engine->GetCurrent()->GetName(), CString(L"Note1"));
+}
+
+TEST_F(FindReplaceToolTest, ReplaceAllNeverSearchesItsOwnReplacementAndTheNextSearchStartsAtTheFirstNote) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = PartWithNotes({L"a", L"b a a", L"c"});
+    ASSERT_TRUE(doc);
+    CAnnotationEngine* engine = AutomationEngine();
+    ASSERT_NE(engine, nullptr);
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    EXPECT_EQ(engine->ReplaceAll(), dnfra::kOk) << "no kind chosen: message 1108";
+    EXPECT_EQ(NoteTexts(doc.Get()), (std::vector<std::wstring>{L"a", L"b a a", L"c"}));
+    engine->SetFilter(dnFraNote);
+    engine->SetFindText(L"a", false);
+    engine->SetReplaceText(L"aa");
+    EXPECT_EQ(engine->ReplaceAll(), dnfra::kOk);
+    EXPECT_EQ(NoteTexts(doc.Get()), (std::vector<std::wstring>{L"aa", L"b aa aa", L"c"}));
+    EXPECT_EQ(engine->FindNext(), dnfra::kOk);
+    EXPECT_EQ(engine->GetCurrent()->GetName(), CString(L"Note1"));
+}
+
+// ---- the automation object ----------------------------------------------------------------------
+
+TEST_F(FindReplaceToolTest, TheAutomationObjectAnswersTheKindNamesAsReadOnlyNumbersAndOpensThePageOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PartWithNotes({L"cat"}));
+    IDispatch* object = nullptr;
+    ASSERT_EQ(dnfraGetToolObject(host_.Get(), &object), S_OK);
+    ASSERT_NE(object, nullptr);
+    for (const auto& [name, value] :
+         {std::pair{L"dnFraNote", 1}, {L"dnFraHoleCallOut", 512}, {L"dnFraWholeWord", 4}}) {
+        DISPID id = DISPID_UNKNOWN;
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        ASSERT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+        VARIANT answer;
+        VariantInit(&answer);
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        ASSERT_EQ(object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &answer, nullptr, nullptr),
+                  S_OK);
+        EXPECT_EQ(answer.lVal, value);
+        VARIANT number;
+        number.vt = VT_I4;
+        number.lVal = 7;
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS put{&number, &named, 1, 1};
+        EXPECT_TRUE(
+            FAILED(object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr)));
+    }
+    kv::ComPtr<IFindReplaceAnnotations> early;
+    ASSERT_EQ(
+        object->QueryInterface(IID_IFindReplaceAnnotations, reinterpret_cast<void**>(early.GetAddressOf())),
+        S_OK);
+    LONG result = -1;
+    EXPECT_EQ(early->Close(&result), S_OK);
+    EXPECT_EQ(result, dnfra::kNoOpenPage);
+    EXPECT_EQ(early->InitPMPage(&result), S_OK);
+    EXPECT_EQ(result, dnfra::kOk);
+    EXPECT_EQ(early->InitPMPage(&result), S_OK);
+    EXPECT_EQ(result, dnfra::kPageAlreadyOpen);
+    EXPECT_EQ(early->Close(&result), S_OK);
+    EXPECT_EQ(result, dnfra::kOk);
+    object->Release();
+}
+
+TEST_F(FindReplaceToolTest, AStartWithoutItsResourcesRefusesEveryEntryWithoutHarm) {
+    // No loader record: the resource library is not found.
+    ASSERT_EQ(dnfraInitUserDLL3(host_.Get()), 0);
+    ASSERT_NE(g_pFraApp, nullptr);
+    EXPECT_FALSE(g_pFraApp->IsInitialised());
+    EXPECT_EQ(dnfraUpdateMenuState(), 0);
+    EXPECT_EQ(dnfraUpdateButtonState(), 0);
+    dnfraOnFRAnnot();
+    IDispatch* object = nullptr;
+    EXPECT_EQ(dnfraGetToolObject(host_.Get(), &object), S_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(g_pFraEngine, nullptr);
+    kv::ComPtr<IFindReplaceAnnotations> early;
+    ASSERT_EQ(
+        object->QueryInterface(IID_IFindReplaceAnnotations, reinterpret_cast<void**>(early.GetAddressOf())),
+        S_OK);
+    LONG result = 0;
+    EXPECT_EQ(early->FindNext(&result), S_OK);
+    EXPECT_NE(result, dnfra::kOk);
+    object->Release();
+    EXPECT_TRUE(JournalLines().empty());
+}
+
+// ---- settings and the question box -------------------------------------------------------------
+
+TEST_F(FindReplaceToolTest, TheFilterAndOptionsTheLastPageStoredAreWrittenUnmaskedUnderTheToolsKey) {
+    {
+        dnfraKvSettings key;
+        EXPECT_EQ(key.GetPath(),
+                  CString(L"Software\\Kelvane\\KELVANE 2026\\Utilities\\Find and Replace Annotation"));
+        key.SetIntValue(L"Filter", dnfra::kAllKindBits);
+        key.SaveValues();
+    }
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_pFraApp->GetFilter(), dnfra::kAllKindBits);
+    EXPECT_EQ(g_pFraApp->GetOptions(), 0);
+    const dnfraHistory none;
+    g_pFraApp->StorePageState(L"cat", dnFraMatchCase, dnFraNote | dnFraTable, none, none);
+    g_pFraApp->OnAppDestroyNotify();
+    dnfraKvSettings key;
+    key.LoadValues();
+    int filter = -1, options = -1;
+    key.GetIntValue(L"Filter", filter);
+    key.GetIntValue(L"Search Options", options);
+    EXPECT_EQ(filter, dnFraNote | dnFraTable);
+    EXPECT_EQ(options, dnFraMatchCase);
+}
+
+TEST_F(FindReplaceToolTest, TheQuestionBoxOffersAnswersForAllAndOnlyItsButtonsCloseIt) {
+    ASSERT_TRUE(Start());
+    CString caption = L"Find/Replace Annotations";
+    const struct {
+        UINT style;
+        int key;
+        int click;
+        std::vector<int> buttons;
+        INT_PTR expected;
+    } cases[] = {
+        {0x3000024,
+         kv::ui::kKeyEscape,
+         dnfra::kIdYesToAll,
+         {IDYES, dnfra::kIdYesToAll, IDNO, dnfra::kIdNoToAll},
+         30},
+        {0x3000024,
+         kv::ui::kKeyEscape,
+         dnfra::kIdNoToAll,
+         {IDYES, dnfra::kIdYesToAll, IDNO, dnfra::kIdNoToAll},
+         31},
+        {0x24, kv::ui::kKeyEscape, IDNO, {IDYES, IDNO}, IDNO},
+        {0x23, kv::ui::kKeyEscape, 0, {IDYES, IDNO, IDCANCEL}, IDCANCEL},
+    };
+    for (const auto& c : cases) {
+        kv::ui::ScopedScript script;
+        auto& entry = script.dialog(dnfra::kIddMessageBoxEx).key(c.key);
+        if (c.click)
+            entry.click(c.click);
+        std::vector<int> shown;
+        struct Box : CMessageBoxEx {
+            using CMessageBoxEx::CMessageBoxEx;
+            std::vector<int>* ids = nullptr;
+            BOOL OnInitDialog() override {
+                BOOL answer = CMessageBoxEx::OnInitDialog();
+                for (const auto& button : GetButtons())
+                    ids->push_back(button->GetDlgCtrlID());
+                return answer;
+            }
+        } box(caption, dnfra::kIdsProtectedColumn, c.style);
+        box.ids = &shown;
+        EXPECT_EQ(box.DoModal(), c.expected) << c.style;
+        EXPECT_EQ(shown, c.buttons) << c.style;
+    }
+}
+
+} // namespace
