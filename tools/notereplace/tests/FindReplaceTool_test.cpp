@@ -336,4 +336,221 @@ TEST_F(FindReplaceToolTest, TheQuestionBoxOffersAnswersForAllAndOnlyItsButtonsCl
     }
 }
 
+// ---- the page, played as the user plays it -------------------------------------------------------
+
+/// The lines of the tool's own journal: its banner, the object lines and its calls.
+std::vector<std::wstring> ToolLines(const std::vector<std::wstring>& lines) {
+    std::vector<std::wstring> tool;
+    for (const std::wstring& line : lines)
+        if (line.find(L"FindReplaceAnnotations") != std::wstring::npos ||
+            line.find(L"Find and Replace Annotations") != std::wstring::npos ||
+            line.find(L"kvApp.GetAddInObject") != std::wstring::npos)
+            tool.push_back(line);
+    return tool;
+}
+
+class FindReplacePageTest : public FindReplaceToolTest {
+protected:
+    /// The tool's command on the active document; its page.
+    dnPMPropPageFindRplAnnot* OpenPage() {
+        dnfraOnFRAnnot();
+        dnfraKvDoc* doc = g_pFraApp->GetActiveToolDoc();
+        return doc ? doc->GetPage() : nullptr;
+    }
+    static kv::host::PropertyManagerPage* HostPage(dnPMPropPageFindRplAnnot* page) {
+        return static_cast<kv::host::PropertyManagerPage*>(page->GetHostPage());
+    }
+    static bool Enabled(dnPMPropPageFindRplAnnot* page, unsigned id) {
+        VARIANT_BOOL enabled = VARIANT_FALSE;
+        page->Control(id)->GetHostControl()->get_Enabled(&enabled);
+        return enabled != VARIANT_FALSE;
+    }
+    static bool Checked(dnPMPropPageFindRplAnnot* page, unsigned id) {
+        return static_cast<dnPMPageCheckCtrl*>(page->Control(id))->GetChecked();
+    }
+    static void Act(dnPMPropPageFindRplAnnot* page, kv::ui::Action::Type type, unsigned id, int value = 0,
+                    const wchar_t* text = L"") {
+        ASSERT_EQ(HostPage(page)->Act({type, int(id), value, text}), S_OK) << id;
+    }
+};
+
+using kv::ui::Action;
+
+TEST_F(FindReplacePageTest, TheKindBoxesAndTheAllBoxFollowEachOtherAndTheButtonsFollowTheTexts) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PartWithNotes({L"abc"}));
+    dnPMPropPageFindRplAnnot* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsOpen());
+    for (unsigned id :
+         {dnfra_page::kFindNext, dnfra_page::kFindPrevious, dnfra_page::kReplace, dnfra_page::kReplaceAll})
+        EXPECT_FALSE(Enabled(page, id)) << id;
+
+    const unsigned kinds[] = {12, 13, 14, 23, 15, 16, 17, 18, 19, 24};
+    for (unsigned id : kinds) {
+        EXPECT_FALSE(Checked(page, dnfra_page::kAllKinds));
+        Act(page, Action::Type::Check, id, 1);
+    }
+    EXPECT_TRUE(Checked(page, dnfra_page::kAllKinds)) << "the tenth kind checks the All box";
+    EXPECT_EQ(page->GetFilter(), dnfra::kAllKindBits);
+    Act(page, Action::Type::Check, dnfra_page::kBalloons, 0);
+    EXPECT_FALSE(Checked(page, dnfra_page::kAllKinds));
+    EXPECT_EQ(page->GetFilter(), dnfra::kAllKindBits & ~dnFraAllTypes & ~dnFraBalloon);
+    Act(page, Action::Type::Check, dnfra_page::kAllKinds, 1);
+    EXPECT_EQ(page->GetFilter(), dnfra::kAllKindBits);
+    EXPECT_TRUE(Checked(page, dnfra_page::kBalloons));
+    Act(page, Action::Type::Check, dnfra_page::kAllKinds, 0);
+    EXPECT_EQ(page->GetFilter(), 0);
+    for (unsigned id : kinds)
+        EXPECT_FALSE(Checked(page, id)) << id;
+
+    Act(page, Action::Type::SetText, dnfra_page::kFindCombo, 0, L"abc");
+    EXPECT_TRUE(Enabled(page, dnfra_page::kFindNext));
+    Act(page, Action::Type::SetText, dnfra_page::kReplaceCombo, 0, L"xyz");
+    EXPECT_FALSE(Enabled(page, dnfra_page::kReplaceAll)) << "no kind chosen";
+    Act(page, Action::Type::Check, dnfra_page::kNotes, 1);
+    EXPECT_TRUE(Enabled(page, dnfra_page::kReplaceAll));
+    EXPECT_FALSE(Enabled(page, dnfra_page::kReplace)) << "nothing selected in the field";
+    Act(page, Action::Type::Click, dnfra_page::kFindNext);
+    EXPECT_EQ(page->GetAnnotationText(), CString(L"abc"));
+    EXPECT_TRUE(Enabled(page, dnfra_page::kReplace));
+    EXPECT_TRUE(Enabled(page, dnfra_page::kFindPrevious));
+}
+
+TEST_F(FindReplacePageTest, TheReplaceHistoryKeepsFiveTextsAndDropsTheOldest) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = PartWithNotes({L"abc abc abc"});
+    ASSERT_TRUE(doc);
+    dnPMPropPageFindRplAnnot* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    const dnfraHistory none;
+    const dnfraHistory five{L"one", L"two", L"three", L"four", L"five"};
+    page->LoadState(L"", 0, dnFraNote, none, five);
+    Act(page, Action::Type::SetText, dnfra_page::kFindCombo, 0, L"abc");
+    const struct {
+        const wchar_t* replacement;
+        dnfraHistory history;
+    } steps[] = {
+        {L"abc", {L"two", L"three", L"four", L"five", L"abc"}},
+        {L"abc", {L"two", L"three", L"four", L"five", L"abc"}},
+        {L"ABC", {L"three", L"four", L"five", L"abc", L"ABC"}},
+    };
+    for (const auto& step : steps) {
+        Act(page, Action::Type::SetText, dnfra_page::kReplaceCombo, 0, step.replacement);
+        Act(page, Action::Type::Click, dnfra_page::kFindNext);
+        Act(page, Action::Type::Click, dnfra_page::kReplace);
+        EXPECT_EQ(page->GetReplaceHistory(), step.history) << CStringA(step.replacement).GetString();
+    }
+    EXPECT_EQ(NoteTexts(doc.Get()), (std::vector<std::wstring>{L"abc abc ABC"}));
+}
+
+TEST_F(FindReplacePageTest, ARunIsJournaledLineForLineAndACaseOnlyChangeRecordsNothing) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PartWithNotes({L"abc", L"ABC abc"}));
+    dnPMPropPageFindRplAnnot* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    Act(page, Action::Type::SetText, dnfra_page::kFindCombo, 0, L"abc");
+    Act(page, Action::Type::Check, dnfra_page::kMatchCase, 1);
+    for (unsigned id : {dnfra_page::kNotes, dnfra_page::kGtols, dnfra_page::kDimensions})
+        Act(page, Action::Type::Check, id, 1);
+    Act(page, Action::Type::Click, dnfra_page::kFindNext);
+    Act(page, Action::Type::SetText, dnfra_page::kFindCombo, 0, L"ABC");
+    Act(page, Action::Type::Click, dnfra_page::kFindNext);
+    Act(page, Action::Type::End, 0, IDOK);
+    EXPECT_FALSE(page->IsOpen());
+    const std::vector<std::wstring> expected = {
+        L"'--------------------Find and Replace Annotations--------------------",
+        L"Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")",
+        L"Set kvUtilFindReplaceAnnotations = kvUtil.FindReplaceAnnotations",
+        L"longstatus = kvUtilFindReplaceAnnotations.InitPMPage()",
+        L"kvUtilFindReplaceAnnotations.FindText=\"abc\"",
+        L"kvUtilFindReplaceAnnotations.options=dnFraMatchCase",
+        L"kvUtilFindReplaceAnnotations.AnnotationFilter=dnFraGtol Or dnFraNote Or dnFraDimension",
+        L"longstatus = kvUtilFindReplaceAnnotations.FindNext()",
+        L"longstatus = kvUtilFindReplaceAnnotations.FindNext()",
+        L"longstatus = kvUtilFindReplaceAnnotations.Close()",
+    };
+    EXPECT_EQ(ToolLines(JournalLines()), expected);
+    const std::vector<std::wstring> lines = JournalLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), L"#IF 0 THEN"),
+              std::count(lines.begin(), lines.end(), L"#END IF"))
+        << "the page gives the playback block back when it closes";
+}
+
+// ---- end to end -----------------------------------------------------------------------------------
+
+/// The note texts `kelvane info` lists for a saved document.
+std::string Info(const fs::path& path) {
+    std::ostringstream out, error;
+    kv::host::RunKelvane({"info", path.string()}, out, error);
+    return out.str() + error.str();
+}
+
+/// Runs `macro` (its "AddinHub.dll" made the build's loader) in `folder`; the exit code and output.
+std::pair<int, std::string> RunMacroIn(const fs::path& folder, std::string macro, const char* name) {
+    const std::string relative = "\"AddinHub.dll\"";
+    if (const size_t at = macro.find(relative); at != std::string::npos)
+        macro.replace(at, relative.size(), std::string("\"") + KV_BIN_DIR + "/AddinHub.so\"");
+    std::ofstream(folder / name) << macro;
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    std::ostringstream out, error;
+    const int code = kv::host::RunKelvane({"run", (folder / name).string()}, out, error);
+    fs::current_path(previous);
+    return {code, out.str() + error.str()};
+}
+
+TEST_F(FindReplaceToolTest, TheExampleMacroReplacesTheDrawingsVisibleNotesOnly) {
+    const fs::path examples = folder_ / "examples";
+    fs::create_directories(examples);
+    fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / "bracket.kvldrw", examples / "bracket.kvldrw");
+    for (const char* part : {"bracket.kvlprt", "bracket-v2.kvlprt"})
+        if (fs::exists(fs::path(KV_BIN_DIR) / "examples" / part))
+            fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / part, examples / part);
+    std::ifstream in(fs::path(KV_SOURCE_DIR) / "examples" / "replace-notes.kvb");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto [code, output] = RunMacroIn(examples, text.str(), "replace-notes.kvb");
+    ASSERT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("Replace All: 0"), std::string::npos) << output;
+    const std::string info = Info(examples / "bracket-support.kvldrw");
+    for (const char* shown : {"SUPPORT REV A", "<FONT size=5>SUPPORT <FONT style=B>steel", "BRACKET HIDDEN"})
+        EXPECT_NE(info.find(shown), std::string::npos) << shown << "\n" << info;
+    EXPECT_EQ(info.find("BRACKET REV A"), std::string::npos) << info;
+}
+
+TEST_F(FindReplacePageTest, APageRunsJournalReplaysToTheSameTexts) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = PartWithNotes({L"BRACKET REV A", L"steel bracket", L"other"});
+    ASSERT_TRUE(doc);
+    LONG errors = 0, warnings = 0;
+    VARIANT_BOOL saved = VARIANT_FALSE;
+    ASSERT_EQ(doc->SaveAs(Text((folder_ / "original.kvlprt").wstring()), 0, 1, &errors, &warnings, &saved),
+              S_OK);
+    dnPMPropPageFindRplAnnot* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    Act(page, Action::Type::SetText, dnfra_page::kFindCombo, 0, L"bracket");
+    Act(page, Action::Type::SetText, dnfra_page::kReplaceCombo, 0, L"SUPPORT \"S\"");
+    Act(page, Action::Type::Check, dnfra_page::kNotes, 1);
+    Act(page, Action::Type::Click, dnfra_page::kReplaceAll);
+    Act(page, Action::Type::End, 0, IDOK);
+    const std::vector<std::wstring> after = NoteTexts(doc.Get());
+    EXPECT_EQ(after, (std::vector<std::wstring>{L"SUPPORT \"S\" REV A", L"steel SUPPORT \"S\"", L"other"}));
+
+    std::string macro = "loaded = kvApp.LoadAddIn(\"AddinHub.dll\")\n"
+                        "Set part = kvApp.OpenDocument(\"original.kvlprt\", 1, 1, \"\", errors, warnings)\n";
+    for (const std::wstring& line : ToolLines(JournalLines()))
+        macro += kv::ToUtf8(line) + "\n";
+    macro += "saved = part.SaveAs(\"replayed.kvlprt\", 0, 1, errors, warnings)\n";
+    auto [code, output] = RunMacroIn(folder_, macro, "replay.kvb");
+    ASSERT_EQ(code, 0) << output << macro;
+    kv::ComPtr<IModelDoc2> replayed;
+    host_->OpenDocument(Text((folder_ / "replayed.kvlprt").wstring()), 1, 1, Text(L""), &errors, &warnings,
+                        replayed.GetAddressOf());
+    ASSERT_TRUE(replayed);
+    EXPECT_EQ(NoteTexts(replayed.Get()), after);
+}
+
 } // namespace
