@@ -33,6 +33,16 @@ CMessageBoxEx::CMessageBoxEx(const CString& caption, UINT messageId, UINT style)
 
 CMessageBoxEx::~CMessageBoxEx() = default;
 
+INT_PTR CMessageBoxEx::DoModal() {
+    dnResLoader scope;
+    return CDialog::DoModal();
+}
+
+void CMessageBoxEx::OnCancel() {
+    if ((m_style & kKindMask) == kKindYesNoCancel)
+        CDialog::OnCancel();
+}
+
 BOOL CMessageBoxEx::OnInitDialog() {
     CDialog::OnInitDialog();
     if (m_caption.IsEmpty())
@@ -112,6 +122,9 @@ void CMessageBoxEx::LayoutControls() {
 }
 
 BOOL CMessageBoxEx::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The cancel command of a box without a Cancel button is dropped, however it was sent.
+    if (LOWORD(wParam) == IDCANCEL && (m_style & kKindMask) != kKindYesNoCancel)
+        return TRUE;
     EndDialog(static_cast<int>(LOWORD(wParam)));
     return CDialog::OnCommand(wParam, lParam);
 }

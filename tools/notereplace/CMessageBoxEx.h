@@ -23,7 +23,11 @@ public:
     CMessageBoxEx(const CString& caption, UINT messageId, UINT style);
     ~CMessageBoxEx() override;
 
+    /// Shows the box from the tool's resource library; the id of the button that closed it.
+    INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
+    /// Only a box with a Cancel button is cancelled by Escape or the close command.
+    void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
