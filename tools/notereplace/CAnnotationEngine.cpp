@@ -175,10 +175,9 @@ void CAnnotationEngine::ResolveDocument() {
     else if (g_pFraApp)
         document = g_pFraApp->GetActiveToolDoc();
     m_document = document;
-    // The user may have activated a document of another kind since the engine was made: the
-    // walk follows the document it now works on.
-    if (m_document && m_document->GetHostDocument())
-        m_hostDocument = m_document->GetHostDocument();
+    // The user may have activated a document of another kind, or closed the one the engine was
+    // made for: the walk follows the document it now works on, and without one it has nothing.
+    m_hostDocument = m_document ? m_document->GetHostDocument() : nullptr;
     m_documentKind = DocumentKindOf(m_hostDocument);
 }
 
