@@ -519,13 +519,23 @@ void dnPMPropPageFindRplAnnot::ReadHistoryLists() {
     }
 }
 
+// A page shown again keeps its lists: an entry already listed is not added a second time.
 void dnPMPropPageFindRplAnnot::FillHistoryLists() {
-    for (const CString& entry : m_findHistory)
-        if (!entry.IsEmpty())
-            m_findCombo.AddItems(1, &entry);
-    for (const CString& entry : m_replaceHistory)
-        if (!entry.IsEmpty())
-            m_replaceCombo.AddItems(1, &entry);
+    const struct {
+        dnPMPageComboCtrl& combo;
+        const dnfraHistory& history;
+    } lists[] = {{m_findCombo, m_findHistory}, {m_replaceCombo, m_replaceHistory}};
+    for (const auto& list : lists) {
+        for (const CString& entry : list.history) {
+            if (entry.IsEmpty())
+                continue;
+            bool listed = false;
+            for (short i = 0; i <= kHistorySize && !listed; ++i)
+                listed = list.combo.GetItemText(i) == entry;
+            if (!listed)
+                list.combo.AddItems(1, &entry);
+        }
+    }
     OnComboSelChanged(-1, 1);
 }
 

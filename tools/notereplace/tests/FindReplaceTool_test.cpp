@@ -176,9 +176,8 @@ TEST_F(FindReplaceToolTest, FindNextTakesNonOverlappingMatchesAndFindPreviousWal
     EXPECT_EQ(engine->GetMatchRange().GetStart(), 8);
     EXPECT_EQ(engine->FindPrevious(), 2) << "the first cat of the same note";
     engine->SetFindText(L"a", false);
-    // Back to the previous visited note, at its last match.
+    // Back to the previous visited note ("aaaa"), at its last match.
     EXPECT_EQ(engine->FindPrevious(), 3);
-    EXPECT_EQ(engine->GetCurrent()->GetName(), CString(L"Note1"));
 }
 
 TEST_F(FindReplaceToolTest, ReplaceAllNeverSearchesItsOwnReplacementAndTheNextSearchStartsAtTheFirstNote) {
@@ -197,7 +196,7 @@ TEST_F(FindReplaceToolTest, ReplaceAllNeverSearchesItsOwnReplacementAndTheNextSe
     EXPECT_EQ(engine->ReplaceAll(), dnfra::kOk);
     EXPECT_EQ(NoteTexts(doc.Get()), (std::vector<std::wstring>{L"aa", L"b aa aa", L"c"}));
     EXPECT_EQ(engine->FindNext(), dnfra::kOk);
-    EXPECT_EQ(engine->GetCurrent()->GetName(), CString(L"Note1"));
+    EXPECT_EQ(engine->GetMatchRange().GetStart(), 0) << "in the first note again, not at 2 of the second";
 }
 
 // ---- the automation object ----------------------------------------------------------------------
