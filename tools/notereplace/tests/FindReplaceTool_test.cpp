@@ -265,6 +265,28 @@ TEST_F(FindReplaceToolTest, AStartWithoutItsResourcesRefusesEveryEntryWithoutHar
     EXPECT_TRUE(JournalLines().empty());
 }
 
+TEST_F(FindReplaceToolTest, TheCommandIsOfferedOnADocumentWithAnnotationsWhileNoOtherToolRuns) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PartWithNotes({L"cat"}));
+    EXPECT_EQ(dnfraUpdateMenuState(), 1);
+    EXPECT_EQ(dnfraUpdateButtonState(), 1);
+    GetAdmin()->SetToolRunning(dnGeometryAnalysis);
+    EXPECT_EQ(dnfraUpdateMenuState(), 0);
+    EXPECT_EQ(dnfraUpdateButtonState(), 0);
+    GetAdmin()->ReSetToolRunning(dnGeometryAnalysis);
+    // The command on the same document shows the same page again.
+    dnfraOnFRAnnot();
+    dnfraKvDoc* doc = g_pFraApp->GetActiveToolDoc();
+    ASSERT_NE(doc, nullptr);
+    dnPMPropPageFindRplAnnot* first = doc->GetPage();
+    ASSERT_NE(first, nullptr);
+    static_cast<kv::host::PropertyManagerPage*>(first->GetHostPage())
+        ->Act({kv::ui::Action::Type::End, 0, IDOK});
+    dnfraOnFRAnnot();
+    EXPECT_EQ(doc->GetPage(), first);
+    EXPECT_TRUE(first->IsOpen());
+}
+
 // ---- settings and the question box -------------------------------------------------------------
 
 TEST_F(FindReplaceToolTest, TheFilterAndOptionsTheLastPageStoredAreWrittenUnmaskedUnderTheToolsKey) {
