@@ -550,17 +550,15 @@ void dnPMPropPageFindRplAnnot::SendUsageRecordOnce() {
 
 void dnPMPropPageFindRplAnnot::TakeFindText(const CString& text) {
     m_findText = text;
-    ExchangeControls(false);
-    UpdateFindNextButton();
-    UpdateFindPreviousButton();
-    UpdateReplaceButton();
-    UpdateReplaceAllButton();
-    if (g_pFraApp)
-        g_pFraApp->ResetAllDocuments();
+    ShowTakenTexts();
 }
 
 void dnPMPropPageFindRplAnnot::TakeReplaceText(const CString& text) {
     m_replaceText = text;
+    ShowTakenTexts();
+}
+
+void dnPMPropPageFindRplAnnot::ShowTakenTexts() {
     ExchangeControls(false);
     UpdateFindNextButton();
     UpdateFindPreviousButton();

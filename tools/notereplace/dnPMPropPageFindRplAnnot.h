@@ -120,6 +120,8 @@ private:
     void FillHistoryLists();
     void AttachRichNoteField();
     void ComboReaction();
+    /// A text a script set: shown in the combo boxes, the buttons and walks follow.
+    void ShowTakenTexts();
     void SendUsageRecordOnce();
     void SelectInHost();
     /// Takes the current annotation off the visited stack so the backward walk moves on.
