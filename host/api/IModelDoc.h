@@ -18,6 +18,7 @@ struct IMassProperty;
 struct IMeasure;
 struct IMathTransform;
 struct IModelView;
+struct IAnnotation;
 struct INote;
 struct IRefPlane;
 struct ISketchManager;
@@ -361,6 +362,15 @@ struct IModelDoc2 : IModelDoc {
     /// A new label: selection data whose text ("Entity" at first) the view shows at the entity it
     /// is selected with (IEntity::SelectWithData, SelectByID with it as the callout).
     virtual HRESULT CreateEntityLabel(ISelectData** label) = 0;
+
+    // ---- annotations ----
+    /// The document's first annotation: a part's or assembly's first in its "DetailCabinet"
+    /// (later ones through IAnnotation::GetNext), a drawing's first of its first sheet's views;
+    /// null (S_FALSE) when it has none.
+    virtual HRESULT GetFirstAnnotation(IAnnotation** annotation) = 0;
+    /// The document's note groups (VT_ARRAY | VT_DISPATCH of INoteGroup; VT_EMPTY when none).
+    virtual HRESULT GetNoteGroupCount(LONG* count) = 0;
+    virtual HRESULT GetNoteGroups(VARIANT* groups) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);
