@@ -202,26 +202,24 @@ private:
     kv::ComPtr<IDimension> m_dimension;
 };
 
-/// Frames 1 … N of five texts each, then the two additional texts.
+/// Frames 1 … N of five texts each, then the two additional texts, visited in that order
+/// forward and in the reverse order backward.
 class CGTolAnnotation : public CAnnotation {
 public:
     CGTolAnnotation(IAnnotation* annotation, dnfraWrapperSite* site, IModelDoc2* document, int direction);
-    ~CGTolAnnotation() override;
     CString GetNextText() override;
     CString GetPrevText() override;
     void SetText(const CString& text) override;
 
 private:
-    bool ReadFrame();
-    CString ReadAdditional(int index) const;
-    std::array<CString, 5> m_texts;
-    bool m_haveTexts = false;
+    /// Text `index` of the visit order (frames' texts, then the additional ones).
+    CString ReadIndex(int index);
+    int TextCount() const { return m_frameCount > 0 ? m_frameCount * 5 + 2 : 0; }
     kv::ComPtr<IToleranceFrame> m_frame;
     short m_frameCount = 0;
-    short m_currentFrame = 1;
-    int m_position;
-    int m_lastPosition = -1; ///< position of the text last returned (-1 none)
-    short m_lastFrame = 0;
+    std::array<CString, 5> m_texts; ///< the texts of frame m_textsFrame
+    short m_textsFrame = 0;
+    int m_index; ///< the visit-order index of the text last returned (-1 before the first)
 };
 
 /// Any other annotation: no texts, never searched.

@@ -4,6 +4,9 @@
 
 #include "framework/docs/DNFpArray.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/Variant.h"
+
+#include <vector>
 
 struct IAnnotation;
 struct IComponent2;
@@ -12,7 +15,27 @@ struct IModelDoc2;
 struct ITableAnnotation;
 struct IView;
 class CKvAssemblyDoc;
-class dnfraVisitedSet;
+
+/// The elements of a host object array (VT_ARRAY | VT_DISPATCH) that answer `I`, one reference
+/// each; clears the array.
+template <typename I> std::vector<kv::ComPtr<I>> dnfraObjectsOf(VARIANT& array) {
+    std::vector<kv::ComPtr<I>> out;
+    if (V_VT(&array) == (VT_ARRAY | VT_DISPATCH) && V_ARRAY(&array)) {
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(V_ARRAY(&array), 1, &low);
+        SafeArrayGetUBound(V_ARRAY(&array), 1, &high);
+        for (LONG i = low; i <= high; ++i) {
+            kv::ComPtr<IDispatch> element;
+            if (FAILED(SafeArrayGetElement(V_ARRAY(&array), &i, element.GetAddressOf())) || !element)
+                continue;
+            kv::ComPtr<I> object;
+            if (SUCCEEDED(element.As(object)) && object)
+                out.push_back(object);
+        }
+    }
+    VariantClear(&array);
+    return out;
+}
 
 /// The annotations of the display dimensions of a model's features, feature by feature.
 class dnfraFeatureDimWalker {
