@@ -343,7 +343,7 @@ struct IModelDoc2 : IModelDoc {
     /// The document's body and state object (IDocOptions.h).
     virtual HRESULT GetStateObject(IBodyState** state) = 0;
     // ---- display, named entries and reference planes of the tool documents ----
-    /// A display operation (1 or -1); recorded only.
+    /// A display operation (1 or -1 after changes, 8 after selecting a drawing dimension); recorded only.
     virtual HRESULT DisplayUpdate(LONG value) = 0;
     /// The document's named entries: the active index, the names (VT_EMPTY when the document has
     /// none), and each entry's on/off state by index (E_INVALIDARG out of range).
@@ -364,8 +364,9 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT CreateEntityLabel(ISelectData** label) = 0;
 
     // ---- annotations ----
-    /// The document's first annotation: a part's or assembly's first in its "DetailCabinet"
-    /// (later ones through IAnnotation::GetNext), a drawing's first of its first sheet's views;
+    /// The document's first annotation: a part's or assembly's first in its "DetailCabinet" and
+    /// then its tables (later ones through IAnnotation::GetNext), a drawing's first of its sheets'
+    /// views in order;
     /// null (S_FALSE) when it has none.
     virtual HRESULT GetFirstAnnotation(IAnnotation** annotation) = 0;
     /// The document's note groups (VT_ARRAY | VT_DISPATCH of INoteGroup; VT_EMPTY when none).

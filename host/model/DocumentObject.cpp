@@ -248,6 +248,11 @@ template <class Chain> void DocumentObject<Chain>::Populate(DocumentData data) {
     drawing_.emplace(this, application_, std::move(data.sheets), data.currentSheet);
     tables_.emplace(this, std::move(data.tables));
     notes_.emplace(this);
+    // A part's or assembly's tables follow the annotations of its "DetailCabinet".
+    notes_->SetContinuation([this](bool) -> IAnnotation* {
+        std::vector<TableObject*> tables = tables_->Tables();
+        return kind_ == DocumentKind::Drawing || tables.empty() ? nullptr : tables.front()->Annotation();
+    });
     noteGroups_.emplace(this, data.noteGroups);
     ownAppearance_ = data.appearance.has_value();
     appearance_ = data.appearance ? *data.appearance : kDefaultAppearance;
@@ -1613,9 +1618,9 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetFirstAnnotation(IAnnota
     IAnnotation* first = nullptr;
     if (kind_ == DocumentKind::Drawing) {
         first = drawing_->FirstAnnotationAfter(nullptr);
-    } else if (NoteCabinetFeature(false)) {
-        std::vector<Note*> all = notes_->All();
-        first = all.empty() ? nullptr : all.front()->Annotation();
+    } else {
+        std::vector<Note*> all = NoteCabinetFeature(false) ? notes_->All() : std::vector<Note*>();
+        first = all.empty() ? notes_->Continuation(false) : all.front()->Annotation();
     }
     *annotation = nullptr;
     if (!first)

@@ -4,6 +4,7 @@
 #include "host/model/Document.h"
 #include "host/model/Feature.h"
 #include "host/model/VariantArrays.h"
+#include "host/model/drawing/DrawingObjects.h"
 
 #include <algorithm>
 
@@ -136,10 +137,22 @@ HRESULT TableAnnotation::GetNextInDocument(IAnnotation** next) {
         return E_POINTER;
     if (!model_)
         return Log("GetNextInDocument", E_FAIL);
-    TableObject* after = model_->NextInDocument(table_);
-    if (!after)
+    IAnnotation* following = nullptr;
+    const std::wstring& sheetName = table_->Data().sheet;
+    if (sheetName.empty() || !model_->Owner()) {
+        TableObject* after = model_->NextInDocument(table_);
+        following = after ? after->Annotation() : nullptr;
+    } else if (TableObject* after = model_->NextWithOwner(table_)) {
+        following = after->Annotation();
+    } else if (auto* sheet = static_cast<Sheet*>(static_cast<ISheet*>(model_->Owner()->SheetObject(sheetName)))) {
+        // A drawing's walk goes on with the views after the sheet's own view, sheet by sheet.
+        std::vector<View*> chain = sheet->Chain();
+        if (!chain.empty() && sheet->Model())
+            following = sheet->Model()->FirstAnnotationAfter(chain.front());
+    }
+    if (!following)
         return Log("GetNextInDocument", S_FALSE);
-    return Log("GetNextInDocument", HandOut(static_cast<IAnnotation*>(after->Annotation()), next));
+    return Log("GetNextInDocument", HandOut(following, next));
 }
 
 // ---- TableObject ----
