@@ -61,7 +61,11 @@ void CNoteAnnotation::SetText(const CString& text) {
         dnFnRplFormatText words(formatted);
         words.Parse();
         const int start = Site()->GetMatchStart();
-        if (words.Replace(start, start + Site()->GetFindText().GetLength(), Site()->GetReplaceText())) {
+        const int end = start + Site()->GetFindText().GetLength();
+        // The match was found in the plain text: the words must read the same up to its end, or
+        // the replacement would land elsewhere in the formatted text.
+        const bool placed = words.GetPlainText().Left(end) == plain.Left(end);
+        if (placed && words.Replace(start, end, Site()->GetReplaceText())) {
             const CString changed = words.GetFormattedText();
             note->SetFormattedText(_bstr_t(changed.GetString()), &done);
             if (inGroup)
