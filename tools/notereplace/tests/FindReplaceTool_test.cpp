@@ -560,7 +560,8 @@ TEST_F(FindReplacePageTest, APageRunsJournalReplaysToTheSameTexts) {
     const std::vector<std::wstring> after = NoteTexts(doc.Get());
     EXPECT_EQ(after, (std::vector<std::wstring>{L"SUPPORT \"S\" REV A", L"steel SUPPORT \"S\"", L"other"}));
 
-    std::string macro = "loaded = kvApp.LoadAddIn(\"AddinHub.dll\")\n"
+    std::string macro = "Dim errors As Long\nDim warnings As Long\n"
+                        "loaded = kvApp.LoadAddIn(\"AddinHub.dll\")\n"
                         "Set part = kvApp.OpenDocument(\"original.kvlprt\", 1, 1, \"\", errors, warnings)\n";
     for (const std::wstring& line : ToolLines(JournalLines()))
         macro += kv::ToUtf8(line) + "\n";
