@@ -199,6 +199,51 @@ TEST_F(FindReplaceToolTest, ReplaceAllNeverSearchesItsOwnReplacementAndTheNextSe
     EXPECT_EQ(engine->GetMatchRange().GetStart(), 0) << "in the first note again, not at 2 of the second";
 }
 
+TEST_F(FindReplaceToolTest, TheKindFilterAndTheHiddenOptionChooseWhichAnnotationsOfTheDrawingAreSearched) {
+    ASSERT_TRUE(Start());
+    for (const char* name : {"bracket.kvldrw", "bracket.kvlprt"})
+        fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / name, folder_ / name);
+    kv::ComPtr<IModelDoc2> drawing;
+    LONG errors = 0, warnings = 0;
+    host_->OpenDocument(Text((folder_ / "bracket.kvldrw").wstring()), 3, 1, Text(L""), &errors, &warnings,
+                        drawing.GetAddressOf());
+    ASSERT_TRUE(drawing);
+    CAnnotationEngine* engine = AutomationEngine();
+    ASSERT_NE(engine, nullptr);
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    script.dialog(dnfra::kIddMessageBoxEx).click(IDYES).repeat().optional();
+    const struct {
+        int filter;
+        int options;
+        const wchar_t* find;
+        bool found;
+    } cases[] = {
+        {dnFraNote, 0, L"HIDDEN", false},
+        {dnFraNote, dnFraIncludeHiddenAnnotation, L"HIDDEN", true},
+        {dnFraBalloon, dnFraWholeWord, L"1", true},
+        {dnFraNote, dnFraWholeWord, L"1", false},
+        {dnFraHoleCallOut, 0, L"THRU", true},
+        {dnFraDimension, 0, L"THRU", false},
+        {dnFraDimension, 0, L"BRACKET", true},
+        {dnFraTable, 0, L"BR-100", true},
+        {dnFraAllTypes, 0, L"BR-100", true},
+        {dnFraNote | dnFraDimension, 0, L"BR-100", false},
+        {dnFraWeldSymbol, 0, L"FILLET", true},
+        {dnFraSFSymbol, 0, L"GROUND", true},
+        {dnFraGtol, 0, L"FLAT", true},
+        {dnFraDatumTarget, 0, L"A1", true},
+    };
+    for (const auto& c : cases) {
+        engine->SetFilter(c.filter);
+        engine->SetOptions(c.options);
+        engine->SetFindText(c.find, false);
+        EXPECT_EQ(engine->FindNext(), dnfra::kOk);
+        EXPECT_EQ(engine->GetMatchRange().GetStart() >= 0, c.found)
+            << CStringA(c.find).GetString() << " filter " << c.filter << " options " << c.options;
+    }
+}
+
 // ---- the automation object ----------------------------------------------------------------------
 
 TEST_F(FindReplaceToolTest, TheAutomationObjectAnswersTheKindNamesAsReadOnlyNumbersAndOpensThePageOnce) {
