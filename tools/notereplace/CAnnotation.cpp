@@ -16,12 +16,6 @@ namespace {
 constexpr LONG kPartDocument = 1;
 constexpr LONG kDrawingDocument = 3;
 
-CString TakeText(BSTR text) {
-    CString value(text ? text : L"");
-    SysFreeString(text);
-    return value;
-}
-
 } // namespace
 
 CAnnotation::CAnnotation(IAnnotation* annotation, dnfraWrapperSite* site, IModelDoc2* document, int direction)
@@ -34,7 +28,7 @@ CAnnotation::CAnnotation(IAnnotation* annotation, dnfraWrapperSite* site, IModel
     if (m_annotation) {
         BSTR name = nullptr;
         m_annotation->get_Name(&name);
-        m_name = TakeText(name);
+        m_name = dnfraTakeText(name);
     }
 }
 
@@ -83,7 +77,7 @@ void CAnnotation::SetGroupInstanceText(IDispatch* note, const CString& text) {
         return;
     BSTR nameText = nullptr;
     asNote->get_Name(&nameText);
-    const CString name = TakeText(nameText);
+    const CString name = dnfraTakeText(nameText);
     VARIANT list;
     VariantInit(&list);
     group->GetInstances(&list);
@@ -95,7 +89,7 @@ void CAnnotation::SetGroupInstanceText(IDispatch* note, const CString& text) {
         for (const kv::ComPtr<INote>& member : dnfraObjectsOf<INote>(notes)) {
             BSTR memberName = nullptr;
             member->get_Name(&memberName);
-            if (TakeText(memberName) == name) {
+            if (dnfraTakeText(memberName) == name) {
                 named = true;
                 break;
             }

@@ -14,18 +14,12 @@
 
 namespace {
 
-CString TakeText(BSTR text) {
-    CString value(text ? text : L"");
-    SysFreeString(text);
-    return value;
-}
-
 /// A text read by number from a kind object's `read` call.
 template <typename I, typename M, typename... A> CString ReadBy(I* object, M read, A... args) {
     BSTR text = nullptr;
     if (object)
         (object->*read)(args..., &text);
-    return TakeText(text);
+    return dnfraTakeText(text);
 }
 
 } // namespace
@@ -341,7 +335,7 @@ CString CGTolAnnotation::ReadIndex(int index) {
         BSTR texts[5] = {};
         m_frame->GetFrame(frame, &texts[0], &texts[1], &texts[2], &texts[3], &texts[4]);
         for (int i = 0; i < 5; ++i)
-            m_texts[std::size_t(i)] = TakeText(texts[i]);
+            m_texts[std::size_t(i)] = dnfraTakeText(texts[i]);
         m_textsFrame = frame;
     }
     return m_texts[std::size_t(index % 5)];

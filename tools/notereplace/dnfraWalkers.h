@@ -3,6 +3,8 @@
 #pragma once
 
 #include "framework/docs/DNFpArray.h"
+#include "platform/base/CString.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 
@@ -15,6 +17,13 @@ struct IModelDoc2;
 struct ITableAnnotation;
 struct IView;
 class CKvAssemblyDoc;
+
+/// The host's text as a CString (empty for none); frees the BSTR.
+inline CString dnfraTakeText(BSTR text) {
+    CString value(text ? text : L"");
+    SysFreeString(text);
+    return value;
+}
 
 /// The elements of a host object array (VT_ARRAY | VT_DISPATCH) that answer `I`, one reference
 /// each; clears the array.
