@@ -321,22 +321,15 @@ void dnPMPropPageFindRplAnnot::SetCheck(unsigned id, bool checked) {
 }
 
 void dnPMPropPageFindRplAnnot::OnKindCheckChanged(int id) {
-    if (g_pFraApp)
-        g_pFraApp->ResetAllDocuments();
-    if (m_engineSupplied) {
-        ShowKindState();
-        ClearField();
-    } else {
-        RecreateEngine();
-        ReadKindState(id == kAllKinds);
-    }
-    UpdateReplaceButton();
-    UpdateFindPreviousButton();
-    UpdateReplaceAllButton();
+    ApplyChoice(true, id == kAllKinds);
 }
 
 void dnPMPropPageFindRplAnnot::OnOptionCheckChanged() {
     ExchangeControls(true);
+    ApplyChoice(false, false);
+}
+
+void dnPMPropPageFindRplAnnot::ApplyChoice(bool kinds, bool fromAllBox) {
     if (g_pFraApp)
         g_pFraApp->ResetAllDocuments();
     if (m_engineSupplied) {
@@ -344,7 +337,10 @@ void dnPMPropPageFindRplAnnot::OnOptionCheckChanged() {
         ClearField();
     } else {
         RecreateEngine();
-        ReadOptionState();
+        if (kinds)
+            ReadKindState(fromAllBox);
+        else
+            ReadOptionState();
     }
     UpdateReplaceButton();
     UpdateFindPreviousButton();

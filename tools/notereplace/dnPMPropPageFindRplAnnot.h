@@ -109,6 +109,11 @@ public:
 
 private:
     void RecreateEngine();
+    /// After a kind or option box changed: a page with its own engine makes a new one with the
+    /// boxes' choice; a page given its engine shows that engine's choice again.
+    void ApplyChoice(bool kinds, bool fromAllBox);
+    /// False, with the message, when no kind is chosen; otherwise the usage record goes out once.
+    bool StartSearchRun();
     void ReadKindState(bool fromAllBox);
     void ShowKindState();
     void ReadOptionState();

@@ -131,14 +131,18 @@ void dnPMPropPageFindRplAnnot::SelectInHost() {
     m_engine->RememberCurrent();
 }
 
-void dnPMPropPageFindRplAnnot::FindNext(bool record) {
-    if (!m_engine)
-        return;
+bool dnPMPropPageFindRplAnnot::StartSearchRun() {
     if (m_filter == 0) {
         ShowNoKindMessage();
-        return;
+        return false;
     }
     SendUsageRecordOnce();
+    return true;
+}
+
+void dnPMPropPageFindRplAnnot::FindNext(bool record) {
+    if (!m_engine || !StartSearchRun())
+        return;
     AddFindTextToHistory();
     if (!m_engineSupplied) {
         RecordChangedValues();
@@ -229,13 +233,8 @@ void dnPMPropPageFindRplAnnot::Replace(bool record) {
 
 void dnPMPropPageFindRplAnnot::ReplaceAll() {
     ExchangeControls(true);
-    if (!m_engine)
+    if (!m_engine || !StartSearchRun())
         return;
-    if (m_filter == 0) {
-        ShowNoKindMessage();
-        return;
-    }
-    SendUsageRecordOnce();
     m_engine->DropCurrent();
     m_engine->StoreOptions(m_options | (m_includeHidden ? dnFraIncludeHiddenAnnotation : 0));
     m_engine->StoreFilter(m_filter);
