@@ -52,6 +52,8 @@ public:
     /// Adds the component's file to the component list; false when its (path, configuration)
     /// pair is there already.
     bool AddComponentInfo(IComponent2* component);
+    /// Empties the component list, so that a new walk records its components afresh.
+    void ClearComponentInfo() { m_components.RemoveAll(); }
     /// Counts the component's bodies of `kind` (-1 all), collecting them when collect-bodies is on.
     int CountComponentBodies(IComponent2* component, int kind);
 

@@ -14,6 +14,7 @@ struct IDocFinalizer;
 struct IBodyState;
 struct IFeature;
 struct IViewSettings;
+struct ICellSelection;
 
 struct IDocExtension : IDispatch {
     using ChainBase = IDispatch;
@@ -81,6 +82,8 @@ struct IDocExtension : IDispatch {
     virtual HRESULT GetFinalizer(IDocFinalizer** finalizer) = 0;
     /// The document's body and state object (IDocOptions.h).
     virtual HRESULT GetStateObject(IBodyState** state) = 0;
+    /// A new cell-range object for selecting table cells (ITableAnnotation.h).
+    virtual HRESULT GetCellSelection(ICellSelection** selection) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

@@ -85,6 +85,10 @@ struct IFeature : IEntity {
     /// Gives the feature a texture: image name, scale (> 0), angle in degrees, option flag.
     virtual HRESULT SetTexture(BSTR name, double scale, double angle, VARIANT_BOOL option,
                                VARIANT_BOOL* done) = 0;
+    /// The feature's display dimensions in order (IDisplayDimension objects, IAnnotationKinds.h):
+    /// the first, and the one after `after`; null (S_FALSE) past the last.
+    virtual HRESULT GetFirstDisplayDimension(IDispatch** dimension) = 0;
+    virtual HRESULT GetNextDisplayDimension(IDispatch* after, IDispatch** dimension) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFeature, IID_IFeature);

@@ -18,6 +18,7 @@ struct IMassProperty;
 struct IMeasure;
 struct IMathTransform;
 struct IModelView;
+struct IAnnotation;
 struct INote;
 struct IRefPlane;
 struct ISketchManager;
@@ -342,7 +343,7 @@ struct IModelDoc2 : IModelDoc {
     /// The document's body and state object (IDocOptions.h).
     virtual HRESULT GetStateObject(IBodyState** state) = 0;
     // ---- display, named entries and reference planes of the tool documents ----
-    /// A display operation (1 or -1); recorded only.
+    /// A display operation (1 or -1 after changes, 8 after selecting a drawing dimension); recorded only.
     virtual HRESULT DisplayUpdate(LONG value) = 0;
     /// The document's named entries: the active index, the names (VT_EMPTY when the document has
     /// none), and each entry's on/off state by index (E_INVALIDARG out of range).
@@ -361,6 +362,16 @@ struct IModelDoc2 : IModelDoc {
     /// A new label: selection data whose text ("Entity" at first) the view shows at the entity it
     /// is selected with (IEntity::SelectWithData, SelectByID with it as the callout).
     virtual HRESULT CreateEntityLabel(ISelectData** label) = 0;
+
+    // ---- annotations ----
+    /// The document's first annotation: a part's or assembly's first in its "DetailCabinet" and
+    /// then its tables (later ones through IAnnotation::GetNext), a drawing's first of its sheets'
+    /// views in order;
+    /// null (S_FALSE) when it has none.
+    virtual HRESULT GetFirstAnnotation(IAnnotation** annotation) = 0;
+    /// The document's note groups (VT_ARRAY | VT_DISPATCH of INoteGroup; VT_EMPTY when none).
+    virtual HRESULT GetNoteGroupCount(LONG* count) = 0;
+    virtual HRESULT GetNoteGroups(VARIANT* groups) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

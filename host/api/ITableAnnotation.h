@@ -9,6 +9,7 @@
 #pragma once
 
 #include "host/api/iids.h"
+#include "host/api/iids_annotations.h"
 #include "platform/com/Variant.h"
 
 struct IAnnotation;
@@ -71,6 +72,17 @@ struct ITableAnnotation : IDispatch {
 };
 
 KV_DECLARE_INTERFACE_ID(ITableAnnotation, IID_ITableAnnotation);
+
+/// A range of table cells, given to `IAnnotation::Select` of a table as its selection data
+/// (`IDocExtension::GetCellSelection`).
+struct ICellSelection : IDispatch {
+    using ChainBase = IDispatch;
+    /// First and last row, first and last column, inclusive; E_INVALIDARG when reversed or negative.
+    virtual HRESULT SelectRange(LONG firstRow, LONG lastRow, LONG firstColumn, LONG lastColumn) = 0;
+    virtual HRESULT GetRange(LONG* firstRow, LONG* lastRow, LONG* firstColumn, LONG* lastColumn) = 0;
+};
+
+KV_DECLARE_INTERFACE_ID(ICellSelection, IID_ICellSelection);
 
 /// A table that shows a bill of materials (table type 2); other tables do not answer it.
 struct IBomTableAnnotation : ITableAnnotation {

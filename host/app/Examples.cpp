@@ -2,6 +2,7 @@
 
 #include "host/api/IModeler.h"
 #include "host/api/ITableAnnotation.h"
+#include "host/builder/AnnotationBuilder.h"
 #include "host/builder/Builder.h"
 #include "host/builder/PartBuilder.h"
 #include "host/builder/TableBuilder.h"
@@ -230,14 +231,36 @@ DocumentData BracketDrawingExample(const std::wstring& folder) {
     second.name = L"Sheet2";
     second.scaleDenominator = 2;
     second.views = {view(L"Drawing View3", L"*Isometric", 0.5, {0.1, 0.08, 0.16, 0.14})};
+    // Annotations of every kind; the title texts name the part in notes, a dimension and a table.
+    first.annotations = {builder::MakeNote(L"Note1", L"BRACKET REV A"),
+                         builder::MakeFormattedNote(L"Note2", L"<FONT size=5>BRACKET <FONT style=B>steel"),
+                         builder::Hidden(builder::MakeNote(L"Note3", L"BRACKET HIDDEN")),
+                         builder::MakeBalloon(L"Balloon1", L"1")};
+    first.views[0].annotations = {
+        builder::MakeDimension(L"RD1", L"D1@Sketch1", {L"", L"", L"", L"BRACKET"}),
+        builder::MakeDimension(L"RD2", L"D1@Hole1", {L"2X", L"THRU", L"", L""}, true),
+        builder::MakeToleranceFrame(L"Gtol1", {{L"FLAT", L"0.05", L"", L"", L""}}, {L"", L""}),
+        builder::MakeDatumFeature(L"Datum1", L"A"),
+        builder::MakeDatumTarget(L"DatumTarget1", {L"A1", L"6"})};
+    first.views[1].annotations = {
+        builder::MakeSurfaceFinish(L"SurfaceFinish1", {L"", L"Ra 1.6", L"", L"GROUND"}),
+        builder::MakeWeldSymbol(L"Weld1", {L"5", L"", L"FILLET", L"", L"3", L"", L"", L"", L"ALL AROUND"})};
     data.sheets = {first, second};
     data.currentSheet = L"Sheet1";
+    data.noteGroups = {{L"Title Block",
+                        {{builder::MakeNote(L"Note1", L"DRAWN BY"), builder::MakeNote(L"Note2", L"CHECKED")},
+                         {builder::MakeNote(L"Note1", L"DRAWN BY"), builder::MakeNote(L"Note2", L"CHECKED")}}}};
     builder::TableBuilder bom(L"Bill of Materials1");
     bom.Columns({L"ITEM NO.", L"PART NUMBER", L"DESCRIPTION", L"QTY."}, {column_type::kItemNumber})
         .Row({L"1", L"BR-100", L"Mounting bracket", L"2"})
         .Row({L"2", L"SP-20", L"Spacer", L"1"})
         .OnSheet(L"Sheet1", 0.16, 0.2);
     builder::AddBom(data, L"Bill of Materials1", {bom.Table()});
+    builder::TableBuilder parts(L"General Table1");
+    parts.Columns({L"NAME", L"PART NUMBER"}, {column_type::kGeneral, column_type::kItemNumber})
+        .Row({L"Mount", L"BRACKET"})
+        .OnSheet(L"Sheet2", 0.16, 0.2);
+    data.tables.push_back(parts.Table());
     return data;
 }
 

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 namespace kv::host {
 
@@ -32,7 +33,7 @@ constexpr const wchar_t* kProgId = L"Kelvane.Application";
 const char* kUsageText =
     "usage: kelvane [--journal FILE] [--click ITEM]... [--language NAME] [--ui-script FILE] VERB\n"
     "       kelvane info FILE...          print each document's kind, configurations, features, "
-    "properties and bodies\n"
+    "properties, bodies and annotations\n"
     "       kelvane run MACRO             run a macro against the application\n"
     "       kelvane register MODULE       run the module's own DllRegisterServer\n"
     "       kelvane unregister MODULE     run the module's own DllUnregisterServer\n"
@@ -175,6 +176,88 @@ void PrintBodies(IModelDoc2* document, std::ostream& out) {
     }
 }
 
+const char* AnnotationKindText(LONG type) {
+    switch (type) {
+    case 2:
+        return "datum feature";
+    case 3:
+        return "datum target";
+    case 4:
+        return "dimension";
+    case 5:
+        return "tolerance frame";
+    case 6:
+        return "note";
+    case 7:
+        return "surface finish";
+    case 8:
+        return "weld symbol";
+    default:
+        return "annotation";
+    }
+}
+
+std::string Quoted(const std::wstring& text) {
+    return "\"" + Utf8(text) + "\"";
+}
+
+/// One line per annotation: where it lies, its kind and name, whether it is hidden, and its texts
+/// (a note's formatted text when it has one; the numbered texts of the other kinds).
+void PrintAnnotationList(const std::string& where, const std::vector<NoteData>& annotations, std::ostream& out) {
+    for (const NoteData& note : annotations) {
+        std::string kind = note.type == 6 && note.balloon ? "balloon" : AnnotationKindText(note.type);
+        if (note.type == 4 && note.holeCallout)
+            kind = "hole callout";
+        out << "    " << where << ": " << kind << " " << Utf8(note.name);
+        if (!note.dimension.empty())
+            out << " (" << Utf8(note.dimension) << ")";
+        out << (note.hidden ? " (hidden)" : "") << ":";
+        if (note.type == 6 || note.type == 2)
+            out << " " << Quoted(note.formatted.empty() ? note.text : note.formatted);
+        for (std::size_t i = 0; i < note.texts.size(); ++i)
+            out << (i ? ", " : " ") << Quoted(note.texts[i]);
+        out << "\n";
+    }
+}
+
+void PrintFeatureAnnotations(const std::vector<FeatureData>& features, std::ostream& out) {
+    for (const FeatureData& feature : features) {
+        PrintAnnotationList(Utf8(feature.name), feature.notes, out);
+        PrintAnnotationList(Utf8(feature.name), feature.dimensions, out);
+        PrintFeatureAnnotations(feature.children, out);
+    }
+}
+
+void PrintAnnotations(IModelDoc2* document, std::ostream& out) {
+    auto* model = dynamic_cast<Document*>(document);
+    if (!model)
+        return;
+    const DocumentData data = model->Data();
+    std::ostringstream lines;
+    PrintFeatureAnnotations(data.features, lines);
+    for (const SheetData& sheet : data.sheets) {
+        PrintAnnotationList(Utf8(sheet.name), sheet.annotations, lines);
+        for (const DrawingViewData& view : sheet.views)
+            PrintAnnotationList(Utf8(sheet.name) + "/" + Utf8(view.name), view.annotations, lines);
+    }
+    for (const TableData& table : data.tables) {
+        lines << "    " << (table.sheet.empty() ? std::string("document") : Utf8(table.sheet)) << ": table "
+              << Utf8(table.name) << ":";
+        for (std::size_t row = 0; row < table.cells.size(); ++row) {
+            lines << (row ? " /" : "");
+            for (std::size_t column = 0; column < table.cells[row].size(); ++column)
+                lines << (column ? ", " : " ") << Quoted(table.cells[row][column]);
+        }
+        lines << "\n";
+    }
+    for (const NoteGroupData& group : data.noteGroups)
+        for (std::size_t i = 0; i < group.instances.size(); ++i)
+            PrintAnnotationList("note group " + Utf8(group.name) + " #" + std::to_string(i + 1), group.instances[i],
+                                lines);
+    if (!lines.str().empty())
+        out << "  annotations:\n" << lines.str();
+}
+
 void PrintDocument(IModelDoc2* document, std::ostream& out) {
     LONG type = 0;
     BSTR title = nullptr, path = nullptr;
@@ -208,6 +291,7 @@ void PrintDocument(IModelDoc2* document, std::ostream& out) {
     out << "  properties:\n";
     PrintProperties(document, L"", "    ", out);
     PrintBodies(document, out);
+    PrintAnnotations(document, out);
 }
 
 int Info(Application* application, const std::vector<std::string>& files, std::ostream& out,

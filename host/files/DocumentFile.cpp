@@ -155,6 +155,147 @@ std::wstring RequiredName(const json& object, const std::string& where) {
     return name;
 }
 
+// ---- annotations ----
+
+/// The numbered texts an annotation of `type` holds: exactly `count` (> 0), any number (-1), none
+/// (0); a tolerance frame five per frame and two more (-3).
+int NumberedTextRule(LONG type) {
+    switch (type) {
+    case 4:
+        return 4;
+    case 7:
+        return 10;
+    case 8:
+        return 9;
+    case 3:
+        return -1;
+    case 5:
+        return -3;
+    default:
+        return 0;
+    }
+}
+
+/// One annotation of a list; `names` keeps the list's names unique.
+NoteData ReadAnnotation(const json& object, const std::string& where, std::set<std::wstring>& names) {
+    CheckObject(object, where);
+    NoteData note;
+    note.name = RequiredName(object, where);
+    if (!names.insert(note.name).second)
+        Fail(where + " repeats the annotation name " + Narrow(note.name));
+    const json& type = Member(object, "type", json::value_t::number_integer, where);
+    note.type = type.is_null() ? 6 : ToLong(type, where + ".type");
+    if (note.type < 2 || note.type > 8)
+        Fail(where + ".type is no annotation kind");
+    note.text = Text(object, "text", where);
+    note.formatted = Text(object, "formatted", where);
+    if (!note.formatted.empty() && note.type != 6)
+        Fail(where + " has a formatted text but is no note");
+    const json& texts = Array(object, "texts", where);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i].is_string())
+            Fail(where + ".texts[" + std::to_string(i) + "] is not a text");
+        note.texts.push_back(Wide(texts[i].get<std::string>()));
+    }
+    const int rule = NumberedTextRule(note.type);
+    const std::size_t held = note.texts.size();
+    const bool fits = rule == -1 || (rule == -3 ? held >= 2 && (held - 2) % 5 == 0 : held == std::size_t(rule));
+    if (!fits)
+        Fail(where + " holds " + std::to_string(held) + " numbered texts, which its kind does not");
+    note.hidden = Flag(object, "hidden", where);
+    note.balloon = Flag(object, "balloon", where);
+    note.holeCallout = Flag(object, "holeCallout", where);
+    if ((note.balloon && note.type != 6) || (note.holeCallout && note.type != 4))
+        Fail(where + " is flagged as a kind it is not");
+    note.dimension = Text(object, "dimension", where);
+    const json& values = Array(object, "values", where);
+    if (!values.empty()) {
+        if (values.size() != note.values.size() || note.type != 8)
+            Fail(where + ".values belong to a weld symbol's four values");
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!values[i].is_number_integer())
+                Fail(where + ".values holds a value that is not a whole number");
+            note.values[i] = ToLong(values[i], where + ".values");
+        }
+    }
+    return note;
+}
+
+std::vector<NoteData> ReadAnnotations(const json& object, const char* key, const std::string& where) {
+    std::vector<NoteData> notes;
+    std::set<std::wstring> names;
+    const json& list = Array(object, key, where);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        notes.push_back(ReadAnnotation(list[i], where + "." + key + "[" + std::to_string(i) + "]", names));
+    return notes;
+}
+
+/// A note that only has a name and a text keeps the two-member form older files have.
+json WriteAnnotations(const std::vector<NoteData>& notes) {
+    json list = json::array();
+    for (const NoteData& note : notes) {
+        json entry = {{"name", Narrow(note.name)}, {"text", Narrow(note.text)}};
+        if (note.type != 6)
+            entry["type"] = note.type;
+        if (!note.formatted.empty())
+            entry["formatted"] = Narrow(note.formatted);
+        if (!note.texts.empty()) {
+            json texts = json::array();
+            for (const std::wstring& text : note.texts)
+                texts.push_back(Narrow(text));
+            entry["texts"] = texts;
+        }
+        if (note.hidden)
+            entry["hidden"] = true;
+        if (note.balloon)
+            entry["balloon"] = true;
+        if (note.holeCallout)
+            entry["holeCallout"] = true;
+        if (!note.dimension.empty())
+            entry["dimension"] = Narrow(note.dimension);
+        if (note.type == 8)
+            entry["values"] = note.values;
+        list.push_back(entry);
+    }
+    return list;
+}
+
+std::vector<NoteGroupData> ReadNoteGroups(const json& root) {
+    std::vector<NoteGroupData> groups;
+    std::set<std::wstring> names;
+    const json& list = Array(root, "noteGroups", "document");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = "noteGroups[" + std::to_string(i) + "]";
+        CheckObject(list[i], at);
+        NoteGroupData group;
+        group.name = RequiredName(list[i], at);
+        if (!names.insert(group.name).second)
+            Fail(at + " repeats the note group name " + Narrow(group.name));
+        const json& instances = Array(list[i], "instances", at);
+        for (std::size_t k = 0; k < instances.size(); ++k) {
+            const std::string in = at + ".instances[" + std::to_string(k) + "]";
+            CheckObject(instances[k], in);
+            group.instances.push_back(ReadAnnotations(instances[k], "notes", in));
+            for (const NoteData& note : group.instances.back())
+                if (note.type != 6)
+                    Fail(in + " holds an annotation that is no note");
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+json WriteNoteGroups(const std::vector<NoteGroupData>& groups) {
+    json list = json::array();
+    for (const NoteGroupData& group : groups) {
+        json instances = json::array();
+        for (const std::vector<NoteData>& notes : group.instances)
+            instances.push_back({{"notes", WriteAnnotations(notes)}});
+        list.push_back({{"name", Narrow(group.name)}, {"instances", instances}});
+    }
+    return list;
+}
+
 std::vector<CustomProperty> ReadProperties(const json& object, const std::string& where) {
     std::vector<CustomProperty> properties;
     std::set<std::wstring> names;
@@ -441,12 +582,11 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
             Fail(at + " is not a usable texture");
         feature.texture = read;
     }
-    const json& notes = Array(object, "notes", where);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        std::string at = where + ".notes[" + std::to_string(i) + "]";
-        CheckObject(notes[i], at);
-        feature.notes.push_back({Text(notes[i], "name", at), Text(notes[i], "text", at)});
-    }
+    feature.notes = ReadAnnotations(object, "notes", where);
+    feature.dimensions = ReadAnnotations(object, "dimensions", where);
+    for (const NoteData& dimension : feature.dimensions)
+        if (dimension.type != 4)
+            Fail(where + ".dimensions holds an annotation that is no dimension");
     const json& children = Array(object, "children", where);
     ++reading.depth;
     for (std::size_t i = 0; i < children.size(); ++i)
@@ -455,7 +595,8 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
     --reading.depth;
     feature.unknown = Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen",
                                        "values", "configurationValues", "references", "sketch",
-                                       "storedBodies", "appearance", "texture", "notes", "children"});
+                                       "storedBodies", "appearance", "texture", "notes", "dimensions",
+                                       "children"});
     return feature;
 }
 
@@ -506,12 +647,10 @@ json WriteFeature(const FeatureData& feature) {
                              {"scale", feature.texture->scale},
                              {"angle", feature.texture->angle},
                              {"option", feature.texture->option}};
-    if (!feature.notes.empty()) {
-        json notes = json::array();
-        for (const NoteData& note : feature.notes)
-            notes.push_back({{"name", Narrow(note.name)}, {"text", Narrow(note.text)}});
-        object["notes"] = notes;
-    }
+    if (!feature.notes.empty())
+        object["notes"] = WriteAnnotations(feature.notes);
+    if (!feature.dimensions.empty())
+        object["dimensions"] = WriteAnnotations(feature.dimensions);
     json children = json::array();
     for (const FeatureData& child : feature.children)
         children.push_back(WriteFeature(child));
@@ -810,8 +949,9 @@ DrawingViewData ReadView(const json& object, const std::string& where, const std
         Fail(where + ".scale is not positive");
     ReadNumbers(object, "outline", where, view.outline);
     view.showFlat = Flag(object, "showFlat", where);
-    view.unknown =
-        Unknown(object, {"name", "model", "configuration", "orientation", "scale", "outline", "showFlat"});
+    view.annotations = ReadAnnotations(object, "annotations", where);
+    view.unknown = Unknown(object, {"name", "model", "configuration", "orientation", "scale", "outline", "showFlat",
+                                    "annotations"});
     return view;
 }
 
@@ -842,6 +982,9 @@ std::vector<SheetData> ReadSheets(const json& root, const std::filesystem::path&
         ReadNumbers(list[i], "titleBlock", at, sheet.titleBlock);
         const json& own = Member(list[i], "sheetView", json::value_t::boolean, at);
         sheet.hasSheetView = own.is_null() || own.get<bool>();
+        sheet.annotations = ReadAnnotations(list[i], "annotations", at);
+        if (!sheet.annotations.empty() && !sheet.hasSheetView)
+            Fail(at + " has annotations but no view of its own to hold them");
         const json& views = Array(list[i], "views", at);
         for (std::size_t k = 0; k < views.size(); ++k) {
             DrawingViewData view = ReadView(views[k], at + ".views[" + std::to_string(k) + "]", folder);
@@ -851,7 +994,8 @@ std::vector<SheetData> ReadSheets(const json& root, const std::filesystem::path&
         }
         sheet.unknown =
             Unknown(list[i], {"name", "paperSize", "template", "scaleNumerator", "scaleDenominator",
-                              "firstAngle", "format", "width", "height", "titleBlock", "sheetView", "views"});
+                              "firstAngle", "format", "width", "height", "titleBlock", "sheetView", "views",
+                              "annotations"});
         sheets.push_back(std::move(sheet));
     }
     return sheets;
@@ -872,6 +1016,8 @@ json WriteSheets(const std::vector<SheetData>& sheets, const std::filesystem::pa
         object["height"] = sheet.height;
         object["titleBlock"] = sheet.titleBlock;
         object["sheetView"] = sheet.hasSheetView;
+        if (!sheet.annotations.empty())
+            object["annotations"] = WriteAnnotations(sheet.annotations);
         json views = json::array();
         for (const DrawingViewData& view : sheet.views) {
             json entry = Base(view.unknown);
@@ -882,6 +1028,8 @@ json WriteSheets(const std::vector<SheetData>& sheets, const std::filesystem::pa
             entry["scale"] = view.scale;
             entry["outline"] = view.outline;
             entry["showFlat"] = view.showFlat;
+            if (!view.annotations.empty())
+                entry["annotations"] = WriteAnnotations(view.annotations);
             views.push_back(entry);
         }
         object["views"] = views;
@@ -1217,11 +1365,12 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
 
     ReadAssemblyAndDrawing(root, folder, data);
     data.tables = ReadTables(root, data);
+    data.noteGroups = ReadNoteGroups(root);
 
     data.unknown = Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration",
                                   "properties", "summary", "references", "namedViews", "items", "preferences",
                                   "features", "rollbackBefore", "appearance", "bodies", "components",
-                                  "sheets", "currentSheet", "tables"});
+                                  "sheets", "currentSheet", "tables", "noteGroups"});
     return data;
 }
 
@@ -1313,6 +1462,8 @@ std::string Serialize(const DocumentData& data, const std::filesystem::path& fol
     root["bodies"] = bodies;
     WriteAssemblyAndDrawing(data, folder, root);
     root["tables"] = WriteTables(data.tables);
+    if (!data.noteGroups.empty())
+        root["noteGroups"] = WriteNoteGroups(data.noteGroups);
     RequireFiniteNumbers(root);
     return root.dump(2);
 }

@@ -1,5 +1,7 @@
 #include "host/model/DocExtension.h"
 
+#include "host/model/annotations/TableObjects.h"
+
 namespace kv::host {
 
 HRESULT DocExtension::GetItemCount(LONG* count) {
@@ -28,6 +30,15 @@ HRESULT DocExtension::SelectByID(BSTR name, BSTR typeText, double x, double y, d
     return document_ ? document_->SelectByID(name, typeText, x, y, z, append, mark, callout, option, selected)
                      : E_FAIL;
 }
+HRESULT DocExtension::GetCellSelection(ICellSelection** selection) {
+    if (!selection)
+        return E_POINTER;
+    if (!document_)
+        return Log("GetCellSelection", E_FAIL);
+    *selection = new CellSelection();
+    return Log("GetCellSelection", S_OK);
+}
+
 HRESULT DocExtension::ClearAllHighlights(LONG option) {
     return document_ ? document_->ClearAllHighlights(option) : E_FAIL;
 }

@@ -77,6 +77,7 @@ public:
     HRESULT GetFinalizer(IDocFinalizer** finalizer) override {
         return document_ ? document_->GetFinalizer(finalizer) : E_FAIL;
     }
+    HRESULT GetCellSelection(ICellSelection** selection) override;
     HRESULT GetStateObject(IBodyState** state) override {
         return document_ ? document_->GetStateObject(state) : E_FAIL;
     }

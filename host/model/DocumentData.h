@@ -97,10 +97,32 @@ struct SketchData {
     std::vector<std::array<double, 3>> points; ///< free sketch points
 };
 
-/// A note of a part or assembly, kept by its "DetailCabinet" feature.
+/// One annotation: a note (or any other kind) of a part's or assembly's "DetailCabinet" feature,
+/// a display dimension of a feature, an annotation on a drawing view, or a note of a note group's
+/// instance. `type` is the host type code (IAnnotation::GetType).
 struct NoteData {
-    std::wstring name; ///< "Note1"
-    std::wstring text;
+    std::wstring name; ///< "Note1"; unique among the annotations of its list
+    std::wstring text; ///< the plain text of a note or datum feature symbol
+    LONG type = 6;     ///< 2 datum feature, 3 datum target, 4 display dimension, 5 tolerance frame,
+                       ///< 6 note, 7 surface finish, 8 weld symbol
+    std::wstring formatted; ///< a note's formatted text ("<FONT …>" tags, "$" fields); "" = the plain text
+    /// Numbered texts, in order: a dimension's 4, a surface finish's 10, a weld symbol's 9, a datum
+    /// target's (any number), a tolerance frame's five per frame followed by its two additional
+    /// texts.
+    std::vector<std::wstring> texts;
+    bool hidden = false;
+    bool balloon = false;     ///< a note shown as a balloon
+    bool holeCallout = false; ///< a dimension shown as a hole callout
+    std::wstring dimension;   ///< a display dimension's model dimension, "D1@Sketch1"
+    /// A weld symbol's extra values: the arrow side's, the other side's, then the two of text 9.
+    std::array<LONG, 4> values{};
+};
+using AnnotationData = NoteData;
+
+/// A note group placed several times: each instance holds its own copies of the group's notes.
+struct NoteGroupData {
+    std::wstring name;
+    std::vector<std::vector<NoteData>> instances;
 };
 
 /// A feature's texture as SetTexture gave it: image name, scale, angle in degrees, option flag.
@@ -134,8 +156,10 @@ struct FeatureData {
     std::optional<std::array<double, 9>> appearance;
     /// The feature's texture, when it has one.
     std::optional<TextureData> texture;
-    /// The notes of a "DetailCabinet" feature, in creation order.
+    /// The annotations of a "DetailCabinet" feature, in creation order.
     std::vector<NoteData> notes;
+    /// The feature's display dimensions (type 4), in order.
+    std::vector<NoteData> dimensions;
     std::string unknown;
 };
 
@@ -208,6 +232,7 @@ struct DrawingViewData {
     double scale = 1.0;
     std::array<double, 4> outline{}; ///< x1, y1, x2, y2 on the sheet in metres
     bool showFlat = false;
+    std::vector<NoteData> annotations; ///< in the view's order
     std::string unknown;
 };
 
@@ -226,6 +251,7 @@ struct SheetData {
     /// Whether the sheet has its own view (the first view of the chain); a fixture may leave it out.
     bool hasSheetView = true;
     std::vector<DrawingViewData> views; ///< model views in order
+    std::vector<NoteData> annotations;  ///< the annotations of the sheet's own view
     std::string unknown;
 };
 
@@ -278,6 +304,7 @@ struct DocumentData {
     std::vector<SheetData> sheets;         ///< a drawing's sheets in order
     std::wstring currentSheet;             ///< "" = the first sheet
     std::vector<TableData> tables;         ///< tables in document order (a drawing's by sheet)
+    std::vector<NoteGroupData> noteGroups;
     std::string unknown;
 };
 

@@ -248,6 +248,12 @@ template <class Chain> void DocumentObject<Chain>::Populate(DocumentData data) {
     drawing_.emplace(this, application_, std::move(data.sheets), data.currentSheet);
     tables_.emplace(this, std::move(data.tables));
     notes_.emplace(this);
+    // A part's or assembly's tables follow the annotations of its "DetailCabinet".
+    notes_->SetContinuation([this](bool) -> IAnnotation* {
+        std::vector<TableObject*> tables = tables_->Tables();
+        return kind_ == DocumentKind::Drawing || tables.empty() ? nullptr : tables.front()->Annotation();
+    });
+    noteGroups_.emplace(this, data.noteGroups);
     ownAppearance_ = data.appearance.has_value();
     appearance_ = data.appearance ? *data.appearance : kDefaultAppearance;
     for (ConfigurationData& configuration : data.configurations) {
@@ -489,6 +495,7 @@ template <class Chain> void DocumentObject<Chain>::DetachContent() {
         configuration->Detach();
     sketches_->Detach();
     notes_->Detach();
+    noteGroups_->Detach();
     assembly_->Detach();
     drawing_->Detach();
     tables_->Detach();
@@ -532,6 +539,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.sheets = drawing_->Data();
     data.currentSheet = drawing_->CurrentSheetName();
     data.tables = tables_->Data();
+    data.noteGroups = noteGroups_->Data();
     data.unknown = unknown_;
     return data;
 }
@@ -1600,6 +1608,43 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetFirstAnnotationOwner(ID
         return this->Log("GetFirstAnnotationOwner", S_FALSE);
     HandOut(static_cast<IDispatch*>(notes_->OwnerObject()), owner);
     return this->Log("GetFirstAnnotationOwner", S_OK);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetFirstAnnotation(IAnnotation** annotation) {
+    if (!annotation)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetFirstAnnotation", E_FAIL);
+    IAnnotation* first = nullptr;
+    if (kind_ == DocumentKind::Drawing) {
+        first = drawing_->FirstAnnotationAfter(nullptr);
+    } else {
+        std::vector<Note*> all = NoteCabinetFeature(false) ? notes_->All() : std::vector<Note*>();
+        first = all.empty() ? notes_->Continuation(false) : all.front()->Annotation();
+    }
+    *annotation = nullptr;
+    if (!first)
+        return this->Log("GetFirstAnnotation", S_FALSE);
+    return this->Log("GetFirstAnnotation", HandOut(first, annotation));
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetNoteGroupCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetNoteGroupCount", E_FAIL);
+    *count = LONG(noteGroups_->Objects().size());
+    return this->Log("GetNoteGroupCount", S_OK);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetNoteGroups(VARIANT* groups) {
+    if (!groups)
+        return E_POINTER;
+    if (!open_)
+        return this->Log("GetNoteGroups", E_FAIL);
+    VariantInit(groups);
+    ObjectsToVariant(noteGroups_->Objects(), groups);
+    return this->Log("GetNoteGroups", S_OK);
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetSelectionSnapshot(IDispatch** snapshot) {

@@ -19,6 +19,7 @@
 #include "host/model/Notes.h"
 #include "host/model/SelectionManager.h"
 #include "host/model/UserUnit.h"
+#include "host/model/annotations/NoteGroups.h"
 #include "host/model/annotations/TableObjects.h"
 #include "host/model/assembly/AssemblyModel.h"
 #include "host/model/drawing/DrawingObjects.h"
@@ -312,6 +313,9 @@ public:
     /// SelectByID without a callout.
     HRESULT SelectByName(BSTR name, BSTR typeText, VARIANT_BOOL append, LONG mark, VARIANT_BOOL* selected);
     HRESULT CreateEntityLabel(ISelectData** label) override;
+    HRESULT GetFirstAnnotation(IAnnotation** annotation) override;
+    HRESULT GetNoteGroupCount(LONG* count) override;
+    HRESULT GetNoteGroups(VARIANT* groups) override;
     /// The named entries the entry calls read and change (fixtures set them).
     struct NamedEntry {
         std::wstring name;
@@ -522,6 +526,7 @@ private:
     std::optional<DrawingModel> drawing_;
     std::optional<TableModel> tables_;
     std::optional<NoteCabinet> notes_;
+    std::optional<NoteGroupList> noteGroups_;
 };
 
 } // namespace kv::host

@@ -73,6 +73,12 @@ Feature::Feature(Document* document, Feature* parent, const FeatureData& data)
         sub.Attach(new Feature(document, this, child));
         children_.push_back(sub);
     }
+    dimensions_ = std::make_unique<NoteCabinet>(document);
+    std::vector<NoteData> dimensions = data.dimensions;
+    for (NoteData& dimension : dimensions)
+        dimension.type = 4;
+    dimensions_->Load(dimensions);
+    dimensions_->Place(static_cast<IDispatch*>(static_cast<IFeature*>(this)), -1, false);
 }
 
 FeatureData Feature::Data() const {
@@ -105,6 +111,7 @@ FeatureData Feature::Data() const {
     }
     for (const kv::ComPtr<Feature>& child : children_)
         data.children.push_back(child->Data());
+    data.dimensions = dimensions_->Data();
     return data;
 }
 
@@ -166,6 +173,7 @@ void Feature::RenameConfiguration(const std::wstring& from, const std::wstring& 
 
 void Feature::Detach() {
     document_ = nullptr;
+    dimensions_->Detach();
     for (const kv::ComPtr<Feature>& child : children_)
         child->Detach();
 }
@@ -729,6 +737,29 @@ HRESULT Feature::SetTexture(BSTR name, double scale, double angle, VARIANT_BOOL 
     if (done)
         *done = 1;
     return Log("SetTexture", S_OK, name, scale, angle);
+}
+
+HRESULT Feature::GetFirstDisplayDimension(IDispatch** dimension) {
+    if (!dimension)
+        return E_POINTER;
+    if (!document_)
+        return Log("GetFirstDisplayDimension", E_FAIL);
+    std::vector<Note*> all = dimensions_->All();
+    if (all.empty())
+        return Log("GetFirstDisplayDimension", S_FALSE);
+    return Log("GetFirstDisplayDimension", HandOut(all.front()->KindObject(), dimension));
+}
+
+HRESULT Feature::GetNextDisplayDimension(IDispatch* after, IDispatch** dimension) {
+    if (!dimension)
+        return E_POINTER;
+    if (!document_)
+        return Log("GetNextDisplayDimension", E_FAIL);
+    std::vector<Note*> all = dimensions_->All();
+    for (std::size_t i = 0; i + 1 < all.size(); ++i)
+        if (all[i]->KindObject() == after)
+            return Log("GetNextDisplayDimension", HandOut(all[i + 1]->KindObject(), dimension));
+    return Log("GetNextDisplayDimension", S_FALSE);
 }
 
 } // namespace kv::host

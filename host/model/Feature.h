@@ -5,9 +5,11 @@
 #include "host/model/DocumentData.h"
 #include "host/model/EntityAttributes.h"
 #include "host/model/HostObject.h"
+#include "host/model/Notes.h"
 #include "platform/com/ComPtr.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -110,6 +112,10 @@ public:
     HRESULT SetMaterialPropertyValues(VARIANT values, VARIANT configuration, VARIANT_BOOL* done) override;
     HRESULT RemoveMaterialProperty(VARIANT configuration, VARIANT_BOOL* done) override;
     HRESULT GetTexture(BSTR configuration, ITexture** texture) override;
+    HRESULT GetFirstDisplayDimension(IDispatch** dimension) override;
+    HRESULT GetNextDisplayDimension(IDispatch* after, IDispatch** dimension) override;
+    /// The feature's display dimensions (type 4 records).
+    NoteCabinet& Dimensions() { return *dimensions_; }
     HRESULT SetTexture(BSTR name, double scale, double angle, VARIANT_BOOL option,
                        VARIANT_BOOL* done) override;
 
@@ -149,6 +155,7 @@ private:
     std::optional<std::array<double, 9>> appearance_;
     kv::ComPtr<ITexture> texture_;
     std::vector<kv::ComPtr<Feature>> children_;
+    std::unique_ptr<NoteCabinet> dimensions_;
     EntityAttributes attributes_;
 };
 

@@ -1,6 +1,8 @@
-// A document's notes: the note objects, their generic annotations and the "DetailCabinet" owner
-// that starts the note walk. The cabinet keeps the notes in creation order; a deleted note is
-// detached and answers E_FAIL from then on.
+// A document's annotations: the records (`Note`, which answers INote for notes and hands out the
+// kind object of the other kinds), their generic annotations and the "DetailCabinet" owner that
+// starts the note walk. A cabinet keeps one list of annotations in order: a part's or assembly's
+// "DetailCabinet", a feature's display dimensions, a drawing view's annotations or the notes of a
+// note group's instance. A deleted annotation is detached and answers E_FAIL from then on.
 #pragma once
 
 #include "host/api/INote.h"
@@ -8,6 +10,7 @@
 #include "host/model/HostObject.h"
 #include "platform/com/ComPtr.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,19 +47,39 @@ public:
     const NoteData& Data() const { return data_; }
     NoteCabinet* Cabinet() const { return cabinet_; }
     NoteAnnotation* Annotation() const { return annotation_.Get(); }
+    bool IsNote() const { return data_.type == 6; }
+    /// The kind object: the note itself for a note, else the kind's object (made once).
+    IDispatch* KindObject();
+    /// Changes the record through `change` and marks the document modified; false once detached.
+    template <class F> bool Write(F&& change);
     void Detach();
 
     HRESULT GetText(BSTR* text) override;
     HRESULT get_Name(BSTR* name) override;
     HRESULT GetNext(INote** next) override;
     HRESULT GetAnnotation(IAnnotation** annotation) override;
+    HRESULT GetFormattedText(BSTR* text) override;
+    HRESULT SetFormattedText(BSTR text, VARIANT_BOOL* done) override;
+    HRESULT SetText(BSTR text, VARIANT_BOOL* done) override;
+    HRESULT IsInNoteGroup(VARIANT_BOOL* inGroup) override;
+    HRESULT IsBalloon(VARIANT_BOOL* balloon) override;
 
 private:
     ~Note() override;
+    void Modified();
     NoteCabinet* cabinet_; ///< not counted; null once deleted or its document closed
     NoteData data_;
     kv::ComPtr<NoteAnnotation> annotation_;
+    kv::ComPtr<IDispatch> kind_; ///< the kind object of a kind other than note
 };
+
+/// The plain text of a formatted note text: the "<FONT …>" tags taken out.
+std::wstring PlainNoteText(const std::wstring& formatted);
+
+/// Makes the kind object of an annotation record of a kind other than note (null for an unknown
+/// kind); the object detaches with the record (host/model/annotations/AnnotationKinds.cpp).
+kv::ComPtr<IDispatch> MakeAnnotationKind(Note* record);
+void DetachAnnotationKind(IDispatch* kind, LONG type);
 
 /// The "DetailCabinet" as an annotation owner (kind 6).
 class NoteOwner final : public HostObject<IAnnotationOwner> {
@@ -88,6 +111,27 @@ public:
     NoteCabinet& operator=(const NoteCabinet&) = delete;
 
     Document* Owner() const { return document_; }
+    /// Where the annotations belong: the owner object their GetOwner answers (the cabinet's
+    /// owner object when null) and their owner type (0 view, 1 sheet, 2 drawing; -1 none, which
+    /// GetOwnerType answers with E_FAIL); `inGroup` for a note group's instance.
+    void Place(IDispatch* owner, LONG ownerType, bool inGroup);
+    IDispatch* PlacedOwner() const { return placedOwner_; }
+    LONG OwnerType() const { return ownerType_; }
+    bool InGroup() const { return inGroup_; }
+    /// What follows the last annotation of the list (borrowed, or null): in the same owner (a
+    /// sheet's tables after its own view's annotations) or, with `wholeDocument`, anywhere later in
+    /// the document (a drawing's next views).
+    void SetContinuation(std::function<IAnnotation*(bool wholeDocument)> next) {
+        continuation_ = std::move(next);
+    }
+    IAnnotation* Continuation(bool wholeDocument) const {
+        return continuation_ ? continuation_(wholeDocument) : nullptr;
+    }
+    /// The first note (type 6) and the note after `note`, for the note walk.
+    Note* FirstNote() const;
+    Note* NextNote(const Note* note) const;
+    /// Every annotation in order, borrowed.
+    std::vector<Note*> All() const;
     /// Replaces the notes with those of a file.
     void Load(const std::vector<NoteData>& notes);
     std::vector<NoteData> Data() const;
@@ -113,6 +157,18 @@ private:
     Document* document_;
     std::vector<kv::ComPtr<Note>> notes_;
     kv::ComPtr<NoteOwner> owner_;
+    IDispatch* placedOwner_ = nullptr; ///< not counted: it holds the cabinet
+    LONG ownerType_ = -1;
+    bool inGroup_ = false;
+    std::function<IAnnotation*(bool)> continuation_;
 };
+
+template <class F> bool Note::Write(F&& change) {
+    if (!cabinet_)
+        return false;
+    change(data_);
+    Modified();
+    return true;
+}
 
 } // namespace kv::host

@@ -4,6 +4,7 @@
 #include "host/model/Document.h"
 #include "host/model/Feature.h"
 #include "host/model/VariantArrays.h"
+#include "host/model/drawing/DrawingObjects.h"
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ HRESULT TableAnnotation::get_Visible(LONG* visible) {
     return Log("get_Visible", S_OK);
 }
 
-HRESULT TableAnnotation::Select(VARIANT_BOOL append, IDispatch*, VARIANT_BOOL* selected) {
+HRESULT TableAnnotation::Select(VARIANT_BOOL append, IDispatch* data, VARIANT_BOOL* selected) {
     if (!selected)
         return E_POINTER;
     if (!model_ || !model_->Owner())
@@ -71,7 +72,32 @@ HRESULT TableAnnotation::Select(VARIANT_BOOL append, IDispatch*, VARIANT_BOOL* s
         model_->Owner()->SelectObject(static_cast<IAnnotation*>(this), kTableSelectionType, append != 0, 0)
             ? 1
             : 0;
-    return Log("Select", S_OK, LONG(append));
+    // Selected with a cell range: the range is what the call log shows.
+    LONG range[4] = {-1, -1, -1, -1};
+    kv::ComPtr<ICellSelection> cells;
+    if (data && data->QueryInterface(IID_ICellSelection, reinterpret_cast<void**>(cells.GetAddressOf())) == S_OK)
+        cells->GetRange(&range[0], &range[1], &range[2], &range[3]);
+    return Log("Select", S_OK, LONG(append), range[0], range[1], range[2], range[3]);
+}
+
+HRESULT CellSelection::SelectRange(LONG firstRow, LONG lastRow, LONG firstColumn, LONG lastColumn) {
+    if (firstRow < 0 || firstColumn < 0 || lastRow < firstRow || lastColumn < firstColumn)
+        return Log("SelectRange", E_INVALIDARG, firstRow, lastRow, firstColumn, lastColumn);
+    range_[0] = firstRow;
+    range_[1] = lastRow;
+    range_[2] = firstColumn;
+    range_[3] = lastColumn;
+    return Log("SelectRange", S_OK, firstRow, lastRow, firstColumn, lastColumn);
+}
+
+HRESULT CellSelection::GetRange(LONG* firstRow, LONG* lastRow, LONG* firstColumn, LONG* lastColumn) {
+    if (!firstRow || !lastRow || !firstColumn || !lastColumn)
+        return E_POINTER;
+    *firstRow = range_[0];
+    *lastRow = range_[1];
+    *firstColumn = range_[2];
+    *lastColumn = range_[3];
+    return S_OK;
 }
 
 HRESULT TableAnnotation::GetOwnerType(LONG* ownerType) {
@@ -111,10 +137,22 @@ HRESULT TableAnnotation::GetNextInDocument(IAnnotation** next) {
         return E_POINTER;
     if (!model_)
         return Log("GetNextInDocument", E_FAIL);
-    TableObject* after = model_->NextInDocument(table_);
-    if (!after)
+    IAnnotation* following = nullptr;
+    const std::wstring& sheetName = table_->Data().sheet;
+    if (sheetName.empty() || !model_->Owner()) {
+        TableObject* after = model_->NextInDocument(table_);
+        following = after ? after->Annotation() : nullptr;
+    } else if (TableObject* after = model_->NextWithOwner(table_)) {
+        following = after->Annotation();
+    } else if (auto* sheet = static_cast<Sheet*>(static_cast<ISheet*>(model_->Owner()->SheetObject(sheetName)))) {
+        // A drawing's walk goes on with the views after the sheet's own view, sheet by sheet.
+        std::vector<View*> chain = sheet->Chain();
+        if (!chain.empty() && sheet->Model())
+            following = sheet->Model()->FirstAnnotationAfter(chain.front());
+    }
+    if (!following)
         return Log("GetNextInDocument", S_FALSE);
-    return Log("GetNextInDocument", HandOut(static_cast<IAnnotation*>(after->Annotation()), next));
+    return Log("GetNextInDocument", HandOut(following, next));
 }
 
 // ---- TableObject ----

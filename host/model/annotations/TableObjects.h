@@ -90,6 +90,18 @@ private:
     kv::ComPtr<TableAnnotation> annotation_;
 };
 
+/// A range of cells a table is selected with (selection data of IAnnotation::Select).
+class CellSelection final : public HostObject<ICellSelection> {
+public:
+    CellSelection() : HostObject("cell selection") {}
+    HRESULT SelectRange(LONG firstRow, LONG lastRow, LONG firstColumn, LONG lastColumn) override;
+    HRESULT GetRange(LONG* firstRow, LONG* lastRow, LONG* firstColumn, LONG* lastColumn) override;
+
+private:
+    ~CellSelection() override = default;
+    LONG range_[4] = {-1, -1, -1, -1};
+};
+
 /// The bill of materials behind one "BomFeat" feature, found by its feature's name.
 class BomFeatureObject final : public HostObject<IBomFeature> {
 public:

@@ -53,4 +53,11 @@ template <> const DispatchTable& MethodTable<IBomFeature>() {
     return table;
 }
 
+template <> const DispatchTable& MethodTable<ICellSelection>() {
+    using C = ICellSelection;
+    static const DispatchTable table(BaseMethodTable<C>(),
+                                     {KV_METHOD(C, SelectRange, VT_EMPTY, VTS_I4 VTS_I4 VTS_I4 VTS_I4)});
+    return table;
+}
+
 } // namespace kv::host

@@ -112,7 +112,44 @@ std::wstring ActiveConfigurationOf(IModelDoc2* model) {
 // ---- View ----
 
 View::View(Sheet* sheet, DrawingViewData data, bool sheetView)
-    : HostObject("drawing view"), sheet_(sheet), data_(std::move(data)), sheetView_(sheetView) {}
+    : HostObject("drawing view"), sheet_(sheet), data_(std::move(data)), sheetView_(sheetView) {
+    DrawingModel* model = sheet_ ? sheet_->Model() : nullptr;
+    annotations_ = std::make_unique<NoteCabinet>(model ? model->Owner() : nullptr);
+    annotations_->Load(data_.annotations);
+    data_.annotations.clear();
+    if (sheetView_)
+        annotations_->Place(static_cast<IDispatch*>(static_cast<ISheet*>(sheet_)), 1, false);
+    else
+        annotations_->Place(static_cast<IDispatch*>(static_cast<IView*>(this)), 0, false);
+    annotations_->SetContinuation([this](bool wholeDocument) { return Following(wholeDocument); });
+}
+
+View::~View() {
+    annotations_->Detach();
+}
+
+DrawingViewData View::Data() const {
+    DrawingViewData data = data_;
+    data.annotations = annotations_->Data();
+    return data;
+}
+
+void View::Detach() {
+    sheet_ = nullptr;
+    annotations_->Detach();
+}
+
+IAnnotation* View::Following(bool wholeDocument) const {
+    DrawingModel* model = sheet_ ? sheet_->Model() : nullptr;
+    if (!model || !model->Owner())
+        return nullptr;
+    if (sheetView_) {
+        std::vector<TableObject*> tables = model->Owner()->Tables().OnSheet(sheet_->Name());
+        if (!tables.empty())
+            return tables.front()->Annotation();
+    }
+    return wholeDocument ? model->FirstAnnotationAfter(this) : nullptr;
+}
 
 HRESULT View::GetNextView(IView** next) {
     if (!next)
@@ -185,8 +222,12 @@ HRESULT View::put_ShowFlat(VARIANT_BOOL flat) {
 std::vector<IAnnotation*> View::Annotations() const {
     std::vector<IAnnotation*> annotations;
     DrawingModel* model = sheet_ ? sheet_->Model() : nullptr;
-    // A sheet's tables belong to its own view.
-    if (!sheetView_ || !model || !model->Owner())
+    if (!model || !model->Owner())
+        return annotations;
+    for (Note* note : annotations_->All())
+        annotations.push_back(note->Annotation());
+    // A sheet's tables belong to its own view, after its notes and symbols.
+    if (!sheetView_)
         return annotations;
     for (TableObject* table : model->Owner()->Tables().OnSheet(sheet_->Name()))
         annotations.push_back(table->Annotation());
@@ -227,9 +268,12 @@ Sheet::Sheet(DrawingModel* model, SheetData data) : HostObject("sheet"), model_(
         views_.push_back(object);
     }
     data.views.clear();
+    DrawingViewData own;
+    own.annotations = std::move(data.annotations);
+    data.annotations.clear();
     data_ = std::move(data);
     if (data_.hasSheetView)
-        sheetView_.Attach(new View(this, DrawingViewData(), true));
+        sheetView_.Attach(new View(this, std::move(own), true));
 }
 
 Sheet::~Sheet() {
@@ -238,6 +282,8 @@ Sheet::~Sheet() {
 
 SheetData Sheet::Data() const {
     SheetData data = data_;
+    if (sheetView_)
+        data.annotations = sheetView_->Data().annotations;
     for (const kv::ComPtr<View>& view : views_)
         data.views.push_back(view->Data());
     return data;
@@ -357,6 +403,21 @@ DrawingModel::DrawingModel(Document* document, Application* application, std::ve
 
 DrawingModel::~DrawingModel() {
     Detach();
+}
+
+IAnnotation* DrawingModel::FirstAnnotationAfter(const View* view) const {
+    bool passed = view == nullptr;
+    for (const kv::ComPtr<Sheet>& sheet : sheets_)
+        for (View* candidate : sheet->Chain()) {
+            if (!passed) {
+                passed = candidate == view;
+                continue;
+            }
+            std::vector<IAnnotation*> annotations = candidate->Annotations();
+            if (!annotations.empty())
+                return annotations.front();
+        }
+    return nullptr;
 }
 
 std::vector<SheetData> DrawingModel::Data() const {

@@ -6,8 +6,10 @@
 #include "host/api/IView.h"
 #include "host/model/DocumentData.h"
 #include "host/model/HostObject.h"
+#include "host/model/Notes.h"
 #include "platform/com/ComPtr.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,12 @@ public:
     /// A model view, or the sheet's own view when `sheetView`.
     View(Sheet* sheet, DrawingViewData data, bool sheetView);
 
-    const DrawingViewData& Data() const { return data_; }
+    /// The view as a file keeps it, its annotations included.
+    DrawingViewData Data() const;
     bool IsSheetView() const { return sheetView_; }
-    void Detach() { sheet_ = nullptr; }
+    void Detach();
+    /// The view's own annotations (notes and symbols; a sheet's tables are not among them).
+    NoteCabinet& OwnAnnotations() { return *annotations_; }
 
     HRESULT GetNextView(IView** next) override;
     HRESULT GetName(BSTR* name) override;
@@ -42,11 +47,15 @@ public:
     std::vector<IAnnotation*> Annotations() const;
 
 private:
-    ~View() override = default;
+    ~View() override;
+    /// The first annotation after the view's own: the sheet's first table (sheet view), or with
+    /// `wholeDocument` the first of a later view.
+    IAnnotation* Following(bool wholeDocument) const;
 
     Sheet* sheet_;
-    DrawingViewData data_;
+    DrawingViewData data_; ///< without its annotations: they live in the cabinet
     bool sheetView_;
+    std::unique_ptr<NoteCabinet> annotations_;
 };
 
 class Sheet final : public HostObject<ISheet> {
@@ -118,6 +127,9 @@ public:
                        double scaleDenominator, VARIANT_BOOL firstAngle, BSTR formatPath, double width,
                        double height, BSTR propertyView, VARIANT_BOOL option, VARIANT_BOOL* done);
     HRESULT CreateNamedView(BSTR modelPath, BSTR orientation, double x, double y, double z, IView** view);
+    /// The first annotation of the drawing (sheets in order, each sheet's views in order), or of a
+    /// view after `view`; borrowed, null when none.
+    IAnnotation* FirstAnnotationAfter(const View* view) const;
 
 private:
     Sheet* FindSheet(const std::wstring& name) const;

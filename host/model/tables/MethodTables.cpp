@@ -95,7 +95,9 @@ template <> const DispatchTable& MethodTable<IFeature>() {
          KV_METHOD(IFeature, SetMaterialPropertyValues, VT_BOOL, VTS_VARIANT VTS_VARIANT),
          KV_METHOD(IFeature, RemoveMaterialProperty, VT_BOOL, VTS_VARIANT),
          KV_METHOD(IFeature, GetTexture, VT_DISPATCH, VTS_BSTR),
-         KV_METHOD(IFeature, SetTexture, VT_BOOL, VTS_BSTR VTS_R8 VTS_R8 VTS_BOOL)});
+         KV_METHOD(IFeature, SetTexture, VT_BOOL, VTS_BSTR VTS_R8 VTS_R8 VTS_BOOL),
+         KV_METHOD(IFeature, GetFirstDisplayDimension, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(IFeature, GetNextDisplayDimension, VT_DISPATCH, VTS_DISPATCH)});
     return table;
 }
 
@@ -234,6 +236,9 @@ template <> const DispatchTable& MethodTable<IModelDoc2>() {
          KV_METHOD(D, SetEntryState, VT_EMPTY, VTS_I4 VTS_BOOL),
          KV_METHOD(D, GetCalloutFactory, VT_DISPATCH, VTS_NONE),
          KV_METHOD(D, CreateEntityLabel, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetFirstAnnotation, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(D, GetNoteGroupCount, VT_I4, VTS_NONE),
+         KV_METHOD(D, GetNoteGroups, VT_VARIANT, VTS_NONE),
          KV_METHOD(D, GetStateObject, VT_DISPATCH, VTS_NONE)});
     return table;
 }
@@ -293,7 +298,8 @@ template <> const DispatchTable& MethodTable<IDocExtension>() {
          KV_METHOD(E, GetViewSettings, VT_DISPATCH, VTS_NONE),
          KV_METHOD(E, GetDisplayOptions, VT_DISPATCH, VTS_NONE),
          KV_METHOD(E, GetFinalizer, VT_DISPATCH, VTS_NONE),
-         KV_METHOD(E, GetStateObject, VT_DISPATCH, VTS_NONE)});
+         KV_METHOD(E, GetStateObject, VT_DISPATCH, VTS_NONE),
+         KV_METHOD(E, GetCellSelection, VT_DISPATCH, VTS_NONE)});
     return table;
 }
 
