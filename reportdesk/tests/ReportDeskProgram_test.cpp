@@ -156,8 +156,13 @@ TEST_F(ReportDeskProgramTest, ScriptedRunDeletesOneReportCopiesTheOtherAndIndexe
     EXPECT_TRUE(Exists(copy + L"/dnReportIndex.htm"));
     EXPECT_TRUE(Exists(copy + L"/dnReport/details.htm"));
 
-    if (access(kv::test::kChromium, X_OK) != 0)
-        GTEST_SKIP() << "no headless browser at " << kv::test::kChromium;
+    if (access(kv::test::kChromium, X_OK) != 0) {
+        // CI installs Chromium, so there a missing browser is a failure, never a skip.
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci && std::string(ci) == "true")
+            << "Chromium is not installed at " << kv::test::kChromium;
+        GTEST_SKIP() << "Chromium is not installed at " << kv::test::kChromium;
+    }
     std::string dom;
     ASSERT_TRUE(kv::test::DumpDom(destination + "/Index.html", dom, failure)) << failure;
     EXPECT_NE(dom.find("Brindle Report Briefcase"), std::string::npos);
