@@ -3,28 +3,12 @@
 #include "platform/base/Text.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/res/Resources.h"
-#include "platform/ui/UiDriver.h"
-#include "platform/win32/FileSystem.h"
 #include "platform/win32/Module.h"
-#include "platform/win32/Registry.h"
-#include "platform/win32/SystemInfo.h"
 
 #include <filesystem>
 
 void ReportDeskTest::SetUp() {
-    kv::ui::ResetForTests();
-    kv::registry::ResetForTests();
-    SYSTEMTIME time{};
-    time.wYear = 2026;
-    time.wMonth = 3;
-    time.wDay = 5;
-    time.wHour = 14;
-    time.wMinute = 7;
-    time.wSecond = 9;
-    kv::sys::SetFixedTime(time);
-    kv::sys::SetUserName(L"tester");
-    m_repository = CString(kv::fs::MakeUniqueFolder(L"reports").c_str());
-    ASSERT_FALSE(m_repository.IsEmpty());
+    ReportFixture::SetUp();
     m_resources = LoadLibraryW(CString(KV_BIN_DIR "/lang/english/ReportDeskRes.dll"));
     ASSERT_NE(m_resources, nullptr);
     m_previousResources = AfxGetResourceHandle();
@@ -36,12 +20,7 @@ void ReportDeskTest::TearDown() {
     AfxSetResourceHandle(m_previousResources);
     if (m_resources)
         FreeLibrary(m_resources);
-    std::error_code ignored;
-    std::filesystem::permissions(m_repository.Str(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    kv::fs::DeleteCreatedPath(m_repository.Str());
-    kv::sys::ResetForTests();
-    kv::ui::ResetForTests();
+    ReportFixture::TearDown();
 }
 
 void ReportDeskTest::WriteText(const CString& path, const std::string& bytes) {

@@ -2,6 +2,7 @@
 // a fixed clock and user, and report folders written as the report writer lays them out.
 #pragma once
 
+#include "pageframework/report/tests/SampleReport.h"
 #include "platform/mfc/Afx.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ struct IndexValues {
     std::wstring date = L"05/03/2026";
 };
 
-class ReportDeskTest : public testing::Test {
+/// The report writer's fixture (repository folder and value, clock, user) and the program's resources.
+class ReportDeskTest : public ReportFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -27,7 +29,6 @@ protected:
     static void WriteText(const CString& path, const std::string& bytes);
     static bool Exists(const CString& path);
 
-    CString m_repository;
     HMODULE m_resources = nullptr;
     HINSTANCE m_previousResources = nullptr;
 };

@@ -51,8 +51,8 @@ std::string Script(const std::string& json, const std::string& sandbox) {
 
 /// Writes a report with the tools' report writer into the repository of the common key.
 void WriteToolReport(const wchar_t* name, const wchar_t* tool) {
-    RepBegin(kCommonSettingsKey, tool);
-    ASSERT_TRUE(RepIsReportNameFree(kCommonSettingsKey, name));
+    RepBegin(::kCommonSettingsKey, tool);
+    ASSERT_TRUE(RepIsReportNameFree(::kCommonSettingsKey, name));
     ASSERT_TRUE(RepCreateReportFolders(L"Could not create the folder %s."));
     RepWriteTitle(L"Check Report", L"English", L"Report name:|", name, L"Document:|", L"bracket.kvlprt", L"",
                   L"", L"Date:|", L"User:|", L"Report", L"Report", L"", L"", L"", L"");
@@ -92,7 +92,7 @@ TEST_F(ReportDeskProgramTest, FirstStartSavesTheTempFolderAsRepository) {
     setenv("KELVANE_HOME", (sandbox + "/home").c_str(), 1);
     kv::registry::ResetForTests();
     CString saved;
-    const bool found = ReadReportRepositoryValue(kCommonSettingsKey, saved);
+    const bool found = ReadReportRepositoryValue(::kCommonSettingsKey, saved);
     setenv("KELVANE_HOME", home.c_str(), 1);
     kv::registry::ResetForTests();
     ASSERT_TRUE(found);
@@ -107,8 +107,10 @@ TEST_F(ReportDeskProgramTest, LanguageMustNameAPlainFolder) {
     const Case cases[] = {
         // Not a plain folder name: the default language's resources.
         {"../../x", R"([{"kind":"dialog","id":103,"actions":[["click","IDCANCEL"]]}])"},
-        {"nosuch",
-         R"([{"kind":"msgbox","text":"*/lang/nosuch/ReportDeskRes.dll : Resource dll could not be loaded"}])"},
+        {"", R"([{"kind":"dialog","id":103,"actions":[["click","IDCANCEL"]]}])"},
+        // Several words name one folder, blanks included.
+        {"two words",
+         R"([{"kind":"msgbox","text":"*/lang/two words/ReportDeskRes.dll : Resource dll could not be loaded"}])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -122,13 +124,7 @@ TEST_F(ReportDeskProgramTest, LanguageMustNameAPlainFolder) {
 TEST_F(ReportDeskProgramTest, ScriptedRunDeletesOneReportCopiesTheOtherAndIndexesTheCopy) {
     CString repository = m_repository + L"/repository";
     std::filesystem::create_directories(repository.Str());
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kCommonSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, kReportRepositoryValue, 0, REG_SZ,
-                   reinterpret_cast<const BYTE*>(repository.GetString()), (repository.GetLength() + 1) * 2);
-    RegCloseKey(key);
+    SetRepositoryValue(repository);
     WriteToolReport(L"Report A", L"Geometry Check");
     WriteToolReport(L"Report B", L"Compare Features");
     ASSERT_TRUE(Exists(repository + L"/Report B/dnReportIndex.htm"));

@@ -19,12 +19,6 @@ using namespace reportdesk;
 
 class ReportMgrDlgTest : public ReportDeskTest {
 protected:
-    void SetUp() override {
-        ReportDeskTest::SetUp();
-        CString folder = m_repository;
-        ASSERT_EQ(CRepositoryMgr::WriteRepositoryPath(kCommonSettingsKey, folder), 1);
-    }
-
     /// Writes reports named `names` in folders of the same names.
     void WriteReports(std::initializer_list<const wchar_t*> names) {
         for (const wchar_t* name : names) {
@@ -100,7 +94,7 @@ TEST_F(ReportMgrDlgTest, StartUpListsTheSavedRepositoryWithItsCount) {
 }
 
 TEST_F(ReportMgrDlgTest, RepositorySettingFallsBackToTheOlderKeyThenToTheTempFolder) {
-    RegDeleteKeyW(HKEY_CURRENT_USER, kCommonSettingsKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, ::kCommonSettingsKey);
     CString legacy = m_repository + L"/legacy";
     std::filesystem::create_directories(legacy.Str());
     ASSERT_EQ(CRepositoryMgr::WriteRepositoryPath(kLegacySettingsKey, legacy), 1);
@@ -109,17 +103,53 @@ TEST_F(ReportMgrDlgTest, RepositorySettingFallsBackToTheOlderKeyThenToTheTempFol
 
     // The common value wins once it is set.
     CString common = m_repository;
-    ASSERT_EQ(CRepositoryMgr::WriteRepositoryPath(kCommonSettingsKey, common), 1);
+    ASSERT_EQ(CRepositoryMgr::WriteRepositoryPath(::kCommonSettingsKey, common), 1);
     EXPECT_EQ(Open().m_strRepositoryPath, m_repository);
     m_dialog->DestroyWindow();
 
     // Neither set: the temp folder becomes the repository and is saved under the common key.
-    RegDeleteKeyW(HKEY_CURRENT_USER, kCommonSettingsKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, ::kCommonSettingsKey);
     RegDeleteKeyW(HKEY_CURRENT_USER, kLegacySettingsKey);
     Open();
     CString saved;
-    ASSERT_TRUE(ReadReportRepositoryValue(kCommonSettingsKey, saved));
+    ASSERT_TRUE(ReadReportRepositoryValue(::kCommonSettingsKey, saved));
     EXPECT_EQ(saved, CString(kv::fs::TempFolder().c_str()));
+}
+
+TEST_F(ReportMgrDlgTest, AnotherFolderIsShownWithoutSavingItUntilTheRepositoryChanges) {
+    WriteReports({L"A"});
+    const CString other = m_repository + L"/other";
+    IndexValues values;
+    values.reportName = L"B";
+    WriteReport(other + L"/B", values);
+    CReportMgrDlg& dialog = Open();
+    kv::ui::ScopedScript script;
+    auto saved = [] {
+        CString path;
+        ReadReportRepositoryValue(::kCommonSettingsKey, path);
+        return path;
+    };
+
+    // An empty path field starts the picker in the folder shown; the pick is scanned, not saved.
+    dialog.SetDlgItemText(IDC_REPOSITORY_PATH, L"");
+    script.folder().path(other.Str());
+    dialog.OnBrowseFolder();
+    EXPECT_EQ(kv::ui::Requests().back().text, m_repository.Str());
+    EXPECT_EQ(Column(0), std::vector<std::wstring>{L"B"});
+    EXPECT_EQ(saved(), m_repository);
+
+    // Changing the repository starts in the saved folder; a cancel changes nothing.
+    script.folder().cancel();
+    dialog.OnChangeRepository();
+    EXPECT_EQ(kv::ui::Requests().back().text, m_repository.Str());
+    EXPECT_EQ(Column(0), std::vector<std::wstring>{L"B"});
+    EXPECT_EQ(saved(), m_repository);
+    script.folder().path(other.Str());
+    dialog.OnChangeRepository();
+    EXPECT_EQ(saved(), other);
+    CString shown;
+    dialog.GetDlgItemText(IDC_REPOSITORY_PATH, shown);
+    EXPECT_EQ(shown, other);
 }
 
 TEST_F(ReportMgrDlgTest, RefreshReportsAnEmptyOrMissingFolder) {
