@@ -35,9 +35,9 @@ std::vector<fs::path> Folders(const std::string& line) {
     return folders;
 }
 
-size_t Count(const std::string& text, const std::string& piece) {
+size_t Count(const std::string& text, const std::string& needle) {
     size_t count = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
         ++count;
     return count;
 }

@@ -499,10 +499,10 @@ void CReportMgrDlg::OnCopyReports() {
 }
 
 bool CReportMgrDlg::ReportExistsIn(const CString& indexPath, const CString& destination) {
-    dnStrtok pieces(indexPath, L"/\\");
-    if (pieces.GetCount() < 2)
+    dnStrtok tokens(indexPath, L"/\\");
+    if (tokens.GetCount() < 2)
         return false;
-    const CString name = pieces.GetToken(pieces.GetCount() - 2);
+    const CString name = tokens.GetToken(tokens.GetCount() - 2);
     const CString target = WithoutOneSeparator(destination) + L"/" + name;
     return GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES;
 }

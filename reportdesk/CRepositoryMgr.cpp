@@ -322,11 +322,11 @@ int CRepositoryMgr::CopyReportTo(const CString& destinationPath, const CString& 
     }
     const CString destination = WithoutOneSeparator(destinationPath);
     // Level by level, each missing folder created; a path from the root keeps its root.
-    dnStrtok pieces(destination, L"/\\");
+    dnStrtok tokens(destination, L"/\\");
     CString level = IsSeparator(destination[0]) ? CString(L"/") : CString();
     int created = 0;
-    for (int i = 0; i < pieces.GetCount(); ++i) {
-        level += pieces.GetToken(i);
+    for (int i = 0; i < tokens.GetCount(); ++i) {
+        level += tokens.GetToken(i);
         if (Exists(level)) {
             created = 0;
         } else if (CreateDirectoryW(level, nullptr)) {

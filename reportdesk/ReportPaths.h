@@ -1,4 +1,4 @@
-// Path pieces as the report manager takes them apart: both separators are accepted, so paths
+// Path tokens as the report manager takes them apart: both separators are accepted, so paths
 // written on another system still split.
 #pragma once
 
