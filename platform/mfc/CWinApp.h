@@ -68,6 +68,14 @@ namespace kv {
 /// then Run; when InitInstance fails, only ExitInstance. Returns the exit code.
 int RunApp(CWinApp& app);
 
+/// A program's entry: `program [--ui-script FILE] [--ui-log FILE] WORDS...`. The words, joined
+/// by single blanks, become the application's command line (m_lpCmdLine, as the system hands a
+/// program the text after its name); the script answers the program's dialogs and message
+/// boxes. Then RunApp. Answers 2 after a usage message on `usage` for an unknown option or a
+/// script that does not read, 1 when the script did not fit the run (an entry left unused or
+/// an answer that could not be applied), else RunApp's exit code.
+int RunProgram(CWinApp& app, int argc, char** argv);
+
 } // namespace kv
 
 /// The current module's application object (null when the module has none).

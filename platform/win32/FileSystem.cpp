@@ -294,6 +294,20 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security) {
     return errno == ENOENT ? Fail(ERROR_PATH_NOT_FOUND, FALSE) : FailErrno(FALSE);
 }
 
+int _waccess(const wchar_t* path, int mode) {
+    const std::string native = path ? Native(path) : std::string();
+    struct stat info {};
+    if (native.empty() || ::stat(native.c_str(), &info) != 0) {
+        kv::SetLastErrorFromErrno(native.empty() ? ENOENT : errno);
+        return -1;
+    }
+    if (((mode & 4) && !(info.st_mode & S_IRUSR)) || ((mode & 2) && !(info.st_mode & S_IWUSR))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    return 0;
+}
+
 BOOL RemoveDirectoryW(LPCWSTR pathName) {
     std::string path = Native(pathName);
     if (path.empty())

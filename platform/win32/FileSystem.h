@@ -60,6 +60,11 @@ DWORD GetFileAttributesW(LPCWSTR fileName);
 /// Sets or clears READONLY; the other attributes follow from the name and type and are kept.
 BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes);
 
+/// Whether the file or folder exists (`mode` 0) and may be read (4), written (2) or both (6):
+/// 0 when it may, -1 otherwise. Read and write follow the owner's permission bits, as the
+/// READONLY attribute does, so the answer does not depend on who runs the program.
+int _waccess(const wchar_t* path, int mode);
+
 /// Starts a find over "folder/pattern" (both separators accepted; * and ? matched without case,
 /// "*.*" matching every name). Entries come sorted by name without case, "." and ".." first.
 HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);

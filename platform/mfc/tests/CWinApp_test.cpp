@@ -107,6 +107,63 @@ TEST(RunAppTest, StartsPumpsAndEndsUnderTheApplicationsState) {
     kv::wnd::ResetQueueForTests();
 }
 
+/// A program that asks one question and keeps its command line.
+class CAskingApp : public CWinApp {
+public:
+    explicit CAskingApp(kv::ModuleState* state) : CWinApp(L"Asking", state) {}
+    BOOL InitInstance() override {
+        commandLine = m_lpCmdLine ? m_lpCmdLine : L"(none)";
+        answer = MessageBoxW(nullptr, L"Go on?", L"Asking", MB_YESNO);
+        return FALSE;
+    }
+    std::wstring commandLine;
+    int answer = 0;
+};
+
+TEST(RunProgramTest, JoinsTheWordsIntoTheCommandLineAndAnswersFromTheScript) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kv-run-program";
+    std::filesystem::create_directories(folder);
+    const std::string script = (folder / "script.json").string();
+    std::ofstream(script) << R"([{"kind":"msgbox","text":"Go on?","answer":"IDNO"}])";
+    struct Case {
+        std::vector<std::string> arguments;
+        int result;
+        std::wstring commandLine;
+        int answer;
+    };
+    const Case cases[] = {
+        {{"two", "words"}, 0, L"two words", IDYES},
+        {{"--ui-script", script, "english"}, 0, L"english", IDNO},
+        {{"english", "--ui-script"}, 2, L"", 0},
+        {{"--frobnicate"}, 2, L"", 0},
+        {{"--ui-script", (folder / "missing.json").string()}, 2, L"", 0},
+    };
+    kv::ModuleState library;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        kv::ui::ResetForTests();
+        std::vector<std::string> words{"program"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        CAskingApp app(&library);
+        EXPECT_EQ(kv::RunProgram(app, static_cast<int>(argv.size()), argv.data()), c.result);
+        EXPECT_EQ(app.commandLine, c.commandLine);
+        EXPECT_EQ(app.answer, c.answer);
+        EXPECT_EQ(app.m_lpCmdLine, nullptr);
+    }
+    // A script entry the run never used fails the run.
+    std::ofstream(script) << R"([{"kind":"msgbox","text":"Something else?","answer":"IDNO"}])";
+    std::vector<std::string> words{"program", "--ui-script", script};
+    std::vector<char*> argv{words[0].data(), words[1].data(), words[2].data()};
+    CAskingApp app(&library);
+    EXPECT_EQ(kv::RunProgram(app, 3, argv.data()), 1);
+    kv::ui::ResetForTests();
+    kv::wnd::ResetQueueForTests();
+    std::filesystem::remove_all(folder);
+}
+
 TEST(AfxMessageBoxTest, AsksTheDriverWithTheModulesApplicationNameAsCaption) {
     kv::ModuleState library;
     CModuleApp app(L"KELVANE", &library);

@@ -581,7 +581,8 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         PaintRows(hwnd);
         return 0;
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
         ::SetFocus(hwnd);
         Window* still = Find(hwnd);
         if (!still)
@@ -591,6 +592,25 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         HitTestPoint(hwnd, *still, ControlState<ListViewData>(*still), hit.pt, hit);
         if (hit.iItem >= 0)
             SetState(hwnd, hit.iItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (message == WM_LBUTTONDBLCLK && Find(hwnd)) {
+            NMITEMACTIVATE notice{};
+            notice.iItem = hit.iItem;
+            notice.iSubItem = hit.iSubItem;
+            notice.ptAction = hit.pt;
+            NotifyParent(hwnd, notice.hdr, NM_DBLCLK);
+        }
+        return 0;
+    }
+    case WM_NOTIFY: {
+        // A click on a column of the header becomes the list's own column-click notice.
+        const NMHEADERW* notice = reinterpret_cast<const NMHEADERW*>(lParam);
+        if (!notice || notice->hdr.code != HDN_ITEMCLICKW || notice->hdr.hwndFrom != data.header ||
+            (GetWindowLongW(hwnd, GWL_STYLE) & LVS_NOSORTHEADER))
+            return 0;
+        NMLISTVIEW click{};
+        click.iItem = -1;
+        click.iSubItem = notice->iItem;
+        NotifyParent(hwnd, click.hdr, LVN_COLUMNCLICK);
         return 0;
     }
     case WM_GETDLGCODE:
@@ -608,7 +628,8 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 /// The column header of a report view: its items are the list's columns. A press on a divider
 /// asks the list (HDN_BEGINTRACKW) before the release resizes the column; a double click on one
-/// asks (HDN_DIVIDERDBLCLICKW) before the column fits its texts.
+/// asks (HDN_DIVIDERDBLCLICKW) before the column fits its texts. A press and release on one
+/// column away from its dividers is a click on it (HDN_ITEMCLICKW).
 LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = Find(hwnd);
     if (!window)
@@ -621,6 +642,7 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     struct Track : ControlData {
         int column = -1;
         int left = 0;
+        int pressed = -1; ///< the column a press began on away from its dividers
     };
     Track& track = ControlState<Track>(*window);
     const int index = static_cast<int>(static_cast<intptr_t>(wParam));
@@ -633,6 +655,15 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 return std::make_pair(static_cast<int>(i), right - data.columns[i].width);
         }
         return std::make_pair(-1, 0);
+    };
+    auto columnAt = [&](int at) {
+        int left = -data.scrollX;
+        for (size_t i = 0; i < data.columns.size(); ++i) {
+            if (at >= left && at < left + data.columns[i].width)
+                return static_cast<int>(i);
+            left += data.columns[i].width;
+        }
+        return -1;
     };
     auto ask = [&](UINT code, int column) {
         NMHEADERW notice{};
@@ -659,15 +690,23 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const auto [column, left] = divider(x);
         track.column = (column >= 0 && !ask(HDN_BEGINTRACKW, column)) ? column : -1;
         track.left = left;
+        track.pressed = column >= 0 ? -1 : columnAt(x);
         return 0;
     }
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
+        const int pressed = track.pressed;
         if (track.column >= 0)
             SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(track.column),
                          MAKELPARAM(std::max(0, x - track.left), 0));
-        if (Window* still = Find(hwnd))
+        if (Window* still = Find(hwnd)) {
             ControlState<Track>(*still).column = -1;
+            ControlState<Track>(*still).pressed = -1;
+        }
+        // Released on the column it was pressed on: a click on that column.
+        if (pressed >= 0 && columnAt(x) == pressed)
+            ask(HDN_ITEMCLICKW, pressed);
         return 0;
+    }
     case WM_LBUTTONDBLCLK: {
         const int column = divider(x).first;
         if (column < 0 || ask(HDN_DIVIDERDBLCLICKW, column))

@@ -339,7 +339,9 @@
 #define LVS_NOSORTHEADER 0x8000
 #define LVS_EX_GRIDLINES 0x00000001
 #define LVS_EX_SUBITEMIMAGES 0x00000002
+#define LVS_EX_TRACKSELECT 0x00000008
 #define LVS_EX_FULLROWSELECT 0x00000020
+#define LVS_EX_INFOTIP 0x00000400
 #define LVS_EX_LABELTIP 0x00004000
 #define LVS_EX_DOUBLEBUFFER 0x00010000
 #define LVIF_TEXT 0x0001
@@ -709,6 +711,20 @@ struct NMLISTVIEW {
 };
 typedef NMLISTVIEW* LPNMLISTVIEW;
 
+/// NM_CLICK and NM_DBLCLK from a list view: the row and column under the mouse (-1 for none).
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+    UINT uKeyFlags;
+};
+typedef NMITEMACTIVATE* LPNMITEMACTIVATE;
+
 // ---- owner draw ----
 #define ODT_MENU 1
 #define ODT_LISTBOX 2
@@ -812,6 +828,7 @@ struct WINDOWPOS {
 #define HDN_DIVIDERDBLCLICKA (HDN_FIRST - 5)
 #define HDN_BEGINTRACKW (HDN_FIRST - 26)
 #define HDN_DIVIDERDBLCLICKW (HDN_FIRST - 25)
+#define HDN_ITEMCLICKW (HDN_FIRST - 22)
 
 /// LVM_HITTEST and LVM_SUBITEMHITTEST record.
 struct LVHITTESTINFO {

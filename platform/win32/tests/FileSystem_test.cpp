@@ -197,6 +197,11 @@ TEST_F(FileSystemTest, AttributesFollowModeAndName) {
     EXPECT_EQ(GetFileAttributesW(Path(L".settings").c_str()), DWORD(FILE_ATTRIBUTE_HIDDEN));
     ASSERT_TRUE(SetFileAttributesW(Path(L"doc.kvlprt").c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(GetFileAttributesW(Path(L"doc.kvlprt").c_str()), DWORD(FILE_ATTRIBUTE_READONLY));
+    // The access test agrees with the attribute, whoever runs it.
+    EXPECT_EQ(_waccess(Path(L"doc.kvlprt").c_str(), 4), 0);
+    EXPECT_EQ(_waccess(Path(L"doc.kvlprt").c_str(), 6), -1);
+    EXPECT_EQ(_waccess(Path(L".settings").c_str(), 6), 0);
+    EXPECT_EQ(_waccess(Path(L"missing").c_str(), 0), -1);
 
     // A read-only file is not deleted until the attribute is cleared.
     EXPECT_FALSE(DeleteFileW(Path(L"doc.kvlprt").c_str()));

@@ -43,6 +43,8 @@ protected:
         const NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
         std::string line =
             "notify " + std::to_string(header->idFrom) + " code " + std::to_string(int(header->code));
+        if (header->code == LVN_COLUMNCLICK)
+            line += " column " + std::to_string(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
         if (header->code == LVN_ITEMCHANGED) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             line += " item " + std::to_string(change->iItem) + " " + std::to_string(change->uOldState) +
@@ -705,6 +707,45 @@ TEST_F(ControlTest, ReportViewRowsScrollHitTestAndResizeThroughTheHeader) {
     ::SendMessageW(header, WM_LBUTTONDOWN, 0, MAKELPARAM(100, 5));
     ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(130, 5));
     EXPECT_EQ(list.GetColumnWidth(1), 130);
+}
+
+TEST_F(ControlTest, ListViewReportsColumnClicksAndDoubleClicksToItsParent) {
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 100), &host_, 7));
+    for (int column = 0; column < 3; ++column)
+        list.InsertColumn(column, L"c", LVCFMT_LEFT, 100);
+    for (int row = 0; row < 2; ++row)
+        list.InsertItem(row, L"r");
+    HWND header = list.GetHeaderCtrl()->GetSafeHwnd();
+    const std::string columnClick = "notify 7 code " + std::to_string(int(LVN_COLUMNCLICK)) + " column 1";
+    const std::string doubleClick = "notify 7 code " + std::to_string(int(NM_DBLCLK));
+    auto notices = [&](const std::string& code) {
+        Log kept;
+        for (const std::string& line : host_.log)
+            if (line == code)
+                kept.push_back(line);
+        return kept;
+    };
+
+    // A press and release on one column, away from its dividers, clicks it; a press released
+    // on another column, or a drag of a divider, clicks nothing.
+    host_.log.clear();
+    ASSERT_TRUE(kv::wnd::ClickAt(header, POINT{150, 5}));
+    EXPECT_EQ(notices(columnClick), Log{columnClick});
+    host_.log.clear();
+    ::SendMessageW(header, WM_LBUTTONDOWN, 0, MAKELPARAM(150, 5));
+    ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(250, 5));
+    kv::wnd::ClickAt(header, POINT{100, 5});
+    EXPECT_TRUE(notices(columnClick).empty());
+    list.ModifyStyle(0, LVS_NOSORTHEADER);
+    kv::wnd::ClickAt(header, POINT{150, 5});
+    EXPECT_TRUE(notices(columnClick).empty());
+
+    // A double-click selects the row under it and tells the parent which row it was.
+    host_.log.clear();
+    ASSERT_TRUE(kv::wnd::ClickAt(list.GetSafeHwnd(), POINT{10, 50}, true));
+    EXPECT_EQ(notices(doubleClick), Log{doubleClick});
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
 }
 
 TEST(ImageLists, KeepAlphaAtThirtyTwoBitsAndMaskTheMaskColour) {
