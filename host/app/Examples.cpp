@@ -223,7 +223,7 @@ DocumentData BracketDrawingExample(const std::wstring& folder) {
     first.name = L"Sheet1";
     first.width = 0.297;
     first.height = 0.21;
-    first.titleBlock = {0.187, 0.04, 0.287, 0.01};
+    first.titleBlock = {187, 40, 287, 10};
     first.views = {view(L"Drawing View1", L"*Front", 1, {0.04, 0.1, 0.12, 0.16}),
                    view(L"Drawing View2", L"*Top", 1, {0.04, 0.03, 0.12, 0.08})};
     SheetData second = first;

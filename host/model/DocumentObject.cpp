@@ -1025,8 +1025,19 @@ template <class Chain> HRESULT DocumentObject<Chain>::IsOpenedViewOnly(VARIANT_B
         return E_POINTER;
     if (!open_)
         return E_FAIL;
-    *viewOnly = 0;
+    *viewOnly = viewOnly_ ? 1 : 0;
     return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetEditLock(BSTR* holder, LONG* kind, VARIANT_BOOL* locked) {
+    if (!kind || !locked)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *kind = lockHolder_.empty() ? 0 : 1;
+    *locked = lockHolder_.empty() ? 0 : 1;
+    return TextOut(lockHolder_, holder);
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetActiveEditObject(IDispatch** object) {

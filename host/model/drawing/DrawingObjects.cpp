@@ -648,3 +648,22 @@ HRESULT DrawingModel::CreateNamedView(BSTR modelPath, BSTR orientation, double x
 }
 
 } // namespace kv::host
+
+namespace kv::host {
+
+HRESULT DrawingModel::CreateFlatPatternView(BSTR, BSTR, double, double, double, VARIANT_BOOL, VARIANT_BOOL,
+                                            IView** view) {
+    if (!view)
+        return E_POINTER;
+    *view = nullptr;
+    return document_ ? S_OK : E_FAIL;
+}
+
+HRESULT DrawingModel::CreateProjectedView(double, double, double, VARIANT_BOOL, IView** view) {
+    if (!view)
+        return E_POINTER;
+    *view = nullptr;
+    return document_ ? S_OK : E_FAIL;
+}
+
+} // namespace kv::host

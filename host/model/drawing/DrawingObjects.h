@@ -118,6 +118,9 @@ public:
                        double scaleDenominator, VARIANT_BOOL firstAngle, BSTR formatPath, double width,
                        double height, BSTR propertyView, VARIANT_BOOL option, VARIANT_BOOL* done);
     HRESULT CreateNamedView(BSTR modelPath, BSTR orientation, double x, double y, double z, IView** view);
+    HRESULT CreateFlatPatternView(BSTR modelPath, BSTR configuration, double x, double y, double z,
+                                  VARIANT_BOOL hideBendLines, VARIANT_BOOL flipped, IView** view);
+    HRESULT CreateProjectedView(double x, double y, double z, VARIANT_BOOL notAligned, IView** view);
 
 private:
     Sheet* FindSheet(const std::wstring& name) const;

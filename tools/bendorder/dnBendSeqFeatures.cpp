@@ -1,0 +1,5 @@
+#include "tools/bendorder/dnBendSeqFeatures.h"
+
+CDNBendFeature::~CDNBendFeature() = default;
+dnBendSeqBodyInfo::~dnBendSeqBodyInfo() = default;
+dnBendSeqPartInfo::~dnBendSeqPartInfo() = default;

@@ -1,0 +1,3 @@
+#include "tools/bendorder/dnBendSeqFeatures.h"
+
+#include <gtest/gtest.h>

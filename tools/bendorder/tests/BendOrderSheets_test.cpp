@@ -1,0 +1,3 @@
+#include "tools/bendorder/dnBendSeqDrawingMaker.h"
+
+#include <gtest/gtest.h>
