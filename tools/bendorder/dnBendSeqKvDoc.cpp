@@ -211,7 +211,7 @@ long dnBendSeqKvDoc::Start(int silent) {
     }
     if (!m_collected.empty()) {
         if (interactive)
-            m_page = new dnPMPageBendSeq(host, this, ResText(kPageTitle), kPageOptions, 1);
+            new dnPMPageBendSeq(host, this, ResText(kPageTitle), kPageOptions, 1);
         return dnbs_code::kDone;
     }
     if (interactive)

@@ -51,6 +51,8 @@ public:
     int AnyOutputFileExists() const;
     int GetBodyCount() const;
     dnPMPageBendSeq* GetShownPage() const { return m_pageShown ? m_page : nullptr; }
+    /// The page of this run, which the run then owns (the page hands itself over as it is built).
+    void SetPage(dnPMPageBendSeq* page) { m_page = page; }
     void Reset();
 
     // ---- the automation operations ----

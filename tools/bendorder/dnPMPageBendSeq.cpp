@@ -23,6 +23,7 @@ using namespace dnbs_page;
 namespace {
 
 constexpr UINT kTitle = 103;
+constexpr long kPagePicture = 106;
 constexpr UINT kHelpFile = 157;
 constexpr UINT kSecondHelpFile = 158;
 constexpr UINT kDefaultName = 117;
@@ -111,6 +112,8 @@ dnPMPageBendSeq::dnPMPageBendSeq(IKelvane* application, dnBendSeqKvDoc* driver, 
       m_fileList(kFileList, CString()), m_orderGroup(kOrderGroup, Res(112), 8),
       m_treeHolder(kTree, CString()), m_moveUp(kMoveUp, Res(113), CString()),
       m_moveDown(kMoveDown, Res(114), CString()) {
+    if (m_driver)
+        m_driver->SetPage(this);
     m_record = g_pBendSeqApp ? g_pBendSeqApp->GetSettingsRecord() : nullptr;
     InitOutputNames();
     m_bodyCount = m_driver ? m_driver->GetBodyCount() : 0;
@@ -165,6 +168,10 @@ void dnPMPageBendSeq::BuildControls() {
     BuildOptionsGroup();
     BuildSaveGroup();
     BuildOrderGroup();
+    if (HMODULE resources = g_pBendSeqApp ? g_pBendSeqApp->GetResourceLibrary() : nullptr) {
+        VARIANT_BOOL done = VARIANT_FALSE;
+        m_pPage->SetPicture(resources, kPagePicture, &done);
+    }
 }
 
 void dnPMPageBendSeq::BuildMessageGroup() {
