@@ -19,6 +19,7 @@
 #include "tools/bendorder/dnBendSeqApp.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
 #include "tools/bendorder/dnPMPageBendSeq.h"
+#include "tools/bendorder/tests/BendOrderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,6 @@ namespace fs = std::filesystem;
 using namespace kv::host;
 using namespace dnbs_page;
 using kv::testing::Text;
-
-const std::wstring kToolKey = std::wstring(kSettingsBasePath) + L"\\BendSequenceDrawing";
 
 /// A body record of `name` with bends of the given names (no host features behind them).
 dnBendSeqBodyInfo Body(const wchar_t* name, std::initializer_list<const wchar_t*> bends) {
@@ -54,45 +53,18 @@ std::vector<std::wstring> BendNames(const dnBendSeqBodyInfo& body) {
     return names;
 }
 
-class BendOrderPageTest : public testing::Test {
+class BendOrderPageTest : public BendOrderHostTest {
 protected:
     void SetUp() override {
-        kv::ui::ResetForTests();
-        folder_ =
-            fs::path(std::getenv("TMPDIR")) /
-            ("bendorder-page-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        RegDeleteTreeW(HKEY_CURRENT_USER, kToolKey.c_str());
-        host_.Attach(new Application);
-        dnkvAdminInterface::Create();
-        tree_ = LoadLibraryW((kv::FromUtf8(KV_BIN_DIR) + L"/TreePanelCtl.so").c_str());
-        auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(tree_, "DllRegisterServer"));
-        ASSERT_TRUE(registerServer && registerServer() == S_OK);
-        loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
-        ASSERT_EQ(dnBendSeqInitUserDLL3(host_.Get()), 0);
-        ASSERT_TRUE(g_pBendSeqApp && g_pBendSeqApp->IsInitialised());
-        LONG errors = 0, warnings = 0;
-        const fs::path path = folder_ / "Bracket.kvlprt";
-        ASSERT_TRUE(WriteDocumentFile(path.wstring(), BracketExample(), nullptr));
-        host_->OpenDocument(Text(path.wstring()), 1, 1, Text(L""), &errors, &warnings, doc_.GetAddressOf());
+        BendOrderHostTest::SetUp();
+        doc_ = Open(BracketExample(), "Bracket.kvlprt");
         ASSERT_TRUE(doc_);
     }
     void TearDown() override {
         delete page_;
         page_ = nullptr;
-        if (g_pBendSeqApp)
-            g_pBendSeqApp->OnAppDestroyNotify();
         doc_ = nullptr;
-        host_->ExitApp();
-        host_ = nullptr;
-        kv::com::ResetActivationForTests();
-        while (dnkvAdminInterface::IsValid())
-            GetAdmin()->ExternalRelease();
-        if (loader_)
-            FreeLibrary(loader_);
-        if (tree_)
-            FreeLibrary(tree_);
+        BendOrderHostTest::TearDown();
     }
 
     /// The run document of the part with `bodies` collected, and its page shown.
@@ -148,11 +120,7 @@ protected:
         return item;
     }
 
-    fs::path folder_;
-    kv::ComPtr<Application> host_;
     kv::ComPtr<IModelDoc2> doc_;
-    HMODULE loader_ = nullptr;
-    HMODULE tree_ = nullptr;
     dnBendSeqKvDoc* driver_ = nullptr;
     dnPMPageBendSeq* page_ = nullptr;
     PropertyManagerPage* hostPage_ = nullptr;
