@@ -80,6 +80,10 @@ int dnBendSeqApp::OnAppDestroyNotify() {
 }
 
 int dnBendSeqApp::OnDocDestroyNotify(CKvModelDoc* doc) {
+    // The part wrapper's own document went (its event is still being delivered): the wrapper
+    // goes with the run, not inside its own notification.
+    if (doc && doc == m_partWrapper)
+        return 1;
     if (m_partWrapper) {
         delete m_partWrapper;
         m_partWrapper = nullptr;

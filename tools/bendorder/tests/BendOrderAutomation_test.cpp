@@ -60,25 +60,6 @@ VARIANT Bool(bool on) {
     return v;
 }
 
-/// The part's first body (counted).
-kv::ComPtr<IBody2> FirstBody(IModelDoc2* doc) {
-    kv::ComPtr<IPartDoc> part;
-    doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
-    VARIANT bodies;
-    VariantInit(&bodies);
-    part->GetBodies(0, VARIANT_FALSE, &bodies);
-    kv::ComPtr<IBody2> body;
-    LONG first = 0;
-    IDispatch* element = nullptr;
-    if ((V_VT(&bodies) & VT_ARRAY) && SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &first, &element)) &&
-        element) {
-        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-        element->Release();
-    }
-    VariantClear(&bodies);
-    return body;
-}
-
 class BendOrderAutomationTest : public BendOrderHostTest {
 protected:
     void SetUp() override {

@@ -5,11 +5,14 @@
 
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
+#include "host/api/IBody.h"
+#include "host/api/IPartDoc.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
@@ -21,6 +24,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+/// The part's first body (counted); null when it has none.
+inline kv::ComPtr<IBody2> FirstBody(IModelDoc2* doc) {
+    kv::ComPtr<IPartDoc> part;
+    kv::ComPtr<IBody2> body;
+    if (!doc || FAILED(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))) ||
+        !part)
+        return body;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    part->GetBodies(0, VARIANT_FALSE, &bodies);
+    LONG first = 0;
+    IDispatch* element = nullptr;
+    if ((V_VT(&bodies) & VT_ARRAY) && SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &first, &element)) &&
+        element) {
+        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+        element->Release();
+    }
+    VariantClear(&bodies);
+    return body;
+}
 
 class BendOrderHostTest : public testing::Test {
 protected:
