@@ -208,6 +208,8 @@ struct DrawingViewData {
     double scale = 1.0;
     std::array<double, 4> outline{}; ///< x1, y1, x2, y2 on the sheet in metres
     bool showFlat = false;
+    /// A flat-pattern view: it shows the sheet-metal part unfolded, whatever its configuration.
+    bool flatPattern = false;
     std::string unknown;
 };
 

@@ -506,6 +506,9 @@ private:
     Preferences preferences_{PreferenceScope::Document};
     std::vector<kv::ComPtr<Feature>> features_;
     std::vector<kv::ComPtr<IBody2>> bodies_;
+    /// Bodies the rollback bar took away: they come back as the same objects when the part rolls
+    /// forward again (callers keep bodies over a definition's selection access).
+    std::vector<kv::ComPtr<IBody2>> parked_;
     std::wstring rollbackBefore_;      ///< the first rolled-back top-level feature ("" = none)
     std::vector<std::wstring> failed_; ///< features that failed to build in the last regeneration
     std::wstring previousRollback_;    ///< where the rollback bar was before its last move
