@@ -90,7 +90,7 @@ void dnBendSeqDrawingMaker::ShowProgressText(UINT id, const CString& detail) {
     if (silent_)
         return;
     // A name or a path is data: it never becomes part of the format.
-    progress_->SetText(L"%s%s", ResText(id).GetString(), detail.GetString());
+    progress_->SetText(L"%ls%ls", ResText(id).GetString(), detail.GetString());
 }
 
 void dnBendSeqDrawingMaker::StepProgress() {
