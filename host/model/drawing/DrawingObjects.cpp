@@ -120,6 +120,13 @@ std::pair<int, int> ViewAxes(const std::wstring& orientation) {
     return {0, 1};
 }
 
+/// The axes a flat sheet shows face-on: all but the box's thinnest extent, its thickness.
+std::pair<int, int> FaceOnAxes(const std::array<double, 6>& box) {
+    const double extents[3] = {box[3] - box[0], box[4] - box[1], box[5] - box[2]};
+    const int thin = static_cast<int>(std::min_element(extents, extents + 3) - extents);
+    return {thin == 0 ? 1 : 0, thin == 2 ? 1 : 2};
+}
+
 /// The standard orientation that looks along the axis a view does not show.
 std::wstring OrientationOf(int across, int up) {
     switch (3 - across - up) {
@@ -808,17 +815,14 @@ HRESULT DrawingModel::CreateFlatPatternView(BSTR modelPath, BSTR configuration, 
         std::array<double, 6> box{};
         if (!FlatBox(model, data.configuration, SelectedBodyName(model), &box))
             return S_OK;
-        // Face-on: the view looks along the box's thinnest extent, the sheet's thickness.
-        const double extents[3] = {box[3] - box[0], box[4] - box[1], box[5] - box[2]};
-        const int thin = static_cast<int>(std::min_element(extents, extents + 3) - extents);
-        const int across = thin == 0 ? 1 : 0, up = thin == 2 ? 1 : 2;
+        const auto [across, up] = FaceOnAxes(box);
         BSTR path = nullptr;
         model->GetPathName(&path);
         data.modelPath = InText(path);
         SysFreeString(path);
         data.orientation = OrientationOf(across, up);
         data.flatPattern = true;
-        return PlaceView(std::move(data), x, y, extents[across], extents[up], view);
+        return PlaceView(std::move(data), x, y, box[across + 3] - box[across], box[up + 3] - box[up], view);
     });
 }
 
@@ -847,13 +851,7 @@ HRESULT DrawingModel::CreateProjectedView(double x, double y, double, VARIANT_BO
                                          : ModelBox(model, &box)))
             return S_OK;
         // Below or above the parent it keeps the parent's width; beside it, its height.
-        auto [across, up] = from.flatPattern ? std::pair<int, int>{0, 0} : ViewAxes(from.orientation);
-        if (from.flatPattern) {
-            const double extents[3] = {box[3] - box[0], box[4] - box[1], box[5] - box[2]};
-            const int thin = static_cast<int>(std::min_element(extents, extents + 3) - extents);
-            across = thin == 0 ? 1 : 0;
-            up = thin == 2 ? 1 : 2;
-        }
+        auto [across, up] = from.flatPattern ? FaceOnAxes(box) : ViewAxes(from.orientation);
         const double px = (from.outline[0] + from.outline[2]) / 2,
                      py = (from.outline[1] + from.outline[3]) / 2;
         if (std::fabs(y - py) >= std::fabs(x - px))
