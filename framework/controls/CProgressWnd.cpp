@@ -123,6 +123,12 @@ void CProgressWnd::Place() {
     SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CProgressWnd::SetTextLines(int lines) {
+    m_textLines = lines < 1 ? 1 : lines;
+    if (GetSafeHwnd())
+        Layout(m_textLines);
+}
+
 void CProgressWnd::SetRange(int lower, int upper) {
     m_lower = lower;
     m_upper = upper;

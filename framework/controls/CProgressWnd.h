@@ -26,6 +26,11 @@ public:
     bool GoModal(CWnd* parent = nullptr, const CString& title = CString(), bool smooth = false);
 
     void SetRange(int lower, int upper);
+    /// The range and the increment of StepIt at once.
+    void SetRange(int lower, int upper, int step) {
+        SetRange(lower, upper);
+        SetStep(step);
+    }
     /// The previous step.
     int SetStep(int step);
     /// Formats into at most 512 characters and shows the text.
@@ -52,6 +57,10 @@ public:
     /// The percentage last shown in the caption.
     int GetPercent() const { return m_percent; }
     int GetPos() const { return m_position; }
+    /// The number of text lines the window is sized for (4 by default); lays the window out
+    /// again when it exists. Counts below 1 count as 1.
+    void SetTextLines(int lines);
+    int GetTextLines() const { return m_textLines; }
     /// Whether the position is read from and written to the profile (on by default).
     void SetPersistentPosition(bool on) { m_persistentPosition = on; }
 

@@ -138,6 +138,11 @@ struct IBody2 : IBody {
     virtual HRESULT Hide(IDispatch* partDocument) = 0;
     /// Hands the part document to a temporary body before a check drops it; recorded only.
     virtual HRESULT PreparePartCopy(IDispatch* partDocument) = 0;
+    /// The number of features that built or changed the body, in tree order (sub-features
+    /// included); 0 for a temporary body. The caller presets -1.
+    virtual HRESULT GetFeatureCount(LONG* count) = 0;
+    /// Those features: a SAFEARRAY of VT_DISPATCH (IFeature) in a VARIANT, VT_EMPTY when none.
+    virtual HRESULT GetFeatures(VARIANT* features) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);

@@ -84,6 +84,9 @@ struct IDocExtension : IDispatch {
     virtual HRESULT GetStateObject(IBodyState** state) = 0;
     /// A new cell-range object for selecting table cells (ITableAnnotation.h).
     virtual HRESULT GetCellSelection(ICellSelection** selection) = 0;
+    /// Whether another session holds the document for editing: the holder's name, the kind of lock
+    /// and 1 when locked; "", 0 and 0 unless a fixture locks the document.
+    virtual HRESULT GetEditLock(BSTR* holder, LONG* kind, VARIANT_BOOL* locked) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDocExtension, IID_IDocExtension);

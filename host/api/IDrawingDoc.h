@@ -39,6 +39,17 @@ struct IDrawingDoc : IModelDoc2 {
     /// does not open or the orientation is unknown.
     virtual HRESULT CreateNamedView(BSTR modelPath, BSTR orientation, double x, double y, double z,
                                     IView** view) = 0;
+    /// A view of the flat state of a sheet-metal part file in `configuration` ("" the part's active
+    /// one), centred at (x, y) in sheet metres at the sheet scale; it shows the configuration's
+    /// flat body when its flat pattern is unsuppressed, else the body unfolded. The two flags are
+    /// recorded. Null when the model does not open or has no sheet-metal body.
+    virtual HRESULT CreateFlatPatternView(BSTR modelPath, BSTR configuration, double x, double y, double z,
+                                          VARIANT_BOOL hideBendLines, VARIANT_BOOL flipped, IView** view) = 0;
+    /// A view projected from the one selected ("DRAWINGVIEW") on the current sheet, centred at
+    /// (x, y): below the selected view it shows the model from the top, beside it from the side
+    /// (left or right of it), in the selected view's configuration and scale. `notAligned` is
+    /// recorded. Null without a selected model view.
+    virtual HRESULT CreateProjectedView(double x, double y, double z, VARIANT_BOOL notAligned, IView** view) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDrawingDoc, IID_IDrawingDoc);

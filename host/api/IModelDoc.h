@@ -342,6 +342,7 @@ struct IModelDoc2 : IModelDoc {
     virtual HRESULT GetFinalizer(IDocFinalizer** finalizer) = 0;
     /// The document's body and state object (IDocOptions.h).
     virtual HRESULT GetStateObject(IBodyState** state) = 0;
+    virtual HRESULT GetEditLock(BSTR* holder, LONG* kind, VARIANT_BOOL* locked) = 0;
     // ---- display, named entries and reference planes of the tool documents ----
     /// A display operation (1 or -1 after changes, 8 after selecting a drawing dimension); recorded only.
     virtual HRESULT DisplayUpdate(LONG value) = 0;

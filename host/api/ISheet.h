@@ -14,7 +14,8 @@ struct ISheet : IDispatch {
     virtual HRESULT GetProperties(VARIANT* properties) = 0;
     /// Width and height in metres; `unused` is left as it is.
     virtual HRESULT GetSize(double* width, double* height, LONG* unused) = 0;
-    /// The title block rectangle: left, top, right, bottom (4 doubles, metres).
+    /// The title block rectangle: left, top, right, bottom (4 doubles, millimetres: the one host
+    /// value given in millimetres).
     virtual HRESULT GetTitleBlock(VARIANT* rectangle) = 0;
     /// Sets the sheet scale; a numerator or denominator that is not positive answers E_INVALIDARG.
     virtual HRESULT SetScale(double numerator, double denominator, VARIANT_BOOL firstAngle,

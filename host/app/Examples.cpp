@@ -224,7 +224,7 @@ DocumentData BracketDrawingExample(const std::wstring& folder) {
     first.name = L"Sheet1";
     first.width = 0.297;
     first.height = 0.21;
-    first.titleBlock = {0.187, 0.04, 0.287, 0.01};
+    first.titleBlock = {187, 40, 287, 10};
     first.views = {view(L"Drawing View1", L"*Front", 1, {0.04, 0.1, 0.12, 0.16}),
                    view(L"Drawing View2", L"*Top", 1, {0.04, 0.03, 0.12, 0.08})};
     SheetData second = first;
@@ -271,7 +271,56 @@ std::vector<Example> Examples() {
             {L"symmetric.kvlprt", SymmetricExample()},
             {L"housing.kvlprt", HousingExample()},
             {L"sheetmetal.kvlprt", SheetMetalExample()},
-            {L"sheetmetal-v2.kvlprt", SheetMetalV2Example()}};
+            {L"sheetmetal-v2.kvlprt", SheetMetalV2Example()},
+            {L"channel.kvlprt", ChannelExample()}};
+}
+
+DocumentData ChannelExample() {
+    builder::PartBuilder part;
+    builder::SheetMetalBody channel;
+    channel.corners = {{0, 0.03}, {0, 0}, {0.1, 0}, {0.1, 0.03}, {0.085, 0.03}};
+    channel.thickness = 0.002;
+    channel.bendRadius = 0.002;
+    channel.kFactor = 0.5;
+    channel.depth = 0.04;
+    part.SheetMetal(channel);
+    DocumentData data = part.Document();
+    data.bodies = part.Bodies();
+    data.summary[0] = L"Sheet-metal channel";
+    data.summary[2] = L"Kelvane examples";
+    return data;
+}
+
+bool WriteDrawingSupport(const std::wstring& folder, std::wstring* message) {
+    std::error_code error;
+    std::filesystem::create_directories(kv::ToUtf8(folder + L"/templates"), error);
+    std::filesystem::create_directories(kv::ToUtf8(folder + L"/sheetformats"), error);
+    DocumentData drawing;
+    drawing.kind = DocumentKind::Drawing;
+    SheetData sheet;
+    sheet.name = L"Sheet1";
+    sheet.width = 0.42;
+    sheet.height = 0.297;
+    drawing.sheets = {sheet};
+    FileError failure;
+    bool ok = WriteDocumentFile(folder + L"/templates/Drawing.kvldrw", drawing, &failure);
+    struct Format {
+        const wchar_t* name;
+        double width, height;
+        std::array<double, 4> titleBlock; // left, top, right, bottom (mm)
+    } formats[] = {{L"a3 - iso", 0.42, 0.297, {222.88, 65.46, 410.08, 10.21}},
+                   {L"a4 - landscape", 0.297, 0.21, {104.8, 60.25, 287, 10}}};
+    for (const Format& format : formats) {
+        SheetData data;
+        data.width = format.width;
+        data.height = format.height;
+        data.titleBlock = format.titleBlock;
+        ok =
+            ok && WriteSheetFormatFile(folder + L"/sheetformats/" + format.name + L".kvldrt", data, &failure);
+    }
+    if (!ok && message)
+        *message = failure.message;
+    return ok;
 }
 
 bool WriteExamples(const std::wstring& folder, std::wstring* message) {

@@ -37,6 +37,11 @@ DocumentData SheetMetalExample();
 /// and case.
 DocumentData SheetMetalV2Example();
 
+/// A sheet-metal channel that regenerates: a base flange 100 mm wide with two 30 mm sides and a
+/// 15 mm return lip, 2 mm thick, bend radius 2 mm, K-factor 0.5, 40 mm deep (one body, three
+/// bends "Bend1" to "Bend3" in its suppressed flat pattern).
+DocumentData ChannelExample();
+
 /// Every example, in the order they are written. Each holds the bodies its tree builds in its
 /// active configuration.
 std::vector<Example> Examples();
@@ -54,5 +59,9 @@ DocumentData BracketDrawingExample(const std::wstring& folder);
 
 /// Writes every example into `folder` (created when missing); false with `*message` on failure.
 bool WriteExamples(const std::wstring& folder, std::wstring* message);
+/// Writes what drawings are made from into the installation folder `folder`: the drawing template
+/// "templates/Drawing.kvldrw" (one A3 sheet) and the sheet formats "sheetformats/a3 - iso.kvldrt"
+/// and "sheetformats/a4 - landscape.kvldrt" with their title blocks.
+bool WriteDrawingSupport(const std::wstring& folder, std::wstring* message);
 
 } // namespace kv::host

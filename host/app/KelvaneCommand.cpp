@@ -33,7 +33,7 @@ constexpr const wchar_t* kProgId = L"Kelvane.Application";
 const char* kUsageText =
     "usage: kelvane [--journal FILE] [--click ITEM]... [--language NAME] [--ui-script FILE] VERB\n"
     "       kelvane info FILE...          print each document's kind, configurations, features, "
-    "properties, bodies and annotations\n"
+    "properties, bodies, annotations and sheets\n"
     "       kelvane run MACRO             run a macro against the application\n"
     "       kelvane register MODULE       run the module's own DllRegisterServer\n"
     "       kelvane unregister MODULE     run the module's own DllUnregisterServer\n"
@@ -258,6 +258,22 @@ void PrintAnnotations(IModelDoc2* document, std::ostream& out) {
         out << "  annotations:\n" << lines.str();
 }
 
+/// A drawing's sheets and each sheet's model views: name, configuration shown and scale.
+void PrintSheets(IModelDoc2* document, std::ostream& out) {
+    auto* model = dynamic_cast<Document*>(document);
+    if (!model || model->Kind() != DocumentKind::Drawing)
+        return;
+    const DocumentData data = model->Data();
+    out << "  sheets:" << (data.sheets.empty() ? " none" : "") << "\n";
+    for (const SheetData& sheet : data.sheets) {
+        out << "    " << Utf8(sheet.name) << ": " << kv::Format("%g", sheet.width * 1000) << " x "
+            << kv::Format("%g", sheet.height * 1000) << " mm, " << sheet.views.size() << " views\n";
+        for (const DrawingViewData& view : sheet.views)
+            out << "      " << Utf8(view.name) << ": configuration " << Utf8(view.configuration) << ", scale "
+                << kv::Format("%g", view.scale) << "\n";
+    }
+}
+
 void PrintDocument(IModelDoc2* document, std::ostream& out) {
     LONG type = 0;
     BSTR title = nullptr, path = nullptr;
@@ -292,6 +308,7 @@ void PrintDocument(IModelDoc2* document, std::ostream& out) {
     PrintProperties(document, L"", "    ", out);
     PrintBodies(document, out);
     PrintAnnotations(document, out);
+    PrintSheets(document, out);
 }
 
 int Info(Application* application, const std::vector<std::string>& files, std::ostream& out,

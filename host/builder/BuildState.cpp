@@ -306,6 +306,28 @@ void BuildState::Index(const std::vector<FeatureData>& features) {
     }
 }
 
+std::vector<const FeatureData*> BuildState::FeaturesReferring(const std::wstring& name,
+                                                              const std::wstring& key) const {
+    std::vector<const FeatureData*> found;
+    for (const auto& [featureName, feature] : named_) {
+        auto list = feature->references.find(key);
+        if (list != feature->references.end() &&
+            std::any_of(list->second.begin(), list->second.end(),
+                        [&](const EntityRef& ref) { return ref.kind == 22 && ref.feature == name; }))
+            found.push_back(feature);
+    }
+    return found;
+}
+
+void BuildState::SetFaceOwner(const TopoDS_Shape& face, const std::wstring& owner) {
+    if (!faceIndex_.IsBound(face))
+        return;
+    FaceRecord& record = records_[faceIndex_.Find(face)];
+    record.owner = owner;
+    if (std::find(record.features.begin(), record.features.end(), owner) == record.features.end())
+        record.features.push_back(owner);
+}
+
 const FeatureData* BuildState::FeatureNamed(const std::wstring& name) const {
     auto found = named_.find(name);
     return found == named_.end() ? nullptr : found->second;

@@ -106,6 +106,15 @@ public:
     /// Reference planes, axes, points and sketches by feature name (the whole tree, built or not).
     void Index(const std::vector<FeatureData>& features);
     const FeatureData* FeatureNamed(const std::wstring& name) const;
+    /// The features of the tree (any depth) whose entity list `key` names the feature `name`.
+    std::vector<const FeatureData*> FeaturesReferring(const std::wstring& name,
+                                                      const std::wstring& key) const;
+    /// The configuration being built.
+    const std::wstring& Configuration() const { return configuration_; }
+    void SetConfiguration(const std::wstring& configuration) { configuration_ = configuration; }
+    /// Makes `owner` the feature that made `face` of the current bodies (a sub-feature that stands
+    /// for part of what its feature built); nothing for an unknown face.
+    void SetFaceOwner(const TopoDS_Shape& face, const std::wstring& owner);
     /// The plane a reference names: a "RefPlane" feature's record or a planar face.
     std::optional<gp_Ax3> PlaneOf(const EntityRef& ref) const;
     /// The axis a reference names: a "RefAxis" record (point, direction), a straight edge or
@@ -126,15 +135,24 @@ private:
     std::map<std::wstring, std::set<std::wstring>> touched_;
     std::map<std::wstring, FeatureChange> changes_;
     std::map<std::wstring, const FeatureData*> named_;
+    std::wstring configuration_;
 };
 
 /// Builds one feature kind into the state; answers 0 or an error code.
 using KindFunction = std::function<LONG(BuildState&, const FeatureInput&)>;
 
-/// Registers the builder of features whose type name is `typeName`.
-bool RegisterKind(const std::wstring& typeName, KindFunction function);
+/// Whether a feature of a registered kind is built by it: a kind that builds only some of the
+/// features of its type leaves the others to their stored bodies.
+using KindCondition = std::function<bool(const BuildState&, const FeatureData&)>;
+
+/// Registers the builder of features whose type name is `typeName` (with `condition`, only of
+/// the features it holds for).
+bool RegisterKind(const std::wstring& typeName, KindFunction function, KindCondition condition = {});
 /// The builder of a type name, or null.
 const KindFunction* FindKind(const std::wstring& typeName);
+/// The builder of `feature` in the tree `state` indexes: its kind's, unless the kind's condition
+/// does not hold for it (null then, as for a kind without builder).
+const KindFunction* FindKindFor(const BuildState& state, const FeatureData& feature);
 
 /// The sketch plane as a placement: origin, normal (main direction), x axis.
 gp_Ax3 SketchPlacement(const SketchData& sketch);

@@ -19,6 +19,11 @@ std::map<std::wstring, KindFunction>& Registry() {
     return registry;
 }
 
+std::map<std::wstring, KindCondition>& Conditions() {
+    static std::map<std::wstring, KindCondition> conditions;
+    return conditions;
+}
+
 bool SuppressedIn(const FeatureData& feature, const std::wstring& configuration) {
     return std::find(feature.suppressedIn.begin(), feature.suppressedIn.end(), configuration) !=
            feature.suppressedIn.end();
@@ -35,7 +40,7 @@ void ApplyStoredBodies(BuildState& state, const FeatureData& feature) {
 }
 
 LONG BuildKind(BuildState& state, const FeatureData& feature, const std::wstring& configuration) {
-    const KindFunction* kind = FindKind(feature.typeName);
+    const KindFunction* kind = FindKindFor(state, feature);
     if (!kind) {
         if (!feature.storedBodies.empty())
             ApplyStoredBodies(state, feature);
@@ -73,9 +78,19 @@ void Collect(const std::vector<FeatureData>& features, const std::wstring& confi
 
 } // namespace
 
-bool RegisterKind(const std::wstring& typeName, KindFunction function) {
+bool RegisterKind(const std::wstring& typeName, KindFunction function, KindCondition condition) {
     Registry()[typeName] = std::move(function);
+    if (condition)
+        Conditions()[typeName] = std::move(condition);
     return true;
+}
+
+const KindFunction* FindKindFor(const BuildState& state, const FeatureData& feature) {
+    const KindFunction* kind = FindKind(feature.typeName);
+    auto condition = Conditions().find(feature.typeName);
+    if (kind && condition != Conditions().end() && !condition->second(state, feature))
+        return nullptr;
+    return kind;
 }
 
 const KindFunction* FindKind(const std::wstring& typeName) {
@@ -88,6 +103,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     BuildResult result;
     BuildState state;
     state.Index(features);
+    state.SetConfiguration(configuration);
     for (const FeatureData& feature : features) {
         if (!rollbackBefore.empty() && feature.name == rollbackBefore)
             break;
@@ -124,8 +140,10 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
 }
 
 bool HasGeometry(const std::vector<FeatureData>& features) {
-    return std::any_of(features.begin(), features.end(), [](const FeatureData& feature) {
-        return !feature.storedBodies.empty() || FindKind(feature.typeName) != nullptr;
+    BuildState state;
+    state.Index(features);
+    return std::any_of(features.begin(), features.end(), [&](const FeatureData& feature) {
+        return !feature.storedBodies.empty() || FindKindFor(state, feature) != nullptr;
     });
 }
 

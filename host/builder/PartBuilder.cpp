@@ -403,6 +403,79 @@ FeatureData& PartBuilder::SubFeature(FeatureData& parent, const std::wstring& ty
     return parent.children.back();
 }
 
+SheetMetalNames PartBuilder::SheetMetal(const SheetMetalBody& body) {
+    const std::wstring number = std::to_wstring(++sheetMetalBodies_);
+    SheetMetalNames names;
+    names.sheetMetal = L"Sheet-Metal" + number;
+    names.flange = L"Base-Flange" + number;
+    Sketch profile(body.plane);
+    for (std::size_t i = 1; i < body.corners.size(); ++i)
+        profile.Line(body.corners[i - 1][0], body.corners[i - 1][1], body.corners[i][0], body.corners[i][1]);
+    FeatureData& flange = SketchFeature(L"SMBaseFlange", names.flange, profile);
+    flange.values = {{L"Thickness", body.thickness}, {L"BendRadius", body.bendRadius},
+                     {L"ReverseThickness", false},   {L"DirectionCount", LONG{1}},
+                     {L"EndCondition[0]", LONG{0}},  {L"Depth[0]", body.depth}};
+
+    // The fixed face: the first segment's face on the left of the chain, half-way along its
+    // straight part and across the depth.
+    const auto& p0 = body.corners.at(0);
+    const auto& p1 = body.corners.at(1);
+    const double length = std::hypot(p1[0] - p0[0], p1[1] - p0[1]);
+    const double du = (p1[0] - p0[0]) / length, dv = (p1[1] - p0[1]) / length;
+    double setback = 0;
+    if (body.corners.size() > 2) {
+        const auto& p2 = body.corners[2];
+        const double turn = std::atan2(du * (p2[1] - p1[1]) - dv * (p2[0] - p1[0]),
+                                       du * (p2[0] - p1[0]) + dv * (p2[1] - p1[1]));
+        setback = (body.bendRadius + body.thickness / 2) * std::tan(std::fabs(turn) / 2);
+    }
+    const double along = (length - setback) / 2;
+    const auto fixed = body.plane.At(p0[0] + du * along - dv * body.thickness / 2,
+                                     p0[1] + dv * along + du * body.thickness / 2);
+    const std::array<double, 3> normal = {body.plane.record[3], body.plane.record[4], body.plane.record[5]};
+    const EntityRef fixedFace =
+        FaceAt(fixed[0] + normal[0] * body.depth / 2, fixed[1] + normal[1] * body.depth / 2,
+               fixed[2] + normal[2] * body.depth / 2);
+
+    FeatureData& sheet = StoredFeature(L"SheetMetal", names.sheetMetal,
+                                       {{L"BendRadius", body.bendRadius},
+                                        {L"Thickness", body.thickness},
+                                        {L"AutoRelief", true},
+                                        {L"ReliefType", LONG{1}},
+                                        {L"ReliefRatio", 0.5},
+                                        {L"BendAllowance.Type", LONG{2}},
+                                        {L"BendAllowance.KFactor", body.kFactor}});
+    sheet.references[L"FixedEntity"] = {fixedFace};
+    sheet.references[L"BaseFeature"] = {FeatureRef(names.flange)};
+
+    auto addBends = [&](FeatureData& owner) {
+        for (std::size_t i = 2; i < body.corners.size(); ++i) {
+            names.bends.push_back(L"Bend" + std::to_wstring(++bends_));
+            SubFeature(owner, L"UiBend", names.bends.back());
+        }
+    };
+    if (body.processBends) {
+        names.flattenBends = L"FlattenBends" + number;
+        names.processBends = L"ProcessBends" + number;
+        FeatureData& flatten =
+            StoredFeature(L"FlattenBends", names.flattenBends, {{L"Radius", body.bendRadius}});
+        flatten.references[L"BaseFeature"] = {FeatureRef(names.flange)};
+        addBends(flatten);
+        FeatureData& process =
+            StoredFeature(L"ProcessBends", names.processBends, {{L"Radius", body.bendRadius}});
+        process.references[L"BaseFeature"] = {FeatureRef(names.flange)};
+        return names;
+    }
+    names.flatPattern = L"Flat-Pattern" + number;
+    FeatureData& flat = StoredFeature(L"FlatPattern", names.flatPattern,
+                                      {{L"OptionA", true}, {L"OptionB", true}, {L"OptionC", true}});
+    flat.suppressedIn = {L"Default"};
+    flat.references[L"FixedEntity"] = {fixedFace};
+    flat.references[L"BaseFeature"] = {FeatureRef(names.flange)};
+    addBends(flat);
+    return names;
+}
+
 FeatureData& PartBuilder::Add(FeatureData feature) {
     features_.push_back(std::move(feature));
     return features_.back();

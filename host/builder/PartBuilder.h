@@ -72,6 +72,30 @@ EntityRef AxisRef(const std::wstring& name);
 EntityRef BodyRef(LONG index);
 EntityRef SegmentRef(const std::wstring& sketch, LONG index);
 
+/// A sheet-metal body the part regenerates: a base flange on an open chain of lines through
+/// `corners` (plane coordinates, metres), `depth` along the plane normal, folded at every corner.
+struct SheetMetalBody {
+    SketchPlane plane = SketchPlane::Front();
+    std::vector<std::array<double, 2>> corners;
+    double thickness = 0.002;
+    /// The inner radius of every bend.
+    double bendRadius = 0.002;
+    /// Where the neutral layer lies across the thickness (0 inside, 1 outside): the developed
+    /// length of a bend of angle a is a × (bendRadius + kFactor × thickness).
+    double kFactor = 0.5;
+    double depth = 0.04;
+    /// The bends flattened by "FlattenBends" and folded again by "ProcessBends", in place of a
+    /// "FlatPattern".
+    bool processBends = false;
+};
+
+/// The names the sheet-metal features of one body were given.
+struct SheetMetalNames {
+    std::wstring sheetMetal, flange, flatPattern, flattenBends, processBends;
+    /// The bend sub-features in chain order.
+    std::vector<std::wstring> bends;
+};
+
 /// Builds a part's feature tree. References returned stay valid while the builder lives.
 class PartBuilder {
 public:
@@ -128,6 +152,12 @@ public:
     /// the reference is valid until `parent` gets its next sub-feature.
     static FeatureData& SubFeature(FeatureData& parent, const std::wstring& type, const std::wstring& name,
                                    std::map<std::wstring, FeatureValue> values = {});
+    /// A sheet-metal body: its "SheetMetal" feature (bend radius, thickness, K-factor and a face of
+    /// the first segment as `FixedEntity`), the base flange, and a "FlatPattern" suppressed in
+    /// "Default" holding one "UiBend" per corner (or "FlattenBends" with the bends and
+    /// "ProcessBends"). Unsuppressing the flat pattern unfolds each bend whose sub-feature is
+    /// unsuppressed. Names are numbered on from the sheet-metal bodies made before.
+    SheetMetalNames SheetMetal(const SheetMetalBody& body);
     /// Any feature.
     FeatureData& Add(FeatureData feature);
     /// The feature named `name` (top level or a sketch); throws std::out_of_range when none.
@@ -145,6 +175,8 @@ private:
 
     std::deque<FeatureData> features_;
     int sketches_ = 0;
+    int sheetMetalBodies_ = 0;
+    int bends_ = 0;
 };
 
 } // namespace kv::host::builder

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -950,8 +951,9 @@ DrawingViewData ReadView(const json& object, const std::string& where, const std
     ReadNumbers(object, "outline", where, view.outline);
     view.showFlat = Flag(object, "showFlat", where);
     view.annotations = ReadAnnotations(object, "annotations", where);
+    view.flatPattern = Flag(object, "flatPattern", where);
     view.unknown = Unknown(object, {"name", "model", "configuration", "orientation", "scale", "outline", "showFlat",
-                                    "annotations"});
+                                    "annotations", "flatPattern"});
     return view;
 }
 
@@ -1030,6 +1032,8 @@ json WriteSheets(const std::vector<SheetData>& sheets, const std::filesystem::pa
             entry["showFlat"] = view.showFlat;
             if (!view.annotations.empty())
                 entry["annotations"] = WriteAnnotations(view.annotations);
+            if (view.flatPattern)
+                entry["flatPattern"] = true;
             views.push_back(entry);
         }
         object["views"] = views;
@@ -1614,6 +1618,50 @@ bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileE
     }
     if (!ok)
         out = {open_error::kGeneric, L"cannot write " + path + (reason.empty() ? L"" : L": " + Wide(reason))};
+    return ok;
+}
+
+bool ReadSheetFormatFile(const std::wstring& path, SheetData* format, FileError* error) {
+    FileError ignored;
+    FileError& out = error ? *error : ignored;
+    std::ifstream in(Narrow(path), std::ios::binary);
+    if (!in) {
+        out.message = L"The sheet format file was not found.";
+        return false;
+    }
+    try {
+        const nlohmann::json json = nlohmann::json::parse(in);
+        const double width = json.at("width").get<double>(), height = json.at("height").get<double>();
+        const auto block = json.at("titleBlock").get<std::vector<double>>();
+        if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0 ||
+            block.size() != 4 ||
+            !std::all_of(block.begin(), block.end(), [](double v) { return std::isfinite(v); }))
+            throw std::invalid_argument("bad sheet format");
+        format->width = width;
+        format->height = height;
+        std::copy(block.begin(), block.end(), format->titleBlock.begin());
+        return true;
+    } catch (const std::exception&) {
+        out.message = L"The sheet format file is damaged.";
+        return false;
+    }
+}
+
+bool WriteSheetFormatFile(const std::wstring& path, const SheetData& format, FileError* error) {
+    FileError ignored;
+    FileError& out = error ? *error : ignored;
+    nlohmann::json json;
+    json["width"] = format.width;
+    json["height"] = format.height;
+    json["titleBlock"] = format.titleBlock;
+    const std::string text = json.dump(2) + "\n";
+    const bool ok = kv::fs::ReplaceFileAtomically(Narrow(path), [&](const std::string& temporary) {
+        std::ofstream file(temporary, std::ios::binary);
+        file << text;
+        return static_cast<bool>(file.flush());
+    });
+    if (!ok)
+        out.message = L"The sheet format file could not be written.";
     return ok;
 }
 

@@ -30,4 +30,10 @@ bool ReadDocumentFile(const std::wstring& path, DocumentKind expected, DocumentD
 /// a shape fails the write).
 bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileError* error);
 
+/// A sheet-format file (".kvldrt"): the paper width and height in metres and the title block
+/// (left, top, right, bottom) in millimetres, as a small JSON text. Reading fills those three
+/// fields of `*format` and leaves it as it was on failure.
+bool ReadSheetFormatFile(const std::wstring& path, SheetData* format, FileError* error);
+bool WriteSheetFormatFile(const std::wstring& path, const SheetData& format, FileError* error);
+
 } // namespace kv::host

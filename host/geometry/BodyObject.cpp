@@ -1060,6 +1060,40 @@ HRESULT BodyObject::PreparePartCopy(IDispatch* partDocument) {
     return Log("PreparePartCopy", partDocument ? S_OK : E_INVALIDARG);
 }
 
+/// The features of a model body, from its document; none for a temporary body.
+static std::vector<kv::ComPtr<IDispatch>> FeaturesOfBody(IDispatch* owner, IBody2* body, bool model) {
+    std::vector<kv::ComPtr<IDispatch>> features;
+    if (!model || !owner || !GetBodyFeaturesHook())
+        return features;
+    for (IDispatch* feature : GetBodyFeaturesHook()(owner, body)) {
+        kv::ComPtr<IDispatch> held;
+        held.Attach(feature);
+        features.push_back(held);
+    }
+    return features;
+}
+
+HRESULT BodyObject::GetFeatureCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    *count = static_cast<LONG>(FeaturesOfBody(OwnerDocument(), this, model_).size());
+    return S_OK;
+}
+
+HRESULT BodyObject::GetFeatures(VARIANT* features) {
+    if (!features)
+        return E_POINTER;
+    VariantInit(features);
+    const auto list = FeaturesOfBody(OwnerDocument(), this, model_);
+    if (list.empty())
+        return S_OK;
+    std::vector<IDispatch*> items;
+    for (const auto& feature : list)
+        items.push_back(feature.Get());
+    ObjectsToVariant(items, features);
+    return S_OK;
+}
+
 HRESULT BodyObject::SplitWithSheet(BodyObject* sheet, LONG capacity, LONG* count, IBody2** pieces) const {
     if (!count || (capacity > 0 && !pieces))
         return E_POINTER;

@@ -185,6 +185,8 @@ public:
     HRESULT Display(IDispatch* partDocument, LONG colour, LONG option, VARIANT_BOOL* done) override;
     HRESULT Hide(IDispatch* partDocument) override;
     HRESULT PreparePartCopy(IDispatch* partDocument) override;
+    HRESULT GetFeatureCount(LONG* count) override;
+    HRESULT GetFeatures(VARIANT* features) override;
     /// The solids of this body split by `sheet` as new temporary bodies (see
     /// IPartDoc::SplitBodyWithSheet); this body is unchanged.
     HRESULT SplitWithSheet(BodyObject* sheet, LONG capacity, LONG* count, IBody2** pieces) const;

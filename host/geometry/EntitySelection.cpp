@@ -103,6 +103,19 @@ const BodyVisibilityHook& GetBodyVisibilityHook() {
     return VisibilityHook();
 }
 
+static BodyFeaturesHook& FeaturesHook() {
+    static BodyFeaturesHook hook;
+    return hook;
+}
+
+void SetBodyFeaturesHook(BodyFeaturesHook hook) {
+    FeaturesHook() = std::move(hook);
+}
+
+const BodyFeaturesHook& GetBodyFeaturesHook() {
+    return FeaturesHook();
+}
+
 static BodyDisplayHook& DisplayHook() {
     static BodyDisplayHook hook;
     return hook;

@@ -43,6 +43,14 @@ using OwningFeatureHook = std::function<IDispatch*(IDispatch* owner, IDispatch* 
 void SetOwningFeatureHook(OwningFeatureHook hook);
 const OwningFeatureHook& GetOwningFeatureHook();
 
+/// The features that built or changed `body` (a model body of `owner`) in tree order, each with
+/// one reference.
+using BodyFeaturesHook = std::function<std::vector<IDispatch*>(IDispatch* owner, IBody2* body)>;
+
+/// Installs the document's answer to IBody2::GetFeatures; without one bodies have no features.
+void SetBodyFeaturesHook(BodyFeaturesHook hook);
+const BodyFeaturesHook& GetBodyFeaturesHook();
+
 /// A per-entity display colour of the views: mode 1 face or feature colour, 2 edge or loop
 /// colour; red, green and blue from 0 to 1.
 struct DisplayOverride {

@@ -588,6 +588,9 @@ HRESULT Application::SetUserPreferenceDoubleValue(LONG id, double value, VARIANT
 }
 
 HRESULT Application::GetUserPreferenceStringValue(LONG id, BSTR* value) {
+    // The document templates answer full paths: callers test the file at the path they get.
+    if (id == kPrefPartTemplate || id == kPrefAssemblyTemplate || id == kPrefDrawingTemplate)
+        return TextOut(ResolveTemplate(preferences_.Text(id)), value);
     return TextOut(preferences_.Text(id), value);
 }
 
@@ -847,6 +850,7 @@ namespace {
 
 /// The host command that routes a tool's context-help request to its add-in.
 constexpr LONG kContextHelpCommand = 99995;
+constexpr LONG kSaveCommand = 620;
 /// The one add-in method a context-help request may name.
 constexpr const wchar_t* kHelpCallback = L"HelpErrCallback";
 
@@ -879,6 +883,22 @@ HRESULT Application::LoadTypeLibraries(LONG count, VARIANT paths, LONG* answer) 
 }
 
 HRESULT Application::RunCommand(LONG id, VARIANT argument, VARIANT* result) {
+    if (id == kSaveCommand) {
+        // Save the active document: in place when it has a path; a document never saved stays
+        // unsaved (the save dialog is the user's, and no user answers it here).
+        if (!active_)
+            return Log("RunCommand", S_OK, id);
+        LONG errors = 0, warnings = 0;
+        VARIANT_BOOL saved = 0;
+        if (!active_->PathName().empty())
+            active_->Interface()->Save(1, &errors, &warnings, &saved);
+        if (result) {
+            VariantClear(result);
+            V_VT(result) = VT_BOOL;
+            V_BOOL(result) = saved ? VARIANT_TRUE : VARIANT_FALSE;
+        }
+        return Log("RunCommand", S_OK, id);
+    }
     if (id != kContextHelpCommand)
         return Log("RunCommand", E_NOTIMPL, id);
     std::vector<std::wstring> texts;

@@ -81,6 +81,9 @@ public:
     HRESULT GetStateObject(IBodyState** state) override {
         return document_ ? document_->GetStateObject(state) : E_FAIL;
     }
+    HRESULT GetEditLock(BSTR* holder, LONG* kind, VARIANT_BOOL* locked) override {
+        return document_ ? document_->GetEditLock(holder, kind, locked) : E_FAIL;
+    }
 
 private:
     ~DocExtension() override = default;

@@ -25,6 +25,8 @@ class TableModel;
 namespace selection_type {
 inline constexpr LONG kNone = 0;
 inline constexpr LONG kBodyFeature = 22;
+inline constexpr LONG kDrawingView = 12;
+inline constexpr LONG kSolidBody = 76;
 } // namespace selection_type
 
 /// One entry of a document's selection.

@@ -233,6 +233,8 @@ struct DrawingViewData {
     std::array<double, 4> outline{}; ///< x1, y1, x2, y2 on the sheet in metres
     bool showFlat = false;
     std::vector<NoteData> annotations; ///< in the view's order
+    /// A flat-pattern view: it shows the sheet-metal part unfolded, whatever its configuration.
+    bool flatPattern = false;
     std::string unknown;
 };
 
@@ -247,7 +249,7 @@ struct SheetData {
     std::wstring formatPath;
     double width = 0.297; ///< metres, kept as written so that × 1000 compares exactly
     double height = 0.21;
-    std::array<double, 4> titleBlock{}; ///< left, top, right, bottom in metres
+    std::array<double, 4> titleBlock{}; ///< left, top, right, bottom in millimetres, kept as written
     /// Whether the sheet has its own view (the first view of the chain); a fixture may leave it out.
     bool hasSheetView = true;
     std::vector<DrawingViewData> views; ///< model views in order

@@ -491,6 +491,9 @@ template <class Chain> void DocumentObject<Chain>::DetachContent() {
         feature->Detach();
     for (const kv::ComPtr<IBody2>& body : bodies_)
         DetachModelBody(body.Get());
+    for (const kv::ComPtr<IBody2>& body : parked_)
+        DetachModelBody(body.Get());
+    parked_.clear();
     for (const kv::ComPtr<Configuration>& configuration : configurations_)
         configuration->Detach();
     sketches_->Detach();
@@ -732,6 +735,9 @@ template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builde
     std::vector<kv::ComPtr<IBody2>> bodies;
     faceFeatures_.clear();
     std::vector<kv::ComPtr<IBody2>> previous = bodies_;
+    previous.insert(previous.end(), parked_.begin(), parked_.end());
+    parked_.clear();
+    const bool rolledBack = RolledBackCount() > 0;
     for (builder::BuiltBody& body : built) {
         // A body of the same name carries on: its unchanged entities keep their objects.
         kv::ComPtr<IBody2> object;
@@ -754,9 +760,12 @@ template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builde
         bodies.push_back(object);
         faceFeatures_.emplace_back(std::move(body.faceOwners), std::move(body.faceFeatures));
     }
-    for (const kv::ComPtr<IBody2>& gone : previous)
-        if (gone)
+    for (const kv::ComPtr<IBody2>& gone : previous) {
+        if (gone && rolledBack)
+            parked_.push_back(gone);
+        else if (gone)
             DetachModelBody(gone.Get());
+    }
     bodies_ = std::move(bodies);
     // Selected entities that did not survive the regeneration leave the selection.
     std::size_t before = selection_.size();
@@ -1033,8 +1042,19 @@ template <class Chain> HRESULT DocumentObject<Chain>::IsOpenedViewOnly(VARIANT_B
         return E_POINTER;
     if (!open_)
         return E_FAIL;
-    *viewOnly = 0;
+    *viewOnly = viewOnly_ ? 1 : 0;
     return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetEditLock(BSTR* holder, LONG* kind, VARIANT_BOOL* locked) {
+    if (!kind || !locked)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *kind = lockHolder_.empty() ? 0 : 1;
+    *locked = lockHolder_.empty() ? 0 : 1;
+    return TextOut(lockHolder_, holder);
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetActiveEditObject(IDispatch** object) {
@@ -1859,6 +1879,28 @@ HRESULT DocumentObject<Chain>::SelectByName(BSTR name, BSTR typeText, VARIANT_BO
                          : nullptr;
         const bool done =
             note && SelectObject(static_cast<INote*>(note), NoteCabinet::kSelectionType, append != 0, mark);
+        if (selected)
+            *selected = done ? 1 : 0;
+        return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
+    }
+    // A drawing's views, and a part's bodies, by their names.
+    if (InText(typeText) == L"DRAWINGVIEW" || InText(typeText) == L"SOLIDBODY") {
+        IDispatch* object = nullptr;
+        LONG type = selection_type::kDrawingView;
+        if (InText(typeText) == L"DRAWINGVIEW") {
+            object = drawing_ ? static_cast<IView*>(drawing_->ViewNamed(InText(name))) : nullptr;
+        } else {
+            type = selection_type::kSolidBody;
+            for (const auto& body : bodies_) {
+                BSTR text = nullptr;
+                if (SUCCEEDED(body->get_Name(&text)) && text && InText(name) == text)
+                    object = body.Get();
+                SysFreeString(text);
+                if (object)
+                    break;
+            }
+        }
+        const bool done = object && SelectObject(object, type, append != 0, mark);
         if (selected)
             *selected = done ? 1 : 0;
         return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);

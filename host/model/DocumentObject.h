@@ -298,6 +298,7 @@ public:
     HRESULT GetStateObject(IBodyState** state) override {
         return open_ ? HandOut(static_cast<IBodyState*>(bodyState_.Get()), state) : E_FAIL;
     }
+    HRESULT GetEditLock(BSTR* holder, LONG* kind, VARIANT_BOOL* locked) override;
     HRESULT DisplayUpdate(LONG value) override {
         return this->Log("DisplayUpdate", open_ ? S_OK : E_FAIL, value);
     }
@@ -322,6 +323,13 @@ public:
         bool on = true;
     };
     std::vector<NamedEntry>& NamedEntries() { return entries_; }
+    /// The state marks fixtures set: opened view-only (IsOpenedViewOnly), held for editing by
+    /// `holder` (GetEditLock) and modified (GetSaveFlag).
+    void SetStateMarks(bool viewOnly, const std::wstring& lockHolder, bool modified) {
+        viewOnly_ = viewOnly;
+        lockHolder_ = lockHolder;
+        modified_ = modified;
+    }
     std::vector<ShownBody>& ShownBodies() override { return shownBodies_; }
 
     /// IPartDoc's call: it overrides for the part's chain and is a plain member for the others.
@@ -402,6 +410,17 @@ public:
         return this->Log("CreateNamedView", drawing_->CreateNamedView(modelPath, orientation, x, y, z, view),
                          modelPath, orientation, x, y);
     }
+    HRESULT CreateFlatPatternView(BSTR modelPath, BSTR configuration, double x, double y, double z,
+                                  VARIANT_BOOL hideBendLines, VARIANT_BOOL flipped, IView** view) {
+        return this->Log(
+            "CreateFlatPatternView",
+            drawing_->CreateFlatPatternView(modelPath, configuration, x, y, z, hideBendLines, flipped, view),
+            modelPath, configuration, x, y);
+    }
+    HRESULT CreateProjectedView(double x, double y, double z, VARIANT_BOOL notAligned, IView** view) {
+        return this->Log("CreateProjectedView", drawing_->CreateProjectedView(x, y, z, notAligned, view), x,
+                         y);
+    }
 
 private:
     /// The solid bodies taken together at the document density (layout of IGetMassProperties:
@@ -478,6 +497,8 @@ private:
     bool visible_;
     LONG blocking_ = 0;
     bool modified_ = false;
+    bool viewOnly_ = false;
+    std::wstring lockHolder_; ///< "" when no other session holds the document
     std::vector<kv::ComPtr<Configuration>> configurations_;
     std::wstring active_;
     std::vector<CustomProperty> properties_;
@@ -489,6 +510,9 @@ private:
     Preferences preferences_{PreferenceScope::Document};
     std::vector<kv::ComPtr<Feature>> features_;
     std::vector<kv::ComPtr<IBody2>> bodies_;
+    /// Bodies the rollback bar took away: they come back as the same objects when the part rolls
+    /// forward again (callers keep bodies over a definition's selection access).
+    std::vector<kv::ComPtr<IBody2>> parked_;
     std::wstring rollbackBefore_;      ///< the first rolled-back top-level feature ("" = none)
     std::vector<std::wstring> failed_; ///< features that failed to build in the last regeneration
     std::wstring previousRollback_;    ///< where the rollback bar was before its last move

@@ -2,6 +2,7 @@
 
 #include "host/api/HostEvents.h"
 #include "host/api/ISelectionManager.h"
+#include "host/geometry/EntitySelection.h"
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
 #include "platform/com/Bstr.h"
@@ -13,6 +14,45 @@
 namespace kv::host {
 
 namespace {
+
+/// A body's features: those that built or changed it in the last regeneration and, of those that
+/// acted on no body (suppressed, or carrying settings only, as a flat pattern or the sheet-metal
+/// settings of a flange), the ones whose parent features built it.
+const bool kBodyFeaturesHooked = (SetBodyFeaturesHook([](IDispatch* owner, IBody2* body) {
+                                      std::vector<IDispatch*> features;
+                                      Document* document = dynamic_cast<Document*>(owner);
+                                      if (!document)
+                                          return features;
+                                      // By name: a body kept over a regeneration (a rollback and back)
+                                      // still stands for the body of that name.
+                                      auto nameOf = [](IBody2* of) {
+                                          BSTR text = nullptr;
+                                          std::wstring name;
+                                          if (SUCCEEDED(of->get_Name(&text)) && text)
+                                              name = text;
+                                          SysFreeString(text);
+                                          return name;
+                                      };
+                                      const std::wstring name = nameOf(body);
+                                      auto actsOn = [&](const Feature* feature) {
+                                          for (IBody2* built : document->FeatureBodies(feature))
+                                              if (built == body || nameOf(built) == name)
+                                                  return true;
+                                          return false;
+                                      };
+                                      for (Feature* feature : document->Features(true)) {
+                                          bool counts = actsOn(feature);
+                                          if (!counts && document->FeatureBodies(feature).empty())
+                                              for (const Feature* parent : feature->Parents())
+                                                  counts = counts || actsOn(parent);
+                                          if (!counts)
+                                              continue;
+                                          feature->AddRef();
+                                          features.push_back(static_cast<IFeature*>(feature));
+                                      }
+                                      return features;
+                                  }),
+                                  true);
 /// The host's entity type code of a feature.
 constexpr LONG kFeatureEntityType = 5;
 

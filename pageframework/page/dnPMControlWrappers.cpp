@@ -86,6 +86,27 @@ LONGLONG CTreePanelCtlDispatch::GetSelectedItem() {
     InvokeHelperOrThrow(8, kMethod, VT_I8, &item, nullptr);
     return item;
 }
+LONGLONG CTreePanelCtlDispatch::GetPrevious(LONGLONG item) {
+    LONGLONG previous = 0;
+    InvokeHelperOrThrow(17, kMethod, VT_I8, &previous, nullptr, item);
+    return previous;
+}
+LONGLONG CTreePanelCtlDispatch::MoveUp() {
+    LONGLONG item = 0;
+    InvokeHelperOrThrow(18, kMethod, VT_I8, &item, nullptr);
+    return item;
+}
+LONGLONG CTreePanelCtlDispatch::MoveDown() {
+    LONGLONG item = 0;
+    InvokeHelperOrThrow(19, kMethod, VT_I8, &item, nullptr);
+    return item;
+}
+void CTreePanelCtlDispatch::ActivateTreeControl() {
+    InvokeHelperOrThrow(21, kMethod, VT_EMPTY, nullptr, nullptr);
+}
+void CTreePanelCtlDispatch::SetStyleNonEx(short style) {
+    InvokeHelperOrThrow(22, kMethod, VT_EMPTY, nullptr, nullptr, style);
+}
 LONGLONG CTreePanelCtlDispatch::GetRootItem() {
     LONGLONG item = 0;
     InvokeHelperOrThrow(9, kMethod, VT_I8, &item, nullptr);

@@ -46,6 +46,16 @@ public:
     VARIANT GetTag(LONGLONG item);
     void SetTag(LONGLONG item, const VARIANT& tag);
     void SelectItem(LONGLONG item);
+    /// The item's previous sibling, or 0.
+    LONGLONG GetPrevious(LONGLONG item);
+    /// Moves the selected item (children and tag along) one place up or down among its siblings;
+    /// the moved item's new value, or the selected item when it cannot move.
+    LONGLONG MoveUp();
+    LONGLONG MoveDown();
+    /// Gives the tree window the keyboard focus.
+    void ActivateTreeControl();
+    /// Adds tree-view style bits to the tree window (32 keeps the selection shown unfocused).
+    void SetStyleNonEx(short style);
     void Refresh();
     long GetBackColor();
     void SetBackColor(long color);

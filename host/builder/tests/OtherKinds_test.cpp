@@ -2,8 +2,12 @@
 #include "host/builder/BuildState.h"
 #include "host/builder/PartBuilder.h"
 #include "host/builder/tests/BuilderTestUtil.h"
+#include "platform/base/Utf.h"
 
 #include <gtest/gtest.h>
+
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 
 #include <cmath>
 #include <functional>
@@ -245,3 +249,63 @@ TEST(CurvePattern, ASecondDirectionCopiesEveryInstanceAlongItsPath) {
 }
 
 } // namespace
+
+namespace {
+
+/// The extents of the part's bodies along x, y and z.
+std::array<double, 3> Extents(const BuildResult& result) {
+    Bnd_Box box;
+    for (const BuiltBody& body : result.bodies)
+        BRepBndLib::AddOptimal(body.shape->Shape(), box, Standard_False, Standard_False);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    return {x1 - x0, y1 - y0, z1 - z0};
+}
+
+} // namespace
+
+TEST(SheetMetal, BendsFoldOrLieFlatByTheirSubFeaturesAndKeepTheVolume) {
+    // A channel with a return lip, 2 mm thick, inner radius 2 mm: flat it runs down from y = 0.03
+    // for the straight parts and three quarter bends of neutral radius 3 mm.
+    const double t = 0.002, flat = 0.027 + 0.094 + 0.024 + 0.012 + 3 * (M_PI / 2) * 0.003;
+    struct Case {
+        const char* what;
+        bool processBends;
+        bool patternSuppressed;
+        std::vector<bool> bendSuppressed;
+        std::array<double, 2> extents; // x, y
+    } cases[] = {
+        {"flat pattern suppressed: folded", false, true, {false, false, false}, {0.1 + t, 0.03 + t}},
+        {"flat pattern on: every bend flat", false, false, {false, false, false}, {t, flat}},
+        {"flat pattern on, the first bend suppressed: it alone folds",
+         false,
+         false,
+         {true, false, false},
+         {t / 2 + 0.003 + 0.094 + 0.024 + 0.012 + 2 * (M_PI / 2) * 0.003, 0.03 + t / 2}},
+        {"flattened, nothing processed again", true, false, {true, true, true}, {t, flat}},
+        {"flattened bends all processed: folded", true, false, {false, false, false}, {0.1 + t, 0.03 + t}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PartBuilder part;
+        SheetMetalBody body;
+        body.corners = {{0, 0.03}, {0, 0}, {0.1, 0}, {0.1, 0.03}, {0.085, 0.03}};
+        body.processBends = c.processBends;
+        const SheetMetalNames names = part.SheetMetal(body);
+        FeatureData& holder = part.Feature(c.processBends ? names.flattenBends : names.flatPattern);
+        if (!c.patternSuppressed)
+            holder.suppressedIn.clear();
+        for (std::size_t i = 0; i < holder.children.size(); ++i)
+            holder.children[i].suppressedIn =
+                c.bendSuppressed[i] ? std::vector<std::wstring>{L"Default"} : std::vector<std::wstring>{};
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        ASSERT_EQ(result.bodies.size(), 1u);
+        EXPECT_NEAR(Volume(result), flat * t * body.depth, 1e-12);
+        const auto extents = Extents(result);
+        EXPECT_NEAR(extents[0], c.extents[0], 1e-7);
+        EXPECT_NEAR(extents[1], c.extents[1], 1e-7);
+        EXPECT_NEAR(extents[2], body.depth, 1e-7);
+        for (const std::wstring& bend : names.bends)
+            EXPECT_EQ(OwnedFaces(result, bend), 2) << kv::ToUtf8(bend);
+    }
+}

@@ -4,7 +4,10 @@
 #include "host/api/IAssemblyDoc.h"
 #include "host/api/IConfiguration.h"
 #include "host/api/IPartDoc.h"
+#include "host/builder/Builder.h"
+#include "host/files/DocumentFile.h"
 #include "host/geometry/EntitySelection.h"
+#include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
@@ -105,6 +108,124 @@ std::wstring ActiveConfigurationOf(IModelDoc2* model) {
         text = name;
     SysFreeString(name);
     return text;
+}
+
+/// The box axes (0 x, 1 y, 2 z) a view shows across and up: the standard orientations, and
+/// for any other name the front.
+std::pair<int, int> ViewAxes(const std::wstring& orientation) {
+    if (orientation == L"*Left" || orientation == L"*Right")
+        return {2, 1};
+    if (orientation == L"*Top" || orientation == L"*Bottom")
+        return {0, 2};
+    return {0, 1};
+}
+
+/// The axes a flat sheet shows face-on: all but the box's thinnest extent, its thickness.
+std::pair<int, int> FaceOnAxes(const std::array<double, 6>& box) {
+    const double extents[3] = {box[3] - box[0], box[4] - box[1], box[5] - box[2]};
+    const int thin = static_cast<int>(std::min_element(extents, extents + 3) - extents);
+    return {thin == 0 ? 1 : 0, thin == 2 ? 1 : 2};
+}
+
+/// The standard orientation that looks along the axis a view does not show.
+std::wstring OrientationOf(int across, int up) {
+    switch (3 - across - up) {
+    case 0:
+        return L"*Right";
+    case 1:
+        return L"*Top";
+    default:
+        return L"*Front";
+    }
+}
+
+/// The box of the bodies of `shapes` (all, or only the one named `body` when it is among them).
+bool ShapesBox(const std::vector<builder::BuiltBody>& bodies, const std::wstring& body,
+               std::array<double, 6>* box) {
+    const bool named =
+        std::any_of(bodies.begin(), bodies.end(), [&](const auto& b) { return b.name == body; });
+    bool empty = true;
+    for (const builder::BuiltBody& built : bodies) {
+        if (named && built.name != body)
+            continue;
+        IBody2* temporary = CreateTemporaryBody(built.shape, nullptr, L"");
+        if (!temporary)
+            continue;
+        double one[6];
+        if (SUCCEEDED(temporary->IGetBodyBox(one))) {
+            for (int i = 0; i < 3; ++i) {
+                (*box)[i] = empty ? one[i] : std::min((*box)[i], one[i]);
+                (*box)[i + 3] = empty ? one[i + 3] : std::max((*box)[i + 3], one[i + 3]);
+            }
+            empty = false;
+        }
+        temporary->Release();
+    }
+    return !empty;
+}
+
+void Unsuppress(FeatureData& feature, const std::wstring& configuration, bool withChildren) {
+    auto& in = feature.suppressedIn;
+    in.erase(std::remove(in.begin(), in.end(), configuration), in.end());
+    if (withChildren)
+        for (FeatureData& child : feature.children)
+            Unsuppress(child, configuration, true);
+}
+
+/// The box of a sheet-metal part laid flat in `configuration`: its flat pattern and every bend in
+/// it unsuppressed (or its bends flattened and not processed again). `body` names the body to
+/// show ("" for all).
+bool FlatBox(IModelDoc2* model, const std::wstring& configuration, const std::wstring& body,
+             std::array<double, 6>* box) {
+    Document* document = dynamic_cast<Document*>(model);
+    if (!document)
+        return false;
+    std::vector<FeatureData> features = document->Data().features;
+    for (FeatureData& feature : features) {
+        if (feature.typeName == L"FlatPattern" || feature.typeName == L"FlattenBends")
+            Unsuppress(feature, configuration, true);
+        else if (feature.typeName == L"ProcessBends")
+            feature.suppressedIn.push_back(configuration);
+    }
+    return ShapesBox(builder::Regenerate(features, configuration, L"").bodies, body, box);
+}
+
+/// The name of the body selected in `model` ("" when none is).
+std::wstring SelectedBodyName(IModelDoc2* model) {
+    Document* document = dynamic_cast<Document*>(model);
+    if (!document)
+        return std::wstring();
+    for (const SelectionItem& item : document->Selection()) {
+        kv::ComPtr<IBody2> body;
+        if (item.type != selection_type::kSolidBody || !item.object ||
+            FAILED(item.object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()))))
+            continue;
+        BSTR name = nullptr;
+        std::wstring text;
+        if (SUCCEEDED(body->get_Name(&name)) && name)
+            text = name;
+        SysFreeString(name);
+        return text;
+    }
+    return std::wstring();
+}
+
+} // namespace
+
+namespace {
+
+/// The paper size (when `width` and `height` are both 0) and the title block of the sheet-format
+/// file `data.formatPath`; false when there is no readable file (the size then stays `fallback`'s).
+bool ApplyFormatFile(SheetData& data, const SheetData& fallback) {
+    SheetData format;
+    const bool read = !data.formatPath.empty() && ReadSheetFormatFile(data.formatPath, &format, nullptr);
+    if (data.width == 0 && data.height == 0) {
+        data.width = read ? format.width : fallback.width;
+        data.height = read ? format.height : fallback.height;
+    }
+    if (read)
+        data.titleBlock = format.titleBlock;
+    return read;
 }
 
 } // namespace
@@ -304,7 +425,9 @@ View* Sheet::After(const View* view) const {
     return found == chain.end() || found + 1 == chain.end() ? nullptr : *(found + 1);
 }
 
-void Sheet::Setup(const SheetData& data) {
+void Sheet::Setup(const SheetData& data, bool withTitleBlock) {
+    if (withTitleBlock)
+        data_.titleBlock = data.titleBlock;
     data_.paperSize = data.paperSize;
     data_.templateCode = data.templateCode;
     data_.scaleNumerator = data.scaleNumerator;
@@ -620,6 +743,7 @@ HRESULT DrawingModel::NewSheet(BSTR name, LONG paperSize, LONG templateCode, dou
         data.formatPath = InText(formatPath);
         data.width = width;
         data.height = height;
+        ApplyFormatFile(data, current_ ? current_->Data() : SheetData());
         kv::ComPtr<Sheet> sheet;
         sheet.Attach(new Sheet(this, std::move(data)));
         sheets_.push_back(sheet);
@@ -663,7 +787,8 @@ HRESULT DrawingModel::SetupSheet(BSTR name, LONG paperSize, LONG templateCode, d
         data.formatPath = InText(formatPath);
         data.width = width;
         data.height = height;
-        sheet->Setup(data);
+        const bool formatRead = ApplyFormatFile(data, sheet->Data());
+        sheet->Setup(data, formatRead);
         Modified();
         *done = 1;
         MakeCurrent(sheet);
@@ -705,6 +830,101 @@ HRESULT DrawingModel::CreateNamedView(BSTR modelPath, BSTR orientation, double x
         current_->AddView(made);
         Modified();
         return HandOut(made.Get(), view);
+    });
+}
+
+HRESULT DrawingModel::PlaceView(DrawingViewData data, double x, double y, double width, double height,
+                                IView** view) {
+    const SheetData format = current_->Data();
+    data.name = NextViewName();
+    data.scale = format.scaleNumerator / format.scaleDenominator;
+    data.outline = {x - width * data.scale / 2, y - height * data.scale / 2, x + width * data.scale / 2,
+                    y + height * data.scale / 2};
+    if (!(std::isfinite(data.scale) && data.scale > 0) || !AllFinite(data.outline))
+        return E_INVALIDARG;
+    kv::ComPtr<View> made;
+    made.Attach(new View(current_, std::move(data), false));
+    current_->AddView(made);
+    Modified();
+    return HandOut(made.Get(), view);
+}
+
+View* DrawingModel::ViewNamed(const std::wstring& name) const {
+    for (const kv::ComPtr<Sheet>& sheet : sheets_)
+        for (View* view : sheet->Chain())
+            if (!view->IsSheetView() && view->Data().name == name)
+                return view;
+    return nullptr;
+}
+
+HRESULT DrawingModel::CreateFlatPatternView(BSTR modelPath, BSTR configuration, double x, double y, double,
+                                            VARIANT_BOOL, VARIANT_BOOL, IView** view) {
+    if (!view)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        if (!document_)
+            return E_FAIL;
+        *view = nullptr;
+        if (!current_ || !application_)
+            return S_OK;
+        IModelDoc2* model = application_->OpenHidden(InText(modelPath));
+        if (!model)
+            return S_OK;
+        DrawingViewData data;
+        data.configuration =
+            InText(configuration).empty() ? ActiveConfigurationOf(model) : InText(configuration);
+        std::array<double, 6> box{};
+        if (!FlatBox(model, data.configuration, SelectedBodyName(model), &box))
+            return S_OK;
+        const auto [across, up] = FaceOnAxes(box);
+        BSTR path = nullptr;
+        model->GetPathName(&path);
+        data.modelPath = InText(path);
+        SysFreeString(path);
+        data.orientation = OrientationOf(across, up);
+        data.flatPattern = true;
+        return PlaceView(std::move(data), x, y, box[across + 3] - box[across], box[up + 3] - box[up], view);
+    });
+}
+
+HRESULT DrawingModel::CreateProjectedView(double x, double y, double, VARIANT_BOOL, IView** view) {
+    if (!view)
+        return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        if (!document_)
+            return E_FAIL;
+        *view = nullptr;
+        View* parent = nullptr;
+        for (const SelectionItem& item : document_->Selection()) {
+            kv::ComPtr<IView> selected;
+            if (item.object && SUCCEEDED(item.object->QueryInterface(
+                                   IID_IView, reinterpret_cast<void**>(selected.GetAddressOf()))))
+                parent = ViewNamed(static_cast<View*>(selected.Get())->Data().name);
+            if (parent)
+                break;
+        }
+        if (!current_ || !application_ || !parent)
+            return S_OK;
+        const DrawingViewData& from = parent->Data();
+        IModelDoc2* model = application_->OpenHidden(from.modelPath);
+        std::array<double, 6> box{};
+        if (!model || !(from.flatPattern ? FlatBox(model, from.configuration, SelectedBodyName(model), &box)
+                                         : ModelBox(model, &box)))
+            return S_OK;
+        // Below or above the parent it keeps the parent's width; beside it, its height.
+        auto [across, up] = from.flatPattern ? FaceOnAxes(box) : ViewAxes(from.orientation);
+        const double px = (from.outline[0] + from.outline[2]) / 2,
+                     py = (from.outline[1] + from.outline[3]) / 2;
+        if (std::fabs(y - py) >= std::fabs(x - px))
+            up = 3 - across - up;
+        else
+            across = 3 - across - up;
+        DrawingViewData data;
+        data.modelPath = from.modelPath;
+        data.configuration = from.configuration;
+        data.orientation = OrientationOf(across, up);
+        data.flatPattern = from.flatPattern;
+        return PlaceView(std::move(data), x, y, box[across + 3] - box[across], box[up + 3] - box[up], view);
     });
 }
 

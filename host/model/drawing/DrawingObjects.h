@@ -69,8 +69,9 @@ public:
     std::vector<View*> Chain() const;
     /// The view after `view` on this sheet (null after the last).
     View* After(const View* view) const;
-    /// Takes the format values of `data` (name, views and title block stay).
-    void Setup(const SheetData& data);
+    /// Takes the format values of `data` (name and views stay; the title block only with
+    /// `withTitleBlock`, when a sheet-format file gave one).
+    void Setup(const SheetData& data, bool withTitleBlock = false);
     void AddView(kv::ComPtr<View> view) { views_.push_back(std::move(view)); }
     /// Null once the drawing closed.
     DrawingModel* Model() const { return model_; }
@@ -130,6 +131,11 @@ public:
     /// The first annotation of the drawing (sheets in order, each sheet's views in order), or of a
     /// view after `view`; borrowed, null when none.
     IAnnotation* FirstAnnotationAfter(const View* view) const;
+    HRESULT CreateFlatPatternView(BSTR modelPath, BSTR configuration, double x, double y, double z,
+                                  VARIANT_BOOL hideBendLines, VARIANT_BOOL flipped, IView** view);
+    HRESULT CreateProjectedView(double x, double y, double z, VARIANT_BOOL notAligned, IView** view);
+    /// The model view of that name on any sheet, borrowed (null when none).
+    View* ViewNamed(const std::wstring& name) const;
 
 private:
     Sheet* FindSheet(const std::wstring& name) const;
@@ -137,6 +143,9 @@ private:
     void MakeCurrent(Sheet* sheet);
     /// A view name no view of the drawing has yet: "Drawing View1", "Drawing View2", …
     std::wstring NextViewName() const;
+    /// Adds a model view to the current sheet, centred at (x, y) with the extent `width` ×
+    /// `height` at the sheet scale.
+    HRESULT PlaceView(DrawingViewData data, double x, double y, double width, double height, IView** view);
 
     Document* document_;
     Application* application_;

@@ -49,6 +49,8 @@ public:
     HRESULT PreparePartCopy(IDispatch* partDocument) override {
         return inner_->PreparePartCopy(partDocument);
     }
+    HRESULT GetFeatureCount(LONG* count) override { return inner_->GetFeatureCount(count); }
+    HRESULT GetFeatures(VARIANT* features) override { return inner_->GetFeatures(features); }
     /// The inner body's boolean, with the inner body itself left out of the results.
     HRESULT IOperations(LONG code, IBody2* tool, LONG capacity, IBody2** results, LONG* count) override {
         std::vector<IBody2*> all(std::max<LONG>(capacity, 1) + 1, nullptr);

@@ -86,7 +86,7 @@ inline DocumentData DrawingOf(const std::filesystem::path& part) {
     first.name = L"Sheet1";
     first.width = 0.297;
     first.height = 0.21;
-    first.titleBlock = {0.187, 0.05, 0.297, 0.0};
+    first.titleBlock = {187, 50, 297, 0};
     for (const wchar_t* name : {L"Drawing View1", L"Drawing View2"}) {
         DrawingViewData view;
         view.name = name;

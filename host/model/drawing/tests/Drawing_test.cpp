@@ -187,7 +187,7 @@ TEST_F(DrawingTest, SheetFormatValuesAreKeptAsWritten) {
     VARIANT block;
     VariantInit(&block);
     ASSERT_EQ(sheet->GetTitleBlock(&block), S_OK);
-    EXPECT_EQ(Numbers(block), (std::vector<double>{0.187, 0.05, 0.297, 0.0}));
+    EXPECT_EQ(Numbers(block), (std::vector<double>{187, 50, 297, 0})); // millimetres
     EXPECT_EQ(sheet->SetScale(1, 2, 1, 0), S_OK);
     EXPECT_EQ(sheet->SetScale(0, 2, 1, 0), E_INVALIDARG);
     VARIANT properties;

@@ -1,0 +1,560 @@
+#include "tools/bendorder/dnBendSeqKvDoc.h"
+
+#include "framework/app/dnResLoader.h"
+#include "framework/controls/dnDialogHelpers.h"
+#include "host/api/IComponent.h"
+#include "host/api/IConfiguration.h"
+#include "host/api/IDocExtension.h"
+#include "host/api/IFeatureData.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "host/api/features/ISheetMetalFeatureData.h"
+#include "platform/com/ComError.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "tools/bendorder/dnBendSeqApp.h"
+#include "tools/bendorder/dnBendSeqDrawingMaker.h"
+#include "tools/bendorder/dnBendSeqFileNames.h"
+#include "tools/bendorder/dnBendSeqHostCalls.h"
+#include "tools/bendorder/dnPMPageBendSeq.h"
+
+namespace {
+
+constexpr UINT kNoBodyMessage = 102;
+constexpr UINT kPageTitle = 103;
+constexpr UINT kNotSavedQuestion = 128;
+constexpr UINT kNotPartMessage = 129;
+constexpr UINT kNoSheetMetalMessage = 134;
+constexpr UINT kStepWord = 135;
+constexpr UINT kFlatPatternStateMessage = 147;
+constexpr UINT kStateBMessage = 154;
+constexpr UINT kStateAMessage = 160;
+constexpr long kPageOptions = 4623;
+constexpr long kSaveCommand = 620;
+/// The selection type of a feature.
+constexpr long kFeatureSelection = 22;
+
+CString ResText(UINT id) {
+    dnResLoader scope;
+    return LoadResString(id);
+}
+
+void ShowBox(UINT textId, UINT type) {
+    AfxMessageBox(ResText(textId), type);
+}
+
+/// The host's own message box with the tool's text (information icon, OK).
+void ShowHostBox(IKelvane* host, UINT textId) {
+    if (!host)
+        return;
+    LONG answer = 0;
+    host->SendMessageToUser(_bstr_t(ResText(textId).GetString()), 1, 2, &answer);
+}
+
+CString BodyName(IBody2* body) {
+    _bstr_t name;
+    if (body)
+        body->get_Name(name.GetAddress());
+    return CString(static_cast<const wchar_t*>(name) ? static_cast<const wchar_t*>(name) : L"");
+}
+
+/// The 16-bit answer of the flat pattern's state question; 0 for a feature without that data.
+int StateQuestion(IFeature* feature) {
+    kv::ComPtr<IFeatureData> definition;
+    feature->GetDefinition(definition.ReleaseAndGetAddressOf());
+    kv::ComPtr<IFlatPatternData> data;
+    if (definition)
+        definition->QueryInterface(IID_IFlatPatternData,
+                                   reinterpret_cast<void**>(data.ReleaseAndGetAddressOf()));
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    if (data)
+        data->get_StateQuestion(&answer);
+    return answer ? 1 : 0;
+}
+
+/// Whether the feature is suppressed in the active configuration.
+int IsSuppressed(IFeature* feature, const std::vector<CString>& configurations) {
+    if (!feature)
+        return 0;
+    VARIANT names;
+    VariantInit(&names);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(configurations.size()));
+    for (LONG i = 0; array && i < static_cast<LONG>(configurations.size()); ++i) {
+        BSTR name = configurations[size_t(i)].AllocSysString();
+        SafeArrayPutElement(array, &i, name);
+        SysFreeString(name);
+    }
+    V_VT(&names) = VT_ARRAY | VT_BSTR;
+    V_ARRAY(&names) = array;
+    VARIANT states;
+    VariantInit(&states);
+    feature->IsSuppressedInConfigs(1, static_cast<LONG>(configurations.size()), names, &states);
+    short state = 0;
+    if ((V_VT(&states) & VT_ARRAY) && V_ARRAY(&states) && kv::com::SafeArrayCount(V_ARRAY(&states)) > 0) {
+        LONG first = 0;
+        SafeArrayGetElement(V_ARRAY(&states), &first, &state);
+    }
+    VariantClear(&states);
+    VariantClear(&names);
+    return state ? 1 : 0;
+}
+
+} // namespace
+
+dnBendSeqKvDoc::dnBendSeqKvDoc(IModelDoc* doc) : CKvModelDoc(doc) {
+    Reset();
+}
+
+dnBendSeqKvDoc::~dnBendSeqKvDoc() {
+    m_collected.clear();
+}
+
+void dnBendSeqKvDoc::Reset() {
+    m_page = nullptr;
+    m_collected.clear();
+    m_counter = 0;
+    m_flatPatternState = 0;
+    m_bendsLeftOut = 0;
+    m_allInOne = 0;
+    m_saveOutput = 0;
+    m_generateOnClose = 0;
+    m_hiddenBody = 0;
+    m_pageShown = 0;
+}
+
+void dnBendSeqKvDoc::Close() {
+    if (CKvApp* app = GetApp())
+        app->OnDocDestroyNotify(this);
+}
+
+long dnBendSeqKvDoc::Start(int silent) {
+    kv::ComPtr<IModelDoc2> doc;
+    doc.Attach(QueryDocInterface());
+    if (!doc)
+        return dnbs_code::kNothing;
+    IKelvane* host = GetApp() ? GetApp()->GetHostApp() : nullptr;
+    const bool interactive = silent == 0;
+
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    if (SUCCEEDED(doc->IsOpenedViewOnly(&flag)) && flag) {
+        if (interactive)
+            ShowHostBox(host, kStateAMessage);
+        Close();
+        return dnbs_code::kStateA;
+    }
+    kv::ComPtr<IDocExtension> extension;
+    doc->GetExtension(extension.ReleaseAndGetAddressOf());
+    _bstr_t holder;
+    LONG lockKind = 0;
+    flag = VARIANT_FALSE;
+    if (extension && SUCCEEDED(extension->GetEditLock(holder.GetAddress(), &lockKind, &flag)) && flag) {
+        if (interactive)
+            ShowHostBox(host, kStateBMessage);
+        Close();
+        return dnbs_code::kStateB;
+    }
+    if (dnBendSeqDocPath(doc).IsEmpty()) {
+        if (!interactive) {
+            Close();
+            return dnbs_code::kNotSavedOrNoSheetMetal;
+        }
+        if (AfxMessageBox(ResText(kNotSavedQuestion), MB_YESNO | MB_ICONWARNING) == IDYES && host) {
+            VARIANT argument;
+            VariantInit(&argument);
+            V_VT(&argument) = VT_BSTR;
+            V_BSTR(&argument) = SysAllocString(L"");
+            VARIANT result;
+            VariantInit(&result);
+            host->RunCommand(kSaveCommand, argument, &result);
+            VariantClear(&argument);
+            VariantClear(&result);
+        }
+        VARIANT_BOOL modified = VARIANT_FALSE;
+        doc->GetSaveFlag(&modified);
+        if (modified) {
+            Close();
+            return dnbs_code::kNotSavedOrNoSheetMetal;
+        }
+    }
+    LONG type = -1;
+    doc->GetType(&type);
+    if (type == 2) {
+        if (IsAssemblyEmpty() == 1) {
+            if (interactive)
+                ShowBox(kNoBodyMessage, MB_OK);
+            Close();
+            return dnbs_code::kNoBody;
+        }
+    } else if (type == 1) {
+        if (CountPartBodies() == 0) {
+            if (interactive)
+                ShowBox(kNoBodyMessage, MB_OK);
+            Close();
+            return dnbs_code::kNoBody;
+        }
+    } else {
+        if (interactive)
+            ShowBox(kNotPartMessage, MB_OK);
+        Close();
+        return dnbs_code::kNotPartOrAssembly;
+    }
+
+    CollectBodies();
+    LeaveOutSuppressedBends();
+    if (m_flatPatternState == 1) {
+        if (interactive)
+            ShowBox(kFlatPatternStateMessage, MB_OK);
+        Close();
+        return dnbs_code::kFlatPatternState;
+    }
+    if (!m_collected.empty()) {
+        if (interactive)
+            new dnPMPageBendSeq(host, this, ResText(kPageTitle), kPageOptions, 1);
+        return dnbs_code::kDone;
+    }
+    if (interactive)
+        ShowBox(kNoSheetMetalMessage, MB_OK);
+    Close();
+    return dnbs_code::kNotSavedOrNoSheetMetal;
+}
+
+int dnBendSeqKvDoc::IsAssemblyEmpty() {
+    kv::ComPtr<IModelDoc2> doc;
+    doc.Attach(QueryDocInterface());
+    if (!doc)
+        return 1;
+    kv::ComPtr<IConfiguration> configuration;
+    doc->GetActiveConfiguration(configuration.ReleaseAndGetAddressOf());
+    kv::ComPtr<IDispatch> root;
+    if (configuration)
+        configuration->GetRootComponent(root.ReleaseAndGetAddressOf());
+    kv::ComPtr<IComponent> component;
+    if (root)
+        root->QueryInterface(IID_IComponent, reinterpret_cast<void**>(component.ReleaseAndGetAddressOf()));
+    LONG count = 0;
+    if (component)
+        component->IGetChildrenCount(&count);
+    return !component || count <= 0 ? 1 : 0;
+}
+
+int dnBendSeqKvDoc::CountPartBodies() {
+    kv::ComPtr<IModelDoc2> doc;
+    doc.Attach(QueryDocInterface());
+    kv::ComPtr<IPartDoc> part;
+    if (doc)
+        doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.ReleaseAndGetAddressOf()));
+    if (!part)
+        return 0;
+    VARIANT bodies;
+    VariantInit(&bodies);
+    part->GetBodies(-1, VARIANT_FALSE, &bodies);
+    int count = 0;
+    if ((V_VT(&bodies) & VT_ARRAY) && V_ARRAY(&bodies))
+        count = static_cast<int>(kv::com::SafeArrayCount(V_ARRAY(&bodies)));
+    VariantClear(&bodies);
+    return count;
+}
+
+void dnBendSeqKvDoc::CollectBodies() {
+    kv::ComPtr<IModelDoc2> doc;
+    doc.Attach(QueryDocInterface());
+    LONG type = -1;
+    if (doc)
+        doc->GetType(&type);
+    if (type == 1)
+        CollectPart();
+}
+
+void dnBendSeqKvDoc::CollectPart() {
+    kv::ComPtr<IModelDoc2> doc;
+    doc.Attach(QueryDocInterface());
+    dnBendSeqPartInfo part(doc);
+    int hidden = 0;
+    const int found = part.CollectSheetMetalBodies(hidden);
+    if (hidden)
+        m_hiddenBody = 1;
+    if (found == 1)
+        m_collected.push_back(part);
+}
+
+std::vector<CString> dnBendSeqKvDoc::ReadConfigurationNames() {
+    std::vector<CString> names;
+    kv::ComPtr<IModelDoc2> doc;
+    doc.Attach(QueryDocInterface());
+    if (!doc)
+        return names;
+    LONG count = -1;
+    doc->GetConfigurationCount(&count);
+    if (count < 1)
+        return names;
+    VARIANT list;
+    VariantInit(&list);
+    doc->GetConfigurationNames(&list);
+    if ((V_VT(&list) & VT_ARRAY) && V_ARRAY(&list)) {
+        const LONG n = static_cast<LONG>(kv::com::SafeArrayCount(V_ARRAY(&list)));
+        for (LONG i = 0; i < n && i < count; ++i) {
+            BSTR name = nullptr;
+            SafeArrayGetElement(V_ARRAY(&list), &i, &name);
+            names.emplace_back(name ? name : L"");
+            SysFreeString(name);
+        }
+    }
+    VariantClear(&list);
+    return names;
+}
+
+void dnBendSeqKvDoc::LeaveOutSuppressedBends() {
+    const std::vector<CString> configurations = ReadConfigurationNames();
+    for (dnBendSeqPartInfo& part : m_collected) {
+        for (dnBendSeqBodyInfo& record : part.bodies) {
+            dnBendSeqBodyInfo copy = record;
+            kv::ComPtr<IFeature> state = copy.flatPattern.GetFeature() ? copy.flatPattern.GetFeature()
+                                                                       : copy.flattenBends.GetFeature();
+            if (state && StateQuestion(state)) {
+                m_flatPatternState = 1;
+                return;
+            }
+            for (auto bend = copy.bends.begin(); bend != copy.bends.end();) {
+                if (IsSuppressed(bend->GetFeature(), configurations)) {
+                    bend = copy.bends.erase(bend);
+                    m_bendsLeftOut = 1;
+                } else {
+                    ++bend;
+                }
+            }
+            record = copy;
+        }
+    }
+    m_working = m_collected;
+}
+
+std::vector<CString> dnBendSeqKvDoc::BuildStepNames() const {
+    std::vector<CString> names;
+    CString counter;
+    counter.Format(L"%ld", static_cast<long>(m_counter));
+    const CString word = ResText(kStepWord);
+    for (const dnBendSeqPartInfo& part : m_working) {
+        for (const dnBendSeqBodyInfo& body : part.bodies) {
+            if (body.flatPattern.GetFeature())
+                names.push_back(L"0_" + word + L"_" + body.flatPattern.GetName() + L"_" + counter);
+            else if (body.processBends.GetFeature())
+                names.push_back(L"0_" + word + L"_" + body.processBends.GetName() + L"_" + counter);
+            else
+                names.emplace_back();
+            for (size_t k = 0; k < body.bends.size(); ++k)
+                names.push_back(dnBendSeqStepConfigurationName(static_cast<int>(k) + 1, word,
+                                                               body.bends[k].GetName(), counter));
+        }
+    }
+    return names;
+}
+
+int dnBendSeqKvDoc::NamesClash(const std::vector<CString>& configurations) const {
+    for (const CString& built : BuildStepNames())
+        for (const CString& existing : configurations)
+            if (built.CompareNoCase(existing) == 0)
+                return 1;
+    return 0;
+}
+
+void dnBendSeqKvDoc::ChooseUniqueCounter() {
+    const std::vector<CString> configurations = ReadConfigurationNames();
+    do {
+        ++m_counter;
+    } while (NamesClash(configurations));
+}
+
+long dnBendSeqKvDoc::RunDrawingGeneration(const CString& sheetFormatPath, const CString& outputPath,
+                                          int allInOne, int saveOutput) {
+    CString formatPath = sheetFormatPath;
+    CString output = outputPath;
+    const dnBendSeqApp* app = g_pBendSeqApp;
+    const bool automation = app && app->IsAutomationRun();
+    if (!automation) {
+        formatPath = m_sheetFormatPath;
+        output = m_outputPath;
+        allInOne = m_allInOne;
+        saveOutput = m_saveOutput;
+    }
+    ChooseUniqueCounter();
+    kv::ComPtr<IModelDoc2> doc;
+    doc.Attach(QueryDocInterface());
+    long result = 0;
+    {
+        dnBendSeqDrawingMaker maker(doc, m_working, formatPath, output, static_cast<long>(m_counter),
+                                    allInOne, saveOutput, automation);
+        result = maker.Run();
+        if (result == 0) {
+            m_drawings.clear();
+            for (const kv::ComPtr<IDrawingDoc>& drawing : maker.GetCreatedDrawings())
+                m_drawings.push_back(drawing);
+        }
+    }
+    return result;
+}
+
+void dnBendSeqKvDoc::AssignOutputPaths(int allInOne, const CString& folder, const CString& fileName) {
+    CString outputFolder = folder;
+    CString name = fileName;
+    if (m_page) {
+        allInOne = m_page->GetAllInOne();
+        outputFolder = m_page->GetOutputFolder();
+        name = m_page->GetSingleDrawingName();
+    }
+    for (dnBendSeqPartInfo& part : m_working) {
+        for (dnBendSeqBodyInfo& body : part.bodies) {
+            if (allInOne) {
+                body.drawingPath = outputFolder + name;
+            } else if (m_page) {
+                for (const auto& [bodyName, file] : m_page->GetBodyFileNames())
+                    if (bodyName == body.bodyName)
+                        body.drawingPath = m_page->GetOutputFolder() + file;
+            } else {
+                body.drawingPath = outputFolder + body.drawingPath;
+            }
+        }
+    }
+}
+
+int dnBendSeqKvDoc::AnyOutputFileExists() const {
+    for (const dnBendSeqPartInfo& part : m_working)
+        for (const dnBendSeqBodyInfo& body : part.bodies)
+            if (dnBendSeqFileExists(body.drawingPath))
+                return 1;
+    return 0;
+}
+
+int dnBendSeqKvDoc::GetBodyCount() const {
+    int count = 0;
+    for (const dnBendSeqPartInfo& part : m_working)
+        count += static_cast<int>(part.bodies.size());
+    return count;
+}
+
+int dnBendSeqKvDoc::End() {
+    if (m_page) {
+        delete m_page;
+        m_page = nullptr;
+    }
+    if (m_generateOnClose)
+        RunDrawingGeneration(CString(), CString(), 1, 1);
+    CKvApp* app = GetApp();
+    return app ? app->OnDocDestroyNotify(this) : 1;
+}
+
+dnBendSeqBodyInfo* dnBendSeqKvDoc::FindBodyRecord(IBody2* body) {
+    const CString name = BodyName(body);
+    for (dnBendSeqPartInfo& part : m_working)
+        for (dnBendSeqBodyInfo& record : part.bodies)
+            if (record.bodyName == name)
+                return &record;
+    return nullptr;
+}
+
+int dnBendSeqKvDoc::GetBendListForBody(IBody2* body, std::vector<kv::ComPtr<IFeature>>& bends) {
+    if (!body)
+        return 0;
+    bends.clear();
+    const dnBendSeqBodyInfo* record = FindBodyRecord(body);
+    if (!record)
+        return 0;
+    for (const CDNBendFeature& bend : record->bends)
+        bends.push_back(bend.GetFeature());
+    return static_cast<int>(bends.size());
+}
+
+long dnBendSeqKvDoc::SetResequencedBendListForBody(IBody2* body, const std::vector<IFeature*>& bends) {
+    if (!body)
+        return dnbs_code::kBadArgument;
+    dnBendSeqBodyInfo* record = FindBodyRecord(body);
+    if (!record)
+        return dnbs_code::kDone;
+    if (record->bends.size() != bends.size())
+        return dnbs_code::kBadArgument;
+    std::vector<CDNBendFeature> order;
+    for (IFeature* feature : bends)
+        for (const CDNBendFeature& bend : record->bends)
+            if (bend.GetFeature().Get() == feature) {
+                order.push_back(bend);
+                break;
+            }
+    record->bends = order;
+    return dnbs_code::kDone;
+}
+
+long dnBendSeqKvDoc::SetDrawingFileNameForBody(IBody2* body, const CString& fileName) {
+    if (!body)
+        return dnbs_code::kBadArgument;
+    if (dnBendSeqBodyInfo* record = FindBodyRecord(body))
+        record->drawingPath = fileName + kDrawingExtension;
+    return dnbs_code::kDone;
+}
+
+long dnBendSeqKvDoc::GenerateDrawing(const CString& sheetFormatPath, const CString& folder,
+                                     short oneDrawingPerBody, const CString& fileName, short overwrite,
+                                     std::vector<kv::ComPtr<IDrawingDoc>>& drawings) {
+    drawings.clear();
+    if (!dnBendSeqFileExists(sheetFormatPath))
+        return dnbs_code::kNoSheetFormat;
+    // Without a folder the drawings would land wherever the process happens to be.
+    if (folder.IsEmpty())
+        return dnbs_code::kBadArgument;
+    if (GetBodyCount() == 1)
+        oneDrawingPerBody = 0;
+    CString name = fileName;
+    if (oneDrawingPerBody == 0) {
+        if (name.IsEmpty())
+            return dnbs_code::kBadArgument;
+        name += kDrawingExtension;
+    }
+    const CString outputFolder = dnWithTrailingSeparator(folder);
+    AssignOutputPaths(oneDrawingPerBody == 0 ? 1 : 0, outputFolder, name);
+    if (overwrite == 0 && AnyOutputFileExists() == 1)
+        return dnbs_code::kFileExists;
+    RunDrawingGeneration(sheetFormatPath, outputFolder + name, oneDrawingPerBody == 0 ? 1 : 0, 1);
+    drawings = m_drawings;
+    return dnbs_code::kDone;
+}
+
+int dnBendSeqKvPartDoc::OnPartEvent13() {
+    dnBendSeqApp* app = g_pBendSeqApp;
+    auto* active = app ? dynamic_cast<dnBendSeqKvDoc*>(app->GetActiveDoc()) : nullptr;
+    dnPMPageBendSeq* page = active ? active->GetShownPage() : nullptr;
+    if (page && GetModelDoc()) {
+        if (kv::ComPtr<IFeature> feature = GetLastSelectedFeature()) {
+            _bstr_t name;
+            feature->get_Name(name.GetAddress());
+            page->SelectBendByName(
+                CString(static_cast<const wchar_t*>(name) ? static_cast<const wchar_t*>(name) : L""));
+        }
+    }
+    return CKvPartDoc::OnPartEvent13();
+}
+
+kv::ComPtr<IFeature> dnBendSeqKvPartDoc::GetLastSelectedFeature() {
+    kv::ComPtr<IFeature> feature;
+    kv::ComPtr<IModelDoc2> doc;
+    doc.Attach(QueryDocInterface());
+    kv::ComPtr<ISelectionManager> selection;
+    if (doc)
+        doc->GetSelectionManager(selection.ReleaseAndGetAddressOf());
+    if (!selection)
+        return feature;
+    LONG count = 0;
+    selection->GetSelectedObjectCount(-1, &count);
+    for (LONG i = count; i >= 1; --i) {
+        LONG type = 0;
+        selection->GetSelectedObjectType(i, -1, &type);
+        if (type != kFeatureSelection)
+            continue;
+        kv::ComPtr<IDispatch> object;
+        selection->GetSelectedObject(i, -1, object.ReleaseAndGetAddressOf());
+        if (object)
+            object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.ReleaseAndGetAddressOf()));
+        if (feature)
+            break;
+    }
+    return feature;
+}

@@ -1,0 +1,295 @@
+// Whole bend-sequence runs on a real sheet-metal part: the run document's refusals and what it
+// leaves out, the example macro in kelvane run on the build's channel, and a script that reverses
+// the bend order.
+#include "host/api/IBody.h"
+#include "host/api/IConfiguration.h"
+#include "host/api/IDrawingDoc.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISheet.h"
+#include "host/api/IView.h"
+#include "host/builder/PartBuilder.h"
+#include "platform/com/ComError.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+#include "tools/bendorder/dnBendSeqKvDoc.h"
+#include "tools/bendorder/dnbsdKvInterface.h"
+#include "tools/bendorder/tests/BendOrderFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::testing::Text;
+using namespace kv::host::builder;
+
+/// A channel with lips: four segments, three bends.
+PartBuilder ChannelBuilder(SheetMetalNames& names) {
+    PartBuilder part;
+    SheetMetalBody body;
+    body.corners = {{0, 0.02}, {0, 0}, {0.06, 0}, {0.06, 0.02}, {0.08, 0.02}};
+    names = part.SheetMetal(body);
+    return part;
+}
+
+struct ViewSummary {
+    std::wstring configuration;
+    double scale = 0;
+};
+struct SheetSummary {
+    std::wstring name;
+    std::vector<ViewSummary> views;
+};
+
+std::wstring TakeText(BSTR text) {
+    std::wstring value = text ? text : L"";
+    SysFreeString(text);
+    return value;
+}
+
+/// Every sheet of the drawing with its model views (the sheet's own view left out).
+std::vector<SheetSummary> Summary(IDrawingDoc* drawing) {
+    std::vector<SheetSummary> sheets;
+    LONG count = 0;
+    drawing->GetSheetCount(&count);
+    VARIANT names;
+    VariantInit(&names);
+    drawing->GetSheetNames(&count, &names);
+    for (LONG i = 0; i < count; ++i) {
+        BSTR name = nullptr;
+        SafeArrayGetElement(V_ARRAY(&names), &i, &name);
+        SheetSummary sheet;
+        sheet.name = name ? name : L"";
+        VARIANT_BOOL done = VARIANT_FALSE;
+        drawing->ActivateSheet(name, &done);
+        SysFreeString(name);
+        kv::ComPtr<IView> view;
+        drawing->GetFirstView(view.GetAddressOf());
+        kv::ComPtr<IView> next;
+        if (view)
+            view->GetNextView(next.GetAddressOf());
+        for (view = next; view; view = next) {
+            ViewSummary summary;
+            BSTR configuration = nullptr;
+            view->GetReferencedConfiguration(&configuration);
+            summary.configuration = TakeText(configuration);
+            view->get_Scale(&summary.scale);
+            sheet.views.push_back(summary);
+            view->GetNextView(next.ReleaseAndGetAddressOf());
+        }
+        sheets.push_back(sheet);
+    }
+    VariantClear(&names);
+    return sheets;
+}
+
+/// The names of the part's configurations.
+std::vector<std::wstring> Configurations(IModelDoc2* doc) {
+    std::vector<std::wstring> names;
+    VARIANT list;
+    VariantInit(&list);
+    doc->GetConfigurationNames(&list);
+    if (V_VT(&list) & VT_ARRAY)
+        for (LONG i = 0; i < LONG(kv::com::SafeArrayCount(V_ARRAY(&list))); ++i) {
+            BSTR name = nullptr;
+            SafeArrayGetElement(V_ARRAY(&list), &i, &name);
+            names.push_back(TakeText(name));
+        }
+    VariantClear(&list);
+    return names;
+}
+
+class BendOrderEndToEndTest : public BendOrderHostTest {
+protected:
+    void SetUp() override {
+        BendOrderHostTest::SetUp();
+        // The host finds its drawing template below its installation, which for this test program
+        // is not the build's.
+        VARIANT_BOOL done = VARIANT_FALSE;
+        host_->SetUserPreferenceStringValue(10, Text(kv::FromUtf8(KV_BIN_DIR) + L"/templates/Drawing.kvldrw"),
+                                            &done);
+    }
+    kv::ComPtr<IModelDoc2> OpenChannel(PartBuilder& part, const std::string& name = "channel.kvlprt") {
+        return Open(part.Document(), name);
+    }
+    /// The run document of the active part.
+    dnBendSeqKvDoc* RunDoc(IModelDoc2* doc) {
+        doc->AddRef();
+        return dynamic_cast<dnBendSeqKvDoc*>(g_pBendSeqApp->SetCurrentDoc(doc));
+    }
+    kv::ComPtr<IDrawingDoc> OpenDrawing(const fs::path& path) {
+        kv::ComPtr<IModelDoc2> doc;
+        LONG errors = 0, warnings = 0;
+        host_->OpenDocument(Text(path.wstring()), 3, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
+        kv::ComPtr<IDrawingDoc> drawing;
+        if (doc)
+            doc->QueryInterface(IID_IDrawingDoc, reinterpret_cast<void**>(drawing.GetAddressOf()));
+        return drawing;
+    }
+    /// The sheet-format file of the build.
+    static fs::path SheetFormat() { return fs::path(KV_BIN_DIR) / "sheetformats" / "a3 - iso.kvldrt"; }
+};
+
+TEST_F(BendOrderEndToEndTest, ASuppressedBendIsLeftOutAndAFailingFlatPatternRefusesTheRun) {
+    SheetMetalNames names;
+    PartBuilder part = ChannelBuilder(names);
+    ASSERT_EQ(names.bends.size(), 3u);
+    part.Feature(names.flatPattern).children.at(1).suppressedIn.push_back(L"Default");
+    kv::ComPtr<IModelDoc2> doc = OpenChannel(part);
+    ASSERT_TRUE(doc);
+    dnBendSeqKvDoc* run = RunDoc(doc);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->Start(1), dnbs_code::kDone);
+    ASSERT_EQ(run->WorkingParts().size(), 1u);
+    ASSERT_EQ(run->WorkingParts()[0].bodies.size(), 1u);
+    std::vector<std::wstring> bends;
+    for (const CDNBendFeature& bend : run->WorkingParts()[0].bodies[0].bends)
+        bends.emplace_back(bend.GetName().GetString());
+    EXPECT_EQ(bends.size(), 2u);
+    EXPECT_EQ(std::count(bends.begin(), bends.end(), names.bends[1]), 0);
+    EXPECT_EQ(run->m_bendsLeftOut, 1);
+    g_pBendSeqApp->OnDocDestroyNotify(run);
+
+    SheetMetalNames refusedNames;
+    PartBuilder refused = ChannelBuilder(refusedNames);
+    refused.Feature(refusedNames.flatPattern).values[L"StateQuestion"] = true;
+    kv::ComPtr<IModelDoc2> refusedDoc = OpenChannel(refused, "refused.kvlprt");
+    ASSERT_TRUE(refusedDoc);
+    dnBendSeqKvDoc* refusedRun = RunDoc(refusedDoc);
+    ASSERT_NE(refusedRun, nullptr);
+    EXPECT_EQ(refusedRun->Start(1), dnbs_code::kFlatPatternState);
+}
+
+TEST_F(BendOrderEndToEndTest, TheExampleMacroDrawsTheChannelsFlatStateAndThreeStepsAtOneScalePerSheet) {
+    const fs::path built = fs::path(KV_BIN_DIR) / "examples" / "channel.kvlprt";
+    ASSERT_TRUE(fs::exists(built)) << "the build writes the example channel";
+    const fs::path examples = folder_ / "examples";
+    fs::create_directories(examples);
+    fs::copy_file(built, examples / "channel.kvlprt");
+    std::stringstream text;
+    text << std::ifstream(fs::path(KV_SOURCE_DIR) / "examples" / "bend-sequence.kvb").rdbuf();
+    std::string macro = text.str();
+    // The macro finds the sheet formats beside the installation's examples folder; this one lies in
+    // the test's folder, so the format is named by its place in the build.
+    const std::string relative = "\"../sheetformats/a3 - iso.kvldrt\"";
+    const size_t at = macro.find(relative);
+    ASSERT_NE(at, std::string::npos);
+    macro.replace(at, relative.size(), "\"" + SheetFormat().string() + "\"");
+    std::ofstream(examples / "bend-sequence.kvb") << macro;
+    // The build's kelvane, in the examples folder, with this test's fresh KELVANE_HOME.
+    const std::string command = "cd '" + examples.string() + "' && '" + std::string(KV_BIN_DIR) +
+                                "/kelvane' run bend-sequence.kvb 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("Init: 0"), std::string::npos) << output;
+    EXPECT_NE(output.find("Bend Sequence: 0"), std::string::npos) << output;
+
+    kv::ComPtr<IModelDoc2> steps;
+    LONG errors = 0, warnings = 0;
+    host_->OpenDocument(Text((examples / "channel-steps.kvlprt").wstring()), 1, 1, Text(L""), &errors,
+                        &warnings, steps.GetAddressOf());
+    ASSERT_TRUE(steps);
+    std::vector<std::wstring> stepConfigurations;
+    for (const std::wstring& name : Configurations(steps))
+        if (name.size() > 2 && name[0] != L'0' && name.find(L"_Step_") == 1 && name.ends_with(L"_1"))
+            stepConfigurations.push_back(name);
+    ASSERT_EQ(stepConfigurations.size(), 3u);
+
+    kv::ComPtr<IDrawingDoc> drawing = OpenDrawing(examples / "steps.kvldrw");
+    ASSERT_TRUE(drawing);
+    const std::vector<SheetSummary> sheets = Summary(drawing);
+    ASSERT_EQ(sheets.size(), 4u);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        ASSERT_EQ(sheets[i].views.size(), 4u) << kv::ToUtf8(sheets[i].name);
+        for (const ViewSummary& view : sheets[i].views)
+            EXPECT_DOUBLE_EQ(view.scale, sheets[i].views[0].scale) << kv::ToUtf8(sheets[i].name);
+        if (i > 0)
+            EXPECT_EQ(sheets[i].name, stepConfigurations[i - 1]);
+    }
+
+    // Each step keeps the sheet's volume and folds one more bend: its box changes.
+    kv::ComPtr<IBody2> body;
+    double firstVolume = 0;
+    std::vector<double> previousBox;
+    for (const std::wstring& configuration : stepConfigurations) {
+        VARIANT_BOOL shown = VARIANT_FALSE;
+        steps->ShowConfiguration(Text(configuration), &shown);
+        body = FirstBody(steps);
+        ASSERT_TRUE(body);
+        double mass[12] = {};
+        body->IGetMassProperties(1.0, mass);
+        std::vector<double> box(6);
+        body->IGetBodyBox(box.data());
+        if (firstVolume == 0)
+            firstVolume = mass[3];
+        EXPECT_NEAR(mass[3], firstVolume, firstVolume * 1e-6) << kv::ToUtf8(configuration);
+        if (!previousBox.empty())
+            EXPECT_NE(box, previousBox) << kv::ToUtf8(configuration);
+        previousBox = box;
+    }
+}
+
+TEST_F(BendOrderEndToEndTest, AScriptThatReversesTheBendsGetsTheStepsInThatOrder) {
+    SheetMetalNames names;
+    PartBuilder part = ChannelBuilder(names);
+    kv::ComPtr<IModelDoc2> doc = OpenChannel(part);
+    ASSERT_TRUE(doc);
+    IDispatch* object = nullptr;
+    ASSERT_EQ(dnBendSeqGetToolObject(host_.Get(), &object), S_OK);
+    kv::ComPtr<IDispatch> tool;
+    tool.Attach(object);
+    auto* automation = dnbsdGetInterface();
+    ASSERT_EQ(automation->Init(), 0);
+    kv::ComPtr<IBody2> body = FirstBody(doc);
+    VARIANT bends;
+    VariantInit(&bends);
+    ASSERT_EQ(automation->GetBendListForBody(body.Get(), &bends), 0);
+    ASSERT_EQ(V_VT(&bends), VT_ARRAY | VT_DISPATCH);
+    const LONG count = LONG(kv::com::SafeArrayCount(V_ARRAY(&bends)));
+    ASSERT_EQ(count, 3);
+    std::vector<std::wstring> order;
+    VARIANT reversed;
+    VariantInit(&reversed);
+    V_VT(&reversed) = VT_ARRAY | VT_DISPATCH;
+    V_ARRAY(&reversed) = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(count));
+    for (LONG i = 0; i < count; ++i) {
+        IDispatch* bend = nullptr;
+        SafeArrayGetElement(V_ARRAY(&bends), &i, &bend);
+        kv::ComPtr<IFeature> feature;
+        bend->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf()));
+        BSTR name = nullptr;
+        feature->get_Name(&name);
+        order.push_back(TakeText(name));
+        LONG at = count - 1 - i;
+        SafeArrayPutElement(V_ARRAY(&reversed), &at, bend);
+        bend->Release();
+    }
+    ASSERT_EQ(automation->SetResequencedBendListForBody(body.Get(), &reversed), 0);
+    VARIANT drawings;
+    VariantInit(&drawings);
+    ASSERT_EQ(automation->GenerateDrawing(SheetFormat().wstring().c_str(), folder_.wstring().c_str(), FALSE,
+                                          L"reversed", TRUE, &drawings),
+              0);
+    ASSERT_EQ(V_VT(&drawings), VT_ARRAY | VT_DISPATCH);
+    EXPECT_EQ(kv::com::SafeArrayCount(V_ARRAY(&drawings)), 1u);
+    kv::ComPtr<IDrawingDoc> drawing = OpenDrawing(folder_ / "reversed.kvldrw");
+    ASSERT_TRUE(drawing);
+    const std::vector<SheetSummary> sheets = Summary(drawing);
+    ASSERT_EQ(sheets.size(), 4u);
+    for (size_t k = 1; k < sheets.size(); ++k)
+        EXPECT_EQ(sheets[k].name, std::to_wstring(k) + L"_Step_" + order[order.size() - k] + L"_1");
+    VariantClear(&bends);
+    VariantClear(&reversed);
+    VariantClear(&drawings);
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// The Bend Sequence page as the user plays it: its first state from the settings, the drawing
+// file names, the refusals of OK, Cancel, and the bend tree with its moves and the host's picks.
+#include "adminlink/dnkvAdminInterface.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IFeature.h"
+#include "host/api/IKelvane.h"
+#include "host/app/Examples.h"
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "host/ui/pages/PropertyManagerPage.h"
+#include "platform/base/Utf.h"
+#include "platform/com/Activation.h"
+#include "platform/com/ComError.h"
+#include "platform/com/ComPtr.h"
+#include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
+#include "tools/bendorder/dnBendSeqApp.h"
+#include "tools/bendorder/dnBendSeqKvDoc.h"
+#include "tools/bendorder/dnPMPageBendSeq.h"
+#include "tools/bendorder/tests/BendOrderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kv::host;
+using namespace dnbs_page;
+using kv::testing::Text;
+
+/// A body record of `name` with bends of the given names (no host features behind them).
+dnBendSeqBodyInfo Body(const wchar_t* name, std::initializer_list<const wchar_t*> bends) {
+    dnBendSeqBodyInfo body;
+    body.bodyName = name;
+    for (const wchar_t* bend : bends) {
+        CDNBendFeature record;
+        record.name = bend;
+        body.bends.push_back(record);
+    }
+    return body;
+}
+
+std::vector<std::wstring> BendNames(const dnBendSeqBodyInfo& body) {
+    std::vector<std::wstring> names;
+    for (const CDNBendFeature& bend : body.bends)
+        names.emplace_back(bend.GetName().GetString());
+    return names;
+}
+
+class BendOrderPageTest : public BendOrderHostTest {
+protected:
+    void SetUp() override {
+        BendOrderHostTest::SetUp();
+        doc_ = Open(BracketExample(), "Bracket.kvlprt");
+        ASSERT_TRUE(doc_);
+    }
+    void TearDown() override {
+        delete page_;
+        page_ = nullptr;
+        doc_ = nullptr;
+        BendOrderHostTest::TearDown();
+    }
+
+    /// The run document of the part with `bodies` collected, and its page shown.
+    void OpenPage(std::vector<dnBendSeqBodyInfo> bodies) {
+        doc_->AddRef();
+        driver_ = dynamic_cast<dnBendSeqKvDoc*>(g_pBendSeqApp->SetCurrentDoc(doc_.Get()));
+        ASSERT_NE(driver_, nullptr);
+        dnBendSeqPartInfo part;
+        part.title = L"Bracket.kvlprt";
+        part.bodies = std::move(bodies);
+        driver_->CollectedParts() = {part};
+        driver_->WorkingParts() = {part};
+        page_ = new dnPMPageBendSeq(host_.Get(), driver_, L"Bend Sequence", 4623, 1);
+        hostPage_ = static_cast<PropertyManagerPage*>(page_->GetHostPage());
+        ASSERT_NE(hostPage_, nullptr);
+        ASSERT_TRUE(hostPage_->IsOpen());
+    }
+    bool Enabled(unsigned id) const {
+        VARIANT_BOOL enabled = VARIANT_FALSE;
+        page_->Control(id)->GetHostControl()->get_Enabled(&enabled);
+        return enabled != VARIANT_FALSE;
+    }
+    bool Checked(unsigned id) const {
+        return static_cast<dnPMPageRadioBtnCtrl*>(page_->Control(id))->GetChecked();
+    }
+    std::vector<std::wstring> FileList() const {
+        auto* list =
+            static_cast<IPropertyManagerPageListbox*>(page_->Control(kFileList)->GetTypedInterface());
+        std::vector<std::wstring> lines;
+        SHORT count = 0;
+        list->get_ItemCount(&count);
+        for (SHORT i = 0; i < count; ++i) {
+            _bstr_t text;
+            list->GetItemText(i, text.GetAddress());
+            lines.emplace_back(static_cast<const wchar_t*>(text));
+        }
+        return lines;
+    }
+    HRESULT Click(unsigned id) { return hostPage_->Act({kv::ui::Action::Type::Click, int(id)}); }
+    HRESULT Type(unsigned id, const std::wstring& text) {
+        return hostPage_->Act({kv::ui::Action::Type::SetText, int(id), 0, text});
+    }
+    HRESULT Key(int key) { return hostPage_->Act({kv::ui::Action::Type::Key, 0, key}); }
+    /// The tree item of the `index`-th bend of the body `body` (0-based).
+    LONGLONG BendItem(int body, int index) {
+        CTreePanelCtlDispatch* tree = page_->GetTree();
+        LONGLONG item = tree->GetChild(tree->GetRootItem());
+        for (int i = 0; i < body; ++i)
+            item = tree->GetNext(item);
+        item = tree->GetChild(item);
+        for (int i = 0; i < index; ++i)
+            item = tree->GetNext(item);
+        return item;
+    }
+
+    kv::ComPtr<IModelDoc2> doc_;
+    dnBendSeqKvDoc* driver_ = nullptr;
+    dnPMPageBendSeq* page_ = nullptr;
+    PropertyManagerPage* hostPage_ = nullptr;
+};
+
+TEST_F(BendOrderPageTest, AFreshKeyOpensWithTheFirstSchemeOneDrawingPerBodyAndOkStopsWithoutASheetFormat) {
+    OpenPage({Body(L"Body A", {L"Bend1"}), Body(L"Body B", {L"Bend2"})});
+    EXPECT_EQ(static_cast<dnPMPageComboCtrl*>(page_->Control(kFileNameOption))->GetCurSel(), 0);
+    EXPECT_TRUE(Checked(kOneDrawingPerBody));
+    EXPECT_FALSE(Checked(kAllInOne));
+    auto* save = static_cast<dnPMPageGroupCtrl*>(page_->Control(kSaveGroup));
+    EXPECT_FALSE(save->IsChecked());
+    EXPECT_FALSE(save->IsExpanded());
+    EXPECT_FALSE(Enabled(kBrowseFolder));
+    EXPECT_TRUE(page_->GetSheetFormatPath().IsEmpty());
+    EXPECT_EQ(page_->GetOutputFolder(), CString((folder_.wstring() + L"/").c_str()));
+    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"BendSequence_Body A_Bracket.kvldrw",
+                                                     L"BendSequence_Body B_Bracket.kvldrw"}));
+
+    // The names follow the name text and the scheme; a refused character keeps the last names.
+    ASSERT_EQ(Type(kNameText, L"Steps"), S_OK);
+    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Select, int(kFileNameOption), 2}), S_OK);
+    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"Body A_Steps.kvldrw", L"Body B_Steps.kvldrw"}));
+    ASSERT_EQ(Type(kNameText, L"St:eps"), S_OK);
+    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"Body A_Steps.kvldrw", L"Body B_Steps.kvldrw"}));
+    EXPECT_EQ(page_->IsNameValid(), 0);
+    ASSERT_EQ(Click(kAllInOne), S_OK);
+    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"Steps.kvldrw"}));
+
+    // OK refuses while the name holds a colon (a notice), then while no sheet format is chosen.
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"Choose a sheet format first.").answer(IDOK);
+    ASSERT_EQ(Key(kv::ui::kKeyReturn), S_OK);
+    EXPECT_TRUE(hostPage_->IsOpen());
+    ASSERT_EQ(Type(kNameText, L"Steps"), S_OK);
+    ASSERT_EQ(Key(kv::ui::kKeyReturn), S_OK);
+    EXPECT_TRUE(hostPage_->IsOpen());
+    EXPECT_TRUE(script.AllUsed());
+    EXPECT_EQ(driver_->m_generateOnClose, 0);
+}
+
+TEST_F(BendOrderPageTest, OneBodyDisablesTheModesAndOkMakesOneDrawingAfterTheOverwriteQuestion) {
+    const fs::path format = folder_ / "a3 - iso.kvldrt";
+    std::ofstream(format) << "format";
+    g_pBendSeqApp->GetSettingsRecord()->sheetFormatPath = format.wstring().c_str();
+    g_pBendSeqApp->GetSettingsRecord()->saveOutput = 1;
+    std::ofstream(folder_ / "BendSequence_Bracket.kvldrw") << "an older drawing";
+    OpenPage({Body(L"Body A", {L"Bend1", L"Bend2"})});
+    EXPECT_FALSE(Enabled(kOneDrawingPerBody));
+    EXPECT_FALSE(Enabled(kAllInOne));
+    EXPECT_TRUE(Enabled(kBrowseFolder));
+    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"BendSequence_Bracket.kvldrw"}));
+
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"*already exists*").answer(IDNO);
+    EXPECT_EQ(page_->OnCloseAccept(), 1) << "No to the overwrite question keeps the page";
+    script.msgbox().text(L"*already exists*").answer(IDYES);
+    EXPECT_EQ(page_->OnCloseAccept(), 0);
+    EXPECT_TRUE(script.AllUsed());
+    EXPECT_EQ(driver_->m_allInOne, 1);
+    EXPECT_EQ(driver_->m_generateOnClose, 1);
+    EXPECT_EQ(driver_->m_pageShown, 0);
+    EXPECT_EQ(driver_->m_outputPath, CString((folder_ / "BendSequence_Bracket.kvldrw").wstring().c_str()));
+    EXPECT_EQ(driver_->WorkingParts()[0].bodies[0].drawingPath, driver_->m_outputPath);
+}
+
+TEST_F(BendOrderPageTest, CancelStoresTheSettingsAndMakesNothing) {
+    OpenPage({Body(L"Body A", {L"Bend1"}), Body(L"Body B", {L"Bend2"})});
+    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Select, int(kFileNameOption), 1}), S_OK);
+    ASSERT_EQ(Click(kAllInOne), S_OK);
+    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Check, int(kSaveGroup), 1}), S_OK);
+    EXPECT_TRUE(Enabled(kBrowseFolder));
+    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Check, int(kSaveGroup), 0}), S_OK);
+    EXPECT_FALSE(Enabled(kBrowseFolder));
+    EXPECT_TRUE(static_cast<dnPMPageGroupCtrl*>(page_->Control(kSaveGroup))->IsExpanded());
+
+    ASSERT_EQ(Key(kv::ui::kKeyEscape), S_OK);
+    EXPECT_TRUE(hostPage_->IsClosed());
+    const dnBendSeqSettingsRecord* record = g_pBendSeqApp->GetSettingsRecord();
+    EXPECT_EQ(record->fileNameOption, 1);
+    EXPECT_EQ(record->allInOne, 1);
+    EXPECT_EQ(record->oneDrawingPerBody, 0);
+    EXPECT_EQ(record->saveOutput, 0);
+    kv::ComPtr<IModelDoc2> active;
+    host_->GetActiveDocument(active.GetAddressOf());
+    EXPECT_EQ(active.Get(), doc_.Get()) << "no drawing was made";
+    // The run is closed: its document wrapper is gone.
+    EXPECT_EQ(g_pBendSeqApp->GetDocCount(), 0);
+    // The run took its page with it.
+    driver_ = nullptr;
+    page_ = nullptr;
+}
+
+TEST_F(BendOrderPageTest, MovingTheSecondBendUpMakesItFirstAndTheButtonsFollow) {
+    OpenPage({Body(L"Body A", {L"Bend1", L"Bend2", L"Bend3"}), Body(L"Body B", {L"Bend4"})});
+    CTreePanelCtlDispatch* tree = page_->GetTree();
+    ASSERT_NE(tree, nullptr);
+    tree->SelectItem(BendItem(0, 1));
+    ASSERT_EQ(Click(kMoveUp), S_OK);
+    EXPECT_EQ(BendNames(driver_->WorkingParts()[0].bodies[0]),
+              std::vector<std::wstring>({L"Bend2", L"Bend1", L"Bend3"}));
+    EXPECT_EQ(BendNames(driver_->WorkingParts()[0].bodies[1]), std::vector<std::wstring>({L"Bend4"}));
+    EXPECT_FALSE(Enabled(kMoveUp));
+    EXPECT_TRUE(Enabled(kMoveDown));
+    // The collected order stays as the part gave it.
+    EXPECT_EQ(BendNames(driver_->CollectedParts()[0].bodies[0]),
+              std::vector<std::wstring>({L"Bend1", L"Bend2", L"Bend3"}));
+
+    tree->SelectItem(BendItem(0, 2));
+    ASSERT_EQ(Click(kMoveDown), S_OK);
+    EXPECT_EQ(BendNames(driver_->WorkingParts()[0].bodies[0]),
+              std::vector<std::wstring>({L"Bend2", L"Bend1", L"Bend3"}));
+    EXPECT_FALSE(Enabled(kMoveDown)) << "the last bend cannot go further down";
+}
+
+TEST_F(BendOrderPageTest, AFeaturePickedInTheModelSelectsTheBendOfItsNameWhateverTheCase) {
+    // The last feature of the bracket stands in for a bend: its name in other letters.
+    kv::ComPtr<IFeature> feature, next;
+    doc_->FirstFeature(feature.GetAddressOf());
+    _bstr_t lastName;
+    while (feature) {
+        BSTR type = nullptr;
+        feature->GetTypeName(&type);
+        const std::wstring typeName = type ? type : L"";
+        SysFreeString(type);
+        if (typeName != L"RefPlane" && typeName != L"OriginProfileFeature")
+            feature->get_Name(lastName.GetAddress());
+        feature->GetNextFeature(next.ReleaseAndGetAddressOf());
+        feature = next;
+    }
+    CString bendName(static_cast<const wchar_t*>(lastName));
+    ASSERT_FALSE(bendName.IsEmpty());
+    bendName.MakeUpper();
+    OpenPage({Body(L"Body A", {L"Bend1"}), Body(L"Body B", {L"Bend2", bendName.GetString()})});
+    dnBendSeqKvPartDoc follower(doc_.Get());
+    follower.AttachToApp(g_pBendSeqApp);
+
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    doc_->SelectByID(lastName, Text(L"BODYFEATURE"), 0, 0, 0, VARIANT_FALSE, 0, nullptr, 0, &selected);
+    ASSERT_TRUE(selected);
+    CTreePanelCtlDispatch* tree = page_->GetTree();
+    EXPECT_EQ(tree->GetSelectedItem(), BendItem(1, 1));
+    EXPECT_TRUE(Enabled(kMoveUp));
+    EXPECT_FALSE(Enabled(kMoveDown));
+    // A body's name selects nothing.
+    page_->SelectBendByName(L"Body A");
+    EXPECT_EQ(tree->GetSelectedItem(), BendItem(1, 1));
+    follower.DetachEvents();
+}
+
+} // namespace
