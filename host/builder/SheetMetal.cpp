@@ -58,9 +58,9 @@ bool Regenerates(const BuildState& state, const FeatureData& flange) {
     return flange.storedBodies.empty() && Companion(state, flange.name, L"SheetMetal") != nullptr;
 }
 
-/// One piece of the sheet's centre line in plane coordinates: straight from `start` along
+/// One stretch of the sheet's centre line in plane coordinates: straight from `start` along
 /// `heading` for `length`, or an arc about `centre` from angle `from` turning by `turn`.
-struct Piece {
+struct Stretch {
     bool arc = false;
     double start[2] = {0, 0};
     double heading = 0;
@@ -69,7 +69,7 @@ struct Piece {
     double radius = 0;
     double from = 0;
     double turn = 0;
-    /// The bend this piece stands for (-1 for a straight part of the chain).
+    /// The bend this stretch stands for (-1 for a straight part of the chain).
     int bend = -1;
 };
 
@@ -164,17 +164,17 @@ LONG BuildBaseFlange(BuildState& state, const FeatureInput& input) {
     const std::vector<bool> folded =
         FoldedBends(state, input.feature.name, static_cast<std::size_t>(bendCount));
 
-    std::vector<Piece> pieces;
+    std::vector<Stretch> stretches;
     double at[2] = {corners[0][0], corners[0][1]};
     double heading = headings[0];
     auto straight = [&](double length, int bend) {
-        Piece piece;
-        piece.start[0] = at[0];
-        piece.start[1] = at[1];
-        piece.heading = heading;
-        piece.length = length;
-        piece.bend = bend;
-        pieces.push_back(piece);
+        Stretch stretch;
+        stretch.start[0] = at[0];
+        stretch.start[1] = at[1];
+        stretch.heading = heading;
+        stretch.length = length;
+        stretch.bend = bend;
+        stretches.push_back(stretch);
         at[0] += length * std::cos(heading);
         at[1] += length * std::sin(heading);
     };
@@ -194,54 +194,54 @@ LONG BuildBaseFlange(BuildState& state, const FeatureInput& input) {
         }
         // The centre lies on the side the chain turns to.
         const double side = turn > 0 ? 1.0 : -1.0;
-        Piece piece;
-        piece.arc = true;
-        piece.bend = bend;
-        piece.radius = centreRadius;
-        piece.centre[0] = at[0] - side * centreRadius * std::sin(heading);
-        piece.centre[1] = at[1] + side * centreRadius * std::cos(heading);
-        piece.from = heading - side * kPi / 2;
-        piece.turn = turn;
-        pieces.push_back(piece);
+        Stretch stretch;
+        stretch.arc = true;
+        stretch.bend = bend;
+        stretch.radius = centreRadius;
+        stretch.centre[0] = at[0] - side * centreRadius * std::sin(heading);
+        stretch.centre[1] = at[1] + side * centreRadius * std::cos(heading);
+        stretch.from = heading - side * kPi / 2;
+        stretch.turn = turn;
+        stretches.push_back(stretch);
         heading += turn;
-        at[0] = piece.centre[0] + centreRadius * std::cos(piece.from + turn);
-        at[1] = piece.centre[1] + centreRadius * std::sin(piece.from + turn);
+        at[0] = stretch.centre[0] + centreRadius * std::cos(stretch.from + turn);
+        at[1] = stretch.centre[1] + centreRadius * std::sin(stretch.from + turn);
     }
 
     auto model = [&](double u, double v) { return origin.Translated(gp_Vec(xAxis) * u + gp_Vec(yAxis) * v); };
-    // Where each piece starts on one side of the centre line (+1 left of the travel, -1 right),
-    // and where the last one ends: the pieces share these vertices.
-    auto offsetRadius = [&](const Piece& piece, double side) {
+    // Where each stretch starts on one side of the centre line (+1 left of the travel, -1 right),
+    // and where the last one ends: the stretches share these vertices.
+    auto offsetRadius = [&](const Stretch& stretch, double side) {
         // Left of a left turn is the inside of the bend.
-        return piece.radius - side * (piece.turn > 0 ? 1 : -1) * t / 2;
+        return stretch.radius - side * (stretch.turn > 0 ? 1 : -1) * t / 2;
     };
-    auto sidePoint = [&](const Piece& piece, double side, bool end) {
-        if (piece.arc) {
-            const double radius = offsetRadius(piece, side), angle = piece.from + (end ? piece.turn : 0);
-            return model(piece.centre[0] + radius * std::cos(angle),
-                         piece.centre[1] + radius * std::sin(angle));
+    auto sidePoint = [&](const Stretch& stretch, double side, bool end) {
+        if (stretch.arc) {
+            const double radius = offsetRadius(stretch, side), angle = stretch.from + (end ? stretch.turn : 0);
+            return model(stretch.centre[0] + radius * std::cos(angle),
+                         stretch.centre[1] + radius * std::sin(angle));
         }
-        const double along = end ? piece.length : 0;
+        const double along = end ? stretch.length : 0;
         return model(
-            piece.start[0] + along * std::cos(piece.heading) - side * std::sin(piece.heading) * t / 2,
-            piece.start[1] + along * std::sin(piece.heading) + side * std::cos(piece.heading) * t / 2);
+            stretch.start[0] + along * std::cos(stretch.heading) - side * std::sin(stretch.heading) * t / 2,
+            stretch.start[1] + along * std::sin(stretch.heading) + side * std::cos(stretch.heading) * t / 2);
     };
     auto sideEdges = [&](double side) {
         std::vector<TopoDS_Vertex> vertices;
-        for (const Piece& piece : pieces)
-            vertices.push_back(BRepBuilderAPI_MakeVertex(sidePoint(piece, side, false)));
-        vertices.push_back(BRepBuilderAPI_MakeVertex(sidePoint(pieces.back(), side, true)));
+        for (const Stretch& stretch : stretches)
+            vertices.push_back(BRepBuilderAPI_MakeVertex(sidePoint(stretch, side, false)));
+        vertices.push_back(BRepBuilderAPI_MakeVertex(sidePoint(stretches.back(), side, true)));
         std::vector<TopoDS_Edge> edges;
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
-            const Piece& piece = pieces[k];
-            if (!piece.arc) {
+        for (std::size_t k = 0; k < stretches.size(); ++k) {
+            const Stretch& stretch = stretches[k];
+            if (!stretch.arc) {
                 edges.push_back(BRepBuilderAPI_MakeEdge(vertices[k], vertices[k + 1]));
                 continue;
             }
-            const gp_Circ circle(gp_Ax2(model(piece.centre[0], piece.centre[1]), normal, xAxis),
-                                 offsetRadius(piece, side));
+            const gp_Circ circle(gp_Ax2(model(stretch.centre[0], stretch.centre[1]), normal, xAxis),
+                                 offsetRadius(stretch, side));
             // The circle runs counter-clockwise about the normal: a right turn's arc backwards.
-            edges.push_back(piece.turn > 0
+            edges.push_back(stretch.turn > 0
                                 ? BRepBuilderAPI_MakeEdge(circle, vertices[k], vertices[k + 1]).Edge()
                                 : BRepBuilderAPI_MakeEdge(circle, vertices[k + 1], vertices[k]).Edge());
         }
@@ -274,8 +274,8 @@ LONG BuildBaseFlange(BuildState& state, const FeatureInput& input) {
     if (!flat)
         flat = Companion(state, input.feature.name, L"FlattenBends");
     const auto bends = BendsOf(flat);
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const int bend = pieces[k].bend;
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+        const int bend = stretches[k].bend;
         if (bend < 0 || bend >= static_cast<int>(bends.size()))
             continue;
         for (const TopoDS_Edge* edge : {&left[k], &right[k]})

@@ -1,4 +1,4 @@
-// The pieces of a Bend Sequence run that stand on their own: the settings and the sheet-format
+// The parts of a Bend Sequence run that stand on their own: the settings and the sheet-format
 // chooser, the low-memory guard, the progress window's percentage, the drawing file names, the
 // step configuration names and the bend arrays scripts pass.
 #include "framework/controls/CProgressWnd.h"
