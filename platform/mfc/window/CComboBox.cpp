@@ -26,14 +26,14 @@ struct ComboData : ControlData {
 
 constexpr int kDropListId = 1000;
 
-bool IsOwnerDraw(const Window& window) {
+bool IsOwnerDrawCombo(const Window& window) {
     return (window.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
 }
 
 /// Asks the owner for the height of the selection field (-1) or of an item.
 void MeasureItem(HWND hwnd, int index) {
     Window* window = Find(hwnd);
-    if (!window || !window->parent || !IsOwnerDraw(*window))
+    if (!window || !window->parent || !IsOwnerDrawCombo(*window))
         return;
     ComboData& data = ControlState<ComboData>(*window);
     MEASUREITEMSTRUCT measure{};
@@ -103,7 +103,7 @@ void PaintField(HWND hwnd) {
     if (!dc)
         return;
     Window* window = Find(hwnd);
-    if (window && window->parent && IsOwnerDraw(*window)) {
+    if (window && window->parent && IsOwnerDrawCombo(*window)) {
         const ComboData& data = ControlState<ComboData>(*window);
         DRAWITEMSTRUCT item{};
         item.CtlType = ODT_COMBOBOX;
