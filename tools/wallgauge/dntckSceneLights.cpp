@@ -1,0 +1,9 @@
+#include "tools/wallgauge/dntckSceneLights.h"
+
+dntckSceneLights::dntckSceneLights(dntckKvDoc* session) : m_session(session) {}
+
+dntckSceneLights::~dntckSceneLights() = default;
+
+void dntckSceneLights::Apply() {}
+
+void dntckSceneLights::Restore() {}
