@@ -51,10 +51,10 @@ double BodyTransparency(IBody2* body) {
     VariantInit(&values);
     double transparency = 0;
     if (body->GetMaterialPropertyValues(&values) == S_OK && (values.vt & VT_ARRAY) && values.parray &&
-        SafeArrayCount(values.parray) > 7) {
+        kv::com::SafeArrayCount(values.parray) > 7) {
         VARIANT item;
         VariantInit(&item);
-        if (SUCCEEDED(SafeArrayGetAs(values.parray, 7, VT_R8, &item)))
+        if (SUCCEEDED(kv::com::SafeArrayGetAs(values.parray, 7, VT_R8, &item)))
             transparency = item.dblVal;
         VariantClear(&item);
     }
@@ -123,7 +123,8 @@ void dntckRenderer::UpdateColours() {
             std::int32_t* record = facet ? dntckFacetColourRecord(*facet) : nullptr;
             if (!record)
                 continue;
-            const std::array<dntckRgb, 3> colours = dntckFacetColours(*facet, *m_scale, rules, m_defaultColour);
+            const std::array<dntckRgb, 3> colours =
+                dntckFacetColours(*facet, *m_scale, rules, m_defaultColour);
             for (int v = 0; v < 3; ++v)
                 record[v] = dntckPackColour(colours[v]);
         }
