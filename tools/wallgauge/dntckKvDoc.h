@@ -134,6 +134,8 @@ private:
     void CollectBodies();
     /// Puts the document's display state back: body visibility, toggles, display mode.
     void RestoreDisplayState();
+    /// Writes the saved document toggles 197, 32 and 33 back once.
+    void RestoreToggles();
     bool ResolutionChanged() const;
     bool FaceOptionsChanged() const;
     bool ParametersChanged() const;
@@ -153,6 +155,7 @@ private:
     std::vector<CString> m_legendLabels;
     IBody2* m_selectedBody = nullptr;
     double m_savedDisplayValue = 0;
+    bool m_displayValueSaved = false;
     std::unique_ptr<dnKvLengthUnit> m_lengthUnit;
     std::unique_ptr<dnKvAngleUnit> m_angleUnit;
     int m_lastStatus = 0;
