@@ -312,6 +312,22 @@ public:
     /// SelectByID without a callout.
     HRESULT SelectByName(BSTR name, BSTR typeText, VARIANT_BOOL append, LONG mark, VARIANT_BOOL* selected);
     HRESULT CreateEntityLabel(ISelectData** label) override;
+    HRESULT GetLightCount(LONG* count) override;
+    HRESULT GetLightName(LONG index, BSTR* name) override;
+    HRESULT GetLightProperties(BSTR name, double* ambient, double* diffuse, double* specular, LONG* colour,
+                               SHORT* enabled, SHORT* fixed, double* directionX, double* directionY,
+                               double* directionZ, VARIANT_BOOL* ok) override;
+    HRESULT SetLightProperties(BSTR name, double ambient, double diffuse, double specular, LONG colour,
+                               SHORT enabled, SHORT fixed, double directionX, double directionY,
+                               double directionZ, VARIANT_BOOL* ok) override;
+    HRESULT GetAmbientLight(double* intensity, double* second, double* third, LONG* colour, SHORT* first,
+                            SHORT* last) override;
+    HRESULT SetAmbientLight(double intensity, double second, double third, LONG colour, SHORT first,
+                            SHORT last, VARIANT_BOOL* ok) override;
+    HRESULT IsLightHidden(BSTR name, VARIANT_BOOL* hidden) override;
+    HRESULT HideSelectedLight(VARIANT_BOOL* done) override;
+    HRESULT ShowSelectedLight(VARIANT_BOOL* done) override;
+    std::vector<kv::gl::Light> ViewLights() const override;
     /// The named entries the entry calls read and change (fixtures set them).
     struct NamedEntry {
         std::wstring name;
@@ -408,6 +424,12 @@ private:
 
     /// Any feature of the tree with that name (null when none).
     Feature* FindFeature(const std::wstring& name) const;
+    /// The first top-level "EnvFolder" feature, or null.
+    Feature* LightFolder() const;
+    /// The light sub-feature `name` of that folder, or null.
+    Feature* FindLight(const std::wstring& name) const;
+    /// Switches the selected lights off or on; true when one was switched.
+    bool SwitchSelectedLights(bool hidden);
     /// The selection's features changed by `action` (0 suppress, 1 unsuppress, 2 with children).
     HRESULT SuppressSelected(LONG action, VARIANT_BOOL* done);
     /// Rebuilds the bodies from the tree; the names of the features that failed to build.

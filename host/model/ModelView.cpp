@@ -269,13 +269,12 @@ void ModelView::RenderScene() {
     picture_ = std::make_unique<kv::gl::Context>(width, height);
     ViewPose pose{rotation_, translation_, scale_};
     kv::gl::CurrentScope current(*picture_);
-    // Documents keep no lights of their own yet: every view is lit alike.
     std::vector<ColouredBody> shown;
     if (document_)
         for (const Document::ShownBody& item : document_->ShownBodies())
             shown.emplace_back(item.body.Get(), item.colour);
-    kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose, DefaultViewLights(),
-                          *picture_, shown);
+    kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose,
+                          document_ ? document_->ViewLights() : DefaultViewLights(), *picture_, shown);
     if (document_) {
         DrawEntityDisplay(static_cast<IDispatch*>(document_->Interface()));
         DrawDocumentTables(document_, width, height);
