@@ -1,0 +1,176 @@
+// The Thickness Analysis page as a user plays it on the housing: the run, the legend, the limit
+// rule, the preselection, the command's refusals and the host put back when the page closes.
+#include "host/api/IBody.h"
+#include "host/api/IEdge.h"
+#include "host/api/IEntity.h"
+#include "host/api/IFace.h"
+#include "host/api/IModelView.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
+#include "host/app/Examples.h"
+#include "host/ui/pages/PropertyManagerPage.h"
+#include "platform/com/ComPtr.h"
+#include "platform/ui/UiDriver.h"
+#include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
+#include "tools/wallgauge/dntckApp.h"
+#include "tools/wallgauge/dntckEntry.h"
+#include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckPageHolder.h"
+#include "tools/wallgauge/tests/WallGaugeFixture.h"
+
+namespace wallgauge_test {
+namespace {
+
+using kv::host::PropertyManagerPage;
+using kv::ui::Action;
+using namespace dntck_page;
+
+/// The first body of the part (one reference).
+kv::ComPtr<IBody2> FirstBody(IModelDoc2* doc) {
+    kv::ComPtr<IPartDoc> part;
+    doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
+    kv::ComPtr<IBody2> body;
+    VARIANT list;
+    VariantInit(&list);
+    if (part && SUCCEEDED(part->GetBodies(0, 1, &list)) && V_ARRAY(&list) &&
+        V_ARRAY(&list)->rgsabound[0].cElements)
+        static_cast<IDispatch**>(V_ARRAY(&list)->pvData)[0]->QueryInterface(
+            IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+    VariantClear(&list);
+    return body;
+}
+
+bool Enabled(dnPMPropPageThicknessChecker* page, unsigned id) {
+    dnPMPageCtrl* control = page->Control(id);
+    VARIANT_BOOL enabled = 0;
+    if (control && control->GetHostControl())
+        control->GetHostControl()->get_Enabled(&enabled);
+    return enabled != 0;
+}
+
+class WallGaugePageTest : public WallGaugeTest {
+protected:
+    VARIANT_BOOL AppToggle(LONG id) {
+        VARIANT_BOOL on = 0;
+        host_->GetUserPreferenceToggle(id, &on);
+        return on;
+    }
+    VARIANT_BOOL DocToggle(IModelDoc2* doc, LONG id) {
+        VARIANT_BOOL on = 0;
+        doc->GetUserPreferenceToggle(id, &on);
+        return on;
+    }
+    VARIANT_BOOL DisplayMode(IModelDoc2* doc, LONG mode) {
+        kv::ComPtr<IModelView> view;
+        VARIANT_BOOL on = 0;
+        if (SUCCEEDED(doc->GetActiveView(view.GetAddressOf())) && view)
+            view->get_DisplayMode(mode, &on);
+        return on;
+    }
+};
+
+TEST_F(WallGaugePageTest, ARunOnTheHousingFillsTheLegendAndClosingPutsTheHostBack) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = Open(kv::host::HousingExample(), "housing.kvlprt");
+    ASSERT_TRUE(doc);
+    kv::ComPtr<IBody2> body = FirstBody(doc.Get());
+    ASSERT_TRUE(body);
+
+    // The user had an edge and a face selected: the face stays for the face box, the edge goes.
+    kv::ComPtr<IFace2> face;
+    body->IGetFirstFace(face.GetAddressOf());
+    ASSERT_TRUE(face);
+    kv::ComPtr<IEdge> edge;
+    {
+        VARIANT edges;
+        VariantInit(&edges);
+        ASSERT_EQ(face->GetEdges(&edges), S_OK);
+        static_cast<IDispatch**>(V_ARRAY(&edges)->pvData)[0]->QueryInterface(
+            IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+        VariantClear(&edges);
+    }
+    ASSERT_TRUE(edge);
+    for (IUnknown* entity : {static_cast<IUnknown*>(edge.Get()), static_cast<IUnknown*>(face.Get())}) {
+        kv::ComPtr<IEntity> selectable;
+        entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(selectable.GetAddressOf()));
+        VARIANT_BOOL selected = 0;
+        ASSERT_EQ(selectable->Select(1, 0, &selected), S_OK);
+    }
+    const VARIANT_BOOL toggle136 = AppToggle(136);
+    const VARIANT_BOOL toggles[] = {DocToggle(doc.Get(), 197), DocToggle(doc.Get(), 32),
+                                    DocToggle(doc.Get(), 33)};
+    ASSERT_EQ(doc->SetDisplayMode(5, 1), S_OK);
+
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    dntckOnThickCheck();
+    dntckKvDoc* session = ActiveSession();
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(session->GetPageHolder(), nullptr);
+    dnPMPropPageThicknessChecker* page = session->GetPageHolder()->GetPage();
+    ASSERT_NE(page, nullptr);
+    auto* host = static_cast<PropertyManagerPage*>(page->GetHostPage());
+    ASSERT_NE(host, nullptr);
+
+    kv::ComPtr<ISelectionManager> selection;
+    ASSERT_EQ(doc->GetSelectionManager(selection.GetAddressOf()), S_OK);
+    LONG count = 0, type = 0, mark = 0;
+    selection->GetSelectedObjectCount(-1, &count);
+    ASSERT_EQ(count, 1);
+    selection->GetSelectedObjectType(1, -1, &type);
+    selection->GetSelectedObjectMark(1, &mark);
+    EXPECT_EQ(type, kFaceType);
+    EXPECT_EQ(mark, kFaceMark);
+
+    // A second press of the command on the same part does nothing.
+    dntckOnThickCheck();
+    EXPECT_EQ(ActiveSession(), session);
+
+    // One body: no body box, and Run is available at once; Report only after a result.
+    EXPECT_EQ(page->HasSeveralBodies(), false);
+    EXPECT_TRUE(Enabled(page, kRun));
+    EXPECT_FALSE(Enabled(page, kReport));
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun)}), S_OK);
+    ASSERT_NE(session->GetRunController(), nullptr);
+    const std::vector<CString>& labels = session->GetLegendLabels();
+    ASSERT_EQ(labels.size(), 5u);
+    EXPECT_EQ(labels[0].Left(1), CString(L">"));
+    EXPECT_TRUE(Enabled(page, kReport));
+    EXPECT_FALSE(Enabled(page, kRun));
+
+    // Thick-wall analysis with a limit below the target: the limit becomes twice the target.
+    ASSERT_EQ(host->Act({Action::Type::SetText, int(kTarget), 0, L"0.005"}), S_OK);
+    ASSERT_EQ(host->Act({Action::Type::SetText, int(kLimit), 0, L"0.003"}), S_OK);
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kThick)}), S_OK);
+    auto* limit = static_cast<dnPMPageNumCtrl*>(page->Control(kLimit));
+    EXPECT_NEAR(limit->GetValue(), 0.010, 1e-12);
+
+    // Closing the page puts the toggles, the display mode and the body's visibility back.
+    ASSERT_EQ(host->Close(-1), S_OK);
+    EXPECT_EQ(ActiveSession(), nullptr);
+    EXPECT_EQ(AppToggle(136), toggle136);
+    EXPECT_EQ(DocToggle(doc.Get(), 197), toggles[0]);
+    EXPECT_EQ(DocToggle(doc.Get(), 32), toggles[1]);
+    EXPECT_EQ(DocToggle(doc.Get(), 33), toggles[2]);
+    EXPECT_EQ(DisplayMode(doc.Get(), 5), 1);
+    VARIANT_BOOL visible = 0;
+    body->get_Visible(&visible);
+    EXPECT_EQ(visible, 1);
+}
+
+TEST_F(WallGaugePageTest, APartWithoutSolidBodyGetsMessage480AndNoSession) {
+    ASSERT_TRUE(Start());
+    kv::host::DocumentData empty = kv::host::HousingExample();
+    empty.bodies.clear();
+    empty.features.clear();
+    kv::ComPtr<IModelDoc2> doc = Open(empty, "empty.kvlprt");
+    ASSERT_TRUE(doc);
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"*no solid body*").answer(IDOK);
+    dntckOnThickCheck();
+    EXPECT_EQ(ActiveSession(), nullptr);
+    EXPECT_TRUE(script.AllUsed());
+}
+
+} // namespace
+} // namespace wallgauge_test
