@@ -9,7 +9,9 @@
 #include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
 #include "host/ui/pages/PropertyManagerPage.h"
+#include "host/ui/view/tests/JpegPicture.h"
 #include "platform/com/ComPtr.h"
+#include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckApp.h"
@@ -156,6 +158,56 @@ TEST_F(WallGaugePageTest, ARunOnTheHousingFillsTheLegendAndClosingPutsTheHostBac
     VARIANT_BOOL visible = 0;
     body->get_Visible(&visible);
     EXPECT_EQ(visible, 1);
+}
+
+TEST_F(WallGaugePageTest, TheViewAfterARunShowsTheCriticalColourUnderDimmedLights) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = Open(kv::host::HousingExample(), "housing.kvlprt");
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->ShowNamedView(kv::testing::Text(L"*Isometric"), 7), S_OK);
+    double intensity = 0, second = 0, third = 0;
+    LONG colour = 0;
+    SHORT first = 0, last = 0;
+    ASSERT_EQ(doc->GetAmbientLight(&intensity, &second, &third, &colour, &first, &last), S_OK);
+
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    dntckOnThickCheck();
+    dntckKvDoc* session = ActiveSession();
+    ASSERT_NE(session, nullptr);
+    dnPMPropPageThicknessChecker* page = session->GetPageHolder()->GetPage();
+    auto* host = static_cast<PropertyManagerPage*>(page->GetHostPage());
+    // Walls of 2 mm against the default target of 3 mm: every wall is critical, and the full
+    // colour range shows the thinnest in red.
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun)}), S_OK);
+    ASSERT_NE(session->GetRunController(), nullptr);
+    double dimmed = 0;
+    doc->GetAmbientLight(&dimmed, &second, &third, &colour, &first, &last);
+    EXPECT_NEAR(dimmed, 0.003, 1e-12);
+
+    const fs::path picture = folder_ / "after-run.jpg";
+    LONG errors = -1, warnings = -1;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(doc->SaveAs(kv::testing::Text(picture.wstring()), 0, 1, &errors, &warnings, &saved), S_OK);
+    kv::test::Decoded image;
+    ASSERT_TRUE(kv::test::Decode(picture, &image));
+    int red = 0, grey = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const auto [r, g, b] = image.At(x, y);
+            if (r > 150 && g < 90 && b < 90)
+                ++red;
+            else if (std::abs(r - g) < 12 && std::abs(g - b) < 12 && r < 235 && r > 60)
+                ++grey;
+        }
+    EXPECT_GT(red, 2000) << "the walls show the critical colour";
+    EXPECT_GT(red, 4 * grey) << "not the part's grey";
+
+    // Closing the page gives the document its lights back.
+    ASSERT_EQ(host->Close(-1), S_OK);
+    double restored = 0;
+    doc->GetAmbientLight(&restored, &second, &third, &colour, &first, &last);
+    EXPECT_DOUBLE_EQ(restored, intensity);
 }
 
 TEST_F(WallGaugePageTest, APartWithoutSolidBodyGetsMessage480AndNoSession) {
