@@ -53,9 +53,10 @@ const bool kBodyDisplayHooked =
 ModelView::ModelView(Document* document)
     : HostObject("model view"), events_(static_cast<IModelView*>(this), DIID_DModelViewEvents),
       document_(document) {
-    // A plain headless window: its handle identifies the view to callers that map views by window.
-    window_ =
-        CreateWindowExW(0, L"Static", L"Kelvane view", 0, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    // A plain headless window: its handle identifies the view to callers that map views by window,
+    // and, shown, it takes the mouse input the UI driver delivers over the view.
+    window_ = CreateWindowExW(0, L"Static", L"Kelvane view", WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                              nullptr, nullptr);
 }
 
 ModelView::~ModelView() {

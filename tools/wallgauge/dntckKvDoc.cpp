@@ -12,6 +12,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/wallgauge/dntckApp.h"
+#include "tools/wallgauge/dntckColouring.h"
 #include "tools/wallgauge/dntckDefs.h"
 #include "tools/wallgauge/dntckKvJournalManager.h"
 #include "tools/wallgauge/dntckKvgrView.h"
@@ -602,18 +603,8 @@ CString dntckKvDoc::FormatLength(double metres) const {
 }
 
 double dntckKvDoc::GetBandCentre(double low, double high, double value) const {
-    if (value < low || value > high)
-        return -1;
     const dntckParameters* params = GetParameters();
-    const int bands = params ? params->NumberOfColorBands : 0;
-    // A continuous scale has no bands to centre on.
-    if (bands <= 0)
-        return value;
-    const double step = (high - low) / bands;
-    int n = 0;
-    if (step != 0)
-        n = static_cast<int>(std::ceil((value - low) / step));
-    return low + (std::max(n, 1) - 1) * step + step / 2;
+    return dntckBandCentre(low, high, value, params ? params->NumberOfColorBands : short(0));
 }
 
 void dntckKvDoc::GetCriticalFeatureNames(std::vector<CString>& names) const {

@@ -11,13 +11,17 @@
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "host/ui/view/tests/JpegPicture.h"
 #include "platform/com/ComPtr.h"
+#include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckKvgrView.h"
 #include "tools/wallgauge/dntckPageHolder.h"
+#include "tools/wallgauge/dntckRenderer.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
 
 namespace wallgauge_test {
@@ -208,6 +212,94 @@ TEST_F(WallGaugePageTest, TheViewAfterARunShowsTheCriticalColourUnderDimmedLight
     double restored = 0;
     doc->GetAmbientLight(&restored, &second, &third, &colour, &first, &last);
     EXPECT_DOUBLE_EQ(restored, intensity);
+}
+
+TEST_F(WallGaugePageTest, TheMouseOverTheViewPicksAFacetOnlyOnceAResultIsShown) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = Open(kv::host::HousingExample(), "housing.kvlprt");
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->ShowNamedView(kv::testing::Text(L"*Front"), 1), S_OK);
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    dntckOnThickCheck();
+    dntckKvDoc* session = ActiveSession();
+    ASSERT_NE(session, nullptr);
+    dntckKvgrView* hook = session->GetFirstViewHook();
+    ASSERT_NE(hook, nullptr);
+    HWND window = hook->GetWindowHandle();
+    ASSERT_NE(window, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT middle{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
+
+    // Before the first run the mouse neither picks nor redraws.
+    kv::ComPtr<IModelView> view;
+    doc->GetActiveView(view.GetAddressOf());
+    ASSERT_TRUE(kv::wnd::MoveMouse(window, middle));
+    EXPECT_EQ(hook->GetRenderer()->GetPickedName(), -1);
+
+    // After a run a press picks the facet under the cursor on the next drawing, and the value
+    // follows the mouse.
+    auto* host = static_cast<PropertyManagerPage*>(session->GetPageHolder()->GetPage()->GetHostPage());
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun)}), S_OK);
+    ASSERT_NE(session->GetRunController(), nullptr);
+    ASSERT_TRUE(kv::wnd::ClickAt(window, middle));
+    ASSERT_TRUE(hook->GetRenderer()->IsPickPending());
+    ASSERT_EQ(view->Redraw(1), S_OK);
+    EXPECT_GE(hook->GetRenderer()->GetPickedName(), 0);
+    ASSERT_NE(hook->GetRenderer()->GetPickedFacet(), nullptr);
+    EXPECT_NEAR(hook->GetRenderer()->GetPickedFacet()->GetValue(), 2.0, 0.01) << "a 2 mm wall";
+    // A move picks, redraws and forgets the pick again.
+    ASSERT_TRUE(kv::wnd::MoveMouse(window, middle));
+    EXPECT_FALSE(hook->GetRenderer()->IsPickPending());
+    EXPECT_EQ(hook->GetRenderer()->GetPickedName(), -1);
+    ASSERT_EQ(host->Close(-1), S_OK);
+}
+
+TEST_F(WallGaugePageTest, TheChordDeviationStaysWithinWhatTheBodyAllows) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = Open(kv::host::HousingExample(), "housing.kvlprt");
+    ASSERT_TRUE(doc);
+    // An inch document steps the chord deviation in inch fractions.
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(doc->SetUserPreferenceIntegerValue(47, 3, &done), S_OK);
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"*chord deviation*").answer(IDOK);
+    dntckOnThickCheck();
+    dntckKvDoc* session = ActiveSession();
+    ASSERT_NE(session, nullptr);
+    dnPMPropPageThicknessChecker* page = session->GetPageHolder()->GetPage();
+    auto* deviation = static_cast<dnPMPageNumCtrl*>(page->Control(kDeviation));
+    EXPECT_DOUBLE_EQ(deviation->GetIncrement(), 0.0000254);
+    // The housing's largest side is 0.1 m: level 40 allows 6 mm at most.
+    EXPECT_NEAR(page->GetMaxUserDeviation(), 0.006, 1e-12);
+
+    // Level 60: the tessellation tolerance and the smallest thickness it resolves.
+    auto* host = static_cast<PropertyManagerPage*>(page->GetHostPage());
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kLevel60)}), S_OK);
+    page->ControlsToParameters();
+    EXPECT_NEAR(page->GetRecord().TessellationTolerance, 0.000015, 1e-15);
+    EXPECT_NEAR(page->GetRecord().DetectableThickness, 0.00003, 1e-15);
+    EXPECT_DOUBLE_EQ(page->GetRecord().Resolution, 60);
+
+    // A deviation the body allows is taken; a larger one is refused and the last one stays.
+    page->OnNumberChanged(kDeviation, 0.004);
+    EXPECT_EQ(page->GetRecord().UserTessFlag, 1);
+    EXPECT_DOUBLE_EQ(page->GetRecord().UserTessValue, 0.004);
+    page->OnNumberChanged(kDeviation, 0.01);
+    EXPECT_TRUE(script.AllUsed()) << "message 622";
+    EXPECT_DOUBLE_EQ(deviation->GetValue(), 0.004);
+    EXPECT_DOUBLE_EQ(page->GetRecord().UserTessValue, 0.004);
+
+    // A stored deviation that cannot be right falls back to level 40.
+    dntckParameters stored = page->GetRecord();
+    stored.UserTessFlag = 1;
+    stored.UserTessValue = -0.001;
+    session->GetPageHolder()->CopyParametersIn(&stored);
+    EXPECT_EQ(page->GetResolutionChoice(), 1);
+    EXPECT_DOUBLE_EQ(page->GetRecord().Resolution, 40);
+    EXPECT_EQ(page->GetRecord().UserTessFlag, 0);
+    ASSERT_EQ(host->Close(-1), S_OK);
 }
 
 TEST_F(WallGaugePageTest, APartWithoutSolidBodyGetsMessage480AndNoSession) {
