@@ -362,7 +362,8 @@ struct IModelDoc2 : IModelDoc {
     /// is selected with (IEntity::SelectWithData, SelectByID with it as the callout).
     virtual HRESULT CreateEntityLabel(ISelectData** label) = 0;
 
-    // ---- lights: the sub-features of the document's "EnvFolder" feature ----
+    // ---- lights: the sub-features of the document's "EnvFolder" feature; a part or assembly
+    // without one gets the default folder (appended to its tree) with the first of these calls ----
     /// The number of lights (sub-features of the folder); 0 for a drawing.
     virtual HRESULT GetLightCount(LONG* count) = 0;
     /// The name of light `index` (from 0, in the folder's order); E_INVALIDARG out of range.

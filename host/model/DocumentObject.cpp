@@ -280,15 +280,6 @@ template <class Chain> void DocumentObject<Chain>::Populate(DocumentData data) {
         object.Attach(new Feature(this, nullptr, feature));
         features_.push_back(object);
     }
-    // Files written before documents kept their lights get the default ones.
-    if (kind_ != DocumentKind::Drawing && !LightFolder()) {
-        FeatureData folder = lights::DefaultFolder();
-        for (int n = 2; !IsFeatureNameFree(folder.name, nullptr); ++n)
-            folder.name = std::wstring(lights::kFolderName) + std::to_wstring(n);
-        kv::ComPtr<Feature> object;
-        object.Attach(new Feature(this, nullptr, folder));
-        features_.push_back(object);
-    }
     for (const BodyData& body : data.bodies) {
         kv::ComPtr<IBody2> object;
         object.Attach(CreateModelBody(body.shape, static_cast<IDispatch*>(static_cast<Chain*>(this)), title_,
@@ -2149,8 +2140,24 @@ template <class Chain> Feature* DocumentObject<Chain>::LightFolder() const {
     return nullptr;
 }
 
-template <class Chain> Feature* DocumentObject<Chain>::FindLight(const std::wstring& name) const {
+template <class Chain> Feature* DocumentObject<Chain>::MakeLightFolder() {
     if (Feature* folder = LightFolder())
+        return folder;
+    if (!open_ || kind_ == DocumentKind::Drawing)
+        return nullptr;
+    // A document that has not kept lights of its own (every file written before they were kept)
+    // gets the defaults with the first light call; reading them changes nothing worth saving.
+    FeatureData folder = lights::DefaultFolder();
+    for (int n = 2; !IsFeatureNameFree(folder.name, nullptr); ++n)
+        folder.name = std::wstring(lights::kFolderName) + std::to_wstring(n);
+    kv::ComPtr<Feature> object;
+    object.Attach(new Feature(this, nullptr, folder));
+    features_.push_back(object);
+    return object.Get();
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::FindLight(const std::wstring& name) {
+    if (Feature* folder = MakeLightFolder())
         for (const kv::ComPtr<Feature>& light : folder->Children())
             if (light->Name() == name && lights::IsLightType(light->TypeName()))
                 return light.Get();
@@ -2164,7 +2171,7 @@ template <class Chain> std::vector<kv::gl::Light> DocumentObject<Chain>::ViewLig
 template <class Chain> HRESULT DocumentObject<Chain>::GetLightCount(LONG* count) {
     if (!count)
         return E_POINTER;
-    Feature* folder = open_ ? LightFolder() : nullptr;
+    Feature* folder = MakeLightFolder();
     *count = folder ? LONG(folder->Children().size()) : 0;
     return this->Log("GetLightCount", S_OK, *count);
 }
@@ -2173,7 +2180,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetLightName(LONG index, B
     if (!name)
         return E_POINTER;
     *name = nullptr;
-    Feature* folder = open_ ? LightFolder() : nullptr;
+    Feature* folder = MakeLightFolder();
     if (!folder || index < 0 || index >= LONG(folder->Children().size()))
         return this->Log("GetLightName", E_INVALIDARG, index);
     *name = SysAllocString(folder->Children()[std::size_t(index)]->Name().c_str());
@@ -2233,7 +2240,7 @@ HRESULT DocumentObject<Chain>::GetAmbientLight(double* intensity, double* second
                                                SHORT* first, SHORT* last) {
     if (!intensity || !second || !third || !colour || !first || !last)
         return E_POINTER;
-    Feature* folder = open_ ? LightFolder() : nullptr;
+    Feature* folder = MakeLightFolder();
     if (folder)
         for (const kv::ComPtr<Feature>& light : folder->Children())
             if (lights::IsAmbient(*light)) {
@@ -2254,7 +2261,7 @@ HRESULT DocumentObject<Chain>::SetAmbientLight(double intensity, double second, 
                                                SHORT first, SHORT last, VARIANT_BOOL* ok) {
     if (ok)
         *ok = 0;
-    Feature* folder = open_ ? LightFolder() : nullptr;
+    Feature* folder = MakeLightFolder();
     const bool finite = std::isfinite(intensity) && std::isfinite(second) && std::isfinite(third);
     if (folder && finite)
         for (const kv::ComPtr<Feature>& light : folder->Children())

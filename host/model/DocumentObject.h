@@ -426,8 +426,11 @@ private:
     Feature* FindFeature(const std::wstring& name) const;
     /// The first top-level "EnvFolder" feature, or null.
     Feature* LightFolder() const;
+    /// That folder, appended with the default lights when the document has none (parts and
+    /// assemblies only); null for a drawing or a closed document.
+    Feature* MakeLightFolder();
     /// The light sub-feature `name` of that folder, or null.
-    Feature* FindLight(const std::wstring& name) const;
+    Feature* FindLight(const std::wstring& name);
     /// Switches the selected lights off or on; true when one was switched.
     bool SwitchSelectedLights(bool hidden);
     /// The selection's features changed by `action` (0 suppress, 1 unsuppress, 2 with children).

@@ -574,8 +574,7 @@ TEST(Application, SavedDocumentReopensUnchanged) {
     reopened->GetUserPreferenceIntegerValue(49, &decimals);
     EXPECT_EQ(decimals, 4);
     reopened->GetFeatureCount(&count);
-    // The three written features and the lights folder every part gets.
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 3);
     kv::ComPtr<IFeature> boss, sketch;
     kv::ComPtr<IPartDoc> part;
     reopened.As(&part);
@@ -665,7 +664,7 @@ TEST(Application, ReloadFromFileTakesTheFileBackIntoTheSameDocument) {
     document->GetUserPreferenceIntegerValue(49, &decimals);
     EXPECT_EQ(decimals, fileDecimals);
     document->GetFeatureCount(&count);
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 3);
     document->GetSaveFlag(&modified);
     EXPECT_EQ(modified, 0);
     VARIANT_BOOL readOnly = -1;
@@ -966,7 +965,8 @@ TEST(Application, DocumentsKeepTheirLightsInTheEnvironmentFolder) {
     {
         kv::ComPtr<Application> application = NewApplication();
         kv::ComPtr<IModelDoc2> document = Open(application.Get(), path);
-        // A file written without lights gets the default folder: ambient, then two directional.
+        // A file written without lights gets the default folder with the first light call:
+        // ambient, then two directional lights.
         LONG count = 0;
         document->GetLightCount(&count);
         ASSERT_EQ(count, 3);
