@@ -53,8 +53,10 @@ bool Measure(kv::host::Application* host, const fs::path& path) {
     }
     CKvPartDoc part(doc.Get());
     DNFpArray<IBody2*> bodies;
-    if (!part.CollectPartEntities(bodies)) {
-        std::fprintf(stderr, "%s: no solid body\n", path.string().c_str());
+    // A STEP file without solids opens as one body of its faces: that one is measured then.
+    part.CollectPartObjects(bodies, -1, false);
+    if (bodies.GetSize() == 0) {
+        std::fprintf(stderr, "%s: no body\n", path.string().c_str());
         return false;
     }
     IBody2* body = *bodies.ElementAt(0);
@@ -91,10 +93,13 @@ bool Measure(kv::host::Application* host, const fs::path& path) {
         (*bodies.ElementAt(i))->Release();
     double smallest = 0, largest = 0;
     controller.GetThicknessRange(smallest, largest);
-    std::printf("%s: %d triangles; tessellation %.3f s, library body %.3f s, analysis %.3f s; %s, thickness "
-                "%.4f to %.4f mm\n",
-                path.filename().string().c_str(), triangles, tessellate, std::max(0.0, buildAndRun - analyse),
-                analyse, ran ? "ran" : "failed", smallest, largest);
+    char range[96] = "no facet with a thickness";
+    if (smallest <= largest)
+        std::snprintf(range, sizeof range, "thickness %.4f to %.4f mm", smallest, largest);
+    std::printf("%s: %d triangles; tessellation %.3f s, library body and first analysis %.3f s, analysis "
+                "again %.3f s; %s, %s\n",
+                path.filename().string().c_str(), triangles, tessellate, buildAndRun, analyse,
+                ran ? "ran" : "failed", range);
     return ran;
 }
 
