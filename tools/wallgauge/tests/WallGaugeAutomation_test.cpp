@@ -149,6 +149,24 @@ TEST_F(WallGaugeAutomation, AThickRunWithALimitAboveEveryWallMarksOnlyTheRim) {
     EXPECT_EQ(1, count);
 }
 
+TEST_F(WallGaugeAutomation, OptionTwoEndsThePageAndAFreshSessionKeepsTheResult) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(kOk, Init());
+    ASSERT_EQ(kOk, Thin(0.003, 3, 2));
+    ASSERT_NE(nullptr, ActiveSession());
+    EXPECT_EQ(nullptr, ActiveSession()->GetPageHolder());
+    LONG code = -1;
+    double value = 0;
+    tool_->GetMinTckOnAnalArea(&code, &value);
+    EXPECT_EQ(kOk, code);
+    EXPECT_NEAR(0.002, value, 1e-6);
+    // A second run is not refused: no page is left open.
+    EXPECT_EQ(kOk, Thick(0.003, 0.05, 3, 2));
+    EXPECT_EQ(kOk, Close());
+    EXPECT_EQ(nullptr, ActiveSession());
+    EXPECT_EQ(kNotInitialised, Close());
+}
+
 TEST_F(WallGaugeAutomation, APartWithoutBodyEndsTheSessionWithCode19) {
     kv::host::DocumentData empty = kv::host::HousingExample();
     empty.bodies.clear();
