@@ -127,7 +127,8 @@ struct IBody2 : IBody {
     /// answer 1.
     virtual HRESULT get_Visible(VARIANT_BOOL* visible) = 0;
     /// Hides (`hide` non-zero) or shows a model body in the active configuration only; a change
-    /// fires part event 29. `done` 1 when the body is a model body (the state may be unchanged).
+    /// fires part event 29; views do not draw a hidden body. `done` 1 when the body is a model body
+    /// (the state may be unchanged).
     virtual HRESULT HideBody(VARIANT_BOOL hide, VARIANT_BOOL* done) = 0;
     /// Shows the body in the views of `partDocument` (a part or an assembly) in `colour`
     /// (0x00BBGGRR) until Hide, without making it a feature: meant for temporary bodies, which

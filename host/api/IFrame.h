@@ -22,6 +22,13 @@ struct IFrame : IDispatch {
     virtual HRESULT RedrawAll() = 0;
     /// The main window's rectangle in screen coordinates; all zero when there is no main window.
     virtual HRESULT GetMainWindowRect(LONG* left, LONG* top, LONG* right, LONG* bottom) = 0;
+    /// The main window's placement: its show state (0 hidden, 1 normal, 2 minimised, 3
+    /// maximised) and its rectangle in screen coordinates; state 0 and all zero without a main
+    /// window.
+    virtual HRESULT GetPlacement(LONG* showState, LONG* left, LONG* top, LONG* right, LONG* bottom) = 0;
+    /// Moves the main window to the rectangle, then shows it in `showState` (as above); E_FAIL
+    /// without a main window, E_INVALIDARG for another state or an empty rectangle.
+    virtual HRESULT SetPlacement(LONG showState, LONG left, LONG top, LONG right, LONG bottom) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IFrame, IID_IFrame);

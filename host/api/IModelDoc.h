@@ -373,6 +373,34 @@ struct IModelDoc2 : IModelDoc {
     /// The document's note groups (VT_ARRAY | VT_DISPATCH of INoteGroup; VT_EMPTY when none).
     virtual HRESULT GetNoteGroupCount(LONG* count) = 0;
     virtual HRESULT GetNoteGroups(VARIANT* groups) = 0;
+    // ---- lights: the sub-features of the document's "EnvFolder" feature; a part or assembly
+    // without one gets the default folder (appended to its tree) with the first of these calls ----
+    /// The number of lights (sub-features of the folder); 0 for a drawing.
+    virtual HRESULT GetLightCount(LONG* count) = 0;
+    /// The name of light `index` (from 0, in the folder's order); E_INVALIDARG out of range.
+    virtual HRESULT GetLightName(LONG index, BSTR* name) = 0;
+    /// A directional, spot or point light's ambient, diffuse and specular shares, colour
+    /// (0x00BBGGRR), enabled and fixed-to-model flags and direction (towards the light, view
+    /// coordinates); `ok` 1 when `name` is such a light, else 0 and nothing written.
+    virtual HRESULT GetLightProperties(BSTR name, double* ambient, double* diffuse, double* specular,
+                                       LONG* colour, SHORT* enabled, SHORT* fixed, double* directionX,
+                                       double* directionY, double* directionZ, VARIANT_BOOL* ok) = 0;
+    /// Writes the same values; the views redraw. `ok` 0 (nothing changed) for an unknown name.
+    virtual HRESULT SetLightProperties(BSTR name, double ambient, double diffuse, double specular,
+                                       LONG colour, SHORT enabled, SHORT fixed, double directionX,
+                                       double directionY, double directionZ, VARIANT_BOOL* ok) = 0;
+    /// The ambient light's intensity, a second value, an eight-byte value, colour and two flags;
+    /// S_FALSE (nothing written) when the folder has no ambient light.
+    virtual HRESULT GetAmbientLight(double* intensity, double* second, double* third, LONG* colour,
+                                    SHORT* first, SHORT* last) = 0;
+    virtual HRESULT SetAmbientLight(double intensity, double second, double third, LONG colour, SHORT first,
+                                    SHORT last, VARIANT_BOOL* ok) = 0;
+    /// 1 when the light `name` is switched off (0 for an unknown name).
+    virtual HRESULT IsLightHidden(BSTR name, VARIANT_BOOL* hidden) = 0;
+    /// Switch the lights selected with SelectByID(name, "LIGHTS", ...) off or on; `done` 1 when a
+    /// selected light was switched, else 0.
+    virtual HRESULT HideSelectedLight(VARIANT_BOOL* done) = 0;
+    virtual HRESULT ShowSelectedLight(VARIANT_BOOL* done) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelDoc, IID_IModelDoc);

@@ -9,6 +9,7 @@
 #include "host/model/DocumentData.h"
 #include "host/model/Preferences.h"
 #include "platform/com/ComPtr.h"
+#include "platform/gl/Context.h"
 
 #include <functional>
 #include <string>
@@ -73,6 +74,10 @@ public:
     virtual std::vector<SelectionItem>& Selection() = 0;
     /// Fires the selection event (one per host call that changed the selection).
     virtual void SelectionChanged() = 0;
+
+    /// What the document's views are lit by (its "EnvFolder" lights; the default lighting for a
+    /// document without them).
+    virtual std::vector<kv::gl::Light> ViewLights() const = 0;
 
     /// The part's bodies in body order, borrowed (none for the other kinds).
     virtual std::vector<IBody2*> Bodies() const = 0;

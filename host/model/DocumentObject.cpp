@@ -12,6 +12,7 @@
 #include "host/model/Application.h"
 #include "host/model/Callout.h"
 #include "host/model/DocOption.h"
+#include "host/model/Lights.h"
 #include "host/model/TextFormat.h"
 #include "host/model/VariantArrays.h"
 #include "host/model/features/HoleParameters.h"
@@ -1905,6 +1906,14 @@ HRESULT DocumentObject<Chain>::SelectByName(BSTR name, BSTR typeText, VARIANT_BO
             *selected = done ? 1 : 0;
         return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
     }
+    if (InText(typeText) == lights::kSelectionText) {
+        Feature* light = FindLight(InText(name));
+        const bool done =
+            light && SelectObject(static_cast<IFeature*>(light), light->SelectionType(), append != 0, mark);
+        if (selected)
+            *selected = done ? 1 : 0;
+        return this->Log("SelectByID", S_OK, name, typeText, LONG(append), mark);
+    }
     Feature* feature = NamesFeatures(InText(typeText)) ? FindFeature(InText(name)) : nullptr;
     // An assembly's components, and the features of their models, by their names in the assembly.
     bool inAssembly = false;
@@ -2207,6 +2216,199 @@ HRESULT DocumentObject<Chain>::SetLightSource(BSTR name, LONG kind, double diffu
         *done = 1;
     return this->Log("SetLightSource", S_OK, name, kind, diffuse, colour, brightness, directionX, directionY,
                      directionZ, specular, ambient);
+}
+
+// ---- lights ----
+
+template <class Chain> Feature* DocumentObject<Chain>::LightFolder() const {
+    for (const kv::ComPtr<Feature>& feature : features_)
+        if (feature->TypeName() == lights::kFolderType)
+            return feature.Get();
+    return nullptr;
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::MakeLightFolder() {
+    if (Feature* folder = LightFolder())
+        return folder;
+    if (!open_ || kind_ == DocumentKind::Drawing)
+        return nullptr;
+    // A document that has not kept lights of its own (every file written before they were kept)
+    // gets the defaults with the first light call; reading them changes nothing worth saving.
+    FeatureData folder = lights::DefaultFolder();
+    for (int n = 2; !IsFeatureNameFree(folder.name, nullptr); ++n)
+        folder.name = std::wstring(lights::kFolderName) + std::to_wstring(n);
+    kv::ComPtr<Feature> object;
+    object.Attach(new Feature(this, nullptr, folder));
+    features_.push_back(object);
+    return object.Get();
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::FindLight(const std::wstring& name) {
+    if (Feature* folder = MakeLightFolder())
+        for (const kv::ComPtr<Feature>& light : folder->Children())
+            if (light->Name() == name && lights::IsLightType(light->TypeName()))
+                return light.Get();
+    return nullptr;
+}
+
+template <class Chain> std::vector<kv::gl::Light> DocumentObject<Chain>::ViewLights() const {
+    return lights::ViewLights(LightFolder());
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetLightCount(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    Feature* folder = MakeLightFolder();
+    *count = folder ? LONG(folder->Children().size()) : 0;
+    return this->Log("GetLightCount", S_OK, *count);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetLightName(LONG index, BSTR* name) {
+    if (!name)
+        return E_POINTER;
+    *name = nullptr;
+    Feature* folder = MakeLightFolder();
+    if (!folder || index < 0 || index >= LONG(folder->Children().size()))
+        return this->Log("GetLightName", E_INVALIDARG, index);
+    *name = SysAllocString(folder->Children()[std::size_t(index)]->Name().c_str());
+    return this->Log("GetLightName", S_OK, index);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetLightProperties(BSTR name, double* ambient, double* diffuse,
+                                                  double* specular, LONG* colour, SHORT* enabled,
+                                                  SHORT* fixed, double* directionX, double* directionY,
+                                                  double* directionZ, VARIANT_BOOL* ok) {
+    if (!ambient || !diffuse || !specular || !colour || !enabled || !fixed || !directionX || !directionY ||
+        !directionZ || !ok)
+        return E_POINTER;
+    *ok = 0;
+    Feature* light = open_ ? FindLight(InText(name)) : nullptr;
+    if (!light || lights::IsAmbient(*light))
+        return this->Log("GetLightProperties", S_OK, name, LONG(0));
+    const std::vector<double> v = lights::Properties(*light);
+    *ambient = v[0];
+    *diffuse = v[1];
+    *specular = v[2];
+    *colour = LONG(v[3]);
+    *enabled = SHORT(v[4]);
+    *fixed = SHORT(v[5]);
+    *directionX = v[6];
+    *directionY = v[7];
+    *directionZ = v[8];
+    *ok = 1;
+    return this->Log("GetLightProperties", S_OK, name, LONG(1));
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SetLightProperties(BSTR name, double ambient, double diffuse, double specular,
+                                                  LONG colour, SHORT enabled, SHORT fixed, double directionX,
+                                                  double directionY, double directionZ, VARIANT_BOOL* ok) {
+    if (ok)
+        *ok = 0;
+    Feature* light = open_ ? FindLight(InText(name)) : nullptr;
+    const std::vector<double> values{ambient,       diffuse,    specular,   double(colour), double(enabled),
+                                     double(fixed), directionX, directionY, directionZ};
+    const bool finite = std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    if (!light || lights::IsAmbient(*light) || !finite)
+        return this->Log("SetLightProperties", S_OK, name, LONG(0));
+    lights::SetProperties(*light, values);
+    modified_ = true;
+    if (ok)
+        *ok = 1;
+    this->Log("SetLightProperties", S_OK, name, ambient, diffuse, specular, colour, LONG(enabled),
+              LONG(fixed), directionX, directionY, directionZ);
+    RedrawDocument();
+    return S_OK;
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::GetAmbientLight(double* intensity, double* second, double* third, LONG* colour,
+                                               SHORT* first, SHORT* last) {
+    if (!intensity || !second || !third || !colour || !first || !last)
+        return E_POINTER;
+    Feature* folder = MakeLightFolder();
+    if (folder)
+        for (const kv::ComPtr<Feature>& light : folder->Children())
+            if (lights::IsAmbient(*light)) {
+                const std::vector<double> v = lights::Properties(*light);
+                *intensity = v[0];
+                *second = v[1];
+                *third = v[2];
+                *colour = LONG(v[3]);
+                *first = SHORT(v[4]);
+                *last = SHORT(v[5]);
+                return this->Log("GetAmbientLight", S_OK, *intensity);
+            }
+    return this->Log("GetAmbientLight", S_FALSE);
+}
+
+template <class Chain>
+HRESULT DocumentObject<Chain>::SetAmbientLight(double intensity, double second, double third, LONG colour,
+                                               SHORT first, SHORT last, VARIANT_BOOL* ok) {
+    if (ok)
+        *ok = 0;
+    Feature* folder = MakeLightFolder();
+    const bool finite = std::isfinite(intensity) && std::isfinite(second) && std::isfinite(third);
+    if (folder && finite)
+        for (const kv::ComPtr<Feature>& light : folder->Children())
+            if (lights::IsAmbient(*light)) {
+                lights::SetProperties(
+                    *light, {intensity, second, third, double(colour), double(first), double(last)});
+                modified_ = true;
+                if (ok)
+                    *ok = 1;
+                this->Log("SetAmbientLight", S_OK, intensity, second, third, colour, LONG(first), LONG(last));
+                RedrawDocument();
+                return S_OK;
+            }
+    return this->Log("SetAmbientLight", S_OK, intensity);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::IsLightHidden(BSTR name, VARIANT_BOOL* hidden) {
+    if (!hidden)
+        return E_POINTER;
+    Feature* light = open_ ? FindLight(InText(name)) : nullptr;
+    *hidden = light && lights::IsHidden(*light) ? 1 : 0;
+    return this->Log("IsLightHidden", S_OK, name, LONG(*hidden));
+}
+
+template <class Chain> bool DocumentObject<Chain>::SwitchSelectedLights(bool hidden) {
+    bool switched = false;
+    for (const SelectionItem& item : selection_) {
+        kv::ComPtr<IFeature> selected;
+        if (!item.object || item.object->QueryInterface(
+                                IID_IFeature, reinterpret_cast<void**>(selected.GetAddressOf())) != S_OK)
+            continue;
+        auto* feature = dynamic_cast<Feature*>(selected.Get());
+        if (!feature || FindLight(feature->Name()) != feature)
+            continue;
+        lights::SetHidden(*feature, hidden);
+        switched = true;
+    }
+    if (switched)
+        modified_ = true;
+    return switched;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::HideSelectedLight(VARIANT_BOOL* done) {
+    const bool switched = open_ && SwitchSelectedLights(true);
+    if (done)
+        *done = switched ? 1 : 0;
+    this->Log("HideSelectedLight", S_OK, LONG(switched));
+    if (switched)
+        RedrawDocument();
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::ShowSelectedLight(VARIANT_BOOL* done) {
+    const bool switched = open_ && SwitchSelectedLights(false);
+    if (done)
+        *done = switched ? 1 : 0;
+    this->Log("ShowSelectedLight", S_OK, LONG(switched));
+    if (switched)
+        RedrawDocument();
+    return S_OK;
 }
 
 template <class Chain>

@@ -317,6 +317,22 @@ public:
     HRESULT GetFirstAnnotation(IAnnotation** annotation) override;
     HRESULT GetNoteGroupCount(LONG* count) override;
     HRESULT GetNoteGroups(VARIANT* groups) override;
+    HRESULT GetLightCount(LONG* count) override;
+    HRESULT GetLightName(LONG index, BSTR* name) override;
+    HRESULT GetLightProperties(BSTR name, double* ambient, double* diffuse, double* specular, LONG* colour,
+                               SHORT* enabled, SHORT* fixed, double* directionX, double* directionY,
+                               double* directionZ, VARIANT_BOOL* ok) override;
+    HRESULT SetLightProperties(BSTR name, double ambient, double diffuse, double specular, LONG colour,
+                               SHORT enabled, SHORT fixed, double directionX, double directionY,
+                               double directionZ, VARIANT_BOOL* ok) override;
+    HRESULT GetAmbientLight(double* intensity, double* second, double* third, LONG* colour, SHORT* first,
+                            SHORT* last) override;
+    HRESULT SetAmbientLight(double intensity, double second, double third, LONG colour, SHORT first,
+                            SHORT last, VARIANT_BOOL* ok) override;
+    HRESULT IsLightHidden(BSTR name, VARIANT_BOOL* hidden) override;
+    HRESULT HideSelectedLight(VARIANT_BOOL* done) override;
+    HRESULT ShowSelectedLight(VARIANT_BOOL* done) override;
+    std::vector<kv::gl::Light> ViewLights() const override;
     /// The named entries the entry calls read and change (fixtures set them).
     struct NamedEntry {
         std::wstring name;
@@ -431,6 +447,15 @@ private:
 
     /// Any feature of the tree with that name (null when none).
     Feature* FindFeature(const std::wstring& name) const;
+    /// The first top-level "EnvFolder" feature, or null.
+    Feature* LightFolder() const;
+    /// That folder, appended with the default lights when the document has none (parts and
+    /// assemblies only); null for a drawing or a closed document.
+    Feature* MakeLightFolder();
+    /// The light sub-feature `name` of that folder, or null.
+    Feature* FindLight(const std::wstring& name);
+    /// Switches the selected lights off or on; true when one was switched.
+    bool SwitchSelectedLights(bool hidden);
     /// The selection's features changed by `action` (0 suppress, 1 unsuppress, 2 with children).
     HRESULT SuppressSelected(LONG action, VARIANT_BOOL* done);
     /// Rebuilds the bodies from the tree; the names of the features that failed to build.

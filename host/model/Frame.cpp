@@ -69,4 +69,39 @@ HRESULT Frame::GetMainWindowRect(LONG* left, LONG* top, LONG* right, LONG* botto
     return Log("GetMainWindowRect", S_OK);
 }
 
+HRESULT Frame::GetPlacement(LONG* showState, LONG* left, LONG* top, LONG* right, LONG* bottom) {
+    if (!showState || !left || !top || !right || !bottom)
+        return E_POINTER;
+    RECT rect = {};
+    *showState = 0;
+    if (HWND main = kv::wnd::MainFrameWindow()) {
+        GetWindowRect(main, &rect);
+        const LONG style = GetWindowLongW(main, GWL_STYLE);
+        if (!(style & WS_VISIBLE))
+            *showState = 0;
+        else if (style & WS_MAXIMIZE)
+            *showState = SW_SHOWMAXIMIZED;
+        else if (style & WS_MINIMIZE)
+            *showState = SW_SHOWMINIMIZED;
+        else
+            *showState = SW_SHOWNORMAL;
+    }
+    *left = rect.left;
+    *top = rect.top;
+    *right = rect.right;
+    *bottom = rect.bottom;
+    return Log("GetPlacement", S_OK, *showState);
+}
+
+HRESULT Frame::SetPlacement(LONG showState, LONG left, LONG top, LONG right, LONG bottom) {
+    HWND main = kv::wnd::MainFrameWindow();
+    if (!main)
+        return Log("SetPlacement", E_FAIL, showState);
+    if (showState < 0 || showState > SW_SHOWMAXIMIZED || right <= left || bottom <= top)
+        return Log("SetPlacement", E_INVALIDARG, showState);
+    MoveWindow(main, left, top, right - left, bottom - top, TRUE);
+    ShowWindow(main, showState == 0 ? SW_HIDE : int(showState));
+    return Log("SetPlacement", S_OK, showState, left, top, right, bottom);
+}
+
 } // namespace kv::host

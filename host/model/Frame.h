@@ -39,6 +39,8 @@ public:
     HRESULT GetMDIClient(HWND* client) override;
     HRESULT RedrawAll() override { return Log("RedrawAll", S_OK); }
     HRESULT GetMainWindowRect(LONG* left, LONG* top, LONG* right, LONG* bottom) override;
+    HRESULT GetPlacement(LONG* showState, LONG* left, LONG* top, LONG* right, LONG* bottom) override;
+    HRESULT SetPlacement(LONG showState, LONG left, LONG top, LONG right, LONG bottom) override;
 
 private:
     ~Frame() override = default;

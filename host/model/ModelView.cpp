@@ -53,9 +53,10 @@ const bool kBodyDisplayHooked =
 ModelView::ModelView(Document* document)
     : HostObject("model view"), events_(static_cast<IModelView*>(this), DIID_DModelViewEvents),
       document_(document) {
-    // A plain headless window: its handle identifies the view to callers that map views by window.
-    window_ =
-        CreateWindowExW(0, L"Static", L"Kelvane view", 0, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    // A plain headless window: its handle identifies the view to callers that map views by window,
+    // and, shown, it takes the mouse input the UI driver delivers over the view.
+    window_ = CreateWindowExW(0, L"Static", L"Kelvane view", WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                              nullptr, nullptr);
 }
 
 ModelView::~ModelView() {
@@ -269,13 +270,12 @@ void ModelView::RenderScene() {
     picture_ = std::make_unique<kv::gl::Context>(width, height);
     ViewPose pose{rotation_, translation_, scale_};
     kv::gl::CurrentScope current(*picture_);
-    // Documents keep no lights of their own yet: every view is lit alike.
     std::vector<ColouredBody> shown;
     if (document_)
         for (const Document::ShownBody& item : document_->ShownBodies())
             shown.emplace_back(item.body.Get(), item.colour);
-    kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose, DefaultViewLights(),
-                          *picture_, shown);
+    kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose,
+                          document_ ? document_->ViewLights() : DefaultViewLights(), *picture_, shown);
     if (document_) {
         DrawEntityDisplay(static_cast<IDispatch*>(document_->Interface()));
         DrawDocumentTables(document_, width, height);

@@ -20,6 +20,7 @@ std::mutex g_lock;
 int g_spinnerFrame = 0;
 dnMultiProgressDlg* g_dialog = nullptr;
 int g_nesting = 0;
+bool g_display = true;
 
 const wchar_t* const kSpinnerFrames[] = {L"---", L"\\", L"|", L"/"};
 
@@ -147,7 +148,7 @@ bool dnMultiProgressDlg::SetStepPercent(int percent) {
 // ---- dnMultiProgressIndicator ----
 
 dnMultiProgressIndicator::dnMultiProgressIndicator(int stageCount, const int* weights) {
-    if (g_nesting++ != 0)
+    if (g_nesting++ != 0 || !g_display)
         return;
     auto* dialog = new dnMultiProgressDlg(stageCount, weights);
     if (!dialog->Create(kTemplate, nullptr)) {
@@ -205,4 +206,12 @@ bool dnMultiProgressIndicator::SetTexts(int level, UINT firstId, const CString& 
 
 bool dnMultiProgressIndicator::SetStepPercent(int percent) {
     return g_dialog ? g_dialog->SetStepPercent(percent) : false;
+}
+
+void dnSetProgressDisplay(bool on) {
+    g_display = on;
+}
+
+bool dnGetProgressDisplay() {
+    return g_display;
 }

@@ -60,3 +60,8 @@ public:
     /// The module's window, or null.
     static dnMultiProgressDlg* Current();
 };
+
+/// The module-wide progress display switch (on at start): while it is off, new indicators open no
+/// window, so a script-driven run shows nothing and cannot be stopped.
+void dnSetProgressDisplay(bool on);
+bool dnGetProgressDisplay();

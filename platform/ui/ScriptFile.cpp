@@ -115,6 +115,15 @@ void AddAction(Entry& entry, const json& action, const std::string& where) {
     } else if (verb == "page") {
         need(2);
         entry.page(Number(action[1], kIds, where));
+    } else if (verb == "mousemove" || verb == "mouseclick") {
+        if (action.size() != 3 && action.size() != 4)
+            Bad(where, "\"" + verb + "\" takes x, y and an optional window caption");
+        const int x = Number(action[1], kIds, where), y = Number(action[2], kIds, where);
+        std::wstring window = action.size() > 3 ? Text(action[3], where) : std::wstring();
+        if (verb == "mousemove")
+            entry.mouseMove(x, y, std::move(window));
+        else
+            entry.mouseClick(x, y, std::move(window));
     } else {
         Bad(where, "unknown action \"" + verb + "\"");
     }

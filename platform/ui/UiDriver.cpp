@@ -258,6 +258,14 @@ Entry& Entry::page(int index) {
     actions_.push_back({Action::Type::Page, 0, index, L""});
     return *this;
 }
+Entry& Entry::mouseMove(int x, int y, std::wstring window) {
+    actions_.push_back({Action::Type::MouseMove, 0, 0, std::move(window), x, y});
+    return *this;
+}
+Entry& Entry::mouseClick(int x, int y, std::wstring window) {
+    actions_.push_back({Action::Type::MouseClick, 0, 0, std::move(window), x, y});
+    return *this;
+}
 Entry& Entry::after(int pumps) {
     after_ = std::max(1, pumps);
     return *this;

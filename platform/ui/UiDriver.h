@@ -59,18 +59,22 @@ struct Request {
 /// One step on a live dialog or one piece of injected input.
 struct Action {
     enum class Type {
-        SetText, ///< set `control`'s text to `text`
-        Check,   ///< set `control`'s check state to `value` (0, 1, 2)
-        Select,  ///< select item `value` of `control`; with `value` -1 the item whose text is `text`
-        Click,   ///< click push button, check box or radio `control`
-        Key,     ///< press virtual key `value` on the dialog (VK_RETURN, VK_ESCAPE, ...)
-        Page,    ///< activate property page `value`
-        End,     ///< end the dialog with `value` if it is still open (a forced close)
+        SetText,    ///< set `control`'s text to `text`
+        Check,      ///< set `control`'s check state to `value` (0, 1, 2)
+        Select,     ///< select item `value` of `control`; with `value` -1 the item whose text is `text`
+        Click,      ///< click push button, check box or radio `control`
+        Key,        ///< press virtual key `value` on the dialog (VK_RETURN, VK_ESCAPE, ...)
+        Page,       ///< activate property page `value`
+        End,        ///< end the dialog with `value` if it is still open (a forced close)
+        MouseMove,  ///< move the mouse to (`x`, `y`) of a window's client area
+        MouseClick, ///< press and release the left button at (`x`, `y`) of a window's client area
     };
     Type type = Type::Click;
     int control = 0;
     int value = 0;
+    /// mouse: the caption of the top-level window that gets the input ("" for the active one)
     std::wstring text;
+    int x = 0, y = 0; ///< mouse: client coordinates
 };
 
 /// Virtual keys the default dialog answer uses.
@@ -127,6 +131,11 @@ public:
     Entry& press(int control);
     Entry& key(int virtualKey);
     Entry& page(int index);
+    /// pump: move the mouse to (x, y) of the window with caption `window` ("" the active one),
+    /// as a user's hand does over a view; its window procedure and subclasses see the moves.
+    Entry& mouseMove(int x, int y, std::wstring window = L"");
+    /// pump: a left click at (x, y) of that window.
+    Entry& mouseClick(int x, int y, std::wstring window = L"");
     /// pump: inject on the n-th pump point after the script starts or the previous pump
     /// entry fired (n >= 1; the default is 1).
     Entry& after(int pumps);
@@ -204,7 +213,8 @@ public:
 ///  "answer": "IDYES" or 6, "path": "...", "color": [r, g, b] or 0x00BBGGRR, "cancel": true,
 ///  "after": 3, "repeat": true, "optional": true,
 ///  "actions": [["set", 400, "R1"], ["check", 401, 1], ["select", 402, 0 or "text"],
-///              ["click", "IDOK" or 1], ["press", 2], ["key", "VK_RETURN" or 13], ["page", 1]]}.
+///              ["click", "IDOK" or 1], ["press", 2], ["key", "VK_RETURN" or 13], ["page", 1],
+///              ["mousemove", x, y, "window caption"], ["mouseclick", x, y]]}.
 /// Gives false and a message naming the file and the problem when it does not parse.
 bool ParseScript(const std::string& json, Script& out, std::wstring* error);
 /// Reads and parses a JSON script file.

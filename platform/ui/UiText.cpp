@@ -206,6 +206,12 @@ std::wstring DescribeActions(const std::vector<Action>& actions) {
         case Action::Type::End:
             out += L"end " + ButtonName(a.value);
             break;
+        case Action::Type::MouseMove:
+        case Action::Type::MouseClick:
+            out += std::wstring(a.type == Action::Type::MouseMove ? L"mousemove " : L"mouseclick ") +
+                   std::to_wstring(a.x) + L" " + std::to_wstring(a.y) +
+                   (a.text.empty() ? L"" : L" " + Quote(a.text));
+            break;
         }
     }
     return out;

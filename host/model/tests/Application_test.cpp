@@ -13,8 +13,10 @@
 #include "host/api/ISelectionManager.h"
 #include "host/api/IUsageSink.h"
 #include "host/api/IUserUnit.h"
+#include "host/app/Examples.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/ModelView.h"
 #include "host/model/tests/TestEventSink.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
@@ -915,4 +917,141 @@ TEST(Application, NotesAreWalkedSelectedByNameDeletedAndSavedInTheCabinet) {
     ASSERT_TRUE(ReadDocumentFile(copy, DocumentKind::Part, &written, nullptr));
     ASSERT_EQ(written.features.back().typeName, L"DetailCabinet");
     EXPECT_EQ(written.features.back().notes.size(), 3u);
+}
+
+namespace {
+
+struct LightValues {
+    double ambient = 0, diffuse = 0, specular = 0;
+    LONG colour = 0;
+    SHORT enabled = 0, fixed = 0;
+    double x = 0, y = 0, z = 0;
+};
+
+VARIANT_BOOL ReadLight(IModelDoc2* document, const wchar_t* name, LightValues& v) {
+    VARIANT_BOOL ok = 0;
+    document->GetLightProperties(Text(name), &v.ambient, &v.diffuse, &v.specular, &v.colour, &v.enabled,
+                                 &v.fixed, &v.x, &v.y, &v.z, &ok);
+    return ok;
+}
+
+/// The brightest red, green or blue of the active view's picture after a redraw.
+int BrightestChannel(IModelDoc2* document) {
+    document->RedrawDocument();
+    kv::ComPtr<IModelView> view;
+    document->GetFirstModelView(view.GetAddressOf());
+    auto* model = dynamic_cast<ModelView*>(view.Get());
+    const kv::gl::Context* picture = model ? model->Picture() : nullptr;
+    int brightest = 0;
+    if (picture)
+        for (int y = 0; y < picture->Height(); y += 3)
+            for (int x = 0; x < picture->Width(); x += 3) {
+                const std::uint32_t pixel = picture->Pixel(x, y);
+                // The background is not lit.
+                if ((pixel & 0xFFFFFF) == (picture->Pixel(0, 0) & 0xFFFFFF))
+                    continue;
+                for (int shift : {0, 8, 16})
+                    brightest = std::max(brightest, int((pixel >> shift) & 0xFF));
+            }
+    return brightest;
+}
+
+} // namespace
+
+TEST(Application, DocumentsKeepTheirLightsInTheEnvironmentFolder) {
+    const std::wstring path = (Folder() / "lights.kvlprt").wstring();
+    ASSERT_TRUE(WriteDocumentFile(path, HousingExample(), nullptr));
+    const std::wstring copy = (Folder() / "lights-copy.kvlprt").wstring();
+    {
+        kv::ComPtr<Application> application = NewApplication();
+        kv::ComPtr<IModelDoc2> document = Open(application.Get(), path);
+        // A file written without lights gets the default folder with the first light call:
+        // ambient, then two directional lights.
+        LONG count = 0;
+        document->GetLightCount(&count);
+        ASSERT_EQ(count, 3);
+        std::vector<std::wstring> names;
+        for (LONG i = 0; i < count; ++i) {
+            BSTR name = nullptr;
+            document->GetLightName(i, &name);
+            names.push_back(Take(name));
+        }
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"Ambient", L"Directional1", L"Directional2"}));
+        BSTR none = nullptr;
+        EXPECT_EQ(document->GetLightName(3, &none), E_INVALIDARG);
+
+        LightValues v;
+        ASSERT_EQ(ReadLight(document.Get(), L"Directional1", v), 1);
+        EXPECT_DOUBLE_EQ(v.diffuse, 0.8);
+        EXPECT_EQ(ReadLight(document.Get(), L"Ambient", v), 0);
+        EXPECT_EQ(ReadLight(document.Get(), L"Nowhere", v), 0);
+        const int lit = BrightestChannel(document.Get());
+
+        // Dimmed lights darken the picture; the values are written back as given.
+        VARIANT_BOOL ok = 0;
+        document->SetLightProperties(Text(L"Directional1"), 0, 0.002, 0.3, 0x00FF00, 1, 0, 0.28799, -0.71807,
+                                     -0.298223, &ok);
+        EXPECT_EQ(ok, 1);
+        double intensity = 0, second = 0, third = 0;
+        LONG colour = 0;
+        SHORT first = 0, last = 0;
+        ASSERT_EQ(document->GetAmbientLight(&intensity, &second, &third, &colour, &first, &last), S_OK);
+        EXPECT_DOUBLE_EQ(intensity, 0.45);
+        document->SetAmbientLight(0.003, second, third, colour, first, last, &ok);
+        EXPECT_EQ(ok, 1);
+        EXPECT_LT(BrightestChannel(document.Get()), lit / 10);
+
+        // Lights are switched off and on through the selection.
+        VARIANT_BOOL selected = 0, done = 0, hidden = 0;
+        document->SelectByID(Text(L"Directional2"), Text(L"LIGHTS"), 0, 0, 0, 0, 0, nullptr, 0, &selected);
+        EXPECT_EQ(selected, 1);
+        document->HideSelectedLight(&done);
+        EXPECT_EQ(done, 1);
+        document->IsLightHidden(Text(L"Directional2"), &hidden);
+        EXPECT_EQ(hidden, 1);
+        document->SelectByID(Text(L"Fillet1"), Text(L"LIGHTS"), 0, 0, 0, 0, 0, nullptr, 0, &selected);
+        EXPECT_EQ(selected, 0);
+        document->ClearSelection();
+        document->ShowSelectedLight(&done);
+        EXPECT_EQ(done, 0);
+
+        LONG errors = 0, warnings = 0;
+        VARIANT_BOOL saved = 0;
+        ASSERT_EQ(document->SaveAs(Text(copy), 0, 1, &errors, &warnings, &saved), S_OK);
+    }
+    // The file keeps them.
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IModelDoc2> document = Open(application.Get(), copy);
+    LightValues v;
+    ASSERT_EQ(ReadLight(document.Get(), L"Directional1", v), 1);
+    EXPECT_DOUBLE_EQ(v.diffuse, 0.002);
+    EXPECT_EQ(v.colour, 0x00FF00);
+    EXPECT_DOUBLE_EQ(v.y, -0.71807);
+    VARIANT_BOOL hidden = 0;
+    document->IsLightHidden(Text(L"Directional2"), &hidden);
+    EXPECT_EQ(hidden, 1);
+    // Drawings keep no lights.
+    kv::ComPtr<IModelDoc2> drawing =
+        Open(application.Get(), WriteDocument("lights-drawing", DocumentKind::Drawing));
+    LONG count = -1;
+    drawing->GetLightCount(&count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(Application, TheMainWindowPlacementIsReadAndSetBack) {
+    kv::ComPtr<Application> application = NewApplication();
+    kv::ComPtr<IFrame> frame;
+    ASSERT_EQ(application->GetFrame(frame.GetAddressOf()), S_OK);
+    LONG state = -1, left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(frame->GetPlacement(&state, &left, &top, &right, &bottom), S_OK);
+    if (right <= left)
+        GTEST_SKIP() << "no main window in this host";
+    EXPECT_EQ(frame->SetPlacement(3, left, top, right, bottom), S_OK);
+    LONG now = 0;
+    frame->GetPlacement(&now, &left, &top, &right, &bottom);
+    EXPECT_EQ(now, 3);
+    EXPECT_EQ(frame->SetPlacement(state, left, top, right, bottom), S_OK);
+    frame->GetPlacement(&now, &left, &top, &right, &bottom);
+    EXPECT_EQ(now, state);
+    EXPECT_EQ(frame->SetPlacement(7, left, top, right, bottom), E_INVALIDARG);
 }

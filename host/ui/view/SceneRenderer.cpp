@@ -180,9 +180,14 @@ void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::
                  kv::gl::Context& context, const std::vector<ColouredBody>& shown) {
     std::vector<FaceMesh> faces;
     AppearanceCascade cascade;
-    for (IBody2* body : bodies)
+    for (IBody2* body : bodies) {
+        // A body the user hid in the active configuration is not drawn.
+        VARIANT_BOOL visible = 1;
+        if (body && body->get_Visible(&visible) == S_OK && !visible)
+            continue;
         if (auto* object = dynamic_cast<BodyObject*>(body))
             MeshBody(*object, cascade, &faces);
+    }
     for (const ColouredBody& item : shown)
         if (auto* object = dynamic_cast<BodyObject*>(item.first)) {
             const std::size_t first = faces.size();

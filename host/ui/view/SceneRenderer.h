@@ -30,7 +30,7 @@ inline constexpr std::array<float, 3> kViewBackground{1.0f, 1.0f, 1.0f};
 /// from over the viewer's right shoulder.
 std::vector<kv::gl::Light> DefaultViewLights();
 
-/// Clears `context` (current) to the background and draws the bodies' faces orthographically,
+/// Clears `context` (current) to the background and draws the visible bodies' faces orthographically,
 /// lit by `lights`, opaque faces first and transparent ones blended over them. The lights,
 /// projection, model-view matrix and viewport stay set for whoever draws next.
 /// A body drawn in one colour (0x00BBGGRR) over whatever appearance it carries.

@@ -134,6 +134,17 @@ void PumpPoint() {
     if (!target)
         target = TopLevel(GetFocus());
     for (const kv::ui::Action& action : actions) {
+        const bool mouse =
+            action.type == kv::ui::Action::Type::MouseMove || action.type == kv::ui::Action::Type::MouseClick;
+        if (mouse && !action.text.empty()) {
+            // Mouse input names the window it lands on: a view is seldom the active window.
+            HWND named = FindByCaption(action.text);
+            if (!named)
+                Diagnostic(L"pump mouse input dropped: no window \"" + action.text + L"\"");
+            else
+                ApplyAction(named, action);
+            continue;
+        }
         if (!target || !Find(target)) {
             Diagnostic(L"pump input dropped: no active window");
             return;

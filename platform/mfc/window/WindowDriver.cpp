@@ -211,6 +211,15 @@ bool ClickAt(HWND window, POINT point, bool doubleClick) {
     return true;
 }
 
+bool MoveMouse(HWND window, POINT point) {
+    if (!Reachable(window, L"move the mouse over"))
+        return false;
+    g_cursor = point;
+    ::ClientToScreen(window, &g_cursor);
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    return true;
+}
+
 bool Click(HWND control) {
     if (!Reachable(control, L"click"))
         return false;
@@ -364,6 +373,10 @@ bool ApplyAction(HWND root, const kv::ui::Action& action) {
         Key(root, action.value);
         return true;
     }
+    if (action.type == ActionType::MouseMove)
+        return MoveMouse(root, POINT{action.x, action.y});
+    if (action.type == ActionType::MouseClick)
+        return ClickAt(root, POINT{action.x, action.y});
     if (action.type == ActionType::End || action.type == ActionType::Page) {
         kv::ui::ReportError(L"window " + TextOf(root) + L": action not supported here");
         return false;

@@ -27,6 +27,10 @@ bool Click(HWND control);
 /// double-clicks there, as the user's mouse does; false when the window is missing, hidden or
 /// disabled.
 bool ClickAt(HWND window, POINT point, bool doubleClick = false);
+/// Moves the mouse to `point` (client coordinates of `window`) with no button held: the cursor
+/// position follows and the window gets WM_MOUSEMOVE; false when the window is missing, hidden
+/// or disabled.
+bool MoveMouse(HWND window, POINT point);
 /// Selects item `index` of a combo, list box or list view as the user would, with the
 /// selection notifications.
 bool Select(HWND control, int index);

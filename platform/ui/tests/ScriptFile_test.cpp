@@ -24,7 +24,7 @@ TEST_F(ScriptFile, JsonEntriesAnswerLikeTheirCppForm) {
     const std::string json = R"({"strict": true, "entries": [
         {"kind": "msgbox", "text": "*overwrite*", "answer": "IDYES"},
         {"kind": "dialog", "id": 317, "actions": [["set", 400, "R1"], ["click", "IDOK"]]},
-        {"kind": "pump", "after": 2, "actions": [["press", 2]]},
+        {"kind": "pump", "after": 2, "actions": [["press", 2], ["mousemove", 40, 30, "Model view"]]},
         {"kind": "color", "color": [1, 2, 3]},
         {"kind": "menu", "id": 158, "answer": 32771, "repeat": true},
         {"kind": "file", "cancel": true, "optional": true}
@@ -44,7 +44,12 @@ TEST_F(ScriptFile, JsonEntriesAnswerLikeTheirCppForm) {
     EXPECT_EQ(answer.actions[0].text, L"R1");
     EXPECT_EQ(answer.actions[1].control, IDOK);
     EXPECT_TRUE(OnPump().empty());
-    ASSERT_EQ(OnPump().size(), 1u);
+    std::vector<Action> pumped = OnPump();
+    ASSERT_EQ(pumped.size(), 2u);
+    EXPECT_EQ(pumped[1].type, Action::Type::MouseMove);
+    EXPECT_EQ(pumped[1].x, 40);
+    EXPECT_EQ(pumped[1].y, 30);
+    EXPECT_EQ(pumped[1].text, L"Model view");
     Request color;
     color.kind = Kind::Color;
     EXPECT_EQ(Ask(color).color, RGB(1, 2, 3));

@@ -286,6 +286,37 @@ TEST_F(ViewPicture, ViewsLookFromTheirOwnSide) {
     }
 }
 
+TEST_F(ViewPicture, AHiddenBodyIsNotDrawnUntilShownAgain) {
+    Open(WritePart("hidden-marker", true));
+    Resize(300, 300);
+    ASSERT_EQ(part_->ShowNamedView(Text(L"*Front"), -1), S_OK);
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_EQ(part_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
+    VARIANT list;
+    VariantInit(&list);
+    ASSERT_EQ(part->GetBodies(0, 1, &list), S_OK);
+    ASSERT_TRUE(V_ARRAY(&list));
+    ASSERT_EQ(V_ARRAY(&list)->rgsabound[0].cElements, 2u);
+    kv::ComPtr<IBody2> marker;
+    static_cast<IDispatch**>(V_ARRAY(&list)->pvData)[1]->QueryInterface(
+        IID_IBody2, reinterpret_cast<void**>(marker.GetAddressOf()));
+    VariantClear(&list);
+    ASSERT_TRUE(marker);
+
+    // From the front the block is 10 wide and 20 high; the marker beside it widens the picture.
+    auto aspect = [this] {
+        EXPECT_EQ(view_->Redraw(1), S_OK);
+        return Measure(Picture()).Aspect();
+    };
+    const double both = aspect();
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(marker->HideBody(1, &done), S_OK);
+    EXPECT_NEAR(aspect(), 0.5, 0.05);
+    ASSERT_EQ(marker->HideBody(0, &done), S_OK);
+    EXPECT_NEAR(aspect(), both, 1e-9);
+    EXPECT_GT(both, 1.0);
+}
+
 TEST_F(ViewPicture, ToolsDrawOverTheRenderedViewUnlessTheyTakeTheRepaintOver) {
     Open(WritePart("overlay", false));
     Resize(120, 100);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -153,6 +154,44 @@ TEST_F(QueueTest, PumpPointsApplyScriptedInputToTheActiveWindow) {
     EXPECT_EQ(pumps, 3);
     EXPECT_EQ(progress.cancelled, 1);
     EXPECT_TRUE(script.AllUsed());
+}
+
+namespace {
+
+/// Mouse messages a subclass of a window saw, as "message x,y".
+std::vector<std::string> g_mouseSeen;
+
+LRESULT CALLBACK MouseWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+        g_mouseSeen.push_back(std::to_string(message) + " " + std::to_string(LOWORD(lParam)) + "," +
+                              std::to_string(HIWORD(lParam)));
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(QueueTest, ScriptedMouseInputReachesTheNamedWindowThroughItsSubclasses) {
+    // A view-like window that is not the active one: the input names it by caption.
+    HWND view = CreateWindowExW(0, L"Static", L"Model view", WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SetWindowSubclass(view, &MouseWatch, 0, 0));
+    g_mouseSeen.clear();
+    kv::ui::ScopedScript script;
+    script.pump().mouseMove(40, 30, L"Model view").mouseClick(7, 9, L"Model view");
+    script.pump().mouseMove(1, 1, L"No such window");
+    kv::wnd::PumpPoint();
+    kv::wnd::PumpPoint();
+    const std::vector<std::string> expected = {std::to_string(WM_MOUSEMOVE) + " 40,30",
+                                               std::to_string(WM_LBUTTONDOWN) + " 7,9",
+                                               std::to_string(WM_LBUTTONUP) + " 7,9"};
+    EXPECT_EQ(g_mouseSeen, expected);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 7);
+    EXPECT_TRUE(script.AllUsed());
+    RemoveWindowSubclass(view, &MouseWatch, 0);
+    DestroyWindow(view);
 }
 
 namespace {

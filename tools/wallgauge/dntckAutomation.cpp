@@ -1,0 +1,591 @@
+// The automation object handed out through GetToolObject, and the back end of its methods on
+// the active part's session.
+#include "tools/wallgauge/dntckkvInterface.h"
+
+#include "host/api/IBody.h"
+#include "host/api/IKelvane.h"
+#include "host/api/IModelDoc.h"
+#include "pageframework/dialogs/dnMultiProgress.h"
+#include "platform/com/SafeArray.h"
+#include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
+#include "tools/wallgauge/dntckApp.h"
+#include "tools/wallgauge/dntckDefs.h"
+#include "tools/wallgauge/dntckEntry.h"
+#include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckPageHolder.h"
+#include "tools/wallgauge/dntckParameters.h"
+#include "tools/wallgauge/dntckRunStatistics.h"
+
+#include <utility>
+
+const IID IID_IThicknessAnalysis = {
+    0xF0E87488, 0x135E, 0x43EC, {0xB8, 0x1D, 0x0D, 0x83, 0x5B, 0x30, 0xC4, 0xF4}};
+
+dntckkvInterface* g_pTCKInterface = nullptr;
+bool g_bTCKInitialised = false;
+
+namespace {
+
+using namespace dntck;
+
+constexpr double kTolerance = kEpsilon;
+
+/// The progress display stays off for the whole run and is switched on again on every way out.
+class QuietProgress {
+public:
+    QuietProgress() { dnSetProgressDisplay(false); }
+    ~QuietProgress() { dnSetProgressDisplay(true); }
+    QuietProgress(const QuietProgress&) = delete;
+    QuietProgress& operator=(const QuietProgress&) = delete;
+};
+
+IModelDoc2* ActiveHostDocument() {
+    IModelDoc2* doc = nullptr;
+    if (IKelvane* host = g_pTCKApp ? g_pTCKApp->GetHostApp() : nullptr)
+        host->GetActiveDocument(&doc);
+    return doc;
+}
+
+/// Validates the run arguments; 0 when they are usable. `option` 0 is taken as 2 on the way.
+LONG Validate(bool thick, double target, double limit, LONG level, LONG& option) {
+    if (option == 0)
+        option = 2;
+    auto levelAndOption = [&]() -> LONG {
+        if (level < 1 || level > 3)
+            return kBadResolution;
+        if (option < 0 || option > 3)
+            return kBadReportOption;
+        return kOk;
+    };
+    const bool targetOk = target >= 1e-4 - kTolerance && target <= 1e6 + kTolerance;
+    if (thick) {
+        if (LONG code = levelAndOption())
+            return code;
+        if (!targetOk)
+            return kBadTarget;
+        if (limit < target + kTolerance || limit > 1e6 + kTolerance)
+            return kBadLimit;
+        return kOk;
+    }
+    if (!targetOk)
+        return kBadTarget;
+    return levelAndOption();
+}
+
+LONG CodeOfStatus(bool thick, int status) {
+    switch (status) {
+    case kStatusResults:
+        return kOk;
+    case kStatusNoTessellation:
+        return kNoTessellation;
+    case kStatus557:
+        return thick ? -1 : kThinStatus557;
+    case kStatus561:
+        return thick ? -1 : kThinStatus561;
+    case kStatus555:
+        return thick ? kThickStatus555 : -1;
+    case kStatus556:
+        return thick ? kThickStatus556 : -1;
+    case kStatusNone:
+        return thick ? kThickNoResult : -1;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(dntckkvInterface, CCmdTarget)
+
+BEGIN_DISPATCH_MAP(dntckkvInterface, CCmdTarget)
+DISP_FUNCTION(dntckkvInterface, "Init", Init, VT_I4, VTS_NONE)
+DISP_FUNCTION(dntckkvInterface, "RunThinAnalysis", RunThinAnalysis, VT_I4,
+              VTS_R8 VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL)
+DISP_FUNCTION(dntckkvInterface, "RunThickAnalysis", RunThickAnalysis, VT_I4,
+              VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL)
+DISP_FUNCTION(dntckkvInterface, "RunThinAnalysis2", RunThinAnalysis2, VT_I4,
+              VTS_R8 VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL VTS_BOOL)
+DISP_FUNCTION(dntckkvInterface, "RunThickAnalysis2", RunThickAnalysis2, VT_I4,
+              VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL VTS_BOOL)
+DISP_FUNCTION(dntckkvInterface, "SetThicknessAnalysisBody", SetThicknessAnalysisBody, VT_I4, VTS_DISPATCH)
+DISP_FUNCTION(dntckkvInterface, "GetThicknessAnalysisBody", GetThicknessAnalysisBody, VT_DISPATCH, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "Close", Close, VT_I4, VTS_NONE)
+DISP_FUNCTION(dntckkvInterface, "GetTotalSurfaceAreaAnalyzed", GetTotalSurfaceAreaAnalyzed, VT_R8, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetCriticalSurfaceArea", GetCriticalSurfaceArea, VT_R8, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetMaxDeviationfromTargetThickness", GetMaxDeviationfromTargetThickness,
+              VT_R8, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetAvgWeightedTckOnCritArea", GetAvgWeightedTckOnCritArea, VT_R8, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetAvgWeightedTckOnAnalArea", GetAvgWeightedTckOnAnalArea, VT_R8, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetNumCriticalFaces", GetNumCriticalFaces, VT_I4, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetNumCriticalFeatures", GetNumCriticalFeatures, VT_I4, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetCriticalFeatureNames", GetCriticalFeatureNames, VT_VARIANT, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetMinTckOnAnalArea", GetMinTckOnAnalArea, VT_R8, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetMaxTckOnAnalArea", GetMaxTckOnAnalArea, VT_R8, VTS_PI4)
+DISP_FUNCTION(dntckkvInterface, "GetAnalysisDetails", GetAnalysisDetails, VT_I4,
+              VTS_I4 VTS_PR8 VTS_PR8 VTS_PI4 VTS_PR8 VTS_PR8)
+DISP_FUNCTION(dntckkvInterface, "GetIntervalCount", GetIntervalCount, VT_I4, VTS_PI4)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(dntckkvInterface, CCmdTarget)
+INTERFACE_PART(dntckkvInterface, IID_IThicknessAnalysis, Dispatch)
+END_INTERFACE_MAP()
+
+dntckkvInterface::dntckkvInterface() {
+    EnableAutomation();
+}
+
+dntckkvInterface::~dntckkvInterface() {
+    if (g_pTCKInterface == this)
+        g_pTCKInterface = nullptr;
+}
+
+void dntckkvInterface::OnFinalRelease() {
+    Close();
+    if (g_pTCKInterface == this)
+        g_pTCKInterface = nullptr;
+    CCmdTarget::OnFinalRelease();
+}
+
+IDispatch* dntckGetAutomationDispatch() {
+    if (!g_pTCKInterface)
+        g_pTCKInterface = new dntckkvInterface;
+    return g_pTCKInterface->GetIDispatch(TRUE);
+}
+
+int dntckHasAutomationObject() {
+    return g_pTCKInterface && g_pTCKInterface->m_dwRef > 1 ? 1 : 0;
+}
+
+LONG dntckkvInterface::Init() {
+    g_bTCKInitialised = false;
+    dntckApp* app = g_pTCKApp;
+    if (app)
+        if (dnkvAdminInterface* admin = app->GetAdminInterface(); admin && admin->GetToolRunning(dnAnyTool))
+            return kToolRunning;
+    if (!app || !app->IsInitialised())
+        return kFailed;
+    IModelDoc2* doc = ActiveHostDocument();
+    if (!doc)
+        return kNoSession;
+    if (app->IsActiveDocUnavailable() == 1) {
+        doc->Release();
+        return kDocumentUnavailable;
+    }
+    if (app->GetActiveDocType() != 1) {
+        doc->Release();
+        return kNoSession;
+    }
+    auto* session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(doc));
+    if (!session)
+        return kFailed;
+    session->SetSilent(true);
+    if (!session->CheckPart()) {
+        app->OnDocDestroyNotify(session);
+        return kNoBody;
+    }
+    g_bTCKInitialised = true;
+    return kOk;
+}
+
+dntckKvDoc* dntckkvInterface::ScriptSession(LONG& code) {
+    dntckApp* app = g_pTCKApp;
+    dntckKvDoc* session = app ? app->GetActiveSession() : nullptr;
+    if (!session && app) {
+        IModelDoc2* doc = ActiveHostDocument();
+        if (!doc) {
+            code = kNoSession;
+            return nullptr;
+        }
+        if (app->IsActiveDocUnavailable() == 1) {
+            doc->Release();
+            code = kDocumentUnavailable;
+            return nullptr;
+        }
+        session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(doc));
+    }
+    if (!session) {
+        code = kNoSession;
+        return nullptr;
+    }
+    session->SetSilent(true);
+    return session;
+}
+
+LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners, LONG level, LONG option,
+                           const CString& path, bool package, bool viewer, bool overwrite) {
+    if (!g_bTCKInitialised)
+        return kNotInitialised;
+    if (LONG code = Validate(thick, target, limit, level, option))
+        return code;
+    QuietProgress quiet;
+    LONG code = kOk;
+    dntckKvDoc* session = ScriptSession(code);
+    if (!session)
+        return code;
+    if (session->GetPageHolder())
+        return kToolRunning;
+    if (!session->GetSelectedBody() && session->GetEntityArrayCount() > 1)
+        return kNoAnalysisBody;
+    dntckParameters* params = session->GetParameters();
+    if (!params)
+        return kFailed;
+    params->TargetThickness = target;
+    params->Analysis_Type = thick ? 1 : 0;
+    if (thick) {
+        params->CornersZeroThickness = corners ? 1 : 0;
+        params->ThickRegionLimit = limit;
+    }
+    params->Resolution = level == 1 ? 40 : level == 2 ? 60 : 80;
+
+    IModelDoc2* doc = session->GetModelDoc2();
+    if (doc)
+        doc->AddRef();
+    session->Start();
+    // A part without a body ends the session inside Start: nothing of it may be touched again.
+    dntckKvDoc* started = g_pTCKApp ? g_pTCKApp->GetActiveSession() : nullptr;
+    if (!started || started != session || !session->GetPageHolder()) {
+        if (doc)
+            doc->Release();
+        return kNoBody;
+    }
+    if (doc)
+        doc->Release();
+    if (dnPMPropPageThicknessChecker* page = session->GetPageHolder()->GetPage())
+        page->Run();
+
+    const int status = session->GetLastStatus();
+    if (viewer && code == kOk)
+        code = overwrite ? LONG(session->ExportToViewer(path)) : LONG(kViewerWithoutOverwrite);
+
+    dntckRunStatistics statistics;
+    session->FillResultsSummary(statistics);
+    if (option == 2) {
+        IBody2* body = session->GetAnalysisBody();
+        if (body)
+            body->AddRef();
+        // The page ends as the user's close would end it; a fresh script session keeps the result.
+        session->SetSilent(false);
+        if (dntckPageHolder* holder = session->GetPageHolder())
+            holder->PageClosed();
+        LONG again = kOk;
+        if (dntckKvDoc* fresh = ScriptSession(again)) {
+            fresh->SetSelectedBody(body);
+            fresh->StoreResultsSummary(statistics);
+        }
+        if (body)
+            body->Release();
+    } else {
+        // The queries read the stored record: the session keeps the result it still shows.
+        session->StoreResultsSummary(statistics);
+        session->SetSilent(false);
+    }
+    if (status == kStatusResults)
+        return kOk;
+    const LONG fromStatus = CodeOfStatus(thick, status);
+    return code != kOk ? code : fromStatus;
+}
+
+LONG dntckkvInterface::RunThinAnalysis(double target, LONG level, LONG option, LPCTSTR path, BOOL package,
+                                       BOOL overwrite) {
+    return Run(false, target, 0, false, level, option, CString(path ? path : L""), package != 0, false,
+               overwrite != 0);
+}
+
+LONG dntckkvInterface::RunThickAnalysis(double target, double limit, BOOL corners, LONG level, LONG option,
+                                        LPCTSTR path, BOOL package, BOOL overwrite) {
+    return Run(true, target, limit, corners != 0, level, option, CString(path ? path : L""), package != 0,
+               false, overwrite != 0);
+}
+
+LONG dntckkvInterface::RunThinAnalysis2(double target, LONG level, LONG option, LPCTSTR path, BOOL package,
+                                        BOOL viewer, BOOL overwrite) {
+    return Run(false, target, 0, false, level, option, CString(path ? path : L""), package != 0, viewer != 0,
+               overwrite != 0);
+}
+
+LONG dntckkvInterface::RunThickAnalysis2(double target, double limit, BOOL corners, LONG level, LONG option,
+                                         LPCTSTR path, BOOL package, BOOL viewer, BOOL overwrite) {
+    return Run(true, target, limit, corners != 0, level, option, CString(path ? path : L""), package != 0,
+               viewer != 0, overwrite != 0);
+}
+
+LONG dntckkvInterface::SetThicknessAnalysisBody(LPDISPATCH body) {
+    if (!g_bTCKInitialised)
+        return kNotInitialised;
+    LONG code = kOk;
+    dntckKvDoc* session = ScriptSession(code);
+    if (!session)
+        return code;
+    if (session->GetPageHolder())
+        return kToolRunning;
+    IModelDoc2* doc = session->GetModelDoc2();
+    if (!doc)
+        return kBodyNotSelected;
+    doc->ClearSelection();
+    kv::ComPtr<IBody2> host;
+    BSTR name = nullptr;
+    if (body && SUCCEEDED(body->QueryInterface(IID_IBody2, reinterpret_cast<void**>(host.GetAddressOf()))) &&
+        host)
+        host->get_Name(&name);
+    BSTR type = SysAllocString(L"SOLIDBODY");
+    VARIANT_BOOL selected = 0;
+    doc->SelectByID(name, type, 0, 0, 0, 0, 0, nullptr, 0, &selected);
+    SysFreeString(type);
+    SysFreeString(name);
+    if (!selected || !host)
+        return kBodyNotSelected;
+    session->SetSelectedBody(host.Get());
+    return kOk;
+}
+
+LPDISPATCH dntckkvInterface::GetThicknessAnalysisBody(LONG* code) {
+    LONG result = kOk;
+    IDispatch* body = nullptr;
+    dntckKvDoc* session = g_pTCKApp ? g_pTCKApp->GetActiveSession() : nullptr;
+    if (!g_bTCKInitialised) {
+        result = kNotInitialised;
+    } else if (!session) {
+        result = kNoSession;
+    } else if (IBody2* selected = session->GetSelectedBody()) {
+        selected->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&body));
+    } else if (session->GetEntityArrayCount() > 1) {
+        result = kNoAnalysisBody;
+    }
+    if (code)
+        *code = result;
+    return body;
+}
+
+LONG dntckkvInterface::Close() {
+    if (!g_bTCKInitialised)
+        return kNotInitialised;
+    dntckKvDoc* session = g_pTCKApp ? g_pTCKApp->GetActiveSession() : nullptr;
+    LONG code = kOk;
+    if (!session) {
+        code = kNoSession;
+    } else if (session->GetPageHolder()) {
+        code = kPageOpen;
+    } else {
+        session->Close(false);
+        g_pTCKApp->OnDocDestroyNotify(session);
+    }
+    g_bTCKInitialised = false;
+    return code;
+}
+
+const dntckRunStatistics* dntckkvInterface::Statistics(LONG* code, bool needsCritical) {
+    dntckKvDoc* session = g_pTCKApp ? g_pTCKApp->GetActiveSession() : nullptr;
+    LONG result = kOk;
+    const dntckRunStatistics* statistics = nullptr;
+    if (!g_bTCKInitialised)
+        result = kNotInitialised;
+    else if (!session)
+        result = kNoSession;
+    else if (needsCritical && !(session->GetStoredStatistics().CriticalArea > kTolerance))
+        result = kNoCriticalArea;
+    else
+        statistics = &session->GetStoredStatistics();
+    if (code)
+        *code = result;
+    return statistics;
+}
+
+double dntckkvInterface::GetTotalSurfaceAreaAnalyzed(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, false);
+    return s ? s->AnalysedArea : 0;
+}
+double dntckkvInterface::GetCriticalSurfaceArea(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, false);
+    return s ? s->CriticalArea : 0;
+}
+double dntckkvInterface::GetMinTckOnAnalArea(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, false);
+    return s ? s->MinimumThickness : 0;
+}
+double dntckkvInterface::GetMaxTckOnAnalArea(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, false);
+    return s ? s->MaximumThickness : 0;
+}
+double dntckkvInterface::GetMaxDeviationfromTargetThickness(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, true);
+    return s ? s->Deviation : 0;
+}
+double dntckkvInterface::GetAvgWeightedTckOnCritArea(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, true);
+    return s ? s->AverageCriticalThickness : 0;
+}
+double dntckkvInterface::GetAvgWeightedTckOnAnalArea(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, true);
+    return s ? s->AverageThickness : 0;
+}
+LONG dntckkvInterface::GetNumCriticalFaces(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, true);
+    return s ? s->CriticalFaceCount : 0;
+}
+LONG dntckkvInterface::GetNumCriticalFeatures(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, true);
+    return s ? s->CriticalFeatureCount : 0;
+}
+LONG dntckkvInterface::GetIntervalCount(LONG* code) {
+    const dntckRunStatistics* s = Statistics(code, true);
+    return s ? s->BandCount : 0;
+}
+
+VARIANT dntckkvInterface::GetCriticalFeatureNames(LONG* code) {
+    VARIANT names;
+    VariantInit(&names);
+    const dntckRunStatistics* s = Statistics(code, true);
+    if (!s || s->CriticalFeatureNames.empty())
+        return names;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, ULONG(s->CriticalFeatureNames.size()));
+    if (!array)
+        return names;
+    for (LONG i = 0; i < LONG(s->CriticalFeatureNames.size()); ++i) {
+        BSTR text = SysAllocString(s->CriticalFeatureNames[size_t(i)].GetString());
+        SafeArrayPutElement(array, &i, text);
+        SysFreeString(text);
+    }
+    V_VT(&names) = VT_ARRAY | VT_BSTR;
+    V_ARRAY(&names) = array;
+    return names;
+}
+
+LONG dntckkvInterface::GetAnalysisDetails(LONG band, double* lower, double* upper, LONG* faces, double* area,
+                                          double* percent) {
+    LONG code = kOk;
+    const dntckRunStatistics* s = Statistics(&code, true);
+    if (!s)
+        return code;
+    if (band < 1 || band > s->BandCount || band > 4)
+        return kBadBandIndex;
+    double low = s->BandBounds[band - 1];
+    double high = s->BandBounds[band];
+    if (low > high)
+        std::swap(low, high);
+    if (lower)
+        *lower = low;
+    if (upper)
+        *upper = high;
+    if (faces)
+        *faces = LONG(s->BandFaceCounts[band - 1]);
+    if (area)
+        *area = s->BandAreas[band - 1];
+    if (percent)
+        *percent = s->BandShares[band - 1];
+    return kOk;
+}
+
+// ---- the early-bound interface -----------------------------------------------------------------
+
+KV_IMPLEMENT_DUAL_DISPATCH(dntckkvInterface, Dispatch)
+
+namespace {
+template <class T> HRESULT Answer(T value, T* result) {
+    if (!result)
+        return E_POINTER;
+    *result = value;
+    return S_OK;
+}
+CString Text(BSTR text) {
+    return CString(text ? text : L"");
+}
+} // namespace
+
+#define TCK_X dntckkvInterface::XDispatch
+
+HRESULT TCK_X::Init(LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->Init(), result);
+}
+HRESULT TCK_X::RunThinAnalysis(double target, LONG level, LONG option, BSTR path, VARIANT_BOOL package,
+                               VARIANT_BOOL overwrite, LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->RunThinAnalysis(target, level, option, Text(path), package != 0, overwrite != 0),
+                  result);
+}
+HRESULT TCK_X::RunThickAnalysis(double target, double limit, VARIANT_BOOL corners, LONG level, LONG option,
+                                BSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite, LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->RunThickAnalysis(target, limit, corners != 0, level, option, Text(path),
+                                          package != 0, overwrite != 0),
+                  result);
+}
+HRESULT TCK_X::RunThinAnalysis2(double target, LONG level, LONG option, BSTR path, VARIANT_BOOL package,
+                                VARIANT_BOOL viewer, VARIANT_BOOL overwrite, LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(
+        pThis->RunThinAnalysis2(target, level, option, Text(path), package != 0, viewer != 0, overwrite != 0),
+        result);
+}
+HRESULT TCK_X::RunThickAnalysis2(double target, double limit, VARIANT_BOOL corners, LONG level, LONG option,
+                                 BSTR path, VARIANT_BOOL package, VARIANT_BOOL viewer, VARIANT_BOOL overwrite,
+                                 LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->RunThickAnalysis2(target, limit, corners != 0, level, option, Text(path),
+                                           package != 0, viewer != 0, overwrite != 0),
+                  result);
+}
+HRESULT TCK_X::SetThicknessAnalysisBody(IDispatch* body, LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->SetThicknessAnalysisBody(body), result);
+}
+HRESULT TCK_X::GetThicknessAnalysisBody(LONG* code, IDispatch** result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetThicknessAnalysisBody(code), result);
+}
+HRESULT TCK_X::GetTotalSurfaceAreaAnalyzed(LONG* code, double* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetTotalSurfaceAreaAnalyzed(code), result);
+}
+HRESULT TCK_X::GetCriticalSurfaceArea(LONG* code, double* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetCriticalSurfaceArea(code), result);
+}
+HRESULT TCK_X::GetMaxDeviationfromTargetThickness(LONG* code, double* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetMaxDeviationfromTargetThickness(code), result);
+}
+HRESULT TCK_X::GetAvgWeightedTckOnCritArea(LONG* code, double* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetAvgWeightedTckOnCritArea(code), result);
+}
+HRESULT TCK_X::GetAvgWeightedTckOnAnalArea(LONG* code, double* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetAvgWeightedTckOnAnalArea(code), result);
+}
+HRESULT TCK_X::GetNumCriticalFaces(LONG* code, LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetNumCriticalFaces(code), result);
+}
+HRESULT TCK_X::GetNumCriticalFeatures(LONG* code, LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetNumCriticalFeatures(code), result);
+}
+HRESULT TCK_X::GetCriticalFeatureNames(LONG* code, VARIANT* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    if (!result)
+        return E_POINTER;
+    *result = pThis->GetCriticalFeatureNames(code);
+    return S_OK;
+}
+HRESULT TCK_X::GetMinTckOnAnalArea(LONG* code, double* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetMinTckOnAnalArea(code), result);
+}
+HRESULT TCK_X::GetMaxTckOnAnalArea(LONG* code, double* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetMaxTckOnAnalArea(code), result);
+}
+HRESULT TCK_X::GetAnalysisDetails(LONG band, double* lower, double* upper, LONG* faces, double* area,
+                                  double* percent, LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetAnalysisDetails(band, lower, upper, faces, area, percent), result);
+}
+HRESULT TCK_X::GetIntervalCount(LONG* code, LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->GetIntervalCount(code), result);
+}
+HRESULT TCK_X::Close(LONG* result) {
+    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
+    return Answer(pThis->Close(), result);
+}

@@ -1,0 +1,118 @@
+#include "tools/wallgauge/dntckEntry.h"
+
+#include "framework/app/dnResLoader.h"
+#include "platform/mfc/AfxMessageBox.h"
+#include "tools/wallgauge/dntckApp.h"
+#include "tools/wallgauge/dntckDefs.h"
+#include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckSettings.h"
+
+namespace {
+
+IKelvane* HostOf(IDispatch* application) {
+    IKelvane* host = nullptr;
+    if (application)
+        application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
+    return host;
+}
+
+/// The command is refused while the active document is being edited, another tool runs or the
+/// document has an object open.
+bool Refused(dntckApp* app) {
+    if (app->IsActiveDocUnavailable() == 1)
+        return true;
+    dnkvAdminInterface* admin = app->GetAdminInterface();
+    if (admin && admin->GetToolRunning(dnAnyTool))
+        return true;
+    return app->ActiveDocHasObject() == 1;
+}
+
+} // namespace
+
+int dntckInitUserDLL3(IDispatch* application) {
+    try {
+        auto* app = new dntckKvApp;
+        g_pTCKApp = app;
+        app->Init(HostOf(application));
+        return 0;
+    } catch (...) {
+        AfxMessageBox(L"Could not initialize Thickness Check application.", MB_OK, 0);
+        return -1;
+    }
+}
+
+void dntckOnThickCheck() {
+    dntckApp* app = g_pTCKApp;
+    // A start without its resources has no settings nor journal to run with.
+    if (!app || !app->IsInitialised())
+        return;
+    dnResLoader scope;
+    if (app->IsBusy() == 1) {
+        AfxMessageBox(dnLoadToolText(dntck::kIdsBusy).GetString(), MB_OK, 0);
+        return;
+    }
+    if (app->GetActiveSession())
+        return;
+    IModelDoc2* active = nullptr;
+    if (IKelvane* host = app->GetHostApp())
+        host->GetActiveDocument(&active);
+    if (!active)
+        return;
+    if (app->GetActiveDocType() != 1) {
+        active->Release();
+        return;
+    }
+    if (auto* session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(active)))
+        session->Start();
+}
+
+int dntckUpdateButtonState() {
+    dntckApp* app = g_pTCKApp;
+    if (!app || !app->IsInitialised())
+        return 0;
+    if (app->GetActiveDocType() != 1)
+        return 0;
+    IModelDoc2* active = nullptr;
+    if (IKelvane* host = app->GetHostApp())
+        host->GetActiveDocument(&active);
+    int solids = 0;
+    if (active) {
+        CKvPartDoc probe(active);
+        solids = probe.GetEntityArrayCount();
+        active->Release();
+    }
+    if (solids < 1 || Refused(app))
+        return 0;
+    return 1;
+}
+
+int dntckUpdateMenuState() {
+    dntckApp* app = g_pTCKApp;
+    if (!app || !app->IsInitialised())
+        return 0;
+    return Refused(app) ? 0 : 1;
+}
+
+HRESULT dntckRegisterServer() {
+    dntckSettings settings;
+    settings.SaveValues();
+    dntckKvReportSettings report;
+    report.SaveValues();
+    return S_OK;
+}
+
+HRESULT dntckGetToolObject(IDispatch* application, IDispatch** object) {
+    if (!g_pTCKApp) {
+        auto* app = new dntckKvApp;
+        g_pTCKApp = app;
+        if (!app->Init(HostOf(application))) {
+            app->Terminate();
+            g_pTCKApp = nullptr;
+            return E_FAIL;
+        }
+    }
+    if (!object)
+        return E_POINTER;
+    *object = dntckGetAutomationDispatch();
+    return *object ? S_OK : E_FAIL;
+}

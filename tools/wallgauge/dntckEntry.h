@@ -1,0 +1,23 @@
+// What the library's exports do, callable without loading the library (the tests drive them so).
+#pragma once
+
+#include "platform/mfc/Afx.h"
+
+/// 0 once the application was made and started (whatever the start answered); -1 when making it
+/// threw.
+int dntckInitUserDLL3(IDispatch* application);
+/// The Thickness Analysis command: opens the analysis session on the active part.
+void dntckOnThickCheck();
+/// 1 when the command is available: an editable part with a solid body, no tool running.
+int dntckUpdateButtonState();
+/// The same checks without the part test.
+int dntckUpdateMenuState();
+/// Writes the analysis and report settings with their defaults; 0.
+HRESULT dntckRegisterServer();
+/// The automation object for `application`, making and starting the application when needed.
+HRESULT dntckGetToolObject(IDispatch* application, IDispatch** object);
+/// 1 when the automation object exists and someone besides the library holds it.
+int dntckHasAutomationObject();
+/// The automation object's dispatch interface with a reference added for the caller, made on
+/// first use; null when it cannot be made.
+IDispatch* dntckGetAutomationDispatch();

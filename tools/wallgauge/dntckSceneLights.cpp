@@ -1,0 +1,160 @@
+#include "tools/wallgauge/dntckSceneLights.h"
+
+#include "host/api/IFeature.h"
+#include "host/api/IModelDoc.h"
+#include "platform/com/ComPtr.h"
+#include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckPageHolder.h"
+
+namespace {
+
+/// How many directional, spot or point lights are dimmed; the others are switched off.
+constexpr int kDimmedLights = 2;
+/// The dimmed values: the result's 0–255 colours times these stay within range.
+constexpr double kDimmedAmbient = 0.003;
+constexpr double kDimmedDiffuse = 0.002;
+constexpr double kDimmedDirection[3] = {0.28799, -0.71807, -0.298223};
+
+CString TypeOf(IFeature* feature) {
+    BSTR type = nullptr;
+    feature->GetTypeName(&type);
+    CString text(type ? type : L"");
+    SysFreeString(type);
+    return text;
+}
+
+CString NameOf(IFeature* feature) {
+    BSTR name = nullptr;
+    feature->get_Name(&name);
+    CString text(name ? name : L"");
+    SysFreeString(name);
+    return text;
+}
+
+bool IsDirectedLight(const CString& type) {
+    return type == L"DirectionLight" || type == L"SpotLight" || type == L"PointLight";
+}
+
+/// The document's environment folder, or null.
+kv::ComPtr<IFeature> EnvironmentFolder(IModelDoc2* doc) {
+    kv::ComPtr<IFeature> feature;
+    doc->FirstFeature(feature.GetAddressOf());
+    while (feature && TypeOf(feature.Get()) != L"EnvFolder") {
+        kv::ComPtr<IFeature> next;
+        feature->GetNextFeature(next.GetAddressOf());
+        feature = next;
+    }
+    return feature;
+}
+
+} // namespace
+
+dntckSceneLights::dntckSceneLights(dntckKvDoc* session) : m_session(session) {}
+
+dntckSceneLights::~dntckSceneLights() {
+    Clear();
+}
+
+void dntckSceneLights::Clear() {
+    m_ambient = Ambient();
+    m_changed.clear();
+    m_switchedOff.clear();
+}
+
+bool dntckSceneLights::SelectLight(const CString& name) {
+    IModelDoc2* doc = m_session ? m_session->GetModelDoc2() : nullptr;
+    if (!doc)
+        return false;
+    BSTR text = name.AllocSysString();
+    BSTR type = SysAllocString(L"LIGHTS");
+    VARIANT_BOOL selected = 0;
+    doc->SelectByID(text, type, 0, 0, 0, 0, 0, nullptr, 0, &selected);
+    SysFreeString(text);
+    SysFreeString(type);
+    return selected != 0;
+}
+
+void dntckSceneLights::Apply() {
+    IModelDoc2* doc = m_session ? m_session->GetModelDoc2() : nullptr;
+    if (!doc)
+        return;
+    kv::ComPtr<IFeature> folder = EnvironmentFolder(doc);
+    if (!folder)
+        return;
+    kv::ComPtr<IFeature> sub;
+    folder->GetFirstSubFeature(sub.GetAddressOf());
+    for (int i = 0; sub; ++i) {
+        const CString type = TypeOf(sub.Get());
+        if (IsDirectedLight(type) && i < kDimmedLights) {
+            BSTR name = nullptr;
+            doc->GetLightName(i, &name);
+            Light light;
+            light.name = CString(name ? name : L"");
+            VARIANT_BOOL ok = 0;
+            doc->GetLightProperties(name, &light.ambient, &light.diffuse, &light.specular, &light.colour,
+                                    &light.enabled, &light.fixed, &light.direction[0], &light.direction[1],
+                                    &light.direction[2], &ok);
+            if (ok) {
+                m_changed.push_back(light);
+                doc->SetLightProperties(name, 0, kDimmedDiffuse, light.specular, light.colour, light.enabled,
+                                        light.fixed, kDimmedDirection[0], kDimmedDirection[1],
+                                        kDimmedDirection[2], &ok);
+            }
+            SysFreeString(name);
+        } else if (IsDirectedLight(type)) {
+            const CString name = NameOf(sub.Get());
+            VARIANT_BOOL done = 0;
+            if (SelectLight(name) && SUCCEEDED(doc->HideSelectedLight(&done)) && done)
+                m_switchedOff.push_back(name);
+        } else if (type == L"AmbientLight") {
+            BSTR name = nullptr;
+            doc->GetLightName(i, &name);
+            m_ambient.name = CString(name ? name : L"");
+            VARIANT_BOOL hidden = 0;
+            doc->IsLightHidden(name, &hidden);
+            SysFreeString(name);
+            if (hidden && SelectLight(m_ambient.name)) {
+                VARIANT_BOOL done = 0;
+                doc->ShowSelectedLight(&done);
+                m_ambient.switchedOn = done != 0;
+            }
+            if (doc->GetAmbientLight(&m_ambient.intensity, &m_ambient.second, &m_ambient.third,
+                                     &m_ambient.colour, &m_ambient.first, &m_ambient.last) == S_OK) {
+                m_ambient.saved = true;
+                VARIANT_BOOL ok = 0;
+                doc->SetAmbientLight(kDimmedAmbient, m_ambient.second, m_ambient.third, m_ambient.colour,
+                                     m_ambient.first, m_ambient.last, &ok);
+            }
+        }
+        kv::ComPtr<IFeature> next;
+        sub->GetNextSubFeature(next.GetAddressOf());
+        sub = next;
+    }
+    // Selecting the lights took the page's body and faces off the selection.
+    if (!m_switchedOff.empty() || m_ambient.switchedOn)
+        if (dntckPageHolder* holder = m_session->GetPageHolder())
+            holder->RestoreSelection();
+}
+
+void dntckSceneLights::Restore() {
+    IModelDoc2* doc = m_session ? m_session->GetModelDoc2() : nullptr;
+    if (!doc)
+        return;
+    VARIANT_BOOL ok = 0;
+    if (m_ambient.saved)
+        doc->SetAmbientLight(m_ambient.intensity, m_ambient.second, m_ambient.third, m_ambient.colour,
+                             m_ambient.first, m_ambient.last, &ok);
+    for (const Light& light : m_changed) {
+        BSTR name = light.name.AllocSysString();
+        doc->SetLightProperties(name, light.ambient, light.diffuse, light.specular, light.colour,
+                                light.enabled, light.fixed, light.direction[0], light.direction[1],
+                                light.direction[2], &ok);
+        SysFreeString(name);
+    }
+    for (const CString& name : m_switchedOff)
+        if (SelectLight(name))
+            doc->ShowSelectedLight(&ok);
+    if (m_ambient.switchedOn && SelectLight(m_ambient.name))
+        doc->HideSelectedLight(&ok);
+    Clear();
+}

@@ -1,0 +1,5 @@
+#include "tools/wallgauge/dntckViewerBinding.h"
+
+dntckViewerBinding::dntckViewerBinding() = default;
+
+dntckViewerBinding::~dntckViewerBinding() = default;

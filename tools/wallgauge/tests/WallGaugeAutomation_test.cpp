@@ -1,0 +1,188 @@
+// Scripts driving the analysis through IThicknessAnalysis: argument checks, the run on the
+// housing and its statistics, the body rules and the codes of a session that is gone.
+#include "host/api/IModelDoc.h"
+#include "host/app/Examples.h"
+#include "platform/com/SafeArray.h"
+#include "tools/wallgauge/dntckApp.h"
+#include "tools/wallgauge/dntckDefs.h"
+#include "tools/wallgauge/dntckEntry.h"
+#include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckkvInterface.h"
+#include "tools/wallgauge/tests/WallGaugeFixture.h"
+
+namespace wallgauge_test {
+namespace {
+
+using namespace dntck;
+
+class WallGaugeAutomation : public WallGaugeTest {
+protected:
+    void SetUp() override {
+        WallGaugeTest::SetUp();
+        ASSERT_TRUE(Start());
+        kv::ComPtr<IDispatch> object;
+        ASSERT_EQ(S_OK, dntckGetToolObject(host_.Get(), object.GetAddressOf()));
+        ASSERT_EQ(S_OK, object->QueryInterface(IID_IThicknessAnalysis,
+                                               reinterpret_cast<void**>(tool_.GetAddressOf())));
+    }
+    void TearDown() override {
+        tool_ = nullptr;
+        WallGaugeTest::TearDown();
+    }
+    LONG Init() {
+        LONG code = -1;
+        tool_->Init(&code);
+        return code;
+    }
+    LONG Thin(double target, LONG level, LONG option) {
+        LONG code = -1;
+        tool_->RunThinAnalysis2(target, level, option, nullptr, 0, 0, -1, &code);
+        return code;
+    }
+    LONG Thick(double target, double limit, LONG level, LONG option) {
+        LONG code = -1;
+        tool_->RunThickAnalysis2(target, limit, 0, level, option, nullptr, 0, 0, -1, &code);
+        return code;
+    }
+    LONG Close() {
+        LONG code = -1;
+        tool_->Close(&code);
+        return code;
+    }
+
+    kv::ComPtr<IThicknessAnalysis> tool_;
+};
+
+TEST_F(WallGaugeAutomation, RunsRefuseBadArgumentsBeforeTouchingThePart) {
+    EXPECT_EQ(kNotInitialised, Thin(0.003, 3, 1));
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(kOk, Init());
+    const struct {
+        bool thick;
+        double target, limit;
+        LONG level, option, code;
+    } cases[] = {
+        {false, 0.003, 0, 0, 1, kBadResolution},
+        {false, 0.003, 0, 4, 1, kBadResolution},
+        {false, 0.003, 0, 3, 4, kBadReportOption},
+        {false, 0.00005, 0, 3, 1, kBadTarget},
+        // The thin run checks the target first, the thick run the level first.
+        {false, 2e6, 0, 0, 1, kBadTarget},
+        {true, 2e6, 3, 0, 1, kBadResolution},
+        {true, 0.003, 0.003, 3, 1, kBadLimit},
+        {true, 0.003, 2e6, 3, 1, kBadLimit},
+        {true, 0.003, 0.05, 3, -1, kBadReportOption},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.code,
+                  c.thick ? Thick(c.target, c.limit, c.level, c.option) : Thin(c.target, c.level, c.option))
+            << c.thick << " " << c.target << " " << c.limit << " " << c.level << " " << c.option;
+    EXPECT_EQ(nullptr, ActiveSession()->GetPageHolder());
+}
+
+TEST_F(WallGaugeAutomation, AThinRunOnTheHousingAnswersItsStatisticsAndBands) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(kOk, Init());
+    ASSERT_EQ(kOk, Thin(0.003, 3, 1));
+
+    LONG code = -1;
+    double value = 0;
+    tool_->GetMinTckOnAnalArea(&code, &value);
+    EXPECT_EQ(kOk, code);
+    EXPECT_NEAR(0.002, value, 1e-6);
+    tool_->GetTotalSurfaceAreaAnalyzed(&code, &value);
+    EXPECT_NEAR(0.036352, value, 1e-9);
+    tool_->GetCriticalSurfaceArea(&code, &value);
+    EXPECT_NEAR(0.035728, value, 1e-9);
+    tool_->GetMaxDeviationfromTargetThickness(&code, &value);
+    EXPECT_EQ(kOk, code);
+    EXPECT_NEAR(0.001, value, 1e-6);
+    LONG count = 0;
+    tool_->GetNumCriticalFaces(&code, &count);
+    EXPECT_EQ(10, count);
+    tool_->GetNumCriticalFeatures(&code, &count);
+    EXPECT_EQ(2, count);
+    VARIANT names;
+    tool_->GetCriticalFeatureNames(&code, &names);
+    EXPECT_EQ(kOk, code);
+    ASSERT_EQ(VT_ARRAY | VT_BSTR, V_VT(&names));
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(V_ARRAY(&names), 1, &low);
+    SafeArrayGetUBound(V_ARRAY(&names), 1, &high);
+    EXPECT_EQ(1, high - low);
+    VariantClear(&names);
+
+    double lower = 0, upper = 0, area = 0, percent = 0;
+    LONG faces = 0;
+    double shares = 0;
+    for (LONG band = 1; band <= 4; ++band) {
+        tool_->GetAnalysisDetails(band, &lower, &upper, &faces, &area, &percent, &code);
+        EXPECT_EQ(kOk, code);
+        EXPECT_LE(lower, upper);
+        shares += percent;
+    }
+    // The bands split the critical range: together they hold the critical share.
+    EXPECT_NEAR(0.035728 / 0.036352 * 100, shares, 1e-3);
+    for (LONG band : {0, 5}) {
+        lower = -7;
+        tool_->GetAnalysisDetails(band, &lower, &upper, &faces, &area, &percent, &code);
+        EXPECT_EQ(kBadBandIndex, code);
+        EXPECT_EQ(-7, lower);
+    }
+
+    // Option 1 leaves the run's page open: the script must not close it under the user.
+    EXPECT_EQ(kPageOpen, Close());
+    EXPECT_EQ(kNotInitialised, Close());
+}
+
+TEST_F(WallGaugeAutomation, AThickRunWithALimitAboveEveryWallMarksOnlyTheRim) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(kOk, Init());
+    ASSERT_EQ(kOk, Thick(0.003, 0.05, 3, 1));
+    LONG code = -1;
+    double value = 0;
+    tool_->GetMaxDeviationfromTargetThickness(&code, &value);
+    EXPECT_EQ(kOk, code);
+    EXPECT_NEAR(0.037, value, 1e-6);
+    LONG count = 0;
+    tool_->GetNumCriticalFaces(&code, &count);
+    EXPECT_EQ(1, count);
+}
+
+TEST_F(WallGaugeAutomation, OptionTwoEndsThePageAndAFreshSessionKeepsTheResult) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(kOk, Init());
+    ASSERT_EQ(kOk, Thin(0.003, 3, 2));
+    ASSERT_NE(nullptr, ActiveSession());
+    EXPECT_EQ(nullptr, ActiveSession()->GetPageHolder());
+    LONG code = -1;
+    double value = 0;
+    tool_->GetMinTckOnAnalArea(&code, &value);
+    EXPECT_EQ(kOk, code);
+    EXPECT_NEAR(0.002, value, 1e-6);
+    // A second run is not refused: no page is left open.
+    EXPECT_EQ(kOk, Thick(0.003, 0.05, 3, 2));
+    EXPECT_EQ(kOk, Close());
+    EXPECT_EQ(nullptr, ActiveSession());
+    EXPECT_EQ(kNotInitialised, Close());
+}
+
+TEST_F(WallGaugeAutomation, APartWithoutBodyEndsTheSessionWithCode19) {
+    kv::host::DocumentData empty = kv::host::HousingExample();
+    empty.bodies.clear();
+    empty.features.clear();
+    ASSERT_TRUE(Open(empty, "empty.kvlprt"));
+    EXPECT_EQ(kNoBody, Init());
+    EXPECT_EQ(nullptr, ActiveSession());
+
+    // Initialised on a part with a body, then the run meets one without: the session it made is
+    // gone and the run answers 19 without touching it again.
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(kOk, Init());
+    ASSERT_TRUE(Open(empty, "empty2.kvlprt"));
+    EXPECT_EQ(kNoBody, Thin(0.003, 3, 1));
+    EXPECT_EQ(nullptr, ActiveSession());
+}
+
+} // namespace
+} // namespace wallgauge_test

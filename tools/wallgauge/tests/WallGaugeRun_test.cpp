@@ -1,0 +1,244 @@
+// Analysis runs on real bodies through the session and the run controller: the housing's walls,
+// its rim, the re-run rules and the statistics a script reads.
+#include "host/api/IBody.h"
+#include "host/api/IFace.h"
+#include "host/api/IModelView.h"
+#include "host/app/Examples.h"
+#include "host/model/CallLog.h"
+#include "thickness/model/dntklLibBody.h"
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+#include "tools/wallgauge/dntckApp.h"
+#include "tools/wallgauge/dntckEntry.h"
+#include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckParameters.h"
+#include "tools/wallgauge/dntckResolution.h"
+#include "tools/wallgauge/dntckRunController.h"
+#include "tools/wallgauge/tests/WallGaugeFixture.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace wallgauge_test {
+namespace {
+
+/// The housing's session after the command, its one solid body (one reference) and the shared
+/// parameters set as the page sets them for `level`.
+class HousingRun : public WallGaugeTest {
+protected:
+    void SetUp() override {
+        WallGaugeTest::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+        dntckOnThickCheck();
+        session_ = ActiveSession();
+        ASSERT_NE(nullptr, session_);
+        DNFpArray<IBody2*> bodies;
+        ASSERT_TRUE(session_->CollectPartEntities(bodies));
+        body_ = *bodies.ElementAt(0);
+        for (int i = 1; i < bodies.GetSize(); ++i)
+            (*bodies.ElementAt(i))->Release();
+        session_->SetSilent(true);
+    }
+    void TearDown() override {
+        if (body_)
+            body_->Release();
+        WallGaugeTest::TearDown();
+    }
+
+    dntckParameters& Params() { return *g_pTCKApp->GetParameters(); }
+    void SetResolution(int choice) {
+        const dntckResolutionEstimate estimate = dntckEstimateResolution(choice, Params().UsesSphereMethod());
+        Params().Resolution = dntckResolutionLevel(choice);
+        Params().TessellationTolerance = estimate.tessellationTolerance;
+        Params().MidSurfaceTolerance = estimate.midSurfaceTolerance;
+    }
+    void SetThin(double target, int choice) {
+        Params().Analysis_Type = 0;
+        Params().TargetThickness = target;
+        SetResolution(choice);
+    }
+    void SetThick(double target, double limit, bool corners, int choice) {
+        Params().Analysis_Type = 1;
+        Params().TargetThickness = target;
+        Params().ThickRegionLimit = limit;
+        Params().CornersZeroThickness = corners ? 1 : 0;
+        SetResolution(choice);
+    }
+    bool Run(const std::vector<IFace2*>& faces = {}) { return session_->RunAnalysis({body_}, faces); }
+    dntckRunStatistics Summary() {
+        dntckRunStatistics record;
+        session_->FillResultsSummary(record);
+        return record;
+    }
+
+    dntckKvDoc* session_ = nullptr;
+    IBody2* body_ = nullptr;
+};
+
+TEST_F(HousingRun, ThinRunFindsTheWallsCriticalAndTheRimAsMaximum) {
+    SetThin(0.003, 3);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(1, session_->GetLastStatus());
+    const dntckRunStatistics s = Summary();
+    EXPECT_NEAR(0.002, s.MinimumThickness, 1e-6);
+    EXPECT_NEAR(0.04, s.MaximumThickness, 1e-6);
+    EXPECT_NEAR(0.036352, s.AnalysedArea, 1e-9);
+    EXPECT_NEAR(0.035728, s.CriticalArea, 1e-9);
+    EXPECT_NEAR(98.28, s.CriticalArea / s.AnalysedArea * 100, 0.01);
+    EXPECT_EQ(10, s.CriticalFaceCount);
+    EXPECT_EQ(2, s.CriticalFeatureCount);
+    EXPECT_NEAR(0.001, s.Deviation, 1e-6);
+    // Thin bands run from the thickest down: the walls lie in the last one.
+    EXPECT_GT(s.BandBounds[0], s.BandBounds[4]);
+    EXPECT_NEAR(s.CriticalArea, s.BandAreas[3], 1e-9);
+}
+
+TEST_F(HousingRun, ThickRunWithoutCornersMarksOnlyTheRim) {
+    SetThick(0.003, 0.05, false, 3);
+    ASSERT_TRUE(Run());
+    const dntckRunStatistics s = Summary();
+    EXPECT_GT(s.CriticalArea, 0);
+    EXPECT_NEAR(0.037, s.Deviation, 1e-6);
+    EXPECT_EQ(1, s.CriticalFaceCount);
+    // Thick bands run from the thinnest up.
+    EXPECT_LT(s.BandBounds[0], s.BandBounds[4]);
+    // Every critical facet lies in the rim's plane, 40 mm up.
+    dntklLibBody* body = session_->GetRunController()->GetLibraryBody();
+    for (int i = 0; i < body->GetFaceCount(); ++i)
+        for (int j = 0; j < body->GetFace(i)->GetFacetCount(); ++j) {
+            dntklLibFacet* facet = body->GetFace(i)->GetFacet(j);
+            const double value = facet->GetValue();
+            if (value <= 3 || value >= 50)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                double corner[3];
+                facet->GetLibVertices()[k]->GetPosition(corner);
+                EXPECT_NEAR(40, corner[2], 1e-9);
+            }
+        }
+}
+
+} // namespace
+} // namespace wallgauge_test
+
+namespace wallgauge_test {
+namespace {
+
+TEST_F(WallGaugeTest, AStepModelAnalysesToResultsWithAPositiveMinimum) {
+    const fs::path model = fs::path(KV_STEP_TESTDATA) / "face_recognition_sample_part.stp";
+    if (!fs::exists(model))
+        GTEST_SKIP() << "the shared STEP models are not here: " << model;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(OpenFile(model));
+    dntckOnThickCheck();
+    dntckKvDoc* session = ActiveSession();
+    ASSERT_NE(nullptr, session);
+    session->SetSilent(true);
+    DNFpArray<IBody2*> bodies;
+    ASSERT_TRUE(session->CollectPartEntities(bodies));
+    IBody2* body = *bodies.ElementAt(0);
+    dntckParameters& params = *g_pTCKApp->GetParameters();
+    const dntckResolutionEstimate estimate = dntckEstimateResolution(kResolution40, false);
+    params.Resolution = 40;
+    params.TessellationTolerance = estimate.tessellationTolerance;
+    params.MidSurfaceTolerance = estimate.midSurfaceTolerance;
+    EXPECT_TRUE(session->RunAnalysis({body}, {}));
+    EXPECT_EQ(1, session->GetLastStatus());
+    dntckRunStatistics s;
+    session->FillResultsSummary(s);
+    EXPECT_GT(s.MinimumThickness, 0);
+    EXPECT_GE(s.MaximumThickness, s.MinimumThickness);
+    for (int i = 0; i < bodies.GetSize(); ++i)
+        (*bodies.ElementAt(i))->Release();
+}
+
+} // namespace
+} // namespace wallgauge_test
+
+namespace wallgauge_test {
+namespace {
+
+TEST_F(HousingRun, ASecondRunRecomputesOnlyWhatItsChangeNeeds) {
+    SetThin(0.003, 1);
+    ASSERT_TRUE(Run());
+    struct Case {
+        const char* change;
+        std::function<void(dntckParameters&)> apply;
+        bool newBody;     // tessellated and built again
+        bool newAnalysis; // the library ran again
+        bool oneFace = false;
+    };
+    const Case cases[] = {
+        {"nothing", [](dntckParameters&) {}, false, false},
+        {"colour", [](dntckParameters& p) { p.MinimumThicknessColor = 0x00FF00; }, false, false},
+        {"target", [](dntckParameters& p) { p.TargetThickness = 0.0025; }, false, false},
+        {"faces", [](dntckParameters&) {}, false, true, true},
+        {"resolution", [](dntckParameters& p) { p.Resolution = 60; }, true, true},
+        // A typed chord deviation must tessellate again as a new level does.
+        {"chord deviation", [](dntckParameters& p) { p.UserTessFlag = 1, p.UserTessValue = 0.0005; }, true,
+         true},
+    };
+    kv::host::CallLog& log = kv::host::CallLog::Instance();
+    log.SetEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_NE(nullptr, session_->GetRunController());
+        // Marks a facet so that a library run (which measures every facet again) shows.
+        dntklLibFacet* probe = session_->GetRunController()->GetLibraryBody()->GetFace(0)->GetFacet(0);
+        const double measured = probe->GetValue();
+        probe->SetValue(-1234);
+        log.Clear();
+        c.apply(Params());
+        std::vector<IFace2*> faces;
+        IFace2* first = nullptr;
+        if (c.oneFace && SUCCEEDED(body_->IGetFirstFace(&first)) && first)
+            faces.push_back(first);
+        ASSERT_TRUE(Run(faces));
+        for (IFace2* face : faces)
+            face->Release();
+        EXPECT_EQ(1, session_->GetLastStatus());
+        dntckRunController* after = session_->GetRunController();
+        ASSERT_NE(nullptr, after);
+        EXPECT_EQ(c.newBody, !log.Find("Tessellate").empty());
+        if (!c.newBody)
+            EXPECT_EQ(c.newAnalysis, probe->GetValue() != -1234);
+        if (!c.newBody && !c.newAnalysis)
+            probe->SetValue(measured);
+        // Whatever ran, the result follows the current parameters.
+        EXPECT_EQ(Params().MinimumThicknessColor, after->GetSnapshot().MinimumThicknessColor);
+    }
+    log.SetEnabled(false);
+}
+
+TEST_F(HousingRun, TheHostIsPutBackWhenTheSessionEndsAfterTwoRuns) {
+    IModelDoc2* doc = session_->GetModelDoc2();
+    VARIANT_BOOL done = 0;
+    doc->SetUserPreferenceToggle(32, 1, &done);
+    doc->SetDisplayMode(5, 1);
+    host_->SetUserPreferenceToggle(136, 1);
+    SetThin(0.003, 1);
+    ASSERT_TRUE(Run());
+    SetResolution(2);
+    ASSERT_TRUE(Run());
+    VARIANT_BOOL on = 1;
+    doc->GetUserPreferenceToggle(32, &on);
+    EXPECT_EQ(0, on);
+    // A script's session goes without a page: the close still restores what the runs changed.
+    session_->Close(false);
+    g_pTCKApp->OnDocDestroyNotify(session_);
+    session_ = nullptr;
+    doc->GetUserPreferenceToggle(32, &on);
+    EXPECT_EQ(1, on);
+    kv::ComPtr<IModelView> view;
+    doc->GetFirstModelView(view.GetAddressOf());
+    ASSERT_TRUE(view);
+    view->get_DisplayMode(5, &on);
+    EXPECT_EQ(1, on);
+    host_->GetUserPreferenceToggle(136, &on);
+    EXPECT_EQ(1, on);
+}
+
+} // namespace
+} // namespace wallgauge_test
