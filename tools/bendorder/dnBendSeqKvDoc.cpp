@@ -108,6 +108,13 @@ dnBendSeqKvDoc::dnBendSeqKvDoc(IModelDoc* doc) : CKvModelDoc(doc) {
 }
 
 dnBendSeqKvDoc::~dnBendSeqKvDoc() {
+    // A run that goes while its page is open (the application ends, the document closes) closes
+    // the page first: the host must not keep a page whose handler's library may be unloaded next.
+    if (dnPMPageBendSeq* page = m_page) {
+        m_page = nullptr;
+        page->CloseWithoutDriver();
+        delete page;
+    }
     m_collected.clear();
 }
 

@@ -53,6 +53,7 @@ public:
     dnPMPageBendSeq* GetShownPage() const { return m_pageShown ? m_page : nullptr; }
     /// The page of this run, which the run then owns (the page hands itself over as it is built).
     void SetPage(dnPMPageBendSeq* page) { m_page = page; }
+    dnPMPageBendSeq* GetPage() const { return m_page; }
     void Reset();
 
     // ---- the automation operations ----

@@ -4,6 +4,7 @@
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
+#include "host/api/IFrameElement.h"
 #include "host/api/IModelView.h"
 #include "pageframework/dialogs/CReportNameDlg.h"
 #include "pageframework/report/dnSplitPath.h"
@@ -133,9 +134,20 @@ dnPMPageBendSeq::dnPMPageBendSeq(IKelvane* application, dnBendSeqKvDoc* driver, 
     FillTree();
     if (m_driver)
         m_driver->m_generateOnClose = 0;
+    if (g_pBendSeqApp) {
+        // The loader shows the page's title; the element it hands back lives as long as the page.
+        IFrameElement* element = nullptr;
+        g_pBendSeqApp->SetFrameElementText(&element, Res(kTitle));
+        if (element) {
+            ReleaseAuxInterface();
+            m_pAuxInterface = element;
+        }
+    }
 }
 
 dnPMPageBendSeq::~dnPMPageBendSeq() {
+    if (m_driver && m_driver->GetPage() == this)
+        m_driver->SetPage(nullptr);
     if (m_sink) {
         m_sink->Unadvise();
         m_sink->InternalRelease();
@@ -143,6 +155,11 @@ dnPMPageBendSeq::~dnPMPageBendSeq() {
     }
     delete m_tree;
     m_tree = nullptr;
+}
+
+void dnPMPageBendSeq::CloseWithoutDriver() {
+    m_driver = nullptr;
+    CloseCancel();
 }
 
 dnPMPageCtrl* dnPMPageBendSeq::Control(unsigned id) const {
@@ -178,6 +195,7 @@ void dnPMPageBendSeq::BuildMessageGroup() {
     m_messageGroup.AddToPage(m_pPage);
     m_message.AddToGroup(HostGroup(m_messageGroup));
     m_message.SetEnabled(1);
+    m_message.SetVisible(1);
     m_message.SetCaption(Res(105));
     m_messageGroup.SetBackgroundColor(kYellow);
     m_message.SetBackgroundColor(kYellow);

@@ -124,6 +124,8 @@ public:
     CTreePanelCtlDispatch* GetTree() const { return m_tree; }
     /// The control of that id, or null.
     dnPMPageCtrl* Control(unsigned id) const;
+    /// The run ends before its page: the host page is closed as cancelled, without the driver.
+    void CloseWithoutDriver();
 
 private:
     void BuildControls();

@@ -1,17 +1,23 @@
 // Whole bend-sequence runs on a real sheet-metal part: the run document's refusals and what it
 // leaves out, the example macro in kelvane run on the build's channel, and a script that reverses
 // the bend order.
+#include "host/api/HostEvents.h"
 #include "host/api/IBody.h"
 #include "host/api/IConfiguration.h"
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISheet.h"
 #include "host/api/IView.h"
+#include "host/api/iids.h"
 #include "host/builder/PartBuilder.h"
+#include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/com/ComError.h"
+#include "platform/com/ConnectionPoint.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "tools/bendorder/dnBendSeqApp.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
+#include "tools/bendorder/dnPMPageBendSeq.h"
 #include "tools/bendorder/dnbsdKvInterface.h"
 #include "tools/bendorder/tests/BendOrderFixture.h"
 
@@ -290,6 +296,190 @@ TEST_F(BendOrderEndToEndTest, AScriptThatReversesTheBendsGetsTheStepsInThatOrder
     VariantClear(&bends);
     VariantClear(&reversed);
     VariantClear(&drawings);
+}
+
+TEST_F(BendOrderEndToEndTest, APageSessionOnTheChannelMakesTheDrawingTheScriptMakes) {
+    const fs::path built = fs::path(KV_BIN_DIR) / "examples" / "channel.kvlprt";
+    ASSERT_TRUE(fs::exists(built)) << "the build writes the example channel";
+    const fs::path pageFolder = folder_ / "page";
+    const fs::path scriptFolder = folder_ / "script";
+    for (const fs::path& folder : {pageFolder, scriptFolder}) {
+        fs::create_directories(folder);
+        fs::copy_file(built, folder / "channel.kvlprt");
+    }
+    auto open = [this](const fs::path& path) {
+        kv::ComPtr<IModelDoc2> doc;
+        LONG errors = 0, warnings = 0;
+        host_->OpenDocument(Text(path.wstring()), 1, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
+        return doc;
+    };
+
+    // The user's session: the sheet format chosen, the name "steps" alone, saving on, OK.
+    kv::ComPtr<IModelDoc2> pagePart = open(pageFolder / "channel.kvlprt");
+    ASSERT_TRUE(pagePart);
+    {
+        kv::ui::ScopedScript script;
+        script.dialog()
+            .caption(L"Bend Sequence")
+            .click(int(dnbs_page::kBrowseSheetFormat))
+            .select(int(dnbs_page::kFileNameOption), 2)
+            .set(int(dnbs_page::kNameText), L"steps")
+            .check(int(dnbs_page::kSaveGroup), 1)
+            .key(kv::ui::kKeyReturn);
+        script.file().path(SheetFormat().wstring());
+        dnBendSeqOnBendSequence();
+        kv::host::PropertyManagerPage::PlayOpenPages();
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    ASSERT_TRUE(fs::exists(pageFolder / "steps.kvldrw")) << "the page run saved its drawing";
+    const std::vector<std::wstring> pageConfigurations = Configurations(pagePart);
+    for (const fs::path& path : {pageFolder / "steps.kvldrw", pageFolder / "channel.kvlprt"})
+        EXPECT_EQ(host_->CloseDocument(Text(path.wstring())), S_OK) << path;
+    pagePart = nullptr;
+
+    // The same run through the automation object.
+    kv::ComPtr<IModelDoc2> scriptPart = open(scriptFolder / "channel.kvlprt");
+    ASSERT_TRUE(scriptPart);
+    IDispatch* object = nullptr;
+    ASSERT_EQ(dnBendSeqGetToolObject(host_.Get(), &object), S_OK);
+    kv::ComPtr<IDispatch> tool;
+    tool.Attach(object);
+    auto* automation = dnbsdGetInterface();
+    ASSERT_EQ(automation->Init(), 0);
+    VARIANT drawings;
+    VariantInit(&drawings);
+    ASSERT_EQ(automation->GenerateDrawing(SheetFormat().wstring().c_str(), scriptFolder.wstring().c_str(),
+                                          FALSE, L"steps", TRUE, &drawings),
+              0);
+    VariantClear(&drawings);
+    EXPECT_EQ(Configurations(scriptPart), pageConfigurations);
+    EXPECT_EQ(host_->CloseDocument(Text((scriptFolder / "steps.kvldrw").wstring())), S_OK);
+
+    kv::ComPtr<IDrawingDoc> pageDrawing = OpenDrawing(pageFolder / "steps.kvldrw");
+    ASSERT_TRUE(pageDrawing);
+    const std::vector<SheetSummary> pageSheets = Summary(pageDrawing);
+    pageDrawing = nullptr;
+    EXPECT_EQ(host_->CloseDocument(Text((pageFolder / "steps.kvldrw").wstring())), S_OK);
+    kv::ComPtr<IDrawingDoc> scriptDrawing = OpenDrawing(scriptFolder / "steps.kvldrw");
+    ASSERT_TRUE(scriptDrawing);
+    const std::vector<SheetSummary> scriptSheets = Summary(scriptDrawing);
+    ASSERT_EQ(pageSheets.size(), 4u);
+    ASSERT_EQ(pageSheets.size(), scriptSheets.size());
+    for (size_t i = 0; i < pageSheets.size(); ++i) {
+        EXPECT_EQ(pageSheets[i].name, scriptSheets[i].name);
+        ASSERT_EQ(pageSheets[i].views.size(), 4u) << kv::ToUtf8(pageSheets[i].name);
+        ASSERT_EQ(pageSheets[i].views.size(), scriptSheets[i].views.size()) << kv::ToUtf8(pageSheets[i].name);
+        for (size_t v = 0; v < pageSheets[i].views.size(); ++v) {
+            EXPECT_EQ(pageSheets[i].views[v].configuration, scriptSheets[i].views[v].configuration);
+            EXPECT_DOUBLE_EQ(pageSheets[i].views[v].scale, scriptSheets[i].views[v].scale);
+        }
+    }
+}
+
+/// Hears the host's opens: memory is given back once a document is opened again.
+class MemoryReturnsOnOpen : public IDispatch {
+public:
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != DIID_DKelvaneEvents)
+            return E_NOINTERFACE;
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        if (id == kv::host::event::kFileOpenPostNotify) {
+            ++opens;
+            kv::sys::SetMemoryStatus(1000, 900);
+        }
+        return S_OK;
+    }
+    int opens = 0;
+
+private:
+    virtual ~MemoryReturnsOnOpen() = default;
+    ULONG references_ = 1;
+};
+
+TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDrawsEveryStep) {
+    const fs::path built = fs::path(KV_BIN_DIR) / "examples" / "channel.kvlprt";
+    ASSERT_TRUE(fs::exists(built)) << "the build writes the example channel";
+    fs::copy_file(built, folder_ / "channel.kvlprt");
+    kv::ComPtr<IModelDoc2> part;
+    LONG errors = 0, warnings = 0;
+    host_->OpenDocument(Text((folder_ / "channel.kvlprt").wstring()), 1, 1, Text(L""), &errors, &warnings,
+                        part.GetAddressOf());
+    ASSERT_TRUE(part);
+    // 5 % of the memory free against the default factor of 10 %, until the release reopens.
+    kv::sys::SetMemoryStatus(1000, 50);
+    auto* sink = new MemoryReturnsOnOpen;
+    DWORD cookie = 0;
+    ASSERT_TRUE(AfxConnectionAdvise(host_.Get(), DIID_DKelvaneEvents, sink, TRUE, &cookie));
+    {
+        kv::ui::ScopedScript script;
+        script.dialog()
+            .caption(L"Bend Sequence")
+            .click(int(dnbs_page::kBrowseSheetFormat))
+            .select(int(dnbs_page::kFileNameOption), 2)
+            .set(int(dnbs_page::kNameText), L"steps")
+            .check(int(dnbs_page::kSaveGroup), 1)
+            .key(kv::ui::kKeyReturn);
+        script.file().path(SheetFormat().wstring());
+        script.msgbox().text(L"*low on memory*").answer(IDOK);
+        dnBendSeqOnBendSequence();
+        kv::host::PropertyManagerPage::PlayOpenPages();
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    AfxConnectionUnadvise(host_.Get(), DIID_DKelvaneEvents, sink, TRUE, cookie);
+    // The release and the end-of-body reopen each opened the drawing and the part again.
+    EXPECT_EQ(sink->opens, 4);
+    sink->Release();
+    const std::vector<kv::ui::Request> asked = kv::ui::Requests();
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                            [](const kv::ui::Request& r) {
+                                return r.kind == kv::ui::Kind::MsgBox &&
+                                       r.text.find(L"memory") != std::wstring::npos;
+                            }),
+              1);
+
+    // The part and the drawing are open again and shown; the drawing holds every step.
+    kv::ComPtr<IModelDoc2> reopened;
+    host_->GetOpenDocumentByName(Text((folder_ / "channel.kvlprt").wstring()), 0, &errors,
+                                 reopened.GetAddressOf());
+    ASSERT_TRUE(reopened);
+    EXPECT_NE(reopened.Get(), part.Get());
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    reopened->get_Visible(&visible);
+    EXPECT_TRUE(visible);
+    const std::vector<std::wstring> configurations = Configurations(reopened);
+    kv::ComPtr<IModelDoc2> drawingDoc;
+    host_->GetActiveDocument(drawingDoc.GetAddressOf());
+    kv::ComPtr<IDrawingDoc> drawing;
+    ASSERT_TRUE(drawingDoc);
+    drawingDoc->QueryInterface(IID_IDrawingDoc, reinterpret_cast<void**>(drawing.GetAddressOf()));
+    ASSERT_TRUE(drawing) << "the reopened drawing is the active document";
+    _bstr_t drawingPath;
+    drawingDoc->GetPathName(drawingPath.GetAddress());
+    EXPECT_EQ(fs::path(static_cast<const wchar_t*>(drawingPath)), folder_ / "steps.kvldrw");
+    const std::vector<SheetSummary> sheets = Summary(drawing);
+    ASSERT_EQ(sheets.size(), 4u);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        ASSERT_EQ(sheets[i].views.size(), 4u) << kv::ToUtf8(sheets[i].name);
+        for (const ViewSummary& view : sheets[i].views)
+            EXPECT_DOUBLE_EQ(view.scale, sheets[i].views[0].scale) << kv::ToUtf8(sheets[i].name);
+        if (i > 0)
+            EXPECT_EQ(std::count(configurations.begin(), configurations.end(), sheets[i].name), 1)
+                << kv::ToUtf8(sheets[i].name);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/SystemInfo.h"
 #include "tools/bendorder/dnBendSeqApp.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,8 @@ protected:
         ASSERT_TRUE(g_pBendSeqApp && g_pBendSeqApp->IsInitialised());
     }
     void TearDown() override {
+        // A test that starved the memory probe must not leave the next one low on memory.
+        kv::sys::ResetForTests();
         if (g_pBendSeqApp)
             g_pBendSeqApp->OnAppDestroyNotify();
         host_->ExitApp();

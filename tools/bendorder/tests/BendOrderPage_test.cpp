@@ -7,6 +7,7 @@
 #include "host/app/Examples.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/Frame.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
@@ -188,7 +189,14 @@ TEST_F(BendOrderPageTest, OneBodyDisablesTheModesAndOkMakesOneDrawingAfterTheOve
 }
 
 TEST_F(BendOrderPageTest, CancelStoresTheSettingsAndMakesNothing) {
+    IFrameElement* status = &host_->MainFrame().StatusElement();
+    const ULONG held = status->AddRef();
+    status->Release();
     OpenPage({Body(L"Body A", {L"Bend1"}), Body(L"Body B", {L"Bend2"})});
+    // The loader shows the page's title and the page keeps the element while it is open.
+    EXPECT_EQ(host_->MainFrame().StatusElement().Text(), L"Bend Sequence");
+    EXPECT_EQ(status->AddRef(), held + 1);
+    status->Release();
     ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Select, int(kFileNameOption), 1}), S_OK);
     ASSERT_EQ(Click(kAllInOne), S_OK);
     ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Check, int(kSaveGroup), 1}), S_OK);
@@ -207,11 +215,24 @@ TEST_F(BendOrderPageTest, CancelStoresTheSettingsAndMakesNothing) {
     kv::ComPtr<IModelDoc2> active;
     host_->GetActiveDocument(active.GetAddressOf());
     EXPECT_EQ(active.Get(), doc_.Get()) << "no drawing was made";
+    EXPECT_EQ(status->AddRef(), held) << "the closed page let go of the status element";
+    status->Release();
     // The run is closed: its document wrapper is gone.
     EXPECT_EQ(g_pBendSeqApp->GetDocCount(), 0);
     // The run took its page with it.
     driver_ = nullptr;
     page_ = nullptr;
+}
+
+TEST_F(BendOrderPageTest, AnApplicationEndingWhileThePageIsOpenClosesThePageFirst) {
+    OpenPage({Body(L"Body A", {L"Bend1"})});
+    // The host page outlives the tool here; it must not be left calling a handler of a library
+    // the loader unloads next.
+    kv::ComPtr<IPropertyManagerPage> hostPage(hostPage_);
+    g_pBendSeqApp->OnAppDestroyNotify();
+    EXPECT_TRUE(hostPage_->IsClosed());
+    EXPECT_EQ(g_pBendSeqApp, nullptr);
+    page_ = nullptr; // the run took its page with it
 }
 
 TEST_F(BendOrderPageTest, MovingTheSecondBendUpMakesItFirstAndTheButtonsFollow) {
