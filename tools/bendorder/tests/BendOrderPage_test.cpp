@@ -2,9 +2,8 @@
 // file names, the refusals of OK, Cancel, and the bend tree with its moves and the host's picks.
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
-#include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
-#include "host/app/Examples.h"
+#include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/Frame.h"
@@ -35,18 +34,6 @@ using namespace kv::host;
 using namespace dnbs_page;
 using kv::testing::Text;
 
-/// A body record of `name` with bends of the given names (no host features behind them).
-dnBendSeqBodyInfo Body(const wchar_t* name, std::initializer_list<const wchar_t*> bends) {
-    dnBendSeqBodyInfo body;
-    body.bodyName = name;
-    for (const wchar_t* bend : bends) {
-        CDNBendFeature record;
-        record.name = bend;
-        body.bends.push_back(record);
-    }
-    return body;
-}
-
 std::vector<std::wstring> BendNames(const dnBendSeqBodyInfo& body) {
     std::vector<std::wstring> names;
     for (const CDNBendFeature& bend : body.bends)
@@ -54,13 +41,24 @@ std::vector<std::wstring> BendNames(const dnBendSeqBodyInfo& body) {
     return names;
 }
 
+/// Sheet metal: a channel with a return lip ("Base-Flange1", bends in order Bend3, Bend2, Bend1)
+/// and, with `angle`, beside it an angle of one bend ("Base-Flange2", Bend4).
+DocumentData Sheets(bool angle) {
+    builder::PartBuilder part;
+    builder::SheetMetalBody channel;
+    channel.corners = {{0, 0.03}, {0, 0}, {0.1, 0}, {0.1, 0.03}, {0.085, 0.03}};
+    part.SheetMetal(channel);
+    if (angle) {
+        builder::SheetMetalBody second;
+        second.plane = builder::SketchPlane::Front(0.1);
+        second.corners = {{0, 0.03}, {0, 0}, {0.05, 0}};
+        part.SheetMetal(second);
+    }
+    return part.Document();
+}
+
 class BendOrderPageTest : public BendOrderHostTest {
 protected:
-    void SetUp() override {
-        BendOrderHostTest::SetUp();
-        doc_ = Open(BracketExample(), "Bracket.kvlprt");
-        ASSERT_TRUE(doc_);
-    }
     void TearDown() override {
         delete page_;
         page_ = nullptr;
@@ -68,17 +66,16 @@ protected:
         BendOrderHostTest::TearDown();
     }
 
-    /// The run document of the part with `bodies` collected, and its page shown.
-    void OpenPage(std::vector<dnBendSeqBodyInfo> bodies) {
-        doc_->AddRef();
-        driver_ = dynamic_cast<dnBendSeqKvDoc*>(g_pBendSeqApp->SetCurrentDoc(doc_.Get()));
+    /// "Sheets.kvlprt" of one body or two opened, and the command started on it: the run has
+    /// collected the bodies and shows its page.
+    void OpenPage(bool angle) {
+        doc_ = Open(Sheets(angle), "Sheets.kvlprt");
+        ASSERT_TRUE(doc_);
+        dnBendSeqOnBendSequence();
+        driver_ = g_pBendSeqApp->GetActiveRunDoc();
         ASSERT_NE(driver_, nullptr);
-        dnBendSeqPartInfo part;
-        part.title = L"Bracket.kvlprt";
-        part.bodies = std::move(bodies);
-        driver_->CollectedParts() = {part};
-        driver_->WorkingParts() = {part};
-        page_ = new dnPMPageBendSeq(host_.Get(), driver_, L"Bend Sequence", 4623, 1);
+        page_ = driver_->GetPage();
+        ASSERT_NE(page_, nullptr);
         hostPage_ = static_cast<PropertyManagerPage*>(page_->GetHostPage());
         ASSERT_NE(hostPage_, nullptr);
         ASSERT_TRUE(hostPage_->IsOpen());
@@ -128,7 +125,7 @@ protected:
 };
 
 TEST_F(BendOrderPageTest, AFreshKeyOpensWithTheFirstSchemeOneDrawingPerBodyAndOkStopsWithoutASheetFormat) {
-    OpenPage({Body(L"Body A", {L"Bend1"}), Body(L"Body B", {L"Bend2"})});
+    OpenPage(true);
     EXPECT_EQ(static_cast<dnPMPageComboCtrl*>(page_->Control(kFileNameOption))->GetCurSel(), 0);
     EXPECT_TRUE(Checked(kOneDrawingPerBody));
     EXPECT_FALSE(Checked(kAllInOne));
@@ -138,15 +135,17 @@ TEST_F(BendOrderPageTest, AFreshKeyOpensWithTheFirstSchemeOneDrawingPerBodyAndOk
     EXPECT_FALSE(Enabled(kBrowseFolder));
     EXPECT_TRUE(page_->GetSheetFormatPath().IsEmpty());
     EXPECT_EQ(page_->GetOutputFolder(), CString((folder_.wstring() + L"/").c_str()));
-    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"BendSequence_Body A_Bracket.kvldrw",
-                                                     L"BendSequence_Body B_Bracket.kvldrw"}));
+    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"BendSequence_Base-Flange1_Sheets.kvldrw",
+                                                     L"BendSequence_Base-Flange2_Sheets.kvldrw"}));
 
     // The names follow the name text and the scheme; a refused character keeps the last names.
     ASSERT_EQ(Type(kNameText, L"Steps"), S_OK);
     ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Select, int(kFileNameOption), 2}), S_OK);
-    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"Body A_Steps.kvldrw", L"Body B_Steps.kvldrw"}));
+    EXPECT_EQ(FileList(),
+              std::vector<std::wstring>({L"Base-Flange1_Steps.kvldrw", L"Base-Flange2_Steps.kvldrw"}));
     ASSERT_EQ(Type(kNameText, L"St:eps"), S_OK);
-    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"Body A_Steps.kvldrw", L"Body B_Steps.kvldrw"}));
+    EXPECT_EQ(FileList(),
+              std::vector<std::wstring>({L"Base-Flange1_Steps.kvldrw", L"Base-Flange2_Steps.kvldrw"}));
     EXPECT_EQ(page_->IsNameValid(), 0);
     ASSERT_EQ(Click(kAllInOne), S_OK);
     EXPECT_EQ(FileList(), std::vector<std::wstring>({L"Steps.kvldrw"}));
@@ -168,12 +167,12 @@ TEST_F(BendOrderPageTest, OneBodyDisablesTheModesAndOkMakesOneDrawingAfterTheOve
     std::ofstream(format) << "format";
     g_pBendSeqApp->GetSettingsRecord()->sheetFormatPath = format.wstring().c_str();
     g_pBendSeqApp->GetSettingsRecord()->saveOutput = 1;
-    std::ofstream(folder_ / "BendSequence_Bracket.kvldrw") << "an older drawing";
-    OpenPage({Body(L"Body A", {L"Bend1", L"Bend2"})});
+    std::ofstream(folder_ / "BendSequence_Sheets.kvldrw") << "an older drawing";
+    OpenPage(false);
     EXPECT_FALSE(Enabled(kOneDrawingPerBody));
     EXPECT_FALSE(Enabled(kAllInOne));
     EXPECT_TRUE(Enabled(kBrowseFolder));
-    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"BendSequence_Bracket.kvldrw"}));
+    EXPECT_EQ(FileList(), std::vector<std::wstring>({L"BendSequence_Sheets.kvldrw"}));
 
     kv::ui::ScopedScript script;
     script.msgbox().text(L"*already exists*").answer(IDNO);
@@ -184,7 +183,7 @@ TEST_F(BendOrderPageTest, OneBodyDisablesTheModesAndOkMakesOneDrawingAfterTheOve
     EXPECT_EQ(driver_->m_allInOne, 1);
     EXPECT_EQ(driver_->m_generateOnClose, 1);
     EXPECT_EQ(driver_->m_pageShown, 0);
-    EXPECT_EQ(driver_->m_outputPath, CString((folder_ / "BendSequence_Bracket.kvldrw").wstring().c_str()));
+    EXPECT_EQ(driver_->m_outputPath, CString((folder_ / "BendSequence_Sheets.kvldrw").wstring().c_str()));
     EXPECT_EQ(driver_->WorkingParts()[0].bodies[0].drawingPath, driver_->m_outputPath);
 }
 
@@ -192,7 +191,7 @@ TEST_F(BendOrderPageTest, CancelStoresTheSettingsAndMakesNothing) {
     IFrameElement* status = &host_->MainFrame().StatusElement();
     const ULONG held = status->AddRef();
     status->Release();
-    OpenPage({Body(L"Body A", {L"Bend1"}), Body(L"Body B", {L"Bend2"})});
+    OpenPage(true);
     // The loader shows the page's title and the page keeps the element while it is open.
     EXPECT_EQ(host_->MainFrame().StatusElement().Text(), L"Bend Sequence");
     EXPECT_EQ(status->AddRef(), held + 1);
@@ -225,7 +224,7 @@ TEST_F(BendOrderPageTest, CancelStoresTheSettingsAndMakesNothing) {
 }
 
 TEST_F(BendOrderPageTest, AnApplicationEndingWhileThePageIsOpenClosesThePageFirst) {
-    OpenPage({Body(L"Body A", {L"Bend1"})});
+    OpenPage(false);
     // The host page outlives the tool here; it must not be left calling a handler of a library
     // the loader unloads next.
     kv::ComPtr<IPropertyManagerPage> hostPage(hostPage_);
@@ -236,60 +235,43 @@ TEST_F(BendOrderPageTest, AnApplicationEndingWhileThePageIsOpenClosesThePageFirs
 }
 
 TEST_F(BendOrderPageTest, MovingTheSecondBendUpMakesItFirstAndTheButtonsFollow) {
-    OpenPage({Body(L"Body A", {L"Bend1", L"Bend2", L"Bend3"}), Body(L"Body B", {L"Bend4"})});
+    OpenPage(true);
     CTreePanelCtlDispatch* tree = page_->GetTree();
     ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(BendNames(driver_->WorkingParts()[0].bodies[0]),
+              std::vector<std::wstring>({L"Bend3", L"Bend2", L"Bend1"}));
     tree->SelectItem(BendItem(0, 1));
     ASSERT_EQ(Click(kMoveUp), S_OK);
     EXPECT_EQ(BendNames(driver_->WorkingParts()[0].bodies[0]),
-              std::vector<std::wstring>({L"Bend2", L"Bend1", L"Bend3"}));
+              std::vector<std::wstring>({L"Bend2", L"Bend3", L"Bend1"}));
     EXPECT_EQ(BendNames(driver_->WorkingParts()[0].bodies[1]), std::vector<std::wstring>({L"Bend4"}));
     EXPECT_FALSE(Enabled(kMoveUp));
     EXPECT_TRUE(Enabled(kMoveDown));
     // The collected order stays as the part gave it.
     EXPECT_EQ(BendNames(driver_->CollectedParts()[0].bodies[0]),
-              std::vector<std::wstring>({L"Bend1", L"Bend2", L"Bend3"}));
+              std::vector<std::wstring>({L"Bend3", L"Bend2", L"Bend1"}));
 
     tree->SelectItem(BendItem(0, 2));
     ASSERT_EQ(Click(kMoveDown), S_OK);
     EXPECT_EQ(BendNames(driver_->WorkingParts()[0].bodies[0]),
-              std::vector<std::wstring>({L"Bend2", L"Bend1", L"Bend3"}));
+              std::vector<std::wstring>({L"Bend2", L"Bend3", L"Bend1"}));
     EXPECT_FALSE(Enabled(kMoveDown)) << "the last bend cannot go further down";
 }
 
-TEST_F(BendOrderPageTest, AFeaturePickedInTheModelSelectsTheBendOfItsNameWhateverTheCase) {
-    // The last feature of the bracket stands in for a bend: its name in other letters.
-    kv::ComPtr<IFeature> feature, next;
-    doc_->FirstFeature(feature.GetAddressOf());
-    _bstr_t lastName;
-    while (feature) {
-        BSTR type = nullptr;
-        feature->GetTypeName(&type);
-        const std::wstring typeName = type ? type : L"";
-        SysFreeString(type);
-        if (typeName != L"RefPlane" && typeName != L"OriginProfileFeature")
-            feature->get_Name(lastName.GetAddress());
-        feature->GetNextFeature(next.ReleaseAndGetAddressOf());
-        feature = next;
-    }
-    CString bendName(static_cast<const wchar_t*>(lastName));
-    ASSERT_FALSE(bendName.IsEmpty());
-    bendName.MakeUpper();
-    OpenPage({Body(L"Body A", {L"Bend1"}), Body(L"Body B", {L"Bend2", bendName.GetString()})});
-    dnBendSeqKvPartDoc follower(doc_.Get());
-    follower.AttachToApp(g_pBendSeqApp);
-
-    VARIANT_BOOL selected = VARIANT_FALSE;
-    doc_->SelectByID(lastName, Text(L"BODYFEATURE"), 0, 0, 0, VARIANT_FALSE, 0, nullptr, 0, &selected);
-    ASSERT_TRUE(selected);
+TEST_F(BendOrderPageTest, ABendPickedInTheModelSelectsItsItemAndNamesMatchWhateverTheCase) {
+    OpenPage(true);
     CTreePanelCtlDispatch* tree = page_->GetTree();
-    EXPECT_EQ(tree->GetSelectedItem(), BendItem(1, 1));
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    doc_->SelectByID(Text(L"Bend1"), Text(L"BODYFEATURE"), 0, 0, 0, VARIANT_FALSE, 0, nullptr, 0, &selected);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(tree->GetSelectedItem(), BendItem(0, 2));
     EXPECT_TRUE(Enabled(kMoveUp));
     EXPECT_FALSE(Enabled(kMoveDown));
+    page_->SelectBendByName(L"BEND4");
+    EXPECT_EQ(tree->GetSelectedItem(), BendItem(1, 0));
     // A body's name selects nothing.
-    page_->SelectBendByName(L"Body A");
-    EXPECT_EQ(tree->GetSelectedItem(), BendItem(1, 1));
-    follower.DetachEvents();
+    page_->SelectBendByName(L"Base-Flange1");
+    EXPECT_EQ(tree->GetSelectedItem(), BendItem(1, 0));
 }
 
 } // namespace
