@@ -136,6 +136,24 @@ protected:
             doc->QueryInterface(IID_IDrawingDoc, reinterpret_cast<void**>(drawing.GetAddressOf()));
         return drawing;
     }
+    kv::ComPtr<IModelDoc2> OpenPart(const fs::path& path) {
+        kv::ComPtr<IModelDoc2> doc;
+        LONG errors = 0, warnings = 0;
+        host_->OpenDocument(Text(path.wstring()), 1, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
+        return doc;
+    }
+    /// Answers the page as a user would: the build's sheet format chosen, the drawing named
+    /// "steps" alone, saving on, OK.
+    static void AnswerThePage(kv::ui::Script& script) {
+        script.dialog()
+            .caption(L"Bend Sequence")
+            .click(int(dnbs_page::kBrowseSheetFormat))
+            .select(int(dnbs_page::kFileNameOption), 2)
+            .set(int(dnbs_page::kNameText), L"steps")
+            .check(int(dnbs_page::kSaveGroup), 1)
+            .key(kv::ui::kKeyReturn);
+        script.file().path(SheetFormat().wstring());
+    }
     /// The sheet-format file of the build.
     static fs::path SheetFormat() { return fs::path(KV_BIN_DIR) / "sheetformats" / "a3 - iso.kvldrt"; }
 };
@@ -307,26 +325,13 @@ TEST_F(BendOrderEndToEndTest, APageSessionOnTheChannelMakesTheDrawingTheScriptMa
         fs::create_directories(folder);
         fs::copy_file(built, folder / "channel.kvlprt");
     }
-    auto open = [this](const fs::path& path) {
-        kv::ComPtr<IModelDoc2> doc;
-        LONG errors = 0, warnings = 0;
-        host_->OpenDocument(Text(path.wstring()), 1, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
-        return doc;
-    };
 
     // The user's session: the sheet format chosen, the name "steps" alone, saving on, OK.
-    kv::ComPtr<IModelDoc2> pagePart = open(pageFolder / "channel.kvlprt");
+    kv::ComPtr<IModelDoc2> pagePart = OpenPart(pageFolder / "channel.kvlprt");
     ASSERT_TRUE(pagePart);
     {
         kv::ui::ScopedScript script;
-        script.dialog()
-            .caption(L"Bend Sequence")
-            .click(int(dnbs_page::kBrowseSheetFormat))
-            .select(int(dnbs_page::kFileNameOption), 2)
-            .set(int(dnbs_page::kNameText), L"steps")
-            .check(int(dnbs_page::kSaveGroup), 1)
-            .key(kv::ui::kKeyReturn);
-        script.file().path(SheetFormat().wstring());
+        AnswerThePage(script);
         dnBendSeqOnBendSequence();
         kv::host::PropertyManagerPage::PlayOpenPages();
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
@@ -338,7 +343,7 @@ TEST_F(BendOrderEndToEndTest, APageSessionOnTheChannelMakesTheDrawingTheScriptMa
     pagePart = nullptr;
 
     // The same run through the automation object.
-    kv::ComPtr<IModelDoc2> scriptPart = open(scriptFolder / "channel.kvlprt");
+    kv::ComPtr<IModelDoc2> scriptPart = OpenPart(scriptFolder / "channel.kvlprt");
     ASSERT_TRUE(scriptPart);
     IDispatch* object = nullptr;
     ASSERT_EQ(dnBendSeqGetToolObject(host_.Get(), &object), S_OK);
@@ -414,10 +419,7 @@ TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDraw
     const fs::path built = fs::path(KV_BIN_DIR) / "examples" / "channel.kvlprt";
     ASSERT_TRUE(fs::exists(built)) << "the build writes the example channel";
     fs::copy_file(built, folder_ / "channel.kvlprt");
-    kv::ComPtr<IModelDoc2> part;
-    LONG errors = 0, warnings = 0;
-    host_->OpenDocument(Text((folder_ / "channel.kvlprt").wstring()), 1, 1, Text(L""), &errors, &warnings,
-                        part.GetAddressOf());
+    kv::ComPtr<IModelDoc2> part = OpenPart(folder_ / "channel.kvlprt");
     ASSERT_TRUE(part);
     // 5 % of the memory free against the default factor of 10 %, until the release reopens.
     kv::sys::SetMemoryStatus(1000, 50);
@@ -426,14 +428,7 @@ TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDraw
     ASSERT_TRUE(AfxConnectionAdvise(host_.Get(), DIID_DKelvaneEvents, sink, TRUE, &cookie));
     {
         kv::ui::ScopedScript script;
-        script.dialog()
-            .caption(L"Bend Sequence")
-            .click(int(dnbs_page::kBrowseSheetFormat))
-            .select(int(dnbs_page::kFileNameOption), 2)
-            .set(int(dnbs_page::kNameText), L"steps")
-            .check(int(dnbs_page::kSaveGroup), 1)
-            .key(kv::ui::kKeyReturn);
-        script.file().path(SheetFormat().wstring());
+        AnswerThePage(script);
         script.msgbox().text(L"*low on memory*").answer(IDOK);
         dnBendSeqOnBendSequence();
         kv::host::PropertyManagerPage::PlayOpenPages();
@@ -453,6 +448,7 @@ TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDraw
 
     // The part and the drawing are open again and shown; the drawing holds every step.
     kv::ComPtr<IModelDoc2> reopened;
+    LONG errors = 0;
     host_->GetOpenDocumentByName(Text((folder_ / "channel.kvlprt").wstring()), 0, &errors,
                                  reopened.GetAddressOf());
     ASSERT_TRUE(reopened);
