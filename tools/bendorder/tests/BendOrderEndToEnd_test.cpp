@@ -10,6 +10,7 @@
 #include "host/api/IView.h"
 #include "host/api/iids.h"
 #include "host/builder/PartBuilder.h"
+#include "host/model/tests/TestEventSink.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ConnectionPoint.h"
@@ -135,6 +136,16 @@ protected:
         if (doc)
             doc->QueryInterface(IID_IDrawingDoc, reinterpret_cast<void**>(drawing.GetAddressOf()));
         return drawing;
+    }
+    /// The tool's automation object, held in `tool`, after an Init on the active part that
+    /// answered 0; null when either failed.
+    dnbsdKvInterface* StartAutomation(kv::ComPtr<IDispatch>& tool) {
+        IDispatch* object = nullptr;
+        if (dnBendSeqGetToolObject(host_.Get(), &object) != S_OK)
+            return nullptr;
+        tool.Attach(object);
+        dnbsdKvInterface* automation = dnbsdGetInterface();
+        return automation->Init() == 0 ? automation : nullptr;
     }
     kv::ComPtr<IModelDoc2> OpenPart(const fs::path& path) {
         kv::ComPtr<IModelDoc2> doc;
@@ -267,12 +278,9 @@ TEST_F(BendOrderEndToEndTest, AScriptThatReversesTheBendsGetsTheStepsInThatOrder
     PartBuilder part = ChannelBuilder(names);
     kv::ComPtr<IModelDoc2> doc = OpenChannel(part);
     ASSERT_TRUE(doc);
-    IDispatch* object = nullptr;
-    ASSERT_EQ(dnBendSeqGetToolObject(host_.Get(), &object), S_OK);
     kv::ComPtr<IDispatch> tool;
-    tool.Attach(object);
-    auto* automation = dnbsdGetInterface();
-    ASSERT_EQ(automation->Init(), 0);
+    dnbsdKvInterface* automation = StartAutomation(tool);
+    ASSERT_NE(automation, nullptr);
     kv::ComPtr<IBody2> body = FirstBody(doc);
     VARIANT bends;
     VariantInit(&bends);
@@ -345,12 +353,9 @@ TEST_F(BendOrderEndToEndTest, APageSessionOnTheChannelMakesTheDrawingTheScriptMa
     // The same run through the automation object.
     kv::ComPtr<IModelDoc2> scriptPart = OpenPart(scriptFolder / "channel.kvlprt");
     ASSERT_TRUE(scriptPart);
-    IDispatch* object = nullptr;
-    ASSERT_EQ(dnBendSeqGetToolObject(host_.Get(), &object), S_OK);
     kv::ComPtr<IDispatch> tool;
-    tool.Attach(object);
-    auto* automation = dnbsdGetInterface();
-    ASSERT_EQ(automation->Init(), 0);
+    dnbsdKvInterface* automation = StartAutomation(tool);
+    ASSERT_NE(automation, nullptr);
     VARIANT drawings;
     VariantInit(&drawings);
     ASSERT_EQ(automation->GenerateDrawing(SheetFormat().wstring().c_str(), scriptFolder.wstring().c_str(),
@@ -382,25 +387,9 @@ TEST_F(BendOrderEndToEndTest, APageSessionOnTheChannelMakesTheDrawingTheScriptMa
 }
 
 /// Hears the host's opens: memory is given back once a document is opened again.
-class MemoryReturnsOnOpen : public IDispatch {
+class MemoryReturnsOnOpen : public kv::host::testing::TestEventSink {
 public:
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != DIID_DKelvaneEvents)
-            return E_NOINTERFACE;
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    MemoryReturnsOnOpen() : TestEventSink(DIID_DKelvaneEvents) {}
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
         if (id == kv::host::event::kFileOpenPostNotify) {
             ++opens;
@@ -409,10 +398,6 @@ public:
         return S_OK;
     }
     int opens = 0;
-
-private:
-    virtual ~MemoryReturnsOnOpen() = default;
-    ULONG references_ = 1;
 };
 
 TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDrawsEveryStep) {

@@ -30,7 +30,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace kv::host;
+using kv::host::DocumentData;
+using kv::host::PropertyManagerPage;
+namespace builder = kv::host::builder;
 using namespace dnbs_page;
 using kv::testing::Text;
 
