@@ -110,6 +110,28 @@ std::vector<std::wstring> Configurations(IModelDoc2* doc) {
     return names;
 }
 
+/// The part's bend-step configurations of the first run ("<k>_Step_<bend>_1", k from 1).
+std::vector<std::wstring> StepConfigurations(IModelDoc2* doc) {
+    std::vector<std::wstring> steps;
+    for (const std::wstring& name : Configurations(doc))
+        if (name.size() > 2 && name[0] != L'0' && name.find(L"_Step_") == 1 && name.ends_with(L"_1"))
+            steps.push_back(name);
+    return steps;
+}
+
+/// The flat sheet and one sheet per step, named after the step's configuration, each with four
+/// views at one scale.
+void ExpectStepSheets(const std::vector<SheetSummary>& sheets, const std::vector<std::wstring>& steps) {
+    ASSERT_EQ(sheets.size(), steps.size() + 1);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        ASSERT_EQ(sheets[i].views.size(), 4u) << kv::ToUtf8(sheets[i].name);
+        for (const ViewSummary& view : sheets[i].views)
+            EXPECT_DOUBLE_EQ(view.scale, sheets[i].views[0].scale) << kv::ToUtf8(sheets[i].name);
+        if (i > 0)
+            EXPECT_EQ(sheets[i].name, steps[i - 1]);
+    }
+}
+
 class BendOrderEndToEndTest : public BendOrderHostTest {
 protected:
     void SetUp() override {
@@ -233,23 +255,12 @@ TEST_F(BendOrderEndToEndTest, TheExampleMacroDrawsTheChannelsFlatStateAndThreeSt
     host_->OpenDocument(Text((examples / "channel-steps.kvlprt").wstring()), 1, 1, Text(L""), &errors,
                         &warnings, steps.GetAddressOf());
     ASSERT_TRUE(steps);
-    std::vector<std::wstring> stepConfigurations;
-    for (const std::wstring& name : Configurations(steps))
-        if (name.size() > 2 && name[0] != L'0' && name.find(L"_Step_") == 1 && name.ends_with(L"_1"))
-            stepConfigurations.push_back(name);
+    const std::vector<std::wstring> stepConfigurations = StepConfigurations(steps);
     ASSERT_EQ(stepConfigurations.size(), 3u);
 
     kv::ComPtr<IDrawingDoc> drawing = OpenDrawing(examples / "steps.kvldrw");
     ASSERT_TRUE(drawing);
-    const std::vector<SheetSummary> sheets = Summary(drawing);
-    ASSERT_EQ(sheets.size(), 4u);
-    for (size_t i = 0; i < sheets.size(); ++i) {
-        ASSERT_EQ(sheets[i].views.size(), 4u) << kv::ToUtf8(sheets[i].name);
-        for (const ViewSummary& view : sheets[i].views)
-            EXPECT_DOUBLE_EQ(view.scale, sheets[i].views[0].scale) << kv::ToUtf8(sheets[i].name);
-        if (i > 0)
-            EXPECT_EQ(sheets[i].name, stepConfigurations[i - 1]);
-    }
+    ExpectStepSheets(Summary(drawing), stepConfigurations);
 
     // Each step keeps the sheet's volume and folds one more bend: its box changes.
     kv::ComPtr<IBody2> body;
@@ -441,7 +452,8 @@ TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDraw
     VARIANT_BOOL visible = VARIANT_FALSE;
     reopened->get_Visible(&visible);
     EXPECT_TRUE(visible);
-    const std::vector<std::wstring> configurations = Configurations(reopened);
+    const std::vector<std::wstring> steps = StepConfigurations(reopened);
+    ASSERT_EQ(steps.size(), 3u);
     kv::ComPtr<IModelDoc2> drawingDoc;
     host_->GetActiveDocument(drawingDoc.GetAddressOf());
     kv::ComPtr<IDrawingDoc> drawing;
@@ -451,16 +463,7 @@ TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDraw
     _bstr_t drawingPath;
     drawingDoc->GetPathName(drawingPath.GetAddress());
     EXPECT_EQ(fs::path(static_cast<const wchar_t*>(drawingPath)), folder_ / "steps.kvldrw");
-    const std::vector<SheetSummary> sheets = Summary(drawing);
-    ASSERT_EQ(sheets.size(), 4u);
-    for (size_t i = 0; i < sheets.size(); ++i) {
-        ASSERT_EQ(sheets[i].views.size(), 4u) << kv::ToUtf8(sheets[i].name);
-        for (const ViewSummary& view : sheets[i].views)
-            EXPECT_DOUBLE_EQ(view.scale, sheets[i].views[0].scale) << kv::ToUtf8(sheets[i].name);
-        if (i > 0)
-            EXPECT_EQ(std::count(configurations.begin(), configurations.end(), sheets[i].name), 1)
-                << kv::ToUtf8(sheets[i].name);
-    }
+    ExpectStepSheets(Summary(drawing), steps);
 }
 
 } // namespace
