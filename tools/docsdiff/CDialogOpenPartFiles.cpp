@@ -14,6 +14,7 @@
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/CStatic.h"
 #include "platform/mfc/window/Hooks.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "tools/docsdiff/dncodApp.h"
@@ -23,6 +24,7 @@
 #include "tools/docsdiff/dncodSubTools.h"
 #include "tools/docsdiff/dncodVaultClient.h"
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
+#include "tools/docsdiff/ui/dncodToolTips.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
 
 namespace {
@@ -31,10 +33,13 @@ constexpr int kNotAllowed = 6;
 /// Both version lists name the same version.
 constexpr UINT kIdsSameVersion = 2986;
 constexpr int kComboMargin = 22;
-/// Versions in a vault file that has fewer than two; a label that no version carries.
+/// The vault file has fewer than two versions; no two versions to choose from; the file's vault
+/// cannot be reached.
 constexpr UINT kIdsTooFewVersions = 2984;
 constexpr UINT kIdsNoVersions = 2985;
 constexpr UINT kIdsNoVault = 2987;
+/// The pictures of the group statics, properties first.
+constexpr UINT kGroupPictures[] = {376, 377, 378, 379};
 /// "Coordinate systems cannot be used with an assembly."
 constexpr UINT kIdsCoordSysAssembly = 4;
 /// "<None>", the first entry of a coordinate-system list.
@@ -125,6 +130,9 @@ CDialogOpenPartFiles::CDialogOpenPartFiles(CWnd* control, long type)
 
 CDialogOpenPartFiles::~CDialogOpenPartFiles() {
     RemoveHooks();
+    for (HBITMAP& picture : m_hIcons)
+        if (picture)
+            ::DeleteObject(picture);
     if (g_pCODApp && g_pCODApp->GetOpenDlg() == this)
         g_pCODApp->SetOpenDlg(nullptr);
     dncod::EndSubTools();
@@ -146,6 +154,13 @@ BOOL CDialogOpenPartFiles::OnInitDialog() {
     m_hMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, MessageHook, nullptr, ::GetCurrentThreadId());
     m_hKeyboardHook = ::SetWindowsHookEx(WH_KEYBOARD, KeyboardHook, nullptr, ::GetCurrentThreadId());
     ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    for (int i = 0; i < 4; ++i)
+        if (auto* icon = static_cast<CStatic*>(GetDlgItem(kIconProperties + i))) {
+            icon->ModifyStyle(SS_TYPEMASK, SS_BITMAP);
+            const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(kGroupPictures[i]), RT_BITMAP);
+            m_hIcons[i] = ::LoadBitmapW(module, MAKEINTRESOURCEW(kGroupPictures[i]));
+            icon->SetBitmap(m_hIcons[i]);
+        }
     if (!CreateToolBars())
         return TRUE;
 
@@ -1004,20 +1019,8 @@ CString CDialogOpenPartFiles::ToolTipText(UINT id) {
 }
 
 BOOL CDialogOpenPartFiles::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->code == TTN_NEEDTEXTW) {
-        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-        const UINT id = (info->uFlags & TTF_IDISHWND) ? ::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom))
-                                                      : static_cast<UINT>(header->idFrom);
-        const CString text = ToolTipText(id);
-        if (!text.IsEmpty()) {
-            wcsncpy(info->szText, text.GetString(), std::size(info->szText) - 1);
-            info->szText[std::size(info->szText) - 1] = L'\0';
-            info->lpszText = info->szText;
-            *result = 0;
-            return TRUE;
-        }
-    }
+    if (dncodAnswerToolTip(lParam, &ToolTipText, result))
+        return TRUE;
     return CResizeDialog::OnNotify(wParam, lParam, result);
 }
 

@@ -165,6 +165,8 @@ private:
     void RemoveHooks();
 
     std::vector<CKvModelDoc*> m_docs;
+    /// The pictures of the group statics 447 to 450.
+    HBITMAP m_hIcons[4] = {};
     HHOOK m_hMessageHook = nullptr;
     HHOOK m_hKeyboardHook = nullptr;
 

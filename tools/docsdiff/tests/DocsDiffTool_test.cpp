@@ -39,6 +39,7 @@
 #include "tools/docsdiff/dncodSubTools.h"
 #include "tools/docsdiff/dncodVaultClient.h"
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
+#include "tools/docsdiff/ui/dncodOptionsDlg.h"
 
 namespace docsdiff_tool_test {
 namespace {
@@ -598,6 +599,8 @@ TEST_F(DocsDiffTool, TheToolBarsSitInTheTopCornersWithTheirTipsAndHelpGoesToTheD
         EXPECT_TRUE(ButtonHidden(dialog->m_wndToolBar2, hidden)) << hidden;
     EXPECT_FALSE(ButtonEnabled(dialog->m_wndToolBar2, CDialogOpenPartFiles::kButtonResults))
         << "no results yet";
+    for (int icon : {447, 448, 449, 450})
+        EXPECT_NE(::SendMessageW(DialogItem(icon), STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << icon;
     CRect client;
     dialog->GetClientRect(&client);
     EXPECT_EQ(Place(dialog->m_wndToolBar.GetSafeHwnd()).TopLeft(), CPoint(0, 0));
@@ -612,6 +615,13 @@ TEST_F(DocsDiffTool, TheToolBarsSitInTheTopCornersWithTheirTipsAndHelpGoesToTheD
     EXPECT_EQ(Place(dialog->m_wndToolBar2.GetSafeHwnd()).right, client.right);
     kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckFeatures), 1);
     EXPECT_TRUE(ButtonEnabled(dialog->m_wndToolBar, CDialogOpenPartFiles::kButtonOptions));
+    // The options button opens the options dialog, modal.
+    kv::ui::ResetForTests();
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDialogOpenPartFiles::kButtonOptions, BN_CLICKED), 0);
+    const std::vector<kv::ui::Request> asked = kv::ui::Requests();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const kv::ui::Request& r) {
+        return r.kind == kv::ui::Kind::Dialog && r.resourceId == CompOptionsDlg::kTemplateId;
+    }));
 
     // Tips: Close reads text 8, the commands their own texts, the document lists 419 and 420.
     struct Tip {
