@@ -3,18 +3,29 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
+#include "host/api/IModelDoc.h"
+#include "pageframework/dialogs/ResourceHandles.h"
 #include "platform/mfc/CWaitCursor.h"
+#include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/CStatic.h"
+#include "platform/mfc/window/Hooks.h"
+#include "platform/mfc/window/MessageQueue.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodSubTools.h"
 #include "tools/docsdiff/dncodVaultClient.h"
+#include "tools/docsdiff/ui/dncodOptionsDlg.h"
+#include "tools/docsdiff/ui/dncodToolTips.h"
+#include "tools/docsdiff/ui/dncodUiIds.h"
 
 namespace {
 
@@ -22,6 +33,29 @@ constexpr int kNotAllowed = 6;
 /// Both version lists name the same version.
 constexpr UINT kIdsSameVersion = 2986;
 constexpr int kComboMargin = 22;
+/// The vault file has fewer than two versions; no two versions to choose from; the file's vault
+/// cannot be reached.
+constexpr UINT kIdsTooFewVersions = 2984;
+constexpr UINT kIdsNoVersions = 2985;
+constexpr UINT kIdsNoVault = 2987;
+/// The pictures of the group statics, properties first.
+constexpr UINT kGroupPictures[] = {376, 377, 378, 379};
+/// "Coordinate systems cannot be used with an assembly."
+constexpr UINT kIdsCoordSysAssembly = 4;
+/// "<None>", the first entry of a coordinate-system list.
+constexpr UINT kIdsNoCoordSys = 5;
+constexpr UINT kTipClose = 8;
+constexpr UINT kTipFirstDocument = 419;
+constexpr UINT kTipSecondDocument = 420;
+constexpr int kLabelProperties = 439;
+constexpr int kLabelFeatures = 440;
+constexpr int kLabelGeometry = 441;
+constexpr int kLabelBoms = 442;
+constexpr int kIconProperties = 447;
+constexpr int kIconFeatures = 448;
+constexpr int kIconGeometry = 449;
+constexpr int kIconBoms = 450;
+constexpr int kAssembly = 1;
 
 /// Shows text `textId` with caption `captionId` (none for 0) and `type`.
 int ShowMessage(CWnd* owner, UINT textId, UINT captionId, UINT type) {
@@ -46,7 +80,21 @@ const wchar_t* KindName(int kind) {
     }
 }
 
+/// The open-documents dialog while it exists (the hooks are thread-wide, the dialog is one).
+CDialogOpenPartFiles* HookedDialog() {
+    return g_pCODApp ? g_pCODApp->GetOpenDlg() : nullptr;
+}
+
+bool IsAssembly(const dncodDoc* doc) {
+    return doc && doc->GetModelDoc() && doc->GetModelDoc()->GetDocKind() == kAssembly;
+}
+
 } // namespace
+
+BEGIN_MESSAGE_MAP(CDialogOpenPartFiles, CResizeDialog)
+ON_WM_SIZE()
+ON_WM_HELPINFO()
+END_MESSAGE_MAP()
 
 UINT dncod::MessageOfCode(int code) {
     switch (code) {
@@ -81,6 +129,10 @@ CDialogOpenPartFiles::CDialogOpenPartFiles(CWnd* control, long type)
 }
 
 CDialogOpenPartFiles::~CDialogOpenPartFiles() {
+    RemoveHooks();
+    for (HBITMAP& picture : m_hIcons)
+        if (picture)
+            ::DeleteObject(picture);
     if (g_pCODApp && g_pCODApp->GetOpenDlg() == this)
         g_pCODApp->SetOpenDlg(nullptr);
     dncod::EndSubTools();
@@ -98,33 +150,102 @@ BOOL CDialogOpenPartFiles::OnInitDialog() {
     SetControl(kBrowse1, right);
     SetControl(kBrowse2, right);
     SetControl(IDOK, centre);
+    // The host's loop never hands the control's dialogs their keys: Escape is watched here.
+    m_hMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, MessageHook, nullptr, ::GetCurrentThreadId());
+    m_hKeyboardHook = ::SetWindowsHookEx(WH_KEYBOARD, KeyboardHook, nullptr, ::GetCurrentThreadId());
     ModifyStyleEx(0, WS_EX_CONTROLPARENT);
-    EnableResultsButton(false);
+    for (int i = 0; i < 4; ++i)
+        if (auto* icon = static_cast<CStatic*>(GetDlgItem(kIconProperties + i))) {
+            icon->ModifyStyle(SS_TYPEMASK, SS_BITMAP);
+            const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(kGroupPictures[i]), RT_BITMAP);
+            m_hIcons[i] = ::LoadBitmapW(module, MAKEINTRESOURCEW(kGroupPictures[i]));
+            icon->SetBitmap(m_hIcons[i]);
+        }
+    if (!CreateToolBars())
+        return TRUE;
+
+    const int groups[][3] = {{kCheckProperties, kCheckVersions, kLabelProperties},
+                             {kCheckVersions, kListVersion2, 0},
+                             {kCheckGeometry, kListCoordSys2, kLabelGeometry},
+                             {kCheckBoms, kListBomChoice, kLabelBoms}};
+    for (const auto& group : groups) {
+        m_folder.m_mapLastControl.SetAt(group[0], group[1]);
+        if (group[2])
+            m_folder.m_mapKeepVisible.SetAt(group[0], group[2]);
+        m_folder.SetExpanded(group[0], true);
+    }
+    m_folder.SetExpanded(kCheckVersions, false);
 
     m_pVault = std::make_unique<dncodVaultClient>();
-    if (CWnd* versions = GetDlgItem(kCheckVersions))
-        versions->EnableWindow(FALSE);
+    EnableItem(kCheckVersions, false);
     if (!m_pVault->Connect()) {
-        for (int id : {419, 420, kCheckVersions, kListVersion1, kListVersion2, 416, 417})
+        for (int id : {kRadioByLabel, kRadioByVersion, kCheckVersions})
             if (CWnd* item = GetDlgItem(id))
                 item->ShowWindow(SW_HIDE);
+        if (CWnd* label = GetDlgItem(-1))
+            label->ShowWindow(SW_HIDE);
         m_pVault.reset();
+        m_folder.SetExpanded(kCheckProperties, false);
+    } else if (!m_bCompareProps) {
+        m_folder.SetExpanded(kCheckProperties, false);
     }
+    m_folder.SetExpanded(kCheckGeometry, m_bCompareGeom != 0);
+    m_folder.SetExpanded(kCheckBoms, m_bCompareBoms != 0);
 
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(FALSE);
+    EnableItem(IDOK, false);
     RefreshDocumentLists();
     for (int id : {kListCoordSys1, kListCoordSys2})
-        if (auto* list = static_cast<CComboBox*>(GetDlgItem(id))) {
-            list->ResetContent();
-            list->EnableWindow(FALSE);
-        }
+        FitComboDropWidth(static_cast<CComboBox*>(GetDlgItem(id)), kComboMargin);
+    ClearCoordSysLists();
     BlockAllDocuments();
     UpdateData(FALSE);
     UpdateControls();
     if (CWnd* first = GetDlgItem(kListDoc1))
         first->SetFocus();
     return FALSE;
+}
+
+bool CDialogOpenPartFiles::CreateToolBars() {
+    const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY;
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT, style) ||
+        !m_wndToolBar.LoadAlphaToolBar(kToolBarLeft))
+        return false;
+    m_wndToolBar.SendMessage(TB_HIDEBUTTON, kButtonReport, TRUE);
+    if (!m_wndToolBar2.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT, style) ||
+        !m_wndToolBar2.LoadAlphaToolBar(kToolBarRight))
+        return false;
+    m_wndToolBar2.SendMessage(TB_HIDEBUTTON, kButtonOptions, TRUE);
+    m_wndToolBar2.SendMessage(TB_HIDEBUTTON, kButtonReport, TRUE);
+    m_wndToolBar2.SendMessage(TB_ENABLEBUTTON, kButtonResults, FALSE);
+    // First in window order, so that no folding group counts them among the controls below it.
+    for (CAlphaToolBar* bar : {&m_wndToolBar2, &m_wndToolBar})
+        bar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    LayoutToolBars();
+    return true;
+}
+
+void CDialogOpenPartFiles::LayoutToolBars() {
+    CRect dialog;
+    GetClientRect(&dialog);
+    const int scrolled = GetScrollPos(SB_VERT);
+    for (CAlphaToolBar* bar : {&m_wndToolBar, &m_wndToolBar2}) {
+        if (!bar->GetSafeHwnd())
+            continue;
+        SIZE size{};
+        bar->SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+        const int left = bar == &m_wndToolBar ? 0 : dialog.right - size.cx;
+        bar->MoveWindow(left, -scrolled, size.cx, size.cy, TRUE);
+    }
+}
+
+void CDialogOpenPartFiles::OnSize(UINT type, int cx, int cy) {
+    CResizeDialog::OnSize(type, cx, cy);
+    LayoutToolBars();
+}
+
+void CDialogOpenPartFiles::EnableItem(int id, bool enable) {
+    if (CWnd* item = GetDlgItem(id))
+        item->EnableWindow(enable ? TRUE : FALSE);
 }
 
 void CDialogOpenPartFiles::DoDataExchange(CDataExchange* dx) {
@@ -240,25 +361,166 @@ void CDialogOpenPartFiles::UpdateControls() {
     const bool featsAllowed = !m_nFeatStatus[0] && !m_nFeatStatus[1];
     const bool geomAllowed = !m_nGeomStatus[0] && !m_nGeomStatus[1];
     const bool bomsAllowed = !m_nBomStatus[0] && !m_nBomStatus[1];
-    for (int id : {kCheckProperties, 439, 447})
-        enable(id, propsAllowed);
-    for (int id : {kCheckFeatures, 440, 448})
+    // A comparison the documents do not allow folds its options away.
+    auto group = [&](std::initializer_list<int> ids, bool allowed, bool unfold) {
+        for (int id : ids)
+            enable(id, allowed);
+        if (!allowed)
+            m_folder.SetExpanded(*ids.begin(), false);
+        else if (unfold)
+            m_folder.SetExpanded(*ids.begin(), true);
+    };
+    group({kCheckBoms, kLabelBoms, kIconBoms}, bomsAllowed, m_bCompareBoms != 0);
+    // The properties' options are the vault versions: nothing to unfold without a vault client.
+    group({kCheckProperties, kLabelProperties, kIconProperties}, propsAllowed, m_bCompareProps && m_pVault);
+    for (int id : {kCheckFeatures, kLabelFeatures, kIconFeatures})
         enable(id, featsAllowed);
-    for (int id : {kCheckGeometry, 441, 449})
-        enable(id, geomAllowed);
-    for (int id : {kCheckBoms, 442, 450})
-        enable(id, bomsAllowed);
+    group({kCheckGeometry, kLabelGeometry, kIconGeometry}, geomAllowed, m_bCompareGeom != 0);
     const bool runnable = (m_bCompareProps && propsAllowed) || m_bCompareGeom ||
                           (m_bCompareFeats && featsAllowed) || (m_bCompareBoms && bomsAllowed);
     const bool chosen = m_bVersionsMode || (m_pDoc1 && m_pDoc2 && m_pDoc1 != m_pDoc2);
     enable(IDOK, runnable && chosen);
-    enable(kButtonOptions, m_bCompareProps || m_bCompareFeats || m_bCompareGeom);
+    if (m_wndToolBar.GetSafeHwnd())
+        m_wndToolBar.SendMessage(TB_ENABLEBUTTON, kButtonOptions,
+                                 (m_bCompareProps || m_bCompareFeats || m_bCompareGeom) ? TRUE : FALSE);
     enable(kCheckCoordSys, m_pDoc1 && m_pDoc2);
+    LayoutToolBars();
 }
 
 void CDialogOpenPartFiles::EnableResultsButton(bool enable) {
-    if (CWnd* button = GetDlgItem(kButtonResults))
-        button->EnableWindow(enable ? TRUE : FALSE);
+    if (m_wndToolBar2.GetSafeHwnd())
+        m_wndToolBar2.SendMessage(TB_ENABLEBUTTON, kButtonResults, enable ? TRUE : FALSE);
+}
+
+void CDialogOpenPartFiles::EnableSecondDocument(bool enable) {
+    for (int id : {kListDoc2, kBrowse2, 403})
+        EnableItem(id, enable);
+}
+
+void CDialogOpenPartFiles::ClearVersionSource() {
+    for (int id : {kRadioByLabel, kRadioByVersion}) {
+        if (auto* radio = static_cast<CButton*>(GetDlgItem(id)))
+            radio->SetCheck(BST_UNCHECKED);
+        EnableItem(id, false);
+    }
+    m_bVersionSource[0] = m_bVersionSource[1] = 0;
+}
+
+void CDialogOpenPartFiles::LeaveVersionsMode() {
+    m_bVersionsMode = 0;
+    if (auto* versions = static_cast<CButton*>(GetDlgItem(kCheckVersions)))
+        versions->SetCheck(BST_UNCHECKED);
+    EnableItem(kCheckVersions, false);
+    EnableSecondDocument(true);
+    ClearVersionSource();
+}
+
+void CDialogOpenPartFiles::ClearCoordSysLists() {
+    for (int id : {kListCoordSys1, kListCoordSys2})
+        if (auto* list = static_cast<CComboBox*>(GetDlgItem(id))) {
+            list->ResetContent();
+            list->EnableWindow(FALSE);
+        }
+    EnableItem(kLabelCoordSys1, false);
+    EnableItem(kLabelCoordSys2, false);
+}
+
+void CDialogOpenPartFiles::FillCoordSysList(int side) {
+    auto* list = static_cast<CComboBox*>(GetDlgItem(side == 0 ? kListCoordSys1 : kListCoordSys2));
+    const dncodDoc* doc = side == 0 ? m_pDoc1 : m_pDoc2;
+    if (!list)
+        return;
+    list->ResetContent();
+    // Each name goes to the head, so the list shows the last coordinate system first.
+    std::vector<CString> names;
+    IModelDoc2* model = doc && doc->GetModelDoc() ? doc->GetModelDoc()->GetModelDoc2() : nullptr;
+    IFeature* feature = nullptr;
+    if (model && FAILED(model->FirstFeature(&feature)))
+        feature = nullptr;
+    while (feature) {
+        BSTR type = nullptr, name = nullptr;
+        if (SUCCEEDED(feature->GetTypeName(&type)) && type && CString(type) == L"CoordSys" &&
+            SUCCEEDED(feature->get_Name(&name)) && name)
+            names.insert(names.begin(), CString(name));
+        SysFreeString(type);
+        SysFreeString(name);
+        IFeature* next = nullptr;
+        if (FAILED(feature->GetNextFeature(&next)))
+            next = nullptr;
+        feature->Release();
+        feature = next;
+    }
+    {
+        dnResLoader resources;
+        names.insert(names.begin(), dnLoadText(kIdsNoCoordSys));
+    }
+    for (const CString& name : names)
+        list->AddString(name);
+    list->SetCurSel(list->GetCount() - 1);
+    (side == 0 ? m_strCoordSys1 : m_strCoordSys2) = names.back();
+}
+
+void CDialogOpenPartFiles::RefuseCoordSys() {
+    UpdateData(TRUE);
+    if (m_bUseCoordSys) {
+        m_bUseCoordSys = 0;
+        UpdateData(FALSE);
+        ShowMessage(this, kIdsCoordSysAssembly, 0, MB_OK);
+    }
+    if (auto* use = static_cast<CButton*>(GetDlgItem(kCheckCoordSys)))
+        use->SetCheck(BST_UNCHECKED);
+    ClearCoordSysLists();
+}
+
+void CDialogOpenPartFiles::OnUseCoordSys() {
+    if (!m_pDoc1 || !m_pDoc2)
+        return;
+    UpdateData(TRUE);
+    if (IsAssembly(m_pDoc1) || IsAssembly(m_pDoc2)) {
+        // The option never went on: the message is due even though 431 was just clicked.
+        m_bUseCoordSys = 0;
+        UpdateData(FALSE);
+        ShowMessage(this, kIdsCoordSysAssembly, 0, MB_OK);
+        ClearCoordSysLists();
+        return;
+    }
+    if (m_bUseCoordSys) {
+        for (int id : {kListCoordSys1, kListCoordSys2, kLabelCoordSys1, kLabelCoordSys2})
+            EnableItem(id, true);
+        FillCoordSysList(0);
+        FillCoordSysList(1);
+    } else {
+        ClearCoordSysLists();
+    }
+}
+
+void CDialogOpenPartFiles::OnComparisonChosen(int id) {
+    UpdateData(TRUE);
+    switch (id) {
+    case kCheckProperties:
+        if (m_bCompareProps && m_pVault) {
+            m_folder.SetExpanded(kCheckProperties, true);
+            if (m_bVersionsMode)
+                m_folder.SetExpanded(kCheckVersions, true);
+        } else {
+            if (m_bVersionsMode) {
+                m_bVersionsMode = 0;
+                UpdateData(FALSE);
+                OnVersionsMode();
+            }
+            m_folder.SetExpanded(kCheckProperties, false);
+        }
+        break;
+    case kCheckGeometry:
+        m_folder.SetExpanded(kCheckGeometry, m_bCompareGeom != 0);
+        break;
+    case kCheckBoms:
+        m_folder.SetExpanded(kCheckBoms, m_bCompareBoms != 0);
+        break;
+    default:
+        break;
+    }
+    UpdateControls();
 }
 
 void CDialogOpenPartFiles::OnSelectDocument(int side) {
@@ -282,12 +544,28 @@ void CDialogOpenPartFiles::OnSelectDocument(int side) {
         m_nBomStatus[side] = dncod::ChooseBomDocument(side, wrapper, boms, criteria, m_bCompareBoms != 0);
     }
     if (side == 0 && m_pVault && wrapper && !m_strPath1.IsEmpty()) {
-        const bool inVault =
-            m_pVault->EnsureLoggedIn(m_strPath1) != 0 && m_pVault->ListVersions(m_strPath1).size() >= 2;
-        if (CWnd* versions = GetDlgItem(kCheckVersions))
-            versions->EnableWindow(inVault ? TRUE : FALSE);
-        if (!inVault)
-            m_bVersionsMode = 0;
+        if (m_pVault->EnsureLoggedIn(m_strPath1)) {
+            const size_t versions = m_pVault->ListVersions(m_strPath1).size();
+            if (versions < 2) {
+                ShowMessage(this, kIdsTooFewVersions, dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
+                LeaveVersionsMode();
+            } else {
+                EnableItem(kCheckVersions, true);
+                if (m_bVersionsMode && RefillVersionLists() <= 1)
+                    ShowMessage(this, kIdsNoVersions, dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
+            }
+        } else {
+            LeaveVersionsMode();
+        }
+    }
+    if (doc) {
+        if (IsAssembly(doc)) {
+            RefuseCoordSys();
+        } else {
+            doc->BlockHost();
+            if (m_bUseCoordSys)
+                FillCoordSysList(side);
+        }
     }
     UpdateControls();
 }
@@ -361,22 +639,70 @@ int CDialogOpenPartFiles::RefillVersionLists() {
     if (entries.size() > 1 && first && second) {
         first->SetCurSel(0);
         second->SetCurSel(1);
+        // The data exchange shows these texts again, so they must name the new choice.
+        m_strVersion1 = entries[0];
+        m_strVersion2 = entries[1];
     }
     return static_cast<int>(entries.size());
 }
 
 void CDialogOpenPartFiles::OnVersionsMode() {
     UpdateData(TRUE);
-    const bool on = m_bVersionsMode && RefillVersionLists() > 1;
-    if (m_bVersionsMode && !on) {
-        ShowMessage(this, 2987, 0, MB_OK);
-        m_bVersionsMode = 0;
+    if (m_bVersionsMode) {
+        m_folder.SetExpanded(kCheckVersions, true);
+        EnableItem(kRadioByLabel, true);
+        EnableItem(kRadioByVersion, true);
+        if (!m_bVersionSource[0] && !m_bVersionSource[1]) {
+            if (auto* radio = static_cast<CButton*>(GetDlgItem(kRadioByVersion)))
+                radio->SetCheck(BST_CHECKED);
+            m_bVersionSource[1] = 1;
+            SetDlgItemText(kLabelVersion1, L"Version 1:");
+            SetDlgItemText(kLabelVersion2, L"Version 2:");
+        }
+        if (m_strPath1.IsEmpty()) {
+            EnableSecondDocument(false);
+        } else if (m_pVault && m_pVault->EnsureLoggedIn(m_strPath1)) {
+            const bool any = RefillVersionLists() > 0;
+            if (!any)
+                m_bVersionsMode = 0;
+            EnableSecondDocument(!any);
+        } else {
+            EnableSecondDocument(true);
+            ClearVersionSource();
+            if (m_pVault)
+                EnableItem(kCheckVersions, false);
+            ShowMessage(this, kIdsNoVault, 0, MB_OK);
+            m_bVersionsMode = 0;
+        }
+    } else {
+        // The documents come back from the two lists.
+        for (int side = 0; side < 2; ++side) {
+            dncodDoc* doc = ChosenDocument(side);
+            (side == 0 ? m_pDoc1 : m_pDoc2) = doc;
+            CKvModelDoc* wrapper = doc ? doc->GetModelDoc() : nullptr;
+            (side == 0 ? m_strPath1 : m_strPath2) = wrapper ? wrapper->GetPathName() : CString();
+            (side == 0 ? m_strTitle1 : m_strTitle2) = wrapper ? wrapper->GetTitle() : CString();
+        }
+        m_folder.SetExpanded(kCheckVersions, false);
+        EnableSecondDocument(true);
+        ClearVersionSource();
     }
-    for (int id : {kListDoc2, kBrowse2})
-        if (CWnd* item = GetDlgItem(id))
-            item->EnableWindow(on ? FALSE : TRUE);
     UpdateData(FALSE);
     UpdateControls();
+}
+
+void CDialogOpenPartFiles::OnVersionSource(bool byLabel) {
+    if (byLabel) {
+        if (RefillVersionLists() <= 1)
+            ShowMessage(this, kIdsNoVersions, dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    m_bVersionSource[1] = 1;
+    SetDlgItemText(kLabelVersion1, L"Version 1:");
+    SetDlgItemText(kLabelVersion2, L"Version 2:");
+    if (auto* radio = static_cast<CButton*>(GetDlgItem(kRadioByLabel)))
+        radio->SetCheck(BST_UNCHECKED);
+    RefillVersionLists();
 }
 
 bool CDialogOpenPartFiles::FetchVersions() {
@@ -539,7 +865,8 @@ void CDialogOpenPartFiles::RunComparison() {
 }
 
 void CDialogOpenPartFiles::OnCancel() {
-    if (!IsWindowVisible() || !g_pCODApp)
+    // While OK runs, the run's own objects are in use: nothing may end the tool under it.
+    if (!IsWindowVisible() || !g_pCODApp || m_bBusy)
         return;
     dncodComparison* comparison = g_pCODApp->GetComparison();
     if (comparison && !comparison->ConfirmDiscardResults())
@@ -549,6 +876,7 @@ void CDialogOpenPartFiles::OnCancel() {
             doc->UnblockHost();
     UnblockAllDocuments();
     g_pCODApp->EndRun(true);
+    RemoveHooks();
     m_pVault.reset();
     if (CWnd* control = g_pCODApp->GetCtrlWnd())
         control->SendMessage(WM_COMMAND, MAKEWPARAM(dncod::kCmdAction, dncod::kActionEnd), 0);
@@ -596,6 +924,11 @@ BOOL CDialogOpenPartFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
                          static_cast<CComboBox*>(GetDlgItem(kListBomChoice)), m_bCompareBoms != 0);
         return TRUE;
     }
+    if ((id == kListCoordSys1 || id == kListCoordSys2) && code == CBN_SELCHANGE) {
+        GetDlgItem(static_cast<int>(id))
+            ->GetWindowText(id == kListCoordSys1 ? m_strCoordSys1 : m_strCoordSys2);
+        return TRUE;
+    }
     if ((id == kListDoc1 || id == kListDoc2) && code == CBN_EDITCHANGE) {
         // A typed text names no open document.
         (id == kListDoc1 ? m_pDoc1 : m_pDoc2) = nullptr;
@@ -614,18 +947,140 @@ BOOL CDialogOpenPartFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
             g_pCODApp->GetCtrlWnd()->SendMessage(WM_COMMAND,
                                                  MAKEWPARAM(dncod::kCmdAction, dncod::kActionSwitch), 0);
         return TRUE;
+    case kButtonOptions: {
+        const dnResLoader scope;
+        CompOptionsDlg options(this);
+        options.DoModal();
+        return TRUE;
+    }
+    case kButtonHelp:
+        OnHelpInfo(nullptr);
+        return TRUE;
     case kCheckVersions:
         OnVersionsMode();
+        return TRUE;
+    case kRadioByLabel:
+    case kRadioByVersion:
+        OnVersionSource(id == kRadioByLabel);
         return TRUE;
     case kCheckProperties:
     case kCheckFeatures:
     case kCheckGeometry:
     case kCheckBoms:
+        OnComparisonChosen(static_cast<int>(id));
+        return TRUE;
     case kCheckCoordSys:
-        UpdateData(TRUE);
+        OnUseCoordSys();
         UpdateControls();
         return TRUE;
+    case kLabelProperties:
+    case kIconProperties:
+    case kLabelFeatures:
+    case kIconFeatures:
+    case kLabelGeometry:
+    case kIconGeometry:
+    case kLabelBoms:
+    case kIconBoms: {
+        // The label or icon of a comparison stands for its check box.
+        const bool label = id >= kLabelProperties && id <= kLabelBoms;
+        const int index = static_cast<int>(id) - (label ? kLabelProperties : kIconProperties);
+        const int boxes[] = {kCheckProperties, kCheckFeatures, kCheckGeometry, kCheckBoms};
+        auto* box = static_cast<CButton*>(GetDlgItem(boxes[index]));
+        if (!box || !box->IsWindowEnabled())
+            return TRUE;
+        box->SetCheck(box->GetCheck() == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        if (index < 3)
+            box->SetFocus();
+        OnComparisonChosen(boxes[index]);
+        return TRUE;
+    }
     default:
         return CResizeDialog::OnCommand(wParam, lParam);
     }
+}
+
+CString CDialogOpenPartFiles::ToolTipText(UINT id) {
+    const dnResLoader scope;
+    switch (id) {
+    case IDCANCEL:
+        return dnLoadText(kTipClose);
+    case kButtonHelp:
+    case kButtonResults:
+    case kButtonReport:
+    case kButtonOptions:
+        return dnLoadText(id);
+    case kListDoc1:
+        return dnLoadText(kTipFirstDocument);
+    case kListDoc2:
+        return dnLoadText(kTipSecondDocument);
+    default:
+        return CString();
+    }
+}
+
+BOOL CDialogOpenPartFiles::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (dncodAnswerToolTip(lParam, &ToolTipText, result))
+        return TRUE;
+    return CResizeDialog::OnNotify(wParam, lParam, result);
+}
+
+BOOL CDialogOpenPartFiles::OnHelpInfo(HELPINFO*) {
+    const dnResLoader scope;
+    GetHelpInstance()->ShowContextHelp(kHelpTopic, ResourceFilePath(kDncodHelpFileText), kDncodHelpContext);
+    return TRUE;
+}
+
+void CDialogOpenPartFiles::RemoveHooks() {
+    if (m_hMessageHook)
+        ::UnhookWindowsHookEx(m_hMessageHook);
+    if (m_hKeyboardHook)
+        ::UnhookWindowsHookEx(m_hKeyboardHook);
+    m_hMessageHook = m_hKeyboardHook = nullptr;
+}
+
+LRESULT CALLBACK CDialogOpenPartFiles::MessageHook(int code, WPARAM wParam, LPARAM lParam) {
+    CDialogOpenPartFiles* dialog = HookedDialog();
+    const HHOOK self = dialog ? dialog->m_hMessageHook : nullptr;
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    CWnd* control = g_pCODApp ? g_pCODApp->GetCtrlWnd() : nullptr;
+    const bool keyboard = msg && msg->message >= WM_KEYDOWN && msg->message <= WM_SYSKEYUP;
+    // The tool's own windows get their pre-translation (tool tips, dialog keys) before the host's
+    // loop handles the message; a key they take goes no further.
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg && control && control->GetSafeHwnd() &&
+        (keyboard || msg->message == WM_MOUSEMOVE) &&
+        (msg->hwnd == control->GetSafeHwnd() || ::IsChild(control->GetSafeHwnd(), msg->hwnd)) &&
+        CWnd::WalkPreTranslateTree(control->GetSafeHwnd(), msg) && keyboard)
+        msg->message = WM_NULL;
+    return ::CallNextHookEx(self, code, wParam, lParam);
+}
+
+LRESULT CALLBACK CDialogOpenPartFiles::KeyboardHook(int code, WPARAM key, LPARAM flags) {
+    CDialogOpenPartFiles* dialog = HookedDialog();
+    const HHOOK self = dialog ? dialog->m_hKeyboardHook : nullptr;
+    if (code != HC_ACTION || !dialog || key != VK_ESCAPE || (HIWORD(flags) & KF_UP))
+        return ::CallNextHookEx(self, code, key, flags);
+    dncodComparison* run = g_pCODApp->GetComparison();
+    CWnd* results = run ? run->GetResultWindow() : nullptr;
+    const bool dialogShown = dialog->GetSafeHwnd() && dialog->IsWindowVisible() && !dialog->m_bBusy;
+    const bool resultsShown = results && results->GetSafeHwnd() && results->IsWindowVisible();
+    if (!dialogShown && !resultsShown)
+        return ::CallNextHookEx(self, code, key, flags);
+    HWND frame = nullptr;
+    if (IKelvane* host = g_pCODApp->GetHostApp())
+        host->GetMainWindowHandle(&frame);
+    const HWND foreground = ::GetForegroundWindow();
+    if (!foreground || (foreground != frame && foreground != dialog->GetSafeHwnd() &&
+                        (!results || foreground != results->GetSafeHwnd())))
+        return ::CallNextHookEx(self, code, key, flags);
+    CWnd* target = dialogShown ? static_cast<CWnd*>(dialog) : results;
+    MSG pending;
+    while (::PeekMessage(&pending, target->GetSafeHwnd(), 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&pending);
+        ::DispatchMessage(&pending);
+    }
+    if (dialogShown)
+        dialog->OnCancel();
+    else
+        results->SendMessage(WM_CLOSE);
+    return 1;
 }

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "framework/controls/CAlphaToolBar.h"
 #include "framework/controls/CResizeDialog.h"
+#include "tools/docsdiff/ui/dncodControlFolder.h"
 
 class CKvModelDoc;
 class dncodDoc;
@@ -33,6 +35,19 @@ public:
     static constexpr int kButtonResults = 424;
     static constexpr int kButtonOptions = 1091;
     static constexpr int kButtonHelp = 9;
+    static constexpr int kButtonReport = 446;
+    static constexpr int kRadioByLabel = 419;
+    static constexpr int kRadioByVersion = 420;
+    static constexpr int kLabelVersion1 = 416;
+    static constexpr int kLabelVersion2 = 417;
+    static constexpr int kLabelCoordSys1 = 418;
+    static constexpr int kLabelCoordSys2 = 422;
+    /// The tool bars: the first (options, help) at the top left, the second (back to the results)
+    /// at the top right.
+    static constexpr UINT kToolBarLeft = 361;
+    static constexpr UINT kToolBarRight = 366;
+    /// The help topic of the dialog.
+    static constexpr unsigned kHelpTopic = 1063;
 
     /// `type` chooses the comparisons: 0 properties, 1 features, 2 geometry, 8 BOMs, else all
     /// four. Makes sure the three sibling applications exist, bound to the host.
@@ -59,6 +74,8 @@ public:
     void EnableResultsButton(bool enable);
     /// The document is being closed in the host: the choice lets go of it.
     void ForgetDocument(dncodDoc* doc);
+    /// The tool-tip text of a tool-bar button or control `id`; empty when it has none.
+    static CString ToolTipText(UINT id);
 
     // The choice, as the run and the macro line read it.
     dncodDoc* m_pDoc1 = nullptr;
@@ -90,6 +107,12 @@ public:
     bool m_bBusy = false;
     /// The vault client; null when none could be started.
     std::unique_ptr<dncodVaultClient> m_pVault;
+    /// Radio 420 was chosen (radio 419 sets no flag).
+    int m_bVersionSource[2] = {};
+    CAlphaToolBar m_wndToolBar;
+    CAlphaToolBar m_wndToolBar2;
+    /// The option groups: 427 (to 413), 413 (to 415), 429 (to 423) and 430 (to 444).
+    dncodControlFolder m_folder{this};
 
 private:
     /// Sets the statuses of side `side` (0 or 1) from the document's kind.
@@ -109,6 +132,43 @@ private:
     /// The document chosen in list 1000 or 1001, null when none.
     dncodDoc* ChosenDocument(int side) const;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnHelpInfo(HELPINFO* info);
+
+    bool CreateToolBars();
+    /// Puts the first tool bar at the top-left corner and the second at the top-right one.
+    void LayoutToolBars();
+    void EnableItem(int id, bool enable);
+    /// Document 2's list and browse button, and the controls around them.
+    void EnableSecondDocument(bool enable);
+    /// Radios 419 and 420 off, unchecked and their flags cleared.
+    void ClearVersionSource();
+    /// Leaves versions mode: 413 unchecked and disabled, the radios cleared, document 2 back.
+    void LeaveVersionsMode();
+    /// Radio 419 (`byLabel`) or 420.
+    void OnVersionSource(bool byLabel);
+    /// Check box 431: aligning the geometry by coordinate systems.
+    void OnUseCoordSys();
+    /// Lists 421 and 423 off and empty, labels 418 and 422 off.
+    void ClearCoordSysLists();
+    /// Fills list 421 (side 0) or 423 with text 5 and the document's coordinate systems and
+    /// chooses the last entry.
+    void FillCoordSysList(int side);
+    /// An assembly cannot align by coordinate systems: 431 goes off (message 4 when it was on).
+    void RefuseCoordSys();
+    /// The comparison check box `id` or its label or icon was clicked.
+    void OnComparisonChosen(int id);
+
+    static LRESULT CALLBACK MessageHook(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
+    void RemoveHooks();
 
     std::vector<CKvModelDoc*> m_docs;
+    /// The pictures of the group statics 447 to 450.
+    HBITMAP m_hIcons[4] = {};
+    HHOOK m_hMessageHook = nullptr;
+    HHOOK m_hKeyboardHook = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };

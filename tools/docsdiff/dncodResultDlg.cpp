@@ -14,6 +14,7 @@
 #include "tools/docsdiff/dncodResultDlgPage.h"
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
+#include "tools/docsdiff/ui/dncodToolTips.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
@@ -213,20 +214,9 @@ CString dncodResultDlg::ToolTipText(UINT id) {
 }
 
 BOOL dncodResultDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->code == TTN_NEEDTEXTW) {
-        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-        const UINT id = (info->uFlags & TTF_IDISHWND) ? ::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom))
-                                                      : static_cast<UINT>(header->idFrom);
-        const CString text = ToolTipText(id);
-        if (text.IsEmpty())
-            return CResizeDialog::OnNotify(wParam, lParam, result);
-        wcsncpy(info->szText, text.GetString(), std::size(info->szText) - 1);
-        info->szText[std::size(info->szText) - 1] = L'\0';
-        info->lpszText = info->szText;
-        *result = 0;
+    if (dncodAnswerToolTip(lParam, &ToolTipText, result))
         return TRUE;
-    }
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header && header->idFrom == static_cast<UINT_PTR>(kTab) && header->code == TCN_SELCHANGE) {
         OnSelChangeTab();
         *result = 0;

@@ -2,6 +2,7 @@
 #include "platform/mfc/window/MessageQueue.h"
 
 #include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/Hooks.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/ui/UiDriver.h"
@@ -154,6 +155,8 @@ void PumpPoint() {
 }
 
 void DeliverInput(MSG& msg) {
+    if (!RunInputHooks(msg))
+        return;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
         SetKeyDown(static_cast<int>(msg.wParam), true);
     else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)

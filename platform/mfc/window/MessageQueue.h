@@ -36,8 +36,8 @@ namespace kv::wnd {
 void AdvanceTime(UINT milliseconds);
 /// Virtual milliseconds since the process started.
 ULONGLONG Now();
-/// Offers input to the pre-translation chain and the dialog manager, then dispatches it:
-/// the path every key and click from the UI driver takes.
+/// Offers input to the thread hooks (Hooks.h), the pre-translation chain and the dialog
+/// manager, then dispatches it: the path every key and click from the UI driver takes.
 void DeliverInput(MSG& msg);
 /// Delivers every queued message for `hwnd` and its children (all messages when null)
 /// without asking the driver. Returns FALSE when WM_QUIT was found (it stays queued).

@@ -3,6 +3,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/CEdit.h"
+#include "platform/mfc/window/Hooks.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/ui/UiDriver.h"
@@ -409,6 +410,7 @@ void ResetForTests() {
         DestroyWindow(hwnd);
     ResetQueueForTests();
     ResetInputForTests();
+    RemoveAllHooks();
 }
 
 } // namespace kv::wnd

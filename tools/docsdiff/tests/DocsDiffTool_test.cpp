@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnContextHelp.h"
+#include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "host/app/VaultFake.h"
 #include "host/model/Application.h"
@@ -37,6 +39,7 @@
 #include "tools/docsdiff/dncodSubTools.h"
 #include "tools/docsdiff/dncodVaultClient.h"
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
+#include "tools/docsdiff/ui/dncodOptionsDlg.h"
 
 namespace docsdiff_tool_test {
 namespace {
@@ -178,6 +181,38 @@ public:
         return nullptr;
     }
     CDocsDiffCtlCtrl* Control() const { return static_cast<CDocsDiffCtlCtrl*>(CWnd::FromHandle(window_)); }
+    static bool ButtonEnabled(CWnd& bar, int id) { return bar.SendMessage(TB_ISBUTTONENABLED, id) != 0; }
+    static bool ButtonHidden(CWnd& bar, int id) { return bar.SendMessage(TB_ISBUTTONHIDDEN, id) != 0; }
+    /// The rectangle of a window in the dialog's client coordinates.
+    CRect Place(HWND window) const {
+        CRect rect;
+        ::GetWindowRect(window, &rect);
+        Dialog()->ScreenToClient(&rect);
+        return rect;
+    }
+    /// Every child of the dialog with its place.
+    std::vector<std::pair<HWND, CRect>> Layout() const {
+        std::vector<std::pair<HWND, CRect>> places;
+        for (HWND child = ::GetWindow(Dialog()->GetSafeHwnd(), GW_CHILD); child;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+            places.emplace_back(child, Place(child));
+        return places;
+    }
+    bool Visible(int id) const { return ::IsWindowVisible(DialogItem(id)) != FALSE; }
+    bool Enabled(int id) const { return ::IsWindowEnabled(DialogItem(id)) != FALSE; }
+    /// The entries of combo `id`, and its selection.
+    std::vector<std::wstring> Entries(int id, int* selected = nullptr) const {
+        auto* list = static_cast<CComboBox*>(Dialog()->GetDlgItem(id));
+        std::vector<std::wstring> entries;
+        for (int i = 0; list && i < list->GetCount(); ++i) {
+            CString text;
+            list->GetLBText(i, text);
+            entries.emplace_back(text.GetString());
+        }
+        if (selected)
+            *selected = list ? list->GetCurSel() : -1;
+        return entries;
+    }
 
     fs::path folder_;
     kv::ComPtr<kv::host::Application> host_;
@@ -186,8 +221,9 @@ public:
     HWND window_ = nullptr;
     kv::com::testing::RecordingSink* sink_ = nullptr;
 
-private:
     HMODULE loader_ = nullptr;
+
+private:
     CWnd pane_;
     DWORD cookie_ = 0;
 };
@@ -345,7 +381,7 @@ TEST_F(DocsDiffTool, TheBracketAndItsSecondVersionCompareByPropertiesAndFeatures
     ASSERT_NE(comparison->GetResultWindow(), nullptr);
     EXPECT_EQ(Control()->GetCurrentWindow(), comparison->GetResultWindow());
     EXPECT_TRUE(Control()->IsShowingResults());
-    EXPECT_TRUE(::IsWindowEnabled(DialogItem(CDialogOpenPartFiles::kButtonResults)));
+    EXPECT_TRUE(ButtonEnabled(Dialog()->m_wndToolBar2, CDialogOpenPartFiles::kButtonResults));
 
     // The part numbers and titles differ; the rows hold both documents' values.
     std::vector<std::pair<std::wstring, std::wstring>> values;
@@ -551,6 +587,172 @@ TEST_F(DocsDiffTool, ClosingACompardDocumentWhileResultsShowLeavesItsToolDocumen
 namespace docsdiff_tool_test {
 namespace {
 
+TEST_F(DocsDiffTool, TheToolBarsSitInTheTopCornersWithTheirTipsAndHelpGoesToTheDialogsTopic) {
+    ASSERT_TRUE(Start(8)); // BOMs only: nothing for the options
+    CDialogOpenPartFiles* dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->m_wndToolBar.GetSafeHwnd(), nullptr);
+    ASSERT_NE(dialog->m_wndToolBar2.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(ButtonEnabled(dialog->m_wndToolBar, CDialogOpenPartFiles::kButtonOptions));
+    EXPECT_FALSE(ButtonHidden(dialog->m_wndToolBar, CDialogOpenPartFiles::kButtonHelp));
+    for (int hidden : {CDialogOpenPartFiles::kButtonOptions, CDialogOpenPartFiles::kButtonReport})
+        EXPECT_TRUE(ButtonHidden(dialog->m_wndToolBar2, hidden)) << hidden;
+    EXPECT_FALSE(ButtonEnabled(dialog->m_wndToolBar2, CDialogOpenPartFiles::kButtonResults))
+        << "no results yet";
+    for (int icon : {447, 448, 449, 450})
+        EXPECT_NE(::SendMessageW(DialogItem(icon), STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << icon;
+    CRect client;
+    dialog->GetClientRect(&client);
+    EXPECT_EQ(Place(dialog->m_wndToolBar.GetSafeHwnd()).TopLeft(), CPoint(0, 0));
+    const CRect right = Place(dialog->m_wndToolBar2.GetSafeHwnd());
+    EXPECT_EQ(right.top, 0);
+    EXPECT_EQ(right.right, client.right);
+    // A wider dialog keeps the second bar in its corner.
+    CRect window;
+    dialog->GetWindowRect(&window);
+    dialog->SetWindowPos(nullptr, 0, 0, window.Width() + 60, window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    dialog->GetClientRect(&client);
+    EXPECT_EQ(Place(dialog->m_wndToolBar2.GetSafeHwnd()).right, client.right);
+    kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckFeatures), 1);
+    EXPECT_TRUE(ButtonEnabled(dialog->m_wndToolBar, CDialogOpenPartFiles::kButtonOptions));
+    // The options button opens the options dialog, modal.
+    kv::ui::ResetForTests();
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDialogOpenPartFiles::kButtonOptions, BN_CLICKED), 0);
+    const std::vector<kv::ui::Request> asked = kv::ui::Requests();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const kv::ui::Request& r) {
+        return r.kind == kv::ui::Kind::Dialog && r.resourceId == CompOptionsDlg::kTemplateId;
+    }));
+
+    // Tips: Close reads text 8, the commands their own texts, the document lists 419 and 420.
+    struct Tip {
+        UINT id;
+        UINT text;
+        bool byWindow;
+    };
+    for (const Tip& tip :
+         {Tip{IDCANCEL, 8, false}, Tip{9, 9, false}, Tip{424, 424, false}, Tip{446, 446, false},
+          Tip{1091, 1091, false}, Tip{1000, 419, true}, Tip{1001, 420, true}}) {
+        NMTTDISPINFOW info{};
+        info.hdr = {dialog->GetSafeHwnd(),
+                    tip.byWindow ? reinterpret_cast<UINT_PTR>(DialogItem(int(tip.id))) : tip.id,
+                    TTN_NEEDTEXTW};
+        info.uFlags = tip.byWindow ? TTF_IDISHWND : 0;
+        dialog->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(std::wstring(info.lpszText ? info.lpszText : L""), ToolText(tip.text)) << tip.id;
+        EXPECT_FALSE(ToolText(tip.text).empty()) << tip.text;
+    }
+
+    // Button 9 and F1 ask for the dialog's topic through the suite's context help.
+    // The suite's loader itself in place of the fixture's record of it.
+    FreeLibrary(loader_);
+    loader_ = nullptr;
+    LONG status = -1;
+    ASSERT_EQ(host_->LoadAddIn(Text(kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so"), &status), S_OK);
+    ASSERT_EQ(status, 0);
+    kv::ui::ResetForTests();
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDialogOpenPartFiles::kButtonHelp, BN_CLICKED), 0);
+    HELPINFO help{};
+    help.cbSize = sizeof(help);
+    dialog->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+    std::vector<ULONG_PTR> topics;
+    for (const kv::ui::Request& request : kv::ui::Requests())
+        if (request.kind == kv::ui::Kind::Help)
+            topics.push_back(request.data);
+    EXPECT_EQ(topics, (std::vector<ULONG_PTR>{1063, 1063}));
+    ReleaseHelpInstance();
+    host_->AddInHost().UnloadAll();
+}
+
+TEST_F(DocsDiffTool, FoldingAGroupMovesWhatLiesBelowAndUnfoldingPutsEveryControlBack) {
+    OpenFile(Example(L"bracket.kvlprt"));
+    ASSERT_TRUE(Start(5));
+    const std::vector<std::pair<HWND, CRect>> unfolded = Layout();
+    const CRect header = Place(DialogItem(CDialogOpenPartFiles::kCheckGeometry));
+    const CRect label = Place(DialogItem(441));
+    const CRect icon = Place(DialogItem(449));
+    const CRect boms = Place(DialogItem(CDialogOpenPartFiles::kCheckBoms));
+    const CRect ok = Place(DialogItem(IDOK));
+    const CRect group = Place(DialogItem(CDialogOpenPartFiles::kListCoordSys2));
+    ASSERT_TRUE(Visible(CDialogOpenPartFiles::kCheckCoordSys));
+
+    // The label stands for the check box: clicking it folds the geometry group.
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(441)));
+    EXPECT_EQ(::SendMessageW(DialogItem(CDialogOpenPartFiles::kCheckGeometry), BM_GETCHECK, 0, 0),
+              BST_UNCHECKED);
+    for (int id : {431, 418, 421, 422, 423})
+        EXPECT_FALSE(Visible(id)) << id;
+    EXPECT_TRUE(Visible(441));
+    // Beside the header nothing moves; below it everything moves up by the group's height.
+    EXPECT_EQ(Place(DialogItem(441)), label);
+    EXPECT_EQ(Place(DialogItem(449)), icon);
+    EXPECT_EQ(Place(DialogItem(CDialogOpenPartFiles::kCheckGeometry)), header);
+    const int shift = group.bottom - header.bottom;
+    EXPECT_GT(shift, 0);
+    EXPECT_EQ(Place(DialogItem(CDialogOpenPartFiles::kCheckBoms)).top, boms.top - shift);
+    EXPECT_EQ(Place(DialogItem(IDOK)).top, ok.top - shift);
+    EXPECT_EQ(Place(Dialog()->m_wndToolBar.GetSafeHwnd()).TopLeft(), CPoint(0, 0));
+
+    // BOMs off and on again, then geometry back: every control where it was.
+    kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckBoms), 0);
+    EXPECT_FALSE(Visible(CDialogOpenPartFiles::kListBomChoice));
+    kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckBoms), 1);
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(449)));
+    EXPECT_EQ(::SendMessageW(DialogItem(CDialogOpenPartFiles::kCheckGeometry), BM_GETCHECK, 0, 0),
+              BST_CHECKED);
+    const std::vector<std::pair<HWND, CRect>> back = Layout();
+    ASSERT_EQ(back.size(), unfolded.size());
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_EQ(back[i].second, unfolded[i].second) << "control " << ::GetDlgCtrlID(back[i].first);
+    EXPECT_TRUE(Visible(CDialogOpenPartFiles::kCheckCoordSys));
+
+    // A drawing allows no geometry comparison: the group folds and its check box is off.
+    Choose(0, L"bracket");
+    EXPECT_TRUE(Visible(CDialogOpenPartFiles::kListBomChoice) == false) << "a part has no BOMs: folded";
+    EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kCheckBoms));
+}
+
+TEST_F(DocsDiffTool, CoordinateSystemListsFollowCheckBox431) {
+    OpenFile(Example(L"bracket.kvlprt"));
+    OpenFile(Example(L"bracket-v2.kvlprt"));
+    ASSERT_TRUE(Start(2));
+    for (int id : {CDialogOpenPartFiles::kListCoordSys1, CDialogOpenPartFiles::kListCoordSys2, 418, 422})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kCheckCoordSys)) << "needs both documents";
+    ASSERT_TRUE(Choose(0, L"bracket"));
+    ASSERT_TRUE(Choose(1, L"bracket-v2"));
+    ASSERT_TRUE(Enabled(CDialogOpenPartFiles::kCheckCoordSys));
+    ASSERT_TRUE(kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckCoordSys), 1));
+    for (int id : {CDialogOpenPartFiles::kListCoordSys1, CDialogOpenPartFiles::kListCoordSys2}) {
+        int selected = -1;
+        EXPECT_EQ(Entries(id, &selected), std::vector<std::wstring>{ToolText(5)}) << id;
+        EXPECT_EQ(selected, 0);
+        EXPECT_TRUE(Enabled(id));
+    }
+    EXPECT_EQ(std::wstring(Dialog()->m_strCoordSys2.GetString()), ToolText(5));
+    EXPECT_TRUE(Dialog()->m_bUseCoordSys);
+    ASSERT_TRUE(kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckCoordSys), 0));
+    for (int id : {CDialogOpenPartFiles::kListCoordSys1, CDialogOpenPartFiles::kListCoordSys2}) {
+        EXPECT_TRUE(Entries(id).empty()) << id;
+        EXPECT_FALSE(Enabled(id));
+    }
+}
+
+TEST_F(DocsDiffTool, EscapeCancelsTheDialogUnlessOkIsRunning) {
+    ASSERT_TRUE(Start(0));
+    HWND frame = nullptr;
+    ASSERT_EQ(host_->GetMainWindowHandle(&frame), S_OK);
+    ::SetForegroundWindow(frame);
+    Dialog()->m_bBusy = true;
+    kv::wnd::Key(Dialog()->GetSafeHwnd(), VK_ESCAPE);
+    ASSERT_NE(Dialog(), nullptr) << "OK is running";
+    EXPECT_TRUE(sink_->calls.empty());
+    Dialog()->m_bBusy = false;
+    kv::wnd::Key(Dialog()->GetSafeHwnd(), VK_ESCAPE);
+    EXPECT_EQ(sink_->calls, std::vector<std::string>{"1()"}) << "the tool ends once";
+    EXPECT_EQ(Control()->GetCurrentWindow(), nullptr);
+    EXPECT_FALSE(GetAdmin()->GetToolRunning(dncod::kToolId));
+}
+
 /// A vault holding gear.kvlprt (three versions, a label on the second) and one.kvlprt (one
 /// version), below `folder`/vault.
 class DocsDiffVault : public DocsDiffTool {
@@ -627,6 +829,56 @@ TEST_F(DocsDiffVault, TheVersionControlsShowOnlyWithAServer) {
         EXPECT_EQ(bool(::IsWindowVisible(DialogItem(CDialogOpenPartFiles::kCheckVersions))), present);
         EXPECT_EQ(Dialog()->m_pVault != nullptr, present);
     }
+}
+
+TEST_F(DocsDiffVault, VersionsModeTakesDocumentOnesVersionsAndTheRadiosChooseTheirSource) {
+    fs::copy_file(Example(L"bracket.kvlprt"), gear_, fs::copy_options::overwrite_existing);
+    fs::copy_file(Example(L"bracket.kvlprt"), one_, fs::copy_options::overwrite_existing);
+    OpenFile(gear_);
+    OpenFile(one_);
+    ASSERT_TRUE(Start(0));
+    EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kCheckVersions));
+    EXPECT_FALSE(Visible(CDialogOpenPartFiles::kListVersion1)) << "the versions group starts folded";
+    ASSERT_TRUE(Choose(0, L"gear"));
+    ASSERT_TRUE(Enabled(CDialogOpenPartFiles::kCheckVersions));
+    kv::ui::ResetForTests();
+    ASSERT_TRUE(kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckVersions), 1));
+    EXPECT_TRUE(Visible(CDialogOpenPartFiles::kListVersion1));
+    EXPECT_EQ(::SendMessageW(DialogItem(CDialogOpenPartFiles::kRadioByVersion), BM_GETCHECK, 0, 0),
+              BST_CHECKED);
+    EXPECT_EQ(Dialog()->m_bVersionSource[1], 1);
+    CString label;
+    Dialog()->GetDlgItemText(CDialogOpenPartFiles::kLabelVersion2, label);
+    EXPECT_EQ(label, CString(L"Version 2:"));
+    int first = -1, second = -1;
+    const std::vector<std::wstring> entries = Entries(CDialogOpenPartFiles::kListVersion1, &first);
+    EXPECT_EQ(entries.size(), 4u);
+    EXPECT_EQ(Entries(CDialogOpenPartFiles::kListVersion2, &second), entries);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kListDoc2)) << "versions of one file";
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kRadioByLabel)));
+    EXPECT_EQ(Entries(CDialogOpenPartFiles::kListVersion1).size(), 4u);
+    EXPECT_TRUE(Messages().empty());
+
+    // Properties off leaves versions mode: radios off and cleared, document 2 back, groups folded.
+    ASSERT_TRUE(kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckProperties), 0));
+    EXPECT_EQ(Dialog()->m_bVersionsMode, 0);
+    EXPECT_FALSE(Visible(CDialogOpenPartFiles::kCheckVersions));
+    EXPECT_FALSE(Visible(CDialogOpenPartFiles::kListVersion1));
+    for (int radio : {CDialogOpenPartFiles::kRadioByLabel, CDialogOpenPartFiles::kRadioByVersion}) {
+        EXPECT_EQ(::SendMessageW(DialogItem(radio), BM_GETCHECK, 0, 0), BST_UNCHECKED) << radio;
+        EXPECT_FALSE(Enabled(radio)) << radio;
+    }
+    EXPECT_EQ(Dialog()->m_bVersionSource[1], 0);
+    EXPECT_TRUE(Enabled(CDialogOpenPartFiles::kListDoc2));
+
+    // A file with one version cannot be compared with itself.
+    ASSERT_TRUE(kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckProperties), 1));
+    kv::ui::ResetForTests();
+    ASSERT_TRUE(Choose(0, L"one"));
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{ToolText(2984)});
+    EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kCheckVersions));
 }
 
 } // namespace
