@@ -2,7 +2,9 @@
 // installation folder, the calls the export makes on the real bridge (the connector stand-in
 // records them), the details and legend billboards, and what happens to an existing file when
 // the export cannot write.
+#include "host/api/IBody.h"
 #include "host/app/Examples.h"
+#include "host/files/DocumentFile.h"
 #include "host/viewer/pVConnector.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
@@ -11,6 +13,7 @@
 #include "platform/win32/Module.h"
 #include "thickness/model/dntklLibBody.h"
 #include "tools/wallgauge/dntckApp.h"
+#include "tools/wallgauge/dntckDefs.h"
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckParameters.h"
@@ -132,7 +135,7 @@ TEST(WallGaugeViewerBinding, BindsTheBridgeByNameAndDestroysAnOpenSceneOnRelease
 }
 
 /// The housing analysed through the automation object, with its result exported.
-class WallGaugeExport : public WallGaugeTest {
+class WallGaugeScripted : public WallGaugeTest {
 protected:
     void SetUp() override {
         WallGaugeTest::SetUp();
@@ -186,7 +189,7 @@ std::vector<std::string> Structure(const std::vector<std::string>& calls) {
     return names;
 }
 
-TEST_F(WallGaugeExport, ThinResultGoesThroughTheBridgeInOrderUnderTheTitleWithoutExtension) {
+TEST_F(WallGaugeScripted, ThinResultGoesThroughTheBridgeInOrderUnderTheTitleWithoutExtension) {
     ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.KVLPRT"));
     ASSERT_EQ(0, Init());
     const fs::path out = folder_ / "thin";
@@ -238,7 +241,7 @@ TEST_F(WallGaugeExport, ThinResultGoesThroughTheBridgeInOrderUnderTheTitleWithou
     EXPECT_EQ("glTF", bytes.substr(0, 4));
 }
 
-TEST_F(WallGaugeExport, ThickDetailsBarFromTheTopLimitSampleAndAFileInUse) {
+TEST_F(WallGaugeScripted, ThickDetailsBarFromTheTopLimitSampleAndAFileInUse) {
     ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
     ASSERT_EQ(0, Init());
     ASSERT_EQ(0, Run(true, 1, folder_ / "thick"));
@@ -287,7 +290,7 @@ TEST_F(WallGaugeExport, ThickDetailsBarFromTheTopLimitSampleAndAFileInUse) {
     EXPECT_TRUE(fs::exists(file));
 }
 
-TEST_F(WallGaugeExport, WithoutTheConnectorNothingIsWrittenAndAnOldFileKeepsItsBytes) {
+TEST_F(WallGaugeScripted, WithoutTheConnectorNothingIsWrittenAndAnOldFileKeepsItsBytes) {
     const fs::path out = folder_ / "kept";
     fs::create_directories(out);
     { std::ofstream(out / "housing.pprt", std::ios::binary) << "keep"; }
@@ -301,6 +304,51 @@ TEST_F(WallGaugeExport, WithoutTheConnectorNothingIsWrittenAndAnOldFileKeepsItsB
     EXPECT_EQ("keep", ReadBytes(out / "housing.pprt"));
     EXPECT_FALSE(fs::exists(folder_ / "fresh" / "housing.pprt"));
     EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(WallGaugeScripted, AnAssemblyEditingItsPartGetsNeitherCommandNorScriptSession) {
+    // A part edited inside an assembly leaves the assembly the active document.
+    const std::wstring folder = folder_.wstring();
+    ASSERT_TRUE(
+        kv::host::WriteDocumentFile(folder + L"/bracket.kvlprt", kv::host::BracketExample(), nullptr));
+    ASSERT_TRUE(kv::host::WriteDocumentFile(folder + L"/spacer.kvlprt", kv::host::SpacerExample(), nullptr));
+    const std::wstring path = folder + L"/bracket-assembly.kvlasm";
+    ASSERT_TRUE(kv::host::WriteDocumentFile(path, kv::host::BracketAssemblyExample(folder), nullptr));
+    kv::ComPtr<IModelDoc2> assembly;
+    LONG errors = 0, warnings = 0;
+    host_->OpenDocument(kv::testing::Text(path), 2, 1, kv::testing::Text(L""), &errors, &warnings,
+                        assembly.GetAddressOf());
+    ASSERT_TRUE(assembly);
+    EXPECT_EQ(0, dntckUpdateButtonState());
+    dntckOnThickCheck();
+    EXPECT_EQ(nullptr, ActiveSession());
+    EXPECT_EQ(0, g_pTCKApp->GetDocCount());
+    EXPECT_EQ(LONG(dntck::kNoSession), Init());
+    EXPECT_EQ(0, g_pTCKApp->GetDocCount());
+}
+
+TEST_F(WallGaugeScripted, AModelOfManyBodiesRunsOnceABodyIsNamed) {
+    const fs::path model = fs::path(KV_STEP_TESTDATA) / "as1_pe_203.stp";
+    if (!fs::exists(model))
+        GTEST_SKIP() << "the shared STEP models are not here: " << model;
+    ASSERT_TRUE(OpenFile(model));
+    ASSERT_EQ(0, Init());
+    LONG code = -1;
+    kv::ComPtr<IDispatch> none;
+    tool_->GetThicknessAnalysisBody(&code, none.GetAddressOf());
+    EXPECT_EQ(LONG(dntck::kNoAnalysisBody), code);
+    tool_->RunThinAnalysis2(1.0, 1, 1, nullptr, 0, 0, -1, &code);
+    EXPECT_EQ(LONG(dntck::kNoAnalysisBody), code);
+
+    DNFpArray<IBody2*> bodies;
+    ASSERT_TRUE(ActiveSession()->CollectPartEntities(bodies));
+    EXPECT_EQ(18, bodies.GetSize());
+    tool_->SetThicknessAnalysisBody(*bodies.ElementAt(0), &code);
+    for (int i = 0; i < bodies.GetSize(); ++i)
+        (*bodies.ElementAt(i))->Release();
+    EXPECT_EQ(0, code);
+    tool_->RunThinAnalysis2(1.0, 1, 1, nullptr, 0, 0, -1, &code);
+    EXPECT_EQ(0, code);
 }
 
 } // namespace
