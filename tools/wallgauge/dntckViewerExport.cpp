@@ -77,6 +77,13 @@ void DrawSample(dntckViewerBinding& binding, dntckPVHandle billboard, double top
     binding.DrawPVPolygon(billboard, 4, points, false, fill);
 }
 
+/// A billboard on a new analysis that carries `name` as all three of its names; null when
+/// either could not be made.
+dntckPVHandle NewBillboard(dntckViewerBinding& binding, const CString& name) {
+    dntckPVHandle analysis = binding.CreatePVAnalysis(name, name, name);
+    return analysis ? binding.CreatePVBillBoard(analysis) : nullptr;
+}
+
 CString StripPartExtension(const CString& title) {
     const CString lower(L".kvlprt"), upper(L".KVLPRT");
     const int length = title.GetLength();
@@ -99,14 +106,16 @@ int dntckKvDoc::ExportToViewer(const CString& folder, CString* filePath) {
     while (!directory.IsEmpty() &&
            (directory.Right(1) == CString(L"/") || directory.Right(1) == CString(L"\\")))
         directory = directory.Left(directory.GetLength() - 1);
+    // Without a folder the file would land at the file system's root.
+    if (directory.IsEmpty())
+        return 0;
     CreateFolderPath(directory + L"/");
     const CString path = directory + L"/" + StripPartExtension(GetTitle()) + L".pprt";
     if (filePath)
         *filePath = path;
     // Only asks whether the file could be written: opening it for writing here would empty an
-    // existing viewer file even when the export then writes nothing.
-    if (!kv::fs::CanOpenForWriting(path.GetString()) && GetLastError() == ERROR_SHARING_VIOLATION &&
-        !IsSilent())
+    // existing viewer file even when the export then writes nothing. Scripts see this message too.
+    if (!kv::fs::CanOpenForWriting(path.GetString()) && GetLastError() == ERROR_SHARING_VIOLATION)
         AfxMessageBox(dnLoadToolText(kFileInUse).GetString(), MB_OK, 0);
     if (!BuildViewerBody(body))
         return 0;
@@ -171,9 +180,7 @@ void dntckKvDoc::DrawViewerDetails() {
     const dntckParameters* params = GetParameters();
     if (!binding || !params)
         return;
-    const CString name(L"Details");
-    dntckPVHandle analysis = binding->CreatePVAnalysis(name, name, name);
-    dntckPVHandle billboard = analysis ? binding->CreatePVBillBoard(analysis) : nullptr;
+    dntckPVHandle billboard = NewBillboard(*binding, CString(L"Details"));
     if (!billboard)
         return;
     double y = 0.95;
@@ -213,9 +220,7 @@ void dntckKvDoc::DrawViewerLegend() {
     const dntckParameters* params = GetParameters();
     if (!binding || !params || !m_runController)
         return;
-    const CString name(L"ColorBand");
-    dntckPVHandle analysis = binding->CreatePVAnalysis(name, name, name);
-    dntckPVHandle billboard = analysis ? binding->CreatePVBillBoard(analysis) : nullptr;
+    dntckPVHandle billboard = NewBillboard(*binding, CString(L"ColorBand"));
     if (!billboard)
         return;
     const bool thick = params->IsThick();

@@ -135,25 +135,11 @@ TEST(WallGaugeViewerBinding, BindsTheBridgeByNameAndDestroysAnOpenSceneOnRelease
 }
 
 /// The housing analysed through the automation object, with its result exported.
-class WallGaugeScripted : public WallGaugeTest {
+class WallGaugeScripted : public WallGaugeScriptTest {
 protected:
     void SetUp() override {
-        WallGaugeTest::SetUp();
-        ASSERT_TRUE(Start());
-        kv::ComPtr<IDispatch> object;
-        ASSERT_EQ(S_OK, dntckGetToolObject(host_.Get(), object.GetAddressOf()));
-        ASSERT_EQ(S_OK, object->QueryInterface(IID_IThicknessAnalysis,
-                                               reinterpret_cast<void**>(tool_.GetAddressOf())));
+        WallGaugeScriptTest::SetUp();
         PVClearRecordedCalls();
-    }
-    void TearDown() override {
-        tool_ = nullptr;
-        WallGaugeTest::TearDown();
-    }
-    LONG Init() {
-        LONG code = -1;
-        tool_->Init(&code);
-        return code;
     }
     /// A run without report that exports the viewer file into `folder`.
     LONG Run(bool thick, LONG level, const fs::path& folder) {
@@ -165,21 +151,11 @@ protected:
             tool_->RunThinAnalysis2(0.003, level, 1, Text(folder.wstring()), 0, -1, -1, &code);
         return code;
     }
-
-    kv::ComPtr<IThicknessAnalysis> tool_;
 };
 
-/// The name of each call (up to its first blank) among `kinds`, in order.
-std::vector<std::string> Structure(const std::vector<std::string>& calls) {
-    static const std::vector<std::string> kinds = {"PVScene::createScene",
-                                                   "PVScene::createConfiguration",
-                                                   "PVConfiguration::createPart",
-                                                   "PVScene::createBody",
-                                                   "PVPart::addBody",
-                                                   "PVScene::createAnalysis",
-                                                   "PVAnalysis::createBillBoard",
-                                                   "PVScene::serialize",
-                                                   "PVScene::destroyScene"};
+/// The name of each call (up to its first blank) that is one of `kinds`, in order.
+std::vector<std::string> Structure(const std::vector<std::string>& calls,
+                                   const std::vector<std::string>& kinds) {
     std::vector<std::string> names;
     for (const std::string& call : calls) {
         const std::string name = call.substr(0, call.find(' '));
@@ -206,7 +182,7 @@ TEST_F(WallGaugeScripted, ThinResultGoesThroughTheBridgeInOrderUnderTheTitleWith
                                                 "PVAnalysis::createBillBoard",
                                                 "PVScene::serialize",
                                                 "PVScene::destroyScene"};
-    EXPECT_EQ(structure, Structure(calls));
+    EXPECT_EQ(structure, Structure(calls, structure));
 
     // One viewer face per library face, each with its triangles and one colour per corner.
     const dntklLibBody* body = ActiveSession()->GetRunController()->GetLibraryBody();
@@ -269,7 +245,6 @@ TEST_F(WallGaugeScripted, ThickDetailsBarFromTheTopLimitSampleAndAFileInUse) {
     const fs::path out = folder_ / "again";
     const fs::path file = out / "housing.pprt";
     kv::fs::HoldPath(file.wstring());
-    session->SetSilent(false);
     CString written;
     {
         kv::ui::ScopedScript script;
@@ -288,6 +263,9 @@ TEST_F(WallGaugeScripted, ThickDetailsBarFromTheTopLimitSampleAndAFileInUse) {
               texts.back());
     EXPECT_EQ(1u, Matching(calls, "PVScene::serialize").size());
     EXPECT_TRUE(fs::exists(file));
+    // Without a folder nothing is written (the file would land at the root).
+    EXPECT_EQ(0, session->ExportToViewer(CString()));
+    EXPECT_TRUE(TakeCalls().empty());
 }
 
 TEST_F(WallGaugeScripted, WithoutTheConnectorNothingIsWrittenAndAnOldFileKeepsItsBytes) {
