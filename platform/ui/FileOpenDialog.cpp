@@ -35,9 +35,7 @@ std::wstring StartPath(const OPENFILENAMEW& record) {
     return folder + initial;
 }
 
-} // namespace
-
-BOOL GetOpenFileNameW(LPOPENFILENAMEW record) {
+BOOL AskForFile(LPOPENFILENAMEW record, bool save) {
     t_lastError = 0;
     if (!record || record->lStructSize != sizeof(OPENFILENAMEW) || !record->lpstrFile ||
         record->nMaxFile == 0) {
@@ -46,7 +44,8 @@ BOOL GetOpenFileNameW(LPOPENFILENAMEW record) {
     }
     kv::ui::Request request;
     request.kind = kv::ui::Kind::File;
-    request.caption = record->lpstrTitle ? record->lpstrTitle : L"Open";
+    request.save = save;
+    request.caption = record->lpstrTitle ? record->lpstrTitle : save ? L"Save As" : L"Open";
     request.text = StartPath(*record);
     request.filter = FilterText(record->lpstrFilter);
     request.defaultExt = record->lpstrDefExt ? record->lpstrDefExt : L"";
@@ -77,6 +76,16 @@ BOOL GetOpenFileNameW(LPOPENFILENAMEW record) {
         record->lpstrFileTitle[count] = L'\0';
     }
     return TRUE;
+}
+
+} // namespace
+
+BOOL GetOpenFileNameW(LPOPENFILENAMEW record) {
+    return AskForFile(record, false);
+}
+
+BOOL GetSaveFileNameW(LPOPENFILENAMEW record) {
+    return AskForFile(record, true);
 }
 
 DWORD CommDlgExtendedError() {

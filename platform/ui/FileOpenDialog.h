@@ -1,5 +1,6 @@
-// The common open-file dialog as a function call: GetOpenFileNameW with its OPENFILENAMEW record.
-// The dialog is a File request to the UI driver (default: cancel) and never blocks.
+// The common open-file and save-file dialogs as function calls: GetOpenFileNameW and
+// GetSaveFileNameW with their OPENFILENAMEW record. Each dialog is a File request to the UI driver
+// (default: cancel) and never blocks.
 #pragma once
 
 #include "platform/base/WinTypes.h"
@@ -52,5 +53,9 @@ typedef OPENFILENAMEW* LPOPENFILENAMEW;
 /// of the wrong size or whose buffer cannot hold the path (see CommDlgExtendedError). The
 /// OFN_FILEMUSTEXIST and OFN_PATHMUSTEXIST rules are checked against the file system.
 BOOL GetOpenFileNameW(LPOPENFILENAMEW record);
-/// The reason of the last failed GetOpenFileNameW on this thread; 0 after a cancel or success.
+/// Asks the user for a file to save, as GetOpenFileNameW does; a new file name is accepted
+/// unless OFN_FILEMUSTEXIST is set, and `lpstrDefExt` is added to a name without extension.
+BOOL GetSaveFileNameW(LPOPENFILENAMEW record);
+/// The reason of the last failed GetOpenFileNameW or GetSaveFileNameW on this thread; 0 after a
+/// cancel or success.
 DWORD CommDlgExtendedError();

@@ -94,7 +94,14 @@ void ReleaseAll(std::vector<IFace2*>& faces) {
     faces.clear();
 }
 
-CString BodyName(IBody2* body) {
+void ShowMessage(UINT id) {
+    dnResLoader scope;
+    AfxMessageBox(dnLoadToolText(id).GetString(), MB_OK, 0);
+}
+
+} // namespace
+
+CString dntckBodyName(IBody2* body) {
     BSTR name = nullptr;
     CString text;
     if (body && SUCCEEDED(body->get_Name(&name)) && name)
@@ -102,13 +109,6 @@ CString BodyName(IBody2* body) {
     SysFreeString(name);
     return text;
 }
-
-void ShowMessage(UINT id) {
-    dnResLoader scope;
-    AfxMessageBox(dnLoadToolText(id).GetString(), MB_OK, 0);
-}
-
-} // namespace
 
 dntckDoc::dntckDoc(IModelDoc* doc) : CKvPartDoc(doc) {}
 
@@ -580,7 +580,7 @@ void dntckKvDoc::RecordJournal(const CString& reportPath) {
         admin->UnSkipPlayBack(dntck::kToolId, tool->GetHostApp());
     const int level = params->Resolution == 60 ? 2 : params->Resolution == 80 ? 3 : 1;
     if (GetSolidBodyCount() >= 2)
-        journal->RecordBody(BodyName(m_analysisBody));
+        journal->RecordBody(dntckBodyName(m_analysisBody));
     if (params->Analysis_Type != 0)
         journal->RecordThickRun(params->TargetThickness, params->ThickRegionLimit,
                                 params->CornersZeroThickness != 0, level, path);

@@ -15,11 +15,15 @@ class dntckPageHolder;
 class dntckRunController;
 class dntckSceneLights;
 class dntckViewerBinding;
+class dntklLibBody;
 class dntckKvgrView;
 class dntckApp;
 struct dntckParameters;
 struct IBody2;
 struct IFace2;
+
+/// The host's name of `body`; empty when it has none.
+CString dntckBodyName(IBody2* body);
 
 /// The part wrapper with the page holder and the run controller.
 class dntckDoc : public CKvPartDoc {
@@ -106,8 +110,19 @@ public:
     void StoreResultsSummary(const dntckRunStatistics& record) { m_statistics = record; }
     const dntckRunStatistics& GetStoredStatistics() const { return m_statistics; }
 
-    /// Writes the coloured result as a viewer part file for the report path `folder`.
-    int ExportToViewer(const CString& folder);
+    /// Writes the coloured result as the viewer part file "<folder>/<title>.pprt" (the title
+    /// without ".kvlprt"), with the parameters and the colour legend drawn over it; its path goes
+    /// to `filePath` when given. Nothing is written without a result, the viewer libraries or for
+    /// a document that is not a part. 0: the export is silent about what it could not do.
+    int ExportToViewer(const CString& folder, CString* filePath = nullptr);
+    /// Adds the library body with its corner colours to a new viewer scene as one part body;
+    /// nonzero when the body was added.
+    int BuildViewerBody(const dntklLibBody* body);
+    /// The "Details" billboard: the analysis parameters, a row each.
+    void DrawViewerDetails();
+    /// The "ColorBand" billboard: the target sample, the colour bar with its labels and the limit
+    /// sample.
+    void DrawViewerLegend();
 
     dntckViewerBinding* GetViewerBinding() const { return m_viewerBinding.get(); }
     dntckSceneLights* GetSceneLights() const { return m_sceneLights.get(); }

@@ -5,6 +5,8 @@
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckApp.h"
+#include "tools/wallgauge/dntckDebug.h"
+#include "tools/wallgauge/dntckDebugToolDlg.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 
 namespace {
@@ -20,9 +22,15 @@ dntckPageHolder::dntckPageHolder(dntckKvDoc* session) : m_session(session) {
     m_page = std::make_unique<dnPMPropPageThicknessChecker>(
         this, host, dnLoadToolText(dnPMPropPageThicknessChecker::kTitleText),
         dnPMPropPageThicknessChecker::kPageOptions, 1);
+    if (dntckIsDebugUiWanted()) {
+        m_debugDialog = std::make_unique<dntckDebugToolDlg>(session);
+        if (m_debugDialog->Create(dntckDebugToolDlg::IDD))
+            m_debugDialog->ShowWindow(SW_MINIMIZE);
+    }
 }
 
 dntckPageHolder::~dntckPageHolder() {
+    m_debugDialog.reset();
     m_page.reset();
 }
 
@@ -41,7 +49,10 @@ void dntckPageHolder::SetIgnoreSelection(bool ignore) {
         m_page->SetSelectionGuard(ignore);
 }
 
-void dntckPageHolder::DrawTriangleDetails(dntklLibFacet*, dntklLibBody*) {}
+void dntckPageHolder::DrawTriangleDetails(dntklLibFacet* facet, dntklLibBody* body) {
+    if (m_debugDialog)
+        m_debugDialog->Draw(facet, body);
+}
 
 bool dntckPageHolder::ValidateAndRun(const std::vector<IBody2*>& bodies, const std::vector<IFace2*>& faces) {
     for (IBody2* body : bodies) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class dnPMPropPageThicknessChecker;
+class dntckDebugToolDlg;
 class dntckKvDoc;
 class dntklLibBody;
 class dntklLibFacet;
@@ -44,8 +45,11 @@ public:
     void PageClosed();
     /// Captures the band legend into `path` for the report; 1 when the capture was asked for.
     int SaveLegendBitmap(const CString& path);
+    /// The triangle details dialog of the debug interface, or null.
+    dntckDebugToolDlg* GetTriangleDetailsDialog() const { return m_debugDialog.get(); }
 
 private:
     dntckKvDoc* m_session;
     std::unique_ptr<dnPMPropPageThicknessChecker> m_page;
+    std::unique_ptr<dntckDebugToolDlg> m_debugDialog;
 };

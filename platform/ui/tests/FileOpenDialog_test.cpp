@@ -93,4 +93,21 @@ TEST_F(FileOpenDialog, CancelAMissingFileAndAShortBufferAnswerFalseWithTheBuffer
     EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_STRUCTSIZE));
 }
 
+TEST_F(FileOpenDialog, SaveTakesANewNameWithTheDefaultExtensionUnlessTheFileMustExist) {
+    record_.Flags = OFN_PATHMUSTEXIST | OFN_EXPLORER;
+    {
+        ScopedScript script;
+        script.file().path((folder_ / "new format").wstring());
+        ASSERT_TRUE(GetSaveFileNameW(&record_));
+        EXPECT_EQ(std::wstring(file_), (folder_ / "new format.kvldrt").wstring());
+        EXPECT_TRUE(Requests().back().save);
+        EXPECT_EQ(Requests().back().caption, L"Choose a sheet format");
+    }
+    // Asked to find an existing file, the dialog refuses every new name.
+    record_.Flags |= OFN_FILEMUSTEXIST;
+    ScopedScript script;
+    script.file().path((folder_ / "other.kvldrt").wstring());
+    EXPECT_FALSE(GetSaveFileNameW(&record_));
+}
+
 } // namespace

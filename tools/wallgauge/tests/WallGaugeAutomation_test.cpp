@@ -15,25 +15,8 @@ namespace {
 
 using namespace dntck;
 
-class WallGaugeAutomation : public WallGaugeTest {
+class WallGaugeAutomation : public WallGaugeScriptTest {
 protected:
-    void SetUp() override {
-        WallGaugeTest::SetUp();
-        ASSERT_TRUE(Start());
-        kv::ComPtr<IDispatch> object;
-        ASSERT_EQ(S_OK, dntckGetToolObject(host_.Get(), object.GetAddressOf()));
-        ASSERT_EQ(S_OK, object->QueryInterface(IID_IThicknessAnalysis,
-                                               reinterpret_cast<void**>(tool_.GetAddressOf())));
-    }
-    void TearDown() override {
-        tool_ = nullptr;
-        WallGaugeTest::TearDown();
-    }
-    LONG Init() {
-        LONG code = -1;
-        tool_->Init(&code);
-        return code;
-    }
     LONG Thin(double target, LONG level, LONG option) {
         LONG code = -1;
         tool_->RunThinAnalysis2(target, level, option, nullptr, 0, 0, -1, &code);
@@ -49,8 +32,6 @@ protected:
         tool_->Close(&code);
         return code;
     }
-
-    kv::ComPtr<IThicknessAnalysis> tool_;
 };
 
 TEST_F(WallGaugeAutomation, RunsRefuseBadArgumentsBeforeTouchingThePart) {

@@ -64,4 +64,24 @@ dntckKvDoc* WallGaugeTest::ActiveSession() const {
     return g_pTCKApp ? g_pTCKApp->GetActiveSession() : nullptr;
 }
 
+void WallGaugeScriptTest::SetUp() {
+    WallGaugeTest::SetUp();
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IDispatch> object;
+    ASSERT_EQ(S_OK, dntckGetToolObject(host_.Get(), object.GetAddressOf()));
+    ASSERT_EQ(S_OK,
+              object->QueryInterface(IID_IThicknessAnalysis, reinterpret_cast<void**>(tool_.GetAddressOf())));
+}
+
+void WallGaugeScriptTest::TearDown() {
+    tool_ = nullptr;
+    WallGaugeTest::TearDown();
+}
+
+LONG WallGaugeScriptTest::Init() {
+    LONG code = -1;
+    tool_->Init(&code);
+    return code;
+}
+
 } // namespace wallgauge_test

@@ -6,6 +6,7 @@
 #include "host/model/Application.h"
 #include "host/model/DocumentData.h"
 #include "platform/com/ComPtr.h"
+#include "tools/wallgauge/dntckkvInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,17 @@ protected:
 
 private:
     HMODULE loader_ = nullptr;
+};
+
+/// The application started, with the automation object a script gets.
+class WallGaugeScriptTest : public WallGaugeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    /// IThicknessAnalysis::Init's code.
+    LONG Init();
+
+    kv::ComPtr<IThicknessAnalysis> tool_;
 };
 
 } // namespace wallgauge_test
