@@ -1,4 +1,4 @@
-// Longest-edge bisection of a body's facets: long thin facets are split until their shape is
+// Refinement of a body's facets: long thin facets are split and turned until their shape is
 // bounded, keeping the mesh closed across faces and its geometry unchanged. Plain numbers only.
 #pragma once
 
@@ -23,13 +23,14 @@ struct RefinementLimits {
     std::size_t facetLimit;
 };
 
-/// Splits the facets whose shape exceeds the limits at the midpoint of a longest edge (Rivara's
-/// longest-edge propagation: the split edge is the longest of every facet that has it), in both
-/// facets that share the edge, also across faces, so the mesh stays closed. `points` holds x, y, z
-/// per vertex id; vertices at one position are one vertex for finding neighbours. A new midpoint
-/// gets one new vertex id per face that uses it, appended to `points`; existing ids keep their
-/// points. Corners keep their outward order; the facets come back grouped by face in the order
-/// the faces first appear, each face's facets in a fixed order. The same input gives the same mesh.
+/// Improves the facets whose shape exceeds the limits: turns an edge shared by two facets of one
+/// face in one plane when that makes the worse of them better, else splits an edge at its midpoint
+/// in every facet that has it, also across faces, so the mesh stays closed; a split that leaves a
+/// facet worse than the worst one it replaced is undone. `points` holds x, y, z per vertex id;
+/// vertices at one position are one vertex for finding neighbours. A new midpoint gets one new
+/// vertex id per face that uses it, appended to `points`; existing ids keep their points. Corners
+/// keep their outward order; the facets come back grouped by face in the order the faces first
+/// appear, each face's facets in a fixed order. The same input gives the same mesh.
 void RefineFacets(std::vector<double>& points, std::vector<MeshFacet>& facets,
                   const RefinementLimits& limits);
 
