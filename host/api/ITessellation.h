@@ -21,6 +21,11 @@ struct ITessellation : IDispatch {
     virtual HRESULT put_NeedFinVertexMap(VARIANT_BOOL value) = 0;
     virtual HRESULT put_NeedVertexPoints(VARIANT_BOOL value) = 0;
     virtual HRESULT put_NeedEdgeFinMap(VARIANT_BOOL value) = 0;
+    /// 0 (the default): the plain chord mesh, which may hold long thin facets (a narrow planar
+    /// strip becomes a few needles). 1 and above: facets whose longest edge squared exceeds 20
+    /// (level 1), 10 (level 2) or 6 (level 3 and above) times their area are split at an edge
+    /// midpoint and edges in flat regions turned, as long as no facet comes out worse than the
+    /// worst one it replaces. The mesh keeps its geometry, deviation and original vertex ids.
     virtual HRESULT put_ImprovementLevel(LONG value) = 0;
     /// 1 on success.
     virtual HRESULT Tessellate(VARIANT_BOOL* done) = 0;

@@ -11,8 +11,16 @@
 
 namespace kv::host {
 
+double BodyMesh::ShapeBound(int improvement) {
+    if (improvement <= 0)
+        return 0;
+    // Level 1 keeps every facet well inside the thickness library's sliver bound (60); an
+    // equilateral facet has 2.31, a right isosceles one 4.
+    return improvement == 1 ? 20 : improvement == 2 ? 10 : 6;
+}
+
 bool BodyMesh::Build(const TopoDS_Shape& shape, const std::vector<std::pair<int, TopoDS_Face>>& faces,
-                     double chordTolerance, double angle) {
+                     double chordTolerance, double angle, int improvement) {
     facets_.clear();
     points_.clear();
     if (shape.IsNull())
@@ -50,6 +58,13 @@ bool BodyMesh::Build(const TopoDS_Shape& shape, const std::vector<std::pair<int,
                     std::swap(b, c);
                 facets_.push_back({faceIndex, {base + a - 1, base + b - 1, base + c - 1}});
             }
+        }
+        if (improvement > 0) {
+            // Edges below a quarter of the chord tolerance are finer than the mesh resolves anyway:
+            // facets that thin are forced by the faces' own shape (a sharp corner), not by meshing.
+            const RefinementLimits limits{ShapeBound(improvement), chordTolerance / 4,
+                                          16 * facets_.size() + 1024};
+            RefineFacets(points_, facets_, limits);
         }
         return true;
     } catch (const Standard_Failure&) {

@@ -3,6 +3,8 @@
 // normal by the right-hand rule. Private to host/geometry: it includes OCCT.
 #pragma once
 
+#include "host/geometry/MeshRefinement.h"
+
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -15,9 +17,14 @@ class BodyMesh {
 public:
     /// Meshes a private copy of `shape`. `faces` are the oriented faces to mesh, each with the index
     /// the caller knows it by. `chordTolerance` ≤ 0 means 0.001 × the box diagonal; `angle` ≤ 0
-    /// means 0.5 rad. Answers false when meshing fails.
+    /// means 0.5 rad. An `improvement` level above 0 then splits long thin facets (`ShapeBound`).
+    /// Answers false when meshing fails.
     bool Build(const TopoDS_Shape& shape, const std::vector<std::pair<int, TopoDS_Face>>& faces,
-               double chordTolerance, double angle);
+               double chordTolerance, double angle, int improvement = 0);
+
+    /// The largest ratio of a facet's longest edge squared to its area that an improvement level
+    /// leaves unsplit; 0 for level 0 and below (no refinement).
+    static double ShapeBound(int improvement);
 
     /// Facet ids of the face known by `faceIndex` (empty when not meshed).
     std::vector<int> FacetsOfFace(int faceIndex) const;
@@ -30,11 +37,7 @@ public:
     int VertexCount() const { return static_cast<int>(points_.size()) / 3; }
 
 private:
-    struct Facet {
-        int face;
-        std::array<int, 3> corners;
-    };
-    std::vector<Facet> facets_;
+    std::vector<MeshFacet> facets_;
     std::vector<double> points_;
 };
 

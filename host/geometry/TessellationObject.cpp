@@ -54,6 +54,11 @@ HRESULT TessellationObject::put_MaxDeviation(double value) {
     return S_OK;
 }
 
+HRESULT TessellationObject::put_ImprovementLevel(LONG value) {
+    improvement_ = value;
+    return S_OK;
+}
+
 HRESULT TessellationObject::Tessellate(VARIANT_BOOL* done) {
     if (!done)
         return E_POINTER;
@@ -72,7 +77,7 @@ HRESULT TessellationObject::Tessellate(VARIANT_BOOL* done) {
                    double angle = chordAngle_;
                    if (surfaceAngle_ > 0 && (angle <= 0 || surfaceAngle_ < angle))
                        angle = surfaceAngle_;
-                   built_ = mesh_.Build(body_->Shape(), faces, deflection, angle);
+                   built_ = mesh_.Build(body_->Shape(), faces, deflection, angle, improvement_);
                    if (built_ && maxDeviation_ <= 0)
                        maxDeviation_ = deflection;
                    *done = built_ ? 1 : 0;

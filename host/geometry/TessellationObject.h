@@ -29,7 +29,7 @@ public:
     HRESULT put_NeedFinVertexMap(VARIANT_BOOL) override { return S_OK; }
     HRESULT put_NeedVertexPoints(VARIANT_BOOL) override { return S_OK; }
     HRESULT put_NeedEdgeFinMap(VARIANT_BOOL) override { return S_OK; }
-    HRESULT put_ImprovementLevel(LONG) override { return S_OK; }
+    HRESULT put_ImprovementLevel(LONG value) override;
     HRESULT Tessellate(VARIANT_BOOL* done) override;
     HRESULT GetFacetCount(IFace2* face, LONG* count) override;
     HRESULT GetFacets(IFace2* face, VARIANT* ids) override;
@@ -50,6 +50,7 @@ private:
     double surfaceTolerance_ = 0;
     double surfaceAngle_ = 0;
     double maxDeviation_ = 0;
+    LONG improvement_ = 0;
     bool built_ = false;
     BodyMesh mesh_;
 };

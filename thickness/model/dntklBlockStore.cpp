@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -9,8 +10,11 @@
 namespace dntklBlockStore {
 namespace {
 
-/// Chunks are mapped with their pages present; 4 MB holds some 16000 facets.
+/// Chunks are mapped with their pages present; 4 MB holds some 16000 facets. A size class starts
+/// with a small chunk and doubles it with each new one: a small mesh uses a dozen classes on each
+/// thread, and 4 MB chunks for all of them made it map and clear tens of megabytes it never used.
 constexpr std::size_t ChunkSize = std::size_t{4} << 20;
+constexpr std::size_t FirstChunkSize = std::size_t{64} << 10;
 /// Arrays from this size on are mapped in one go rather than taken from the general allocator.
 constexpr std::size_t MappedArraySize = std::size_t{1} << 20;
 constexpr std::size_t Granule = 8;
@@ -27,6 +31,7 @@ struct ThreadShelf {
     FreeBlock* Free[ClassCount] = {};
     unsigned char* Cursor[ClassCount] = {};
     unsigned char* End[ClassCount] = {};
+    std::size_t NextChunk[ClassCount] = {};
 };
 
 ThreadShelf& Shelf() {
@@ -69,12 +74,12 @@ void* MapPopulated(std::size_t size) {
 }
 
 /// A new chunk; chunks are never given back, so blocks freed on another thread stay valid.
-unsigned char* NewChunk() {
+unsigned char* NewChunk(std::size_t size) {
     static std::mutex guard;
     const std::lock_guard<std::mutex> lock(guard);
-    if (void* chunk = MapPopulated(ChunkSize))
+    if (void* chunk = MapPopulated(size))
         return static_cast<unsigned char*>(chunk);
-    return static_cast<unsigned char*>(::operator new(ChunkSize));
+    return static_cast<unsigned char*>(::operator new(size));
 }
 
 std::size_t ClassOf(std::size_t size) {
@@ -95,8 +100,10 @@ void* Allocate(std::size_t size) {
     const std::size_t rounded = (index + 1) * Granule;
     unsigned char*& cursor = shelf.Cursor[index];
     if (cursor == nullptr || static_cast<std::size_t>(shelf.End[index] - cursor) < rounded) {
-        cursor = NewChunk();
-        shelf.End[index] = cursor + ChunkSize;
+        std::size_t& size = shelf.NextChunk[index];
+        size = size == 0 ? FirstChunkSize : std::min(2 * size, ChunkSize);
+        cursor = NewChunk(size);
+        shelf.End[index] = cursor + size;
     }
     void* block = cursor;
     cursor += rounded;

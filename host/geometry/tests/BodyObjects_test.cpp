@@ -775,52 +775,60 @@ TEST(BodyObjects, CoedgeParamsRunInTheCoedgeDirection) {
 
 TEST(BodyObjects, TessellatedPlateTopFacetsGiveTheOutwardNormalByFinOrder) {
     ComPtr<IBody2> plate = Temporary(test::PlateWithHole());
-    VARIANT all;
-    VariantInit(&all);
-    ComPtr<ITessellation> mesh;
-    ASSERT_EQ(plate->GetTessellation(all, &mesh), S_OK);
-    VARIANT_BOOL done = -1;
-    ASSERT_EQ(mesh->Tessellate(&done), S_OK);
-    ASSERT_EQ(done, 1);
-    int topFaces = 0;
-    for (const ComPtr<IFace2>& face : FacesByNext(plate)) {
-        double box[6];
-        face->IGetBox(box);
-        if (std::fabs(box[2] - 10) > 1e-9 || std::fabs(box[5] - 10) > 1e-9)
-            continue;
-        ++topFaces;
-        VARIANT facets;
-        VariantInit(&facets);
-        ASSERT_EQ(mesh->GetFacets(face, &facets), S_OK);
-        const std::vector<LONG> ids = Longs(facets);
-        ASSERT_FALSE(ids.empty());
-        for (LONG facet : ids) {
-            VARIANT fins;
-            VariantInit(&fins);
-            ASSERT_EQ(mesh->GetFins(facet, &fins), S_OK);
-            double corner[3][3];
-            const std::vector<LONG> finIds = Longs(fins);
-            ASSERT_EQ(finIds.size(), 3u);
-            for (int k = 0; k < 3; ++k) {
-                VARIANT vertices, point;
-                VariantInit(&vertices);
-                VariantInit(&point);
-                mesh->GetFinVertices(finIds[k], &vertices);
-                mesh->GetVertexPoint(Longs(vertices)[0], &point);
-                const std::vector<double> p = Doubles(point);
-                std::copy(p.begin(), p.end(), corner[k]);
-                VariantClear(&vertices);
-                VariantClear(&point);
+    // The improvement level splits the top face's long thin facets; fins keep their order.
+    std::size_t topFacets[2] = {};
+    for (LONG level : {0, 1}) {
+        SCOPED_TRACE(level);
+        VARIANT all;
+        VariantInit(&all);
+        ComPtr<ITessellation> mesh;
+        ASSERT_EQ(plate->GetTessellation(all, &mesh), S_OK);
+        ASSERT_EQ(mesh->put_ImprovementLevel(level), S_OK);
+        VARIANT_BOOL done = -1;
+        ASSERT_EQ(mesh->Tessellate(&done), S_OK);
+        ASSERT_EQ(done, 1);
+        int topFaces = 0;
+        for (const ComPtr<IFace2>& face : FacesByNext(plate)) {
+            double box[6];
+            face->IGetBox(box);
+            if (std::fabs(box[2] - 10) > 1e-9 || std::fabs(box[5] - 10) > 1e-9)
+                continue;
+            ++topFaces;
+            VARIANT facets;
+            VariantInit(&facets);
+            ASSERT_EQ(mesh->GetFacets(face, &facets), S_OK);
+            const std::vector<LONG> ids = Longs(facets);
+            ASSERT_FALSE(ids.empty());
+            topFacets[level] = ids.size();
+            for (LONG facet : ids) {
+                VARIANT fins;
+                VariantInit(&fins);
+                ASSERT_EQ(mesh->GetFins(facet, &fins), S_OK);
+                double corner[3][3];
+                const std::vector<LONG> finIds = Longs(fins);
+                ASSERT_EQ(finIds.size(), 3u);
+                for (int k = 0; k < 3; ++k) {
+                    VARIANT vertices, point;
+                    VariantInit(&vertices);
+                    VariantInit(&point);
+                    mesh->GetFinVertices(finIds[k], &vertices);
+                    mesh->GetVertexPoint(Longs(vertices)[0], &point);
+                    const std::vector<double> p = Doubles(point);
+                    std::copy(p.begin(), p.end(), corner[k]);
+                    VariantClear(&vertices);
+                    VariantClear(&point);
+                }
+                // (second − first) × (third − second) points out of the top face.
+                const double a[3] = {corner[1][0] - corner[0][0], corner[1][1] - corner[0][1], 0};
+                const double b[3] = {corner[2][0] - corner[1][0], corner[2][1] - corner[1][1], 0};
+                EXPECT_GT(a[0] * b[1] - a[1] * b[0], 0);
+                VariantClear(&fins);
             }
-            // (second − first) × (third − second) points out of the top face.
-            const double a[3] = {corner[1][0] - corner[0][0], corner[1][1] - corner[0][1], 0};
-            const double b[3] = {corner[2][0] - corner[1][0], corner[2][1] - corner[1][1], 0};
-            EXPECT_GT(a[0] * b[1] - a[1] * b[0], 0);
-            VariantClear(&fins);
+            VariantClear(&facets);
         }
-        VariantClear(&facets);
+        EXPECT_EQ(topFaces, 1);
     }
-    EXPECT_EQ(topFaces, 1);
+    EXPECT_GT(topFacets[1], topFacets[0]);
 }
 
 TEST(BodyObjects, MathUtilityMapsRowVectorsAndInverts) {

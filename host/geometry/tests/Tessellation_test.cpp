@@ -4,9 +4,15 @@
 #include "host/geometry/tests/Primitives.h"
 
 #include <BRepGProp_Face.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
 
 namespace kv::host {
 namespace {
@@ -94,6 +100,139 @@ TEST(Tessellation, EveryFacetOfASolidPointsAwayFromItsInside) {
         if (normal.Magnitude() < 1e-12)
             continue; // a collapsed facet at a pole has no direction
         EXPECT_GT(normal.Dot(gp_Vec(p[0], p[1], p[2])), 0);
+    }
+}
+
+gp_Pnt Corner(const BodyMesh& mesh, int facet, int i) {
+    std::array<int, 3> corners;
+    EXPECT_TRUE(mesh.FacetCorners(facet, &corners));
+    double p[3];
+    EXPECT_TRUE(mesh.VertexPoint(corners[i], p));
+    return gp_Pnt(p[0], p[1], p[2]);
+}
+
+/// Longest edge squared over area; 0 for a collapsed facet.
+double ShapeRatio(const BodyMesh& mesh, int facet) {
+    const gp_Pnt a = Corner(mesh, facet, 0), b = Corner(mesh, facet, 1), c = Corner(mesh, facet, 2);
+    const double area = gp_Vec(a, b).Crossed(gp_Vec(a, c)).Magnitude() / 2;
+    const double longest = std::max({a.SquareDistance(b), b.SquareDistance(c), c.SquareDistance(a)});
+    return area > 1e-12 * longest ? longest / area : 0;
+}
+
+struct MeshSummary {
+    double volume = 0;             ///< signed, by the divergence theorem over the outward facets
+    std::vector<double> faceAreas; ///< per face index
+    bool closed = true;            ///< every edge met once in each direction
+    double worstShape = 0;
+};
+
+MeshSummary Summarise(const BodyMesh& mesh, int faceCount) {
+    MeshSummary summary;
+    summary.faceAreas.assign(faceCount, 0);
+    // Edges by their end positions (micrometre keys for millimetre bodies): vertex ids are per face.
+    using Key = std::array<long long, 3>;
+    auto key = [](const gp_Pnt& p) {
+        return Key{std::llround(p.X() * 1e6), std::llround(p.Y() * 1e6), std::llround(p.Z() * 1e6)};
+    };
+    std::map<std::pair<Key, Key>, int> directed;
+    for (int face = 0; face < faceCount; ++face) {
+        for (int facet : mesh.FacetsOfFace(face)) {
+            const gp_Pnt p[3] = {Corner(mesh, facet, 0), Corner(mesh, facet, 1), Corner(mesh, facet, 2)};
+            summary.faceAreas[face] += gp_Vec(p[0], p[1]).Crossed(gp_Vec(p[0], p[2])).Magnitude() / 2;
+            summary.volume += gp_Vec(p[0].XYZ()).Dot(gp_Vec(p[1].XYZ()).Crossed(gp_Vec(p[2].XYZ()))) / 6;
+            summary.worstShape = std::max(summary.worstShape, ShapeRatio(mesh, facet));
+            for (int i = 0; i < 3; ++i) {
+                const Key from = key(p[i]), to = key(p[(i + 1) % 3]);
+                if (from != to)
+                    ++directed[{from, to}];
+            }
+        }
+    }
+    for (const auto& [edge, count] : directed) {
+        const auto back = directed.find({edge.second, edge.first});
+        if (back == directed.end() || back->second != count)
+            summary.closed = false;
+    }
+    return summary;
+}
+
+TopoDS_Shape Strip() {
+    return BRepPrimAPI_MakeBox(100, 2, 10).Shape();
+}
+
+TEST(Tessellation, ImprovementSplitsThinFacetsKeepingTheBodyClosedAndItsShape) {
+    struct Case {
+        const char* name;
+        TopoDS_Shape (*shape)();
+        double chordTolerance;
+    } const cases[] = {
+        {"strip", &Strip, 0.5},
+        {"plate with hole", &test::PlateWithHole, 0.05},
+        {"cylinder", &test::Cylinder, 0.01},
+        {"filleted block", &test::FilletedBlock, 0.05},
+        {"sphere", &test::Sphere, 0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BrepTopology topology(c.shape());
+        const int faceCount = static_cast<int>(topology.Faces().size());
+        BodyMesh plain;
+        ASSERT_TRUE(plain.Build(topology.Shape(), AllFaces(topology), c.chordTolerance, 0));
+        const MeshSummary before = Summarise(plain, faceCount);
+        for (int level : {1, 2, 3}) {
+            SCOPED_TRACE(level);
+            BodyMesh improved;
+            ASSERT_TRUE(improved.Build(topology.Shape(), AllFaces(topology), c.chordTolerance, 0, level));
+            const MeshSummary after = Summarise(improved, faceCount);
+            EXPECT_EQ(before.closed, after.closed);
+            EXPECT_NEAR(before.volume, after.volume, 1e-9 * std::fabs(before.volume));
+            for (int face = 0; face < faceCount; ++face)
+                EXPECT_NEAR(before.faceAreas[face], after.faceAreas[face], 1e-9 * before.faceAreas[face]);
+            // No facet comes out worse than the plain mesh's worst; the thin ones get better.
+            EXPECT_LE(after.worstShape, before.worstShape);
+            if (before.worstShape > 4 * BodyMesh::ShapeBound(1))
+                EXPECT_LT(after.worstShape, before.worstShape / 2);
+            EXPECT_GE(improved.FacetCount(), plain.FacetCount());
+            // Facet ids run face after face.
+            int next = 0;
+            for (int face = 0; face < faceCount; ++face)
+                for (int facet : improved.FacetsOfFace(face))
+                    EXPECT_EQ(next++, facet);
+        }
+        EXPECT_TRUE(before.closed);
+    }
+}
+
+TEST(Tessellation, ImprovedStripHasNoNeedlesAndComesOutTheSameTwice) {
+    const BrepTopology topology(Strip());
+    const int faceCount = static_cast<int>(topology.Faces().size());
+    BodyMesh plain, first, second;
+    ASSERT_TRUE(plain.Build(topology.Shape(), AllFaces(topology), 0.5, 0));
+    // The plain mesh's 100 × 2 sides are needles that a thickness analysis cannot measure.
+    EXPECT_GT(Summarise(plain, faceCount).worstShape, 60);
+    ASSERT_TRUE(first.Build(topology.Shape(), AllFaces(topology), 0.5, 0, 1));
+    ASSERT_TRUE(second.Build(topology.Shape(), AllFaces(topology), 0.5, 0, 1));
+    EXPECT_LE(Summarise(first, faceCount).worstShape, BodyMesh::ShapeBound(1));
+    ASSERT_EQ(first.FacetCount(), second.FacetCount());
+    ASSERT_EQ(first.VertexCount(), second.VertexCount());
+    for (int f = 0; f < first.FacetCount(); ++f) {
+        std::array<int, 3> a, b;
+        first.FacetCorners(f, &a);
+        second.FacetCorners(f, &b);
+        EXPECT_EQ(a, b);
+    }
+    for (int v = 0; v < first.VertexCount(); ++v) {
+        double p[3], q[3];
+        first.VertexPoint(v, p);
+        second.VertexPoint(v, q);
+        EXPECT_EQ(0, std::memcmp(p, q, sizeof p));
+    }
+    // The plain mesh's vertices keep their ids and points.
+    for (int v = 0; v < plain.VertexCount(); ++v) {
+        double p[3], q[3];
+        plain.VertexPoint(v, p);
+        first.VertexPoint(v, q);
+        EXPECT_EQ(0, std::memcmp(p, q, sizeof p));
     }
 }
 

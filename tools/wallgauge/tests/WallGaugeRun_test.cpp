@@ -99,7 +99,8 @@ TEST_F(HousingRun, ThickRunWithoutCornersMarksOnlyTheRim) {
     SetThick(0.003, 0.05, false, 3);
     ASSERT_TRUE(Run());
     const dntckRunStatistics s = Summary();
-    EXPECT_GT(s.CriticalArea, 0);
+    // The whole 2 mm rim, 100 × 60 less 96 × 56 mm: every rim facet is measured, none a sliver.
+    EXPECT_NEAR(0.000624, s.CriticalArea, 1e-9);
     EXPECT_NEAR(0.037, s.Deviation, 1e-6);
     EXPECT_EQ(1, s.CriticalFaceCount);
     // Thick bands run from the thinnest up.

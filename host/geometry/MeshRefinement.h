@@ -1,0 +1,37 @@
+// Refinement of a body's facets: long thin facets are split and turned until their shape is
+// bounded, keeping the mesh closed across faces and its geometry unchanged. Plain numbers only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace kv::host {
+
+/// One facet: the index of its face and its corner vertex ids in outward order.
+struct MeshFacet {
+    int face;
+    std::array<int, 3> corners;
+};
+
+struct RefinementLimits {
+    /// A facet whose longest edge squared exceeds this many times its area is split.
+    double shapeBound;
+    /// Facets whose longest edge is shorter than this are left as they are.
+    double shortestEdge;
+    /// No split is made once the mesh holds this many facets.
+    std::size_t facetLimit;
+};
+
+/// Improves the facets whose shape exceeds the limits: turns an edge shared by two facets of one
+/// face in one plane when that makes the worse of them better, else splits an edge at its midpoint
+/// in every facet that has it, also across faces, so the mesh stays closed; a split that leaves a
+/// facet worse than the worst one it replaced is undone. `points` holds x, y, z per vertex id;
+/// vertices at one position are one vertex for finding neighbours. A new midpoint gets one new
+/// vertex id per face that uses it, appended to `points`; existing ids keep their points. Corners
+/// keep their outward order; the facets come back grouped by face in the order the faces first
+/// appear, each face's facets in a fixed order. The same input gives the same mesh.
+void RefineFacets(std::vector<double>& points, std::vector<MeshFacet>& facets,
+                  const RefinementLimits& limits);
+
+} // namespace kv::host
