@@ -7,6 +7,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelView.h"
+#include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
@@ -439,7 +440,8 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     EXPECT_EQ(text.find("<b>&amp;"), std::string::npos) << text;
 }
 
-TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedPlaneAndFindsNoneOnAnUnevenL) {
+TEST_F(MirrorAuditPageTest,
+       ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedPlaneAndTheNearestBodyAndFindsNoneOnAnUnevenL) {
     ASSERT_TRUE(StartHere());
     auto extruded = [](double x, double y, double depth) {
         PartBuilder part;
@@ -455,10 +457,18 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
         DocumentData data;
         size_t halves; // shown while the search result is on the page; 0: none found
         bool accept;   // the second half of the first level picked and accepted
+        // A 10 mm cube added beside the block while the halves show, this far above the picked
+        // half's centre (0: none), and the bodies the part keeps once the half is accepted.
+        double extraAbove;
+        std::vector<std::wstring> kept;
     } cases[] = {
-        {"block", extruded(0.1, 0.04, 0.01).Document(), 4, false},
-        {"block-accepted", extruded(0.1, 0.04, 0.01).Document(), 4, true},
-        {"uneven-l", uneven.Document(), 0, false},
+        {"block", extruded(0.1, 0.04, 0.01).Document(), 4, false, 0, {L"Block"}},
+        {"block-accepted", extruded(0.1, 0.04, 0.01).Document(), 4, true, 0, {L"Block"}},
+        // The block's centre lies 25 mm from the half's: a body farther away goes, a nearer one
+        // stays in place of the block.
+        {"far-body-removed", extruded(0.1, 0.04, 0.01).Document(), 4, true, 0.3, {L"Block"}},
+        {"block-removed", extruded(0.1, 0.04, 0.01).Document(), 4, true, 0.01, {L"Body-Imported1"}},
+        {"uneven-l", uneven.Document(), 0, false, 0, {L"Foot"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,6 +500,23 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
         EXPECT_EQ(page->OriginPlaneName(), CString(c.halves ? L"Right Plane" : L""));
         EXPECT_EQ(page->StateName(), CString(L"Default"));
         std::vector<std::string> expected = features;
+        if (c.extraAbove > 0) {
+            // Another body appears beside the searched one: the part has two when the half is
+            // accepted.
+            double centre[12] = {};
+            g_dnsckPlaneSearch.head->secondHalf->IGetMassProperties(1.0, centre);
+            const double block[] = {centre[0], centre[1], centre[2] + c.extraAbove + 0.005, 0, 0, 1, 0.01,
+                                    0.01,      0.01};
+            kv::ComPtr<IModeler> modeler;
+            kv::ComPtr<IBody2> cube;
+            ASSERT_EQ(host_->GetModeler(modeler.GetAddressOf()), S_OK);
+            ASSERT_EQ(modeler->CreateBlockBody(block, cube.GetAddressOf()), S_OK);
+            kv::ComPtr<IPartDoc> partDoc;
+            doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.GetAddressOf()));
+            kv::ComPtr<IFeature> added;
+            ASSERT_EQ(partDoc->CreateFeatureFromBody(cube.Get(), -1, 2, added.GetAddressOf()), S_OK);
+            ASSERT_EQ(model->Bodies().size(), 2u);
+        }
         if (c.accept) {
             // The half picked in the model enables the accept button, which closes the page and
             // keeps the plane of the first level as a reference plane.
@@ -501,8 +528,10 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
             EXPECT_TRUE(enabled);
             ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAccept)}), S_OK);
             const std::vector<std::string> after = Features(doc.Get());
-            ASSERT_EQ(after.size(), features.size() + 1);
-            EXPECT_EQ(after.back().substr(0, 9), "RefPlane ");
+            ASSERT_EQ(after.size(), features.size() + (c.extraAbove > 0 ? 3 : 1));
+            EXPECT_EQ(after[after.size() - (c.extraAbove > 0 ? 2 : 1)].substr(0, 9), "RefPlane ");
+            if (c.extraAbove > 0)
+                EXPECT_EQ(after.back(), "DeleteBody Body-Delete1");
             expected = after;
         } else {
             // Closing without accepting takes the halves away and makes no plane.
@@ -515,11 +544,21 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
             named.push_back(call.args);
         EXPECT_EQ(named, c.halves ? std::vector<std::string>({"3, \"Right Plane\"", "4, \"Default\""})
                                   : std::vector<std::string>({"4, \"Default\""}));
-        // The accepted half keeps the part's only body: no other body is handed on.
+        // The accepted half keeps the part's body nearest to it; the others are removed.
         std::vector<std::string> handed;
         for (const CallRecord& call : CallLog::Instance().Find("ApplyBodyOperation"))
             handed.push_back(call.args);
-        EXPECT_EQ(handed, c.accept ? std::vector<std::string>({"0, -1"}) : std::vector<std::string>());
+        EXPECT_EQ(handed, !c.accept          ? std::vector<std::string>()
+                          : c.extraAbove > 0 ? std::vector<std::string>({"1, -1"})
+                                             : std::vector<std::string>({"0, -1"}));
+        std::vector<std::wstring> kept;
+        for (IBody2* body : model->Bodies()) {
+            BSTR name = nullptr;
+            body->get_Name(&name);
+            kept.push_back(name ? name : L"");
+            SysFreeString(name);
+        }
+        EXPECT_EQ(kept, c.kept);
         EXPECT_TRUE(model->ShownBodies().empty());
         EXPECT_EQ(Features(doc.Get()), expected);
         EXPECT_EQ(g_dnsckPlaneSearch.head, nullptr);
