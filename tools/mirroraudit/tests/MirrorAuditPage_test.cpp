@@ -3,6 +3,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
+#include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
@@ -10,6 +11,7 @@
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/IVertex.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/builder/PartBuilder.h"
@@ -562,6 +564,115 @@ TEST_F(MirrorAuditPageTest,
         EXPECT_TRUE(model->ShownBodies().empty());
         EXPECT_EQ(Features(doc.Get()), expected);
         EXPECT_EQ(g_dnsckPlaneSearch.head, nullptr);
+    }
+}
+
+TEST_F(MirrorAuditPageTest, TheLastPickChoosesTheModeAndTheBodyAndOnlyItsKindCountsAsOnTheBody) {
+    ASSERT_TRUE(StartHere());
+    PartBuilder part;
+    for (const auto& [name, x] : {std::pair{L"Left", 0.0}, {L"Right", 0.1}})
+        part.Extrude(name, builder::Sketch(builder::SketchPlane::Front()).Rectangle(x, 0, x + 0.04, 0.04),
+                     0.04);
+    // The picks by name: two faces and a vertex of the left cube, a face of the right one, and
+    // the "Front Plane".
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, const char*>> picks; // type and pick, oldest first
+        short mode;
+        const wchar_t* body; // the body put into the body box; null: none
+        // The select requests in order, by the kind of object and mark: the body with 128, the
+        // plane entities with 0; a face or vertex twice while it is one of the last two picks on
+        // the body.
+        std::vector<std::string> selects;
+    } cases[] = {
+        {"two faces of one body",
+         {{2, "left-a"}, {2, "left-b"}},
+         1,
+         L"Left",
+         {"body 128", "face 0", "face 0", "face 0", "face 0"}},
+        {"a vertex after a face",
+         {{2, "left-a"}, {3, "left-vertex"}},
+         2,
+         L"Left",
+         {"body 128", "vertex 0", "vertex 0", "face 0"}},
+        {"a face after a vertex",
+         {{3, "left-vertex"}, {2, "left-a"}},
+         1,
+         L"Left",
+         {"body 128", "face 0", "face 0", "vertex 0"}},
+        {"a face of the other body last",
+         {{2, "left-a"}, {2, "right"}},
+         1,
+         L"Right",
+         {"body 128", "face 0", "face 0", "face 0"}},
+        {"a reference plane last", {{2, "left-a"}, {4, "plane"}}, 0, nullptr, {"feature 0", "face 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::ComPtr<IModelDoc2> doc = Open(part.Document(), std::string(c.name) + ".kvlprt");
+        ASSERT_TRUE(doc);
+        auto* model = dynamic_cast<Document*>(doc.Get());
+        ASSERT_EQ(model->Bodies().size(), 2u);
+        std::map<std::string, kv::ComPtr<IUnknown>> named;
+        for (IBody2* body : model->Bodies()) {
+            const bool left = body == model->Bodies().front();
+            kv::ComPtr<IFace2> face;
+            body->IGetFirstFace(face.GetAddressOf());
+            named[left ? "left-a" : "right"] = face;
+            kv::ComPtr<IFace2> next;
+            face->IGetNextFace(next.GetAddressOf());
+            if (left)
+                named["left-b"] = next;
+            VARIANT edges;
+            VariantInit(&edges);
+            body->GetEdges(&edges);
+            LONG at = 0;
+            IDispatch* element = nullptr;
+            SafeArrayGetElement(V_ARRAY(&edges), &at, &element);
+            kv::ComPtr<IEdge> edge;
+            element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+            element->Release();
+            VariantClear(&edges);
+            kv::ComPtr<IVertex> vertex;
+            edge->IGetStartVertex(vertex.GetAddressOf());
+            if (left)
+                named["left-vertex"] = vertex;
+        }
+        kv::ComPtr<IPartDoc> partDoc;
+        doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.GetAddressOf()));
+        kv::ComPtr<IFeature> plane;
+        partDoc->FeatureByName(Text(L"Front Plane"), plane.GetAddressOf());
+        named["plane"] = plane;
+        dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+        ASSERT_NE(checkDoc, nullptr);
+        dnsckOnMirrorAudit();
+        dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
+        ASSERT_NE(page, nullptr);
+        kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+        std::vector<dnsckSelItem> list;
+        for (const auto& [type, pick] : c.picks) {
+            ASSERT_TRUE(named[pick]) << pick;
+            list.push_back({type, named[pick].Get()});
+        }
+        CallLog::Instance().Clear();
+        CallLog::Instance().SetEnabled(true);
+        page->ApplyHostSelection(list);
+        CallLog::Instance().SetEnabled(false);
+        EXPECT_EQ(dynamic_cast<dnPMPageComboCtrl*>(page->Control(dnsck_page::kDefinedBy))->GetCurSel(),
+                  c.mode);
+        std::vector<std::string> selects;
+        for (const CallRecord& call : CallLog::Instance().Find("Select"))
+            selects.push_back(call.kind + " " + call.args.substr(call.args.rfind(' ') + 1));
+        EXPECT_EQ(selects, c.selects);
+        auto* bodyBox = dynamic_cast<dnPMPageSelectionBoxCtrl*>(page->Control(dnsck_page::kBodyBox));
+        ASSERT_NE(bodyBox, nullptr);
+        IBody2* chosen = checkDoc->GetBody();
+        BSTR name = nullptr;
+        if (chosen)
+            chosen->get_Name(&name);
+        EXPECT_EQ(std::wstring(name ? name : L"<none>"), std::wstring(c.body ? c.body : L"<none>"));
+        SysFreeString(name);
+        static_cast<PropertyManagerPage*>(keep.Get())->CloseFor(4);
     }
 }
 
