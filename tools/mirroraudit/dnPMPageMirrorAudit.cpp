@@ -229,6 +229,12 @@ void dnPMPageMirrorAudit::SetUpPage() {
     SwitchGroup(m_resultsGroup, false);
     SwitchGroup(m_candidateGroup, false);
     SwitchGroup(m_messageGroup, true);
+    if (m_pPage && g_pSCKApp) {
+        if (HMODULE resources = g_pSCKApp->GetResourceLibrary()) {
+            VARIANT_BOOL done = VARIANT_FALSE;
+            m_pPage->SetPicture(resources, 320, &done);
+        }
+    }
 }
 
 void dnPMPageMirrorAudit::SwitchGroup(dnPMPageGroupCtrl& group, bool on) {

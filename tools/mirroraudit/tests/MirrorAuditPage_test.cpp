@@ -645,10 +645,25 @@ TEST_F(MirrorAuditPageTest, TheLastPickChoosesTheModeAndTheBodyAndOnlyItsKindCou
         named["plane"] = plane;
         dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
         ASSERT_NE(checkDoc, nullptr);
+        CallLog::Instance().Clear();
+        CallLog::Instance().SetEnabled(true);
         dnsckOnMirrorAudit();
+        CallLog::Instance().SetEnabled(false);
         dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
         ASSERT_NE(page, nullptr);
         kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+        if (&c == &cases[0]) {
+            // The page's picture and the body box's come from the tool's resource library; the
+            // body box's file is gone once the page is built.
+            const std::vector<CallRecord> pictures = CallLog::Instance().Find("SetPicture");
+            ASSERT_EQ(pictures.size(), 1u);
+            EXPECT_EQ(pictures[0].args, "320");
+            const std::vector<CallRecord> labels = CallLog::Instance().Find("SetPictureLabelByName");
+            ASSERT_EQ(labels.size(), 1u);
+            EXPECT_NE(labels[0].args.find(".bmp\", \""), std::string::npos) << labels[0].args;
+            const std::string file = labels[0].args.substr(labels[0].args.find('"') + 1);
+            EXPECT_FALSE(fs::exists(file.substr(0, file.find('"'))));
+        }
         std::vector<dnsckSelItem> list;
         for (const auto& [type, pick] : c.picks) {
             ASSERT_TRUE(named[pick]) << pick;
