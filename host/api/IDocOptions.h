@@ -44,15 +44,20 @@ struct IDocFinalizer : IDispatch {
 };
 
 /// A part's bodies and named states as a tool hands them over at the end of its work: the solid
-/// bodies, an operation on some of them (recorded), and the naming of the state (recorded; the
+/// bodies, an operation on some of them (removal), and the naming of the state (recorded; the
 /// current state is always "Default" here).
 struct IBodyState : IDispatch {
     using ChainBase = IDispatch;
     /// The part's solid bodies as VT_ARRAY | VT_DISPATCH of IBody2 (VT_EMPTY for an assembly or a
     /// part without one).
     virtual HRESULT GetBodies(VARIANT* bodies) = 0;
-    /// An operation `code` on `bodies` with parallel `options` and `names`; recorded with the
-    /// number of bodies, no body changes; `result` is null.
+    /// An operation `code` on `bodies` (VT_ARRAY of IBody2 as IDispatch) with parallel `options`
+    /// and `names`, recorded with the number of bodies. Code -1 removes the bodies from the part:
+    /// a "DeleteBody" feature ("Body-Delete1", …) at the end of the tree names them, is saved with
+    /// the part, and suppressing or deleting it brings them back; `result` is that feature
+    /// (IFeature). E_INVALIDARG when an element is not a solid body of this part, E_FAIL for an
+    /// assembly or a part whose tree builds no body (nothing changes then). An empty list and the
+    /// other codes change nothing; `result` is null.
     virtual HRESULT ApplyBodyOperation(VARIANT bodies, LONG code, VARIANT options, VARIANT names,
                                        IDispatch** result) = 0;
     /// Names the state: code 3 with the origin plane's name, code 4 with the state name (null

@@ -167,8 +167,10 @@ private:
         const EntitySelectionHook& hook = GetEntitySelectionHook();
         if (!hook)
             return E_NOTIMPL;
-        return hook(Owner(), static_cast<IDispatch*>(static_cast<Chain*>(this)), select, append != 0, mark,
-                    data, done);
+        return this->Log(select ? "Select" : "DeSelect",
+                         hook(Owner(), static_cast<IDispatch*>(static_cast<Chain*>(this)), select,
+                              append != 0, mark, data, done),
+                         LONG(append), mark);
     }
 
     LONG entityType_;

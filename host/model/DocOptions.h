@@ -2,11 +2,16 @@
 // it (header only: the host library's sources are compiled in fixed batches).
 #pragma once
 
+#include "host/api/HostEvents.h"
 #include "host/api/IDocOptions.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IPartDoc.h"
+#include "host/builder/Builder.h"
+#include "host/model/Document.h"
+#include "host/model/Feature.h"
 #include "host/model/HostObject.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
 
 #include <algorithm>
 #include <array>
@@ -129,7 +134,10 @@ private:
 
 class BodyState final : public HostObject<IBodyState> {
 public:
-    explicit BodyState(IModelDoc2* document) : HostObject("body state"), document_(document) {}
+    /// The operation code that removes the listed bodies.
+    static constexpr LONG kRemoveBodies = -1;
+
+    explicit BodyState(Document* document) : HostObject("body state"), document_(document) {}
     void Detach() { document_ = nullptr; }
 
     HRESULT GetBodies(VARIANT* bodies) override {
@@ -139,7 +147,8 @@ public:
         if (!document_)
             return E_FAIL;
         kv::ComPtr<IPartDoc> part;
-        if (FAILED(document_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))) ||
+        if (FAILED(document_->Interface()->QueryInterface(IID_IPartDoc,
+                                                          reinterpret_cast<void**>(part.GetAddressOf()))) ||
             !part)
             return S_OK;
         return part->GetBodies(0, VARIANT_FALSE, bodies);
@@ -148,10 +157,13 @@ public:
         if (!result)
             return E_POINTER;
         *result = nullptr;
-        const LONG count = (V_VT(&bodies) & VT_ARRAY) && V_ARRAY(&bodies)
-                               ? LONG(V_ARRAY(&bodies)->rgsabound[0].cElements)
-                               : 0;
-        return Log("ApplyBodyOperation", document_ ? S_OK : E_FAIL, count, code);
+        SAFEARRAY* list = (V_VT(&bodies) & VT_ARRAY) ? V_ARRAY(&bodies) : nullptr;
+        const LONG count = list ? LONG(kv::com::SafeArrayCount(list)) : 0;
+        if (!document_)
+            return Log("ApplyBodyOperation", E_FAIL, count, code);
+        if (code != kRemoveBodies || count == 0)
+            return Log("ApplyBodyOperation", S_OK, count, code);
+        return Log("ApplyBodyOperation", RemoveBodies(list, count, result), count, code);
     }
     HRESULT NameState(LONG code, BSTR name) override {
         return Log("NameState", document_ ? S_OK : E_FAIL, code, name ? name : L"");
@@ -169,7 +181,52 @@ public:
 
 private:
     ~BodyState() override = default;
-    IModelDoc2* document_; ///< not counted: the document owns its state object
+
+    /// A "DeleteBody" feature at the end of the tree naming the listed bodies, so that the removal
+    /// is saved, can be suppressed and goes with the feature. Every listed object must be a solid
+    /// body of this part: otherwise nothing changes (E_INVALIDARG). A part whose tree builds no
+    /// body has no history to add the removal to (E_FAIL).
+    HRESULT RemoveBodies(SAFEARRAY* list, LONG count, IDispatch** result) {
+        if (document_->Kind() != DocumentKind::Part)
+            return E_FAIL;
+        FeatureData data;
+        data.typeName = L"DeleteBody";
+        for (LONG i = 0; i < count; ++i) {
+            VARIANT element;
+            VariantInit(&element);
+            kv::com::SafeArrayGetAs(list, i, VT_DISPATCH, &element);
+            IDispatch* object = V_VT(&element) == VT_DISPATCH ? V_DISPATCH(&element) : nullptr;
+            const EntityRef reference = document_->ReferenceTo(object);
+            VariantClear(&element);
+            if (reference.kind != 76)
+                return E_INVALIDARG;
+            data.references[L"Bodies"].push_back(reference);
+        }
+        std::vector<FeatureData> tree;
+        for (const Feature* feature : document_->Features(true))
+            tree.push_back(feature->Data());
+        if (!builder::HasGeometry(tree))
+            return E_FAIL;
+        for (int number = 1; data.name.empty(); ++number)
+            if (document_->IsFeatureNameFree(L"Body-Delete" + std::to_wstring(number), nullptr))
+                data.name = L"Body-Delete" + std::to_wstring(number);
+        Feature* made = document_->AppendFeature(data);
+        if (!made)
+            return E_FAIL;
+        kv::ComPtr<Feature> keep(made);
+        document_->Regenerate();
+        if (document_->BuildError(made) != 0) {
+            document_->RemoveFeature(made);
+            document_->Regenerate();
+            return E_FAIL;
+        }
+        document_->FireDocumentEvent(event::kFeatureEdited);
+        *result = static_cast<IFeature*>(made);
+        (*result)->AddRef();
+        return S_OK;
+    }
+
+    Document* document_; ///< not counted: the document owns its state object
 };
 
 class DocFinalizer final : public HostObject<IDocFinalizer> {

@@ -229,6 +229,12 @@ void dnPMPageMirrorAudit::SetUpPage() {
     SwitchGroup(m_resultsGroup, false);
     SwitchGroup(m_candidateGroup, false);
     SwitchGroup(m_messageGroup, true);
+    if (m_pPage && g_pSCKApp) {
+        if (HMODULE resources = g_pSCKApp->GetResourceLibrary()) {
+            VARIANT_BOOL done = VARIANT_FALSE;
+            m_pPage->SetPicture(resources, 320, &done);
+        }
+    }
 }
 
 void dnPMPageMirrorAudit::SwitchGroup(dnPMPageGroupCtrl& group, bool on) {
@@ -663,8 +669,11 @@ std::vector<kv::ComPtr<IVertex>> VerticesOf(IBody2* body) {
 }
 
 /// Whether a picked face or vertex lies on the body: a face by its own body, a vertex by the
-/// body's vertex list, as a vertex reports only the faces around it.
-bool LiesOn(IUnknown* entity, IBody2* body, const std::vector<kv::ComPtr<IVertex>>& bodyVertices) {
+/// body's vertex list, as a vertex reports only the faces around it. Only the kind of the last
+/// pick is looked for on the body (`facesLooked`: the last pick is a face, else its vertices are
+/// listed); a face or vertex of the other kind counts as off it.
+bool LiesOn(IUnknown* entity, IBody2* body, bool facesLooked,
+            const std::vector<kv::ComPtr<IVertex>>& bodyVertices) {
     kv::ComPtr<IVertex> vertex;
     if (entity &&
         SUCCEEDED(entity->QueryInterface(IID_IVertex, reinterpret_cast<void**>(vertex.GetAddressOf()))) &&
@@ -674,7 +683,7 @@ bool LiesOn(IUnknown* entity, IBody2* body, const std::vector<kv::ComPtr<IVertex
                 return true;
         return false;
     }
-    return BodyOf(entity).Get() == body;
+    return facesLooked && BodyOf(entity).Get() == body;
 }
 
 /// The solid body of the entity; null for a sheet or wire body.
@@ -730,7 +739,7 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
         if (it->entity)
             it->entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
         if (it->type == kFaceType || it->type == kVertexType) {
-            if (body ? !LiesOn(it->entity, body.Get(), bodyVertices) : manyBodies)
+            if (body ? !LiesOn(it->entity, body.Get(), last.type == kFaceType, bodyVertices) : manyBodies)
                 allOnBody = false;
             if (!entity)
                 continue;

@@ -2,6 +2,7 @@
 // entities into the document's selection; STEP files open as parts, bad ones change nothing.
 #include "host/api/HostEvents.h"
 #include "host/api/IDocExtension.h"
+#include "host/api/IDocOptions.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
@@ -758,6 +759,122 @@ TEST(PartBodies, MassPropertiesGiveThePrincipalAxesOfASolidAndAMeasureTellsParal
     sheetFace->Select(1, 0, &selected);
     ASSERT_EQ(measure->Calculate(none, &done), S_OK);
     EXPECT_EQ(done, 1);
+}
+
+/// The bodies at `indices` of the part's solid bodies, as the body state hands them on.
+void ListBodies(IBodyState* state, const std::vector<LONG>& indices, VARIANT* out) {
+    VARIANT all;
+    VariantInit(&all);
+    ASSERT_EQ(state->GetBodies(&all), S_OK);
+    SAFEARRAY* chosen = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(indices.size()));
+    for (LONG at = 0; at < LONG(indices.size()); ++at) {
+        LONG from = indices[std::size_t(at)];
+        IDispatch* body = nullptr;
+        ASSERT_EQ(SafeArrayGetElement(V_ARRAY(&all), &from, &body), S_OK);
+        SafeArrayPutElement(chosen, &at, body);
+        body->Release();
+    }
+    VariantClear(&all);
+    VariantInit(out);
+    V_VT(out) = VT_ARRAY | VT_DISPATCH;
+    V_ARRAY(out) = chosen;
+}
+
+TEST(PartBodies, RemovedBodiesGoThroughAFeatureThatSavesAndBringsThemBackWhenSuppressedOrDeleted) {
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    builder::PartBuilder three;
+    for (const auto& [name, x] : {std::pair{L"Left", 0.0}, {L"Middle", 0.05}, {L"Far", 0.1}})
+        three.Extrude(name, builder::Sketch(builder::SketchPlane::Front()).Rectangle(x, 0, x + 0.01, 0.01),
+                      0.01);
+    const fs::path path = Folder() / "three-bodies.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), three.Document(), nullptr));
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), path.wstring(), &errors);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    ASSERT_EQ(BodyNames(part.Get(), 0), (Names{L"Left", L"Middle", L"Far"}));
+    kv::ComPtr<IBodyState> state;
+    ASSERT_EQ(part->GetStateObject(state.GetAddressOf()), S_OK);
+
+    // What removes nothing: another code, an empty list, an object that is no body of the part.
+    kv::ComPtr<IPartDoc> partDoc;
+    part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.GetAddressOf()));
+    kv::ComPtr<IFeature> first;
+    ASSERT_EQ(partDoc->FeatureByName(Text(L"Left"), first.GetAddressOf()), S_OK);
+    VARIANT list, none;
+    VariantInit(&none);
+    ListBodies(state.Get(), {0}, &list);
+    kv::ComPtr<IDispatch> result;
+    EXPECT_EQ(state->ApplyBodyOperation(list, 3, none, none, result.GetAddressOf()), S_OK);
+    EXPECT_FALSE(result);
+    VariantClear(&list);
+    ListBodies(state.Get(), {}, &list);
+    EXPECT_EQ(state->ApplyBodyOperation(list, -1, none, none, result.GetAddressOf()), S_OK);
+    EXPECT_FALSE(result);
+    VariantClear(&list);
+    {
+        SAFEARRAY* foreign = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+        LONG at = 0;
+        SafeArrayPutElement(foreign, &at, static_cast<IDispatch*>(first.Get()));
+        V_VT(&list) = VT_ARRAY | VT_DISPATCH;
+        V_ARRAY(&list) = foreign;
+        EXPECT_EQ(state->ApplyBodyOperation(list, -1, none, none, result.GetAddressOf()), E_INVALIDARG);
+        VariantClear(&list);
+    }
+    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Left", L"Middle", L"Far"}));
+
+    ListBodies(state.Get(), {0, 2}, &list);
+    ASSERT_EQ(state->ApplyBodyOperation(list, -1, none, none, result.GetAddressOf()), S_OK);
+    VariantClear(&list);
+    kv::ComPtr<IFeature> removal;
+    ASSERT_TRUE(result);
+    result->QueryInterface(IID_IFeature, reinterpret_cast<void**>(removal.GetAddressOf()));
+    ASSERT_TRUE(removal);
+    BSTR type = nullptr, name = nullptr;
+    removal->GetTypeName(&type);
+    removal->get_Name(&name);
+    EXPECT_STREQ(type, L"DeleteBody");
+    EXPECT_STREQ(name, L"Body-Delete1");
+    SysFreeString(type);
+    SysFreeString(name);
+    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Middle"}));
+
+    // The removal is saved with the part.
+    const fs::path saved = Folder() / "one-body-left.kvlprt";
+    LONG warnings = -1;
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(part->SaveAs(Text(saved.wstring()), 0, 0, &errors, &warnings, &done), S_OK);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(application->CloseDocument(Text(saved.wstring())), S_OK);
+    part = nullptr;
+    state = nullptr;
+    removal = nullptr;
+    part = Open(application.Get(), saved.wstring(), &errors);
+    ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
+    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Middle"}));
+
+    // Suppressed, the bodies come back; unsuppressed, they go again; deleted, they are back.
+    partDoc = nullptr;
+    part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.GetAddressOf()));
+    ASSERT_EQ(partDoc->FeatureByName(Text(L"Body-Delete1"), removal.GetAddressOf()), S_OK);
+    ASSERT_TRUE(removal);
+    removal->SetSuppression(0, 1, none, &done);
+    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Left", L"Middle", L"Far"}));
+    removal->SetSuppression(1, 1, none, &done);
+    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Middle"}));
+    removal->Select(0, 0, &done);
+    part->DeleteSelection(0, &done);
+    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Left", L"Middle", L"Far"}));
+
+    // A part whose tree builds nothing has no history to add the removal to.
+    kv::ComPtr<IModelDoc2> plain = Open(application.Get(), WritePart("no-history"), &errors);
+    ASSERT_TRUE(plain);
+    kv::ComPtr<IBodyState> plainState;
+    ASSERT_EQ(plain->GetStateObject(plainState.GetAddressOf()), S_OK);
+    ListBodies(plainState.Get(), {0}, &list);
+    EXPECT_EQ(plainState->ApplyBodyOperation(list, -1, none, none, result.GetAddressOf()), E_FAIL);
+    VariantClear(&list);
+    EXPECT_EQ(BodyNames(plain.Get(), 0), (Names{L"Block"}));
 }
 
 } // namespace

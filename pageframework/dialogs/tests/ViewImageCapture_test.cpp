@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,6 +92,65 @@ TEST_F(BitmapFiles, FilesCarryTheHeaderTheTableAndTheirOwnSize) {
     CString path(L"unchanged");
     EXPECT_FALSE(SaveResourceBitmapToFile(999, path));
     EXPECT_EQ(path, CString(L"unchanged"));
+}
+
+TEST(BitmapFileDepths, SmallPicturesOfEveryDepthAndRowOrderComeBackWithTheirPixels) {
+    // 16 x 16 pictures as tools keep them for page controls: a red top-left pixel and a blue
+    // bottom-right one on white, stored at each depth, bottom-up and top-down.
+    const fs::path folder = fs::path(std::getenv("TMPDIR")) / "lang" / "english" / "PicDepths";
+    fs::create_directories(folder / "b");
+    const std::vector<uint32_t> palette = {0xFFFFFF, 0xFF0000, 0x0000FF};
+    auto pixel = [](int x, int y) -> uint32_t {
+        return x == 0 && y == 0 ? 1u : x == 15 && y == 15 ? 2u : 0u;
+    };
+    auto direct = [](int x, int y) -> uint32_t {
+        return x == 0 && y == 0 ? 0xFF0000u : x == 15 && y == 15 ? 0x0000FFu : 0xFFFFFFu;
+    };
+    const struct {
+        UINT id;
+        int bitCount;
+        bool topDown;
+    } cases[] = {{401, 4, false}, {402, 8, false}, {403, 24, false}, {404, 32, false}, {405, 24, true}};
+    std::string table = R"({"bitmaps": {)";
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bmp = c.bitCount <= 8
+                                       ? kv::res::test::MakeBmp(16, 16, c.bitCount, palette, pixel)
+                                       : kv::res::test::MakeBmp(16, 16, c.bitCount, {}, direct);
+        if (c.topDown) {
+            // Rows stored from the top, told by a negative height.
+            const uint32_t at = Le32(bmp, 10), stride = 16 * 3;
+            std::vector<uint8_t> rows(bmp.begin() + at, bmp.end());
+            for (int r = 0; r < 16; ++r)
+                std::copy(rows.begin() + (15 - r) * stride, rows.begin() + (16 - r) * stride,
+                          bmp.begin() + at + r * stride);
+            const int32_t height = -16;
+            std::memcpy(bmp.data() + 22, &height, 4);
+        }
+        const std::string name = "b/" + std::to_string(c.id) + ".bmp";
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()), bmp.size());
+        table += (&c == cases ? "\"" : ", \"") + std::to_string(c.id) + "\": \"" + name + "\"";
+    }
+    std::ofstream(folder / "resources.json") << table << "}}";
+    HINSTANCE module = LoadLibraryW(kv::FromUtf8((folder.parent_path() / "PicDepths.dll").string()).c_str());
+    ASSERT_NE(module, nullptr);
+    AfxSetResourceHandle(module);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CString path;
+        ASSERT_TRUE(SaveResourceBitmapToFile(c.id, path));
+        std::shared_ptr<const kv::res::Dib> back = kv::res::LoadBmpFile(path.GetString());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width, 16);
+        EXPECT_EQ(back->height, 16);
+        EXPECT_EQ(back->ColorAt(0, 0), RGB(0xFF, 0, 0));
+        EXPECT_EQ(back->ColorAt(15, 15), RGB(0, 0, 0xFF));
+        EXPECT_EQ(back->ColorAt(7, 7), RGB(0xFF, 0xFF, 0xFF));
+        DeleteFileW(path);
+    }
+    AfxSetResourceHandle(nullptr);
+    FreeLibrary(module);
+    EXPECT_EQ(kv::gdi::LiveBitmapCount(), 0u);
 }
 
 TEST(ViewImageCapture, EmptyNameAsksNothingAndNoReportMeansNoPicture) {

@@ -3,12 +3,15 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
+#include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelView.h"
+#include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/IVertex.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/builder/PartBuilder.h"
@@ -439,7 +442,8 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     EXPECT_EQ(text.find("<b>&amp;"), std::string::npos) << text;
 }
 
-TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedPlaneAndFindsNoneOnAnUnevenL) {
+TEST_F(MirrorAuditPageTest,
+       ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedPlaneAndTheNearestBodyAndFindsNoneOnAnUnevenL) {
     ASSERT_TRUE(StartHere());
     auto extruded = [](double x, double y, double depth) {
         PartBuilder part;
@@ -455,10 +459,18 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
         DocumentData data;
         size_t halves; // shown while the search result is on the page; 0: none found
         bool accept;   // the second half of the first level picked and accepted
+        // A 10 mm cube added beside the block while the halves show, this far above the picked
+        // half's centre (0: none), and the bodies the part keeps once the half is accepted.
+        double extraAbove;
+        std::vector<std::wstring> kept;
     } cases[] = {
-        {"block", extruded(0.1, 0.04, 0.01).Document(), 4, false},
-        {"block-accepted", extruded(0.1, 0.04, 0.01).Document(), 4, true},
-        {"uneven-l", uneven.Document(), 0, false},
+        {"block", extruded(0.1, 0.04, 0.01).Document(), 4, false, 0, {L"Block"}},
+        {"block-accepted", extruded(0.1, 0.04, 0.01).Document(), 4, true, 0, {L"Block"}},
+        // The block's centre lies 25 mm from the half's: a body farther away goes, a nearer one
+        // stays in place of the block.
+        {"far-body-removed", extruded(0.1, 0.04, 0.01).Document(), 4, true, 0.3, {L"Block"}},
+        {"block-removed", extruded(0.1, 0.04, 0.01).Document(), 4, true, 0.01, {L"Body-Imported1"}},
+        {"uneven-l", uneven.Document(), 0, false, 0, {L"Foot"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,6 +502,23 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
         EXPECT_EQ(page->OriginPlaneName(), CString(c.halves ? L"Right Plane" : L""));
         EXPECT_EQ(page->StateName(), CString(L"Default"));
         std::vector<std::string> expected = features;
+        if (c.extraAbove > 0) {
+            // Another body appears beside the searched one: the part has two when the half is
+            // accepted.
+            double centre[12] = {};
+            g_dnsckPlaneSearch.head->secondHalf->IGetMassProperties(1.0, centre);
+            const double block[] = {centre[0], centre[1], centre[2] + c.extraAbove + 0.005, 0, 0, 1, 0.01,
+                                    0.01,      0.01};
+            kv::ComPtr<IModeler> modeler;
+            kv::ComPtr<IBody2> cube;
+            ASSERT_EQ(host_->GetModeler(modeler.GetAddressOf()), S_OK);
+            ASSERT_EQ(modeler->CreateBlockBody(block, cube.GetAddressOf()), S_OK);
+            kv::ComPtr<IPartDoc> partDoc;
+            doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.GetAddressOf()));
+            kv::ComPtr<IFeature> added;
+            ASSERT_EQ(partDoc->CreateFeatureFromBody(cube.Get(), -1, 2, added.GetAddressOf()), S_OK);
+            ASSERT_EQ(model->Bodies().size(), 2u);
+        }
         if (c.accept) {
             // The half picked in the model enables the accept button, which closes the page and
             // keeps the plane of the first level as a reference plane.
@@ -501,8 +530,10 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
             EXPECT_TRUE(enabled);
             ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAccept)}), S_OK);
             const std::vector<std::string> after = Features(doc.Get());
-            ASSERT_EQ(after.size(), features.size() + 1);
-            EXPECT_EQ(after.back().substr(0, 9), "RefPlane ");
+            ASSERT_EQ(after.size(), features.size() + (c.extraAbove > 0 ? 3 : 1));
+            EXPECT_EQ(after[after.size() - (c.extraAbove > 0 ? 2 : 1)].substr(0, 9), "RefPlane ");
+            if (c.extraAbove > 0)
+                EXPECT_EQ(after.back(), "DeleteBody Body-Delete1");
             expected = after;
         } else {
             // Closing without accepting takes the halves away and makes no plane.
@@ -515,14 +546,148 @@ TEST_F(MirrorAuditPageTest, ThePlaneSearchShowsTheHalvesOfABlockKeepsAnAcceptedP
             named.push_back(call.args);
         EXPECT_EQ(named, c.halves ? std::vector<std::string>({"3, \"Right Plane\"", "4, \"Default\""})
                                   : std::vector<std::string>({"4, \"Default\""}));
-        // The accepted half keeps the part's only body: no other body is handed on.
+        // The accepted half keeps the part's body nearest to it; the others are removed.
         std::vector<std::string> handed;
         for (const CallRecord& call : CallLog::Instance().Find("ApplyBodyOperation"))
             handed.push_back(call.args);
-        EXPECT_EQ(handed, c.accept ? std::vector<std::string>({"0, -1"}) : std::vector<std::string>());
+        EXPECT_EQ(handed, !c.accept          ? std::vector<std::string>()
+                          : c.extraAbove > 0 ? std::vector<std::string>({"1, -1"})
+                                             : std::vector<std::string>({"0, -1"}));
+        std::vector<std::wstring> kept;
+        for (IBody2* body : model->Bodies()) {
+            BSTR name = nullptr;
+            body->get_Name(&name);
+            kept.push_back(name ? name : L"");
+            SysFreeString(name);
+        }
+        EXPECT_EQ(kept, c.kept);
         EXPECT_TRUE(model->ShownBodies().empty());
         EXPECT_EQ(Features(doc.Get()), expected);
         EXPECT_EQ(g_dnsckPlaneSearch.head, nullptr);
+    }
+}
+
+TEST_F(MirrorAuditPageTest, TheLastPickChoosesTheModeAndTheBodyAndOnlyItsKindCountsAsOnTheBody) {
+    ASSERT_TRUE(StartHere());
+    PartBuilder part;
+    for (const auto& [name, x] : {std::pair{L"Left", 0.0}, {L"Right", 0.1}})
+        part.Extrude(name, builder::Sketch(builder::SketchPlane::Front()).Rectangle(x, 0, x + 0.04, 0.04),
+                     0.04);
+    // The picks by name: two faces and a vertex of the left cube, a face of the right one, and
+    // the "Front Plane".
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, const char*>> picks; // type and pick, oldest first
+        short mode;
+        const wchar_t* body; // the body put into the body box; null: none
+        // The select requests in order, by the kind of object and mark: the body with 128, the
+        // plane entities with 0; a face or vertex twice while it is one of the last two picks on
+        // the body.
+        std::vector<std::string> selects;
+    } cases[] = {
+        {"two faces of one body",
+         {{2, "left-a"}, {2, "left-b"}},
+         1,
+         L"Left",
+         {"body 128", "face 0", "face 0", "face 0", "face 0"}},
+        {"a vertex after a face",
+         {{2, "left-a"}, {3, "left-vertex"}},
+         2,
+         L"Left",
+         {"body 128", "vertex 0", "vertex 0", "face 0"}},
+        {"a face after a vertex",
+         {{3, "left-vertex"}, {2, "left-a"}},
+         1,
+         L"Left",
+         {"body 128", "face 0", "face 0", "vertex 0"}},
+        {"a face of the other body last",
+         {{2, "left-a"}, {2, "right"}},
+         1,
+         L"Right",
+         {"body 128", "face 0", "face 0", "face 0"}},
+        {"a reference plane last", {{2, "left-a"}, {4, "plane"}}, 0, nullptr, {"feature 0", "face 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::ComPtr<IModelDoc2> doc = Open(part.Document(), std::string(c.name) + ".kvlprt");
+        ASSERT_TRUE(doc);
+        auto* model = dynamic_cast<Document*>(doc.Get());
+        ASSERT_EQ(model->Bodies().size(), 2u);
+        std::map<std::string, kv::ComPtr<IUnknown>> named;
+        for (IBody2* body : model->Bodies()) {
+            const bool left = body == model->Bodies().front();
+            kv::ComPtr<IFace2> face;
+            body->IGetFirstFace(face.GetAddressOf());
+            named[left ? "left-a" : "right"] = face;
+            kv::ComPtr<IFace2> next;
+            face->IGetNextFace(next.GetAddressOf());
+            if (left)
+                named["left-b"] = next;
+            VARIANT edges;
+            VariantInit(&edges);
+            body->GetEdges(&edges);
+            LONG at = 0;
+            IDispatch* element = nullptr;
+            SafeArrayGetElement(V_ARRAY(&edges), &at, &element);
+            kv::ComPtr<IEdge> edge;
+            element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+            element->Release();
+            VariantClear(&edges);
+            kv::ComPtr<IVertex> vertex;
+            edge->IGetStartVertex(vertex.GetAddressOf());
+            if (left)
+                named["left-vertex"] = vertex;
+        }
+        kv::ComPtr<IPartDoc> partDoc;
+        doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.GetAddressOf()));
+        kv::ComPtr<IFeature> plane;
+        partDoc->FeatureByName(Text(L"Front Plane"), plane.GetAddressOf());
+        named["plane"] = plane;
+        dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+        ASSERT_NE(checkDoc, nullptr);
+        CallLog::Instance().Clear();
+        CallLog::Instance().SetEnabled(true);
+        dnsckOnMirrorAudit();
+        CallLog::Instance().SetEnabled(false);
+        dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
+        ASSERT_NE(page, nullptr);
+        kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+        if (&c == &cases[0]) {
+            // The page's picture and the body box's come from the tool's resource library; the
+            // body box's file is gone once the page is built.
+            const std::vector<CallRecord> pictures = CallLog::Instance().Find("SetPicture");
+            ASSERT_EQ(pictures.size(), 1u);
+            EXPECT_EQ(pictures[0].args, "320");
+            const std::vector<CallRecord> labels = CallLog::Instance().Find("SetPictureLabelByName");
+            ASSERT_EQ(labels.size(), 1u);
+            EXPECT_NE(labels[0].args.find(".bmp\", \""), std::string::npos) << labels[0].args;
+            const std::string file = labels[0].args.substr(labels[0].args.find('"') + 1);
+            EXPECT_FALSE(fs::exists(file.substr(0, file.find('"'))));
+        }
+        std::vector<dnsckSelItem> list;
+        for (const auto& [type, pick] : c.picks) {
+            ASSERT_TRUE(named[pick]) << pick;
+            list.push_back({type, named[pick].Get()});
+        }
+        CallLog::Instance().Clear();
+        CallLog::Instance().SetEnabled(true);
+        page->ApplyHostSelection(list);
+        CallLog::Instance().SetEnabled(false);
+        EXPECT_EQ(dynamic_cast<dnPMPageComboCtrl*>(page->Control(dnsck_page::kDefinedBy))->GetCurSel(),
+                  c.mode);
+        std::vector<std::string> selects;
+        for (const CallRecord& call : CallLog::Instance().Find("Select"))
+            selects.push_back(call.kind + " " + call.args.substr(call.args.rfind(' ') + 1));
+        EXPECT_EQ(selects, c.selects);
+        auto* bodyBox = dynamic_cast<dnPMPageSelectionBoxCtrl*>(page->Control(dnsck_page::kBodyBox));
+        ASSERT_NE(bodyBox, nullptr);
+        IBody2* chosen = checkDoc->GetBody();
+        BSTR name = nullptr;
+        if (chosen)
+            chosen->get_Name(&name);
+        EXPECT_EQ(std::wstring(name ? name : L"<none>"), std::wstring(c.body ? c.body : L"<none>"));
+        SysFreeString(name);
+        static_cast<PropertyManagerPage*>(keep.Get())->CloseFor(4);
     }
 }
 
