@@ -14,6 +14,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "host/ui/view/tests/JpegPicture.h"
 #include "journal/JournalManager.h"
 #include "pageframework/report/dnRepWriter.h"
@@ -32,10 +33,14 @@
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 #include "tools/docsdiff/dncodkvInterface.h"
 #include "tools/docsdiff/tests/DocsDiffFixture.h"
+#include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
+#include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/shapediff/CAddInApp.h"
+#include "tools/shapediff/CPropertySheetOptions.h"
 #include "tools/shapediff/dngdfKvAPI.h"
+#include "tools/shapediff/gdfDialogServices.h"
 
 namespace docsdiff_automation_test {
 namespace {
@@ -161,6 +166,44 @@ TEST_F(DocsDiffAutomation, TheToolObjectMakesTheSiblingToolsAndLivesWhileAScript
     EXPECT_EQ(dncodHasAutomationObject(), 1) << "a script still holds it";
     second = nullptr;
     EXPECT_EQ(dncodHasAutomationObject(), 0);
+}
+
+// The sibling tools the object makes record nothing for playback: the admin object's one skipped
+// block belongs to the first tool that made it, and only that tool's id ends it.
+TEST_F(DocsDiffAutomation, TheSiblingToolsTheObjectMakesSkipPlayback) {
+    using kv::host::CallLog;
+    auto blockEnds = [] {
+        int ends = 0;
+        for (const kv::host::CallRecord& record : CallLog::Instance().Records())
+            ends += record.method == "RecordLine" && record.args == "\"#END IF\"";
+        return ends;
+    };
+    struct Case {
+        const char* name;
+        bool featuresFirst;
+        long skippingTool, otherTool;
+    };
+    for (const Case& c : {Case{"both tools made", false, kFdfToolId, kGdfToolId},
+                          Case{"Compare Features there already", true, kGdfToolId, kFdfToolId}}) {
+        CallLog::Instance().Clear();
+        CallLog::Instance().SetEnabled(true);
+        if (c.featuresFirst) {
+            g_pFDFApp = new dnfdfApp();
+            host_->AddRef();
+            ASSERT_TRUE(g_pFDFApp->Init(host_.Get())) << c.name;
+            dncod::HoldAdmin(g_pFDFApp);
+        }
+        kv::ComPtr<IDispatch> object;
+        ASSERT_EQ(dncodGetToolObject(host_.Get(), object.GetAddressOf()), S_OK) << c.name;
+        GetAdmin()->UnSkipPlayBack(c.otherTool, host_.Get());
+        EXPECT_EQ(blockEnds(), 0) << c.name << ": the other tool's id ends nothing";
+        GetAdmin()->UnSkipPlayBack(c.skippingTool, host_.Get());
+        EXPECT_EQ(blockEnds(), 1) << c.name;
+        CallLog::Instance().SetEnabled(false);
+        object = nullptr;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(DocsDiffAutomation, EveryCheckAndStepOfTheScriptedRunAnswersItsCode) {
@@ -496,6 +539,70 @@ TEST_F(DocsDiffAutomation, TheRecordedLineReplaysInKelvaneAsAPropertiesRun) {
     // The line names the report after the first part, beside it.
     EXPECT_TRUE(fs::exists(folder_ / "bracket" / "dnReport" / "details.htm"))
         << kv::ToUtf8(command.GetText().GetString());
+}
+
+// The options dialog with the sibling tools running: each tool's sheet shows its own pages (the
+// tools number their templates alike), Apply stores nothing and OK stores all three sheets.
+TEST_F(DocsDiffAutomation, TheOptionsShowEachToolsOwnPagesAndOkStoresAllThree) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_ && g_pFDFApp && m_pTheApp);
+    CWnd owner;
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
+    const dnResLoader scope;
+    CompOptionsDlg options(&owner);
+    ASSERT_TRUE(options.Create(CompOptionsDlg::kTemplateId, &owner));
+    CPropertySheet* general = options.GetSheet(0);
+    ASSERT_TRUE(general && options.m_pFeatSheet && options.m_pGeomSheet);
+    auto page = [](CPropertySheet* sheet, int index) {
+        CPropertyPage* found = sheet->GetPage(index);
+        return found && found->GetSafeHwnd() ? found : nullptr;
+    };
+    CPropertyPage* units = page(general, 0);
+    CPropertyPage* featureReport = page(options.m_pFeatSheet, 1);
+    CPropertyPage* geometryGeneral = page(options.m_pGeomSheet, 0);
+    CPropertyPage* geometryReport = page(options.m_pGeomSheet, 2);
+    ASSERT_TRUE(units && featureReport && geometryGeneral && geometryReport);
+    EXPECT_NE(featureReport->GetDlgItem(dnOptReportPg::kStandardRadio), nullptr);
+    EXPECT_NE(geometryReport->GetDlgItem(1037), nullptr) << "Compare Geometry's report page";
+    EXPECT_EQ(geometryReport->GetDlgItem(dnOptReportPg::kStandardRadio), nullptr);
+
+    auto common = [](const wchar_t* name) {
+        int value = -1;
+        g_pFDFApp->GetCommonSettingsKey()->GetIntValue(name, value);
+        return value;
+    };
+    auto features = [](const wchar_t* name) {
+        int value = -1;
+        g_pFDFApp->GetSettingsKey()->GetIntValue(name, value);
+        return value;
+    };
+    auto geometry = [](const wchar_t* name) {
+        int value = -1;
+        gdf::ToolSettings()->GetIntValue(name, value);
+        return value;
+    };
+    const int decimals = common(L"LenUnitSigDigits") == 5 ? 4 : 5;
+    const int views = features(L"bAdditionalViewsOpt") == 1 ? 0 : 1;
+    const int faces = geometry(L"DoVedovaziZuro") == 1 ? 0 : 1;
+    // Each change on its sheet's shown page, as a user makes it.
+    options.m_pFeatSheet->SetActivePage(featureReport);
+    units->SetDlgItemText(dnOptGenPg::kLengthDecimals, std::to_wstring(decimals).c_str());
+    featureReport->CheckRadioButton(dnOptReportPg::kStandardRadio, dnOptReportPg::kStandardRadio + 1,
+                                    dnOptReportPg::kStandardRadio + views);
+    geometryGeneral->CheckDlgButton(CPropPageGeneral::kFaceCheck, faces);
+
+    options.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    EXPECT_NE(common(L"LenUnitSigDigits"), decimals) << "Apply stores nothing";
+    EXPECT_NE(features(L"bAdditionalViewsOpt"), views);
+    EXPECT_NE(geometry(L"DoVedovaziZuro"), faces);
+
+    options.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(common(L"LenUnitSigDigits"), decimals) << "the general sheet";
+    EXPECT_EQ(features(L"bAdditionalViewsOpt"), views) << "the Compare Features sheet";
+    EXPECT_EQ(geometry(L"DoVedovaziZuro"), faces) << "the Compare Geometry sheet";
+    options.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 } // namespace
