@@ -13,6 +13,8 @@
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/builder/PartBuilder.h"
+#include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "host/ui/view/tests/JpegPicture.h"
@@ -29,6 +31,8 @@
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodReport.h"
+#include "tools/docsdiff/dncodResultDlg.h"
+#include "tools/docsdiff/dncodResultDlgPage.h"
 #include "tools/docsdiff/dncodSubTools.h"
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 #include "tools/docsdiff/dncodkvInterface.h"
@@ -539,6 +543,152 @@ TEST_F(DocsDiffAutomation, TheRecordedLineReplaysInKelvaneAsAPropertiesRun) {
     // The line names the report after the first part, beside it.
     EXPECT_TRUE(fs::exists(folder_ / "bracket" / "dnReport" / "details.htm"))
         << kv::ToUtf8(command.GetText().GetString());
+}
+
+// A run the script asks to see: the properties page takes the script's three choices and runs
+// them; the comparison it was not asked for keeps its button.
+TEST_F(DocsDiffAutomation, AShownRunsPropertiesPageTakesTheScriptsChoices) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    CWnd pane;
+    ASSERT_TRUE(
+        pane.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr));
+    g_pCODApp->SetCtrlWnd(&pane);
+    EXPECT_EQ(Compare(Example(L"bracket.kvlprt"), Example(L"bracket-v2.kvlprt"),
+                      kCompareFaces | kCompareFeatures, kModeShow, (folder_ / "r").wstring()),
+              kAutoDone);
+    dncodComparison* run = g_pCODApp->GetComparison();
+    ASSERT_TRUE(run && run->GetResultDialog());
+    dncodResultDlgPage* page = run->GetResultDialog()->GetPropertiesPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->m_bCompareFaces);
+    EXPECT_FALSE(page->m_bCompareVolumes);
+    EXPECT_TRUE(page->m_bCompareFeatures);
+    EXPECT_TRUE(run->m_bFacesShown);
+    EXPECT_FALSE(run->m_bVolumesShown);
+    EXPECT_NE(run->m_pVoziRadoSet, nullptr);
+    for (auto [button, enabled] : {std::pair{1021, false}, {1022, true}, {1019, false}})
+        EXPECT_EQ(page->GetDlgItem(button)->IsWindowEnabled() != FALSE, enabled) << button;
+    EXPECT_TRUE(run->GetResultDialog()->IsWindowVisible());
+    g_pCODApp->EndRun(true);
+    g_pCODApp->SetCtrlWnd(nullptr);
+    pane.DestroyWindow();
+}
+
+/// The texts of `item`, its following siblings and their children, one line each, indented by depth.
+std::wstring TreeText(CTreeCtrl& tree, HTREEITEM item, int depth = 0) {
+    std::wstring text;
+    for (; item; item = tree.GetNextSiblingItem(item)) {
+        text += std::wstring(depth * 2, L' ') + tree.GetItemText(item).GetString() + L"\n";
+        text += TreeText(tree, tree.GetChildItem(item), depth + 1);
+    }
+    return text;
+}
+
+// Modified bends (sub-features of the base flange) are numbered under the item of their parent
+// features: a new item naming the parents when the flange itself is not modified, else the
+// flange's own pair item. A shown run without property differences has no properties page: its
+// comparisons still run.
+TEST_F(DocsDiffAutomation, ModifiedSubFeaturesGoUnderTheirParentFeatures) {
+    using namespace kv::host::builder;
+    struct Case {
+        const char* name;
+        double secondSheetRadius;
+        const wchar_t* branch;
+    };
+    const Case cases[] = {
+        {"the flange is the same", 0.002,
+         L"  Modified features\n"
+         L"    Modified feature 1\n"
+         L"      Base-Flange1@channel\n"
+         L"      Base-Flange1@channel-b\n"
+         L"      Modified feature 1\n"
+         L"        BendA@Base-Flange1@channel\n"
+         L"        BendA@Base-Flange1@channel-b\n"
+         L"      Modified feature 2\n"
+         L"        BendB@Base-Flange1@channel\n"
+         L"        BendB@Base-Flange1@channel-b\n"},
+        {"the flange is modified too", 0.003,
+         L"  Modified features\n"
+         L"    Modified feature 1\n"
+         L"      Base-Flange1@channel\n"
+         L"      Base-Flange1@channel-b\n"
+         L"      Modified feature 1\n"
+         L"        BendA@Base-Flange1@channel\n"
+         L"        BendA@Base-Flange1@channel-b\n"
+         L"      Modified feature 2\n"
+         L"        BendB@Base-Flange1@channel\n"
+         L"        BendB@Base-Flange1@channel-b\n"
+         L"    Modified feature 2\n"
+         L"      Sheet-Metal1@channel\n"
+         L"      Sheet-Metal1@channel-b\n"},
+    };
+    // Two channels with two bends each under the base flange, their radii differing.
+    auto write = [&](double secondSheetRadius, double secondDepth, std::wstring(&paths)[2]) {
+        for (int side = 0; side < 2; ++side) {
+            PartBuilder part;
+            SheetMetalBody body;
+            body.corners = {{0, 0.02}, {0, 0}, {0.06, 0}, {0.06, 0.02}, {0.08, 0.02}};
+            body.bendRadius = side == 0 ? 0.002 : secondSheetRadius;
+            body.depth = side == 0 ? 0.04 : secondDepth;
+            const SheetMetalNames names = part.SheetMetal(body);
+            for (const wchar_t* bend : {L"BendA", L"BendB"})
+                PartBuilder::SubFeature(
+                    part.Feature(names.flange), L"OneBend", bend,
+                    {{L"Radius", side == 0 ? 0.002 : 0.003}, {L"UseDefaultRadius", false}});
+            paths[side] = (folder_ / (side == 0 ? "channel.kvlprt" : "channel-b.kvlprt")).wstring();
+            fs::remove(paths[side]);
+            EXPECT_TRUE(WriteDocumentFile(paths[side], part.Document(), nullptr));
+        }
+    };
+    for (const Case& c : cases) {
+        std::wstring paths[2];
+        write(c.secondSheetRadius, 0.05, paths); // a mass that differs: the properties page shows
+        tool_ = GetTool();
+        ASSERT_TRUE(tool_);
+        CWnd pane;
+        ASSERT_TRUE(
+            pane.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr));
+        g_pCODApp->SetCtrlWnd(&pane);
+        EXPECT_EQ(Compare(paths[0], paths[1], kCompareFeatures, kModeShow, (folder_ / "r").wstring()),
+                  kAutoDone)
+            << c.name;
+        dncodComparison* run = g_pCODApp->GetComparison();
+        dncodResultDlgPage* page =
+            run && run->GetResultDialog() ? run->GetResultDialog()->GetPropertiesPage() : nullptr;
+        ASSERT_NE(page, nullptr) << c.name;
+        const std::wstring tree = TreeText(page->m_wndTree, page->m_wndTree.GetRootItem());
+        const size_t from = tree.find(L"  Modified features\n");
+        ASSERT_NE(from, std::wstring::npos) << c.name;
+        size_t to = tree.find(L"\n  ", from + 2);
+        while (to != std::wstring::npos && tree.compare(to + 1, 4, L"    ") == 0)
+            to = tree.find(L"\n  ", to + 1);
+        EXPECT_EQ(tree.substr(from, to == std::wstring::npos ? std::wstring::npos : to + 1 - from), c.branch)
+            << c.name << "\n"
+            << kv::ToUtf8(tree);
+        g_pCODApp->EndRun(true);
+        g_pCODApp->SetCtrlWnd(nullptr);
+        pane.DestroyWindow();
+        tool_ = nullptr;
+    }
+
+    // Equal properties: no properties page, and the comparisons the script asked for still run.
+    std::wstring paths[2];
+    write(0.002, 0.04, paths);
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    CWnd pane;
+    ASSERT_TRUE(
+        pane.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr));
+    g_pCODApp->SetCtrlWnd(&pane);
+    EXPECT_EQ(Compare(paths[0], paths[1], kCompareFeatures, kModeShow, (folder_ / "r").wstring()), kAutoDone);
+    dncodComparison* run = g_pCODApp->GetComparison();
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(run->GetResultDialog() && run->GetResultDialog()->GetPropertiesPage());
+    EXPECT_NE(run->m_pVoziRadoSet, nullptr);
+    g_pCODApp->EndRun(true);
+    g_pCODApp->SetCtrlWnd(nullptr);
+    pane.DestroyWindow();
 }
 
 // The options dialog with the sibling tools running: each tool's sheet shows its own pages (the
