@@ -755,5 +755,27 @@ TEST_F(DocsDiffAutomation, TheOptionsShowEachToolsOwnPagesAndOkStoresAllThree) {
     owner.DestroyWindow();
 }
 
+// The report-name dialog's options open on Compare Features' report page: a choice made there
+// (the active page, the only one whose controls are read back) is stored by OK.
+TEST_F(DocsDiffAutomation, TheReportNamesOptionsOpenOnTheFeatureReportPage) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_ && g_pFDFApp);
+    auto views = [] {
+        int value = -1;
+        g_pFDFApp->GetSettingsKey()->GetIntValue(L"bAdditionalViewsOpt", value);
+        return value;
+    };
+    const int wanted = views() == 1 ? 0 : 1;
+    {
+        kv::ui::ScopedScript script;
+        script.dialog(CompOptionsDlg::kTemplateId).click(dnOptReportPg::kStandardRadio + wanted).click(IDOK);
+        const dnResLoader scope;
+        dncodReportNameDlg names(CString(L"Software\\Kelvane\\Tests"), 1);
+        names.OnOptions();
+    }
+    EXPECT_TRUE(kv::ui::Errors().empty()) << kv::ToUtf8(kv::ui::Errors().front());
+    EXPECT_EQ(views(), wanted);
+}
+
 } // namespace
 } // namespace docsdiff_automation_test

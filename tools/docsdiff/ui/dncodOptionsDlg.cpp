@@ -101,10 +101,8 @@ BOOL CompOptionsDlg::OnInitDialog() {
         item.iImage = tab;
         m_wndTab.InsertItem(tab, &item);
     }
-    if (m_sheetGeneral.Create(&m_wndTab)) {
-        m_sheetGeneral.ModifyStyle(WS_VISIBLE, 0);
+    if (m_sheetGeneral.Create(&m_wndTab, WS_CHILD))
         PlaceSheet(&m_sheetGeneral);
-    }
     m_pFeatSheet =
         (g_featureSheetMaker ? g_featureSheetMaker : &CFDFOpenPartFilesDlg::GetOptionsSheet)(&m_wndTab);
     PlaceSheet(m_pFeatSheet);
