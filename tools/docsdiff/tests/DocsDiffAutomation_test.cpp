@@ -144,6 +144,33 @@ public:
         return false;
     }
 
+    /// A run the script asks to see (after GetTool), on a control window of its own; the run
+    /// ends with its documents when this goes.
+    class ShownRun {
+    public:
+        ShownRun(DocsDiffAutomation& test, const std::wstring& path1, const std::wstring& path2,
+                 LONG comparisons) {
+            pane_.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr);
+            g_pCODApp->SetCtrlWnd(&pane_);
+            result = test.Compare(path1, path2, comparisons, kModeShow, (test.folder_ / "r").wstring());
+            run = g_pCODApp->GetComparison();
+            page = run && run->GetResultDialog() ? run->GetResultDialog()->GetPropertiesPage() : nullptr;
+        }
+        ~ShownRun() {
+            if (g_pCODApp) {
+                g_pCODApp->EndRun(true);
+                g_pCODApp->SetCtrlWnd(nullptr);
+            }
+            pane_.DestroyWindow();
+        }
+        LONG result = -1;
+        dncodComparison* run = nullptr;
+        dncodResultDlgPage* page = nullptr;
+
+    private:
+        CWnd pane_;
+    };
+
     fs::path folder_;
     kv::ComPtr<kv::host::Application> host_;
     kv::ComPtr<ICompareDocument> tool_;
@@ -550,16 +577,11 @@ TEST_F(DocsDiffAutomation, TheRecordedLineReplaysInKelvaneAsAPropertiesRun) {
 TEST_F(DocsDiffAutomation, AShownRunsPropertiesPageTakesTheScriptsChoices) {
     tool_ = GetTool();
     ASSERT_TRUE(tool_);
-    CWnd pane;
-    ASSERT_TRUE(
-        pane.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr));
-    g_pCODApp->SetCtrlWnd(&pane);
-    EXPECT_EQ(Compare(Example(L"bracket.kvlprt"), Example(L"bracket-v2.kvlprt"),
-                      kCompareFaces | kCompareFeatures, kModeShow, (folder_ / "r").wstring()),
-              kAutoDone);
-    dncodComparison* run = g_pCODApp->GetComparison();
-    ASSERT_TRUE(run && run->GetResultDialog());
-    dncodResultDlgPage* page = run->GetResultDialog()->GetPropertiesPage();
+    const ShownRun shown(*this, Example(L"bracket.kvlprt"), Example(L"bracket-v2.kvlprt"),
+                         kCompareFaces | kCompareFeatures);
+    EXPECT_EQ(shown.result, kAutoDone);
+    dncodComparison* run = shown.run;
+    dncodResultDlgPage* page = shown.page;
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->m_bCompareFaces);
     EXPECT_FALSE(page->m_bCompareVolumes);
@@ -570,9 +592,6 @@ TEST_F(DocsDiffAutomation, AShownRunsPropertiesPageTakesTheScriptsChoices) {
     for (auto [button, enabled] : {std::pair{1021, false}, {1022, true}, {1019, false}})
         EXPECT_EQ(page->GetDlgItem(button)->IsWindowEnabled() != FALSE, enabled) << button;
     EXPECT_TRUE(run->GetResultDialog()->IsWindowVisible());
-    g_pCODApp->EndRun(true);
-    g_pCODApp->SetCtrlWnd(nullptr);
-    pane.DestroyWindow();
 }
 
 /// The texts of `item`, its following siblings and their children, one line each, indented by depth.
@@ -594,34 +613,24 @@ TEST_F(DocsDiffAutomation, ModifiedSubFeaturesGoUnderTheirParentFeatures) {
     struct Case {
         const char* name;
         double secondSheetRadius;
-        const wchar_t* branch;
+        std::wstring branch;
     };
+    const std::wstring bends = L"    Modified feature 1\n"
+                               L"      Base-Flange1@channel\n"
+                               L"      Base-Flange1@channel-b\n"
+                               L"      Modified feature 1\n"
+                               L"        BendA@Base-Flange1@channel\n"
+                               L"        BendA@Base-Flange1@channel-b\n"
+                               L"      Modified feature 2\n"
+                               L"        BendB@Base-Flange1@channel\n"
+                               L"        BendB@Base-Flange1@channel-b\n";
     const Case cases[] = {
-        {"the flange is the same", 0.002,
-         L"  Modified features\n"
-         L"    Modified feature 1\n"
-         L"      Base-Flange1@channel\n"
-         L"      Base-Flange1@channel-b\n"
-         L"      Modified feature 1\n"
-         L"        BendA@Base-Flange1@channel\n"
-         L"        BendA@Base-Flange1@channel-b\n"
-         L"      Modified feature 2\n"
-         L"        BendB@Base-Flange1@channel\n"
-         L"        BendB@Base-Flange1@channel-b\n"},
+        {"the flange is the same", 0.002, L"  Modified features\n" + bends},
         {"the flange is modified too", 0.003,
-         L"  Modified features\n"
-         L"    Modified feature 1\n"
-         L"      Base-Flange1@channel\n"
-         L"      Base-Flange1@channel-b\n"
-         L"      Modified feature 1\n"
-         L"        BendA@Base-Flange1@channel\n"
-         L"        BendA@Base-Flange1@channel-b\n"
-         L"      Modified feature 2\n"
-         L"        BendB@Base-Flange1@channel\n"
-         L"        BendB@Base-Flange1@channel-b\n"
-         L"    Modified feature 2\n"
-         L"      Sheet-Metal1@channel\n"
-         L"      Sheet-Metal1@channel-b\n"},
+         L"  Modified features\n" + bends +
+             L"    Modified feature 2\n"
+             L"      Sheet-Metal1@channel\n"
+             L"      Sheet-Metal1@channel-b\n"},
     };
     // Two channels with two bends each under the base flange, their radii differing.
     auto write = [&](double secondSheetRadius, double secondDepth, std::wstring(&paths)[2]) {
@@ -646,29 +655,19 @@ TEST_F(DocsDiffAutomation, ModifiedSubFeaturesGoUnderTheirParentFeatures) {
         write(c.secondSheetRadius, 0.05, paths); // a mass that differs: the properties page shows
         tool_ = GetTool();
         ASSERT_TRUE(tool_);
-        CWnd pane;
-        ASSERT_TRUE(
-            pane.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr));
-        g_pCODApp->SetCtrlWnd(&pane);
-        EXPECT_EQ(Compare(paths[0], paths[1], kCompareFeatures, kModeShow, (folder_ / "r").wstring()),
-                  kAutoDone)
-            << c.name;
-        dncodComparison* run = g_pCODApp->GetComparison();
-        dncodResultDlgPage* page =
-            run && run->GetResultDialog() ? run->GetResultDialog()->GetPropertiesPage() : nullptr;
-        ASSERT_NE(page, nullptr) << c.name;
-        const std::wstring tree = TreeText(page->m_wndTree, page->m_wndTree.GetRootItem());
-        const size_t from = tree.find(L"  Modified features\n");
+        const ShownRun shown(*this, paths[0], paths[1], kCompareFeatures);
+        EXPECT_EQ(shown.result, kAutoDone) << c.name;
+        ASSERT_NE(shown.page, nullptr) << c.name;
+        CTreeCtrl& tree = shown.page->m_wndTree;
+        const std::wstring text = TreeText(tree, tree.GetRootItem());
+        const size_t from = text.find(L"  Modified features\n");
         ASSERT_NE(from, std::wstring::npos) << c.name;
-        size_t to = tree.find(L"\n  ", from + 2);
-        while (to != std::wstring::npos && tree.compare(to + 1, 4, L"    ") == 0)
-            to = tree.find(L"\n  ", to + 1);
-        EXPECT_EQ(tree.substr(from, to == std::wstring::npos ? std::wstring::npos : to + 1 - from), c.branch)
+        size_t to = text.find(L"\n  ", from + 2);
+        while (to != std::wstring::npos && text.compare(to + 1, 4, L"    ") == 0)
+            to = text.find(L"\n  ", to + 1);
+        EXPECT_EQ(text.substr(from, to == std::wstring::npos ? std::wstring::npos : to + 1 - from), c.branch)
             << c.name << "\n"
-            << kv::ToUtf8(tree);
-        g_pCODApp->EndRun(true);
-        g_pCODApp->SetCtrlWnd(nullptr);
-        pane.DestroyWindow();
+            << kv::ToUtf8(text);
         tool_ = nullptr;
     }
 
@@ -677,18 +676,11 @@ TEST_F(DocsDiffAutomation, ModifiedSubFeaturesGoUnderTheirParentFeatures) {
     write(0.002, 0.04, paths);
     tool_ = GetTool();
     ASSERT_TRUE(tool_);
-    CWnd pane;
-    ASSERT_TRUE(
-        pane.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr));
-    g_pCODApp->SetCtrlWnd(&pane);
-    EXPECT_EQ(Compare(paths[0], paths[1], kCompareFeatures, kModeShow, (folder_ / "r").wstring()), kAutoDone);
-    dncodComparison* run = g_pCODApp->GetComparison();
-    ASSERT_NE(run, nullptr);
-    EXPECT_FALSE(run->GetResultDialog() && run->GetResultDialog()->GetPropertiesPage());
-    EXPECT_NE(run->m_pVoziRadoSet, nullptr);
-    g_pCODApp->EndRun(true);
-    g_pCODApp->SetCtrlWnd(nullptr);
-    pane.DestroyWindow();
+    const ShownRun shown(*this, paths[0], paths[1], kCompareFeatures);
+    EXPECT_EQ(shown.result, kAutoDone);
+    ASSERT_NE(shown.run, nullptr);
+    EXPECT_EQ(shown.page, nullptr);
+    EXPECT_NE(shown.run->m_pVoziRadoSet, nullptr);
 }
 
 // The options dialog with the sibling tools running: each tool's sheet shows its own pages (the
