@@ -459,6 +459,9 @@ bool SavePicture(dncodDoc* doc, const wchar_t* name, CString& path) {
     return SaveModelViewImage(path, name, host);
 }
 
+/// The current view of each document only. The views chosen on Compare Features' report page are
+/// that tool's: its pane writes them into its own section of an interactive report, and this
+/// section does not repeat them.
 void WriteViewPictures(dncodComparison* run) {
     const CString caption1 = HtmlEscape(Text(kFirstDocument) + L" (" + Title(run->GetDoc1()) + L")");
     const CString caption2 = HtmlEscape(Text(kSecondDocument) + L" (" + Title(run->GetDoc2()) + L")");

@@ -122,6 +122,10 @@ void dncodResultDlgPage::OnSize(UINT type, int cx, int cy) {
         m_wndList.SetColumnWidth(column, client.Width() / kColumnCount);
 }
 
+dnBaseNode* dncodResultDlgPage::GetNode(HTREEITEM item) const {
+    return NodeOf(m_wndTree, item);
+}
+
 HTREEITEM dncodResultDlgPage::InsertNode(const CString& text, HTREEITEM parent, dnBaseNode* node) {
     const HTREEITEM item = m_wndTree.InsertItem(text, parent);
     auto& table = NodeTable(&m_wndTree);

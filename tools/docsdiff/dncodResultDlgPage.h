@@ -41,8 +41,14 @@ public:
     /// volumes (asked first when the parts hold more than 30 bodies together), features; false
     /// when nothing ran. The last root item is selected afterwards.
     bool RunComparisons(bool faces, bool volumes, bool features);
+    /// The comparisons a script asked for with the run it shows; RunChosenComparisons runs them.
+    void SetComparisonChoices(bool faces, bool volumes, bool features);
+    bool RunChosenComparisons() {
+        return RunComparisons(m_bCompareFaces, m_bCompareVolumes, m_bCompareFeatures);
+    }
     /// The feature branch of the run's Compare Features result: unique features per document,
-    /// the numbered modified pairs and the features not compared.
+    /// the numbered modified pairs (a pair of sub-features numbered under the item of its parent
+    /// features) and the features not compared.
     void AddFeatureResults();
 
     BOOL OnInitDialog() override;
@@ -52,6 +58,9 @@ public:
     CTreeCtrl m_wndTree;
     dncodListCtrl m_wndList;
     dnBaseNode* m_pCurNode = nullptr;
+    bool m_bCompareFaces = false;
+    bool m_bCompareVolumes = false;
+    bool m_bCompareFeatures = false;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -69,6 +78,9 @@ private:
     /// Appends a caption row and the rows of each group item from `item` on, depth first.
     void ListPropertyRows(HTREEITEM item);
     HTREEITEM InsertNode(const CString& text, HTREEITEM parent, dnBaseNode* node);
+    /// The node of a tree item; null for none.
+    dnBaseNode* GetNode(HTREEITEM item) const;
+    int ChildCount(HTREEITEM item) const;
     void SelectFirstRoot();
     void UpdateSelection();
     void DeleteNodes(HTREEITEM item);

@@ -60,6 +60,19 @@ CString FileTitle(dnfdfDoc* doc) {
 
 } // namespace
 
+int dncodResultDlgPage::ChildCount(HTREEITEM item) const {
+    int count = 0;
+    for (HTREEITEM child = m_wndTree.GetChildItem(item); child; child = m_wndTree.GetNextSiblingItem(child))
+        ++count;
+    return count;
+}
+
+void dncodResultDlgPage::SetComparisonChoices(bool faces, bool volumes, bool features) {
+    m_bCompareFaces = faces;
+    m_bCompareVolumes = volumes;
+    m_bCompareFeatures = features;
+}
+
 bool dncodResultDlgPage::RunComparisons(bool faces, bool volumes, bool features) {
     dncodComparison* run = Run();
     if (!run)
@@ -139,20 +152,52 @@ void dncodResultDlgPage::AddFeatureResults() {
                 node(feature->GetName(), side, new dnTreeNode(feature, nullptr), kNodeUnique);
     }
 
-    // Modified pairs, numbered, each under its own item.
+    // Modified pairs, numbered; a pair of sub-features goes under the item of its parent features.
     const dnFeatureList modified1 = docs[0]->GetModifiedFeatures();
     const dnFeatureList modified2 = docs[1]->GetModifiedFeatures();
     if (modified1.GetSize() == modified2.GetSize()) {
         const HTREEITEM pairs =
             node(dnLoadToolText(kModifiedFeaturesText), root, new dnModifiedFeatNode(nullptr, nullptr), 0);
+        auto numbered = [&](HTREEITEM parent, int number) {
+            return node(fdf::FormatCount(dnLoadToolText(kPairNumberText), number), parent,
+                        new dnModifiedFeatNode(nullptr, nullptr), 0);
+        };
+        auto featureItem = [&](modFeature* feature, int side, HTREEITEM parent, int kind) {
+            if (feature)
+                node(feature->GetName() + L"@" + FileTitle(docs[side]), parent,
+                     new dnModifiedFeatNode(feature, nullptr), kind);
+        };
+        auto pair = [&](int i, HTREEITEM parent) {
+            featureItem(*modified1.ElementAt(i), 0, parent, 1);
+            featureItem(*modified2.ElementAt(i), 1, parent, 1);
+        };
+        auto parentOf = [](modFeature* feature) { return feature ? feature->parentRecord : nullptr; };
+        int count = 0;
+        for (int i = 0; i < modified1.GetSize(); ++i)
+            if (!parentOf(*modified1.ElementAt(i)))
+                pair(i, numbered(pairs, ++count));
         for (int i = 0; i < modified1.GetSize(); ++i) {
-            const HTREEITEM numbered = node(fdf::FormatCount(dnLoadToolText(kPairNumberText), i + 1), pairs,
-                                            new dnModifiedFeatNode(nullptr, nullptr), 0);
-            modFeature* pair[2] = {*modified1.ElementAt(i), *modified2.ElementAt(i)};
-            for (int side = 0; side < 2; ++side)
-                if (pair[side])
-                    node(pair[side]->GetName() + L"@" + FileTitle(docs[side]), numbered,
-                         new dnModifiedFeatNode(pair[side], nullptr), 1);
+            modFeature* parents[2] = {parentOf(*modified1.ElementAt(i)), parentOf(*modified2.ElementAt(i))};
+            if (!parents[0])
+                continue;
+            // A numbered item whose first or second child holds the parent feature.
+            HTREEITEM group = nullptr;
+            for (HTREEITEM item = m_wndTree.GetChildItem(pairs); item && !group;
+                 item = m_wndTree.GetNextSiblingItem(item)) {
+                const HTREEITEM first = m_wndTree.GetChildItem(item);
+                const HTREEITEM second = first ? m_wndTree.GetNextSiblingItem(first) : nullptr;
+                for (HTREEITEM child : {first, second}) {
+                    const auto* held = dynamic_cast<const dnTreeNode*>(GetNode(child));
+                    if (held && held->m_pFeature && held->m_pFeature == parents[child == first ? 0 : 1])
+                        group = item;
+                }
+            }
+            if (!group) {
+                group = numbered(pairs, ChildCount(pairs) + 1);
+                for (int side = 0; side < 2; ++side)
+                    featureItem(parents[side], side, group, 0);
+            }
+            pair(i, numbered(group, ChildCount(group) - 1));
         }
     }
 

@@ -2,12 +2,38 @@
 
 #include "framework/docs/CKvModelDoc.h"
 #include "tools/docsdiff/dncodApp.h"
+#include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CGDFDialogOpenPartFiles.h"
 
 namespace dncod {
+
+namespace {
+
+/// A sibling tool's options sheet made, pages and all, in that tool's own context (the tools
+/// number their page templates alike, with different contents).
+CPropertySheet* SheetInContext(const dncodToolContext& context, dncodSheetMaker make, CWnd* parent) {
+    if (!context.app)
+        return make(parent);
+    dncodContextScope tool(context);
+    return CompOptionsDlg::CreateAllPages(make(parent));
+}
+
+CPropertySheet* FeatureOptionsSheet(CWnd* parent) {
+    return g_pCODApp
+               ? SheetInContext(g_pCODApp->m_featureContext, &CFDFOpenPartFilesDlg::GetOptionsSheet, parent)
+               : CFDFOpenPartFilesDlg::GetOptionsSheet(parent);
+}
+
+CPropertySheet* GeometryOptionsSheet(CWnd* parent) {
+    return g_pCODApp ? SheetInContext(g_pCODApp->m_geometryContext, &CGDFDialogOpenPartFiles::GetOptionsSheet,
+                                      parent)
+                     : CGDFDialogOpenPartFiles::GetOptionsSheet(parent);
+}
+
+} // namespace
 
 void HoldAdmin(CKvApp* app) {
     if (dnkvAdminInterface* admin = app ? app->GetAdminInterface() : nullptr)
@@ -49,9 +75,11 @@ void StartFeatureAndGeometryTools(CWnd* control) {
         }
         g_pCODApp->m_geometryContext = dncodToolContext::Current();
     }
+    CompOptionsDlg::SetSheetMakers(&FeatureOptionsSheet, &GeometryOptionsSheet);
 }
 
 void EndFeatureAndGeometryTools() {
+    CompOptionsDlg::SetSheetMakers(nullptr, nullptr);
     if (g_pFDFApp) {
         dncodContextScope scope(g_pCODApp->m_featureContext);
         g_pFDFApp->OnAppDestroyNotify();

@@ -209,17 +209,23 @@ void RunComparisonsSilently(dncodComparison* comparison, long comparisons, long&
     }
 }
 
-/// The result dialog of a run the script asked to see, with the comparisons run from its page.
-void ShowRun(dncodComparison* comparison, long comparisons) {
+/// The result dialog of a run the script asked to see: its properties page takes the script's
+/// three choices and runs them. Without property differences there is no page, and the
+/// comparisons run as without user interface, so that their results and codes are not lost.
+void ShowRun(dncodComparison* comparison, long comparisons, long& result) {
     comparison->CreateResultDialog();
     comparison->ShowPropertyResults();
     if (CWnd* control = g_pCODApp->GetCtrlWnd())
         control->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdAction, kActionShowResults), 0);
     dncodResultDlgPage* page =
         comparison->GetResultDialog() ? comparison->GetResultDialog()->GetPropertiesPage() : nullptr;
-    if (page)
-        page->RunComparisons(comparisons & kCompareFaces, comparisons & kCompareVolumes,
-                             comparisons & kCompareFeatures);
+    if (page) {
+        page->SetComparisonChoices(comparisons & kCompareFaces, comparisons & kCompareVolumes,
+                                   comparisons & kCompareFeatures);
+        page->RunChosenComparisons();
+    } else {
+        RunComparisonsSilently(comparison, comparisons, result);
+    }
     comparison->ShowResultDialog(true);
 }
 
@@ -276,7 +282,7 @@ long RunCompareDocuments(const dncodRunArguments& a) {
     if ((a.comparisons & 7) != 0 && !comparison->CanCompareGeometry())
         return kAutoNotComparable;
     if (show)
-        ShowRun(comparison, a.comparisons);
+        ShowRun(comparison, a.comparisons, result);
     else
         RunComparisonsSilently(comparison, a.comparisons, result);
 

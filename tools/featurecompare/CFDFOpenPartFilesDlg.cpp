@@ -527,7 +527,7 @@ void CFDFOpenPartFilesDlg::OnButtonOptionInfiledlg() {
 CPropertySheet* CFDFOpenPartFilesDlg::GetOptionsSheet(CWnd* parent) {
     const dnResLoader scope;
     auto* sheet = new dnOptSheet(parent, true);
-    if (!sheet->Create(parent)) {
+    if (!sheet->Create(parent, WS_CHILD)) {
         delete sheet;
         return nullptr;
     }

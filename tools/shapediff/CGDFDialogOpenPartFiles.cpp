@@ -832,7 +832,7 @@ void CGDFDialogOpenPartFiles::OnButtonOptionInfiledlg() {
 CPropertySheet* CGDFDialogOpenPartFiles::GetOptionsSheet(CWnd* parent) {
     const dnResLoader scope;
     auto* sheet = new CPropertySheetOptions(parent, true);
-    if (!sheet->Create(parent)) {
+    if (!sheet->Create(parent, WS_CHILD)) {
         delete sheet;
         return nullptr;
     }

@@ -188,7 +188,8 @@ BOOL CPropertySheet::SetActivePage(int index) {
     return TRUE;
 }
 
-BOOL CPropertySheet::CreateSheet(HWND owner, bool visible) {
+BOOL CPropertySheet::CreateSheet(HWND owner, bool visible, DWORD childStyle, DWORD childExStyle) {
+    const bool child = childStyle != DWORD(-1) && (childStyle & WS_CHILD) != 0;
     m_ended = false;
     m_result = -1;
     m_active = -1;
@@ -201,13 +202,14 @@ BOOL CPropertySheet::CreateSheet(HWND owner, bool visible) {
     const int tabWidth = page.cx + 4;
     const int tabHeight = page.cy + kTabHeader + 2;
     const int width = tabWidth + 2 * kMargin;
-    const int height = tabHeight + 3 * kMargin + kButtonHeight;
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    const CRect insets = kv::wnd::NonClientInsets(style, WS_EX_DLGMODALFRAME);
-    HWND hwnd =
-        kv::wnd::CreateWindowFor(this, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, L"#32770", m_caption, style,
-                                 0, 0, width + insets.left + insets.right,
-                                 height + insets.top + insets.bottom, owner, nullptr, nullptr, nullptr);
+    const int height = tabHeight + 2 * kMargin + (child ? 0 : kMargin + kButtonHeight);
+    const DWORD style = child ? childStyle & ~WS_VISIBLE : WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    const DWORD exStyle =
+        child ? childExStyle | WS_EX_CONTROLPARENT : WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    const CRect insets = kv::wnd::NonClientInsets(style, exStyle);
+    HWND hwnd = kv::wnd::CreateWindowFor(
+        this, exStyle, L"#32770", m_caption, style, 0, 0, width + insets.left + insets.right,
+        height + insets.top + insets.bottom, owner, nullptr, nullptr, nullptr);
     if (!hwnd)
         return FALSE;
     m_tab.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP,
@@ -225,7 +227,7 @@ BOOL CPropertySheet::CreateSheet(HWND owner, bool visible) {
                    {9, L"Help", BS_PUSHBUTTON, true}};
     int right = width - kMargin;
     const int top = kMargin * 2 + tabHeight;
-    for (int i = 3; i >= 0; --i) {
+    for (int i = child ? -1 : 3; i >= 0; --i) {
         const Button& button = buttons[i];
         HWND made = ::CreateWindowExW(
             0, L"Button", button.text, WS_CHILD | WS_TABSTOP | button.style | (button.shown ? WS_VISIBLE : 0),
@@ -249,9 +251,11 @@ BOOL CPropertySheet::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CPropertySheet::Create(CWnd* parent) {
+BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD exStyle) {
     m_modal = false;
-    return CreateSheet(parent ? parent->GetSafeHwnd() : nullptr, true);
+    const bool child = style != DWORD(-1) && (style & WS_CHILD) != 0;
+    return CreateSheet(parent ? parent->GetSafeHwnd() : nullptr, !child || (style & WS_VISIBLE) != 0, style,
+                       exStyle);
 }
 
 INT_PTR CPropertySheet::DoModal() {

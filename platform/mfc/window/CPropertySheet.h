@@ -85,8 +85,11 @@ public:
 
     /// Shows the sheet modally through the UI driver; IDOK, IDCANCEL or -1 when it could not be made.
     virtual INT_PTR DoModal();
-    /// Creates the sheet modelessly (visible).
-    virtual BOOL Create(CWnd* parent = nullptr);
+    /// Creates the sheet modelessly: by default a visible pop-up window owned by `parent`; with
+    /// WS_CHILD in `style` a child window of `parent` (shown only when `style` holds WS_VISIBLE)
+    /// with the tab control and pages but without the OK, Cancel, Apply and Help buttons, as a
+    /// sheet embedded in another dialog has.
+    virtual BOOL Create(CWnd* parent = nullptr, DWORD style = DWORD(-1), DWORD exStyle = 0);
     /// Activates the start page.
     virtual BOOL OnInitDialog();
     void EndDialog(int result);
@@ -102,7 +105,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL CreateSheet(HWND owner, bool visible);
+    BOOL CreateSheet(HWND owner, bool visible, DWORD style = DWORD(-1), DWORD exStyle = 0);
     void RunModal(HWND owner);
     CRect PageArea() const;
 

@@ -13,7 +13,10 @@
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/builder/PartBuilder.h"
+#include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "host/ui/view/tests/JpegPicture.h"
 #include "journal/JournalManager.h"
 #include "pageframework/report/dnRepWriter.h"
@@ -28,14 +31,20 @@
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodReport.h"
+#include "tools/docsdiff/dncodResultDlg.h"
+#include "tools/docsdiff/dncodResultDlgPage.h"
 #include "tools/docsdiff/dncodSubTools.h"
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 #include "tools/docsdiff/dncodkvInterface.h"
 #include "tools/docsdiff/tests/DocsDiffFixture.h"
+#include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
+#include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/shapediff/CAddInApp.h"
+#include "tools/shapediff/CPropertySheetOptions.h"
 #include "tools/shapediff/dngdfKvAPI.h"
+#include "tools/shapediff/gdfDialogServices.h"
 
 namespace docsdiff_automation_test {
 namespace {
@@ -135,6 +144,33 @@ public:
         return false;
     }
 
+    /// A run the script asks to see (after GetTool), on a control window of its own; the run
+    /// ends with its documents when this goes.
+    class ShownRun {
+    public:
+        ShownRun(DocsDiffAutomation& test, const std::wstring& path1, const std::wstring& path2,
+                 LONG comparisons) {
+            pane_.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 700, nullptr, nullptr);
+            g_pCODApp->SetCtrlWnd(&pane_);
+            result = test.Compare(path1, path2, comparisons, kModeShow, (test.folder_ / "r").wstring());
+            run = g_pCODApp->GetComparison();
+            page = run && run->GetResultDialog() ? run->GetResultDialog()->GetPropertiesPage() : nullptr;
+        }
+        ~ShownRun() {
+            if (g_pCODApp) {
+                g_pCODApp->EndRun(true);
+                g_pCODApp->SetCtrlWnd(nullptr);
+            }
+            pane_.DestroyWindow();
+        }
+        LONG result = -1;
+        dncodComparison* run = nullptr;
+        dncodResultDlgPage* page = nullptr;
+
+    private:
+        CWnd pane_;
+    };
+
     fs::path folder_;
     kv::ComPtr<kv::host::Application> host_;
     kv::ComPtr<ICompareDocument> tool_;
@@ -161,6 +197,44 @@ TEST_F(DocsDiffAutomation, TheToolObjectMakesTheSiblingToolsAndLivesWhileAScript
     EXPECT_EQ(dncodHasAutomationObject(), 1) << "a script still holds it";
     second = nullptr;
     EXPECT_EQ(dncodHasAutomationObject(), 0);
+}
+
+// The sibling tools the object makes record nothing for playback: the admin object's one skipped
+// block belongs to the first tool that made it, and only that tool's id ends it.
+TEST_F(DocsDiffAutomation, TheSiblingToolsTheObjectMakesSkipPlayback) {
+    using kv::host::CallLog;
+    auto blockEnds = [] {
+        int ends = 0;
+        for (const kv::host::CallRecord& record : CallLog::Instance().Records())
+            ends += record.method == "RecordLine" && record.args == "\"#END IF\"";
+        return ends;
+    };
+    struct Case {
+        const char* name;
+        bool featuresFirst;
+        long skippingTool, otherTool;
+    };
+    for (const Case& c : {Case{"both tools made", false, kFdfToolId, kGdfToolId},
+                          Case{"Compare Features there already", true, kGdfToolId, kFdfToolId}}) {
+        CallLog::Instance().Clear();
+        CallLog::Instance().SetEnabled(true);
+        if (c.featuresFirst) {
+            g_pFDFApp = new dnfdfApp();
+            host_->AddRef();
+            ASSERT_TRUE(g_pFDFApp->Init(host_.Get())) << c.name;
+            dncod::HoldAdmin(g_pFDFApp);
+        }
+        kv::ComPtr<IDispatch> object;
+        ASSERT_EQ(dncodGetToolObject(host_.Get(), object.GetAddressOf()), S_OK) << c.name;
+        GetAdmin()->UnSkipPlayBack(c.otherTool, host_.Get());
+        EXPECT_EQ(blockEnds(), 0) << c.name << ": the other tool's id ends nothing";
+        GetAdmin()->UnSkipPlayBack(c.skippingTool, host_.Get());
+        EXPECT_EQ(blockEnds(), 1) << c.name;
+        CallLog::Instance().SetEnabled(false);
+        object = nullptr;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(DocsDiffAutomation, EveryCheckAndStepOfTheScriptedRunAnswersItsCode) {
@@ -496,6 +570,203 @@ TEST_F(DocsDiffAutomation, TheRecordedLineReplaysInKelvaneAsAPropertiesRun) {
     // The line names the report after the first part, beside it.
     EXPECT_TRUE(fs::exists(folder_ / "bracket" / "dnReport" / "details.htm"))
         << kv::ToUtf8(command.GetText().GetString());
+}
+
+// A run the script asks to see: the properties page takes the script's three choices and runs
+// them; the comparison it was not asked for keeps its button.
+TEST_F(DocsDiffAutomation, AShownRunsPropertiesPageTakesTheScriptsChoices) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    const ShownRun shown(*this, Example(L"bracket.kvlprt"), Example(L"bracket-v2.kvlprt"),
+                         kCompareFaces | kCompareFeatures);
+    EXPECT_EQ(shown.result, kAutoDone);
+    dncodComparison* run = shown.run;
+    dncodResultDlgPage* page = shown.page;
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->m_bCompareFaces);
+    EXPECT_FALSE(page->m_bCompareVolumes);
+    EXPECT_TRUE(page->m_bCompareFeatures);
+    EXPECT_TRUE(run->m_bFacesShown);
+    EXPECT_FALSE(run->m_bVolumesShown);
+    EXPECT_NE(run->m_pVoziRadoSet, nullptr);
+    for (auto [button, enabled] : {std::pair{1021, false}, {1022, true}, {1019, false}})
+        EXPECT_EQ(page->GetDlgItem(button)->IsWindowEnabled() != FALSE, enabled) << button;
+    EXPECT_TRUE(run->GetResultDialog()->IsWindowVisible());
+}
+
+/// The texts of `item`, its following siblings and their children, one line each, indented by depth.
+std::wstring TreeText(CTreeCtrl& tree, HTREEITEM item, int depth = 0) {
+    std::wstring text;
+    for (; item; item = tree.GetNextSiblingItem(item)) {
+        text += std::wstring(depth * 2, L' ') + tree.GetItemText(item).GetString() + L"\n";
+        text += TreeText(tree, tree.GetChildItem(item), depth + 1);
+    }
+    return text;
+}
+
+// Modified bends (sub-features of the base flange) are numbered under the item of their parent
+// features: a new item naming the parents when the flange itself is not modified, else the
+// flange's own pair item. A shown run without property differences has no properties page: its
+// comparisons still run.
+TEST_F(DocsDiffAutomation, ModifiedSubFeaturesGoUnderTheirParentFeatures) {
+    using namespace kv::host::builder;
+    struct Case {
+        const char* name;
+        double secondSheetRadius;
+        std::wstring branch;
+    };
+    const std::wstring bends = L"    Modified feature 1\n"
+                               L"      Base-Flange1@channel\n"
+                               L"      Base-Flange1@channel-b\n"
+                               L"      Modified feature 1\n"
+                               L"        BendA@Base-Flange1@channel\n"
+                               L"        BendA@Base-Flange1@channel-b\n"
+                               L"      Modified feature 2\n"
+                               L"        BendB@Base-Flange1@channel\n"
+                               L"        BendB@Base-Flange1@channel-b\n";
+    const Case cases[] = {
+        {"the flange is the same", 0.002, L"  Modified features\n" + bends},
+        {"the flange is modified too", 0.003,
+         L"  Modified features\n" + bends +
+             L"    Modified feature 2\n"
+             L"      Sheet-Metal1@channel\n"
+             L"      Sheet-Metal1@channel-b\n"},
+    };
+    // Two channels with two bends each under the base flange, their radii differing.
+    auto write = [&](double secondSheetRadius, double secondDepth, std::wstring(&paths)[2]) {
+        for (int side = 0; side < 2; ++side) {
+            PartBuilder part;
+            SheetMetalBody body;
+            body.corners = {{0, 0.02}, {0, 0}, {0.06, 0}, {0.06, 0.02}, {0.08, 0.02}};
+            body.bendRadius = side == 0 ? 0.002 : secondSheetRadius;
+            body.depth = side == 0 ? 0.04 : secondDepth;
+            const SheetMetalNames names = part.SheetMetal(body);
+            for (const wchar_t* bend : {L"BendA", L"BendB"})
+                PartBuilder::SubFeature(
+                    part.Feature(names.flange), L"OneBend", bend,
+                    {{L"Radius", side == 0 ? 0.002 : 0.003}, {L"UseDefaultRadius", false}});
+            paths[side] = (folder_ / (side == 0 ? "channel.kvlprt" : "channel-b.kvlprt")).wstring();
+            fs::remove(paths[side]);
+            EXPECT_TRUE(WriteDocumentFile(paths[side], part.Document(), nullptr));
+        }
+    };
+    for (const Case& c : cases) {
+        std::wstring paths[2];
+        write(c.secondSheetRadius, 0.05, paths); // a mass that differs: the properties page shows
+        tool_ = GetTool();
+        ASSERT_TRUE(tool_);
+        const ShownRun shown(*this, paths[0], paths[1], kCompareFeatures);
+        EXPECT_EQ(shown.result, kAutoDone) << c.name;
+        ASSERT_NE(shown.page, nullptr) << c.name;
+        CTreeCtrl& tree = shown.page->m_wndTree;
+        const std::wstring text = TreeText(tree, tree.GetRootItem());
+        const size_t from = text.find(L"  Modified features\n");
+        ASSERT_NE(from, std::wstring::npos) << c.name;
+        size_t to = text.find(L"\n  ", from + 2);
+        while (to != std::wstring::npos && text.compare(to + 1, 4, L"    ") == 0)
+            to = text.find(L"\n  ", to + 1);
+        EXPECT_EQ(text.substr(from, to == std::wstring::npos ? std::wstring::npos : to + 1 - from), c.branch)
+            << c.name << "\n"
+            << kv::ToUtf8(text);
+        tool_ = nullptr;
+    }
+
+    // Equal properties: no properties page, and the comparisons the script asked for still run.
+    std::wstring paths[2];
+    write(0.002, 0.04, paths);
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    const ShownRun shown(*this, paths[0], paths[1], kCompareFeatures);
+    EXPECT_EQ(shown.result, kAutoDone);
+    ASSERT_NE(shown.run, nullptr);
+    EXPECT_EQ(shown.page, nullptr);
+    EXPECT_NE(shown.run->m_pVoziRadoSet, nullptr);
+}
+
+// The options dialog with the sibling tools running: each tool's sheet shows its own pages (the
+// tools number their templates alike), Apply stores nothing and OK stores all three sheets.
+TEST_F(DocsDiffAutomation, TheOptionsShowEachToolsOwnPagesAndOkStoresAllThree) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_ && g_pFDFApp && m_pTheApp);
+    CWnd owner;
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
+    const dnResLoader scope;
+    CompOptionsDlg options(&owner);
+    ASSERT_TRUE(options.Create(CompOptionsDlg::kTemplateId, &owner));
+    CPropertySheet* general = options.GetSheet(0);
+    ASSERT_TRUE(general && options.m_pFeatSheet && options.m_pGeomSheet);
+    auto page = [](CPropertySheet* sheet, int index) {
+        CPropertyPage* found = sheet->GetPage(index);
+        return found && found->GetSafeHwnd() ? found : nullptr;
+    };
+    CPropertyPage* units = page(general, 0);
+    CPropertyPage* featureReport = page(options.m_pFeatSheet, 1);
+    CPropertyPage* geometryGeneral = page(options.m_pGeomSheet, 0);
+    CPropertyPage* geometryReport = page(options.m_pGeomSheet, 2);
+    ASSERT_TRUE(units && featureReport && geometryGeneral && geometryReport);
+    EXPECT_NE(featureReport->GetDlgItem(dnOptReportPg::kStandardRadio), nullptr);
+    EXPECT_NE(geometryReport->GetDlgItem(1037), nullptr) << "Compare Geometry's report page";
+    EXPECT_EQ(geometryReport->GetDlgItem(dnOptReportPg::kStandardRadio), nullptr);
+
+    auto common = [](const wchar_t* name) {
+        int value = -1;
+        g_pFDFApp->GetCommonSettingsKey()->GetIntValue(name, value);
+        return value;
+    };
+    auto features = [](const wchar_t* name) {
+        int value = -1;
+        g_pFDFApp->GetSettingsKey()->GetIntValue(name, value);
+        return value;
+    };
+    auto geometry = [](const wchar_t* name) {
+        int value = -1;
+        gdf::ToolSettings()->GetIntValue(name, value);
+        return value;
+    };
+    const int decimals = common(L"LenUnitSigDigits") == 5 ? 4 : 5;
+    const int views = features(L"bAdditionalViewsOpt") == 1 ? 0 : 1;
+    const int faces = geometry(L"DoVedovaziZuro") == 1 ? 0 : 1;
+    // Each change on its sheet's shown page, as a user makes it.
+    options.m_pFeatSheet->SetActivePage(featureReport);
+    units->SetDlgItemText(dnOptGenPg::kLengthDecimals, std::to_wstring(decimals).c_str());
+    featureReport->CheckRadioButton(dnOptReportPg::kStandardRadio, dnOptReportPg::kStandardRadio + 1,
+                                    dnOptReportPg::kStandardRadio + views);
+    geometryGeneral->CheckDlgButton(CPropPageGeneral::kFaceCheck, faces);
+
+    options.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    EXPECT_NE(common(L"LenUnitSigDigits"), decimals) << "Apply stores nothing";
+    EXPECT_NE(features(L"bAdditionalViewsOpt"), views);
+    EXPECT_NE(geometry(L"DoVedovaziZuro"), faces);
+
+    options.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(common(L"LenUnitSigDigits"), decimals) << "the general sheet";
+    EXPECT_EQ(features(L"bAdditionalViewsOpt"), views) << "the Compare Features sheet";
+    EXPECT_EQ(geometry(L"DoVedovaziZuro"), faces) << "the Compare Geometry sheet";
+    options.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+// The report-name dialog's options open on Compare Features' report page: a choice made there
+// (the active page, the only one whose controls are read back) is stored by OK.
+TEST_F(DocsDiffAutomation, TheReportNamesOptionsOpenOnTheFeatureReportPage) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_ && g_pFDFApp);
+    auto views = [] {
+        int value = -1;
+        g_pFDFApp->GetSettingsKey()->GetIntValue(L"bAdditionalViewsOpt", value);
+        return value;
+    };
+    const int wanted = views() == 1 ? 0 : 1;
+    {
+        kv::ui::ScopedScript script;
+        script.dialog(CompOptionsDlg::kTemplateId).click(dnOptReportPg::kStandardRadio + wanted).click(IDOK);
+        const dnResLoader scope;
+        dncodReportNameDlg names(CString(L"Software\\Kelvane\\Tests"), 1);
+        names.OnOptions();
+    }
+    EXPECT_TRUE(kv::ui::Errors().empty()) << kv::ToUtf8(kv::ui::Errors().front());
+    EXPECT_EQ(views(), wanted);
 }
 
 } // namespace

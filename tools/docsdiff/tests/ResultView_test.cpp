@@ -274,7 +274,8 @@ protected:
         m_owner.DestroyWindow();
         DocsDiffBench::TearDown();
     }
-    static bool Shown(CPropertySheet* sheet) { return sheet && sheet->IsWindowVisible(); }
+    /// The sheet itself is shown (the dialog around it need not be).
+    static bool Shown(CPropertySheet* sheet) { return sheet && (sheet->GetStyle() & WS_VISIBLE) != 0; }
     CWnd m_owner;
 };
 

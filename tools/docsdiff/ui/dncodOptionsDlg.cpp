@@ -20,6 +20,9 @@ constexpr int kSheetCount = 3;
 constexpr UINT kLengthTexts[] = {734, 735, 736, 275, 276, 277, 737, 738, 278, 279, 280};
 constexpr int kFeatureReportPage = 1;
 
+dncodSheetMaker g_featureSheetMaker = nullptr;
+dncodSheetMaker g_geometrySheetMaker = nullptr;
+
 void ShowHelp(unsigned topic) {
     const dnResLoader scope;
     GetHelpInstance()->ShowContextHelp(topic, ResourceFilePath(kDncodHelpFileText), kDncodHelpContext);
@@ -98,13 +101,13 @@ BOOL CompOptionsDlg::OnInitDialog() {
         item.iImage = tab;
         m_wndTab.InsertItem(tab, &item);
     }
-    if (m_sheetGeneral.Create(&m_wndTab)) {
-        m_sheetGeneral.ModifyStyle(WS_VISIBLE, 0);
+    if (m_sheetGeneral.Create(&m_wndTab, WS_CHILD))
         PlaceSheet(&m_sheetGeneral);
-    }
-    m_pFeatSheet = CFDFOpenPartFilesDlg::GetOptionsSheet(&m_wndTab);
+    m_pFeatSheet =
+        (g_featureSheetMaker ? g_featureSheetMaker : &CFDFOpenPartFilesDlg::GetOptionsSheet)(&m_wndTab);
     PlaceSheet(m_pFeatSheet);
-    m_pGeomSheet = CGDFDialogOpenPartFiles::GetOptionsSheet(&m_wndTab);
+    m_pGeomSheet =
+        (g_geometrySheetMaker ? g_geometrySheetMaker : &CGDFDialogOpenPartFiles::GetOptionsSheet)(&m_wndTab);
     PlaceSheet(m_pGeomSheet);
 
     m_wndTab.SetCurSel(m_nInitTab);
@@ -114,6 +117,22 @@ BOOL CompOptionsDlg::OnInitDialog() {
         sheet->SetActivePage(m_nInitPage);
     }
     return TRUE;
+}
+
+void CompOptionsDlg::SetSheetMakers(dncodSheetMaker features, dncodSheetMaker geometry) {
+    g_featureSheetMaker = features;
+    g_geometrySheetMaker = geometry;
+}
+
+CPropertySheet* CompOptionsDlg::CreateAllPages(CPropertySheet* sheet) {
+    if (!sheet || !sheet->GetSafeHwnd())
+        return sheet;
+    const dnResLoader scope;
+    const int active = sheet->GetActiveIndex();
+    for (int page = sheet->GetPageCount() - 1; page >= 0; --page)
+        sheet->SetActivePage(page);
+    sheet->SetActivePage(active < 0 ? 0 : active);
+    return sheet;
 }
 
 void CompOptionsDlg::PlaceSheet(CPropertySheet* sheet) {

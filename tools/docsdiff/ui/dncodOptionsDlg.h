@@ -17,6 +17,9 @@ public:
     gdfTolerancePage m_TolerancePage;
 };
 
+/// Makes a sibling tool's options sheet as a child of `parent`; null when it cannot be made.
+using dncodSheetMaker = CPropertySheet* (*)(CWnd* parent);
+
 class CompOptionsDlg : public CDialog {
 public:
     static constexpr UINT kTemplateId = 380;
@@ -36,6 +39,15 @@ public:
 
     /// The sheet of tab 0, 1 or 2; null for another tab or a sheet that could not be made.
     CPropertySheet* GetSheet(int tab) const;
+
+    /// The makers of the Compare Features and Compare Geometry sheets (null: the tool's own
+    /// GetOptionsSheet). The tools run in-process share the module's resource slots, so the
+    /// application installs makers that enter each tool's context.
+    static void SetSheetMakers(dncodSheetMaker features, dncodSheetMaker geometry);
+    /// Creates the window of every page of `sheet` with the current tool's resources, so that
+    /// a later page change loads nothing from another tool's library; the first page stays
+    /// active. Returns `sheet`.
+    static CPropertySheet* CreateAllPages(CPropertySheet* sheet);
 
     CTabCtrl m_wndTab;
     CImageList m_ImageList;

@@ -129,4 +129,25 @@ TEST_F(PropertySheetTest, APageThatRefusesToLetGoStaysActiveAndTemplatesFillThei
     sheet.DestroyWindow();
 }
 
+// A sheet embedded in a dialog: a hidden child of it without buttons of its own, whose pages a
+// script reaches through the dialog.
+TEST_F(PropertySheetTest, AChildSheetLivesInsideItsParentWithoutButtons) {
+    CWnd owner;
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    CountingPage first(600);
+    CPropertySheet sheet(L"");
+    sheet.AddPage(&first);
+    ASSERT_TRUE(sheet.Create(&owner, WS_CHILD));
+    EXPECT_EQ(::GetParent(sheet.GetSafeHwnd()), owner.GetSafeHwnd());
+    EXPECT_FALSE(::IsWindowVisible(sheet.GetSafeHwnd()));
+    for (int button : {IDOK, IDCANCEL, ID_APPLY_NOW, 9})
+        EXPECT_EQ(::GetDlgItem(sheet.GetSafeHwnd(), button), nullptr) << button;
+    EXPECT_EQ(kv::wnd::FindById(owner.GetSafeHwnd(), 401), ::GetDlgItem(first.GetSafeHwnd(), 401));
+    sheet.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(::IsWindowVisible(first.GetSafeHwnd()));
+    sheet.DestroyWindow();
+    owner.DestroyWindow();
+}
+
 } // namespace
