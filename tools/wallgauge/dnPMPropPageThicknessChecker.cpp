@@ -15,6 +15,7 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckRenderer.h"
+#include "tools/wallgauge/dntckReport.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
 
@@ -405,6 +406,9 @@ void dnPMPropPageThicknessChecker::OnButtonPressed(int id) {
         break;
     case kSecondColourButton:
         ChooseSecondColour();
+        break;
+    case kReport:
+        dntckReportGenerator(Session()).ReportFromPage();
         break;
     default:
         break;
