@@ -3,6 +3,8 @@
 // report with its dialogs and the journal's one line per run; the mass units.
 #include "framework/controls/dnUnits.h"
 #include "framework/settings/CSettingsKey.h"
+#include "host/api/IFrame.h"
+#include "host/api/IFrameElement.h"
 #include "host/app/Examples.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "host/ui/view/tests/JpegPicture.h"
@@ -193,6 +195,16 @@ TEST_F(WallGaugeReport, ThePagesReportRecordsItsRunOnceWithItsPath) {
     ASSERT_NE(nullptr, session);
     auto* host =
         static_cast<kv::host::PropertyManagerPage*>(session->GetPageHolder()->GetPage()->GetHostPage());
+    // The page's own text object carries its instruction.
+    kv::ComPtr<IFrame> frame;
+    kv::ComPtr<IFrameElement> status;
+    BSTR instruction = nullptr;
+    ASSERT_EQ(S_OK, host_->GetFrame(frame.GetAddressOf()));
+    ASSERT_EQ(S_OK, frame->GetStatusElement(status.GetAddressOf()));
+    status->get_Text(&instruction);
+    EXPECT_EQ(std::wstring(L"Set the parameters, choose the body and faces, then press Calculate."),
+              std::wstring(instruction ? instruction : L""));
+    SysFreeString(instruction);
     const size_t before = host_->MacroJournal().Lines().size();
     ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kRun)}), S_OK);
     ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kReport)}), S_OK);
