@@ -226,6 +226,37 @@ TEST_F(WallGaugeReport, ThePagesReportRecordsItsRunOnceWithItsPath) {
     EXPECT_NE(runs.front().find(L"page walls"), std::wstring::npos) << kv::ToUtf8(runs.front());
 }
 
+using WallGaugeExample = WallGaugeTest;
+
+TEST_F(WallGaugeExample, TheExampleMacroWritesBothReportsThroughKelvaneRun) {
+    const fs::path examples = folder_ / "examples";
+    fs::remove_all(examples);
+    // The installation's examples folder comes with its reports folder.
+    fs::create_directories(examples / "reports");
+    fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / "housing.kvlprt", examples / "housing.kvlprt");
+    fs::copy_file(fs::path(KV_SOURCE_DIR) / "examples" / "wall-thickness.kvb",
+                  examples / "wall-thickness.kvb");
+    // The build's kelvane in the examples folder, with this program's fresh KELVANE_HOME.
+    const std::string command = "cd '" + examples.string() + "' && '" + std::string(KV_BIN_DIR) +
+                                "/kelvane' run wall-thickness.kvb 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("Thin: 0"), std::string::npos) << output;
+    for (const char* report : {"housing-thin", "housing-thick"}) {
+        const fs::path pictures = examples / "reports" / report / "dnReport" / "jpeg";
+        EXPECT_TRUE(kv::test::ShowsAPart(pictures / "Current.jpg")) << report;
+        EXPECT_EQ(0, FileText(pictures / "ColorBand.bmp").rfind("BM", 0)) << report;
+    }
+    const std::string thick = PageText(examples / "reports" / "housing-thick" / "dnReport" / "details.htm");
+    EXPECT_NE(thick.find("Thick-wall analysis"), std::string::npos);
+    EXPECT_NE(thick.find("37.0000mm"), std::string::npos) << "the rim's deviation\n" << thick;
+}
+
 TEST(WallGaugeMassUnit, TheMassUnitFollowsTheLengthUnit) {
     const struct {
         int lengthUnit, index;
