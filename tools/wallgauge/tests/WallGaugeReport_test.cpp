@@ -6,6 +6,7 @@
 #include "host/api/IFrame.h"
 #include "host/api/IFrameElement.h"
 #include "host/app/Examples.h"
+#include "host/model/CallLog.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
@@ -207,7 +208,17 @@ TEST_F(WallGaugeReport, ThePagesReportRecordsItsRunOnceWithItsPath) {
     SysFreeString(instruction);
     const size_t before = host_->MacroJournal().Lines().size();
     ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kRun)}), S_OK);
+    kv::host::CallLog::Instance().Clear();
+    kv::host::CallLog::Instance().SetEnabled(true);
     ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kReport)}), S_OK);
+    kv::host::CallLog::Instance().SetEnabled(false);
+    // The main window is maximised for the legend's capture and given back its state.
+    const std::vector<kv::host::CallRecord> asked = kv::host::CallLog::Instance().Find("GetPlacement");
+    const std::vector<kv::host::CallRecord> placed = kv::host::CallLog::Instance().Find("SetPlacement");
+    ASSERT_EQ(1u, asked.size());
+    ASSERT_EQ(2u, placed.size());
+    EXPECT_EQ(0u, placed[0].args.rfind("3", 0)) << placed[0].args;
+    EXPECT_EQ(0u, placed[1].args.rfind(asked[0].args, 0)) << placed[1].args;
     ASSERT_EQ(host->Close(-1), S_OK);
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
 
