@@ -10,8 +10,8 @@
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "pageframework/report/dnSplitPath.h"
-#include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/window/DataExchange.h"
+#include "tools/mirroraudit/dnReportShell.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckDefs.h"
 #include "tools/wallgauge/dntckKvDoc.h"
@@ -20,8 +20,6 @@
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/dntckRunStatistics.h"
 #include "tools/wallgauge/dntckSettings.h"
-
-#include <cwchar>
 
 namespace {
 
@@ -36,6 +34,7 @@ constexpr long kDensitySetting = 7;
 // The module's ids of the shared report dialogs.
 const dnAddViewIds kTckAddViewIds{114, 1075, 1076, 1078, 1079, 1074};
 const dnReportNameIds kTckReportNameIds{326, 400, 401, 403, 404, 405, 3};
+const dnReportCheckTexts kTckCheckTexts{501, 615, 614, 616, 493, 498};
 const dnReportOptionsParams kTckReportOptions{112,  1077,         L"bAdditionalViewsOpt",
                                               1073, kIdsHelpFile, kTckAddViewIds};
 
@@ -212,37 +211,11 @@ void dntckReportGenerator::LoadUserDefinedViews() {
         return;
     CStringArray names;
     m_session->GetCustomViewNames(names);
-    std::vector<CString> kept;
-    const CString stored = ReportSetting(L"UserDefinedViewList");
-    int start = 0;
-    while (names.GetSize() > 0 && start < stored.GetLength()) {
-        int end = stored.Find(L'@', start);
-        if (end < 0)
-            end = stored.GetLength();
-        const CString piece = stored.Mid(start, end - start);
-        for (INT_PTR i = 0; !piece.IsEmpty() && i < names.GetSize(); ++i)
-            if (names[i] == piece)
-                kept.push_back(names[i]);
-        start = end + 1;
-    }
-    m_session->SetReportViews(kept);
+    m_session->SetReportViews(dnKeepListedViews(names, ReportSetting(L"UserDefinedViewList")));
 }
 
 bool dntckReportGenerator::CheckNameAndLocation(bool package, const CString& name) {
-    if (!IsValidReportName(name)) {
-        AfxMessageBox(Text(501).GetString(), MB_OK, 0);
-        return false;
-    }
-    const bool isNew = RepIsReportNameFree(CommonKeyPath(), name);
-    const bool attached = package && m_session && m_session->IsFileStored(name + L".ruz");
-    UINT question = 0;
-    if (attached)
-        question = isNew ? 615 : 614;
-    else if (!isNew)
-        question = package ? 616 : 493;
-    if (question && AfxMessageBox(Text(question).GetString(), MB_YESNO, 0) != IDYES)
-        return false;
-    return RepCreateReportFolders(Text(498));
+    return dnCheckReportNameAndLocation(CommonKeyPath(), m_session, package, name, kTckCheckTexts);
 }
 
 void dntckReportGenerator::Generate(const CString& reportName) {
@@ -444,26 +417,7 @@ void dntckReportGenerator::WriteViewImages() {
             RepAddViewImages(HtmlEscape(caption), image, band, L"", L"");
     };
     capture(current, L"Current");
-    if (!AdditionalViews())
-        return;
-    // The user's view is kept under a name of its own and shown again at the end.
-    CString kept = current;
-    m_session->MakeUniqueViewName(kept);
-    BSTR keptName = kept.AllocSysString();
-    model->SaveNamedView(keptName);
-    for (const CString& name : m_session->GetReportViews()) {
-        BSTR text = name.AllocSysString();
-        model->ShowNamedView(text, -1);
-        SysFreeString(text);
-        model->RedrawDocument();
-        capture(name, name);
-    }
-    for (const CString& id : kv::view_names::SplitViewIdList(ReportSetting(L"ViewIDList"))) {
-        model->ShowNamedView(nullptr, std::wcstol(id.GetString(), nullptr, 10));
-        model->RedrawDocument();
-        capture(StandardViewName(id), id);
-    }
-    model->ShowNamedView(keptName, -1);
-    model->DeleteNamedView(keptName);
-    SysFreeString(keptName);
+    if (AdditionalViews())
+        dnCaptureAdditionalViews(m_session, current, m_session->GetReportViews(),
+                                 ReportSetting(L"ViewIDList"), ViewMaps(), capture);
 }
