@@ -129,6 +129,28 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
     EXPECT_EQ(kOk, Thin(0.003, folder_ / "again" / "housing-walls", true, false));
 }
 
+TEST_F(WallGaugeReport, NamesFromThePartAndTheScriptStandInThePageAsWritten) {
+    kv::host::DocumentData housing = kv::host::HousingExample();
+    for (kv::host::FeatureData& feature : housing.features)
+        if (feature.name == L"Shell")
+            feature.name = L"Shell <b>&|";
+    ASSERT_TRUE(Open(housing, "housing.kvlprt"));
+    LONG code = -1;
+    tool_->Init(&code);
+    ASSERT_EQ(kOk, code);
+    // Paths are UTF-8 on disk: the test's names go through the project's conversion, not the locale.
+    const std::wstring wide = folder_.wstring() + L"/reports/W\u00e4nde & B\u00f6den";
+    const fs::path report = kv::ToUtf8(wide);
+    LONG ran = -1;
+    tool_->RunThinAnalysis2(0.003, 3, 2, kv::testing::Text(wide), 0, 0, -1, &ran);
+    ASSERT_EQ(kOk, ran);
+    const std::string page = PageText(report / "dnReport" / "details.htm");
+    EXPECT_NE(page.find("Shell &lt;b&gt;&amp;&#124;"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<b>&|"), std::string::npos);
+    const std::string index = PageText(report / "dnReportIndex.htm");
+    EXPECT_NE(index.find("nde &amp; B"), std::string::npos) << index;
+}
+
 TEST_F(WallGaugeReport, NamesThatCannotBeReportFoldersAreRefusedAndNothingIsWritten) {
     ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
     LONG code = -1;
