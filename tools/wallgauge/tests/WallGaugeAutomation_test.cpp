@@ -20,10 +20,8 @@ protected:
     void SetUp() override {
         WallGaugeTest::SetUp();
         ASSERT_TRUE(Start());
-        kv::ComPtr<IDispatch> object;
-        ASSERT_EQ(S_OK, dntckGetToolObject(host_.Get(), object.GetAddressOf()));
-        ASSERT_EQ(S_OK, object->QueryInterface(IID_IThicknessAnalysis,
-                                               reinterpret_cast<void**>(tool_.GetAddressOf())));
+        tool_ = ToolObject();
+        ASSERT_TRUE(tool_);
     }
     void TearDown() override {
         tool_ = nullptr;

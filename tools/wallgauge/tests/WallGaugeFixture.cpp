@@ -13,6 +13,7 @@
 #include "tools/wallgauge/dntckDefs.h"
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckkvInterface.h"
 
 #include <cstdlib>
 
@@ -62,6 +63,14 @@ kv::ComPtr<IModelDoc2> WallGaugeTest::OpenFile(const fs::path& path) {
 
 dntckKvDoc* WallGaugeTest::ActiveSession() const {
     return g_pTCKApp ? g_pTCKApp->GetActiveSession() : nullptr;
+}
+
+kv::ComPtr<IThicknessAnalysis> WallGaugeTest::ToolObject() {
+    kv::ComPtr<IDispatch> object;
+    kv::ComPtr<IThicknessAnalysis> tool;
+    if (SUCCEEDED(dntckGetToolObject(host_.Get(), object.GetAddressOf())) && object)
+        object->QueryInterface(IID_IThicknessAnalysis, reinterpret_cast<void**>(tool.GetAddressOf()));
+    return tool;
 }
 
 } // namespace wallgauge_test

@@ -13,6 +13,7 @@
 #include <string>
 
 class dntckKvDoc;
+struct IThicknessAnalysis;
 
 namespace wallgauge_test {
 
@@ -31,6 +32,8 @@ protected:
     kv::ComPtr<IModelDoc2> OpenFile(const fs::path& path);
     /// The tool's session of the active part, or null.
     dntckKvDoc* ActiveSession() const;
+    /// The automation object as a script gets it through GetToolObject, or null.
+    kv::ComPtr<IThicknessAnalysis> ToolObject();
 
     fs::path folder_;
     kv::ComPtr<kv::host::Application> host_;

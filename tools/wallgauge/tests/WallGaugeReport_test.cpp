@@ -76,10 +76,8 @@ protected:
         auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(legend_, "DllRegisterServer"));
         ASSERT_TRUE(registerServer && registerServer() == S_OK);
         ASSERT_TRUE(Start());
-        kv::ComPtr<IDispatch> object;
-        ASSERT_EQ(S_OK, dntckGetToolObject(host_.Get(), object.GetAddressOf()));
-        ASSERT_EQ(S_OK, object->QueryInterface(IID_IThicknessAnalysis,
-                                               reinterpret_cast<void**>(tool_.GetAddressOf())));
+        tool_ = ToolObject();
+        ASSERT_TRUE(tool_);
     }
     void TearDown() override {
         tool_ = nullptr;
