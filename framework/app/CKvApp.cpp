@@ -303,6 +303,13 @@ int CKvApp::SetFrameElementText(IFrameElement** element, const CString& text) {
     return FAILED(hr) ? 0 : 1;
 }
 
+int CKvApp::CreatePageTextObject(IFrameElement** element, const CString& text) {
+    if (!element)
+        return 0;
+    *element = nullptr;
+    return SetFrameElementText(element, text) == 1 && *element ? 1 : 0;
+}
+
 HRESULT CKvApp::GetHostDoubleSetting(long id, double* value) const {
     if (!m_host)
         return E_FAIL;

@@ -90,6 +90,9 @@ public:
     /// Sets the text of the frame's status element, handed to the caller in `element`; 0 only
     /// when the frame refuses the element.
     int SetFrameElementText(IFrameElement** element, const CString& text);
+    /// A page's own text object: the frame's status element, handed to the caller in `element`
+    /// (the page releases it), carrying `text`; 1 when the host gave one, else 0 and null.
+    int CreatePageTextObject(IFrameElement** element, const CString& text);
     /// The host's numeric application setting `id`.
     HRESULT GetHostDoubleSetting(long id, double* value) const;
 

@@ -287,3 +287,45 @@ void dnKvAngleUnit::SetDocument(IModelDoc* doc) {
 void dnKvAngleUnit::SetDecimalPlaces(int places) {
     WriteDecimalPlaces(places, kAnglePlacesPreference);
 }
+
+int dnKvMassUnit::MassUnitIndex(int lengthUnitCode) {
+    switch (lengthUnitCode) {
+    case 0:
+    case 1:
+        return 1;
+    case 6:
+    case 7:
+    case 8:
+        return 2;
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+    case 10:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+double dnKvMassUnit::MassFactor(int index) {
+    // The avoirdupois pound is 0.45359237 kg exactly, so that masses in pounds read what a scale
+    // shows.
+    static constexpr double kFactors[] = {1.0, 1000.0, 1000000.0, 1.0 / 0.45359237};
+    return index >= 0 && index < 4 ? kFactors[index] : 1.0;
+}
+
+CString dnKvMassUnit::ValueToText(double, int, int) const {
+    return CString();
+}
+
+CString dnKvMassUnit::FormatMass(double value, const CString& label) const {
+    int places = GetDecimalPlaces();
+    if (places < 0)
+        places = 3;
+    CString format;
+    format.Format(L"%%0.%df", places);
+    CString number;
+    number.Format(format, value * MassFactor(GetMassUnitIndex()));
+    return number + L" " + label;
+}

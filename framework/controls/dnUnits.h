@@ -103,6 +103,25 @@ public:
     CString FormatPower(double value, int power);
 };
 
+/// Masses (kilograms) in the mass unit that goes with the document's length unit: grams for
+/// millimetres and centimetres, micro units for the tiny units, pounds for the inch family,
+/// kilograms for metres and anything unknown.
+class dnKvMassUnit : public dnKvLengthUnit {
+public:
+    using dnKvLengthUnit::dnKvLengthUnit;
+    /// 0 kilograms, 1 grams, 2 micro units, 3 pounds, from a length unit code (-1 and unknown
+    /// codes: kilograms).
+    static int MassUnitIndex(int lengthUnitCode);
+    /// Mass units per kilogram of `index` (pounds: the avoirdupois pound, 0.45359237 kg).
+    static double MassFactor(int index);
+    int GetMassUnitIndex() const { return MassUnitIndex(GetUnitType()); }
+    /// Masses are never shown as lengths.
+    CString ValueToText(double value, int flag1, int flag2) const override;
+    /// value × mass factor with the unit's decimal places (3 without a unit object), a blank,
+    /// `label`.
+    CString FormatMass(double value, const CString& label) const;
+};
+
 /// Angles: unit kind 1 of the document.
 class dnKvAngleUnit : public dnBaseUnit {
 public:

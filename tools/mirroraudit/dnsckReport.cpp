@@ -13,15 +13,13 @@
 #include "pageframework/report/dnRepWriter.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/base/Format.h"
-#include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/mirroraudit/dnReportOptionsDlg.h"
+#include "tools/mirroraudit/dnReportShell.h"
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckKvAsmDoc.h"
 #include "tools/mirroraudit/dnsckSettings.h"
-
-#include <cwchar>
 
 namespace {
 
@@ -30,6 +28,7 @@ constexpr unsigned kNameHelpTopic = 1078;
 constexpr int kHtmlHelpContext = 15;
 constexpr UINT kHelpFileText = 376;
 
+const dnReportCheckTexts kSckCheckTexts{370, 372, 371, 373, 374, 375};
 const dnReportOptionsParams kSckReportOptions{325, 1077, L"AdditionalViewsOpt", 1073, kHelpFileText};
 
 CString CommonKeyPath() {
@@ -199,22 +198,7 @@ bool dnsckReportGenerator::GenerateReport() {
 }
 
 bool dnsckReportGenerator::PrepareLocation(bool package, const CString& name) {
-    if (!IsValidReportName(name)) {
-        AfxMessageBox(dnLoadToolText(370).GetString(), MB_OK, 0);
-        return false;
-    }
-    const bool isNew = RepIsReportNameFree(CommonKeyPath(), name);
-    const bool attached = package && m_hostDocument && m_hostDocument->IsFileStored(name + L".ruz");
-    UINT question = 0;
-    if (!isNew && attached)
-        question = 371;
-    else if (isNew && attached)
-        question = 372;
-    else if (!isNew)
-        question = package ? 373 : 374;
-    if (question && AfxMessageBox(dnLoadToolText(question).GetString(), MB_YESNO, 0) != IDYES)
-        return false;
-    return RepCreateReportFolders(dnLoadToolText(375));
+    return dnCheckReportNameAndLocation(CommonKeyPath(), m_hostDocument, package, name, kSckCheckTexts);
 }
 
 void dnsckReportGenerator::WriteSections(const CString& name) {
@@ -328,28 +312,14 @@ void dnsckReportGenerator::WriteViewImages() {
         return;
     CStringArray names;
     m_document->CopyViewIDList(names);
-    // The user's view is kept under a name of its own and shown again at the end.
-    CString kept = current;
-    m_hostDocument->MakeUniqueViewName(kept);
-    BSTR keptName = kept.AllocSysString();
-    model->SaveNamedView(keptName);
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        BSTR name = names[i].AllocSysString();
-        model->ShowNamedView(name, -1);
-        SysFreeString(name);
-        model->RedrawDocument();
-        if (SaveModelViewImage(image, names[i], model))
-            RepAddViewImages(HtmlEscape(names[i]), image, L"", L"", L"");
-    }
-    for (const CString& number : ViewNumbers(ViewIdList())) {
-        model->ShowNamedView(nullptr, std::wcstol(number.GetString(), nullptr, 10));
-        model->RedrawDocument();
-        if (SaveModelViewImage(image, number, model))
-            RepAddViewImages(HtmlEscape(StandardViewName(number)), image, L"", L"", L"");
-    }
-    model->ShowNamedView(keptName, -1);
-    model->DeleteNamedView(keptName);
-    SysFreeString(keptName);
+    std::vector<CString> named;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        named.push_back(names[i]);
+    dnCaptureAdditionalViews(m_hostDocument, current, named, ViewIdList(), g_pSCKApp->GetViewMaps(),
+                             [&](const CString& caption, const CString& imageName) {
+                                 if (SaveModelViewImage(image, imageName, model))
+                                     RepAddViewImages(HtmlEscape(caption), image, L"", L"", L"");
+                             });
 }
 
 void dnsckReportGenerator::LoadUserViews() {
@@ -357,20 +327,11 @@ void dnsckReportGenerator::LoadUserViews() {
         return;
     CStringArray names;
     m_hostDocument->GetCustomViewNames(names);
-    CStringArray kept;
     CString stored;
     if (names.GetSize() > 0 && Settings())
         Settings()->GetStringValue(L"UserDefinedViewList", stored);
-    int start = 0;
-    while (names.GetSize() > 0 && start < stored.GetLength()) {
-        int end = stored.Find(L'@', start);
-        if (end < 0)
-            end = stored.GetLength();
-        const CString piece = stored.Mid(start, end - start);
-        for (INT_PTR i = 0; !piece.IsEmpty() && i < names.GetSize(); ++i)
-            if (names[i] == piece)
-                kept.Add(names[i]);
-        start = end + 1;
-    }
+    CStringArray kept;
+    for (const CString& name : dnKeepListedViews(names, stored))
+        kept.Add(name);
     m_document->SetViewIDList(kept);
 }

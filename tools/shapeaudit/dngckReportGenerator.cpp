@@ -8,8 +8,8 @@
 #include "pageframework/report/dnRepWriter.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/base/Format.h"
-#include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/FileSystem.h"
+#include "tools/mirroraudit/dnReportShell.h"
 #include "tools/shapeaudit/dnPMPropPageGckResults.h"
 #include "tools/shapeaudit/dngckApp.h"
 #include "tools/shapeaudit/dngckDefs.h"
@@ -114,45 +114,19 @@ void dngckReportGenerator::LoadReportViews() {
         return;
     CStringArray names;
     m_document->GetNameList(names);
-    CStringArray kept;
-    if (names.GetSize() > 0 && g_pGCKApp && g_pGCKApp->GetReportSettingsKey()) {
-        CString list;
+    CString list;
+    if (names.GetSize() > 0 && g_pGCKApp && g_pGCKApp->GetReportSettingsKey())
         g_pGCKApp->GetReportSettingsKey()->GetStringValue(L"UserDefinedViewList", list);
-        int start = 0;
-        while (start <= list.GetLength()) {
-            int end = list.Find(L'@', start);
-            if (end < 0)
-                end = list.GetLength();
-            const CString piece = list.Mid(start, end - start);
-            for (int i = 0; !piece.IsEmpty() && i < names.GetSize(); ++i)
-                if (names[i] == piece) {
-                    kept.Add(piece);
-                    break;
-                }
-            start = end + 1;
-        }
-    }
+    CStringArray kept;
+    for (const CString& name : dnKeepListedViews(names, list))
+        kept.Add(name);
     m_document->SetReportViews(kept);
 }
 
 bool dngckReportGenerator::ConfirmReportTarget(bool package, const CString& name) {
     dnResLoader scope;
-    if (!IsValidReportName(name)) {
-        AfxMessageBox(dnLoadToolText(501).GetString(), MB_OK, 0);
-        return false;
-    }
-    const bool free = RepIsReportNameFree(CommonKeyPath(), name);
-    const bool attached = package && m_document && m_document->IsFileStored(name + L".ruz");
-    UINT question = 0;
-    if (!free && attached)
-        question = 536;
-    else if (free && attached)
-        question = 535;
-    else if (!free)
-        question = package ? 537 : 493;
-    if (question && AfxMessageBox(dnLoadToolText(question).GetString(), MB_YESNO, 0) != IDYES)
-        return false;
-    return RepCreateReportFolders(dnLoadToolText(498));
+    return dnCheckReportNameAndLocation(CommonKeyPath(), m_document, package, name,
+                                        {501, 535, 536, 537, 493, 498});
 }
 
 void dngckReportGenerator::SaveReportInteractive() {

@@ -6,6 +6,7 @@
 #include "framework/controls/dnUnits.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
+#include "host/api/IFrameElement.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
@@ -15,6 +16,7 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckRenderer.h"
+#include "tools/wallgauge/dntckReport.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
 
@@ -115,6 +117,8 @@ dnPMPropPageThicknessChecker::dnPMPropPageThicknessChecker(dntckPageHolder* hold
     m_colourGroup.SetExpanded(1);
     ParametersToControls();
     m_bodyBox.SetSelectionFocus();
+    if (g_pTCKApp)
+        g_pTCKApp->CreatePageTextObject(&m_textObject, Text(562));
 }
 
 dnPMPropPageThicknessChecker::~dnPMPropPageThicknessChecker() {
@@ -122,6 +126,8 @@ dnPMPropPageThicknessChecker::~dnPMPropPageThicknessChecker() {
     ReleaseAll(m_keptFaces);
     if (m_selection)
         m_selection->Release();
+    if (m_textObject)
+        m_textObject->Release();
 }
 
 dnPMPageCtrl* dnPMPropPageThicknessChecker::Control(unsigned id) const {
@@ -405,6 +411,9 @@ void dnPMPropPageThicknessChecker::OnButtonPressed(int id) {
         break;
     case kSecondColourButton:
         ChooseSecondColour();
+        break;
+    case kReport:
+        dntckReportGenerator(Session()).ReportFromPage();
         break;
     default:
         break;

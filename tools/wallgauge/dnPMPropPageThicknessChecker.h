@@ -12,6 +12,7 @@ class dntckKvDoc;
 class dntckPageHolder;
 struct IBody2;
 struct IFace2;
+struct IFrameElement;
 struct ISelectionManager;
 
 /// Control ids of the page, as the host reports them in its notifications.
@@ -158,6 +159,8 @@ private:
     static ISelectionManager* SelectionManagerOf(dntckPageHolder* holder);
 
     dntckPageHolder* m_holder;
+    /// The page's own host text object (text 562), released with the page.
+    IFrameElement* m_textObject = nullptr;
     dntckParameters m_record;
     ISelectionManager* m_selection;
     std::vector<IBody2*> m_keptBodies;

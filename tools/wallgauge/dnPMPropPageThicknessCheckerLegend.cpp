@@ -2,12 +2,14 @@
 // with its labels, the result messages and the legend's capture for the report.
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnUnits.h"
+#include "host/api/IFrame.h"
 #include "host/api/IModelDoc.h"
 #include "pageframework/page/dnPMControlWrappers.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/window/CColorDialog.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
+#include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckLegend.h"
 #include "tools/wallgauge/dntckRenderer.h"
@@ -215,13 +217,23 @@ int dnPMPropPageThicknessChecker::SaveLegendBitmap(const CString& path) {
     std::unique_ptr<CColorBandDispatch> legend = BandLegend(m_bandLegend);
     if (!legend)
         return 0;
-    // The legend is drawn at full size while it is captured.
+    // The legend is drawn at full size while it is captured: the main window maximised and the
+    // colour group open, both put back afterwards.
+    IFrame* frame = g_pTCKApp ? g_pTCKApp->GetHostFrame() : nullptr;
+    LONG show = 0, left = 0, top = 0, right = 0, bottom = 0;
+    const bool placed = frame && SUCCEEDED(frame->GetPlacement(&show, &left, &top, &right, &bottom));
+    if (placed)
+        frame->SetPlacement(show | 3, left, top, right, bottom);
     const bool expanded = m_colourGroup.IsExpanded();
     m_colourGroup.SetExpanded(1);
     BSTR file = path.AllocSysString();
     long width = 0, height = 0;
     legend->SaveToBitmap(1, &file, &width, &height);
     SysFreeString(file);
+    if (placed)
+        frame->SetPlacement(show, left, top, right, bottom);
+    if (frame)
+        frame->Release();
     m_colourGroup.SetExpanded(expanded ? 1 : 0);
     return 1;
 }

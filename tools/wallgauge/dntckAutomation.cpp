@@ -6,6 +6,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
+#include "pageframework/report/dnSplitPath.h"
 #include "platform/com/SafeArray.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckApp.h"
@@ -14,6 +15,7 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckParameters.h"
+#include "tools/wallgauge/dntckReport.h"
 #include "tools/wallgauge/dntckRunStatistics.h"
 
 #include <utility>
@@ -254,6 +256,15 @@ LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners
         page->Run();
 
     const int status = session->GetLastStatus();
+    // The report is written while the page is still open: the colour band is captured from it.
+    if ((option & 2) && status != kStatusNoBody && status != kStatusNoTessellation && status != kStatusNone)
+        code = dntckReportGenerator(session).WriteScriptReport(path, overwrite);
+    if (package && code == kOk) {
+        if (!session->IsFileStored(dnSplitPath(path).GetFileName() + L".ruz") || overwrite)
+            session->PackFolderAndAttach(path);
+        else
+            code = kPackageExists;
+    }
     if (viewer && code == kOk)
         code = overwrite ? LONG(session->ExportToViewer(path)) : LONG(kViewerWithoutOverwrite);
 

@@ -354,6 +354,7 @@ bool dntckKvDoc::RunAnalysis(const std::vector<IBody2*>& bodies, const std::vect
     if (m_lastStatus == dntck::kStatusNone)
         m_lastStatus = dntck::kStatusResults;
     m_firstRunPending = 0;
+    m_runRecorded = false;
     return true;
 }
 
@@ -565,7 +566,7 @@ bool dntckKvDoc::Close(bool keepSession) {
 }
 
 void dntckKvDoc::RecordJournal(const CString& reportPath) {
-    if (m_firstRunPending)
+    if (m_firstRunPending || m_runRecorded)
         return;
     dntckApp* tool = GetTool();
     dntckKvJournalManager* journal = tool ? tool->GetJournalManager() : nullptr;

@@ -70,7 +70,8 @@ public:
     bool ReleaseResults() override;
 
     /// Records the finished run as macro lines; `reportPath` empty means the document's path
-    /// without its extension. Nothing before the first run has finished.
+    /// without its extension. Nothing before the first run has finished, nor for a run its
+    /// report recorded already.
     void RecordJournal(const CString& reportPath);
     /// A length in the document's unit ("%.4f" and the unit for the first unit codes).
     CString FormatLength(double metres) const;
@@ -109,6 +110,12 @@ public:
     void FillResultsSummary(dntckRunStatistics& record) const;
     void StoreResultsSummary(const dntckRunStatistics& record) { m_statistics = record; }
     const dntckRunStatistics& GetStoredStatistics() const { return m_statistics; }
+
+    /// The named views a report shows after the current view, in the settings' order.
+    const std::vector<CString>& GetReportViews() const { return m_reportViews; }
+    void SetReportViews(const std::vector<CString>& names) { m_reportViews = names; }
+    /// The report recorded the last run: RecordJournal leaves it alone until the next run.
+    void MarkRunRecorded() { m_runRecorded = true; }
 
     /// Writes the coloured result as the viewer part file "<folder>/<title>.pprt" (the title
     /// without ".kvlprt"), with the parameters and the colour legend drawn over it; its path goes
@@ -179,4 +186,6 @@ private:
     int m_firstRunPending = 1;
     bool m_togglesChanged = false;
     bool m_displayModeChanged = false;
+    std::vector<CString> m_reportViews;
+    bool m_runRecorded = false;
 };

@@ -16,7 +16,6 @@ enum dncodUnitLabelId : int {
 /// One row of the table: what a length unit code means for the derived units.
 struct dncodUnitRow {
     double lengthFactor; ///< metres per length unit
-    double massFactor;   ///< mass units per kilogram
     int massLabel;       ///< string id
     int densityLabel;    ///< string id
 };
@@ -36,16 +35,6 @@ public:
     CString ValueToText(double value, int flag1, int flag2) const override;
     /// value × length factor with 4 decimals, a blank, `label`.
     CString FormatPerLength(double value, const CString& label) const;
-};
-
-/// Masses (kilograms) in the mass unit that goes with the length unit.
-class dnKvMassUnit : public dnKvLengthUnit {
-public:
-    using dnKvLengthUnit::dnKvLengthUnit;
-    CString ValueToText(double value, int flag1, int flag2) const override;
-    /// value × mass factor with the unit's decimal places (3 without a unit object), a blank,
-    /// `label`.
-    CString FormatMass(double value, const CString& label) const;
 };
 
 /// Densities (kilograms per cubic metre): mass unit per cubed length unit.

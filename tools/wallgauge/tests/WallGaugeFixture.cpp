@@ -13,6 +13,7 @@
 #include "tools/wallgauge/dntckDefs.h"
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckkvInterface.h"
 
 #include <cstdlib>
 
@@ -64,13 +65,19 @@ dntckKvDoc* WallGaugeTest::ActiveSession() const {
     return g_pTCKApp ? g_pTCKApp->GetActiveSession() : nullptr;
 }
 
+kv::ComPtr<IThicknessAnalysis> WallGaugeTest::ToolObject() {
+    kv::ComPtr<IDispatch> object;
+    kv::ComPtr<IThicknessAnalysis> tool;
+    if (SUCCEEDED(dntckGetToolObject(host_.Get(), object.GetAddressOf())) && object)
+        object->QueryInterface(IID_IThicknessAnalysis, reinterpret_cast<void**>(tool.GetAddressOf()));
+    return tool;
+}
+
 void WallGaugeScriptTest::SetUp() {
     WallGaugeTest::SetUp();
     ASSERT_TRUE(Start());
-    kv::ComPtr<IDispatch> object;
-    ASSERT_EQ(S_OK, dntckGetToolObject(host_.Get(), object.GetAddressOf()));
-    ASSERT_EQ(S_OK,
-              object->QueryInterface(IID_IThicknessAnalysis, reinterpret_cast<void**>(tool_.GetAddressOf())));
+    tool_ = ToolObject();
+    ASSERT_TRUE(tool_);
 }
 
 void WallGaugeScriptTest::TearDown() {

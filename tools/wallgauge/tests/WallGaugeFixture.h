@@ -14,6 +14,7 @@
 #include <string>
 
 class dntckKvDoc;
+struct IThicknessAnalysis;
 
 namespace wallgauge_test {
 
@@ -32,6 +33,8 @@ protected:
     kv::ComPtr<IModelDoc2> OpenFile(const fs::path& path);
     /// The tool's session of the active part, or null.
     dntckKvDoc* ActiveSession() const;
+    /// The automation object as a script gets it through GetToolObject, or null.
+    kv::ComPtr<IThicknessAnalysis> ToolObject();
 
     fs::path folder_;
     kv::ComPtr<kv::host::Application> host_;

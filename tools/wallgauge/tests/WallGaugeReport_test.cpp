@@ -1,0 +1,308 @@
+// The Thickness Analysis report: written by a script with its package, read back in the headless
+// browser; names that cannot be report folders; a result without critical area; the page's
+// report with its dialogs and the journal's one line per run; the mass units.
+#include "framework/controls/dnUnits.h"
+#include "framework/settings/CSettingsKey.h"
+#include "host/api/IFrame.h"
+#include "host/api/IFrameElement.h"
+#include "host/app/Examples.h"
+#include "host/model/CallLog.h"
+#include "host/ui/pages/PropertyManagerPage.h"
+#include "host/ui/view/tests/JpegPicture.h"
+#include "pageframework/report/tests/HeadlessBrowser.h"
+#include "platform/com/Activation.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
+#include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
+#include "tools/wallgauge/dntckApp.h"
+#include "tools/wallgauge/dntckDefs.h"
+#include "tools/wallgauge/dntckEntry.h"
+#include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckPageHolder.h"
+#include "tools/wallgauge/dntckReport.h"
+#include "tools/wallgauge/dntckSettings.h"
+#include "tools/wallgauge/dntckkvInterface.h"
+#include "tools/wallgauge/tests/WallGaugeFixture.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace wallgauge_test {
+namespace {
+
+using namespace dntck;
+
+/// The ASCII of a report page (the writer writes UTF-16LE), enough for plain checks.
+std::string PageText(const fs::path& page) {
+    std::stringstream read;
+    read << std::ifstream(page, std::ios::binary).rdbuf();
+    const std::string bytes = read.str();
+    std::string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        if (bytes[i + 1] == 0)
+            text += bytes[i];
+    return text;
+}
+
+/// The page as the browser builds it, or its ASCII where no browser is installed.
+std::string ReportDom(const fs::path& page) {
+    if (access(kv::test::kChromium, X_OK) != 0) {
+        const char* ci = std::getenv("CI");
+        EXPECT_FALSE(ci && std::string(ci) == "true")
+            << "Chromium is not installed at " << kv::test::kChromium;
+        return PageText(page);
+    }
+    std::string dom, failure;
+    EXPECT_TRUE(kv::test::DumpDom(page.string(), dom, failure)) << failure;
+    return std::regex_replace(dom, std::regex(">\\s+<"), "><");
+}
+
+std::string FileText(const fs::path& path) {
+    std::stringstream read;
+    read << std::ifstream(path, std::ios::binary).rdbuf();
+    return read.str();
+}
+
+class WallGaugeReport : public WallGaugeTest {
+protected:
+    void SetUp() override {
+        WallGaugeTest::SetUp();
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "reports");
+        // The page hosts the colour legend, which draws the report's colour band.
+        legend_ = LoadLibraryW((kv::FromUtf8(KV_BIN_DIR) + L"/LegendBarCtl.so").c_str());
+        auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(legend_, "DllRegisterServer"));
+        ASSERT_TRUE(registerServer && registerServer() == S_OK);
+        ASSERT_TRUE(Start());
+        tool_ = ToolObject();
+        ASSERT_TRUE(tool_);
+    }
+    void TearDown() override {
+        tool_ = nullptr;
+        WallGaugeTest::TearDown();
+        kv::com::ResetActivationForTests();
+        FreeLibrary(legend_);
+    }
+    LONG Thin(double target, const fs::path& report, bool package, bool overwrite) {
+        LONG code = -1;
+        tool_->RunThinAnalysis2(target, 3, 2, kv::testing::Text(report.wstring()), package ? -1 : 0, 0,
+                                overwrite ? -1 : 0, &code);
+        return code;
+    }
+
+    kv::ComPtr<IThicknessAnalysis> tool_;
+    HMODULE legend_ = nullptr;
+};
+
+TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInThePart) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    LONG code = -1;
+    tool_->Init(&code);
+    ASSERT_EQ(kOk, code);
+    const fs::path report = folder_ / "reports" / "housing-walls";
+    // A file of the user's with the package's name, beside the report, is no one's to touch.
+    std::ofstream(folder_ / "reports" / "housing-walls.ruz") << "mine";
+    ASSERT_EQ(kOk, Thin(0.003, report, true, true));
+    EXPECT_EQ("mine", FileText(folder_ / "reports" / "housing-walls.ruz"));
+    ASSERT_NE(nullptr, ActiveSession());
+    EXPECT_EQ(1, ActiveSession()->IsFileStored(L"housing-walls.ruz"));
+
+    const std::string dom = ReportDom(report / "dnReport" / "details.htm");
+    for (const char* shown : {"Thin-wall analysis", "High (slower)", "All faces", // options
+                              "36352.00mm^2", "35728.00mm^2 (98.28%)",            // results
+                              "2.0000mm", "40.0000mm", "10 faces",                // minimum, maximum
+                              "Thickness range", "Box</font>", "Shell</font>",    // bands, features
+                              "35712.00mm^3", "35.71 g",                          // mass at 1000 kg/m³
+                              "Current.jpg", "ColorBand.bmp"})
+        EXPECT_NE(dom.find(shown), std::string::npos) << shown << "\n" << dom;
+    EXPECT_TRUE(kv::test::ShowsAPart(report / "dnReport" / "jpeg" / "Current.jpg"));
+    const std::string band = FileText(report / "dnReport" / "jpeg" / "ColorBand.bmp");
+    EXPECT_GT(band.size(), 54u);
+    EXPECT_EQ(0, band.rfind("BM", 0)) << "the colour band is a bitmap";
+    EXPECT_FALSE(fs::exists(report / "housing-walls.pprt")) << "no viewer file was asked for";
+
+    // The package is attached already: without overwrite it is kept and the run still succeeds.
+    EXPECT_EQ(kOk, Thin(0.003, folder_ / "again" / "housing-walls", true, false));
+}
+
+TEST_F(WallGaugeReport, NamesFromThePartAndTheScriptStandInThePageAsWritten) {
+    kv::host::DocumentData housing = kv::host::HousingExample();
+    for (kv::host::FeatureData& feature : housing.features)
+        if (feature.name == L"Shell")
+            feature.name = L"Shell <b>&|";
+    ASSERT_TRUE(Open(housing, "housing.kvlprt"));
+    LONG code = -1;
+    tool_->Init(&code);
+    ASSERT_EQ(kOk, code);
+    // Paths are UTF-8 on disk: the test's names go through the project's conversion, not the locale.
+    const std::wstring wide = folder_.wstring() + L"/reports/W\u00e4nde & B\u00f6den";
+    const fs::path report = kv::ToUtf8(wide);
+    LONG ran = -1;
+    tool_->RunThinAnalysis2(0.003, 3, 2, kv::testing::Text(wide), 0, 0, -1, &ran);
+    ASSERT_EQ(kOk, ran);
+    const std::string page = PageText(report / "dnReport" / "details.htm");
+    EXPECT_NE(page.find("Shell &lt;b&gt;&amp;&#124;"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<b>&|"), std::string::npos);
+    const std::string index = PageText(report / "dnReportIndex.htm");
+    EXPECT_NE(index.find("nde &amp; B"), std::string::npos) << index;
+}
+
+TEST_F(WallGaugeReport, NamesThatCannotBeReportFoldersAreRefusedAndNothingIsWritten) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    LONG code = -1;
+    tool_->Init(&code);
+    ASSERT_EQ(kOk, code);
+    LONG ran = -1;
+    tool_->RunThinAnalysis2(0.003, 1, 1, nullptr, 0, 0, -1, &ran);
+    ASSERT_EQ(kOk, ran);
+    dntckReportGenerator generator(ActiveSession());
+    const fs::path reports = folder_ / "reports";
+    const struct {
+        const wchar_t* name;
+        int code;
+    } cases[] = {{L"a:b", kBadReportName}, {L"..", kBadReportName},    {L".", kBadReportName},
+                 {L" ", kBadReportName},   {L"a\x01", kBadReportName}, {L"walls", kOk},
+                 {L"walls", kReportExists}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.code, generator.WriteScriptReport((reports.wstring() + L"/" + c.name).c_str(), false))
+            << kv::ToUtf8(c.name);
+    EXPECT_EQ(kOk, generator.WriteScriptReport((reports / "walls").wstring().c_str(), true));
+    EXPECT_FALSE(fs::exists(folder_ / "dnReport")) << "\"..\" wrote into the repository's parent";
+    EXPECT_FALSE(fs::exists(reports / "dnReport")) << "\".\" wrote into the repository";
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(reports))
+        ++entries;
+    EXPECT_EQ(1u, entries) << "only walls";
+}
+
+TEST_F(WallGaugeReport, AResultWithoutCriticalAreaReportsOptionsResultsAndMassOnly) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    LONG code = -1;
+    tool_->Init(&code);
+    ASSERT_EQ(kOk, code);
+    // Every wall is thicker than 1 mm: the thin run ends with message 557.
+    const fs::path report = folder_ / "reports" / "thick-enough";
+    EXPECT_EQ(kThinStatus557, Thin(0.001, report, false, true));
+    const std::string page = PageText(report / "dnReport" / "details.htm");
+    EXPECT_NE(page.find("<a name =\"Every"), std::string::npos) << "the run's message\n" << page;
+    for (const char* shown : {"Total analyzed area", "Critical area", "Minimum thickness", "Mass Properties"})
+        EXPECT_NE(page.find(shown), std::string::npos) << shown;
+    for (const char* absent : {"Maximum deviation", "Critical faces", "Thickness range", "Current.jpg"})
+        EXPECT_EQ(page.find(absent), std::string::npos) << absent;
+}
+
+TEST_F(WallGaugeReport, ThePagesReportRecordsItsRunOnceWithItsPath) {
+    const std::wstring common = std::wstring(kSettingsBasePath) + L"\\" + kCommonSettingsKeyName;
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, common.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                             nullptr, &key, nullptr));
+    const std::wstring repository = (folder_ / "reports").wstring() + L"/";
+    RegSetValueExW(key, L"ReportRepositoryPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(repository.c_str()),
+                   DWORD((repository.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+
+    kv::ui::ScopedScript script;
+    // A bad name is refused and asked again; the options choose additional views.
+    script.dialog(326).set(400, L"a|b").click(1);
+    script.msgbox().text(L"A report name may not be empty*").answer(IDOK);
+    script.dialog(326).set(400, L"page walls").click(3).click(1);
+    script.dialog(112).click(382).click(1);
+    script.msgbox().answer(IDOK).repeat().optional();
+    dntckOnThickCheck();
+    dntckKvDoc* session = ActiveSession();
+    ASSERT_NE(nullptr, session);
+    auto* host =
+        static_cast<kv::host::PropertyManagerPage*>(session->GetPageHolder()->GetPage()->GetHostPage());
+    // The page's own text object carries its instruction.
+    kv::ComPtr<IFrame> frame;
+    kv::ComPtr<IFrameElement> status;
+    BSTR instruction = nullptr;
+    ASSERT_EQ(S_OK, host_->GetFrame(frame.GetAddressOf()));
+    ASSERT_EQ(S_OK, frame->GetStatusElement(status.GetAddressOf()));
+    status->get_Text(&instruction);
+    EXPECT_EQ(std::wstring(L"Set the parameters, choose the body and faces, then press Calculate."),
+              std::wstring(instruction ? instruction : L""));
+    SysFreeString(instruction);
+    const size_t before = host_->MacroJournal().Lines().size();
+    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kRun)}), S_OK);
+    kv::host::CallLog::Instance().Clear();
+    kv::host::CallLog::Instance().SetEnabled(true);
+    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kReport)}), S_OK);
+    kv::host::CallLog::Instance().SetEnabled(false);
+    // The main window is maximised for the legend's capture and given back its state.
+    const std::vector<kv::host::CallRecord> asked = kv::host::CallLog::Instance().Find("GetPlacement");
+    const std::vector<kv::host::CallRecord> placed = kv::host::CallLog::Instance().Find("SetPlacement");
+    ASSERT_EQ(1u, asked.size());
+    ASSERT_EQ(2u, placed.size());
+    EXPECT_EQ(0u, placed[0].args.rfind("3", 0)) << placed[0].args;
+    EXPECT_EQ(0u, placed[1].args.rfind(asked[0].args, 0)) << placed[1].args;
+    ASSERT_EQ(host->Close(-1), S_OK);
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+
+    const fs::path report = folder_ / "reports" / "page walls";
+    EXPECT_TRUE(fs::exists(report / "dnReport" / "jpeg" / "Current.jpg"));
+    EXPECT_FALSE(fs::exists(report / "page walls.pprt")) << "check box 431 was left clear";
+    int additional = 0;
+    g_pTCKApp->GetReportSettings()->GetIntValue(L"bAdditionalViewsOpt", additional);
+    EXPECT_EQ(1, additional);
+    std::vector<std::wstring> runs;
+    for (auto line = host_->MacroJournal().Lines().begin() + long(before);
+         line != host_->MacroJournal().Lines().end(); ++line)
+        if (line->find(L"RunThinAnalysis2") != std::wstring::npos)
+            runs.push_back(*line);
+    ASSERT_EQ(1u, runs.size()) << "closing the page does not record the reported run again";
+    EXPECT_NE(runs.front().find(L"page walls"), std::wstring::npos) << kv::ToUtf8(runs.front());
+}
+
+using WallGaugeExample = WallGaugeTest;
+
+TEST_F(WallGaugeExample, TheExampleMacroWritesBothReportsThroughKelvaneRun) {
+    const fs::path examples = folder_ / "examples";
+    fs::remove_all(examples);
+    // The installation's examples folder comes with its reports folder.
+    fs::create_directories(examples / "reports");
+    fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / "housing.kvlprt", examples / "housing.kvlprt");
+    fs::copy_file(fs::path(KV_SOURCE_DIR) / "examples" / "wall-thickness.kvb",
+                  examples / "wall-thickness.kvb");
+    // The build's kelvane in the examples folder, with this program's fresh KELVANE_HOME.
+    const std::string command = "cd '" + examples.string() + "' && '" + std::string(KV_BIN_DIR) +
+                                "/kelvane' run wall-thickness.kvb 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("Thin: 0"), std::string::npos) << output;
+    for (const char* report : {"housing-thin", "housing-thick"}) {
+        const fs::path pictures = examples / "reports" / report / "dnReport" / "jpeg";
+        EXPECT_TRUE(kv::test::ShowsAPart(pictures / "Current.jpg")) << report;
+        EXPECT_EQ(0, FileText(pictures / "ColorBand.bmp").rfind("BM", 0)) << report;
+    }
+    const std::string thick = PageText(examples / "reports" / "housing-thick" / "dnReport" / "details.htm");
+    EXPECT_NE(thick.find("Thick-wall analysis"), std::string::npos);
+    EXPECT_NE(thick.find("37.0000mm"), std::string::npos) << "the rim's deviation\n" << thick;
+}
+
+TEST(WallGaugeMassUnit, TheMassUnitFollowsTheLengthUnit) {
+    const struct {
+        int lengthUnit, index;
+    } cases[] = {{2, 0}, {0, 1}, {1, 1}, {6, 2}, {8, 2}, {3, 3}, {5, 3}, {10, 3}, {42, 0}, {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.index, dnKvMassUnit::MassUnitIndex(c.lengthUnit)) << c.lengthUnit;
+    EXPECT_EQ(1.0, dnKvMassUnit::MassFactor(0));
+    EXPECT_EQ(1000.0, dnKvMassUnit::MassFactor(1));
+    EXPECT_EQ(1000000.0, dnKvMassUnit::MassFactor(2));
+    // The pound of Compare Documents' reports, so that both tools' masses agree.
+    CString pounds;
+    pounds.Format(L"%0.2f", 1.0 * dnKvMassUnit::MassFactor(3));
+    EXPECT_EQ(CString(L"2.20"), pounds);
+    EXPECT_NEAR(2.2046226218, dnKvMassUnit::MassFactor(3), 1e-9);
+}
+
+} // namespace
+} // namespace wallgauge_test
