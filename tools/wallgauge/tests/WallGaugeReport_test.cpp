@@ -110,7 +110,7 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
     EXPECT_EQ(1, ActiveSession()->IsFileStored(L"housing-walls.ruz"));
 
     const std::string dom = ReportDom(report / "dnReport" / "details.htm");
-    for (const char* shown : {"Thin-wall analysis", "High (slower)", "All faces", // options
+    for (const char* shown : {"Thin region analysis", "High (slower)", "All faces", // options
                               "36352.00mm^2", "35728.00mm^2 (98.28%)",            // results
                               "2.0000mm", "40.0000mm", "10 faces",                // minimum, maximum
                               "Thickness range", "Box</font>", "Shell</font>",    // bands, features
@@ -284,7 +284,7 @@ TEST_F(WallGaugeExample, TheExampleMacroWritesBothReportsThroughKelvaneRun) {
         EXPECT_EQ(0, FileText(pictures / "ColorBand.bmp").rfind("BM", 0)) << report;
     }
     const std::string thick = PageText(examples / "reports" / "housing-thick" / "dnReport" / "details.htm");
-    EXPECT_NE(thick.find("Thick-wall analysis"), std::string::npos);
+    EXPECT_NE(thick.find("Thick region analysis"), std::string::npos);
     EXPECT_NE(thick.find("37.0000mm"), std::string::npos) << "the rim's deviation\n" << thick;
 }
 
