@@ -221,4 +221,36 @@ TEST(Kelvane, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit) {
     FreeLibrary(addIn);
 }
 
+TEST(Kelvane, PagesAMacroOpensPlayWhenTheirStatementReturnsAndThoseLeftOpenBeforeExit) {
+    const std::string modules = KV_TEST_MODULE_DIR;
+    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestPaneControl.so"));
+    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestAddIn.so"));
+    HMODULE addIn = LoadLibraryW(kv::FromUtf8(modules + "/KvTestAddIn.so").c_str());
+    ASSERT_NE(nullptr, addIn);
+    TestAddInState* state =
+        reinterpret_cast<TestAddInState* (*)()>(GetProcAddress(addIn, "KvTestAddInState"))();
+    *state = TestAddInState{};
+
+    // Each page is typed into and closed (OK, then cancel) before the next line reads it: the
+    // script's entries go to the pages in the order they open.
+    fs::path script = Folder() / "pages.json";
+    std::ofstream(script) << R"([{"kind": "dialog", "caption": "Test page",
+                                   "actions": [["set", 10, "first"], ["key", "VK_RETURN"]]},
+                                  {"kind": "dialog", "caption": "Test page",
+                                   "actions": [["set", 10, "second"], ["key", "VK_ESCAPE"]]}])";
+    fs::path macro = Folder() / "pages.kvb";
+    std::ofstream(macro) << "Set tester = kvApp.GetAddInObject(\"KvTest.AddInApp\")\n"
+                            "tester.OpenPage\n"
+                            "Debug.Print tester.PageResult\n"
+                            "tester.OpenPage\n"
+                            "Debug.Print tester.PageResult\n";
+    Outcome run = Kelvane({"--ui-script", script.string(), "run", macro.string()});
+    EXPECT_EQ(exit_code::kOk, run.code) << run.error;
+    EXPECT_EQ("1 first\n2 second\n", run.out);
+    EXPECT_EQ(2, state->pagesOpened);
+    EXPECT_EQ(2, state->pagesClosed);
+    EXPECT_EQ(1, state->exits);
+    FreeLibrary(addIn);
+}
+
 } // namespace
