@@ -284,6 +284,38 @@ TEST_F(BendOrderEndToEndTest, TheExampleMacroDrawsTheChannelsFlatStateAndThreeSt
     }
 }
 
+TEST_F(BendOrderEndToEndTest, TheExamplePageMacroPlaysThePageItOpensFromItsUiScript) {
+    // The shipped macro and script, unchanged, in an examples folder laid out as the build's.
+    const fs::path examples = folder_ / "examples";
+    fs::create_directories(examples);
+    fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / "channel.kvlprt", examples / "channel.kvlprt");
+    for (const char* name : {"bend-sequence-page.kvb", "bend-sequence-page.json"})
+        fs::copy_file(fs::path(KV_SOURCE_DIR) / "examples" / name, examples / name);
+    fs::create_directory_symlink(SheetFormat().parent_path(), folder_ / "sheetformats");
+    const std::string command =
+        "cd '" + examples.string() + "' && '" + std::string(KV_BIN_DIR) +
+        "/kelvane' run bend-sequence-page.kvb --ui-script bend-sequence-page.json 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    // Every entry went to the page and its file picker: none is left unused, no page was forced.
+    EXPECT_EQ(output.find("UI error"), std::string::npos) << output;
+
+    kv::ComPtr<IDrawingDoc> drawing = OpenDrawing(examples / "steps.kvldrw");
+    ASSERT_TRUE(drawing) << output;
+    const std::vector<SheetSummary> sheets = Summary(drawing);
+    std::vector<std::wstring> steps;
+    for (size_t k = 1; k < sheets.size(); ++k)
+        if (sheets[k].name.starts_with(std::to_wstring(k) + L"_Step_"))
+            steps.push_back(sheets[k].name);
+    ASSERT_EQ(steps.size(), 3u);
+    ExpectStepSheets(sheets, steps);
+}
+
 TEST_F(BendOrderEndToEndTest, AScriptThatReversesTheBendsGetsTheStepsInThatOrder) {
     SheetMetalNames names;
     PartBuilder part = ChannelBuilder(names);
