@@ -189,17 +189,31 @@ HRESULT RegisterModule(const std::string& path) {
     return hr;
 }
 
-TEST(Kelvane, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit) {
-    const std::string modules = KV_TEST_MODULE_DIR;
-    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestPaneControl.so"));
-    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestAddIn.so"));
-    // Our own reference keeps the add-in's state readable after kelvane unloads it.
-    HMODULE addIn = LoadLibraryW(kv::FromUtf8(modules + "/KvTestAddIn.so").c_str());
-    ASSERT_NE(nullptr, addIn);
-    TestAddInState* state =
-        reinterpret_cast<TestAddInState* (*)()>(GetProcAddress(addIn, "KvTestAddInState"))();
-    *state = TestAddInState{};
+/// A session with the test add-in and its control registered; the add-in's state starts fresh.
+class KelvaneAddIn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string modules = KV_TEST_MODULE_DIR;
+        ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestPaneControl.so"));
+        ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestAddIn.so"));
+        // Our own reference keeps the add-in's state readable after kelvane unloads it.
+        addIn_ = LoadLibraryW(kv::FromUtf8(modules + "/KvTestAddIn.so").c_str());
+        ASSERT_NE(nullptr, addIn_);
+        state = reinterpret_cast<TestAddInState* (*)()>(GetProcAddress(addIn_, "KvTestAddInState"))();
+        *state = TestAddInState{};
+    }
+    void TearDown() override {
+        if (addIn_)
+            FreeLibrary(addIn_);
+    }
 
+    TestAddInState* state = nullptr;
+
+private:
+    HMODULE addIn_ = nullptr;
+};
+
+TEST_F(KelvaneAddIn, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit) {
     fs::path macro = Folder() / "empty.kvb";
     std::ofstream(macro) << "' nothing to do\n";
     fs::path journal = Folder() / "session.kvb";
@@ -218,19 +232,9 @@ TEST(Kelvane, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit) {
     EXPECT_EQ("Dim kvApp As Object\r\nSub main()\r\nSet kvApp = Application.Kelvane\r\n' Run test ran\r\nEnd "
               "Sub\r\n",
               written.str());
-    FreeLibrary(addIn);
 }
 
-TEST(Kelvane, PagesAMacroOpensPlayWhenTheirStatementReturnsAndThoseLeftOpenBeforeExit) {
-    const std::string modules = KV_TEST_MODULE_DIR;
-    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestPaneControl.so"));
-    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestAddIn.so"));
-    HMODULE addIn = LoadLibraryW(kv::FromUtf8(modules + "/KvTestAddIn.so").c_str());
-    ASSERT_NE(nullptr, addIn);
-    TestAddInState* state =
-        reinterpret_cast<TestAddInState* (*)()>(GetProcAddress(addIn, "KvTestAddInState"))();
-    *state = TestAddInState{};
-
+TEST_F(KelvaneAddIn, PagesAMacroOpensPlayWhenTheStatementThatOpenedThemReturns) {
     // Each page is typed into and closed (OK, then cancel) before the next line reads it: the
     // script's entries go to the pages in the order they open.
     fs::path script = Folder() / "pages.json";
@@ -250,7 +254,6 @@ TEST(Kelvane, PagesAMacroOpensPlayWhenTheirStatementReturnsAndThoseLeftOpenBefor
     EXPECT_EQ(2, state->pagesOpened);
     EXPECT_EQ(2, state->pagesClosed);
     EXPECT_EQ(1, state->exits);
-    FreeLibrary(addIn);
 }
 
 } // namespace

@@ -33,10 +33,14 @@ struct Text {
     BSTR value;
 };
 
-/// The page's handler: keeps what the user typed and how the page closed. Only reached through
-/// its handler interface, so its IDispatch answers nothing.
-class PageHandler final : public IDispatch, public IPropertyManagerPage2Handler3 {
+/// The last page OpenPage showed; the callback object is its handler.
+kv::ComPtr<IPropertyManagerPage> page;
+
+/// The add-in's callback object, and the handler of its page: keeps what the user typed there.
+class Callbacks final : public IDispatch, public IPropertyManagerPage2Handler3 {
 public:
+    Callbacks() { ++state.liveCallbacks; }
+
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
@@ -48,83 +52,6 @@ public:
             *object = nullptr;
             return E_NOINTERFACE;
         }
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-
-    HRESULT OnClose(LONG reason) override {
-        ++state.pagesClosed;
-        state.pageCloseReason = reason;
-        return S_OK;
-    }
-    HRESULT OnTextboxChanged(LONG, BSTR text) override {
-        typed = text ? text : L"";
-        return S_OK;
-    }
-    HRESULT AfterClose() override { return S_OK; }
-    HRESULT OnHelp(VARIANT_BOOL*) override { return S_OK; }
-    HRESULT OnControlFlag(LONG, VARIANT_BOOL) override { return S_OK; }
-    HRESULT OnGroupCheck(LONG, VARIANT_BOOL) override { return S_OK; }
-    HRESULT OnCheckboxCheck(LONG, VARIANT_BOOL) override { return S_OK; }
-    HRESULT OnOptionCheck(LONG) override { return S_OK; }
-    HRESULT OnButtonPress(LONG) override { return S_OK; }
-    HRESULT OnNumberboxChanged(LONG, double) override { return S_OK; }
-    HRESULT OnComboboxSelectionChanged(LONG, LONG) override { return S_OK; }
-    HRESULT OnListboxSelectionChanged(LONG, LONG) override { return S_OK; }
-    HRESULT OnControlNotification(LONG) override { return S_OK; }
-    HRESULT OnSelectionListChanged(LONG, LONG) override { return S_OK; }
-    HRESULT Unused15() override { return S_OK; }
-    HRESULT Unused16() override { return S_OK; }
-    HRESULT OnComboboxEditChanged(LONG, BSTR) override { return S_OK; }
-    HRESULT OnControlData(LONG, VARIANT_BOOL, IUnknown*) override { return S_OK; }
-    HRESULT OnPageNotification(IUnknown*) override { return S_OK; }
-    HRESULT Unused20() override { return S_OK; }
-    HRESULT Unused21() override { return S_OK; }
-    HRESULT Unused22() override { return S_OK; }
-    HRESULT Unused23() override { return S_OK; }
-    HRESULT OnValueChanged(LONG, double) override { return S_OK; }
-    HRESULT OnDocumentRequest() override { return S_OK; }
-    HRESULT Unused26() override { return S_OK; }
-    HRESULT Unused27() override { return S_OK; }
-
-    std::wstring typed;
-
-private:
-    std::atomic<ULONG> refs_{0};
-};
-
-/// The last page OpenPage showed, with its handler.
-kv::ComPtr<IPropertyManagerPage> page;
-kv::ComPtr<PageHandler> pageHandler;
-
-class Callbacks final : public IDispatch {
-public:
-    Callbacks() { ++state.liveCallbacks; }
-
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid != IID_IUnknown && iid != IID_IDispatch) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IDispatch*>(this);
         AddRef();
         return S_OK;
     }
@@ -180,15 +107,50 @@ public:
         VariantClear(&answer);
     }
 
+    // IPropertyManagerPage2Handler3
+    HRESULT OnClose(LONG reason) override {
+        ++state.pagesClosed;
+        state.pageCloseReason = reason;
+        return S_OK;
+    }
+    HRESULT OnTextboxChanged(LONG, BSTR text) override {
+        typed_ = text ? text : L"";
+        return S_OK;
+    }
+    HRESULT AfterClose() override { return S_OK; }
+    HRESULT OnHelp(VARIANT_BOOL*) override { return S_OK; }
+    HRESULT OnControlFlag(LONG, VARIANT_BOOL) override { return S_OK; }
+    HRESULT OnGroupCheck(LONG, VARIANT_BOOL) override { return S_OK; }
+    HRESULT OnCheckboxCheck(LONG, VARIANT_BOOL) override { return S_OK; }
+    HRESULT OnOptionCheck(LONG) override { return S_OK; }
+    HRESULT OnButtonPress(LONG) override { return S_OK; }
+    HRESULT OnNumberboxChanged(LONG, double) override { return S_OK; }
+    HRESULT OnComboboxSelectionChanged(LONG, LONG) override { return S_OK; }
+    HRESULT OnListboxSelectionChanged(LONG, LONG) override { return S_OK; }
+    HRESULT OnControlNotification(LONG) override { return S_OK; }
+    HRESULT OnSelectionListChanged(LONG, LONG) override { return S_OK; }
+    HRESULT Unused15() override { return S_OK; }
+    HRESULT Unused16() override { return S_OK; }
+    HRESULT OnComboboxEditChanged(LONG, BSTR) override { return S_OK; }
+    HRESULT OnControlData(LONG, VARIANT_BOOL, IUnknown*) override { return S_OK; }
+    HRESULT OnPageNotification(IUnknown*) override { return S_OK; }
+    HRESULT Unused20() override { return S_OK; }
+    HRESULT Unused21() override { return S_OK; }
+    HRESULT Unused22() override { return S_OK; }
+    HRESULT Unused23() override { return S_OK; }
+    HRESULT OnValueChanged(LONG, double) override { return S_OK; }
+    HRESULT OnDocumentRequest() override { return S_OK; }
+    HRESULT Unused26() override { return S_OK; }
+    HRESULT Unused27() override { return S_OK; }
+
     /// Shows the page "Test page" with the text box 10, as a tool's command does, and returns at
     /// once: the page stays open for the user.
     void OpenPage() {
-        pageHandler = new PageHandler;
         Text title(L"Test page");
         LONG errors = 0;
         page = nullptr;
-        if (FAILED(
-                application->CreatePropertyManagerPage(title.value, 0, pageHandler.Get(), &errors, &page)) ||
+        if (FAILED(application->CreatePropertyManagerPage(title.value, 0, static_cast<IDispatch*>(this),
+                                                          &errors, &page)) ||
             !page)
             return;
         Text caption(L"Name");
@@ -201,16 +163,16 @@ public:
     }
     /// What the user did on the last page: "<close reason> <text typed>", or "open" while it is.
     BSTR PageResult() {
-        if (!pageHandler)
-            return SysAllocString(L"none");
         std::wstring result = state.pagesClosed < state.pagesOpened
                                   ? std::wstring(L"open")
-                                  : std::to_wstring(state.pageCloseReason) + L" " + pageHandler->typed;
+                                  : std::to_wstring(state.pageCloseReason) + L" " + typed_;
         return SysAllocString(result.c_str());
     }
 
 private:
     ~Callbacks() { --state.liveCallbacks; }
+
+    std::wstring typed_;
 
     static const kv::com::DispatchTable& Table() {
         using namespace kv::com;
@@ -287,7 +249,6 @@ KV_EXPORT int ExitUserDLL() {
         pane->DeleteView();
     pane = nullptr;
     page = nullptr;
-    pageHandler = nullptr;
     group = nullptr;
     application = nullptr;
     return 0;

@@ -187,6 +187,19 @@ protected:
             .key(kv::ui::kKeyReturn);
         script.file().path(SheetFormat().wstring());
     }
+    /// Runs the build's kelvane with `arguments` in `folder`, with this test's fresh KELVANE_HOME;
+    /// `output` gets what it wrote to standard output and error. Answers its exit status.
+    static int Kelvane(const fs::path& folder, const std::string& arguments, std::string& output) {
+        const std::string command = "cd '" + folder.string() + "' && '" + std::string(KV_BIN_DIR) +
+                                    "/kelvane' " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return -1;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        return pclose(pipe);
+    }
     /// The sheet-format file of the build.
     static fs::path SheetFormat() { return fs::path(KV_BIN_DIR) / "sheetformats" / "a3 - iso.kvldrt"; }
 };
@@ -237,16 +250,8 @@ TEST_F(BendOrderEndToEndTest, TheExampleMacroDrawsTheChannelsFlatStateAndThreeSt
     ASSERT_NE(at, std::string::npos);
     macro.replace(at, relative.size(), "\"" + SheetFormat().string() + "\"");
     std::ofstream(examples / "bend-sequence.kvb") << macro;
-    // The build's kelvane, in the examples folder, with this test's fresh KELVANE_HOME.
-    const std::string command = "cd '" + examples.string() + "' && '" + std::string(KV_BIN_DIR) +
-                                "/kelvane' run bend-sequence.kvb 2>&1";
     std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    ASSERT_EQ(Kelvane(examples, "run bend-sequence.kvb", output), 0) << output;
     EXPECT_NE(output.find("Init: 0"), std::string::npos) << output;
     EXPECT_NE(output.find("Bend Sequence: 0"), std::string::npos) << output;
 
@@ -292,16 +297,9 @@ TEST_F(BendOrderEndToEndTest, TheExamplePageMacroPlaysThePageItOpensFromItsUiScr
     for (const char* name : {"bend-sequence-page.kvb", "bend-sequence-page.json"})
         fs::copy_file(fs::path(KV_SOURCE_DIR) / "examples" / name, examples / name);
     fs::create_directory_symlink(SheetFormat().parent_path(), folder_ / "sheetformats");
-    const std::string command =
-        "cd '" + examples.string() + "' && '" + std::string(KV_BIN_DIR) +
-        "/kelvane' run bend-sequence-page.kvb --ui-script bend-sequence-page.json 2>&1";
     std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    ASSERT_EQ(Kelvane(examples, "run bend-sequence-page.kvb --ui-script bend-sequence-page.json", output), 0)
+        << output;
     // Every entry went to the page and its file picker: none is left unused, no page was forced.
     EXPECT_EQ(output.find("UI error"), std::string::npos) << output;
 
