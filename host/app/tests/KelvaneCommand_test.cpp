@@ -1,5 +1,6 @@
 // The kelvane command line: info prints the document and its bodies, failures exit with their
 // codes.
+#include "host/api/IPropertyManagerPage.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/files/DocumentFile.h"
@@ -234,7 +235,7 @@ TEST_F(KelvaneAddIn, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit
               written.str());
 }
 
-TEST_F(KelvaneAddIn, PagesAMacroOpensPlayWhenTheStatementThatOpenedThemReturns) {
+TEST_F(KelvaneAddIn, PagesAMacroOpensPlayWhenTheirStatementReturnsOrElseBeforeTheExit) {
     // Each page is typed into and closed (OK, then cancel) before the next line reads it: the
     // script's entries go to the pages in the order they open.
     fs::path script = Folder() / "pages.json";
@@ -254,6 +255,18 @@ TEST_F(KelvaneAddIn, PagesAMacroOpensPlayWhenTheStatementThatOpenedThemReturns) 
     EXPECT_EQ(2, state->pagesOpened);
     EXPECT_EQ(2, state->pagesClosed);
     EXPECT_EQ(1, state->exits);
+
+    // A statement that fails after it opened a page leaves the page open: the user still gets it
+    // before the exit would close it (reason 5).
+    std::ofstream(macro) << "Set tester = kvApp.GetAddInObject(\"KvTest.AddInApp\")\n"
+                            "Debug.Print tester.OpenPage, tester.NoSuchMember\n";
+    std::ofstream(script)
+        << R"([{"kind": "dialog", "caption": "Test page", "actions": [["key", "VK_ESCAPE"]]}])";
+    *state = TestAddInState{};
+    run = Kelvane({"run", macro.string(), "--ui-script", script.string()});
+    EXPECT_EQ(exit_code::kMacroFailed, run.code) << run.error;
+    EXPECT_EQ(1, state->pagesClosed);
+    EXPECT_EQ(page_close::kCancel, state->pageCloseReason);
 }
 
 } // namespace
