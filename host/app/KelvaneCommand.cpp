@@ -203,7 +203,8 @@ std::string Quoted(const std::wstring& text) {
 
 /// One line per annotation: where it lies, its kind and name, whether it is hidden, and its texts
 /// (a note's formatted text when it has one; the numbered texts of the other kinds).
-void PrintAnnotationList(const std::string& where, const std::vector<NoteData>& annotations, std::ostream& out) {
+void PrintAnnotationList(const std::string& where, const std::vector<NoteData>& annotations,
+                         std::ostream& out) {
     for (const NoteData& note : annotations) {
         std::string kind = note.type == 6 && note.balloon ? "balloon" : AnnotationKindText(note.type);
         if (note.type == 4 && note.holeCallout)
@@ -252,8 +253,8 @@ void PrintAnnotations(IModelDoc2* document, std::ostream& out) {
     }
     for (const NoteGroupData& group : data.noteGroups)
         for (std::size_t i = 0; i < group.instances.size(); ++i)
-            PrintAnnotationList("note group " + Utf8(group.name) + " #" + std::to_string(i + 1), group.instances[i],
-                                lines);
+            PrintAnnotationList("note group " + Utf8(group.name) + " #" + std::to_string(i + 1),
+                                group.instances[i], lines);
     if (!lines.str().empty())
         out << "  annotations:\n" << lines.str();
 }
@@ -334,8 +335,13 @@ int Info(Application* application, const std::vector<std::string>& files, std::o
     return result;
 }
 
+/// Plays `macro`. A page a statement opened is the user's when the statement returns, as pages are
+/// modeless: it plays before the next statement; the pages still open at the end play before the
+/// session exits.
 int Run(Application* application, const std::string& macro, std::ostream& out, std::ostream& error) {
-    MacroResult played = RunMacroFile(kv::FromUtf8(macro), application, &out);
+    MacroResult played =
+        RunMacroFile(kv::FromUtf8(macro), application, &out, &PropertyManagerPage::PlayOpenPages);
+    PropertyManagerPage::PlayOpenPages();
     if (played.ok)
         return exit_code::kOk;
     error << "kelvane: " << macro;

@@ -1,5 +1,6 @@
 // The kelvane command line: info prints the document and its bodies, failures exit with their
 // codes.
+#include "host/api/IPropertyManagerPage.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/files/DocumentFile.h"
@@ -189,17 +190,31 @@ HRESULT RegisterModule(const std::string& path) {
     return hr;
 }
 
-TEST(Kelvane, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit) {
-    const std::string modules = KV_TEST_MODULE_DIR;
-    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestPaneControl.so"));
-    ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestAddIn.so"));
-    // Our own reference keeps the add-in's state readable after kelvane unloads it.
-    HMODULE addIn = LoadLibraryW(kv::FromUtf8(modules + "/KvTestAddIn.so").c_str());
-    ASSERT_NE(nullptr, addIn);
-    TestAddInState* state =
-        reinterpret_cast<TestAddInState* (*)()>(GetProcAddress(addIn, "KvTestAddInState"))();
-    *state = TestAddInState{};
+/// A session with the test add-in and its control registered; the add-in's state starts fresh.
+class KelvaneAddIn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string modules = KV_TEST_MODULE_DIR;
+        ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestPaneControl.so"));
+        ASSERT_EQ(S_OK, RegisterModule(modules + "/KvTestAddIn.so"));
+        // Our own reference keeps the add-in's state readable after kelvane unloads it.
+        addIn_ = LoadLibraryW(kv::FromUtf8(modules + "/KvTestAddIn.so").c_str());
+        ASSERT_NE(nullptr, addIn_);
+        state = reinterpret_cast<TestAddInState* (*)()>(GetProcAddress(addIn_, "KvTestAddInState"))();
+        *state = TestAddInState{};
+    }
+    void TearDown() override {
+        if (addIn_)
+            FreeLibrary(addIn_);
+    }
 
+    TestAddInState* state = nullptr;
+
+private:
+    HMODULE addIn_ = nullptr;
+};
+
+TEST_F(KelvaneAddIn, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit) {
     fs::path macro = Folder() / "empty.kvb";
     std::ofstream(macro) << "' nothing to do\n";
     fs::path journal = Folder() / "session.kvb";
@@ -218,7 +233,40 @@ TEST(Kelvane, StartsTheRegisteredAddInRunsItsCommandsAndShutsItDownAtExit) {
     EXPECT_EQ("Dim kvApp As Object\r\nSub main()\r\nSet kvApp = Application.Kelvane\r\n' Run test ran\r\nEnd "
               "Sub\r\n",
               written.str());
-    FreeLibrary(addIn);
+}
+
+TEST_F(KelvaneAddIn, PagesAMacroOpensPlayWhenTheirStatementReturnsOrElseBeforeTheExit) {
+    // Each page is typed into and closed (OK, then cancel) before the next line reads it: the
+    // script's entries go to the pages in the order they open.
+    fs::path script = Folder() / "pages.json";
+    std::ofstream(script) << R"([{"kind": "dialog", "caption": "Test page",
+                                   "actions": [["set", 10, "first"], ["key", "VK_RETURN"]]},
+                                  {"kind": "dialog", "caption": "Test page",
+                                   "actions": [["set", 10, "second"], ["key", "VK_ESCAPE"]]}])";
+    fs::path macro = Folder() / "pages.kvb";
+    std::ofstream(macro) << "Set tester = kvApp.GetAddInObject(\"KvTest.AddInApp\")\n"
+                            "tester.OpenPage\n"
+                            "Debug.Print tester.PageResult\n"
+                            "tester.OpenPage\n"
+                            "Debug.Print tester.PageResult\n";
+    Outcome run = Kelvane({"--ui-script", script.string(), "run", macro.string()});
+    EXPECT_EQ(exit_code::kOk, run.code) << run.error;
+    EXPECT_EQ("1 first\n2 second\n", run.out);
+    EXPECT_EQ(2, state->pagesOpened);
+    EXPECT_EQ(2, state->pagesClosed);
+    EXPECT_EQ(1, state->exits);
+
+    // A statement that fails after it opened a page leaves the page open: the user still gets it
+    // before the exit would close it (reason 5).
+    std::ofstream(macro) << "Set tester = kvApp.GetAddInObject(\"KvTest.AddInApp\")\n"
+                            "Debug.Print tester.OpenPage, tester.NoSuchMember\n";
+    std::ofstream(script)
+        << R"([{"kind": "dialog", "caption": "Test page", "actions": [["key", "VK_ESCAPE"]]}])";
+    *state = TestAddInState{};
+    run = Kelvane({"run", macro.string(), "--ui-script", script.string()});
+    EXPECT_EQ(exit_code::kMacroFailed, run.code) << run.error;
+    EXPECT_EQ(1, state->pagesClosed);
+    EXPECT_EQ(page_close::kCancel, state->pageCloseReason);
 }
 
 } // namespace

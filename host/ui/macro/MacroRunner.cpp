@@ -864,7 +864,8 @@ private:
 
 } // namespace
 
-MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::ostream* output) {
+MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::ostream* output,
+                         AfterStatement afterStatement) {
     Program program;
     MacroResult checked = Parse(text, program);
     if (!checked.ok)
@@ -876,11 +877,14 @@ MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::os
         } catch (const RuntimeError& error) {
             return {false, statement.line, error.message};
         }
+        if (afterStatement)
+            afterStatement();
     }
     return {};
 }
 
-MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::ostream* output) {
+MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::ostream* output,
+                         AfterStatement afterStatement) {
     std::ifstream in(kv::ToUtf8(path), std::ios::binary);
     if (!in)
         return {false, 0, "cannot open the macro file " + kv::ToUtf8(path)};
@@ -901,7 +905,7 @@ MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::
             utf8.remove_prefix(3);
         text = kv::FromUtf8(utf8);
     }
-    return RunMacroText(text, application, output);
+    return RunMacroText(text, application, output, afterStatement);
 }
 
 } // namespace kv::host

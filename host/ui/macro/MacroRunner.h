@@ -18,13 +18,20 @@ struct MacroResult {
     std::string message;
 };
 
+/// Called after each statement that ran to its end: the user's turn between two lines, such as
+/// playing the pages the statement opened.
+using AfterStatement = void (*)();
+
 /// Checks the whole of `text`, then runs it with `kvApp` bound to `application` (not owned).
 /// A syntax error anywhere runs nothing; a runtime error stops at its line. `Debug.Print` lines
-/// go to `output` (standard output when null).
-MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::ostream* output = nullptr);
+/// go to `output` (standard output when null); `afterStatement`, when given, runs after every
+/// statement that succeeded.
+MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::ostream* output = nullptr,
+                         AfterStatement afterStatement = nullptr);
 
 /// Reads the macro file at `path` (UTF-8, or UTF-16 with a byte-order mark) and runs it as
 /// RunMacroText does.
-MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::ostream* output = nullptr);
+MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::ostream* output = nullptr,
+                         AfterStatement afterStatement = nullptr);
 
 } // namespace kv::host

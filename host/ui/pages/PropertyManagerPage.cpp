@@ -473,15 +473,22 @@ HRESULT PropertyManagerPage::PlaySession() {
 }
 
 void PropertyManagerPage::PlayOpenPages() {
-    // A session may open or close pages: each page is looked up again before it plays.
-    std::vector<kv::ComPtr<IPropertyManagerPage>> pages;
-    for (PropertyManagerPage* page : OpenPages())
-        pages.emplace_back(page);
-    for (auto& page : pages) {
-        auto* open = static_cast<PropertyManagerPage*>(page.Get());
-        const auto& now = OpenPages();
-        if (!open->played_ && std::find(now.begin(), now.end(), open) != now.end())
-            open->PlaySession();
+    // A session may open or close pages: each page is looked up again before it plays, and the
+    // pages a session opened get their turn in a further round. Every page plays once; the
+    // rounds end when no session opened another page.
+    for (bool played = true; played;) {
+        played = false;
+        std::vector<kv::ComPtr<IPropertyManagerPage>> pages;
+        for (PropertyManagerPage* page : OpenPages())
+            pages.emplace_back(page);
+        for (auto& page : pages) {
+            auto* open = static_cast<PropertyManagerPage*>(page.Get());
+            const auto& now = OpenPages();
+            if (!open->played_ && std::find(now.begin(), now.end(), open) != now.end()) {
+                open->PlaySession();
+                played = true;
+            }
+        }
     }
 }
 

@@ -37,7 +37,8 @@ public:
     /// the page is not open.
     HRESULT PlaySession();
     /// Plays the session of every open page that has not played one yet, in the order they were
-    /// shown: the user's turn once a command has opened its pages.
+    /// shown, then those the sessions opened: the user's turn once a command, or a macro
+    /// statement, has opened its pages.
     static void PlayOpenPages();
     /// Plays one action: Check on a check box or checkable group, Click on a button, bitmap
     /// button, option or check box, SetText on a text box, combo box (its edit field) or

@@ -1,8 +1,11 @@
 // A test add-in: starts with the application, registers a callback object, builds a command group
-// with two items and a spacer, and opens a task pane holding the test control from a command.
+// with two items and a spacer, opens a task pane holding the test control from a command, and
+// shows a PropertyManager page with one text box from its automation method OpenPage.
 #include "host/api/ICommandManager.h"
 #include "host/api/IKelvane.h"
+#include "host/api/IPropertyManagerPage.h"
 #include "host/api/ITaskPaneView.h"
+#include "host/api/iids_pages.h"
 #include "host/ui/tests/TestIds.h"
 #include "platform/base/Export.h"
 #include "platform/com/Activation.h"
@@ -14,6 +17,7 @@
 #include "platform/win32/Registry.h"
 
 #include <atomic>
+#include <string>
 
 namespace {
 
@@ -29,18 +33,25 @@ struct Text {
     BSTR value;
 };
 
-class Callbacks final : public IDispatch {
+/// The last page OpenPage showed; the callback object is its handler.
+kv::ComPtr<IPropertyManagerPage> page;
+
+/// The add-in's callback object, and the handler of its page: keeps what the user typed there.
+class Callbacks final : public IDispatch, public IPropertyManagerPage2Handler3 {
 public:
     Callbacks() { ++state.liveCallbacks; }
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
-        if (iid != IID_IUnknown && iid != IID_IDispatch) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch)
+            *object = static_cast<IDispatch*>(this);
+        else if (iid == IID_IPropertyManagerPage2Handler3)
+            *object = static_cast<IPropertyManagerPage2Handler3*>(this);
+        else {
             *object = nullptr;
             return E_NOINTERFACE;
         }
-        *object = static_cast<IDispatch*>(this);
         AddRef();
         return S_OK;
     }
@@ -96,15 +107,81 @@ public:
         VariantClear(&answer);
     }
 
+    // IPropertyManagerPage2Handler3
+    HRESULT OnClose(LONG reason) override {
+        ++state.pagesClosed;
+        state.pageCloseReason = reason;
+        return S_OK;
+    }
+    HRESULT OnTextboxChanged(LONG, BSTR text) override {
+        typed_ = text ? text : L"";
+        return S_OK;
+    }
+    HRESULT AfterClose() override { return S_OK; }
+    HRESULT OnHelp(VARIANT_BOOL*) override { return S_OK; }
+    HRESULT OnControlFlag(LONG, VARIANT_BOOL) override { return S_OK; }
+    HRESULT OnGroupCheck(LONG, VARIANT_BOOL) override { return S_OK; }
+    HRESULT OnCheckboxCheck(LONG, VARIANT_BOOL) override { return S_OK; }
+    HRESULT OnOptionCheck(LONG) override { return S_OK; }
+    HRESULT OnButtonPress(LONG) override { return S_OK; }
+    HRESULT OnNumberboxChanged(LONG, double) override { return S_OK; }
+    HRESULT OnComboboxSelectionChanged(LONG, LONG) override { return S_OK; }
+    HRESULT OnListboxSelectionChanged(LONG, LONG) override { return S_OK; }
+    HRESULT OnControlNotification(LONG) override { return S_OK; }
+    HRESULT OnSelectionListChanged(LONG, LONG) override { return S_OK; }
+    HRESULT Unused15() override { return S_OK; }
+    HRESULT Unused16() override { return S_OK; }
+    HRESULT OnComboboxEditChanged(LONG, BSTR) override { return S_OK; }
+    HRESULT OnControlData(LONG, VARIANT_BOOL, IUnknown*) override { return S_OK; }
+    HRESULT OnPageNotification(IUnknown*) override { return S_OK; }
+    HRESULT Unused20() override { return S_OK; }
+    HRESULT Unused21() override { return S_OK; }
+    HRESULT Unused22() override { return S_OK; }
+    HRESULT Unused23() override { return S_OK; }
+    HRESULT OnValueChanged(LONG, double) override { return S_OK; }
+    HRESULT OnDocumentRequest() override { return S_OK; }
+    HRESULT Unused26() override { return S_OK; }
+    HRESULT Unused27() override { return S_OK; }
+
+    /// Shows the page "Test page" with the text box 10, as a tool's command does, and returns at
+    /// once: the page stays open for the user.
+    void OpenPage() {
+        Text title(L"Test page");
+        LONG errors = 0;
+        page = nullptr;
+        if (FAILED(application->CreatePropertyManagerPage(title.value, 0, static_cast<IDispatch*>(this),
+                                                          &errors, &page)) ||
+            !page)
+            return;
+        Text caption(L"Name");
+        Text tip(L"");
+        kv::ComPtr<IPropertyManagerPageControl> box;
+        page->AddControl(10, kv::host::page_control::kTextbox, caption.value, 0, 0, tip.value, &box);
+        LONG shown = 0;
+        if (SUCCEEDED(page->Show(&shown)))
+            ++state.pagesOpened;
+    }
+    /// What the user did on the last page: "<close reason> <text typed>", or "open" while it is.
+    BSTR PageResult() {
+        std::wstring result = state.pagesClosed < state.pagesOpened
+                                  ? std::wstring(L"open")
+                                  : std::to_wstring(state.pageCloseReason) + L" " + typed_;
+        return SysAllocString(result.c_str());
+    }
+
 private:
     ~Callbacks() { --state.liveCallbacks; }
+
+    std::wstring typed_;
 
     static const kv::com::DispatchTable& Table() {
         using namespace kv::com;
         static const DispatchTable table(
             nullptr, {Method<Callbacks, &Callbacks::OnRunTest>(L"OnRunTest", VTS_NONE),
                       Method<Callbacks, &Callbacks::OnUpdateRunTest, VT_I4>(L"OnUpdateRunTest", VTS_NONE),
-                      Method<Callbacks, &Callbacks::OnOpenPane>(L"OnOpenPane", VTS_NONE)});
+                      Method<Callbacks, &Callbacks::OnOpenPane>(L"OnOpenPane", VTS_NONE),
+                      Method<Callbacks, &Callbacks::OpenPage>(L"OpenPage", VTS_NONE),
+                      Method<Callbacks, &Callbacks::PageResult, VT_BSTR>(L"PageResult", VTS_NONE)});
         return table;
     }
 
@@ -171,6 +248,7 @@ KV_EXPORT int ExitUserDLL() {
     if (pane)
         pane->DeleteView();
     pane = nullptr;
+    page = nullptr;
     group = nullptr;
     application = nullptr;
     return 0;

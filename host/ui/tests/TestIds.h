@@ -20,5 +20,8 @@ struct TestAddInState {
     LONG enableAnswer = 1;       ///< what the enable method of "Run test" answers
     LONG controlPing = 0;        ///< the pane control's Ping answer, read by the pane command
     int liveCallbacks = 0;
-    int menuRuns = 0; ///< calls of the KvTestMenuCommand export
+    int menuRuns = 0;         ///< calls of the KvTestMenuCommand export
+    int pagesOpened = 0;      ///< pages the OpenPage method showed
+    int pagesClosed = 0;      ///< of them, the pages that closed
+    LONG pageCloseReason = 0; ///< the last page's close reason (1 OK, 2 cancel, 5 exit)
 };

@@ -187,6 +187,19 @@ protected:
             .key(kv::ui::kKeyReturn);
         script.file().path(SheetFormat().wstring());
     }
+    /// Runs the build's kelvane with `arguments` in `folder`, with this test's fresh KELVANE_HOME;
+    /// `output` gets what it wrote to standard output and error. Answers its exit status.
+    static int Kelvane(const fs::path& folder, const std::string& arguments, std::string& output) {
+        const std::string command = "cd '" + folder.string() + "' && '" + std::string(KV_BIN_DIR) +
+                                    "/kelvane' " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return -1;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        return pclose(pipe);
+    }
     /// The sheet-format file of the build.
     static fs::path SheetFormat() { return fs::path(KV_BIN_DIR) / "sheetformats" / "a3 - iso.kvldrt"; }
 };
@@ -237,16 +250,8 @@ TEST_F(BendOrderEndToEndTest, TheExampleMacroDrawsTheChannelsFlatStateAndThreeSt
     ASSERT_NE(at, std::string::npos);
     macro.replace(at, relative.size(), "\"" + SheetFormat().string() + "\"");
     std::ofstream(examples / "bend-sequence.kvb") << macro;
-    // The build's kelvane, in the examples folder, with this test's fresh KELVANE_HOME.
-    const std::string command = "cd '" + examples.string() + "' && '" + std::string(KV_BIN_DIR) +
-                                "/kelvane' run bend-sequence.kvb 2>&1";
     std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    ASSERT_EQ(Kelvane(examples, "run bend-sequence.kvb", output), 0) << output;
     EXPECT_NE(output.find("Init: 0"), std::string::npos) << output;
     EXPECT_NE(output.find("Bend Sequence: 0"), std::string::npos) << output;
 
@@ -282,6 +287,31 @@ TEST_F(BendOrderEndToEndTest, TheExampleMacroDrawsTheChannelsFlatStateAndThreeSt
             EXPECT_NE(box, previousBox) << kv::ToUtf8(configuration);
         previousBox = box;
     }
+}
+
+TEST_F(BendOrderEndToEndTest, TheExamplePageMacroPlaysThePageItOpensFromItsUiScript) {
+    // The shipped macro and script, unchanged, in an examples folder laid out as the build's.
+    const fs::path examples = folder_ / "examples";
+    fs::create_directories(examples);
+    fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / "channel.kvlprt", examples / "channel.kvlprt");
+    for (const char* name : {"bend-sequence-page.kvb", "bend-sequence-page.json"})
+        fs::copy_file(fs::path(KV_SOURCE_DIR) / "examples" / name, examples / name);
+    fs::create_directory_symlink(SheetFormat().parent_path(), folder_ / "sheetformats");
+    std::string output;
+    ASSERT_EQ(Kelvane(examples, "run bend-sequence-page.kvb --ui-script bend-sequence-page.json", output), 0)
+        << output;
+    // Every entry went to the page and its file picker: none is left unused, no page was forced.
+    EXPECT_EQ(output.find("UI error"), std::string::npos) << output;
+
+    kv::ComPtr<IDrawingDoc> drawing = OpenDrawing(examples / "steps.kvldrw");
+    ASSERT_TRUE(drawing) << output;
+    const std::vector<SheetSummary> sheets = Summary(drawing);
+    std::vector<std::wstring> steps;
+    for (size_t k = 1; k < sheets.size(); ++k)
+        if (sheets[k].name.starts_with(std::to_wstring(k) + L"_Step_"))
+            steps.push_back(sheets[k].name);
+    ASSERT_EQ(steps.size(), 3u);
+    ExpectStepSheets(sheets, steps);
 }
 
 TEST_F(BendOrderEndToEndTest, AScriptThatReversesTheBendsGetsTheStepsInThatOrder) {
