@@ -11,6 +11,10 @@
 #                                                     its sources are compiled in batches of eight (one
 #                                                     parse of the test framework per batch) unless
 #                                                     SEPARATE: their file-local names clash
+#   kv_tool_resources(target folder)                  the tool's resource library lang/english/ copied to
+#                                                     build/bin/lang/english/<folder>, as the installation
+#                                                     lays it out, by <target>Resources, which <target>
+#                                                     depends on
 
 function(kv_add_library name)
   cmake_parse_arguments(ARG "SEPARATE" "" "SOURCES;LINKS" ${ARGN})
@@ -22,6 +26,26 @@ function(kv_add_library name)
   if(NOT ARG_SEPARATE)
     kv_unity_sources(${name})
   endif()
+endfunction()
+
+# Every file of the library is an input and an output of the copy, and the list is read again at
+# build time: an edited or added picture reaches the build, and a copy deleted from it comes back.
+function(kv_tool_resources target folder)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/lang/english)
+  set(destination ${KV_BIN_DIR}/lang/english/${folder})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*)
+  if(NOT files)
+    message(FATAL_ERROR "kv_tool_resources(${target}): no resource library in ${source}")
+  endif()
+  list(TRANSFORM files PREPEND ${source}/ OUTPUT_VARIABLE inputs)
+  list(TRANSFORM files PREPEND ${destination}/ OUTPUT_VARIABLE outputs)
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${destination}
+    DEPENDS ${inputs}
+    COMMENT "Copying the resource library ${folder}"
+    VERBATIM)
+  add_custom_target(${target}Resources DEPENDS ${outputs})
+  add_dependencies(${target} ${target}Resources)
 endfunction()
 
 function(kv_add_module name)

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnDocTypeExtension.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
@@ -78,19 +79,6 @@ long ValidateCompareArguments(const dncodRunArguments& a, long mode) {
     return kAutoDone;
 }
 
-CString Extension(long type) {
-    switch (type) {
-    case 1:
-        return L".kvlprt";
-    case 2:
-        return L".kvlasm";
-    case 3:
-        return L".kvldrw";
-    default:
-        return CString();
-    }
-}
-
 /// The full path of the open document named `name` (a bare name), empty when none is open.
 CString OpenDocumentPath(CString name) {
     IKelvane* host = g_pCODApp->GetHostApp();
@@ -101,7 +89,7 @@ CString OpenDocumentPath(CString name) {
         host->GetOpenDocumentByName(text, 1, &errors, open.GetAddressOf());
     SysFreeString(text);
     LONG type = 0;
-    if (!open || FAILED(open->GetType(&type)) || Extension(type).IsEmpty())
+    if (!open || FAILED(open->GetType(&type)) || dnDocTypeExtension(type).IsEmpty())
         return CString();
     BSTR full = nullptr;
     open->GetPathName(&full);
@@ -109,7 +97,7 @@ CString OpenDocumentPath(CString name) {
     SysFreeString(full);
     if (path.IsEmpty()) {
         name.TrimRight(L".");
-        path = name + Extension(type);
+        path = name + dnDocTypeExtension(type);
     }
     return path;
 }

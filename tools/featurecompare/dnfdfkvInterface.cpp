@@ -1,5 +1,6 @@
 #include "tools/featurecompare/dnfdfkvInterface.h"
 
+#include "framework/app/dnDocTypeExtension.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IKelvane.h"
@@ -31,19 +32,6 @@ struct Opened {
     /// The path named an open document that is not a part.
     bool notPart = false;
 };
-
-CString Extension(long type) {
-    switch (type) {
-    case 1:
-        return L".kvlprt";
-    case 2:
-        return L".kvlasm";
-    case 3:
-        return L".kvldrw";
-    default:
-        return CString();
-    }
-}
 
 bool HasSeparator(const CString& path) {
     return path.Find(L'/') >= 0 || path.Find(L'\\') >= 0;
@@ -77,7 +65,7 @@ Opened OpenForRun(CString path, const CString& configuration) {
         }
         LONG type = 0;
         open->GetType(&type);
-        if (Extension(type).IsEmpty()) {
+        if (dnDocTypeExtension(type).IsEmpty()) {
             result.code = dnErrFileNotFound;
             return result;
         }
@@ -91,7 +79,7 @@ Opened OpenForRun(CString path, const CString& configuration) {
         SysFreeString(full);
         if (fullPath.IsEmpty()) {
             path.TrimRight(L".");
-            fullPath = path + Extension(type);
+            fullPath = path + dnDocTypeExtension(type);
         }
         path = fullPath;
     } else if (!FileMatches(path)) {

@@ -1,29 +1,15 @@
 // MirrorAudit's exports: start-up in the host, the Symmetry Check command and its enable
 // state, and registration.
+#include "framework/app/dnToolModule.h"
 #include "platform/base/Export.h"
-#include "platform/mfc/CWinApp.h"
 #include "platform/win32/Module.h"
 #include "tools/mirroraudit/dnsckApp.h"
 
-namespace {
-
-AFX_EXTENSION_MODULE g_extension;
-CDynLinkLibrary* g_library = nullptr;
-
-} // namespace
-
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        if (!AfxInitExtensionModule(g_extension, instance))
-            return FALSE;
-        g_library = new CDynLinkLibrary(g_extension);
-    } else if (reason == DLL_PROCESS_DETACH) {
+    return dnToolModuleMain(instance, reason, [] {
         if (g_pSCKApp)
             g_pSCKApp->OnAppDestroyNotify();
-        AfxTermExtensionModule(g_extension);
-        g_library = nullptr;
-    }
-    return TRUE;
+    });
 }
 
 KV_EXPORT int InitUserDLL3(IDispatch* application) {
@@ -39,19 +25,11 @@ KV_EXPORT HRESULT DllUnregisterServer() {
 }
 
 KV_EXPORT void OnMirrorAudit() {
-    try {
-        dnsckOnMirrorAudit();
-    } catch (...) {
-        // A command that failed leaves the host as it was.
-    }
+    dnRunToolCommand(dnsckOnMirrorAudit);
 }
 
 KV_EXPORT int OnUpdateMirrorAudit() {
-    try {
-        return dnsckOnUpdateMirrorAudit();
-    } catch (...) {
-        return 0;
-    }
+    return dnToolEnableState(dnsckOnUpdateMirrorAudit);
 }
 
 KV_EXPORT_ORDINAL(1, InitUserDLL3);

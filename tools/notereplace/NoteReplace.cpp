@@ -1,30 +1,16 @@
 // NoteReplace's exports: start-up in the host, the Find/Replace command and its enable states
 // and the automation object.
+#include "framework/app/dnToolModule.h"
 #include "platform/base/Export.h"
-#include "platform/mfc/CWinApp.h"
 #include "tools/notereplace/dnFrakvInterface.h"
 #include "tools/notereplace/dnfraApp.h"
 #include "tools/notereplace/dnfraEntry.h"
 
-namespace {
-
-AFX_EXTENSION_MODULE g_extension;
-CDynLinkLibrary* g_library = nullptr;
-
-} // namespace
-
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        if (!AfxInitExtensionModule(g_extension, instance))
-            return FALSE;
-        g_library = new CDynLinkLibrary(g_extension);
-    } else if (reason == DLL_PROCESS_DETACH) {
+    return dnToolModuleMain(instance, reason, [] {
         if (g_pFraApp)
             g_pFraApp->OnAppDestroyNotify();
-        AfxTermExtensionModule(g_extension);
-        g_library = nullptr;
-    }
-    return TRUE;
+    });
 }
 
 KV_EXPORT int InitUserDLL3(IDispatch* application) {
@@ -32,27 +18,15 @@ KV_EXPORT int InitUserDLL3(IDispatch* application) {
 }
 
 KV_EXPORT void g_OnFRAnnot() {
-    try {
-        dnfraOnFRAnnot();
-    } catch (...) {
-        // A command that failed leaves the host as it was.
-    }
+    dnRunToolCommand(dnfraOnFRAnnot);
 }
 
 KV_EXPORT int UpdateMenuState() {
-    try {
-        return dnfraUpdateMenuState();
-    } catch (...) {
-        return 0;
-    }
+    return dnToolEnableState(dnfraUpdateMenuState);
 }
 
 KV_EXPORT int UpdateButtonState() {
-    try {
-        return dnfraUpdateButtonState();
-    } catch (...) {
-        return 0;
-    }
+    return dnToolEnableState(dnfraUpdateButtonState);
 }
 
 KV_EXPORT HRESULT DllRegisterServer() {
@@ -64,11 +38,7 @@ KV_EXPORT HRESULT DllUnregisterServer() {
 }
 
 KV_EXPORT HRESULT GetToolObject(IDispatch* application, IDispatch** object) {
-    try {
-        return dnfraGetToolObject(application, object);
-    } catch (...) {
-        return S_OK;
-    }
+    return dnToolObject(dnfraGetToolObject, application, object, S_OK);
 }
 
 KV_EXPORT int HasAutomationObject() {

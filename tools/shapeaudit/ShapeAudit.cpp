@@ -1,30 +1,16 @@
 // ShapeAudit's exports: start-up in the host, the Geometry Analysis command and its enable
 // states, registration and the automation object.
+#include "framework/app/dnToolModule.h"
 #include "platform/base/Export.h"
-#include "platform/mfc/CWinApp.h"
 #include "tools/shapeaudit/dngckApp.h"
 #include "tools/shapeaudit/dngckEntry.h"
 #include "tools/shapeaudit/dngckkvInterface.h"
 
-namespace {
-
-AFX_EXTENSION_MODULE g_extension;
-CDynLinkLibrary* g_library = nullptr;
-
-} // namespace
-
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        if (!AfxInitExtensionModule(g_extension, instance))
-            return FALSE;
-        g_library = new CDynLinkLibrary(g_extension);
-    } else if (reason == DLL_PROCESS_DETACH) {
+    return dnToolModuleMain(instance, reason, [] {
         if (g_pGCKApp)
             g_pGCKApp->OnAppDestroyNotify();
-        AfxTermExtensionModule(g_extension);
-        g_library = nullptr;
-    }
-    return TRUE;
+    });
 }
 
 KV_EXPORT int InitUserDLL3(IDispatch* application) {
@@ -32,27 +18,15 @@ KV_EXPORT int InitUserDLL3(IDispatch* application) {
 }
 
 KV_EXPORT void g_OnGeomCheck() {
-    try {
-        dngckOnGeomCheck();
-    } catch (...) {
-        // A command that failed leaves the host as it was.
-    }
+    dnRunToolCommand(dngckOnGeomCheck);
 }
 
 KV_EXPORT int UpdateButtonState() {
-    try {
-        return dngckUpdateButtonState();
-    } catch (...) {
-        return 0;
-    }
+    return dnToolEnableState(dngckUpdateButtonState);
 }
 
 KV_EXPORT int UpdateMenuState() {
-    try {
-        return dngckUpdateMenuState();
-    } catch (...) {
-        return 0;
-    }
+    return dnToolEnableState(dngckUpdateMenuState);
 }
 
 KV_EXPORT HRESULT DllRegisterServer() {
@@ -64,11 +38,7 @@ KV_EXPORT HRESULT DllUnregisterServer() {
 }
 
 KV_EXPORT HRESULT GetToolObject(IDispatch* application, IDispatch** object) {
-    try {
-        return dngckGetToolObject(application, object);
-    } catch (...) {
-        return E_FAIL;
-    }
+    return dnToolObject(dngckGetToolObject, application, object, E_FAIL);
 }
 
 KV_EXPORT int HasAutomationObject() {

@@ -1,5 +1,6 @@
 #include "tools/shapediff/dngdfKvAPI.h"
 
+#include "framework/app/dnDocTypeExtension.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/settings/CSettingsKey.h"
@@ -54,15 +55,9 @@ bool FileExists(const CString& path) {
     return true;
 }
 
+/// A bare title gets the extension of a part or an assembly; any other type, none.
 CString ExtensionOf(long type) {
-    switch (type) {
-    case 1:
-        return L".kvlprt";
-    case 2:
-        return L".kvlasm";
-    default:
-        return CString();
-    }
+    return type == 1 || type == 2 ? dnDocTypeExtension(type) : CString();
 }
 
 /// The listed wrapper of `doc`, or null.

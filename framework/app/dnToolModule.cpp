@@ -1,0 +1,51 @@
+#include "framework/app/dnToolModule.h"
+
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/Module.h"
+
+namespace {
+
+// One per module: each module links its own copy of this library.
+AFX_EXTENSION_MODULE g_extension;
+CDynLinkLibrary* g_library = nullptr;
+
+} // namespace
+
+BOOL dnToolModuleMain(HINSTANCE instance, DWORD reason, void (*shutdown)()) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        if (!AfxInitExtensionModule(g_extension, instance))
+            return FALSE;
+        g_library = new CDynLinkLibrary(g_extension);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        if (shutdown)
+            shutdown();
+        AfxTermExtensionModule(g_extension);
+        g_library = nullptr;
+    }
+    return TRUE;
+}
+
+void dnRunToolCommand(void (*command)()) {
+    try {
+        command();
+    } catch (...) {
+        // A command that failed leaves the host as it was.
+    }
+}
+
+int dnToolEnableState(int (*state)()) {
+    try {
+        return state();
+    } catch (...) {
+        return 0;
+    }
+}
+
+HRESULT dnToolObject(HRESULT (*getObject)(IDispatch*, IDispatch**), IDispatch* application,
+                     IDispatch** object, HRESULT onFault) {
+    try {
+        return getObject(application, object);
+    } catch (...) {
+        return onFault;
+    }
+}
