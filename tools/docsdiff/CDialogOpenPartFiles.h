@@ -122,6 +122,9 @@ private:
     void UpdateControls();
     void OnSelectDocument(int side);
     void OnBrowse(int side);
+    /// The host's file dialog for side `side`, then the chosen file opened (as a temporary copy
+    /// when its name is taken); null when nothing was opened, `failed` when opening failed.
+    CKvModelDoc* AskAndOpen(int side, CString& path, CString& configuration, bool& failed);
     /// Check box 413: lists the vault versions of document 1 into lists 414 and 415.
     void OnVersionsMode();
     /// Refills lists 414 and 415 with the versions of document 1; the number of entries.
