@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
@@ -31,6 +33,10 @@
 namespace {
 
 constexpr int kNotAllowed = 6;
+/// The opener knows no document of this kind: the file is imported as a part.
+constexpr int kUnknownFileKind = 3;
+/// The host's setting that shows configurations in its open dialogs.
+constexpr long kShowConfigurationsToggle = 25;
 /// Both version lists name the same version.
 constexpr UINT kIdsSameVersion = 2986;
 constexpr int kComboMargin = 22;
@@ -586,11 +592,11 @@ void CDialogOpenPartFiles::OnBrowse(int side) {
             disabled.push_back(id);
         }
     CString path, configuration;
-    bool failed = false;
+    bool failed = false, partOnly = false;
     CKvModelDoc* wrapper = nullptr;
     {
         CWaitCursor wait;
-        wrapper = AskAndOpen(side, path, configuration, failed);
+        wrapper = AskAndOpen(side, path, configuration, failed, partOnly);
     }
     for (int id : disabled)
         EnableItem(id, true);
@@ -607,9 +613,14 @@ void CDialogOpenPartFiles::OnBrowse(int side) {
     (side == 0 ? m_strPath1 : m_strPath2) = path;
     (side == 0 ? m_strConfig1 : m_strConfig2) = configuration;
     m_bSameFile = !m_strPath1.IsEmpty() && m_strPath1.CompareNoCase(m_strPath2) == 0;
+    if (partOnly) {
+        m_nPropStatus[side] = m_nFeatStatus[side] = m_nBomStatus[side] = kUnknownFileKind;
+        UpdateControls();
+    }
 }
 
-CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& configuration, bool& failed) {
+CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& configuration, bool& failed,
+                                              bool& partOnly) {
     IKelvane* host = g_pCODApp->GetHostApp();
     {
         dnResLoader resources;
@@ -648,7 +659,21 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
     if ((conflict == 4 || conflict == 7) && !g_pCODApp->CopyToTempFolder(openPath, CString()))
         return nullptr;
     int errors = 0, status = 0;
-    CKvModelDoc* wrapper = g_pCODApp->OpenDocument(openPath, errors, status, configuration);
+    CKvModelDoc* wrapper = nullptr;
+    {
+        // The file dialog's option word 1 asks for the configurations to be shown while opening.
+        std::optional<dnUserToggleScope> configurations;
+        if ((side == 0 ? m_nOpenOptions1 : m_nOpenOptions2) == 1)
+            configurations.emplace(host, kShowConfigurationsToggle, 1);
+        wrapper = g_pCODApp->OpenDocument(openPath, errors, status, configuration);
+        if (!wrapper && status == kUnknownFileKind) {
+            // Another kind of file is imported as a part: only its geometry can be compared.
+            partOnly = true;
+            wrapper = g_pCODApp->OpenOrImportPart(openPath, errors, status, configuration, false);
+        }
+        if (configurations)
+            configurations->Restore();
+    }
     failed = !wrapper;
     if (wrapper && openPath != path)
         wrapper->SetPathText(path);

@@ -14,6 +14,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/app/VaultFake.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "journal/JournalManager.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
@@ -823,6 +824,37 @@ TEST_F(DocsDiffTool, BrowsingDisablesTheDocumentControlsWhileTheFileDialogIsUpWh
     ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kBrowse1)));
     EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kBrowse2));
     EXPECT_TRUE(Enabled(CDialogOpenPartFiles::kListDoc2));
+}
+
+TEST_F(DocsDiffTool, ABrowsedFileOfAnotherKindIsImportedForItsGeometryOnly) {
+    const fs::path step = fs::path(KV_STEP_TESTDATA) / "splinecage.stp";
+    if (!fs::exists(step))
+        GTEST_SKIP() << "no STEP models at " << step;
+    OpenFile(Example(L"bracket.kvlprt"));
+    ASSERT_TRUE(Start(5));
+    ASSERT_TRUE(Choose(0, L"bracket"));
+    kv::host::CallLog& log = kv::host::CallLog::Instance();
+    log.SetEnabled(true);
+    log.Clear();
+    Dialog()->m_nOpenOptions2 = 1; // the file dialog asked for configurations to be shown
+    kv::ui::ScopedScript script;
+    script.file().path(step.wstring());
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kBrowse2)));
+    std::vector<std::string> toggles;
+    for (const kv::host::CallRecord& call : log.Find("SetUserPreferenceToggle"))
+        if (call.args.rfind("25,", 0) == 0)
+            toggles.push_back(call.args);
+    log.SetEnabled(false);
+    EXPECT_EQ(toggles, (std::vector<std::string>{"25, -1", "25, 0"})) << "on while opening, then put back";
+    ASSERT_NE(Dialog()->m_pDoc2, nullptr);
+    EXPECT_EQ(Dialog()->m_nPropStatus[1], 3);
+    EXPECT_EQ(Dialog()->m_nFeatStatus[1], 3);
+    EXPECT_EQ(Dialog()->m_nBomStatus[1], 3);
+    for (int id : {CDialogOpenPartFiles::kCheckProperties, CDialogOpenPartFiles::kCheckFeatures,
+                   CDialogOpenPartFiles::kCheckBoms})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(CDialogOpenPartFiles::kCheckGeometry));
+    EXPECT_TRUE(Enabled(IDOK));
 }
 
 TEST_F(DocsDiffTool, EscapeCancelsTheDialogUnlessOkIsRunning) {
