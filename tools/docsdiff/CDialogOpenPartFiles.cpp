@@ -601,8 +601,9 @@ void CDialogOpenPartFiles::OnBrowse(int side) {
     for (int id : disabled)
         EnableItem(id, true);
     if (failed)
-        ShowMessage(this, dncod::MessageOfCode(dncod::kCodeOpenError), dncod::kIdsCaptionWarning,
-                    MB_OK | MB_ICONWARNING);
+        ShowMessage(this,
+                    dncod::MessageOfCode(partOnly ? dncod::kCodeOpenErrorPartOnly : dncod::kCodeOpenError),
+                    dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
     if (!wrapper)
         return;
     RefreshDocumentLists();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "adminlink/dnkvAdminInterface.h"
@@ -827,12 +828,22 @@ TEST_F(DocsDiffTool, BrowsingDisablesTheDocumentControlsWhileTheFileDialogIsUpWh
 }
 
 TEST_F(DocsDiffTool, ABrowsedFileOfAnotherKindIsImportedForItsGeometryOnly) {
-    const fs::path step = fs::path(KV_STEP_TESTDATA) / "splinecage.stp";
-    if (!fs::exists(step))
-        GTEST_SKIP() << "no STEP models at " << step;
     OpenFile(Example(L"bracket.kvlprt"));
     ASSERT_TRUE(Start(5));
     ASSERT_TRUE(Choose(0, L"bracket"));
+    {
+        // A file that can be neither opened nor imported is told, and nothing is chosen.
+        const fs::path notes = folder_ / "notes.txt";
+        std::ofstream(notes) << "no model";
+        kv::ui::ScopedScript script;
+        script.file().path(notes.wstring());
+        ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kBrowse2)));
+        EXPECT_EQ(Messages().back(), ToolText(184));
+        EXPECT_EQ(Dialog()->m_pDoc2, nullptr);
+    }
+    const fs::path step = fs::path(KV_STEP_TESTDATA) / "splinecage.stp";
+    if (!fs::exists(step))
+        GTEST_SKIP() << "no STEP models at " << step;
     kv::host::CallLog& log = kv::host::CallLog::Instance();
     log.SetEnabled(true);
     log.Clear();
