@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "pageframework/dialogs/ResourceHandles.h"
+#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
@@ -30,6 +33,10 @@
 namespace {
 
 constexpr int kNotAllowed = 6;
+/// The opener knows no document of this kind: the file is imported as a part.
+constexpr int kUnknownFileKind = 3;
+/// The host's setting that shows configurations in its open dialogs.
+constexpr long kShowConfigurationsToggle = 25;
 /// Both version lists name the same version.
 constexpr UINT kIdsSameVersion = 2986;
 constexpr int kComboMargin = 22;
@@ -47,6 +54,9 @@ constexpr UINT kIdsNoCoordSys = 5;
 constexpr UINT kTipClose = 8;
 constexpr UINT kTipFirstDocument = 419;
 constexpr UINT kTipSecondDocument = 420;
+/// The labels beside document 1's and document 2's controls.
+constexpr int kLabelDocument1 = 402;
+constexpr int kLabelDocument2 = 403;
 constexpr int kLabelProperties = 439;
 constexpr int kLabelFeatures = 440;
 constexpr int kLabelGeometry = 441;
@@ -393,7 +403,7 @@ void CDialogOpenPartFiles::EnableResultsButton(bool enable) {
 }
 
 void CDialogOpenPartFiles::EnableSecondDocument(bool enable) {
-    for (int id : {kListDoc2, kBrowse2, 403})
+    for (int id : {kListDoc2, kBrowse2, kLabelDocument2})
         EnableItem(id, enable);
 }
 
@@ -573,8 +583,46 @@ void CDialogOpenPartFiles::OnSelectDocument(int side) {
 void CDialogOpenPartFiles::OnBrowse(int side) {
     if (!g_pCODApp || !g_pCODApp->GetHostApp())
         return;
-    IKelvane* host = g_pCODApp->GetHostApp();
+    // Nothing may choose or browse for a document while the host's file dialog is up; afterwards
+    // each control gets back the state it had, so a browse leaves versions mode's choice alone.
+    std::vector<int> disabled;
+    for (int id : {kBrowse1, kBrowse2, kListDoc1, kListDoc2, kLabelDocument1, kLabelDocument2})
+        if (CWnd* item = GetDlgItem(id); item && item->IsWindowEnabled()) {
+            item->EnableWindow(FALSE);
+            disabled.push_back(id);
+        }
     CString path, configuration;
+    bool failed = false, partOnly = false;
+    CKvModelDoc* wrapper = nullptr;
+    {
+        CWaitCursor wait;
+        wrapper = AskAndOpen(side, path, configuration, failed, partOnly);
+    }
+    for (int id : disabled)
+        EnableItem(id, true);
+    if (failed)
+        ShowMessage(this,
+                    dncod::MessageOfCode(partOnly ? dncod::kCodeOpenErrorPartOnly : dncod::kCodeOpenError),
+                    dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
+    if (!wrapper)
+        return;
+    RefreshDocumentLists();
+    auto* list = static_cast<CComboBox*>(GetDlgItem(side == 0 ? kListDoc1 : kListDoc2));
+    if (list)
+        list->SetCurSel(list->FindStringExact(-1, wrapper->GetTitle()));
+    OnSelectDocument(side);
+    (side == 0 ? m_strPath1 : m_strPath2) = path;
+    (side == 0 ? m_strConfig1 : m_strConfig2) = configuration;
+    m_bSameFile = !m_strPath1.IsEmpty() && m_strPath1.CompareNoCase(m_strPath2) == 0;
+    if (partOnly) {
+        m_nPropStatus[side] = m_nFeatStatus[side] = m_nBomStatus[side] = kUnknownFileKind;
+        UpdateControls();
+    }
+}
+
+CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& configuration, bool& failed,
+                                              bool& partOnly) {
+    IKelvane* host = g_pCODApp->GetHostApp();
     {
         dnResLoader resources;
         const CString filter = dnLoadText(348);
@@ -592,36 +640,45 @@ void CDialogOpenPartFiles::OnBrowse(int side) {
         SysFreeString(chosenConfiguration);
     }
     if (path.IsEmpty())
-        return;
+        return nullptr;
+    // The next browse starts where the user found this file.
+    g_pCODApp->SetHostFolder(path);
     const CString lower = CString(path).MakeLower();
     if (lower.Right(4) == L".drw" || lower.Right(7) == L".kvldrw")
         configuration.Empty();
-    CWaitCursor wait;
     const int conflict = g_pCODApp->CheckDocumentConflict(path, configuration);
     if (conflict == 28) {
-        ShowMessage(this, dncod::kIdsAlreadyOpen, dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
-        return;
+        dnResLoader resources;
+        CString text;
+        text.Format(dnLoadText(dncod::kIdsAlreadyOpen).GetString(),
+                    dnSplitPath(path).GetFileTitle().GetString(), configuration.GetString());
+        ::MessageBoxW(GetSafeHwnd(), text.GetString(), dnLoadText(dncod::kIdsCaptionWarning).GetString(),
+                      MB_OK | MB_ICONWARNING);
+        return nullptr;
     }
     CString openPath = path;
     if ((conflict == 4 || conflict == 7) && !g_pCODApp->CopyToTempFolder(openPath, CString()))
-        return;
+        return nullptr;
     int errors = 0, status = 0;
-    CKvModelDoc* wrapper = g_pCODApp->OpenDocument(openPath, errors, status, configuration);
-    if (!wrapper) {
-        ShowMessage(this, dncod::MessageOfCode(dncod::kCodeOpenError), dncod::kIdsCaptionWarning,
-                    MB_OK | MB_ICONWARNING);
-        return;
+    CKvModelDoc* wrapper = nullptr;
+    {
+        // The file dialog's option word 1 asks for the configurations to be shown while opening.
+        std::optional<dnUserToggleScope> configurations;
+        if ((side == 0 ? m_nOpenOptions1 : m_nOpenOptions2) == 1)
+            configurations.emplace(host, kShowConfigurationsToggle, 1);
+        wrapper = g_pCODApp->OpenDocument(openPath, errors, status, configuration);
+        if (!wrapper && status == kUnknownFileKind) {
+            // Another kind of file is imported as a part: only its geometry can be compared.
+            partOnly = true;
+            wrapper = g_pCODApp->OpenOrImportPart(openPath, errors, status, configuration, false);
+        }
+        if (configurations)
+            configurations->Restore();
     }
-    if (openPath != path)
+    failed = !wrapper;
+    if (wrapper && openPath != path)
         wrapper->SetPathText(path);
-    RefreshDocumentLists();
-    auto* list = static_cast<CComboBox*>(GetDlgItem(side == 0 ? kListDoc1 : kListDoc2));
-    if (list)
-        list->SetCurSel(list->FindStringExact(-1, wrapper->GetTitle()));
-    OnSelectDocument(side);
-    (side == 0 ? m_strPath1 : m_strPath2) = path;
-    (side == 0 ? m_strConfig1 : m_strConfig2) = configuration;
-    m_bSameFile = !m_strPath1.IsEmpty() && m_strPath1.CompareNoCase(m_strPath2) == 0;
+    return wrapper;
 }
 
 int CDialogOpenPartFiles::RefillVersionLists() {

@@ -122,6 +122,10 @@ private:
     void UpdateControls();
     void OnSelectDocument(int side);
     void OnBrowse(int side);
+    /// The host's file dialog for side `side`, then the chosen file opened (as a temporary copy
+    /// when its name is taken); null when nothing was opened, `failed` when opening failed,
+    /// `partOnly` when the file was of no document kind and was imported as a part.
+    CKvModelDoc* AskAndOpen(int side, CString& path, CString& configuration, bool& failed, bool& partOnly);
     /// Check box 413: lists the vault versions of document 1 into lists 414 and 415.
     void OnVersionsMode();
     /// Refills lists 414 and 415 with the versions of document 1; the number of entries.

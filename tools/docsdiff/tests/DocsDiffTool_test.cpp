@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "adminlink/dnkvAdminInterface.h"
@@ -14,6 +15,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/app/VaultFake.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "journal/JournalManager.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
@@ -735,6 +737,135 @@ TEST_F(DocsDiffTool, CoordinateSystemListsFollowCheckBox431) {
         EXPECT_TRUE(Entries(id).empty()) << id;
         EXPECT_FALSE(Enabled(id));
     }
+}
+
+/// A state change of a control, with the number of file requests asked by then.
+struct EnableChange {
+    int id;
+    bool enabled;
+    size_t fileRequests;
+};
+std::vector<EnableChange> g_enableChanges;
+
+size_t FileRequests() {
+    const std::vector<kv::ui::Request> requests = kv::ui::Requests();
+    return std::count_if(requests.begin(), requests.end(),
+                         [](const kv::ui::Request& request) { return request.kind == kv::ui::Kind::File; });
+}
+
+LRESULT CALLBACK RecordEnable(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_ENABLE)
+        g_enableChanges.push_back({::GetDlgCtrlID(window), wParam != 0, FileRequests()});
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(DocsDiffTool, BrowsingDisablesTheDocumentControlsWhileTheFileDialogIsUpWhateverItAnswers) {
+    const fs::path browsed = CopyOf(L"bracket-v2.kvlprt", L"browsed.kvlprt");
+    kv::ComPtr<IModelDoc2> open = OpenFile(Example(L"bracket.kvlprt"));
+    ASSERT_TRUE(Start(0));
+    const int controls[] = {4, 6, 1000, 1001, 402, 403};
+    for (int id : controls)
+        ASSERT_TRUE(::SetWindowSubclass(DialogItem(id), RecordEnable, 1, 0)) << id;
+    struct Case {
+        const char* what;
+        int button;
+        std::wstring answer; // empty: cancelled
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"cancelled", CDialogOpenPartFiles::kBrowse2, L"", nullptr},
+        {"a file that opens", CDialogOpenPartFiles::kBrowse2, browsed.wstring(), nullptr},
+        {"a file open already", CDialogOpenPartFiles::kBrowse1, Example(L"bracket.kvlprt").wstring(),
+         L"bracket is open already with the configuration ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::ui::ScopedScript script;
+        if (c.answer.empty())
+            script.file().cancel();
+        else
+            script.file().path(c.answer);
+        const size_t before = FileRequests();
+        const size_t messages = Messages().size();
+        g_enableChanges.clear();
+        ASSERT_TRUE(kv::wnd::Click(DialogItem(c.button)));
+        for (int id : controls) {
+            std::vector<std::pair<bool, size_t>> changes;
+            for (const EnableChange& change : g_enableChanges)
+                if (change.id == id)
+                    changes.emplace_back(change.enabled, change.fileRequests);
+            ASSERT_GE(changes.size(), 2u) << id;
+            EXPECT_EQ(changes[0], std::make_pair(false, before)) << id << " goes off before the file dialog";
+            EXPECT_EQ(changes[1], std::make_pair(true, before + 1)) << id << " comes back after it";
+            EXPECT_TRUE(Enabled(id)) << id;
+        }
+        const std::vector<std::wstring> shown = Messages();
+        if (c.message) {
+            ASSERT_EQ(shown.size(), messages + 1);
+            EXPECT_EQ(shown.back(), c.message);
+        } else {
+            EXPECT_EQ(shown.size(), messages);
+        }
+    }
+    // The open file stays unchosen; the browsed one is document 2, and the next browse starts in
+    // its folder.
+    EXPECT_EQ(Dialog()->m_pDoc1, nullptr);
+    ASSERT_NE(Dialog()->m_pDoc2, nullptr);
+    EXPECT_EQ(std::wstring(Dialog()->m_pDoc2->GetModelDoc()->GetTitle().GetString()), L"browsed.kvlprt");
+    std::wstring start = kv::ui::Requests().back().text;
+    for (const kv::ui::Request& request : kv::ui::Requests())
+        if (request.kind == kv::ui::Kind::File)
+            start = request.text;
+    EXPECT_EQ(fs::path(start).lexically_normal() / "", folder_.lexically_normal() / "");
+
+    // A control that was off before a browse (document 2's in versions mode) stays off.
+    ::EnableWindow(DialogItem(CDialogOpenPartFiles::kBrowse2), FALSE);
+    kv::ui::ScopedScript script;
+    script.file().cancel();
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kBrowse1)));
+    EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kBrowse2));
+    EXPECT_TRUE(Enabled(CDialogOpenPartFiles::kListDoc2));
+}
+
+TEST_F(DocsDiffTool, ABrowsedFileOfAnotherKindIsImportedForItsGeometryOnly) {
+    OpenFile(Example(L"bracket.kvlprt"));
+    ASSERT_TRUE(Start(5));
+    ASSERT_TRUE(Choose(0, L"bracket"));
+    {
+        // A file that can be neither opened nor imported is told, and nothing is chosen.
+        const fs::path notes = folder_ / "notes.txt";
+        std::ofstream(notes) << "no model";
+        kv::ui::ScopedScript script;
+        script.file().path(notes.wstring());
+        ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kBrowse2)));
+        EXPECT_EQ(Messages().back(), ToolText(184));
+        EXPECT_EQ(Dialog()->m_pDoc2, nullptr);
+    }
+    const fs::path step = fs::path(KV_STEP_TESTDATA) / "splinecage.stp";
+    if (!fs::exists(step))
+        GTEST_SKIP() << "no STEP models at " << step;
+    kv::host::CallLog& log = kv::host::CallLog::Instance();
+    log.SetEnabled(true);
+    log.Clear();
+    Dialog()->m_nOpenOptions2 = 1; // the file dialog asked for configurations to be shown
+    kv::ui::ScopedScript script;
+    script.file().path(step.wstring());
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kBrowse2)));
+    std::vector<std::string> toggles;
+    for (const kv::host::CallRecord& call : log.Find("SetUserPreferenceToggle"))
+        if (call.args.rfind("25,", 0) == 0)
+            toggles.push_back(call.args);
+    log.SetEnabled(false);
+    EXPECT_EQ(toggles, (std::vector<std::string>{"25, -1", "25, 0"})) << "on while opening, then put back";
+    ASSERT_NE(Dialog()->m_pDoc2, nullptr);
+    EXPECT_EQ(Dialog()->m_nPropStatus[1], 3);
+    EXPECT_EQ(Dialog()->m_nFeatStatus[1], 3);
+    EXPECT_EQ(Dialog()->m_nBomStatus[1], 3);
+    for (int id : {CDialogOpenPartFiles::kCheckProperties, CDialogOpenPartFiles::kCheckFeatures,
+                   CDialogOpenPartFiles::kCheckBoms})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(CDialogOpenPartFiles::kCheckGeometry));
+    EXPECT_TRUE(Enabled(IDOK));
 }
 
 TEST_F(DocsDiffTool, EscapeCancelsTheDialogUnlessOkIsRunning) {
