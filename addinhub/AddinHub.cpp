@@ -5,6 +5,7 @@
 #include "addinhub/dnModules.h"
 #include "addinhub/dnkvInterface.h"
 #include "addinhub/dnldrApp.h"
+#include "framework/app/dnToolModule.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWinApp.h"
@@ -14,9 +15,6 @@
 #include <string>
 
 namespace {
-
-AFX_EXTENSION_MODULE g_extension;
-CDynLinkLibrary* g_library = nullptr;
 
 constexpr DWORD kPathCharacters = 4096;
 
@@ -78,18 +76,11 @@ template <class F> void Guarded(F command) {
 } // namespace
 
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        if (!AfxInitExtensionModule(g_extension, instance))
-            return FALSE;
-        g_library = new CDynLinkLibrary(g_extension);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        // Unloaded without the host's shutdown: the same shutdown, once.
+    // Unloaded without the host's shutdown: the same shutdown, once.
+    return dnToolModuleMain(instance, reason, [] {
         if (dnldrApp* app = GetLoaderApp())
             app->OnAppDestroyNotify();
-        AfxTermExtensionModule(g_extension);
-        g_library = nullptr;
-    }
-    return TRUE;
+    });
 }
 
 KV_EXPORT int InitUserDLL3(IDispatch* application) {
