@@ -1,8 +1,5 @@
 #include "framework/controls/CProgressWnd.h"
 
-#include <cstdarg>
-#include <cwchar>
-
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/MessageQueue.h"
@@ -144,16 +141,10 @@ int CProgressWnd::SetStep(int step) {
     return previous;
 }
 
-void CProgressWnd::SetText(LPCWSTR format, ...) {
-    if (!GetSafeHwnd() || !format)
+void CProgressWnd::ShowText(const std::wstring& text) {
+    if (!GetSafeHwnd())
         return;
-    wchar_t buffer[kTextBufferSize];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vswprintf(buffer, kTextBufferSize, format, arguments);
-    va_end(arguments);
-    buffer[kTextBufferSize - 1] = L'\0';
-    m_text.SetWindowText(buffer);
+    m_text.SetWindowText(text.substr(0, kTextBufferSize - 1).c_str());
 }
 
 int CProgressWnd::SetPos(int position) {

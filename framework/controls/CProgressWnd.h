@@ -3,6 +3,7 @@
 // position remembered in the application's profile.
 #pragma once
 
+#include "platform/base/Format.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CProgressCtrl.h"
 #include "platform/mfc/window/CStatic.h"
@@ -33,8 +34,13 @@ public:
     }
     /// The previous step.
     int SetStep(int step);
-    /// Formats into at most 512 characters and shows the text.
-    void SetText(LPCWSTR format, ...);
+    /// Formats and shows the text, cut to 511 characters. The project's typed formatter is used so
+    /// that %s takes wide text as %ls does (the texts shown are wide); an argument that does not
+    /// fit its conversion shows as "<?>" instead of reading the wrong bytes.
+    template <class... Args> void SetText(LPCWSTR format, const Args&... args) {
+        if (format)
+            ShowText(kv::Format(format, args...));
+    }
     /// Shows the window, moves the bar and the caption's percentage; the bar's previous position.
     int SetPos(int position);
     int OffsetPos(int delta) { return SetPos(m_position + delta); }
@@ -69,6 +75,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
+    void ShowText(const std::wstring& text);
     void Layout(int lines);
     void Place();
 

@@ -92,6 +92,14 @@ bool dntckKvApp::ExitTool() {
 }
 
 void dntckKvApp::Terminate() {
+    // A session still open records its Close through the journal manager ExitTool frees, so the
+    // sessions end first; one a notification keeps is left to CKvApp::Terminate.
+    while (GetDocCount() > 0) {
+        const int open = GetDocCount();
+        OnDocDestroyNotify(GetDoc(0));
+        if (GetDocCount() == open)
+            break;
+    }
     ExitTool();
     CKvApp::Terminate();
 }

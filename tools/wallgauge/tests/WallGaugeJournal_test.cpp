@@ -121,5 +121,21 @@ TEST_F(WallGaugeJournal, AHousingSessionRecordsTheInterfaceTheRunAndTheClose) {
               Lines().end());
 }
 
+TEST_F(WallGaugeJournal, ASessionStillOpenWhenTheApplicationEndsRecordsItsClose) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    dntckOnThickCheck();
+    ASSERT_NE(nullptr, ActiveSession());
+    // The session's first run opens the script with the tool's interface.
+    g_pTCKApp->GetJournalManager()->RecordStart();
+    const size_t before = Lines().size();
+
+    g_pTCKApp->OnAppDestroyNotify();
+    ASSERT_EQ(nullptr, g_pTCKApp);
+    EXPECT_NE(std::find(Lines().begin() + long(before), Lines().end(),
+                        L"longstatus = kvUtilThicknessAnalysis.Close()"),
+              Lines().end());
+}
+
 } // namespace
 } // namespace wallgauge_test
