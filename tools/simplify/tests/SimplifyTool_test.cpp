@@ -16,6 +16,8 @@
 #include "platform/com/DispArgs.h"
 #include "platform/com/tests/ComTestObjects.h"
 #include "platform/mfc/window/CWnd.h"
+#include "platform/mfc/window/Hooks.h"
+#include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
@@ -40,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace simplify_test {
@@ -525,6 +528,84 @@ TEST_F(SimplifyToolTest, ACloseAskedForWhileBusyEndsTheToolWhenTheOutermostGuard
         DispatchMessageW(&msg);
     }
     EXPECT_EQ(parent_.ends, 1) << "the deferred close ran once";
+}
+
+/// The keyboard hook installed before the tool's: it counts the Escape downs that reach the host.
+int g_escapesSeen = 0;
+LRESULT CALLBACK CountEscapes(int code, WPARAM key, LPARAM flags) {
+    if (code == HC_ACTION && key == VK_ESCAPE && !(HIWORD(flags) & KF_UP))
+        ++g_escapesSeen;
+    return 0;
+}
+
+/// Delivers Escape with the keyboard flags `flags` (the high word of lParam) to `window` through
+/// the pump's input path, then lets it go up again; true when the host got the key down.
+bool PressEscape(HWND window, WORD flags) {
+    const int before = g_escapesSeen;
+    const UINT message = (flags & KF_UP) ? WM_KEYUP : WM_KEYDOWN;
+    const auto keyFlags = static_cast<LPARAM>(static_cast<DWORD>(flags) << 16 | 1);
+    MSG down{window, message, VK_ESCAPE, keyFlags, 0, {0, 0}};
+    kv::wnd::DeliverInput(down);
+    MSG up{window, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u), 0, {0, 0}};
+    kv::wnd::DeliverInput(up);
+    return g_escapesSeen > before;
+}
+
+TEST_F(SimplifyToolTest, EscapeInTheHostClosesTheIdleWindowOnlyAndTheHookGoesWithTheClose) {
+    ASSERT_TRUE(OpenExample("plate.kvlprt"));
+    ASSERT_TRUE(Start());
+    g_escapesSeen = 0;
+    ASSERT_TRUE(::SetWindowsHookEx(WH_KEYBOARD, CountEscapes, nullptr, 0));
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeFind);
+    ASSERT_NE(sheet, nullptr);
+    HWND frame = nullptr;
+    ASSERT_EQ(host_->GetMainWindowHandle(&frame), S_OK);
+    enum class Hold { Nothing, Busy, OtherForeground, Capture };
+    struct Case {
+        const char* name;
+        WORD flags;
+        Hold hold;
+    };
+    for (const Case& c : {Case{"key up", KF_UP, Hold::Nothing}, Case{"menu mode", KF_MENUMODE, Hold::Nothing},
+                          Case{"dialog mode", KF_DLGMODE, Hold::Nothing}, Case{"busy", 0, Hold::Busy},
+                          Case{"another foreground window", 0, Hold::OtherForeground},
+                          Case{"mouse capture", 0, Hold::Capture}}) {
+        SCOPED_TRACE(c.name);
+        ::SetForegroundWindow(c.hold == Hold::OtherForeground ? parent_.GetSafeHwnd() : frame);
+        if (c.hold == Hold::Capture)
+            ::SetCapture(sheet->GetSafeHwnd());
+        std::optional<dnfrsBusyScope> busy;
+        if (c.hold == Hold::Busy)
+            busy.emplace();
+        const bool reached = PressEscape(frame, c.flags);
+        busy.reset();
+        ::ReleaseCapture();
+        EXPECT_EQ(reached, !(c.flags & KF_UP)) << "the key goes on to the host";
+        EXPECT_FALSE(sheet->IsClosePending());
+        EXPECT_EQ(parent_.ends, 0);
+    }
+    ::SetForegroundWindow(frame);
+    EXPECT_FALSE(PressEscape(frame, 0)) << "the tool takes the key";
+    EXPECT_TRUE(sheet->IsClosePending());
+    EXPECT_EQ(parent_.ends, 1);
+    ASSERT_TRUE(sheet->IsWindowVisible()) << "the pane has not destroyed the window";
+    EXPECT_TRUE(PressEscape(frame, 0)) << "no hook after the close";
+    EXPECT_EQ(parent_.ends, 1);
+}
+
+TEST_F(SimplifyToolTest, DestroyingTheWindowWithoutACloseTakesItsHookAway) {
+    ASSERT_TRUE(OpenExample("plate.kvlprt"));
+    ASSERT_TRUE(Start());
+    g_escapesSeen = 0;
+    ASSERT_TRUE(::SetWindowsHookEx(WH_KEYBOARD, CountEscapes, nullptr, 0));
+    ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
+    HWND frame = nullptr;
+    ASSERT_EQ(host_->GetMainWindowHandle(&frame), S_OK);
+    ::SetForegroundWindow(frame);
+    g_pFRSSheet->DestroyWindow(); // the object deletes itself
+    ASSERT_EQ(g_pFRSSheet, nullptr);
+    EXPECT_TRUE(PressEscape(frame, 0)) << "a hook left behind would swallow the key";
+    EXPECT_EQ(parent_.ends, 0);
 }
 
 TEST_F(SimplifyToolTest, TheUsageRecordAlwaysCarriesItsOptions) {

@@ -8,6 +8,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "platform/com/ComPtr.h"
+#include "platform/mfc/window/Hooks.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
@@ -60,6 +61,7 @@ CMyPropertySheet::CMyPropertySheet(CWnd* parent)
 }
 
 CMyPropertySheet::~CMyPropertySheet() {
+    RemoveEscapeHook();
     m_partDoc = nullptr;
     dnfrsRunState& run = dnfrsRun();
     run.resultTree = nullptr;
@@ -119,6 +121,8 @@ void CMyPropertySheet::SetModeAndDocument(unsigned mode, bool assembly) {
 }
 
 BOOL CMyPropertySheet::OnInitDialog() {
+    if (!m_hook)
+        m_hook = ::SetWindowsHookEx(WH_KEYBOARD, EscapeKeyHookProc, nullptr, ::GetCurrentThreadId());
     if (dnkvAdminInterface* admin = Admin())
         admin->ModifyBlock(kFrsToolId, Host());
     const BOOL result = CResizeDialog::OnInitDialog();
@@ -579,6 +583,8 @@ void CMyPropertySheet::OnCloseCommand() {
     SaveSettings();
     if (m_assemblyMode && m_assemblyDoc)
         m_assemblyDoc->ClearResults();
+    // Before the end command: the control may destroy this window while handling it.
+    RemoveEscapeHook();
     if (m_busy)
         return; // the outermost busy guard posts WM_CLOSE again
     if (dnkvAdminInterface* admin = Admin())
@@ -592,6 +598,29 @@ void CMyPropertySheet::OnCancel() {
         OnCloseCommand();
     else if (m_busy)
         m_closePending = true;
+}
+
+void CMyPropertySheet::RemoveEscapeHook() {
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
+    m_hook = nullptr;
+}
+
+LRESULT CALLBACK CMyPropertySheet::EscapeKeyHookProc(int code, WPARAM key, LPARAM flags) {
+    CMyPropertySheet* sheet = g_pFRSSheet;
+    const HHOOK self = sheet ? sheet->m_hook : nullptr;
+    if (code != HC_ACTION || key != VK_ESCAPE || (HIWORD(flags) & (KF_UP | KF_MENUMODE | KF_DLGMODE)))
+        return ::CallNextHookEx(self, code, key, flags);
+    if (!sheet || !sheet->GetSafeHwnd() || !sheet->IsWindowVisible() || sheet->m_busy || ::GetCapture())
+        return ::CallNextHookEx(self, code, key, flags);
+    // Only while the host's main window is in front: Escape typed into another top-level window
+    // (a message box, another tool's dialog) belongs to that window.
+    HWND frame = nullptr;
+    IKelvane* host = Host();
+    if (!host || FAILED(host->GetMainWindowHandle(&frame)) || !frame || frame != ::GetForegroundWindow())
+        return ::CallNextHookEx(self, code, key, flags);
+    sheet->OnCancel(); // may end the tool and delete the window: touch nothing after it
+    return 1;
 }
 
 void CMyPropertySheet::OnHelpCommand() {

@@ -127,6 +127,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    /// Escape pressed anywhere in the host closes the idle, visible window and goes no further.
+    static LRESULT CALLBACK EscapeKeyHookProc(int code, WPARAM key, LPARAM flags);
+    void RemoveEscapeHook();
     void BuildTreeImages();
     void SetUpMenuBitmaps();
     void SaveSettings();
