@@ -9,6 +9,7 @@
 #include "host/api/ISheet.h"
 #include "host/api/IView.h"
 #include "host/api/iids.h"
+#include "host/app/tests/KelvaneProcess.h"
 #include "host/builder/PartBuilder.h"
 #include "host/model/tests/TestEventSink.h"
 #include "host/ui/pages/PropertyManagerPage.h"
@@ -190,15 +191,7 @@ protected:
     /// Runs the build's kelvane with `arguments` in `folder`, with this test's fresh KELVANE_HOME;
     /// `output` gets what it wrote to standard output and error. Answers its exit status.
     static int Kelvane(const fs::path& folder, const std::string& arguments, std::string& output) {
-        const std::string command = "cd '" + folder.string() + "' && '" + std::string(KV_BIN_DIR) +
-                                    "/kelvane' " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return -1;
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        return pclose(pipe);
+        return kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, arguments, output);
     }
     /// The sheet-format file of the build.
     static fs::path SheetFormat() { return fs::path(KV_BIN_DIR) / "sheetformats" / "a3 - iso.kvldrt"; }

@@ -6,6 +6,7 @@
 #include "host/api/IFrame.h"
 #include "host/api/IFrameElement.h"
 #include "host/app/Examples.h"
+#include "host/app/tests/KelvaneProcess.h"
 #include "host/model/CallLog.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "host/ui/view/tests/JpegPicture.h"
@@ -111,10 +112,10 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
 
     const std::string dom = ReportDom(report / "dnReport" / "details.htm");
     for (const char* shown : {"Thin region analysis", "High (slower)", "All faces", // options
-                              "36352.00mm^2", "35728.00mm^2 (98.28%)",            // results
-                              "2.0000mm", "40.0000mm", "10 faces",                // minimum, maximum
-                              "Thickness range", "Box</font>", "Shell</font>",    // bands, features
-                              "35712.00mm^3", "35.71 g",                          // mass at 1000 kg/m³
+                              "36352.00mm^2", "35728.00mm^2 (98.28%)",              // results
+                              "2.0000mm", "40.0000mm", "10 faces",                  // minimum, maximum
+                              "Thickness range", "Box</font>", "Shell</font>",      // bands, features
+                              "35712.00mm^3", "35.71 g",                            // mass at 1000 kg/m³
                               "Current.jpg", "ColorBand.bmp"})
         EXPECT_NE(dom.find(shown), std::string::npos) << shown << "\n" << dom;
     EXPECT_TRUE(kv::test::ShowsAPart(report / "dnReport" / "jpeg" / "Current.jpg"));
@@ -268,15 +269,9 @@ TEST_F(WallGaugeExample, TheExampleMacroWritesBothReportsThroughKelvaneRun) {
     fs::copy_file(fs::path(KV_SOURCE_DIR) / "examples" / "wall-thickness.kvb",
                   examples / "wall-thickness.kvb");
     // The build's kelvane in the examples folder, with this program's fresh KELVANE_HOME.
-    const std::string command = "cd '" + examples.string() + "' && '" + std::string(KV_BIN_DIR) +
-                                "/kelvane' run wall-thickness.kvb 2>&1";
     std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, examples, "run wall-thickness.kvb", output), 0)
+        << output;
     EXPECT_NE(output.find("Thin: 0"), std::string::npos) << output;
     for (const char* report : {"housing-thin", "housing-thick"}) {
         const fs::path pictures = examples / "reports" / report / "dnReport" / "jpeg";
