@@ -811,25 +811,14 @@ HRESULT DrawingModel::CreateNamedView(BSTR modelPath, BSTR orientation, double x
         double width = 0, height = 0;
         if (!model || !ModelBox(model, &box) || !ProjectedExtent(InText(orientation), box, &width, &height))
             return S_OK;
-        SheetData format = current_->Data();
         DrawingViewData data;
-        data.name = NextViewName();
         BSTR path = nullptr;
         model->GetPathName(&path);
         data.modelPath = InText(path);
         SysFreeString(path);
         data.configuration = ActiveConfigurationOf(model);
         data.orientation = InText(orientation);
-        data.scale = format.scaleNumerator / format.scaleDenominator;
-        data.outline = {x - width * data.scale / 2, y - height * data.scale / 2, x + width * data.scale / 2,
-                        y + height * data.scale / 2};
-        if (!(std::isfinite(data.scale) && data.scale > 0) || !AllFinite(data.outline))
-            return E_INVALIDARG;
-        kv::ComPtr<View> made;
-        made.Attach(new View(current_, std::move(data), false));
-        current_->AddView(made);
-        Modified();
-        return HandOut(made.Get(), view);
+        return PlaceView(std::move(data), x, y, width, height, view);
     });
 }
 
