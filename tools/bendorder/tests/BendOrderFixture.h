@@ -4,6 +4,7 @@
 #pragma once
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "framework/controls/tests/TestPart.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
 #include "host/api/IPartDoc.h"
@@ -84,14 +85,7 @@ protected:
 
     /// `data` written as `name` in the test's folder and opened (active); null when it failed.
     kv::ComPtr<IModelDoc2> Open(const kv::host::DocumentData& data, const std::string& name) {
-        kv::ComPtr<IModelDoc2> doc;
-        const std::filesystem::path path = folder_ / name;
-        if (!kv::host::WriteDocumentFile(path.wstring(), data, nullptr))
-            return doc;
-        LONG errors = 0, warnings = 0;
-        host_->OpenDocument(kv::testing::Text(path.wstring()), LONG(data.kind), 1, kv::testing::Text(L""),
-                            &errors, &warnings, doc.GetAddressOf());
-        return doc;
+        return OpenDocumentData(host_.Get(), folder_ / name, data);
     }
 
     std::filesystem::path folder_;

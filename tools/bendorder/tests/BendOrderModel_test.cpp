@@ -2,6 +2,7 @@
 // the fixed face's walk, and which bodies and features of a part count.
 #include "tools/bendorder/dnBendSeqFeatures.h"
 
+#include "framework/controls/tests/TestPart.h"
 #include "host/api/IPartDoc.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
@@ -46,14 +47,7 @@ protected:
     }
 
     kv::ComPtr<IModelDoc2> Open(const DocumentData& data, const std::string& name) {
-        kv::ComPtr<IModelDoc2> doc;
-        const std::filesystem::path path = folder_ / name;
-        if (!kv::host::WriteDocumentFile(path.wstring(), data, nullptr))
-            return doc;
-        LONG errors = 0, warnings = 0;
-        host_->OpenDocument(kv::testing::Text(path.wstring()), LONG(data.kind), 1, kv::testing::Text(L""),
-                            &errors, &warnings, doc.GetAddressOf());
-        return doc;
+        return OpenDocumentData(host_.Get(), folder_ / name, data);
     }
 
     static std::vector<std::wstring> BendNames(const dnBendSeqBodyInfo& body) {
