@@ -41,6 +41,9 @@ public:
     virtual int GetKeptCellAnswer() const = 0;
     virtual void SetKeptCellAnswer(int answer) = 0;
     virtual int AskProtectedCellChange() = 0;
+    /// True while a Replace All runs: the document written is remembered and redrawn once at its
+    /// end instead of after every write.
+    virtual bool HoldRedraw(IModelDoc2* document) = 0;
 };
 
 /// Host type codes of annotations (`IAnnotation::GetType`).

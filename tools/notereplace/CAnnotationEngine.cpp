@@ -513,6 +513,24 @@ long CAnnotationEngine::Replace() {
     return dnfra::kOk;
 }
 
+bool CAnnotationEngine::HoldRedraw(IModelDoc2* document) {
+    if (!m_holdRedraws)
+        return false;
+    if (document)
+        m_redrawOwed = document;
+    return true;
+}
+
+void CAnnotationEngine::HoldRedraws(bool hold) {
+    m_holdRedraws = hold;
+    if (hold)
+        return;
+    kv::ComPtr<IModelDoc2> owed = std::move(m_redrawOwed);
+    m_redrawOwed = nullptr;
+    if (owed)
+        owed->RedrawDocument();
+}
+
 long CAnnotationEngine::ReplaceAll() {
     if (m_filter == 0) {
         ShowToolMessage(dnfra::kIdsNoKind);
@@ -525,6 +543,7 @@ long CAnnotationEngine::ReplaceAll() {
     Restart();
     if (m_findText.IsEmpty())
         return dnfra::kEmptyFindText;
+    HoldRedraws(true);
     // Each text of the walk is replaced in one pass and written once: as many matches as it
     // holds cost no more than reading it.
     for (;;) {
@@ -554,6 +573,7 @@ long CAnnotationEngine::ReplaceAll() {
         m_currentText = text;
         m_current->SetText(m_currentText);
     }
+    HoldRedraws(false);
     // The next search starts again at the document's first annotation.
     Restart();
     return dnfra::kOk;
