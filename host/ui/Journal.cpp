@@ -102,6 +102,14 @@ bool Journal::Save(const std::wstring& path) const {
     });
 }
 
+bool Journal::Replayable(const std::wstring& document) const {
+    if (IsPrivateWorkingFile(document))
+        return false;
+    // A document without a file (a new one, a tool's result) is named by its title, which a
+    // replay cannot open unless the journal opened it.
+    return opened_.count(document) || document.find(L'/') != std::wstring::npos;
+}
+
 void Journal::BindDocument(const std::wstring& document) {
     if (document == bound_)
         return;
@@ -130,7 +138,7 @@ void Journal::RecordClose(const std::wstring& name) {
 
 void Journal::RecordSelectByID(const std::wstring& document, const std::wstring& name,
                                const std::wstring& type, bool append, LONG mark) {
-    if (IsPrivateWorkingFile(document))
+    if (!Replayable(document))
         return;
     BindDocument(document);
     Append(L"boolstatus = Part.SelectByID(" + MacroString(name) + L", " + MacroString(type) + L", 0, 0, 0, " +
@@ -138,14 +146,14 @@ void Journal::RecordSelectByID(const std::wstring& document, const std::wstring&
 }
 
 void Journal::RecordClearSelection(const std::wstring& document) {
-    if (IsPrivateWorkingFile(document))
+    if (!Replayable(document))
         return;
     BindDocument(document);
     Append(L"Part.ClearSelection()");
 }
 
 void Journal::RecordRebuild(const std::wstring& document, bool topOnly) {
-    if (IsPrivateWorkingFile(document))
+    if (!Replayable(document))
         return;
     BindDocument(document);
     Append(std::wstring(L"boolstatus = Part.Rebuild(") + BasicBool(topOnly) + L")");

@@ -37,7 +37,8 @@ public:
     // its path, or by its title while it has none; "Part" is bound to it before its operations.
     // The operations on a private working file (a copy a tool made of the user's document in
     // this process's private temp folder) are the tool's own work: they are not recorded, so
-    // the journal names only the user's documents and replays without the copies.
+    // the journal names only the user's documents and replays without the copies. Nor are the
+    // operations on a document without a file the journal never opened (a new document).
     /// A document opened from `path`.
     void RecordOpen(const std::wstring& path, LONG type, LONG options, const std::wstring& configuration);
     /// A document closed by name (title or path). Only a document the journal opened is recorded
@@ -52,6 +53,9 @@ public:
     static bool IsPrivateWorkingFile(const std::wstring& name);
 
 private:
+    /// Whether operations on `document` can be recorded so that a replay finds it: not a private
+    /// working file, and a file or a document the journal opened.
+    bool Replayable(const std::wstring& document) const;
     /// Binds "Part" to `document` unless it already is.
     void BindDocument(const std::wstring& document);
 

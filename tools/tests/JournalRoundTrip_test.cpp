@@ -45,21 +45,20 @@ fs::path KelvaneTemp() {
     return fs::path(std::getenv("TMPDIR")) / ("kelvane-" + std::to_string(geteuid()));
 }
 
-/// One tool's session: the documents it works on, the macro that opens them and starts the tool
-/// as its command does, the user's answers, the line its journal must hold, and how the result
-/// is read from what the session leaves (the same reading after the recording and the replay).
+/// One tool's session: the documents it works on (the first is the one worked on), the macro
+/// that opens it and starts the tool as its command does, the user's answers, a statement of the
+/// tool's own that the journal holds, and the report the session writes (nullptr for none).
 struct Session {
     const char* tool;
     std::vector<const char*> documents;
     std::string macro;
     std::string answers;
-    std::string recorded; ///< a statement of the tool's own the journal holds
-    std::string (*result)(const fs::path& folder, const std::string& printed);
+    std::string recorded;
+    const char* report;
+    /// What the replay must give as the session did: 2 the selection count too, 1 the saved
+    /// document and the report, 0 nothing but a replay that plays to its end.
+    int compared;
 };
-
-std::string ReportIn(const char* name) {
-    return ReportWords(KelvaneTemp() / name / "dnReport" / "details.htm");
-}
 
 const Session kSessions[] = {
     {"Geometry Analysis",
@@ -70,8 +69,8 @@ const Session kSessions[] = {
           "actions": [["set", 12004, "10"], ["set", 12014, "100"], ["click", 12022], ["click", 6],
                       ["key", "VK_RETURN"]]},
          {"kind": "dialog", "id": 326, "actions": [["set", 400, "ga-report"], ["click", 1]]}])",
-     "kvUtilGeometryAnalysis.GetShortEdgesCount(",
-     [](const fs::path&, const std::string&) { return ReportIn("ga-report"); }},
+     // The page leaves the edges it found selected; no statement records that selection.
+     "kvUtilGeometryAnalysis.GetShortEdgesCount(", "ga-report", 1},
     {"Thickness Analysis",
      {"housing.kvlprt"},
      "Set part = kvApp.OpenDocument(\"housing.kvlprt\", 1, 1, \"\", errors, warnings)\n"
@@ -80,9 +79,55 @@ const Session kSessions[] = {
           "actions": [["click", 4], ["click", 33], ["key", "VK_RETURN"]]},
          {"kind": "dialog", "id": 326, "actions": [["set", 400, "ta-report"], ["click", 1]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     "kvUtilThicknessAnalysis.RunThinAnalysis2(",
-     [](const fs::path&, const std::string&) { return ReportIn("ta-report"); }},
+     "kvUtilThicknessAnalysis.RunThinAnalysis2(", "ta-report", 2},
+    {"Find/Replace Annotations",
+     {"bracket.kvldrw", "bracket.kvlprt"},
+     "Set drawing = kvApp.OpenDocument(\"bracket.kvldrw\", 3, 1, \"\", errors, warnings)\n"
+     "kvUtil.OnFindReplaceAnnotation\n",
+     R"([{"kind": "dialog", "caption": "Find/Replace Annotations",
+          "actions": [["set", 2, "REV"], ["set", 4, "ISSUE"], ["check", 12, 1], ["click", 8],
+                      ["key", "VK_RETURN"]]},
+         {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
+     "kvUtilFindReplaceAnnotations.ReplaceAll()", nullptr, 2},
+    // Bend Sequence records no statement of its own (its Part writes none and does not skip the
+    // host's lines): its journal replays the selections on the part, not the drawing it made,
+    // and leaves out the lines on that new drawing, which a replay could not open.
+    {"Bend Sequence",
+     {"channel.kvlprt"},
+     "Set part = kvApp.OpenDocument(\"channel.kvlprt\", 1, 1, \"\", errors, warnings)\n"
+     "kvUtil.OnBendSequence\n",
+     R"([{"kind": "dialog", "caption": "Bend Sequence",
+          "actions": [["click", 6], ["select", 8, 2], ["set", 9, "steps"], ["check", 13, 1], ["key", "VK_RETURN"]]},
+         {"kind": "file", "path": ")" KV_BIN_DIR R"(/sheetformats/a3 - iso.kvldrt"}])",
+     "Part.SelectByID(\"Bend1\"", nullptr, 0},
 };
+
+/// Lines played at the end of the session and of its replay: the active document saved beside
+/// the documents as "result" and its selection count printed.
+std::string Probe(const Session& session) {
+    return "Dim probeErrors As Long\nDim probeWarnings As Long\n"
+           "Set probe = kvApp.GetActiveDocument()\n"
+           "Debug.Print \"selected\", probe.GetSelectionManager().GetSelectedObjectCount(-1)\n"
+           "saved = probe.SaveAs(\"result" +
+           fs::path(session.documents[0]).extension().string() +
+           "\", 0, 1, probeErrors, probeWarnings)\n"
+           "Debug.Print \"saved\", saved\n";
+}
+
+/// What a session leaves: its printed lines, the saved document and the report's words.
+struct Outcome {
+    std::string printed;
+    std::string document;
+    std::string report;
+};
+
+Outcome Result(const Session& session, const fs::path& folder, const std::string& printed) {
+    Outcome outcome{printed, ReadFile(folder / ("result" + fs::path(session.documents[0]).extension().string())),
+                    {}};
+    if (session.report)
+        outcome.report = ReportWords(KelvaneTemp() / session.report / "dnReport" / "details.htm");
+    return outcome;
+}
 
 class JournalRoundTrip : public ::testing::Test {
 protected:
@@ -109,12 +154,13 @@ protected:
 
 TEST_F(JournalRoundTrip, EveryToolsRecordedSessionReplaysToTheSameResult) {
     const fs::path journal = fs::path(std::getenv("TMPDIR")) / "journal.kvb";
+    const fs::path replay = fs::path(std::getenv("TMPDIR")) / "replay.kvb";
     for (const Session& session : kSessions) {
         SCOPED_TRACE(session.tool);
         fs::path folder = FreshFolder(session);
         std::ofstream(folder / "session.kvb") << "Dim errors As Long\nDim warnings As Long\n"
                                                  "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
-                                              << session.macro;
+                                              << session.macro << (session.compared > 0 ? Probe(session) : "");
         std::ofstream(folder / "answers.json") << session.answers;
         std::string printed;
         ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder,
@@ -123,21 +169,38 @@ TEST_F(JournalRoundTrip, EveryToolsRecordedSessionReplaysToTheSameResult) {
                                               printed),
                   0)
             << printed;
-        const std::string recorded = session.result(folder, printed);
-        const std::string text = ReadFile(journal);
+        if (session.compared > 0)
+            EXPECT_NE(printed.find("saved True"), std::string::npos) << printed;
+        const Outcome recorded = Result(session, folder, printed);
+        std::string text = ReadFile(journal);
         EXPECT_NE(text.find(session.recorded), std::string::npos) << text;
         EXPECT_EQ(text.find(KelvaneTemp().string() + "/" + fs::path(session.documents[0]).stem().string()),
                   std::string::npos)
             << "the journal names a private copy:\n"
             << text;
 
+        // The journal as it was written, with the same look at the end.
+        const size_t end = text.rfind("End Sub");
+        ASSERT_NE(end, std::string::npos);
+        std::ofstream(replay, std::ios::binary) << text.substr(0, end) << (session.compared > 0 ? Probe(session) : "")
+                                                 << text.substr(end);
         folder = FreshFolder(session);
         std::string replayed;
-        ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "run '" + journal.string() + "'", replayed), 0)
+        ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "run '" + replay.string() + "'", replayed), 0)
             << replayed << "\n"
             << text;
-        EXPECT_FALSE(recorded.empty());
-        EXPECT_EQ(session.result(folder, replayed), recorded) << text;
+        if (session.compared == 0)
+            continue;
+        const Outcome again = Result(session, folder, replayed);
+        if (session.compared == 2)
+            EXPECT_EQ(again.printed, recorded.printed) << text;
+        if (again.document != recorded.document) {
+            ADD_FAILURE() << "the documents saved differ";
+            if (const char* keep = std::getenv("KV_KEEP_ROUND_TRIP"))
+                std::ofstream(fs::path(keep) / "recorded.zip", std::ios::binary) << recorded.document,
+                    std::ofstream(fs::path(keep) / "replayed.zip", std::ios::binary) << again.document;
+        }
+        EXPECT_EQ(again.report, recorded.report) << text;
     }
 }
 

@@ -156,7 +156,7 @@ TEST(Journal, HostOperationsAreRecordedAsStatementsThatReplayThem) {
     SysFreeString(path);
 }
 
-TEST(Journal, PrivateWorkingCopiesAreNotRecordedAndAnOpenSkippedBlockIsClosed) {
+TEST(Journal, PrivateCopiesAndNewDocumentsAreNotRecordedAndAnOpenSkippedBlockIsClosed) {
     // A tool's private copy of the user's part: made by this process in its private temp folder.
     std::wstring user = WritePart("original");
     std::wstring copy = kv::fs::MakeUniqueFile(L"original_Default", L".kvlprt");
@@ -175,6 +175,12 @@ TEST(Journal, PrivateWorkingCopiesAreNotRecordedAndAnOpenSkippedBlockIsClosed) {
     kv::ComPtr<IModelDoc2> a = Open(application.Get(), copy);
     kv::ComPtr<IModelDoc2> b = Open(application.Get(), placed);
     a->ClearSelection();
+    // Nor is a new document without a file, which a replay could not open by its title.
+    kv::ComPtr<IModelDoc2> created;
+    ASSERT_EQ(S_OK, application->NewPart(created.GetAddressOf()));
+    VARIANT_BOOL rebuilt = 0;
+    created->Rebuild(1, &rebuilt);
+    created->ClearSelection();
     for (const std::wstring& path : {copy, placed}) {
         BSTR name = SysAllocString(path.c_str());
         application->CloseDocument(name);
