@@ -2,7 +2,10 @@
 // document is driven by a UI-driver script and recorded with --journal; the journal is then played
 // with `kelvane run` in a fresh process on a fresh copy of the same documents, and both give the
 // same result (the report's figures, the selection, the document saved). Each row runs two short
-// kelvane processes on the small examples.
+// kelvane processes on the small examples. The tools whose windows are task panes (Compare
+// Features, Geometry, Documents and BOMs, Simplify, Feature Paint, Power Select) are not rows:
+// their dialogs take a UI-driver script's input only at a message pump, and `kelvane run` plays
+// its statements without one.
 #include "host/app/tests/KelvaneProcess.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +103,15 @@ const Session kSessions[] = {
           "actions": [["click", 6], ["select", 8, 2], ["set", 9, "steps"], ["check", 13, 1], ["key", "VK_RETURN"]]},
          {"kind": "file", "path": ")" KV_BIN_DIR R"(/sheetformats/a3 - iso.kvldrt"}])",
      "Part.SelectByID(\"Bend1\"", nullptr, 0},
+    // Symmetry Check has no automation object and records no statement of its own: its
+    // journal holds the skipped block of its host calls, and replays without them.
+    {"Symmetry Check",
+     {"symmetric.kvlprt"},
+     "Set part = kvApp.OpenDocument(\"symmetric.kvlprt\", 1, 1, \"\", errors, warnings)\n"
+     "kvUtil.OnMirrorAudit\n",
+     R"([{"kind": "dialog", "caption": "Symmetry Check", "actions": [["click", 4], ["key", "VK_RETURN"]]},
+         {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
+     "#IF 0 THEN", nullptr, 0},
 };
 
 /// Lines played at the end of the session and of its replay: the active document saved beside
