@@ -204,13 +204,17 @@ TEST_F(JournalRoundTrip, EveryToolsRecordedSessionReplaysToTheSameResult) {
         if (session.compared == 0)
             continue;
         const Outcome again = Result(session, folder, replayed);
-        if (session.compared == 2)
+        if (session.compared == 2) {
             EXPECT_EQ(again.printed, recorded.printed) << text;
+        }
+        // The documents are compared whole; KV_KEEP_ROUND_TRIP names a folder that gets both
+        // when they differ.
         if (again.document != recorded.document) {
             ADD_FAILURE() << "the documents saved differ";
-            if (const char* keep = std::getenv("KV_KEEP_ROUND_TRIP"))
-                std::ofstream(fs::path(keep) / "recorded.zip", std::ios::binary) << recorded.document,
-                    std::ofstream(fs::path(keep) / "replayed.zip", std::ios::binary) << again.document;
+            if (const char* keep = std::getenv("KV_KEEP_ROUND_TRIP")) {
+                std::ofstream(fs::path(keep) / "recorded.zip", std::ios::binary) << recorded.document;
+                std::ofstream(fs::path(keep) / "replayed.zip", std::ios::binary) << again.document;
+            }
         }
         EXPECT_EQ(again.report, recorded.report) << text;
     }
