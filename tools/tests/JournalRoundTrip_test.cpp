@@ -181,8 +181,9 @@ TEST_F(JournalRoundTrip, EveryToolsRecordedSessionReplaysToTheSameResult) {
                                               printed),
                   0)
             << printed;
-        if (session.compared > 0)
+        if (session.compared > 0) {
             EXPECT_NE(printed.find("saved True"), std::string::npos) << printed;
+        }
         const Outcome recorded = Result(session, folder, printed);
         std::string text = ReadFile(journal);
         EXPECT_NE(text.find(session.recorded), std::string::npos) << text;
