@@ -126,6 +126,7 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
 
     // The package is attached already: without overwrite it is kept, and the run that was asked
     // for a package it did not make says so although the analysis found its results.
+    fs::create_directories(folder_ / "again");
     EXPECT_EQ(kPackageExists, Thin(0.003, folder_ / "again" / "housing-walls", true, false));
 }
 
