@@ -5,6 +5,7 @@
 #include "pageframework/report/dnStrtok.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
+#include "platform/base/Utf.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
@@ -75,6 +76,10 @@ template <class Visit> void EachEntry(const CString& folder, Visit visit) {
 bool CRepositoryMgr::ReadIndexText(const CString& path, CString& text, bool* tooLarge) {
     if (tooLarge)
         *tooLarge = false;
+    // Only a file is read: a pipe or device of that name would never end or never answer.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(kv::ToUtf8(path.Str()), ignored))
+        return false;
     const std::optional<std::string> bytes = kv::text::ReadHead(kv::text::FilePath(path), kIndexFileLimit + 1);
     if (!bytes)
         return false;

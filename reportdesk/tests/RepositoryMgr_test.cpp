@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 using RepositoryMgrTest = ReportDeskTest;
@@ -314,6 +316,13 @@ TEST_F(RepositoryMgrTest, AnIndexFileOverTheCapIsReadNoFurtherSkippedAndNamed) {
     EXPECT_EQ(list[0], m_repository + L"/A/dnReportIndex.htm");
     ASSERT_EQ(manager.OversizedIndexFiles().GetSize(), 1);
     EXPECT_EQ(manager.OversizedIndexFiles()[0], m_repository + L"/Big/dnReportIndex.htm");
+    // A pipe of the index file's name is not waited on.
+    std::filesystem::create_directories(kv::ToUtf8((m_repository + L"/Pipe").Str()));
+    ASSERT_EQ(mkfifo(kv::ToUtf8((m_repository + L"/Pipe/dnReportIndex.htm").Str()).c_str(), 0600), 0);
+    EXPECT_FALSE(CRepositoryMgr::ReadIndexText(m_repository + L"/Pipe/dnReportIndex.htm", text, &tooLarge));
+    CStringArray again;
+    manager.FindReports(m_repository, again);
+    EXPECT_EQ(again.GetSize(), 1);
     // A later scan starts a new list.
     manager.FindReports(m_repository + L"/A", list);
     EXPECT_EQ(manager.OversizedIndexFiles().GetSize(), 0);
