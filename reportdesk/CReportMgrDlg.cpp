@@ -174,15 +174,33 @@ void CReportMgrDlg::RefreshList() {
     } else {
         CWaitCursor wait;
         CStringArray found;
-        CRepositoryMgr([](const CString& folder) {
+        CRepositoryMgr scan([](const CString& folder) {
             ShowScanProgress(1, folder);
-        }).FindReports(m_strRepositoryPath, found);
+        });
+        scan.FindReports(m_strRepositoryPath, found);
         for (INT_PTR i = 0; i < found.GetSize(); ++i)
             AddReportRow(found[i], m_listReports.GetItemCount());
         ShowCount();
+        ReportOversizedIndexFiles(scan.OversizedIndexFiles());
     }
     RestoreSelection();
     ShowScanProgress(3, CString());
+}
+
+void CReportMgrDlg::ReportOversizedIndexFiles(const CStringArray& files) {
+    if (files.GetSize() == 0)
+        return;
+    // The first few files are named; the count tells how many there are in all.
+    constexpr INT_PTR kNamed = 10;
+    CString text, caption;
+    text.Format(IDS_INDEX_TOO_LARGE, static_cast<int>(files.GetSize()),
+                static_cast<int>(CRepositoryMgr::kIndexFileLimit / 1024));
+    for (INT_PTR i = 0; i < files.GetSize() && i < kNamed; ++i)
+        text += L"\n" + files[i];
+    if (files.GetSize() > kNamed)
+        text += L"\n...";
+    caption.LoadString(IDS_CAPTION);
+    MessageBoxW(GetSafeHwnd(), text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 void CReportMgrDlg::SelectedRows(CArray<int, int>& rows) const {

@@ -18,6 +18,8 @@ public:
     int AddReportRow(const CString& indexPath, int row);
     /// Rescans the folder of the path field and rebuilds every row (command 1001).
     void RefreshList();
+    /// Tells the user which index files the scan left out for their size.
+    void ReportOversizedIndexFiles(const CStringArray& files);
     /// Remembers the paths of the selected rows in selection order; answers their number.
     int RememberSelection();
     /// Selects again the rows whose paths were remembered, wherever they are now.

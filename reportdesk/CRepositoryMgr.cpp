@@ -5,7 +5,9 @@
 #include "pageframework/report/dnStrtok.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
+#include "platform/base/Utf.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/SystemInfo.h"
 #include "reportdesk/ReportDeskIds.h"
@@ -21,8 +23,7 @@ namespace {
 /// A linked folder is never entered: a link back up the tree would make the walk endless, and a
 /// link out of it would reach files that are not the user's reports.
 bool IsLink(const CString& path) {
-    std::error_code ignored;
-    return std::filesystem::is_symlink(std::filesystem::path(path.Str()), ignored);
+    return kv::fs::IsSymlink(path.Str());
 }
 
 bool Exists(const CString& path) {
@@ -72,10 +73,21 @@ template <class Visit> void EachEntry(const CString& folder, Visit visit) {
 
 } // namespace
 
-bool CRepositoryMgr::ReadIndexText(const CString& path, CString& text) {
-    const std::optional<std::string> bytes = kv::text::ReadBytes(kv::text::FilePath(path));
+bool CRepositoryMgr::ReadIndexText(const CString& path, CString& text, bool* tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
+    // Only a file is read: a pipe or device of that name would never end or never answer.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(kv::ToUtf8(path.Str()), ignored))
+        return false;
+    const std::optional<std::string> bytes = kv::text::ReadHead(kv::text::FilePath(path), kIndexFileLimit + 1);
     if (!bytes)
         return false;
+    if (bytes->size() > kIndexFileLimit) {
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    }
     std::wstring joined;
     if (bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFF &&
         static_cast<unsigned char>((*bytes)[1]) == 0xFE) {
@@ -122,6 +134,7 @@ dnReportFields CRepositoryMgr::ExtractFields(const CString& text) {
 }
 
 void CRepositoryMgr::FindReports(const CString& folder, CStringArray& list) {
+    m_oversized.RemoveAll();
     ScanFolder(WithoutOneSeparator(folder), list);
 }
 
@@ -140,7 +153,13 @@ bool CRepositoryMgr::ScanFolder(const CString& folder, CStringArray& list) {
         if (excluded || entry.GetFileName().CompareNoCase(kIndexFileName) != 0)
             return true;
         CString text;
-        if (!ReadIndexText(path, text) || text.Find(L"DNCode") < 0 || text.Find(L"DN Report") < 0)
+        bool tooLarge = false;
+        if (!ReadIndexText(path, text, &tooLarge)) {
+            if (tooLarge)
+                m_oversized.Add(path);
+            return true;
+        }
+        if (text.Find(L"DNCode") < 0 || text.Find(L"DN Report") < 0)
             return true;
         list.Add(path);
         return false;
@@ -277,10 +296,14 @@ bool CRepositoryMgr::CanReadWrite(const CString& path) {
 
 int CRepositoryMgr::DeleteFolder(const CString& folderPath) {
     const CString folder = WithoutOneSeparator(folderPath);
+    // A link is removed itself and never entered: what it points to is not part of the report,
+    // whether it is the pages folder itself or an entry at any level below it.
+    if (IsLink(folder))
+        return DeleteFileW(folder) ? 1 : 0;
     int result = 1;
     EachEntry(folder, [&](const CFileFind& entry) {
         const CString path = entry.GetFilePath();
-        if (entry.IsDirectory() && !IsLink(path)) {
+        if (!IsLink(path) && entry.IsDirectory()) {
             result *= DeleteFolder(path);
         } else if (!CanReadWrite(folder) || !DeleteFileW(path)) {
             result = 0;
@@ -293,8 +316,14 @@ int CRepositoryMgr::DeleteFolder(const CString& folderPath) {
 }
 
 int CRepositoryMgr::CopyFolder(const CString& source, const CString& destination) {
-    if (!Exists(source))
+    // A linked source is not the report's own folder: it is neither followed nor copied.
+    if (!Exists(source) || IsLink(source))
         return 0;
+    // A link where the copy goes is replaced, never written through.
+    if (IsLink(destination) && !DeleteFileW(destination)) {
+        ShowSystemError(GetLastError(), destination);
+        return 0;
+    }
     if (!Exists(destination) && !CreateDirectoryW(destination, nullptr)) {
         ShowSystemError(GetLastError());
         return 0;
@@ -304,10 +333,12 @@ int CRepositoryMgr::CopyFolder(const CString& source, const CString& destination
     EachEntry(source, [&](const CFileFind& entry) {
         const CString path = entry.GetFilePath();
         const CString target = JoinPath(destination, entry.GetFileName());
+        if (IsLink(path))
+            return true;
         if (entry.IsDirectory()) {
-            if (!IsLink(path) && !CopyFolder(path, target))
+            if (!CopyFolder(path, target))
                 result = 0;
-        } else if (!CopyFileW(path, target, FALSE)) {
+        } else if ((IsLink(target) && !DeleteFileW(target)) || !CopyFileW(path, target, FALSE)) {
             result = 0;
         }
         return true;
@@ -349,13 +380,25 @@ int CRepositoryMgr::CopyReportTo(const CString& destinationPath, const CString& 
         ShowSystemError(ERROR_INVALID_PARAMETER, indexPath);
         return 0;
     }
+    // A report whose index file or pages folder is a link holds files that are not its own.
+    const CString pages = JoinPath(reportFolder, kReportPagesFolder);
+    if (IsLink(reportFolder) || IsLink(indexPath) || IsLink(pages)) {
+        ShowSystemError(ERROR_ACCESS_DENIED, indexPath);
+        return 0;
+    }
+    // Links in the destination are replaced by the copy, never written through.
+    const CString targetIndex = JoinPath(target, kIndexFileName);
+    if ((IsLink(target) && !DeleteFileW(target)) || (IsLink(targetIndex) && !DeleteFileW(targetIndex))) {
+        ShowSystemError(GetLastError(), target);
+        return 0;
+    }
     if (!Exists(target) && !CreateDirectoryW(target, nullptr)) {
         ShowSystemError(GetLastError());
         return 0;
     }
-    if (!CopyFileW(indexPath, JoinPath(target, kIndexFileName), FALSE)) {
+    if (!CopyFileW(indexPath, targetIndex, FALSE)) {
         ShowSystemError(GetLastError(), indexPath);
         return 0;
     }
-    return CopyFolder(JoinPath(reportFolder, kReportPagesFolder), JoinPath(target, kReportPagesFolder));
+    return CopyFolder(pages, JoinPath(target, kReportPagesFolder));
 }

@@ -22,9 +22,15 @@ public:
     CRepositoryMgr() = default;
     explicit CRepositoryMgr(FolderVisit onFolder) : m_onFolder(std::move(onFolder)) {}
 
+    /// The most of an index file the listing reads. The values it lists stand in the first
+    /// kilobyte of every index file the tools write; a larger file is not a report's index.
+    static constexpr size_t kIndexFileLimit = 64 * 1024;
+
     /// The text of an index file: FF FE starts UTF-16LE, anything else is one character per
-    /// byte; the lines joined without their line feeds and trimmed. False when it cannot be read.
-    static bool ReadIndexText(const CString& path, CString& text);
+    /// byte; the lines joined without their line feeds and trimmed. False when it cannot be read
+    /// or is larger than kIndexFileLimit (`tooLarge` then tells which); only the file's first
+    /// kIndexFileLimit + 1 bytes are ever read.
+    static bool ReadIndexText(const CString& path, CString& text, bool* tooLarge = nullptr);
     /// The value of `name` in an index text: the quoted content after the first "=" that follows
     /// the name's first occurrence, up to the quotation mark before the next ">"; "" when absent.
     static CString ExtractField(const CString& text, LPCWSTR name);
@@ -34,6 +40,8 @@ public:
     /// Appends the index file of every report in `folder` and below it, in the order found. A
     /// folder is one report at most; folders whose path contains "Recent" hold none.
     void FindReports(const CString& folder, CStringArray& list);
+    /// The index files the last FindReports left out for being larger than kIndexFileLimit.
+    const CStringArray& OversizedIndexFiles() const { return m_oversized; }
 
     /// Writes "Index.html" of `folder`, replacing any old page; 1 when written, 0 after message
     /// 146 when it cannot be created.
@@ -69,4 +77,5 @@ private:
     bool ScanFolder(const CString& folder, CStringArray& list);
 
     FolderVisit m_onFolder;
+    CStringArray m_oversized;
 };

@@ -30,6 +30,7 @@ inline constexpr UINT IDS_INDEX_PAGE_FAILED = 146;
 inline constexpr UINT IDS_DELETE_FAILED = 149;
 inline constexpr UINT IDS_NO_FOLDER = 150;
 inline constexpr UINT IDS_COPIED_ALL = 151;
+inline constexpr UINT IDS_INDEX_TOO_LARGE = 152; ///< two integers: the files, the limit in KB
 
 // Controls of the report list dialog.
 inline constexpr int IDC_REPOSITORY_PATH = 1000;

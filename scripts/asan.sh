@@ -7,6 +7,10 @@ targets=(platform_win32_tests framework_package_tests host_files_bad_input_test 
 [ -f thickness/CMakeLists.txt ] && targets+=(thickness_tests)
 # The feature wrappers on missing definitions, missing other records and refused selection access.
 [ -f featurewrappers/CMakeLists.txt ] && targets+=(featurewrappers_tests)
+# The report folders' file-system cases (links in and around reports, pages that cannot be
+# written, index files over the listing's cap), each program with the filter of those cases.
+filtered=("pageframework_report_tests:ReportWriter.*" "reportdesk_tests:RepositoryMgrTest.*")
+for f in "${filtered[@]}"; do targets+=("${f%%:*}"); done
 # The geometry kernel keeps some allocations for the life of the process: only our own leaks count.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 [ ${#targets[@]} -eq 0 ] && exit 0
@@ -15,8 +19,10 @@ options=(-DKV_SANITIZE=address)
 [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja "${options[@]}" >/dev/null
 cmake --build build-asan -j "$(nproc)" --target "${targets[@]}" fuzz_targets
 for t in "${targets[@]}"; do
-  echo "asan: $t"
-  build-asan/tests/"$t" --gtest_brief=1
+  filter='*'
+  for f in "${filtered[@]}"; do [ "${f%%:*}" = "$t" ] && filter="${f#*:}"; done
+  echo "asan: $t ($filter)"
+  build-asan/tests/"$t" --gtest_brief=1 --gtest_filter="$filter"
 done
 for dir in fuzz/corpus/*/; do
   t=$(basename "$dir")

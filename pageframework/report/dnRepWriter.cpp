@@ -5,6 +5,7 @@
 #include "pageframework/report/ReportTexts.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
+#include "platform/base/Utf.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/window/Messages.h"
 #include "platform/ui/Shell.h"
@@ -105,10 +106,22 @@ bool CreateFolderIfMissing(const CString& path) {
     return IsFolder(path) || CreateDirectoryW(path, nullptr);
 }
 
-void WritePage(const CString& path, const CString& text) {
-    if (kv::text::WriteUtf16LE(path, text.Str(), true))
-        return;
+/// A report's own folders are never links: a page written through one would land wherever the
+/// link points.
+bool IsLink(const CString& path) {
+    return kv::fs::IsSymlink(path.Str());
+}
+
+/// Writes the page to a new file beside it and renames it into place, so a page is never opened
+/// through a link planted in its place and a failed write leaves no half page.
+bool WritePage(const CString& path, const CString& text) {
+    const std::string bytes = kv::text::EncodeUtf16LE(text.Str(), true);
+    if (kv::fs::ReplaceFileAtomically(kv::ToUtf8(path.Str()), [&](const std::string& temporary) {
+            return kv::text::WriteBytes(temporary, bytes);
+        }))
+        return true;
     AfxMessageBox(L"Could not generate report in location, " + path + L".", MB_OK);
+    return false;
 }
 
 } // namespace
@@ -223,6 +236,11 @@ bool RepCreateReportFolders(const CString& messageFormat) {
         return false;
     }
     for (const CString& folder : {report, PagesFolder(report), ImageFolder(report)}) {
+        if (IsLink(folder)) {
+            AfxMessageBox(InsertPath(messageFormat, folder), MB_OK);
+            location.valid = false;
+            break;
+        }
         if (IsFolder(folder))
             continue;
         SetLastError(0);
@@ -255,7 +273,7 @@ bool InitReportLocation(const CString& parentFolder, const CString& name, int ov
     for (const CString& folder : {report, PagesFolder(report), ImageFolder(report)}) {
         if (code != REPORT_LOCATION_OK)
             break;
-        if (!CreateFolderIfMissing(folder))
+        if (IsLink(folder) || !CreateFolderIfMissing(folder))
             code = REPORT_LOCATION_NOT_CREATED;
     }
     result = code;
@@ -410,19 +428,29 @@ CString RepEndTableHtml() {
 
 // ---- finishing ----
 
-void RepWriteReport(int optionsPlacement) {
+bool RepWriteReport(int optionsPlacement) {
     dnRepWriter* writer = CurrentWriter().get();
     if (!writer || !Location().valid)
-        return;
+        return false;
     const CString header = kv::report::FramePageHeader();
     const CString trailer = kv::report::FramePageTrailer();
     const CString report = ReportFolder();
     const CString pages = PagesFolder(report);
-    WritePage(Join(pages, kv::report::kDetailsFileName),
-              header + writer->CollectDetails(optionsPlacement) + trailer);
-    WritePage(Join(pages, kv::report::kContentsFileName),
-              header + writer->CollectContents(optionsPlacement) + trailer);
-    WritePage(Join(report, kv::report::kIndexFileName), writer->GetIndexPage());
+    // The folders were checked when the location was set; they are checked again here, as
+    // anything may have been put in their place since.
+    for (const CString& folder : {report, pages}) {
+        if (IsLink(folder) || !IsFolder(folder)) {
+            AfxMessageBox(L"Could not generate report in location, " + folder + L".", MB_OK);
+            return false;
+        }
+    }
+    // Every page is tried, each failure shown; the report is complete only when all are written.
+    const bool details = WritePage(Join(pages, kv::report::kDetailsFileName),
+                                   header + writer->CollectDetails(optionsPlacement) + trailer);
+    const bool contents = WritePage(Join(pages, kv::report::kContentsFileName),
+                                    header + writer->CollectContents(optionsPlacement) + trailer);
+    const bool index = WritePage(Join(report, kv::report::kIndexFileName), writer->GetIndexPage());
+    return details && contents && index;
 }
 
 void RepOpenReport() {

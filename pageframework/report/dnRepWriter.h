@@ -99,11 +99,13 @@ bool IsValidReportName(const CString& name);
 /// Reads the repository folder, stores `name` as the report name, and tells whether no report
 /// folder of that name exists (false for a name that cannot be a report folder).
 bool RepIsReportNameFree(const CString& keyPath, const CString& name);
-/// Makes the report folder, its pages folder and its picture folder; on failure shows
-/// `messageFormat` with the failing folder in place of its "%s", and returns false.
+/// Makes the report folder, its pages folder and its picture folder; on failure, or when one of
+/// them is a link, shows `messageFormat` with the failing folder in place of its "%s", and
+/// returns false.
 bool RepCreateReportFolders(const CString& messageFormat);
 /// Checks the name, makes the folders below `parentFolder` and sets the location; `result`
-/// gets a dnReportLocationCode_e. An existing report folder is reused only with `overwrite` 1.
+/// gets a dnReportLocationCode_e. An existing report folder is reused only with `overwrite` 1;
+/// a report folder, pages folder or picture folder that is a link is refused with 14.
 bool InitReportLocation(const CString& parentFolder, const CString& name, int overwrite, int& result);
 /// The report folder, or "" without a writer.
 CString RepGetReportFolder();
@@ -151,8 +153,12 @@ CString RepEndTableHtml();
 
 // ---- finishing ----
 
-/// Writes the details, contents and index pages of the current report.
-void RepWriteReport(int optionsPlacement);
+/// Writes the details, contents and index pages of the current report, each to a new file
+/// renamed into place (a link in a page's place is replaced, never written through). True when
+/// all three were written; false without a writer or location, when the report folder or its
+/// pages folder is a link or missing, or when a page could not be written (after the writer's
+/// message for that page; the other pages are still written).
+bool RepWriteReport(int optionsPlacement);
 /// Opens the index page with the desktop when the location is valid.
 void RepOpenReport();
 

@@ -122,6 +122,27 @@ std::optional<std::string> ReadBytes(const FilePath& path) {
     return bytes;
 }
 
+std::optional<std::string> ReadHead(const FilePath& path, std::size_t limit) {
+    File file(std::fopen(path.Utf8().c_str(), "rb"));
+    if (!file) {
+        kv::SetLastErrorFromErrno(errno);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char chunk[65536];
+    while (bytes.size() < limit) {
+        const size_t n = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), file.get());
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+    }
+    if (std::ferror(file.get())) {
+        SetLastError(ERROR_READ_FAULT);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 bool WriteUtf16LE(const FilePath& path, std::wstring_view text, bool bom) {
     return WriteBytes(path, EncodeUtf16LE(text, bom));
 }

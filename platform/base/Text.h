@@ -42,6 +42,8 @@ bool WriteUtf16LE(const FilePath& path, std::wstring_view text, bool bom);
 bool WriteLatin1(const FilePath& path, std::wstring_view text, bool crlf);
 /// Reads the whole file as bytes.
 std::optional<std::string> ReadBytes(const FilePath& path);
+/// Reads at most `limit` bytes from the start of the file.
+std::optional<std::string> ReadHead(const FilePath& path, std::size_t limit);
 /// Writes the bytes, replacing the file.
 bool WriteBytes(const FilePath& path, std::string_view bytes);
 /// How deeply arrays and objects nest in JSON text, brackets inside strings not counted. Readers

@@ -619,6 +619,14 @@ bool RemoveTree(const std::wstring& path) {
     return Fail(ERROR_SUCCESS, true);
 }
 
+bool IsSymlink(const std::wstring& path) {
+    std::string native = ToUtf8(path);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    struct stat info {};
+    return !native.empty() && ::lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool ReplaceFileAtomically(const std::string& target, const std::function<bool(const std::string&)>& write) {
     stdfs::path path(target);
     stdfs::path folder = path.parent_path().empty() ? stdfs::path(".") : path.parent_path();

@@ -113,6 +113,8 @@ bool WasCreatedByThisProcess(const std::wstring& path);
 bool DeleteCreatedPath(const std::wstring& path);
 /// Deletes a file or folder tree without following symlinks.
 bool RemoveTree(const std::wstring& path);
+/// True when `path` itself is a symbolic link (whether or not its target exists).
+bool IsSymlink(const std::wstring& path);
 /// Replaces the file at `target` (UTF-8) with what `write` puts into a new file beside it (on the
 /// same file system), renamed over the target only when `write` answers true: a failed or
 /// interrupted write leaves the old file as it was and no new file behind. The new file keeps the

@@ -352,3 +352,36 @@ TEST_F(ReportMgrDlgTest, CopyIntoANewNestedFolderCreatesEveryLevel) {
     dialog.m_strCopyFolder.Empty();
     EXPECT_EQ(dialog.CopyReport(index), 0);
 }
+
+TEST_F(ReportMgrDlgTest, DeletingAReportWhosePagesFolderIsALinkRemovesOnlyTheLink) {
+    // A real index file and a pages folder that links to a folder outside the repository.
+    const std::filesystem::path outside(kv::fs::MakeUniqueFolder(L"outside"));
+    std::filesystem::create_directories(outside / "work");
+    ASSERT_TRUE(kv::text::WriteBytes((outside / "work" / "thesis.txt").string(), "mine"));
+    WriteReports({L"Evil"});
+    std::filesystem::remove_all((m_repository + L"/Evil/dnReport").Str());
+    std::filesystem::create_directory_symlink(outside, (m_repository + L"/Evil/dnReport").Str());
+    CReportMgrDlg& dialog = Open();
+    ASSERT_EQ(Column(0), std::vector<std::wstring>{L"Evil"});
+    Select({L"Evil"});
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"The selected reports will be deleted*").answer(IDOK);
+    dialog.OnDeleteReports();
+    EXPECT_TRUE(Column(0).empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status((m_repository + L"/Evil").Str())));
+    EXPECT_EQ(kv::text::ReadBytes((outside / "work" / "thesis.txt").string()), std::string("mine"));
+    kv::fs::DeleteCreatedPath(outside.wstring());
+}
+
+TEST_F(ReportMgrDlgTest, RefreshNamesTheIndexFilesTooLargeToList) {
+    WriteReports({L"A", L"Big"});
+    WriteText(m_repository + L"/Big/dnReportIndex.htm",
+              *kv::text::ReadBytes(kv::text::FilePath(m_repository + L"/A/dnReportIndex.htm")) +
+                  std::string(CRepositoryMgr::kIndexFileLimit, ' '));
+    kv::ui::ScopedScript script;
+    script.msgbox().text(L"1 index file(s) larger than 64 KB were not listed:*Big/dnReportIndex.htm").answer(IDOK);
+    CReportMgrDlg& dialog = Open();
+    EXPECT_EQ(Column(0), std::vector<std::wstring>{L"A"});
+    EXPECT_EQ(Requests(kv::ui::Kind::MsgBox), 1);
+    (void)dialog;
+}

@@ -7,9 +7,12 @@
 #include "platform/win32/FileSystem.h"
 #include "reportdesk/CRepositoryMgr.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,4 +187,143 @@ TEST_F(RepositoryMgrTest, DeleteFolderLeavesAFolderHoldingAHiddenFile) {
     WriteReport(m_repository + L"/R2", {});
     EXPECT_EQ(manager.DeleteFolder(m_repository + L"/R2/dnReport/"), 1);
     EXPECT_FALSE(Exists(m_repository + L"/R2/dnReport"));
+}
+
+namespace {
+
+/// A folder outside the repository that links in reports point at, with one file and one
+/// sub-folder; it tells whether anything in it changed.
+class Outside {
+public:
+    Outside() : m_folder(kv::fs::MakeUniqueFolder(L"outside")) {
+        std::filesystem::create_directories(m_folder / "sub");
+        std::ofstream(m_folder / "keep.txt") << "precious";
+        std::ofstream(m_folder / "sub" / "inner.txt") << "precious";
+    }
+    ~Outside() { kv::fs::DeleteCreatedPath(m_folder.wstring()); }
+    const std::filesystem::path& Path() const { return m_folder; }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder))
+            entries.push_back(std::filesystem::relative(entry.path(), m_folder).string());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+    bool Untouched() const {
+        return Listing() == std::vector<std::string>{"keep.txt", "sub", "sub/inner.txt"} &&
+               ReadFile(CString((m_folder / "keep.txt").wstring().c_str())) == "precious";
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+bool IsLinkPath(const CString& path) {
+    return std::filesystem::is_symlink(kv::ToUtf8(path.Str()));
+}
+
+} // namespace
+
+TEST_F(RepositoryMgrTest, DeleteRemovesLinksAtEveryLevelAndNeverWhatTheyPointTo) {
+    const Outside outside;
+    const std::string target = outside.Path().string();
+    // The pages folder itself a link; links to a folder and to a file inside a pages folder.
+    WriteReport(m_repository + L"/R1", {});
+    std::filesystem::remove_all(kv::ToUtf8((m_repository + L"/R1/dnReport").Str()));
+    std::filesystem::create_directory_symlink(target, kv::ToUtf8((m_repository + L"/R1/dnReport").Str()));
+    WriteReport(m_repository + L"/R2", {});
+    std::filesystem::create_directory_symlink(target, kv::ToUtf8((m_repository + L"/R2/dnReport/jpeg/d").Str()));
+    std::filesystem::create_symlink(target + "/keep.txt", kv::ToUtf8((m_repository + L"/R2/dnReport/f").Str()));
+    CRepositoryMgr manager;
+    for (const wchar_t* report : {L"/R1/dnReport", L"/R2/dnReport/"}) {
+        SCOPED_TRACE(kv::ToUtf8(report));
+        EXPECT_EQ(manager.DeleteFolder(m_repository + report), 1);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(
+            kv::ToUtf8((m_repository + report).Str()))));
+        EXPECT_TRUE(outside.Untouched());
+    }
+}
+
+TEST_F(RepositoryMgrTest, CopyNeitherFollowsNorCopiesLinksAndReplacesLinksWhereItWrites) {
+    const Outside outside;
+    const std::string target = outside.Path().string();
+    const CString destination = m_repository + L"/out";
+    CRepositoryMgr manager;
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+
+    // A report whose pages folder or index file is a link is not copied at all.
+    WriteReport(m_repository + L"/Linked", {});
+    std::filesystem::remove_all(kv::ToUtf8((m_repository + L"/Linked/dnReport").Str()));
+    std::filesystem::create_directory_symlink(target, kv::ToUtf8((m_repository + L"/Linked/dnReport").Str()));
+    EXPECT_EQ(manager.CopyReportTo(destination, m_repository + L"/Linked/dnReportIndex.htm"), 0);
+    EXPECT_FALSE(Exists(destination + L"/Linked/dnReport/keep.txt"));
+    WriteReport(m_repository + L"/LinkedIndex", {});
+    std::filesystem::remove(kv::ToUtf8((m_repository + L"/LinkedIndex/dnReportIndex.htm").Str()));
+    std::filesystem::create_symlink(target + "/keep.txt",
+                                    kv::ToUtf8((m_repository + L"/LinkedIndex/dnReportIndex.htm").Str()));
+    EXPECT_EQ(manager.CopyReportTo(destination, m_repository + L"/LinkedIndex/dnReportIndex.htm"), 0);
+    EXPECT_FALSE(Exists(destination + L"/LinkedIndex/dnReportIndex.htm"));
+
+    // Links inside a report's pages are left out of the copy.
+    WriteReport(m_repository + L"/R1", {});
+    std::filesystem::create_directory_symlink(target, kv::ToUtf8((m_repository + L"/R1/dnReport/d").Str()));
+    std::filesystem::create_symlink(target + "/keep.txt", kv::ToUtf8((m_repository + L"/R1/dnReport/f").Str()));
+    EXPECT_NE(manager.CopyReportTo(destination, m_repository + L"/R1/dnReportIndex.htm"), 0);
+    EXPECT_EQ(ReadFile(destination + L"/R1/dnReport/jpeg/view.jpg"), "jpeg");
+    EXPECT_FALSE(Exists(destination + L"/R1/dnReport/d"));
+    EXPECT_FALSE(Exists(destination + L"/R1/dnReport/f"));
+
+    // Copied over a report whose pages folder, picture folder and index file are links: the
+    // links are replaced by the copy and their targets keep what they held.
+    const CString copy = destination + L"/R1";
+    std::filesystem::remove_all(kv::ToUtf8(copy.Str()));
+    std::filesystem::create_directories(kv::ToUtf8(copy.Str()));
+    std::filesystem::create_directory_symlink(target, kv::ToUtf8((copy + L"/dnReport").Str()));
+    std::filesystem::create_symlink(target + "/keep.txt", kv::ToUtf8((copy + L"/dnReportIndex.htm").Str()));
+    EXPECT_NE(manager.CopyReportTo(destination, m_repository + L"/R1/dnReportIndex.htm"), 0);
+    EXPECT_FALSE(IsLinkPath(copy + L"/dnReport"));
+    EXPECT_FALSE(IsLinkPath(copy + L"/dnReportIndex.htm"));
+    EXPECT_EQ(ReadFile(copy + L"/dnReport/details.htm"), "<html><body>details</body></html>");
+    std::filesystem::remove_all(kv::ToUtf8((copy + L"/dnReport/jpeg").Str()));
+    std::filesystem::create_directory_symlink(target + "/sub", kv::ToUtf8((copy + L"/dnReport/jpeg").Str()));
+    EXPECT_NE(manager.CopyReportTo(destination, m_repository + L"/R1/dnReportIndex.htm"), 0);
+    EXPECT_FALSE(IsLinkPath(copy + L"/dnReport/jpeg"));
+    EXPECT_EQ(ReadFile(copy + L"/dnReport/jpeg/view.jpg"), "jpeg");
+    EXPECT_TRUE(outside.Untouched());
+}
+
+TEST_F(RepositoryMgrTest, AnIndexFileOverTheCapIsReadNoFurtherSkippedAndNamed) {
+    WriteReport(m_repository + L"/A", {});
+    WriteReport(m_repository + L"/Big", {}, false);
+    // A valid head followed by more than the listing ever reads.
+    {
+        std::ofstream big(kv::ToUtf8((m_repository + L"/Big/dnReportIndex.htm").Str()),
+                          std::ios::binary | std::ios::app);
+        big << std::string(CRepositoryMgr::kIndexFileLimit, ' ');
+    }
+    CString text;
+    bool tooLarge = false;
+    EXPECT_FALSE(CRepositoryMgr::ReadIndexText(m_repository + L"/Big/dnReportIndex.htm", text, &tooLarge));
+    EXPECT_TRUE(tooLarge);
+    EXPECT_TRUE(CRepositoryMgr::ReadIndexText(m_repository + L"/A/dnReportIndex.htm", text, &tooLarge));
+    EXPECT_FALSE(tooLarge);
+
+    CStringArray list;
+    CRepositoryMgr manager;
+    manager.FindReports(m_repository, list);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list[0], m_repository + L"/A/dnReportIndex.htm");
+    ASSERT_EQ(manager.OversizedIndexFiles().GetSize(), 1);
+    EXPECT_EQ(manager.OversizedIndexFiles()[0], m_repository + L"/Big/dnReportIndex.htm");
+    // A pipe of the index file's name is not waited on.
+    std::filesystem::create_directories(kv::ToUtf8((m_repository + L"/Pipe").Str()));
+    ASSERT_EQ(mkfifo(kv::ToUtf8((m_repository + L"/Pipe/dnReportIndex.htm").Str()).c_str(), 0600), 0);
+    EXPECT_FALSE(CRepositoryMgr::ReadIndexText(m_repository + L"/Pipe/dnReportIndex.htm", text, &tooLarge));
+    CStringArray again;
+    manager.FindReports(m_repository, again);
+    EXPECT_EQ(again.GetSize(), 1);
+    // A later scan starts a new list.
+    manager.FindReports(m_repository + L"/A", list);
+    EXPECT_EQ(manager.OversizedIndexFiles().GetSize(), 0);
 }

@@ -127,8 +127,11 @@ long dnBendSeqDrawingMaker::Run() {
                     CopyDocumentPreferences(model, drawing);
                 creationTried = true;
             }
-            if (!drawing)
+            if (!drawing) {
+                // A drawing the run was to save and could not make is a drawing not written.
+                notSaved_ = notSaved_ || save_ != 0;
                 continue;
+            }
             dnBendSeqBodyInfo body = part.bodies[j];
             bool make = true;
             if (partDoc && j > 0) {
@@ -147,11 +150,11 @@ long dnBendSeqDrawingMaker::Run() {
                 return kBendSeqCancelled;
             if (ShouldAbort())
                 return kBendSeqMemoryAbort;
-            if (!allInOne_ || j + 1 == bodyCount)
-                FinishDrawing(drawing, part.bodies[j].drawingPath);
+            if ((!allInOne_ || j + 1 == bodyCount) && !FinishDrawing(drawing, part.bodies[j].drawingPath))
+                notSaved_ = true;
         }
     }
-    return kBendSeqDone;
+    return notSaved_ ? kBendSeqNotSaved : kBendSeqDone;
 }
 
 long dnBendSeqDrawingMaker::CreateDrawing(kv::ComPtr<IDrawingDoc>& drawing) {
@@ -212,19 +215,22 @@ void dnBendSeqDrawingMaker::CopyDocumentPreferences(IModelDoc2* part, IDrawingDo
     }
 }
 
-void dnBendSeqDrawingMaker::FinishDrawing(IDrawingDoc* drawing, const CString& path) {
+bool dnBendSeqDrawingMaker::FinishDrawing(IDrawingDoc* drawing, const CString& path) {
     if (!drawing)
-        return;
+        return save_ == 0;
     VARIANT_BOOL done = VARIANT_FALSE;
     if (save_) {
         ShowProgressText(kSavingDrawing, path);
         drawing->ForceRebuild(VARIANT_TRUE, &done);
         LONG errors = 0, warnings = 0;
-        drawing->SaveAs(_bstr_t(path.GetString()), 0, kSaveAsOptions, &errors, &warnings, &done);
-        return;
+        done = VARIANT_FALSE;
+        const HRESULT hr =
+            drawing->SaveAs(_bstr_t(path.GetString()), 0, kSaveAsOptions, &errors, &warnings, &done);
+        return SUCCEEDED(hr) && done != VARIANT_FALSE;
     }
     drawing->SetTitle(_bstr_t(dnSplitPath(path).GetFileTitle().GetString()));
     drawing->ForceRebuild(VARIANT_TRUE, &done);
+    return true;
 }
 
 void dnBendSeqDrawingMaker::ReplaceCreatedDrawing(IDrawingDoc* closed, IDrawingDoc* reopened) {

@@ -39,6 +39,8 @@ inline constexpr long kBendSeqDone = 0;
 inline constexpr long kBendSeqMemoryAbort = 13009;
 inline constexpr long kBendSeqCancelled = 13010;
 inline constexpr long kBendSeqNoTemplate = 13012;
+/// A drawing the run was to save was not made or not saved; the other drawings are still made.
+inline constexpr long kBendSeqNotSaved = 13013;
 
 class dnBendSeqDrawingMaker {
 public:
@@ -51,7 +53,7 @@ public:
     dnBendSeqDrawingMaker(const dnBendSeqDrawingMaker&) = delete;
     dnBendSeqDrawingMaker& operator=(const dnBendSeqDrawingMaker&) = delete;
 
-    /// 0, 13009, 13010 or 13012.
+    /// 0, 13009, 13010, 13012, or 13013 when a drawing to be saved was not made or not saved.
     long Run();
     /// The drawings made, in creation order; a drawing the run reopened is listed as reopened.
     std::vector<kv::ComPtr<IDrawingDoc>> GetCreatedDrawings() const;
@@ -59,7 +61,8 @@ public:
     // ---- the run ----
     long CreateDrawing(kv::ComPtr<IDrawingDoc>& drawing);
     void CopyDocumentPreferences(IModelDoc2* part, IDrawingDoc* drawing);
-    void FinishDrawing(IDrawingDoc* drawing, const CString& path);
+    /// Saves the drawing at `path` when the run saves (false when that failed), or names it.
+    bool FinishDrawing(IDrawingDoc* drawing, const CString& path);
     int CountProgressSteps() const;
 
     // ---- sheet formats ----
@@ -148,6 +151,7 @@ private:
     int allInOne_ = 0;
     std::unique_ptr<CProgressWnd> progress_;
     int save_ = 0;
+    bool notSaved_ = false;
     bool silent_ = false;
     /// The memory probe and the low-memory state of the run.
     std::unique_ptr<dnBendSeqMemoryGuard> memoryGuard_;

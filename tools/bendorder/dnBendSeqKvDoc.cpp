@@ -393,7 +393,8 @@ long dnBendSeqKvDoc::RunDrawingGeneration(const CString& sheetFormatPath, const 
         dnBendSeqDrawingMaker maker(doc, m_working, formatPath, output, static_cast<long>(m_counter),
                                     allInOne, saveOutput, automation);
         result = maker.Run();
-        if (result == 0) {
+        // Drawings made but not all saved are still the user's to see.
+        if (result == kBendSeqDone || result == kBendSeqNotSaved) {
             m_drawings.clear();
             for (const kv::ComPtr<IDrawingDoc>& drawing : maker.GetCreatedDrawings())
                 m_drawings.push_back(drawing);
@@ -523,9 +524,12 @@ long dnBendSeqKvDoc::GenerateDrawing(const CString& sheetFormatPath, const CStri
     AssignOutputPaths(oneDrawingPerBody == 0 ? 1 : 0, outputFolder, name);
     if (overwrite == 0 && AnyOutputFileExists() == 1)
         return dnbs_code::kFileExists;
-    RunDrawingGeneration(sheetFormatPath, outputFolder + name, oneDrawingPerBody == 0 ? 1 : 0, 1);
+    // What the generation answers is the run's answer: a drawing asked for and not written
+    // (13013), the memory guard's stop (13009) or a missing template (13012) is never success.
+    const long generated =
+        RunDrawingGeneration(sheetFormatPath, outputFolder + name, oneDrawingPerBody == 0 ? 1 : 0, 1);
     drawings = m_drawings;
-    return dnbs_code::kDone;
+    return generated;
 }
 
 int dnBendSeqKvPartDoc::OnPartEvent13() {

@@ -208,7 +208,9 @@ dnbomReportResult_e dnbomWriteReport(const CString& baseName, const CString& pac
     if (!RepCreateReportFolders(dnLoadText(dnbom::kIdsFolderFailed)))
         return dnbomReportFolderFailed;
     WriteContent(*selections, reportName);
-    RepWriteReport(REPORT_OPTIONS_LAST);
+    // A report that was not written whole is neither packed nor opened.
+    if (!RepWriteReport(REPORT_OPTIONS_LAST))
+        return dnbomReportFolderFailed;
     dnbomReportResult_e result = dnbomReportWritten;
     if (attach)
         for (CKvModelDoc* doc : {ref, mod})

@@ -9,7 +9,7 @@ enum dnbomReportResult_e : int {
     dnbomReportWritten = 0,
     dnbomReportNotReady = 1,       ///< no application, registered dialog or documents
     dnbomReportDeclined = 13,      ///< the user would not replace what exists
-    dnbomReportFolderFailed = 14,  ///< the report folders could not be made
+    dnbomReportFolderFailed = 14,  ///< the report folders could not be made or a page written
     dnbomReportBadName = 15,       ///< the name cannot name a folder
     dnbomReportPackageFailed = 31, ///< the package did not reach a document
 };

@@ -90,6 +90,7 @@ enum AutomationCode : long {
     kAutoDone = 0,
     kAutoSamePathNoConfig = 4,
     kAutoGeometryBusy = 9,
+    kAutoReportFailed = 14, ///< a report folder could not be made, or its pages or package written
     kAutoResultsShown = 23,
     kAutoToolRunning = 24,
     kAutoNotComparable = 25,

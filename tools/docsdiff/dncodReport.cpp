@@ -509,8 +509,12 @@ long SaveSilentReport(const CString& reportPath, int overwrite, CString& folder)
     InitReportLocation(split.GetFolder(), split.GetFileName(), overwrite, code);
     if (code == REPORT_LOCATION_OK) {
         GenerateCompareDocsReport(run, split.GetFileName());
-        RepWriteReport(REPORT_OPTIONS_LAST);
-        folder = RepGetReportFolder();
+        // A report that was not written whole answers the report's code and names no folder,
+        // so no package is made from it.
+        if (RepWriteReport(REPORT_OPTIONS_LAST))
+            folder = RepGetReportFolder();
+        else
+            code = REPORT_LOCATION_NOT_CREATED;
     }
     RepEnd();
     return code;
@@ -544,7 +548,11 @@ bool CreateCompareReport(dncodComparison* run, bool noPropertyPage, dncodReportR
     result.path = RepGetReportFolder();
     if (!noPropertyPage) {
         GenerateCompareDocsReport(run, result.name);
-        RepWriteReport(REPORT_OPTIONS_LAST);
+        // The other sections are not added to a report whose pages could not be written.
+        if (!RepWriteReport(REPORT_OPTIONS_LAST)) {
+            RepEnd();
+            return false;
+        }
     }
     if (result.option2 == 1)
         RepOpenReport();

@@ -19,7 +19,8 @@ struct dncodReportResult {
 
 /// Shows the report-name dialog until the user cancels or a report folder is made, writes the
 /// property report unless `noPropertyPage`, keeps the attach choice in the run's report option
-/// and answers whether a report was made. The report writer stays current for the caller.
+/// and answers whether a report was made (false, with the writer ended, when the property report's
+/// pages could not be written). The report writer stays current for the caller.
 bool CreateCompareReport(dncodComparison* run, bool noPropertyPage, dncodReportResult& result);
 
 /// Fills the current report (writer begun and located) with the comparison `run` under `name`:
@@ -28,7 +29,8 @@ bool CreateCompareReport(dncodComparison* run, bool noPropertyPage, dncodReportR
 void GenerateCompareDocsReport(dncodComparison* run, const CString& name);
 /// The scripted run's report of the current comparison at `reportPath` (folder and name): 0 when
 /// written, `folder` then naming it; 5002 without a comparison; 15 for a name that cannot name a
-/// report; 13 for an existing folder without `overwrite` 1; 14 when a folder cannot be made.
+/// report; 13 for an existing folder without `overwrite` 1; 14 when a folder cannot be made or
+/// a page of the report cannot be written.
 long SaveSilentReport(const CString& reportPath, int overwrite, CString& folder);
 
 /// Cells and texts of the report that stand for one value.

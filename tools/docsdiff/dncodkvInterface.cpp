@@ -287,8 +287,8 @@ long RunCompareDocuments(const dncodRunArguments& a) {
         return written;
     if (a.package && result == kAutoDone)
         for (dncodDoc* doc : {comparison->GetDoc1(), comparison->GetDoc2()})
-            if (doc && doc->GetModelDoc())
-                doc->GetModelDoc()->PackFolderAndAttach(folder);
+            if (doc && doc->GetModelDoc() && doc->GetModelDoc()->PackFolderAndAttach(folder) != 1)
+                result = kAutoReportFailed;
     return result;
 }
 

@@ -47,7 +47,7 @@ public:
     // ---- the report (written in dnfdfDiffSetReport.cpp) ----
     /// Writes the whole report of the comparison.
     void OutputHTMLReport(bool silent, CString name, CString packageBase, int binder, int open);
-    /// Writes every section and the report files; 1.
+    /// Writes every section and the report files; 1 when every page was written, else 0.
     long OutputHTMLBody(CString name);
     CString OutputHTMLUniqueDiffResults();
     CString OutputHTMLModifiedDiffResults();

@@ -173,7 +173,9 @@ void dnfdfDiffSet::OutputHTMLReport(bool silent, CString name, CString packageBa
                 break;
         }
     }
-    OutputHTMLBody(reportName);
+    // A report that was not written whole is neither packed nor opened.
+    if (!OutputHTMLBody(reportName))
+        return;
     if (m_addToBinder == 1) {
         const CString folder = RepGetReportFolder();
         m_doc1->AddToDesignBinder(folder);
@@ -240,8 +242,7 @@ long dnfdfDiffSet::OutputHTMLBody(CString name) {
     RepSelectSection(REPORT_SECTION_IMAGES, Text(kViewCaption));
     AddColorLegendTable();
     DumpJPG();
-    RepWriteReport(REPORT_OPTIONS_LAST);
-    return 1;
+    return RepWriteReport(REPORT_OPTIONS_LAST) ? 1 : 0;
 }
 
 void dnfdfDiffSet::AddColorLegendTable() {

@@ -126,7 +126,8 @@ CString CommonKeyPath() {
     return CString(kSettingsBasePath) + L"\\" + kFdfCommonSettingsName;
 }
 
-/// The silent report of `set` at `reportPath`: 0, or 13, 14, 15 from the folder preparation.
+/// The silent report of `set` at `reportPath`: 0, or 13, 14, 15 from the folder preparation;
+/// 14 as well when a page of the report could not be written (`folder` then stays empty).
 long WriteSilentReport(dnfdfDiffSet* set, const CString& reportPath, bool overwrite, CString& folder) {
     dnResLoader resources;
     CString title;
@@ -136,15 +137,17 @@ long WriteSilentReport(dnfdfDiffSet* set, const CString& reportPath, bool overwr
     const CString name = split.GetFileName();
     int code = 0;
     if (InitReportLocation(split.GetFolder(), name, overwrite ? 1 : 0, code) && code == 0) {
-        set->OutputHTMLBody(name);
-        folder = split.GetFolder() + name;
+        if (set->OutputHTMLBody(name))
+            folder = split.GetFolder() + name;
+        else
+            code = dnErrReportFolder;
     }
     RepEnd();
     return code;
 }
 
 /// Attaches the report folder's package to both documents; 30 when one holds a package of that
-/// name and overwrite is off.
+/// name and overwrite is off, 14 when the package could not be made or attached.
 long AttachReport(dnfdfDiffSet* set, const CString& folder, bool overwrite) {
     CString trimmed = folder;
     trimmed.TrimRight(L"/");
@@ -157,7 +160,8 @@ long AttachReport(dnfdfDiffSet* set, const CString& folder, bool overwrite) {
             code = dnErrPackageExists;
             continue;
         }
-        doc->AddToDesignBinder(trimmed);
+        if (doc->AddToDesignBinder(trimmed) != 1 && code == dnErrNone)
+            code = dnErrReportFolder;
     }
     return code;
 }

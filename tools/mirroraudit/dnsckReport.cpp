@@ -180,8 +180,9 @@ bool dnsckReportGenerator::GenerateReport() {
             break;
     }
     const bool package = dialog.GetCheck405() != 0;
-    WriteSections(dialog.GetReportName());
-    if (package) {
+    // A report that was not written whole is neither packed nor opened.
+    const bool written = WriteSections(dialog.GetReportName());
+    if (package && written) {
         // Packed in a folder of this process's own, so that nothing beside the report is touched.
         const std::wstring scratch = kv::fs::MakeUniqueFolder(L"MirrorAuditPkg");
         if (!scratch.empty()) {
@@ -191,7 +192,7 @@ bool dnsckReportGenerator::GenerateReport() {
             kv::fs::DeleteCreatedPath(scratch);
         }
     }
-    if (dialog.GetCheck404() == 1)
+    if (dialog.GetCheck404() == 1 && written)
         RepOpenReport();
     RepEnd();
     return false;
@@ -201,7 +202,7 @@ bool dnsckReportGenerator::PrepareLocation(bool package, const CString& name) {
     return dnCheckReportNameAndLocation(CommonKeyPath(), m_hostDocument, package, name, kSckCheckTexts);
 }
 
-void dnsckReportGenerator::WriteSections(const CString& name) {
+bool dnsckReportGenerator::WriteSections(const CString& name) {
     CString document = m_hostDocument->GetPathText();
     if (document.IsEmpty())
         document = m_hostDocument->CKvModelDoc::GetTitle();
@@ -215,7 +216,7 @@ void dnsckReportGenerator::WriteSections(const CString& name) {
     else
         WritePartResults();
     WriteViewImages();
-    RepWriteReport(REPORT_OPTIONS_LAST);
+    return RepWriteReport(REPORT_OPTIONS_LAST);
 }
 
 void dnsckReportGenerator::WriteOptions() {

@@ -47,7 +47,8 @@ public:
     /// Refuses a bad name and asks before reusing a folder or replacing an attachment; then
     /// makes the report folders. False sends the user back to the name dialog.
     bool PrepareLocation(bool package, const CString& name);
-    void WriteSections(const CString& name);
+    /// Writes every section and the report files; true when every page was written.
+    bool WriteSections(const CString& name);
     void WriteOptions();
     void WritePartResults();
     void WriteAssemblyResults();

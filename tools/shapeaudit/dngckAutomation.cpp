@@ -295,15 +295,17 @@ void SaveAutomationReport(dngckKvDoc* doc, const CString& path, int package, int
     int location = 0;
     InitReportLocation(folder, name, overwrite, location);
     code = location;
-    if (code == dngck::kOk)
-        generator.WriteReport(name);
+    // A report that was not written whole, or a package asked for and not made, answers the
+    // report folder's code; no package is made from an incomplete report.
+    if (code == dngck::kOk && !generator.WriteReport(name))
+        code = dngck::kReportFolderFailed;
     RepEnd();
     if (package == 1 && code == dngck::kOk) {
         const CString packageName = name + L".ruz";
-        if (!doc->IsFileStored(packageName) || overwrite == 1)
-            generator.AttachPackage(path);
-        else
+        if (doc->IsFileStored(packageName) && overwrite != 1)
             code = dngck::kPackageExists;
+        else if (generator.AttachPackage(path) != 1)
+            code = dngck::kReportFolderFailed;
     }
 }
 

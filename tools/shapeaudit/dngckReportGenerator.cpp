@@ -148,10 +148,11 @@ void dngckReportGenerator::SaveReportInteractive() {
         if (ConfirmReportTarget(package, dialog.GetReportName()))
             break;
     }
-    WriteReport(dialog.GetReportName());
-    if (package)
+    // A report that was not written whole is neither packed nor opened.
+    const bool written = WriteReport(dialog.GetReportName());
+    if (package && written)
         AttachPackage(dialog.GetReportPath());
-    if (dialog.GetCheck404() == 1)
+    if (dialog.GetCheck404() == 1 && written)
         RepOpenReport();
     if (g_pGCKApp)
         if (dngckKvJournalManager* journal = g_pGCKApp->GetJournalManager())
@@ -168,7 +169,7 @@ int dngckReportGenerator::PrepareAutomationReport() {
     return 1;
 }
 
-void dngckReportGenerator::WriteReport(const CString& name) {
+bool dngckReportGenerator::WriteReport(const CString& name) {
     dnResLoader scope;
     CString path = m_document ? m_document->CKvModelDoc::GetPathName() : CString();
     if (path.IsEmpty() && m_document)
@@ -181,7 +182,7 @@ void dngckReportGenerator::WriteReport(const CString& name) {
     WriteResultsSection();
     WriteImageSection(name);
     WriteOptionsSection();
-    RepWriteReport(REPORT_OPTIONS_LAST);
+    return RepWriteReport(REPORT_OPTIONS_LAST);
 }
 
 void dngckReportGenerator::WriteResultsSection() {

@@ -17,7 +17,8 @@ public:
     /// Readies the writer for a script: options from the check options record. Answers 1.
     int PrepareAutomationReport();
     /// Writes the four sections and the files; the writer and its location must be set up.
-    void WriteReport(const CString& name);
+    /// True when every page was written.
+    bool WriteReport(const CString& name);
     /// Packs the folder `folderPath` as "<name>.ruz" in the private temp folder, hands it to the
     /// document in place of one of that name, and deletes the temporary file. 1 when attached.
     int AttachPackage(const CString& folderPath);

@@ -229,7 +229,11 @@ bool CDumpHtml::CreateReport(bool silent, CString name, CString packageBase, int
     WriteResults();
     WritePictures();
     WriteOptions();
-    RepWriteReport(REPORT_OPTIONS_LAST);
+    // A report that was not written whole is neither packed nor opened.
+    if (!RepWriteReport(REPORT_OPTIONS_LAST)) {
+        RepEnd();
+        return false;
+    }
     if (m_package) {
         const CString folder = RepGetReportFolder();
         bool attached = true;

@@ -202,7 +202,9 @@ dnError_e AttachReportPackage(CDiffSet* set, const CString& reportFolder, int ov
             error = dnErrPackageExists;
             continue;
         }
-        doc->AttachPackage(folder);
+        // A package asked for and not attached is the report's failure.
+        if (!doc->AttachPackage(folder) && error == dnErrNone)
+            error = dnErrReportFolder;
     }
     return error;
 }
@@ -688,7 +690,9 @@ void SaveReport(CString reportPath, int overwrite, dnError_e& error) {
             writer.WritePictures();
             writer.WriteOptions();
         }
-        RepWriteReport(REPORT_OPTIONS_LAST);
+        // A report that was not written whole is the report's failure, and gets no package.
+        if (!RepWriteReport(REPORT_OPTIONS_LAST))
+            error = dnErrReportFolder;
     }
     RepEnd();
 }

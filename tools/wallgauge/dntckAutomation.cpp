@@ -264,14 +264,21 @@ LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners
     // The report is written while the page is still open: the colour band is captured from it.
     if ((option & 2) && status != kStatusNoBody && status != kStatusNoTessellation && status != kStatusNone)
         code = dntckReportGenerator(session).WriteScriptReport(path, overwrite);
+    // Each step asked for and not done answers its code: a package that was not made and
+    // attached, or a viewer file that was not written, is a failure of its own.
     if (package && code == kOk) {
-        if (!session->IsFileStored(dnSplitPath(path).GetFileName() + L".ruz") || overwrite)
-            session->PackFolderAndAttach(path);
-        else
+        if (session->IsFileStored(dnSplitPath(path).GetFileName() + L".ruz") && !overwrite)
             code = kPackageExists;
+        else if (session->PackFolderAndAttach(path) != 1)
+            code = kReportFolderFailed;
     }
-    if (viewer && code == kOk)
-        code = overwrite ? LONG(session->ExportToViewer(path)) : LONG(kViewerWithoutOverwrite);
+    if (viewer && code == kOk) {
+        bool written = false;
+        if (!overwrite)
+            code = kViewerWithoutOverwrite;
+        else if (session->ExportToViewer(path, nullptr, &written) != kOk || !written)
+            code = kFailed;
+    }
 
     dntckRunStatistics statistics;
     session->FillResultsSummary(statistics);
@@ -295,10 +302,11 @@ LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners
         session->StoreResultsSummary(statistics);
         session->SetSilent(false);
     }
-    if (status == kStatusResults)
-        return kOk;
-    const LONG fromStatus = CodeOfStatus(thick, status);
-    return code != kOk ? code : fromStatus;
+    // A report, package or viewer file asked for and not written answers its step's code even
+    // after a run that found results.
+    if (code != kOk)
+        return code;
+    return status == kStatusResults ? LONG(kOk) : CodeOfStatus(thick, status);
 }
 
 LONG dntckkvInterface::RunThinAnalysis(double target, LONG level, LONG option, LPCTSTR path, BOOL package,

@@ -23,6 +23,7 @@ enum Code : long {
     kFailed = -1,
     kDocumentUnavailable = 8,
     kReportExists = 13,
+    kReportFolderFailed = 14, ///< a report folder could not be made, or its pages or package written
     kBadReportName = 15,
     kNoBody = 19,
     kToolRunning = 24,

@@ -179,10 +179,11 @@ bool dntckReportGenerator::ReportFromPage() {
     const CString folder = RepGetReportFolder();
     if (viewer)
         m_session->ExportToViewer(folder);
-    Generate(dialog.GetReportName());
-    if (package)
+    // A report that was not written whole is neither packed nor opened.
+    const bool written = Generate(dialog.GetReportName());
+    if (package && written)
         m_session->PackFolderAndAttach(folder);
-    if (dialog.GetCheck404() == 1)
+    if (dialog.GetCheck404() == 1 && written)
         RepOpenReport();
     RepEnd();
     if (dntckKvJournalManager* journal = g_pTCKApp ? g_pTCKApp->GetJournalManager() : nullptr) {
@@ -200,8 +201,9 @@ int dntckReportGenerator::WriteScriptReport(const CString& path, bool overwrite)
     RepBegin(CommonKeyPath(), Text(kIdsToolTitle));
     int code = kOk;
     InitReportLocation(split.GetFolder(), split.GetFileName(), overwrite ? 1 : 0, code);
-    if (code == kOk)
-        Generate(split.GetFileName());
+    // A report that was not written whole answers the report folder's code.
+    if (code == kOk && !Generate(split.GetFileName()))
+        code = kReportFolderFailed;
     RepEnd();
     return code;
 }
@@ -218,9 +220,9 @@ bool dntckReportGenerator::CheckNameAndLocation(bool package, const CString& nam
     return dnCheckReportNameAndLocation(CommonKeyPath(), m_session, package, name, kTckCheckTexts);
 }
 
-void dntckReportGenerator::Generate(const CString& reportName) {
+bool dntckReportGenerator::Generate(const CString& reportName) {
     if (!m_session)
-        return;
+        return false;
     dnResLoader scope;
     dntckRunStatistics statistics;
     m_session->FillResultsSummary(statistics);
@@ -239,7 +241,7 @@ void dntckReportGenerator::Generate(const CString& reportName) {
     } else {
         WriteMass();
     }
-    RepWriteReport(REPORT_OPTIONS_LAST);
+    return RepWriteReport(REPORT_OPTIONS_LAST);
 }
 
 void dntckReportGenerator::WriteTitle(const CString& reportName) {

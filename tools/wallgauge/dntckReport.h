@@ -56,11 +56,13 @@ public:
     /// opening and the journal line. Always false.
     bool ReportFromPage();
     /// A script's report at `path` (folder and name): the location's code (0, 13 for an
-    /// existing report without `overwrite`, 15 for a name that cannot be a report folder);
-    /// the report is written only with 0.
+    /// existing report without `overwrite`, 14 for a folder that cannot be made or a page that
+    /// cannot be written, 15 for a name that cannot be a report folder); the report is written
+    /// only with 0.
     int WriteScriptReport(const CString& path, bool overwrite);
-    /// Writes every section into the open writer, then the report's files.
-    void Generate(const CString& reportName);
+    /// Writes every section into the open writer, then the report's files; true when every
+    /// page was written.
+    bool Generate(const CString& reportName);
 
     /// The document's named views listed in "UserDefinedViewList", in the setting's order,
     /// become the session's report views.

@@ -97,7 +97,9 @@ CString StripPartExtension(const CString& title) {
 
 } // namespace
 
-int dntckKvDoc::ExportToViewer(const CString& folder, CString* filePath) {
+int dntckKvDoc::ExportToViewer(const CString& folder, CString* filePath, bool* written) {
+    if (written)
+        *written = false;
     const dntklLibBody* body = m_runController ? m_runController->GetLibraryBody() : nullptr;
     if (!body)
         return 0;
@@ -121,8 +123,11 @@ int dntckKvDoc::ExportToViewer(const CString& folder, CString* filePath) {
         return 0;
     DrawViewerDetails();
     DrawViewerLegend();
-    if (GetType() == 1)
-        m_viewerBinding->SerializePictavoFile(path, 0, 0);
+    if (GetType() == 1) {
+        const bool serialized = m_viewerBinding->SerializePictavoFile(path, 0, 0) != 0;
+        if (written)
+            *written = serialized;
+    }
     m_viewerBinding->DestroyPVScene();
     return 0;
 }

@@ -319,8 +319,10 @@ TEST_F(ReportWriter, AddingNeedsACurrentSection) {
 
 TEST_F(ReportWriter, APageThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
     BeginAt(L"R1");
+    EXPECT_TRUE(RepWriteReport(0));
+    ASSERT_TRUE(fs::remove(Utf8(Report(L"R1/dnReport/details.htm"))));
     ASSERT_TRUE(fs::create_directory(Utf8(Report(L"R1/dnReport/details.htm"))));
-    RepWriteReport(0);
+    EXPECT_FALSE(RepWriteReport(0)) << "an incomplete report is not a written one";
     EXPECT_EQ(
         MessageTexts(),
         std::vector<std::wstring>{
@@ -351,4 +353,70 @@ TEST_F(ReportWriter, MarkupFunctionsChangeNoState) {
     EXPECT_EQ(RepMakeTableDataRowHtml(L""), L"");
     EXPECT_EQ(RepEndTableHtml(), L"</table>");
     EXPECT_EQ(RepGetWriter()->GetCurrentSection()->GetColumnCount(), 1);
+}
+
+TEST_F(ReportWriter, LinksInAReportAreReplacedOrRefusedNeverWrittenThrough) {
+    // Files and a folder outside the repository that links in a report point at.
+    const fs::path outside = fs::path(Utf8(m_repository)).parent_path() / ("outside-" + std::to_string(getpid()));
+    fs::remove_all(outside);
+    fs::create_directories(outside / "folder");
+    for (const char* name : {"index", "details", "contents"})
+        std::ofstream(outside / name) << "precious";
+    auto untouched = [&] {
+        for (const char* name : {"index", "details", "contents"}) {
+            std::ifstream in(outside / name);
+            std::string text;
+            in >> text;
+            EXPECT_EQ(text, "precious") << name;
+        }
+        EXPECT_TRUE(fs::is_empty(outside / "folder"));
+    };
+
+    // Pages that are links: each is replaced by the page itself.
+    BeginAt(L"R1");
+    const fs::path r1 = Utf8(Report(L"R1"));
+    fs::create_symlink(outside / "index", r1 / "dnReportIndex.htm");
+    fs::create_symlink(outside / "details", r1 / "dnReport" / "details.htm");
+    fs::create_symlink(outside / "contents", r1 / "dnReport" / "contents.htm");
+    EXPECT_TRUE(RepWriteReport(0));
+    for (const fs::path& page :
+         {r1 / "dnReportIndex.htm", r1 / "dnReport" / "details.htm", r1 / "dnReport" / "contents.htm"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(page))) << page;
+    untouched();
+    RepEnd();
+
+    // A report folder, pages folder or picture folder that is a link is refused with 14, by
+    // the scripted location step and by the page's folder step alike.
+    struct Case {
+        const wchar_t* report;
+        const char* link; ///< below the report folder; "" for the report folder itself
+    };
+    const Case cases[] = {{L"L1", ""}, {L"L2", "dnReport"}, {L"L3", "dnReport/jpeg"}};
+    for (const Case& c : cases) {
+        const CString name(c.report);
+        SCOPED_TRACE(Utf8(name));
+        const fs::path report = Utf8(Report(c.report));
+        const fs::path link = *c.link ? report / c.link : report;
+        fs::create_directories(link.parent_path());
+        fs::create_directory_symlink(outside / "folder", link);
+        RepBegin(kCommonSettingsKey, L"Tool");
+        int code = -1;
+        EXPECT_FALSE(InitReportLocation(m_repository + L"/", name, 1, code));
+        EXPECT_EQ(code, REPORT_LOCATION_NOT_CREATED);
+        kv::ui::ResetForTests();
+        RepIsReportNameFree(kCommonSettingsKey, name);
+        EXPECT_FALSE(RepCreateReportFolders(L"Could not create %s."));
+        EXPECT_EQ(MessageTexts().size(), 1u);
+        RepEnd();
+        untouched();
+    }
+
+    // A pages folder replaced by a link after the location was set is caught when writing.
+    BeginAt(L"R4");
+    fs::remove_all(Utf8(Report(L"R4/dnReport")));
+    fs::create_directory_symlink(outside / "folder", Utf8(Report(L"R4/dnReport")));
+    EXPECT_FALSE(RepWriteReport(0));
+    EXPECT_FALSE(Exists(Report(L"R4/dnReportIndex.htm")));
+    untouched();
+    fs::remove_all(outside);
 }

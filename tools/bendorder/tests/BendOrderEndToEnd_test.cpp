@@ -18,6 +18,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/bendorder/dnBendSeqApp.h"
+#include "tools/bendorder/dnBendSeqDrawingMaker.h"
 #include "tools/bendorder/dnBendSeqFileNames.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
 #include "tools/bendorder/dnPMPageBendSeq.h"
@@ -525,3 +526,23 @@ TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDraw
 }
 
 } // namespace
+
+TEST_F(BendOrderEndToEndTest, ADrawingTheScriptAskedForAndCouldNotSaveAnswers13013) {
+    SheetMetalNames names;
+    PartBuilder part = ChannelBuilder(names);
+    kv::ComPtr<IModelDoc2> doc = OpenChannel(part);
+    ASSERT_TRUE(doc);
+    kv::ComPtr<IDispatch> tool;
+    dnbsdKvInterface* automation = StartAutomation(tool);
+    ASSERT_NE(automation, nullptr);
+    // The output folder is a file: no drawing can be saved below it.
+    const fs::path blocked = folder_ / "blocked";
+    std::ofstream(blocked) << "a file";
+    VARIANT drawings;
+    VariantInit(&drawings);
+    EXPECT_EQ(automation->GenerateDrawing(SheetFormat().wstring().c_str(), blocked.wstring().c_str(), FALSE,
+                                          L"steps", TRUE, &drawings),
+              kBendSeqNotSaved);
+    EXPECT_EQ(V_VT(&drawings), VT_EMPTY) << "no drawings handed out for a run that failed";
+    VariantClear(&drawings);
+}

@@ -309,6 +309,16 @@ TEST_F(DocsDiffAutomation, EveryCheckAndStepOfTheScriptedRunAnswersItsCode) {
              return result;
          },
          kAutoNoVolumeRun},
+        {"a report page that cannot be written, with a package",
+         [&](auto& t) {
+             const fs::path blocked = t.folder_ / "blocked";
+             fs::create_directories(blocked / "dnReport" / "details.htm");
+             const LONG result = t.Compare2(bracket, L"", version2, L"", 0, blocked.wstring(), true, true);
+             kv::ComPtr<IModelDoc2> first = t.OpenFile(bracket);
+             EXPECT_FALSE(Holds(first.Get(), L"blocked.ruz")) << "no package from an incomplete report";
+             return result;
+         },
+         kAutoReportFailed},
         {"closing twice",
          [&](auto& t) {
              EXPECT_EQ(t.Close(), kAutoDone);

@@ -131,6 +131,19 @@ TEST_F(FeatureCompareAutomation, OptionsZeroWriteTheReportAndTheSamePathWithoutO
                           (folder_ / name).wstring() + (std::wstring(name).empty() ? L"/" : L"")),
                   dnErrReportName);
     }
+    // A report page that cannot be written answers the report's code, and no package is made
+    // from what was written.
+    fs::create_directories(folder_ / "blocked" / "dnReport" / "details.htm");
+    LONG result = -1;
+    ASSERT_EQ(Tool()->CompareFeatures2(Text(Example("bracket.kvlprt")), Text(L"Default"),
+                                       Text(Example("bracket-v2.kvlprt")), Text(L"Default"), 2,
+                                       Text((folder_ / "blocked").wstring()), -1, -1, &result),
+              S_OK);
+    EXPECT_EQ(result, dnErrReportFolder);
+    dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
+    ASSERT_NE(set, nullptr);
+    for (dnfdfDoc* doc : {set->GetDocument1(), set->GetDocument2()})
+        EXPECT_FALSE(doc->HasBinderAttachment(L"blocked.ruz"));
 }
 
 TEST_F(FeatureCompareAutomation, TheLightConfigurationIsComparedOnATemporaryCopyDeletedAtTheEnd) {

@@ -237,6 +237,13 @@ TEST_F(ShapeAuditTest, TheReportFolderListsEveryCheckAndRefusesBadNames) {
         const CString bad = CString((folder_ / "reports").wstring().c_str()) + L"/" + name;
         EXPECT_EQ(tool->SaveReport(bad), dngck::kBadReportName) << kv::ToUtf8(name);
     }
+    // A report page that cannot be written answers the report folder's code; the package made
+    // from the complete report before stays as it was.
+    const fs::path blocked = folder_ / "reports" / "Blocked";
+    fs::create_directories(blocked / "dnReport" / "contents.htm");
+    EXPECT_EQ(tool->SaveReport2(CString(blocked.wstring().c_str()), VARIANT_TRUE, VARIANT_TRUE),
+              dngck::kReportFolderFailed);
+    EXPECT_EQ(ActiveDoc()->IsFileStored(L"Blocked.ruz"), 0);
     EXPECT_EQ(tool->Close(), dngck::kOk);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
 #include "tools/shapediff/CAddInApp.h"
+#include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
 #include "tools/shapediff/dngdfKvAPI.h"
 #include "tools/shapediff/dngdfkvInterface.h"
@@ -115,6 +116,22 @@ TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNoth
     EXPECT_EQ(SaveVolumes(""), dnErrNoFileName);
     EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, (folder_ / "x.kvlprt").wstring().c_str()),
               dnErrNoVolumeRun);
+}
+
+TEST_F(ShapeDiffAutomation, AReportPageThatCannotBeWrittenAnswersTheReportsCodeAndIsNotPacked) {
+    ASSERT_NE(Tool(), nullptr);
+    fs::create_directories(folder_ / "report" / "dnReport" / "details.htm");
+    LONG result = -1;
+    EXPECT_EQ(Tool()->CompareGeometry2(Text(Example("bracket.kvlprt").wstring()), Text(L""),
+                                       Text(Example("bracket-v2.kvlprt").wstring()), Text(L""), 0, 2,
+                                       Text((folder_ / "report").wstring()), -1, -1, &result),
+              S_OK);
+    EXPECT_EQ(result, dnErrReportFolder);
+    CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
+    ASSERT_NE(set, nullptr);
+    for (CAddInDoc* doc : {set->m_pDocA, set->m_pDocB})
+        EXPECT_FALSE(doc && doc->HasAttachedFile(L"report.ruz"));
+    EXPECT_EQ(Close(), dnErrNone);
 }
 
 TEST_F(ShapeDiffAutomation, VolumeResultsAreSavedOnceAndNeverOverAnExistingFile) {

@@ -3,6 +3,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/app/Examples.h"
 #include "platform/com/SafeArray.h"
+#include "platform/testing/TestText.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckDefs.h"
 #include "tools/wallgauge/dntckEntry.h"
@@ -17,14 +18,19 @@ using namespace dntck;
 
 class WallGaugeAutomation : public WallGaugeScriptTest {
 protected:
-    LONG Thin(double target, LONG level, LONG option) {
+    /// Runs with `report` as the report path (none when empty).
+    LONG Thin(double target, LONG level, LONG option, const fs::path& report = {}) {
         LONG code = -1;
-        tool_->RunThinAnalysis2(target, level, option, nullptr, 0, 0, -1, &code);
+        const std::wstring path = report.wstring();
+        tool_->RunThinAnalysis2(target, level, option, report.empty() ? BSTR(nullptr) : BSTR(kv::testing::Text(path)), 0, 0,
+                                -1, &code);
         return code;
     }
-    LONG Thick(double target, double limit, LONG level, LONG option) {
+    LONG Thick(double target, double limit, LONG level, LONG option, const fs::path& report = {}) {
         LONG code = -1;
-        tool_->RunThickAnalysis2(target, limit, 0, level, option, nullptr, 0, 0, -1, &code);
+        const std::wstring path = report.wstring();
+        tool_->RunThickAnalysis2(target, limit, 0, level, option, report.empty() ? BSTR(nullptr) : BSTR(kv::testing::Text(path)),
+                                 0, 0, -1, &code);
         return code;
     }
     LONG Close() {
@@ -133,7 +139,7 @@ TEST_F(WallGaugeAutomation, AThickRunWithALimitAboveEveryWallMarksOnlyTheRim) {
 TEST_F(WallGaugeAutomation, OptionTwoEndsThePageAndAFreshSessionKeepsTheResult) {
     ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
     ASSERT_EQ(kOk, Init());
-    ASSERT_EQ(kOk, Thin(0.003, 3, 2));
+    ASSERT_EQ(kOk, Thin(0.003, 3, 2, folder_ / "thin"));
     ASSERT_NE(nullptr, ActiveSession());
     EXPECT_EQ(nullptr, ActiveSession()->GetPageHolder());
     LONG code = -1;
@@ -142,7 +148,9 @@ TEST_F(WallGaugeAutomation, OptionTwoEndsThePageAndAFreshSessionKeepsTheResult) 
     EXPECT_EQ(kOk, code);
     EXPECT_NEAR(0.002, value, 1e-6);
     // A second run is not refused: no page is left open.
-    EXPECT_EQ(kOk, Thick(0.003, 0.05, 3, 2));
+    EXPECT_EQ(kOk, Thick(0.003, 0.05, 3, 2, folder_ / "thick"));
+    // A report asked for without a name that can be one is not written: the run says so.
+    EXPECT_EQ(kBadReportName, Thick(0.003, 0.05, 3, 2));
     EXPECT_EQ(kOk, Close());
     EXPECT_EQ(nullptr, ActiveSession());
     EXPECT_EQ(kNotInitialised, Close());

@@ -276,7 +276,8 @@ TEST_F(WallGaugeScripted, WithoutTheConnectorNothingIsWrittenAndAnOldFileKeepsIt
     LoaderFolder loader(folder_ / "no-viewer");
     ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
     ASSERT_EQ(0, Init());
-    ASSERT_EQ(0, Run(false, 3, out));
+    // The run was asked for a viewer file it could not write: it says so.
+    ASSERT_EQ(-1, Run(false, 3, out));
     ASSERT_NE(nullptr, ActiveSession());
     EXPECT_EQ(0, ActiveSession()->ExportToViewer(CString((folder_ / "fresh").wstring().c_str())));
     EXPECT_EQ("keep", ReadBytes(out / "housing.pprt"));

@@ -124,8 +124,26 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
     EXPECT_EQ(0, band.rfind("BM", 0)) << "the colour band is a bitmap";
     EXPECT_FALSE(fs::exists(report / "housing-walls.pprt")) << "no viewer file was asked for";
 
-    // The package is attached already: without overwrite it is kept and the run still succeeds.
-    EXPECT_EQ(kOk, Thin(0.003, folder_ / "again" / "housing-walls", true, false));
+    // The package is attached already: without overwrite it is kept, and the run that was asked
+    // for a package it did not make says so although the analysis found its results.
+    fs::create_directories(folder_ / "again");
+    EXPECT_EQ(kPackageExists, Thin(0.003, folder_ / "again" / "housing-walls", true, false));
+}
+
+TEST_F(WallGaugeReport, AReportThatWasNotWrittenWholeAnswersItsCodeAndIsNotPacked) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    LONG code = -1;
+    tool_->Init(&code);
+    ASSERT_EQ(kOk, code);
+    // An existing report folder without overwrite answers 13 although the run found results.
+    const fs::path report = folder_ / "reports" / "blocked";
+    fs::create_directories(report);
+    EXPECT_EQ(kReportExists, Thin(0.003, report, false, false));
+    // A page that cannot be written: the report's code, and no package made from the rest.
+    fs::create_directories(report / "dnReport" / "details.htm");
+    EXPECT_EQ(kReportFolderFailed, Thin(0.003, report, true, true));
+    ASSERT_NE(nullptr, ActiveSession());
+    EXPECT_EQ(0, ActiveSession()->IsFileStored(L"blocked.ruz"));
 }
 
 TEST_F(WallGaugeReport, NamesFromThePartAndTheScriptStandInThePageAsWritten) {
