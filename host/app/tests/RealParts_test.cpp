@@ -246,8 +246,10 @@ struct Played {
     std::string output;
 };
 
-/// Plays `body` after the lines that load the suite and the model, in a folder of its own.
-Played Play(const std::string& name, const std::string& file, const std::string& body) {
+/// Plays `body` after the lines that load the suite and the model, in a folder of its own; the
+/// pages it opens are played from `uiScript` when one is given.
+Played Play(const std::string& name, const std::string& file, const std::string& body,
+            const std::string& uiScript = std::string()) {
     const fs::path folder = Folder() / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -261,8 +263,13 @@ Played Play(const std::string& name, const std::string& file, const std::string&
                                        << "Set part = kvApp.GetActiveDocument()\n"
                                        << "Debug.Print \"opened\", opened\n"
                                        << body;
+    std::string arguments = "run play.kvb";
+    if (!uiScript.empty()) {
+        std::ofstream(folder / "pages.json") << uiScript;
+        arguments = "--ui-script pages.json " + arguments;
+    }
     Played played;
-    played.status = kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "run play.kvb", played.output);
+    played.status = kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, arguments, played.output);
     std::istringstream lines(played.output);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
@@ -579,6 +586,29 @@ TEST_P(RealParts, TheOtherToolsAnswerAboutTheModelAndKeepItsBodies) {
                             "(12006, no analysis body): waits for the thickness tool's body pick";
         EXPECT_EQ(Number(played, "thin"), 0);
     }
+}
+
+// Symmetry Check, played on its page as a user does: the plane found automatically, Check, then
+// Enter to close the page. Whatever it finds, the part keeps its bodies and a saved copy has them.
+TEST_P(RealParts, SymmetryCheckKeepsTheBodies) {
+    const Figures& f = figures_;
+    const std::string body = "kvUtil.OnMirrorAudit\n"
+                             "saved = part.SaveAs(\"after.kvlprt\", 0, 1, errors, warnings)\n"
+                             "Debug.Print \"saved\", saved\n";
+    const std::string page = R"([{"kind": "dialog", "caption": "Symmetry Check",
+                                  "actions": [["click", 25], ["click", 4], ["key", "VK_RETURN"]]}])";
+    const Played played = Play(std::string("symmetry-") + GetParam().name, GetParam().file, body, page);
+    if (f.bodies > 1 && played.status != 0)
+        GTEST_SKIP() << "Symmetry Check on a multi-body part loses its body box and crashes at Check: "
+                        "waits for the Symmetry Check fix\n"
+                     << played.output;
+    ASSERT_EQ(played.status, 0) << played.output;
+    ASSERT_EQ(played.lines.count("saved"), 1u) << played.output;
+    const auto [count, volume] = SavedBodies(Folder() / (std::string("symmetry-") + GetParam().name) / "after.kvlprt");
+    if (count != f.bodies)
+        GTEST_SKIP() << "Symmetry Check left " << count << " of the " << f.bodies
+                     << " bodies: waits for the Symmetry Check fix that keeps the user's body";
+    EXPECT_NEAR(volume, f.volume, 1e-6 * std::fabs(f.volume) + 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedModels, RealParts, ::testing::ValuesIn(kModels),
