@@ -13,6 +13,8 @@
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/ISketch.h"
+#include "host/api/ISurface.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
@@ -1032,6 +1034,54 @@ TEST(PartBodies, ImportedBodiesBelongToTheImportFeatureThroughRebuildAndSave) {
         EXPECT_EQ(BodyNames(reopened.Get(), 0), names);
         check(reopened.Get(), "saved and reopened");
     }
+}
+
+
+// A feature added after the import (a planar surface, as a check's construction makes) rebuilds
+// the part: the imported body is made again from its feature and stays, the surface beside it.
+TEST(PartBodies, AFeatureAddedToAnImportedPartKeepsTheImportedBody) {
+    const fs::path step = fs::path(KV_STEP_TESTDATA) / "face_recognition_sample_part.stp";
+    if (!fs::exists(step))
+        GTEST_SKIP() << "the shared STEP models are not at " << step.parent_path();
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), step.wstring(), &errors);
+    ASSERT_TRUE(part);
+    std::vector<IBody2*> bodies = dynamic_cast<Document*>(part.Get())->Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    kv::ComPtr<IFace2> face;
+    for (bodies[0]->IGetFirstFace(face.GetAddressOf()); face;) {
+        kv::ComPtr<ISurface> surface;
+        VARIANT_BOOL plane = 0;
+        face->IGetSurface(surface.GetAddressOf());
+        if (surface && SUCCEEDED(surface->IsPlane(&plane)) && plane)
+            break;
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    ASSERT_TRUE(face);
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(face->Select(0, 0, &done), S_OK);
+    part->InsertSketch(0);
+    kv::ComPtr<IDispatch> active;
+    part->GetActiveSketch(0, active.GetAddressOf());
+    kv::ComPtr<ISketch> sketch;
+    ASSERT_TRUE(active);
+    active->QueryInterface(IID_ISketch, reinterpret_cast<void**>(sketch.GetAddressOf()));
+    ASSERT_TRUE(sketch);
+    ASSERT_EQ(sketch->CreateCornerRectangle(-0.5, -0.5, 0, 0.5, 0.5, 0, 0, &done), S_OK);
+    ASSERT_EQ(part->InsertPlanarSurfaceFromSketch(&done), S_OK);
+    ASSERT_TRUE(done);
+    part->InsertSketch(0);
+    EXPECT_EQ(BodyNames(part.Get(), 0), Names{L"Imported1"});
+    EXPECT_EQ(BodyNames(part.Get(), 1).size(), 1u);
+    bodies = dynamic_cast<Document*>(part.Get())->Bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    LONG faces = 0;
+    bodies[0]->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 23);
 }
 
 
