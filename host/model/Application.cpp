@@ -355,9 +355,12 @@ DocumentData Application::ImportedPart(const std::vector<GeometryShapePtr>& shap
     for (std::size_t i = 0; i < shapes.size(); ++i)
         data.bodies.push_back(
             {i == 0 ? std::wstring(L"Imported1") : L"Imported1[" + std::to_wstring(i + 1) + L"]", shapes[i]});
+    // The feature stores the bodies it made, as any stored-body feature does: a regeneration
+    // rebuilds them from it, and their faces answer it as their feature.
     FeatureData feature;
     feature.typeName = L"BaseBody";
     feature.name = L"Imported1";
+    feature.storedBodies = data.bodies;
     data.features.push_back(std::move(feature));
     return data;
 }

@@ -3,6 +3,7 @@
 #include "host/api/HostEvents.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IDocOptions.h"
+#include "host/api/IEdge.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
@@ -12,6 +13,8 @@
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/ISketch.h"
+#include "host/api/ISurface.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
@@ -876,5 +879,210 @@ TEST(PartBodies, RemovedBodiesGoThroughAFeatureThatSavesAndBringsThemBackWhenSup
     VariantClear(&list);
     EXPECT_EQ(BodyNames(plain.Get(), 0), (Names{L"Block"}));
 }
+
+/// The objects of an array of IDispatch, as `T` (one reference each).
+template <class T> std::vector<kv::ComPtr<T>> ObjectsIn(VARIANT& array, REFIID iid) {
+    std::vector<kv::ComPtr<T>> objects;
+    if (V_VT(&array) == (VT_ARRAY | VT_DISPATCH)) {
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(V_ARRAY(&array), 1, &low);
+        SafeArrayGetUBound(V_ARRAY(&array), 1, &high);
+        for (LONG i = low; i <= high; ++i) {
+            IDispatch* element = nullptr;
+            SafeArrayGetElement(V_ARRAY(&array), &i, &element);
+            kv::ComPtr<T> object;
+            if (element)
+                element->QueryInterface(iid, reinterpret_cast<void**>(object.GetAddressOf()));
+            if (element)
+                element->Release();
+            objects.push_back(object);
+        }
+    }
+    VariantClear(&array);
+    return objects;
+}
+
+bool SameObject(IUnknown* a, IUnknown* b) {
+    kv::ComPtr<IUnknown> first, second;
+    if (!a || !b)
+        return false;
+    a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(first.GetAddressOf()));
+    b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(second.GetAddressOf()));
+    return first.Get() == second.Get();
+}
+
+/// What the import feature of `document` answers, checked against its bodies: every face of every
+/// body answers the feature, and the feature answers exactly those faces (and through them, every
+/// edge of the bodies).
+struct ImportFeatureCounts {
+    LONG bodies = 0, featureBodies = 0, bodyFaces = 0, featureFaces = 0, bodyEdges = 0, featureEdges = 0;
+    int facesAnsweringIt = 0;
+};
+
+ImportFeatureCounts CountImportFeature(IModelDoc2* document) {
+    ImportFeatureCounts counts;
+    kv::ComPtr<IPartDoc> part;
+    document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
+    kv::ComPtr<IFeature> feature;
+    if (!part || part->FeatureByName(Text(L"Imported1"), feature.GetAddressOf()) != S_OK || !feature)
+        return counts;
+    VARIANT array;
+    VariantInit(&array);
+    part->GetBodies(-1, 0, &array);
+    for (const kv::ComPtr<IBody2>& body : ObjectsIn<IBody2>(array, IID_IBody2)) {
+        ++counts.bodies;
+        LONG faces = 0, edges = 0;
+        body->GetFaceCount(&faces);
+        body->GetEdgeCount(&edges);
+        counts.bodyFaces += faces;
+        counts.bodyEdges += edges;
+        kv::ComPtr<IFace2> face;
+        for (body->IGetFirstFace(face.GetAddressOf()); face;) {
+            kv::ComPtr<IFeature> owner;
+            face->GetFeature(owner.GetAddressOf());
+            counts.facesAnsweringIt += SameObject(owner.Get(), feature.Get()) ? 1 : 0;
+            kv::ComPtr<IFace2> next;
+            face->IGetNextFace(next.GetAddressOf());
+            face = next;
+        }
+    }
+    feature->GetBodyCount(&counts.featureBodies);
+    feature->GetFaceCount(&counts.featureFaces);
+    feature->GetFaces(&array);
+    std::vector<kv::ComPtr<IUnknown>> edges;
+    for (const kv::ComPtr<IFace2>& face : ObjectsIn<IFace2>(array, IID_IFace2)) {
+        if (!face)
+            continue;
+        face->GetEdges(&array);
+        for (const kv::ComPtr<IEdge>& edge : ObjectsIn<IEdge>(array, IID_IEdge)) {
+            kv::ComPtr<IUnknown> identity;
+            edge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.GetAddressOf()));
+            if (std::none_of(edges.begin(), edges.end(),
+                             [&](const kv::ComPtr<IUnknown>& seen) { return seen.Get() == identity.Get(); }))
+                edges.push_back(identity);
+        }
+    }
+    counts.featureEdges = LONG(edges.size());
+    return counts;
+}
+
+TEST(PartBodies, ImportedBodiesBelongToTheImportFeatureThroughRebuildAndSave) {
+    const fs::path shared = fs::path(KV_STEP_TESTDATA);
+    if (!fs::exists(shared / "as1_pe_203.stp"))
+        GTEST_SKIP() << "the shared STEP models are not at " << shared;
+    struct Case {
+        const char* file;
+        bool loadFile; ///< opened with LoadFile rather than OpenDocument
+        LONG bodies;
+        LONG faces; ///< 0: as the bodies count them
+        LONG edges;
+    } cases[] = {
+        {"face_recognition_sample_part.stp", false, 1, 23, 56},
+        {"face_recognition_sample_part.stp", true, 1, 23, 56},
+        {"as1_pe_203.stp", true, 18, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.loadFile ? " by LoadFile" : " by OpenDocument"));
+        kv::ComPtr<Application> application;
+        application.Attach(new Application);
+        kv::ComPtr<IModelDoc2> part;
+        LONG errors = -1;
+        if (c.loadFile) {
+            VARIANT_BOOL done = 0;
+            ASSERT_EQ(application->LoadFile(Text((shared / c.file).wstring()), Text(L""), &done), S_OK);
+            ASSERT_TRUE(done) << kv::ToUtf8(application->LastOpenError());
+            application->GetActiveDocument(part.GetAddressOf());
+        } else {
+            part = Open(application.Get(), (shared / c.file).wstring(), &errors);
+        }
+        ASSERT_TRUE(part);
+        auto check = [&](IModelDoc2* document, const char* when) {
+            SCOPED_TRACE(when);
+            ImportFeatureCounts counts = CountImportFeature(document);
+            EXPECT_EQ(counts.bodies, c.bodies);
+            EXPECT_EQ(counts.featureBodies, c.bodies);
+            if (c.faces) {
+                EXPECT_EQ(counts.bodyFaces, c.faces);
+                EXPECT_EQ(counts.bodyEdges, c.edges);
+            }
+            EXPECT_GT(counts.bodyFaces, 0);
+            EXPECT_EQ(counts.featureFaces, counts.bodyFaces);
+            EXPECT_EQ(counts.facesAnsweringIt, counts.bodyFaces);
+            EXPECT_EQ(counts.featureEdges, counts.bodyEdges);
+        };
+        check(part.Get(), "opened");
+        const std::vector<std::wstring> names = BodyNames(part.Get(), 0);
+        ASSERT_EQ(LONG(names.size()), c.bodies);
+        EXPECT_EQ(names.front(), L"Imported1");
+        if (c.bodies > 1)
+            EXPECT_EQ(names.back(), L"Imported1[" + std::to_wstring(c.bodies) + L"]");
+
+        // A rebuild makes the bodies again from the feature: the same bodies, still its own.
+        VARIANT_BOOL done = 0;
+        part->ForceRebuild(0, &done);
+        EXPECT_EQ(BodyNames(part.Get(), 0), names);
+        check(part.Get(), "rebuilt");
+
+        const fs::path saved = Folder() / (std::string(c.loadFile ? "loaded-" : "opened-") + c.file + ".kvlprt");
+        LONG warnings = -1;
+        ASSERT_EQ(part->SaveAs(Text(saved.wstring()), 0, 0, &errors, &warnings, &done), S_OK);
+        ASSERT_TRUE(done);
+        part = nullptr;
+        ASSERT_EQ(application->CloseDocument(Text(saved.wstring())), S_OK);
+        kv::ComPtr<IModelDoc2> reopened = Open(application.Get(), saved.wstring(), &errors);
+        ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
+        EXPECT_EQ(BodyNames(reopened.Get(), 0), names);
+        check(reopened.Get(), "saved and reopened");
+    }
+}
+
+
+// A feature added after the import (a planar surface, as a check's construction makes) rebuilds
+// the part: the imported body is made again from its feature and stays, the surface beside it.
+TEST(PartBodies, AFeatureAddedToAnImportedPartKeepsTheImportedBody) {
+    const fs::path step = fs::path(KV_STEP_TESTDATA) / "face_recognition_sample_part.stp";
+    if (!fs::exists(step))
+        GTEST_SKIP() << "the shared STEP models are not at " << step.parent_path();
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    LONG errors = -1;
+    kv::ComPtr<IModelDoc2> part = Open(application.Get(), step.wstring(), &errors);
+    ASSERT_TRUE(part);
+    std::vector<IBody2*> bodies = dynamic_cast<Document*>(part.Get())->Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    kv::ComPtr<IFace2> face;
+    for (bodies[0]->IGetFirstFace(face.GetAddressOf()); face;) {
+        kv::ComPtr<ISurface> surface;
+        VARIANT_BOOL plane = 0;
+        face->IGetSurface(surface.GetAddressOf());
+        if (surface && SUCCEEDED(surface->IsPlane(&plane)) && plane)
+            break;
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    ASSERT_TRUE(face);
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(face->Select(0, 0, &done), S_OK);
+    part->InsertSketch(0);
+    kv::ComPtr<IDispatch> active;
+    part->GetActiveSketch(0, active.GetAddressOf());
+    kv::ComPtr<ISketch> sketch;
+    ASSERT_TRUE(active);
+    active->QueryInterface(IID_ISketch, reinterpret_cast<void**>(sketch.GetAddressOf()));
+    ASSERT_TRUE(sketch);
+    ASSERT_EQ(sketch->CreateCornerRectangle(-0.5, -0.5, 0, 0.5, 0.5, 0, 0, &done), S_OK);
+    ASSERT_EQ(part->InsertPlanarSurfaceFromSketch(&done), S_OK);
+    ASSERT_TRUE(done);
+    part->InsertSketch(0);
+    EXPECT_EQ(BodyNames(part.Get(), 0), Names{L"Imported1"});
+    EXPECT_EQ(BodyNames(part.Get(), 1).size(), 1u);
+    bodies = dynamic_cast<Document*>(part.Get())->Bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    LONG faces = 0;
+    bodies[0]->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 23);
+}
+
 
 } // namespace

@@ -199,9 +199,11 @@ TEST_F(FilterPickTest, ADialogSessionRecordsItsRunsAsTheAutomationsLinesBetweenT
 
 class AutomationTest : public FilterPickTest {
 protected:
+    /// Starts the tool on the part the tests run on.
+    virtual bool StartOnModel() { return StartOn(Symmetric(), "symmetric.kvlprt"); }
     void SetUp() override {
         FilterPickTest::SetUp();
-        if (!StartOn(Symmetric(), "symmetric.kvlprt"))
+        if (IsSkipped() || !StartOnModel())
             return;
         IDispatch* object = nullptr;
         ASSERT_EQ(dnpslGetToolObject(host_.Get(), &object), S_OK);
@@ -431,6 +433,67 @@ TEST_F(FilterPickTest, TheProgressPercentNeverDividesByZero) {
                                                      {4, 4, true, 1, 9, 100}})
         EXPECT_EQ(dnpslProgressPercent(c.step, c.steps, c.stepMode, c.items, c.done), c.percent)
             << c.step << "/" << c.steps << " " << c.done << "/" << c.items;
+}
+
+// ---- a part made elsewhere ----
+
+/// The shared sample part, loaded from its STEP file as a user loads it.
+class ImportedPartTest : public AutomationTest {
+protected:
+    bool StartOnModel() override {
+        const fs::path step = fs::path(KV_STEP_TESTDATA) / "face_recognition_sample_part.stp";
+        if (!fs::exists(step)) {
+            skipped_ = true;
+            return false;
+        }
+        VARIANT_BOOL done = 0;
+        BSTR path = SysAllocString(step.wstring().c_str());
+        BSTR options = SysAllocString(L"");
+        const bool started = Start() && SUCCEEDED(host_->LoadFile(path, options, &done)) && done && Doc();
+        SysFreeString(path);
+        SysFreeString(options);
+        EXPECT_TRUE(started) << "the tool or the sample part did not start";
+        return started;
+    }
+    bool skipped_ = false;
+};
+
+// Every filter works on the faces and edges of an imported body, which its import feature owns:
+// the sample part has 32 convex, 14 concave and 10 tangent edges (the normals of each edge's two
+// faces where the edge lies on them), 17 planar and 6 cylindrical faces, all 23 made by the one
+// import feature (type code 219).
+TEST_F(ImportedPartTest, EveryFilterSelectsOnTheImportedSamplePart) {
+    if (skipped_)
+        GTEST_SKIP() << "the shared STEP models are absent";
+    ASSERT_NE(tool_, nullptr);
+    VARIANT cylinders = Codes({4002}), planes = Codes({4001}), imported = Codes({219});
+    struct Case {
+        const char* what;
+        LONG kinds;
+        std::function<LONG()> apply;
+        std::vector<LONG> counts; ///< edges, loops, faces, features
+    };
+    const std::vector<Case> cases = {
+        {"convex edges", 1, [&] { return tool_->SetEdgeConvexityFilter(TRUE, FALSE, FALSE); }, {32, -1, -1, -1}},
+        {"concave edges", 1, [&] { return tool_->SetEdgeConvexityFilter(FALSE, TRUE, FALSE); }, {14, -1, -1, -1}},
+        {"both", 1, [&] { return tool_->SetEdgeConvexityFilter(TRUE, TRUE, FALSE); }, {46, -1, -1, -1}},
+        {"edges at 90 degrees", 1, [&] { return tool_->SetEdgeAngleFilter(3, 1.5707963267948966); }, {46, -1, -1, -1}},
+        {"cylinders", 4, [&] { return tool_->SetSurfaceTypeFilter(cylinders); }, {-1, -1, 6, -1}},
+        {"planes", 4, [&] { return tool_->SetSurfaceTypeFilter(planes); }, {-1, -1, 17, -1}},
+        {"imported features", 8, [&] { return tool_->SetFeatureTypeFilter(imported); }, {-1, -1, -1, 1}},
+        {"faces of imported features", 4, [&] { return tool_->SetFeatureTypeFilter(imported); }, {-1, -1, 23, -1}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(tool_->Init(), kOk) << c.what;
+        ASSERT_EQ(tool_->SetSelectEntitiesTypes(c.kinds), kOk) << c.what;
+        ASSERT_EQ(c.apply(), kOk) << c.what;
+        LONG status = -7;
+        EXPECT_EQ(RunCounts(&status), c.counts) << c.what;
+        EXPECT_EQ(status, kOk) << c.what;
+        EXPECT_EQ(tool_->Close(), kOk) << c.what;
+    }
+    for (VARIANT* codes : {&cylinders, &planes, &imported})
+        VariantClear(codes);
 }
 
 // ---- a macro through the suite ----
