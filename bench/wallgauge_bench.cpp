@@ -132,11 +132,11 @@ bool MeasureScriptedRun(kv::host::Application* host, const fs::path& path) {
         return false;
     }
     Clock::time_point start = Clock::now();
-    tool->RunThinAnalysis2(0.003, 3, 1, nullptr, 0, 0, -1, &code);
+    LONG runCode = -1;
+    tool->RunThinAnalysis2(0.003, 3, 1, nullptr, 0, 0, -1, &runCode);
     const double run = Seconds(start);
     double minimum = 0;
-    LONG minimumCode = -1;
-    tool->GetMinTckOnAnalArea(&minimumCode, &minimum);
+    tool->GetMinTckOnAnalArea(&code, &minimum);
     tool->Close(&code);
 
     // The same stages on the same body, its box already known.
@@ -151,7 +151,7 @@ bool MeasureScriptedRun(kv::host::Application* host, const fs::path& path) {
     std::printf("spline copy of %s (%ld faces): scripted thin run %.3f s (code %ld, minimum %.4f mm); "
                 "tessellation %.3f s + library %.3f s = %.3f s (%d triangles); run / (tessellation + "
                 "library) = %.2f\n",
-                path.filename().string().c_str(), long(faceCount), run, long(code), minimum * 1000,
+                path.filename().string().c_str(), long(faceCount), run, long(runCode), minimum * 1000,
                 stages.tessellate, stages.library, stages.tessellate + stages.library, stages.triangles,
                 run / std::max(1e-9, stages.tessellate + stages.library));
     return stages.ran;

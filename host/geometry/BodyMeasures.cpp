@@ -41,13 +41,18 @@ public:
     explicit ExtremeSearch(const gp_Vec& direction) : d_(direction) {}
 
     void Offer(const gp_Pnt& p) {
+        if (Takes(p)) {
+            best_ = p;
+            bestValue_ = d_.XYZ().Dot(p.XYZ());
+        }
+    }
+
+    /// Whether Offer would take the point: a face point is classified only then.
+    bool Takes(const gp_Pnt& p) const {
         const double value = d_.XYZ().Dot(p.XYZ());
         const bool better = !best_ || value > bestValue_ + kTieTolerance;
         const bool tieWon = best_ && std::fabs(value - bestValue_) <= kTieTolerance && Lower(p, *best_);
-        if (better || tieWon) {
-            best_ = p;
-            bestValue_ = value;
-        }
+        return better || tieWon;
     }
 
     void OfferCurve(const TopoDS_Edge& edge) {
@@ -153,6 +158,8 @@ private:
     }
 
     void OfferInside(const TopoDS_Face& face, const gp_Pnt& p) {
+        if (!Takes(p))
+            return;
         BRepClass_FaceClassifier classifier(face, p, kClassifyTolerance);
         if (classifier.State() == TopAbs_IN || classifier.State() == TopAbs_ON)
             Offer(p);
@@ -206,9 +213,12 @@ private:
                     u = nu;
                     v = nv;
                 }
+                const gp_Pnt p = surface->Value(u, v);
+                if (!Takes(p))
+                    continue;
                 BRepClass_FaceClassifier classifier(face, gp_Pnt2d(u, v), kClassifyTolerance);
                 if (classifier.State() == TopAbs_IN || classifier.State() == TopAbs_ON)
-                    Offer(surface->Value(u, v));
+                    Offer(p);
             }
         }
     }
