@@ -6,14 +6,14 @@
 // tessellation and library stages. Not a test: run it by hand.
 #include "adminlink/dnkvAdminInterface.h"
 #include "bench/BenchSupport.h"
-#include "host/api/IFeature.h"
-#include "host/api/IPartDoc.h"
-#include "host/builder/SplineCopy.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "framework/docs/TessRecords.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/IPartDoc.h"
 #include "host/app/Examples.h"
+#include "host/builder/SplineCopy.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
@@ -21,10 +21,10 @@
 #include "platform/testing/TestText.h"
 #include "platform/win32/Module.h"
 #include "tools/wallgauge/dntckEntry.h"
-#include "tools/wallgauge/dntckkvInterface.h"
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
+#include "tools/wallgauge/dntckkvInterface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +121,8 @@ bool MeasureScriptedRun(kv::host::Application* host, const fs::path& path) {
     kv::ComPtr<IDispatch> object;
     kv::ComPtr<IThicknessAnalysis> tool;
     if (FAILED(dntckGetToolObject(host, object.GetAddressOf())) || !object ||
-        FAILED(object->QueryInterface(IID_IThicknessAnalysis, reinterpret_cast<void**>(tool.GetAddressOf())))) {
+        FAILED(
+            object->QueryInterface(IID_IThicknessAnalysis, reinterpret_cast<void**>(tool.GetAddressOf())))) {
         std::fprintf(stderr, "no Thickness Analysis object\n");
         return false;
     }

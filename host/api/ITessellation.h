@@ -29,8 +29,8 @@ struct ITessellation : IDispatch {
     /// (level 1), 10 (level 2) or 6 (level 3 and above) times their area are split at an edge
     /// midpoint and edges in flat regions turned, as long as no facet comes out worse than the
     /// worst one it replaces; facets whose longest edge squared exceeds 60 times their area
-    /// (needles a thickness analysis cannot measure) are split whatever their size. The mesh keeps its geometry,
-    /// deviation and original vertex ids.
+    /// (needles a thickness analysis cannot measure) are split whatever their size. The mesh keeps its
+    /// geometry, deviation and original vertex ids.
     virtual HRESULT put_ImprovementLevel(LONG value) = 0;
     /// 1 on success.
     virtual HRESULT Tessellate(VARIANT_BOOL* done) = 0;

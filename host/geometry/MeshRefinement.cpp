@@ -198,7 +198,8 @@ private:
         if (triangles_.size() < limits_.facetLimit && longest >= limits_.shortestEdge * limits_.shortestEdge)
             return true;
         return limits_.sliverBound > 0 && shape > limits_.sliverBound &&
-               triangles_.size() < limits_.sliverFacetLimit && longest >= limits_.sliverEdge * limits_.sliverEdge;
+               triangles_.size() < limits_.sliverFacetLimit &&
+               longest >= limits_.sliverEdge * limits_.sliverEdge;
     }
 
     /// Makes facet `t` better by turning one of its edges, else splits the longest of its edges that

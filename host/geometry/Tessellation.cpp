@@ -78,8 +78,12 @@ bool BodyMesh::Build(const TopoDS_Shape& shape, const std::vector<std::pair<int,
             // Needles the thickness analysis would drop (a face of a small radius on a large part:
             // its facets as long as the face, as narrow as the angle makes them) are split further.
             const std::size_t facetLimit = 16 * facets_.size() + 1024;
-            const RefinementLimits limits{ShapeBound(improvement), chordTolerance / 4,      facetLimit,
-                                          kSliverBound,           chordTolerance / 1000, facetLimit + (1 << 20)};
+            const RefinementLimits limits{.shapeBound = ShapeBound(improvement),
+                                          .shortestEdge = chordTolerance / 4,
+                                          .facetLimit = facetLimit,
+                                          .sliverBound = kSliverBound,
+                                          .sliverEdge = chordTolerance / 1000,
+                                          .sliverFacetLimit = facetLimit + (1 << 20)};
             RefineFacets(points_, facets_, limits);
         }
         return true;

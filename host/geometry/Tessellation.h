@@ -17,8 +17,9 @@ class BodyMesh {
 public:
     /// Meshes a private copy of `shape`. `faces` are the oriented faces to mesh, each with the index
     /// the caller knows it by. `chordTolerance` ≤ 0 means 0.001 × the box diagonal; `angle` ≤ 0
-    /// means 0.5 rad where the chord tolerance allows it, a given angle holds on every radius. An `improvement` level above 0 then splits long thin facets (`ShapeBound`).
-    /// Answers false when meshing fails.
+    /// means 0.5 rad where the chord tolerance allows it, a given angle holds on every radius. An
+    /// `improvement` level above 0 then splits long thin facets (`ShapeBound`). Answers false when meshing
+    /// fails.
     bool Build(const TopoDS_Shape& shape, const std::vector<std::pair<int, TopoDS_Face>>& faces,
                double chordTolerance, double angle, int improvement = 0);
 
