@@ -1,20 +1,30 @@
 // Tessellates a body, builds the thickness library's mesh from it and analyses it as a thin-wall
 // run at resolution 80, the way the Thickness Analysis tool does, and prints the triangles and
 // the seconds of each stage: the housing example and a STEP model (default: splinecage.stp of
-// the shared test models, or the file given as the argument). Not a test: run it by hand.
+// the shared test models, or the file given as the argument). Then the whole scripted thin run
+// (page, body box, tessellation, library) on the spline copy of the sample part, beside its
+// tessellation and library stages. Not a test: run it by hand.
+#include "adminlink/dnkvAdminInterface.h"
 #include "bench/BenchSupport.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "framework/docs/TessRecords.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/IPartDoc.h"
 #include "host/app/Examples.h"
+#include "host/builder/SplineCopy.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
+#include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
+#include "platform/win32/Module.h"
+#include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
+#include "tools/wallgauge/dntckkvInterface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +50,112 @@ std::vector<IFace2*> Faces(IBody2* body) {
         face = next;
     }
     return faces;
+}
+
+struct Stages {
+    double tessellate = 0, library = 0;
+    int triangles = 0;
+    bool ran = false;
+};
+
+/// The tessellation and the library's first analysis of `body` as a thin run at resolution 80.
+Stages MeasureStages(CKvPartDoc& part, IBody2* body) {
+    dntckParameters params;
+    params.Analysis_Type = 0;
+    params.TargetThickness = 0.003;
+    params.Resolution = dntckResolutionLevel(kResolution80);
+    const dntckResolutionEstimate estimate = dntckEstimateResolution(kResolution80, false);
+    params.TessellationTolerance = estimate.tessellationTolerance;
+    params.MidSurfaceTolerance = estimate.midSurfaceTolerance;
+    double extents[3] = {};
+    CKvPartDoc::GetBodyBoxExtents(body, extents);
+    const double deviation =
+        std::max({extents[0], extents[1], extents[2]}) * (100 - params.Resolution) / 1000;
+    Stages stages;
+    Clock::time_point start = Clock::now();
+    dnBodyTriangles* tessellation = part.TessellateBody(body, deviation, params.TessellationTolerance);
+    stages.tessellate = Seconds(start);
+    for (int i = 0; tessellation && i < tessellation->GetSize(); ++i)
+        stages.triangles += (*tessellation->ElementAt(i))->GetSize();
+    std::vector<IFace2*> faces = Faces(body);
+    dntckRunController controller(&params);
+    start = Clock::now();
+    stages.ran = controller.Run(tessellation, faces);
+    stages.library = Seconds(start);
+    for (IFace2* face : faces)
+        face->Release();
+    return stages;
+}
+
+/// The scripted thin run at level 3 on a new part holding the spline copy of the model's first
+/// body, timed as a script sees it, beside the stages on the same body.
+bool MeasureScriptedRun(kv::host::Application* host, const fs::path& path) {
+    kv::ComPtr<IModelDoc2> source;
+    LONG errors = 0, warnings = 0;
+    using kv::testing::Text;
+    host->OpenDocument(Text(path.wstring()), 1, 1, Text(L""), &errors, &warnings, source.GetAddressOf());
+    if (!source) {
+        std::fprintf(stderr, "%s: does not open\n", path.string().c_str());
+        return false;
+    }
+    DNFpArray<IBody2*> bodies;
+    CKvPartDoc(source.Get()).CollectPartObjects(bodies, -1, false);
+    if (bodies.GetSize() == 0)
+        return false;
+    kv::ComPtr<IBody2> copy;
+    copy.Attach(kv::host::builder::CreateSplineCopy(*bodies.ElementAt(0)));
+    for (int i = 0; i < bodies.GetSize(); ++i)
+        (*bodies.ElementAt(i))->Release();
+    kv::ComPtr<IModelDoc2> doc;
+    kv::ComPtr<IPartDoc> partDoc;
+    kv::ComPtr<IFeature> feature;
+    if (!copy || FAILED(host->NewPart(doc.GetAddressOf())) ||
+        FAILED(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.GetAddressOf()))) ||
+        partDoc->CreateFeatureFromBody(copy.Get(), -1, 2, feature.GetAddressOf()) != S_OK) {
+        std::fprintf(stderr, "%s: no spline copy in a part\n", path.string().c_str());
+        return false;
+    }
+    LONG faceCount = 0;
+    copy->GetFaceCount(&faceCount);
+
+    kv::ComPtr<IDispatch> object;
+    kv::ComPtr<IThicknessAnalysis> tool;
+    if (FAILED(dntckGetToolObject(host, object.GetAddressOf())) || !object ||
+        FAILED(
+            object->QueryInterface(IID_IThicknessAnalysis, reinterpret_cast<void**>(tool.GetAddressOf())))) {
+        std::fprintf(stderr, "no Thickness Analysis object\n");
+        return false;
+    }
+    LONG code = -1;
+    tool->Init(&code);
+    if (code != 0) {
+        std::fprintf(stderr, "Init answered %ld\n", long(code));
+        return false;
+    }
+    Clock::time_point start = Clock::now();
+    LONG runCode = -1;
+    tool->RunThinAnalysis2(0.003, 3, 1, nullptr, 0, 0, -1, &runCode);
+    const double run = Seconds(start);
+    double minimum = 0;
+    tool->GetMinTckOnAnalArea(&code, &minimum);
+    tool->Close(&code);
+
+    // The same stages on the same body, its box already known.
+    DNFpArray<IBody2*> inPart;
+    CKvPartDoc part(doc.Get());
+    part.CollectPartObjects(inPart, -1, false);
+    if (inPart.GetSize() == 0)
+        return false;
+    const Stages stages = MeasureStages(part, *inPart.ElementAt(0));
+    for (int i = 0; i < inPart.GetSize(); ++i)
+        (*inPart.ElementAt(i))->Release();
+    std::printf("spline copy of %s (%ld faces): scripted thin run %.3f s (code %ld, minimum %.4f mm); "
+                "tessellation %.3f s + library %.3f s = %.3f s (%d triangles); run / (tessellation + "
+                "library) = %.2f\n",
+                path.filename().string().c_str(), long(faceCount), run, long(runCode), minimum * 1000,
+                stages.tessellate, stages.library, stages.tessellate + stages.library, stages.triangles,
+                run / std::max(1e-9, stages.tessellate + stages.library));
+    return stages.ran;
 }
 
 bool Measure(kv::host::Application* host, const fs::path& path) {
@@ -116,7 +232,20 @@ int main(int argc, char** argv) {
     const fs::path model = argc > 1 ? fs::path(argv[1]) : fs::path(KV_STEP_TESTDATA) / "splinecage.stp";
     kv::ComPtr<kv::host::Application> host;
     host.Attach(new kv::host::Application);
-    const bool ok = Measure(host.Get(), housing) && Measure(host.Get(), model);
+    bool ok = Measure(host.Get(), housing) && Measure(host.Get(), model);
     fs::remove(housing);
+    // The tool as a script starts it: its resource library beside the loader, the admin link.
+    HMODULE loader = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
+    dnkvAdminInterface::Create();
+    const fs::path sample = fs::path(KV_STEP_TESTDATA) / "face_recognition_sample_part.stp";
+    if (dntckInitUserDLL3(host.Get()) != 0) {
+        std::fprintf(stderr, "the Thickness Analysis tool did not start\n");
+        ok = false;
+    } else if (!fs::exists(sample)) {
+        std::printf("%s is not here: no scripted run\n", sample.string().c_str());
+    } else {
+        ok = MeasureScriptedRun(host.Get(), sample) && ok;
+    }
+    FreeLibrary(loader);
     return ok ? 0 : 1;
 }

@@ -278,6 +278,7 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
     if (FAILED(body->GetTessellation(noFaces, &tessellation)) || !tessellation)
         return nullptr;
     tessellation->put_CurveChordTolerance(tolerance);
+    tessellation->put_CurveChordAngle(kThicknessAngle);
     tessellation->put_NeedFaceFacetMap(1);
     tessellation->put_NeedFacetFinMap(1);
     tessellation->put_NeedFinVertexMap(1);

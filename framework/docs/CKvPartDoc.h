@@ -87,9 +87,15 @@ public:
 
     /// The triangles of every face of `body`, in the body's face order, each with its unit
     /// normal turned as the thickness tools expect; null when the host cannot tessellate it.
-    /// `tolerance` is the chord tolerance in metres; `second` is not used. The caller owns the
+    /// `tolerance` is the chord tolerance in metres; `second` is not used. Curved faces are also
+    /// held to `kThicknessAngle` whatever the chord tolerance, and needle facets are refined: a
+    /// thin curved wall on a large body keeps its thickness and its area. The caller owns the
     /// result.
     dnBodyTriangles* TessellateBody(IBody2* body, double tolerance, double second) const;
+    /// The largest angle in radians between neighbouring mesh normals of TessellateBody: the
+    /// facets of a wall of radius R and thickness t stand off the wall by at most
+    /// R (1 - cos(angle / 2)), under 2 % of t for R up to 3 t.
+    static constexpr double kThicknessAngle = 0.2;
     /// The face's nine appearance values from the first level that sets them (eighth value not
     /// 0): the face, its feature, its body, then the host's active part. `values` keeps its
     /// preset when no level answers.

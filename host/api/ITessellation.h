@@ -10,6 +10,9 @@ struct ITessellation : IDispatch {
     /// Chord tolerance in metres; 0 (the default) uses 0.001 × the body's box diagonal.
     virtual HRESULT get_CurveChordTolerance(double* value) = 0;
     virtual HRESULT put_CurveChordTolerance(double value) = 0;
+    /// Largest angle between the normals of neighbouring mesh points in radians (the finer of the
+    /// curve and surface angles counts); once set it holds on every radius, however large the
+    /// chord tolerance. Unset: 0.5 where the chord tolerance leaves room for it.
     virtual HRESULT put_CurveChordAngle(double value) = 0;
     virtual HRESULT put_SurfaceTolerance(double value) = 0;
     virtual HRESULT put_SurfaceAngle(double value) = 0;
@@ -25,7 +28,9 @@ struct ITessellation : IDispatch {
     /// strip becomes a few needles). 1 and above: facets whose longest edge squared exceeds 20
     /// (level 1), 10 (level 2) or 6 (level 3 and above) times their area are split at an edge
     /// midpoint and edges in flat regions turned, as long as no facet comes out worse than the
-    /// worst one it replaces. The mesh keeps its geometry, deviation and original vertex ids.
+    /// worst one it replaces; facets whose longest edge squared exceeds 60 times their area
+    /// (needles a thickness analysis cannot measure) are split whatever their size. The mesh keeps its
+    /// geometry, deviation and original vertex ids.
     virtual HRESULT put_ImprovementLevel(LONG value) = 0;
     /// 1 on success.
     virtual HRESULT Tessellate(VARIANT_BOOL* done) = 0;

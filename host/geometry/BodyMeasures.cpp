@@ -3,10 +3,12 @@
 #include "host/geometry/GeometryQueries.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 #include <Geom_Circle.hxx>
@@ -14,12 +16,16 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace kv::host {
 
@@ -35,13 +41,18 @@ public:
     explicit ExtremeSearch(const gp_Vec& direction) : d_(direction) {}
 
     void Offer(const gp_Pnt& p) {
+        if (Takes(p)) {
+            best_ = p;
+            bestValue_ = d_.XYZ().Dot(p.XYZ());
+        }
+    }
+
+    /// Whether Offer would take the point: a face point is classified only then.
+    bool Takes(const gp_Pnt& p) const {
         const double value = d_.XYZ().Dot(p.XYZ());
         const bool better = !best_ || value > bestValue_ + kTieTolerance;
         const bool tieWon = best_ && std::fabs(value - bestValue_) <= kTieTolerance && Lower(p, *best_);
-        if (better || tieWon) {
-            best_ = p;
-            bestValue_ = value;
-        }
+        return better || tieWon;
     }
 
     void OfferCurve(const TopoDS_Edge& edge) {
@@ -147,6 +158,8 @@ private:
     }
 
     void OfferInside(const TopoDS_Face& face, const gp_Pnt& p) {
+        if (!Takes(p))
+            return;
         BRepClass_FaceClassifier classifier(face, p, kClassifyTolerance);
         if (classifier.State() == TopAbs_IN || classifier.State() == TopAbs_ON)
             Offer(p);
@@ -200,9 +213,12 @@ private:
                     u = nu;
                     v = nv;
                 }
+                const gp_Pnt p = surface->Value(u, v);
+                if (!Takes(p))
+                    continue;
                 BRepClass_FaceClassifier classifier(face, gp_Pnt2d(u, v), kClassifyTolerance);
                 if (classifier.State() == TopAbs_IN || classifier.State() == TopAbs_ON)
-                    Offer(surface->Value(u, v));
+                    Offer(p);
             }
         }
     }
@@ -317,18 +333,76 @@ bool ExtremePoint(const TopoDS_Shape& shape, const double direction[3], double o
 }
 
 bool ExactBox(const TopoDS_Shape& shape, double out[6]) {
-    for (int axis = 0; axis < 3; ++axis) {
-        double d[3] = {0, 0, 0}, p[3];
-        d[axis] = 1;
-        if (!ExtremePoint(shape, d, p))
-            return false;
-        out[3 + axis] = p[axis];
-        d[axis] = -1;
-        if (!ExtremePoint(shape, d, p))
-            return false;
-        out[axis] = p[axis];
+    if (shape.IsNull())
+        return false;
+    try {
+        // Each vertex, edge and face once, edges and faces with a box that holds every point the
+        // search can offer of them (the kernel's box of the curve or of the face's surface over its
+        // parameter range, never the triangulation's).
+        struct Bounded {
+            TopoDS_Shape shape;
+            double low[3], high[3];
+        };
+        auto bounded = [](const TopoDS_Shape& s) {
+            Bnd_Box box;
+            BRepBndLib::Add(s, box, Standard_False);
+            Bounded b{s, {}, {}};
+            if (box.IsVoid()) {
+                // No box: never skipped.
+                for (int i = 0; i < 3; ++i) {
+                    b.low[i] = -std::numeric_limits<double>::infinity();
+                    b.high[i] = std::numeric_limits<double>::infinity();
+                }
+            } else {
+                box.Get(b.low[0], b.low[1], b.low[2], b.high[0], b.high[1], b.high[2]);
+            }
+            return b;
+        };
+        TopTools_IndexedMapOfShape vertices, edges, faces;
+        TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+        TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+        TopExp::MapShapes(shape, TopAbs_FACE, faces);
+        std::vector<Bounded> curves, surfaces;
+        Bnd_Box whole;
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            curves.push_back(bounded(edges(i)));
+            BRepBndLib::Add(edges(i), whole, Standard_False);
+        }
+        for (int i = 1; i <= faces.Extent(); ++i)
+            surfaces.push_back(bounded(faces(i)));
+        // Boxes of curves the kernel samples may fall short of the curve by a little: a margin
+        // keeps such an entity in the search.
+        const double margin = whole.IsVoid() ? 0 : 1e-6 * std::sqrt(whole.SquareExtent());
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int sense : {1, -1}) {
+                gp_Vec d(0, 0, 0);
+                d.SetCoord(axis + 1, sense);
+                ExtremeSearch search(d);
+                for (int i = 1; i <= vertices.Extent(); ++i)
+                    search.Offer(BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))));
+                // An entity whose box stays below the best point found cannot move the extreme:
+                // the entities are searched from the farthest box on, until the boxes fall short.
+                auto reach = [&](const Bounded& b) { return sense > 0 ? b.high[axis] : -b.low[axis]; };
+                auto searchAll = [&](std::vector<Bounded>& entities, auto offer) {
+                    std::stable_sort(entities.begin(), entities.end(),
+                                     [&](const Bounded& a, const Bounded& b) { return reach(a) > reach(b); });
+                    for (const Bounded& b : entities) {
+                        if (search.Found() && reach(b) + margin < sense * search.Best().Coord(axis + 1))
+                            break;
+                        offer(b.shape);
+                    }
+                };
+                searchAll(curves, [&](const TopoDS_Shape& s) { search.OfferCurve(TopoDS::Edge(s)); });
+                searchAll(surfaces, [&](const TopoDS_Shape& s) { search.OfferFace(TopoDS::Face(s)); });
+                if (!search.Found())
+                    return false;
+                (sense > 0 ? out[3 + axis] : out[axis]) = search.Best().Coord(axis + 1);
+            }
+        }
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
     }
-    return true;
 }
 
 } // namespace kv::host

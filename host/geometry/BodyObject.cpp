@@ -204,10 +204,14 @@ HRESULT BodyObject::IGetBodyBox(double* box) {
     if (!box)
         return E_POINTER;
     return Log("IGetBodyBox", Guarded([&]() -> HRESULT {
-                   double b[6];
-                   if (!ExactBox(Shape(), b))
-                       return E_FAIL;
-                   std::copy(b, b + 6, box);
+                   // Kept until the body's shape changes: tools ask for it many times per run.
+                   if (!box_) {
+                       std::array<double, 6> b;
+                       if (!ExactBox(Shape(), b.data()))
+                           return E_FAIL;
+                       box_ = b;
+                   }
+                   std::copy(box_->begin(), box_->end(), box);
                    return S_OK;
                }));
 }
@@ -361,6 +365,7 @@ void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
         carry(kEntityVertex, i, topology_->Vertices()[i]);
     generation_ = generation;
     topology_ = std::move(topology);
+    box_.reset();
     faceIds_ = std::move(faceIds);
     attributes_ = std::move(attributes);
     objects_ = std::move(objects);

@@ -18,9 +18,11 @@
 #include <TopoDS_Shape.hxx>
 #include <set>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,8 @@ private:
 
     std::unique_ptr<BrepTopology> topology_;
     int generation_ = 0;
+    /// The exact box of the current shape once asked for; dropped when the shape changes.
+    std::optional<std::array<double, 6>> box_;
     IDispatch* owner_;                     ///< model bodies: not counted
     kv::ComPtr<IDispatch> temporaryOwner_; ///< temporary bodies: counted
     std::wstring ownerTitle_;

@@ -187,17 +187,19 @@ private:
     }
 
     bool NeedsSplit(int t) const {
-        if (triangles_.size() >= limits_.facetLimit)
-            return false;
         const Triangle& triangle = triangles_[t];
         if (Collapsed(triangle))
             return false;
         const double longest = Rank(triangle, LongestEdge(triangle)).lengthSquared;
-        if (longest < limits_.shortestEdge * limits_.shortestEdge)
-            return false;
         // A collapsed facet (infinite shape) stays collapsed however it is split.
         const double shape = Shape(triangle);
-        return shape > limits_.shapeBound && shape != std::numeric_limits<double>::infinity();
+        if (shape <= limits_.shapeBound || shape == std::numeric_limits<double>::infinity())
+            return false;
+        if (triangles_.size() < limits_.facetLimit && longest >= limits_.shortestEdge * limits_.shortestEdge)
+            return true;
+        return limits_.sliverBound > 0 && shape > limits_.sliverBound &&
+               triangles_.size() < limits_.sliverFacetLimit &&
+               longest >= limits_.sliverEdge * limits_.sliverEdge;
     }
 
     /// Makes facet `t` better by turning one of its edges, else splits the longest of its edges that

@@ -17,10 +17,16 @@ struct MeshFacet {
 struct RefinementLimits {
     /// A facet whose longest edge squared exceeds this many times its area is split.
     double shapeBound;
-    /// Facets whose longest edge is shorter than this are left as they are.
+    /// Facets whose longest edge is shorter than this are left as they are ...
     double shortestEdge;
     /// No split is made once the mesh holds this many facets.
     std::size_t facetLimit;
+    /// ... unless their longest edge squared exceeds this many times their area (0: no such
+    /// facets): those are split down to `sliverEdge` and until the mesh holds `sliverFacetLimit`
+    /// facets, so that a small face meshed only with needles comes out with measurable facets.
+    double sliverBound = 0;
+    double sliverEdge = 0;
+    std::size_t sliverFacetLimit = 0;
 };
 
 /// Improves the facets whose shape exceeds the limits: turns an edge shared by two facets of one

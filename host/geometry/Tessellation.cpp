@@ -5,7 +5,9 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <IMeshTools_Parameters.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 
@@ -34,9 +36,20 @@ bool BodyMesh::Build(const TopoDS_Shape& shape, const std::vector<std::pair<int,
             BRepBndLib::Add(shape, box);
             chordTolerance = box.IsVoid() ? 1e-3 : 1e-3 * std::sqrt(box.SquareExtent());
         }
-        if (angle <= 0)
-            angle = 0.5;
-        BRepMesh_IncrementalMesh mesher(copy, chordTolerance, Standard_False, angle, Standard_False);
+        IMeshTools_Parameters parameters;
+        parameters.Deflection = chordTolerance;
+        parameters.Angle = angle > 0 ? angle : 0.5;
+        parameters.Relative = Standard_False;
+        parameters.InParallel = Standard_False;
+        if (angle > 0) {
+            // The kernel's shortest segment is a tenth of the chord tolerance unless told otherwise,
+            // which leaves a radius far below the chord tolerance with a few segments whatever the
+            // angle (a small tube on a large part as a square): an asked-for angle holds on every
+            // radius, inside faces as on their edges.
+            parameters.AngleInterior = angle;
+            parameters.MinSize = Precision::Confusion();
+        }
+        BRepMesh_IncrementalMesh mesher(copy, parameters);
         for (const auto& [faceIndex, original] : faces) {
             TopoDS_Face face = TopoDS::Face(copier.ModifiedShape(original));
             face.Orientation(original.Orientation());
@@ -62,8 +75,15 @@ bool BodyMesh::Build(const TopoDS_Shape& shape, const std::vector<std::pair<int,
         if (improvement > 0) {
             // Edges below a quarter of the chord tolerance are finer than the mesh resolves anyway:
             // facets that thin are forced by the faces' own shape (a sharp corner), not by meshing.
-            const RefinementLimits limits{ShapeBound(improvement), chordTolerance / 4,
-                                          16 * facets_.size() + 1024};
+            // Needles the thickness analysis would drop (a face of a small radius on a large part:
+            // its facets as long as the face, as narrow as the angle makes them) are split further.
+            const std::size_t facetLimit = 16 * facets_.size() + 1024;
+            const RefinementLimits limits{.shapeBound = ShapeBound(improvement),
+                                          .shortestEdge = chordTolerance / 4,
+                                          .facetLimit = facetLimit,
+                                          .sliverBound = kSliverBound,
+                                          .sliverEdge = chordTolerance / 1000,
+                                          .sliverFacetLimit = facetLimit + (1 << 20)};
             RefineFacets(points_, facets_, limits);
         }
         return true;

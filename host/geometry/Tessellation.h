@@ -17,14 +17,19 @@ class BodyMesh {
 public:
     /// Meshes a private copy of `shape`. `faces` are the oriented faces to mesh, each with the index
     /// the caller knows it by. `chordTolerance` ≤ 0 means 0.001 × the box diagonal; `angle` ≤ 0
-    /// means 0.5 rad. An `improvement` level above 0 then splits long thin facets (`ShapeBound`).
-    /// Answers false when meshing fails.
+    /// means 0.5 rad where the chord tolerance allows it, a given angle holds on every radius. An
+    /// `improvement` level above 0 then splits long thin facets (`ShapeBound`). Answers false when meshing
+    /// fails.
     bool Build(const TopoDS_Shape& shape, const std::vector<std::pair<int, TopoDS_Face>>& faces,
                double chordTolerance, double angle, int improvement = 0);
 
     /// The largest ratio of a facet's longest edge squared to its area that an improvement level
     /// leaves unsplit; 0 for level 0 and below (no refinement).
     static double ShapeBound(int improvement);
+    /// The shape beyond which a facet is a needle a thickness analysis gives no value: with an
+    /// improvement level such facets are split whatever their size, down to a thousandth of the
+    /// chord tolerance.
+    static constexpr double kSliverBound = 60;
 
     /// Facet ids of the face known by `faceIndex` (empty when not meshed).
     std::vector<int> FacetsOfFace(int faceIndex) const;

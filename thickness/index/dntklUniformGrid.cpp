@@ -11,8 +11,31 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
+
+/// Calls work(begin, end) on contiguous ranges covering [0, count), on up to `threads` threads, this
+/// one included; a range is left to this thread when the system refuses a thread. Each index is
+/// handled once whatever the split, so the results do not depend on it.
+template <class Work> void InRanges(size_t count, int threads, const Work& work) {
+    constexpr size_t kSmallest = 4096;
+    const size_t parts = std::max<size_t>(1, std::min<size_t>(threads > 1 ? threads : 1, count / kSmallest));
+    std::vector<std::thread> workers;
+    size_t started = 1;
+    try {
+        for (; started < parts; ++started)
+            workers.emplace_back(work, count * started / parts, count * (started + 1) / parts);
+    } catch (const std::system_error&) {
+    }
+    work(size_t{0}, count / parts);
+    for (size_t t = started; t < parts; ++t)
+        work(count * t / parts, count * (t + 1) / parts);
+    for (std::thread& worker : workers)
+        worker.join();
+}
 /// Cap on the number of cells; the cell size grows to respect it.
 constexpr double kMaxCells = 200000.0;
 
@@ -161,47 +184,51 @@ void dntklUniformGrid::Finish() {
     m_laidOut = true;
 }
 
-void dntklUniformGrid::PrepareRayRun() {
+void dntklUniformGrid::PrepareRayRun(int threads) {
     m_rayRun = false;
     if (!m_laidOut)
         return;
     // Taken afresh for every run: a pass between runs may have moved vertices or turned normals.
     m_rayFacets.resize(m_added.size());
-    for (size_t i = 0; i < m_added.size(); ++i) {
-        const dntklLibFacet* facet = m_added[i];
-        RayFacet& entry = m_rayFacets[i];
-        const double* n = facet->Normal();
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        const double* p0 = v[0]->Position();
-        const double* p1 = v[1]->Position();
-        const double* p2 = v[2]->Position();
-        for (int a = 0; a < 3; ++a)
-            entry.Normal[a] = n[a];
-        entry.Offset = PlaneOffset(n, p0, p1, p2);
-        double box[6];
-        dntkl::TriangleBox(p0, p1, p2, box);
-        // The bounds as IsPointInBox widens them.
-        for (int a = 0; a < 3; ++a) {
-            entry.Low[a] = box[a] - 1e-5;
-            entry.High[a] = box[a + 3] + 1e-5;
+    InRanges(m_added.size(), threads, [this](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const dntklLibFacet* facet = m_added[i];
+            RayFacet& entry = m_rayFacets[i];
+            const double* n = facet->Normal();
+            dntklLibVertex* const* v = facet->GetLibVertices();
+            const double* p0 = v[0]->Position();
+            const double* p1 = v[1]->Position();
+            const double* p2 = v[2]->Position();
+            for (int a = 0; a < 3; ++a)
+                entry.Normal[a] = n[a];
+            entry.Offset = PlaneOffset(n, p0, p1, p2);
+            double box[6];
+            dntkl::TriangleBox(p0, p1, p2, box);
+            // The bounds as IsPointInBox widens them.
+            for (int a = 0; a < 3; ++a) {
+                entry.Low[a] = box[a] - 1e-5;
+                entry.High[a] = box[a + 3] + 1e-5;
+            }
         }
-    }
+    });
     m_cellPlanes.resize(m_cells.size());
-    for (size_t c = 0; c < m_cells.size(); ++c) {
-        CellPlane& plane = m_cellPlanes[c];
-        plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
-        if (!plane.Shared)
-            continue;
-        const double* first = m_rayFacets[m_cellEntries[m_cellStart[c]]].Normal;
-        std::copy(first, first + 3, plane.Normal);
-        plane.LowOffset = plane.HighOffset = m_rayFacets[m_cellEntries[m_cellStart[c]]].Offset;
-        for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1] && plane.Shared; ++e) {
-            const RayFacet& f = m_rayFacets[m_cellEntries[e]];
-            plane.Shared = std::memcmp(first, f.Normal, 3 * sizeof(double)) == 0 && std::isfinite(f.Offset);
-            plane.LowOffset = std::min(plane.LowOffset, f.Offset);
-            plane.HighOffset = std::max(plane.HighOffset, f.Offset);
+    InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
+        for (size_t c = begin; c < end; ++c) {
+            CellPlane& plane = m_cellPlanes[c];
+            plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
+            if (!plane.Shared)
+                continue;
+            const double* first = m_rayFacets[m_cellEntries[m_cellStart[c]]].Normal;
+            std::copy(first, first + 3, plane.Normal);
+            plane.LowOffset = plane.HighOffset = m_rayFacets[m_cellEntries[m_cellStart[c]]].Offset;
+            for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1] && plane.Shared; ++e) {
+                const RayFacet& f = m_rayFacets[m_cellEntries[e]];
+                plane.Shared = std::memcmp(first, f.Normal, 3 * sizeof(double)) == 0 && std::isfinite(f.Offset);
+                plane.LowOffset = std::min(plane.LowOffset, f.Offset);
+                plane.HighOffset = std::max(plane.HighOffset, f.Offset);
+            }
         }
-    }
+    });
     PreparePassableRuns();
     m_rayRun = true;
 }

@@ -54,7 +54,8 @@ public:
     /// Takes every facet's plane and box, as they are now, for the ray casts that follow, which then
     /// read them from the grid instead of the facets. Only while nothing moves a vertex or changes a
     /// normal: the caller ends the run with EndRayRun, after which casts read the facets again.
-    void PrepareRayRun();
+    /// Facets and cells are taken on up to `threads` threads.
+    void PrepareRayRun(int threads = 1);
     void EndRayRun() { m_rayRun = false; }
 
     int CountX() const { return m_nx; }

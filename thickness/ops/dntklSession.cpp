@@ -443,7 +443,7 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         body->GetCurrentGrid()->GetType() == dntklUniformGridKind) {
         run.SetThreads(session->Threads);
         rayGrid = static_cast<dntklUniformGrid*>(body->GetCurrentGrid());
-        rayGrid->PrepareRayRun();
+        rayGrid->PrepareRayRun(session->Threads);
     }
     run.Walk(faces);
     if (rayGrid)

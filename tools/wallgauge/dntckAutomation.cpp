@@ -65,7 +65,8 @@ LONG Validate(bool thick, double target, double limit, LONG level, LONG& option)
             return code;
         if (!targetOk)
             return kBadTarget;
-        if (limit < target + kTolerance || limit > 1e6 + kTolerance)
+        // Written as the range the limit must lie in, so that a NaN falls outside it.
+        if (!(limit >= target + kTolerance && limit <= 1e6 + kTolerance))
             return kBadLimit;
         return kOk;
     }

@@ -2,7 +2,9 @@
 #include "host/geometry/BodyMeasures.h"
 #include "host/geometry/tests/Primitives.h"
 
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 #include <gtest/gtest.h>
@@ -59,6 +61,27 @@ TEST_P(MeasureTable, BoxIsExactWithoutTolerance) {
     ASSERT_TRUE(ExactBox(c.make(), box));
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(box[i], c.box[i], 1e-9) << i;
+}
+
+// The box skips entities whose bounds cannot reach the extreme found: it must still answer what
+// the search over every entity answers, also where the extremes lie inside spline faces.
+TEST_P(MeasureTable, BoxIsTheExtremePointsOfTheShapeAndOfItsSplineCopy) {
+    const MeasureCase& c = GetParam();
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 1)), 0.7);
+    const TopoDS_Shape turned = BRepBuilderAPI_Transform(c.make(), turn, true).Shape();
+    for (const TopoDS_Shape& shape : {turned, BRepBuilderAPI_NurbsConvert(turned, true).Shape()}) {
+        double box[6];
+        ASSERT_TRUE(ExactBox(shape, box));
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int sense : {-1, 1}) {
+                double d[3] = {0, 0, 0}, p[3];
+                d[axis] = sense;
+                ASSERT_TRUE(ExtremePoint(shape, d, p));
+                EXPECT_NEAR(box[sense > 0 ? 3 + axis : axis], p[axis], 1e-9) << axis << " " << sense;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, MeasureTable, ::testing::ValuesIn(kMeasures),

@@ -536,10 +536,13 @@ TEST(BodyObjects, ScaledTransformScalesTheBody) {
 TEST(BodyObjects, TransformRecordsMapRowVectors) {
     // x → y and y → −x in row-vector form, then a move by (3, 4, 5).
     ComPtr<IBody2> body = Temporary(test::Block());
+    // The box the body keeps goes with the shape it was measured on.
+    double box[6];
+    ASSERT_EQ(body->IGetBodyBox(box), S_OK);
+    EXPECT_NEAR(box[5], 30, 1e-9);
     const double turn[16] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 3, 4, 5, 1, 0, 0, 0};
     VARIANT_BOOL done = -1;
     ASSERT_EQ(body->ISetXform(turn, &done), S_OK);
-    double box[6];
     ASSERT_EQ(body->IGetBodyBox(box), S_OK);
     const double expected[6] = {-17, 4, 5, 3, 14, 35};
     for (int i = 0; i < 6; ++i)

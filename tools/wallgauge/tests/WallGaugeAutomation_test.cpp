@@ -11,10 +11,15 @@
 #include "tools/wallgauge/dntckkvInterface.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
 
+#include <limits>
+
 namespace wallgauge_test {
 namespace {
 
 using namespace dntck;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 class WallGaugeAutomation : public WallGaugeScriptTest {
 protected:
@@ -59,6 +64,12 @@ TEST_F(WallGaugeAutomation, RunsRefuseBadArgumentsBeforeTouchingThePart) {
         {true, 0.003, 0.003, 3, 1, kBadLimit},
         {true, 0.003, 2e6, 3, 1, kBadLimit},
         {true, 0.003, 0.05, 3, -1, kBadReportOption},
+        // Non-finite numbers are out of every range.
+        {false, kNaN, 0, 3, 1, kBadTarget},
+        {true, kNaN, 0.05, 3, 1, kBadTarget},
+        {true, 0.003, kNaN, 3, 1, kBadLimit},
+        {true, 0.003, kInfinity, 3, 1, kBadLimit},
+        {true, 0.003, -kInfinity, 3, 1, kBadLimit},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.code,

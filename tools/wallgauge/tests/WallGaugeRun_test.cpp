@@ -4,6 +4,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IModelView.h"
 #include "host/app/Examples.h"
+#include "host/builder/PartBuilder.h"
 #include "host/model/CallLog.h"
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFace.h"
@@ -29,8 +30,11 @@ class HousingRun : public WallGaugeTest {
 protected:
     void SetUp() override {
         WallGaugeTest::SetUp();
+        StartOn(kv::host::HousingExample(), "housing.kvlprt");
+    }
+    void StartOn(const kv::host::DocumentData& part, const std::string& name) {
         ASSERT_TRUE(Start());
-        ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+        ASSERT_TRUE(Open(part, name));
         dntckOnThickCheck();
         session_ = ActiveSession();
         ASSERT_NE(nullptr, session_);
@@ -126,6 +130,67 @@ TEST_F(HousingRun, ThickRunWithoutCornersMarksOnlyTheRim) {
 
 namespace wallgauge_test {
 namespace {
+
+/// A 1.28 m plate 10 × 2 mm in section along z with an 80 mm tube of radius 1.6 mm and a 0.5 mm
+/// wall along one end of its edge: the default chord tolerances (76.8, 51.2 and 25.6 mm) are many
+/// times the tube.
+kv::host::DocumentData TubeOnPlate() {
+    using kv::host::builder::Sketch;
+    using kv::host::builder::SketchPlane;
+    kv::host::builder::PartBuilder part;
+    part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0.0012, -0.001, 0.0112, 0.001), 1.28);
+    part.Extrude(L"Tube", Sketch(SketchPlane::Front()).Circle(0, 0, 0.0016), 0.08);
+    part.CutThroughAll(L"Bore", Sketch(SketchPlane::Front()).Circle(0, 0, 0.0011));
+    kv::host::DocumentData data = part.Document();
+    data.bodies = part.Bodies();
+    return data;
+}
+
+class TubeOnPlateRun : public HousingRun {
+protected:
+    void SetUp() override {
+        WallGaugeTest::SetUp();
+        StartOn(TubeOnPlate(), "tube.kvlprt");
+    }
+};
+
+TEST_F(TubeOnPlateRun, TheThinWallAndTheAreaHoldAtEveryResolution) {
+    double mass[12] = {};
+    ASSERT_EQ(S_OK, body_->IGetMassProperties(1, mass));
+    std::vector<double> faceAreas;
+    IFace2* face = nullptr;
+    body_->IGetFirstFace(&face);
+    while (face) {
+        double area = 0;
+        face->GetArea(&area);
+        faceAreas.push_back(area);
+        IFace2* next = nullptr;
+        face->IGetNextFace(&next);
+        face->Release();
+        face = next;
+    }
+    for (int choice : {kResolution40, kResolution60, kResolution80}) {
+        SCOPED_TRACE(choice);
+        SetThin(0.001, choice);
+        ASSERT_TRUE(Run());
+        const dntckRunStatistics s = Summary();
+        // A tube meshed as a square reads 0.09 to 0.36 mm, and its facets miss a tenth of its area.
+        EXPECT_NEAR(0.0005, s.MinimumThickness, 0.05 * 0.0005);
+        EXPECT_NEAR(mass[4], s.AnalysedArea, 0.01 * mass[4]);
+        // Face by face: the facets with a value cover it (a face of needles only would have none).
+        dntklLibBody* body = session_->GetRunController()->GetLibraryBody();
+        ASSERT_EQ(faceAreas.size(), size_t(body->GetFaceCount()));
+        for (int i = 0; i < body->GetFaceCount(); ++i) {
+            double measured = 0;
+            for (int j = 0; j < body->GetFace(i)->GetFacetCount(); ++j) {
+                dntklLibFacet* facet = body->GetFace(i)->GetFacet(j);
+                if (facet->GetValue() >= 0)
+                    measured += facet->GetArea() * 1e-6;
+            }
+            EXPECT_NEAR(faceAreas[i], measured, 0.01 * faceAreas[i]) << "face " << i;
+        }
+    }
+}
 
 TEST_F(WallGaugeTest, AStepModelAnalysesToResultsWithAPositiveMinimum) {
     const fs::path model = fs::path(KV_STEP_TESTDATA) / "face_recognition_sample_part.stp";

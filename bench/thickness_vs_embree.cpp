@@ -1,0 +1,208 @@
+// The thickness library's one-ray pass beside Embree's on the same triangles and the same rays: the
+// benchmark plate of thickness_bench is built once, then both mesh builds (the library's body,
+// connectivity and grid; Embree's geometry and BVH) and both passes on one and on four threads are
+// timed in this process, and the ratios and the agreement of the values are printed. Each ray
+// starts at a facet's centroid along its normal (into the material) and ends at the nearest other
+// facet. Built only where Debian's libembree-dev is found; not a test: run it by hand.
+// Usage: thickness_vs_embree [edge length in mm, default 0.4]
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
+#include "thickness/ops/dntklSession.h"
+#include "thickness/tests/MeshFixtures.h"
+
+#include <embree3/rtcore.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// The plate's facets in body order with their rays, and the values each side found.
+struct Rays {
+    std::vector<const dntklLibFacet*> facets;
+    std::vector<float> origins, directions;
+};
+
+Rays CollectRays(const dntklLibBody& body, const double centre[3]) {
+    Rays rays;
+    for (int f = 0; f < body.GetFaceCount(); ++f) {
+        const dntklLibFace* face = body.GetFace(f);
+        for (int i = 0; i < face->GetFacetCount(); ++i) {
+            const dntklLibFacet* facet = face->GetFacet(i);
+            double c[3];
+            facet->GetCentroid(c);
+            rays.facets.push_back(facet);
+            for (int k = 0; k < 3; ++k) {
+                rays.origins.push_back(static_cast<float>(c[k] - centre[k]));
+                rays.directions.push_back(static_cast<float>(facet->Normal()[k]));
+            }
+        }
+    }
+    return rays;
+}
+
+/// The body's triangles as Embree takes them: points about `centre` (single precision) and corners.
+struct Triangles {
+    std::vector<float> points;
+    std::vector<unsigned> corners;
+};
+
+Triangles CollectTriangles(const dntklLibBody& body, const double centre[3]) {
+    std::unordered_map<const dntklLibVertex*, unsigned> index;
+    Triangles mesh;
+    for (int f = 0; f < body.GetFaceCount(); ++f) {
+        const dntklLibFace* face = body.GetFace(f);
+        for (int i = 0; i < face->GetFacetCount(); ++i) {
+            for (int k = 0; k < 3; ++k) {
+                const dntklLibVertex* v = face->GetFacet(i)->GetLibVertices()[k];
+                auto [it, added] = index.emplace(v, static_cast<unsigned>(mesh.points.size() / 3));
+                if (added) {
+                    double p[3];
+                    v->GetPosition(p);
+                    for (int j = 0; j < 3; ++j)
+                        mesh.points.push_back(static_cast<float>(p[j] - centre[j]));
+                }
+                mesh.corners.push_back(it->second);
+            }
+        }
+    }
+    return mesh;
+}
+
+/// Embree's geometry and BVH of the triangles.
+RTCScene BuildScene(RTCDevice device, const Triangles& mesh) {
+    RTCScene scene = rtcNewScene(device);
+    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    auto* vertexBuffer = static_cast<float*>(rtcSetNewGeometryBuffer(
+        geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), mesh.points.size() / 3));
+    std::copy(mesh.points.begin(), mesh.points.end(), vertexBuffer);
+    auto* indexBuffer = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+        geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), mesh.corners.size() / 3));
+    std::copy(mesh.corners.begin(), mesh.corners.end(), indexBuffer);
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometry(scene, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(scene);
+    return scene;
+}
+
+/// Embree's pass: the hit distance of every ray (infinity without a hit), on `threads` threads.
+std::vector<float> EmbreePass(RTCScene scene, const Rays& rays, int threads) {
+    const std::size_t count = rays.facets.size();
+    std::vector<float> values(count, std::numeric_limits<float>::infinity());
+    auto work = [&](std::size_t begin, std::size_t end) {
+        RTCIntersectContext context;
+        rtcInitIntersectContext(&context);
+        for (std::size_t r = begin; r < end; ++r) {
+            RTCRayHit hit{};
+            hit.ray.org_x = rays.origins[3 * r];
+            hit.ray.org_y = rays.origins[3 * r + 1];
+            hit.ray.org_z = rays.origins[3 * r + 2];
+            hit.ray.dir_x = rays.directions[3 * r];
+            hit.ray.dir_y = rays.directions[3 * r + 1];
+            hit.ray.dir_z = rays.directions[3 * r + 2];
+            // Off the source facet: its own plane is the ray's start.
+            hit.ray.tnear = 1e-4f;
+            hit.ray.tfar = std::numeric_limits<float>::infinity();
+            hit.ray.mask = ~0u;
+            hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            rtcIntersect1(scene, &context, &hit);
+            if (hit.hit.geomID != RTC_INVALID_GEOMETRY_ID)
+                values[r] = hit.ray.tfar;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work, count * t / threads, count * (t + 1) / threads);
+    for (std::thread& worker : workers)
+        worker.join();
+    return values;
+}
+
+double LibraryPass(dntklSession** handle, int threads) {
+    dntklSetThreadCount(handle, threads);
+    dntklOperationParams params;
+    const Clock::time_point start = Clock::now();
+    dntklRunOperation(handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr);
+    return SecondsSince(start);
+}
+
+/// Shares of facets whose library value and Embree distance differ by at most 1e-6 and 1e-4 mm.
+void Agreement(const Rays& rays, const std::vector<float>& embree, double& tight, double& loose) {
+    std::size_t withinTight = 0, withinLoose = 0;
+    for (std::size_t r = 0; r < rays.facets.size(); ++r) {
+        const double value = rays.facets[r]->GetValue();
+        const double other = std::isfinite(embree[r]) ? embree[r] : -1.0;
+        const double difference = value < 0 && other < 0 ? 0.0 : std::fabs(value - other);
+        withinTight += difference <= 1e-6;
+        withinLoose += difference <= 1e-4;
+    }
+    tight = 100.0 * withinTight / std::max<std::size_t>(1, rays.facets.size());
+    loose = 100.0 * withinLoose / std::max<std::size_t>(1, rays.facets.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const double edge = argc > 1 ? std::atof(argv[1]) : 0.4;
+    if (!(edge > 0.0)) {
+        std::fprintf(stderr, "usage: thickness_vs_embree [edge length in mm, default 0.4]\n");
+        return 2;
+    }
+    const double size[3] = {200, 200, 4};
+    const double centre[3] = {size[0] / 2, size[1] / 2, size[2] / 2};
+
+    dntklSession* session = nullptr;
+    dntklSession** handle = dntklCreateSession(&session);
+    dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
+    Clock::time_point start = Clock::now();
+    const int facets = AddBoxSides(*body, size[0], size[1], size[2], edge);
+    int cancel = 0;
+    body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
+                          nullptr, cancel);
+    const double libraryBuild = SecondsSince(start);
+
+    // The same triangles handed to Embree as it takes them (not timed), then its build.
+    const Triangles mesh = CollectTriangles(*body, centre);
+    RTCDevice device = rtcNewDevice(nullptr);
+    start = Clock::now();
+    RTCScene scene = BuildScene(device, mesh);
+    const double embreeBuild = SecondsSince(start);
+    const Rays rays = CollectRays(*body, centre);
+
+    std::printf("%d triangles\n", facets);
+    std::printf("build     library %.3f s, Embree %.3f s: %.2fx\n", libraryBuild, embreeBuild,
+                libraryBuild / embreeBuild);
+    bool agree = true;
+    for (int threads : {1, 4}) {
+        const double library = LibraryPass(handle, threads);
+        start = Clock::now();
+        const std::vector<float> embree = EmbreePass(scene, rays, threads);
+        const double embreeTime = SecondsSince(start);
+        double tight = 0, loose = 0;
+        Agreement(rays, embree, tight, loose);
+        std::printf("%d thread%s library %.3f s (%.2f M triangles/s), Embree %.3f s (%.2f M triangles/s): "
+                    "%.2fx; values within 1e-6 mm on %.2f %%, within 1e-4 mm on %.2f %% of the facets\n",
+                    threads, threads == 1 ? " " : "s", library, facets / library / 1e6, embreeTime,
+                    facets / embreeTime / 1e6, library / embreeTime, tight, loose);
+        agree = agree && loose >= 99.0;
+    }
+    rtcReleaseScene(scene);
+    rtcReleaseDevice(device);
+    dntklDestroySession(handle);
+    return agree ? 0 : 1;
+}
