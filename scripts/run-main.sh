@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main job: kelvane plays the example macro, which loads the suite
-# from the installation folder, compares the shipped bracket with its second version feature by
-# feature and by geometry, and writes the two comparison reports.
+# Builds what the main job needs (the host, the suite and the example documents; no tests or
+# benchmarks) and runs it: kelvane plays the example macro, which loads the suite from the
+# installation folder, compares the shipped bracket with its second version by features, by
+# geometry and as documents, and writes the three comparison reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+start=$SECONDS
+bash scripts/build.sh suite
+echo "kelvane: the host, the suite and the examples built in $((SECONDS - start)) s"
 # The build writes the example parts and copies the example macros into build/bin/examples/;
 # the macro names its files relative to that folder.
 cd build/bin/examples

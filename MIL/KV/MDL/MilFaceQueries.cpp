@@ -168,6 +168,90 @@ mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool
     return result;
 }
 
+namespace {
+
+double distance_at(const MDLSurface& surface, double u, double v, const mil_vector& point) {
+    mil_vector at = mil_zero_vector;
+    if (!surface.Evaluate(u, v, 0, 0, &at, nullptr, nullptr).value)
+        return HUGE_VAL;
+    return mil_vector_distance(&at, &point);
+}
+
+// Moves (u, v) within [low, high] towards the surface point nearest `point`: Gauss-Newton steps on
+// difference quotients, each step kept only while it brings the point closer.
+void refine_in_range(const MDLSurface& surface, const double* bounds, const mil_vector& point, double* uv,
+                     double* distance) {
+    const double hu = (bounds[1] - bounds[0]) * 1e-7, hv = (bounds[3] - bounds[2]) * 1e-7;
+    if (!(hu > 0) || !(hv > 0))
+        return;
+    for (int step = 0; step < 12 && *distance > mil_pos_tol * 1e-3; ++step) {
+        mil_vector p, pu, pv;
+        if (!surface.Evaluate(uv[0], uv[1], 0, 0, &p, nullptr, nullptr).value)
+            return;
+        const double u1 = uv[0] + hu <= bounds[1] ? uv[0] + hu : uv[0] - hu;
+        const double v1 = uv[1] + hv <= bounds[3] ? uv[1] + hv : uv[1] - hv;
+        if (!surface.Evaluate(u1, uv[1], 0, 0, &pu, nullptr, nullptr).value ||
+            !surface.Evaluate(uv[0], v1, 0, 0, &pv, nullptr, nullptr).value)
+            return;
+        mil_vector su, sv, r;
+        mil_vector_subtract(&su, &pu, &p);
+        mil_vector_subtract(&sv, &pv, &p);
+        mil_vector_scale(&su, &su, 1.0 / (u1 - uv[0]));
+        mil_vector_scale(&sv, &sv, 1.0 / (v1 - uv[1]));
+        mil_vector_subtract(&r, &point, &p);
+        const double a = mil_vector_dot(&su, &su), b = mil_vector_dot(&su, &sv), c = mil_vector_dot(&sv, &sv);
+        const double e = mil_vector_dot(&su, &r), f = mil_vector_dot(&sv, &r);
+        const double det = a * c - b * b;
+        if (!(std::fabs(det) > 0))
+            return;
+        const double u = std::clamp(uv[0] + (c * e - b * f) / det, bounds[0], bounds[1]);
+        const double v = std::clamp(uv[1] + (a * f - b * e) / det, bounds[2], bounds[3]);
+        const double d = distance_at(surface, u, v, point);
+        if (!(d < *distance))
+            return;
+        uv[0] = u;
+        uv[1] = v;
+        *distance = d;
+    }
+}
+
+// Keeps (u, v) where `point` lies on the face itself. The projection onto the face's whole surface
+// can miss: for a point on a parameter boundary of a spline surface (one half of a split hole,
+// say) it can answer the opposite boundary, or a parameter outside the face's own range, where
+// the normal points another way. A projection that is off the face's range or off the point
+// gives way to the nearest point of the face's range, found from the projection snapped onto each
+// side of the range, whenever that point is as close to `point`: a point that lies off the face
+// keeps its projection.
+void keep_on_face(const MDLFace& face, const MDLSurface& surface, const mil_vector& point, double* uv) {
+    double b[4] = {};
+    if (!face.GetUVBounds(b).value || !(b[0] <= b[1]) || !(b[2] <= b[3]))
+        return;
+    const double su = (b[1] - b[0]) * 1e-9, sv = (b[3] - b[2]) * 1e-9;
+    const double projected = distance_at(surface, uv[0], uv[1], point);
+    if (uv[0] >= b[0] - su && uv[0] <= b[1] + su && uv[1] >= b[2] - sv && uv[1] <= b[3] + sv &&
+        projected <= mil_pos_tol)
+        return;
+    const double cu = std::clamp(uv[0], b[0], b[1]), cv = std::clamp(uv[1], b[2], b[3]);
+    const double candidates[][2] = {{cu, cv},     {b[0], cv},   {b[1], cv},   {cu, b[2]},  {cu, b[3]},
+                                    {b[0], b[2]}, {b[0], b[3]}, {b[1], b[2]}, {b[1], b[3]}};
+    double best[2] = {cu, cv}, nearest = HUGE_VAL;
+    for (const auto& c : candidates) {
+        const double d = distance_at(surface, c[0], c[1], point);
+        if (d < nearest) {
+            nearest = d;
+            best[0] = c[0];
+            best[1] = c[1];
+        }
+    }
+    refine_in_range(surface, b, point, best, &nearest);
+    if (nearest <= projected + mil_pos_tol) {
+        uv[0] = best[0];
+        uv[1] = best[1];
+    }
+}
+
+} // namespace
+
 mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& point) {
     mil_vector_result result{MIL_OK, mil_zero_vector};
     const mil_surface_result surface = face.GetSurface();
@@ -184,6 +268,7 @@ mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& poin
             return result;
         }
     }
+    keep_on_face(face, surface.value, point, uv);
     mil_vector normal;
     const mil_bool_result at = surface.value.Evaluate(uv[0], uv[1], 0, 0, nullptr, nullptr, &normal);
     if (at.status != MIL_OK) {

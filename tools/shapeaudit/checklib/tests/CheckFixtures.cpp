@@ -3,6 +3,7 @@
 #include "MIL/MilComList.h"
 #include "host/builder/Builder.h"
 #include "host/builder/PartBuilder.h"
+#include "host/builder/SplineCopy.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/StepImport.h"
 #include "platform/com/ComPtr.h"
@@ -59,6 +60,55 @@ MDLBody KnifePrism() {
     section.Polygon({{0, 0}, {length, -half}, {length, half}});
     part.Extrude(L"Prism", section, 0.01);
     return FirstBody(part);
+}
+
+MDLBody SplitHoleBlock(bool spline) {
+    PartBuilder part;
+    Sketch base(SketchPlane::Front());
+    base.Rectangle(0, 0, 0.02, 0.02);
+    part.Extrude(L"Block", base, 0.01);
+    Sketch hole(SketchPlane::Front());
+    hole.Circle(0.01, 0.01, 0.004);
+    part.CutThroughAll(L"Hole", hole);
+    MDLBody block = FirstBody(part);
+    if (!block.Get())
+        return block;
+    // The hole's wall split along the line opposite its seam (the circle starts on its +x side):
+    // two half cylinders whose common edges are the former seam and the split line.
+    const double header[2] = {Pack(3, 2), Pack(2, 0)};
+    const double knots[4] = {0, 0, 1, 1};
+    const double controls[6] = {0.006, 0.01, 0, 0.006, 0.01, 0.01};
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    ICurve* line = nullptr;
+    modeler->CreateBsplineCurve(header, knots, controls, &line);
+    kv::ComPtr<ICurve> held;
+    held.Attach(line);
+    IBody2* body = block.Get();
+    kv::ComPtr<IFace2> face;
+    body->IGetFirstFace(&face);
+    while (face) {
+        kv::ComPtr<ISurface> surface;
+        face->IGetSurface(&surface);
+        VARIANT_BOOL cylinder = VARIANT_FALSE;
+        if (surface)
+            surface->IsCylinder(&cylinder);
+        if (cylinder) {
+            LONG edges = 0, faces = 0;
+            face->SplitAlongCurveCount(line, &edges, &faces);
+            if (faces != 2)
+                return {};
+            break;
+        }
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(&next);
+        face = next;
+    }
+    return spline ? SplineCopy(block) : block;
+}
+
+MDLBody SplineCopy(const MDLBody& body) {
+    return body.Get() ? Hold(CreateSplineCopy(body.Get())) : MDLBody();
 }
 
 MDLCurve Bspline(int order, const std::vector<double>& knots,

@@ -17,6 +17,12 @@ namespace checklib_test {
 MDLBody ChamferedBlock();
 /// A prism whose triangular section has a 3 degree tip.
 MDLBody KnifePrism();
+/// 20 x 20 x 10 mm block with a through hole of radius 4 mm whose wall is two half cylinders; with
+/// `spline` its B-spline copy, where the halves' common edges lie on their surfaces' parameter
+/// boundaries.
+MDLBody SplitHoleBlock(bool spline);
+/// The body with every face and edge converted to B-splines.
+MDLBody SplineCopy(const MDLBody& body);
 /// A planar sheet bounded by a cubic B-spline with a C0 knot and a straight closing edge; with
 /// kinked the spline's control polygon turns at the knot, otherwise it runs straight through.
 MDLBody SplineSheet(bool kinked);

@@ -67,6 +67,54 @@ TEST(CheckLibrary, ChamferedBlockHasTwoShortEdgesAndTheChamferAsSliver) {
     EXPECT_EQ(0, status.GetCode());
 }
 
+// The edges between the two halves of a hole wall are tangent: each face's normal is taken where
+// the edge lies on that face, also where the edge is a parameter boundary of a spline surface.
+TEST(CheckLibrary, TangentEdgesOfASplitHoleAreNoKnifeEdges) {
+    for (const bool spline : {false, true}) {
+        SCOPED_TRACE(spline ? "spline copy" : "analytic");
+        const MDLBody block = SplitHoleBlock(spline);
+        ASSERT_NE(nullptr, block.Get());
+        DrtSkewEdgeAngleList edges;
+        DrtStatus status;
+        DrtAnalysisParams params = ControllerParams();
+        // Every edge whose faces turn by more than 5 degrees, so the block's own 90 degree edges
+        // are listed and the hole's two seams must not be.
+        params.angleThreshold = 5;
+        {
+            Registration registration(block);
+            DrtAnalyzeSkewEdgeAngles(&status, block.Get(), params, &edges);
+        }
+        EXPECT_EQ(0, status.GetCode());
+        // 12 block edges and the hole's two rims, each in two halves: 16 edges at 90 degrees.
+        ASSERT_EQ(16, edges.GetCount());
+        for (int i = 0; i < edges.GetCount(); ++i) {
+            double angle = 0;
+            edges.GetAt(i)->GetAngle(&angle);
+            EXPECT_NEAR(90, angle, 1e-6);
+        }
+        DrtDeleteSkewEdgeAngles(nullptr, &edges);
+    }
+}
+
+// The same on a part made elsewhere: its B-spline copy has the part's knife edges (none).
+TEST(CheckLibrary, TheSplineCopyOfTheSamplePartHasNoKnifeEdges) {
+    if (StepFolder().empty())
+        GTEST_SKIP() << "the shared STEP models are not beside the project";
+    const std::vector<MDLBody> bodies = StepBodies(StepFolder() + "/face_recognition_sample_part.stp");
+    ASSERT_EQ(1u, bodies.size());
+    const MDLBody copy = SplineCopy(bodies.front());
+    ASSERT_NE(nullptr, copy.Get());
+    DrtSkewEdgeAngleList edges;
+    DrtStatus status;
+    {
+        Registration registration(copy);
+        DrtAnalyzeSkewEdgeAngles(&status, copy.Get(), ControllerParams(), &edges);
+    }
+    EXPECT_EQ(0, status.GetCode());
+    EXPECT_EQ(0, edges.GetCount());
+    DrtDeleteSkewEdgeAngles(nullptr, &edges);
+}
+
 TEST(CheckLibrary, ThreeDegreeTipIsOneKnifeEdgeAndTwoKnifeVertices) {
     const MDLBody prism = KnifePrism();
     ASSERT_NE(nullptr, prism.Get());
