@@ -56,6 +56,9 @@ constexpr long kBodyType = 76;
 // Selection marks of the page's boxes.
 constexpr long kBodyMark = 128;
 constexpr long kPlaneMark = 16;
+// The plane entity box's marks for two faces and for two points.
+constexpr long kFaceBoxMark = 32;
+constexpr long kPointBoxMark = 64;
 constexpr long kResultMark = 256;
 
 // The host document settings a run changes and puts back.
@@ -504,8 +507,8 @@ void dnPMPageMirrorAudit::ChangePlaneDefinition(long mode) {
         short second;
         UINT tip;
     } kModes[] = {{1, {kPlaneType, 0}, 0, kPlaneMark, 1, 391},
-                  {1, {kFaceType, 0}, 6, 32, 0, 392},
-                  {2, {kVertexType, kPointType}, 5, 64, 0, 393}};
+                  {1, {kFaceType, 0}, 6, kFaceBoxMark, 0, 392},
+                  {2, {kVertexType, kPointType}, 5, kPointBoxMark, 0, 393}};
     if (mode > 2)
         return;
     const auto& row = kModes[mode];
@@ -539,7 +542,17 @@ void dnPMPageMirrorAudit::UpdateCheckButton() {
 void dnPMPageMirrorAudit::OnBodyBoxChanged(long count) {
     if (!m_document)
         return;
-    if (count <= 0 || m_programmaticBodySelection) {
+    // While the check runs, the selections it makes itself (the plane's references, cleared
+    // again) empty the box: the body the user picked stays the one checked.
+    if (m_running)
+        return;
+    // The page's own pick of the document's body again (after a change of the part's bodies)
+    // keeps that body: only the user empties the box or picks another body.
+    if (m_programmaticBodySelection && count > 0) {
+        UpdateCheckButton();
+        return;
+    }
+    if (count <= 0) {
         m_document->SetBody(nullptr);
         if (m_selection) {
             LONG selected = 0;
@@ -603,6 +616,7 @@ void dnPMPageMirrorAudit::ReselectBody() {
     SysFreeString(name);
     m_programmaticBodySelection = 1;
     body->Select(VARIANT_TRUE, kBodyMark, &selected);
+    m_programmaticBodySelection = 0;
 }
 
 namespace {
@@ -730,7 +744,10 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
     }
     // The entities are picked again, the most recent first, so that they land in the plane
     // entity box; each request's own selection notification is skipped. The two most recent
-    // faces or vertices are asked twice while they lie on the body.
+    // faces or vertices are asked twice while they lie on the body. A face or vertex of the
+    // mode's kind is asked with the box's own mark: picked before the page opened, it is
+    // selected already, and asking for it as it is changes nothing.
+    const long boxMark = mode == 1 ? kFaceBoxMark : mode == 2 ? kPointBoxMark : 0;
     bool allOnBody = true;
     int position = 0;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -743,11 +760,14 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
                 allOnBody = false;
             if (!entity)
                 continue;
+            const bool ofMode =
+                (mode == 1 && it->type == kFaceType) || (mode == 2 && it->type == kVertexType);
+            const long mark = ofMode ? boxMark : 0;
             dnsckSelectNotify = 0;
-            entity->Select(VARIANT_TRUE, 0, &done);
+            entity->Select(VARIANT_TRUE, mark, &done);
             if (position <= 2 && allOnBody) {
                 dnsckSelectNotify = 0;
-                entity->Select(VARIANT_TRUE, 0, &done);
+                entity->Select(VARIANT_TRUE, mark, &done);
             }
         } else if (entity) {
             dnsckSelectNotify = 0;
@@ -1261,6 +1281,8 @@ int dnPMPageMirrorAudit::OnCloseAccept() {
     }
     FreeResults();
     if (m_hostDocument && m_document) {
+        // A plane the check built between two faces or points is the check's, not the user's.
+        m_document->GetItemList()->DeleteBuiltPlane();
         m_document->ResetCheck();
         m_document->RestoreBodyStates(false);
     }
@@ -1270,6 +1292,8 @@ int dnPMPageMirrorAudit::OnCloseAccept() {
 }
 
 void dnPMPageMirrorAudit::OnCloseCancel() {
+    if (m_document)
+        m_document->GetItemList()->DeleteBuiltPlane();
     ReleaseResults();
     FreeResults();
     if (!m_automaticPlaneMode)

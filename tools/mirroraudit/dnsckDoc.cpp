@@ -162,6 +162,8 @@ void dnsckDoc::EndCheck() {
 }
 
 void dnsckDoc::ResetCheck() {
+    // The plane's reference-plane interface belongs to the plane selection, cleared below.
+    m_planeRef = nullptr;
     ReleaseAndClear(m_body);
     ReleaseAndClear(m_planeSurface);
     ReleaseAndClear(m_mathUtility);
@@ -220,6 +222,9 @@ bool dnsckDoc::HasVisibleBody() {
         return true;
     auto* part = dynamic_cast<CKvPartDoc*>(m_owner);
     if (!m_hostDoc || !part)
+        return false;
+    // Of several bodies the user picks the one to check: none is taken in their place.
+    if (m_severalBodies && m_itemCount > 1)
         return false;
     DNFpArray<IBody2*> bodies;
     part->CollectPartEntities(bodies);

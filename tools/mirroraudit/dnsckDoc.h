@@ -98,6 +98,8 @@ public:
 
     /// Deletes the page and has the application close this document.
     void CloseCheck();
+    /// Whether there is a shown body to check: the held one, else the part's only body to check;
+    /// with several bodies to check and none picked, false.
     bool HasVisibleBody();
     bool IsViewFlagSet();
     void SaveViewMode();

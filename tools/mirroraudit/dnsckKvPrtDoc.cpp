@@ -2,15 +2,14 @@
 
 #include "framework/app/dnResLoader.h"
 #include "host/api/IBody.h"
-#include "host/api/IEdge.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IModelDoc.h"
-#include "host/api/ISketch.h"
-#include "host/api/IVertex.h"
+#include "host/api/IModeler.h"
+#include "host/api/IRefGeometry.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ComPtr.h"
@@ -19,8 +18,9 @@
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckProgress.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -43,7 +43,9 @@ void ShowText(UINT id, UINT buttons) {
 
 dnsckKvPrtDoc::dnsckKvPrtDoc(IModelDoc* doc) : CKvPartDoc(doc) {}
 
-dnsckKvPrtDoc::~dnsckKvPrtDoc() = default;
+dnsckKvPrtDoc::~dnsckKvPrtDoc() {
+    ReleaseSheet();
+}
 
 void dnsckKvPrtDoc::StartCheck() {
     dnResLoader scope;
@@ -73,7 +75,8 @@ bool dnsckKvPrtDoc::RunCheck() {
     }
     m_selections.ResolvePlane();
     m_planeEntity = m_selections.GetPlaneEntity();
-    if (!m_planeEntity) {
+    m_planeRef = m_selections.GetRefPlane();
+    if (!m_planeEntity || !m_planeRef) {
         dnsckSendUserMessage(NoPlaneText());
         return false;
     }
@@ -98,93 +101,88 @@ bool dnsckKvPrtDoc::RunCheck() {
 }
 
 bool dnsckKvPrtDoc::BuildPlaneSurface() {
-    if (!m_hostDoc || !m_planeEntity || !m_body)
+    if (!m_hostDoc || !m_planeEntity || !m_planeRef || !m_body)
         return false;
-    IModelDoc2* doc = m_hostDoc;
-    dnsckSelectNotify = 0;
-    VARIANT_BOOL selected = VARIANT_FALSE;
-    m_planeEntity->Select(VARIANT_FALSE, 0, &selected);
-    VARIANT_BOOL done = VARIANT_FALSE;
-    doc->SetSketchSettingA(1, &done);
-    doc->SetSketchSettingB(0, &done);
-    doc->InsertSketch(VARIANT_FALSE);
-    auto closeSketch = [doc] {
-        doc->InsertSketch(VARIANT_FALSE);
-        VARIANT_BOOL set = VARIANT_FALSE;
-        doc->SetSketchSettingB(1, &set);
-        doc->SetSketchSettingA(0, &set);
-    };
-    kv::ComPtr<IFeature> sketchFeature;
-    sketchFeature.Attach(FindFeatureByType(L"PROFILEFEATURE"));
-    kv::ComPtr<ISketch> sketch;
-    if (sketchFeature) {
-        kv::ComPtr<IDispatch> specific;
-        sketchFeature->GetSpecificFeature(specific.GetAddressOf());
-        if (specific)
-            specific->QueryInterface(IID_ISketch, reinterpret_cast<void**>(sketch.GetAddressOf()));
-    }
-    if (!sketch) {
-        closeSketch();
+    // The sheet in the plane is made by the modeler, apart from the part: the part's tree and
+    // bodies stay exactly as the user has them, however they were made (features, an import,
+    // several solids), and nothing of the check is left in the part.
+    IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
+    kv::ComPtr<IModeler> modeler;
+    double frame[16] = {};
+    if (!host || FAILED(host->GetModeler(modeler.GetAddressOf())) || !modeler || !PlaneFrame(frame))
         return false;
-    }
-    RememberCreatedFeature(sketchFeature.Get());
-
-    double toSketch[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-    sketch->GetModelToSketchTransform(toSketch);
+    const double origin[3] = {frame[9], frame[10], frame[11]};
+    double normal[3] = {frame[6], frame[7], frame[8]};
+    const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    if (!(length > 0.0))
+        return false;
+    for (double& value : normal)
+        value /= length;
     double box[6] = {};
     m_body->IGetBodyBox(box);
-    double corner[3];
-    dnsckTransformPoint(toSketch, box, corner);
-    const double m = LargestMagnitude(box[3] - box[0], box[4] - box[1], box[5] - box[2]);
-    const double a = std::fabs(corner[0]) + m;
-    const double b = std::fabs(corner[1]) + m;
-    dnsckSelectNotify = 0;
-    sketch->CreateCornerRectangle(-a, -b, 0, a, b, 0, VARIANT_FALSE, &done);
-    doc->InsertPlanarSurfaceFromSketch(&done);
-
-    bool failed = false;
+    // Centred where the box centre meets the plane, and wide enough to cut the whole body
+    // wherever it lies on the plane.
+    const double centre[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
+    const double away = (centre[0] - origin[0]) * normal[0] + (centre[1] - origin[1]) * normal[1] +
+                        (centre[2] - origin[2]) * normal[2];
+    const double onPlane[3] = {centre[0] - away * normal[0], centre[1] - away * normal[1],
+                               centre[2] - away * normal[2]};
+    const double dx = box[3] - box[0], dy = box[4] - box[1], dz = box[5] - box[2];
+    const double side = 2.0 * std::sqrt(dx * dx + dy * dy + dz * dz) + LargestMagnitude(dx, dy, dz);
+    ReleaseSheet();
+    modeler->CreatePlanarSheet(onPlane, normal, side, side, 0, &m_sheet);
+    if (!m_sheet)
+        return false;
+    kv::ComPtr<IFace2> face;
+    m_sheet->IGetFirstFace(face.GetAddressOf());
+    if (m_planeSurface)
+        m_planeSurface->Release();
+    m_planeSurface = face.Detach();
     LONG status = -1;
     if (FAILED(m_body->GetStatus(&status))) {
         ShowText(kIdsBodyError, MB_OK);
-        failed = true;
-    }
-    closeSketch();
-
-    kv::ComPtr<IFeature> surface;
-    surface.Attach(FindFeatureByType(L"PLANARSURFACE"));
-    if (!surface)
         return false;
-    RememberCreatedFeature(surface.Get());
-    VARIANT faces;
-    VariantInit(&faces);
-    if (SUCCEEDED(surface->GetFaces(&faces)) && (V_VT(&faces) & VT_ARRAY) &&
-        kv::com::SafeArrayCount(V_ARRAY(&faces)) > 0) {
-        LONG first = 0;
-        IDispatch* element = nullptr;
-        if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&faces), &first, &element)) && element) {
-            IUnknown* face = nullptr;
-            element->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&face));
-            element->Release();
-            if (m_planeSurface)
-                m_planeSurface->Release();
-            m_planeSurface = face;
-        }
     }
-    VariantClear(&faces);
-    return m_planeSurface && !failed;
+    return m_planeSurface != nullptr;
+}
+
+bool dnsckKvPrtDoc::PlaneFrame(double values[16]) const {
+    kv::ComPtr<IMathTransform> toModel;
+    if (!m_planeRef || FAILED(m_planeRef->GetTransform(toModel.GetAddressOf())) || !toModel)
+        return false;
+    VARIANT data;
+    VariantInit(&data);
+    toModel->get_ArrayData(&data);
+    std::vector<double> read;
+    const bool have = dnsckVariantToDoubles(data, read) && read.size() >= 16;
+    VariantClear(&data);
+    if (have)
+        std::copy(read.begin(), read.begin() + 16, values);
+    return have;
 }
 
 void dnsckKvPrtDoc::BuildPlaneTransform() {
-    kv::ComPtr<IEdge> first, adjacent;
-    kv::ComPtr<IVertex> shared;
-    if (!m_hostDoc || !FindSurfaceCorner(first, adjacent, shared))
+    kv::ComPtr<IMathTransform> toModel;
+    IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
+    if (!m_planeSurface || !m_planeRef || !host || FAILED(m_planeRef->GetTransform(toModel.GetAddressOf())) ||
+        !toModel)
         return;
-    m_hostDoc->ClearSelection();
-    dnsckSelectEntity(first.Get(), false, 2);
-    dnsckSelectEntity(adjacent.Get(), true, 4);
-    dnsckSelectEntity(shared.Get(), true, 1);
-    dnsckSelectNotify = 1;
-    BuildTransformFromSelection();
+    if (m_planeTransform)
+        m_planeTransform->Release();
+    m_planeTransform = nullptr;
+    if (m_mathUtility)
+        m_mathUtility->Release();
+    m_mathUtility = nullptr;
+    host->GetMathUtility(&m_mathUtility);
+    // The plane's own frame has the plane as its XY plane; the engine moves the body from the
+    // model into that frame.
+    toModel->Inverse(&m_planeTransform);
+}
+
+void dnsckKvPrtDoc::ReleaseSheet() {
+    if (m_sheet)
+        m_sheet->Release();
+    m_sheet = nullptr;
 }
 
 void dnsckKvPrtDoc::FindHeldBodyAgain() {

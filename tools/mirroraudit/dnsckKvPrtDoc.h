@@ -1,5 +1,5 @@
 // The Symmetry Check document of a part: the checks before the page opens, and a run on the
-// part's body about a planar surface built in the symmetry plane.
+// part's body about a planar sheet the modeler makes in the symmetry plane.
 #pragma once
 
 #include "framework/docs/CKvPartDoc.h"
@@ -33,9 +33,14 @@ public:
     int OnPartEvent15() override;
 
 private:
-    /// The held body again, by its name: making the plane surface rebuilds the part, and the
+    /// The held body again, by its name: a plane the check builds may rebuild the part, and a
     /// rebuilt body is a new object.
     void FindHeldBodyAgain();
+    /// The 16 values of the plane's transform from its own frame (XY the plane) to the model.
+    bool PlaneFrame(double values[16]) const;
+    void ReleaseSheet();
 
     dnsckFaceResults m_faceResults;
+    /// The modeler's sheet the plane surface is the face of; never part of the host part.
+    IBody2* m_sheet = nullptr;
 };

@@ -70,6 +70,30 @@ bool PointOf(IUnknown* object, double point[3]) {
     return true;
 }
 
+/// Gives the selected `entity` the mark `mark` again. While the page is open, the selection box
+/// that has the focus takes an unmarked pick as its own, the tool's own picks included; the
+/// reference plane insertion finds its references by their marks.
+void KeepMark(IModelDoc2* model, IUnknown* entity, long mark) {
+    kv::ComPtr<ISelectionManager> selection;
+    kv::ComPtr<IUnknown> wanted;
+    if (!model || !entity || FAILED(model->GetSelectionManager(selection.GetAddressOf())) || !selection ||
+        FAILED(entity->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(wanted.GetAddressOf()))))
+        return;
+    LONG count = 0;
+    selection->GetSelectedObjectCount(-1, &count);
+    for (LONG index = 1; index <= count; ++index) {
+        kv::ComPtr<IDispatch> object;
+        kv::ComPtr<IUnknown> identity;
+        if (FAILED(selection->GetSelectedObject(index, -1, object.GetAddressOf())) || !object ||
+            FAILED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.GetAddressOf()))) ||
+            identity.Get() != wanted.Get())
+            continue;
+        VARIANT_BOOL done = VARIANT_FALSE;
+        selection->SetSelectedObjectMark(index, mark, &done);
+        return;
+    }
+}
+
 /// The Symmetry Check document of the active document, or null.
 dnsckDoc* CheckDocOf() {
     return g_pSCKApp ? dynamic_cast<dnsckDoc*>(g_pSCKApp->GetCurrentDoc()) : nullptr;
@@ -186,9 +210,11 @@ void dnsckSelections::DeleteBuiltPlane() {
     m_built = false;
 }
 
-bool dnsckSelections::BeginConstruction(IUnknown*& a, IUnknown*& b) {
+bool dnsckSelections::BeginConstruction(kv::ComPtr<IUnknown>& a, kv::ComPtr<IUnknown>& b) {
     if (!CheckDocOf() || m_current.size() < 2)
         return false;
+    // The construction selects and clears in the host, and each change the host reports refills
+    // the lists: the two entities are held for as long as it needs them.
     a = m_current[m_current.size() - 1].entity;
     b = m_current[m_current.size() - 2].entity;
     // A plane built before gives way to the new one.
@@ -197,16 +223,15 @@ bool dnsckSelections::BeginConstruction(IUnknown*& a, IUnknown*& b) {
 }
 
 void dnsckSelections::BuildMidPlane() {
-    IUnknown* a = nullptr;
-    IUnknown* b = nullptr;
+    kv::ComPtr<IUnknown> a, b;
     IModelDoc2* model = ActiveModel();
     if (!model || !BeginConstruction(a, b))
         return;
     bool goOn = true;
     kv::ComPtr<IMeasure> measure;
     if (SUCCEEDED(model->CreateMeasure(measure.GetAddressOf())) && measure) {
-        dnsckSelectEntity(a, false, 0);
-        dnsckSelectEntity(b, true, 0);
+        dnsckSelectEntity(a.Get(), false, 0);
+        dnsckSelectEntity(b.Get(), true, 0);
         VARIANT none;
         VariantInit(&none);
         VARIANT_BOOL done = VARIANT_FALSE, parallel = VARIANT_FALSE;
@@ -216,15 +241,18 @@ void dnsckSelections::BuildMidPlane() {
     model->ClearSelection();
     if (!goOn || !a || !b)
         return;
-    dnsckSelectEntity(a, false, 0);
-    dnsckSelectEntity(b, true, 1);
+    dnsckSelectEntity(a.Get(), false, 0);
+    dnsckSelectEntity(b.Get(), true, 1);
+    KeepMark(model, a.Get(), 0);
+    KeepMark(model, b.Get(), 1);
     kv::ComPtr<IFeatureManager> features;
     kv::ComPtr<IRefPlane> plane;
     if (SUCCEEDED(model->GetFeatureManager(features.GetAddressOf())) && features) {
         dnsckSelectNotify = 0;
         features->InsertRefPlane(kMidPlane, 0.0, kMidPlane, 0.0, 0, 0.0, plane.GetAddressOf());
         if (!plane) {
-            dnsckSelectEntity(a, false, 0);
+            dnsckSelectEntity(a.Get(), false, 0);
+            KeepMark(model, a.Get(), 0);
             dnsckSelectNotify = 0;
             features->InsertRefPlane(kCoincident, 0.0, 0, 0.0, 0, 0.0, plane.GetAddressOf());
         }
@@ -235,13 +263,12 @@ void dnsckSelections::BuildMidPlane() {
 }
 
 void dnsckSelections::BuildBisector() {
-    IUnknown* a = nullptr;
-    IUnknown* b = nullptr;
+    kv::ComPtr<IUnknown> a, b;
     IModelDoc2* model = ActiveModel();
     if (!model || !BeginConstruction(a, b) || !a || !b)
         return;
     double p1[3], p2[3];
-    if (!PointOf(a, p1) || !PointOf(b, p2))
+    if (!PointOf(a.Get(), p1) || !PointOf(b.Get(), p2))
         return;
     const double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
     const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);

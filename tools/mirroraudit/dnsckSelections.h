@@ -2,6 +2,7 @@
 // reference plane, the mid-plane of two parallel faces or planes, or the bisector of two points.
 #pragma once
 
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 #include <vector>
@@ -70,9 +71,9 @@ private:
     void BuildMidPlane();
     /// Mode 2: a plane through the midpoint of the last two points, square to their line.
     void BuildBisector();
-    /// The last two picks (last first), after removing a plane built before; false when there
-    /// are not two or no check document is active.
-    bool BeginConstruction(IUnknown*& a, IUnknown*& b);
+    /// The last two picks (last first), counted, after removing a plane built before; false when
+    /// there are not two or no check document is active.
+    bool BeginConstruction(kv::ComPtr<IUnknown>& a, kv::ComPtr<IUnknown>& b);
     /// Keeps `plane` with its feature (the newest reference plane) as the built plane.
     void TakeBuiltPlane(IRefPlane* plane);
     void ReleaseItems();

@@ -1,8 +1,11 @@
-// STEP files open as one body in metres; malformed files fail with a clear error.
+// STEP files open as one body in metres; malformed files fail with a clear error; bodies written
+// to STEP read back as they were.
 #include "host/geometry/BodyMeasures.h"
 #include "host/geometry/BrepTopology.h"
 #include "host/geometry/GeometryShapeData.h"
+#include "host/geometry/StepExport.h"
 #include "host/geometry/StepImport.h"
+#include "host/geometry/tests/Primitives.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,32 @@ TEST(StepImport, MalformedOrMissingFilesFailWithAClearError) {
         EXPECT_NE(error.find("Cannot open the STEP file"), std::string::npos);
         EXPECT_NE(error.find(path.filename().string()), std::string::npos);
     }
+}
+
+TEST(StepExport, WrittenBodiesReadBackAsTheyWereAndAnUnwritableFileSaysWhy) {
+    const fs::path folder = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    const fs::path written = folder / "plate and block.stp";
+    const std::vector<GeometryShapePtr> bodies = {std::make_shared<GeometryShape>(test::PlateWithHole()),
+                                                  std::make_shared<GeometryShape>(test::Block())};
+    std::string error;
+    ASSERT_TRUE(ExportStep(bodies, written.string(), &error)) << error;
+    std::vector<GeometryShapePtr> read;
+    ASSERT_TRUE(ImportStepSolids(written.string(), &read, &error)) << error;
+    ASSERT_EQ(read.size(), bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(i);
+        double before[12], after[12];
+        ASSERT_TRUE(MassProperties(bodies[i]->Shape(), 1, 0, before));
+        ASSERT_TRUE(MassProperties(read[i]->Shape(), 1, 0, after));
+        EXPECT_NEAR(after[3], before[3], 1e-9 * before[3]);
+        EXPECT_EQ(BrepTopology(read[i]->Shape()).Faces().size(),
+                  BrepTopology(bodies[i]->Shape()).Faces().size());
+    }
+    const fs::path nowhere = folder / "no such folder" / "x.stp";
+    EXPECT_FALSE(ExportStep(bodies, nowhere.string(), &error));
+    EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+    EXPECT_FALSE(ExportStep({}, written.string(), &error));
+    EXPECT_NE(error.find("no body"), std::string::npos) << error;
 }
 
 } // namespace

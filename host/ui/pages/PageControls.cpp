@@ -10,6 +10,13 @@
 
 namespace kv::host {
 
+bool PageControlCore::Reachable() const {
+    if (!Enabled())
+        return false;
+    const PageControlCore* group = group_;
+    return !group || group->Reachable();
+}
+
 HRESULT CheckboxControl::put_Checked(VARIANT_BOOL checked) {
     checked_ = checked != 0;
     return Log("put_Checked", S_OK, id_, SHORT(checked));

@@ -27,6 +27,11 @@ public:
     GroupBox* Group() const { return group_; }
     /// The page is gone: calls that need it answer E_FAIL from now on.
     void DetachPage() { page_ = nullptr; }
+    /// Whether the user can act on the control: it is enabled, and so is every group holding it.
+    /// A disabled control takes no click, pick, text or choice.
+    bool Reachable() const;
+    /// The control's own enabled flag, whatever its group's.
+    virtual bool Enabled() const = 0;
 
 protected:
     PropertyManagerPage* page_;
@@ -52,6 +57,7 @@ public:
         visible_ = visible != 0;
         return this->Log("put_Visible", S_OK, id_, SHORT(visible));
     }
+    bool Enabled() const override { return enabled_; }
     HRESULT get_Enabled(VARIANT_BOOL* enabled) override { return Flag(enabled_, enabled); }
     HRESULT put_Enabled(VARIANT_BOOL enabled) override {
         enabled_ = enabled != 0;

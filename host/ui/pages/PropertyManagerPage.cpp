@@ -314,6 +314,8 @@ HRESULT PropertyManagerPage::Pick(LONG boxId, IDispatch* entity) {
         FAILED(entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(asEntity.GetAddressOf()))) ||
         FAILED(asEntity->GetSelectionType(&type)) || !box->Accepts(type))
         return E_INVALIDARG;
+    if (!box->Reachable())
+        return E_ACCESSDENIED;
     focusBox_ = box;
     VARIANT_BOOL selected = 0;
     HRESULT hr = asEntity->Select(1, box->Mark(), &selected);
@@ -465,7 +467,11 @@ HRESULT PropertyManagerPage::PlaySession() {
             Finish(action.value == IDOK ? page_close::kOkay : page_close::kCancel, false);
             break;
         }
-        if (FAILED(Act(action)))
+        const HRESULT acted = Act(action);
+        if (acted == E_ACCESSDENIED)
+            kv::ui::ReportError(L"UI error: page \"" + title_ + L"\": control " +
+                                std::to_wstring(action.control) + L" is disabled");
+        else if (FAILED(acted))
             kv::ui::ReportError(L"UI error: page \"" + title_ + L"\": no control " +
                                 std::to_wstring(action.control) + L" takes the scripted action");
     }
@@ -518,6 +524,8 @@ HRESULT PropertyManagerPage::Act(const kv::ui::Action& action) {
 
 HRESULT PropertyManagerPage::ActOnCheck(LONG id, bool checked) {
     if (auto* box = Find<CheckboxControl>(id)) {
+        if (!box->Reachable())
+            return E_ACCESSDENIED;
         if (box->Checked() != checked) {
             box->SetChecked(checked);
             if (handler_)
@@ -529,6 +537,8 @@ HRESULT PropertyManagerPage::ActOnCheck(LONG id, bool checked) {
         auto* group = dynamic_cast<GroupBox*>(entry.core);
         if (!group || group->Id() != id || !group->Checkable())
             continue;
+        if (!group->Reachable())
+            return E_ACCESSDENIED;
         if (group->Checked() != checked) {
             group->SetChecked(checked);
             if (handler_)
@@ -544,6 +554,11 @@ HRESULT PropertyManagerPage::ActOnClick(LONG id) {
         if (entry.core->Id() != id)
             continue;
         PageControlCore* core = entry.core;
+        const bool clickable = dynamic_cast<ButtonControl*>(core) ||
+                               dynamic_cast<BitmapButtonControl*>(core) ||
+                               dynamic_cast<OptionControl*>(core) || dynamic_cast<CheckboxControl*>(core);
+        if (clickable && !core->Reachable())
+            return E_ACCESSDENIED;
         if (dynamic_cast<ButtonControl*>(core) || dynamic_cast<BitmapButtonControl*>(core)) {
             if (handler_)
                 handler_->OnButtonPress(id);
@@ -567,6 +582,11 @@ HRESULT PropertyManagerPage::ActOnText(LONG id, const std::wstring& text) {
     for (Entry& entry : controls_) {
         if (entry.core->Id() != id)
             continue;
+        const bool typable = dynamic_cast<TextboxControl*>(entry.core) ||
+                             dynamic_cast<ComboboxControl*>(entry.core) ||
+                             dynamic_cast<NumberboxControl*>(entry.core);
+        if (typable && !entry.core->Reachable())
+            return E_ACCESSDENIED;
         Text value(text);
         if (auto* box = dynamic_cast<TextboxControl*>(entry.core)) {
             box->SetText(text);
@@ -598,6 +618,11 @@ HRESULT PropertyManagerPage::ActOnSelect(LONG id, int index, const std::wstring&
     for (Entry& entry : controls_) {
         if (entry.core->Id() != id)
             continue;
+        const bool choosable =
+            dynamic_cast<ListboxControl*>(entry.core) || dynamic_cast<ComboboxControl*>(entry.core) ||
+            dynamic_cast<SliderControl*>(entry.core) || dynamic_cast<SelectionboxControl*>(entry.core);
+        if (choosable && !entry.core->Reachable())
+            return E_ACCESSDENIED;
         if (auto* list = dynamic_cast<ListboxControl*>(entry.core)) {
             SHORT chosen = index == -1 ? list->Find(text) : SHORT(index);
             if (chosen < 0 || !list->Choose(chosen))

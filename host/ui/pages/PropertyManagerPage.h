@@ -46,11 +46,12 @@ public:
     /// `value`, or with text `text` when `value` is -1; a selection box picks the entity `text`
     /// names: "Face<n>@<body>", a body's name or a feature's name), Key Enter, Escape, F1 and
     /// Help, End. The control is the first with the id that takes the action. E_INVALIDARG when
-    /// none does, E_FAIL when the page is not open.
+    /// none does, E_ACCESSDENIED when that control (or a group holding it) is disabled, as the
+    /// user cannot reach it, E_FAIL when the page is not open.
     HRESULT Act(const kv::ui::Action& action);
     /// Picks `entity` into the first selection box with `boxId` as the user would: the box takes
     /// the focus and the entity is selected with the box's mark. E_INVALIDARG for a missing box
-    /// or an entity the box's filters refuse.
+    /// or an entity the box's filters refuse, E_ACCESSDENIED for a disabled box.
     HRESULT Pick(LONG boxId, IDispatch* entity);
     /// Closes the page for the host's own reason (page_close 4 or 5): the handler cannot refuse.
     void CloseFor(LONG reason);

@@ -4,6 +4,7 @@
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
 #include "host/api/IEdge.h"
+#include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
@@ -11,11 +12,15 @@
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/ISurface.h"
 #include "host/api/IVertex.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/builder/Builder.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
+#include "host/geometry/StepExport.h"
+#include "host/geometry/StepImport.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "host/model/Document.h"
@@ -241,6 +246,41 @@ protected:
     HMODULE loader_ = nullptr;
     std::vector<HMODULE> controls_;
 };
+
+/// Two planar faces of `body` that are parallel and apart (the first such pair in face order).
+std::pair<kv::ComPtr<IFace2>, kv::ComPtr<IFace2>> ParallelFaces(IBody2* body) {
+    struct Planar {
+        kv::ComPtr<IFace2> face;
+        double params[6];
+    };
+    std::vector<Planar> planar;
+    kv::ComPtr<IFace2> face;
+    body->IGetFirstFace(face.GetAddressOf());
+    while (face) {
+        kv::ComPtr<ISurface> surface;
+        VARIANT_BOOL plane = VARIANT_FALSE;
+        Planar entry{face, {}};
+        if (SUCCEEDED(face->IGetSurface(surface.GetAddressOf())) && surface &&
+            SUCCEEDED(surface->IsPlane(&plane)) && plane &&
+            SUCCEEDED(surface->get_IPlaneParams(entry.params)))
+            planar.push_back(entry);
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    for (size_t i = 0; i < planar.size(); ++i)
+        for (size_t j = i + 1; j < planar.size(); ++j) {
+            const double* a = planar[i].params;
+            const double* b = planar[j].params;
+            const double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                                     a[0] * b[1] - a[1] * b[0]};
+            const double gap = (b[3] - a[3]) * a[0] + (b[4] - a[4]) * a[1] + (b[5] - a[5]) * a[2];
+            if (std::fabs(cross[0]) + std::fabs(cross[1]) + std::fabs(cross[2]) < 1e-9 &&
+                std::fabs(gap) > 1e-5)
+                return {planar[i].face, planar[j].face};
+        }
+    return {};
+}
 
 /// Whether help topic `topic` was asked for.
 bool AskedForHelp(ULONG_PTR topic) {
@@ -581,7 +621,8 @@ TEST_F(MirrorAuditPageTest, TheLastPickChoosesTheModeAndTheBodyAndOnlyItsKindCou
         short mode;
         const wchar_t* body; // the body put into the body box; null: none
         // The select requests in order, by the kind of object and mark: the body with 128, the
-        // plane entities with 0; a face or vertex twice while it is one of the last two picks on
+        // faces (vertices) of a two-face (two-point) plane with the plane box's mark 32 (64),
+        // other picks with 0; a face or vertex twice while it is one of the last two picks on
         // the body.
         std::vector<std::string> selects;
     } cases[] = {
@@ -589,22 +630,22 @@ TEST_F(MirrorAuditPageTest, TheLastPickChoosesTheModeAndTheBodyAndOnlyItsKindCou
          {{2, "left-a"}, {2, "left-b"}},
          1,
          L"Left",
-         {"body 128", "face 0", "face 0", "face 0", "face 0"}},
+         {"body 128", "face 32", "face 32", "face 32", "face 32"}},
         {"a vertex after a face",
          {{2, "left-a"}, {3, "left-vertex"}},
          2,
          L"Left",
-         {"body 128", "vertex 0", "vertex 0", "face 0"}},
+         {"body 128", "vertex 64", "vertex 64", "face 0"}},
         {"a face after a vertex",
          {{3, "left-vertex"}, {2, "left-a"}},
          1,
          L"Left",
-         {"body 128", "face 0", "face 0", "vertex 0"}},
+         {"body 128", "face 32", "face 32", "vertex 0"}},
         {"a face of the other body last",
          {{2, "left-a"}, {2, "right"}},
          1,
          L"Right",
-         {"body 128", "face 0", "face 0", "face 0"}},
+         {"body 128", "face 32", "face 32", "face 32"}},
         {"a reference plane last", {{2, "left-a"}, {4, "plane"}}, 0, nullptr, {"feature 0", "face 0"}},
     };
     for (const auto& c : cases) {
@@ -757,6 +798,306 @@ TEST_F(MirrorAuditPageTest, AnAssemblyPageListsTheMirroredPairByTheComponentsSel
     EXPECT_EQ(page->ComponentHighlights().GetSize(), 2);
     host->CloseFor(4);
     EXPECT_TRUE(host->IsClosed());
+}
+
+/// Each body of the part: its name and its volume.
+std::vector<std::pair<std::wstring, double>> NamesAndVolumes(IModelDoc2* doc) {
+    std::vector<std::pair<std::wstring, double>> bodies;
+    auto* model = dynamic_cast<Document*>(doc);
+    if (!model)
+        return bodies;
+    for (IBody2* body : model->Bodies()) {
+        BSTR name = nullptr;
+        body->get_Name(&name);
+        double values[12] = {};
+        body->IGetMassProperties(1.0, values);
+        bodies.emplace_back(name ? name : L"", values[3]);
+        SysFreeString(name);
+    }
+    return bodies;
+}
+
+void ExpectSameBodies(const std::vector<std::pair<std::wstring, double>>& actual,
+                      const std::vector<std::pair<std::wstring, double>>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].first, expected[i].first);
+        EXPECT_NEAR(actual[i].second, expected[i].second, 1e-9 * std::max(1.0, expected[i].second))
+            << kv::ToUtf8(expected[i].first);
+    }
+}
+
+/// The two ends of the body's first edge.
+std::pair<kv::ComPtr<IVertex>, kv::ComPtr<IVertex>> EdgeEnds(IBody2* body) {
+    VARIANT edges;
+    VariantInit(&edges);
+    body->GetEdges(&edges);
+    LONG first = 0;
+    IDispatch* element = nullptr;
+    kv::ComPtr<IEdge> edge;
+    if ((V_VT(&edges) & VT_ARRAY) && SUCCEEDED(SafeArrayGetElement(V_ARRAY(&edges), &first, &element)) &&
+        element) {
+        element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
+        element->Release();
+    }
+    VariantClear(&edges);
+    std::pair<kv::ComPtr<IVertex>, kv::ComPtr<IVertex>> ends;
+    if (edge) {
+        edge->IGetStartVertex(ends.first.GetAddressOf());
+        edge->IGetEndVertex(ends.second.GetAddressOf());
+    }
+    return ends;
+}
+
+kv::ui::Action PageAction(kv::ui::Action::Type type, unsigned control, int value = 0,
+                          const std::wstring& text = L"") {
+    kv::ui::Action action;
+    action.type = type;
+    action.control = int(control);
+    action.value = value;
+    action.text = text;
+    return action;
+}
+
+TEST_F(MirrorAuditPageTest, TwoParallelFacesGiveTheMidPlaneBetweenThemAndOtherFacesTheirMessage) {
+    LoadSuite();
+    // Face 1 of the part lies in y = 0, face 6 in y = 0.04 and face 2 in x = -0.05: the part is
+    // symmetric about y = 0.02.
+    const struct {
+        const char* file;
+        const wchar_t* second;
+        const wchar_t* told;
+    } cases[] = {
+        {"symmetric.kvlprt", L"Face6@Base", L"symmetric.kvlprt is symmetric about the plane."},
+        {"square.kvlprt", L"Face2@Base", L"Select two parallel planar faces or planes*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        kv::ui::ResetForTests();
+        kv::ComPtr<IModelDoc2> doc = Open(SymmetricExample(), c.file);
+        ASSERT_TRUE(doc);
+        const DocumentState before = DocumentState::Of(doc.Get());
+        const auto bodies = NamesAndVolumes(doc.Get());
+        kv::ui::ScopedScript script;
+        script.dialog()
+            .caption(L"Symmetry Check")
+            .select(dnsck_page::kDefinedBy, 1)
+            .select(dnsck_page::kPlaneBox, L"Face1@Base")
+            .select(dnsck_page::kPlaneBox, c.second)
+            .click(dnsck_page::kCheck)
+            .key(kv::ui::kKeyReturn);
+        script.msgbox().text(c.told).answer(IDOK);
+        RunCommand();
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        EXPECT_TRUE(kv::ui::Errors().empty());
+        // The plane the check built between the faces went with the page.
+        const DocumentState after = DocumentState::Of(doc.Get());
+        EXPECT_EQ(after.features, before.features);
+        EXPECT_EQ(after.bodies, before.bodies);
+        ExpectSameBodies(NamesAndVolumes(doc.Get()), bodies);
+    }
+}
+
+TEST_F(MirrorAuditPageTest, ACheckLeavesThePartsBodiesAsTheyWereAndASavedCopyReopensWithThem) {
+    ASSERT_TRUE(StartHere());
+    // A block with a hole made by the builder, written to STEP and opened as a part made
+    // elsewhere: one body and an import feature, no sketch and no reference plane.
+    PartBuilder block;
+    block.Extrude(L"Block", builder::Sketch(builder::SketchPlane::Front()).Rectangle(-0.05, 0, 0.05, 0.04),
+                  0.02);
+    block.CutThroughAll(L"Hole", builder::Sketch(builder::SketchPlane::Front()).Circle(0, 0.02, 0.008));
+    const DocumentData data = block.Document();
+    std::vector<GeometryShapePtr> shapes;
+    for (const builder::BuiltBody& body :
+         builder::Regenerate(data.features, data.activeConfiguration, data.rollbackBefore).bodies)
+        shapes.push_back(body.shape);
+    std::string error;
+    const fs::path blockStep = folder_ / "block with hole.stp";
+    ASSERT_TRUE(ExportStep(shapes, blockStep.string(), &error)) << error;
+    // One solid of the shared multi-solid model, written alone.
+    const fs::path shared = fs::path(KV_STEP_TESTDATA) / "as1_pe_203.stp";
+    const fs::path solidStep = folder_ / "one solid.stp";
+    std::vector<GeometryShapePtr> solids;
+    const bool haveShared = fs::exists(shared) && ImportStepSolids(shared.string(), &solids, &error) &&
+                            !solids.empty() && ExportStep({solids.front()}, solidStep.string(), &error);
+    const fs::path builderPart = folder_ / "symmetric.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(builderPart.wstring(), SymmetricExample(), nullptr));
+
+    enum class Plane { kReferencePlane, kParallelFaces, kEdgeEnds };
+    const struct {
+        const char* name;
+        fs::path path;
+        Plane plane;
+    } cases[] = {
+        {"builder part, its reference plane", builderPart, Plane::kReferencePlane},
+        {"imported block, two parallel faces", blockStep, Plane::kParallelFaces},
+        {"imported solid, two vertices", solidStep, Plane::kEdgeEnds},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.path == solidStep && !haveShared) {
+            ADD_FAILURE() << "the shared STEP model is not at " << shared << ": " << error;
+            continue;
+        }
+        kv::ui::ResetForTests();
+        kv::ui::ScopedScript script;
+        script.msgbox().answer(IDOK).repeat().optional();
+        LONG errors = 0, warnings = 0;
+        kv::ComPtr<IModelDoc2> doc;
+        host_->OpenDocument(Text(c.path.wstring()), 1, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
+        ASSERT_TRUE(doc) << kv::ToUtf8(host_->LastOpenError());
+        const auto bodies = NamesAndVolumes(doc.Get());
+        ASSERT_EQ(bodies.size(), 1u);
+        const std::vector<std::string> features = Features(doc.Get());
+        dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+        ASSERT_NE(checkDoc, nullptr);
+        dnsckOnMirrorAudit();
+        dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
+        ASSERT_NE(page, nullptr);
+        kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+        auto* host = static_cast<PropertyManagerPage*>(keep.Get());
+        IBody2* body = dynamic_cast<Document*>(doc.Get())->Bodies().front();
+        using Type = kv::ui::Action::Type;
+        if (c.plane == Plane::kReferencePlane) {
+            ASSERT_EQ(host->Act(PageAction(Type::Select, dnsck_page::kPlaneBox, -1, L"Right Plane")), S_OK);
+        } else if (c.plane == Plane::kParallelFaces) {
+            ASSERT_EQ(host->Act(PageAction(Type::Select, dnsck_page::kDefinedBy, 1)), S_OK);
+            const auto faces = ParallelFaces(body);
+            ASSERT_TRUE(faces.first && faces.second);
+            ASSERT_EQ(host->Pick(dnsck_page::kPlaneBox, faces.first.Get()), S_OK);
+            ASSERT_EQ(host->Pick(dnsck_page::kPlaneBox, faces.second.Get()), S_OK);
+        } else {
+            ASSERT_EQ(host->Act(PageAction(Type::Select, dnsck_page::kDefinedBy, 2)), S_OK);
+            const auto ends = EdgeEnds(body);
+            ASSERT_TRUE(ends.first && ends.second);
+            ASSERT_EQ(host->Pick(dnsck_page::kPlaneBox, ends.first.Get()), S_OK);
+            ASSERT_EQ(host->Pick(dnsck_page::kPlaneBox, ends.second.Get()), S_OK);
+        }
+        ASSERT_EQ(host->Act(PageAction(Type::Click, dnsck_page::kCheck)), S_OK);
+        EXPECT_TRUE(page->HasTree());
+        EXPECT_GT(page->GetNodeCount(), 3);
+        // The page closed by Enter.
+        ASSERT_EQ(host->Act(PageAction(Type::Key, 0, kv::ui::kKeyReturn)), S_OK);
+        EXPECT_TRUE(host->IsClosed());
+
+        // The bodies are those the part had, found by name, and nothing of the check is left.
+        ExpectSameBodies(NamesAndVolumes(doc.Get()), bodies);
+        EXPECT_EQ(Features(doc.Get()), features);
+        VARIANT_BOOL found = VARIANT_FALSE;
+        EXPECT_EQ(doc->SelectByID(Text(bodies[0].first), Text(L"SOLIDBODY"), 0, 0, 0, VARIANT_FALSE, 0,
+                                  nullptr, 0, &found),
+                  S_OK);
+        EXPECT_TRUE(found);
+        doc->ClearSelection();
+        // A saved copy reopens with them.
+        const fs::path copy = folder_ / (std::string(c.name).substr(0, 8) + " copy.kvlprt");
+        VARIANT_BOOL saved = VARIANT_FALSE;
+        ASSERT_EQ(doc->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
+        ASSERT_TRUE(saved);
+        doc = nullptr;
+        ASSERT_EQ(host_->CloseDocument(Text(copy.wstring())), S_OK);
+        kv::ComPtr<IModelDoc2> reopened;
+        host_->OpenDocument(Text(copy.wstring()), 1, 1, Text(L""), &errors, &warnings,
+                            reopened.GetAddressOf());
+        ASSERT_TRUE(reopened) << kv::ToUtf8(host_->LastOpenError());
+        ExpectSameBodies(NamesAndVolumes(reopened.Get()), bodies);
+        reopened = nullptr;
+        host_->CloseDocument(Text(copy.wstring()));
+    }
+}
+
+TEST_F(MirrorAuditPageTest,
+       ABodyPickedOnAMultiSolidPartStaysPickedAndIsCheckedAndWithoutOneTheCheckIsRefused) {
+    const fs::path step = fs::path(KV_STEP_TESTDATA) / "as1_pe_203.stp";
+    if (!fs::exists(step))
+        GTEST_SKIP() << "the shared STEP models are not at " << step.parent_path();
+    ASSERT_TRUE(StartHere());
+    using Type = kv::ui::Action::Type;
+    enum class Order { kBodyFirst, kBodyPreselected, kFacesPreselected, kNoBody };
+    for (Order order :
+         {Order::kBodyFirst, Order::kBodyPreselected, Order::kFacesPreselected, Order::kNoBody}) {
+        SCOPED_TRACE(int(order));
+        kv::ui::ResetForTests();
+        kv::ui::ScopedScript script;
+        script.msgbox().answer(IDOK).repeat().optional();
+        LONG errors = 0, warnings = 0;
+        kv::ComPtr<IModelDoc2> doc;
+        host_->OpenDocument(Text(step.wstring()), 1, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
+        ASSERT_TRUE(doc) << kv::ToUtf8(host_->LastOpenError());
+        const auto bodies = NamesAndVolumes(doc.Get());
+        ASSERT_EQ(bodies.size(), 18u);
+        // The fourth solid, a plate with two parallel faces.
+        IBody2* body = dynamic_cast<Document*>(doc.Get())->Bodies()[3];
+        const std::wstring name = bodies[3].first;
+        const auto faces = ParallelFaces(body);
+        ASSERT_TRUE(faces.first && faces.second);
+        VARIANT_BOOL done = VARIANT_FALSE;
+        if (order == Order::kBodyPreselected)
+            body->Select(VARIANT_FALSE, 0, &done);
+        if (order == Order::kFacesPreselected) {
+            for (const kv::ComPtr<IFace2>& face : {faces.first, faces.second}) {
+                kv::ComPtr<IEntity> entity;
+                face->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
+                entity->Select(VARIANT_TRUE, 0, &done);
+            }
+        }
+        dnsckDoc* checkDoc = g_pSCKApp->GetActiveCheckDoc();
+        ASSERT_NE(checkDoc, nullptr);
+        dnsckOnMirrorAudit();
+        dnPMPageMirrorAudit* page = checkDoc->GetPMPage();
+        ASSERT_NE(page, nullptr);
+        kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
+        auto* host = static_cast<PropertyManagerPage*>(keep.Get());
+        auto heldName = [&] {
+            std::wstring held = L"<none>";
+            BSTR text = nullptr;
+            if (checkDoc->GetBody() && SUCCEEDED(checkDoc->GetBody()->get_Name(&text)) && text)
+                held = text;
+            SysFreeString(text);
+            return held;
+        };
+        if (order == Order::kNoBody) {
+            // Without a body neither the plane nor the check can be reached on the page...
+            EXPECT_EQ(host->Act(PageAction(Type::Click, dnsck_page::kCheck)), E_ACCESSDENIED);
+            EXPECT_EQ(host->Pick(dnsck_page::kPlaneBox, faces.first.Get()), E_ACCESSDENIED);
+            // ...and a check started anyway is refused with its message, no other body taken.
+            page->ExecuteCheck();
+            const std::vector<kv::ui::Request> asked = kv::ui::Requests();
+            EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const kv::ui::Request& r) {
+                return r.text == L"Pick a shown body to check: a hidden body cannot be checked.";
+            }));
+            EXPECT_FALSE(page->HasTree());
+            EXPECT_EQ(heldName(), L"<none>");
+        } else {
+            if (order == Order::kBodyFirst)
+                ASSERT_EQ(host->Pick(dnsck_page::kBodyBox, body), S_OK);
+            if (order != Order::kFacesPreselected) {
+                ASSERT_EQ(host->Act(PageAction(Type::Select, dnsck_page::kDefinedBy, 1)), S_OK);
+                ASSERT_EQ(host->Pick(dnsck_page::kPlaneBox, faces.first.Get()), S_OK);
+                ASSERT_EQ(host->Pick(dnsck_page::kPlaneBox, faces.second.Get()), S_OK);
+            }
+            EXPECT_EQ(page->BodyBox()->GetItemCount(), 1);
+            EXPECT_EQ(page->PlaneBox()->GetItemCount(), 2);
+            EXPECT_EQ(heldName(), name);
+            ASSERT_EQ(host->Act(PageAction(Type::Click, dnsck_page::kCheck)), S_OK);
+            ASSERT_TRUE(page->HasTree());
+            // The picked body is the one checked: every face listed is one of its faces.
+            EXPECT_EQ(heldName(), name);
+            std::vector<std::string> lines;
+            DumpTree(page->GetTree(), 0, 0, lines);
+            const long listed = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.find("Face") != std::string::npos;
+            });
+            EXPECT_GT(listed, 0);
+            for (const std::string& line : lines)
+                EXPECT_EQ(line.find("Face0"), std::string::npos) << line;
+        }
+        ASSERT_EQ(host->Act(PageAction(Type::Key, 0, kv::ui::kKeyReturn)), S_OK);
+        ExpectSameBodies(NamesAndVolumes(doc.Get()), bodies);
+        EXPECT_EQ(BodyVisibility(doc.Get()), std::vector<bool>(18, true));
+        doc = nullptr;
+        host_->CloseDocument(Text(step.wstring()));
+    }
 }
 
 TEST(MirrorAuditPageNames, ThreePointsOnACircleAroundAPlaneNormal) {

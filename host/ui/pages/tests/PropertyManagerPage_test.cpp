@@ -491,6 +491,68 @@ TEST_F(PageTest, DuplicateIdsKeepTheirOwnControls) {
     EXPECT_EQ(0, checked);
 }
 
+TEST_F(PageTest, DisabledControlsTakeNoUserAction) {
+    auto group = Group(100, 5);
+    auto check = Add<IPropertyManagerPageCheckbox>(group.Get(), 2, kind::kCheckbox);
+    auto button = Add<IPropertyManagerPageButton>(group.Get(), 3, kind::kButton);
+    auto combo = Add<IPropertyManagerPageCombobox>(group.Get(), 7, kind::kCombobox);
+    auto box = Add<IPropertyManagerPageSelectionbox>(group.Get(), 9, kind::kSelectionbox);
+    auto other = Group(200, 12);
+    auto later = Add<IPropertyManagerPageButton>(other.Get(), 4, kind::kButton);
+    for (const wchar_t* item : {L"one", L"two"})
+        combo->AddItem(Text(item));
+    const LONG bodies[] = {76};
+    box->SetSelectionFilters(1, bodies);
+    box->put_Mark(8);
+    SHORT unchosen = -5;
+    combo->get_CurrentSelection(&unchosen);
+    Show();
+    // As on the real page: a disabled control, or one in a disabled group, is out of the user's
+    // reach and its handler hears nothing; enabled again, it works.
+    button->put_Enabled(0);
+    check->put_Enabled(0);
+    combo->put_Enabled(0);
+    box->put_Enabled(0);
+    other->put_Enabled(0);
+    auto act = [&](kv::ui::Action::Type type, LONG id, int value = 0, const std::wstring& text = L"") {
+        kv::ui::Action action;
+        action.type = type;
+        action.control = id;
+        action.value = value;
+        action.text = text;
+        return Page().Act(action);
+    };
+    using Type = kv::ui::Action::Type;
+    EXPECT_EQ(E_ACCESSDENIED, act(Type::Click, 3));
+    EXPECT_EQ(E_ACCESSDENIED, act(Type::Check, 2, 1));
+    EXPECT_EQ(E_ACCESSDENIED, act(Type::Select, 7, 1));
+    EXPECT_EQ(E_ACCESSDENIED, act(Type::SetText, 7, 0, L"typed"));
+    EXPECT_EQ(E_ACCESSDENIED, act(Type::Select, 9, -1, L"Block"));
+    EXPECT_EQ(E_ACCESSDENIED, Page().Pick(9, Body()));
+    EXPECT_EQ(E_ACCESSDENIED, act(Type::Click, 4));
+    EXPECT_TRUE(handler_->calls.empty()) << ::testing::PrintToString(handler_->calls);
+    LONG count = -1;
+    box->get_ItemCount(&count);
+    EXPECT_EQ(0, count);
+    // A disabled group holds back the controls in it, whatever their own state.
+    button->put_Enabled(1);
+    group->put_Enabled(0);
+    EXPECT_EQ(E_ACCESSDENIED, act(Type::Click, 3));
+    group->put_Enabled(1);
+    other->put_Enabled(1);
+
+    // A scripted session is told which action found its control out of reach.
+    kv::ui::ScopedScript script;
+    script.dialog().caption(L"Test Page").click(3).select(7, 1).click(4).key(kv::ui::kKeyEscape);
+    ASSERT_EQ(S_OK, Page().PlaySession());
+    EXPECT_EQ((Calls{"button(3)", "button(4)", "close(2)", "afterclose"}), handler_->calls);
+    ASSERT_EQ(kv::ui::Errors().size(), 1u);
+    EXPECT_EQ(kv::ui::Errors()[0], L"UI error: page \"Test Page\": control 7 is disabled");
+    SHORT chosen = -5;
+    combo->get_CurrentSelection(&chosen);
+    EXPECT_EQ(unchosen, chosen);
+}
+
 TEST_F(PageTest, ControlsAnswerTheirFixedValues) {
     auto group = Group(1, 12);
     auto combo = Add<IPropertyManagerPageCombobox>(group.Get(), 7, kind::kCombobox);
