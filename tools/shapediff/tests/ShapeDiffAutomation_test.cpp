@@ -7,12 +7,14 @@
 #include "journal/JournalManager.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
+#include "platform/win32/FileSystem.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CDiffSet.h"
 #include "tools/shapediff/dngdfKvAPI.h"
 #include "tools/shapediff/dngdfkvInterface.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace shapediff_test {
@@ -83,6 +85,28 @@ TEST_F(ShapeDiffAutomation, TheTolerancesAreMinusOneBeforeTheToolStartsAndStored
     dngdfKvAPI::RestoreValFromRegistry(dngdfKvAPI::GetCBodyDiffSettings());
     EXPECT_DOUBLE_EQ(dngdfGetPositionTol(), 2e-4);
     EXPECT_DOUBLE_EQ(dngdfGetAngularTol(), 1e-7);
+}
+
+TEST_F(ShapeDiffAutomation, APartAgainstAnAssemblyLeavesNoPrivateFolderBehind) {
+    if (!fs::exists(Example("bracket-assembly.kvlasm")))
+        GTEST_SKIP() << "the built examples are missing";
+    ASSERT_NE(Tool(), nullptr);
+    auto folders = [] {
+        std::set<std::string> found;
+        const fs::path temp = kv::ToUtf8(kv::fs::TempFolder());
+        for (const auto& entry : fs::directory_iterator(temp))
+            if (entry.path().filename().string().rfind("AssembVolDiff_", 0) == 0)
+                found.insert(entry.path().string());
+        return found;
+    };
+    const std::set<std::string> before = folders();
+    // A run that compares, and one whose arguments fail after the part was made (faces only).
+    EXPECT_EQ(Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-assembly.kvlasm"), L"", 1), 0);
+    EXPECT_EQ(folders(), before);
+    EXPECT_EQ(Close(), 0);
+    Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-assembly.kvlasm"), L"", 0);
+    Close();
+    EXPECT_EQ(folders(), before);
 }
 
 TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNothing) {
