@@ -63,17 +63,24 @@ FARPROC GeometryExport(const char* name) {
 
 double GetTolerance(const char* name, LONG* status) {
     auto get = reinterpret_cast<ToleranceGet>(GeometryExport(name));
+    const double value = get ? get() : -1.0;
+    // -1 is Compare Geometry's answer while it has no settings (the tool has not started).
     if (status)
-        *status = get ? dnUtilStatus::kOk : dnUtilStatus::kUnavailable;
-    return get ? get() : -1.0;
+        *status = value >= 0 ? dnUtilStatus::kOk : dnUtilStatus::kUnavailable;
+    return value;
 }
 
-LONG SetTolerance(const char* name, double value, double low, double high) {
+LONG SetTolerance(const char* name, const char* getter, double value, double low, double high) {
     // NaN and infinities fail every range test a plain comparison would let through.
     if (!std::isfinite(value) || value > high || value < low)
         return dnUtilStatus::kOutOfRange;
     auto set = reinterpret_cast<ToleranceSet>(GeometryExport(name));
-    if (!set)
+    auto get = reinterpret_cast<ToleranceGet>(GeometryExport(getter));
+    if (!set || !get)
+        return dnUtilStatus::kUnavailable;
+    // Before Compare Geometry has started it has no settings to store the value in: the setter
+    // would drop it, so the call is refused rather than answered as done.
+    if (get() < 0)
         return dnUtilStatus::kUnavailable;
     set(value);
     return dnUtilStatus::kOk;
@@ -393,7 +400,7 @@ double dnkvOptionInterface::GetPositionTolerance(LONG* status) {
 }
 
 LONG dnkvOptionInterface::SetPositionTolerance(double value) {
-    return SetTolerance("APISetPositionTol", value, kMinPosition, kMaxPosition);
+    return SetTolerance("APISetPositionTol", "APIGetPositionTol", value, kMinPosition, kMaxPosition);
 }
 
 double dnkvOptionInterface::GetAngularTolerance(LONG* status) {
@@ -401,7 +408,7 @@ double dnkvOptionInterface::GetAngularTolerance(LONG* status) {
 }
 
 LONG dnkvOptionInterface::SetAngularTolerance(double value) {
-    return SetTolerance("APISetAngularTol", value, kMinAngle, kMaxAngle);
+    return SetTolerance("APISetAngularTol", "APIGetAngularTol", value, kMinAngle, kMaxAngle);
 }
 
 KV_EXPORT int GetAddInObject(IDispatch** object) {

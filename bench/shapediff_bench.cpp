@@ -1,17 +1,26 @@
 // Times Compare Geometry's two comparisons on one pair of parts of about a thousand faces, beside
 // one kernel common of the same two bodies measured in the same run. Default pair: a plate with a
 // grid of counterbored holes against a copy with a few holes moved; with a STEP path, that model
-// against a copy with a corner cut away. Not a test: run it by hand.
+// against a copy with a corner cut away. With --save [grid] [every]: a plate against a copy with
+// every n-th hole moved, whose results are many small bodies, saved as body features the way the
+// volume results are, beside the layout in which feature k stored k bodies. Not a test: run it by
+// hand.
 #include "bench/BenchSupport.h"
 #include "bodydiff/BdfInterface.h"
 #include "host/api/IEnumFaces.h"
+#include "host/api/IFeature.h"
+#include "host/api/IPartDoc.h"
+#include "host/files/DocumentFile.h"
 #include "host/api/IModeler.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/StepImport.h"
+#include "host/model/Application.h"
 #include "tools/shapediff/GdfVolumeEngine.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,11 +83,106 @@ std::vector<IFace2*> Faces(IBody2* body) {
     return faces;
 }
 
+/// Writes the part of `features` into `path`; answers the seconds it took and sets the size.
+double WriteLayout(const std::filesystem::path& path, const std::vector<kv::host::FeatureData>& features,
+                   const std::vector<kv::host::BodyData>& bodies, std::uintmax_t* bytes) {
+    kv::host::DocumentData data;
+    data.kind = kv::host::DocumentKind::Part;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    data.bodies = bodies;
+    data.features = features;
+    const auto start = Clock::now();
+    kv::host::FileError error;
+    if (!kv::host::WriteDocumentFile(path.wstring(), data, &error))
+        std::fprintf(stderr, "writing %s failed\n", path.c_str());
+    const double seconds = Seconds(start);
+    *bytes = std::filesystem::file_size(path);
+    return seconds;
+}
+
+/// The volume results of a plate against a copy with every `every`-th hole moved, saved as body
+/// features: through the host's document, and as the two file layouts side by side.
+int SaveResults(IModeler* modeler, int grid, int every) {
+    std::vector<int> moved;
+    for (int i = 0; i < grid * grid; i += every)
+        moved.push_back(i);
+    kv::ComPtr<IBody2> a = Plate(modeler, grid, {}), b = Plate(modeler, grid, moved);
+    if (!a || !b) {
+        std::fprintf(stderr, "the pair could not be built\n");
+        return 1;
+    }
+    GdfOperationContext context;
+    context.modeler = modeler;
+    GdfBodyList results;
+    bool goOn = true;
+    RunBodyOperation({a}, {b}, kGdfSubtract, context, &results, &goOn);
+    RunBodyOperation({b}, {a}, kGdfSubtract, context, &results, &goOn);
+    RunBodyOperation({a}, {b}, kGdfIntersect, context, &results, &goOn);
+    std::printf("result bodies: %zu (%zu holes moved)\n", results.size(), moved.size());
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "shapediff_bench_save";
+    std::filesystem::create_directories(folder);
+    std::vector<kv::host::BodyData> bodies;
+    std::vector<kv::host::FeatureData> before, after;
+    for (size_t k = 0; k < results.size(); ++k) {
+        const std::wstring name = L"Body-Imported" + std::to_wstring(k + 1);
+        bodies.push_back({name, kv::host::ShapeOfBody(results[k].Get())});
+        kv::host::FeatureData feature;
+        feature.typeName = L"BaseBody";
+        feature.name = name;
+        feature.storedBodies = bodies; // feature k stood for the k bodies so far
+        before.push_back(feature);
+        feature.storedBodies = {bodies.back()};
+        feature.values[kv::host::kAddsStoredBodies] = true;
+        after.push_back(feature);
+    }
+    std::uintmax_t bytesBefore = 0, bytesAfter = 0;
+    const double secondsBefore = WriteLayout(folder / "before.kvlprt", before, bodies, &bytesBefore);
+    const double secondsAfter = WriteLayout(folder / "after.kvlprt", after, bodies, &bytesAfter);
+    const size_t n = results.size();
+    std::printf("file layout, feature k stores k bodies: %zu stored bodies, %.1f MB, %.3f s\n", n * (n + 1) / 2,
+                bytesBefore / 1e6, secondsBefore);
+    std::printf("file layout, each feature its own body: %zu stored bodies, %.1f MB, %.3f s\n", n,
+                bytesAfter / 1e6, secondsAfter);
+    std::printf("ratio before/after: size %.1f, time %.1f\n", double(bytesBefore) / double(bytesAfter),
+                secondsBefore / secondsAfter);
+
+    // The real path: a new part given each result as a body feature, then saved.
+    kv::ComPtr<kv::host::Application> application;
+    application.Attach(new kv::host::Application);
+    kv::ComPtr<IModelDoc2> part;
+    application->NewPart(part.GetAddressOf());
+    kv::ComPtr<IPartDoc> partDoc;
+    if (!part || part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.GetAddressOf())) != S_OK)
+        return 1;
+    auto start = Clock::now();
+    for (const kv::ComPtr<IBody2>& body : results) {
+        kv::ComPtr<IFeature> feature;
+        partDoc->CreateFeatureFromBody(body.Get(), 0, 1, feature.GetAddressOf());
+    }
+    const double makeSeconds = Seconds(start);
+    const std::filesystem::path saved = folder / "document.kvlprt";
+    BSTR path = SysAllocString(saved.wstring().c_str());
+    LONG errors = 0, warnings = 0;
+    VARIANT_BOOL done = 0;
+    start = Clock::now();
+    part->SaveAs(path, 0, 0, &errors, &warnings, &done);
+    const double saveSeconds = Seconds(start);
+    SysFreeString(path);
+    std::printf("document: %zu body features made in %.3f s, saved in %.3f s, %.1f MB%s\n", n, makeSeconds,
+                saveSeconds, done ? std::filesystem::file_size(saved) / 1e6 : 0.0, done ? "" : " (not saved)");
+    std::filesystem::remove_all(folder);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     kv::ComPtr<IModeler> modeler;
     modeler.Attach(kv::host::CreateModeler());
+    if (argc > 1 && std::string(argv[1]) == "--save")
+        return SaveResults(modeler.Get(), argc > 2 ? std::atoi(argv[2]) : 10, argc > 3 ? std::atoi(argv[3]) : 3);
     kv::ComPtr<IBody2> a, b;
     if (argc > 1) {
         kv::host::GeometryShapePtr shape;

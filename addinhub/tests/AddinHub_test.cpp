@@ -543,6 +543,33 @@ TEST_F(AddinHubTest, ScriptsReachToolObjectsAndTolerancesThroughTheSuiteObject) 
     EXPECT_EQ(1, exitUserDll());
 }
 
+TEST_F(AddinHubTest, TolerancesBeforeCompareGeometryStartsAreRefusedNotDropped) {
+    ASSERT_EQ(0, Start());
+    auto play = [&](const char* name, const char* lines) {
+        const fs::path macro = log_.parent_path() / name;
+        std::ofstream(macro) << "Dim st As Long\n"
+                                "Set o = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\").Options\n"
+                             << lines;
+        std::ostringstream out;
+        kv::host::MacroResult played = kv::host::RunMacroFile(macro.wstring(), application_.Get(), &out);
+        EXPECT_TRUE(played.ok) << played.line << ": " << played.message;
+        return out.str();
+    };
+    // The first call loads the library; it then answers as before its tool has started.
+    play("load.kvb", "Debug.Print o.GetPositionTolerance(st)\n");
+    auto setTolerances = Export<void (*)(double, double)>(L"ShapeDiffCtl", "KvStubSetTolerances");
+    ASSERT_NE(setTolerances, nullptr);
+    setTolerances(-1.0, -1.0);
+    // Nothing could store them: both setters say so, and the getter's status as well.
+    EXPECT_EQ("-1 -1\n-1 -1\n", play("early.kvb", "Debug.Print o.SetPositionTolerance(0.00002), "
+                                                  "o.SetAngularTolerance(1e-7)\n"
+                                                  "Debug.Print o.GetPositionTolerance(st), st\n"));
+    EXPECT_EQ(0, Count("ShapeDiffCtl APISetPositionTol 0.000020"));
+    setTolerances(1e-6, 1e-7);
+    EXPECT_EQ("0\n2e-05 0\n", play("started.kvb", "Debug.Print o.SetPositionTolerance(0.00002)\n"
+                                                   "Debug.Print o.GetPositionTolerance(st), st\n"));
+}
+
 TEST_F(AddinHubTest, ReportManagerStartsWithTheLanguageAndHelpReachesTheHelpFile) {
     ASSERT_EQ(0, Start());
     Call(L"OnReportMgr");

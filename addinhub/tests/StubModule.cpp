@@ -275,6 +275,12 @@ KV_EXPORT void APISetAngularTol(double value) {
     g_angularTolerance = value;
 }
 
+// For the tests: the tolerances the getters answer (-1 as Compare Geometry before it started).
+KV_EXPORT void KvStubSetTolerances(double position, double angular) {
+    g_positionTolerance = position;
+    g_angularTolerance = angular;
+}
+
 // For the tests: the enable and automation answers, and the end event of the last control made.
 KV_EXPORT void KvStubSetAnswer(int answer) {
     g_answer = answer;

@@ -30,13 +30,23 @@ bool SuppressedIn(const FeatureData& feature, const std::wstring& configuration)
 }
 
 /// A kind the builder does not make: the bodies its file stored, faces that match the previous
-/// bodies' keeping their records.
+/// bodies' keeping their records. A feature marked kAddsStoredBodies stores only its own bodies
+/// and adds them to those before it, which keep their faces as they are.
 void ApplyStoredBodies(BuildState& state, const FeatureData& feature) {
     std::vector<TopoDS_Shape> next;
+    const auto adds = feature.values.find(kAddsStoredBodies);
+    const bool adding = adds != feature.values.end() && std::holds_alternative<bool>(adds->second) &&
+                        std::get<bool>(adds->second);
+    if (adding)
+        for (const StateBody& body : state.Bodies())
+            next.push_back(body.shape);
     for (const BodyData& body : feature.storedBodies)
         if (body.shape)
             next.push_back(body.shape->Shape());
-    state.Commit(next, MatchingImages(state.AllBodies(), Compound(next)));
+    if (adding)
+        state.Commit(next, [](const TopoDS_Shape& face) { return std::vector<TopoDS_Shape>{face}; });
+    else
+        state.Commit(next, MatchingImages(state.AllBodies(), Compound(next)));
 }
 
 LONG BuildKind(BuildState& state, const FeatureData& feature, const std::wstring& configuration) {

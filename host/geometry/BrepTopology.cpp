@@ -41,8 +41,26 @@ std::vector<TopoDS_Edge> OrderedEdges(const TopoDS_Wire& wire, const TopoDS_Face
     return edges;
 }
 
+/// True when the face runs along the edge twice, once in each direction: a seam of that face. An
+/// edge split off a seam by a Boolean keeps both curves on the surface (the kernel answers it closed
+/// on every face of that surface) although a face may use it only once, as a boundary.
+bool IsSeamOf(const TopoDS_Edge& edge, const TopoDS_Face& face) {
+    if (!BRep_Tool::IsClosed(edge, face))
+        return false;
+    bool forward = false, reversed = false;
+    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+        if (!it.Current().IsSame(edge))
+            continue;
+        if (it.Current().Orientation() == TopAbs_REVERSED)
+            reversed = true;
+        else
+            forward = true;
+    }
+    return forward && reversed;
+}
+
 bool IsHiddenUse(const TopoDS_Edge& edge, const TopoDS_Face& face) {
-    return BRep_Tool::Degenerated(edge) || BRep_Tool::IsClosed(edge, face);
+    return BRep_Tool::Degenerated(edge) || IsSeamOf(edge, face);
 }
 
 TopoDS_Vertex StartOf(const TopoDS_Edge& edge) {
@@ -58,7 +76,6 @@ BrepTopology::BrepTopology(const TopoDS_Shape& shape) : shape_(shape) {
     TopExp::MapShapes(shape_, TopAbs_FACE, faceMap_);
     TopExp::MapShapes(shape_, TopAbs_EDGE, edgeMap_);
     TopExp::MapShapes(shape_, TopAbs_VERTEX, vertexMap_);
-    seamShown_.assign(edgeMap_.Extent(), false);
     faces_.resize(faceMap_.Extent());
     // Faces keep the orientation of their first use in the body, which gives the outward sense.
     for (TopExp_Explorer it(shape_, TopAbs_FACE); it.More(); it.Next()) {
@@ -87,11 +104,8 @@ void BrepTopology::BuildFace(int faceIndex) {
             // Hiding the seams would leave an open chain: show them as edges with two coedges.
             std::vector<TopoDS_Edge> kept;
             for (const TopoDS_Edge& e : edges) {
-                if (BRep_Tool::Degenerated(e))
-                    continue;
-                if (BRep_Tool::IsClosed(e, face))
-                    seamShown_[edgeMap_.FindIndex(e) - 1] = true;
-                kept.push_back(e);
+                if (!BRep_Tool::Degenerated(e))
+                    kept.push_back(e);
             }
             if (!kept.empty())
                 AddLoop(faceIndex, kept, isOuter);
@@ -195,16 +209,21 @@ void BrepTopology::AddLoop(int faceIndex, const std::vector<TopoDS_Edge>& chain,
 }
 
 void BrepTopology::BuildEdgesAndVertices() {
-    // An edge is shown unless it is degenerate or a seam whose uses were all hidden.
+    // An edge is shown when a loop uses it, or when no face bounds it (a wire body's free edge):
+    // an edge of a face that no loop kept is degenerate or a seam of every face it bounds. Every
+    // coedge thus has its edge, whichever faces see the edge as a seam.
+    std::vector<bool> inLoop(edgeMap_.Extent(), false);
+    for (const PresentedCoEdge& coedge : coedges_)
+        inLoop[coedge.edge] = true;
+    std::vector<bool> onFace(edgeMap_.Extent(), false);
+    for (const PresentedFace& f : faces_) {
+        for (TopExp_Explorer it(f.face, TopAbs_EDGE); it.More(); it.Next())
+            onFace[edgeMap_.FindIndex(it.Current()) - 1] = true;
+    }
     shownEdgeOfMapEdge_.assign(edgeMap_.Extent(), -1);
     for (int i = 0; i < edgeMap_.Extent(); ++i) {
         const TopoDS_Edge& e = TopoDS::Edge(edgeMap_(i + 1));
-        if (BRep_Tool::Degenerated(e))
-            continue;
-        bool seam = false;
-        for (const PresentedFace& f : faces_)
-            seam = seam || BRep_Tool::IsClosed(e, f.face);
-        if (seam && !seamShown_[i])
+        if (!inLoop[i] && (onFace[i] || BRep_Tool::Degenerated(e)))
             continue;
         // A free edge (wire body) has no coedge but is still an edge of the body.
         shownEdgeOfMapEdge_[i] = static_cast<int>(edges_.size());

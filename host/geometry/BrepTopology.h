@@ -89,7 +89,6 @@ private:
     TopTools_IndexedMapOfShape vertexMap_;
     std::vector<int> shownEdgeOfMapEdge_;     ///< edgeMap_ index - 1 → shown edge index or -1
     std::vector<int> shownVertexOfMapVertex_; ///< vertexMap_ index - 1 → shown vertex or -1
-    std::vector<bool> seamShown_;             ///< edgeMap_ index - 1 → a seam kept as an edge
     std::vector<PresentedFace> faces_;
     std::vector<PresentedLoop> loops_;
     std::vector<PresentedCoEdge> coedges_;

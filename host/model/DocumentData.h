@@ -58,6 +58,9 @@ struct BodyData {
 /// A value of a feature definition or of reference geometry. Integers and numbers are kept apart
 /// so that a file keeps 1 and 1.0 as written.
 using FeatureValue = std::variant<bool, LONG, double, std::wstring, std::vector<double>>;
+/// The value (true) of a stored-body feature that adds its stored bodies to the part's bodies
+/// before it rather than standing for all of them.
+inline constexpr const wchar_t* kAddsStoredBodies = L"AddsStoredBodies";
 
 /// Where a definition points at model geometry, in a form that survives regeneration: a feature
 /// by name, a sketch segment or point by its sketch and index, a body by its index, or a B-rep
@@ -150,7 +153,8 @@ struct FeatureData {
     std::map<std::wstring, std::vector<EntityRef>> references;
     /// Sketch features ("ProfileFeature", "3DProfileFeature").
     std::optional<SketchData> sketch;
-    /// For kinds the builder does not make: the part's bodies as they are after this feature.
+    /// For kinds the builder does not make: the part's bodies as they are after this feature, or,
+    /// when its value kAddsStoredBodies is true, the bodies it adds to those before it.
     std::vector<BodyData> storedBodies;
     /// The feature's own appearance (nine values), when it has one.
     std::optional<std::array<double, 9>> appearance;

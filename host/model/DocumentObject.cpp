@@ -1493,12 +1493,18 @@ HRESULT DocumentObject<Chain>::CreateFeatureFromBody(IBody2* body, LONG first, L
     for (int number = 1; data.name.empty(); ++number)
         if (IsFeatureNameFree(L"Body-Imported" + std::to_wstring(number), nullptr))
             data.name = L"Body-Imported" + std::to_wstring(number);
-    // A stored-body feature stands for every body after it: the part's bodies go with the new one.
-    for (const kv::ComPtr<IBody2>& existing : bodies_) {
-        BSTR name = nullptr;
-        existing->get_Name(&name);
-        data.storedBodies.push_back({InText(name), ShapeOfBody(existing.Get())});
-        SysFreeString(name);
+    // Where the feature tree builds the part's bodies, the feature stores its own body and adds it
+    // to them: a part given n bodies this way stores n bodies, not n (n + 1) / 2. Bodies that no
+    // feature builds (a file without definitions, a tree that fails) go with the new feature.
+    if (bodies_.empty() || (builder::HasGeometry(BuildOrder()) && failed_.empty())) {
+        data.values[kAddsStoredBodies] = true;
+    } else {
+        for (const kv::ComPtr<IBody2>& existing : bodies_) {
+            BSTR name = nullptr;
+            existing->get_Name(&name);
+            data.storedBodies.push_back({InText(name), ShapeOfBody(existing.Get())});
+            SysFreeString(name);
+        }
     }
     data.storedBodies.push_back({data.name, shape, BodyAttributeTexts(body)});
     Feature* made = AppendFeature(data);

@@ -286,13 +286,16 @@ void CAddInApp::ActivateDoc(CAddInDoc* doc) {
 
 void CAddInApp::ClosePartFile(CAddInDoc* assembly) {
     CAddInDoc* part = FindPartDocCorrespondingToAssemblyDoc(assembly);
-    if (!part)
-        return;
-    const CString path = part->GetPathName();
-    CloseDoc(part);
-    // Only the part this process wrote is deleted.
-    if (!path.IsEmpty() && kv::fs::WasCreatedByThisProcess(path.GetString()))
-        kv::fs::DeleteCreatedPath(path.GetString());
+    if (part) {
+        const CString path = part->GetPathName();
+        CloseDoc(part);
+        // Only the part this process wrote is deleted.
+        if (!path.IsEmpty() && kv::fs::WasCreatedByThisProcess(path.GetString()))
+            kv::fs::DeleteCreatedPath(path.GetString());
+    }
+    // The private folder the part was saved in goes too, whether or not the part was opened.
+    if (assembly)
+        assembly->DeletePartFolder();
 }
 
 void CAddInApp::ClosePartDocsCorrespondingToAssemblies() {

@@ -152,6 +152,7 @@ CAddInDoc::CAddInDoc(IModelDoc* doc) : CKvPartDoc(doc), m_givenPath(GetPathName(
 }
 
 CAddInDoc::~CAddInDoc() {
+    DeletePartFolder();
     ClearResults();
     ClearAppearance();
     if (m_featureManager)
@@ -496,6 +497,12 @@ bool CAddInDoc::AttachPackage(const CString& path) {
 
 // ---- assemblies ----
 
+void CAddInDoc::DeletePartFolder() {
+    if (!m_partFolder.empty())
+        kv::fs::DeleteCreatedPath(m_partFolder);
+    m_partFolder.clear();
+}
+
 void MakePartFromAssembly(CAddInDoc* assembly) {
     if (!assembly || !assembly->IsAssembly() || !m_pTheApp)
         return;
@@ -508,6 +515,9 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
     const std::wstring folder = kv::fs::MakeUniqueFolder(L"AssembVolDiff_");
     if (folder.empty())
         return;
+    // Whatever happens from here on, the folder goes with the part or the wrapper.
+    assembly->DeletePartFolder();
+    assembly->SetPartFolder(folder);
     const CString partPath = CString(folder.c_str()) + L"/" +
                              dnSplitPath(assembly->GetTitle()).GetFileTitle() +
                              CAddInApp::LoadResourceText(kIdsPartExtension);
@@ -529,8 +539,10 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
                 done != 0;
     }
     m_pTheApp->SetUserPreferenceIntegerValue(kAssemblyAsPartPreference, preference);
-    if (!saved)
+    if (!saved) {
+        assembly->DeletePartFolder();
         return;
+    }
     kv::fs::RecordCreatedPath(partPath.GetString());
     dnUserToggleScope toggle(host, kOpenToggle, 0);
     LONG openErrors = -1, warnings = 0;

@@ -3,6 +3,8 @@
 // comparison changes and gives back, and the part made from an assembly.
 #pragma once
 
+#include <string>
+
 #include "MIL/MilList.h"
 #include "MIL/MilTransform.h"
 #include "framework/docs/CKvPartDoc.h"
@@ -31,6 +33,11 @@ public:
     IPartDoc* GetPartDoc() const { return m_part; }
     /// Replaces the part interface (own reference); an assembly's part made from it.
     void SetPartDoc(IPartDoc* part);
+    /// The private folder the part made from this assembly was saved in; removed with that part
+    /// (ClosePartFile) or, at the latest, with this wrapper.
+    void SetPartFolder(const std::wstring& folder) { m_partFolder = folder; }
+    /// Deletes the folder of SetPartFolder, if any, and forgets it.
+    void DeletePartFolder();
     IAssemblyDoc* GetAssemblyDoc() const { return m_assembly; }
     bool IsAssembly() const { return m_assembly != nullptr; }
     IFeatureManager* GetFeatureManager() const { return m_featureManager; }
@@ -153,6 +160,7 @@ private:
     BYTE m_bodyCheck = 0;
     BYTE m_bodyCheckDone = 0;
     BYTE m_attached = 0;
+    std::wstring m_partFolder;
     short m_toggles[3] = {};
     CString m_givenPath;
 };

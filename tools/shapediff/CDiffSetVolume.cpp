@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -165,10 +166,38 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
         if (!goOn)
             break;
         *step.error = RunBodyOperation(*step.targets, *step.tools, step.code, context, step.output, &goOn);
+        ApplyGdfResultHook(step.code, step.output);
         goOn = goOn && ReportComparisonProgress(6, step.percent);
+    }
+    // A kernel that went wrong can answer success with results that miss material or hold it
+    // twice: the results must add up to the parts and pass the host's body check.
+    bool inconsistent = false;
+    if (goOn) {
+        const bool allProduced = !IsOperationError(m_nAMinusBError) && !IsOperationError(m_nBMinusAError) &&
+                                 !IsOperationError(m_nIntersectError);
+        GdfVolumeCheck check;
+        // Each of A's bodies is cut and intersected on its own, so A's sum holds for any bodies;
+        // B's holds only where neither part's bodies overlap one another (an assembly's may), so
+        // it is checked for two single bodies.
+        if (allProduced)
+            check = CheckVolumeSums(TotalVolume(solidsA), TotalVolume(solidsB), TotalVolume(aMinusB),
+                                    TotalVolume(bMinusA), TotalVolume(common),
+                                    solidsA.size() == 1 && solidsB.size() == 1);
+        check.aMinusB = check.aMinusB || !AllBodiesValid(aMinusB);
+        check.bMinusA = check.bMinusA || !AllBodiesValid(bMinusA);
+        check.common = check.common || !AllBodiesValid(common);
+        const std::pair<bool, int*> flagged[] = {{check.aMinusB, &m_nAMinusBError},
+                                                 {check.bMinusA, &m_nBMinusAError},
+                                                 {check.common, &m_nIntersectError}};
+        for (const auto& [bad, code] : flagged)
+            if (bad && !IsOperationError(*code))
+                *code = kGdfInconsistentResult;
+        inconsistent = check.Failed();
     }
     if (!goOn)
         status = kDiffCancelled;
+    else if (inconsistent)
+        status = kDiffFailed;
     else if (IsOperationError(m_nAMinusBError) && IsOperationError(m_nBMinusAError) &&
              IsOperationError(m_nIntersectError))
         status = kDiffFailed;

@@ -21,7 +21,10 @@
 #include "tools/shapediff/dngdfReportHtml.h"
 #include "tools/shapediff/dngdfUnitText.h"
 #include "tools/shapediff/gdfSmallDialogs.h"
+#include "platform/base/Utf.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -144,14 +147,22 @@ CString ViewName(const CString& id) {
     return name;
 }
 
-/// What the report names a document by: the file it was copied from, else the name the caller
-/// gave, else its path.
+/// What the report names a document by, everywhere: the user's file (the file a private copy was
+/// made from, else the name the caller gave, else its path), absolute and without "." or "..".
 CString DocumentName(CAddInDoc* doc) {
-    if (!doc->GetSourcePath().IsEmpty())
-        return doc->GetSourcePath();
-    if (!doc->GetGivenPath().IsEmpty())
-        return doc->GetGivenPath();
-    return doc->GetPathName();
+    CString path = doc->GetSourcePath();
+    if (path.IsEmpty())
+        path = doc->GetGivenPath();
+    if (path.IsEmpty())
+        path = doc->GetPathName();
+    if (path.IsEmpty())
+        return path;
+    // Through UTF-8, so that no locale conversion can refuse a name.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(kv::ToUtf8(LPCWSTR(path)), error);
+    if (error)
+        return path;
+    return CString(kv::FromUtf8(absolute.lexically_normal().string()).c_str());
 }
 
 bool Produced(int code) {
@@ -372,10 +383,16 @@ void CDumpHtml::WriteVolumeResults() {
         RepEndTable();
         return;
     }
-    case kDiffFailed:
+    case kDiffFailed: {
         RepAddSubHeading(Text(kVolumeHeading), true);
         RepAddHtml(failures(true));
+        // Why each operation failed: the kernel's message, or that its results did not add up.
+        CString reasons = HtmlEscape(m_pDiffSet->GetVolumeStatusText());
+        reasons.Replace(L"\r\n", L"<br>");
+        if (!reasons.IsEmpty())
+            RepAddHtml(L"<p>" + reasons + L"</p>\r\n");
         return;
+    }
     default:
         RepAddSubHeading(Text(kVolumeHeading), true);
         RepAddHtml(L"<p>" + HtmlEscape(m_pDiffSet->GetVolumeStatusText()) + L"</p>\r\n");
@@ -416,7 +433,7 @@ void CDumpHtml::WriteDocuments() {
         const UINT check = !checked                         ? kCheckNotRun
                            : doc->GetBodyCheckResult() == 1 ? kCheckPassed
                                                             : kCheckFailed;
-        RepAddTableDataRow(HtmlEscapeCell(doc->GetPathName()) + L" |" + Text(check) + L" ");
+        RepAddTableDataRow(HtmlEscapeCell(DocumentName(doc)) + L" |" + Text(check) + L" ");
     }
     RepEndTable();
 }
@@ -474,8 +491,8 @@ void CDumpHtml::WritePictures() {
     CAddInDoc* b = m_pDiffSet->m_pDocB;
     CAddInDoc* result = m_pDiffSet->m_pResultDoc;
     const int details = ToolInt(L"Details", -1);
-    const CString caption1 = HtmlEscape(Text(kDocument1Caption) + L" (" + a->GetPathName() + L")");
-    const CString caption2 = HtmlEscape(Text(kDocument2Caption) + L" (" + b->GetPathName() + L")");
+    const CString caption1 = HtmlEscape(Text(kDocument1Caption) + L" (" + DocumentName(a) + L")");
+    const CString caption2 = HtmlEscape(Text(kDocument2Caption) + L" (" + DocumentName(b) + L")");
     const CString resultCaption = HtmlEscape(Text(kResultCaption));
     CAddInDoc* active = m_pTheApp ? m_pTheApp->GetActiveDoc() : nullptr;
 

@@ -6,6 +6,7 @@
 #include "platform/mfc/window/DataExchange.h"
 #include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/shapediff/FacePairInfo.h"
+#include "tools/shapediff/dngdfUnitText.h"
 
 #include <algorithm>
 
@@ -26,9 +27,7 @@ enum DetailsText : UINT {
 };
 
 CString Coordinate(double value) {
-    CString text;
-    text.Format(L"%.4f", value);
-    return text;
+    return gdfFixed4(value);
 }
 
 /// A row text with three parameter values (its three "%s").

@@ -55,7 +55,7 @@ CString Number(int value) {
 CString Vector(const double* values) {
     CString text;
     if (values)
-        text.Format(L"(%2.4f, %2.4f, %2.4f)", values[0], values[1], values[2]);
+        text = L"(" + gdfFixed4(values[0]) + L", " + gdfFixed4(values[1]) + L", " + gdfFixed4(values[2]) + L")";
     else
         text = L"(0.0000, 0.0000, 0.0000)";
     return text;

@@ -126,6 +126,59 @@ double BodyVolume(IBody2* body) {
     return values[3];
 }
 
+GdfVolumeCheck CheckVolumeSums(double volumeA, double volumeB, double aMinusB, double bMinusA, double common,
+                               bool checkB) {
+    auto misses = [](double part, double sum) {
+        return !std::isfinite(sum) || std::abs(sum - part) > kGdfVolumeSumTolerance * std::abs(part);
+    };
+    GdfVolumeCheck check;
+    if (misses(volumeA, aMinusB + common)) {
+        check.aMinusB = true;
+        check.common = true;
+    }
+    if (checkB && misses(volumeB, bMinusA + common)) {
+        check.bMinusA = true;
+        check.common = true;
+    }
+    return check;
+}
+
+double TotalVolume(const GdfBodyList& bodies) {
+    double sum = 0.0;
+    for (const kv::ComPtr<IBody2>& body : bodies)
+        sum += BodyVolume(body.Get());
+    return sum;
+}
+
+bool AllBodiesValid(const GdfBodyList& bodies) {
+    for (const kv::ComPtr<IBody2>& body : bodies) {
+        LONG count = 0;
+        VARIANT codes;
+        VariantInit(&codes);
+        const HRESULT hr = body ? body->CheckFaults(&count, &codes) : E_POINTER;
+        VariantClear(&codes);
+        if (FAILED(hr) || count > 0)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+std::function<void(long, GdfBodyList*)>& ResultHook() {
+    static std::function<void(long, GdfBodyList*)> hook;
+    return hook;
+}
+} // namespace
+
+void SetGdfResultHook(std::function<void(long code, GdfBodyList* output)> hook) {
+    ResultHook() = std::move(hook);
+}
+
+void ApplyGdfResultHook(long code, GdfBodyList* output) {
+    if (ResultHook())
+        ResultHook()(code, output);
+}
+
 bool HasBodyFault(IBody2* body, int code) {
     LONG count = 0;
     VARIANT codes;

@@ -31,6 +31,36 @@ inline constexpr int kGdfMaxSplitDepth = 6;
 inline constexpr int kGdfFaultSplit = 13;
 inline constexpr int kGdfFaultBadResult = 19;
 
+/// How far vol(A − B) + vol(A ∩ B) may stray from vol(A) (and the same for B), as a fraction of
+/// that part's volume, before the volume results are taken as wrong: well above the error of the
+/// kernel's volume integration, far below any difference a Boolean that went wrong leaves.
+inline constexpr double kGdfVolumeSumTolerance = 1e-3;
+/// The code an operation gets when its results do not add up or a result body fails the host's
+/// body check: the host's own code for a failure without a cause of its own.
+inline constexpr int kGdfInconsistentResult = -1;
+
+/// Which of the three results (A − B, B − A, A ∩ B) cannot be trusted after the Booleans: those
+/// in a sum that misses its part's volume by more than kGdfVolumeSumTolerance of it. B's sum is
+/// checked only with `checkB` (it holds where no two bodies of a part overlap). Volumes in any
+/// one unit.
+struct GdfVolumeCheck {
+    bool aMinusB = false, bMinusA = false, common = false;
+    bool Failed() const { return aMinusB || bMinusA || common; }
+};
+GdfVolumeCheck CheckVolumeSums(double volumeA, double volumeB, double aMinusB, double bMinusA, double common,
+                               bool checkB = true);
+
+/// Volume of every body of a list (cubic metres).
+double TotalVolume(const GdfBodyList& bodies);
+/// True when the host's body check finds no fault on any body of the list.
+bool AllBodiesValid(const GdfBodyList& bodies);
+
+/// Lets a test change what an operation of the volume comparison produced (code 15901 or 15902,
+/// targets first), as a kernel that went wrong would; an empty function removes the hook.
+void SetGdfResultHook(std::function<void(long code, GdfBodyList* output)> hook);
+/// Runs the hook, if any, on an operation's output.
+void ApplyGdfResultHook(long code, GdfBodyList* output);
+
 /// What an operation needs besides its bodies.
 struct GdfOperationContext {
     /// Makes the planar cutting bodies of the retry; without it no retry happens.

@@ -70,9 +70,7 @@ CString Cells(const CString& label, std::initializer_list<CString> values) {
 }
 
 CString Coordinate(double value) {
-    CString text;
-    text.Format(L"%.4f", value);
-    return text;
+    return gdfFixed4(value);
 }
 
 /// The row of three values from each face's block (zeros for a face without one).

@@ -2,6 +2,8 @@
 
 #include "tools/shapediff/CAddInApp.h"
 
+#include <cmath>
+
 dngdfUnitText::dngdfUnitText(int decimals) {
     IKelvane* host = m_pTheApp ? m_pTheApp->GetKVptr() : nullptr;
     m_length = std::make_unique<dnKvLengthUnit>(host);
@@ -34,4 +36,13 @@ CString dngdfUnitText::Power(double value, int power) {
 
 CString dngdfUnitText::Point(double x, double y, double z) const {
     return m_length->PointToText(x, y, z);
+}
+
+CString gdfFixed4(double value) {
+    // Below half the last digit the value prints as zero, and a zero keeps no sign.
+    if (std::abs(value) < 0.00005)
+        value = 0.0;
+    CString text;
+    text.Format(L"%.4f", value);
+    return text;
 }

@@ -25,3 +25,7 @@ private:
     std::unique_ptr<dnKvLengthUnit> m_length;
     std::unique_ptr<dnKvAngleUnit> m_angle;
 };
+
+/// A direction component or parameter with four decimals; a value that rounds to zero is written
+/// "0.0000", never "-0.0000".
+CString gdfFixed4(double value);

@@ -5,6 +5,8 @@
 #include "host/api/ICurve.h"
 #include "host/api/IEdge.h"
 #include "host/api/IEnumBodies.h"
+#include "host/api/IEnumCoEdges.h"
+#include "host/api/IEnumEdges.h"
 #include "host/api/IEnumFaces.h"
 #include "host/api/IFace.h"
 #include "host/api/ILoop.h"
@@ -503,6 +505,98 @@ TEST(BodyObjects, ABlockCornerMeetsThreeEdgesAndThreeFaces) {
     LONG faces = -1;
     vertex->GetFaceCount(&faces);
     EXPECT_EQ(faces, 3);
+}
+
+/// Every entity the interface walks reach from one body: faces, loops, coedges with their edges and
+/// partners, edges with their faces and vertices, vertices with their edges and faces.
+void WalkEverything(IBody2* body) {
+    LONG bodyEdges = -1;
+    body->GetEdgeCount(&bodyEdges);
+    for (const ComPtr<IFace2>& face : FacesByNext(body)) {
+        LONG faceEdges = -1;
+        ASSERT_EQ(face->GetEdgeCount(&faceEdges), S_OK);
+        EXPECT_GT(faceEdges, 0);
+        EXPECT_LE(faceEdges, bodyEdges);
+        ComPtr<ILoop2> loop;
+        ASSERT_EQ(face->IGetFirstLoop(&loop), S_OK);
+        ComPtr<ILoop> current(loop.Get());
+        while (current) {
+            ComPtr<ICoEdge> first;
+            ASSERT_EQ(current->IGetFirstCoEdge(&first), S_OK);
+            ASSERT_TRUE(first);
+            ComPtr<ICoEdge> coedge = first;
+            int steps = 0;
+            do {
+                ComPtr<IEdge> edge;
+                ASSERT_EQ(coedge->IGetEdge(&edge), S_OK);
+                ASSERT_TRUE(edge);
+                ComPtr<ICoEdge> partner;
+                ASSERT_EQ(coedge->IGetPartner(&partner), S_OK);
+                ASSERT_TRUE(partner); // a closed solid: every coedge has its partner
+                ComPtr<IEdge> partnerEdge;
+                partner->IGetEdge(&partnerEdge);
+                EXPECT_EQ(partnerEdge.Get(), edge.Get());
+                ComPtr<IFace2> one, two;
+                ASSERT_EQ(edge->IGetTwoAdjacentFaces2(&one, &two), S_OK);
+                EXPECT_TRUE(one.Get() == face.Get() || two.Get() == face.Get());
+                ComPtr<IEnumCoEdges> uses;
+                ASSERT_EQ(edge->EnumCoEdges(&uses), S_OK);
+                ComPtr<IVertex> start;
+                ASSERT_EQ(edge->IGetStartVertex(&start), S_OK);
+                if (start) {
+                    VARIANT around;
+                    VariantInit(&around);
+                    ASSERT_EQ(start->GetEdges(&around), S_OK);
+                    VariantClear(&around);
+                    ASSERT_EQ(start->GetFaces(&around), S_OK);
+                    VariantClear(&around);
+                    ComPtr<IEnumEdges> atVertex;
+                    ASSERT_EQ(start->EnumEdges(&atVertex), S_OK);
+                }
+                ComPtr<ICoEdge> next;
+                ASSERT_EQ(coedge->IGetNext(&next), S_OK);
+                coedge = next;
+                ASSERT_LT(++steps, 100);
+            } while (coedge.Get() != first.Get());
+            ComPtr<ILoop> following;
+            ASSERT_EQ(current->IGetNext(&following), S_OK);
+            current = following;
+        }
+    }
+}
+
+TEST(BodyObjects, ABooleanResultWithASeamOnAFaceBoundaryWalksWhole) {
+    // The cylinder's seam (x = 5, y = 0) lies on the block's face y = 0: the cut keeps the seam's
+    // split as the edge between the groove and that face; the second cut splits that edge and
+    // leaves its middle piece between two planes, off both groove faces of the cylinder surface.
+    ComPtr<IBody2> block = Temporary(BRepPrimAPI_MakeBox(gp_Pnt(-10, 0, 0), gp_Pnt(10, 10, 10)).Shape());
+    ComPtr<IBody2> cylinder =
+        Temporary(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -5), gp::DZ()), 5, 20).Shape());
+    ComPtr<IBody2> slice = Temporary(BRepPrimAPI_MakeBox(gp_Pnt(-11, -1, 4), gp_Pnt(5, 11, 6)).Shape());
+    auto subtract = [](IBody2* target, IBody2* tool) {
+        BodyArray tools(tool);
+        LONG error = -2;
+        ComPtr<IEnumBodies> bodies;
+        EXPECT_EQ(target->Operations(15902, tools.value, 0, 0, 0, 0, &error, &bodies), S_OK);
+        EXPECT_EQ(error, 0);
+        IBody2* items[2] = {};
+        ULONG fetched = 0;
+        if (bodies)
+            bodies->Next(2, items, &fetched);
+        EXPECT_EQ(fetched, 1u);
+        ComPtr<IBody2> piece;
+        piece.Attach(items[0]);
+        return piece;
+    };
+    ComPtr<IBody2> groove = subtract(block, cylinder);
+    ASSERT_TRUE(groove);
+    WalkEverything(groove);
+    ComPtr<IBody2> sliced = subtract(groove, slice);
+    ASSERT_TRUE(sliced);
+    LONG faces = -1;
+    sliced->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 14);
+    WalkEverything(sliced);
 }
 
 TEST(BodyObjects, AnEdgeMakesAWireBody) {

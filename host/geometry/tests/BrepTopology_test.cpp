@@ -41,6 +41,7 @@ const TopologyCase kCases[] = {
     {"FilletedBlock", test::FilletedBlock, 7, 15, 10, 7, 0, 0, true},
     {"PlateWithHole", test::PlateWithHole, 7, 14, 8, 10, 0, 0, true},
     {"Sheet", test::Sheet, 1, 4, 4, 1, 0, 0, false},
+    {"GrooveOnCylinderSeam", test::GrooveOnCylinderSeam, 14, 34, 22, 14, 0, 0, true},
 };
 
 class TopologyTable : public ::testing::TestWithParam<TopologyCase> {};
@@ -64,8 +65,42 @@ TEST_P(TopologyTable, NoSeamOrDegenerateEdgeIsShown) {
     const BrepTopology topology(GetParam().make());
     for (const PresentedEdge& e : topology.Edges()) {
         EXPECT_FALSE(BRep_Tool::Degenerated(e.edge));
-        for (const PresentedFace& f : topology.Faces())
-            EXPECT_FALSE(BRep_Tool::IsClosed(e.edge, f.face));
+        // A seam runs twice along its face; a shown edge is used once by each face it bounds.
+        for (int f : topology.EdgeFaces(static_cast<int>(&e - topology.Edges().data()))) {
+            const auto uses = std::count_if(e.coedges.begin(), e.coedges.end(),
+                                            [&](int c) { return topology.CoEdges()[c].face == f; });
+            EXPECT_EQ(uses, 1);
+        }
+    }
+}
+
+TEST_P(TopologyTable, EveryCoedgeHasAShownEdgeThatListsIt) {
+    const BrepTopology topology(GetParam().make());
+    const auto& edges = topology.Edges();
+    for (int c = 0; c < static_cast<int>(topology.CoEdges().size()); ++c) {
+        const int edge = topology.CoEdges()[c].edge;
+        ASSERT_GE(edge, 0);
+        ASSERT_LT(edge, static_cast<int>(edges.size()));
+        EXPECT_EQ(std::count(edges[edge].coedges.begin(), edges[edge].coedges.end(), c), 1);
+        EXPECT_TRUE(edges[edge].edge.IsSame(topology.CoEdges()[c].oriented));
+        EXPECT_EQ(topology.EdgeIndex(topology.CoEdges()[c].oriented), edge);
+    }
+    // The walks from each entity reach only shown entities and agree with one another.
+    for (int f = 0; f < static_cast<int>(topology.Faces().size()); ++f) {
+        for (int e : topology.FaceEdges(f)) {
+            const std::vector<int> faces = topology.EdgeFaces(e);
+            EXPECT_NE(std::find(faces.begin(), faces.end(), f), faces.end());
+        }
+    }
+    for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
+        for (int v : {edges[e].startVertex, edges[e].endVertex}) {
+            if (v < 0)
+                continue;
+            ASSERT_LT(v, static_cast<int>(topology.Vertices().size()));
+            const std::vector<int> atVertex = topology.VertexEdges(v);
+            EXPECT_NE(std::find(atVertex.begin(), atVertex.end(), e), atVertex.end());
+            EXPECT_EQ(topology.VertexIndex(topology.Vertices()[v]), v);
+        }
     }
 }
 

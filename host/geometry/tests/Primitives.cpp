@@ -61,4 +61,12 @@ TopoDS_Shape Sheet() {
     return BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 10, 0, 20).Shape();
 }
 
+TopoDS_Shape GrooveOnCylinderSeam() {
+    const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-10, 0, 0), gp_Pnt(10, 10, 10)).Shape();
+    const TopoDS_Shape tool = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -5), gp::DZ()), 5, 20).Shape();
+    const TopoDS_Shape groove = BRepAlgoAPI_Cut(block, tool).Shape();
+    const TopoDS_Shape slice = BRepPrimAPI_MakeBox(gp_Pnt(-11, -1, 4), gp_Pnt(5, 11, 6)).Shape();
+    return BRepAlgoAPI_Cut(groove, slice).Shape();
+}
+
 } // namespace kv::host::test

@@ -24,5 +24,11 @@ TopoDS_Shape FilletedBlock();
 TopoDS_Shape PlateWithHole();
 /// A 10 × 20 planar face on z = 0 as a sheet body.
 TopoDS_Shape Sheet();
+/// The block [-10, 10] × [0, 10] × [0, 10] less a radius 5 cylinder along z at the origin (a
+/// half-round groove), then less the slice x < 5, 4 < z < 6. The cylinder's seam (x = 5, y = 0)
+/// lies on the block's face y = 0: the first cut keeps it as the edge between the groove and that
+/// face, the second splits it, so that its middle piece bounds two planes while the two groove
+/// faces left on the cylinder surface use only the outer pieces.
+TopoDS_Shape GrooveOnCylinderSeam();
 
 } // namespace kv::host::test

@@ -302,6 +302,53 @@ TEST(PartBodies, ABodyBecomesAFeatureThatBuildsAndKeepsTheOtherBodies) {
     EXPECT_FALSE(none);
 }
 
+TEST(PartBodies, EachBodyFeatureStoresItsOwnBodyAndTheBodiesAddUp) {
+    const int added = 6;
+    // A new part, and a file whose two bodies no feature builds: the first feature then keeps
+    // them, every later one stores only its own body.
+    const struct {
+        bool fromFile;
+        size_t bodiesBefore, stored;
+    } cases[] = {{false, 0, added}, {true, 2, added + 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fromFile);
+        kv::ComPtr<Application> application;
+        application.Attach(new Application);
+        LONG errors = -1;
+        kv::ComPtr<IModelDoc2> part;
+        if (c.fromFile)
+            part = Open(application.Get(), WritePart("features-from-bodies"), &errors);
+        else
+            application->NewPart(part.ReleaseAndGetAddressOf());
+        ASSERT_TRUE(part);
+        kv::ComPtr<IPartDoc> partDoc;
+        part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.ReleaseAndGetAddressOf()));
+        for (int i = 0; i < added; ++i)
+            ASSERT_TRUE(BlockFeature(partDoc.Get(), 0.1 * (i + 1)));
+        const std::vector<std::wstring> names = BodyNames(part.Get(), -1);
+        EXPECT_EQ(names.size(), c.bodiesBefore + added);
+        const fs::path saved = Folder() / "features-from-bodies-saved.kvlprt";
+        LONG warnings = -1;
+        VARIANT_BOOL done = 0;
+        ASSERT_EQ(part->SaveAs(Text(saved.wstring()), 0, 0, &errors, &warnings, &done), S_OK);
+        ASSERT_EQ(done, 1);
+        // Saving is linear in the features: each stores its own body, not the bodies so far.
+        DocumentData read;
+        FileError error;
+        ASSERT_TRUE(ReadDocumentFile(saved.wstring(), DocumentKind::Part, &read, &error));
+        size_t stored = 0;
+        for (const FeatureData& feature : read.features)
+            stored += feature.storedBodies.size();
+        EXPECT_EQ(stored, c.stored);
+        // Reopened, the part has the same bodies.
+        kv::ComPtr<Application> second;
+        second.Attach(new Application);
+        kv::ComPtr<IModelDoc2> reopened = Open(second.Get(), saved.wstring(), &errors);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(BodyNames(reopened.Get(), -1), names);
+    }
+}
+
 TEST(PartBodies, DeletingTheOnlyBodyFeatureLeavesNoBody) {
     kv::ComPtr<Application> application;
     application.Attach(new Application);

@@ -3,17 +3,21 @@
 // which replays in kelvane with the suite loaded from the build.
 #include "tools/shapediff/tests/ShapeDiffFixture.h"
 
+#include "framework/app/dnResLoader.h"
 #include "host/app/KelvaneCommand.h"
 #include "journal/JournalManager.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
+#include "platform/win32/FileSystem.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
+#include "tools/shapediff/GdfVolumeEngine.h"
 #include "tools/shapediff/dngdfKvAPI.h"
 #include "tools/shapediff/dngdfkvInterface.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace shapediff_test {
@@ -84,6 +88,57 @@ TEST_F(ShapeDiffAutomation, TheTolerancesAreMinusOneBeforeTheToolStartsAndStored
     dngdfKvAPI::RestoreValFromRegistry(dngdfKvAPI::GetCBodyDiffSettings());
     EXPECT_DOUBLE_EQ(dngdfGetPositionTol(), 2e-4);
     EXPECT_DOUBLE_EQ(dngdfGetAngularTol(), 1e-7);
+}
+
+TEST_F(ShapeDiffAutomation, APartAgainstAnAssemblyLeavesNoPrivateFolderBehind) {
+    if (!fs::exists(Example("bracket-assembly.kvlasm")))
+        GTEST_SKIP() << "the built examples are missing";
+    ASSERT_NE(Tool(), nullptr);
+    auto folders = [] {
+        std::set<std::string> found;
+        const fs::path temp = kv::ToUtf8(kv::fs::TempFolder());
+        for (const auto& entry : fs::directory_iterator(temp))
+            if (entry.path().filename().string().rfind("AssembVolDiff_", 0) == 0)
+                found.insert(entry.path().string());
+        return found;
+    };
+    const std::set<std::string> before = folders();
+    // A run that compares, and one whose arguments fail after the part was made (faces only).
+    EXPECT_EQ(Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-assembly.kvlasm"), L"", 1), 0);
+    EXPECT_EQ(folders(), before);
+    EXPECT_EQ(Close(), 0);
+    Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-assembly.kvlasm"), L"", 0);
+    Close();
+    EXPECT_EQ(folders(), before);
+}
+
+TEST_F(ShapeDiffAutomation, AScriptedRunWhoseVolumesDoNotAddUpAnswersTheFailure) {
+    ASSERT_NE(Tool(), nullptr);
+    // The kernel loses the common volume and answers success.
+    SetGdfResultHook([](long code, GdfBodyList* out) {
+        if (code == kGdfIntersect)
+            out->clear();
+    });
+    LONG face = -5, volume = -5, result = -5;
+    const fs::path report = folder_ / "inconsistent";
+    fs::create_directories(folder_);
+    EXPECT_EQ(Tool()->CompareGeometry3(Text(Example("bracket.kvlprt").wstring()), Text(L"Light"),
+                                       Text(Example("bracket-v2.kvlprt").wstring()), Text(L"Light"), 1, 2,
+                                       Text(report.wstring()), 0, -1, &face, &volume, &result),
+              S_OK);
+    SetGdfResultHook({});
+    EXPECT_EQ(volume, kDiffFailed);
+    // The report says which results the kernel could not compute (its pages are UTF-16; the
+    // texts looked for are ASCII).
+    std::string page;
+    for (char c : ReadFile(report / "dnReport" / "details.htm"))
+        if (c != '\0')
+            page += c;
+    ASSERT_FALSE(page.empty());
+    dnResLoader resources;
+    for (UINT id : {2828u, 2845u})
+        EXPECT_NE(page.find(kv::ToUtf8(LPCWSTR(CAddInApp::LoadResourceText(id)))), std::string::npos) << id;
+    Close();
 }
 
 TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNothing) {

@@ -2,6 +2,7 @@
 // against the bracket assembly, and the volume results saved into A twice and read back.
 #include "tools/shapediff/tests/ShapeDiffFixture.h"
 
+#include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IAttribute.h"
 #include "host/api/IBody.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -143,8 +145,94 @@ TEST_F(ShapeDiffEngine, BracketVolumesByConfigurationAndEqualParts) {
     equal->m_VolumeStatus = equal->CompareVolumes(a_, b_, nullptr);
     EXPECT_EQ(equal->m_VolumeStatus, kDiffIdentical);
     EXPECT_EQ(equal->m_IntersectBodies.GetCount(), 0);
-    EXPECT_EQ(equal->GetVolumeStatusText(), CAddInApp::LoadResourceText(2824));
+    {
+        dnResLoader resources;
+        EXPECT_EQ(equal->GetVolumeStatusText(), CAddInApp::LoadResourceText(2824));
+        EXPECT_FALSE(equal->GetVolumeStatusText().IsEmpty());
+    }
     delete equal;
+}
+
+TEST(ShapeDiffVolumeCheck, ResultsMustAddUpToEachPart) {
+    struct Case {
+        const char* name;
+        double a, b, aMinusB, bMinusA, common;
+        bool aMinusBBad, bMinusABad, commonBad;
+        bool checkB = true;
+    };
+    const Case cases[] = {
+        {"consistent", 30935, 30937, 285, 287, 30650, false, false, false},
+        {"within the tolerance", 30935, 30937, 285 + 20, 287 - 20, 30650, false, false, false},
+        {"equal parts", 100, 100, 0, 0, 100, false, false, false},
+        // A kernel that failed and answered success with each part's material as its difference
+        // still adds up: only the host's body check of the results catches that one.
+        {"failed Booleans that add up", 30935, 30937, 30938.26, 30939.97, 0, false, false, false},
+        {"material lost", 30935, 30937, 285, 287, 20650, true, true, true},
+        {"A side only", 100, 100, 50, 10, 90, true, false, true},
+        {"B side only", 100, 100, 10, 50, 90, false, true, true},
+        {"B side of overlapping bodies", 100, 100, 10, 50, 90, false, false, false, false},
+        {"not a number", 100, 100, std::nan(""), 10, 90, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GdfVolumeCheck check = CheckVolumeSums(c.a, c.b, c.aMinusB, c.bMinusA, c.common, c.checkB);
+        EXPECT_EQ(check.aMinusB, c.aMinusBBad);
+        EXPECT_EQ(check.bMinusA, c.bMinusABad);
+        EXPECT_EQ(check.common, c.commonBad);
+        EXPECT_EQ(check.Failed(), c.aMinusBBad || c.bMinusABad || c.commonBad);
+    }
+}
+
+TEST_F(ShapeDiffEngine, VolumesThatDoNotAddUpFailTheVolumeComparison) {
+    struct Case {
+        const char* name;
+        std::function<void(long, GdfBodyList*)> hook;
+        int aMinusB, bMinusA, common;
+    };
+    // What a kernel that went wrong answers as success: a result that lost its bodies, or one
+    // that holds a body twice.
+    const Case cases[] = {
+        {"the common volume lost",
+         [](long code, GdfBodyList* out) {
+             if (code == kGdfIntersect)
+                 out->clear();
+         },
+         kGdfInconsistentResult, kGdfInconsistentResult, kGdfInconsistentResult},
+        {"a body of B minus A twice",
+         [call = 0](long code, GdfBodyList* out) mutable {
+             if (code == kGdfSubtract && ++call == 2 && !out->empty())
+                 out->push_back(CopyBody(out->front().Get()));
+         },
+         kGdfOperationDone, kGdfInconsistentResult, kGdfInconsistentResult},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", L"Light"))
+            GTEST_SKIP() << "the built examples are missing";
+        SetGdfResultHook(c.hook);
+        auto* set = new CDiffSet(true, nullptr);
+        set->m_nVolumeMode = 1;
+        set->m_VolumeStatus = set->CompareVolumes(a_, b_, nullptr);
+        SetGdfResultHook({});
+        EXPECT_EQ(set->m_VolumeStatus, kDiffFailed);
+        EXPECT_EQ(set->m_nAMinusBError, c.aMinusB);
+        EXPECT_EQ(set->m_nBMinusAError, c.bMinusA);
+        EXPECT_EQ(set->m_nIntersectError, c.common);
+        // Nothing of a failed run is kept as a result.
+        EXPECT_EQ(set->m_AMinusBBodies.GetCount(), 0);
+        EXPECT_EQ(set->m_IntersectBodies.GetCount(), 0);
+        dnResLoader resources;
+        const CString text = set->GetVolumeStatusText();
+        const CString failure = CAddInApp::LoadResourceText(2845);
+        EXPECT_FALSE(failure.IsEmpty());
+        EXPECT_NE(text.Find(CAddInApp::LoadResourceText(112) + L": " + failure), -1) << kv::ToUtf8(LPCWSTR(text));
+        // Every host code the volume comparison reports has its message.
+        for (int code : {1, 2, 3, 4, 5, 7, 96, 543, 545, 547, 972, 1040, 1058, 1067, -1})
+            EXPECT_FALSE(CDiffSet::GetOperationErrorText(code).IsEmpty()) << code;
+        delete set;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ShapeDiffEngine, APartAgainstTheBracketAssemblyHasNothingOfItsOwn) {
@@ -177,7 +265,12 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
     EXPECT_EQ(set->m_nSaveCount, 1);
     EXPECT_EQ(set->SaveToDocumentA(true, true, true, false), 0);
     EXPECT_EQ(set->m_nSaveCount, 2);
-    const CString parent = CAddInApp::LoadResourceText(87);
+    CString parent;
+    {
+        dnResLoader resources;
+        parent = CAddInApp::LoadResourceText(87);
+    }
+    EXPECT_FALSE(parent.IsEmpty());
     for (const wchar_t* number : {L"1", L"2"}) {
         kv::ComPtr<IFeature> folder;
         kv::ComPtr<IPartDoc> part;

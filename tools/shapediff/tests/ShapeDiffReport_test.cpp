@@ -20,6 +20,7 @@
 #include "tools/shapediff/FacePairInfo.h"
 #include "tools/shapediff/dngdfKvAPI.h"
 #include "tools/shapediff/dngdfReportHtml.h"
+#include "tools/shapediff/dngdfUnitText.h"
 
 #include <fstream>
 #include <regex>
@@ -71,6 +72,17 @@ protected:
         return record.m_pFace != nullptr;
     }
 };
+
+TEST(ShapeDiffFixed, AZeroIsWrittenWithoutASign) {
+    const struct {
+        double value;
+        const wchar_t* text;
+    } cases[] = {{0.0, L"0.0000"},     {-0.0, L"0.0000"},     {-1e-12, L"0.0000"},
+                 {-0.00004, L"0.0000"}, {-0.5, L"-0.5000"},  {0.70710678, L"0.7071"},
+                 {-0.00026, L"-0.0003"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(gdfFixed4(c.value), CString(c.text)) << c.value;
+}
 
 TEST_F(ShapeDiffReport, APlanePairedWithACylinderEndsWithTheNormalRowAndTheZeroVector) {
     ASSERT_TRUE(Start());
@@ -132,7 +144,9 @@ TEST_F(ShapeDiffReport, TheBracketReportOpensInChromiumWithCountsVolumesMassPair
     ASSERT_TRUE(Start());
     dnError_e error = dnErrNoWrapper;
     const fs::path report = folder_ / "bracket-geometry";
-    dngdfKvAPI::CompareGeometry2((ExamplesFolder() / "bracket.kvlprt").wstring().c_str(), L"Default",
+    // The reference is named relative to the working folder, as a script in the examples would.
+    const fs::path reference = fs::relative(ExamplesFolder() / "bracket.kvlprt", fs::current_path());
+    dngdfKvAPI::CompareGeometry2(reference.wstring().c_str(), L"Default",
                                  (ExamplesFolder() / "bracket-v2.kvlprt").wstring().c_str(), L"Default",
                                  dnGdfFaceAndVolume, 2, report.wstring().c_str(), 0, 1, error);
     ASSERT_EQ(error, dnErrNone);
@@ -140,6 +154,14 @@ TEST_F(ShapeDiffReport, TheBracketReportOpensInChromiumWithCountsVolumesMassPair
     const std::string dom = BrowserDom(report / "dnReport" / "details.htm");
     ASSERT_FALSE(dom.empty());
     const std::string text = CellText(dom);
+    // The user's documents, absolute, in one form everywhere; never the private copies; no
+    // direction printed with a minus zero.
+    for (const char* name : {"bracket.kvlprt", "bracket-v2.kvlprt"}) {
+        const std::string absolute = fs::absolute(ExamplesFolder() / name).lexically_normal().string();
+        EXPECT_NE(dom.find(absolute), std::string::npos) << absolute;
+    }
+    EXPECT_EQ(dom.find("_Default.kvlprt"), std::string::npos) << "a private copy is named";
+    EXPECT_EQ(dom.find("-0.0000"), std::string::npos);
     auto row = [](UINT label, const std::string& values) {
         return "|" + kv::ToUtf8(Text(label).GetString()) + "|" + values + "|";
     };
