@@ -10,6 +10,7 @@
 #include "platform/win32/SystemInfo.h"
 #include "reportdesk/ReportDeskIds.h"
 #include "reportdesk/ReportPaths.h"
+#include "platform/base/FsPath.h"
 
 #include <filesystem>
 #include <string>
@@ -22,7 +23,7 @@ namespace {
 /// link out of it would reach files that are not the user's reports.
 bool IsLink(const CString& path) {
     std::error_code ignored;
-    return std::filesystem::is_symlink(std::filesystem::path(path.Str()), ignored);
+    return std::filesystem::is_symlink(kv::FsPath(path.Str()), ignored);
 }
 
 bool Exists(const CString& path) {
@@ -32,8 +33,8 @@ bool Exists(const CString& path) {
 /// True when `inner` is `outer` or lies below it.
 bool IsSameOrInside(const CString& inner, const CString& outer) {
     std::error_code ignored;
-    const std::wstring a = std::filesystem::weakly_canonical(inner.Str(), ignored).wstring();
-    const std::wstring b = std::filesystem::weakly_canonical(outer.Str(), ignored).wstring();
+    const std::wstring a = kv::WidePath(std::filesystem::weakly_canonical(kv::FsPath(inner.Str()), ignored));
+    const std::wstring b = kv::WidePath(std::filesystem::weakly_canonical(kv::FsPath(outer.Str()), ignored));
     return !b.empty() &&
            (a == b || (a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == L'/'));
 }
