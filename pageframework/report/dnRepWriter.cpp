@@ -222,6 +222,13 @@ bool RepCreateReportFolders(const CString& messageFormat) {
         location.valid = false;
         return false;
     }
+    // The repository follows the rule of every output folder: made with its missing parents.
+    std::wstring repository;
+    if (!kv::fs::PrepareOutputFolder(location.repository.Str(), repository)) {
+        AfxMessageBox(InsertPath(messageFormat, location.repository), MB_OK);
+        location.valid = false;
+        return false;
+    }
     for (const CString& folder : {report, PagesFolder(report), ImageFolder(report)}) {
         if (IsFolder(folder))
             continue;
