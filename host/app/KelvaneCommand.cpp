@@ -338,9 +338,12 @@ int Info(Application* application, const std::vector<std::string>& files, std::o
 /// Plays `macro`. A page a statement opened is the user's when the statement returns, as pages are
 /// modeless: it plays before the next statement; the pages still open at the end play before the
 /// session exits.
-int Run(Application* application, const std::string& macro, std::ostream& out, std::ostream& error) {
+/// Plays `macro`; `started` tells whether any of it ran (false for a missing file or a syntax error).
+int Run(Application* application, const std::string& macro, std::ostream& out, std::ostream& error,
+        bool& started) {
     MacroResult played =
         RunMacroFile(kv::FromUtf8(macro), application, &out, &PropertyManagerPage::PlayOpenPages);
+    started = played.started;
     PropertyManagerPage::PlayOpenPages();
     if (played.ok)
         return exit_code::kOk;
@@ -453,16 +456,21 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
         result = exit_code::kCommandFailed;
     }
     const std::string& verb = options.verb.front();
+    // A session whose macro never started (missing, unreadable or not valid) leaves the journal
+    // file as it was: there is nothing to record, and an earlier journal is worth keeping.
+    bool started = true;
     if (result == exit_code::kOk) {
         if (verb == "info")
             result = Info(application.Get(), {options.verb.begin() + 1, options.verb.end()}, out, error);
         else
-            result = Run(application.Get(), options.verb[1], out, error);
+            result = Run(application.Get(), options.verb[1], out, error, started);
     }
+    bool recorded = started || !options.clicks.empty();
 
     application->ExitApp();
     RevokeActiveObject(registration, nullptr);
-    if (!options.journal.empty() && !application->MacroJournal().Save(kv::FromUtf8(options.journal))) {
+    if (!options.journal.empty() && recorded &&
+        !application->MacroJournal().Save(kv::FromUtf8(options.journal))) {
         error << "kelvane: cannot write the journal " << options.journal << "\n";
         if (result == exit_code::kOk)
             result = exit_code::kJournalFailed;

@@ -3,6 +3,7 @@
 #include "platform/base/Utf.h"
 #include "platform/win32/FileSystem.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace kv::host {
@@ -43,17 +44,51 @@ const wchar_t* BasicBool(bool value) {
     return value ? L"True" : L"False";
 }
 
+/// The line without blanks around it, in upper case, for telling the skipped block's own lines.
+std::wstring Directive(const std::wstring& line) {
+    std::size_t start = line.find_first_not_of(L" \t");
+    std::size_t end = line.find_last_not_of(L" \t\r\n");
+    if (start == std::wstring::npos || line[start] != L'#')
+        return {};
+    std::wstring word;
+    for (std::size_t i = start; i <= end; ++i)
+        word += (line[i] >= L'a' && line[i] <= L'z') ? wchar_t(line[i] - L'a' + L'A') : line[i];
+    return word;
+}
+
 } // namespace
 
 std::wstring Journal::Text() const {
     std::wstring text = L"Dim kvApp As Object\r\nSub main()\r\nSet kvApp = Application.Kelvane\r\n";
+    int open = 0;
     for (const std::wstring& line : lines_) {
         text += line;
         if (line.empty() || line.back() != L'\n')
             text += L"\r\n";
+        std::wstring directive = Directive(line);
+        if (directive.rfind(L"#IF", 0) == 0)
+            ++open;
+        else if (directive == L"#END IF" && open > 0)
+            --open;
     }
+    for (; open > 0; --open)
+        text += L"#END IF\r\n";
     text += L"End Sub\r\n";
     return text;
+}
+
+bool Journal::IsPrivateWorkingFile(const std::wstring& name) {
+    if (name.empty() || name.front() != L'/')
+        return false;
+    std::wstring folder = kv::fs::TempFolder();
+    std::error_code error;
+    std::filesystem::path normal = std::filesystem::absolute(kv::ToUtf8(folder), error).lexically_normal();
+    if (!folder.empty() && !error)
+        folder = kv::FromUtf8(normal.string());
+    if (!folder.empty() && folder.back() != L'/')
+        folder += L'/';
+    return !folder.empty() && name.size() > folder.size() && name.compare(0, folder.size(), folder) == 0 &&
+           kv::fs::WasCreatedByThisProcess(name);
 }
 
 bool Journal::Save(const std::wstring& path) const {
@@ -67,21 +102,35 @@ bool Journal::Save(const std::wstring& path) const {
     });
 }
 
+bool Journal::Replayable(const std::wstring& document) const {
+    if (IsPrivateWorkingFile(document))
+        return false;
+    // A document without a file (a new one, a tool's result) is named by its title, which a
+    // replay cannot open unless the journal opened it.
+    return opened_.count(document) || document.find(L'/') != std::wstring::npos;
+}
+
 void Journal::BindDocument(const std::wstring& document) {
     if (document == bound_)
         return;
     Append(L"Set Part = kvApp.OpenDocumentByPath(" + MacroString(document) + L", 0, 0, \"\")");
     bound_ = document;
+    opened_.insert(document);
 }
 
 void Journal::RecordOpen(const std::wstring& path, LONG type, LONG options,
                          const std::wstring& configuration) {
+    if (IsPrivateWorkingFile(path))
+        return;
     Append(L"Set Part = kvApp.OpenDocumentByPath(" + MacroString(path) + L", " + std::to_wstring(type) +
            L", " + std::to_wstring(options) + L", " + MacroString(configuration) + L")");
     bound_ = path;
+    opened_.insert(path);
 }
 
 void Journal::RecordClose(const std::wstring& name) {
+    if (IsPrivateWorkingFile(name) || !opened_.erase(name))
+        return;
     Append(L"kvApp.CloseDocument(" + MacroString(name) + L")");
     if (name == bound_)
         bound_.clear();
@@ -89,17 +138,23 @@ void Journal::RecordClose(const std::wstring& name) {
 
 void Journal::RecordSelectByID(const std::wstring& document, const std::wstring& name,
                                const std::wstring& type, bool append, LONG mark) {
+    if (!Replayable(document))
+        return;
     BindDocument(document);
     Append(L"boolstatus = Part.SelectByID(" + MacroString(name) + L", " + MacroString(type) + L", 0, 0, 0, " +
            BasicBool(append) + L", " + std::to_wstring(mark) + L", Nothing, 0)");
 }
 
 void Journal::RecordClearSelection(const std::wstring& document) {
+    if (!Replayable(document))
+        return;
     BindDocument(document);
     Append(L"Part.ClearSelection()");
 }
 
 void Journal::RecordRebuild(const std::wstring& document, bool topOnly) {
+    if (!Replayable(document))
+        return;
     BindDocument(document);
     Append(std::wstring(L"boolstatus = Part.Rebuild(") + BasicBool(topOnly) + L")");
 }

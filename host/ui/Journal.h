@@ -4,6 +4,7 @@
 
 #include "platform/base/WinTypes.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,27 +27,40 @@ public:
     void Append(const std::wstring& line) { lines_.push_back(line); }
     const std::vector<std::wstring>& Lines() const { return lines_; }
     /// The macro the journal plays as: the host's header, each line ended by CR LF (unless it
-    /// already ends a line), then "End Sub".
+    /// already ends a line), then "End Sub". A skipped "#IF 0 THEN" block still open (a tool
+    /// that ended without closing it) is closed before "End Sub", so the macro always plays.
     std::wstring Text() const;
     /// Writes Text() as UTF-8 to `path`, replacing the file; false when it cannot be written.
     bool Save(const std::wstring& path) const;
 
     // The host's own operations, recorded as statements that replay them. A document is named by
     // its path, or by its title while it has none; "Part" is bound to it before its operations.
+    // The operations on a private working file (a copy a tool made of the user's document in
+    // this process's private temp folder) are the tool's own work: they are not recorded, so
+    // the journal names only the user's documents and replays without the copies. Nor are the
+    // operations on a document without a file the journal never opened (a new document).
     /// A document opened from `path`.
     void RecordOpen(const std::wstring& path, LONG type, LONG options, const std::wstring& configuration);
-    /// A document closed by name (title or path).
+    /// A document closed by name (title or path). Only a document the journal opened is recorded
+    /// closed: one it never named (a new document, a tool's result) would not be open on replay.
     void RecordClose(const std::wstring& name);
     void RecordSelectByID(const std::wstring& document, const std::wstring& name, const std::wstring& type,
                           bool append, LONG mark);
     void RecordClearSelection(const std::wstring& document);
     void RecordRebuild(const std::wstring& document, bool topOnly);
 
+    /// Whether `name` is a private working file: made by this process in its private temp folder.
+    static bool IsPrivateWorkingFile(const std::wstring& name);
+
 private:
+    /// Whether operations on `document` can be recorded so that a replay finds it: not a private
+    /// working file, and a file or a document the journal opened.
+    bool Replayable(const std::wstring& document) const;
     /// Binds "Part" to `document` unless it already is.
     void BindDocument(const std::wstring& document);
 
     std::vector<std::wstring> lines_;
+    std::set<std::wstring> opened_; ///< the documents the lines so far leave open
     std::wstring bound_; ///< the document "Part" refers to in the lines so far
 };
 

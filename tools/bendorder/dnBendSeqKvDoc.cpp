@@ -493,7 +493,8 @@ long dnBendSeqKvDoc::SetResequencedBendListForBody(IBody2* body, const std::vect
 }
 
 long dnBendSeqKvDoc::SetDrawingFileNameForBody(IBody2* body, const CString& fileName) {
-    if (!body)
+    // The name is checked as the page checks it: no separator may take the drawing out of its folder.
+    if (!body || !dnIsValidDrawingNameText(fileName))
         return dnbs_code::kBadArgument;
     if (dnBendSeqBodyInfo* record = FindBodyRecord(body))
         record->drawingPath = fileName + kDrawingExtension;
@@ -506,6 +507,8 @@ long dnBendSeqKvDoc::GenerateDrawing(const CString& sheetFormatPath, const CStri
     drawings.clear();
     if (!dnBendSeqFileExists(sheetFormatPath))
         return dnbs_code::kNoSheetFormat;
+    if (!dnIsValidDrawingNameText(fileName))
+        return dnbs_code::kBadArgument;
     // Without a folder the drawings would land wherever the process happens to be.
     if (folder.IsEmpty())
         return dnbs_code::kBadArgument;

@@ -148,6 +148,11 @@ void dncodApp::EndRun(bool full) {
     CloseTempVersionFiles();
     if (dnkvAdminInterface* admin = GetAdminInterface(); admin && GetHostApp()) {
         admin->UnSkipPlayBack(dncod::kToolId, GetHostApp());
+        // A script's run has no skipped block of its own: the comparisons it started took it.
+        // It ends with the run, so the journal's skipped block is closed and what the host
+        // records after the run plays again.
+        for (long tool : {long(dnCompareFeatures), long(dnCompareGeometry), long(dnCompareBOMs)})
+            admin->UnSkipPlayBack(tool, GetHostApp());
         admin->ReSetToolRunning(dncod::kToolId);
     }
 }

@@ -369,8 +369,8 @@ void RowValues(const dnCompareInfo* row, const dncodUnitContext& context, CStrin
         return;
     }
     dncodValueTexts(row, context, first, second);
-    first = first.IsEmpty() ? CString(L"-") : HtmlEscape(first);
-    second = second.IsEmpty() ? CString(L"-") : HtmlEscape(second);
+    first = first.IsEmpty() ? CString(L"-") : HtmlEscapeCell(first);
+    second = second.IsEmpty() ? CString(L"-") : HtmlEscapeCell(second);
 }
 
 /// Calls `write` with each row of `group` and its two value texts.

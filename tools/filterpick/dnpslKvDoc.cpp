@@ -19,6 +19,7 @@
 #include "tools/filterpick/dnpslHost.h"
 #include "tools/filterpick/dnpslPanels.h"
 #include "tools/filterpick/dnpslProgress.h"
+#include "tools/filterpick/dnpslkvInterface.h"
 
 namespace {
 
@@ -144,7 +145,17 @@ dnpslKvDoc::dnpslKvDoc(IModelDoc* doc) : dnpslDoc(doc) {
     ReadDisplaySettings();
 }
 
-dnpslKvDoc::~dnpslKvDoc() = default;
+dnpslKvDoc::~dnpslKvDoc() {
+    // A script's session on this document ends with it.
+    if (g_pPSLSessionDoc == this) {
+        if (dnpslMainDlgExists()) {
+            g_bPSLSessionOpen = false;
+            g_pPSLSessionDoc = nullptr;
+        } else {
+            dnpslEndScriptSession();
+        }
+    }
+}
 
 int dnpslKvDoc::OnPartEvent13() {
     PickColorFromSelection();

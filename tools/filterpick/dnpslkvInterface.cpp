@@ -27,6 +27,7 @@ const IID IID_IVovozAvevuv = {0xAFF3544C, 0xD9F6, 0x11D6, {0x88, 0xD9, 0x00, 0xB
 dnpslkvInterface* g_pPSLInterface = nullptr;
 bool g_bPSLSessionOpen = false;
 bool g_bPSLResults = false;
+dnpslKvDoc* g_pPSLSessionDoc = nullptr;
 
 namespace {
 
@@ -302,7 +303,21 @@ LONG dnpslkvInterface::Init() {
         admin->SetToolRunning(kToolId);
     }
     g_bPSLSessionOpen = true;
+    g_pPSLSessionDoc = doc;
     return kOk;
+}
+
+void dnpslEndScriptSession() {
+    const bool open = g_bPSLSessionOpen;
+    g_bPSLSessionOpen = false;
+    g_pPSLSessionDoc = nullptr;
+    if (!open || !g_pPSLApp)
+        return;
+    g_pPSLApp->m_active = 0;
+    if (dnkvAdminInterface* admin = Admin()) {
+        admin->ReSetToolRunning(kToolId);
+        admin->ModifyUnBlock(kToolId, g_pPSLApp->GetHostApp());
+    }
 }
 
 LONG dnpslkvInterface::Close() {
@@ -310,21 +325,18 @@ LONG dnpslkvInterface::Close() {
         return kNoSession;
     dnpslKvDoc* doc = ActiveDoc();
     if (!g_pPSLApp || !doc) {
-        g_bPSLSessionOpen = false;
+        dnpslEndScriptSession();
         return kNoDocument;
     }
     if (dnpslMainDlgExists()) {
+        // The dialog holds the tool now and gives it back when it closes.
         g_bPSLSessionOpen = false;
+        g_pPSLSessionDoc = nullptr;
         return kDialogOpen;
     }
     if (dnpslEngine* engine = doc->GetEngine())
         ClearEngine(engine);
-    g_pPSLApp->m_active = 0;
-    if (dnkvAdminInterface* admin = Admin()) {
-        admin->ReSetToolRunning(kToolId);
-        admin->ModifyUnBlock(kToolId, g_pPSLApp->GetHostApp());
-    }
-    g_bPSLSessionOpen = false;
+    dnpslEndScriptSession();
     return kOk;
 }
 

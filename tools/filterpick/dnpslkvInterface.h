@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class dnpslKvDoc;
+
 /// IVovozAvevuv {AFF3544C-D9F6-11D6-88D9-00B0D036E137}.
 extern const IID IID_IVovozAvevuv;
 
@@ -185,6 +187,12 @@ extern dnpslkvInterface* g_pPSLInterface;
 extern bool g_bPSLSessionOpen;
 /// A run has produced results that SelectResults may select.
 extern bool g_bPSLResults;
+/// The document the open automation session works on; null without one.
+extern dnpslKvDoc* g_pPSLSessionDoc;
+
+/// Ends the automation session whatever became of its document: the tool is no longer active
+/// and gives back its block and its running mark, so that the suite is free again.
+void dnpslEndScriptSession();
 
 /// The export GetToolObject: makes and initialises the application when needed and answers the
 /// automation object's dispatch interface with one reference.

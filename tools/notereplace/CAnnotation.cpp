@@ -65,7 +65,7 @@ void CAnnotation::NotifyDocumentAfterWrite() {
         return;
     LONG type = 0;
     m_document->GetType(&type);
-    if (type == kPartDocument || type == kDrawingDocument)
+    if ((type == kPartDocument || type == kDrawingDocument) && !(m_site && m_site->HoldRedraw(m_document)))
         m_document->RedrawDocument();
 }
 

@@ -41,6 +41,9 @@ public:
     virtual int GetKeptCellAnswer() const = 0;
     virtual void SetKeptCellAnswer(int answer) = 0;
     virtual int AskProtectedCellChange() = 0;
+    /// True while a Replace All runs: the document written is remembered and redrawn once at its
+    /// end instead of after every write.
+    virtual bool HoldRedraw(IModelDoc2* document) = 0;
 };
 
 /// Host type codes of annotations (`IAnnotation::GetType`).
@@ -70,6 +73,9 @@ public:
     virtual CString GetPrevText() = 0;
     /// Writes `text` back in place of the text last handed out.
     virtual void SetText(const CString& text) = 0;
+    /// Whether SetText writes the whole text it is given; false when it redoes the current
+    /// match's replacement in a text of its own, which then takes one match at a time.
+    virtual bool WritesWholeText() const { return true; }
 
     IAnnotation* GetHostAnnotation() const { return m_annotation.Get(); }
     /// The annotation's kind object (a new reference the caller releases), or null.
@@ -107,6 +113,8 @@ public:
     CString GetPrevText() override;
     /// A formatted note gets the match replaced inside its formatted text.
     void SetText(const CString& text) override;
+    /// False for a formatted note.
+    bool WritesWholeText() const override;
     virtual CString ReadText();
 };
 

@@ -513,6 +513,24 @@ long CAnnotationEngine::Replace() {
     return dnfra::kOk;
 }
 
+bool CAnnotationEngine::HoldRedraw(IModelDoc2* document) {
+    if (!m_holdRedraws)
+        return false;
+    if (document)
+        m_redrawOwed = document;
+    return true;
+}
+
+void CAnnotationEngine::HoldRedraws(bool hold) {
+    m_holdRedraws = hold;
+    if (hold)
+        return;
+    kv::ComPtr<IModelDoc2> owed = std::move(m_redrawOwed);
+    m_redrawOwed = nullptr;
+    if (owed)
+        owed->RedrawDocument();
+}
+
 long CAnnotationEngine::ReplaceAll() {
     if (m_filter == 0) {
         ShowToolMessage(dnfra::kIdsNoKind);
@@ -523,18 +541,42 @@ long CAnnotationEngine::ReplaceAll() {
         return dnfra::kOk;
     }
     Restart();
-    long result = dnfra::kOk;
+    if (m_findText.IsEmpty())
+        return dnfra::kEmptyFindText;
+    HoldRedraws(true);
+    // Each text of the walk is replaced in one pass and written once: as many matches as it
+    // holds cost no more than reading it.
     for (;;) {
-        result = FindNext();
-        if (result != dnfra::kOk || m_walkEnded)
+        m_currentText = GetNextText();
+        if (m_walkEnded)
             break;
-        result = Replace();
-        if (result != dnfra::kOk)
-            break;
+        if (!m_current)
+            continue;
+        if (!m_current->WritesWholeText()) {
+            // One match at a time, as Find Next and Replace take them.
+            m_match.Clear();
+            while (FindInCurrentText(true)) {
+                m_current->Select(nullptr);
+                RememberCurrent();
+                Replace();
+            }
+            continue;
+        }
+        int replaced = 0;
+        const CString text = dnFraTextSearch(m_currentText, m_findText, m_replaceText,
+                                             m_options & dnFraMatchCase, m_options & dnFraWholeWord)
+                                 .ReplaceEvery(replaced);
+        if (replaced == 0)
+            continue;
+        m_current->Select(nullptr);
+        RememberCurrent();
+        m_currentText = text;
+        m_current->SetText(m_currentText);
     }
+    HoldRedraws(false);
     // The next search starts again at the document's first annotation.
     Restart();
-    return result;
+    return dnfra::kOk;
 }
 
 long CAnnotationEngine::OpenPage() {

@@ -58,6 +58,10 @@ public:
     int GetKeptCellAnswer() const override;
     void SetKeptCellAnswer(int answer) override;
     int AskProtectedCellChange() override;
+    bool HoldRedraw(IModelDoc2* document) override;
+    /// Starts holding the wrappers' redraws (HoldRedraw), or ends it with one redraw of the
+    /// document written meanwhile.
+    void HoldRedraws(bool hold);
 
     // ---- walk primitives ----
     CString GetNextText();
@@ -113,6 +117,9 @@ private:
     CString m_findText;
     CString m_replaceText;
     IModelDoc2* m_hostDocument;
+    bool m_holdRedraws = false;
+    /// The document a held redraw is owed to (it outlives the Replace All that wrote it).
+    kv::ComPtr<IModelDoc2> m_redrawOwed;
     kv::ComPtr<IAnnotation> m_lastTaken;
     int m_groupsPending = 1;
     std::vector<kv::ComPtr<INoteGroup>> m_groups;

@@ -41,6 +41,13 @@ CString CNoteAnnotation::GetPrevText() {
     return ReadText();
 }
 
+bool CNoteAnnotation::WritesWholeText() const {
+    auto note = QueryKind<INote>();
+    return !note ||
+           ReadBy(note.Get(), &INote::GetFormattedText).CompareNoCase(ReadBy(note.Get(), &INote::GetText)) ==
+               0;
+}
+
 void CNoteAnnotation::SetText(const CString& text) {
     auto note = QueryKind<INote>();
     if (!note)

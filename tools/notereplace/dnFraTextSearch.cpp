@@ -1,6 +1,7 @@
 #include "tools/notereplace/dnFraTextSearch.h"
 
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -61,6 +62,46 @@ CString dnFraTextSearch::ReplaceAt(int position) const {
     text.Delete(position, m_findText.GetLength());
     text.Insert(position, m_replaceText.GetString());
     return text;
+}
+
+CString dnFraTextSearch::ReplaceEvery(int& count) const {
+    count = 0;
+    const int length = m_searchedFind.GetLength();
+    if (length == 0)
+        return m_text;
+    const int size = m_searchedText.GetLength();
+    const wchar_t* source = m_text.GetString();
+    std::wstring out;
+    int copied = 0; // the source characters before this index are in `out`
+    int from = 0;
+    for (;;) {
+        const int position = m_searchedText.Find(m_searchedFind.GetString(), from);
+        if (position < 0)
+            break;
+        if (m_wholeWord) {
+            // Before the match lies the last character written, which a replacement may have put
+            // there; after it the source is as it was.
+            const bool before = position > copied ? IsSeparator(source[position - 1])
+                                                  : out.empty() || IsSeparator(out.back());
+            const int end = position + length;
+            const bool after = end >= size || IsSeparator(m_searchedText[end]);
+            if (!before || !after) {
+                from = position + 1;
+                continue;
+            }
+        }
+        if (out.empty())
+            out.reserve(size_t(size));
+        out.append(source + copied, source + position);
+        out.append(m_replaceText.GetString(), size_t(m_replaceText.GetLength()));
+        copied = position + length;
+        from = copied;
+        ++count;
+    }
+    if (count == 0)
+        return m_text;
+    out.append(source + copied, source + size);
+    return CString(out);
 }
 
 bool dnFraTextSearch::MatchesCell(const CString& text, const CString& findText, int matchCase,

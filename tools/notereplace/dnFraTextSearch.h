@@ -32,6 +32,11 @@ public:
     int FindBackward(int before) const;
     /// The text with the find text's length of characters at `position` replaced.
     CString ReplaceAt(int position) const;
+    /// The text with every counting occurrence replaced, in one pass: what replacing the first
+    /// occurrence at or after 0 and then searching on after each replacement gives (a
+    /// replacement is never searched, and a whole word is bounded by what precedes it then).
+    /// `count` gets the number of replacements.
+    CString ReplaceEvery(int& count) const;
 
     /// Whether a table cell's text counts as a match: equal with whole word on, else containing
     /// the find text; letters compared without case unless match case is on.

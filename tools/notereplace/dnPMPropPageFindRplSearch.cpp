@@ -239,12 +239,15 @@ void dnPMPropPageFindRplAnnot::ReplaceAll() {
     m_engine->StoreOptions(m_options | (m_includeHidden ? dnFraIncludeHiddenAnnotation : 0));
     m_engine->StoreFilter(m_filter);
     ClearField();
+    // The document is redrawn once, after the last replacement.
+    m_engine->HoldRedraws(true);
     for (;;) {
         FindNext(false);
         if (m_engine->IsWalkEnded())
             break;
         Replace(false);
     }
+    m_engine->HoldRedraws(false);
     if (m_document)
         m_document->ResetWalk();
     UpdateFindPreviousButton();

@@ -236,6 +236,21 @@ void EndAutomationSession(dngckKvDoc* doc, LONG& code) {
         g_pGCKApp->SaveCheckOptions();
 }
 
+void DropAutomationSession(dngckKvDoc* doc) {
+    const bool open = g_bGCKSessionOpen;
+    g_bGCKSessionOpen = false;
+    if (!g_pGCKApp || !open)
+        return;
+    if (!doc)
+        for (int i = 0; i < g_pGCKApp->GetDocCount(); ++i)
+            if (auto* part = dynamic_cast<dngckKvDoc*>(g_pGCKApp->GetDoc(i));
+                part && part->GetLibInterface() && !part->GetResultsPage())
+                part->DeleteRunObjects();
+    g_pGCKApp->SetBusy(0);
+    if (dnkvAdminInterface* admin = g_pGCKApp->GetAdminInterface())
+        admin->ReSetToolRunning(dngck::kToolId);
+}
+
 void ShowAutomationResults(dngckKvDoc* doc, LONG& code) {
     DNFpArray<IBody2*> bodies;
     code = CheckAutomationDocument(doc, bodies);

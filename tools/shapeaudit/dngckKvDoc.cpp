@@ -14,6 +14,7 @@
 #include "tools/shapeaudit/dngckDefs.h"
 #include "tools/shapeaudit/dngckHighlightMgr.h"
 #include "tools/shapeaudit/dngckKvJournalManager.h"
+#include "tools/shapeaudit/dngckkvInterface.h"
 
 #include <set>
 
@@ -73,6 +74,9 @@ dngckKvDoc::dngckKvDoc(IModelDoc* doc)
 }
 
 dngckKvDoc::~dngckKvDoc() {
+    // A script's session on this part ends with it, and with it the tool's hold on the suite.
+    if (m_lib && g_bGCKSessionOpen)
+        DropAutomationSession(this);
     if (m_page) {
         dnPMPropPageGckResults* page = m_page;
         m_page = nullptr;

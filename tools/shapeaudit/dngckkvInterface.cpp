@@ -154,8 +154,11 @@ LONG dngckkvInterface::ShowResultsDialog() {
 LONG dngckkvInterface::Close() {
     LONG code = dngck::kOk;
     dngckKvDoc* doc = Gate(code);
-    if (!doc)
+    if (!doc) {
+        // Its part is no longer the active one: the session ends all the same.
+        DropAutomationSession(nullptr);
         return code;
+    }
     EndAutomationSession(doc, code);
     return code;
 }

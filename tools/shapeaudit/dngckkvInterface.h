@@ -91,6 +91,10 @@ int HasGckInterfaceClient();
 // ---- the back end (the codes are dngck::Code) ----
 void StartAutomationSession(LONG& code);
 void EndAutomationSession(dngckKvDoc* doc, LONG& code);
+/// Ends the session of Init whatever became of its part, and the tool frees the suite. `doc` is
+/// the part that goes (it deletes its run objects itself); for null, every part without a results
+/// page loses its run objects.
+void DropAutomationSession(dngckKvDoc* doc);
 void ShowAutomationResults(dngckKvDoc* doc, LONG& code);
 void SaveAutomationReport(dngckKvDoc* doc, const CString& path, int package, int overwrite, LONG& code);
 int CountShortEdges(dngckKvDoc* doc, double value, LONG& status);

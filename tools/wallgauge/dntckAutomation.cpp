@@ -159,11 +159,16 @@ int dntckHasAutomationObject() {
 }
 
 LONG dntckkvInterface::Init() {
-    g_bTCKInitialised = false;
     dntckApp* app = g_pTCKApp;
     if (app)
-        if (dnkvAdminInterface* admin = app->GetAdminInterface(); admin && admin->GetToolRunning(dnAnyTool))
+        if (dnkvAdminInterface* admin = app->GetAdminInterface(); admin && admin->GetToolRunning(dnAnyTool)) {
+            // The session of an earlier Init still holds the suite: it stays reachable, so Close
+            // can end it.
+            if (!admin->GetToolRunning(kToolId))
+                g_bTCKInitialised = false;
             return kToolRunning;
+        }
+    g_bTCKInitialised = false;
     if (!app || !app->IsInitialised())
         return kFailed;
     IModelDoc2* doc = ActiveHostDocument();

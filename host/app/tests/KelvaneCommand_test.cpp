@@ -137,6 +137,35 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
     }
 }
 
+TEST(Kelvane, AJournalIsKeptWhenTheMacroNeverStartsAndWrittenWhenItRuns) {
+    fs::path journal = Folder() / "kept.kvb";
+    fs::path broken = Folder() / "broken.kvb";
+    std::ofstream(broken) << "kvApp.Echo(\"open\n";
+    fs::path failing = Folder() / "failing.kvb";
+    std::ofstream(failing) << "Debug.Print 1\nkvApp.NoSuchMember\n";
+    const std::string old = "' the journal of an earlier session\r\n";
+    const struct {
+        fs::path macro;
+        int code;
+        bool kept;
+    } cases[] = {
+        {Folder() / "no-such-macro.kvb", exit_code::kMacroFailed, true}, // never read
+        {broken, exit_code::kMacroFailed, true},                          // never started
+        {failing, exit_code::kMacroFailed, false},                        // started, then failed
+    };
+    for (const auto& c : cases) {
+        std::ofstream(journal, std::ios::binary | std::ios::trunc) << old;
+        Outcome run = Kelvane({"--journal", journal.string(), "run", c.macro.string()});
+        EXPECT_EQ(run.code, c.code) << c.macro;
+        std::stringstream written;
+        written << std::ifstream(journal, std::ios::binary).rdbuf();
+        if (c.kept)
+            EXPECT_EQ(written.str(), old) << c.macro;
+        else
+            EXPECT_EQ(written.str().rfind("Dim kvApp As Object", 0), 0u) << c.macro << ": " << written.str();
+    }
+}
+
 TEST(Kelvane, InfoOnAShippedStepExamplePrintsItsBodyCountsAndVolume) {
     fs::path step = fs::path(KV_STEP_TESTDATA) / "face_recognition_sample_part.stp";
     if (!fs::exists(step))

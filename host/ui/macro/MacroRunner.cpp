@@ -7,6 +7,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
 #include <charconv>
@@ -151,6 +152,13 @@ std::optional<std::string> Tokenize(std::wstring_view line, std::vector<Token>& 
         } else if (c == L'.' || c == L'(' || c == L')' || c == L',' || c == L'=' || c == L'-' || c == L'&') {
             out.push_back({Tok::Punct, std::wstring(1, c), {}});
             ++i;
+        } else if (c == L'<' || c == L'>') {
+            // "<", ">", "<=", ">=", "<>": one token each.
+            std::wstring op(1, c);
+            if (i + 1 < line.size() && (line[i + 1] == L'=' || (c == L'<' && line[i + 1] == L'>')))
+                op += line[++i];
+            out.push_back({Tok::Punct, std::move(op), {}});
+            ++i;
         } else {
             return "unexpected character '" + kv::ToUtf8(std::wstring(1, c)) + "'";
         }
@@ -160,24 +168,32 @@ std::optional<std::string> Tokenize(std::wstring_view line, std::vector<Token>& 
 
 // ---- statements ----
 
-enum class ExprKind { Literal, Nothing, Variable, Member, Or, Concat };
+enum class ExprKind { Literal, Nothing, Variable, Member, Element, Or, Concat, Is, Not, Compare };
 
 struct Expr {
     ExprKind kind = ExprKind::Literal;
     Value literal;
-    std::wstring name;       ///< variable or member name
-    std::vector<Expr> parts; ///< Member: the object, then the arguments; Or, Concat: the two operands
+    std::wstring name;       ///< variable, array or member name; Compare: the operator
+    /// Member: the object, then the arguments; Element: the index; Or, Concat, Is: the two
+    /// operands; Not: the operand.
+    std::vector<Expr> parts;
 };
 
-enum class StmtKind { Dim, Set, Assign, Call, Put, Print };
+/// Branch: "If c Then" and "ElseIf c Then", which go to `jump` when c is false; Jump: where a
+/// branch that ran continues after its "ElseIf" or "Else" (to its "End If").
+enum class StmtKind { Dim, Set, Assign, Call, Put, Print, Element, Branch, Jump };
 
 struct Statement {
     StmtKind kind = StmtKind::Call;
     int line = 0;
-    std::wstring target; ///< Dim, Set, Assign: the variable
+    std::wstring target; ///< Dim, Set, Assign, Element: the variable
     VARTYPE type = VT_VARIANT;
-    Expr value;                ///< Set, Assign, Put: the value; Call: the member call
+    bool array = false;        ///< Dim: an array of `type` from `low` to `high`
+    LONG low = 0, high = -1;
+    Expr index;                ///< Element: the index written
+    Expr value;                ///< Set, Assign, Put, Element: the value; Call: the member call
     Expr member;               ///< Put: the member written
+    std::size_t jump = 0;      ///< Branch, Jump: the statement played next (when the Branch fails)
     std::vector<Expr> printed; ///< Print: the values written, in order
 };
 
@@ -190,9 +206,30 @@ public:
         return at < tokens_.size() && tokens_[at].kind == Tok::Ident && SameName(tokens_[at].text, word);
     }
     bool IsPunct(std::size_t at, wchar_t c) const {
-        return at < tokens_.size() && tokens_[at].kind == Tok::Punct && tokens_[at].text[0] == c;
+        return at < tokens_.size() && tokens_[at].kind == Tok::Punct && tokens_[at].text.size() == 1 &&
+               tokens_[at].text[0] == c;
+    }
+    bool IsOperator(std::size_t at) const {
+        static const wchar_t* const operators[] = {L"=", L"<>", L"<", L">", L"<=", L">="};
+        if (at >= tokens_.size() || tokens_[at].kind != Tok::Punct)
+            return false;
+        for (const wchar_t* op : operators)
+            if (tokens_[at].text == op)
+                return true;
+        return false;
     }
     std::size_t Pos() const { return pos_; }
+
+    /// A whole number written in a declaration, such as an array bound: "3" or "-1".
+    LONG WholeNumber() {
+        bool negative = IsPunct(pos_, L'-');
+        if (negative)
+            ++pos_;
+        if (pos_ >= tokens_.size() || tokens_[pos_].kind != Tok::Number || tokens_[pos_].number.v.vt != VT_I4)
+            throw SyntaxError{"array bounds are whole numbers"};
+        LONG value = tokens_[pos_++].number.v.lVal;
+        return negative ? -value : value;
+    }
 
     void ExpectWord(std::wstring_view word) {
         if (!IsWord(pos_, word))
@@ -219,7 +256,7 @@ public:
             L"dim",     L"set",  L"sub",   L"end",      L"as",    L"or",   L"true", L"false",
             L"nothing", L"rem",  L"call",  L"if",       L"then",  L"else", L"for",  L"next",
             L"do",      L"loop", L"while", L"function", L"shell", L"open", L"kill", L"declare",
-            L"goto",    L"on",   L"with",  L"and",      L"not"};
+            L"goto",    L"on",   L"with",  L"and",      L"not",   L"is",   L"redim", L"elseif"};
         std::wstring lower = Lower(word);
         for (const wchar_t* w : words)
             if (lower == w)
@@ -228,11 +265,42 @@ public:
     }
 
     Expr Expression() {
-        Expr left = Concatenation();
+        Expr left = Comparison();
         while (IsWord(pos_, L"or")) {
             ++pos_;
             Expr both;
             both.kind = ExprKind::Or;
+            Count();
+            both.parts.push_back(std::move(left));
+            both.parts.push_back(Comparison());
+            left = std::move(both);
+        }
+        return left;
+    }
+
+    /// "Not x", and "a Is b", which tells whether two values are the same object ("x Is Nothing").
+    Expr Comparison() {
+        if (IsWord(pos_, L"not")) {
+            ++pos_;
+            Count();
+            Expr negated;
+            negated.kind = ExprKind::Not;
+            negated.parts.push_back(Comparison());
+            return negated;
+        }
+        Expr left = Concatenation();
+        if (IsWord(pos_, L"is")) {
+            ++pos_;
+            Count();
+            Expr both;
+            both.kind = ExprKind::Is;
+            both.parts.push_back(std::move(left));
+            both.parts.push_back(Concatenation());
+            left = std::move(both);
+        } else if (IsOperator(pos_)) {
+            Expr both;
+            both.kind = ExprKind::Compare;
+            both.name = tokens_[pos_++].text;
             Count();
             both.parts.push_back(std::move(left));
             both.parts.push_back(Concatenation());
@@ -261,8 +329,22 @@ public:
         Expr expr;
         expr.kind = ExprKind::Variable;
         expr.name = Name();
-        if (IsPunct(pos_, L'('))
-            throw SyntaxError{"calls need an object: " + kv::ToUtf8(expr.name)};
+        if (IsPunct(pos_, L'(')) {
+            // "name(i)": an element of an array variable; procedures are only reached as members.
+            ++pos_;
+            if (IsPunct(pos_, L')'))
+                throw SyntaxError{"calls need an object: " + kv::ToUtf8(expr.name)};
+            Expr element;
+            element.kind = ExprKind::Element;
+            element.name = expr.name;
+            element.parts.push_back(Expression());
+            if (IsPunct(pos_, L','))
+                throw SyntaxError{"arrays have one dimension: " + kv::ToUtf8(expr.name)};
+            ExpectPunct(L')');
+            if (IsPunct(pos_, L'.'))
+                throw SyntaxError{"an array element is no object: " + kv::ToUtf8(expr.name)};
+            return element;
+        }
         while (IsPunct(pos_, L'.')) {
             ++pos_;
             Expr link;
@@ -329,6 +411,11 @@ private:
             ++pos_;
         } else if (IsWord(pos_, L"chr") && IsPunct(pos_ + 1, L'(')) {
             expr = Character();
+        } else if (IsPunct(pos_, L'(')) {
+            // A value in parentheses, such as an array handed over by value: "Method((codes))".
+            ++pos_;
+            expr = Expression();
+            ExpectPunct(L')');
         } else {
             return Reference();
         }
@@ -355,6 +442,9 @@ private:
     static constexpr int kMaxNodes = 1000;
     int nodes_ = 0;
 };
+
+/// The most elements a declared array may hold.
+constexpr double kMaxArrayElements = 1 << 20;
 
 VARTYPE TypeNamed(const std::wstring& name) {
     static const std::pair<const wchar_t*, VARTYPE> types[] = {
@@ -411,6 +501,16 @@ MacroResult Parse(std::wstring_view text, Program& program) {
     std::set<std::wstring> dimmed;
     int subLine = 0;
     bool subSeen = false;
+    /// The If blocks open at the current line, innermost last.
+    struct OpenIf {
+        int line;
+        std::size_t branch;             ///< the Branch whose false target is still open, or npos
+        std::vector<std::size_t> jumps; ///< the Jumps that go to the End If
+    };
+    std::vector<OpenIf> ifs;
+    auto missingEndIf = [&ifs]() {
+        return SyntaxError{"End If missing for the If on line " + std::to_string(ifs.back().line)};
+    };
     for (std::size_t index = 0; index < lines.size(); ++index) {
         int lineNo = int(index) + 1;
         std::wstring_view line = Trim(lines[index]);
@@ -418,9 +518,9 @@ MacroResult Parse(std::wstring_view text, Program& program) {
             if (!line.empty() && line.front() == L'#') {
                 Directive directive = ReadDirective(line);
                 if (directive == Directive::SkipEnd)
-                    throw SyntaxError{"#END IF without #IF 0 THEN"};
+                    throw SyntaxError{"#End If without a #If 0 Then before it"};
                 if (directive == Directive::Unknown)
-                    throw SyntaxError{"only #IF 0 THEN ... #END IF blocks are allowed"};
+                    throw SyntaxError{"only #If 0 Then ... #End If blocks are allowed"};
                 // Everything up to the matching end is recorded history, never played nor read.
                 int depth = 1;
                 std::size_t scan = index + 1;
@@ -437,7 +537,7 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                         ++depth;
                 }
                 if (scan == lines.size())
-                    throw SyntaxError{"#IF 0 THEN without #END IF"};
+                    throw SyntaxError{"#End If missing for the #If 0 Then on line " + std::to_string(lineNo)};
                 index = scan;
                 continue;
             }
@@ -453,6 +553,8 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                 p.ExpectWord(L"sub");
                 if (subSeen)
                     throw SyntaxError{"only one Sub main is allowed"};
+                if (!ifs.empty())
+                    throw missingEndIf();
                 if (!SameName(p.Name(), L"main"))
                     throw SyntaxError{"the only procedure allowed is Sub main"};
                 if (p.IsPunct(p.Pos(), L'(')) {
@@ -464,12 +566,75 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                 subLine = lineNo;
                 continue;
             }
+            if (p.IsWord(0, L"if") || p.IsWord(0, L"elseif")) {
+                // "If c Then" / "ElseIf c Then" on a line of their own open a branch.
+                bool elseIf = p.IsWord(0, L"elseif");
+                p.ExpectWord(elseIf ? L"elseif" : L"if");
+                if (elseIf && (ifs.empty() || ifs.back().branch == std::size_t(-1)))
+                    throw SyntaxError{ifs.empty() ? "ElseIf without an If before it" : "ElseIf after Else"};
+                statement.kind = StmtKind::Branch;
+                statement.value = p.Expression();
+                p.ExpectWord(L"then");
+                if (!p.AtEnd())
+                    throw SyntaxError{"write the statements of an If on the lines after If ... Then, and close "
+                                      "it with End If"};
+                if (elseIf) {
+                    // The branch before ends here: it continues after the End If.
+                    Statement jump;
+                    jump.kind = StmtKind::Jump;
+                    jump.line = lineNo;
+                    ifs.back().jumps.push_back(program.statements.size());
+                    program.statements.push_back(std::move(jump));
+                    program.statements[ifs.back().branch].jump = program.statements.size();
+                    ifs.back().branch = program.statements.size();
+                } else {
+                    if (ifs.size() >= 64)
+                        throw SyntaxError{"If blocks are nested too deeply"};
+                    ifs.push_back({lineNo, program.statements.size(), {}});
+                }
+                program.statements.push_back(std::move(statement));
+                continue;
+            }
+            if (p.IsWord(0, L"else")) {
+                p.ExpectWord(L"else");
+                p.ExpectEnd();
+                if (ifs.empty())
+                    throw SyntaxError{"Else without an If before it"};
+                if (ifs.back().branch == std::size_t(-1))
+                    throw SyntaxError{"a second Else for the If on line " + std::to_string(ifs.back().line)};
+                Statement jump;
+                jump.kind = StmtKind::Jump;
+                jump.line = lineNo;
+                ifs.back().jumps.push_back(program.statements.size());
+                program.statements.push_back(std::move(jump));
+                program.statements[ifs.back().branch].jump = program.statements.size();
+                ifs.back().branch = std::size_t(-1);
+                continue;
+            }
+            if (p.IsWord(0, L"end") && p.IsWord(1, L"if")) {
+                p.ExpectWord(L"end");
+                p.ExpectWord(L"if");
+                p.ExpectEnd();
+                if (ifs.empty())
+                    throw SyntaxError{"End If without an If before it"};
+                std::size_t end = program.statements.size();
+                if (ifs.back().branch != std::size_t(-1))
+                    program.statements[ifs.back().branch].jump = end;
+                for (std::size_t jump : ifs.back().jumps)
+                    program.statements[jump].jump = end;
+                ifs.pop_back();
+                continue;
+            }
             if (p.IsWord(0, L"end")) {
                 p.ExpectWord(L"end");
+                if (!p.IsWord(p.Pos(), L"sub"))
+                    throw SyntaxError{"expected End Sub or End If"};
                 p.ExpectWord(L"sub");
                 p.ExpectEnd();
                 if (subLine == 0)
                     throw SyntaxError{"End Sub without Sub main"};
+                if (!ifs.empty())
+                    throw missingEndIf();
                 subLine = 0;
                 continue;
             }
@@ -482,6 +647,24 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                     dim.kind = StmtKind::Dim;
                     dim.line = lineNo;
                     dim.target = p.Name();
+                    if (p.IsPunct(p.Pos(), L'(')) {
+                        // "name(high)" or "name(low To high)": a fixed-size array.
+                        p.ExpectPunct(L'(');
+                        dim.array = true;
+                        dim.high = p.WholeNumber();
+                        if (p.IsWord(p.Pos(), L"to")) {
+                            p.ExpectWord(L"to");
+                            dim.low = dim.high;
+                            dim.high = p.WholeNumber();
+                        }
+                        if (p.IsPunct(p.Pos(), L','))
+                            throw SyntaxError{"arrays have one dimension: " + kv::ToUtf8(dim.target)};
+                        p.ExpectPunct(L')');
+                        if (dim.high < dim.low)
+                            throw SyntaxError{"the array " + kv::ToUtf8(dim.target) + " ends before it starts"};
+                        if (double(dim.high) - double(dim.low) >= kMaxArrayElements)
+                            throw SyntaxError{"the array " + kv::ToUtf8(dim.target) + " is too large"};
+                    }
                     if (p.IsWord(p.Pos(), L"as")) {
                         p.ExpectWord(L"as");
                         dim.type = TypeNamed(p.Name());
@@ -521,7 +704,17 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                 p.ExpectEnd();
             } else {
                 Expr reference = p.Reference();
-                if (reference.kind != ExprKind::Member)
+                if (reference.kind == ExprKind::Element && p.IsPunct(p.Pos(), L'=')) {
+                    p.ExpectPunct(L'=');
+                    statement.kind = StmtKind::Element;
+                    statement.target = reference.name;
+                    statement.index = std::move(reference.parts[0]);
+                    statement.value = p.Expression();
+                    p.ExpectEnd();
+                    program.statements.push_back(std::move(statement));
+                    continue;
+                }
+                if (reference.kind != ExprKind::Member && reference.kind != ExprKind::Element)
                     throw SyntaxError{"a statement must call a member or assign a value"};
                 if (p.IsPunct(p.Pos(), L'=')) {
                     p.ExpectPunct(L'=');
@@ -530,6 +723,8 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                     statement.kind = StmtKind::Put;
                     statement.member = std::move(reference);
                     statement.value = p.Expression();
+                } else if (reference.kind == ExprKind::Element) {
+                    throw SyntaxError{"an array element must be assigned: " + kv::ToUtf8(reference.name)};
                 } else {
                     statement.kind = StmtKind::Call;
                     statement.value = std::move(reference);
@@ -541,8 +736,11 @@ MacroResult Parse(std::wstring_view text, Program& program) {
             return {false, lineNo, "syntax error: " + error.message};
         }
     }
+    if (!ifs.empty())
+        return {false, ifs.back().line, "syntax error: " + missingEndIf().message};
     if (subLine != 0)
-        return {false, subLine, "syntax error: Sub main without End Sub"};
+        return {false, subLine,
+                "syntax error: End Sub missing for the Sub main on line " + std::to_string(subLine)};
     return {};
 }
 
@@ -591,6 +789,18 @@ std::string PrintedText(const VARIANT& value) {
 
 class Player {
 public:
+    /// Whether the condition of an If holds: True, or a number other than zero.
+    bool Holds(const Expr& condition) {
+        Value value = Evaluate(condition);
+        if (value.v.vt == VT_BOOL)
+            return value.v.boolVal != VARIANT_FALSE;
+        Value number;
+        if (value.v.vt == VT_BSTR || value.v.vt == VT_DISPATCH || value.v.vt == VT_UNKNOWN ||
+            FAILED(VariantChangeType(&number.v, &value.v, 0, VT_R8)))
+            throw RuntimeError{"If needs True, False or a number"};
+        return number.v.dblVal != 0;
+    }
+
     Player(IDispatch* application, std::ostream& output) : output_(output) {
         Variable& app = variables_[L"kvapp"];
         Bind(app.value, application);
@@ -606,6 +816,20 @@ public:
             if (var.readOnly)
                 throw RuntimeError{kv::ToUtf8(s.target) + " cannot be declared"};
             var.type = s.type;
+            if (s.array) {
+                // A fixed-size array starts with every element its type's zero; it is handed to
+                // members as a SAFEARRAY of that type.
+                SAFEARRAYBOUND bound{ULONG(LONGLONG(s.high) - s.low + 1), s.low};
+                VARTYPE element = s.type == VT_VARIANT ? VT_VARIANT : s.type;
+                SAFEARRAY* array = SafeArrayCreate(element, 1, &bound);
+                if (!array)
+                    throw RuntimeError{"the array " + kv::ToUtf8(s.target) + " cannot be made"};
+                VariantClear(&var.value.v);
+                var.value.v.vt = VARTYPE(VT_ARRAY | element);
+                var.value.v.parray = array;
+                var.array = true;
+                return;
+            }
             // A declared variable starts as its type's zero; kvApp keeps the application.
             if (var.value.v.vt == VT_EMPTY && s.type == VT_DISPATCH) {
                 var.value.v.vt = VT_DISPATCH;
@@ -632,6 +856,8 @@ public:
                 throw RuntimeError{"Set needs an object"};
             }
             Variable& var = Writable(s.target);
+            if (var.array)
+                throw RuntimeError{kv::ToUtf8(s.target) + " is an array: Set takes one of its elements"};
             if (var.type != VT_VARIANT && var.type != VT_DISPATCH)
                 throw RuntimeError{"Set on " + kv::ToUtf8(s.target) + ", which does not hold an object"};
             var.value = value;
@@ -640,6 +866,8 @@ public:
         case StmtKind::Assign: {
             Value value = Evaluate(s.value);
             Variable& var = Writable(s.target);
+            if (var.array)
+                throw RuntimeError{kv::ToUtf8(s.target) + " is an array: assign its elements"};
             if (value.v.vt == VT_DISPATCH || value.v.vt == VT_UNKNOWN || var.type == VT_DISPATCH)
                 throw RuntimeError{"objects are assigned with Set: " + kv::ToUtf8(s.target)};
             if (var.type != VT_VARIANT && value.v.vt != var.type) {
@@ -654,6 +882,32 @@ public:
         }
         case StmtKind::Call: {
             Value ignored = Evaluate(s.value);
+            return;
+        }
+        case StmtKind::Branch:
+        case StmtKind::Jump:
+            return; // the caller moves on
+        case StmtKind::Element: {
+            Value value = Evaluate(s.value);
+            SAFEARRAY* array = ArrayOf(s.target);
+            LONG index = IndexOf(s.index, s.target);
+            VARTYPE type = VT_EMPTY;
+            SafeArrayGetVartype(array, &type);
+            if (type != VT_VARIANT && (value.v.vt == VT_DISPATCH || value.v.vt == VT_UNKNOWN) !=
+                                          (type == VT_DISPATCH || type == VT_UNKNOWN))
+                throw RuntimeError{"the value does not fit " + kv::ToUtf8(s.target)};
+            if (type != VT_VARIANT && value.v.vt != type) {
+                Value converted;
+                if (FAILED(VariantChangeType(&converted.v, &value.v, 0, type)))
+                    throw RuntimeError{"the value does not fit " + kv::ToUtf8(s.target)};
+                value = converted;
+            }
+            void* stored = type == VT_VARIANT                           ? static_cast<void*>(&value.v)
+                           : type == VT_BSTR                            ? static_cast<void*>(value.v.bstrVal)
+                           : type == VT_DISPATCH || type == VT_UNKNOWN ? static_cast<void*>(value.v.punkVal)
+                                                                        : static_cast<void*>(&value.v.lVal);
+            if (FAILED(SafeArrayPutElement(array, &index, stored)))
+                throw RuntimeError{"the element cannot be stored in " + kv::ToUtf8(s.target)};
             return;
         }
         case StmtKind::Print: {
@@ -689,7 +943,33 @@ private:
         Value value;
         VARTYPE type = VT_VARIANT;
         bool readOnly = false;
+        bool array = false; ///< a fixed-size array, held as a SAFEARRAY in `value`
     };
+
+    SAFEARRAY* ArrayOf(const std::wstring& name) {
+        auto found = variables_.find(Lower(name));
+        if (found == variables_.end())
+            throw RuntimeError{"unknown array " + kv::ToUtf8(name)};
+        if (!found->second.array)
+            throw RuntimeError{kv::ToUtf8(name) + " is not an array"};
+        return found->second.value.v.parray;
+    }
+
+    /// The index `expr` gives into the array `name`, checked against its bounds.
+    LONG IndexOf(const Expr& expr, const std::wstring& name) {
+        Value index = Evaluate(expr);
+        Value whole;
+        if (index.v.vt == VT_BSTR || FAILED(VariantChangeType(&whole.v, &index.v, 0, VT_I4)))
+            throw RuntimeError{"the index into " + kv::ToUtf8(name) + " is not a whole number"};
+        SAFEARRAY* array = ArrayOf(name);
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(array, 1, &low);
+        SafeArrayGetUBound(array, 1, &high);
+        if (whole.v.lVal < low || whole.v.lVal > high)
+            throw RuntimeError{"index " + std::to_string(whole.v.lVal) + " is outside " + kv::ToUtf8(name) + "(" +
+                               std::to_string(low) + " To " + std::to_string(high) + ")"};
+        return whole.v.lVal;
+    }
 
     static void Bind(Value& slot, IDispatch* object) {
         VariantClear(&slot.v);
@@ -814,6 +1094,91 @@ private:
             both.v.bstrVal = SysAllocStringLen(joined.data(), UINT(joined.size()));
             return both;
         }
+        case ExprKind::Element: {
+            SAFEARRAY* array = ArrayOf(expr.name);
+            LONG index = IndexOf(expr.parts[0], expr.name);
+            VARTYPE type = VT_EMPTY;
+            SafeArrayGetVartype(array, &type);
+            Value element;
+            HRESULT hr = S_OK;
+            if (type == VT_VARIANT) {
+                void* slot = nullptr;
+                hr = SafeArrayPtrOfIndex(array, &index, &slot);
+                if (SUCCEEDED(hr))
+                    hr = VariantCopy(&element.v, static_cast<VARIANT*>(slot));
+            } else {
+                hr = kv::com::SafeArrayGetAs(array, index, type, &element.v);
+            }
+            if (FAILED(hr))
+                throw RuntimeError{"the element cannot be read from " + kv::ToUtf8(expr.name)};
+            return element;
+        }
+        case ExprKind::Is: {
+            Value left = Evaluate(expr.parts[0]);
+            Value right = Evaluate(expr.parts[1]);
+            auto identity = [](const Value& value, const Expr& from) -> IUnknown* {
+                if (value.v.vt == VT_EMPTY)
+                    return nullptr;
+                if (value.v.vt != VT_DISPATCH && value.v.vt != VT_UNKNOWN)
+                    throw RuntimeError{"Is compares objects: " + Describe(from) + " is not an object"};
+                IUnknown* unknown = nullptr;
+                if (value.v.punkVal)
+                    value.v.punkVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
+                if (unknown)
+                    unknown->Release(); // only its address is compared; `value` keeps it alive
+                return unknown;
+            };
+            Value same;
+            same.v.vt = VT_BOOL;
+            same.v.boolVal = identity(left, expr.parts[0]) == identity(right, expr.parts[1]) ? VARIANT_TRUE
+                                                                                           : VARIANT_FALSE;
+            return same;
+        }
+        case ExprKind::Not: {
+            Value operand = Evaluate(expr.parts[0]);
+            Value result;
+            if (operand.v.vt == VT_BOOL) {
+                result.v.vt = VT_BOOL;
+                result.v.boolVal = operand.v.boolVal ? VARIANT_FALSE : VARIANT_TRUE;
+                return result;
+            }
+            if (operand.v.vt == VT_BSTR || FAILED(VariantChangeType(&result.v, &operand.v, 0, VT_I4)))
+                throw RuntimeError{"Not needs True, False or a whole number"};
+            result.v.lVal = ~result.v.lVal;
+            return result;
+        }
+        case ExprKind::Compare: {
+            Value left = Evaluate(expr.parts[0]);
+            Value right = Evaluate(expr.parts[1]);
+            auto object = [](const Value& value) {
+                return value.v.vt == VT_DISPATCH || value.v.vt == VT_UNKNOWN || (value.v.vt & VT_ARRAY);
+            };
+            if (object(left) || object(right))
+                throw RuntimeError{kv::ToUtf8(expr.name) + " compares texts or numbers; objects are compared with Is"};
+            int order = 0;
+            if (left.v.vt == VT_BSTR && right.v.vt == VT_BSTR) {
+                std::wstring a = left.v.bstrVal ? std::wstring(left.v.bstrVal, SysStringLen(left.v.bstrVal)) : L"";
+                std::wstring b =
+                    right.v.bstrVal ? std::wstring(right.v.bstrVal, SysStringLen(right.v.bstrVal)) : L"";
+                order = a.compare(b);
+            } else {
+                Value a, b;
+                if (left.v.vt == VT_BSTR || right.v.vt == VT_BSTR ||
+                    FAILED(VariantChangeType(&a.v, &left.v, 0, VT_R8)) ||
+                    FAILED(VariantChangeType(&b.v, &right.v, 0, VT_R8)))
+                    throw RuntimeError{kv::ToUtf8(expr.name) + " compares two texts or two numbers"};
+                order = a.v.dblVal < b.v.dblVal ? -1 : a.v.dblVal > b.v.dblVal ? 1 : 0;
+            }
+            const std::wstring& op = expr.name;
+            bool holds = op == L"=" ? order == 0 : op == L"<>" ? order != 0 : op == L"<" ? order < 0
+                       : op == L">"  ? order > 0
+                       : op == L"<=" ? order <= 0
+                                     : order >= 0;
+            Value result;
+            result.v.vt = VT_BOOL;
+            result.v.boolVal = holds ? VARIANT_TRUE : VARIANT_FALSE;
+            return result;
+        }
         case ExprKind::Member:
             break;
         }
@@ -871,16 +1236,26 @@ MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::os
     if (!checked.ok)
         return checked;
     Player player(application, output ? *output : std::cout);
-    for (const Statement& statement : program.statements) {
+    for (std::size_t at = 0; at < program.statements.size();) {
+        const Statement& statement = program.statements[at];
         try {
+            if (statement.kind == StmtKind::Jump) {
+                at = statement.jump;
+                continue;
+            }
+            if (statement.kind == StmtKind::Branch) {
+                at = player.Holds(statement.value) ? at + 1 : statement.jump;
+                continue;
+            }
             player.Run(statement);
         } catch (const RuntimeError& error) {
-            return {false, statement.line, error.message};
+            return {false, statement.line, error.message, true};
         }
+        ++at;
         if (afterStatement)
             afterStatement();
     }
-    return {};
+    return {true, 0, {}, true};
 }
 
 MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::ostream* output,

@@ -16,6 +16,9 @@ struct MacroResult {
     bool ok = true;
     int line = 0;
     std::string message;
+    /// Whether the macro was read whole and its statements began to play: false for a file that
+    /// could not be read and for a syntax error, where nothing ran.
+    bool started = false;
 };
 
 /// Called after each statement that ran to its end: the user's turn between two lines, such as

@@ -4,6 +4,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 #include "platform/testing/FileSizeLimit.h"
+#include "platform/win32/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,51 @@ TEST(Journal, HostOperationsAreRecordedAsStatementsThatReplayThem) {
     open->GetPathName(&path);
     EXPECT_EQ(std::wstring(path), second) << "the first part was closed again";
     SysFreeString(path);
+}
+
+TEST(Journal, PrivateCopiesAndNewDocumentsAreNotRecordedAndAnOpenSkippedBlockIsClosed) {
+    // A tool's private copy of the user's part: made by this process in its private temp folder.
+    std::wstring user = WritePart("original");
+    std::wstring copy = kv::fs::MakeUniqueFile(L"original_Default", L".kvlprt");
+    ASSERT_FALSE(copy.empty());
+    std::filesystem::copy_file(kv::ToUtf8(user), kv::ToUtf8(copy),
+                               std::filesystem::copy_options::overwrite_existing);
+    // A user's file that happens to lie in the temp folder is the user's.
+    std::wstring placed = kv::fs::TempFolder() + L"placed-by-the-user.kvlprt";
+    std::filesystem::copy_file(kv::ToUtf8(user), kv::ToUtf8(placed),
+                               std::filesystem::copy_options::overwrite_existing);
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    BSTR line = SysAllocString(L"#IF 0 THEN");
+    application->RecordLine(line, nullptr);
+    SysFreeString(line);
+    kv::ComPtr<IModelDoc2> a = Open(application.Get(), copy);
+    kv::ComPtr<IModelDoc2> b = Open(application.Get(), placed);
+    a->ClearSelection();
+    // Nor is a new document without a file, which a replay could not open by its title.
+    kv::ComPtr<IModelDoc2> created;
+    ASSERT_EQ(S_OK, application->NewPart(created.GetAddressOf()));
+    VARIANT_BOOL rebuilt = 0;
+    created->Rebuild(1, &rebuilt);
+    created->ClearSelection();
+    for (const std::wstring& path : {copy, placed}) {
+        BSTR name = SysAllocString(path.c_str());
+        application->CloseDocument(name);
+        SysFreeString(name);
+    }
+    const std::vector<std::wstring> expected = {
+        L"#IF 0 THEN",
+        L"Set Part = kvApp.OpenDocumentByPath(\"" + placed + L"\", 1, 0, \"\")",
+        L"kvApp.CloseDocument(\"" + placed + L"\")",
+    };
+    EXPECT_EQ(application->MacroJournal().Lines(), expected);
+    const std::wstring text = application->MacroJournal().Text();
+    EXPECT_NE(text.find(L"kvApp.CloseDocument(\"" + placed + L"\")\r\n#END IF\r\nEnd Sub\r\n"), std::wstring::npos)
+        << kv::ToUtf8(text);
+    MacroResult played = RunMacroText(text, application.Get());
+    EXPECT_TRUE(played.ok) << played.line << ": " << played.message;
+    std::filesystem::remove(kv::ToUtf8(copy));
+    std::filesystem::remove(kv::ToUtf8(placed));
 }
 
 TEST(Journal, MacroStringsReadBackAsTheTextGiven) {

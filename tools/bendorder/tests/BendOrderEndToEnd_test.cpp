@@ -18,6 +18,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/bendorder/dnBendSeqApp.h"
+#include "tools/bendorder/dnBendSeqFileNames.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
 #include "tools/bendorder/dnPMPageBendSeq.h"
 #include "tools/bendorder/dnbsdKvInterface.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -356,6 +358,39 @@ TEST_F(BendOrderEndToEndTest, AScriptThatReversesTheBendsGetsTheStepsInThatOrder
     VariantClear(&bends);
     VariantClear(&reversed);
     VariantClear(&drawings);
+}
+
+TEST_F(BendOrderEndToEndTest, AScriptsDrawingNameIsCheckedAsThePageChecksItAndNothingIsWritten) {
+    SheetMetalNames names;
+    PartBuilder part = ChannelBuilder(names);
+    kv::ComPtr<IModelDoc2> doc = OpenChannel(part);
+    ASSERT_TRUE(doc);
+    kv::ComPtr<IBody2> body = FirstBody(doc);
+    const fs::path output = folder_ / "sub";
+    fs::create_directories(output);
+    std::ofstream(folder_ / "precious.kvldrw") << "kept";
+    for (const wchar_t* name : {L"../precious", L"steps/one", L"a|b", L"c:d"}) {
+        SCOPED_TRACE(kv::ToUtf8(name));
+        ASSERT_FALSE(dnIsValidDrawingNameText(name)) << "the page refuses it too";
+        kv::ComPtr<IDispatch> tool;
+        dnbsdKvInterface* automation = StartAutomation(tool);
+        ASSERT_NE(automation, nullptr);
+        EXPECT_EQ(automation->SetDrawingFileNameForBody(body.Get(), name), dnbs_code::kBadArgument);
+        VARIANT drawings;
+        VariantInit(&drawings);
+        for (BOOL perBody : {FALSE, TRUE}) {
+            if (perBody)
+                ASSERT_NE(StartAutomation(tool), nullptr) << "the first generation closed the run";
+            EXPECT_EQ(automation->GenerateDrawing(SheetFormat().wstring().c_str(), output.wstring().c_str(),
+                                                  perBody, name, TRUE, &drawings),
+                      dnbs_code::kBadArgument);
+            EXPECT_EQ(V_VT(&drawings), VT_EMPTY);
+        }
+    }
+    std::ifstream kept(folder_ / "precious.kvldrw");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_TRUE(fs::is_empty(output)) << "nothing written in the output folder";
+    EXPECT_FALSE(fs::exists(folder_ / "steps")) << "nor anywhere else";
 }
 
 TEST_F(BendOrderEndToEndTest, APageSessionOnTheChannelMakesTheDrawingTheScriptMakes) {

@@ -381,6 +381,37 @@ TEST_F(DocsDiffAutomation, TheBracketsCompareInOneReportStoredInBothDocuments) {
     EXPECT_TRUE(fs::exists(elsewhere / "dnReportIndex.htm"));
 }
 
+TEST_F(DocsDiffAutomation, AVerticalBarInAPropertyValueStaysInsideItsCell) {
+    tool_ = GetTool();
+    ASSERT_TRUE(tool_);
+    const fs::path first = folder_ / "bar-a.kvlprt", second = folder_ / "bar-b.kvlprt";
+    fs::copy_file(Example(L"bracket.kvlprt"), first);
+    fs::copy_file(Example(L"bracket.kvlprt"), second);
+    {
+        kv::ComPtr<IModelDoc2> doc = OpenFile(second.wstring());
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->SetSummaryInfo(0, Text(L"a|b")), S_OK);
+        LONG errors = 0, warnings = 0;
+        VARIANT_BOOL saved = VARIANT_FALSE;
+        ASSERT_EQ(doc->Save(1, &errors, &warnings, &saved), S_OK);
+        ASSERT_EQ(host_->CloseDocument(Text(L"bar-b.kvlprt")), S_OK);
+    }
+    const fs::path report = folder_ / "bar";
+    ASSERT_EQ(Compare2(first.wstring(), L"", second.wstring(), L"", 0, report.wstring(), false, false),
+              kAutoDone);
+    const std::string dom = ReportDom(report / "dnReport" / "details.htm");
+    const size_t value = dom.find("a|b");
+    ASSERT_NE(value, std::string::npos) << dom;
+    // The row that holds the value has as many cells as its table's header row: four.
+    const size_t row = dom.rfind("<tr", value), end = dom.find("</tr>", value);
+    ASSERT_NE(row, std::string::npos);
+    const std::string cells = dom.substr(row, end - row);
+    size_t count = 0;
+    for (size_t at = cells.find("<td"); at != std::string::npos; at = cells.find("<td", at + 1))
+        ++count;
+    EXPECT_EQ(count, 4u) << cells;
+}
+
 TEST_F(DocsDiffAutomation, ReleasingTheObjectEndsTheScriptsComparison) {
     tool_ = GetTool();
     ASSERT_TRUE(tool_);

@@ -57,6 +57,56 @@ TEST(TextSearch, ReplaceTakesTheFindTextsLengthOutAtThePositionAndPutsTheReplace
     EXPECT_EQ(grow.ReplaceAt(0), CString(L"aa"));
 }
 
+TEST(TextSearch, ReplacingEveryOccurrenceInOnePassGivesWhatReplacingOneAtATimeGives) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* find;
+        const wchar_t* replace;
+        int matchCase, wholeWord;
+        const wchar_t* expected;
+        int count;
+    };
+    const Case cases[] = {
+        {L"b a a", L"a", L"aa", 0, 0, L"b aa aa", 2},
+        {L"aaaaa", L"aa", L"b", 0, 0, L"bba", 2},
+        {L"Cat cat CAT", L"cat", L"dog", 0, 0, L"dog dog dog", 3},
+        {L"Cat cat CAT", L"cat", L"dog", 1, 0, L"Cat dog CAT", 1},
+        {L"cat concat cats cat.", L"cat", L"x", 0, 1, L"x concat cats x.", 2},
+        // A replacement ending in a separator makes the next occurrence a word, as it does when
+        // the replacements are made one at a time.
+        {L",a,a", L",a", L".", 0, 1, L"..", 2},
+        {L",a,a", L",a", L"b", 0, 1, L"b,a", 1},
+        {L"aa a", L"aa", L"b ", 0, 1, L"b  a", 1},
+        {L"cat;cat", L"cat", L"", 0, 1, L";", 2},
+        {L"catcat cat", L"cat", L" ", 0, 1, L"catcat  ", 1},
+        {L"no match", L"cat", L"dog", 0, 0, L"no match", 0},
+        {L"abc", L"", L"x", 0, 0, L"abc", 0},
+        {L"", L"a", L"b", 0, 0, L"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.text).GetString());
+        // One at a time, as Replace after each Find Next does.
+        CString oneByOne = c.text;
+        int made = 0;
+        for (int from = 0;;) {
+            dnFraTextSearch step(oneByOne, c.find, c.replace, c.matchCase, c.wholeWord);
+            const int at = step.FindForward(from);
+            if (at < 0)
+                break;
+            oneByOne = step.ReplaceAt(at);
+            from = at + CString(c.replace).GetLength();
+            ++made;
+        }
+        int count = -1;
+        const CString all =
+            dnFraTextSearch(c.text, c.find, c.replace, c.matchCase, c.wholeWord).ReplaceEvery(count);
+        EXPECT_EQ(all, CString(c.expected));
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(all, oneByOne);
+        EXPECT_EQ(count, made);
+    }
+}
+
 TEST(TextSearch, ACellMatchesByContainingTheFindTextOrWithWholeWordByBeingIt) {
     EXPECT_TRUE(dnFraTextSearch::MatchesCell(L"Steel BRACKET", L"bracket", 0, 0));
     EXPECT_FALSE(dnFraTextSearch::MatchesCell(L"Steel BRACKET", L"bracket", 1, 0));

@@ -10,6 +10,7 @@
 #include "host/app/KelvaneCommand.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
@@ -193,8 +194,14 @@ TEST_F(FindReplaceToolTest, ReplaceAllNeverSearchesItsOwnReplacementAndTheNextSe
     engine->SetFilter(dnFraNote);
     engine->SetFindText(L"a", false);
     engine->SetReplaceText(L"aa");
+    kv::host::CallLog& log = kv::host::CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
     EXPECT_EQ(engine->ReplaceAll(), dnfra::kOk);
+    log.SetEnabled(false);
     EXPECT_EQ(NoteTexts(doc.Get()), (std::vector<std::wstring>{L"aa", L"b aa aa", L"c"}));
+    EXPECT_EQ(log.Find("RedrawDocument").size(), 1u) << "one redraw for three replacements in two notes";
+    log.Clear();
     EXPECT_EQ(engine->FindNext(), dnfra::kOk);
     EXPECT_EQ(engine->GetMatchRange().GetStart(), 0) << "in the first note again, not at 2 of the second";
 }

@@ -62,6 +62,7 @@ public:
     int GetKeptCellAnswer() const override { return kept; }
     void SetKeptCellAnswer(int answer) override { kept = answer; }
     int AskProtectedCellChange() override;
+    bool HoldRedraw(IModelDoc2*) override { return false; }
 
     int forwardFinished = 0;
     int backwardFinished = 0;

@@ -1,5 +1,7 @@
 #include "tools/simplify/autosimplify/dnAutoPartSimp.h"
 
+#include <cmath>
+
 namespace {
 dnAutoPartSimpInterface* g_instance = nullptr;
 } // namespace
@@ -37,6 +39,18 @@ dnAutoPartSimpInterface::~dnAutoPartSimpInterface() {
 
 int dnAutoPartSimpInterface::Collect(double fillet, double chamfer, double hole, double extrusion, int flag,
                                      int* error, dnHostFeatureList& features) {
+    const double factors[] = {fillet, chamfer, hole, extrusion};
+    bool finite = true, anyKind = flag != 0;
+    for (double factor : factors) {
+        finite = finite && std::isfinite(factor);
+        anyKind = anyKind || factor > 0;
+    }
+    if (!finite || !anyKind) {
+        ReleaseFeatureList(features);
+        if (error)
+            *error = static_cast<int>(kAutoSimpBadFactors);
+        return -1;
+    }
     const int count =
         CollectSimplifiableFeatures(fillet, chamfer, hole, extrusion, flag, error, features, m_candidates);
     ClearCandidateList(m_candidates);

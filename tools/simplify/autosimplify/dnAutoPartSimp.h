@@ -7,6 +7,10 @@
 #include "platform/com/Variant.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 
+/// The error code of a run refused for its factors: one of them is not a finite number, or none
+/// is above 0 and the extrusion flag is clear (a run that could select nothing).
+inline constexpr long kAutoSimpBadFactors = 22;
+
 class dnAutoPartSimpInterface {
 public:
     /// The process's object with one more reference (made on first use).
@@ -18,8 +22,8 @@ public:
     /// The last release clears the run and the part's body maps and deletes the object.
     ULONG Release();
 
-    /// The number of features the factors select; -1 with `*error` 25 (no part) or 19 (no solid
-    /// body). The run's state is left as it was.
+    /// The number of features the factors select; -1 with `*error` 25 (no part), 19 (no solid
+    /// body) or kAutoSimpBadFactors. The run's state is left as it was.
     long GetSimplifiedFeaturesCount(double filletFactor, double chamferFactor, double holeFactor,
                                     double extrusionFactor, bool extrusionFlag, long* error);
     /// The selected features as an array of dispatch pointers (each with a reference of the

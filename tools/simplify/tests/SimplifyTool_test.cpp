@@ -23,6 +23,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
+#include "tools/simplify/autosimplify/dnAutoPartSimp.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
@@ -42,6 +43,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -750,19 +752,45 @@ TEST_F(SimplifyToolTest, TheExportMakesTheApplicationAndCountsThePlate) {
     kv::ComPtr<IDispatch> again;
     dnfrsGetAutoPartSimplification(host_.Get(), again.GetAddressOf());
     EXPECT_EQ(again.Get(), object.Get()) << "the same object, one reference more";
-    struct Case {
-        double hole;
-        LONG count;
-    };
-    for (const Case& c : {Case{2.0, 1}, Case{2.3, 2}, Case{0.0, 0}}) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    auto countOf = [&](double fillet, double hole, bool flag, LONG& error) {
         Variant answer;
-        LONG error = -1;
-        ASSERT_EQ(kv::com::InvokeByName(object.Get(), L"GetSimplifiedFeaturesCount", DISPATCH_METHOD, &answer,
-                                        c.hole == 0 ? 0.0 : 2.0, 0.0, c.hole, 0.0, false, &error),
+        error = -1;
+        EXPECT_EQ(kv::com::InvokeByName(object.Get(), L"GetSimplifiedFeaturesCount", DISPATCH_METHOD, &answer,
+                                        fillet, 0.0, hole, 0.0, flag, &error),
                   S_OK);
-        EXPECT_EQ(answer.lVal, c.count) << c.hole;
-        EXPECT_EQ(error, 0);
+        return answer.lVal;
+    };
+    // A factor of 0 or less leaves its kinds out; a run that could select nothing, or a factor
+    // that is no number, is refused.
+    const LONG kAny = -2;
+    struct Case {
+        const char* name;
+        double fillet, hole;
+        bool flag;
+        LONG count, error;
+    };
+    for (const Case& c :
+         {Case{"the hole", 2.0, 2.0, false, 1, 0}, Case{"a larger hole factor", 2.0, 2.3, false, 2, 0},
+          Case{"the holes left out by 0", 2.0, 0.0, false, kAny, 0},
+          Case{"the holes left out by -1", 2.0, -1.0, false, kAny, 0},
+          Case{"the extrusion flag alone", 0.0, 0.0, true, kAny, 0},
+          Case{"every factor 0", 0.0, 0.0, false, -1, kAutoSimpBadFactors},
+          Case{"every factor negative", -1.0, -1.0, false, -1, kAutoSimpBadFactors},
+          Case{"a NaN factor", nan, 2.3, false, -1, kAutoSimpBadFactors},
+          Case{"an infinite factor", 2.0, inf, false, -1, kAutoSimpBadFactors},
+          Case{"minus infinity", -inf, 2.3, true, -1, kAutoSimpBadFactors}}) {
+        LONG error = -1;
+        const LONG found = countOf(c.fillet, c.hole, c.flag, error);
+        if (c.count == kAny)
+            EXPECT_GE(found, 0) << c.name;
+        else
+            EXPECT_EQ(found, c.count) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
     }
+    LONG error0 = -1, errorNegative = -1;
+    EXPECT_EQ(countOf(2.0, 0.0, false, error0), countOf(2.0, -1.0, false, errorNegative));
     kv::ComPtr<IAutoPartSimp> custom;
     ASSERT_EQ(object->QueryInterface(IID_IAutoPartSimp, reinterpret_cast<void**>(custom.GetAddressOf())),
               S_OK);

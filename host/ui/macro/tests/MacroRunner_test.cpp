@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,26 @@ public:
             result->vt = VT_I4;
             result->lVal = id == 7 ? 1 : 4;
             return S_OK;
+        case 9: { // sum: the elements of an array handed over as a SAFEARRAY, as "low:high=total"
+            if (params->cArgs != 1 || !(params->rgvarg[0].vt & VT_ARRAY))
+                return DISP_E_TYPEMISMATCH;
+            SAFEARRAY* array = params->rgvarg[0].parray;
+            LONG low = 0, high = -1;
+            SafeArrayGetLBound(array, 1, &low);
+            SafeArrayGetUBound(array, 1, &high);
+            double total = 0;
+            for (LONG i = low; i <= high; ++i) {
+                VARIANT element;
+                if (FAILED(kv::com::SafeArrayGetAs(array, i, VT_R8, &element)))
+                    return DISP_E_TYPEMISMATCH;
+                total += element.dblVal;
+            }
+            std::wstring text = std::to_wstring(low) + L":" + std::to_wstring(high) + L"=" +
+                                std::to_wstring(long(total));
+            result->vt = VT_BSTR;
+            result->bstrVal = SysAllocString(text.c_str());
+            return S_OK;
+        }
         }
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -131,7 +152,7 @@ private:
         --Live();
     }
     static constexpr const wchar_t* kMembers[] = {L"echo",           L"add",   L"child", L"value", L"fail",
-                                                  L"getaddinobject", L"flaga", L"flagb"};
+                                                  L"getaddinobject", L"flaga", L"flagb", L"sum"};
     std::vector<std::string>& log_;
     std::string name_;
     VARIANT value_{};
@@ -207,6 +228,156 @@ End Sub
     EXPECT_EQ(log, (std::vector<std::string>{"app.getaddinobject(Utilities.UtilitiesApp)", "util.child()",
                                              "util.Child.echo(0)", "util.Child.add(0.5,1)",
                                              "util.Child.echo(1.5)"}));
+}
+
+TEST_F(Macro, PlaysWhatEveryJournalWriterEmits) {
+    // Each row is a construct a journal writer emits (the admin object's skipped blocks in any
+    // case and nested, Power Select's code arrays handed over in parentheses, Geometry
+    // Analysis' VARIANT variables) or one a script needs with them (Is Nothing, Not).
+    const struct {
+        const wchar_t* macro;
+        std::string printed;
+    } cases[] = {
+        {L"#If 0 Then\nkvApp.Fail()\n  #if 0 then\nnot ( read\n #End If\nkvApp.Fail()\n#end if\nDebug.Print 1", "1\n"},
+        {L"Dim surfTypeArr1 (0 To 1) As Long\nsurfTypeArr1(0) = 3\nsurfTypeArr1(1) = 4\n"
+         L"Debug.Print kvApp.Sum((surfTypeArr1)), surfTypeArr1(1)",
+         "0:1=7 4\n"},
+        {L"Dim a(2) As Double\na(2) = 1.5\na(0) = \"2\"\nDebug.Print kvApp.Sum(a), a(1), a(2)", "0:2=3 0 1.5\n"},
+        {L"Dim v(-1 To 0) As Variant, n As Long\nn = 0\nv(n) = \"x\"\nSet o = kvApp.Child\nDebug.Print v(0), v(-1)",
+         "x \n"},
+        {L"Dim varEntCount As VARIANT\nvarEntCount = kvApp.Echo(5)\nDebug.Print varEntCount", "5\n"},
+        {L"Set o = Nothing\nDebug.Print o Is Nothing, kvApp Is Nothing, Not o Is Nothing, kvApp Is Application",
+         "True False False True\n"},
+        {L"Set c = kvApp.Child\nSet d = c\nDebug.Print c Is d, c Is kvApp.Child, Not 0", "True False -1\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        MacroResult result = RunMacroText(c.macro, app, &out);
+        EXPECT_TRUE(result.ok) << kv::ToUtf8(c.macro) << ": " << result.line << ": " << result.message;
+        EXPECT_EQ(c.printed, out.str()) << kv::ToUtf8(c.macro);
+    }
+}
+
+TEST_F(Macro, ErrorsNameTheConstructAndItsLine) {
+    const struct {
+        const wchar_t* macro;
+        int line;
+        const char* says;
+    } cases[] = {
+        {L"kvApp.Echo(1)\n#If 0 Then\nkvApp.Echo(2)\n#If 0 Then\n#End If", 2,
+         "#End If missing for the #If 0 Then on line 2"},
+        {L"kvApp.Echo(1)\n#End If", 2, "#End If without a #If 0 Then"},
+        {L"#If 1 Then\n#End If", 1, "only #If 0 Then"},
+        {L"Sub main()\nkvApp.Echo(1)", 1, "End Sub missing for the Sub main on line 1"},
+        {L"Dim a(1 To 0) As Long", 1, "the array a ends before it starts"},
+        {L"Dim a(0 To 99999999) As Long", 1, "the array a is too large"},
+        {L"Dim a(0, 1) As Long", 1, "arrays have one dimension"},
+        {L"Dim a(n) As Long", 1, "array bounds are whole numbers"},
+        {L"Dim a(1) As Long\na(0)", 2, "an array element must be assigned"},
+        {L"Dim a(1) As Long\nx = a(0).Echo(1)", 2, "an array element is no object"},
+        {L"Debug.Print kvApp Is", 1, "expected a value"},
+        {L"kvApp.Echo(1)\nIf kvApp Is Nothing Then\nkvApp.Echo(2)", 2, "End If missing for the If on line 2"},
+        {L"Sub main()\nIf 1 Then\nEnd Sub", 3, "End If missing for the If on line 2"},
+        {L"If 1 Then\nIf 0 Then\nEnd If", 1, "End If missing for the If on line 1"},
+        {L"kvApp.Echo(1)\nEnd If", 2, "End If without an If"},
+        {L"Else", 1, "Else without an If"},
+        {L"If 1 Then\nElse\nElseIf 0 Then\nEnd If", 3, "ElseIf after Else"},
+        {L"If 1 Then\nElse\nElse\nEnd If", 3, "a second Else for the If on line 1"},
+        {L"If x Then kvApp.Echo(1)\nEnd If", 1, "on the lines after If ... Then"},
+        {L"If x\nEnd If", 1, "expected then"},
+    };
+    for (const auto& c : cases) {
+        MacroResult result = Run(c.macro);
+        EXPECT_FALSE(result.ok) << kv::ToUtf8(c.macro);
+        EXPECT_FALSE(result.started) << kv::ToUtf8(c.macro);
+        EXPECT_EQ(result.line, c.line) << kv::ToUtf8(c.macro) << ": " << result.message;
+        EXPECT_NE(result.message.find(c.says), std::string::npos) << kv::ToUtf8(c.macro) << ": " << result.message;
+    }
+    const struct {
+        const wchar_t* macro;
+        int line;
+        const char* says;
+    } running[] = {
+        {L"Dim a(0 To 1) As Long\na(2) = 1", 2, "index 2 is outside a(0 To 1)"},
+        {L"Dim a(0 To 1) As Long\nx = a(-1)", 2, "index -1 is outside a(0 To 1)"},
+        {L"Dim a(0 To 1) As Long\na(\"one\") = 1", 2, "is not a whole number"},
+        {L"Dim a(0 To 1) As Long\na(0) = \"many\"", 2, "the value does not fit a"},
+        {L"Dim a(0 To 1) As Long\na(0) = kvApp", 2, "the value does not fit a"},
+        {L"Dim a(0 To 1) As Long\na = 1", 2, "a is an array"},
+        {L"x = 1\nx(0) = 1", 2, "x is not an array"},
+        {L"y(0) = 1", 1, "unknown array y"},
+        {L"Debug.Print 1 Is Nothing", 1, "Is compares objects"},
+        {L"Debug.Print Not \"a\"", 1, "Not needs"},
+    };
+    for (const auto& c : running) {
+        MacroResult result = Run(c.macro);
+        EXPECT_FALSE(result.ok) << kv::ToUtf8(c.macro);
+        EXPECT_TRUE(result.started) << kv::ToUtf8(c.macro);
+        EXPECT_EQ(result.line, c.line) << kv::ToUtf8(c.macro) << ": " << result.message;
+        EXPECT_NE(result.message.find(c.says), std::string::npos) << kv::ToUtf8(c.macro) << ": " << result.message;
+    }
+}
+
+TEST_F(Macro, IfBlocksPlayTheFirstBranchWhoseConditionHolds) {
+    const std::wstring blocks = LR"(If o Is Nothing Then
+  Debug.Print "none"
+ElseIf n > 2 Then
+  Debug.Print "many"
+  If s = "x" Then
+    Debug.Print "x too"
+  End If
+ElseIf n <> 0 Then
+  Debug.Print "some"
+Else
+  Debug.Print "zero"
+End If
+Debug.Print "after")";
+    const struct {
+        const wchar_t* head;
+        std::string printed;
+    } cases[] = {
+        {L"Set o = Nothing\nn = 5\ns = \"x\"\n", "none\nafter\n"},
+        {L"Set o = kvApp\nn = 5\ns = \"x\"\n", "many\nx too\nafter\n"},
+        {L"Set o = kvApp\nn = 3\ns = \"y\"\n", "many\nafter\n"},
+        {L"Set o = kvApp\nn = -1\ns = \"x\"\n", "some\nafter\n"},
+        {L"Set o = kvApp\nn = 0\ns = \"x\"\n", "zero\nafter\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        MacroResult result = RunMacroText(c.head + blocks, app, &out);
+        EXPECT_TRUE(result.ok) << kv::ToUtf8(c.head) << ": " << result.line << ": " << result.message;
+        EXPECT_EQ(c.printed, out.str()) << kv::ToUtf8(c.head);
+    }
+    const struct {
+        const wchar_t* macro;
+        std::string printed;
+    } comparisons[] = {
+        {L"Debug.Print 1 < 2, 2 <= 2, 3 >= 4, \"a\" < \"b\", 1.5 = 1.5, \"a\" <> \"a\"",
+         "True True False True True False\n"},
+        {L"x = kvApp.Echo(4) = 4\nDebug.Print x", "True\n"},
+        {L"If 0 Then\nElse\nDebug.Print \"empty branch skipped\"\nEnd If", "empty branch skipped\n"},
+    };
+    for (const auto& c : comparisons) {
+        std::ostringstream out;
+        MacroResult result = RunMacroText(c.macro, app, &out);
+        EXPECT_TRUE(result.ok) << kv::ToUtf8(c.macro) << ": " << result.line << ": " << result.message;
+        EXPECT_EQ(c.printed, out.str()) << kv::ToUtf8(c.macro);
+    }
+    const struct {
+        const wchar_t* macro;
+        int line;
+        const char* says;
+    } failing[] = {
+        {L"If \"yes\" Then\nEnd If", 1, "If needs True, False or a number"},
+        {L"Debug.Print 1 = \"1\"", 1, "compares two texts or two numbers"},
+        {L"Debug.Print kvApp = kvApp", 1, "objects are compared with Is"},
+    };
+    for (const auto& c : failing) {
+        MacroResult result = Run(c.macro);
+        EXPECT_FALSE(result.ok) << kv::ToUtf8(c.macro);
+        EXPECT_EQ(result.line, c.line) << kv::ToUtf8(c.macro);
+        EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+    }
 }
 
 TEST_F(Macro, DebugPrintWritesOneLinePerStatementWithNumbersInTheCLocale) {

@@ -75,8 +75,9 @@ TEST_F(PlateSimplifyTest, TheAutomationObjectCountsFetchesAndReleasesEachReferen
     EXPECT_EQ(simp->GetSimplifiedFeaturesCount(2, 0, 2, 0, false, &error), 1);
     EXPECT_EQ(simp->GetSimplifiedFeaturesCount(2, 0, 2.3, 0, false, &error), 2);
     EXPECT_EQ(error, 0);
-    EXPECT_EQ(simp->GetSimplifiedFeaturesCount(0, 0, 0, 0, false, &error), 0);
-    EXPECT_EQ(error, 0);
+    // Factors that select nothing are refused.
+    EXPECT_EQ(simp->GetSimplifiedFeaturesCount(0, 0, 0, 0, false, &error), -1);
+    EXPECT_EQ(error, kAutoSimpBadFactors);
     VARIANT none = simp->GetSimplifiedFeatures(0, 0, 0, 0, false, &error);
     EXPECT_EQ(V_VT(&none), VT_EMPTY);
     VARIANT some = simp->GetSimplifiedFeatures(2, 0, 2, 0, false, &error);
