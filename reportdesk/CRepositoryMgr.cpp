@@ -12,6 +12,7 @@
 #include "platform/win32/SystemInfo.h"
 #include "reportdesk/ReportDeskIds.h"
 #include "reportdesk/ReportPaths.h"
+#include "platform/base/FsPath.h"
 
 #include <filesystem>
 #include <string>
@@ -33,8 +34,8 @@ bool Exists(const CString& path) {
 /// True when `inner` is `outer` or lies below it.
 bool IsSameOrInside(const CString& inner, const CString& outer) {
     std::error_code ignored;
-    const std::wstring a = std::filesystem::weakly_canonical(inner.Str(), ignored).wstring();
-    const std::wstring b = std::filesystem::weakly_canonical(outer.Str(), ignored).wstring();
+    const std::wstring a = kv::WidePath(std::filesystem::weakly_canonical(kv::FsPath(inner.Str()), ignored));
+    const std::wstring b = kv::WidePath(std::filesystem::weakly_canonical(kv::FsPath(outer.Str()), ignored));
     return !b.empty() &&
            (a == b || (a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == L'/'));
 }

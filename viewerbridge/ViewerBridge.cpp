@@ -2,6 +2,7 @@
 // forms, makes one connector call and answers 1 only for the connector's success.
 #include "viewerbridge/ViewerBridge.h"
 
+#include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
 #include "platform/com/TypeLib.h"
 #include "platform/mfc/CWinApp.h"
@@ -25,6 +26,12 @@ std::string Narrow(const CString* name) {
         for (int i = 0; i < name->GetLength(); ++i)
             text.push_back(char(static_cast<unsigned>(name->GetString()[i]) & 0xFF));
     return text;
+}
+
+/// A file name as the file system takes it: UTF-8, whatever the characters. The low byte of a
+/// character outside Latin-1 would name another file (a zero byte would even cut the path short).
+std::string FilePath(const CString* name) {
+    return name ? kv::ToUtf8(name->Str()) : std::string();
 }
 
 /// A name the connector may do without: null when empty.
@@ -298,14 +305,14 @@ int IsPictavoInstalled() {
 }
 
 int SerializePictavoFile(PVScene* scene, const CString* fileName, int firstOption, int secondOption) {
-    const std::string name = Narrow(fileName);
+    const std::string name = FilePath(fileName);
     if (!scene || name.empty())
         return 0;
     return Done(scene->serialize(name.c_str(), Parameters(firstOption, secondOption)));
 }
 
 int PublishPictavoFile(PVScene* scene, const CString* fileName, int firstOption, int secondOption) {
-    const std::string name = Narrow(fileName);
+    const std::string name = FilePath(fileName);
     if (!scene || name.empty())
         return 0;
     PVEngine engine;

@@ -14,6 +14,7 @@
 #include "pageframework/report/FileHelpers.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/win32/FileSystem.h"
+#include "platform/base/FsPath.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ bool ReadOnly(IModelDoc2* doc) {
 /// The canonical form of an existing path, else the path as given.
 std::wstring Canonical(const CString& path) {
     std::error_code ec;
-    auto canonical = std::filesystem::weakly_canonical(std::filesystem::path(path.GetString()), ec);
-    return ec ? std::wstring(path.GetString()) : canonical.wstring();
+    auto canonical = std::filesystem::weakly_canonical(kv::FsPath(path.GetString()), ec);
+    return ec ? std::wstring(path.GetString()) : kv::WidePath(canonical);
 }
 
 } // namespace
@@ -183,7 +184,7 @@ int CKvApp::CheckDocumentConflict(const CString& path, const CString& configurat
     int result = 0;
     for (CKvModelDoc* doc : m_docs) {
         const CString docPath = doc->HasPathName() ? doc->GetPathText() : doc->GetPathName();
-        if (docPath.CompareNoCase(path) != 0) {
+        if (!kv::fs::SameFile(docPath.Str(), path.Str())) {
             if (dnSplitPath(docPath).GetFileName().CompareNoCase(fileName) == 0)
                 result = 7;
             continue;
@@ -197,7 +198,7 @@ int CKvApp::CheckDocumentConflict(const CString& path, const CString& configurat
 
 CKvModelDoc* CKvApp::FindDocByPath(const CString& path, const CString& configuration) const {
     for (CKvModelDoc* doc : m_docs)
-        if (doc->GetPathName().CompareNoCase(path) == 0 &&
+        if (kv::fs::SameFile(doc->GetPathName().Str(), path.Str()) &&
             (configuration.IsEmpty() || doc->GetActiveConfigurationName().CompareNoCase(configuration) == 0))
             return doc;
     return nullptr;
@@ -287,7 +288,7 @@ void CKvApp::CloseCopies(const std::vector<CString>& paths) {
 
 long long CKvApp::GetFileSizeKB(const CString& path) {
     std::error_code ec;
-    const std::filesystem::path file(path.GetString());
+    const std::filesystem::path file = kv::FsPath(path.GetString());
     if (!std::filesystem::is_regular_file(file, ec))
         return 0;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);

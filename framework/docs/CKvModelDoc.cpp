@@ -16,6 +16,7 @@
 #include "host/api/IModelView.h"
 #include "host/api/iids.h"
 #include "platform/win32/FileSystem.h"
+#include "platform/base/FsPath.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ long long CKvModelDoc::GetFileSize() const {
     if (path.IsEmpty())
         return 0;
     std::error_code error;
-    const auto size = std::filesystem::file_size(std::filesystem::path(path.GetString()), error);
+    const auto size = std::filesystem::file_size(kv::FsPath(path.GetString()), error);
     return error ? 0 : static_cast<long long>(size);
 }
 
@@ -677,7 +678,7 @@ std::vector<CString> CKvModelDoc::StoredPaths() const {
 CString CKvModelDoc::FindStoredPath(const CString& fileName) const {
     CString found;
     for (const CString& path : StoredPaths()) {
-        const std::wstring name = std::filesystem::path(path.GetString()).filename().wstring();
+        const std::wstring name = kv::WidePath(kv::FsPath(path.GetString()).filename());
         if (fileName.CompareNoCase(name.c_str()) == 0)
             found = path;
     }
@@ -691,7 +692,7 @@ int CKvModelDoc::IsFileStored(const CString& fileName) const {
 int CKvModelDoc::PackFolderAndAttach(const CString& folderPath) {
     CString folder = folderPath;
     folder.TrimRight(L"/");
-    const CString name(std::filesystem::path(folder.GetString()).filename().wstring().c_str());
+    const CString name(kv::WidePath(kv::FsPath(folder.GetString()).filename()).c_str());
     if (name.IsEmpty())
         return 0;
     const std::wstring scratch = kv::fs::MakeUniqueFolder(L"ReportPkg");
@@ -706,7 +707,7 @@ int CKvModelDoc::PackFolderAndAttach(const CString& folderPath) {
 int CKvModelDoc::AttachPackageFile(const CString& packagePath) {
     if (!m_extension)
         return 0;
-    const CString name(std::filesystem::path(packagePath.GetString()).filename().wstring().c_str());
+    const CString name(kv::WidePath(kv::FsPath(packagePath.GetString()).filename()).c_str());
     VARIANT_BOOL removed = 0;
     m_extension->RemoveItem(Text(FindStoredPath(name)), &removed);
     VARIANT_BOOL added = 0;

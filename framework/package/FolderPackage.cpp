@@ -71,8 +71,7 @@ bool IsFolder(const std::wstring& path) {
 }
 
 bool SameFile(const CString& a, const CString& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(ToNarrowPath(a).Str(), ToNarrowPath(b).Str(), error);
+    return kv::fs::SameFile(a.Str(), b.Str());
 }
 
 /// The path below the folder with "\" between its levels.

@@ -12,6 +12,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/com/Variant.h"
+#include "platform/base/FsPath.h"
 
 namespace kv::host::vault {
 
@@ -45,7 +46,7 @@ bool HasSeparators(const std::wstring& field) {
 
 Store Read(const std::wstring& path) {
     Store store;
-    std::ifstream file{std::filesystem::path(path)};
+    std::ifstream file{kv::FsPath(path)};
     std::string line;
     while (std::getline(file, line)) {
         const std::vector<std::wstring> fields = Split(kv::FromUtf8(line), L'\t');
@@ -63,21 +64,21 @@ Store Read(const std::wstring& path) {
 }
 
 bool Append(const std::wstring& path, const std::wstring& line) {
-    std::ofstream file{std::filesystem::path(path), std::ios::app};
+    std::ofstream file{kv::FsPath(path), std::ios::app};
     file << kv::ToUtf8(line) << '\n';
     return bool(file);
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
     std::error_code ec;
-    return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
+    return kv::FsPath(a).lexically_normal() == kv::FsPath(b).lexically_normal();
 }
 
 /// True when `path` lies below the folder `root`.
 bool Below(const std::wstring& path, const std::wstring& root) {
-    const std::filesystem::path folder = std::filesystem::path(root).lexically_normal();
+    const std::filesystem::path folder = kv::FsPath(root).lexically_normal();
     const std::filesystem::path relative =
-        std::filesystem::path(path).lexically_normal().lexically_relative(folder);
+        kv::FsPath(path).lexically_normal().lexically_relative(folder);
     return !relative.empty() && *relative.begin() != "..";
 }
 
@@ -185,7 +186,7 @@ public:
     HRESULT get_Name(BSTR* name) override {
         if (!name)
             return E_POINTER;
-        *name = SysAllocString(std::filesystem::path(m_path).filename().wstring().c_str());
+        *name = SysAllocString(kv::WidePath(kv::FsPath(m_path).filename()).c_str());
         return S_OK;
     }
     HRESULT GetFirstVersionPosition(IKvVaultPosition** position) override {
@@ -221,9 +222,9 @@ public:
         HRESULT result = E_INVALIDARG;
         std::wstring target;
         if (found && plain && folder.vt == VT_BSTR && folder.bstrVal) {
-            target = (std::filesystem::path(folder.bstrVal) / fileName).wstring();
+            target = kv::WidePath(kv::FsPath(folder.bstrVal) / kv::FsPath(fileName));
             std::error_code ec;
-            std::filesystem::copy_file(found->content, target,
+            std::filesystem::copy_file(kv::FsPath(found->content), kv::FsPath(target),
                                        std::filesystem::copy_options::overwrite_existing, ec);
             result = ec ? E_FAIL : S_OK;
         }

@@ -17,6 +17,7 @@
 #include "platform/com/DispArgs.h"
 #include "platform/mfc/window/Menu.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/win32/FileSystem.h"
 
 #include <algorithm>
 #include <climits>
@@ -165,14 +166,19 @@ IModelDoc2* Application::NextDocument(const Document* document) const {
 Document* Application::Find(const std::wstring& name) const {
     if (name.empty())
         return nullptr;
+    // A path names the document of the same file (letter case counts, as on the file system);
+    // a name without a folder is a document title, found without regard to case.
+    if (name.find(L'/') != std::wstring::npos) {
+        for (const OpenEntry& entry : documents_)
+            if (!entry.document->PathName().empty() && kv::fs::SameFile(entry.document->PathName(), name))
+                return entry.document;
+        return nullptr;
+    }
     std::wstring wanted = Lower(name);
-    std::wstring canonical = name.find(L'/') != std::wstring::npos ? Lower(Canonical(name)) : std::wstring();
     for (const OpenEntry& entry : documents_) {
         std::wstring title = Lower(entry.document->Title());
         std::wstring path = Lower(entry.document->PathName());
-        if (title == wanted || WithoutExtension(title) == wanted || (!path.empty() && path == wanted) ||
-            (!canonical.empty() && !path.empty() &&
-             Lower(Canonical(entry.document->PathName())) == canonical))
+        if (title == wanted || WithoutExtension(title) == wanted || (!path.empty() && path == wanted))
             return entry.document;
     }
     return nullptr;

@@ -235,6 +235,13 @@ bool RepCreateReportFolders(const CString& messageFormat) {
         location.valid = false;
         return false;
     }
+    // The repository follows the rule of every output folder: made with its missing parents.
+    std::wstring repository;
+    if (!kv::fs::PrepareOutputFolder(location.repository.Str(), repository)) {
+        AfxMessageBox(InsertPath(messageFormat, location.repository), MB_OK);
+        location.valid = false;
+        return false;
+    }
     for (const CString& folder : {report, PagesFolder(report), ImageFolder(report)}) {
         if (IsLink(folder)) {
             AfxMessageBox(InsertPath(messageFormat, folder), MB_OK);
@@ -260,15 +267,16 @@ bool InitReportLocation(const CString& parentFolder, const CString& name, int ov
         result = REPORT_LOCATION_BAD_NAME;
         return false;
     }
-    if (parentFolder.IsEmpty()) {
-        result = REPORT_LOCATION_NOT_CREATED;
-        return false;
-    }
-    const CString repository = WithoutOneSeparator(parentFolder);
+    // Every output folder follows one rule: relative to the working folder, made with its
+    // missing parents, and refused when it cannot be made or written.
+    const CString repository(kv::fs::AbsolutePath(parentFolder.Str()));
     const CString report = Join(repository, trimmed);
     int code = REPORT_LOCATION_OK;
     if (Exists(report) && overwrite != 1)
         code = REPORT_LOCATION_EXISTS;
+    std::wstring prepared;
+    if (code == REPORT_LOCATION_OK && !kv::fs::PrepareOutputFolder(repository.Str(), prepared))
+        code = REPORT_LOCATION_NOT_CREATED;
     // A reused folder gets the sub-folders it lacks, so the pages written later have a place.
     for (const CString& folder : {report, PagesFolder(report), ImageFolder(report)}) {
         if (code != REPORT_LOCATION_OK)

@@ -104,8 +104,11 @@ bool RepIsReportNameFree(const CString& keyPath, const CString& name);
 /// returns false.
 bool RepCreateReportFolders(const CString& messageFormat);
 /// Checks the name, makes the folders below `parentFolder` and sets the location; `result`
-/// gets a dnReportLocationCode_e. An existing report folder is reused only with `overwrite` 1;
-/// a report folder, pages folder or picture folder that is a link is refused with 14.
+/// gets a dnReportLocationCode_e. `parentFolder` is taken from the working folder when relative
+/// ("" is the working folder) and made with its missing parents (kv::fs::PrepareOutputFolder);
+/// one that cannot be made or written gives REPORT_LOCATION_NOT_CREATED. The location keeps its
+/// absolute path. An existing report folder is reused only with `overwrite` 1; a report folder,
+/// pages folder or picture folder that is a link is refused with 14.
 bool InitReportLocation(const CString& parentFolder, const CString& name, int overwrite, int& result);
 /// The report folder, or "" without a writer.
 CString RepGetReportFolder();

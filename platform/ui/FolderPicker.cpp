@@ -3,6 +3,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/RefCounted.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/base/FsPath.h"
 
 #include <cstring>
 #include <filesystem>
@@ -31,12 +32,12 @@ public:
     HRESULT GetParent(IShellItem** parent) override {
         if (!parent)
             return E_POINTER;
-        const std::filesystem::path p(path_);
+        const std::filesystem::path p = kv::FsPath(path_);
         if (!p.has_parent_path() || p.parent_path() == p) {
             *parent = nullptr;
             return E_FAIL;
         }
-        *parent = new ShellItem(p.parent_path().wstring());
+        *parent = new ShellItem(kv::WidePath(p.parent_path()));
         return S_OK;
     }
     HRESULT GetDisplayName(SIGDN kind, LPWSTR* name) override {
@@ -44,7 +45,7 @@ public:
             return E_POINTER;
         const std::wstring text = kind == SIGDN_NORMALDISPLAY || kind == SIGDN_PARENTRELATIVEPARSING ||
                                           kind == SIGDN_PARENTRELATIVEEDITING
-                                      ? std::filesystem::path(path_).filename().wstring()
+                                      ? kv::WidePath(kv::FsPath(path_).filename())
                                       : path_;
         *name = CopyForCaller(text);
         return *name ? S_OK : E_OUTOFMEMORY;
@@ -54,7 +55,7 @@ public:
             return E_POINTER;
         std::error_code ec;
         SFGAOF found = SFGAO_FILESYSTEM;
-        if (std::filesystem::is_directory(std::filesystem::path(path_), ec))
+        if (std::filesystem::is_directory(kv::FsPath(path_), ec))
             found |= SFGAO_FOLDER;
         *attributes = found & mask;
         return *attributes == mask ? S_OK : S_FALSE;
@@ -231,7 +232,7 @@ HRESULT SHCreateItemFromParsingName(LPCWSTR path, IBindCtx*, REFIID iid, void** 
     if (!path || !*path)
         return E_INVALIDARG;
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(path), ec))
+    if (!std::filesystem::exists(kv::FsPath(path), ec))
         return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     auto* created = new kv::shell::ShellItem(path);
     const HRESULT hr = created->QueryInterface(iid, item);

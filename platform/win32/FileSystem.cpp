@@ -1,5 +1,6 @@
 #include "platform/win32/FileSystem.h"
 
+#include "platform/base/FsPath.h"
 #include "platform/base/LastError.h"
 #include "platform/base/NoCase.h"
 #include "platform/base/Utf.h"
@@ -657,6 +658,63 @@ bool ReplaceFileAtomically(const std::string& target, const std::function<bool(c
     if (!ok)
         std::remove(temporary.c_str());
     return ok;
+}
+
+// ---- output folders ----
+
+std::wstring AbsolutePath(const std::wstring& path) {
+    std::error_code error;
+    const stdfs::path given = kv::FsPath(path.empty() ? std::wstring(L".") : path);
+    stdfs::path absolute = stdfs::absolute(given, error);
+    if (error)
+        absolute = given;
+    std::string text = absolute.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return FromUtf8(text);
+}
+
+bool PrepareOutputFolder(const std::wstring& folder, std::wstring& absolute) {
+    absolute = AbsolutePath(folder);
+    const std::string target = ToUtf8(absolute);
+    // Each level from the top: an existing one must be a folder (a link to one counts), a
+    // missing one is made. mkdir refuses what the user may not write.
+    size_t end = 0;
+    while (end != std::string::npos) {
+        end = target.find('/', end + 1);
+        const std::string level = target.substr(0, end);
+        struct stat info {};
+        if (::stat(level.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) {
+                errno = ENOTDIR;
+                return FailErrno(false);
+            }
+            continue;
+        }
+        if (errno != ENOENT)
+            return FailErrno(false);
+        if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST)
+            return FailErrno(false);
+    }
+    if (::access(target.c_str(), W_OK | X_OK) != 0)
+        return FailErrno(false);
+    return Fail(ERROR_SUCCESS, true);
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    if (a.empty() || b.empty())
+        return false;
+    struct stat first {}, second {};
+    const bool firstExists = ::stat(ToUtf8(a).c_str(), &first) == 0;
+    const bool secondExists = ::stat(ToUtf8(b).c_str(), &second) == 0;
+    if (firstExists && secondExists)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (firstExists != secondExists)
+        return false;
+    std::error_code firstError, secondError;
+    const stdfs::path x = stdfs::weakly_canonical(FsPath(AbsolutePath(a)), firstError);
+    const stdfs::path y = stdfs::weakly_canonical(FsPath(AbsolutePath(b)), secondError);
+    return !firstError && !secondError && x == y;
 }
 
 // ---- names ----

@@ -122,6 +122,22 @@ bool IsSymlink(const std::wstring& path);
 /// `write` receives the new file's path (empty, already created). False when anything failed.
 bool ReplaceFileAtomically(const std::string& target, const std::function<bool(const std::string&)>& write);
 
+/// The absolute, lexically normal form of `path` without a trailing separator: a relative path
+/// is taken from the working folder, and "" is the working folder itself.
+std::wstring AbsolutePath(const std::wstring& path);
+/// Makes `folder` ready to take output files, the one rule for every folder a report, package,
+/// viewer file or drawing is written to: a relative path is taken from the working folder ("" is
+/// the working folder), each missing folder of the chain is created, and the folder must be one
+/// this process may write. `absolute` gets AbsolutePath(folder). False, with the last error set,
+/// when a part of the chain is no folder or cannot be made, or the folder cannot be written;
+/// the folders made before the failure stay.
+bool PrepareOutputFolder(const std::wstring& folder, std::wstring& absolute);
+
+/// True when `a` and `b` lead to the same file: two existing paths when they are one file on
+/// disk, whatever their spelling or the links on the way; otherwise when their absolute forms,
+/// links resolved, are the same text (letter case counts, as it does on this file system).
+bool SameFile(const std::wstring& a, const std::wstring& b);
+
 /// True when `name` can be used as one path part: not empty, not only dots and blanks, none of
 /// \ / : * ? " < > |, no control characters, at most 255 bytes as UTF-8.
 bool IsPlainName(const std::wstring& name);

@@ -4,6 +4,7 @@
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/res/Resources.h"
 #include "platform/win32/Module.h"
+#include "platform/base/FsPath.h"
 
 #include <filesystem>
 
@@ -24,7 +25,7 @@ void ReportDeskTest::TearDown() {
 }
 
 void ReportDeskTest::WriteText(const CString& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path.Str()).parent_path());
+    std::filesystem::create_directories(kv::FsPath(path.Str()).parent_path());
     ASSERT_TRUE(kv::text::WriteBytes(kv::text::FilePath(path), bytes));
 }
 

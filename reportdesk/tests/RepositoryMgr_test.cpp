@@ -105,6 +105,23 @@ TEST_F(RepositoryMgrTest, ScanFindsOneReportPerFolderOutsideRecentFolders) {
     EXPECT_TRUE(Found(m_repository + L"/MyRecentOnes").empty());
 }
 
+TEST_F(RepositoryMgrTest, ScanListsReportsInFoldersNamedOutsideAscii) {
+    // Names with a letter outside ASCII, CJK and an emoji, whatever the process locale.
+    const std::wstring names[] = {L"Pr\u00FCfung", L"\u5831\u544A/\u4E2D", L"walls-\U0001F600"};
+    for (const std::wstring& name : names)
+        WriteReport(m_repository + L"/" + name.c_str(), {});
+    WriteReport(m_repository + L"/plain", {});
+    const std::wstring root = m_repository.Str();
+    std::vector<std::wstring> expected;
+    for (const std::wstring& name : names)
+        expected.push_back(root + L"/" + name + L"/dnReportIndex.htm");
+    expected.push_back(root + L"/plain/dnReportIndex.htm");
+    std::vector<std::wstring> found = Found(m_repository);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+}
+
 TEST_F(RepositoryMgrTest, ScanDoesNotFollowLinkedFolders) {
     WriteReport(m_repository + L"/A", {});
     std::filesystem::create_directory_symlink(m_repository.Str(), (m_repository + L"/A/dnReport/loop").Str());

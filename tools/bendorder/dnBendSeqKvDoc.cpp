@@ -14,6 +14,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/mfc/AfxMessageBox.h"
+#include "platform/win32/FileSystem.h"
 #include "tools/bendorder/dnBendSeqApp.h"
 #include "tools/bendorder/dnBendSeqDrawingMaker.h"
 #include "tools/bendorder/dnBendSeqFileNames.h"
@@ -520,7 +521,12 @@ long dnBendSeqKvDoc::GenerateDrawing(const CString& sheetFormatPath, const CStri
             return dnbs_code::kBadArgument;
         name += kDrawingExtension;
     }
-    const CString outputFolder = dnWithTrailingSeparator(folder);
+    // The drawings' folder follows the rule of every output folder: taken from the working
+    // folder when relative, made with its missing parents, refused when it cannot be written.
+    std::wstring prepared;
+    if (!kv::fs::PrepareOutputFolder(folder.Str(), prepared))
+        return dnbs_code::kBadArgument;
+    const CString outputFolder = dnWithTrailingSeparator(CString(prepared));
     AssignOutputPaths(oneDrawingPerBody == 0 ? 1 : 0, outputFolder, name);
     if (overwrite == 0 && AnyOutputFileExists() == 1)
         return dnbs_code::kFileExists;

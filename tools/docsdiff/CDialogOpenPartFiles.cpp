@@ -29,6 +29,7 @@
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/docsdiff/ui/dncodToolTips.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
+#include "platform/win32/FileSystem.h"
 
 namespace {
 
@@ -613,7 +614,7 @@ void CDialogOpenPartFiles::OnBrowse(int side) {
     OnSelectDocument(side);
     (side == 0 ? m_strPath1 : m_strPath2) = path;
     (side == 0 ? m_strConfig1 : m_strConfig2) = configuration;
-    m_bSameFile = !m_strPath1.IsEmpty() && m_strPath1.CompareNoCase(m_strPath2) == 0;
+    m_bSameFile = kv::fs::SameFile(m_strPath1.Str(), m_strPath2.Str());
     if (partOnly) {
         m_nPropStatus[side] = m_nFeatStatus[side] = m_nBomStatus[side] = kUnknownFileKind;
         UpdateControls();

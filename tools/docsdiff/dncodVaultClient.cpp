@@ -10,6 +10,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/docsdiff/dncodDefs.h"
+#include "platform/base/FsPath.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ int dncodVaultClient::FetchVersion(const CString& path, const VARIANT& version, 
         return 0;
     copyPath = CString(folder.c_str()) + name;
     std::error_code ec;
-    const auto canonical = std::filesystem::weakly_canonical(std::filesystem::path(copyPath.GetString()), ec);
-    kv::fs::RecordCreatedPath(ec ? std::wstring(copyPath.GetString()) : canonical.wstring());
+    const auto canonical = std::filesystem::weakly_canonical(kv::FsPath(copyPath.GetString()), ec);
+    kv::fs::RecordCreatedPath(ec ? std::wstring(copyPath.GetString()) : kv::WidePath(canonical));
     return 1;
 }

@@ -20,6 +20,8 @@
 #include "tools/featurecompare/dnfdfKvAPI.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/dngdfKvAPI.h"
+#include "platform/base/FsPath.h"
+#include "platform/win32/FileSystem.h"
 
 using namespace dncod;
 
@@ -70,7 +72,7 @@ long ValidateCompareArguments(const dncodRunArguments& a, long mode) {
         return kAutoDocument1;
     if (a.path2.IsEmpty())
         return kAutoDocument2;
-    if (a.path1.CompareNoCase(a.path2) == 0 && a.configuration1.CompareNoCase(a.configuration2) == 0)
+    if (kv::fs::SameFile(a.path1.Str(), a.path2.Str()) && a.configuration1.CompareNoCase(a.configuration2) == 0)
         return a.configuration1.IsEmpty() ? kAutoSamePathNoConfig : kAutoSamePathAndConfig;
     if (static_cast<unsigned long>(a.comparisons) > 7)
         return kAutoComparisons;
@@ -113,11 +115,11 @@ CKvModelDoc* OpenCompareDocument(CString path, const CString& configuration, int
             return nullptr;
     } else {
         std::error_code error;
-        const std::filesystem::path file(path.GetString());
+        const std::filesystem::path file = kv::FsPath(path.GetString());
         if (!std::filesystem::is_regular_file(file, error))
             return nullptr;
         // One spelling per file, so that a document already open is found by its path.
-        path = std::filesystem::absolute(file, error).lexically_normal().wstring().c_str();
+        path = kv::WidePath(std::filesystem::absolute(file, error).lexically_normal()).c_str();
     }
     const int conflict = g_pCODApp->CheckDocumentConflict(path, configuration);
     if (conflict == 28) {

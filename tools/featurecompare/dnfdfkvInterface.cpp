@@ -201,7 +201,7 @@ long dnfdfRunComparison(const CString& file1, const CString& configuration1, con
         return dnErrFile1;
     if (file2.IsEmpty())
         return dnErrFile2;
-    if (file1.CompareNoCase(file2) == 0 && configuration1.CompareNoCase(configuration2) == 0)
+    if (kv::fs::SameFile(file1.Str(), file2.Str()) && configuration1.CompareNoCase(configuration2) == 0)
         return configuration1.IsEmpty() ? dnErrSameFileNoConfig : dnErrSameFileAndConfig;
     if (static_cast<unsigned long>(options) > 3)
         return dnErrOptions;

@@ -178,7 +178,7 @@ dnError_e ValidateCompareGeometryArgs(const CString& referencePath, const CStrin
         return dnErrGdfFile1;
     if (modifiedPath.IsEmpty())
         return dnErrGdfFile2;
-    if (referencePath.CompareNoCase(modifiedPath) == 0 &&
+    if (kv::fs::SameFile(referencePath.Str(), modifiedPath.Str()) &&
         referenceConfiguration.CompareNoCase(modifiedConfiguration) == 0)
         return referenceConfiguration.IsEmpty() ? dnErrSameFileNoConfig : dnErrSameFileAndConfig;
     if (static_cast<unsigned long>(operation) > 2)

@@ -277,7 +277,9 @@ LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners
         bool written = false;
         if (!overwrite)
             code = kViewerWithoutOverwrite;
-        else if (session->ExportToViewer(path, nullptr, &written) != kOk || !written)
+        else if (const int exported = session->ExportToViewer(path, nullptr, &written); exported != kOk)
+            code = exported;
+        else if (!written)
             code = kFailed;
     }
 

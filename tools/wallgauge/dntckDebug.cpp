@@ -12,6 +12,7 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/dntckRunController.h"
+#include "platform/base/FsPath.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -77,7 +78,7 @@ void WriteFaceFile(const fs::path& path, const dntklLibBody& body) {
 } // namespace
 
 CString dntckGetDiagnosticsFolder() {
-    return CString(DiagnosticsFolder().wstring().c_str());
+    return CString(kv::WidePath(DiagnosticsFolder()).c_str());
 }
 
 bool dntckIsDebugMode() {
@@ -109,10 +110,10 @@ bool dntckIsDebugUiWanted() {
 CString dntckGetDebugFilePath(const CString& title, const CString& extension) {
     if (!dntckIsDebugMode())
         return CString();
-    std::wstring name = fs::path(title.GetString()).filename().wstring();
+    std::wstring name = kv::WidePath(kv::FsPath(title.GetString()).filename());
     if (name.empty() || name == L"." || name == L"..")
         name = L"document";
-    return CString((DiagnosticsFolder() / (name + extension.GetString())).wstring().c_str());
+    return CString(kv::WidePath(DiagnosticsFolder() / kv::FsPath(name + extension.GetString())).c_str());
 }
 
 void dntckWriteRunFile(const dntckRunController& controller) {
@@ -126,7 +127,7 @@ void dntckWriteRunFile(const dntckRunController& controller) {
     const CString title = session ? session->GetTitle() : CString();
     std::error_code error;
     fs::create_directories(DiagnosticsFolder(), error);
-    const fs::path tablePath = dntckGetDebugFilePath(title, L".tck").GetString();
+    const fs::path tablePath = kv::FsPath(dntckGetDebugFilePath(title, L".tck").GetString());
     std::ofstream out(tablePath, std::ios::trunc);
     if (!out)
         return;

@@ -120,8 +120,11 @@ public:
     /// Writes the coloured result as the viewer part file "<folder>/<title>.pprt" (the title
     /// without ".kvlprt"), with the parameters and the colour legend drawn over it; its path goes
     /// to `filePath` when given. Nothing is written without a result, the viewer libraries or for
-    /// a document that is not a part. 0: the export is silent about what it could not do;
-    /// `written`, when given, tells whether the file was written.
+    /// a document that is not a part. The folder follows the output-folder rule
+    /// (kv::fs::PrepareOutputFolder): one that cannot be made or written gives
+    /// REPORT_LOCATION_NOT_CREATED (14) and nothing is written; otherwise 0, the export being
+    /// silent about what else it could not do; `written`, when given, tells whether the file was
+    /// written.
     int ExportToViewer(const CString& folder, CString* filePath = nullptr, bool* written = nullptr);
     /// Adds the library body with its corner colours to a new viewer scene as one part body;
     /// nonzero when the body was added.

@@ -3,7 +3,7 @@
 // colour legend.
 #include "framework/app/dnResLoader.h"
 #include "host/api/IBody.h"
-#include "pageframework/report/FileHelpers.h"
+#include "pageframework/report/dnRepWriter.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/FileSystem.h"
 #include "thickness/model/dntklLibBody.h"
@@ -111,8 +111,10 @@ int dntckKvDoc::ExportToViewer(const CString& folder, CString* filePath, bool* w
     // Without a folder the file would land at the file system's root.
     if (directory.IsEmpty())
         return 0;
-    CreateFolderPath(directory + L"/");
-    const CString path = directory + L"/" + StripPartExtension(GetTitle()) + L".pprt";
+    std::wstring prepared;
+    if (!kv::fs::PrepareOutputFolder(directory.Str(), prepared))
+        return REPORT_LOCATION_NOT_CREATED;
+    const CString path = CString(prepared) + L"/" + StripPartExtension(GetTitle()) + L".pprt";
     if (filePath)
         *filePath = path;
     // Only asks whether the file could be written: opening it for writing here would empty an

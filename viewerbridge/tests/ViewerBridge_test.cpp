@@ -5,6 +5,7 @@
 #include "platform/com/Unknown.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/win32/Module.h"
+#include "platform/base/FsPath.h"
 
 #include <nlohmann/json.hpp>
 
@@ -217,9 +218,11 @@ TEST_F(ViewerBridge, AScenePartBodyWithTwoColouredFacesAnEdgeAndABillboardTextIs
     const double at[3] = {10, 20, 0};
     EXPECT_EQ(b.DrawPVText(board, &caption, at, &font, 12.0f), 1);
 
-    const fs::path file = Folder() / "scene.glb";
+    // A file name outside Latin-1 reaches the file system as UTF-8, not cut at a zero low byte.
+    const std::wstring wideFile = kv::WidePath(Folder()) + L"/scene-\u00FC-\u5831\u544A-\U0001F600.glb";
+    const fs::path file = kv::FsPath(wideFile);
     fs::remove(file);
-    const CString fileName(file.wstring().c_str());
+    const CString fileName(wideFile.c_str());
     EXPECT_EQ(b.SerializePictavoFile(scene, &fileName, 0, 0), 1);
     b.DestroyPVScene(&scene);
     EXPECT_EQ(scene, nullptr);

@@ -6,6 +6,7 @@
 #include "host/model/Feature.h"
 #include "host/model/VariantArrays.h"
 #include "host/model/assembly/Mate.h"
+#include "platform/base/FsPath.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -85,7 +86,7 @@ IModelDoc2* AssemblyModel::OpenModel(const std::wstring& path) const {
     if (!document_ || !application_)
         return nullptr;
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(path), ec))
+    if (!std::filesystem::exists(kv::FsPath(path), ec))
         if (std::wstring moved = MovedModelPath(path); !moved.empty())
             return application_->OpenHidden(moved);
     return application_->OpenHidden(path);
@@ -98,17 +99,17 @@ std::wstring AssemblyModel::MovedModelPath(const std::wstring& path) const {
     const std::wstring& working = application_->WorkingFolder();
     BSTR own = nullptr;
     document_->Interface()->GetPathName(&own);
-    const std::filesystem::path assemblyFolder = std::filesystem::path(own ? own : L"").parent_path();
+    const std::filesystem::path assemblyFolder = kv::FsPath(own ? own : L"").parent_path();
     SysFreeString(own);
     if (working.empty() || assemblyFolder.empty())
         return std::wstring();
     const std::filesystem::path relative =
-        std::filesystem::path(path).lexically_normal().lexically_relative(assemblyFolder);
+        kv::FsPath(path).lexically_normal().lexically_relative(assemblyFolder);
     if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
         return std::wstring();
-    const std::filesystem::path moved = std::filesystem::path(working) / relative;
+    const std::filesystem::path moved = kv::FsPath(working) / relative;
     std::error_code ec;
-    return std::filesystem::exists(moved, ec) ? moved.wstring() : std::wstring();
+    return std::filesystem::exists(moved, ec) ? kv::WidePath(moved) : std::wstring();
 }
 
 void AssemblyModel::RenameConfiguration(const std::wstring& from, const std::wstring& to) {

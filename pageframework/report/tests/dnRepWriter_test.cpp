@@ -173,9 +173,36 @@ TEST_F(ReportWriter, InitReportLocationFailsWhereNoFolderCanBeMade) {
     int code = -1;
     EXPECT_FALSE(InitReportLocation(Report(L"file") + L"/", L"R1", 0, code));
     EXPECT_EQ(code, REPORT_LOCATION_NOT_CREATED);
-    EXPECT_FALSE(InitReportLocation(L"", L"R1", 0, code));
+    EXPECT_FALSE(InitReportLocation(Report(L"file/deeper") + L"/", L"R1", 0, code));
     EXPECT_EQ(code, REPORT_LOCATION_NOT_CREATED);
     EXPECT_FALSE(kv::report::IsLocationValid());
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ReportWriter, InitReportLocationMakesTheChainFromTheWorkingFolder) {
+    RepBegin(kCommonSettingsKey, L"Tool");
+    int code = -1;
+    // A missing chain is made, and the location keeps the absolute folder.
+    EXPECT_TRUE(InitReportLocation(Report(L"a/\u00FC/\U0001F600") + L"/", L"R1", 0, code));
+    EXPECT_EQ(code, REPORT_LOCATION_OK);
+    EXPECT_TRUE(IsFolder(Report(L"a/\u00FC/\U0001F600/R1/dnReport/jpeg")));
+    // Relative folders, and a bare name, are the working folder's.
+    const fs::path before = fs::current_path();
+    fs::current_path(Utf8(m_repository));
+    EXPECT_TRUE(InitReportLocation(L"./rel/x/", L"R2", 0, code));
+    EXPECT_EQ(RepGetReportFolder(), Report(L"rel/x/R2"));
+    EXPECT_TRUE(InitReportLocation(L"", L"R3", 0, code));
+    EXPECT_EQ(RepGetReportFolder(), Report(L"R3"));
+    fs::current_path(before);
+    EXPECT_TRUE(IsFolder(Report(L"rel/x/R2/dnReport/jpeg")));
+    EXPECT_TRUE(IsFolder(Report(L"R3/dnReport/jpeg")));
+
+    // The interactive step makes a missing repository chain the same way.
+    SetRepositoryValue(m_repository + L"/new/deeper");
+    RepBegin(kCommonSettingsKey, L"Tool");
+    RepIsReportNameFree(kCommonSettingsKey, L"R4");
+    EXPECT_TRUE(RepCreateReportFolders(L"Could not create %s."));
+    EXPECT_TRUE(IsFolder(Report(L"new/deeper/R4/dnReport/jpeg")));
     EXPECT_TRUE(MessageTexts().empty());
 }
 

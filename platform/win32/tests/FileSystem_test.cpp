@@ -274,6 +274,63 @@ TEST_F(FileSystemTest, FindNoCasePrefersTheExactSpelling) {
     EXPECT_EQ(kv::fs::FindNoCase(folder_, L"../x"), L"");
 }
 
+TEST_F(FileSystemTest, OutputFoldersAreMadeWithTheirChainOrRefused) {
+    WriteFile(Path(L"file"), "x");
+    ASSERT_TRUE(CreateDirectoryW(Path(L"have").c_str(), nullptr));
+    const std::wstring working = kv::fs::AbsolutePath(L"");
+    struct Case {
+        const char* what;
+        std::wstring folder;
+        std::wstring absolute; // "" when refused
+    } cases[] = {
+        {"an existing folder", Path(L"have"), Path(L"have")},
+        {"a missing chain, outside ASCII", Path(L"neu/\u5831\u544A/\U0001F600/"),
+         Path(L"neu/\u5831\u544A/\U0001F600")},
+        {"a path spelt with dots", Path(L"have/./x/../y"), Path(L"have/y")},
+        {"below a regular file", Path(L"file/sub"), L""},
+        {"a regular file", Path(L"file"), L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring absolute;
+        const bool made = kv::fs::PrepareOutputFolder(c.folder, absolute);
+        EXPECT_EQ(made, !c.absolute.empty());
+        if (made) {
+            EXPECT_EQ(absolute, c.absolute);
+            EXPECT_EQ(GetFileAttributesW(absolute.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD(FILE_ATTRIBUTE_DIRECTORY));
+        } else {
+            EXPECT_NE(GetLastError(), DWORD(ERROR_SUCCESS));
+        }
+    }
+    // A relative folder is the working folder's.
+    EXPECT_EQ(kv::fs::AbsolutePath(L"a/b/"), working + L"/a/b");
+    EXPECT_EQ(kv::fs::AbsolutePath(L"./"), working);
+}
+
+TEST_F(FileSystemTest, SameFileIsWhatThePathsLeadTo) {
+    WriteFile(Path(L"bracket.kvlprt"), "x");
+    WriteFile(Path(L"other.kvlprt"), "x");
+    ASSERT_EQ(symlink(kv::ToUtf8(Path(L"bracket.kvlprt")).c_str(), kv::ToUtf8(Path(L"link.kvlprt")).c_str()), 0);
+    struct Case {
+        const char* what;
+        std::wstring a, b;
+        bool same;
+    } cases[] = {
+        {"one spelling", Path(L"bracket.kvlprt"), Path(L"bracket.kvlprt"), true},
+        {"another spelling", Path(L"bracket.kvlprt"), Path(L"./bracket.kvlprt"), true},
+        {"a link to it", Path(L"link.kvlprt"), Path(L"bracket.kvlprt"), true},
+        {"another letter case that does not exist", Path(L"bracket.kvlprt"), Path(L"BRACKET.kvlprt"), false},
+        {"two missing spellings of one path", Path(L"gone.kvlprt"), Path(L"./gone.kvlprt"), true},
+        {"two missing paths in other letter case", Path(L"gone.kvlprt"), Path(L"GONE.kvlprt"), false},
+        {"another file", Path(L"bracket.kvlprt"), Path(L"other.kvlprt"), false},
+        {"an empty path", L"", L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(kv::fs::SameFile(c.a, c.b), c.same);
+    }
+}
+
 TEST(PathSplitTest, SplitAcceptsBothSeparatorsAndJoinRoundTrips) {
     struct Case {
         const wchar_t* path;

@@ -80,6 +80,8 @@ TEST_F(FeatureCompareAutomation, AnswersItsCodesBeforeAndAfterOpening) {
     const std::wstring second = Example("bracket-v2.kvlprt");
     const std::wstring missing = (folder_ / "missing.kvlprt").wstring();
     const std::wstring report = (folder_ / "report").wstring();
+    const std::wstring link = (folder_ / "link.kvlprt").wstring();
+    fs::create_symlink(ExamplesFolder() / "bracket.kvlprt", folder_ / "link.kvlprt");
     OpenFile(ExamplesFolder() / "bracket-assembly.kvlasm");
     struct Case {
         const char* what;
@@ -93,6 +95,9 @@ TEST_F(FeatureCompareAutomation, AnswersItsCodesBeforeAndAfterOpening) {
         {"the same file twice, no configuration", bracket, L"", bracket, L"", 2, dnErrSameFileNoConfig},
         {"the same file and configuration", bracket, L"Default", bracket, L"default", 2,
          dnErrSameFileAndConfig},
+        {"the same file through a link", link, L"", bracket, L"", 2, dnErrSameFileNoConfig},
+        // Letter case counts on this file system: another spelling is another (missing) file.
+        {"the name in capitals", bracket, L"Default", Example("BRACKET.kvlprt"), L"Default", 2, dnErrFile2},
         {"an empty first file", L"", L"", second, L"", 2, dnErrFile1},
         {"a missing first file", missing, L"", second, L"", 2, dnErrFile1},
         {"a missing second file", bracket, L"", missing, L"", 2, dnErrFile2},
