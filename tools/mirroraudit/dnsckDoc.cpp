@@ -59,6 +59,18 @@ constexpr LONG kDisplayOptionB = 1;
 
 } // namespace
 
+bool dnsckTransformValues(IMathTransform* transform, double values[16]) {
+    VARIANT data;
+    VariantInit(&data);
+    transform->get_ArrayData(&data);
+    std::vector<double> read;
+    const bool have = dnsckVariantToDoubles(data, read) && read.size() >= 16;
+    VariantClear(&data);
+    if (have)
+        std::copy(read.begin(), read.begin() + 16, values);
+    return have;
+}
+
 bool dnsckVariantToDoubles(const VARIANT& value, std::vector<double>& out) {
     if (V_VT(&value) != (VT_ARRAY | VT_R8))
         return false;
@@ -94,6 +106,23 @@ dnsckDoc::~dnsckDoc() {
     m_calloutHandler = nullptr;
     dnsckDoc::ResetCheck();
     ReleaseBodies();
+    ReleaseSheet();
+}
+
+bool dnsckDoc::MakePlaneSheet(IModeler* modeler, const double centre[3], const double normal[3], double side) {
+    ReleaseSheet();
+    modeler->CreatePlanarSheet(centre, normal, side, side, 0, &m_sheet);
+    if (!m_sheet)
+        return false;
+    kv::ComPtr<IFace2> face;
+    m_sheet->IGetFirstFace(face.GetAddressOf());
+    ReleaseAndClear(m_planeSurface);
+    m_planeSurface = face.Detach();
+    return m_planeSurface != nullptr;
+}
+
+void dnsckDoc::ReleaseSheet() {
+    ReleaseAndClear(m_sheet);
 }
 
 void dnsckDoc::ResetState() {

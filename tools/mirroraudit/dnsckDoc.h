@@ -19,6 +19,7 @@ struct IBody2;
 struct IFeature;
 struct IMathUtility;
 struct IMathTransform;
+struct IModeler;
 struct IEdge;
 struct IVertex;
 
@@ -28,6 +29,8 @@ void dnsckSendUserMessage(UINT id);
 VARIANT dnsckDoublesToVariant(const double* values, int count);
 /// The values of a VT_ARRAY | VT_R8 variant; false for another kind.
 bool dnsckVariantToDoubles(const VARIANT& value, std::vector<double>& out);
+/// The 16 values of the transform's array data; false when it has fewer.
+bool dnsckTransformValues(IMathTransform* transform, double values[16]);
 
 /// Cleared around each visibility change the tool makes, so the host events it causes are not
 /// handed to the page.
@@ -143,6 +146,10 @@ protected:
     void CreateCallout();
     /// The text telling that no plane is defined, by the plane definition setting.
     static UINT NoPlaneText();
+    /// A square sheet of the modeler, `side` wide, centred at `centre` in the plane of `normal`
+    /// (unit): held apart from the host document, its face becomes the plane surface.
+    bool MakePlaneSheet(IModeler* modeler, const double centre[3], const double normal[3], double side);
+    void ReleaseSheet();
     /// A new page of this kind of document (part or assembly page); null when none can be made.
     virtual dnPMPageMirrorAudit* CreatePage(const CString& title);
     /// Deletes the page (the member is cleared first, so nothing reaches a page being deleted).
@@ -160,6 +167,8 @@ protected:
     IFeature* m_planeEntity = nullptr;
     IBody2* m_body = nullptr;
     IUnknown* m_planeSurface = nullptr;
+    /// The modeler's sheet the plane surface is the face of; never part of the host document.
+    IBody2* m_sheet = nullptr;
     IMathUtility* m_mathUtility = nullptr;
     IMathTransform* m_planeTransform = nullptr;
     std::map<IBody2*, long> m_bodyStates;

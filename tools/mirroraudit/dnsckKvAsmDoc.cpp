@@ -213,29 +213,13 @@ bool dnsckKvAsmDoc::BuildPlaneSurface() {
     if (!host || FAILED(host->GetModeler(modeler.GetAddressOf())) || !modeler ||
         FAILED(m_planeRef->GetTransform(transform.GetAddressOf())) || !transform)
         return false;
-    VARIANT data;
-    VariantInit(&data);
-    transform->get_ArrayData(&data);
-    std::vector<double> read;
-    const bool have = dnsckVariantToDoubles(data, read) && read.size() >= 16;
-    VariantClear(&data);
-    if (!have)
+    if (!dnsckTransformValues(transform.Get(), values))
         return false;
-    std::copy(read.begin(), read.begin() + 16, values);
     const double origin[3] = {values[9], values[10], values[11]};
     // (0, 0, 1) through the plane's transform: its normal in the model.
     const double normal[3] = {values[6] * values[12], values[7] * values[12], values[8] * values[12]};
     const double side = LargestMagnitude(box[0] - box[3], box[1] - box[4], box[2] - box[5]);
-    ReleaseSheet();
-    modeler->CreatePlanarSheet(origin, normal, side, side, 0, &m_sheet);
-    if (!m_sheet)
-        return false;
-    kv::ComPtr<IFace2> face;
-    m_sheet->IGetFirstFace(face.GetAddressOf());
-    if (m_planeSurface)
-        m_planeSurface->Release();
-    m_planeSurface = face.Detach();
-    return m_planeSurface != nullptr;
+    return MakePlaneSheet(modeler.Get(), origin, normal, side);
 }
 
 void dnsckKvAsmDoc::BuildPlaneTransform() {
@@ -287,11 +271,6 @@ void dnsckKvAsmDoc::ResetCheck() {
     dnsckDoc::ResetCheck();
 }
 
-void dnsckKvAsmDoc::ReleaseSheet() {
-    if (m_sheet)
-        m_sheet->Release();
-    m_sheet = nullptr;
-}
 
 int dnsckKvAsmDoc::CollectBodies() {
     dnsckDoc::ReleaseBodies();

@@ -46,11 +46,9 @@ public:
     static const double kNeutralLook[9];
 
 private:
-    void ReleaseSheet();
     /// The bodies of the components the host reports usable (borrowed from the wrapper).
     std::vector<IBody2*> CountableBodies();
 
-    IBody2* m_sheet = nullptr;
     double m_savedAppearance[9] = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
     unsigned char m_restoreAppearance = 0;
     int m_pairCount = 0;

@@ -43,9 +43,7 @@ void ShowText(UINT id, UINT buttons) {
 
 dnsckKvPrtDoc::dnsckKvPrtDoc(IModelDoc* doc) : CKvPartDoc(doc) {}
 
-dnsckKvPrtDoc::~dnsckKvPrtDoc() {
-    ReleaseSheet();
-}
+dnsckKvPrtDoc::~dnsckKvPrtDoc() = default;
 
 void dnsckKvPrtDoc::StartCheck() {
     dnResLoader scope;
@@ -129,15 +127,8 @@ bool dnsckKvPrtDoc::BuildPlaneSurface() {
                                centre[2] - away * normal[2]};
     const double dx = box[3] - box[0], dy = box[4] - box[1], dz = box[5] - box[2];
     const double side = 2.0 * std::sqrt(dx * dx + dy * dy + dz * dz) + LargestMagnitude(dx, dy, dz);
-    ReleaseSheet();
-    modeler->CreatePlanarSheet(onPlane, normal, side, side, 0, &m_sheet);
-    if (!m_sheet)
+    if (!MakePlaneSheet(modeler.Get(), onPlane, normal, side))
         return false;
-    kv::ComPtr<IFace2> face;
-    m_sheet->IGetFirstFace(face.GetAddressOf());
-    if (m_planeSurface)
-        m_planeSurface->Release();
-    m_planeSurface = face.Detach();
     LONG status = -1;
     if (FAILED(m_body->GetStatus(&status))) {
         ShowText(kIdsBodyError, MB_OK);
@@ -150,15 +141,7 @@ bool dnsckKvPrtDoc::PlaneFrame(double values[16]) const {
     kv::ComPtr<IMathTransform> toModel;
     if (!m_planeRef || FAILED(m_planeRef->GetTransform(toModel.GetAddressOf())) || !toModel)
         return false;
-    VARIANT data;
-    VariantInit(&data);
-    toModel->get_ArrayData(&data);
-    std::vector<double> read;
-    const bool have = dnsckVariantToDoubles(data, read) && read.size() >= 16;
-    VariantClear(&data);
-    if (have)
-        std::copy(read.begin(), read.begin() + 16, values);
-    return have;
+    return dnsckTransformValues(toModel.Get(), values);
 }
 
 void dnsckKvPrtDoc::BuildPlaneTransform() {
@@ -177,12 +160,6 @@ void dnsckKvPrtDoc::BuildPlaneTransform() {
     // The plane's own frame has the plane as its XY plane; the engine moves the body from the
     // model into that frame.
     toModel->Inverse(&m_planeTransform);
-}
-
-void dnsckKvPrtDoc::ReleaseSheet() {
-    if (m_sheet)
-        m_sheet->Release();
-    m_sheet = nullptr;
 }
 
 void dnsckKvPrtDoc::FindHeldBodyAgain() {

@@ -38,9 +38,5 @@ private:
     void FindHeldBodyAgain();
     /// The 16 values of the plane's transform from its own frame (XY the plane) to the model.
     bool PlaneFrame(double values[16]) const;
-    void ReleaseSheet();
 
-    dnsckFaceResults m_faceResults;
-    /// The modeler's sheet the plane surface is the face of; never part of the host part.
-    IBody2* m_sheet = nullptr;
-};
+    dnsckFaceResults m_faceResults;};
