@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace kv::text {
@@ -105,21 +106,7 @@ bool WriteBytes(const FilePath& path, std::string_view bytes) {
 }
 
 std::optional<std::string> ReadBytes(const FilePath& path) {
-    File file(std::fopen(path.Utf8().c_str(), "rb"));
-    if (!file) {
-        kv::SetLastErrorFromErrno(errno);
-        return std::nullopt;
-    }
-    std::string bytes;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.append(chunk, n);
-    if (std::ferror(file.get())) {
-        SetLastError(ERROR_READ_FAULT);
-        return std::nullopt;
-    }
-    return bytes;
+    return ReadHead(path, std::numeric_limits<std::size_t>::max());
 }
 
 std::optional<std::string> ReadHead(const FilePath& path, std::size_t limit) {

@@ -511,6 +511,16 @@ MacroResult Parse(std::wstring_view text, Program& program) {
     auto missingEndIf = [&ifs]() {
         return SyntaxError{"End If missing for the If on line " + std::to_string(ifs.back().line)};
     };
+    // The innermost open branch ends at `line`: a Jump past its End If, and the test that led to
+    // the branch goes here when it fails.
+    auto endBranch = [&ifs, &program](int line) {
+        Statement jump;
+        jump.kind = StmtKind::Jump;
+        jump.line = line;
+        ifs.back().jumps.push_back(program.statements.size());
+        program.statements.push_back(std::move(jump));
+        program.statements[ifs.back().branch].jump = program.statements.size();
+    };
     for (std::size_t index = 0; index < lines.size(); ++index) {
         int lineNo = int(index) + 1;
         std::wstring_view line = Trim(lines[index]);
@@ -579,13 +589,7 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                     throw SyntaxError{"write the statements of an If on the lines after If ... Then, and close "
                                       "it with End If"};
                 if (elseIf) {
-                    // The branch before ends here: it continues after the End If.
-                    Statement jump;
-                    jump.kind = StmtKind::Jump;
-                    jump.line = lineNo;
-                    ifs.back().jumps.push_back(program.statements.size());
-                    program.statements.push_back(std::move(jump));
-                    program.statements[ifs.back().branch].jump = program.statements.size();
+                    endBranch(lineNo);
                     ifs.back().branch = program.statements.size();
                 } else {
                     if (ifs.size() >= 64)
@@ -602,12 +606,7 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                     throw SyntaxError{"Else without an If before it"};
                 if (ifs.back().branch == std::size_t(-1))
                     throw SyntaxError{"a second Else for the If on line " + std::to_string(ifs.back().line)};
-                Statement jump;
-                jump.kind = StmtKind::Jump;
-                jump.line = lineNo;
-                ifs.back().jumps.push_back(program.statements.size());
-                program.statements.push_back(std::move(jump));
-                program.statements[ifs.back().branch].jump = program.statements.size();
+                endBranch(lineNo);
                 ifs.back().branch = std::size_t(-1);
                 continue;
             }
