@@ -171,11 +171,13 @@ TEST(OutputFolders, EveryWritingToolFollowsTheFolderRuleWithNamesOutsideAscii) {
         if (row.channel == channelInFolder) {
             EXPECT_EQ(code("bs"), 0) << output;
             EXPECT_TRUE(fs::is_regular_file(row.where / U8(L"steps-" + name + L".kvldrw")));
+        } else if (!refused) {
+            EXPECT_EQ(code("bs"), 13013) << "a drawing asked for and not saved is no success\n" << output;
         }
-        // Thickness Analysis' refused report is seen here by what is missing: the code its run
-        // answers for a failed report step is the run's own rule.
         EXPECT_FALSE(refused && fs::exists(work / "blocker" / "sub"));
-        if (!refused) {
+        if (refused)
+            EXPECT_EQ(code("ta"), 14) << output;
+        else {
             EXPECT_TRUE(fs::is_directory(row.where));
             EXPECT_EQ(code("ta"), 0) << output;
             EXPECT_TRUE(fs::is_regular_file(report("ta") / "dnReport" / "details.htm"));
