@@ -12,6 +12,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IMathUtility.h"
+#include "host/api/IModeler.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
