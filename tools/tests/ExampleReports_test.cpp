@@ -29,10 +29,7 @@ namespace fs = std::filesystem;
 
 /// Faults another piece of work owns: a finding that starts with one of these is listed in the
 /// skip message instead of failing the test. An entry goes once its fault is fixed.
-const std::vector<std::pair<std::string, std::string>> kKnownFaults = {
-    {"housing-thin: picture jpeg//Current.jpg is one colour",
-     "Thickness Analysis' pictures show a flat top view (the thin report's is one colour)"},
-};
+const std::vector<std::pair<std::string, std::string>> kKnownFaults = {};
 
 std::string FileBytes(const fs::path& path) {
     std::stringstream read;
