@@ -8,6 +8,7 @@
 #include "host/builder/TableBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/model/Materials.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 
@@ -85,8 +86,8 @@ DocumentData Bracket(const BracketSizes& size) {
     data.configurations = {standard, light};
     data.activeConfiguration = L"Default";
     data.properties = {{L"PartNo", property_type::kText, L"BR-100"},
-                       {L"Description", property_type::kText, L"Mounting bracket"},
-                       {L"Material", property_type::kText, L"AISI 1020"}};
+                       {L"Description", property_type::kText, L"Mounting bracket"}};
+    SetPartMaterial(data, L"AISI 1020");
     data.summary[0] = L"Bracket";
     data.summary[2] = L"Kelvane examples";
     return WithBodies(data);

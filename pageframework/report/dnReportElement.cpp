@@ -69,31 +69,37 @@ void dnReportElement::SetViewNames(const CStringArray& names) {
 
 CString dnReportElement::MakeSectionStart(int columns, const CString& name, bool anchored, bool centred) {
     m_columnCount = columns;
-    CString html = LR"(<p><b><u><FONT face="Arial" color=DarkBlue size=3>)";
-    if (anchored)
-        html += LR"(<a name =")" + name + L"\">" + name + L"</a>";
-    else
-        html += name;
-    html += L"</FONT></u></b></p>";
+    // A section without a name gets no heading: a reader would see an empty title.
+    CString html;
+    if (!name.IsEmpty()) {
+        html = LR"(<p><b><u><FONT face="Arial" color=DarkBlue size=3>)";
+        if (anchored)
+            html += LR"(<a name =")" + name + L"\">" + name + L"</a>";
+        else
+            html += name;
+        html += L"</FONT></u></b></p>";
+    }
     html += centred ? L"<table BORDER=1 CELLPADDING=5 align=center>" : L"<table BORDER=1 CELLPADDING=5>";
     return html;
 }
 
 void dnReportElement::AddSection(int columns, const CString& name, bool withContents) {
     m_details += MakeSectionStart(columns, name, withContents, false);
-    if (withContents)
+    if (withContents && !name.IsEmpty())
         m_contents += LR"(<h4><LI><a href="details.htm#)" + name + LR"(" target="main">)" + kContentsFont +
                       name + L"</FONT></a></LI></h4>" + kCrLf;
 }
 
 CString dnReportElement::MakeSubHeading(const CString& name) {
+    if (name.IsEmpty())
+        return CString();
     return LR"(<p><b><u><FONT face="Arial" color=DarkBlue size=3><a name =")" + name + L"\">" + name +
            L"</a></FONT></u></b></p>" + kCrLf;
 }
 
 void dnReportElement::AddSubHeading(const CString& name, bool withContents) {
     m_details += MakeSubHeading(name);
-    if (withContents)
+    if (withContents && !name.IsEmpty())
         m_contents += LR"(<H4><LI><A href="details.htm#)" + name + L"\" target=main>" + kCrLf +
                       kContentsFont + name + L"</FONT></A></LI></H4>" + kCrLf;
 }

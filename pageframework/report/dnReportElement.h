@@ -33,12 +33,13 @@ public:
     /// Replaces the view names the navigation bar of the picture tables is built from.
     void SetViewNames(const CStringArray& names);
 
-    /// A section heading (anchored or not) and the start of a table (centred or not); keeps
-    /// the column count.
+    /// A section heading (anchored or not; none for an empty name) and the start of a table
+    /// (centred or not); keeps the column count.
     CString MakeSectionStart(int columns, const CString& name, bool anchored, bool centred);
-    /// Adds a section start, anchored when it gets a contents entry too.
+    /// Adds a section start, anchored when it gets a contents entry too (never for an empty
+    /// name).
     void AddSection(int columns, const CString& name, bool withContents);
-    /// An anchored sub-heading.
+    /// An anchored sub-heading; "" for an empty name.
     static CString MakeSubHeading(const CString& name);
     /// Adds an anchored sub-heading and, with the flag, its contents entry.
     void AddSubHeading(const CString& name, bool withContents);

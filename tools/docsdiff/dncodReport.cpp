@@ -81,6 +81,12 @@ enum GeometryText : UINT {
     kGeometryIntersection = 112,
 };
 
+/// Compare Features' headings of its feature tables.
+enum FeatureText : UINT {
+    kFeatureUniqueHeading = 396,
+    kFeatureModifiedHeading = 397,
+};
+
 constexpr wchar_t kCellFormat[] = L"<td><a >%s</a></td>\r\n";
 constexpr wchar_t kEmptyCell[] = L"<td>&nbsp;</td>\r\n";
 constexpr wchar_t kColourMarker[] = L"UNITS_COLOR";
@@ -306,8 +312,9 @@ void WriteComparisonResults(dncodComparison* run) {
     RepEndTable();
 }
 
-/// The three volume results with their bodies and volumes, in Compare Geometry's words.
-void WriteVolumeRows(CDiffSet& set) {
+/// The three volume results with their bodies and volumes, in Compare Geometry's words (its
+/// texts are loaded while its context is current); `header` is this tool's header row.
+void WriteVolumeRows(CDiffSet& set, const CString& header) {
     if (set.m_VolumeStatus != kDiffCompared || !set.m_pDocB)
         return;
     const struct {
@@ -317,12 +324,12 @@ void WriteVolumeRows(CDiffSet& set) {
                    {kGeometryBMinusA, &set.m_pDocB->GetBMinusABodies()},
                    {kGeometryIntersection, &set.m_IntersectBodies}};
     dngdfUnitText units;
-    RepAddSection(3, LoadResString(kGeometryVolumeHeading), true);
-    RepAddTableRow(Text(kVolumeRowsHeader));
+    RepAddSection(3, Text(kGeometryVolumeHeading), true);
+    RepAddTableRow(header);
     for (const auto& result : results) {
         CString bodies;
         bodies.Format(L"%d", result.bodies->GetCount());
-        RepAddTableDataRow(LoadResString(result.caption) + L" |" + bodies + L" |" +
+        RepAddTableDataRow(HtmlEscapeCell(Text(result.caption)) + L" |" + bodies + L" |" +
                            HtmlEscapeCell(units.Power(GetBodiesVolume(*result.bodies), 3)) + L" ");
     }
     RepEndTable();
@@ -330,16 +337,24 @@ void WriteVolumeRows(CDiffSet& set) {
 
 /// What the sibling tools found, as their own report texts give it.
 void WriteSiblingResults(dncodComparison* run) {
+    const CString volumeHeader = Text(kVolumeRowsHeader);
     if (run->m_pGeomDiffSet) {
         dncodContextScope geometry(g_pCODApp->m_geometryContext);
         RepAddHtml(dngdfKvAPI::ModelCheckHTMLReport(Title(run->GetDoc1()), Title(run->GetDoc2()), true));
         RepAddHtml(dngdfKvAPI::FaceDiffSummaryHTMLReport(true));
-        WriteVolumeRows(*run->m_pGeomDiffSet);
+        WriteVolumeRows(*run->m_pGeomDiffSet, volumeHeader);
     }
     if (run->m_pVoziRadoSet) {
+        // Each table under its heading, as Compare Features' own report gives them.
         dncodContextScope features(g_pCODApp->m_featureContext);
-        RepAddHtml(run->m_pVoziRadoSet->OutputHTMLUniqueDiffResults());
-        RepAddHtml(run->m_pVoziRadoSet->OutputHTMLModifiedDiffResults());
+        if (dnfdfKvAPI::GetDoc1NumUniqueFeats() + dnfdfKvAPI::GetDoc2NumUniqueFeats() > 0) {
+            RepAddSubHeading(Text(kFeatureUniqueHeading), true);
+            RepAddHtml(run->m_pVoziRadoSet->OutputHTMLUniqueDiffResults());
+        }
+        if (dnfdfKvAPI::GetDoc1NumModifiedFeats() + dnfdfKvAPI::GetDoc2NumModifiedFeats() > 0) {
+            RepAddSubHeading(Text(kFeatureModifiedHeading), true);
+            RepAddHtml(run->m_pVoziRadoSet->OutputHTMLModifiedDiffResults());
+        }
     }
 }
 

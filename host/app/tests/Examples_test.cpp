@@ -5,6 +5,7 @@
 #include "host/app/KelvaneCommand.h"
 #include "host/builder/Builder.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/model/Materials.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 
@@ -182,6 +183,38 @@ TEST(Examples, TheBracketVersionsDifferInParametersAndFeatures) {
     };
     EXPECT_NE(names(first), names(second));
     EXPECT_EQ(names(first).size() + 2, names(second).size()); // the axis and the chamfer
+}
+
+} // namespace
+
+namespace {
+
+TEST(Materials, APartKeepsItsMaterialsDensityAsTheDocumentDensity) {
+    EXPECT_EQ(MaterialDensity(L"AISI 1020"), 7870.0);
+    EXPECT_EQ(MaterialDensity(L"aisi 1020"), 7870.0) << "names are matched without case";
+    EXPECT_FALSE(MaterialDensity(L"AISI 10200"));
+    EXPECT_FALSE(MaterialDensity(L""));
+
+    // The bracket examples are AISI 1020; a part without a material keeps the default density.
+    for (const DocumentData& bracket : {BracketExample(), BracketV2Example()}) {
+        const auto material = std::find_if(bracket.properties.begin(), bracket.properties.end(),
+                                           [](const CustomProperty& p) { return p.name == L"Material"; });
+        ASSERT_NE(material, bracket.properties.end());
+        EXPECT_EQ(material->value, L"AISI 1020");
+        EXPECT_EQ(bracket.preferences.doubles.at(kPrefDensity), 7870.0);
+    }
+    EXPECT_EQ(HousingExample().preferences.doubles.count(kPrefDensity), 0u);
+
+    // Another material replaces the property and the density; an unknown one only the property.
+    DocumentData part = BracketExample();
+    EXPECT_TRUE(SetPartMaterial(part, L"6061 Alloy"));
+    EXPECT_EQ(part.preferences.doubles.at(kPrefDensity), 2700.0);
+    EXPECT_FALSE(SetPartMaterial(part, L"Unobtainium"));
+    EXPECT_EQ(part.preferences.doubles.at(kPrefDensity), 2700.0);
+    EXPECT_EQ(std::count_if(part.properties.begin(), part.properties.end(),
+                            [](const CustomProperty& p) { return p.name == L"Material"; }),
+              1);
+    EXPECT_EQ(part.properties[2].value, L"Unobtainium");
 }
 
 } // namespace

@@ -279,6 +279,10 @@ TEST_F(ReportWriter, OptionsSectionPlacement) {
         RepSelectSection(REPORT_SECTION_OPTIONS, L"O");
         RepSelectSection(REPORT_SECTION_RESULTS, L"R");
         RepSelectSection(REPORT_SECTION_SUMMARY, L"S");
+        // Unnamed sections and sub-headings add no contents entry.
+        RepAddSection(2, L"", true);
+        RepEndTable();
+        RepAddSubHeading(L"", true);
         RepWriteReport(c.placement);
         std::wstring order;
         const std::wstring contents = PageText(Report(L"R1/dnReport/contents.htm"));
@@ -286,6 +290,7 @@ TEST_F(ReportWriter, OptionsSectionPlacement) {
              at = contents.find(L"color=#000088>", at + 1))
             order += contents[at + 14];
         EXPECT_EQ(order, c.order) << c.placement;
+        EXPECT_EQ(contents.find(L"<LI>"), std::wstring::npos) << c.placement;
         const std::wstring details = PageText(Report(L"R1/dnReport/details.htm"));
         EXPECT_EQ(details.find(L"\"Options\" >O") != std::wstring::npos, c.placement != 2);
         RepEnd();
@@ -376,6 +381,9 @@ TEST_F(ReportWriter, MarkupFunctionsChangeNoState) {
               L"<table BORDER=1 CELLPADDING=5>");
     EXPECT_EQ(RepMakeSubHeadingHtml(L"Edges"), L"<p><b><u><FONT face=\"Arial\" color=DarkBlue size=3><a name "
                                                L"=\"Edges\">Edges</a></FONT></u></b></p>\r\n");
+    // Without a name a section starts its table under no heading, and a sub-heading is nothing.
+    EXPECT_EQ(RepMakeSectionHtml(2, L""), L"<table BORDER=1 CELLPADDING=5>");
+    EXPECT_EQ(RepMakeSubHeadingHtml(L""), L"");
     EXPECT_EQ(RepMakeTableRowHtml(L""), L"");
     EXPECT_EQ(RepMakeTableDataRowHtml(L""), L"");
     EXPECT_EQ(RepEndTableHtml(), L"</table>");

@@ -247,14 +247,19 @@ TEST_F(PropertySetBench, MassFiguresAreTheSolidsAtTheDocumentDensity) {
     auto* host = dynamic_cast<kv::host::Document*>(bracket->GetModelDoc2());
     ASSERT_NE(host, nullptr);
     ASSERT_EQ(host->Bodies().size(), 1u);
+    // The bracket is AISI 1020: the part keeps its material's density as the document density.
+    double density = 0.0;
+    ASSERT_EQ(bracket->GetModelDoc2()->GetUserPreferenceDoubleValue(7, &density), S_OK);
+    EXPECT_DOUBLE_EQ(density, 7870.0);
     double body[12] = {};
-    ASSERT_EQ(host->Bodies().front()->IGetMassProperties(1000.0, body), S_OK);
+    ASSERT_EQ(host->Bodies().front()->IGetMassProperties(density, body), S_OK);
     ASSERT_EQ(bracket->RefreshPropertyRecord(), 1);
+    EXPECT_NEAR(bracket->GetMass(), 0.2305, 0.0005) << "kg";
     EXPECT_NEAR(bracket->GetMass(), body[5], 1e-12);
     EXPECT_NEAR(bracket->GetVolume(), body[3], 1e-15);
     EXPECT_NEAR(bracket->GetCentreOfMassX(), body[0], 1e-12);
     VARIANT_BOOL done = 0;
-    bracket->GetModelDoc2()->SetUserPreferenceDoubleValue(7, 2000.0, &done);
+    bracket->GetModelDoc2()->SetUserPreferenceDoubleValue(7, 2 * density, &done);
     ASSERT_EQ(bracket->RefreshPropertyRecord(), 1);
     EXPECT_NEAR(bracket->GetMass(), 2 * body[5], 1e-12);
     EXPECT_NEAR(bracket->GetVolume(), body[3], 1e-15);

@@ -1,0 +1,233 @@
+// Every report the example macros write, opened in headless Chromium and read as a reader sees
+// it: each heading and contents entry has its text, each table header and row label is filled,
+// and each picture is there and shows something (more than one colour). The macros run once, in a
+// fresh copy of the installed examples, through the build's kelvane. Chromium must be installed
+// where CI runs (CI=true); elsewhere a missing browser skips the test with a message.
+#include "host/app/tests/KelvaneProcess.h"
+#include "host/ui/view/tests/JpegPicture.h"
+#include "pageframework/report/tests/HeadlessBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Faults another piece of work owns: a finding that starts with one of these is listed in the
+/// skip message instead of failing the test. An entry goes once its fault is fixed.
+const std::vector<std::pair<std::string, std::string>> kKnownFaults = {};
+
+std::string FileBytes(const fs::path& path) {
+    std::stringstream read;
+    read << std::ifstream(path, std::ios::binary).rdbuf();
+    return read.str();
+}
+
+/// The text a reader sees in a piece of markup: tags, entities of blanks and white space gone.
+std::string VisibleText(const std::string& markup) {
+    std::string text = std::regex_replace(markup, std::regex("<[^>]*>"), "");
+    text = std::regex_replace(text, std::regex("&nbsp;?|\xC2\xA0"), " ");
+    text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }),
+               text.end());
+    return text;
+}
+
+/// Every element `tag` (lower case, as the browser's document writes it) with its inner markup.
+std::vector<std::string> Elements(const std::string& dom, const std::string& tag) {
+    std::vector<std::string> found;
+    const std::regex element("<" + tag + "(\\s[^>]*)?>([\\s\\S]*?)</" + tag + ">");
+    for (auto it = std::sregex_iterator(dom.begin(), dom.end(), element); it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[2].str());
+    return found;
+}
+
+/// 8-bit RGB pixels of a picture, or nullopt when it is missing or not a picture this test reads
+/// (JPEG; uncompressed 24- and 32-bit BMP).
+std::optional<std::vector<unsigned char>> Pixels(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (extension == ".jpg" || extension == ".jpeg") {
+        kv::test::Decoded picture;
+        if (!kv::test::Decode(path, &picture) || picture.width <= 0 || picture.height <= 0)
+            return std::nullopt;
+        return picture.rgb;
+    }
+    if (extension != ".bmp")
+        return std::nullopt;
+    const std::string bytes = FileBytes(path);
+    auto number = [&](size_t at, int size) {
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | uint8_t(bytes[at + i]);
+        return value;
+    };
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0)
+        return std::nullopt;
+    const uint32_t offset = number(10, 4), width = number(18, 4), bits = number(28, 2), compression = number(30, 4);
+    const uint32_t height = std::min<uint32_t>(number(22, 4), uint32_t(-int32_t(number(22, 4))));
+    if ((bits != 24 && bits != 32) || (compression != 0 && compression != 3) || width == 0 || height == 0)
+        return std::nullopt;
+    const size_t stride = (size_t(width) * bits / 8 + 3) / 4 * 4;
+    if (offset + stride * height > bytes.size())
+        return std::nullopt;
+    std::vector<unsigned char> rgb;
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x) {
+            const size_t at = offset + y * stride + x * bits / 8;
+            rgb.insert(rgb.end(), {uint8_t(bytes[at + 2]), uint8_t(bytes[at + 1]), uint8_t(bytes[at])});
+        }
+    return rgb;
+}
+
+/// True when at least one pixel in two hundred differs clearly from the most common colour.
+bool ShowsMoreThanOneColour(const std::vector<unsigned char>& rgb) {
+    std::map<uint32_t, size_t> counts;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        ++counts[uint32_t(rgb[i] / 8) << 10 | uint32_t(rgb[i + 1] / 8) << 5 | uint32_t(rgb[i + 2] / 8)];
+    const uint32_t common =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
+            ->first;
+    const int r = int(common >> 10) * 8, g = int(common >> 5 & 31) * 8, b = int(common & 31) * 8;
+    size_t other = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        if (std::abs(rgb[i] - r) > 24 || std::abs(rgb[i + 1] - g) > 24 || std::abs(rgb[i + 2] - b) > 24)
+            ++other;
+    return other * 200 >= rgb.size() / 3;
+}
+
+/// A picture source as a path below the page's folder (the browser's own reading of it).
+fs::path PicturePath(const fs::path& page, std::string source) {
+    std::string decoded;
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == '%' && i + 2 < source.size()) {
+            decoded += char(std::stoi(source.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += source[i];
+        }
+    }
+    if (decoded.rfind("file://", 0) == 0)
+        return fs::path(decoded.substr(7));
+    return page.parent_path() / decoded;
+}
+
+/// What a reader of the page would find missing, each finding prefixed with `name`.
+void CheckPage(const std::string& name, const fs::path& page, const std::string& dom,
+               std::vector<std::string>& findings) {
+    const std::string where = name + ": ";
+    for (const char* tag : {"h1", "h2", "h3", "h4", "h5", "h6", "u"})
+        for (const std::string& heading : Elements(dom, tag))
+            if (VisibleText(heading).empty() && heading.find("<img") == std::string::npos)
+                findings.push_back(where + "empty heading <" + tag + "> in " + page.filename().string());
+    for (const std::string& entry : Elements(dom, "li"))
+        if (VisibleText(entry).empty())
+            findings.push_back(where + "empty contents entry in " + page.filename().string());
+    for (const std::string& table : Elements(dom, "table")) {
+        const std::vector<std::string> rows = Elements(table, "tr");
+        if (!rows.empty() && Elements(rows.front(), "td").empty() && Elements(rows.front(), "th").empty())
+            findings.push_back(where + "a table whose header row has no cells in " + page.filename().string());
+        for (const std::string& row : rows) {
+            const std::regex headerCell("<t[dh]\\s[^>]*bgcolor=\"(#000088|#000080|darkblue)\"[^>]*>([\\s\\S]*?)</t[dh]>",
+                                        std::regex::icase);
+            for (auto it = std::sregex_iterator(row.begin(), row.end(), headerCell); it != std::sregex_iterator();
+                 ++it)
+                if (VisibleText((*it)[2].str()).empty())
+                    findings.push_back(where + "an empty table header cell in " + page.filename().string());
+            // A data row's label is its first cell, written bold.
+            const std::smatch first = [&] {
+                std::smatch match;
+                std::regex_search(row, match, std::regex("^\\s*<td>\\s*<b>([\\s\\S]*?)</b>\\s*</td>"));
+                return match;
+            }();
+            if (!first.empty() && VisibleText(first[1].str()).empty())
+                findings.push_back(where + "a table row without its label in " + page.filename().string());
+        }
+    }
+    const std::regex image("<img\\s[^>]*src=\"([^\"]*)\"", std::regex::icase);
+    for (auto it = std::sregex_iterator(dom.begin(), dom.end(), image); it != std::sregex_iterator(); ++it) {
+        const std::string source = (*it)[1].str();
+        const fs::path path = PicturePath(page, source);
+        const auto pixels = Pixels(path);
+        if (!pixels)
+            findings.push_back(where + "picture " + source + " is missing or unreadable");
+        else if (!ShowsMoreThanOneColour(*pixels))
+            findings.push_back(where + "picture " + source + " is one colour");
+    }
+}
+
+TEST(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
+    if (access(kv::test::kChromium, X_OK) != 0) {
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kv::test::kChromium;
+        GTEST_SKIP() << "Chromium is not installed at " << kv::test::kChromium << "; no report was opened";
+    }
+    // A fresh copy of the installed examples with the macros as the project ships them.
+    const fs::path examples = fs::temp_directory_path() / ("kv-example-reports-" + std::to_string(getpid()));
+    fs::remove_all(examples);
+    fs::create_directories(examples / "reports");
+    for (const auto& entry : fs::directory_iterator(fs::path(KV_BIN_DIR) / "examples"))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), examples / entry.path().filename());
+    std::vector<fs::path> macros;
+    for (const auto& entry : fs::directory_iterator(fs::path(KV_SOURCE_DIR) / "examples"))
+        if (entry.path().extension() == ".kvb" || entry.path().extension() == ".json") {
+            fs::copy_file(entry.path(), examples / entry.path().filename(), fs::copy_options::overwrite_existing);
+            if (entry.path().extension() == ".kvb")
+                macros.push_back(entry.path().filename());
+        }
+    std::sort(macros.begin(), macros.end());
+    for (const fs::path& macro : macros) {
+        std::string output;
+        kv::test::RunKelvaneProcess(KV_BIN_DIR, examples, "run '" + macro.string() + "'", output);
+    }
+
+    std::vector<std::string> reports, findings;
+    for (const auto& entry : fs::recursive_directory_iterator(examples))
+        if (entry.path().filename() == "dnReportIndex.htm")
+            reports.push_back(fs::relative(entry.path().parent_path(), examples / "reports").string());
+    std::sort(reports.begin(), reports.end());
+    // The reports compare-bracket.kvb and wall-thickness.kvb are known to write.
+    for (const char* expected : {"bracket-documents", "bracket-features", "bracket-geometry", "housing-thick",
+                                 "housing-thin"})
+        EXPECT_NE(std::find(reports.begin(), reports.end(), expected), reports.end()) << expected;
+    for (const std::string& report : reports)
+        for (const char* page : {"contents.htm", "details.htm"}) {
+            const fs::path path = examples / "reports" / report / "dnReport" / page;
+            std::string dom, failure;
+            ASSERT_TRUE(kv::test::DumpDom(path.string(), dom, failure)) << report << "/" << page << ": " << failure;
+            CheckPage(report, path, dom, findings);
+        }
+    fs::remove_all(examples);
+
+    std::vector<std::string> known;
+    for (const std::string& finding : findings) {
+        const auto owner = std::find_if(kKnownFaults.begin(), kKnownFaults.end(),
+                                        [&](const auto& fault) { return finding.rfind(fault.first, 0) == 0; });
+        if (owner != kKnownFaults.end())
+            known.push_back(finding + " (" + owner->second + ")");
+        else
+            ADD_FAILURE() << finding;
+    }
+    if (!known.empty() && !HasFailure()) {
+        std::string list;
+        for (const std::string& finding : known)
+            list += "\n  " + finding;
+        GTEST_SKIP() << "faults fixed elsewhere are still present:" << list;
+    }
+}
+
+} // namespace
