@@ -175,8 +175,9 @@ std::map<unsigned, std::string> NamedStringIds(const std::vector<Source>& source
 }
 
 /// Libraries a tool reads besides its own: Compare Documents writes Compare Geometry's volume
-/// texts, loaded from Compare Geometry's library, which it runs.
-const std::map<std::string, std::vector<std::string>> kBorrowedLibraries = {{"docsdiff", {"shapediff"}}};
+/// texts and Compare Features' feature headings, loaded from the libraries of the tools it runs.
+const std::map<std::string, std::vector<std::string>> kBorrowedLibraries = {
+    {"docsdiff", {"shapediff", "featurecompare"}}};
 
 TEST(ToolStrings, EveryStringIdTheCodeNamesIsInItsToolsLibrary) {
     const fs::path tools = fs::path(KV_SOURCE_DIR) / "tools";

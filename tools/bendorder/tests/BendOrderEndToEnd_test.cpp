@@ -535,14 +535,16 @@ TEST_F(BendOrderEndToEndTest, ADrawingTheScriptAskedForAndCouldNotSaveAnswers130
     kv::ComPtr<IDispatch> tool;
     dnbsdKvInterface* automation = StartAutomation(tool);
     ASSERT_NE(automation, nullptr);
-    // The output folder is a file: no drawing can be saved below it.
-    const fs::path blocked = folder_ / "blocked";
-    std::ofstream(blocked) << "a file";
+    // A folder beside the part's: it is made, but a drawing there could not keep its model's path
+    // (the host keeps a drawing's paths inside its folder), so no drawing is saved.
+    const fs::path elsewhere = folder_ / "elsewhere";
     VARIANT drawings;
     VariantInit(&drawings);
-    EXPECT_EQ(automation->GenerateDrawing(SheetFormat().wstring().c_str(), blocked.wstring().c_str(), FALSE,
+    EXPECT_EQ(automation->GenerateDrawing(SheetFormat().wstring().c_str(), elsewhere.wstring().c_str(), FALSE,
                                           L"steps", TRUE, &drawings),
               kBendSeqNotSaved);
+    EXPECT_TRUE(fs::is_directory(elsewhere));
+    EXPECT_FALSE(fs::exists(elsewhere / "steps.kvldrw"));
     EXPECT_EQ(V_VT(&drawings), VT_EMPTY) << "no drawings handed out for a run that failed";
     VariantClear(&drawings);
 }
