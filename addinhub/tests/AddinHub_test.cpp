@@ -679,8 +679,13 @@ TEST(KelvaneWithAddinHub, AScriptedRunAnswersTheMissingLanguageMessage) {
                                   "answer": "IDOK"}])";
     const fs::path macro = folder / "nothing.kvb";
     std::ofstream(macro) << "Debug.Print kvApp.GetCurrentLanguage()\n";
+    // The host knows the language (its folder is installed) but the loader has no resources in it.
+    const fs::path german = fs::path(kv::ToUtf8(kv::InstallationFolder())) / "lang" / "german";
+    const bool made = fs::create_directories(german);
     kv::ui::ResetForTests();
     Outcome run = Kelvane({"--language", "german", "run", "--ui-script", script.string(), macro.string()});
+    if (made)
+        fs::remove(german);
     EXPECT_EQ(0, run.code) << run.error;
     EXPECT_EQ("german\n", run.out);
     EXPECT_TRUE(kv::ui::Errors().empty()) << "the script's one answer was used";

@@ -72,6 +72,12 @@ struct IKelvane : IDispatch {
     virtual HRESULT RevisionNumber(BSTR* revision) = 0;
     /// "english" unless set otherwise.
     virtual HRESULT GetCurrentLanguage(BSTR* language) = 0;
+    /// The folder of the macro file being played, without a trailing separator (the working
+    /// folder for a macro played from text): a macro finds the documents beside it from there.
+    virtual HRESULT GetCurrentMacroPathFolder(BSTR* folder) = 0;
+    /// The installation folder (where the program, its templates and sheet formats live), without
+    /// a trailing separator.
+    virtual HRESULT GetExecutablePath(BSTR* folder) = 0;
     virtual HRESULT GetProductName(BSTR* name) = 0;
     virtual HRESULT GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) = 0;
     virtual HRESULT SetUserPreferenceToggle(LONG id, VARIANT_BOOL on) = 0;

@@ -33,11 +33,12 @@ constexpr const wchar_t* kProgId = L"Kelvane.Application";
 const char* kUsageText =
     "usage: kelvane [--journal FILE] [--click ITEM]... [--language NAME] [--ui-script FILE] VERB\n"
     "       kelvane info FILE...          print each document's kind, configurations, features, "
-    "properties, bodies, annotations and sheets\n"
+    "properties, bodies, components, annotations and sheets\n"
     "       kelvane run MACRO             run a macro against the application\n"
     "       kelvane register MODULE       run the module's own DllRegisterServer\n"
     "       kelvane unregister MODULE     run the module's own DllUnregisterServer\n"
     "       kelvane --version\n"
+    "       kelvane --help                print this text\n"
     "  --journal FILE    write the session's macro journal to FILE at exit\n"
     "  --click ITEM      click the add-in command ITEM once the add-ins have started\n"
     "  --language NAME   the host's language (a plain folder name below lang/; default english)\n"
@@ -259,6 +260,20 @@ void PrintAnnotations(IModelDoc2* document, std::ostream& out) {
         out << "  annotations:\n" << lines.str();
 }
 
+/// An assembly's top-level components: name, the model file and the configuration it shows.
+void PrintComponents(IModelDoc2* document, std::ostream& out) {
+    auto* model = dynamic_cast<Document*>(document);
+    if (!model || model->Kind() != DocumentKind::Assembly)
+        return;
+    const DocumentData data = model->Data();
+    out << "  components:" << (data.components.empty() ? " none" : "") << "\n";
+    for (const ComponentData& component : data.components)
+        out << "    " << Utf8(component.name) << ": " << Utf8(component.modelPath) << ", configuration "
+            << (component.configuration.empty() ? std::string("(the model's active one)")
+                                                : Utf8(component.configuration))
+            << (component.hidden ? " (hidden)" : "") << "\n";
+}
+
 /// A drawing's sheets and each sheet's model views: name, configuration shown and scale.
 void PrintSheets(IModelDoc2* document, std::ostream& out) {
     auto* model = dynamic_cast<Document*>(document);
@@ -308,6 +323,7 @@ void PrintDocument(IModelDoc2* document, std::ostream& out) {
     out << "  properties:\n";
     PrintProperties(document, L"", "    ", out);
     PrintBodies(document, out);
+    PrintComponents(document, out);
     PrintAnnotations(document, out);
     PrintSheets(document, out);
 }
@@ -341,8 +357,12 @@ int Info(Application* application, const std::vector<std::string>& files, std::o
 /// Plays `macro`; `started` tells whether any of it ran (false for a missing file or a syntax error).
 int Run(Application* application, const std::string& macro, std::ostream& out, std::ostream& error,
         bool& started) {
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(macro, failed);
+    application->SetRunningMacro(failed ? std::wstring() : kv::FromUtf8(absolute.lexically_normal().string()));
     MacroResult played =
         RunMacroFile(kv::FromUtf8(macro), application, &out, &PropertyManagerPage::PlayOpenPages);
+    application->SetRunningMacro(L"");
     started = played.started;
     PropertyManagerPage::PlayOpenPages();
     if (played.ok)
@@ -363,13 +383,22 @@ struct Options {
     std::vector<std::string> verb;
 };
 
-/// Splits the options from the verb; false when an option lacks its value. Options may also
-/// follow the verb "run" before its macro.
-bool ParseOptions(const std::vector<std::string>& arguments, Options& options) {
+bool IsOption(const std::string& argument) {
+    return argument == "--journal" || argument == "--click" || argument == "--language" ||
+           argument == "--ui-script";
+}
+
+/// Splits the options from the verb; false, with `problem` saying why, when an option lacks its
+/// value or is unknown. Options may also follow the verb "run" before its macro.
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
     for (size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
-        if (argument != "--journal" && argument != "--click" && argument != "--language" &&
-            argument != "--ui-script") {
+        if (!IsOption(argument)) {
+            if (argument.size() > 1 && argument.front() == '-' && argument != "--version" &&
+                argument != "--help" && (options.verb.empty() || options.verb.front() == "run")) {
+                problem = "unknown option " + argument;
+                return false;
+            }
             options.verb.push_back(argument);
             // Only "run" takes options between the verb and its operand.
             if (options.verb.size() == 1 && argument != "run") {
@@ -379,8 +408,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options) {
             }
             continue;
         }
-        if (at + 1 >= arguments.size())
+        if (at + 1 >= arguments.size()) {
+            problem = argument + " needs a value";
             return false;
+        }
         const std::string& value = arguments[++at];
         if (argument == "--journal")
             options.journal = value;
@@ -480,29 +511,77 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
 
 } // namespace
 
+namespace {
+
+/// Whether `language` is one the installation has: "english", the default, or a folder below
+/// `lang/` in the installation folder.
+bool IsInstalledLanguage(const std::string& language) {
+    if (language == "english")
+        return true;
+    std::error_code failed;
+    const std::filesystem::path folder =
+        std::filesystem::path(kv::ToUtf8(kv::InstallationFolder())) / "lang" / language;
+    return std::filesystem::is_directory(folder, failed);
+}
+
+/// What is wrong with a verb and its operands; "" when they fit.
+std::string VerbProblem(const std::vector<std::string>& verb) {
+    const std::string& name = verb.front();
+    if (name == "info")
+        return verb.size() > 1 ? "" : "info needs at least one FILE";
+    if (name == "run")
+        return verb.size() == 2 ? "" : verb.size() < 2 ? "run needs a MACRO" : "run takes one MACRO";
+    if (name == "register" || name == "unregister")
+        return verb.size() == 2 ? "" : verb.size() < 2 ? name + " needs a MODULE" : name + " takes one MODULE";
+    if (name == "--version" || name == "--help")
+        return verb.size() == 1 ? "" : name + " takes nothing else";
+    return "unknown verb \"" + name + "\"";
+}
+
+int Usage(const std::string& problem, std::ostream& error) {
+    error << "kelvane: " << problem << "\n" << kUsageText;
+    return exit_code::kUsage;
+}
+
+} // namespace
+
 int RunKelvane(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& error) {
     Options options;
-    if (!ParseOptions(arguments, options) || options.verb.empty()) {
-        error << kUsageText;
-        return exit_code::kUsage;
-    }
+    std::string problem;
+    if (!ParseOptions(arguments, options, problem))
+        return Usage(problem, error);
+    if (options.verb.empty())
+        return Usage("no verb given", error);
+    problem = VerbProblem(options.verb);
+    if (!problem.empty())
+        return Usage(problem, error);
     const std::string& verb = options.verb.front();
-    if (verb == "--version" && arguments.size() == 1) {
-        out << Utf8(ProductName()) << " " << Utf8(RevisionNumber()) << "\n";
+    const bool sessionOptions = !options.clicks.empty() || !options.journal.empty() ||
+                                !options.uiScript.empty() || options.language.has_value();
+    if (verb == "--help" || verb == "--version") {
+        if (sessionOptions)
+            return Usage(verb + " takes no options", error);
+        if (verb == "--help")
+            out << kUsageText;
+        else
+            out << Utf8(ProductName()) << " " << Utf8(RevisionNumber()) << "\n";
         return exit_code::kOk;
     }
     if (options.language && !kv::fs::IsPlainName(kv::FromUtf8(*options.language))) {
         error << "kelvane: the language must be a plain folder name: \"" << *options.language << "\"\n";
         return exit_code::kUsage;
     }
-    if ((verb == "register" || verb == "unregister") && options.verb.size() == 2 && options.clicks.empty() &&
-        options.journal.empty() && options.uiScript.empty())
+    if (options.language && !IsInstalledLanguage(*options.language))
+        return Usage("unknown language \"" + *options.language + "\" (no folder lang/" + *options.language +
+                         " in " + kv::ToUtf8(kv::InstallationFolder()) + ")",
+                     error);
+    if (verb == "register" || verb == "unregister") {
+        if (sessionOptions)
+            return Usage(verb + " takes no options", error);
         return RunRegistration(options.verb[1],
                                verb == "register" ? "DllRegisterServer" : "DllUnregisterServer", error);
-    if ((verb == "info" && options.verb.size() > 1) || (verb == "run" && options.verb.size() == 2))
-        return Session(options, out, error);
-    error << kUsageText;
-    return exit_code::kUsage;
+    }
+    return Session(options, out, error);
 }
 
 } // namespace kv::host

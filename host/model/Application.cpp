@@ -552,6 +552,19 @@ HRESULT Application::RevisionNumber(BSTR* revision) {
 HRESULT Application::GetCurrentLanguage(BSTR* language) {
     return TextOut(language_, language);
 }
+HRESULT Application::GetCurrentMacroPathFolder(BSTR* folder) {
+    // A macro played from text rather than a file has no folder of its own: it works in the
+    // working folder.
+    const std::size_t slash = runningMacro_.rfind(L'/');
+    if (slash != std::wstring::npos)
+        return TextOut(runningMacro_.substr(0, slash), folder);
+    std::error_code failed;
+    const std::filesystem::path current = std::filesystem::current_path(failed);
+    return TextOut(failed ? std::wstring() : kv::FromUtf8(current.string()), folder);
+}
+HRESULT Application::GetExecutablePath(BSTR* folder) {
+    return TextOut(installFolder_, folder);
+}
 HRESULT Application::GetProductName(BSTR* name) {
     return TextOut(kProductName, name);
 }

@@ -36,6 +36,9 @@ public:
     /// Whether QueryInterface answers the usage sink (a test may take it away).
     void SetUsageSinkAvailable(bool available) { usageSinkAvailable_ = available; }
     void SetLanguage(std::wstring language) { language_ = std::move(language); }
+    /// The macro being played (its absolute path; "" when none): GetCurrentMacroPathFolder answers
+    /// its folder.
+    void SetRunningMacro(std::wstring path) { runningMacro_ = std::move(path); }
     Preferences& ApplicationPreferences() { return preferences_; }
     Frame& MainFrame() { return *frame_.Get(); }
     /// The folder the program runs from: templates and resources live below it.
@@ -108,6 +111,8 @@ public:
     // Identity and settings
     HRESULT RevisionNumber(BSTR* revision) override;
     HRESULT GetCurrentLanguage(BSTR* language) override;
+    HRESULT GetCurrentMacroPathFolder(BSTR* folder) override;
+    HRESULT GetExecutablePath(BSTR* folder) override;
     HRESULT GetProductName(BSTR* name) override;
     HRESULT GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) override;
     HRESULT SetUserPreferenceToggle(LONG id, VARIANT_BOOL on) override;
@@ -216,6 +221,7 @@ private:
     Preferences preferences_{PreferenceScope::Application};
     kv::ComPtr<Frame> frame_;
     std::wstring language_ = L"english";
+    std::wstring runningMacro_;
     std::wstring workingFolder_;
     std::wstring installFolder_;
     std::wstring lastOpenError_;

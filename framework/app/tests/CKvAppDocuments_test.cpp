@@ -115,6 +115,8 @@ public:
     HRESULT ExitApp() override { return inner->ExitApp(); }
     HRESULT RevisionNumber(BSTR* revision) override { return inner->RevisionNumber(revision); }
     HRESULT GetCurrentLanguage(BSTR* language) override { return inner->GetCurrentLanguage(language); }
+    HRESULT GetCurrentMacroPathFolder(BSTR* folder) override { return inner->GetCurrentMacroPathFolder(folder); }
+    HRESULT GetExecutablePath(BSTR* folder) override { return inner->GetExecutablePath(folder); }
     HRESULT GetProductName(BSTR* name) override { return inner->GetProductName(name); }
     HRESULT GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) override {
         return inner->GetUserPreferenceToggle(id, on);

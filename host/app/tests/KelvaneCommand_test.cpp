@@ -83,6 +83,41 @@ TEST(Kelvane, InfoPrintsKindConfigurationsFeatureTreeAndProperties) {
     EXPECT_EQ(run.out.substr(0, expected.size()), expected);
 }
 
+TEST(Kelvane, InfoListsAnAssemblysComponentsWithTheirFilesAndConfigurations) {
+    std::wstring message;
+    ASSERT_TRUE(WriteExamples(Folder().wstring(), &message)) << kv::ToUtf8(message);
+    Outcome run = Kelvane({"info", (Folder() / "bracket-assembly.kvlasm").string()});
+    EXPECT_EQ(run.code, exit_code::kOk) << run.error;
+    const std::size_t at = run.out.find("  components:\n");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::istringstream lines(run.out.substr(at));
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::string> components;
+    while (std::getline(lines, line) && line.rfind("    ", 0) == 0)
+        components.push_back(line);
+    ASSERT_EQ(components.size(), 3u) << run.out;
+    const std::string bracket = (Folder() / "bracket.kvlprt").string() + ", configuration ";
+    const std::string spacer = (Folder() / "spacer.kvlprt").string() + ", configuration ";
+    EXPECT_NE(components[0].find(bracket), std::string::npos) << components[0];
+    EXPECT_NE(components[1].find(bracket), std::string::npos) << components[1];
+    EXPECT_NE(components[2].find(spacer), std::string::npos) << components[2];
+}
+
+TEST(Kelvane, AMacroAsksForItsOwnFolderAndTheInstallationFolder) {
+    const fs::path folder = Folder() / "macro folder é";
+    fs::create_directories(folder);
+    std::ofstream(folder / "where.kvb") << "Debug.Print kvApp.GetCurrentMacroPathFolder()\n"
+                                          "Debug.Print kvApp.GetExecutablePath()\n";
+    // Played by a relative path from another working folder.
+    const fs::path previous = fs::current_path();
+    fs::current_path(Folder());
+    Outcome run = Kelvane({"run", "macro folder é/where.kvb"});
+    fs::current_path(previous);
+    EXPECT_EQ(run.code, exit_code::kOk) << run.error;
+    EXPECT_EQ(run.out, fs::canonical(folder).string() + "\n" + kv::ToUtf8(kv::InstallationFolder()) + "\n");
+}
+
 TEST(Kelvane, ExitCodesSayWhatWentWrong) {
     fs::path broken = Folder() / "broken.kvlprt";
     std::ofstream(broken) << "not a package";
@@ -93,13 +128,20 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         int code;
         std::string says; ///< in the error output ("" for none)
     } cases[] = {
-        {{}, exit_code::kUsage, "usage:"},
-        {{"info"}, exit_code::kUsage, "usage:"},
-        {{"frobnicate"}, exit_code::kUsage, "usage:"},
+        {{}, exit_code::kUsage, "kelvane: no verb given\nusage:"},
+        {{"info"}, exit_code::kUsage, "kelvane: info needs at least one FILE\nusage:"},
+        {{"frobnicate"}, exit_code::kUsage, "kelvane: unknown verb \"frobnicate\"\nusage:"},
+        {{"--frobnicate", "run", "m.kvb"}, exit_code::kUsage, "kelvane: unknown option --frobnicate\nusage:"},
+        {{"run", "--frobnicate", "m.kvb"}, exit_code::kUsage, "unknown option --frobnicate"},
+        {{"run", "a.kvb", "b.kvb"}, exit_code::kUsage, "run takes one MACRO"},
+        {{"--help"}, exit_code::kOk, ""},
+        {{"--help", "run"}, exit_code::kUsage, "--help takes nothing else"},
+        {{"--journal", "j.kvb", "--version"}, exit_code::kUsage, "--version takes no options"},
+        {{"--language", "french", "run", "m.kvb"}, exit_code::kUsage, "unknown language \"french\""},
         {{"run", "macro.bas"}, exit_code::kMacroFailed, "cannot open"},
-        {{"run"}, exit_code::kUsage, "usage:"},
-        {{"--journal"}, exit_code::kUsage, "usage:"},
-        {{"--journal", "j.kvb"}, exit_code::kUsage, "usage:"},
+        {{"run"}, exit_code::kUsage, "run needs a MACRO"},
+        {{"--journal"}, exit_code::kUsage, "--journal needs a value"},
+        {{"--journal", "j.kvb"}, exit_code::kUsage, "no verb given"},
         {{"--click", "No such command", "info", (Folder() / "bracket.kvlprt").string()},
          exit_code::kCommandFailed,
          "\"No such command\" does not exist"},
@@ -118,7 +160,7 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         {{"--ui-script", (Folder() / "missing.json").string(), "run", "m.kvb"},
          exit_code::kUsage,
          "missing.json"},
-        {{"register"}, exit_code::kUsage, "usage:"},
+        {{"register"}, exit_code::kUsage, "register needs a MODULE"},
         {{"register", (Folder() / "missing.so").string()}, exit_code::kOpenFailed, "cannot load"},
         {{"unregister", KV_TEST_MODULE_DIR "/KvTestAddIn.so"},
          exit_code::kOpenFailed,
@@ -134,7 +176,12 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
             EXPECT_NE(run.error.find(c.says), std::string::npos) << run.error;
         else
             EXPECT_EQ(run.error, "");
+        // No message points at a library file.
+        EXPECT_EQ(run.error.find(".dll"), std::string::npos) << run.error;
     }
+    // Help is asked for, not a mistake: it goes to standard output.
+    Outcome help = Kelvane({"--help"});
+    EXPECT_EQ(help.out.rfind("usage: kelvane", 0), 0u) << help.out;
 }
 
 TEST(Kelvane, AJournalIsKeptWhenTheMacroNeverStartsAndWrittenWhenItRuns) {

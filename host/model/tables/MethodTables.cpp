@@ -538,7 +538,9 @@ template <> const DispatchTable& MethodTable<IKelvane>() {
          KV_METHOD(
              A, ShowBubbleTooltip, VT_EMPTY,
              VTS_I4 VTS_I4 VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR VTS_BSTR),
-         KV_METHOD(A, HideBubbleTooltip, VT_EMPTY, VTS_NONE)});
+         KV_METHOD(A, HideBubbleTooltip, VT_EMPTY, VTS_NONE),
+         KV_METHOD(A, GetCurrentMacroPathFolder, VT_BSTR, VTS_NONE),
+         KV_METHOD(A, GetExecutablePath, VT_BSTR, VTS_NONE)});
     return table;
 }
 

@@ -238,16 +238,11 @@ TEST_F(BendOrderEndToEndTest, TheExampleMacroDrawsTheChannelsFlatStateAndThreeSt
     fs::copy_file(built, examples / "channel.kvlprt");
     std::stringstream text;
     text << std::ifstream(fs::path(KV_SOURCE_DIR) / "examples" / "bend-sequence.kvb").rdbuf();
-    std::string macro = text.str();
-    // The macro finds the sheet formats beside the installation's examples folder; this one lies in
-    // the test's folder, so the format is named by its place in the build.
-    const std::string relative = "\"../sheetformats/a3 - iso.kvldrt\"";
-    const size_t at = macro.find(relative);
-    ASSERT_NE(at, std::string::npos);
-    macro.replace(at, relative.size(), "\"" + SheetFormat().string() + "\"");
-    std::ofstream(examples / "bend-sequence.kvb") << macro;
+    // The shipped macro as it is: it finds the channel beside itself and the sheet format in the
+    // installation, so it plays from another working folder.
+    std::ofstream(examples / "bend-sequence.kvb") << text.str();
     std::string output;
-    ASSERT_EQ(Kelvane(examples, "run bend-sequence.kvb", output), 0) << output;
+    ASSERT_EQ(Kelvane(folder_, "run examples/bend-sequence.kvb", output), 0) << output;
     EXPECT_NE(output.find("Init: 0"), std::string::npos) << output;
     EXPECT_NE(output.find("Bend Sequence: 0"), std::string::npos) << output;
 
