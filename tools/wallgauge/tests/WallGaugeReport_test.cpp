@@ -12,6 +12,7 @@
 #include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
 #include "platform/com/Activation.h"
+#include "platform/gdi/GlyphFace.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
@@ -64,6 +65,52 @@ std::string FileText(const fs::path& path) {
     std::stringstream read;
     read << std::ifstream(path, std::ios::binary).rdbuf();
     return read.str();
+}
+
+/// Whether an uncompressed 24- or 32-bit BMP shows `character` as the platform's built-in face
+/// draws it at 1:1: dark where its pattern has ink, light around and between.
+bool BitmapShowsGlyph(const std::string& bmp, wchar_t character) {
+    auto number = [&](std::size_t at, int bytes) {
+        long value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value * 256 + static_cast<unsigned char>(bmp[at + std::size_t(i)]);
+        return value;
+    };
+    if (bmp.size() < 54 || bmp.rfind("BM", 0) != 0)
+        return false;
+    const long offset = number(10, 4), width = number(18, 4), bits = number(28, 2);
+    long height = number(22, 4);
+    const bool bottomUp = height < 0x80000000L;
+    if (!bottomUp)
+        height = 0x100000000L - height;
+    if ((bits != 24 && bits != 32) || width <= 0 || height <= 0)
+        return false;
+    const long stride = (width * (bits / 8) + 3) / 4 * 4;
+    if (std::size_t(offset + stride * height) > bmp.size())
+        return false;
+    auto light = [&](long x, long y) {
+        const long row = bottomUp ? height - 1 - y : y;
+        const std::size_t at = std::size_t(offset + row * stride + x * (bits / 8));
+        int sum = 0;
+        for (int k = 0; k < 3; ++k)
+            sum += static_cast<unsigned char>(bmp[at + std::size_t(k)]);
+        return sum;
+    };
+    const kv::gdi::GlyphPattern pattern = kv::gdi::GlyphOf(character);
+    for (long y = 1; y + kv::gdi::kGlyphRows < height; ++y)
+        for (long x = 1; x + kv::gdi::kGlyphColumns < width; ++x) {
+            bool match = true;
+            for (int r = -1; r <= kv::gdi::kGlyphRows && match; ++r)
+                for (int c = -1; c <= kv::gdi::kGlyphColumns && match; ++c) {
+                    const bool ink = r >= 0 && r < kv::gdi::kGlyphRows && c >= 0 &&
+                                     c < kv::gdi::kGlyphColumns && (pattern[std::size_t(r)] & (0x10 >> c));
+                    const int sum = light(x + c, y + r);
+                    match = ink ? sum < 3 * 100 : sum > 3 * 150;
+                }
+            if (match)
+                return true;
+        }
+    return false;
 }
 
 class WallGaugeReport : public WallGaugeTest {
@@ -122,6 +169,9 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
     const std::string band = FileText(report / "dnReport" / "jpeg" / "ColorBand.bmp");
     EXPECT_GT(band.size(), 54u);
     EXPECT_EQ(0, band.rfind("BM", 0)) << "the colour band is a bitmap";
+    // Its labels (2.0000 … 40.0000 mm) are written in readable figures, not boxes.
+    for (wchar_t figure : std::wstring(L"0.4m"))
+        EXPECT_TRUE(BitmapShowsGlyph(band, figure)) << char(figure);
     EXPECT_FALSE(fs::exists(report / "housing-walls.pprt")) << "no viewer file was asked for";
 
     // The package is attached already: without overwrite it is kept, and the run that was asked
