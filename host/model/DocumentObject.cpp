@@ -49,55 +49,10 @@ bool ResolvesToSpecificObject(LONG kind) {
     return kind == 4 || kind == 5 || kind == 6 || kind == 26;
 }
 
-const wchar_t* const kStandardViews[] = {L"*Normal To", L"*Front",   L"*Back",   L"*Left",
-                                         L"*Right",     L"*Top",     L"*Bottom", L"*Isometric",
-                                         L"*Trimetric", L"*Dimetric"};
-
 bool SameNoCase(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
                return std::towlower(x) == std::towlower(y);
            });
-}
-
-/// Rows of the rotation that shows standard view `id` (1 front … 9 dimetric).
-bool StandardRotation(LONG id, std::array<double, 9>* rotation) {
-    auto turn = [](double yaw, double pitch) {
-        // Rotation about Y by yaw, then about X by pitch (radians).
-        double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
-        return std::array<double, 9>{cy, 0, -sy, sy * sp, cp, cy * sp, sy * cp, -sp, cy * cp};
-    };
-    const double quarter = M_PI / 2;
-    switch (id) {
-    case 1:
-        *rotation = turn(0, 0);
-        return true;
-    case 2:
-        *rotation = turn(2 * quarter, 0);
-        return true;
-    case 3:
-        *rotation = turn(quarter, 0);
-        return true;
-    case 4:
-        *rotation = turn(-quarter, 0);
-        return true;
-    case 5:
-        *rotation = turn(0, quarter);
-        return true;
-    case 6:
-        *rotation = turn(0, -quarter);
-        return true;
-    case 7:
-        *rotation = turn(-M_PI / 4, std::asin(1 / std::sqrt(3.0)));
-        return true;
-    case 8:
-        *rotation = turn(-0.4363, 0.3491);
-        return true;
-    case 9:
-        *rotation = turn(-0.3665, 0.2705);
-        return true;
-    default:
-        return false;
-    }
 }
 
 /// The event interface of each kind's documents.

@@ -4,9 +4,11 @@
 #include "host/api/IKelvane.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/model/Document.h"
+#include "host/model/drawing/DrawingObjects.h"
 #include "host/model/VariantArrays.h"
 #include "host/ui/view/JpegWriter.h"
 #include "host/ui/view/SceneRenderer.h"
+#include "host/ui/view/SheetDrawing.h"
 #include "host/ui/view/TableDrawing.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -261,6 +263,33 @@ bool ModelView::SetDisplayMode(LONG mode, bool on) {
     return true;
 }
 
+namespace {
+
+/// A drawing's picture: its current sheet with each view showing its model in the view's
+/// orientation (the front for a name that is no standard view).
+void RenderSheetOf(Document& document, kv::gl::Context& picture) {
+    auto* sheet = static_cast<Sheet*>(static_cast<ISheet*>(document.SheetObject(document.CurrentSheetName())));
+    if (!sheet) {
+        RenderSheet(0, 0, {}, {}, picture);
+        return;
+    }
+    const SheetData data = sheet->Data();
+    std::vector<SheetViewPicture> views;
+    for (const DrawingViewData& view : data.views) {
+        SheetViewPicture shown;
+        shown.outline = view.outline;
+        if (sheet->Model())
+            shown.shapes = sheet->Model()->ShapesShown(view);
+        for (LONG id = 1; id < LONG(std::size(kStandardViews)); ++id)
+            if (view.orientation == kStandardViews[id])
+                StandardRotation(id, &shown.rotation);
+        views.push_back(std::move(shown));
+    }
+    RenderSheet(data.width, data.height, data.titleBlock, views, picture);
+}
+
+} // namespace
+
 void ModelView::RenderScene() {
     RECT client{0, 0, 0, 0};
     if (window_ && IsWindow(window_))
@@ -268,8 +297,13 @@ void ModelView::RenderScene() {
     int width = std::clamp(int(client.right - client.left), 1, kMaxPictureSide);
     int height = std::clamp(int(client.bottom - client.top), 1, kMaxPictureSide);
     picture_ = std::make_unique<kv::gl::Context>(width, height);
-    ViewPose pose{rotation_, translation_, scale_};
     kv::gl::CurrentScope current(*picture_);
+    if (document_ && document_->Kind() == DocumentKind::Drawing) {
+        RenderSheetOf(*document_, *picture_);
+        DrawDocumentTables(document_, width, height);
+        return;
+    }
+    ViewPose pose{rotation_, translation_, scale_};
     std::vector<ColouredBody> shown;
     if (document_)
         for (const Document::ShownBody& item : document_->ShownBodies())
@@ -323,6 +357,46 @@ bool ModelView::SavePicture(const std::wstring& path, std::string* error) {
     }
     return WriteJpeg(kv::ToUtf8(path), picture_->Width(), picture_->Height(), picture_->Pixels(),
                      kPictureQuality, error);
+}
+
+bool StandardRotation(LONG id, std::array<double, 9>* rotation) {
+    auto turn = [](double yaw, double pitch) {
+        // Rotation about Y by yaw, then about X by pitch (radians).
+        double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
+        return std::array<double, 9>{cy, 0, -sy, sy * sp, cp, cy * sp, sy * cp, -sp, cy * cp};
+    };
+    const double quarter = M_PI / 2;
+    switch (id) {
+    case 1:
+        *rotation = turn(0, 0);
+        return true;
+    case 2:
+        *rotation = turn(2 * quarter, 0);
+        return true;
+    case 3:
+        *rotation = turn(quarter, 0);
+        return true;
+    case 4:
+        *rotation = turn(-quarter, 0);
+        return true;
+    case 5:
+        *rotation = turn(0, quarter);
+        return true;
+    case 6:
+        *rotation = turn(0, -quarter);
+        return true;
+    case 7:
+        *rotation = turn(-M_PI / 4, std::asin(1 / std::sqrt(3.0)));
+        return true;
+    case 8:
+        *rotation = turn(-0.4363, 0.3491);
+        return true;
+    case 9:
+        *rotation = turn(-0.3665, 0.2705);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsPicturePath(const std::wstring& path) {

@@ -78,6 +78,14 @@ private:
     std::unique_ptr<kv::gl::Context> picture_;
 };
 
+/// The standard views by id (0 "*Normal To", 1 "*Front" … 9 "*Dimetric").
+inline constexpr const wchar_t* kStandardViews[] = {L"*Normal To", L"*Front",   L"*Back",   L"*Left",
+                                                    L"*Right",     L"*Top",     L"*Bottom", L"*Isometric",
+                                                    L"*Trimetric", L"*Dimetric"};
+
+/// Rows of the rotation that shows standard view `id` (1 front … 9 dimetric); false for another id.
+bool StandardRotation(LONG id, std::array<double, 9>* rotation);
+
 /// A path SaveAs writes as a picture of the active view: ".jpg" or ".jpeg", in any case.
 bool IsPicturePath(const std::wstring& path);
 

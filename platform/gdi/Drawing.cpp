@@ -1,6 +1,7 @@
 #include "platform/gdi/Drawing.h"
 
 #include "platform/gdi/BitmapStore.h"
+#include "platform/gdi/GlyphFace.h"
 #include "platform/gdi/RegionShape.h"
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/WindowTable.h"
@@ -350,28 +351,33 @@ void Fill(Raster& raster, const RECT& rect, COLORREF colour) {
             raster.pixels[std::size_t(y) * raster.width + x] = colour & 0xFFFFFF;
 }
 
-/// One glyph box per visible character in a cell of the font's average width.
+/// Each character's pattern from the built-in face in a cell of the font's average width: scaled
+/// by the largest whole factor that fits the cell, standing on the cell's base line a pixel in from
+/// its left (squeezed into the cell when even factor 1 does not fit).
 void DrawGlyphs(Raster& raster, const DcData& dc, int x, int y, const std::wstring& text) {
     const Object* font = FindKind(dc.settings.font, Kind::Font);
     const int height = HeightOf(font);
     const int width = AverageWidth(font);
     if (dc.settings.backgroundMode == OPAQUE)
         Fill(raster, RECT{x, y, LONG(x + width * LONG(text.size())), y + height}, dc.settings.background);
-    const int top = y + height / 4;
-    const int bottom = y + height - 1 - height / 8;
+    const int areaTop = y + height / 4;
+    const int areaBottom = y + height - 1 - height / 8;
+    const int areaWidth = std::max(1, width - (width > 2 ? 2 : 1));
+    const int areaHeight = std::max(1, areaBottom - areaTop + 1);
+    const int factor = std::min(areaWidth / kv::gdi::kGlyphColumns, areaHeight / kv::gdi::kGlyphRows);
+    const int glyphWidth = factor > 0 ? factor * kv::gdi::kGlyphColumns : areaWidth;
+    const int glyphHeight = factor > 0 ? factor * kv::gdi::kGlyphRows : areaHeight;
+    const int top = areaBottom + 1 - glyphHeight;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] <= L' ' || text[i] == 0x7F)
-            continue;
+        const kv::gdi::GlyphPattern rows = kv::gdi::GlyphOf(text[i]);
         const int left = x + int(i) * width + (width > 2 ? 1 : 0);
-        const int right = x + int(i + 1) * width - (width > 2 ? 2 : 1);
-        for (int px = left; px <= right; ++px) {
-            Put(raster, px, top, dc.settings.text, R2_COPYPEN);
-            Put(raster, px, bottom, dc.settings.text, R2_COPYPEN);
-        }
-        for (int py = top; py <= bottom; ++py) {
-            Put(raster, left, py, dc.settings.text, R2_COPYPEN);
-            Put(raster, right, py, dc.settings.text, R2_COPYPEN);
-        }
+        for (int py = 0; py < glyphHeight; ++py)
+            for (int px = 0; px < glyphWidth; ++px) {
+                const int row = py * kv::gdi::kGlyphRows / glyphHeight;
+                const int column = px * kv::gdi::kGlyphColumns / glyphWidth;
+                if (rows[std::size_t(row)] & (0x10 >> column))
+                    Put(raster, left + px, top + py, dc.settings.text, R2_COPYPEN);
+            }
     }
 }
 

@@ -4,7 +4,7 @@
 // children, then reads the composed client area, which is how a capture sees a control with its
 // child windows. Text uses the fixed metrics of the headless screen: a font of height h has an
 // average width max(1, h/2) (+1 when bold), every character advances by it, and glyphs are
-// drawn as boxes.
+// the built-in face's patterns (GlyphFace.h).
 #pragma once
 
 #include "platform/base/WinTypes.h"

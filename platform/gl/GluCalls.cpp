@@ -1,5 +1,6 @@
 // The utility calls (pick matrix, quadrics) and the device-context calls for text, all built on
 // the drawing calls.
+#include "platform/gdi/GlyphFace.h"
 #include "platform/gl/ContextState.h"
 #include "platform/gl/Gl.h"
 
@@ -13,23 +14,19 @@ struct GLUquadric {
 
 namespace {
 
-/// The built-in glyph font: every character is one fixed cell, drawn as a box outline (space
-/// and control characters leave the cell empty). The cell follows the platform's fixed text
-/// metrics for a 14-pixel font: 7 pixels wide, 14 high, the box standing on the base line.
+/// The built-in glyph font: every character is one fixed cell holding its pattern of the
+/// platform's built-in face (space and control characters leave the cell empty). The cell follows
+/// the platform's fixed text metrics for a 14-pixel font: 7 pixels wide, 14 high, the pattern
+/// standing on the base line a pixel in from the cell's left.
 constexpr int kCellWidth = 7;
-constexpr int kBoxWidth = 5;
-constexpr int kBoxHeight = 10;
 constexpr DWORD kMaxGlyphs = 0x10000;
 
-/// Rows bottom up, one 4-byte row each (the box is narrower than 8 pixels).
+/// Rows bottom up, one 4-byte row each (the pattern is narrower than 8 pixels).
 std::vector<GLubyte> GlyphBits(DWORD character) {
-    std::vector<GLubyte> bits(std::size_t(kBoxHeight) * 4, 0);
-    if (character <= 0x20 || character == 0x7F)
-        return bits;
-    const GLubyte full = GLubyte(0xFF << (8 - kBoxWidth));
-    const GLubyte sides = GLubyte(0x80 | (0x80 >> (kBoxWidth - 1)));
-    for (int row = 0; row < kBoxHeight; ++row)
-        bits[std::size_t(row) * 4] = row == 0 || row == kBoxHeight - 1 ? full : sides;
+    std::vector<GLubyte> bits(std::size_t(kv::gdi::kGlyphRows) * 4, 0);
+    const kv::gdi::GlyphPattern rows = kv::gdi::GlyphOf(wchar_t(character));
+    for (int row = 0; row < kv::gdi::kGlyphRows; ++row)
+        bits[std::size_t(row) * 4] = GLubyte(rows[std::size_t(kv::gdi::kGlyphRows - 1 - row)] << 3);
     return bits;
 }
 
@@ -124,7 +121,7 @@ BOOL wglUseFontBitmapsW(HDC dc, DWORD first, DWORD count, DWORD listBase) {
     for (DWORD i = 0; i < count; ++i) {
         std::vector<GLubyte> bits = GlyphBits(first + i);
         glNewList(GLuint(listBase + i), GL_COMPILE);
-        glBitmap(kBoxWidth, kBoxHeight, 0, 0, kCellWidth, 0, bits.data());
+        glBitmap(kv::gdi::kGlyphColumns, kv::gdi::kGlyphRows, 0, 0, kCellWidth, 0, bits.data());
         glEndList();
     }
     return TRUE;

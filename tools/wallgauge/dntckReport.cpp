@@ -5,7 +5,9 @@
 #include "framework/controls/dnUnits.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
+#include "framework/docs/CKvGraphicsView.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/IModelView.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
@@ -20,6 +22,8 @@
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/dntckRunStatistics.h"
 #include "tools/wallgauge/dntckSettings.h"
+
+#include <cmath>
 
 namespace {
 
@@ -102,6 +106,46 @@ private:
     long m_id;
     LONG m_saved = 0;
     VARIANT_BOOL m_done = 0;
+};
+
+/// While the report captures its pictures, a part the user never turned is shown isometric: seen
+/// from the front, where every view starts, its walls stand edge-on and the picture is a flat
+/// patch of one colour. The view the user had comes back when the capture ends.
+class ScopedReportViewpoint {
+public:
+    ScopedReportViewpoint(CKvModelDoc* session, IModelDoc2* model) {
+        IModelView* active = nullptr;
+        if (session && model && SUCCEEDED(model->GetActiveView(&active)) && active) {
+            m_view = session->FindChild(active);
+            active->Release();
+        }
+        double scale = 0, translation[3] = {};
+        if (!m_view || !m_view->GetViewTransform(m_orientation, scale, translation) || !NeverTurned())
+            return;
+        model->ShowNamedView(nullptr, kIsometricView);
+        m_turned = true;
+    }
+    ~ScopedReportViewpoint() {
+        if (m_turned)
+            m_view->SetViewOrientation(m_orientation);
+    }
+    ScopedReportViewpoint(const ScopedReportViewpoint&) = delete;
+    ScopedReportViewpoint& operator=(const ScopedReportViewpoint&) = delete;
+
+private:
+    static constexpr LONG kIsometricView = 7;
+    /// The rotation is still the front's, which a view has until the user turns it.
+    bool NeverTurned() const {
+        static constexpr double kFront[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        for (int i = 0; i < 9; ++i)
+            if (std::fabs(m_orientation[i] - kFront[i]) > 1e-9)
+                return false;
+        return true;
+    }
+
+    CKvGraphicsView* m_view = nullptr;
+    double m_orientation[16] = {};
+    bool m_turned = false;
 };
 
 } // namespace
@@ -418,6 +462,7 @@ void dntckReportGenerator::WriteViewImages() {
         if (SaveModelViewImage(image, imageName, model))
             RepAddViewImages(HtmlEscape(caption), image, band, L"", L"");
     };
+    ScopedReportViewpoint viewpoint(m_session, model);
     capture(current, L"Current");
     if (AdditionalViews())
         dnCaptureAdditionalViews(m_session, current, m_session->GetReportViews(),

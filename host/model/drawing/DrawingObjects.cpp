@@ -172,22 +172,25 @@ void Unsuppress(FeatureData& feature, const std::wstring& configuration, bool wi
             Unsuppress(child, configuration, true);
 }
 
-/// The box of a sheet-metal part laid flat in `configuration`: its flat pattern and every bend in
-/// it unsuppressed (or its bends flattened and not processed again). `body` names the body to
-/// show ("" for all).
-bool FlatBox(IModelDoc2* model, const std::wstring& configuration, const std::wstring& body,
-             std::array<double, 6>* box) {
-    Document* document = dynamic_cast<Document*>(model);
-    if (!document)
-        return false;
-    std::vector<FeatureData> features = document->Data().features;
+/// The bodies of a sheet-metal part laid flat in `configuration`: its flat pattern and every bend
+/// in it unsuppressed (or its bends flattened and not processed again).
+std::vector<builder::BuiltBody> FlatBodies(const Document& document, const std::wstring& configuration) {
+    std::vector<FeatureData> features = document.Data().features;
     for (FeatureData& feature : features) {
         if (feature.typeName == L"FlatPattern" || feature.typeName == L"FlattenBends")
             Unsuppress(feature, configuration, true);
         else if (feature.typeName == L"ProcessBends")
             feature.suppressedIn.push_back(configuration);
     }
-    return ShapesBox(builder::Regenerate(features, configuration, L"").bodies, body, box);
+    return builder::Regenerate(features, configuration, L"").bodies;
+}
+
+/// The box of a sheet-metal part laid flat in `configuration` (FlatBodies); `body` names the body
+/// to show ("" for all).
+bool FlatBox(IModelDoc2* model, const std::wstring& configuration, const std::wstring& body,
+             std::array<double, 6>* box) {
+    Document* document = dynamic_cast<Document*>(model);
+    return document && ShapesBox(FlatBodies(*document, configuration), body, box);
 }
 
 /// The name of the body selected in `model` ("" when none is).
@@ -844,6 +847,28 @@ View* DrawingModel::ViewNamed(const std::wstring& name) const {
             if (!view->IsSheetView() && view->Data().name == name)
                 return view;
     return nullptr;
+}
+
+std::vector<GeometryShapePtr> DrawingModel::ShapesShown(const DrawingViewData& view) {
+    std::vector<GeometryShapePtr> shapes;
+    IModelDoc2* model = application_ && !view.modelPath.empty() ? application_->OpenHidden(view.modelPath) : nullptr;
+    Document* document = dynamic_cast<Document*>(model);
+    if (!document || document->Kind() != DocumentKind::Part)
+        return shapes;
+    if (view.flatPattern) {
+        for (builder::BuiltBody& body : FlatBodies(*document, view.configuration))
+            if (body.shape)
+                shapes.push_back(body.shape);
+        return shapes;
+    }
+    for (IBody2* body : document->Bodies()) {
+        VARIANT_BOOL visible = 1;
+        if (body && body->get_Visible(&visible) == S_OK && !visible)
+            continue;
+        if (GeometryShapePtr shape = body ? ShapeOfBody(body) : nullptr)
+            shapes.push_back(shape);
+    }
+    return shapes;
 }
 
 HRESULT DrawingModel::CreateFlatPatternView(BSTR modelPath, BSTR configuration, double x, double y, double,

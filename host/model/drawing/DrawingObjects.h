@@ -4,6 +4,7 @@
 
 #include "host/api/ISheet.h"
 #include "host/api/IView.h"
+#include "host/geometry/GeometryShape.h"
 #include "host/model/DocumentData.h"
 #include "host/model/HostObject.h"
 #include "host/model/Notes.h"
@@ -136,6 +137,9 @@ public:
     HRESULT CreateProjectedView(double x, double y, double z, VARIANT_BOOL notAligned, IView** view);
     /// The model view of that name on any sheet, borrowed (null when none).
     View* ViewNamed(const std::wstring& name) const;
+    /// What a view's picture shows: the bodies of its part (laid flat for a flat-pattern view);
+    /// none when the model does not open or is no part.
+    std::vector<GeometryShapePtr> ShapesShown(const DrawingViewData& view);
 
 private:
     Sheet* FindSheet(const std::wstring& name) const;

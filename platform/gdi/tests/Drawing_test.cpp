@@ -1,9 +1,14 @@
 #include "platform/gdi/Drawing.h"
 
+#include "platform/gdi/GlyphFace.h"
+
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/WindowDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -78,8 +83,13 @@ TEST_F(Drawing, TextFollowsTheFixedMetrics) {
     SetTextColor(dc, RGB(0, 128, 0));
     SetBkMode(dc, TRANSPARENT);
     TextOutW(dc, 0, 0, L"x ", 2);
-    EXPECT_EQ(GetPixel(dc, 1, 3), RGB(0, 128, 0)); // the glyph box's top edge
-    EXPECT_EQ(GetPixel(dc, 9, 3), 0u);             // a blank leaves its cell alone
+    // 'x' in its 8 × 14 cell: the 5 × 7 pattern stands on the base line (row 12), one pixel in.
+    EXPECT_EQ(GetPixel(dc, 1, 8), RGB(0, 128, 0)); // its first row, "#...#"
+    EXPECT_EQ(GetPixel(dc, 3, 8), 0u);
+    EXPECT_EQ(GetPixel(dc, 2, 9), RGB(0, 128, 0)); // the next, ".#.#."
+    EXPECT_EQ(GetPixel(dc, 1, 7), 0u);              // nothing above a lower-case x
+    for (int y = 0; y < 10; ++y)
+        EXPECT_EQ(GetPixel(dc, 9, y), 0u); // a blank leaves its cell alone
     SelectObject(dc, oldFont);
     DeleteObject(bold);
 }
@@ -107,6 +117,28 @@ private:
 BEGIN_MESSAGE_MAP(Painted, CWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+TEST(GlyphFace, EveryPrintableCharacterAndUnitSignHasItsOwnPattern) {
+    // Numbers, units and labels stay readable: no two characters look alike, none is the box a
+    // missing character gets, and only the space is empty.
+    std::wstring characters;
+    for (wchar_t c = 0x20; c < 0x7F; ++c)
+        characters += c;
+    characters += L"\u00B0\u00B5\u00B2\u00B3";
+    const kv::gdi::GlyphPattern box = kv::gdi::GlyphOf(L'\u4E2D');
+    EXPECT_FALSE(kv::gdi::HasGlyph(L'\u4E2D'));
+    EXPECT_NE(box, kv::gdi::GlyphPattern{});
+    std::map<kv::gdi::GlyphPattern, wchar_t> seen;
+    for (wchar_t c : characters) {
+        EXPECT_TRUE(kv::gdi::HasGlyph(c)) << int(c);
+        const kv::gdi::GlyphPattern pattern = kv::gdi::GlyphOf(c);
+        EXPECT_EQ(pattern == kv::gdi::GlyphPattern{}, c == L' ') << int(c);
+        EXPECT_NE(pattern, box) << int(c);
+        const auto [at, fresh] = seen.emplace(pattern, c);
+        EXPECT_TRUE(fresh) << int(c) << " looks like " << int(at->second);
+    }
+    EXPECT_EQ(kv::gdi::GlyphOf(L'\n'), kv::gdi::GlyphPattern{});
+}
 
 TEST_F(Drawing, CapturingAWindowPaintsItAndItsChildrenOnce) {
     Painted parent(RGB(0, 0, 200));

@@ -28,12 +28,13 @@ TEST_F(Text, FontListsDrawGlyphsAtTheRasterPositionAndAdvance) {
         glCallList(list);
         glDeleteLists(list, 1);
     }
-    // Boxes start at x 1 and 15 (two 7-pixel advances later), on the base line y 2.
+    // Patterns start at x 1 and 15 (two 7-pixel advances later), on the base line y 2: the
+    // bottom rows of 'A' ("#...#") and 'B' ("####.").
     const int baseRow = kSize - 1 - 2;
     EXPECT_EQ(context_.Pixel(1, baseRow) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(context_.Pixel(8, baseRow) & 0xFFFFFF, 0u); // the blank
     EXPECT_EQ(context_.Pixel(15, baseRow) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(LitInRow(context_, baseRow), 10);
+    EXPECT_EQ(LitInRow(context_, baseRow), 2 + 4);
     EXPECT_EQ(LitInRow(context_, baseRow + 1), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFrame.h"
 #include "host/api/IFrameElement.h"
+#include "host/api/IModelView.h"
 #include "host/app/Examples.h"
 #include "host/app/tests/KelvaneProcess.h"
 #include "host/model/CallLog.h"
@@ -12,6 +13,8 @@
 #include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
 #include "platform/com/Activation.h"
+#include "platform/com/SafeArray.h"
+#include "platform/gdi/GlyphFace.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
@@ -26,6 +29,7 @@
 #include "tools/wallgauge/dntckkvInterface.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -66,6 +70,93 @@ std::string FileText(const fs::path& path) {
     return read.str();
 }
 
+/// Whether an uncompressed 24- or 32-bit BMP shows `character` as the platform's built-in face
+/// draws it at 1:1: dark where its pattern has ink, light around and between.
+bool BitmapShowsGlyph(const std::string& bmp, wchar_t character) {
+    auto number = [&](std::size_t at, int bytes) {
+        long value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value * 256 + static_cast<unsigned char>(bmp[at + std::size_t(i)]);
+        return value;
+    };
+    if (bmp.size() < 54 || bmp.rfind("BM", 0) != 0)
+        return false;
+    const long offset = number(10, 4), width = number(18, 4), bits = number(28, 2);
+    long height = number(22, 4);
+    const bool bottomUp = height < 0x80000000L;
+    if (!bottomUp)
+        height = 0x100000000L - height;
+    if ((bits != 24 && bits != 32) || width <= 0 || height <= 0)
+        return false;
+    const long stride = (width * (bits / 8) + 3) / 4 * 4;
+    if (std::size_t(offset + stride * height) > bmp.size())
+        return false;
+    auto light = [&](long x, long y) {
+        const long row = bottomUp ? height - 1 - y : y;
+        const std::size_t at = std::size_t(offset + row * stride + x * (bits / 8));
+        int sum = 0;
+        for (int k = 0; k < 3; ++k)
+            sum += static_cast<unsigned char>(bmp[at + std::size_t(k)]);
+        return sum;
+    };
+    const kv::gdi::GlyphPattern pattern = kv::gdi::GlyphOf(character);
+    for (long y = 1; y + kv::gdi::kGlyphRows < height; ++y)
+        for (long x = 1; x + kv::gdi::kGlyphColumns < width; ++x) {
+            bool match = true;
+            for (int r = -1; r <= kv::gdi::kGlyphRows && match; ++r)
+                for (int c = -1; c <= kv::gdi::kGlyphColumns && match; ++c) {
+                    const bool ink = r >= 0 && r < kv::gdi::kGlyphRows && c >= 0 &&
+                                     c < kv::gdi::kGlyphColumns && (pattern[std::size_t(r)] & (0x10 >> c));
+                    const int sum = light(x + c, y + r);
+                    match = ink ? sum < 3 * 100 : sum > 3 * 150;
+                }
+            if (match)
+                return true;
+        }
+    return false;
+}
+
+/// The share of the box around a picture's non-white pixels that they cover: about 1 for a
+/// rectangle seen face-on, well below for a box seen isometric.
+double CoverOfOwnBox(const fs::path& path) {
+    kv::test::Decoded picture;
+    if (!kv::test::Decode(path, &picture))
+        return 1;
+    int left = picture.width, right = -1, top = picture.height, bottom = -1, count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const auto rgb = picture.At(x, y);
+            if (rgb[0] > 240 && rgb[1] > 240 && rgb[2] > 240)
+                continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return right < 0 ? 1 : double(count) / ((right - left + 1) * (bottom - top + 1));
+}
+
+/// Whether the active view of `model` has the front's rotation, where every view starts.
+bool ViewIsFront(IModelDoc2* model) {
+    kv::ComPtr<IModelView> view;
+    if (FAILED(model->GetActiveView(view.GetAddressOf())) || !view)
+        return false;
+    VARIANT orientation;
+    VariantInit(&orientation);
+    if (FAILED(view->get_Orientation(&orientation)) || orientation.vt != (VT_ARRAY | VT_R8))
+        return false;
+    double* values = nullptr;
+    bool front = kv::com::SafeArrayCount(V_ARRAY(&orientation)) >= 9 &&
+                 SUCCEEDED(SafeArrayAccessData(V_ARRAY(&orientation), reinterpret_cast<void**>(&values)));
+    for (int i = 0; front && i < 9; ++i)
+        front = std::fabs(values[i] - (i % 4 == 0 ? 1 : 0)) < 1e-9;
+    if (values)
+        SafeArrayUnaccessData(V_ARRAY(&orientation));
+    VariantClear(&orientation);
+    return front;
+}
+
 class WallGaugeReport : public WallGaugeTest {
 protected:
     void SetUp() override {
@@ -98,7 +189,8 @@ protected:
 };
 
 TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInThePart) {
-    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    const kv::ComPtr<IModelDoc2> part = Open(kv::host::HousingExample(), "housing.kvlprt");
+    ASSERT_TRUE(part);
     LONG code = -1;
     tool_->Init(&code);
     ASSERT_EQ(kOk, code);
@@ -119,9 +211,16 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
                               "Current.jpg", "ColorBand.bmp"})
         EXPECT_NE(dom.find(shown), std::string::npos) << shown << "\n" << dom;
     EXPECT_TRUE(kv::test::ShowsAPart(report / "dnReport" / "jpeg" / "Current.jpg"));
+    // The part was never turned: its picture shows it isometric, not as the flat rectangle of its
+    // front, and the view the user had is back afterwards.
+    EXPECT_LT(CoverOfOwnBox(report / "dnReport" / "jpeg" / "Current.jpg"), 0.85);
+    EXPECT_TRUE(ViewIsFront(part.Get()));
     const std::string band = FileText(report / "dnReport" / "jpeg" / "ColorBand.bmp");
     EXPECT_GT(band.size(), 54u);
     EXPECT_EQ(0, band.rfind("BM", 0)) << "the colour band is a bitmap";
+    // Its labels (2.0000 … 40.0000 mm) are written in readable figures, not boxes.
+    for (wchar_t figure : std::wstring(L"0.4m"))
+        EXPECT_TRUE(BitmapShowsGlyph(band, figure)) << char(figure);
     EXPECT_FALSE(fs::exists(report / "housing-walls.pprt")) << "no viewer file was asked for";
 
     // The package is attached already: without overwrite it is kept, and the run that was asked

@@ -456,7 +456,8 @@ TEST_F(TablesTest, ViewsDrawTheirTablesIntoTheirPictures) {
     const TableLayout layout = LayOutTable(data.tables[0]);
     EXPECT_GT(DarkPixels(picture, left, top, left + layout.Width() + 1, top + layout.Height() + 1),
               layout.Width()); // at least its grid
-    EXPECT_EQ(DarkPixels(picture, left + layout.Width() + 4, top, picture.Width(), top + 20), 0);
+    // Beside it the sheet is empty up to its border.
+    EXPECT_EQ(DarkPixels(picture, left + layout.Width() + 4, top, int(0.297 * scale) - 2, top + 20), 0);
 
     // The other sheet shows only its own table, far to the right.
     VARIANT_BOOL done = 0;

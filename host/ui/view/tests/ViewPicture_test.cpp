@@ -632,3 +632,99 @@ TEST_F(ViewPicture, TheExampleMacroSavesThePictureOfTheExampleBracket) {
 }
 
 } // namespace
+
+namespace {
+
+bool IsInk(const std::array<int, 3>& rgb) {
+    return rgb[0] + rgb[1] + rgb[2] < 3 * 128;
+}
+
+/// Ink pixels in the box [left, right) × [top, bottom) of a decoded picture, and their extent.
+struct Ink {
+    int count = 0;
+    Silhouette box;
+};
+
+Ink InkIn(const Decoded& picture, int left, int top, int right, int bottom) {
+    Ink ink;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (IsInk(picture.At(x, y))) {
+                ++ink.count;
+                ink.box.left = std::min(ink.box.left, x);
+                ink.box.right = std::max(ink.box.right, x);
+                ink.box.top = std::min(ink.box.top, y);
+                ink.box.bottom = std::max(ink.box.bottom, y);
+            }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(ViewPicture, ADrawingSavedAsAPictureShowsItsSheetAndTheVisibleEdgesOfItsViews) {
+    // A 10 × 20 mm block, with a small cube straight behind it as the front view sees it: the
+    // cube's edges are hidden there and show in the top view.
+    DocumentData part;
+    part.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    part.activeConfiguration = L"Default";
+    part.bodies = {{L"Block", Block({0, 0, 0.03, 0, 0, 1, 0.01, 0.02, 0.03})},
+                   {L"Behind", Block({0, 0, -0.02, 0, 0, 1, 0.004, 0.004, 0.004})}};
+    const fs::path partPath = Folder() / "sheet-block.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(partPath.wstring(), part, nullptr));
+    auto view = [&](const wchar_t* name, const wchar_t* orientation, std::array<double, 4> outline) {
+        DrawingViewData made;
+        made.name = name;
+        made.modelPath = partPath.wstring();
+        made.configuration = L"Default";
+        made.orientation = orientation;
+        made.outline = outline;
+        return made;
+    };
+    DocumentData drawing;
+    drawing.kind = DocumentKind::Drawing;
+    SheetData sheet;
+    sheet.name = L"Sheet1";
+    sheet.width = 0.297;
+    sheet.height = 0.21;
+    sheet.views = {view(L"Drawing View1", L"*Front", {0.04, 0.1, 0.12, 0.16}),
+                   view(L"Drawing View2", L"*Top", {0.16, 0.03, 0.24, 0.08})};
+    drawing.sheets = {sheet};
+    drawing.currentSheet = L"Sheet1";
+    const fs::path drawingPath = Folder() / "sheet.kvldrw";
+    ASSERT_TRUE(WriteDocumentFile(drawingPath.wstring(), drawing, nullptr));
+    Open(drawingPath.wstring());
+    // 2000 pixels per sheet metre: the sheet fills the picture.
+    Resize(594, 420);
+    const fs::path path = Folder() / "sheet.jpg";
+    fs::remove(path);
+    LONG errors = -1;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(SaveAs(path, &errors, &saved), S_OK);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(errors, 0);
+    Decoded picture;
+    ASSERT_TRUE(Decode(path, &picture));
+    ASSERT_EQ(picture.width, 594);
+    ASSERT_EQ(picture.height, 420);
+    // The sheet's border runs along the picture's edges.
+    EXPECT_TRUE(IsInk(picture.At(0, 210)));
+    EXPECT_TRUE(IsInk(picture.At(297, 419)));
+    // Front view (x 80–240, y 100–220 from the top): the block's 10 × 20 outline fitted to the
+    // view's height, 60 × 120 pixels about the view's centre, and nothing inside it.
+    const Ink front = InkIn(picture, 80, 100, 240, 220 + 1);
+    EXPECT_GT(front.count, 200);
+    EXPECT_NEAR(front.box.left, 130, 3);
+    EXPECT_NEAR(front.box.right, 190, 3);
+    EXPECT_NEAR(front.box.top, 100, 3);
+    EXPECT_NEAR(front.box.bottom, 220, 3);
+    EXPECT_EQ(InkIn(picture, 134, 104, 187, 217).count, 0) << "an edge no face hides shows through";
+    // Top view (x 320–480, y 260–360): the cube above the block (it lies behind it), the two
+    // filling the view's height, with paper between them.
+    const Ink top = InkIn(picture, 320, 255, 480, 366);
+    EXPECT_GT(top.count, 100);
+    EXPECT_NEAR(top.box.top, 260, 3);
+    EXPECT_NEAR(top.box.bottom, 360, 3);
+    EXPECT_EQ(InkIn(picture, 320, 272, 480, 300).count, 0);
+    // Between the views the sheet stays empty.
+    EXPECT_EQ(InkIn(picture, 260, 20, 310, 240).count, 0);
+}
