@@ -10,6 +10,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RunningObjects.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,27 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         else
             EXPECT_EQ(run.error, "");
     }
+}
+
+TEST(Kelvane, OpenReportsTurnsTheDesktopHandlerOnForTheSession) {
+    fs::path macro = Folder() / "print.kvb";
+    std::ofstream(macro) << "Debug.Print 1\n";
+    const struct {
+        std::vector<std::string> arguments;
+        bool open;
+    } cases[] = {
+        {{"--open-reports", "run", macro.string()}, true},
+        {{"run", "--open-reports", macro.string()}, true},
+        {{"run", macro.string()}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        kv::ui::SetOpenShell(!c.open);
+        Outcome run = Kelvane(c.arguments);
+        EXPECT_EQ(run.code, exit_code::kOk) << run.error;
+        EXPECT_EQ(kv::ui::OpenShell(), c.open);
+    }
+    kv::ui::SetOpenShell(false);
 }
 
 TEST(Kelvane, AJournalIsKeptWhenTheMacroNeverStartsAndWrittenWhenItRuns) {

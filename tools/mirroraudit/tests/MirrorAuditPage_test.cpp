@@ -35,6 +35,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
@@ -359,6 +360,8 @@ TEST_F(MirrorAuditPageTest, ARunListsTheFacesByClassAndAGroupPickColoursItsFaces
     EXPECT_TRUE(enabled);
     ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kCheck)}), S_OK);
     ASSERT_TRUE(page->HasTree());
+    // The check works through the host's modeler, held until the page finishes.
+    EXPECT_NE(mil_process_modeler(), nullptr);
 
     std::vector<std::string> lines;
     DumpTree(page->GetTree(), 0, 0, lines);
@@ -423,6 +426,7 @@ TEST_F(MirrorAuditPageTest, ARunListsTheFacesByClassAndAGroupPickColoursItsFaces
     host->CloseFor(4);
     EXPECT_TRUE(host->IsClosed());
     EXPECT_EQ(OwnAppearanceCount(doc.Get()), 0);
+    EXPECT_EQ(mil_process_modeler(), nullptr);
 }
 
 TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWithItsViews) {
