@@ -3,6 +3,7 @@
 // kelvane, the automation codes, the settings key, the dialog and the suite's own script road.
 #include "adminlink/dnkvAdminInterface.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
+#include "framework/app/dnContextHelp.h"
 #include "framework/controls/CProgressWnd.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IKelvane.h"
@@ -160,6 +161,33 @@ TEST_F(FeatureBrushTool, TheControlStartsOnceAndEscapeEndsItEveryTime) {
     EXPECT_EQ((std::vector<std::string>{"1()", "1()"}), sink->calls) << "a second close fires again";
     AfxConnectionUnadvise(control->GetIDispatch(FALSE), kControlEvents, sink, TRUE, cookie);
     sink->Release();
+}
+
+TEST_F(FeatureBrushTool, HelpOpensTheTopicOfTheHelpFileInTheLanguageFolder) {
+    // The suite's loader itself in place of the fixture's record of it.
+    FreeLibrary(loader_);
+    loader_ = nullptr;
+    LONG status = -1;
+    ASSERT_EQ(host_->LoadAddIn(Text(kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so"), &status), S_OK);
+    ASSERT_EQ(status, 0);
+    CFeatureBrushCtlCtrl* control = Connect();
+    control->Init();
+    dnfptMainDlg* dialog = control->GetMainDialog();
+    ASSERT_NE(dialog, nullptr);
+    kv::ui::ResetForTests();
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(dnfptMainDlg::kHelpButton, BN_CLICKED), 0);
+    std::vector<std::pair<std::wstring, ULONG_PTR>> asked;
+    for (const kv::ui::Request& request : kv::ui::Requests())
+        if (request.kind == kv::ui::Kind::Help)
+            asked.emplace_back(request.text, request.data);
+    const std::wstring file =
+        fs::path(KV_BIN_DIR "/lang/english/ZEDudavarad.chm").lexically_normal().wstring();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(fs::path(asked[0].first).lexically_normal().wstring(), file);
+    EXPECT_EQ(asked[0].second, ULONG_PTR(1045));
+    control->EndTool();
+    ReleaseHelpInstance();
+    host_->AddInHost().UnloadAll();
 }
 
 TEST_F(FeatureBrushTool, WithoutTheLanguageLibraryEveryEntryRefuses) {
