@@ -1096,7 +1096,7 @@ void dnPMPageMirrorAudit::NewCheck() {
 void dnPMPageMirrorAudit::RegisterNode(dnsckTreeNode* node, LONGLONG item) {
     m_nodes.push_back(node);
     if (m_tree && item) {
-        VARIANT tag = CTreePanelCtlDispatch::TagOfNode(node);
+        VARIANT tag = m_tree->TagOfNode(node);
         m_tree->SetTag(item, tag);
         VariantClear(&tag);
     }
