@@ -281,6 +281,13 @@ std::vector<NoteGroupData> ReadNoteGroups(const json& root) {
                 if (note.type != 6)
                     Fail(in + " holds an annotation that is no note");
         }
+        // Files written before groups listed objects have no "listed": the group lists none.
+        const json& listed = Array(list[i], "listed", at);
+        for (std::size_t k = 0; k < listed.size(); ++k) {
+            if (!listed[k].is_string())
+                Fail(at + ".listed[" + std::to_string(k) + "] is not a text");
+            group.listed.push_back(Wide(listed[k].get<std::string>()));
+        }
         groups.push_back(std::move(group));
     }
     return groups;
@@ -292,7 +299,14 @@ json WriteNoteGroups(const std::vector<NoteGroupData>& groups) {
         json instances = json::array();
         for (const std::vector<NoteData>& notes : group.instances)
             instances.push_back({{"notes", WriteAnnotations(notes)}});
-        list.push_back({{"name", Narrow(group.name)}, {"instances", instances}});
+        json entry = {{"name", Narrow(group.name)}, {"instances", instances}};
+        if (!group.listed.empty()) {
+            json listed = json::array();
+            for (const std::wstring& name : group.listed)
+                listed.push_back(Narrow(name));
+            entry["listed"] = listed;
+        }
+        list.push_back(entry);
     }
     return list;
 }
