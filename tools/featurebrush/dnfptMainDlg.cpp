@@ -525,10 +525,13 @@ void dnfptMainDlg::OnContextMenu(CWnd*, CPoint point) {
 void dnfptMainDlg::OnHelp() {
     if (!control)
         return;
-    // The help file lies in the language folder beside the tool's resource library.
-    const CString file = CKvResourceLocator(g_pFPTApp).GetLanguageFolder() + L"ZEDudavarad.chm";
     dnContextHelp help;
-    help.ShowContextHelp(kHelpTopic, file, kHelpCommand);
+    help.ShowContextHelp(kHelpTopic, HelpFile(), kHelpCommand);
+}
+
+CString dnfptMainDlg::HelpFile() {
+    // The help file lies in the language folder beside the tool's resource library.
+    return CKvResourceLocator(g_pFPTApp).GetLanguageFolder() + L"ZEDudavarad.chm";
 }
 
 BOOL dnfptMainDlg::OnHelpInfo(HELPINFO*) {

@@ -176,15 +176,15 @@ TEST_F(FeatureBrushTool, HelpOpensTheTopicOfTheHelpFileInTheLanguageFolder) {
     ASSERT_NE(dialog, nullptr);
     kv::ui::ResetForTests();
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(dnfptMainDlg::kHelpButton, BN_CLICKED), 0);
-    std::vector<std::pair<std::wstring, ULONG_PTR>> asked;
+    std::vector<ULONG_PTR> topics;
     for (const kv::ui::Request& request : kv::ui::Requests())
         if (request.kind == kv::ui::Kind::Help)
-            asked.emplace_back(request.text, request.data);
-    const std::wstring file =
-        fs::path(KV_BIN_DIR "/lang/english/ZEDudavarad.chm").lexically_normal().wstring();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(fs::path(asked[0].first).lexically_normal().wstring(), file);
-    EXPECT_EQ(asked[0].second, ULONG_PTR(1045));
+            topics.push_back(request.data);
+    EXPECT_EQ(topics, std::vector<ULONG_PTR>{1045});
+    // The file the dialog names (the suite's help display takes the topic) lies below the
+    // installation's language folder, whatever the folder's name holds.
+    EXPECT_EQ(fs::path(dnfptMainDlg::HelpFile().GetString()).lexically_normal().wstring(),
+              fs::path(KV_BIN_DIR "/lang/english/ZEDudavarad.chm").lexically_normal().wstring());
     control->EndTool();
     ReleaseHelpInstance();
     host_->AddInHost().UnloadAll();

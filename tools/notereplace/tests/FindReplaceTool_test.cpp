@@ -509,7 +509,7 @@ TEST_F(FindReplacePageTest, AMatchInANoteGroupSelectsTheFirstListedObjectOrInADr
         // The missing name lists nothing; the first object found is the one selected.
         {"part.kvlprt", part, {L"No such feature", listed, part.features[0].name}, "feature"},
         {"empty.kvlprt", part, {}, ""},
-        {"sheet.kvldrw", notereplace_test::DrawingWith({{}}, folder_), {listed}, "group"},
+        {"sheet.kvldrw", notereplace_test::DrawingWith({}, folder_), {listed}, "group"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
