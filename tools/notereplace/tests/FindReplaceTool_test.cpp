@@ -496,7 +496,7 @@ TEST_F(FindReplacePageTest, TheKindBoxesAndTheAllBoxFollowEachOtherAndTheButtons
 
 TEST_F(FindReplacePageTest, AMatchInANoteGroupSelectsTheFirstListedObjectOrInADrawingTheGroup) {
     ASSERT_TRUE(Start());
-    kv::host::DocumentData part = kv::host::SpacerExample();
+    kv::host::DocumentData part = kv::host::BracketExample();
     ASSERT_GE(part.features.size(), 2u);
     const std::wstring listed = part.features[1].name;
     const kv::host::NoteData member = kv::host::builder::MakeNote(L"Note1", L"REV B");

@@ -192,7 +192,7 @@ TEST_F(AnnotationsTest, KindObjectsWriteTheirTextsWhichMarkTheDocumentAndSurvive
 }
 
 TEST_F(AnnotationsTest, ANoteGroupListsItsObjectsAndIsSelectedAsAnEntity) {
-    DocumentData data = SpacerExample();
+    DocumentData data = BracketExample();
     ASSERT_GE(data.features.size(), 2u);
     const std::wstring first = data.features[0].name, second = data.features[1].name;
     data.noteGroups = {{L"Listing", {{builder::MakeNote(L"Note1", L"A")}}, {second, L"Gone", first}},
