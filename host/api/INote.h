@@ -50,6 +50,9 @@ struct INoteGroup : IDispatch {
     virtual HRESULT GetNoteCount(LONG* count) = 0;
     /// VT_ARRAY | VT_DISPATCH of INote (VT_EMPTY when none).
     virtual HRESULT GetNotes(VARIANT* notes) = 0;
+    /// The model objects the group lists, in order (VT_ARRAY | VT_DISPATCH; VT_EMPTY when none).
+    /// The group itself answers IEntity, through which a drawing selects it.
+    virtual HRESULT GetListedObjects(VARIANT* objects) = 0;
 };
 
 /// An object that holds annotations: a part's or assembly's "DetailCabinet" answers kind 6.

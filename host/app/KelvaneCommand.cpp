@@ -43,7 +43,8 @@ const char* kUsageText =
     "  --click ITEM      click the add-in command ITEM once the add-ins have started\n"
     "  --language NAME   the host's language (a plain folder name below lang/; default english)\n"
     "  --ui-script FILE  answer the session's message boxes, dialogs and pages from a UI-driver "
-    "script\n";
+    "script\n"
+    "  --open-reports    open the reports the session shows with the desktop's handler (xdg-open)\n";
 
 std::string Utf8(const std::wstring& text) {
     return kv::ToUtf8(text);
@@ -380,6 +381,7 @@ struct Options {
     std::vector<std::string> clicks;
     std::optional<std::string> language;
     std::string uiScript;
+    bool openReports = false;
     std::vector<std::string> verb;
 };
 
@@ -393,6 +395,10 @@ bool IsOption(const std::string& argument) {
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
     for (size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
+        if (argument == "--open-reports") {
+            options.openReports = true;
+            continue;
+        }
         if (!IsOption(argument)) {
             if (argument.size() > 1 && argument.front() == '-' && argument != "--version" &&
                 argument != "--help" && (options.verb.empty() || options.verb.front() == "run")) {
@@ -463,6 +469,8 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
         }
         script = std::make_unique<kv::ui::ScopedScript>(std::move(loaded));
     }
+    // Reports shown during the session are only recorded unless the user asks for them.
+    kv::ui::SetOpenShell(options.openReports);
     kv::ComPtr<Application> application;
     application.Attach(new Application);
     if (options.language)

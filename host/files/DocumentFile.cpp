@@ -261,6 +261,49 @@ json WriteAnnotations(const std::vector<NoteData>& notes) {
     return list;
 }
 
+/// A definition's whole-number value (LONG or double), `fallback` when absent or of another kind.
+long CountValue(const std::map<std::wstring, FeatureValue>& values, const std::wstring& name, long fallback) {
+    const auto at = values.find(name);
+    if (at == values.end())
+        return fallback;
+    if (const LONG* number = std::get_if<LONG>(&at->second))
+        return *number;
+    if (const double* number = std::get_if<double>(&at->second))
+        return std::isfinite(*number) ? long(*number) : fallback;
+    return fallback;
+}
+
+/// Renumbers one skipped-instance list of a c1 × c2 linear pattern from i + j × c1 to i × c2 + j.
+void RenumberSkipped(FeatureValue& value, long c1, long c2) {
+    std::vector<double>* numbers = std::get_if<std::vector<double>>(&value);
+    if (!numbers || c1 < 1 || c2 < 1)
+        return;
+    for (double& number : *numbers) {
+        if (std::trunc(number) != number || number < 0 || number >= double(c1) * double(c2))
+            continue; // no instance of the grid: kept as it was
+        const long n = long(number);
+        number = double((n % c1) * c2 + n / c1);
+    }
+}
+
+/// Files before schema version 4 numbered a linear pattern's skipped instances i + j × first
+/// count; the builder and every tool number them i × second count + j. The same instances stay
+/// skipped, in every configuration that has its own counts or list.
+void RenumberOldSkippedInstances(FeatureData& feature) {
+    for (FeatureData& child : feature.children)
+        RenumberOldSkippedInstances(child);
+    if (feature.typeName != L"LPattern")
+        return;
+    const long c1 = CountValue(feature.values, L"InstanceCount[0]", 1);
+    const long c2 = CountValue(feature.values, L"InstanceCount[1]", 1);
+    if (auto at = feature.values.find(L"SkippedInstances"); at != feature.values.end())
+        RenumberSkipped(at->second, c1, c2);
+    for (auto& [configuration, values] : feature.configurationValues)
+        if (auto at = values.find(L"SkippedInstances"); at != values.end())
+            RenumberSkipped(at->second, CountValue(values, L"InstanceCount[0]", c1),
+                            CountValue(values, L"InstanceCount[1]", c2));
+}
+
 std::vector<NoteGroupData> ReadNoteGroups(const json& root) {
     std::vector<NoteGroupData> groups;
     std::set<std::wstring> names;
@@ -281,6 +324,13 @@ std::vector<NoteGroupData> ReadNoteGroups(const json& root) {
                 if (note.type != 6)
                     Fail(in + " holds an annotation that is no note");
         }
+        // Files written before groups listed objects have no "listed": the group lists none.
+        const json& listed = Array(list[i], "listed", at);
+        for (std::size_t k = 0; k < listed.size(); ++k) {
+            if (!listed[k].is_string())
+                Fail(at + ".listed[" + std::to_string(k) + "] is not a text");
+            group.listed.push_back(Wide(listed[k].get<std::string>()));
+        }
         groups.push_back(std::move(group));
     }
     return groups;
@@ -292,7 +342,14 @@ json WriteNoteGroups(const std::vector<NoteGroupData>& groups) {
         json instances = json::array();
         for (const std::vector<NoteData>& notes : group.instances)
             instances.push_back({{"notes", WriteAnnotations(notes)}});
-        list.push_back({{"name", Narrow(group.name)}, {"instances", instances}});
+        json entry = {{"name", Narrow(group.name)}, {"instances", instances}};
+        if (!group.listed.empty()) {
+            json listed = json::array();
+            for (const std::wstring& name : group.listed)
+                listed.push_back(Narrow(name));
+            entry["listed"] = listed;
+        }
+        list.push_back(entry);
     }
     return list;
 }
@@ -1329,6 +1386,9 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
     const json& features = Array(root, "features", "document");
     for (std::size_t i = 0; i < features.size(); ++i)
         data.features.push_back(ReadFeature(features[i], "features[" + std::to_string(i) + "]", reading));
+    if (version.get<std::uint64_t>() < 4)
+        for (FeatureData& feature : data.features)
+            RenumberOldSkippedInstances(feature);
     data.rollbackBefore = Text(root, "rollbackBefore", "document");
     if (!data.rollbackBefore.empty() &&
         std::none_of(data.features.begin(), data.features.end(),

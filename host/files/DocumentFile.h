@@ -12,8 +12,10 @@ namespace kv::host {
 /// The document.json schema version this host writes; it reads this one and older ones. Version 2
 /// added the bodies: a host that reads only version 1 would drop their entries on its next save,
 /// so it refuses these files as newer instead. Version 3 added the features' definitions, sketches
-/// and stored bodies (entries under "stored/") for the same reason.
-inline constexpr int kDocumentSchemaVersion = 3;
+/// and stored bodies (entries under "stored/") for the same reason. Version 4 numbers a linear
+/// pattern's skipped instances i × second count + j (i along the first direction, j along the
+/// second); older files, numbered i + j × first count, are renumbered when read.
+inline constexpr int kDocumentSchemaVersion = 4;
 
 /// Why a file did not open or save: an open error bit (kv::host::open_error) and a message.
 struct FileError {

@@ -126,6 +126,8 @@ using AnnotationData = NoteData;
 struct NoteGroupData {
     std::wstring name;
     std::vector<std::vector<NoteData>> instances;
+    /// The features the group lists (by name, in order); a name no feature has lists nothing.
+    std::vector<std::wstring> listed;
 };
 
 /// A feature's texture as SetTexture gave it: image name, scale, angle in degrees, option flag.

@@ -9,6 +9,8 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ConnectionPoint.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr WORD kMethod = DISPATCH_METHOD;
@@ -31,9 +33,31 @@ CTreePanelCtlDispatch::CTreePanelCtlDispatch(IDispatch* dispatch)
 VARIANT CTreePanelCtlDispatch::TagOfNode(dnPMTreeNode* node) {
     VARIANT tag;
     VariantInit(&tag);
-    tag.vt = VT_I8;
-    tag.llVal = reinterpret_cast<LONGLONG>(node);
+    tag.vt = VT_I4;
+    tag.lVal = 0;
+    if (!node)
+        return tag;
+    auto at = std::find(m_tagNodes.begin(), m_tagNodes.end(), node);
+    if (at == m_tagNodes.end())
+        at = m_tagNodes.insert(m_tagNodes.end(), node);
+    tag.lVal = LONG(at - m_tagNodes.begin()) + 1;
     return tag;
+}
+
+dnPMTreeNode* CTreePanelCtlDispatch::NodeOfTag(const VARIANT& tag) const {
+    if (V_VT(&tag) != VT_I4 || tag.lVal < 1 || size_t(tag.lVal) > m_tagNodes.size())
+        return nullptr;
+    return m_tagNodes[size_t(tag.lVal) - 1];
+}
+
+void CTreePanelCtlDispatch::ForgetNode(const dnPMTreeNode* node) {
+    if (!node)
+        return;
+    if (m_pLastNode == node)
+        m_pLastNode = nullptr;
+    for (dnPMTreeNode*& entry : m_tagNodes)
+        if (entry == node)
+            entry = nullptr;
 }
 
 long CTreePanelCtlDispatch::GetTextColor() {
@@ -60,6 +84,7 @@ void CTreePanelCtlDispatch::Clear() {
     InvokeHelperOrThrow(3, kMethod, VT_EMPTY, nullptr, nullptr);
     // The items are gone; a new node may come at the same address and must activate.
     m_pLastNode = nullptr;
+    m_tagNodes.clear();
 }
 long CTreePanelCtlDispatch::GetCount() {
     LONG count = 0;
@@ -316,7 +341,7 @@ void CTreePanelCtlEventSink::OnNodeClick() {
     if (item == 0)
         return;
     VARIANT tag = m_pTree->GetTag(item);
-    dnPMTreeNode* node = CTreePanelCtlDispatch::NodeOfTag(tag);
+    dnPMTreeNode* node = m_pTree->NodeOfTag(tag);
     VariantClear(&tag);
     if (!node)
         return;

@@ -2,6 +2,8 @@
 // that turns a click on a tree item into the activation of the tool's result node behind it.
 #pragma once
 
+#include <vector>
+
 #include "framework/docs/DNFpArray.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/COleDispatchDriver.h"
@@ -66,19 +68,20 @@ public:
     long GetHWnd();
     void AboutBox();
 
-    /// The node a tree item's Tag carries.
-    static dnPMTreeNode* NodeOfTag(const VARIANT& tag) { return reinterpret_cast<dnPMTreeNode*>(tag.llVal); }
-    /// A Tag carrying `node`.
-    static VARIANT TagOfNode(dnPMTreeNode* node);
+    /// The node a tree item's Tag carries: the Tag is a number into this tree's node table, and
+    /// anything else (another type, a number out of range, a forgotten node) gives null.
+    dnPMTreeNode* NodeOfTag(const VARIANT& tag) const;
+    /// A Tag carrying `node` (VT_I4, its place in the node table from 1); never an address.
+    VARIANT TagOfNode(dnPMTreeNode* node);
 
-    /// A node is going (its item deleted): it must not be taken for the last activated one.
-    void ForgetNode(const dnPMTreeNode* node) {
-        if (m_pLastNode == node)
-            m_pLastNode = nullptr;
-    }
+    /// A node is going (its item deleted): it must not be taken for the last activated one, and
+    /// its Tags no longer name it.
+    void ForgetNode(const dnPMTreeNode* node);
 
     IDispatch* m_pControlDispatch;
     dnPMTreeNode* m_pLastNode = nullptr;
+    /// The nodes the items' Tags name, by Tag number − 1; emptied with the tree.
+    std::vector<dnPMTreeNode*> m_tagNodes;
 };
 
 /// The first legend control (one colour box).

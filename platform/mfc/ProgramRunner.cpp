@@ -11,7 +11,7 @@
 namespace {
 
 int Usage(const char* program, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\nusage: %s [--ui-script FILE] [--ui-log FILE] ARGUMENTS...\n", program,
+    std::fprintf(stderr, "%s: %s\nusage: %s [--ui-script FILE] [--ui-log FILE] [--open-reports] ARGUMENTS...\n", program,
                  problem.c_str(), program);
     return 2;
 }
@@ -27,6 +27,8 @@ int kv::RunProgram(CWinApp& app, int argc, char** argv) {
             if (i + 1 >= argc)
                 return Usage(program, argument + " needs a file");
             (argument == "--ui-script" ? scriptPath : logPath) = argv[++i];
+        } else if (argument == "--open-reports") {
+            kv::ui::SetOpenShell(true);
         } else if (argument.rfind("--", 0) == 0) {
             return Usage(program, "unknown option " + argument);
         } else {

@@ -1,5 +1,6 @@
 #include "tools/featurebrush/dnfptMainDlg.h"
 
+#include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "platform/mfc/window/CButton.h"
@@ -524,16 +525,13 @@ void dnfptMainDlg::OnContextMenu(CWnd*, CPoint point) {
 void dnfptMainDlg::OnHelp() {
     if (!control)
         return;
-    CString folder = control->GetResourcePath();
-    const int cut = folder.ReverseFind(L'\\');
-    folder = cut >= 0 ? folder.Left(cut + 1) : CString();
-    folder.MakeLower();
-    const int marker = folder.Find(L"\\vodozovu");
-    if (marker < 0)
-        return;
-    const CString file = folder.Left(marker + 1) + folder.Mid(marker + 10) + L"ZEDudavarad.chm";
     dnContextHelp help;
-    help.ShowContextHelp(kHelpTopic, file, kHelpCommand);
+    help.ShowContextHelp(kHelpTopic, HelpFile(), kHelpCommand);
+}
+
+CString dnfptMainDlg::HelpFile() {
+    // The help file lies in the language folder beside the tool's resource library.
+    return CKvResourceLocator(g_pFPTApp).GetLanguageFolder() + L"ZEDudavarad.chm";
 }
 
 BOOL dnfptMainDlg::OnHelpInfo(HELPINFO*) {

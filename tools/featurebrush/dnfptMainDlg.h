@@ -36,6 +36,8 @@ public:
     static constexpr UINT kAppearanceCheck = 416;
     static constexpr UINT kStatusText = 412;
     static constexpr UINT kProgressBar = 417;
+    /// The help file: "ZEDudavarad.chm" in the installation's folder of the host's language.
+    static CString HelpFile();
     static constexpr UINT kHelpButton = 9;
     /// Removal commands of the lists' menu 318.
     static constexpr UINT kCmdRemoveAll = 32772;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "MIL/KV/MDL/MilAttributes.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnResultTaskPane.h"
@@ -86,6 +87,8 @@ bool dnfdfApp::Init(IKelvane* host) {
         SetupViewNamesMaps();
     }
     AttachOpenDocs();
+    // The names of the attributes the comparison defines on the host start with the tool's own.
+    mil_set_attribute_prefix("TKZ_VoziRado");
     m_journal = new JournalManager(this);
     return true;
 }

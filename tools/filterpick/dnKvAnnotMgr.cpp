@@ -6,8 +6,10 @@
 #include "host/api/IFeature.h"
 #include "host/api/ILoop.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/INote.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/iids.h"
+#include "platform/mfc/Exceptions.h"
 #include "tools/filterpick/dnpslFilter.h"
 #include "tools/filterpick/dnpslHost.h"
 #include "tools/filterpick/dnpslKvDoc.h"
@@ -127,19 +129,125 @@ bool dnKvAnnotMgr::SelectFeature(CString text, IFeature* feature, bool withNote,
     return result;
 }
 
-bool dnKvAnnotMgr::AddNote(CString) {
-    return false;
+namespace {
+
+BSTR Bstr(const CString& text) {
+    return SysAllocString(text.GetString());
 }
 
-INote* dnKvAnnotMgr::FindNoteByText(const CString&) const {
+} // namespace
+
+bool dnKvAnnotMgr::AddNote(CString text) {
+    IModelDoc2* host = m_doc ? m_doc->GetModelDoc2() : nullptr;
+    if (!host)
+        return false;
+    BSTR value = Bstr(text);
+    kv::ComPtr<INote> created;
+    const HRESULT hr = host->InsertNote(value, 0, 0, 0, 0, 0, 0, 0, 1, created.GetAddressOf());
+    SysFreeString(value);
+    INote* found = FindNoteByText(text);
+    if (!found)
+        return false;
+    NoteRecord record;
+    record.note.Attach(found);
+    record.text = text;
+    BSTR name = nullptr;
+    const HRESULT named = found->get_Name(&name);
+    record.selectName = dnpslTakeText(named, name) + L"@" + CabinetName();
+    m_notes.push_back(record);
+    return SUCCEEDED(hr);
+}
+
+CString dnKvAnnotMgr::CabinetName() const {
+    IModelDoc2* host = m_doc ? m_doc->GetModelDoc2() : nullptr;
+    kv::ComPtr<IFeature> feature;
+    if (!host || FAILED(host->FirstFeature(feature.GetAddressOf())))
+        return CString();
+    while (feature) {
+        if (dnpslTypeNameOf(feature.Get()) == L"DetailCabinet") {
+            BSTR name = nullptr;
+            const HRESULT named = feature->get_Name(&name);
+            return dnpslTakeText(named, name);
+        }
+        kv::ComPtr<IFeature> next;
+        if (FAILED(feature->GetNextFeature(next.GetAddressOf())))
+            break;
+        feature = next;
+    }
+    return CString();
+}
+
+INote* dnKvAnnotMgr::FindNoteByText(const CString& text) const {
+    IModelDoc2* host = m_doc ? m_doc->GetModelDoc2() : nullptr;
+    kv::ComPtr<IDispatch> first;
+    if (!host || FAILED(host->GetFirstAnnotationOwner(first.GetAddressOf())) || !first)
+        return nullptr;
+    kv::ComPtr<IAnnotationOwner> owner;
+    if (FAILED(first.As(owner)) || !owner)
+        return nullptr;
+    // The first owner that holds notes (kind 6) is the one the notes are in.
+    for (int guard = 0; owner && guard < 100000; ++guard) {
+        LONG kind = 0;
+        if (SUCCEEDED(owner->GetKind(&kind)) && kind == 6)
+            break;
+        kv::ComPtr<IAnnotationOwner> next;
+        if (owner->GetNext(next.GetAddressOf()) != S_OK)
+            return nullptr;
+        owner = next;
+    }
+    if (!owner)
+        return nullptr;
+    kv::ComPtr<INote> note;
+    if (owner->GetFirstNote(note.GetAddressOf()) != S_OK)
+        return nullptr;
+    while (note) {
+        BSTR value = nullptr;
+        const HRESULT read = note->GetText(&value);
+        bool ok = false;
+        if (dnpslTakeText(read, value, &ok) == text && ok)
+            return note.Detach();
+        kv::ComPtr<INote> next;
+        if (note->GetNext(next.GetAddressOf()) != S_OK)
+            break;
+        note = next;
+    }
     return nullptr;
 }
 
-short dnKvAnnotMgr::DeleteNote(CString) {
+short dnKvAnnotMgr::DeleteRecorded(const std::vector<const NoteRecord*>& records) {
+    IModelDoc2* host = m_doc ? m_doc->GetModelDoc2() : nullptr;
+    if (!host)
+        return 0;
+    host->ClearSelection();
+    BSTR type = SysAllocString(L"NOTE");
+    if (!type)
+        AfxThrowMemoryException();
+    bool first = true;
+    for (const NoteRecord* record : records) {
+        BSTR name = Bstr(record->selectName);
+        VARIANT_BOOL selected = 0;
+        host->SelectByName(name, type, 0, 0, 0, first ? VARIANT_FALSE : VARIANT_TRUE, &selected);
+        SysFreeString(name);
+        first = false;
+    }
+    SysFreeString(type);
+    VARIANT_BOOL done = 0;
+    host->DeleteSelection(0, &done);
+    return done;
+}
+
+short dnKvAnnotMgr::DeleteNote(CString text) {
+    for (const NoteRecord& record : m_notes)
+        if (record.text == text)
+            return DeleteRecorded({&record});
     return 0;
 }
 
 short dnKvAnnotMgr::DeleteAllNotes() {
+    std::vector<const NoteRecord*> records;
+    for (const NoteRecord& record : m_notes)
+        records.push_back(&record);
+    const short result = DeleteRecorded(records);
     m_notes.clear();
-    return 0;
+    return result;
 }

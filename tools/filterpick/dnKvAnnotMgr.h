@@ -3,7 +3,9 @@
 #pragma once
 
 #include "framework/docs/DNFpArray.h"
+#include "host/api/INote.h"
 #include "platform/base/CString.h"
+#include "platform/com/ComPtr.h"
 
 #include <vector>
 
@@ -61,10 +63,16 @@ public:
 
 private:
     struct NoteRecord {
-        INote* note = nullptr;
+        kv::ComPtr<INote> note;
         CString text;
-        CString selectName;
+        CString selectName; ///< "<note name>@<annotations feature name>", as the host selects it
     };
+
+    /// The name of the document's first "DetailCabinet" feature ("" when it has none).
+    CString CabinetName() const;
+    /// Selects every recorded note (the first in place of the selection) and deletes the
+    /// selection; the host's answer.
+    short DeleteRecorded(const std::vector<const NoteRecord*>& records);
 
     dnpslKvDoc* m_doc;
     std::vector<NoteRecord> m_notes;

@@ -18,6 +18,7 @@
 #include "host/api/IModelView.h"
 #include "host/api/IRefGeometry.h"
 #include "host/api/ISelectionManager.h"
+#include "MIL/KV/modeler.h"
 #include "host/api/IVertex.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
@@ -1095,7 +1096,7 @@ void dnPMPageMirrorAudit::NewCheck() {
 void dnPMPageMirrorAudit::RegisterNode(dnsckTreeNode* node, LONGLONG item) {
     m_nodes.push_back(node);
     if (m_tree && item) {
-        VARIANT tag = CTreePanelCtlDispatch::TagOfNode(node);
+        VARIANT tag = m_tree->TagOfNode(node);
         m_tree->SetTag(item, tag);
         VariantClear(&tag);
     }
@@ -1319,6 +1320,12 @@ void dnPMPageMirrorAudit::OnCloseReason4() {
 
 void dnPMPageMirrorAudit::FinishPage() {
     ReleaseAuxInterface();
+    RestoreHostDocument();
+    // The modeler the check used is let go; the next check takes the host's again.
+    MIL_MODELER::ReleaseProcessModeler();
+}
+
+void dnPMPageMirrorAudit::RestoreHostDocument() {
     IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
     if (!model || !m_document)
         return;

@@ -107,8 +107,11 @@ public:
     /// selects them again into the plane entity box.
     void ApplyHostSelection(const std::vector<dnsckSelItem>& list);
     /// Gives the host document back what the check changed in its display and settings; after a
-    /// plane search, keeps the accepted planes as reference planes.
+    /// plane search, keeps the accepted planes as reference planes; then lets go of the modeler
+    /// the check held.
     void FinishPage();
+    /// The document part of FinishPage: states given back, an accepted plane kept.
+    void RestoreHostDocument();
 
     // ---- the automatic plane search ----
     void StartPlaneSearch();

@@ -144,8 +144,7 @@ dnsckTreeNode* dnsckTreeNode::OfItem(CTreePanelCtlDispatch* tree, LONGLONG item)
     if (!tree || !item)
         return nullptr;
     VARIANT tag = tree->GetTag(item);
-    dnPMTreeNode* node =
-        V_VT(&tag) == VT_I8 || V_VT(&tag) == VT_UI8 ? CTreePanelCtlDispatch::NodeOfTag(tag) : nullptr;
+    dnPMTreeNode* node = tree->NodeOfTag(tag);
     VariantClear(&tag);
     return dynamic_cast<dnsckTreeNode*>(node);
 }

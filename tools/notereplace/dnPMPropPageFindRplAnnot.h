@@ -5,6 +5,8 @@
 
 #include "pageframework/page/dnPMPageCtrl.h"
 #include "pageframework/page/dnPMPropPage.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/INote.h"
 #include "tools/notereplace/dnfraApp.h"
 
 #include <memory>
@@ -129,6 +131,8 @@ private:
     void ShowTakenTexts();
     void SendUsageRecordOnce();
     void SelectInHost();
+    /// Selects what a note group match shows: the first listed object, or the group in a drawing.
+    void SelectNoteGroup(IModelDoc2* model, INoteGroup* group);
     /// Takes the current annotation off the visited stack so the backward walk moves on.
     void StepBackPastCurrent();
     bool CheckState(unsigned id) const;

@@ -1,14 +1,21 @@
 // The four buttons of the Find/Replace page and the search inside its rich-edit field.
 #include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvModelDoc.h"
 #include "host/api/IAnnotation.h"
+#include "host/api/IEntity.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/INote.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/notereplace/CAnnotationEngine.h"
 #include "tools/notereplace/CRichNoteCtlDispatch.h"
 #include "tools/notereplace/dnPMPropPageFindRplAnnot.h"
 #include "tools/notereplace/dnfraDefs.h"
 #include "tools/notereplace/dnfraKvDoc.h"
+#include "tools/notereplace/dnfraWalkers.h"
 
 namespace {
+
+constexpr LONG kDrawingDocument = 3;
 
 void ShowNoKindMessage() {
     dnResLoader scope;
@@ -119,16 +126,42 @@ void dnPMPropPageFindRplAnnot::SelectInHost() {
     CAnnotation* current = m_engine->GetCurrent();
     if (!current)
         return;
-    if (m_engine->GetCurrentNoteGroup()) {
+    if (INoteGroup* group = m_engine->GetCurrentNoteGroup()) {
         // A note of a note group: only while the host has an active document.
-        if (!g_pFraApp || !g_pFraApp->GetActiveDoc())
+        CKvModelDoc* active = g_pFraApp ? g_pFraApp->GetActiveDoc() : nullptr;
+        IModelDoc2* model = active ? active->GetModelDoc2() : nullptr;
+        if (!model)
             return;
         m_engine->RememberCurrent();
-        current->Select(nullptr);
+        SelectNoteGroup(model, group);
         return;
     }
     current->Select(nullptr);
     m_engine->RememberCurrent();
+}
+
+void dnPMPropPageFindRplAnnot::SelectNoteGroup(IModelDoc2* model, INoteGroup* group) {
+    // A part or an assembly shows what the group lists: its first object is selected. A drawing
+    // selects the group itself.
+    LONG type = 0;
+    model->GetType(&type);
+    kv::ComPtr<IEntity> entity;
+    if (type == kDrawingDocument) {
+        group->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
+    } else {
+        VARIANT listed;
+        VariantInit(&listed);
+        if (SUCCEEDED(group->GetListedObjects(&listed))) {
+            std::vector<kv::ComPtr<IEntity>> objects = dnfraObjectsOf<IEntity>(listed);
+            if (!objects.empty())
+                entity = objects.front();
+        }
+        VariantClear(&listed);
+    }
+    if (!entity)
+        return;
+    VARIANT_BOOL selected = 0;
+    entity->Select(VARIANT_FALSE, 0, &selected);
 }
 
 bool dnPMPropPageFindRplAnnot::StartSearchRun() {

@@ -56,7 +56,7 @@ int dnPMPropPageGckResults::FillResultsTree() {
     if (m_tree->GetCount() > 0) {
         const LONGLONG root = m_tree->GetRootItem();
         VARIANT tag = m_tree->GetTag(root);
-        dnPMTreeNode* node = CTreePanelCtlDispatch::NodeOfTag(tag);
+        dnPMTreeNode* node = m_tree->NodeOfTag(tag);
         VariantClear(&tag);
         if (node)
             node->Activate();
@@ -126,6 +126,6 @@ void dnPMPropPageGckResults::SetGroupLabel(LONGLONG item, int count) {
 
 void dnPMPropPageGckResults::AddTreeNode(dngckTreeNode* node, LONGLONG item) {
     if (m_tree)
-        m_tree->SetTag(item, CTreePanelCtlDispatch::TagOfNode(node));
+        m_tree->SetTag(item, m_tree->TagOfNode(node));
     m_nodes.push_back(node);
 }

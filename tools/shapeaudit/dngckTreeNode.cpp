@@ -113,7 +113,7 @@ void dngckTreeNode::SelectChildren() {
     std::vector<IUnknown*> entities;
     for (LONGLONG child = tree->GetChild(m_item); child; child = tree->GetNext(child)) {
         VARIANT tag = tree->GetTag(child);
-        auto* node = dynamic_cast<dngckTreeNode*>(CTreePanelCtlDispatch::NodeOfTag(tag));
+        auto* node = dynamic_cast<dngckTreeNode*>(tree->NodeOfTag(tag));
         VariantClear(&tag);
         if (IUnknown* entity = node ? node->GetEntityUnknown() : nullptr)
             entities.push_back(entity);
@@ -141,7 +141,7 @@ void dngckTreeNode::CollectEntities(DNFpArray<IUnknown*>& entities) const {
     if (tree && m_item && tree->GetChildren(m_item) > 0) {
         for (LONGLONG child = tree->GetChild(m_item); child; child = tree->GetNext(child)) {
             VARIANT tag = tree->GetTag(child);
-            auto* node = dynamic_cast<dngckTreeNode*>(CTreePanelCtlDispatch::NodeOfTag(tag));
+            auto* node = dynamic_cast<dngckTreeNode*>(tree->NodeOfTag(tag));
             VariantClear(&tag);
             if (node)
                 node->CollectEntities(entities);

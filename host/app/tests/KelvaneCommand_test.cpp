@@ -10,6 +10,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RunningObjects.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,27 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
     // Help is asked for, not a mistake: it goes to standard output.
     Outcome help = Kelvane({"--help"});
     EXPECT_EQ(help.out.rfind("usage: kelvane", 0), 0u) << help.out;
+}
+
+TEST(Kelvane, OpenReportsTurnsTheDesktopHandlerOnForTheSession) {
+    fs::path macro = Folder() / "print.kvb";
+    std::ofstream(macro) << "Debug.Print 1\n";
+    const struct {
+        std::vector<std::string> arguments;
+        bool open;
+    } cases[] = {
+        {{"--open-reports", "run", macro.string()}, true},
+        {{"run", "--open-reports", macro.string()}, true},
+        {{"run", macro.string()}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        kv::ui::SetOpenShell(!c.open);
+        Outcome run = Kelvane(c.arguments);
+        EXPECT_EQ(run.code, exit_code::kOk) << run.error;
+        EXPECT_EQ(kv::ui::OpenShell(), c.open);
+    }
+    kv::ui::SetOpenShell(false);
 }
 
 TEST(Kelvane, AJournalIsKeptWhenTheMacroNeverStartsAndWrittenWhenItRuns) {

@@ -12,7 +12,9 @@ std::vector<gp_Trsf> LinearPlacements(const LinearStep& first, const LinearStep&
     const int rows = std::max(second.count, 1);
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
-            const int index = i + j * columns;
+            // Instance i along the first direction and j along the second has the number
+            // i × second count + j (the seed 0), the numbering of the skipped instances.
+            const int index = i * rows + j;
             if (index == 0 || skipped.count(index) != 0 || (seedOnlyInSecond && j > 0 && i > 0))
                 continue;
             gp_Trsf t;

@@ -214,6 +214,45 @@ TEST(DocumentFile, OlderVersionsStillOpen) {
     }
 }
 
+TEST(DocumentFile, ALinearPatternsSkippedInstancesFromBeforeVersion4AreRenumberedOntoTheSameInstances) {
+    // A 3 × 2 pattern (a folder's child, to show nesting) whose version 3 file skips the instances
+    // (1, 0) and (1, 1) as 1 and 4, and in configuration "E", a 2 × 3 grid, (1, 1) as 3; 7 names
+    // no instance and stays. Version 4 numbers them i × second count + j: 2, 3 and 4.
+    const std::string pattern =
+        R"({"name":"P","type":"LPattern","values":{"InstanceCount[0]":3,"InstanceCount[1]":2,
+            "SkippedInstances":[1,4,7]},"configurationValues":{"E":{"InstanceCount[0]":2,
+            "InstanceCount[1]":3,"SkippedInstances":[3]}}})";
+    const struct {
+        int version;
+        std::vector<double> skipped, inE;
+    } cases[] = {{3, {2, 3, 7}, {4}}, {4, {1, 4, 7}, {3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        fs::path path = Folder() / ("pattern" + std::to_string(c.version) + ".kvlprt");
+        WriteZip(path, {{"document.json", R"({"format":"kelvane-document","version":)" + std::to_string(c.version) +
+                                              R"(,"kind":"part","activeConfiguration":"D",
+                                              "configurations":[{"name":"D"},{"name":"E"}],
+                                              "features":[{"name":"F","type":"FtrFolder","children":[)" +
+                                              pattern + "]}]}"}});
+        DocumentData read;
+        FileError error;
+        ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &read, &error))
+            << kv::ToUtf8(error.message);
+        ASSERT_EQ(read.features.size(), 1u);
+        ASSERT_EQ(read.features[0].children.size(), 1u);
+        const FeatureData& feature = read.features[0].children[0];
+        EXPECT_EQ(std::get<std::vector<double>>(feature.values.at(L"SkippedInstances")), c.skipped);
+        EXPECT_EQ(std::get<std::vector<double>>(feature.configurationValues.at(L"E").at(L"SkippedInstances")),
+                  c.inE);
+        // Written again, the file is of the current version and reads back the same numbers.
+        ASSERT_TRUE(WriteDocumentFile(path.wstring(), read, &error)) << kv::ToUtf8(error.message);
+        DocumentData again;
+        ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &again, &error));
+        EXPECT_EQ(std::get<std::vector<double>>(again.features[0].children[0].values.at(L"SkippedInstances")),
+                  c.skipped);
+    }
+}
+
 TEST(DocumentFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     fs::path folder = Folder() / "atomic";
     fs::create_directories(folder);

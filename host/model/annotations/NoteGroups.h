@@ -38,11 +38,21 @@ public:
     HRESULT GetInstances(VARIANT* instances) override;
     HRESULT GetNoteCount(LONG* count) override;
     HRESULT GetNotes(VARIANT* notes) override;
+    HRESULT GetListedObjects(VARIANT* objects) override;
+
+    /// Selects the group itself in its document (as its IEntity does).
+    bool SelectSelf(bool append, LONG mark);
+    bool DeselectSelf();
+    bool IsDetached() const { return detached_; }
 
 private:
     ~NoteGroupObject() override = default;
+    HRESULT QueryOther(REFIID iid, void** object) override;
+
+    Document* document_;
     bool detached_ = false;
     std::wstring name_;
+    std::vector<std::wstring> listed_;
     std::vector<kv::ComPtr<NoteGroupInstance>> instances_;
 };
 

@@ -201,9 +201,35 @@ TEST_F(PageOnHost, TreeAndLegendLiveInTheirHoldersAndClicksActivateNodes) {
     const LONGLONG leafItem = tree.Add(L"leaf", 0, 0, 0);
     const LONGLONG innerItem = tree.Add(L"inner", 0, 0, 0);
     const LONGLONG childItem = tree.Add(L"child", innerItem, 0, 0);
-    tree.SetTag(leafItem, CTreePanelCtlDispatch::TagOfNode(&leaf));
-    tree.SetTag(innerItem, CTreePanelCtlDispatch::TagOfNode(&inner));
-    tree.SetTag(childItem, CTreePanelCtlDispatch::TagOfNode(&child));
+    tree.SetTag(leafItem, tree.TagOfNode(&leaf));
+    tree.SetTag(innerItem, tree.TagOfNode(&inner));
+    tree.SetTag(childItem, tree.TagOfNode(&child));
+    // Tags are numbers into the tree's own node table, read back checked; no address travels.
+    {
+        VARIANT tag = tree.GetTag(innerItem);
+        EXPECT_EQ(VT_I4, V_VT(&tag));
+        EXPECT_EQ(&inner, tree.NodeOfTag(tag));
+        VariantClear(&tag);
+        VARIANT again = tree.TagOfNode(&inner);
+        EXPECT_EQ(2, again.lVal) << "a node keeps its number";
+        VARIANT forged;
+        VariantInit(&forged);
+        forged.vt = VT_I8;
+        forged.llVal = reinterpret_cast<LONGLONG>(&leaf);
+        EXPECT_EQ(nullptr, tree.NodeOfTag(forged));
+        for (LONG number : {0, -1, 4, 1000}) {
+            forged.vt = VT_I4;
+            forged.lVal = number;
+            EXPECT_EQ(nullptr, tree.NodeOfTag(forged)) << number;
+        }
+        CountingNode gone;
+        const LONGLONG goneItem = tree.Add(L"gone", 0, 0, 0); // the last row
+        tree.SetTag(goneItem, tree.TagOfNode(&gone));
+        tree.ForgetNode(&gone);
+        VARIANT stale = tree.GetTag(goneItem);
+        EXPECT_EQ(nullptr, tree.NodeOfTag(stale)) << "a forgotten node's tag names nothing";
+        VariantClear(&stale);
+    }
     EXPECT_STREQ(L"inner", tree.GetItemText(innerItem).GetString());
     EXPECT_NE(0, tree.GetChildren(innerItem));
 
@@ -225,7 +251,7 @@ TEST_F(PageOnHost, TreeAndLegendLiveInTheirHoldersAndClicksActivateNodes) {
     EXPECT_EQ(nullptr, tree.m_pLastNode);
     const LONGLONG again = tree.Add(L"again", 0, 0, 0);
     tree.Add(L"below", again, 0, 0);
-    tree.SetTag(again, CTreePanelCtlDispatch::TagOfNode(&leaf));
+    tree.SetTag(again, tree.TagOfNode(&leaf));
     kv::wnd::ClickAt(treeWindow, leafRow);
     EXPECT_EQ(4, leaf.activations);
     kv::wnd::ClickAt(treeWindow, leafRow); // an inner node now, selection unchanged

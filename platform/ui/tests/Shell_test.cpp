@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <unistd.h>
 #include <fstream>
 
 using namespace kv::ui;
@@ -156,4 +159,62 @@ TEST_F(Shell, HelpModuleIsBuiltInWithHtmlHelpAtOrdinal15) {
     EXPECT_EQ(GetModuleHandleW(L"hhctrl.ocx"), module);
     EXPECT_TRUE(FreeLibrary(module));
     EXPECT_EQ(GetModuleHandleW(L"hhctrl.ocx"), nullptr);
+}
+
+TEST_F(Shell, ShellOpenStartsTheDesktopHandlerOnlyWhenTurnedOn) {
+    // A stand-in handler first on PATH writes the arguments it was given, one a line.
+    const std::string folder = testing::TempDir() + "kv_shell_open_" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string written = folder + "/arguments";
+    {
+        std::ofstream handler(folder + "/xdg-open");
+        handler << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << written << ".part'\nmv '"
+                << written << ".part' '" << written << "'\n";
+    }
+    std::filesystem::permissions(folder + "/xdg-open", std::filesystem::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (folder + ":" + savedPath).c_str(), 1);
+
+    auto readBack = [&](std::string& text) {
+        for (int i = 0; i < 500 && !std::filesystem::exists(written); ++i)
+            usleep(10000);
+        std::ifstream in(written);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+        std::filesystem::remove(written);
+    };
+    const std::wstring report = kv::FromUtf8(folder) + L"/my report; $(x)/dnReportIndex.htm";
+    // Off (the default): recorded, nothing started.
+    EXPECT_GT(reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, 1)),
+              32u);
+    usleep(50000);
+    EXPECT_FALSE(std::filesystem::exists(written));
+
+    SetOpenShell(true);
+    struct Case {
+        std::wstring file;
+        const wchar_t* directory;
+        std::string argument;
+    };
+    const Case cases[] = {
+        {report, nullptr, kv::ToUtf8(report)},
+        {L"-report.htm", L"/srv/reports", "/srv/reports/-report.htm"},
+        {L"-x.htm", nullptr, "./-x.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.file));
+        EXPECT_GT(
+            reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, L"open", c.file.c_str(), nullptr, c.directory, 1)),
+            32u);
+        std::string text;
+        readBack(text);
+        EXPECT_EQ(text, c.argument + "\n");
+    }
+    // No handler on PATH: no association.
+    setenv("PATH", "/nonexistent", 1);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, 1)),
+              uintptr_t(SE_ERR_NOASSOC));
+    setenv("PATH", savedPath.c_str(), 1);
+    std::filesystem::remove_all(folder);
 }

@@ -3,6 +3,7 @@
 // kelvane, the automation codes, the settings key, the dialog and the suite's own script road.
 #include "adminlink/dnkvAdminInterface.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
+#include "framework/app/dnContextHelp.h"
 #include "framework/controls/CProgressWnd.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IKelvane.h"
@@ -160,6 +161,33 @@ TEST_F(FeatureBrushTool, TheControlStartsOnceAndEscapeEndsItEveryTime) {
     EXPECT_EQ((std::vector<std::string>{"1()", "1()"}), sink->calls) << "a second close fires again";
     AfxConnectionUnadvise(control->GetIDispatch(FALSE), kControlEvents, sink, TRUE, cookie);
     sink->Release();
+}
+
+TEST_F(FeatureBrushTool, HelpOpensTheTopicOfTheHelpFileInTheLanguageFolder) {
+    // The suite's loader itself in place of the fixture's record of it.
+    FreeLibrary(loader_);
+    loader_ = nullptr;
+    LONG status = -1;
+    ASSERT_EQ(host_->LoadAddIn(Text(kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so"), &status), S_OK);
+    ASSERT_EQ(status, 0);
+    CFeatureBrushCtlCtrl* control = Connect();
+    control->Init();
+    dnfptMainDlg* dialog = control->GetMainDialog();
+    ASSERT_NE(dialog, nullptr);
+    kv::ui::ResetForTests();
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(dnfptMainDlg::kHelpButton, BN_CLICKED), 0);
+    std::vector<ULONG_PTR> topics;
+    for (const kv::ui::Request& request : kv::ui::Requests())
+        if (request.kind == kv::ui::Kind::Help)
+            topics.push_back(request.data);
+    EXPECT_EQ(topics, std::vector<ULONG_PTR>{1045});
+    // The file the dialog names (the suite's help display takes the topic) lies below the
+    // installation's language folder, whatever the folder's name holds.
+    EXPECT_EQ(fs::path(dnfptMainDlg::HelpFile().GetString()).lexically_normal().wstring(),
+              fs::path(KV_BIN_DIR "/lang/english/ZEDudavarad.chm").lexically_normal().wstring());
+    control->EndTool();
+    ReleaseHelpInstance();
+    host_->AddInHost().UnloadAll();
 }
 
 TEST_F(FeatureBrushTool, WithoutTheLanguageLibraryEveryEntryRefuses) {

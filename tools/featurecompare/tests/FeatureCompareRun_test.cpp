@@ -2,6 +2,7 @@
 // on parts built in code.
 #include "tools/featurecompare/tests/FeatureCompareFixture.h"
 
+#include "MIL/KV/MDL/MilAttributes.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvFeature.h"
 #include "host/api/IFeature.h"
@@ -111,7 +112,11 @@ TEST_F(FeatureCompareRun, TheBracketAgainstItselfIsIdenticalAndShowsNoPane) {
     ASSERT_TRUE(fs::exists(ExamplesFolder() / "bracket.kvlprt"));
     const fs::path copy = folder_ / "bracket-copy.kvlprt";
     fs::copy_file(ExamplesFolder() / "bracket.kvlprt", copy);
+    mil_set_attribute_prefix("another tool's");
     ASSERT_TRUE(Start());
+    // The tool's start names the attributes it defines on the host after itself.
+    ASSERT_NE(mil_get_attribute_prefix(), nullptr);
+    EXPECT_STREQ(mil_get_attribute_prefix(), "TKZ_VoziRado");
     const CString first = (ExamplesFolder() / "bracket.kvlprt").wstring().c_str();
     CFDFOpenPartFilesDlg dialog(nullptr, L"bracket.kvlprt", L"bracket-copy.kvlprt", first,
                                 CString(copy.wstring().c_str()), L"Default", L"Default");

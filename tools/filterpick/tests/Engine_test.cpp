@@ -4,9 +4,11 @@
 
 #include "host/api/IBody.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/INote.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "platform/com/SafeArray.h"
+#include "tools/filterpick/dnKvAnnotMgr.h"
 #include "tools/filterpick/dnpslEdgeFilters.h"
 #include "tools/filterpick/dnpslFaceFilters.h"
 #include "tools/filterpick/dnpslKvDoc.h"
@@ -35,6 +37,59 @@ public:
         return count;
     }
 };
+
+/// The texts of the document's notes in order.
+std::vector<std::wstring> NoteTexts(IModelDoc2* doc) {
+    std::vector<std::wstring> texts;
+    kv::ComPtr<IDispatch> first;
+    kv::ComPtr<IAnnotationOwner> owner;
+    if (doc->GetFirstAnnotationOwner(first.GetAddressOf()) != S_OK || !first || FAILED(first.As(owner)))
+        return texts;
+    kv::ComPtr<INote> note;
+    owner->GetFirstNote(note.GetAddressOf());
+    while (note && texts.size() < 50) {
+        BSTR text = nullptr;
+        note->GetText(&text);
+        texts.push_back(text ? text : L"");
+        SysFreeString(text);
+        kv::ComPtr<INote> next;
+        note->GetNext(next.GetAddressOf());
+        note = next;
+    }
+    return texts;
+}
+
+TEST_F(EngineRuns, TheNoteManagerAddsFindsAndDeletesOnlyItsOwnNotesThroughTheHost) {
+    ASSERT_TRUE(StartOn(Box(), "notes.kvlprt"));
+    IModelDoc2* doc = Doc()->GetModelDoc2();
+    dnKvAnnotMgr* notes = Doc()->GetNotes();
+    ASSERT_NE(notes, nullptr);
+    // The user's own note, which the manager never touches.
+    kv::ComPtr<INote> user;
+    BSTR text = SysAllocString(L"Edge 1");
+    ASSERT_EQ(doc->InsertNote(text, 0, 0, 0, 0, 0, 0, 0, 1, user.GetAddressOf()), S_OK);
+    SysFreeString(text);
+    EXPECT_EQ(notes->DeleteNote(L"never added"), 0);
+    EXPECT_EQ(notes->DeleteAllNotes(), 0) << "nothing recorded, nothing deleted";
+    EXPECT_EQ(NoteTexts(doc), std::vector<std::wstring>{L"Edge 1"});
+
+    EXPECT_TRUE(notes->AddNote(L"Face 2"));
+    EXPECT_TRUE(notes->AddNote(L"Loop 3"));
+    EXPECT_EQ(NoteTexts(doc), (std::vector<std::wstring>{L"Edge 1", L"Face 2", L"Loop 3"}));
+    kv::ComPtr<INote> found;
+    found.Attach(notes->FindNoteByText(L"Loop 3"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(notes->FindNoteByText(L"Loop"), nullptr) << "the whole text only";
+
+    EXPECT_EQ(notes->DeleteNote(L"Face 2"), 1);
+    EXPECT_EQ(NoteTexts(doc), (std::vector<std::wstring>{L"Edge 1", L"Loop 3"}));
+    EXPECT_EQ(notes->DeleteAllNotes(), 1);
+    EXPECT_EQ(NoteTexts(doc), std::vector<std::wstring>{L"Edge 1"});
+    EXPECT_EQ(notes->DeleteNote(L"Loop 3"), 0) << "the list was emptied";
+    // An empty text makes no note: nothing is recorded.
+    EXPECT_FALSE(notes->AddNote(L""));
+    EXPECT_EQ(NoteTexts(doc), std::vector<std::wstring>{L"Edge 1"});
+}
 
 struct TidyCase {
     const char* what;

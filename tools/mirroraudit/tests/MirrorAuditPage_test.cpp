@@ -35,6 +35,10 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
+#include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/KV/modeler.h"
+#include "host/api/IModeler.h"
+#include "host/geometry/GeometryFactory.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
@@ -359,6 +363,11 @@ TEST_F(MirrorAuditPageTest, ARunListsTheFacesByClassAndAGroupPickColoursItsFaces
     EXPECT_TRUE(enabled);
     ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kCheck)}), S_OK);
     ASSERT_TRUE(page->HasTree());
+    // A modeler the check took (as the plane search does) is held until the page finishes.
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(kv::host::CreateModeler());
+    { MIL_MODELER holder(modeler.Get()); }
+    EXPECT_EQ(mil_process_modeler(), modeler.Get());
 
     std::vector<std::string> lines;
     DumpTree(page->GetTree(), 0, 0, lines);
@@ -423,6 +432,7 @@ TEST_F(MirrorAuditPageTest, ARunListsTheFacesByClassAndAGroupPickColoursItsFaces
     host->CloseFor(4);
     EXPECT_TRUE(host->IsClosed());
     EXPECT_EQ(OwnAppearanceCount(doc.Get()), 0);
+    EXPECT_EQ(mil_process_modeler(), nullptr);
 }
 
 TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWithItsViews) {

@@ -5,9 +5,12 @@
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IAnnotation.h"
 #include "host/api/IKelvane.h"
+#include "host/api/IFeature.h"
 #include "host/api/INote.h"
+#include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/builder/AnnotationBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
@@ -29,6 +32,7 @@
 #include "tools/notereplace/dnfraEntry.h"
 #include "tools/notereplace/dnfraKvDoc.h"
 #include "tools/notereplace/dnfraKvSettings.h"
+#include "tools/notereplace/tests/NoteReplaceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -488,6 +492,67 @@ TEST_F(FindReplacePageTest, TheKindBoxesAndTheAllBoxFollowEachOtherAndTheButtons
     EXPECT_EQ(page->GetAnnotationText(), CString(L"abc"));
     EXPECT_TRUE(Enabled(page, dnfra_page::kReplace));
     EXPECT_TRUE(Enabled(page, dnfra_page::kFindPrevious));
+}
+
+TEST_F(FindReplacePageTest, AMatchInANoteGroupSelectsTheFirstListedObjectOrInADrawingTheGroup) {
+    ASSERT_TRUE(Start());
+    kv::host::DocumentData part = kv::host::BracketExample();
+    ASSERT_GE(part.features.size(), 2u);
+    const std::wstring listed = part.features[1].name;
+    const kv::host::NoteData member = kv::host::builder::MakeNote(L"Note1", L"REV B");
+    const struct {
+        const char* name;
+        kv::host::DocumentData data;
+        std::vector<std::wstring> listed;
+        const char* selects; ///< "feature", "group" or "" for nothing
+    } cases[] = {
+        // The missing name lists nothing; the first object found is the one selected.
+        {"part.kvlprt", part, {L"No such feature", listed, part.features[0].name}, "feature"},
+        {"empty.kvlprt", part, {}, ""},
+        {"sheet.kvldrw", notereplace_test::DrawingWith({}, folder_), {listed}, "group"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::host::DocumentData data = c.data;
+        data.noteGroups = {{L"Title", {{member}}, c.listed}};
+        const fs::path path = folder_ / c.name;
+        ASSERT_TRUE(kv::host::WriteDocumentFile(path.wstring(), data, nullptr));
+        kv::ComPtr<IModelDoc2> doc;
+        LONG errors = 0, warnings = 0;
+        const LONG type = fs::path(c.name).extension() == ".kvldrw" ? 3 : 1;
+        host_->OpenDocument(Text(path.wstring()), type, 1, Text(L""), &errors, &warnings, doc.GetAddressOf());
+        ASSERT_TRUE(doc);
+        dnPMPropPageFindRplAnnot* page = OpenPage();
+        ASSERT_NE(page, nullptr);
+        Act(page, Action::Type::Check, dnfra_page::kNotes, 1);
+        Act(page, Action::Type::SetText, dnfra_page::kFindCombo, 0, L"REV");
+        Act(page, Action::Type::Click, dnfra_page::kFindNext);
+        EXPECT_EQ(page->GetAnnotationText(), CString(L"REV B"));
+        kv::ComPtr<ISelectionManager> selection;
+        ASSERT_EQ(doc->GetSelectionManager(selection.GetAddressOf()), S_OK);
+        LONG count = 0;
+        selection->GetSelectedObjectCount(-1, &count);
+        kv::ComPtr<IDispatch> object;
+        if (count > 0)
+            selection->GetSelectedObject(1, -1, object.GetAddressOf());
+        kv::ComPtr<IFeature> feature;
+        kv::ComPtr<INoteGroup> group;
+        if (object) {
+            object.As(feature);
+            object.As(group);
+        }
+        const std::string selects = feature ? "feature" : group ? "group" : "";
+        EXPECT_EQ(selects, c.selects);
+        EXPECT_LE(count, 1);
+        if (feature) {
+            BSTR name = nullptr;
+            feature->get_Name(&name);
+            EXPECT_EQ(std::wstring(name ? name : L""), listed);
+            SysFreeString(name);
+        }
+        Act(page, Action::Type::End, 0, IDOK);
+        host_->CloseDocument(Text(path.wstring()));
+    }
 }
 
 TEST_F(FindReplacePageTest, TheReplaceHistoryKeepsFiveTextsAndDropsTheOldest) {

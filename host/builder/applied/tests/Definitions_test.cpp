@@ -9,6 +9,7 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -286,6 +287,38 @@ TEST(AppliedDefinitions, PatternsCopyTheSeedHoleToTheirPlacements) {
         ASSERT_TRUE(edit.has_value());
         EXPECT_NEAR(VolumeOf(edit->shape), 50000 - c.holes * kHole, 1e-6);
         EXPECT_EQ(test::FaceCount(edit->shape), 6 + c.holes);
+    }
+}
+
+TEST(AppliedDefinitions, ALinearPatternSkipsInstanceKAtRowKDivSecondCountAndColumnKModSecondCount) {
+    // A 3 × 2 grid of the seed hole (20 mm along x, 25 mm along y). Instance i along the first
+    // direction and j along the second is number i × 2 + j; the skipped one keeps its material.
+    const std::vector<SeedMaterial> seeds{MaterialBetween(kPlate, kHoled)};
+    const gp_Pnt centre = CentreOf(seeds);
+    for (int k = 1; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const FeatureData definition =
+            Definition(L"LPattern",
+                       {{L"InstanceCount[0]", LONG{3}},
+                        {L"Spacing[0]", 20.0},
+                        {L"InstanceCount[1]", LONG{2}},
+                        {L"Spacing[1]", 25.0},
+                        {L"SkippedInstances", std::vector<double>{double(k)}}},
+                       {{L"Direction[0]", {At(1, 50, 0, 0)}}, {L"Direction[1]", {At(1, 0, 25, 0)}}});
+        const std::optional<std::vector<gp_Trsf>> placements =
+            LinearPlacementsOf(definition, ContextOn(kHoled), centre);
+        ASSERT_TRUE(placements.has_value());
+        const std::optional<ShapeEdit> edit = CopyMaterial(kHoled, seeds, *placements);
+        ASSERT_TRUE(edit.has_value());
+        EXPECT_NEAR(VolumeOf(edit->shape), 50000 - 5 * kHole, 1e-6);
+        std::vector<int> solid;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) {
+                BRepClass3d_SolidClassifier inside(edit->shape, gp_Pnt(10 + 20 * i, 10 + 25 * j, 5), 1e-6);
+                if (inside.State() == TopAbs_IN)
+                    solid.push_back(i * 2 + j);
+            }
+        EXPECT_EQ(solid, std::vector<int>{k}) << "the hole left out is at column " << k / 2 << ", row " << k % 2;
     }
 }
 

@@ -67,7 +67,8 @@ TEST(Patterns, LinearPlacementsFillTheGridLessSkippedInstances) {
     const gp_Pnt seed(10, 10, 0);
     ExpectPoints(Moved(LinearPlacements(x, y, false, {}), seed),
                  {{30, 10, 0}, {50, 10, 0}, {10, 35, 0}, {30, 35, 0}, {50, 35, 0}});
-    ExpectPoints(Moved(LinearPlacements(x, y, false, {1, 5}), seed), {{50, 10, 0}, {10, 35, 0}, {30, 35, 0}});
+    // Instance i along x and j along y is number i × 2 + j: 1 is (0, 1) and 5 is (2, 1).
+    ExpectPoints(Moved(LinearPlacements(x, y, false, {1, 5}), seed), {{30, 10, 0}, {50, 10, 0}, {30, 35, 0}});
     ExpectPoints(Moved(LinearPlacements(x, y, true, {}), seed), {{30, 10, 0}, {50, 10, 0}, {10, 35, 0}});
     ExpectPoints(Moved(LinearPlacements(x, LinearStep{}, false, {}), seed), {{30, 10, 0}, {50, 10, 0}});
 }

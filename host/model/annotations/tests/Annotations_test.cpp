@@ -7,12 +7,15 @@
 #include "host/api/IFeature.h"
 #include "host/api/INote.h"
 #include "host/api/IView.h"
+#include "host/api/IEntity.h"
+#include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
 #include "host/builder/AnnotationBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
 #include "platform/testing/TestText.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +44,25 @@ std::wstring Take(BSTR text) {
     std::wstring value = text ? text : L"";
     SysFreeString(text);
     return value;
+}
+
+/// The objects of a VT_ARRAY | VT_DISPATCH (borrowed: valid while the array lives).
+std::vector<IDispatch*> Objects(const VARIANT& array) {
+    std::vector<IDispatch*> objects;
+    if (V_VT(&array) != (VT_ARRAY | VT_DISPATCH) || !V_ARRAY(&array))
+        return objects;
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(V_ARRAY(&array), 1, &low);
+    SafeArrayGetUBound(V_ARRAY(&array), 1, &high);
+    for (LONG i = low; i <= high; ++i) {
+        IDispatch* element = nullptr;
+        SafeArrayGetElement(V_ARRAY(&array), &i, &element);
+        if (element) {
+            objects.push_back(element);
+            element->Release(); // the array keeps its own reference
+        }
+    }
+    return objects;
 }
 
 class AnnotationsTest : public ::testing::Test {
@@ -167,6 +189,77 @@ TEST_F(AnnotationsTest, KindObjectsWriteTheirTextsWhichMarkTheDocumentAndSurvive
     ASSERT_EQ(cabinet->notes.size(), 2u);
     EXPECT_EQ(cabinet->notes[0].formatted, L"<FONT size=5>NEW <FONT style=B>steel");
     EXPECT_EQ(cabinet->notes[1].texts.size(), 10u);
+}
+
+TEST_F(AnnotationsTest, ANoteGroupListsItsObjectsAndIsSelectedAsAnEntity) {
+    DocumentData data = BracketExample();
+    ASSERT_GE(data.features.size(), 2u);
+    const std::wstring first = data.features[0].name, second = data.features[1].name;
+    data.noteGroups = {{L"Listing", {{builder::MakeNote(L"Note1", L"A")}}, {second, L"Gone", first}},
+                       {L"Plain", {{builder::MakeNote(L"Note1", L"B")}}, {}}};
+    kv::ComPtr<IModelDoc2> doc = Open(data, "groups.kvlprt");
+    ASSERT_TRUE(doc);
+    VARIANT list;
+    VariantInit(&list);
+    ASSERT_EQ(doc->GetNoteGroups(&list), S_OK);
+    std::vector<kv::ComPtr<INoteGroup>> groups;
+    for (IDispatch* object : Objects(list)) {
+        kv::ComPtr<INoteGroup> group;
+        ASSERT_EQ(object->QueryInterface(IID_INoteGroup, reinterpret_cast<void**>(group.GetAddressOf())), S_OK);
+        groups.push_back(group);
+    }
+    VariantClear(&list);
+    ASSERT_EQ(groups.size(), 2u);
+
+    // The listed features in order; a name no feature has lists nothing.
+    std::vector<std::wstring> names;
+    VARIANT listed;
+    VariantInit(&listed);
+    ASSERT_EQ(groups[0]->GetListedObjects(&listed), S_OK);
+    for (IDispatch* object : Objects(listed)) {
+        kv::ComPtr<IFeature> feature;
+        ASSERT_EQ(object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf())), S_OK);
+        BSTR name = nullptr;
+        feature->get_Name(&name);
+        names.push_back(Take(name));
+    }
+    VariantClear(&listed);
+    EXPECT_EQ(names, (std::vector<std::wstring>{second, first}));
+    ASSERT_EQ(groups[1]->GetListedObjects(&listed), S_OK);
+    EXPECT_EQ(V_VT(&listed), VT_EMPTY);
+
+    // The group as an entity: selecting it puts the group itself in the selection, alone.
+    kv::ComPtr<IEntity> entity;
+    ASSERT_EQ(groups[1]->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf())), S_OK);
+    kv::ComPtr<INoteGroup> back;
+    ASSERT_EQ(entity->QueryInterface(IID_INoteGroup, reinterpret_cast<void**>(back.GetAddressOf())), S_OK);
+    EXPECT_EQ(back.Get(), groups[1].Get());
+    VARIANT_BOOL selected = 0;
+    ASSERT_EQ(entity->Select(VARIANT_FALSE, 0, &selected), S_OK);
+    EXPECT_TRUE(selected);
+    kv::ComPtr<ISelectionManager> selection;
+    ASSERT_EQ(doc->GetSelectionManager(selection.GetAddressOf()), S_OK);
+    LONG count = 0;
+    selection->GetSelectedObjectCount(-1, &count);
+    EXPECT_EQ(count, 1);
+    kv::ComPtr<IDispatch> picked;
+    selection->GetSelectedObject(1, -1, picked.GetAddressOf());
+    kv::ComPtr<INoteGroup> pickedGroup;
+    ASSERT_TRUE(picked);
+    picked->QueryInterface(IID_INoteGroup, reinterpret_cast<void**>(pickedGroup.GetAddressOf()));
+    EXPECT_EQ(pickedGroup.Get(), groups[1].Get());
+
+    // The list is kept by the file; a group written without one reads with none.
+    const fs::path copy = Folder() / "groups-copy.kvlprt";
+    LONG errors = 0, warnings = 0;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(doc->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
+    DocumentData read;
+    FileError error;
+    ASSERT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Part, &read, &error)) << kv::ToUtf8(error.message);
+    ASSERT_EQ(read.noteGroups.size(), 2u);
+    EXPECT_EQ(read.noteGroups[0].listed, (std::vector<std::wstring>{second, L"Gone", first}));
+    EXPECT_TRUE(read.noteGroups[1].listed.empty());
 }
 
 TEST_F(AnnotationsTest, FilesWithBrokenAnnotationRecordsDoNotOpen) {
