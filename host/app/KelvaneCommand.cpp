@@ -31,7 +31,8 @@ namespace {
 constexpr const wchar_t* kProgId = L"Kelvane.Application";
 
 const char* kUsageText =
-    "usage: kelvane [--journal FILE] [--click ITEM]... [--language NAME] [--ui-script FILE] VERB\n"
+    "usage: kelvane [--journal FILE] [--click ITEM]... [--language NAME] [--ui-script FILE] [--open-reports]\n"
+    "               VERB\n"
     "       kelvane info FILE...          print each document's kind, configurations, features, "
     "properties, bodies, components, annotations and sheets\n"
     "       kelvane run MACRO             run a macro against the application\n"
