@@ -2,10 +2,8 @@
 // document is driven by a UI-driver script and recorded with --journal; the journal is then played
 // with `kelvane run` in a fresh process on a fresh copy of the same documents, and both give the
 // same result (the report's figures, the selection, the document saved). Each row runs two short
-// kelvane processes on the small examples. The tools whose windows are task panes (Compare
-// Features, Geometry, Documents and BOMs, Simplify, Feature Paint, Power Select) are not rows:
-// their dialogs take a UI-driver script's input only at a message pump, and `kelvane run` plays
-// its statements without one.
+// kelvane processes on the small examples. A tool whose window is a task pane takes its entry
+// (kind dialog, the pane's title as caption) when the statement that opened the pane returns.
 #include "host/app/tests/KelvaneProcess.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +110,17 @@ const Session kSessions[] = {
      R"([{"kind": "dialog", "caption": "Symmetry Check", "actions": [["click", 4], ["key", "VK_RETURN"]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
      "#IF 0 THEN", nullptr, 0},
+    // Power Select's pane plays its entry when the statement that opened it returns: the convex
+    // edges instead of the colour filter (a space shows a row's panel, the next ticks it), Done.
+    {"Power Select",
+     {"symmetric.kvlprt"},
+     "Set part = kvApp.OpenDocument(\"symmetric.kvlprt\", 1, 1, \"\", errors, warnings)\n"
+     "kvUtil.OnPowSelect\n",
+     R"([{"kind": "dialog", "caption": "Power Select",
+          "actions": [["check", 183, 1], ["check", 436, 0], ["select", 452, 3], ["key", "VK_SPACE"],
+                      ["key", "VK_SPACE"], ["select", 452, 0], ["key", "VK_SPACE"], ["key", "VK_SPACE"],
+                      ["click", "IDOK"], ["click", 428]]}])",
+     "kvUtilPsl.SetEdgeConvexityFilter(True, False, False)", nullptr, 2},
 };
 
 /// Lines played at the end of the session and of its replay: the active document saved beside
