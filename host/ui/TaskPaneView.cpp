@@ -26,8 +26,9 @@ bool IsDialog(HWND window) {
     return GetClassNameW(window, name, 16) > 0 && std::wstring(name) == L"#32770";
 }
 
-/// The outermost dialog inside `pane` (nearest levels first), or the pane itself: the window
-/// whose dialog manager takes the user's keys and whose controls the user's actions name.
+/// The outermost shown dialog inside `pane` (nearest levels first), or the pane itself: the
+/// window whose dialog manager takes the user's keys and whose controls the user's actions name.
+/// A control may keep a dialog it replaced hidden beside the one it shows.
 HWND UserRoot(HWND pane) {
     std::deque<HWND> level{pane};
     while (!level.empty()) {
@@ -36,7 +37,8 @@ HWND UserRoot(HWND pane) {
         if (window != pane && IsDialog(window))
             return window;
         for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            level.push_back(child);
+            if (IsWindowVisible(child))
+                level.push_back(child);
     }
     return pane;
 }
