@@ -122,6 +122,16 @@ const Session kSessions[] = {
                       ["key", "VK_SPACE"], ["select", 452, 0], ["key", "VK_SPACE"], ["key", "VK_SPACE"],
                       ["click", "IDOK"], ["click", 428]]}])",
      "kvUtilPsl.SetEdgeConvexityFilter(True, False, False)", nullptr, 2},
+    // Simplify's Find page finds the plate's fillets. The tool records no statement of its own:
+    // its journal replays the host's lines only.
+    {"Simplify",
+     {"plate.kvlprt"},
+     "Set part = kvApp.OpenDocument(\"plate.kvlprt\", 1, 1, \"\", errors, warnings)\n"
+     "kvUtil.OnFindFeatures\n",
+     R"([{"kind": "dialog", "caption": "Find Features",
+          "actions": [["select", 596, "Other features"], ["select", 1087, "Fillets"], ["click", 734]]},
+         {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
+     "#IF 0 THEN", nullptr, 2},
     // Compare Documents by properties and features, its results closed with Escape. Recorded
     // only: its journal gets the tool's object as kvUtil.GeometryAnalysis and calls
     // CompareDocument2, which its automation object does not have.
