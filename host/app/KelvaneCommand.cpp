@@ -7,7 +7,7 @@
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
 #include "host/ui/macro/MacroRunner.h"
-#include "host/ui/pages/PropertyManagerPage.h"
+#include "host/ui/TaskPaneView.h"
 #include "platform/base/Format.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
@@ -353,9 +353,9 @@ int Info(Application* application, const std::vector<std::string>& files, std::o
     return result;
 }
 
-/// Plays `macro`. A page a statement opened is the user's when the statement returns, as pages are
-/// modeless: it plays before the next statement; the pages still open at the end play before the
-/// session exits.
+/// Plays `macro`. A page or task pane a statement opened is the user's when the statement returns,
+/// as both are modeless: it plays before the next statement; those still open at the end play
+/// before the session exits.
 /// Plays `macro`; `started` tells whether any of it ran (false for a missing file or a syntax error).
 int Run(Application* application, const std::string& macro, std::ostream& out, std::ostream& error,
         bool& started) {
@@ -363,10 +363,10 @@ int Run(Application* application, const std::string& macro, std::ostream& out, s
     const std::filesystem::path absolute = std::filesystem::absolute(macro, failed);
     application->SetRunningMacro(failed ? std::wstring() : kv::FromUtf8(absolute.lexically_normal().string()));
     MacroResult played =
-        RunMacroFile(kv::FromUtf8(macro), application, &out, &PropertyManagerPage::PlayOpenPages);
+        RunMacroFile(kv::FromUtf8(macro), application, &out, &PlayOpenWindows);
     application->SetRunningMacro(L"");
     started = played.started;
-    PropertyManagerPage::PlayOpenPages();
+    PlayOpenWindows();
     if (played.ok)
         return exit_code::kOk;
     error << "kelvane: " << macro;
@@ -485,7 +485,7 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
     for (const std::string& item : options.clicks) {
         HRESULT hr = addIns.ClickItem(kv::FromUtf8(item));
         // The user works on the pages the command opened before the next command.
-        PropertyManagerPage::PlayOpenPages();
+        PlayOpenWindows();
         if (hr == S_OK)
             continue;
         error << "kelvane: command \"" << item << "\" "

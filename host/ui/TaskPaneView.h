@@ -22,6 +22,17 @@ public:
     IUnknown* Control() const { return control_.Get(); }
     const std::wstring& Bitmap() const { return bitmap_; }
 
+    // ---- the user's actions (the UI driver) ----
+    /// Plays the UI driver's answer for this pane: a script entry of kind dialog whose caption
+    /// matches the pane's title (its tooltip), its actions applied to the dialog the hosted
+    /// control shows (the pane's window when it shows none). A pane is modeless and waits for
+    /// the user: with no entry for it, nothing is done to it. S_OK when played, E_FAIL when
+    /// the pane is gone.
+    HRESULT PlaySession();
+    /// Plays the session of every open pane that has not played one yet, in the order they were
+    /// created, then of those the sessions created. True when any pane played.
+    static bool PlayOpenPanes();
+
     HRESULT AddControl(BSTR progId, BSTR license, IUnknown** control) override;
     HRESULT DeleteView() override;
     HRESULT get_Tooltip(BSTR* tooltip) override;
@@ -33,6 +44,11 @@ private:
     kv::ComPtr<IUnknown> control_;
     HWND window_ = nullptr;
     bool deleted_ = false;
+    bool played_ = false;
 };
+
+/// The user's turn once a command or a macro statement returned: the sessions of the pages and
+/// task panes it opened are played, then of those they opened, until none is left to play.
+void PlayOpenWindows();
 
 } // namespace kv::host

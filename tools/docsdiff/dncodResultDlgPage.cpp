@@ -251,6 +251,8 @@ void dncodResultDlgPage::OnClose() {
         if (admin)
             admin->UnSkipPlayBack(kToolId, host);
         g_pMacroFile->Write();
+        // Recorded once; the list no longer refers to this page's statements, which go with it.
+        g_pMacroFile->RemoveAll();
         if (admin)
             admin->SkipPlayBack(kToolId, host);
     }

@@ -478,10 +478,11 @@ HRESULT PropertyManagerPage::PlaySession() {
     return S_OK;
 }
 
-void PropertyManagerPage::PlayOpenPages() {
+bool PropertyManagerPage::PlayOpenPages() {
     // A session may open or close pages: each page is looked up again before it plays, and the
     // pages a session opened get their turn in a further round. Every page plays once; the
     // rounds end when no session opened another page.
+    bool any = false;
     for (bool played = true; played;) {
         played = false;
         std::vector<kv::ComPtr<IPropertyManagerPage>> pages;
@@ -492,10 +493,11 @@ void PropertyManagerPage::PlayOpenPages() {
             const auto& now = OpenPages();
             if (!open->played_ && std::find(now.begin(), now.end(), open) != now.end()) {
                 open->PlaySession();
-                played = true;
+                played = any = true;
             }
         }
     }
+    return any;
 }
 
 HRESULT PropertyManagerPage::Act(const kv::ui::Action& action) {

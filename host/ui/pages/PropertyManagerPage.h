@@ -38,8 +38,8 @@ public:
     HRESULT PlaySession();
     /// Plays the session of every open page that has not played one yet, in the order they were
     /// shown, then those the sessions opened: the user's turn once a command, or a macro
-    /// statement, has opened its pages.
-    static void PlayOpenPages();
+    /// statement, has opened its pages. True when any page played.
+    static bool PlayOpenPages();
     /// Plays one action: Check on a check box or checkable group, Click on a button, bitmap
     /// button, option or check box, SetText on a text box, combo box (its edit field) or
     /// number box, Select on a list, combo box, slider or selection box (the item with index

@@ -7,6 +7,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ControlSite.h"
 #include "platform/mfc/window/CWnd.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 
@@ -232,6 +233,54 @@ TEST_F(AddInsTest, ATaskPaneHoldsOneControlCreatedByProgId) {
     EXPECT_FALSE(IsWindow(paneWindow));
     EXPECT_EQ(E_FAIL, pane->GetWindowHandle(&paneWindow));
     EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId.value, license.value, &second));
+}
+
+
+TEST_F(AddInsTest, AnOpenTaskPanePlaysItsScriptEntryOnceWhenTheStatementReturns) {
+    Text bitmap(L"pane.bmp");
+    Text tip(L"Tip");
+    Text progId(kTestControlProgId);
+    Text license(L"");
+    kv::ComPtr<ITaskPaneView> pane, closed;
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &pane));
+    kv::ComPtr<IUnknown> created;
+    ASSERT_EQ(S_OK, pane->AddControl(progId.value, license.value, &created));
+    HWND edit = CreateWindowExW(0, L"Edit", L"before", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                                kv::com::ControlWindow(created.Get()), reinterpret_cast<HMENU>(7), nullptr,
+                                nullptr);
+    ASSERT_NE(nullptr, edit);
+    auto text = [&] {
+        wchar_t buffer[32] = {};
+        GetWindowTextW(edit, buffer, 32);
+        return std::wstring(buffer);
+    };
+    // A deleted pane is the user's no more.
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &closed));
+    ASSERT_EQ(S_OK, closed->DeleteView());
+    {
+        SCOPED_TRACE("without an entry the pane is left as it is, waiting for the user");
+        kv::ui::ScopedScript script;
+        PlayOpenWindows();
+        EXPECT_EQ(text(), L"before");
+    }
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &closed));
+    HWND later = nullptr;
+    ASSERT_EQ(S_OK, closed->GetWindowHandle(&later));
+    kv::ui::ScopedScript script;
+    script.dialog().caption(L"Tip").set(7, L"typed").repeat();
+    PlayOpenWindows();
+    EXPECT_EQ(text(), L"before") << "the pane had its turn";
+    EXPECT_TRUE(IsWindow(later));
+    // A pane created after that plays at the next return; the one played before does not again.
+    ASSERT_EQ(S_OK, pane->DeleteView());
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &pane));
+    ASSERT_EQ(S_OK, pane->AddControl(progId.value, license.value, created.ReleaseAndGetAddressOf()));
+    edit = CreateWindowExW(0, L"Edit", L"before", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                           kv::com::ControlWindow(created.Get()), reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    PlayOpenWindows();
+    EXPECT_EQ(text(), L"typed");
+    EXPECT_EQ(S_OK, pane->DeleteView());
+    EXPECT_EQ(S_OK, closed->DeleteView());
 }
 
 } // namespace
