@@ -58,8 +58,8 @@ struct Stages {
     bool ran = false;
 };
 
-/// The tessellation and the library's first analysis of `body` as a thin run at resolution 80.
-Stages MeasureStages(CKvPartDoc& part, IBody2* body) {
+/// A thin run's parameters at resolution 80 for `body`, and its tessellation's deviation.
+dntckParameters ThinRunAt80(IBody2* body, double* deviation) {
     dntckParameters params;
     params.Analysis_Type = 0;
     params.TargetThickness = 0.003;
@@ -69,8 +69,14 @@ Stages MeasureStages(CKvPartDoc& part, IBody2* body) {
     params.MidSurfaceTolerance = estimate.midSurfaceTolerance;
     double extents[3] = {};
     CKvPartDoc::GetBodyBoxExtents(body, extents);
-    const double deviation =
-        std::max({extents[0], extents[1], extents[2]}) * (100 - params.Resolution) / 1000;
+    *deviation = std::max({extents[0], extents[1], extents[2]}) * (100 - params.Resolution) / 1000;
+    return params;
+}
+
+/// The tessellation and the library's first analysis of `body` as a thin run at resolution 80.
+Stages MeasureStages(CKvPartDoc& part, IBody2* body) {
+    double deviation = 0;
+    dntckParameters params = ThinRunAt80(body, &deviation);
     Stages stages;
     Clock::time_point start = Clock::now();
     dnBodyTriangles* tessellation = part.TessellateBody(body, deviation, params.TessellationTolerance);
@@ -176,17 +182,8 @@ bool Measure(kv::host::Application* host, const fs::path& path) {
         return false;
     }
     IBody2* body = *bodies.ElementAt(0);
-    dntckParameters params;
-    params.Analysis_Type = 0;
-    params.TargetThickness = 0.003;
-    params.Resolution = dntckResolutionLevel(kResolution80);
-    const dntckResolutionEstimate estimate = dntckEstimateResolution(kResolution80, false);
-    params.TessellationTolerance = estimate.tessellationTolerance;
-    params.MidSurfaceTolerance = estimate.midSurfaceTolerance;
-    double extents[3] = {};
-    CKvPartDoc::GetBodyBoxExtents(body, extents);
-    const double deviation =
-        std::max({extents[0], extents[1], extents[2]}) * (100 - params.Resolution) / 1000;
+    double deviation = 0;
+    dntckParameters params = ThinRunAt80(body, &deviation);
 
     Clock::time_point start = Clock::now();
     dnBodyTriangles* tessellation = part.TessellateBody(body, deviation, params.TessellationTolerance);
