@@ -496,8 +496,11 @@ TEST_P(RealParts, TheOtherToolsAnswerAboutTheModelAndKeepItsBodies) {
                 "Debug.Print \"picked\", picked\n";
     body += "Set tck = kvUtil.ThicknessAnalysis\n"
             "st = tck.Init()\n"
-            "Debug.Print \"tckinit\", st\n"
-            "st = tck.RunThinAnalysis2(0.03, 1, 2, \"./thin\", False, False, True)\n"
+            "Debug.Print \"tckinit\", st\n";
+    if (f.bodies > 1) // a script names the body to analyse (the same second body)
+        body += "bodies = part.GetBodies(0, False)\n"
+                "Debug.Print \"tckbody\", tck.SetThicknessAnalysisBody(bodies(1))\n";
+    body += "st = tck.RunThinAnalysis2(0.03, 1, 2, \"./thin\", False, False, True)\n"
             "Debug.Print \"thin\", st, tck.GetTotalSurfaceAreaAnalyzed(st), tck.GetMinTckOnAnalArea(st)\n"
             "st = tck.RunThickAnalysis2(0.003, 0.05, False, 1, 2, \"./thick\", False, False, True)\n"
             "Debug.Print \"thick\", st, tck.GetCriticalSurfaceArea(st)\n"
@@ -581,10 +584,16 @@ TEST_P(RealParts, TheOtherToolsAnswerAboutTheModelAndKeepItsBodies) {
     }
     if (f.bodies > 1) {
         EXPECT_EQ(played.lines.at("picked"), Words{"True"});
-        if (Number(played, "thin") == 12006)
-            GTEST_SKIP() << "Thickness Analysis ignores the solid body picked on a multi-body part "
-                            "(12006, no analysis body): waits for the thickness tool's body pick";
-        EXPECT_EQ(Number(played, "thin"), 0);
+        EXPECT_EQ(Number(played, "tckbody"), 0);
+        // The second of the eighteen bodies has no wall under the 30 mm target (its thinnest is
+        // about 64 mm), so the thin run answers "nothing is critical" (12009) with the figures it
+        // found, and the thick run "every wall is thicker than the limit" (12012): analysed over
+        // some of the model's surface, not all of it.
+        EXPECT_EQ(Number(played, "thin"), 12009);
+        EXPECT_GT(Real(played, "thin", 2), 0.03);
+        EXPECT_GT(Real(played, "thin", 1), 0);
+        EXPECT_LT(Real(played, "thin", 1), f.area);
+        EXPECT_EQ(Number(played, "thick"), 12012);
     }
 }
 

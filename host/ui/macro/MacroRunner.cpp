@@ -945,22 +945,25 @@ private:
         bool array = false; ///< a fixed-size array, held as a SAFEARRAY in `value`
     };
 
-    SAFEARRAY* ArrayOf(const std::wstring& name) {
+    /// The array `name` holds; `reading` also takes an array a call answered into a plain
+    /// variable (`bodies = part.GetBodies(0, False)`), whose elements are read, not written.
+    SAFEARRAY* ArrayOf(const std::wstring& name, bool reading = false) {
         auto found = variables_.find(Lower(name));
         if (found == variables_.end())
             throw RuntimeError{"unknown array " + kv::ToUtf8(name)};
-        if (!found->second.array)
+        const VARIANT& held = found->second.value.v;
+        if (!found->second.array && !(reading && (held.vt & VT_ARRAY) && !(held.vt & VT_BYREF) && held.parray))
             throw RuntimeError{kv::ToUtf8(name) + " is not an array"};
-        return found->second.value.v.parray;
+        return held.parray;
     }
 
     /// The index `expr` gives into the array `name`, checked against its bounds.
-    LONG IndexOf(const Expr& expr, const std::wstring& name) {
+    LONG IndexOf(const Expr& expr, const std::wstring& name, bool reading = false) {
         Value index = Evaluate(expr);
         Value whole;
         if (index.v.vt == VT_BSTR || FAILED(VariantChangeType(&whole.v, &index.v, 0, VT_I4)))
             throw RuntimeError{"the index into " + kv::ToUtf8(name) + " is not a whole number"};
-        SAFEARRAY* array = ArrayOf(name);
+        SAFEARRAY* array = ArrayOf(name, reading);
         LONG low = 0, high = -1;
         SafeArrayGetLBound(array, 1, &low);
         SafeArrayGetUBound(array, 1, &high);
@@ -1094,8 +1097,8 @@ private:
             return both;
         }
         case ExprKind::Element: {
-            SAFEARRAY* array = ArrayOf(expr.name);
-            LONG index = IndexOf(expr.parts[0], expr.name);
+            SAFEARRAY* array = ArrayOf(expr.name, true);
+            LONG index = IndexOf(expr.parts[0], expr.name, true);
             VARTYPE type = VT_EMPTY;
             SafeArrayGetVartype(array, &type);
             Value element;

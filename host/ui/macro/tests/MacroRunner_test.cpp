@@ -246,6 +246,8 @@ TEST_F(Macro, PlaysWhatEveryJournalWriterEmits) {
         {L"Dim v(-1 To 0) As Variant, n As Long\nn = 0\nv(n) = \"x\"\nSet o = kvApp.Child\nDebug.Print v(0), v(-1)",
          "x \n"},
         {L"Dim varEntCount As VARIANT\nvarEntCount = kvApp.Echo(5)\nDebug.Print varEntCount", "5\n"},
+        // An array a call answers (a part's bodies, say) is read element by element.
+        {L"Dim a(2) As Double\na(1) = 2.5\nv = kvApp.Echo(a)\nDebug.Print v(1), v(2)", "2.5 0\n"},
         {L"Set o = Nothing\nDebug.Print o Is Nothing, kvApp Is Nothing, Not o Is Nothing, kvApp Is Application",
          "True False False True\n"},
         {L"Set c = kvApp.Child\nSet d = c\nDebug.Print c Is d, c Is kvApp.Child, Not 0", "True False -1\n"},
@@ -305,6 +307,7 @@ TEST_F(Macro, ErrorsNameTheConstructAndItsLine) {
         {L"Dim a(0 To 1) As Long\na(0) = kvApp", 2, "the value does not fit a"},
         {L"Dim a(0 To 1) As Long\na = 1", 2, "a is an array"},
         {L"x = 1\nx(0) = 1", 2, "x is not an array"},
+        {L"Dim a(1) As Long\nv = kvApp.Echo(a)\nv(0) = 1", 3, "v is not an array"},
         {L"y(0) = 1", 1, "unknown array y"},
         {L"Debug.Print 1 Is Nothing", 1, "Is compares objects"},
         {L"Debug.Print Not \"a\"", 1, "Not needs"},
