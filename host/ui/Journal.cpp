@@ -3,7 +3,6 @@
 #include "platform/base/Utf.h"
 #include "platform/win32/FileSystem.h"
 
-#include <filesystem>
 #include <fstream>
 
 namespace kv::host {
@@ -81,10 +80,8 @@ bool Journal::IsPrivateWorkingFile(const std::wstring& name) {
     if (name.empty() || name.front() != L'/')
         return false;
     std::wstring folder = kv::fs::TempFolder();
-    std::error_code error;
-    std::filesystem::path normal = std::filesystem::absolute(kv::ToUtf8(folder), error).lexically_normal();
-    if (!folder.empty() && !error)
-        folder = kv::FromUtf8(normal.string());
+    if (!folder.empty())
+        folder = kv::fs::AbsolutePath(folder);
     if (!folder.empty() && folder.back() != L'/')
         folder += L'/';
     return !folder.empty() && name.size() > folder.size() && name.compare(0, folder.size(), folder) == 0 &&

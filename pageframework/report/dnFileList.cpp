@@ -3,18 +3,8 @@
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/base/Utf.h"
 #include "platform/win32/CFileFind.h"
+#include "platform/win32/FileSystem.h"
 
-#include <filesystem>
-
-namespace {
-
-// A linked folder can point back up the tree; following it would never end.
-bool IsLink(const CString& path) {
-    std::error_code error;
-    return std::filesystem::is_symlink(std::filesystem::path(kv::ToUtf8(path.Str())), error);
-}
-
-} // namespace
 
 dnFileList::dnFileList(const CString& pattern) : m_pattern(pattern) {
     Fill();
@@ -37,7 +27,7 @@ void dnFileList::Fill() {
             AddTail(path);
             continue;
         }
-        if (IsLink(path))
+        if (kv::fs::IsSymlink(path.Str()))
             continue;
         dnFileList inner(path + L"/" + mask);
         POSITION position = inner.GetTailPosition();

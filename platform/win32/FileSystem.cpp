@@ -50,14 +50,7 @@ BOOL Succeed() {
 
 /// The absolute, lexically normal form of a path, used as the key of the path tables.
 std::string TableKey(const std::wstring& path) {
-    std::error_code error;
-    stdfs::path absolute = stdfs::absolute(stdfs::path(kv::ToUtf8(path)), error);
-    if (error)
-        return kv::ToUtf8(path);
-    std::string key = absolute.lexically_normal().string();
-    while (key.size() > 1 && key.back() == '/')
-        key.pop_back();
-    return key;
+    return path.empty() ? std::string() : kv::ToUtf8(kv::fs::AbsolutePath(path));
 }
 
 struct PathTables {
