@@ -175,19 +175,23 @@ void CheckPage(const std::string& name, const fs::path& page, const std::string&
 const std::map<std::string, std::vector<std::string>> kPrinted = {
     {"bend-sequence-page.kvb", {}},
     {"bend-sequence.kvb", {"Init: 0", "Bend Sequence: 0"}},
+    {"compare-boms.kvb", {"Compare BOMs available: 1", "Compare BOMs available while its results show: 0"}},
     {"compare-bracket.kvb", {"Compare Features: 0", "Compare Geometry: 0", "Compare Documents: 0"}},
     {"feature-paint.kvb", {"Feature Paint: 0 0", "Radii: 0.005 0.005"}},
     {"geometry-check.kvb", {"Init: 0", "Found: 2 0 1 0 0 0 0", "Report: 0"}},
     {"power-select.kvb", {"Power Select: 0", "Convex edges: 24", "Selected: 24"}},
     {"replace-notes.kvb", {"Replace All: 0"}},
     {"simplify-plate.kvb", {"Simplify: 1 2 0"}},
+    {"symmetry-check.kvb", {"Symmetry Check available: 1", "Features before and after: 7 7"}},
     {"view-picture.kvb", {}},
     {"wall-thickness.kvb", {"Thin: 0", "Rim: 0", "Close: 0"}},
 };
 
 /// The shipped example macros, played once for every test here in a fresh copy of the installed
 /// examples through the build's kelvane, from the folder above it (they find their documents
-/// through the macro's own folder): each macro's exit code and standard output.
+/// through the macro's own folder): each macro's exit code and output. A macro with a UI-driver
+/// script of its name beside it plays with that script, in the examples folder, as its comment
+/// says (a script may name files relative to it, such as the installation's sheet formats).
 class ExampleReports : public ::testing::Test {
 protected:
     struct Played {
@@ -210,10 +214,17 @@ protected:
                     macros.push_back(entry.path().filename());
             }
         std::sort(macros.begin(), macros.end());
+        fs::create_directory_symlink(fs::path(KV_BIN_DIR) / "sheetformats", examples_.parent_path() / "sheetformats");
         for (const fs::path& macro : macros) {
             Played& played = played_[macro.string()];
-            played.code = kv::test::RunKelvaneProcess(KV_BIN_DIR, examples_.parent_path(),
-                                                      "run 'examples/" + macro.string() + "'", played.output);
+            const fs::path script = fs::path(macro).replace_extension(".json");
+            if (fs::exists(examples_ / script))
+                played.code = kv::test::RunKelvaneProcess(
+                    KV_BIN_DIR, examples_, "run '" + macro.string() + "' --ui-script '" + script.string() + "'",
+                    played.output);
+            else
+                played.code = kv::test::RunKelvaneProcess(KV_BIN_DIR, examples_.parent_path(),
+                                                          "run 'examples/" + macro.string() + "'", played.output);
         }
     }
     static void TearDownTestSuite() { fs::remove_all(examples_.parent_path()); }
@@ -226,6 +237,8 @@ TEST_F(ExampleReports, EveryExampleMacroPlaysFromAnotherFolderAndPrintsItsResult
     for (const auto& [macro, played] : played_) {
         SCOPED_TRACE(macro);
         EXPECT_EQ(played.code, 0) << played.output;
+        // A scripted page or dialog took every entry of its script, each as it was meant.
+        EXPECT_EQ(played.output.find("UI error"), std::string::npos) << played.output;
         const auto expected = kPrinted.find(macro);
         if (expected == kPrinted.end()) {
             ADD_FAILURE() << "no printed lines are listed for " << macro << "; it printed:\n" << played.output;
