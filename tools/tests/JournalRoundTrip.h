@@ -63,6 +63,12 @@ struct Session {
     /// document and the report, 0 nothing but a replay that plays to its end, -1 no replay (the
     /// session is recorded only).
     int compared;
+    /// The start of the tool's own calls ("longstatus = kvUtilCompFeat.CompareFeatures2("): each
+    /// is played on replay (none lies in a skipped block) and answers 0. Null for none.
+    const char* call = nullptr;
+    /// The report folder beside the documents that the replayed calls write: its page names
+    /// every document of the session by the user's path. Null for none.
+    const char* replayReport = nullptr;
 };
 
 /// Lines played at the end of the session and of its replay: the active document saved beside
@@ -148,13 +154,40 @@ inline void PlayRoundTrip(const Session& session) {
     // The journal as it was written, with the same look at the end.
     const size_t end = text.rfind("End Sub");
     ASSERT_NE(end, std::string::npos);
-    std::ofstream(replay, std::ios::binary) << text.substr(0, end) << (session.compared > 0 ? Probe(session) : "")
+    std::string played = text.substr(0, end);
+    int calls = 0;
+    if (session.call) {
+        // Each call of the tool followed by a line that prints what it answered.
+        std::istringstream lines(played);
+        played.clear();
+        for (std::string line; std::getline(lines, line);) {
+            played += line + "\n";
+            if (line.rfind(session.call, 0) == 0) {
+                played += "Debug.Print \"call answered\", longstatus\n";
+                ++calls;
+            }
+        }
+        EXPECT_GT(calls, 0) << text;
+    }
+    std::ofstream(replay, std::ios::binary) << played << (session.compared > 0 ? Probe(session) : "")
                                              << text.substr(end);
     folder = FreshFolder(session);
     std::string replayed;
     ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "run '" + replay.string() + "'", replayed), 0)
         << replayed << "\n"
         << text;
+    if (session.call) {
+        int answered = 0;
+        for (size_t at = replayed.find("call answered 0\n"); at != std::string::npos;
+             at = replayed.find("call answered 0\n", at + 1))
+            ++answered;
+        EXPECT_EQ(answered, calls) << replayed << "\n" << text;
+    }
+    if (session.replayReport) {
+        const std::string words = ReportWords(folder / session.replayReport / "dnReport" / "details.htm");
+        for (const char* document : session.documents)
+            EXPECT_NE(words.find((folder / document).string()), std::string::npos) << document << "\n" << words;
+    }
     if (session.compared == 0)
         return;
     const Outcome again = Result(session, folder, replayed);

@@ -6,6 +6,22 @@ namespace {
 
 using namespace kv::test::roundtrip;
 
+/// The two brackets open, the second version first, as a user has them before comparing.
+const std::string kOpenBrackets =
+    "Set other = kvApp.OpenDocument(\"bracket-v2.kvlprt\", 1, 1, \"\", errors, warnings)\n"
+    "Set part = kvApp.OpenDocument(\"bracket.kvlprt\", 1, 1, \"\", errors, warnings)\n";
+
+/// Compare Documents' pane answered: the brackets chosen, the comparisons ticked (properties,
+/// features, geometry), Compare, and Escape on the results, which ends the tool.
+std::string CompareAnswers(int properties, int features, int geometry) {
+    return R"([{"kind": "dialog", "caption": "Compare Documents",
+          "actions": [["select", 1000, "bracket.kvlprt"], ["select", 1001, "bracket-v2.kvlprt"], ["check", 427, )" +
+           std::to_string(properties) + "], [\"check\", 1019, " + std::to_string(features) +
+           "], [\"check\", 429, " + std::to_string(geometry) + R"(],
+                      ["click", "IDOK"], ["key", "VK_ESCAPE"]]},
+         {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])";
+}
+
 const Session kSessions[] = {
     {"Geometry Analysis",
      {"bracket.kvlprt"},
@@ -76,19 +92,28 @@ const Session kSessions[] = {
           "actions": [["select", 596, "Other features"], ["select", 1087, "Fillets"], ["click", 734]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
      "#IF 0 THEN", nullptr, 2},
-    // Compare Documents by properties and features, its results closed with Escape. Recorded
-    // only: its journal gets the tool's object as kvUtil.GeometryAnalysis and calls
-    // CompareDocument2, which its automation object does not have.
+    // The four comparisons run in Compare Documents' pane, each from its own command with its
+    // own check box, their results closed with Escape. Each records the call of its automation
+    // object, which the replay plays: it compares the fresh copies again and writes the report
+    // the call names (beside the first document, its title as name).
     {"Compare Documents",
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
-     "Set other = kvApp.OpenDocument(\"bracket-v2.kvlprt\", 1, 1, \"\", errors, warnings)\n"
-     "Set part = kvApp.OpenDocument(\"bracket.kvlprt\", 1, 1, \"\", errors, warnings)\n"
-     "kvUtil.OnCompareDocuments\n",
-     R"([{"kind": "dialog", "caption": "Compare Documents",
-          "actions": [["select", 1000, "bracket.kvlprt"], ["select", 1001, "bracket-v2.kvlprt"], ["check", 427, 1],
-                      ["check", 1019, 1], ["check", 429, 0], ["click", "IDOK"], ["key", "VK_ESCAPE"]]},
-         {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     "longstatus = kvUtilCompdoc.Close()", nullptr, -1},
+     kOpenBrackets + "kvUtil.OnCompareDocuments\n",
+     CompareAnswers(1, 0, 0),
+     "longstatus = kvUtilCompdoc.CompareDocument2(", nullptr, 0,
+     "longstatus = kvUtilCompdoc.CompareDocument2(", "bracket"},
+    {"Compare Features",
+     {"bracket.kvlprt", "bracket-v2.kvlprt"},
+     kOpenBrackets + "kvUtil.OnCompareFeatures\n",
+     CompareAnswers(0, 1, 0),
+     "longstatus = kvUtilCompFeat.CompareFeatures2(", nullptr, 0,
+     "longstatus = kvUtilCompFeat.CompareFeatures2(", "bracket"},
+    {"Compare Geometry",
+     {"bracket.kvlprt", "bracket-v2.kvlprt"},
+     kOpenBrackets + "kvUtil.OnCompareGeometry\n",
+     CompareAnswers(0, 0, 1),
+     "longstatus = kvUtilCompGeom.CompareGeometry2(", nullptr, 0,
+     "longstatus = kvUtilCompGeom.CompareGeometry2(", "bracket"},
 };
 
 TEST_F(JournalRoundTrip, EveryToolsRecordedSessionReplaysToTheSameResult) {
