@@ -114,6 +114,18 @@ const Session kSessions[] = {
      CompareAnswers(0, 0, 1),
      "longstatus = kvUtilCompGeom.CompareGeometry2(", nullptr, 0,
      "longstatus = kvUtilCompGeom.CompareGeometry2(", "bracket"},
+    // Compare BOMs has no automation object and records no statement of its own: its journal
+    // holds the host's lines around the skipped block of its run, and replays without them.
+    {"Compare BOMs",
+     {"bracket.kvldrw", "bracket-assembly.kvlasm", "bracket.kvlprt", "spacer.kvlprt"},
+     "Set other = kvApp.OpenDocument(\"bracket-assembly.kvlasm\", 2, 1, \"\", errors, warnings)\n"
+     "Set drawing = kvApp.OpenDocument(\"bracket.kvldrw\", 3, 1, \"\", errors, warnings)\n"
+     "kvUtil.OnCompareBOMs\n",
+     R"([{"kind": "dialog", "caption": "Compare Documents",
+          "actions": [["select", 1000, "bracket.kvldrw"], ["select", 1001, "bracket-assembly.kvlasm"], ["check", 427, 0],
+                      ["check", 430, 1], ["click", "IDOK"], ["key", "VK_ESCAPE"]]},
+         {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
+     "#IF 0 THEN", nullptr, 0},
 };
 
 TEST_F(JournalRoundTrip, EveryToolsRecordedSessionReplaysToTheSameResult) {
