@@ -96,12 +96,13 @@ const Session kSessions[] = {
     // own check box, their results closed with Escape. Each records the call of its automation
     // object, which the replay plays: it compares the fresh copies again and writes the report
     // the call names (beside the first document, its title as name). Compare Documents runs
-    // all three of its comparisons: each tab records its own calls (CompareDocument2 compares
-    // the properties only), and every one of them, Close included, is played.
+    // its properties and geometry (the feature comparison costs the most; its row has it): each
+    // tab records its own calls (CompareDocument2 compares the properties only), and every one
+    // of them, Close included, is played.
     {"Compare Documents",
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareDocuments\n",
-     CompareAnswers(1, 1, 1),
+     CompareAnswers(1, 0, 1),
      "longstatus = kvUtilCompdoc.CompareDocument2(", nullptr, 0,
      "longstatus = kvUtilComp", "bracket"},
     {"Compare Features",
