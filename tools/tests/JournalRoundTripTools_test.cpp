@@ -1,8 +1,8 @@
-// Recorded sessions replay, for the tools whose journals replay a result or whose journals write
-// no statement of their own: a session on a small document is driven by a UI-driver script and
-// recorded with --journal; the journal is then played with `kelvane run` in a fresh process on a
-// fresh copy of the same documents, and both leave the same document (and, where the tool's
-// statements replay it, the same selection and report). Each row runs two short kelvane processes.
+// Recorded sessions replay: a session of a tool on a small document is driven by a UI-driver
+// script and recorded with --journal; the journal is then played with `kelvane run` in a fresh
+// process on a fresh copy of the same documents, and both leave the same document (and, where
+// the tool's statements replay them, the same selection, report and drawing). Each row runs two
+// short kelvane processes.
 #include "host/api/IModeler.h"
 #include "host/app/tests/KelvaneProcess.h"
 #include "host/files/DocumentFile.h"
@@ -86,6 +86,8 @@ struct Session {
     /// Whether the saved documents are compared byte for byte, or as `kelvane info` lists them
     /// (features, configurations, properties, bodies).
     bool wholeFile;
+    /// A file the session writes beside the documents, compared whole; nullptr for none.
+    const char* output = nullptr;
 };
 
 const Session kSessions[] = {
@@ -135,6 +137,20 @@ const Session kSessions[] = {
      nullptr,
      false,
      false},
+    // Bend Sequence's page run is journaled as the automation calls that repeat it: the replay
+    // makes the same step configurations in the part and the same drawing, which both save.
+    {"Bend Sequence",
+     {"channel.kvlprt"},
+     "Set part = kvApp.OpenDocument(\"channel.kvlprt\", 1, 1, \"\", errors, warnings)\n"
+     "kvUtil.OnBendSequence\n",
+     R"([{"kind": "dialog", "caption": "Bend Sequence",
+          "actions": [["click", 6], ["select", 8, 2], ["set", 9, "steps"], ["check", 13, 1], ["key", "VK_RETURN"]]},
+         {"kind": "file", "path": ")" KV_BIN_DIR R"(/sheetformats/a3 - iso.kvldrt"}])",
+     {"longstatus = kvUtilBendSequenceDrawing.Init()", "longstatus = kvUtilBendSequenceDrawing.GenerateDrawing("},
+     nullptr,
+     true,
+     true,
+     "steps.kvldrw"},
 };
 
 /// Lines played at the end of the session and of its replay: the first document saved beside
@@ -157,11 +173,14 @@ struct Outcome {
     std::string printed;
     std::string document;
     std::string report;
+    std::string output;
 };
 
 Outcome Result(const Session& session, const fs::path& folder, const std::string& printed) {
     const fs::path saved = folder / ("result" + fs::path(session.documents[0]).extension().string());
-    Outcome outcome{printed, ReadFile(saved), {}};
+    Outcome outcome{printed, ReadFile(saved), {}, {}};
+    if (session.output)
+        outcome.output = ReadFile(folder / session.output);
     if (!session.wholeFile) {
         outcome.document.clear();
         EXPECT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "info '" + saved.string() + "'", outcome.document),
@@ -247,6 +266,10 @@ TEST_F(JournalRoundTripTools, EachToolsRecordedSessionReplaysToTheSameDocument) 
             }
         }
         EXPECT_EQ(again.report, recorded.report) << text;
+        if (session.output) {
+            EXPECT_FALSE(recorded.output.empty()) << session.output;
+            EXPECT_TRUE(again.output == recorded.output) << session.output << " differs";
+        }
         if (session.report) {
             EXPECT_FALSE(recorded.report.empty());
         }

@@ -17,6 +17,7 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 #include "tools/bendorder/dnBendSeqApp.h"
+#include "tools/bendorder/dnBendSeqJournal.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
 #include "tools/bendorder/dnPMPageBendSeq.h"
 #include "tools/bendorder/tests/BendOrderFixture.h"
@@ -274,6 +275,53 @@ TEST_F(BendOrderPageTest, ABendPickedInTheModelSelectsItsItemAndNamesMatchWhatev
     // A body's name selects nothing.
     page_->SelectBendByName(L"Base-Flange1");
     EXPECT_EQ(tree->GetSelectedItem(), BendItem(1, 0));
+}
+
+// A page run is journaled as the automation calls that repeat it: the bodies by name, the order
+// the user gave the bends, each body's drawing name, and the generation with the page's choices.
+TEST_F(BendOrderPageTest, AReorderedRunOfTwoBodiesIsJournaledAsTheCallsThatRepeatIt) {
+    const fs::path format = folder_ / "a3 - iso.kvldrt";
+    std::ofstream(format) << "format";
+    g_pBendSeqApp->GetSettingsRecord()->sheetFormatPath = format.wstring().c_str();
+    OpenPage(true);
+    page_->GetTree()->SelectItem(BendItem(0, 1));
+    ASSERT_EQ(Click(kMoveUp), S_OK);
+    ASSERT_EQ(page_->OnCloseAccept(), 0);
+    const std::wstring folder = folder_.wstring();
+    const std::wstring tool = L"kvUtilBendSequenceDrawing";
+    const std::wstring select = L"boolstatus = kvApp.GetActiveDocument().SelectByID(";
+    const std::wstring body = L"Set kvBendBody = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)";
+    const std::wstring feature = L"kvBendOrder7_1(%) = kvApp.GetActiveDocument().FeatureByName(\"";
+    auto bend = [&](int index, const wchar_t* name) {
+        std::wstring line = feature;
+        line.replace(line.find(L'%'), 1, std::to_wstring(index));
+        return line + name + L"\")";
+    };
+    const std::vector<std::wstring> expected = {
+        L"'--------------------Bend Sequence--------------------",
+        L"Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")",
+        L"Set " + tool + L" = kvUtil.BendSequenceDrawing",
+        L"longstatus = " + tool + L".Init()",
+        select + L"\"Base-Flange1\", \"SOLIDBODY\", 0, 0, 0, False, 0, Nothing, 0)",
+        body,
+        L"Dim kvBendOrder7_1(0 To 2) As Variant",
+        bend(0, L"Bend2"),
+        bend(1, L"Bend3"),
+        bend(2, L"Bend1"),
+        L"longstatus = " + tool + L".SetResequencedBendListForBody(kvBendBody, kvBendOrder7_1)",
+        L"longstatus = " + tool + L".SetDrawingFileNameForBody(kvBendBody, \"BendSequence_Base-Flange1_Sheets\")",
+        select + L"\"Base-Flange2\", \"SOLIDBODY\", 0, 0, 0, False, 0, Nothing, 0)",
+        body,
+        L"longstatus = " + tool + L".SetDrawingFileNameForBody(kvBendBody, \"BendSequence_Base-Flange2_Sheets\")",
+        L"Dim vBendDrawings7 As Variant",
+        L"longstatus = " + tool + L".GenerateDrawing(\"" + format.wstring() + L"\", \"" + folder +
+            L"\", True, \"\", True, vBendDrawings7)",
+        L"'--------------------Bend Sequence--------------------",
+    };
+    std::vector<std::wstring> lines;
+    for (const CString& line : dnBendSeqJournalLines(*driver_, 7))
+        lines.emplace_back(line.GetString());
+    EXPECT_EQ(lines, expected);
 }
 
 } // namespace
