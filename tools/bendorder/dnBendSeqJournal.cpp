@@ -72,12 +72,16 @@ std::vector<CString> dnBendSeqJournalLines(dnBendSeqKvDoc& run, unsigned sequenc
                 lines.push_back(CString(L"longstatus = ") + kTool + L".SetDrawingFileNameForBody(" + kBody + L", " +
                                 Quoted(dnSplitPath(body.drawingPath).GetFileTitle()) + L")");
         }
+    // A script's drawings are always saved. Files of the same names are overwritten only when
+    // the session saved its drawings too (the user agreed to replace what was there); a replay of
+    // a session that only showed them never replaces a file it did not write.
     const dnSplitPath output(run.m_outputPath);
     const CString drawings = L"vBendDrawings" + Number(sequence);
     lines.push_back(L"Dim " + drawings + L" As Variant");
     lines.push_back(CString(L"longstatus = ") + kTool + L".GenerateDrawing(" + Quoted(run.m_sheetFormatPath) + L", " +
                     Quoted(output.GetFolderWithoutSeparator()) + L", " + (allInOne ? L"False" : L"True") + L", " +
-                    Quoted(allInOne ? output.GetFileTitle() : CString()) + L", True, " + drawings + L")");
+                    Quoted(allInOne ? output.GetFileTitle() : CString()) + L", " +
+                    (run.m_saveOutput ? L"True" : L"False") + L", " + drawings + L")");
     lines.push_back(kBanner);
     return lines;
 }

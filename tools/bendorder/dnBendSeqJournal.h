@@ -12,8 +12,8 @@ class dnBendSeqKvDoc;
 /// The lines that repeat the run the page closed with OK: the suite's object, the tool's object
 /// and its Init, for each body whose bends the user reordered the new order (its bends taken by
 /// name), with one drawing per body each body's drawing name, then GenerateDrawing with the
-/// page's sheet format, folder and name, overwriting what the session wrote. `sequence` makes
-/// the names of the order arrays unique within one journal.
+/// page's sheet format, folder and name (replacing files of those names only when the session
+/// saved its drawings). `sequence` makes the names of the order arrays unique within one journal.
 std::vector<CString> dnBendSeqJournalLines(dnBendSeqKvDoc& run, unsigned sequence);
 
 /// Hands the lines of `run` to the host's journal through the application's journal manager.

@@ -19,6 +19,7 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 #include "tools/bendorder/dnBendSeqApp.h"
+#include "tools/bendorder/dnBendSeqJournal.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
 #include "tools/bendorder/dnPMPageBendSeq.h"
 #include "tools/bendorder/tests/BendOrderFixture.h"
@@ -355,6 +356,31 @@ TEST_F(BendOrderPageTest, AReorderedRunOfTwoBodiesReplaysFromItsJournal) {
         std::stringstream bytes;
         bytes << in.rdbuf();
         EXPECT_TRUE(bytes.str() == drawings[i++]) << name << " differs";
+    }
+}
+
+// A replay of a run that only showed its drawings saves them, but never over a file of the same
+// name that the session did not write: its generation does not overwrite.
+TEST_F(BendOrderPageTest, TheJournalOfARunThatSavedNothingDoesNotOverwrite) {
+    const fs::path format = folder_ / "a3 - iso.kvldrt";
+    std::ofstream(format) << "format";
+    g_pBendSeqApp->GetSettingsRecord()->sheetFormatPath = format.wstring().c_str();
+    for (const int save : {0, 1}) {
+        g_pBendSeqApp->GetSettingsRecord()->saveOutput = save;
+        OpenPage(false);
+        kv::ui::ScopedScript script;
+        script.msgbox().answer(IDYES).optional();
+        ASSERT_EQ(page_->OnCloseAccept(), 0);
+        const std::vector<CString> lines = dnBendSeqJournalLines(*driver_, 1);
+        ASSERT_GE(lines.size(), 2u);
+        const std::wstring generate = lines[lines.size() - 2].GetString();
+        EXPECT_NE(generate.find(std::wstring(L"\"BendSequence_Sheets\", ") + (save ? L"True" : L"False") +
+                                L", vBendDrawings1)"),
+                  std::wstring::npos)
+            << kv::ToUtf8(generate);
+        driver_->m_generateOnClose = 0;
+        delete page_;
+        page_ = nullptr;
     }
 }
 
