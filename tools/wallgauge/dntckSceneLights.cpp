@@ -78,6 +78,11 @@ void dntckSceneLights::Apply() {
     IModelDoc2* doc = m_session ? m_session->GetModelDoc2() : nullptr;
     if (!doc)
         return;
+    // A part that has not kept lights of its own gets the host's defaults with its first light
+    // call: without this one the walk finds no folder, nothing is dimmed, and the result's 0–255
+    // colours saturate into one flat colour in the view and in the report's pictures.
+    LONG lights = 0;
+    doc->GetLightCount(&lights);
     kv::ComPtr<IFeature> folder = EnvironmentFolder(doc);
     if (!folder)
         return;
