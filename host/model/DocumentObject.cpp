@@ -443,6 +443,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
 }
 
 template <class Chain> void DocumentObject<Chain>::DetachContent() {
+    regeneration_.Clear();
     for (const kv::ComPtr<Feature>& feature : features_)
         feature->Detach();
     for (const kv::ComPtr<IBody2>& body : bodies_)
@@ -661,9 +662,10 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
     if (kind_ != DocumentKind::Part || !builder::HasGeometry(order)) {
         outcomes_.clear();
         faceFeatures_.clear();
+        regeneration_.Clear();
         return false;
     }
-    *result = builder::Regenerate(order, active_, rollbackBefore_);
+    *result = builder::Regenerate(order, active_, rollbackBefore_, &regeneration_);
     outcomes_ = result->features;
     for (const auto& [name, outcome] : outcomes_)
         if (outcome.errorCode != 0)
@@ -2438,6 +2440,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetRollbackState(LONG* cou
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
+    regeneration_.Clear();
     return Rebuild(topOnly, done);
 }
 
