@@ -74,6 +74,13 @@ Bnd_Box Bounds(const TopoDS_Shape& shape) {
     return box;
 }
 
+/// The bounds of a body, made when first asked for.
+const Bnd_Box& BoxOf(const StateBody& body) {
+    if (!body.box)
+        body.box = std::make_shared<const Bnd_Box>(Bounds(body.shape));
+    return *body.box;
+}
+
 /// True when `after` has a face `before` does not: a cut that misses leaves every face as it was.
 bool Changed(const TopoDS_Shape& before, const TopoDS_Shape& after) {
     TopTools_IndexedMapOfShape faces;
@@ -319,13 +326,7 @@ void BuildState::CommitBodies(const std::vector<TopoDS_Shape>& next, const Shape
     }
     std::vector<StateBody> bodies;
     for (std::size_t i = 0; i < next.size(); ++i) {
-        std::wstring name = names[i];
-        for (int suffix = 1; name.empty(); ++suffix) {
-            std::wstring candidate =
-                suffix == 1 ? feature_ : feature_ + L"[" + std::to_wstring(suffix) + L"]";
-            if (!taken.count(candidate))
-                name = candidate;
-        }
+        const std::wstring name = names[i].empty() ? NewName(taken) : names[i];
         taken.insert(name);
         if (changed[i])
             touched_[feature_].insert(name);
@@ -354,24 +355,134 @@ void BuildState::ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const
 void BuildState::ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {
     TopTools_IndexedMapOfShape replaced;
     TopExp::MapShapes(bodies_.at(index).shape, TopAbs_FACE, replaced);
-    std::vector<TopoDS_Shape> next;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (i != index) {
-            next.push_back(bodies_[i].shape);
-            continue;
+    const std::vector<TopoDS_Shape> pieces = SolidsOf(shape);
+    if (!ReplaceInPlace(index, replaced, pieces, images)) {
+        std::vector<TopoDS_Shape> next;
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            if (i != index) {
+                next.push_back(bodies_[i].shape);
+                continue;
+            }
+            next.insert(next.end(), pieces.begin(), pieces.end());
         }
-        for (const TopoDS_Shape& solid : SolidsOf(shape))
-            next.push_back(solid);
+        CommitBodies(next, [&](const TopoDS_Shape& old) {
+            return replaced.Contains(old) ? images(old) : std::vector<TopoDS_Shape>{old};
+        });
     }
-    CommitBodies(next, [&](const TopoDS_Shape& old) {
-        return replaced.Contains(old) ? images(old) : std::vector<TopoDS_Shape>{old};
-    });
+}
+
+bool BuildState::ReplaceInPlace(std::size_t index, const TopTools_IndexedMapOfShape& replaced,
+                                const std::vector<TopoDS_Shape>& pieces, const ShapeImages& images) {
+    // What CommitBodies makes of the other bodies unchanged and body `index` replaced by `pieces`,
+    // done on the index in place: the other bodies keep their names and records. It holds while
+    // no face of a piece belongs to another body.
+    TopTools_DataMapOfShapeInteger pieceOf; // face of a piece → piece
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        for (TopExp_Explorer e(pieces[i], TopAbs_FACE); e.More(); e.Next()) {
+            if (!pieceOf.IsBound(e.Current()))
+                pieceOf.Bind(e.Current(), i);
+            if (faceIndex_.IsBound(e.Current()) && !replaced.Contains(e.Current()))
+                return false;
+        }
+    std::vector<std::shared_ptr<const FaceRecord>> before(replaced.Extent() + 1);
+    for (int f = 1; f <= replaced.Extent(); ++f) {
+        if (faceIndex_.IsBound(replaced(f))) {
+            before[f] = records_[faceIndex_.Find(replaced(f))];
+            faceIndex_.UnBind(replaced(f));
+        } else {
+            before[f] = std::make_shared<const FaceRecord>(FaceRecord{feature_, {feature_}});
+        }
+    }
+    const std::wstring name = bodies_[index].name;
+    int named = -1; // the piece that keeps the body's name
+    std::vector<bool> changed(pieces.size(), false);
+    for (int f = 1; f <= replaced.Extent(); ++f) {
+        const TopoDS_Shape& face = replaced(f);
+        for (const TopoDS_Shape& image : images(face)) {
+            if (!pieceOf.IsBound(image) || faceIndex_.IsBound(image))
+                continue;
+            const int target = pieceOf.Find(image);
+            std::shared_ptr<const FaceRecord> carried = before[f];
+            if (!image.IsSame(face)) {
+                changed[target] = true;
+                if (carried->features.empty() || carried->features.back() != feature_) {
+                    auto grown = std::make_shared<FaceRecord>(*carried);
+                    grown->features.push_back(feature_);
+                    carried = std::move(grown);
+                }
+            }
+            faceIndex_.Bind(image, static_cast<int>(records_.size()));
+            records_.push_back(std::move(carried));
+            if (named < 0)
+                named = target;
+        }
+    }
+    std::shared_ptr<const FaceRecord> made;
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        for (TopExp_Explorer e(pieces[i], TopAbs_FACE); e.More(); e.Next()) {
+            if (faceIndex_.IsBound(e.Current()))
+                continue;
+            changed[i] = true;
+            if (!made)
+                made = std::make_shared<const FaceRecord>(FaceRecord{feature_, {feature_}});
+            faceIndex_.Bind(e.Current(), static_cast<int>(records_.size()));
+            records_.push_back(made);
+        }
+    std::set<std::wstring> taken;
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (i != index)
+            taken.insert(bodies_[i].name);
+    if (named >= 0)
+        taken.insert(name);
+    std::vector<StateBody> made_bodies;
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
+        std::wstring piece = i == named ? name : NewName(taken);
+        taken.insert(piece);
+        if (changed[i])
+            touched_[feature_].insert(piece);
+        StateBody body{piece, pieces[i]};
+        if (pieces[i].IsEqual(bodies_[index].shape))
+            body.box = bodies_[index].box;
+        made_bodies.push_back(std::move(body));
+    }
+    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(index));
+    bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(index), made_bodies.begin(),
+                   made_bodies.end());
+    Compact();
+    return true;
+}
+
+std::wstring BuildState::NewName(const std::set<std::wstring>& taken) const {
+    for (int suffix = 1;; ++suffix) {
+        std::wstring candidate = suffix == 1 ? feature_ : feature_ + L"[" + std::to_wstring(suffix) + L"]";
+        if (!taken.count(candidate))
+            return candidate;
+    }
+}
+
+void BuildState::Compact() {
+    // Records of faces gone are dropped once they outnumber the faces there are.
+    if (records_.size() <= 2 * static_cast<std::size_t>(faceIndex_.Extent()) + 64)
+        return;
+    std::vector<std::shared_ptr<const FaceRecord>> records;
+    records.reserve(faceIndex_.Extent());
+    TopTools_DataMapOfShapeInteger index;
+    for (TopTools_DataMapOfShapeInteger::Iterator it(faceIndex_); it.More(); it.Next()) {
+        index.Bind(it.Key(), static_cast<int>(records.size()));
+        records.push_back(records_[it.Value()]);
+    }
+    faceIndex_ = std::move(index);
+    records_ = std::move(records);
 }
 
 int BuildState::BodyContaining(const TopoDS_Shape& part) const {
     int found = -1;
     if (!part.IsNull()) {
+        // Bounds that hold the part and a body that holds it both hold its geometry: they meet.
+        const Bnd_Box bounds = Bounds(part);
         for (std::size_t i = 0; i < bodies_.size() && found < 0; ++i) {
+            if (!bounds.IsVoid() && !BoxOf(bodies_[i]).IsVoid() && BoxOf(bodies_[i]).IsOut(bounds))
+                continue;
             TopTools_IndexedMapOfShape parts;
             TopExp::MapShapes(bodies_[i].shape, part.ShapeType(), parts);
             if (parts.Contains(part))
@@ -386,12 +497,41 @@ int BuildState::BodyContaining(const TopoDS_Shape& part) const {
 }
 
 void BuildState::AddSeparate(const TopoDS_Shape& tool) {
-    std::vector<TopoDS_Shape> next;
+    // What CommitBodies makes of the bodies with the tool's solids after them, done in place: the
+    // bodies keep their names and records, the solids' faces are the feature's. It holds while no
+    // face of the tool belongs to a body.
+    const std::vector<TopoDS_Shape> solids = SolidsOf(tool);
+    for (const TopoDS_Shape& solid : solids)
+        for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next())
+            if (faceIndex_.IsBound(e.Current())) {
+                std::vector<TopoDS_Shape> next;
+                for (const StateBody& body : bodies_)
+                    next.push_back(body.shape);
+                next.insert(next.end(), solids.begin(), solids.end());
+                CommitBodies(next, [](const TopoDS_Shape& old) { return std::vector<TopoDS_Shape>{old}; });
+                return;
+            }
+    std::set<std::wstring> taken;
     for (const StateBody& body : bodies_)
-        next.push_back(body.shape);
-    for (const TopoDS_Shape& solid : SolidsOf(tool))
-        next.push_back(solid);
-    CommitBodies(next, [](const TopoDS_Shape& old) { return std::vector<TopoDS_Shape>{old}; });
+        taken.insert(body.name);
+    std::shared_ptr<const FaceRecord> made;
+    for (const TopoDS_Shape& solid : solids) {
+        bool changed = false;
+        for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
+            if (faceIndex_.IsBound(e.Current()))
+                continue;
+            changed = true;
+            if (!made)
+                made = std::make_shared<const FaceRecord>(FaceRecord{feature_, {feature_}});
+            faceIndex_.Bind(e.Current(), static_cast<int>(records_.size()));
+            records_.push_back(made);
+        }
+        const std::wstring name = NewName(taken);
+        taken.insert(name);
+        if (changed)
+            touched_[feature_].insert(name);
+        bodies_.push_back({name, solid});
+    }
 }
 
 bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
@@ -613,9 +753,7 @@ TopoDS_Shape BuildState::Find(const EntityRef& ref) const {
     double bestDistance = kTolerance;
     for (const StateBody& body : bodies_) {
         // Bodies and entities whose bounds lie farther than the tolerance cannot hold the entity.
-        if (!body.box)
-            body.box = std::make_shared<const Bnd_Box>(Bounds(body.shape));
-        if (!body.box->IsVoid() && body.box->IsOut(point))
+        if (!BoxOf(body).IsVoid() && BoxOf(body).IsOut(point))
             continue;
         TopTools_IndexedMapOfShape candidates;
         TopExp::MapShapes(body.shape, type, candidates);

@@ -8,6 +8,7 @@
 
 #include <Bnd_Box.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
@@ -129,7 +130,7 @@ public:
     /// Indexes `features` in place of the tree the state was built with.
     void Reindex(const std::vector<FeatureData>& features);
     /// Faces carried plus features changed: what a kept copy of the state weighs.
-    std::size_t Weight() const { return records_.size() + changes_.size(); }
+    std::size_t Weight() const { return static_cast<std::size_t>(faceIndex_.Extent()) + changes_.size(); }
 
     /// Sets the bodies the current feature leaves. `images` maps a face of the bodies before to
     /// its faces after (empty when it went); faces of `next` that are no image are the feature's.
@@ -191,6 +192,12 @@ private:
     void CommitBodies(const std::vector<TopoDS_Shape>& next, const ShapeImages& images);
     void ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images);
     void AddSeparate(const TopoDS_Shape& tool);
+    bool ReplaceInPlace(std::size_t index, const TopTools_IndexedMapOfShape& replaced,
+                        const std::vector<TopoDS_Shape>& pieces, const ShapeImages& images);
+    /// A body name after the current feature that none in `taken` has.
+    std::wstring NewName(const std::set<std::wstring>& taken) const;
+    /// Drops the records of faces gone when they pile up.
+    void Compact();
     TopoDS_Shape Together() const;
     /// The traced query (null when the build is not traced); a read after a write cannot be
     /// taken again.

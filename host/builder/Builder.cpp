@@ -169,6 +169,9 @@ struct CacheEntry {
     std::size_t weight = 0;
 };
 
+/// How often a state is kept among features whose result was taken again from their trace.
+constexpr std::size_t kKeepEvery = 8;
+
 struct RegenerationCache::Data {
     std::wstring configuration;
     std::vector<CacheEntry> entries; ///< by position in the last build order
@@ -396,9 +399,17 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
             ++kept.counts.built;
         }
         result.features[feature.name].errorCode = entry.errorCode;
-        entry.after = state.Snapshot();
-        entry.weight = state.Weight();
+        // A state is kept after each feature built, and every few features taken again: a start
+        // between two kept states takes the few features after the earlier one again.
+        if (replayed == BuildState::Replayed::kNo || (k + 1) % kKeepEvery == 0) {
+            entry.after = state.Snapshot();
+            entry.weight = state.Weight();
+        }
         last = k;
+    }
+    if (stop > start && !entries[last].after) {
+        entries[last].after = state.Snapshot();
+        entries[last].weight = state.Weight();
     }
     // Past the stop: the entries of the same features stay for a later roll forward; their kept
     // states only while nothing before them changed and they stand where they stood.

@@ -45,10 +45,11 @@ struct BuildResult {
 /// the features it looked up) takes its result again without building. Results are those of a
 /// build from the first feature.
 ///
-/// Kept states share their shapes and face records; what each holds of its own (a slot per face
-/// and per feature built before it) is bounded by a budget: past it, only every second, fourth, …
-/// state is kept (and always the last), a start between two kept states taking the features after
-/// the earlier one again from their traces.
+/// A state is kept after each feature built and after every eighth taken again, and always after
+/// the last one; a start between two kept states takes the features after the earlier one again
+/// from their traces. Kept states share their shapes and face records; what each holds of its own
+/// (a slot per face and per feature before it) is bounded by a budget: past it, only every second,
+/// fourth, … of them stays (and always the last).
 class RegenerationCache {
 public:
     RegenerationCache();

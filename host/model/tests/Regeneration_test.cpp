@@ -568,14 +568,15 @@ TEST_F(IncrementalRegeneration, EditsSuppressionAndRollbackGiveWhatAFreshBuildGi
     const Step steps[] = {
         {"a middle feature edited", [&] { Edit(L"Boss B", depth(0.006)); }, 2, 3},
         {"an earlier one edited", [&] { Edit(L"Boss A", depth(0.005)); }, 2, 5},
-        // Nothing of the bodies changes, but the post reaches up to the plane.
+        // Nothing of the bodies changes, but the post reaches up to the plane (Round B, between
+        // the last kept state and the plane, is taken again).
         {"a plane a later feature looks up moved",
          [&] {
              Edit(L"Ceiling", [](FeatureData& data) {
                  data.values[L"Record"] = std::vector<double>{0, 0, 0.025, 0, 0, 1, 1, 0, 0};
              });
          },
-         3, 0},
+         3, 1},
         {"the earlier edit undone", [&] { ASSERT_TRUE(Model()->ApplyFeatureData(bossA, originalA)); }, 2, 5},
         // Fewer bodies: the rounds after it act on bodies that moved up in the body order.
         {"a middle feature suppressed",
