@@ -14,6 +14,7 @@
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -347,8 +348,27 @@ void BuildState::CommitShape(const TopoDS_Shape& result, const ShapeImages& imag
 }
 
 void BuildState::ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {
-    if (trace_)
-        trace_->writes.push_back({FeatureTrace::Write::kReplaceBody, index, shape, images});
+    if (trace_) {
+        // The write reads the body it replaces; its faces' images are kept as they are now (the
+        // operation that gave them may not outlive the build).
+        const TopoDS_Shape old = BodyShape(index);
+        auto kept = std::make_shared<TopTools_DataMapOfShapeListOfShape>();
+        for (TopExp_Explorer e(old, TopAbs_FACE); e.More(); e.Next()) {
+            if (kept->IsBound(e.Current()))
+                continue;
+            TopTools_ListOfShape list;
+            for (const TopoDS_Shape& image : images(e.Current()))
+                list.Append(image);
+            kept->Bind(e.Current(), list);
+        }
+        trace_->writes.push_back(
+            {FeatureTrace::Write::kReplaceBody, index, shape, [kept](const TopoDS_Shape& face) {
+                 std::vector<TopoDS_Shape> found;
+                 if (const TopTools_ListOfShape* list = kept->Seek(face))
+                     found.assign(list->begin(), list->end());
+                 return found;
+             }});
+    }
     ReplaceBodyShape(index, shape, images);
 }
 
