@@ -1,7 +1,7 @@
 // Times Feature Paint's paint of one fillet onto the fillets of a generated plate through the
 // paint set (painters, painting rules, definition commit and part rebuild per target) and prints
 // targets per second. Not a test: run it by hand; the argument is the number of target fillets
-// (default 200).
+// (default: 10, 20, 40, 80 and 200 in turn, with the time per target and how it grows).
 #include "bench/BenchSupport.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 #include "host/builder/PartBuilder.h"
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,10 +46,9 @@ kv::host::DocumentData Plate(int count) {
     return part.Document();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+/// Paints `count` targets on a fresh plate and prints the figures; the seconds the paint took, or
+/// a negative number when a target was not painted.
+double Run(int count) {
     auto start = Clock::now();
     kv::ComPtr<IModelDoc2> part = OpenTestPart(Plate(count), L"Plate");
     std::printf("plate with %d target fillets built in %.2f s, volume %.9e m^3\n", count, Seconds(start),
@@ -72,5 +73,35 @@ int main(int argc, char** argv) {
     const int done = count - set.GetTargetCount();
     std::printf("%d of %d targets painted in %.2f s: %.3f targets/s, volume %.9e m^3\n", done, count, painted,
                 done / painted, SolidVolume(part.Get()));
-    return done == count ? 0 : 1;
+    return done == count ? painted : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1)
+        return Run(std::max(1, std::atoi(argv[1]))) < 0 ? 1 : 0;
+    // Each size on its own plate. With the part rebuilt from the painted fillet on, the time per
+    // target grows about as the part does (ratio near the size ratio), not as its square.
+    int previous = 0;
+    double previousPerTarget = 0;
+    bool all = true;
+    std::vector<std::pair<int, double>> rows;
+    for (int count : {10, 20, 40, 80, 200}) {
+        const double seconds = Run(count);
+        all = all && seconds >= 0;
+        rows.emplace_back(count, seconds);
+    }
+    std::printf("\n%8s %10s %14s %22s\n", "targets", "paint s", "ms per target", "per-target growth");
+    for (const auto& [count, seconds] : rows) {
+        const double perTarget = seconds / count;
+        if (previous > 0)
+            std::printf("%8d %10.2f %14.2f %10.2f for size %4.2f\n", count, seconds, 1000 * perTarget,
+                        perTarget / previousPerTarget, double(count) / previous);
+        else
+            std::printf("%8d %10.2f %14.2f %22s\n", count, seconds, 1000 * perTarget, "");
+        previous = count;
+        previousPerTarget = perTarget;
+    }
+    return all ? 0 : 1;
 }

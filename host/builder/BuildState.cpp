@@ -4,6 +4,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Builder.hxx>
@@ -13,11 +14,13 @@
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv::host::builder {
 
@@ -59,6 +62,24 @@ TopoDS_Shape Unified(const TopoDS_Shape& shape, const ShapeImages& images, Shape
         return result;
     });
     return unify->Shape();
+}
+
+/// Bounds that hold the shape with room to spare: more than the tolerance a reference point may
+/// lie off its entity, and a hundredth of the size for bounds made from sampled geometry. Void for
+/// a shape without geometry (a degenerate edge), which is then never skipped.
+Bnd_Box Bounds(const TopoDS_Shape& shape) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, Standard_False);
+    if (!box.IsVoid())
+        box.Enlarge(1e-5 + 0.01 * std::sqrt(box.SquareExtent()));
+    return box;
+}
+
+/// The bounds of a body, made when first asked for.
+const Bnd_Box& BoxOf(const StateBody& body) {
+    if (!body.box)
+        body.box = std::make_shared<const Bnd_Box>(Bounds(body.shape));
+    return *body.box;
 }
 
 /// True when `after` has a face `before` does not: a cut that misses leaves every face as it was.
@@ -130,24 +151,122 @@ const FeatureData* FeatureInput::ProfileSketch() const {
 
 void BuildState::Begin(const std::wstring& feature) {
     if (!feature_.empty())
-        changes_[feature_].after = AllBodies();
+        changes_[feature_].after = Together();
     feature_ = feature;
-    changes_[feature_] = {AllBodies(), {}};
+    changes_[feature_] = {Together(), {}};
 }
 
 const FeatureChange* BuildState::ChangeOf(const std::wstring& feature) const {
+    Untraceable();
     const auto found = changes_.find(feature);
     return found == changes_.end() || feature == feature_ ? nullptr : &found->second;
 }
 
+const std::vector<StateBody>& BuildState::Bodies() const {
+    Untraceable();
+    return bodies_;
+}
+
 TopoDS_Shape BuildState::AllBodies() const {
+    Untraceable();
+    return Together();
+}
+
+TopoDS_Shape BuildState::Together() const {
     std::vector<TopoDS_Shape> shapes;
     for (const StateBody& body : bodies_)
         shapes.push_back(body.shape);
     return shapes.empty() ? TopoDS_Shape() : Compound(shapes);
 }
 
+std::size_t BuildState::BodyCount() const {
+    if (FeatureTrace::Query* query = Trace(FeatureTrace::Query::kBodyCount))
+        query->answer = static_cast<long>(bodies_.size());
+    return bodies_.size();
+}
+
+TopoDS_Shape BuildState::BodyShape(std::size_t index) const {
+    const TopoDS_Shape shape = index < bodies_.size() ? bodies_[index].shape : TopoDS_Shape();
+    if (FeatureTrace::Query* query = Trace(FeatureTrace::Query::kBodyShape)) {
+        query->index = index;
+        query->shape = shape;
+    }
+    return shape;
+}
+
+FeatureTrace::Query* BuildState::Trace(FeatureTrace::Query::Kind kind) const {
+    if (!trace_)
+        return nullptr;
+    if (!trace_->writes.empty())
+        trace_->replayable = false;
+    trace_->queries.push_back({kind, {}, {}, 0, 0, nullptr});
+    return &trace_->queries.back();
+}
+
+bool BuildState::SameAnswer(const FeatureTrace::Query& query) const {
+    switch (query.kind) {
+    case FeatureTrace::Query::kBodyCount:
+        return static_cast<long>(bodies_.size()) == query.answer;
+    case FeatureTrace::Query::kBodyShape:
+        return (query.index < bodies_.size() ? bodies_[query.index].shape : TopoDS_Shape())
+            .IsEqual(query.shape);
+    case FeatureTrace::Query::kResolve:
+        return Resolve(query.ref).IsEqual(query.shape);
+    case FeatureTrace::Query::kContaining:
+        return BodyContaining(query.shape) == query.answer;
+    case FeatureTrace::Query::kRecord: {
+        const FaceRecord* record = Record(query.shape);
+        if ((record != nullptr) != (query.answer != 0))
+            return false;
+        return !record ||
+               (record->owner == query.record->owner && record->features == query.record->features);
+    }
+    }
+    return false;
+}
+
+BuildState::Replayed BuildState::Replay(const FeatureTrace& trace) {
+    if (!trace.replayable || trace_)
+        return Replayed::kNo;
+    try {
+        for (const FeatureTrace::Query& query : trace.queries)
+            if (!SameAnswer(query))
+                return Replayed::kNo;
+    } catch (const Standard_Failure&) {
+        return Replayed::kNo;
+    }
+    // The writes the build made, made again: one that throws fails the feature as it would have.
+    try {
+        for (const FeatureTrace::Write& write : trace.writes) {
+            if (write.kind == FeatureTrace::Write::kReplaceBody)
+                ReplaceBodyShape(write.index, write.shape, write.images);
+            else
+                AddSeparate(write.shape);
+        }
+    } catch (...) {
+        return Replayed::kThrew;
+    }
+    return Replayed::kDone;
+}
+
+std::shared_ptr<const BuildState> BuildState::Snapshot() const {
+    auto copy = std::make_shared<BuildState>(*this);
+    copy->named_.clear();
+    copy->trace_ = nullptr;
+    return copy;
+}
+
+void BuildState::Reindex(const std::vector<FeatureData>& features) {
+    named_.clear();
+    Index(features);
+}
+
 void BuildState::Commit(const std::vector<TopoDS_Shape>& next, const ShapeImages& images) {
+    Untraceable();
+    CommitBodies(next, images);
+}
+
+void BuildState::CommitBodies(const std::vector<TopoDS_Shape>& next, const ShapeImages& images) {
     TopTools_DataMapOfShapeInteger faceBody; // face of `next` → index in `next`
     for (int i = 0; i < static_cast<int>(next.size()); ++i)
         for (TopExp_Explorer e(next[i], TopAbs_FACE); e.More(); e.Next())
@@ -155,27 +274,35 @@ void BuildState::Commit(const std::vector<TopoDS_Shape>& next, const ShapeImages
                 faceBody.Bind(e.Current(), i);
 
     TopTools_DataMapOfShapeInteger index;
-    std::vector<FaceRecord> records;
+    std::vector<std::shared_ptr<const FaceRecord>> records;
     std::vector<std::wstring> names(next.size());
     std::vector<bool> changed(next.size(), false);
     std::set<std::wstring> taken;
-    for (const StateBody& body : bodies_) {
+    TopTools_DataMapOfShapeInteger oldBody; // body shape before → index in bodies_
+    for (int b = 0; b < static_cast<int>(bodies_.size()); ++b) {
+        const StateBody& body = bodies_[b];
+        if (!oldBody.IsBound(body.shape))
+            oldBody.Bind(body.shape, b);
         TopTools_IndexedMapOfShape faces;
         TopExp::MapShapes(body.shape, TopAbs_FACE, faces);
         for (int f = 1; f <= faces.Extent(); ++f) {
             const TopoDS_Shape& face = faces(f);
-            FaceRecord record{feature_, {feature_}};
-            if (faceIndex_.IsBound(face))
-                record = records_[faceIndex_.Find(face)];
+            std::shared_ptr<const FaceRecord> record =
+                faceIndex_.IsBound(face)
+                    ? records_[faceIndex_.Find(face)]
+                    : std::make_shared<const FaceRecord>(FaceRecord{feature_, {feature_}});
             for (const TopoDS_Shape& image : images(face)) {
                 if (!faceBody.IsBound(image) || index.IsBound(image))
                     continue;
                 const int target = faceBody.Find(image);
-                FaceRecord carried = record;
+                std::shared_ptr<const FaceRecord> carried = record;
                 if (!image.IsSame(face)) {
                     changed[target] = true;
-                    if (carried.features.empty() || carried.features.back() != feature_)
-                        carried.features.push_back(feature_);
+                    if (record->features.empty() || record->features.back() != feature_) {
+                        auto grown = std::make_shared<FaceRecord>(*record);
+                        grown->features.push_back(feature_);
+                        carried = std::move(grown);
+                    }
                 }
                 index.Bind(image, static_cast<int>(records.size()));
                 records.push_back(std::move(carried));
@@ -186,28 +313,29 @@ void BuildState::Commit(const std::vector<TopoDS_Shape>& next, const ShapeImages
             }
         }
     }
+    std::shared_ptr<const FaceRecord> made;
     for (int i = 0; i < static_cast<int>(next.size()); ++i) {
         for (TopExp_Explorer e(next[i], TopAbs_FACE); e.More(); e.Next()) {
             if (index.IsBound(e.Current()))
                 continue;
             changed[i] = true;
+            if (!made)
+                made = std::make_shared<const FaceRecord>(FaceRecord{feature_, {feature_}});
             index.Bind(e.Current(), static_cast<int>(records.size()));
-            records.push_back({feature_, {feature_}});
+            records.push_back(made);
         }
     }
     std::vector<StateBody> bodies;
     for (std::size_t i = 0; i < next.size(); ++i) {
-        std::wstring name = names[i];
-        for (int suffix = 1; name.empty(); ++suffix) {
-            std::wstring candidate =
-                suffix == 1 ? feature_ : feature_ + L"[" + std::to_wstring(suffix) + L"]";
-            if (!taken.count(candidate))
-                name = candidate;
-        }
+        const std::wstring name = names[i].empty() ? NewName(taken) : names[i];
         taken.insert(name);
         if (changed[i])
             touched_[feature_].insert(name);
-        bodies.push_back({name, next[i]});
+        StateBody body{name, next[i]};
+        // A body shape that carries over keeps its bounds.
+        if (oldBody.IsBound(next[i]) && bodies_[oldBody.Find(next[i])].shape.IsEqual(next[i]))
+            body.box = bodies_[oldBody.Find(next[i])].box;
+        bodies.push_back(std::move(body));
     }
     bodies_ = std::move(bodies);
     faceIndex_ = std::move(index);
@@ -215,49 +343,225 @@ void BuildState::Commit(const std::vector<TopoDS_Shape>& next, const ShapeImages
 }
 
 void BuildState::CommitShape(const TopoDS_Shape& result, const ShapeImages& images) {
-    Commit(SolidsOf(result), images);
+    Untraceable();
+    CommitBodies(SolidsOf(result), images);
 }
 
 void BuildState::ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {
+    if (trace_) {
+        // The write reads the body it replaces; its faces' images are kept as they are now (the
+        // operation that gave them may not outlive the build).
+        const TopoDS_Shape old = BodyShape(index);
+        auto kept = std::make_shared<TopTools_DataMapOfShapeListOfShape>();
+        for (TopExp_Explorer e(old, TopAbs_FACE); e.More(); e.Next()) {
+            if (kept->IsBound(e.Current()))
+                continue;
+            TopTools_ListOfShape list;
+            for (const TopoDS_Shape& image : images(e.Current()))
+                list.Append(image);
+            kept->Bind(e.Current(), list);
+        }
+        trace_->writes.push_back(
+            {FeatureTrace::Write::kReplaceBody, index, shape, [kept](const TopoDS_Shape& face) {
+                 std::vector<TopoDS_Shape> found;
+                 if (const TopTools_ListOfShape* list = kept->Seek(face))
+                     found.assign(list->begin(), list->end());
+                 return found;
+             }});
+    }
+    ReplaceBodyShape(index, shape, images);
+}
+
+void BuildState::ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {
     TopTools_IndexedMapOfShape replaced;
     TopExp::MapShapes(bodies_.at(index).shape, TopAbs_FACE, replaced);
-    std::vector<TopoDS_Shape> next;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (i != index) {
-            next.push_back(bodies_[i].shape);
-            continue;
+    const std::vector<TopoDS_Shape> pieces = SolidsOf(shape);
+    if (!ReplaceInPlace(index, replaced, pieces, images)) {
+        std::vector<TopoDS_Shape> next;
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            if (i != index) {
+                next.push_back(bodies_[i].shape);
+                continue;
+            }
+            next.insert(next.end(), pieces.begin(), pieces.end());
         }
-        for (const TopoDS_Shape& solid : SolidsOf(shape))
-            next.push_back(solid);
+        CommitBodies(next, [&](const TopoDS_Shape& old) {
+            return replaced.Contains(old) ? images(old) : std::vector<TopoDS_Shape>{old};
+        });
     }
-    Commit(next, [&](const TopoDS_Shape& old) {
-        return replaced.Contains(old) ? images(old) : std::vector<TopoDS_Shape>{old};
-    });
+}
+
+bool BuildState::ReplaceInPlace(std::size_t index, const TopTools_IndexedMapOfShape& replaced,
+                                const std::vector<TopoDS_Shape>& pieces, const ShapeImages& images) {
+    // What CommitBodies makes of the other bodies unchanged and body `index` replaced by `pieces`,
+    // done on the index in place: the other bodies keep their names and records. It holds while
+    // no face of a piece belongs to another body.
+    TopTools_DataMapOfShapeInteger pieceOf; // face of a piece → piece
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        for (TopExp_Explorer e(pieces[i], TopAbs_FACE); e.More(); e.Next()) {
+            if (!pieceOf.IsBound(e.Current()))
+                pieceOf.Bind(e.Current(), i);
+            if (faceIndex_.IsBound(e.Current()) && !replaced.Contains(e.Current()))
+                return false;
+        }
+    std::vector<std::shared_ptr<const FaceRecord>> before(replaced.Extent() + 1);
+    for (int f = 1; f <= replaced.Extent(); ++f) {
+        if (faceIndex_.IsBound(replaced(f))) {
+            before[f] = records_[faceIndex_.Find(replaced(f))];
+            faceIndex_.UnBind(replaced(f));
+        } else {
+            before[f] = std::make_shared<const FaceRecord>(FaceRecord{feature_, {feature_}});
+        }
+    }
+    const std::wstring name = bodies_[index].name;
+    int named = -1; // the piece that keeps the body's name
+    std::vector<bool> changed(pieces.size(), false);
+    for (int f = 1; f <= replaced.Extent(); ++f) {
+        const TopoDS_Shape& face = replaced(f);
+        for (const TopoDS_Shape& image : images(face)) {
+            if (!pieceOf.IsBound(image) || faceIndex_.IsBound(image))
+                continue;
+            const int target = pieceOf.Find(image);
+            std::shared_ptr<const FaceRecord> carried = before[f];
+            if (!image.IsSame(face)) {
+                changed[target] = true;
+                if (carried->features.empty() || carried->features.back() != feature_) {
+                    auto grown = std::make_shared<FaceRecord>(*carried);
+                    grown->features.push_back(feature_);
+                    carried = std::move(grown);
+                }
+            }
+            faceIndex_.Bind(image, static_cast<int>(records_.size()));
+            records_.push_back(std::move(carried));
+            if (named < 0)
+                named = target;
+        }
+    }
+    std::shared_ptr<const FaceRecord> made;
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        for (TopExp_Explorer e(pieces[i], TopAbs_FACE); e.More(); e.Next()) {
+            if (faceIndex_.IsBound(e.Current()))
+                continue;
+            changed[i] = true;
+            if (!made)
+                made = std::make_shared<const FaceRecord>(FaceRecord{feature_, {feature_}});
+            faceIndex_.Bind(e.Current(), static_cast<int>(records_.size()));
+            records_.push_back(made);
+        }
+    std::set<std::wstring> taken;
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (i != index)
+            taken.insert(bodies_[i].name);
+    if (named >= 0)
+        taken.insert(name);
+    std::vector<StateBody> made_bodies;
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
+        std::wstring piece = i == named ? name : NewName(taken);
+        taken.insert(piece);
+        if (changed[i])
+            touched_[feature_].insert(piece);
+        StateBody body{piece, pieces[i]};
+        if (pieces[i].IsEqual(bodies_[index].shape))
+            body.box = bodies_[index].box;
+        made_bodies.push_back(std::move(body));
+    }
+    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(index));
+    bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(index), made_bodies.begin(),
+                   made_bodies.end());
+    Compact();
+    return true;
+}
+
+std::wstring BuildState::NewName(const std::set<std::wstring>& taken) const {
+    for (int suffix = 1;; ++suffix) {
+        std::wstring candidate = suffix == 1 ? feature_ : feature_ + L"[" + std::to_wstring(suffix) + L"]";
+        if (!taken.count(candidate))
+            return candidate;
+    }
+}
+
+void BuildState::Compact() {
+    // Records of faces gone are dropped once they outnumber the faces there are.
+    if (records_.size() <= 2 * static_cast<std::size_t>(faceIndex_.Extent()) + 64)
+        return;
+    std::vector<std::shared_ptr<const FaceRecord>> records;
+    records.reserve(faceIndex_.Extent());
+    TopTools_DataMapOfShapeInteger index;
+    for (TopTools_DataMapOfShapeInteger::Iterator it(faceIndex_); it.More(); it.Next()) {
+        index.Bind(it.Key(), static_cast<int>(records.size()));
+        records.push_back(records_[it.Value()]);
+    }
+    faceIndex_ = std::move(index);
+    records_ = std::move(records);
 }
 
 int BuildState::BodyContaining(const TopoDS_Shape& part) const {
-    if (part.IsNull())
-        return -1;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        TopTools_IndexedMapOfShape parts;
-        TopExp::MapShapes(bodies_[i].shape, part.ShapeType(), parts);
-        if (parts.Contains(part))
-            return static_cast<int>(i);
+    int found = -1;
+    if (!part.IsNull()) {
+        // Bounds that hold the part and a body that holds it both hold its geometry: they meet.
+        const Bnd_Box bounds = Bounds(part);
+        for (std::size_t i = 0; i < bodies_.size() && found < 0; ++i) {
+            if (!bounds.IsVoid() && !BoxOf(bodies_[i]).IsVoid() && BoxOf(bodies_[i]).IsOut(bounds))
+                continue;
+            TopTools_IndexedMapOfShape parts;
+            TopExp::MapShapes(bodies_[i].shape, part.ShapeType(), parts);
+            if (parts.Contains(part))
+                found = static_cast<int>(i);
+        }
     }
-    return -1;
+    if (FeatureTrace::Query* query = Trace(FeatureTrace::Query::kContaining)) {
+        query->shape = part;
+        query->answer = found;
+    }
+    return found;
+}
+
+void BuildState::AddSeparate(const TopoDS_Shape& tool) {
+    // What CommitBodies makes of the bodies with the tool's solids after them, done in place: the
+    // bodies keep their names and records, the solids' faces are the feature's. It holds while no
+    // face of the tool belongs to a body.
+    const std::vector<TopoDS_Shape> solids = SolidsOf(tool);
+    for (const TopoDS_Shape& solid : solids)
+        for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next())
+            if (faceIndex_.IsBound(e.Current())) {
+                std::vector<TopoDS_Shape> next;
+                for (const StateBody& body : bodies_)
+                    next.push_back(body.shape);
+                next.insert(next.end(), solids.begin(), solids.end());
+                CommitBodies(next, [](const TopoDS_Shape& old) { return std::vector<TopoDS_Shape>{old}; });
+                return;
+            }
+    std::set<std::wstring> taken;
+    for (const StateBody& body : bodies_)
+        taken.insert(body.name);
+    std::shared_ptr<const FaceRecord> made;
+    for (const TopoDS_Shape& solid : solids) {
+        bool changed = false;
+        for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
+            if (faceIndex_.IsBound(e.Current()))
+                continue;
+            changed = true;
+            if (!made)
+                made = std::make_shared<const FaceRecord>(FaceRecord{feature_, {feature_}});
+            faceIndex_.Bind(e.Current(), static_cast<int>(records_.size()));
+            records_.push_back(made);
+        }
+        const std::wstring name = NewName(taken);
+        taken.insert(name);
+        if (changed)
+            touched_[feature_].insert(name);
+        bodies_.push_back({name, solid});
+    }
 }
 
 bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
-    const ShapeImages same = [](const TopoDS_Shape& old) { return std::vector<TopoDS_Shape>{old}; };
     if (!merge || bodies_.empty()) {
-        std::vector<TopoDS_Shape> next;
-        for (const StateBody& body : bodies_)
-            next.push_back(body.shape);
-        for (const TopoDS_Shape& solid : SolidsOf(tool))
-            next.push_back(solid);
-        Commit(next, same);
+        if (trace_)
+            trace_->writes.push_back({FeatureTrace::Write::kAddSeparate, 0, tool, {}});
+        AddSeparate(tool);
         return true;
     }
+    Untraceable();
     TopTools_ListOfShape arguments, tools;
     for (const StateBody& body : bodies_)
         arguments.Append(body.shape);
@@ -270,11 +574,12 @@ bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
         return false;
     ShapeImages images;
     const TopoDS_Shape result = Unified(fuse.Shape(), HistoryImages(fuse), &images);
-    CommitShape(result, images);
+    CommitBodies(SolidsOf(result), images);
     return true;
 }
 
 bool BuildState::RemoveMaterial(const TopoDS_Shape& tool) {
+    Untraceable();
     if (bodies_.empty())
         return false;
     TopTools_ListOfShape arguments, tools;
@@ -289,14 +594,21 @@ bool BuildState::RemoveMaterial(const TopoDS_Shape& tool) {
         return false;
     ShapeImages images;
     const TopoDS_Shape result = Unified(cut.Shape(), HistoryImages(cut), &images);
-    if (SolidsOf(result).empty() || !Changed(AllBodies(), result))
+    if (SolidsOf(result).empty() || !Changed(Together(), result))
         return false;
-    CommitShape(result, images);
+    CommitBodies(SolidsOf(result), images);
     return true;
 }
 
 const FaceRecord* BuildState::Record(const TopoDS_Shape& face) const {
-    return faceIndex_.IsBound(face) ? &records_[faceIndex_.Find(face)] : nullptr;
+    const FaceRecord* record = faceIndex_.IsBound(face) ? records_[faceIndex_.Find(face)].get() : nullptr;
+    if (FeatureTrace::Query* query = Trace(FeatureTrace::Query::kRecord)) {
+        query->shape = face;
+        query->answer = record ? 1 : 0;
+        if (record)
+            query->record = records_[faceIndex_.Find(face)];
+    }
+    return record;
 }
 
 void BuildState::Index(const std::vector<FeatureData>& features) {
@@ -308,6 +620,8 @@ void BuildState::Index(const std::vector<FeatureData>& features) {
 
 std::vector<const FeatureData*> BuildState::FeaturesReferring(const std::wstring& name,
                                                               const std::wstring& key) const {
+    if (trace_)
+        trace_->referring.emplace_back(name, key);
     std::vector<const FeatureData*> found;
     for (const auto& [featureName, feature] : named_) {
         auto list = feature->references.find(key);
@@ -320,15 +634,20 @@ std::vector<const FeatureData*> BuildState::FeaturesReferring(const std::wstring
 }
 
 void BuildState::SetFaceOwner(const TopoDS_Shape& face, const std::wstring& owner) {
+    Untraceable();
     if (!faceIndex_.IsBound(face))
         return;
-    FaceRecord& record = records_[faceIndex_.Find(face)];
-    record.owner = owner;
-    if (std::find(record.features.begin(), record.features.end(), owner) == record.features.end())
-        record.features.push_back(owner);
+    std::shared_ptr<const FaceRecord>& shared = records_[faceIndex_.Find(face)];
+    auto record = std::make_shared<FaceRecord>(*shared);
+    record->owner = owner;
+    if (std::find(record->features.begin(), record->features.end(), owner) == record->features.end())
+        record->features.push_back(owner);
+    shared = std::move(record);
 }
 
 const FeatureData* BuildState::FeatureNamed(const std::wstring& name) const {
+    if (trace_)
+        trace_->named.push_back(name);
     auto found = named_.find(name);
     return found == named_.end() ? nullptr : found->second;
 }
@@ -409,6 +728,15 @@ std::optional<gp_Ax1> BuildState::AxisOf(const EntityRef& ref) const {
 }
 
 TopoDS_Shape BuildState::Resolve(const EntityRef& ref) const {
+    const TopoDS_Shape found = Find(ref);
+    if (FeatureTrace::Query* query = Trace(FeatureTrace::Query::kResolve)) {
+        query->ref = ref;
+        query->shape = found;
+    }
+    return found;
+}
+
+TopoDS_Shape BuildState::Find(const EntityRef& ref) const {
     if (ref.kind == 76) {
         if (ref.index < 0 || ref.index >= static_cast<LONG>(bodies_.size()))
             return {};
@@ -438,15 +766,23 @@ TopoDS_Shape BuildState::Resolve(const EntityRef& ref) const {
                                                   : TopAbs_SHAPE;
     if (type == TopAbs_SHAPE)
         return {};
-    const TopoDS_Vertex probe =
-        BRepBuilderAPI_MakeVertex(gp_Pnt(ref.point[0], ref.point[1], ref.point[2])).Vertex();
+    const gp_Pnt point(ref.point[0], ref.point[1], ref.point[2]);
+    const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(point).Vertex();
     constexpr double kTolerance = 1e-6; // metres: the point is written on the entity
     TopoDS_Shape best;
     double bestDistance = kTolerance;
     for (const StateBody& body : bodies_) {
+        // Bodies and entities whose bounds lie farther than the tolerance cannot hold the entity.
+        if (!BoxOf(body).IsVoid() && BoxOf(body).IsOut(point))
+            continue;
         TopTools_IndexedMapOfShape candidates;
         TopExp::MapShapes(body.shape, type, candidates);
         for (int i = 1; i <= candidates.Extent(); ++i) {
+            if (type != TopAbs_VERTEX) {
+                const Bnd_Box bounds = Bounds(candidates(i));
+                if (!bounds.IsVoid() && bounds.IsOut(point))
+                    continue;
+            }
             BRepExtrema_DistShapeShape distance(probe, candidates(i));
             if (distance.IsDone() && distance.Value() <= bestDistance) {
                 bestDistance = distance.Value();

@@ -6,7 +6,9 @@
 #include "host/builder/Builder.h"
 #include "host/geometry/BodyObject.h"
 
+#include <Bnd_Box.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,6 +39,8 @@ inline constexpr LONG kNothingToAct = 5; ///< no body for the feature to act on
 struct StateBody {
     std::wstring name;
     TopoDS_Shape shape;
+    /// The shape's bounds, made when first asked for (entity look-ups skip bodies far away).
+    mutable std::shared_ptr<const Bnd_Box> box{};
 };
 
 /// Who made a face and every feature that made or changed it.
@@ -48,6 +53,34 @@ struct FaceRecord {
 struct FeatureChange {
     TopoDS_Shape before;
     TopoDS_Shape after;
+};
+
+/// What one feature's build asked of the part and did to it, so that a later regeneration can take
+/// the feature's result again where every answer is still the same (BuildState::Replay). A build
+/// that used the state in any other way (all bodies at once, the changes of other features, an
+/// operation over every body, a read after a write) cannot be taken again: it is built anew.
+struct FeatureTrace {
+    struct Query {
+        enum Kind { kBodyCount, kBodyShape, kResolve, kContaining, kRecord } kind;
+        EntityRef ref;         ///< kResolve
+        TopoDS_Shape shape;    ///< kContaining, kRecord: the argument; kBodyShape, kResolve: the answer
+        std::size_t index = 0; ///< kBodyShape
+        long answer = 0;       ///< kBodyCount, kContaining; kRecord: 1 when the face had a record
+        std::shared_ptr<const FaceRecord> record; ///< kRecord
+    };
+    struct Write {
+        enum Kind { kReplaceBody, kAddSeparate } kind;
+        std::size_t index = 0; ///< kReplaceBody
+        TopoDS_Shape shape;
+        ShapeImages images; ///< kReplaceBody
+    };
+    std::vector<Query> queries;
+    std::vector<Write> writes;
+    /// The features of the tree the build looked up by name, and the (name, key) pairs it asked
+    /// FeaturesReferring about.
+    std::vector<std::wstring> named;
+    std::vector<std::pair<std::wstring, std::wstring>> referring;
+    bool replayable = true;
 };
 
 /// A feature's definition with the values of the configuration being built.
@@ -71,9 +104,33 @@ public:
     void Begin(const std::wstring& feature);
     const std::wstring& Feature() const { return feature_; }
 
-    const std::vector<StateBody>& Bodies() const { return bodies_; }
+    /// Every body (a traced build that reads them all cannot be taken again).
+    const std::vector<StateBody>& Bodies() const;
     /// All bodies as one compound (null shape when there are none).
     TopoDS_Shape AllBodies() const;
+    /// The number of bodies and the shape of body `index` (null past the end), read one by one.
+    std::size_t BodyCount() const;
+    TopoDS_Shape BodyShape(std::size_t index) const;
+
+    /// Records what the build of the current feature reads and writes into `trace` (null stops).
+    void SetTrace(FeatureTrace* trace) { trace_ = trace; }
+    /// Takes a traced feature's result again on this state (after Begin, not traced): done when
+    /// every answer the trace holds is still the same, the writes then made as the build made
+    /// them; no, the state untouched, when one differs or the trace cannot be taken again; threw
+    /// when a write threw (the feature fails, as its build would have).
+    enum class Replayed { kNo, kDone, kThrew };
+    Replayed Replay(const FeatureTrace& trace);
+    /// Marks the build being traced as one that cannot be taken again.
+    void Untraceable() const {
+        if (trace_)
+            trace_->replayable = false;
+    }
+    /// The state to keep after a feature: a copy without the tree index (Reindex restores it).
+    std::shared_ptr<const BuildState> Snapshot() const;
+    /// Indexes `features` in place of the tree the state was built with.
+    void Reindex(const std::vector<FeatureData>& features);
+    /// Faces carried plus features changed: what a kept copy of the state weighs.
+    std::size_t Weight() const { return static_cast<std::size_t>(faceIndex_.Extent()) + changes_.size(); }
 
     /// Sets the bodies the current feature leaves. `images` maps a face of the bodies before to
     /// its faces after (empty when it went); faces of `next` that are no image are the feature's.
@@ -98,7 +155,10 @@ public:
     /// The record of a face of the current bodies (null when unknown).
     const FaceRecord* Record(const TopoDS_Shape& face) const;
     /// Body names each feature acted on.
-    const std::map<std::wstring, std::set<std::wstring>>& Touched() const { return touched_; }
+    const std::map<std::wstring, std::set<std::wstring>>& Touched() const {
+        Untraceable();
+        return touched_;
+    }
     /// What an earlier feature changed (patterns copy it); null for the current feature and for
     /// features the build has not reached.
     const FeatureChange* ChangeOf(const std::wstring& feature) const;
@@ -128,14 +188,33 @@ public:
     TopoDS_Shape Resolve(const EntityRef& ref) const;
 
 private:
+    TopoDS_Shape Find(const EntityRef& ref) const;
+    void CommitBodies(const std::vector<TopoDS_Shape>& next, const ShapeImages& images);
+    void ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images);
+    void AddSeparate(const TopoDS_Shape& tool);
+    bool ReplaceInPlace(std::size_t index, const TopTools_IndexedMapOfShape& replaced,
+                        const std::vector<TopoDS_Shape>& pieces, const ShapeImages& images);
+    /// A body name after the current feature that none in `taken` has.
+    std::wstring NewName(const std::set<std::wstring>& taken) const;
+    /// Drops the records of faces gone when they pile up.
+    void Compact();
+    TopoDS_Shape Together() const;
+    /// The traced query (null when the build is not traced); a read after a write cannot be
+    /// taken again.
+    FeatureTrace::Query* Trace(FeatureTrace::Query::Kind kind) const;
+    /// Answers a traced query again on this state.
+    bool SameAnswer(const FeatureTrace::Query& query) const;
+
     std::wstring feature_;
     std::vector<StateBody> bodies_;
     TopTools_DataMapOfShapeInteger faceIndex_;
-    std::vector<FaceRecord> records_;
+    /// Shared between kept states: a record is never changed in place.
+    std::vector<std::shared_ptr<const FaceRecord>> records_;
     std::map<std::wstring, std::set<std::wstring>> touched_;
     std::map<std::wstring, FeatureChange> changes_;
     std::map<std::wstring, const FeatureData*> named_;
     std::wstring configuration_;
+    FeatureTrace* trace_ = nullptr;
 };
 
 /// Builds one feature kind into the state; answers 0 or an error code.

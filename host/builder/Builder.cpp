@@ -9,6 +9,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 namespace kv::host::builder {
 
@@ -64,16 +66,61 @@ LONG BuildKind(BuildState& state, const FeatureData& feature, const std::wstring
     return (*kind)(state, input);
 }
 
-/// Builds one feature; whatever the kernel throws becomes the feature's failure.
-LONG BuildFeature(BuildState& state, const FeatureData& feature, const std::wstring& configuration) {
-    state.Begin(feature.name);
+/// Builds one feature after Begin; whatever the kernel throws becomes the feature's failure.
+LONG BuildBegun(BuildState& state, const FeatureData& feature, const std::wstring& configuration) {
     try {
         return BuildKind(state, feature, configuration);
     } catch (const Standard_Failure&) {
+        state.Untraceable();
         return error::kFailed;
     } catch (...) {
+        state.Untraceable();
         return error::kFailed;
     }
+}
+
+LONG BuildFeature(BuildState& state, const FeatureData& feature, const std::wstring& configuration) {
+    state.Begin(feature.name);
+    return BuildBegun(state, feature, configuration);
+}
+
+// ---- definitions compared as the builder reads them ----
+
+bool Same(const EntityRef& a, const EntityRef& b) {
+    return a.kind == b.kind && a.feature == b.feature && a.index == b.index && a.point == b.point;
+}
+
+bool Same(const SketchData& a, const SketchData& b) {
+    return a.is3D == b.is3D && a.plane == b.plane && a.points == b.points &&
+           std::equal(a.segments.begin(), a.segments.end(), b.segments.begin(), b.segments.end(),
+                      [](const SketchSegmentData& x, const SketchSegmentData& y) {
+                          return x.kind == y.kind && x.values == y.values && x.text == y.text &&
+                                 x.construction == y.construction;
+                      });
+}
+
+/// The same definition for the builder: every field it reads (stored bodies by their shape
+/// objects). Description, appearance, texture, notes and dimensions build nothing.
+bool Same(const FeatureData& a, const FeatureData& b) {
+    if (a.typeName != b.typeName || a.name != b.name || a.suppressedIn != b.suppressedIn ||
+        a.locked != b.locked || a.frozen != b.frozen || a.values != b.values ||
+        a.configurationValues != b.configurationValues || a.sketch.has_value() != b.sketch.has_value() ||
+        (a.sketch && !Same(*a.sketch, *b.sketch)) || a.children.size() != b.children.size() ||
+        a.references.size() != b.references.size() || a.storedBodies.size() != b.storedBodies.size())
+        return false;
+    for (auto x = a.references.begin(), y = b.references.begin(); x != a.references.end(); ++x, ++y)
+        if (x->first != y->first ||
+            !std::equal(x->second.begin(), x->second.end(), y->second.begin(), y->second.end(),
+                        [](const EntityRef& p, const EntityRef& q) { return Same(p, q); }))
+            return false;
+    for (std::size_t i = 0; i < a.storedBodies.size(); ++i)
+        if (a.storedBodies[i].name != b.storedBodies[i].name ||
+            a.storedBodies[i].shape != b.storedBodies[i].shape)
+            return false;
+    for (std::size_t i = 0; i < a.children.size(); ++i)
+        if (!Same(a.children[i], b.children[i]))
+            return false;
+    return true;
 }
 
 void Collect(const std::vector<FeatureData>& features, const std::wstring& configuration,
@@ -108,20 +155,88 @@ const KindFunction* FindKind(const std::wstring& typeName) {
     return found == Registry().end() ? nullptr : &found->second;
 }
 
-BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstring& configuration,
-                       const std::wstring& rollbackBefore) {
-    BuildResult result;
-    BuildState state;
-    state.Index(features);
-    state.SetConfiguration(configuration);
-    for (const FeatureData& feature : features) {
-        if (!rollbackBefore.empty() && feature.name == rollbackBefore)
-            break;
-        if (SuppressedIn(feature, configuration))
-            continue;
-        Collect({feature}, configuration, &result.features);
-        result.features[feature.name].errorCode = BuildFeature(state, feature, configuration);
+/// One feature of the last build order as the cache keeps it.
+struct CacheEntry {
+    FeatureData definition;
+    bool built = false; ///< false for a feature suppressed (skipped)
+    LONG errorCode = 0;
+    std::shared_ptr<const FeatureTrace> trace;
+    /// The features the build looked up by name as they were then (none when absent), and what
+    /// FeaturesReferring answered.
+    std::vector<std::pair<std::wstring, std::optional<FeatureData>>> named;
+    std::vector<std::pair<std::pair<std::wstring, std::wstring>, std::vector<FeatureData>>> referring;
+    std::shared_ptr<const BuildState> after; ///< the state after it, when kept
+    std::size_t weight = 0;
+};
+
+/// How often a state is kept among features whose result was taken again from their trace.
+constexpr std::size_t kKeepEvery = 8;
+
+struct RegenerationCache::Data {
+    std::wstring configuration;
+    std::vector<CacheEntry> entries; ///< by position in the last build order
+    std::size_t budget = kDefaultBudget;
+    Counts counts;
+};
+
+namespace {
+
+/// True when the tree `index` holds answers the features the entry's build looked up as they were.
+bool SameLookups(const CacheEntry& entry, const BuildState& index) {
+    for (const auto& [name, seen] : entry.named) {
+        const FeatureData* now = index.FeatureNamed(name);
+        if (seen.has_value() != (now != nullptr) || (now && !Same(*seen, *now)))
+            return false;
     }
+    for (const auto& [query, seen] : entry.referring) {
+        const std::vector<const FeatureData*> now = index.FeaturesReferring(query.first, query.second);
+        if (!std::equal(seen.begin(), seen.end(), now.begin(), now.end(),
+                        [](const FeatureData& a, const FeatureData* b) { return Same(a, *b); }))
+            return false;
+    }
+    return true;
+}
+
+/// Keeps, in `entry`, copies of the features a traced build looked up in the tree `index`.
+void KeepLookups(CacheEntry& entry, const FeatureTrace& trace, const BuildState& index) {
+    std::set<std::wstring> done;
+    for (const std::wstring& name : trace.named) {
+        if (!done.insert(name).second)
+            continue;
+        const FeatureData* found = index.FeatureNamed(name);
+        entry.named.emplace_back(name, found ? std::optional<FeatureData>(*found) : std::nullopt);
+    }
+    std::set<std::pair<std::wstring, std::wstring>> asked;
+    for (const auto& query : trace.referring) {
+        if (!asked.insert(query).second)
+            continue;
+        std::vector<FeatureData> seen;
+        for (const FeatureData* found : index.FeaturesReferring(query.first, query.second))
+            seen.push_back(*found);
+        entry.referring.emplace_back(query, std::move(seen));
+    }
+}
+
+/// Drops kept states past the budget: every second, then fourth, … is kept, and the last one.
+void Thin(std::vector<CacheEntry>& entries, std::size_t budget, std::size_t last) {
+    auto total = [&] {
+        std::size_t sum = 0;
+        for (const CacheEntry& entry : entries)
+            sum += entry.after ? entry.weight : 0;
+        return sum;
+    };
+    for (std::size_t stride = 2; total() > budget && stride <= entries.size() * 2; stride *= 2)
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (k != last && (k + 1) % stride != 0)
+                entries[k].after.reset();
+    if (total() > budget)
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (k != last)
+                entries[k].after.reset();
+}
+
+/// The bodies and per-feature outcomes of the state the features built.
+void TakeResult(const BuildState& state, BuildResult& result) {
     std::map<std::wstring, std::size_t> bodyIndex;
     for (const StateBody& body : state.Bodies()) {
         BuiltBody built;
@@ -146,6 +261,174 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
                 outcome->second.bodies.push_back(index->second);
         std::sort(outcome->second.bodies.begin(), outcome->second.bodies.end());
     }
+}
+
+BuildResult RegenerateAll(const std::vector<FeatureData>& features, const std::wstring& configuration,
+                          const std::wstring& rollbackBefore) {
+    BuildResult result;
+    BuildState state;
+    state.Index(features);
+    state.SetConfiguration(configuration);
+    for (const FeatureData& feature : features) {
+        if (!rollbackBefore.empty() && feature.name == rollbackBefore)
+            break;
+        if (SuppressedIn(feature, configuration))
+            continue;
+        Collect({feature}, configuration, &result.features);
+        result.features[feature.name].errorCode = BuildFeature(state, feature, configuration);
+    }
+    TakeResult(state, result);
+    return result;
+}
+
+} // namespace
+
+RegenerationCache::RegenerationCache() : data_(std::make_unique<Data>()) {}
+RegenerationCache::~RegenerationCache() = default;
+
+void RegenerationCache::Clear() {
+    data_->entries.clear();
+    data_->configuration.clear();
+}
+
+RegenerationCache::Counts RegenerationCache::LastCounts() const {
+    return data_->counts;
+}
+
+std::size_t RegenerationCache::Weight() const {
+    std::size_t sum = 0;
+    for (const CacheEntry& entry : data_->entries)
+        sum += entry.after ? entry.weight : 0;
+    return sum;
+}
+
+void RegenerationCache::SetBudget(std::size_t slots) {
+    data_->budget = slots;
+}
+
+BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstring& configuration,
+                       const std::wstring& rollbackBefore, RegenerationCache* cache) {
+    if (!cache)
+        return RegenerateAll(features, configuration, rollbackBefore);
+    RegenerationCache::Data& kept = *cache->data_;
+    if (kept.configuration != configuration) {
+        kept.entries.clear();
+        kept.configuration = configuration;
+    }
+    kept.counts = {};
+    std::vector<CacheEntry>& old = kept.entries;
+
+    BuildState index; // the tree as it is now, for look-ups
+    index.Index(features);
+    std::size_t stop = features.size();
+    for (std::size_t k = 0; k < features.size(); ++k)
+        if (!rollbackBefore.empty() && features[k].name == rollbackBefore) {
+            stop = k;
+            break;
+        }
+    // The features before the first change are as the kept entries built them.
+    std::size_t same = 0;
+    while (same < features.size() && same < old.size() && Same(old[same].definition, features[same]) &&
+           SameLookups(old[same], index))
+        ++same;
+    // Start after the last kept state within them, before the stop.
+    std::size_t start = 0;
+    std::shared_ptr<const BuildState> from;
+    for (std::size_t k = std::min(same, stop); k > 0; --k)
+        if (old[k - 1].after) {
+            from = old[k - 1].after;
+            start = k;
+            break;
+        }
+    BuildResult result;
+    BuildState state;
+    if (from)
+        state = *from;
+    state.Reindex(features);
+    state.SetConfiguration(configuration);
+    for (std::size_t k = 0; k < start; ++k)
+        if (old[k].built) {
+            Collect({features[k]}, configuration, &result.features);
+            result.features[features[k].name].errorCode = old[k].errorCode;
+            ++kept.counts.kept;
+        }
+    std::map<std::wstring, const CacheEntry*> byName;
+    for (const CacheEntry& entry : old)
+        byName.emplace(entry.definition.name, &entry);
+
+    std::vector<CacheEntry> entries(features.size());
+    for (std::size_t k = 0; k < start; ++k)
+        entries[k] = std::move(old[k]);
+    std::size_t last = start > 0 ? start - 1 : 0;
+    for (std::size_t k = start; k < stop; ++k) {
+        const FeatureData& feature = features[k];
+        CacheEntry& entry = entries[k];
+        entry.definition = feature;
+        if (SuppressedIn(feature, configuration))
+            continue;
+        entry.built = true;
+        Collect({feature}, configuration, &result.features);
+        state.Begin(feature.name);
+        auto earlier = byName.find(feature.name);
+        const CacheEntry* before = earlier == byName.end() ? nullptr : earlier->second;
+        const BuildState::Replayed replayed = before && before->built && before->trace &&
+                                                      Same(before->definition, feature) &&
+                                                      SameLookups(*before, index)
+                                                  ? state.Replay(*before->trace)
+                                                  : BuildState::Replayed::kNo;
+        if (replayed != BuildState::Replayed::kNo) {
+            const bool threw = replayed == BuildState::Replayed::kThrew;
+            entry.errorCode = threw ? error::kFailed : before->errorCode;
+            if (threw) {
+                auto spent = std::make_shared<FeatureTrace>();
+                spent->replayable = false;
+                entry.trace = std::move(spent);
+            } else {
+                entry.trace = before->trace;
+            }
+            entry.named = before->named;
+            entry.referring = before->referring;
+            ++kept.counts.replayed;
+        } else {
+            auto trace = std::make_shared<FeatureTrace>();
+            state.SetTrace(trace.get());
+            entry.errorCode = BuildBegun(state, feature, configuration);
+            state.SetTrace(nullptr);
+            KeepLookups(entry, *trace, index);
+            entry.trace = std::move(trace);
+            ++kept.counts.built;
+        }
+        result.features[feature.name].errorCode = entry.errorCode;
+        // A state is kept after each feature built, and every few features taken again: a start
+        // between two kept states takes the few features after the earlier one again.
+        if (replayed == BuildState::Replayed::kNo || (k + 1) % kKeepEvery == 0) {
+            entry.after = state.Snapshot();
+            entry.weight = state.Weight();
+        }
+        last = k;
+    }
+    if (stop > start && !entries[last].after) {
+        entries[last].after = state.Snapshot();
+        entries[last].weight = state.Weight();
+    }
+    // Past the stop: the entries of the same features stay for a later roll forward; their kept
+    // states only while nothing before them changed and they stand where they stood.
+    bool inPlace = same >= stop;
+    for (std::size_t k = stop; k < features.size(); ++k) {
+        if (inPlace && k < old.size() && old[k].definition.name == features[k].name) {
+            entries[k] = std::move(old[k]);
+            continue;
+        }
+        inPlace = false;
+        auto earlier = byName.find(features[k].name);
+        if (earlier == byName.end())
+            continue;
+        entries[k] = *earlier->second;
+        entries[k].after.reset();
+    }
+    Thin(entries, kept.budget, last);
+    TakeResult(state, result);
+    kept.entries = std::move(entries);
     return result;
 }
 

@@ -4,7 +4,9 @@
 
 #include "host/model/DocumentData.h"
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,56 @@ struct BuildResult {
     std::map<std::wstring, FeatureOutcome> features;
 };
 
+/// What a part's regenerations keep for the next one, so that a regeneration builds only from the
+/// first feature whose definition changed. Per feature of the last build order: its definition as
+/// built, its outcome, a trace of what its build read and wrote, and the builder's state after it.
+/// A regeneration starts from the kept state after the last feature before the first change (a
+/// suppression, a rollback move or an insertion counts as one); a later feature whose definition
+/// is the same and whose build finds every answer it got before (the bodies and entities it read,
+/// the features it looked up) takes its result again without building. Results are those of a
+/// build from the first feature.
+///
+/// A state is kept after each feature built and after every eighth taken again, and always after
+/// the last one; a start between two kept states takes the features after the earlier one again
+/// from their traces. Kept states share their shapes and face records; what each holds of its own
+/// (a slot per face and per feature before it) is bounded by a budget: past it, only every second,
+/// fourth, … of them stays (and always the last).
+class RegenerationCache {
+public:
+    RegenerationCache();
+    ~RegenerationCache();
+    RegenerationCache(const RegenerationCache&) = delete;
+    RegenerationCache& operator=(const RegenerationCache&) = delete;
+
+    /// Forgets everything kept (the next regeneration builds every feature).
+    void Clear();
+    /// What the last regeneration did with the features it reached: started after them from a
+    /// kept state, took their result again from a trace, or built them.
+    struct Counts {
+        std::size_t kept = 0;
+        std::size_t replayed = 0;
+        std::size_t built = 0;
+    };
+    Counts LastCounts() const;
+    /// The slots the kept states hold, and the most they may hold.
+    std::size_t Weight() const;
+    void SetBudget(std::size_t slots);
+    static constexpr std::size_t kDefaultBudget = 1'000'000;
+
+    struct Data;
+
+private:
+    friend BuildResult Regenerate(const std::vector<FeatureData>&, const std::wstring&, const std::wstring&,
+                                  RegenerationCache*);
+    std::unique_ptr<Data> data_;
+};
+
 /// Builds the part: the top-level features in tree order up to (not including) the feature named
 /// `rollbackBefore` ("" = all), skipping those suppressed in `configuration`, with the values of
-/// that configuration.
+/// that configuration. With a `cache`, starts from what earlier regenerations kept and keeps what
+/// this one builds.
 BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstring& configuration,
-                       const std::wstring& rollbackBefore);
+                       const std::wstring& rollbackBefore, RegenerationCache* cache = nullptr);
 
 /// True when the tree holds anything bodies are made from (a feature the builder builds or one
 /// with stored bodies); otherwise a part keeps the bodies its file holds.

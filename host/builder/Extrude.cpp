@@ -118,7 +118,8 @@ TopoDS_Shape DraftedPrism(const std::vector<TopoDS_Face>& profile, const gp_Vec&
 
 TopoDS_Shape SweepProfile(BuildState& state, const std::vector<TopoDS_Face>& profile, const gp_Ax3& placement,
                           const SweepDirection& d, bool cut, LONG* code) {
-    const double through = ThroughLength(state, profile);
+    // Only the conditions that reach past the bodies measure them.
+    const auto through = [&] { return ThroughLength(state, profile); };
     const gp_Pnt origin = placement.Location();
     auto straight = [&](double depth) -> TopoDS_Shape {
         if (depth < kLength) {
@@ -133,7 +134,7 @@ TopoDS_Shape SweepProfile(BuildState& state, const std::vector<TopoDS_Face>& pro
     case kBlind:
         return straight(d.depth);
     case kThroughAll:
-        return straight(through);
+        return straight(through());
     case kUpToVertex: {
         if (d.end.empty()) {
             *code = error::kBadReference;
@@ -177,11 +178,11 @@ TopoDS_Shape SweepProfile(BuildState& state, const std::vector<TopoDS_Face>& pro
         if (std::abs(std::abs(facing) - 1.0) < 1e-12)
             return straight(reach);
         // A slanted end plane: sweep past it and keep the side toward the sketch.
-        TopoDS_Shape long_ = straight(through);
+        TopoDS_Shape long_ = straight(through());
         if (long_.IsNull())
             return {};
         const TopoDS_Face face = BRepBuilderAPI_MakeFace(plane).Face();
-        const gp_Pnt beyond = origin.Translated(d.along * (2 * through));
+        const gp_Pnt beyond = origin.Translated(d.along * (2 * through()));
         const TopoDS_Shape half = BRepPrimAPI_MakeHalfSpace(face, beyond).Solid();
         return BRepAlgoAPI_Cut(long_, half).Shape();
     }
@@ -200,7 +201,8 @@ TopoDS_Shape SweepProfile(BuildState& state, const std::vector<TopoDS_Face>& pro
             *code = error::kNothingToAct;
             return {};
         }
-        const TopoDS_Shape long_ = Prism(profile, gp_Vec(0, 0, 0), d.along * through);
+        const double length = through();
+        const TopoDS_Shape long_ = Prism(profile, gp_Vec(0, 0, 0), d.along * length);
         if (!cut) {
             // The part of the sweep before it meets the body: the pieces the body leaves that
             // touch the sketch plane. A piece that runs the whole way met nothing.
@@ -216,7 +218,7 @@ TopoDS_Shape SweepProfile(BuildState& state, const std::vector<TopoDS_Face>& pro
                 }
                 if (low < 1e-7) {
                     kept.push_back(piece);
-                    missed = missed || high > through - 1e-7;
+                    missed = missed || high > length - 1e-7;
                 }
             }
             if (kept.empty() || missed) {

@@ -119,7 +119,8 @@ public:
     /// of their first part.
     void UnifySameDomain(bool faces, const std::vector<TopoDS_Shape>& keep);
     /// Takes `next`, a rebuilt shape of this body: entities with the same geometry as before keep
-    /// their objects, face ids and attributes (see MatchingImages).
+    /// their objects, face ids and attributes (see MatchingImages); the shape it already has
+    /// changes nothing.
     void Regenerated(const TopoDS_Shape& next);
     /// A new temporary body of `shape` whose faces take the ids of this body's faces they are
     /// images of.

@@ -122,6 +122,9 @@ ShapeImages MatchingImages(const TopoDS_Shape& before, const TopoDS_Shape& after
 }
 
 void BodyObject::Regenerated(const TopoDS_Shape& next) {
+    // The very shape it has (a regeneration that took the body over unchanged): nothing moves.
+    if (next.IsEqual(Shape()))
+        return;
     Replace(next, MatchingImages(Shape(), next));
 }
 

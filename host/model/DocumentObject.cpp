@@ -443,6 +443,7 @@ template <class Chain> void DocumentObject<Chain>::Close(bool notify) {
 }
 
 template <class Chain> void DocumentObject<Chain>::DetachContent() {
+    regeneration_.Clear();
     for (const kv::ComPtr<Feature>& feature : features_)
         feature->Detach();
     for (const kv::ComPtr<IBody2>& body : bodies_)
@@ -661,9 +662,10 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
     if (kind_ != DocumentKind::Part || !builder::HasGeometry(order)) {
         outcomes_.clear();
         faceFeatures_.clear();
+        regeneration_.Clear();
         return false;
     }
-    *result = builder::Regenerate(order, active_, rollbackBefore_);
+    *result = builder::Regenerate(order, active_, rollbackBefore_, &regeneration_);
     outcomes_ = result->features;
     for (const auto& [name, outcome] : outcomes_)
         if (outcome.errorCode != 0)
@@ -694,17 +696,20 @@ template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builde
     previous.insert(previous.end(), parked_.begin(), parked_.end());
     parked_.clear();
     const bool rolledBack = RolledBackCount() > 0;
+    std::vector<std::wstring> previousNames;
+    for (const kv::ComPtr<IBody2>& old : previous) {
+        BSTR name = nullptr;
+        if (old)
+            old->get_Name(&name);
+        previousNames.push_back(InText(name));
+        SysFreeString(name);
+    }
     for (builder::BuiltBody& body : built) {
         // A body of the same name carries on: its unchanged entities keep their objects.
         kv::ComPtr<IBody2> object;
-        for (kv::ComPtr<IBody2>& old : previous) {
-            if (!old)
-                continue;
-            BSTR name = nullptr;
-            old->get_Name(&name);
-            bool same = InText(name) == body.name;
-            SysFreeString(name);
-            if (same && RegenerateModelBody(old.Get(), body.shape)) {
+        for (std::size_t i = 0; i < previous.size(); ++i) {
+            kv::ComPtr<IBody2>& old = previous[i];
+            if (old && previousNames[i] == body.name && RegenerateModelBody(old.Get(), body.shape)) {
                 object = std::move(old);
                 break;
             }
@@ -2438,6 +2443,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetRollbackState(LONG* cou
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
+    regeneration_.Clear();
     return Rebuild(topOnly, done);
 }
 

@@ -90,6 +90,8 @@ public:
     void CreateView() override;
     void Close(bool notify) override;
     DocumentData Data() const override;
+    /// What the part's regenerations keep (tests look at what the last one did).
+    builder::RegenerationCache& Regeneration() { return regeneration_; }
 
     // IModelDoc
     HRESULT GetType(LONG* type) override;
@@ -168,6 +170,7 @@ public:
     /// brightness, direction, …); empty when there is no such light.
     std::vector<double> LightValues(const std::wstring& name) const;
     HRESULT Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) override;
+    /// Rebuild from the first feature: nothing kept is taken again.
     HRESULT ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) override;
     HRESULT EditRebuild(VARIANT_BOOL* done) override;
     HRESULT GetFeatureManager(IFeatureManager** manager) override;
@@ -469,7 +472,8 @@ private:
     /// empty folder.
     Feature* EntryOf(const Feature* feature) const;
     /// Regenerates from the tree into `result`, recording each feature's outcome; false when
-    /// the tree builds nothing (the part keeps its bodies).
+    /// the tree builds nothing (the part keeps its bodies). Starts from what the last regeneration
+    /// kept before the first feature that changed.
     bool Compute(builder::BuildResult* result);
     /// A preference read: the out checked, then `read()` while the document is open.
     template <class T, class Read> HRESULT ReadPreference(T* out, Read read) const {
@@ -543,6 +547,8 @@ private:
     std::wstring previousRollback_;    ///< where the rollback bar was before its last move
     /// What the last regeneration made of each feature; empty while the part keeps stored bodies.
     std::map<std::wstring, builder::FeatureOutcome> outcomes_;
+    /// What regenerations keep for the next: a change rebuilds from the first changed feature on.
+    builder::RegenerationCache regeneration_;
     std::map<std::wstring, std::vector<double>> lights_;
     /// Per body, per face: the feature that made it and those that made or changed it.
     std::vector<std::pair<std::vector<std::wstring>, std::vector<std::vector<std::wstring>>>> faceFeatures_;

@@ -31,7 +31,7 @@ AppliedContext ContextOf(const BuildState& state) {
 }
 
 LONG EditBody(BuildState& state, const FeatureInput& input, BodyOperation operation) {
-    if (state.Bodies().empty())
+    if (state.BodyCount() == 0)
         return error::kNothingToAct;
     int body = -1;
     for (const auto& [name, refs] : input.feature.references) {
@@ -46,13 +46,13 @@ LONG EditBody(BuildState& state, const FeatureInput& input, BodyOperation operat
         }
     }
     // A feature that names nothing on a body (a shell with no face removed) acts on the only one.
-    if (body < 0 && state.Bodies().size() == 1)
+    if (body < 0 && state.BodyCount() == 1)
         body = 0;
     if (body < 0)
         return error::kBadReference;
     const FeatureData definition = EffectiveDefinition(input);
     const std::optional<ShapeEdit> edit =
-        operation(definition, state.Bodies()[static_cast<std::size_t>(body)].shape, ContextOf(state));
+        operation(definition, state.BodyShape(static_cast<std::size_t>(body)), ContextOf(state));
     if (!edit)
         return error::kFailed;
     state.ReplaceBody(static_cast<std::size_t>(body), edit->shape, edit->images);

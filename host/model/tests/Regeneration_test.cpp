@@ -461,4 +461,154 @@ TEST(RegenerationFillet, SuppressionAndRollbackTakeTheRoundAwayAndBringItBack) {
     }
 }
 
+// Regeneration keeps what it built: a change rebuilds from the first changed feature on and takes
+// the results of later features whose inputs are unchanged. Every step must give what a fresh
+// build of the same tree gives: bodies (names, volumes, faces), and each feature's outcome.
+class IncrementalRegeneration : public ::testing::Test {
+protected:
+    /// A block; three bodies of their own on it, each with a round: A and B blind, the post up to
+    /// the reference plane "Ceiling" above the block.
+    static DocumentData Part() {
+        PartBuilder part;
+        part.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+        auto separate = [&](const std::wstring& name, double x, double y) -> FeatureData& {
+            FeatureData& boss = part.Extrude(
+                name, Sketch(SketchPlane::Front(0.01)).Rectangle(x, y, x + 0.006, y + 0.006), 0.004);
+            boss.values[L"MergeResult"] = false;
+            return boss;
+        };
+        separate(L"Boss A", 0.005, 0.005);
+        part.Fillet(L"Round A", {EdgeAt(0.005, 0.005, 0.012)}, 0.001);
+        separate(L"Boss B", 0.025, 0.005);
+        part.Fillet(L"Round B", {EdgeAt(0.025, 0.005, 0.012)}, 0.001);
+        part.RefPlane(L"Ceiling", SketchPlane::Front(0.02));
+        FeatureData& post = separate(L"Post", 0.015, 0.012);
+        post.values[L"EndCondition[0]"] = LONG(4);
+        post.references[L"EndReference[0]"] = {PlaneRef(L"Ceiling")};
+        part.Fillet(L"Round P", {EdgeAt(0.015, 0.012, 0.012)}, 0.001);
+        return part.Document();
+    }
+
+    void SetUp() override {
+        part_.Attach(CreateDocument(nullptr, Part(), L"", L"Part1", false, true)->Interface());
+    }
+    Document* Model() const { return dynamic_cast<Document*>(part_.Get()); }
+    RegenerationCache& Kept() const {
+        return dynamic_cast<DocumentObject<IPartDoc>*>(part_.Get())->Regeneration();
+    }
+
+    /// Bodies (name, volume, faces) and features (error code, faces) of a part.
+    struct Summary {
+        std::vector<std::tuple<std::wstring, double, LONG>> bodies;
+        std::vector<std::tuple<std::wstring, LONG, LONG>> features;
+    };
+    static Summary Summarise(IModelDoc2* part) {
+        Summary summary;
+        auto* model = dynamic_cast<Document*>(part);
+        for (IBody2* body : model->Bodies()) {
+            BSTR name = nullptr;
+            body->get_Name(&name);
+            double mass[12] = {};
+            body->IGetMassProperties(1.0, mass);
+            LONG faces = 0;
+            body->GetFaceCount(&faces);
+            summary.bodies.emplace_back(std::wstring(name ? name : L""), mass[3], faces);
+            SysFreeString(name);
+        }
+        for (Feature* feature : model->Features(true)) {
+            LONG code = -1, faces = -1;
+            feature->GetErrorCode(&code);
+            feature->GetFaceCount(&faces);
+            summary.features.emplace_back(feature->Name(), code, faces);
+        }
+        return summary;
+    }
+    /// The part compared with a fresh build of its tree, rollback bar included.
+    void ExpectAsBuiltAfresh(const char* step) {
+        kv::ComPtr<IModelDoc2> fresh;
+        fresh.Attach(CreateDocument(nullptr, Model()->Data(), L"", L"Part2", false, true)->Interface());
+        VARIANT_BOOL done = 0;
+        fresh->ForceRebuild(0, &done); // bodies even where a feature fails, as the edited part has
+        const Summary got = Summarise(part_.Get()), want = Summarise(fresh.Get());
+        ASSERT_EQ(got.bodies.size(), want.bodies.size()) << step;
+        for (std::size_t i = 0; i < got.bodies.size(); ++i) {
+            EXPECT_EQ(std::get<0>(got.bodies[i]), std::get<0>(want.bodies[i])) << step;
+            EXPECT_NEAR(std::get<1>(got.bodies[i]), std::get<1>(want.bodies[i]), 1e-15) << step;
+            EXPECT_EQ(std::get<2>(got.bodies[i]), std::get<2>(want.bodies[i])) << step;
+        }
+        EXPECT_EQ(got.features, want.features) << step;
+    }
+    void Edit(const std::wstring& name, const std::function<void(FeatureData&)>& change) {
+        Feature* feature = Model()->FeatureNamed(name);
+        FeatureData data = feature->Data();
+        change(data);
+        ASSERT_TRUE(Model()->ApplyFeatureData(feature, data)) << kv::ToUtf8(name);
+    }
+
+    kv::ComPtr<IModelDoc2> part_;
+};
+
+TEST_F(IncrementalRegeneration, EditsSuppressionAndRollbackGiveWhatAFreshBuildGives) {
+    Feature* bossA = Model()->FeatureNamed(L"Boss A");
+    const FeatureData originalA = bossA->Data();
+    kv::ComPtr<IFeatureManager> manager;
+    part_->GetFeatureManager(manager.GetAddressOf());
+    VARIANT none;
+    VariantInit(&none);
+    auto depth = [](double value) {
+        return [value](FeatureData& data) { data.values[L"Depth[0]"] = value; };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::size_t built;    ///< features built anew
+        std::size_t replayed; ///< features whose result was taken again from their trace
+    };
+    // The tree: planes and origin (4), Base, Boss A, Round A, Boss B, Round B, Ceiling, Post, Round P.
+    const Step steps[] = {
+        {"a middle feature edited", [&] { Edit(L"Boss B", depth(0.006)); }, 2, 3},
+        {"an earlier one edited", [&] { Edit(L"Boss A", depth(0.005)); }, 2, 5},
+        // Nothing of the bodies changes, but the post reaches up to the plane (Round B, between
+        // the last kept state and the plane, is taken again).
+        {"a plane a later feature looks up moved",
+         [&] {
+             Edit(L"Ceiling", [](FeatureData& data) {
+                 data.values[L"Record"] = std::vector<double>{0, 0, 0.025, 0, 0, 1, 1, 0, 0};
+             });
+         },
+         3, 1},
+        {"the earlier edit undone", [&] { ASSERT_TRUE(Model()->ApplyFeatureData(bossA, originalA)); }, 2, 5},
+        // Fewer bodies: the rounds after it act on bodies that moved up in the body order.
+        {"a middle feature suppressed",
+         [&] { Model()->FeatureNamed(L"Boss B")->SetSuppression(0, 1, none, nullptr); }, 2, 2},
+        {"and unsuppressed", [&] { Model()->FeatureNamed(L"Boss B")->SetSuppression(1, 1, none, nullptr); },
+         3, 2},
+        {"rolled back before the first round", [&] { manager->EditRollback(3, Text(L"Round A"), nullptr); },
+         0, 0},
+        {"rolled forward", [&] { manager->EditRollback(1, Text(L""), nullptr); }, 0, 0},
+    };
+    ExpectAsBuiltAfresh("opened");
+    for (const Step& step : steps) {
+        step.act();
+        ExpectAsBuiltAfresh(step.what);
+        EXPECT_EQ(Kept().LastCounts().built, step.built) << step.what;
+        EXPECT_EQ(Kept().LastCounts().replayed, step.replayed) << step.what;
+    }
+}
+
+TEST_F(IncrementalRegeneration, KeptStatesStayWithinTheirBudget) {
+    const std::size_t full = Kept().Weight();
+    ASSERT_GT(full, 0u);
+    // Room for a few of the twelve states: the others go, a change still builds what a fresh
+    // build does, starting from an earlier state and taking the features between again.
+    Kept().SetBudget(full / 4);
+    Edit(L"Round B", [](FeatureData& data) { data.values[L"DefaultRadius"] = 0.0015; });
+    ExpectAsBuiltAfresh("round edited under a small budget");
+    EXPECT_LE(Kept().Weight(), full / 4);
+    EXPECT_EQ(Kept().LastCounts().built, 1u);
+    Edit(L"Boss A", [](FeatureData& data) { data.values[L"Depth[0]"] = 0.005; });
+    ExpectAsBuiltAfresh("boss edited under a small budget");
+    EXPECT_LE(Kept().Weight(), full / 4);
+}
+
 } // namespace
