@@ -721,6 +721,8 @@ void dnVoziRadoResultDlg::OnShowWindow(BOOL show, UINT status) {
             m_pDiffSet->SetDoViewSynch(true);
             m_pDiffSet->SyncroniseViews(view);
         }
+        doc1->FindChildAndCheck();
+        doc2->FindChildAndCheck();
     }
     if (g_pFDFApp)
         g_pFDFApp->MinOtherThanDiffWindows();
