@@ -37,7 +37,7 @@ int ItemCount(HWND control) {
         return static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
     if (SameText(cls, L"syslistview32"))
         return static_cast<int>(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0));
-    if (SameText(cls, WC_TREEVIEWW)) {
+    if (SameText(cls, L"systreeview32")) {
         int count = 0;
         for (LPARAM item = SendMessageW(control, TVM_GETNEXTITEM, TVGN_ROOT, 0); item;
              item = SendMessageW(control, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, item))
@@ -76,7 +76,7 @@ std::wstring ItemText(HWND control, int index) {
         const LRESULT copied = SendMessageW(control, LVM_GETITEMTEXTW, static_cast<WPARAM>(index),
                                             reinterpret_cast<LPARAM>(&item));
         text.assign(buffer, static_cast<size_t>(copied));
-    } else if (SameText(cls, WC_TREEVIEWW)) {
+    } else if (SameText(cls, L"systreeview32")) {
         wchar_t buffer[512] = {};
         TVITEMW item{};
         item.mask = TVIF_TEXT | TVIF_HANDLE;
@@ -310,7 +310,7 @@ bool Select(HWND control, int index) {
         }
         if (style & LBS_NOTIFY)
             NotifyParent(control, LBN_SELCHANGE);
-    } else if (SameText(cls, WC_TREEVIEWW)) {
+    } else if (SameText(cls, L"systreeview32")) {
         // A click on the row's label, so a tree that handles the mouse itself sees it.
         const HTREEITEM row = TreeRow(control, index);
         SendMessageW(control, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(row));
