@@ -606,8 +606,12 @@ void CSimplifyPage::OnEndLabelEdit(NMTVDISPINFOW* info, LRESULT* result) {
     BSTR text = SysAllocString(name.GetString());
     const HRESULT renamed = configuration->put_Name(text);
     SysFreeString(text);
-    if (SUCCEEDED(renamed))
-        m_configurationTree.SetItemText(info->item.hItem, name);
+    if (FAILED(renamed))
+        return;
+    m_configurationTree.SetItemText(info->item.hItem, name);
+    // The rows read their state under the configuration's new name.
+    if (m_configurationTree.GetSelectedItem() == info->item.hItem)
+        ShowConfigurationState(name);
 }
 
 BOOL CSimplifyPage::PreTranslateMessage(MSG* msg) {

@@ -368,6 +368,7 @@ void MyTreeCtrl::TrackEmptySpaceClick(bool right, UINT flags, CPoint point) {
     CRect band;
     MSG msg{};
     bool last = false;
+    bool escaped = false;
     auto moveTo = [&](CPoint at) {
         if (!dragging) {
             if (std::abs(at.x - point.x) <= dragX && std::abs(at.y - point.y) <= dragY)
@@ -396,6 +397,7 @@ void MyTreeCtrl::TrackEmptySpaceClick(bool right, UINT flags, CPoint point) {
     while (GetCapture() == this && ::GetMessage(&msg, nullptr, 0, 0)) {
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
             ClearVisibleSelection();
+            escaped = true;
             break;
         }
         if (msg.message == WM_TIMER && msg.hwnd == GetSafeHwnd() && msg.wParam == kBandTimer) {
@@ -427,6 +429,9 @@ void MyTreeCtrl::TrackEmptySpaceClick(bool right, UINT flags, CPoint point) {
         DrawBand(band);
     if (!dragging && !adding)
         ClearVisibleSelection();
+    // The model lets go of what the band had selected.
+    if (escaped && dragging)
+        SyncSelectionToHost(true);
     NMHDR header{};
     header.code = right ? NM_RCLICK : NM_CLICK;
     SendNotifyToParent(header);
