@@ -162,11 +162,11 @@ protected:
         return doc;
     }
     /// The main window in `mode` inside a pane window of the test's own.
-    CMyPropertySheet* OpenSheet(int mode) {
+    CMyPropertySheet* OpenSheet(int mode, bool assembly = false) {
         parent_.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 700, nullptr, nullptr);
         auto* sheet = new CMyPropertySheet(&parent_);
         g_pFRSSheet = sheet;
-        sheet->SetModeAndDocument(static_cast<unsigned>(mode), false);
+        sheet->SetModeAndDocument(static_cast<unsigned>(mode), assembly);
         dnResLoader resources;
         if (!sheet->Create(CMyPropertySheet::kTemplate, &parent_))
             return nullptr;
@@ -795,6 +795,25 @@ TEST_F(SimplifyToolTest, TheResultTreeSelectsSeveralRowsAndTheModelSelectionFoll
     ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
     EXPECT_EQ(SelectedRows(), "00");
     EXPECT_EQ(ModelSelectionCount(bracket.Get()), 0);
+}
+
+TEST_F(SimplifyToolTest, InAnAssemblyAPickedRowSelectsItsFeatureInItsComponent) {
+    auto assembly = OpenExample("bracket-assembly.kvlasm");
+    ASSERT_TRUE(assembly);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSimplify, true);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->IsAssemblyMode());
+    CSimplifyPage* page = sheet->GetSimplifyPage();
+    for (int kind = 0; kind < 5; ++kind)
+        page->SetKindChecked(kind, kind == 1);
+    page->SetFactor(1.0);
+    page->UpdateData(FALSE);
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_FALSE(Rows().empty());
+    ASSERT_TRUE(ClickRowWith(0, kv::wnd::NoModifiers));
+    EXPECT_EQ(SelectedRows().substr(0, 1), "1");
+    EXPECT_EQ(ModelSelectionCount(assembly.Get()), 1) << "the row's feature, found in its component";
 }
 
 TEST_F(SimplifyToolTest, TheSimplifyPageSuppressesInANewDerivedConfigurationAndRefusesABadName) {
