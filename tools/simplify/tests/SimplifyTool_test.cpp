@@ -25,6 +25,7 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 #include "tools/simplify/autosimplify/dnAutoPartSimp.h"
+#include "tools/simplify/criteria/kvUIFillets.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
@@ -459,6 +460,33 @@ TEST_F(SimplifyToolTest, TheFindPageFindsThePlateFilletAndRecordsTheRun) {
     ASSERT_EQ(toolbar->GetCount(), 2);
     EXPECT_EQ(toolbar->GetItemID(0), 8u);
     EXPECT_EQ(toolbar->GetItemID(1), 9u);
+}
+
+TEST_F(SimplifyToolTest, TheFilletCriteriaDialogOfTheWindowNarrowsTheFindByKindAndRadius) {
+    ASSERT_TRUE(OpenExample("plate.kvlprt"));
+    ASSERT_TRUE(Start());
+    ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
+    struct Case {
+        UINT kind;
+        const wchar_t* radius;
+        std::vector<std::wstring> rows;
+    } cases[] = {{2767, L"1", {L"Corner Fillets"}}, {2767, L"50", {}}, {2769, L"1", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(std::wstring(c.radius)) + " kind " + std::to_string(c.kind));
+        {
+            kv::ui::ScopedScript script;
+            script.strict();
+            // The kind is picked in the dialog's type tree as a user clicks it.
+            script.dialog(kvUISimpleFillet::kTemplateId).select(658, std::wstring(ToolText(c.kind).GetString())).set(401, c.radius).click(IDOK);
+            ASSERT_TRUE(kv::wnd::Click(Control(1019)));
+            EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        }
+        ASSERT_TRUE(kv::wnd::Click(Control(734)));
+        EXPECT_EQ(Rows(), c.rows);
+    }
+    EXPECT_TRUE(kv::ui::Errors().empty());
 }
 
 TEST_F(SimplifyToolTest, TheFindPageListsWhatEachCategoryAndTypeFinds) {
