@@ -764,7 +764,13 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_RBUTTONDOWN:
-        Notify(hwnd, NM_RCLICK);
+        // Unless the parent takes the right click, it becomes the tree's context menu message,
+        // which goes up to the parent.
+        if (Notify(hwnd, NM_RCLICK) == 0 && IsWindow(hwnd)) {
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(hwnd, &at);
+            SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(at.x, at.y));
+        }
         return 0;
     case WM_KEYDOWN:
         KeyDown(hwnd, UINT(wParam));

@@ -812,6 +812,17 @@ TEST_F(SimplifyToolTest, TheResultTreeSelectsSeveralRowsAndTheModelSelectionFoll
     EXPECT_EQ(ModelSelectionCount(bracket.Get()), 1);
     EXPECT_EQ(::GetCapture(), nullptr);
 
+    // A right click on an unselected row selects it alone and opens the popup menu.
+    {
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.menu().answer(0);
+        const CPoint at = RowLabel(0).CenterPoint();
+        ::SendMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    EXPECT_EQ(SelectedRows(), "10");
+
     // A drag shorter than the drag distance selects nothing; Escape ends a drag and clears.
     ::PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 1, press.y - 1));
     ::PostMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(press.x + 1, press.y - 1));
