@@ -252,6 +252,26 @@ int main(int argc, char** argv) {
     std::printf("volume comparison: %.3f s (A-B %.3f cm3 [%d], B-A %.3f cm3 [%d], A*B %.3f cm3 [%d])\n",
                 volumeSeconds, volume(aMinusB), codes[0], volume(bMinusA), codes[1], volume(common),
                 codes[2]);
-    std::printf("one kernel common: %.3f s\n", kv::host::TimeBooleanCommon(a.Get(), b.Get()));
+    GdfBodyList sharedResults[3];
+    GdfBodyList* const outputs[3] = {&sharedResults[0], &sharedResults[1], &sharedResults[2]};
+    int sharedCodes[3] = {-1, -1, -1};
+    start = Clock::now();
+    const bool sharedRan = RunSharedVolumeOperations(a.Get(), b.Get(), context, outputs, sharedCodes);
+    const double sharedSeconds = Seconds(start);
+    if (sharedRan)
+        std::printf("volume comparison, one shared intersection: %.3f s (A-B %.3f cm3 [%d], B-A %.3f cm3 [%d], "
+                    "A*B %.3f cm3 [%d])\n",
+                    sharedSeconds, volume(sharedResults[0]), sharedCodes[0], volume(sharedResults[1]),
+                    sharedCodes[1], volume(sharedResults[2]), sharedCodes[2]);
+    else
+        std::printf("volume comparison, one shared intersection: not taken after %.3f s\n", sharedSeconds);
+    const double commonSeconds = kv::host::TimeBooleanCommon(a.Get(), b.Get());
+    std::printf("one kernel common: %.3f s\n", commonSeconds);
+    if (commonSeconds > 0) {
+        std::printf("ratio, three separate operations / one common: %.2f\n", volumeSeconds / commonSeconds);
+        if (sharedRan)
+            std::printf("ratio, shared intersection / one common: %.2f (goal at most 1.5)\n",
+                        sharedSeconds / commonSeconds);
+    }
     return 0;
 }

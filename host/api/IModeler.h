@@ -6,6 +6,7 @@
 
 struct IBody2;
 struct ICurve;
+struct IEnumBodies;
 struct IFace2;
 struct IModelDoc2;
 struct ISurface;
@@ -122,6 +123,15 @@ struct IModeler : IDispatch {
     virtual HRESULT CreateBodyFromSelection(IModelDoc2* document, LONG option1, LONG option2, LONG option3,
                                             LONG option4, double value, LONG option5, LONG option6,
                                             IBody2** body) = 0;
+    /// The three volume Booleans of two solids from one shared intersection: `first` minus
+    /// `second`, `second` minus `first` and their common part, each as new temporary bodies (the
+    /// pieces of the first and third take `first`'s face ids, those of the second `second`'s).
+    /// `errors` receives three codes as IBody2::Operations answers them (0 ok, 6 empty result, ...);
+    /// `tolerance` is the fuzzy value (0 the kernel's own precision). Neither body changes. The
+    /// results equal three separate Operations calls; E_INVALIDARG unless both are solids.
+    virtual HRESULT IVolumeOperations(IBody2* first, IBody2* second, double tolerance, LONG* errors,
+                                      IEnumBodies** firstOnly, IEnumBodies** secondOnly,
+                                      IEnumBodies** common) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModeler, IID_IModeler);

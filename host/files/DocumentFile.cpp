@@ -881,12 +881,25 @@ json WriteEntityAttributes(const std::vector<EntityAttributeText>& attributes) {
 
 // ---- assembly components and drawing sheets ----
 
-/// A model path as a file keeps it: relative to the document's folder and inside it, naming a part
-/// or assembly file. Anything else is refused, so that a file never steers a load elsewhere.
+/// Who may keep a model outside its folder: an assembly's components stay inside it, a drawing's
+/// views may show a model anywhere.
+enum class ModelPlace { InsideFolder, Anywhere };
+
+/// A model path as a file keeps it, naming a part or assembly file: relative to the document's
+/// folder and inside it; for a drawing also an absolute path, the form a model elsewhere is kept
+/// in. A relative path never leaves the folder, so a file steers no load elsewhere through one.
 std::filesystem::path ReadModelPath(const json& object, const std::string& where,
-                                    const std::filesystem::path& folder) {
+                                    const std::filesystem::path& folder,
+                                    ModelPlace place = ModelPlace::InsideFolder) {
     std::string stored = Narrow(Text(object, "model", where));
     DocumentKind kind;
+    if (place == ModelPlace::Anywhere && !stored.empty() && stored.front() == '/') {
+        if (stored.find('\0') != std::string::npos)
+            Fail(where + ".model is not a path");
+        if (!KindFromPath(Wide(stored), &kind) || kind == DocumentKind::Drawing)
+            Fail(where + ".model does not name a part or assembly file");
+        return std::filesystem::path(stored).lexically_normal();
+    }
     if (!IsSafeEntryName(stored))
         Fail(where + ".model is not a path inside the document's folder");
     if (!KindFromPath(Wide(stored), &kind) || kind == DocumentKind::Drawing)
@@ -900,15 +913,18 @@ std::filesystem::path ReadModelPath(const json& object, const std::string& where
     return folder / stored;
 }
 
-/// The path a file keeps for `model`: relative to `folder`, which must hold it.
+/// The path a file keeps for `model`: relative to `folder` when the folder holds it; otherwise
+/// absolute where `place` allows a model anywhere, else refused.
 std::string WriteModelPath(const std::wstring& model, const std::filesystem::path& folder,
-                           const std::string& what) {
+                           const std::string& what, ModelPlace place = ModelPlace::InsideFolder) {
     std::filesystem::path full =
         std::filesystem::absolute(std::filesystem::path(Narrow(model))).lexically_normal();
     std::string relative = full.lexically_relative(folder).generic_string();
-    if (model.empty() || !IsSafeEntryName(relative))
-        Fail(what + " refers to " + Narrow(model) + ", which is not inside the document's folder");
-    return relative;
+    if (!model.empty() && IsSafeEntryName(relative))
+        return relative;
+    if (!model.empty() && place == ModelPlace::Anywhere)
+        return full.generic_string();
+    Fail(what + " refers to " + Narrow(model) + ", which is not inside the document's folder");
 }
 
 template <std::size_t N>
@@ -999,7 +1015,7 @@ DrawingViewData ReadView(const json& object, const std::string& where, const std
     CheckObject(object, where);
     DrawingViewData view;
     view.name = RequiredName(object, where);
-    view.modelPath = Wide(ReadModelPath(object, where, folder).string());
+    view.modelPath = Wide(ReadModelPath(object, where, folder, ModelPlace::Anywhere).string());
     view.configuration = Text(object, "configuration", where);
     view.orientation = Text(object, "orientation", where);
     view.scale = ReadNumber(object, "scale", where, 1.0);
@@ -1081,7 +1097,8 @@ json WriteSheets(const std::vector<SheetData>& sheets, const std::filesystem::pa
         for (const DrawingViewData& view : sheet.views) {
             json entry = Base(view.unknown);
             entry["name"] = Narrow(view.name);
-            entry["model"] = WriteModelPath(view.modelPath, folder, "drawing view " + Narrow(view.name));
+            entry["model"] =
+                WriteModelPath(view.modelPath, folder, "drawing view " + Narrow(view.name), ModelPlace::Anywhere);
             entry["configuration"] = Narrow(view.configuration);
             entry["orientation"] = Narrow(view.orientation);
             entry["scale"] = view.scale;

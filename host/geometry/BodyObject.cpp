@@ -16,6 +16,7 @@
 #include "host/model/VariantArrays.h"
 
 #include <BOPAlgo_Alerts.hxx>
+#include <BOPAlgo_PaveFiller.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
@@ -531,6 +532,49 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                    *bodies = new EnumObject<IEnumBodies, IBody2>(std::move(pieces));
                    return S_OK;
                }));
+}
+
+bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double tolerance, LONG* errors,
+                                  std::vector<IBody2*> (&pieces)[3]) {
+    if (!TopExp_Explorer(first->Shape(), TopAbs_SOLID).More() ||
+        !TopExp_Explorer(second->Shape(), TopAbs_SOLID).More())
+        return false;
+    if (BooleanExtentLimit() > 0 && std::max(LargestExtent(first->Shape()), LargestExtent(second->Shape())) >
+                                        BooleanExtentLimit()) {
+        std::fill(errors, errors + 3, 2);
+        return true;
+    }
+    // The general fuse intersects and splits both solids once; the three Booleans only pick
+    // their parts from it.
+    TopTools_ListOfShape arguments;
+    arguments.Append(first->Shape());
+    arguments.Append(second->Shape());
+    BOPAlgo_PaveFiller filler;
+    filler.SetArguments(arguments);
+    if (tolerance > 0)
+        filler.SetFuzzyValue(tolerance);
+    filler.Perform();
+    if (filler.HasErrors()) {
+        std::fill(errors, errors + 3, 3);
+        return true;
+    }
+    BRepAlgoAPI_Cut firstOnly(first->Shape(), second->Shape(), filler, Standard_True);
+    BRepAlgoAPI_Cut secondOnly(first->Shape(), second->Shape(), filler, Standard_False);
+    BRepAlgoAPI_Common common(first->Shape(), second->Shape(), filler);
+    const std::pair<BRepAlgoAPI_BooleanOperation*, BodyObject*> runs[3] = {
+        {&firstOnly, first}, {&secondOnly, second}, {&common, first}};
+    for (int i = 0; i < 3; ++i) {
+        BRepAlgoAPI_BooleanOperation& op = *runs[i].first;
+        if (!op.IsDone() || op.HasErrors()) {
+            errors[i] = BooleanError(op);
+            continue;
+        }
+        const ShapeImages images = HistoryImages(op);
+        for (TopExp_Explorer it(op.Shape(), TopAbs_SOLID); it.More(); it.Next())
+            pieces[i].push_back(runs[i].second->Piece(it.Current(), images));
+        errors[i] = pieces[i].empty() ? 6 : 0;
+    }
+    return true;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "host/geometry/BodyObject.h"
 #include "host/geometry/Constructions.h"
 #include "host/geometry/CurveSurfaceObjects.h"
+#include "host/geometry/EnumObject.h"
 #include "host/geometry/GeometryQueries.h"
 #include "host/geometry/MathObjects.h"
 #include "host/model/VariantArrays.h"
@@ -208,6 +209,26 @@ HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VAR
             *done = 1;
             return S_OK;
         }));
+}
+
+HRESULT ModelerObject::IVolumeOperations(IBody2* first, IBody2* second, double tolerance, LONG* errors,
+                                         IEnumBodies** firstOnly, IEnumBodies** secondOnly,
+                                         IEnumBodies** common) {
+    if (!errors || !firstOnly || !secondOnly || !common)
+        return E_POINTER;
+    auto* a = dynamic_cast<BodyObject*>(first);
+    auto* b = dynamic_cast<BodyObject*>(second);
+    if (!a || !b)
+        return E_INVALIDARG;
+    return Log("IVolumeOperations", Guarded([&]() -> HRESULT {
+                   std::vector<IBody2*> pieces[3];
+                   if (!BodyObject::VolumeOperations(a, b, tolerance, errors, pieces))
+                       return E_INVALIDARG;
+                   IEnumBodies** outputs[3] = {firstOnly, secondOnly, common};
+                   for (int i = 0; i < 3; ++i)
+                       *outputs[i] = new EnumObject<IEnumBodies, IBody2>(std::move(pieces[i]));
+                   return S_OK;
+               }));
 }
 
 HRESULT ModelerObject::ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,

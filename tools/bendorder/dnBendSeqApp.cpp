@@ -59,6 +59,7 @@ bool dnBendSeqApp::Init(IKelvane* host) {
     m_settings = std::make_unique<dnBendSeqSettings>();
     m_settings->LoadValues();
     m_settings->CopyTo(*m_record);
+    m_journal = std::make_unique<JournalManager>(this);
     m_initialised = true;
     return true;
 }
@@ -75,6 +76,7 @@ int dnBendSeqApp::OnAppDestroyNotify() {
         m_settings.reset();
     }
     m_initialised = false;
+    m_journal.reset();
     Terminate();
     return 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/app/CKvApp.h"
+#include "journal/JournalManager.h"
 #include "tools/bendorder/dnBendSeqSettings.h"
 
 #include <memory>
@@ -43,6 +44,8 @@ public:
     dnBendSeqSettingsRecord* GetSettingsRecord() const { return m_record.get(); }
     dnBendSeqSettings* GetSettingsKey() const { return m_settings.get(); }
     dnBendSeqKvPartDoc* GetPartWrapper() const { return m_partWrapper; }
+    /// The journal manager of interactive runs; null while the application is not initialised.
+    JournalManager* GetJournalManager() const { return m_journal.get(); }
 
     /// The run document of the host's active document; null when none is wrapped.
     dnBendSeqKvDoc* GetActiveRunDoc();
@@ -57,6 +60,7 @@ private:
     unsigned char m_automationRun = 1;
     std::unique_ptr<dnBendSeqSettingsRecord> m_record;
     dnBendSeqKvPartDoc* m_partWrapper = nullptr;
+    std::unique_ptr<JournalManager> m_journal;
     bool m_initialised = false;
 };
 

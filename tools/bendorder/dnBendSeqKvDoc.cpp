@@ -19,6 +19,7 @@
 #include "tools/bendorder/dnBendSeqDrawingMaker.h"
 #include "tools/bendorder/dnBendSeqFileNames.h"
 #include "tools/bendorder/dnBendSeqHostCalls.h"
+#include "tools/bendorder/dnBendSeqJournal.h"
 #include "tools/bendorder/dnPMPageBendSeq.h"
 
 namespace {
@@ -447,8 +448,11 @@ int dnBendSeqKvDoc::End() {
         delete m_page;
         m_page = nullptr;
     }
-    if (m_generateOnClose)
+    if (m_generateOnClose) {
+        // The page's run is recorded as the automation calls that repeat it.
+        dnBendSeqRecordRun(*this);
         RunDrawingGeneration(CString(), CString(), 1, 1);
+    }
     CKvApp* app = GetApp();
     return app ? app->OnDocDestroyNotify(this) : 1;
 }

@@ -1,5 +1,6 @@
 #include "tools/docsdiff/dncodResultDlg.h"
 
+#include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "journal/JournalManager.h"
@@ -40,6 +41,18 @@ template <typename Call> void InContext(dncodToolContext dncodApp::*context, Cal
     }
     dncodContextScope scope(g_pCODApp->*context);
     call();
+}
+
+/// Runs `call` with the skipped block Compare Documents holds closed, and opens it again after:
+/// a sibling tool's journal statements written meanwhile play back.
+template <typename Call> void OutsideSkippedBlock(Call call) {
+    dnkvAdminInterface* admin = g_pCODApp ? g_pCODApp->GetAdminInterface() : nullptr;
+    IKelvane* host = g_pCODApp ? g_pCODApp->GetHostApp() : nullptr;
+    if (admin && host)
+        admin->UnSkipPlayBack(dncod::kToolId, host);
+    call();
+    if (admin && host)
+        admin->SkipPlayBack(dncod::kToolId, host);
 }
 
 } // namespace
@@ -179,6 +192,8 @@ void dncodResultDlg::BuildJournal() {
         std::make_unique<dnMacrokvCmdGetToolInterface>(m_pDimObject.get(), g_pUtilVar, kDncodJournalTool);
     m_pCompareCmd = std::make_unique<dncodkvCmdCompareDocument>(m_pDimObject.get());
     m_pCommentObject = std::make_unique<dnMacrokvCommentObject>(dnLoadToolText(kDncodToolNameText), 0);
+    if (m_pPropPage)
+        m_pPropPage->SetRecordedCompare(m_pCompareCmd.get());
     if (!g_pMacroFile)
         return;
     g_pMacroFile->RemoveAll();
@@ -296,13 +311,17 @@ BOOL dncodResultDlg::ClosePages() {
         delete m_pPropPage;
         m_pPropPage = nullptr;
     }
-    // The other tools' panes belong to their tools, which delete them when they close.
+    // The other tools' panes belong to their tools, which delete them when they close. Their
+    // journal statements replay their comparisons: they are written with Compare Documents'
+    // skipped block closed, which is opened again for what the run does after them.
     if (m_pFeatPane)
-        InContext(&dncodApp::m_featureContext,
-                  [&] { m_pFeatPane->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0); });
+        InContext(&dncodApp::m_featureContext, [&] {
+            OutsideSkippedBlock([&] { m_pFeatPane->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0); });
+        });
     if (m_pGeomPane)
-        InContext(&dncodApp::m_geometryContext,
-                  [&] { m_pGeomPane->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0); });
+        InContext(&dncodApp::m_geometryContext, [&] {
+            OutsideSkippedBlock([&] { m_pGeomPane->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0); });
+        });
     if (m_pBomPane)
         InContext(&dncodApp::m_bomContext,
                   [&] { m_pBomPane->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0); });

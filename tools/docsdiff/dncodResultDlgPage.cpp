@@ -243,6 +243,13 @@ BOOL dncodResultDlgPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void dncodResultDlgPage::OnClose() {
     if (g_pMacroFile && m_pCloseCmd) {
+        // The module's statement list is shared with the comparisons the run started, which
+        // fill it when their panes open: the run's statements are collected again here.
+        g_pMacroFile->RemoveAll();
+        g_pMacroFile->AddObject(m_pCommentObject.get());
+        g_pMacroFile->AddObject(g_pGetAddInCmd);
+        g_pMacroFile->AddObject(m_pGetToolCmd.get());
+        g_pMacroFile->AddObject(m_pRecordedCompare ? m_pRecordedCompare : m_pCompareCmd.get());
         g_pMacroFile->AddObject(m_pCloseCmd.get());
         g_pMacroFile->AddObject(m_pCommentObject.get());
         CKvApp* app = dnResLoader::GetApplication();

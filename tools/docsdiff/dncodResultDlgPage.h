@@ -50,6 +50,9 @@ public:
     /// the numbered modified pairs (a pair of sub-features numbered under the item of its parent
     /// features) and the features not compared.
     void AddFeatureResults();
+    /// The CompareDocument2 statement the closing journal holds: the result dialog's, which its
+    /// report keeps current (not owned; the dialog outlives the page). Null records the page's.
+    void SetRecordedCompare(dncodkvCmdCompareDocument* statement) { m_pRecordedCompare = statement; }
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -90,5 +93,6 @@ private:
     std::unique_ptr<dncodkvCmdCompareDocument> m_pCompareCmd;
     std::unique_ptr<dnMacrokvCommentObject> m_pCommentObject;
     std::unique_ptr<dnMacrokvCmdVoid> m_pCloseCmd;
+    dncodkvCmdCompareDocument* m_pRecordedCompare = nullptr;
     CFont m_font;
 };

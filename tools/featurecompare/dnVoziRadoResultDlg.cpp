@@ -251,6 +251,10 @@ void dnVoziRadoResultDlg::BuildMacroStatements() {
     m_pMacroCompare = new dnfdfkvCmdCompareFeatures(m_pMacroVar);
     m_pMacroComment = new dnMacrokvCommentObject(L"Compare Features", 0);
     m_pMacroClose = new dnMacrokvCmdVoid(g_pStatusVar, m_pMacroVar, L"Close");
+    CollectMacroStatements();
+}
+
+void dnVoziRadoResultDlg::CollectMacroStatements() {
     if (!g_pMacroFile)
         return;
     g_pMacroFile->RemoveAll();
@@ -876,6 +880,10 @@ void dnVoziRadoResultDlg::ClosePane() {
     dnkvAdminInterface* admin = g_pFDFApp ? g_pFDFApp->GetAdminInterface() : nullptr;
     IKelvane* host = g_pFDFApp ? g_pFDFApp->GetHostApp() : nullptr;
     if (g_pMacroFile) {
+        // The module's statement list is shared: inside Compare Documents the other comparisons
+        // and Compare Documents itself fill it after this pane did. The run's statements are
+        // collected again, so what is written is this comparison's call whatever came between.
+        CollectMacroStatements();
         g_pMacroFile->AddObject(m_pMacroClose);
         g_pMacroFile->AddObject(m_pMacroComment);
         if (admin && host)

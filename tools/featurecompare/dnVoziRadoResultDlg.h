@@ -150,6 +150,8 @@ private:
     void OnOptionsCommand();
     void OnReportCommand();
     void BuildMacroStatements();
+    /// Empties the journal's statement list and puts this run's opening statements in it.
+    void CollectMacroStatements();
     void SetLabels();
     HTREEITEM InsertNode(dnTreeNode* node, const CString& text, HTREEITEM parent, CTreeCtrl& tree, int image);
     /// A feature's item: its state, its text (the record's name when empty) and its type icon.

@@ -17,6 +17,7 @@
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfReportHtml.h"
+#include "tools/featurecompare/dnfdfResultPane.h"
 #include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/featurecompare/dnvoziradoListCtrl.h"
@@ -140,6 +141,36 @@ bool SaveViewImage(CString& path, const CString& name, dnfdfDoc* doc) {
 int Count(const dnFeatureList& list) {
     return list.GetSize();
 }
+
+/// While the pictures are taken, each part shows the result as the legend gives it: its new
+/// features in the new-feature colour, its changed ones in the changed-feature colour (a colour
+/// of 0 leaves its state uncoloured, as in the result pane). Afterwards the features take their
+/// own colours back and an open result pane highlights its selected nodes again.
+class ScopedResultColours {
+public:
+    ScopedResultColours(dnfdfDoc* doc1, dnfdfDoc* doc2, dnVoziRadoResultDlg* pane)
+        : m_docs{doc1, doc2}, m_pane(pane) {
+        const COLORREF added = ToolColour(L"NewFeatureColor");
+        const COLORREF changed = ToolColour(L"ChangedFeatureColor");
+        for (dnfdfDoc* doc : m_docs) {
+            if (added != 0)
+                doc->ColourFeatures(added, doc->UniqueFeatures(), true);
+            if (changed != 0)
+                doc->ColourFeatures(changed, doc->ModifiedFeatures(), true);
+        }
+    }
+    ~ScopedResultColours() {
+        for (dnfdfDoc* doc : m_docs)
+            doc->RestoreResultColours();
+        dnfdfReselectResultNodes(m_pane);
+    }
+    ScopedResultColours(const ScopedResultColours&) = delete;
+    ScopedResultColours& operator=(const ScopedResultColours&) = delete;
+
+private:
+    dnfdfDoc* m_docs[2];
+    dnVoziRadoResultDlg* m_pane;
+};
 
 } // namespace
 
@@ -273,6 +304,7 @@ void dnfdfDiffSet::DumpJPG() {
     const CString caption1 = HtmlEscape(Text(kPart1ImagePrefix) + L" (" + m_doc1->GetTitle() + L")");
     const CString caption2 = HtmlEscape(Text(kPart2ImagePrefix) + L" (" + m_doc2->GetTitle() + L")");
     CKvModelDoc* active = g_pFDFApp->GetActiveDoc();
+    const ScopedResultColours colours(m_doc1, m_doc2, m_resultDlg);
 
     CString image1, image2;
     PrepareCurrentView(m_doc1);

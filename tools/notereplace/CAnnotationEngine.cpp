@@ -116,9 +116,9 @@ void CAnnotationEngine::SetFindText(const CString& text, bool fromPage) {
         m_page->TakeFindText(text);
 }
 
-void CAnnotationEngine::SetReplaceText(const CString& text) {
+void CAnnotationEngine::SetReplaceText(const CString& text, bool fromPage) {
     m_replaceText = text;
-    if (IsPageOpen())
+    if (!fromPage && IsPageOpen())
         m_page->TakeReplaceText(text);
 }
 

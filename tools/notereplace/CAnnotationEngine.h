@@ -29,7 +29,7 @@ public:
     // ---- settings ----
     /// Stores the find text; a call not made by the open page hands it to the page too.
     void SetFindText(const CString& text, bool fromPage);
-    void SetReplaceText(const CString& text);
+    void SetReplaceText(const CString& text, bool fromPage = false);
     /// Stores the filter and restarts the search; an open page follows.
     void SetFilter(int filter);
     void SetOptions(int options);

@@ -254,6 +254,10 @@ void dnPMPropPageFindRplAnnot::Replace(bool record) {
     m_richNote->SetSel(start, replacedEnd);
     m_richNote->HideSelection(TRUE, FALSE);
     m_annotationText = m_richNote->GetText();
+    // A formatted note makes the change again in its formatted text from the engine's match, find
+    // text and replace text: the engine must hold the page's replace text, or the match would be
+    // replaced by whatever a script set last (nothing, in a session of the page alone).
+    m_engine->SetReplaceText(m_replaceText, true);
     if (CAnnotation* current = m_engine->GetCurrent())
         current->SetText(m_annotationText);
     AddReplaceTextToHistory();

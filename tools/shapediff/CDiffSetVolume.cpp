@@ -162,10 +162,19 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
     const Step steps[] = {{&solidsA, &placedB, kGdfSubtract, &aMinusB, &m_nAMinusBError, 30},
                           {&placedB, &solidsA, kGdfSubtract, &bMinusA, &m_nBMinusAError, 60},
                           {&solidsA, &placedB, kGdfIntersect, &common, &m_nIntersectError, 100}};
-    for (const Step& step : steps) {
+    // Two single bodies share one intersection for the three operations; anything the shared
+    // path cannot take runs the operations one by one, with their retries.
+    GdfBodyList* const outputs[3] = {&aMinusB, &bMinusA, &common};
+    int sharedCodes[3] = {};
+    const bool shared = goOn && solidsA.size() == 1 && placedB.size() == 1 &&
+                        RunSharedVolumeOperations(solidsA.front().Get(), placedB.front().Get(), context,
+                                                  outputs, sharedCodes);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
         if (!goOn)
             break;
-        *step.error = RunBodyOperation(*step.targets, *step.tools, step.code, context, step.output, &goOn);
+        *step.error = shared ? sharedCodes[i]
+                             : RunBodyOperation(*step.targets, *step.tools, step.code, context, step.output, &goOn);
         ApplyGdfResultHook(step.code, step.output);
         goOn = goOn && ReportComparisonProgress(6, step.percent);
     }

@@ -335,6 +335,10 @@ void CResultDlg::BuildJournal() {
     m_pMacroCompare = new dngdfkvCmdCompareGeometry(m_pMacroVar);
     m_pMacroComment = new dnMacrokvCommentObject(L"Compare Geometry", 0);
     m_pMacroClose = new dnMacrokvCmdVoid(g_pStatusVar, m_pMacroVar, L"Close");
+    CollectJournal();
+}
+
+void CResultDlg::CollectJournal() {
     if (!g_pMacroFile)
         return;
     g_pMacroFile->RemoveAll();
@@ -343,6 +347,8 @@ void CResultDlg::BuildJournal() {
         g_pMacroFile->AddObject(g_pGetAddInCmd);
     g_pMacroFile->AddObject(m_pMacroGetTool);
     g_pMacroFile->AddObject(m_pMacroCompare);
+    if (m_pMacroSave)
+        g_pMacroFile->AddObject(m_pMacroSave);
 }
 
 // ---- views and colours ----
@@ -706,6 +712,10 @@ void CResultDlg::CloseResults() {
     dnkvAdminInterface* admin = m_pTheApp ? m_pTheApp->GetDNAdmin() : nullptr;
     IKelvane* host = gdf::HostApplication();
     if (g_pMacroFile) {
+        // The module's statement list is shared: inside Compare Documents the other comparisons
+        // and Compare Documents itself fill it after this dialog did. The run's statements are
+        // collected again, so what is written is this comparison's calls whatever came between.
+        CollectJournal();
         g_pMacroFile->AddObject(m_pMacroClose);
         g_pMacroFile->AddObject(m_pMacroComment);
         if (admin && host)

@@ -133,6 +133,8 @@ protected:
 private:
     void BuildTree();
     void BuildJournal();
+    /// Empties the journal's statement list and puts this run's statements so far in it.
+    void CollectJournal();
     void DeleteNodes();
     /// Colours of the volume view (mode 1): each kind per its toggle, or all off.
     void ApplyVolumeColours(bool on);

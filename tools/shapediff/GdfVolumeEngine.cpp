@@ -314,6 +314,41 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
     return produced.empty() ? kGdfOperationEmpty : kGdfOperationDone;
 }
 
+bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& context,
+                               GdfBodyList* const (&outputs)[3], int (&codes)[3]) {
+    if (!a || !b || !context.modeler || context.alignment)
+        return false;
+    const GdfBodyList listA{kv::ComPtr<IBody2>(a)}, listB{kv::ComPtr<IBody2>(b)};
+    const double factor = std::min(std::max(GetScaleFactor(listA), GetScaleFactor(listB)), 10000.0);
+    kv::ComPtr<IBody2> copyA = CopyBody(a, factor), copyB = CopyBody(b, factor);
+    if (!copyA || !copyB)
+        return false;
+    LONG errors[3] = {-1, -1, -1};
+    kv::ComPtr<IEnumBodies> results[3];
+    if (FAILED(context.modeler->IVolumeOperations(copyA.Get(), copyB.Get(), context.tolerance, errors,
+                                                  &results[0], &results[1], &results[2])))
+        return false;
+    if (std::any_of(std::begin(errors), std::end(errors), [](LONG e) { return IsOperationError(int(e)); }))
+        return false;
+    GdfBodyList pieces[3];
+    for (int i = 0; i < 3; ++i) {
+        IBody2* body = nullptr;
+        ULONG fetched = 0;
+        while (results[i] && results[i]->Next(1, &body, &fetched) == S_OK && fetched == 1) {
+            pieces[i].emplace_back(body);
+            body->Release();
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (NeedsScale(factor))
+            for (const kv::ComPtr<IBody2>& body : pieces[i])
+                ScaleBody(body.Get(), 1.0 / factor);
+        outputs[i]->insert(outputs[i]->end(), pieces[i].begin(), pieces[i].end());
+        codes[i] = pieces[i].empty() ? kGdfOperationEmpty : kGdfOperationDone;
+    }
+    return true;
+}
+
 bool SplitByPlane(IBody2* target, const GdfBodyList& tools, IModeler* modeler, GdfSplitSides* sides) {
     double box[6] = {};
     if (!target || !modeler || FAILED(target->IGetBodyBox(box)))

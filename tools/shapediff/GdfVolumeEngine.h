@@ -93,6 +93,14 @@ inline bool IsOperationError(int hostCode) {
 int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long code,
                      const GdfOperationContext& context, GdfBodyList* output, bool* goOn);
 
+/// The three volume operations of one body of A against one body of B (A − B, B − A, A ∩ B)
+/// from the host's one shared intersection, on scaled copies as RunBodyOperation makes them.
+/// Appends the results to the three outputs and sets the three codes (done or empty); false,
+/// with nothing appended, when the host cannot take that path or any operation failed: the
+/// caller then runs the operations one by one, retries included.
+bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& context,
+                               GdfBodyList* const (&outputs)[3], int (&codes)[3]);
+
 /// Cuts the failing target and its tools in halves and runs the operation on each side, until
 /// every piece worked or kGdfMaxSplitDepth cuts were made. `wholeFailed` skips the first try of the
 /// undivided target. Appends what the pieces gave to output; false when a copy failed, the depth

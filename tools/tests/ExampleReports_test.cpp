@@ -169,40 +169,112 @@ void CheckPage(const std::string& name, const fs::path& page, const std::string&
     }
 }
 
-TEST(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
+/// The lines each example macro prints when it plays as shipped, in order (other lines may come
+/// between them; a line may go on after a blank with values not listed here): every example is
+/// listed, so a new one gets its lines here.
+const std::map<std::string, std::vector<std::string>> kPrinted = {
+    {"bend-sequence-page.kvb", {}},
+    {"bend-sequence.kvb", {"Init: 0", "Bend Sequence: 0"}},
+    {"compare-boms.kvb", {"Compare BOMs available: 1", "Compare BOMs available while its results show: 0"}},
+    {"compare-bracket.kvb", {"Compare Features: 0", "Compare Geometry: 0", "Compare Documents: 0"}},
+    {"feature-paint.kvb", {"Feature Paint: 0 0", "Radii: 0.005 0.005"}},
+    {"geometry-check.kvb", {"Init: 0", "Found: 2 0 1 0 0 0 0", "Report: 0"}},
+    {"power-select.kvb", {"Power Select: 0", "Convex edges: 24", "Selected: 24"}},
+    {"replace-notes.kvb", {"Replace All: 0"}},
+    {"simplify-plate.kvb", {"Simplify: 1 2 0"}},
+    {"symmetry-check.kvb", {"Symmetry Check available: 1", "Features before and after: 7 7"}},
+    {"view-picture.kvb", {}},
+    {"wall-thickness.kvb", {"Thin: 0", "Rim: 0", "Close: 0"}},
+};
+
+/// The shipped example macros, played once for every test here in a fresh copy of the installed
+/// examples through the build's kelvane, from the folder above it (they find their documents
+/// through the macro's own folder): each macro's exit code and output. A macro with a UI-driver
+/// script of its name beside it plays with that script, in the examples folder, as its comment
+/// says (a script may name files relative to it, such as the installation's sheet formats).
+class ExampleReports : public ::testing::Test {
+protected:
+    struct Played {
+        int code = -1;
+        std::string output;
+    };
+    static void SetUpTestSuite() {
+        examples_ = fs::temp_directory_path() / ("kv-example-reports-" + std::to_string(getpid())) / "examples";
+        fs::remove_all(examples_.parent_path());
+        fs::create_directories(examples_ / "reports");
+        for (const auto& entry : fs::directory_iterator(fs::path(KV_BIN_DIR) / "examples"))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), examples_ / entry.path().filename());
+        std::vector<fs::path> macros;
+        for (const auto& entry : fs::directory_iterator(fs::path(KV_SOURCE_DIR) / "examples"))
+            if (entry.path().extension() == ".kvb" || entry.path().extension() == ".json") {
+                fs::copy_file(entry.path(), examples_ / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+                if (entry.path().extension() == ".kvb")
+                    macros.push_back(entry.path().filename());
+            }
+        std::sort(macros.begin(), macros.end());
+        fs::create_directory_symlink(fs::path(KV_BIN_DIR) / "sheetformats", examples_.parent_path() / "sheetformats");
+        for (const fs::path& macro : macros) {
+            Played& played = played_[macro.string()];
+            const fs::path script = fs::path(macro).replace_extension(".json");
+            if (fs::exists(examples_ / script))
+                played.code = kv::test::RunKelvaneProcess(
+                    KV_BIN_DIR, examples_, "run '" + macro.string() + "' --ui-script '" + script.string() + "'",
+                    played.output);
+            else
+                played.code = kv::test::RunKelvaneProcess(KV_BIN_DIR, examples_.parent_path(),
+                                                          "run 'examples/" + macro.string() + "'", played.output);
+        }
+    }
+    static void TearDownTestSuite() { fs::remove_all(examples_.parent_path()); }
+
+    static inline fs::path examples_;
+    static inline std::map<std::string, Played> played_;
+};
+
+TEST_F(ExampleReports, EveryExampleMacroPlaysFromAnotherFolderAndPrintsItsResults) {
+    for (const auto& [macro, played] : played_) {
+        SCOPED_TRACE(macro);
+        EXPECT_EQ(played.code, 0) << played.output;
+        // A scripted page or dialog took every entry of its script, each as it was meant.
+        EXPECT_EQ(played.output.find("UI error"), std::string::npos) << played.output;
+        const auto expected = kPrinted.find(macro);
+        if (expected == kPrinted.end()) {
+            ADD_FAILURE() << "no printed lines are listed for " << macro << "; it printed:\n" << played.output;
+            continue;
+        }
+        const std::string output = "\n" + played.output;
+        size_t at = 0;
+        for (const std::string& line : expected->second) {
+            size_t found = output.find("\n" + line, at);
+            while (found != std::string::npos && found + 1 + line.size() < output.size() &&
+                   output[found + 1 + line.size()] != '\n' && output[found + 1 + line.size()] != ' ')
+                found = output.find("\n" + line, found + 1);
+            EXPECT_NE(found, std::string::npos) << "the line \"" << line << "\" in order in\n" << played.output;
+            if (found != std::string::npos)
+                at = found + 1 + line.size();
+        }
+    }
+    for (const auto& [macro, lines] : kPrinted)
+        EXPECT_TRUE(played_.count(macro)) << macro << " is listed but not shipped";
+}
+
+TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
     if (access(kv::test::kChromium, X_OK) != 0) {
         const char* ci = std::getenv("CI");
         ASSERT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kv::test::kChromium;
         GTEST_SKIP() << "Chromium is not installed at " << kv::test::kChromium << "; no report was opened";
     }
-    // A fresh copy of the installed examples with the macros as the project ships them.
-    const fs::path examples = fs::temp_directory_path() / ("kv-example-reports-" + std::to_string(getpid()));
-    fs::remove_all(examples);
-    fs::create_directories(examples / "reports");
-    for (const auto& entry : fs::directory_iterator(fs::path(KV_BIN_DIR) / "examples"))
-        if (entry.is_regular_file())
-            fs::copy_file(entry.path(), examples / entry.path().filename());
-    std::vector<fs::path> macros;
-    for (const auto& entry : fs::directory_iterator(fs::path(KV_SOURCE_DIR) / "examples"))
-        if (entry.path().extension() == ".kvb" || entry.path().extension() == ".json") {
-            fs::copy_file(entry.path(), examples / entry.path().filename(), fs::copy_options::overwrite_existing);
-            if (entry.path().extension() == ".kvb")
-                macros.push_back(entry.path().filename());
-        }
-    std::sort(macros.begin(), macros.end());
-    for (const fs::path& macro : macros) {
-        std::string output;
-        kv::test::RunKelvaneProcess(KV_BIN_DIR, examples, "run '" + macro.string() + "'", output);
-    }
-
+    const fs::path examples = examples_;
     std::vector<std::string> reports, findings;
     for (const auto& entry : fs::recursive_directory_iterator(examples))
         if (entry.path().filename() == "dnReportIndex.htm")
             reports.push_back(fs::relative(entry.path().parent_path(), examples / "reports").string());
     std::sort(reports.begin(), reports.end());
-    // The reports compare-bracket.kvb and wall-thickness.kvb are known to write.
-    for (const char* expected : {"bracket-documents", "bracket-features", "bracket-geometry", "housing-thick",
-                                 "housing-thin"})
+    // The reports compare-bracket.kvb, geometry-check.kvb and wall-thickness.kvb are known to write.
+    for (const char* expected : {"bracket-check", "bracket-documents", "bracket-features", "bracket-geometry",
+                                 "housing-thick", "housing-thin"})
         EXPECT_NE(std::find(reports.begin(), reports.end(), expected), reports.end()) << expected;
     for (const std::string& report : reports)
         for (const char* page : {"contents.htm", "details.htm"}) {
@@ -211,7 +283,6 @@ TEST(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
             ASSERT_TRUE(kv::test::DumpDom(path.string(), dom, failure)) << report << "/" << page << ": " << failure;
             CheckPage(report, path, dom, findings);
         }
-    fs::remove_all(examples);
 
     std::vector<std::string> known;
     for (const std::string& finding : findings) {

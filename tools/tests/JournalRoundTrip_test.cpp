@@ -1,66 +1,26 @@
-// Recorded sessions replay: for each tool that writes journal lines, a session on an example
-// document is driven by a UI-driver script and recorded with --journal; the journal is then played
-// with `kelvane run` in a fresh process on a fresh copy of the same documents, and both give the
-// same result (the report's figures, the selection, the document saved). Each row runs two short
-// kelvane processes on the small examples. A tool whose window is a task pane takes its entry
-// (kind dialog, the pane's title as caption) when the statement that opened the pane returns.
-#include "host/app/tests/KelvaneProcess.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
-#include <string>
-#include <unistd.h>
-#include <vector>
+// Recorded sessions replay: for each tool that writes journal lines, a session recorded with
+// --journal and its journal played with `kelvane run` give the same result (JournalRoundTrip.h).
+#include "tools/tests/JournalRoundTrip.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace kv::test::roundtrip;
 
-std::string ReadFile(const fs::path& path) {
-    std::stringstream read;
-    read << std::ifstream(path, std::ios::binary).rdbuf();
-    return read.str();
+/// The two brackets open, the second version first, as a user has them before comparing.
+const std::string kOpenBrackets =
+    "Set other = kvApp.OpenDocument(\"bracket-v2.kvlprt\", 1, 1, \"\", errors, warnings)\n"
+    "Set part = kvApp.OpenDocument(\"bracket.kvlprt\", 1, 1, \"\", errors, warnings)\n";
+
+/// Compare Documents' pane answered: the brackets chosen, the comparisons ticked (properties,
+/// features, geometry), Compare, and Escape on the results, which ends the tool.
+std::string CompareAnswers(int properties, int features, int geometry) {
+    return R"([{"kind": "dialog", "caption": "Compare Documents",
+          "actions": [["select", 1000, "bracket.kvlprt"], ["select", 1001, "bracket-v2.kvlprt"], ["check", 427, )" +
+           std::to_string(properties) + "], [\"check\", 1019, " + std::to_string(features) +
+           "], [\"check\", 429, " + std::to_string(geometry) + R"(],
+                      ["click", "IDOK"], ["key", "VK_ESCAPE"]]},
+         {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])";
 }
-
-/// A report page (UTF-16LE) as its plain words: tags dropped, blanks joined, the date and the
-/// user left out (they differ between two runs by nature).
-std::string ReportWords(const fs::path& page) {
-    const std::string bytes = ReadFile(page);
-    std::string text;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text += bytes[i + 1] == 0 ? bytes[i] : '?';
-    text = std::regex_replace(text, std::regex("<[^>]*>"), " ");
-    text = std::regex_replace(text, std::regex("&nbsp;"), " ");
-    text = std::regex_replace(text, std::regex("\\s+"), " ");
-    text = std::regex_replace(text, std::regex("Date: [0-9/]+ [0-9:]+ User: \\S+"), "");
-    return text;
-}
-
-/// The private temp folder the spawned kelvane uses (this program's TMPDIR).
-fs::path KelvaneTemp() {
-    return fs::path(std::getenv("TMPDIR")) / ("kelvane-" + std::to_string(geteuid()));
-}
-
-/// One tool's session: the documents it works on (the first is the one worked on), the macro
-/// that opens it and starts the tool as its command does, the user's answers, a statement of the
-/// tool's own that the journal holds, and the report the session writes (nullptr for none).
-struct Session {
-    const char* tool;
-    std::vector<const char*> documents;
-    std::string macro;
-    std::string answers;
-    std::string recorded;
-    const char* report;
-    /// What the replay must give as the session did: 2 the selection count too, 1 the saved
-    /// document and the report, 0 nothing but a replay that plays to its end, -1 no replay (the
-    /// session is recorded only).
-    int compared;
-};
 
 const Session kSessions[] = {
     {"Geometry Analysis",
@@ -132,127 +92,48 @@ const Session kSessions[] = {
           "actions": [["select", 596, "Other features"], ["select", 1087, "Fillets"], ["click", 734]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
      "#IF 0 THEN", nullptr, 2},
-    // Compare Documents by properties and features, its results closed with Escape. Recorded
-    // only: its journal gets the tool's object as kvUtil.GeometryAnalysis and calls
-    // CompareDocument2, which its automation object does not have.
+    // The four comparisons run in Compare Documents' pane, each from its own command with its
+    // own check box, their results closed with Escape. Each records the call of its automation
+    // object, which the replay plays: it compares the fresh copies again and writes the report
+    // the call names (beside the first document, its title as name). Compare Documents runs
+    // its properties and geometry (the feature comparison costs the most; its row has it): each
+    // tab records its own calls (CompareDocument2 compares the properties only), and every one
+    // of them, Close included, is played.
     {"Compare Documents",
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
-     "Set other = kvApp.OpenDocument(\"bracket-v2.kvlprt\", 1, 1, \"\", errors, warnings)\n"
-     "Set part = kvApp.OpenDocument(\"bracket.kvlprt\", 1, 1, \"\", errors, warnings)\n"
-     "kvUtil.OnCompareDocuments\n",
+     kOpenBrackets + "kvUtil.OnCompareDocuments\n",
+     CompareAnswers(1, 0, 1),
+     "longstatus = kvUtilCompdoc.CompareDocument2(", nullptr, 0,
+     "longstatus = kvUtilComp", "bracket"},
+    {"Compare Features",
+     {"bracket.kvlprt", "bracket-v2.kvlprt"},
+     kOpenBrackets + "kvUtil.OnCompareFeatures\n",
+     CompareAnswers(0, 1, 0),
+     "longstatus = kvUtilCompFeat.CompareFeatures2(", nullptr, 0,
+     "longstatus = kvUtilCompFeat.CompareFeatures2(", "bracket"},
+    {"Compare Geometry",
+     {"bracket.kvlprt", "bracket-v2.kvlprt"},
+     kOpenBrackets + "kvUtil.OnCompareGeometry\n",
+     CompareAnswers(0, 0, 1),
+     "longstatus = kvUtilCompGeom.CompareGeometry2(", nullptr, 0,
+     "longstatus = kvUtilCompGeom.CompareGeometry2(", "bracket"},
+    // Compare BOMs has no automation object and records no statement of its own: its journal
+    // holds the host's lines around the skipped block of its run, and replays without them.
+    {"Compare BOMs",
+     {"bracket.kvldrw", "bracket-assembly.kvlasm", "bracket.kvlprt", "spacer.kvlprt"},
+     "Set other = kvApp.OpenDocument(\"bracket-assembly.kvlasm\", 2, 1, \"\", errors, warnings)\n"
+     "Set drawing = kvApp.OpenDocument(\"bracket.kvldrw\", 3, 1, \"\", errors, warnings)\n"
+     "kvUtil.OnCompareBOMs\n",
      R"([{"kind": "dialog", "caption": "Compare Documents",
-          "actions": [["select", 1000, "bracket.kvlprt"], ["select", 1001, "bracket-v2.kvlprt"], ["check", 427, 1],
-                      ["check", 1019, 1], ["check", 429, 0], ["click", "IDOK"], ["key", "VK_ESCAPE"]]},
+          "actions": [["select", 1000, "bracket.kvldrw"], ["select", 1001, "bracket-assembly.kvlasm"], ["check", 427, 0],
+                      ["check", 430, 1], ["click", "IDOK"], ["key", "VK_ESCAPE"]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     "longstatus = kvUtilCompdoc.Close()", nullptr, -1},
-};
-
-/// Lines played at the end of the session and of its replay: the active document saved beside
-/// the documents as "result" and its selection count printed.
-std::string Probe(const Session& session) {
-    return "Dim probeErrors As Long\nDim probeWarnings As Long\n"
-           "Set probe = kvApp.GetActiveDocument()\n"
-           "Debug.Print \"selected\", probe.GetSelectionManager().GetSelectedObjectCount(-1)\n"
-           "saved = probe.SaveAs(\"result" +
-           fs::path(session.documents[0]).extension().string() +
-           "\", 0, 1, probeErrors, probeWarnings)\n"
-           "Debug.Print \"saved\", saved\n";
-}
-
-/// What a session leaves: its printed lines, the saved document and the report's words.
-struct Outcome {
-    std::string printed;
-    std::string document;
-    std::string report;
-};
-
-Outcome Result(const Session& session, const fs::path& folder, const std::string& printed) {
-    Outcome outcome{printed, ReadFile(folder / ("result" + fs::path(session.documents[0]).extension().string())),
-                    {}};
-    if (session.report)
-        outcome.report = ReportWords(KelvaneTemp() / session.report / "dnReport" / "details.htm");
-    return outcome;
-}
-
-class JournalRoundTrip : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // The suite registered once, as a user has it: both sessions find it at start.
-        std::string output;
-        ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, KV_BIN_DIR,
-                                              "register '" + std::string(KV_BIN_DIR) + "/AddinHub.so'", output),
-                  0)
-            << output;
-    }
-
-    /// A fresh folder holding fresh copies of `documents`, and nothing the tools left before.
-    static fs::path FreshFolder(const Session& session) {
-        const fs::path folder = fs::path(std::getenv("TMPDIR")) / "session";
-        fs::remove_all(folder);
-        fs::remove_all(KelvaneTemp());
-        fs::create_directories(folder);
-        for (const char* document : session.documents)
-            fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / document, folder / document);
-        return folder;
-    }
+     "#IF 0 THEN", nullptr, 0},
 };
 
 TEST_F(JournalRoundTrip, EveryToolsRecordedSessionReplaysToTheSameResult) {
-    const fs::path journal = fs::path(std::getenv("TMPDIR")) / "journal.kvb";
-    const fs::path replay = fs::path(std::getenv("TMPDIR")) / "replay.kvb";
     for (const Session& session : kSessions) {
-        SCOPED_TRACE(session.tool);
-        fs::path folder = FreshFolder(session);
-        std::ofstream(folder / "session.kvb") << "Dim errors As Long\nDim warnings As Long\n"
-                                                 "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
-                                              << session.macro << (session.compared > 0 ? Probe(session) : "");
-        std::ofstream(folder / "answers.json") << session.answers;
-        std::string printed;
-        ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder,
-                                              "--journal '" + journal.string() +
-                                                  "' --ui-script answers.json run session.kvb",
-                                              printed),
-                  0)
-            << printed;
-        if (session.compared > 0) {
-            EXPECT_NE(printed.find("saved True"), std::string::npos) << printed;
-        }
-        const Outcome recorded = Result(session, folder, printed);
-        std::string text = ReadFile(journal);
-        EXPECT_NE(text.find(session.recorded), std::string::npos) << text;
-        EXPECT_EQ(text.find(KelvaneTemp().string() + "/" + fs::path(session.documents[0]).stem().string()),
-                  std::string::npos)
-            << "the journal names a private copy:\n"
-            << text;
-
-        if (session.compared < 0)
-            continue;
-        // The journal as it was written, with the same look at the end.
-        const size_t end = text.rfind("End Sub");
-        ASSERT_NE(end, std::string::npos);
-        std::ofstream(replay, std::ios::binary) << text.substr(0, end) << (session.compared > 0 ? Probe(session) : "")
-                                                 << text.substr(end);
-        folder = FreshFolder(session);
-        std::string replayed;
-        ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "run '" + replay.string() + "'", replayed), 0)
-            << replayed << "\n"
-            << text;
-        if (session.compared == 0)
-            continue;
-        const Outcome again = Result(session, folder, replayed);
-        if (session.compared == 2) {
-            EXPECT_EQ(again.printed, recorded.printed) << text;
-        }
-        // The documents are compared whole; KV_KEEP_ROUND_TRIP names a folder that gets both
-        // when they differ.
-        if (again.document != recorded.document) {
-            ADD_FAILURE() << "the documents saved differ";
-            if (const char* keep = std::getenv("KV_KEEP_ROUND_TRIP")) {
-                std::ofstream(fs::path(keep) / "recorded.zip", std::ios::binary) << recorded.document;
-                std::ofstream(fs::path(keep) / "replayed.zip", std::ios::binary) << again.document;
-            }
-        }
-        EXPECT_EQ(again.report, recorded.report) << text;
+        PlayRoundTrip(session);
     }
 }
 

@@ -78,6 +78,19 @@ std::string ToolRuns(const Row& row, const std::wstring& reportName) {
       << Narrow(reportName) << "\", True, drawings)\n"
       << "Debug.Print \"bs-" << tag << "\", status\n"
       << "closed = kvApp.CloseDocument(\"" << Narrow(row.channel) << "\")\n";
+    // The drawing, closed with its part, opens again from its file with its views: "dv-<row>"
+    // prints their count, or -1 when it does not open.
+    if (row.where.empty())
+        return m.str();
+    const std::string drawing = "\"" + folder + "/steps-" + Narrow(reportName) + ".kvldrw\"";
+    m << "closed = kvApp.CloseDocument(" << drawing << ")\n"
+      << "Set dr = kvApp.OpenDocument(" << drawing << ", 3, 1, \"\", errors, warnings)\n"
+      << "If dr Is Nothing Then\n"
+      << "    Debug.Print \"dv-" << tag << "\", -1\n"
+      << "Else\n"
+      << "    Debug.Print \"dv-" << tag << "\", dr.GetViewCount()\n"
+      << "    closed = kvApp.CloseDocument(" << drawing << ")\n"
+      << "End If\n";
     return m.str();
 }
 
@@ -108,7 +121,7 @@ TEST(OutputFolders, EveryWritingToolFollowsTheFolderRuleWithNamesOutsideAscii) {
     fs::copy_file(examples / "channel.kvlprt", work / U8(kChannel));
     fs::copy_file(fs::path(KV_BIN_DIR) / "sheetformats" / "a3 - iso.kvldrt", work / U8(kFormat));
     fs::create_directories(work / "have");
-    // A drawing refers to its model inside its own folder: the existing folder holds the part.
+    // The existing folder holds the part itself: its drawing keeps the model by a relative path.
     const std::wstring channelInFolder = L"have/Kanal-\U0001F527.kvlprt";
     fs::copy_file(examples / "channel.kvlprt", work / U8(channelInFolder));
     std::ofstream(work / "blocker") << "a file, not a folder";
@@ -164,15 +177,14 @@ TEST(OutputFolders, EveryWritingToolFollowsTheFolderRuleWithNamesOutsideAscii) {
             if (!refused)
                 EXPECT_TRUE(fs::is_regular_file(report(tool) / "dnReport" / "details.htm"));
         }
-        if (refused)
+        // The drawing is saved in the folder whether its model lies inside it (kept as a relative
+        // path) or elsewhere (kept as an absolute one), and reopens with its views.
+        if (refused) {
             EXPECT_EQ(code("bs"), 13005) << output;
-        // The drawing is saved where its model lies inside its folder (the host's rule for the
-        // paths a drawing keeps); elsewhere the folder is still made.
-        if (row.channel == channelInFolder) {
+        } else {
             EXPECT_EQ(code("bs"), 0) << output;
             EXPECT_TRUE(fs::is_regular_file(row.where / U8(L"steps-" + name + L".kvldrw")));
-        } else if (!refused) {
-            EXPECT_EQ(code("bs"), 13013) << "a drawing asked for and not saved is no success\n" << output;
+            EXPECT_GT(code("dv"), 0) << output;
         }
         EXPECT_FALSE(refused && fs::exists(work / "blocker" / "sub"));
         if (refused)

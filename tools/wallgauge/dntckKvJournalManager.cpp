@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int kThicknessToolIndex = 7;
+/// The macro variable that holds the analysis body a replay hands the tool.
+const wchar_t* const kBodyVariable = L"kvThicknessBody";
 
 const wchar_t* Word(bool value) {
     return value ? L"True" : L"False";
@@ -41,7 +43,14 @@ dntckkvCmd_SetAnalysisBody::dntckkvCmd_SetAnalysisBody(dnMacrokvDimObject* resul
     : dnMacrokvCmdObject(result, object) {}
 
 CString dntckkvCmd_SetAnalysisBody::GetArguments() {
-    return L"(" + dnMacrokvQuoteString(m_bodyName) + L")";
+    return CString(L"(") + kBodyVariable + L")";
+}
+
+std::vector<CString> dntckkvCmd_SetAnalysisBody::BodyLines() const {
+    return {CString(L"boolstatus = kvApp.GetActiveDocument().SelectByID(") + dnMacrokvQuoteString(m_bodyName) +
+                L", \"SOLIDBODY\", 0, 0, 0, False, 0, Nothing, 0)",
+            CString(L"Set ") + kBodyVariable +
+                L" = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)"};
 }
 
 dntckKvJournalManager::dntckKvJournalManager(CKvApp* app) : JournalManager(app) {}
@@ -123,6 +132,8 @@ void dntckKvJournalManager::RecordBody(const CString& bodyName) {
         return;
     dntckkvCmd_SetAnalysisBody command(g_pStatusVar, m_toolVar.get());
     command.m_bodyName = bodyName;
+    for (const CString& line : command.BodyLines())
+        RecordLine(line);
     RecordOne(&command);
 }
 

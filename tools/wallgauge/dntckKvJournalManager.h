@@ -4,6 +4,7 @@
 #include "journal/JournalManager.h"
 
 #include <memory>
+#include <vector>
 
 class CKvApp;
 
@@ -41,12 +42,19 @@ public:
     bool m_viewer = false;
 };
 
-/// longstatus = kvUtilThicknessAnalysis.SetThicknessAnalysisBody("name").
+/// The analysis body of a multi-body part. The call takes a body object, so a name alone would
+/// not replay: the body is selected by its name in the active document and taken from the
+/// selection first (`BodyLines`), then handed to the call.
+///   boolstatus = kvApp.GetActiveDocument().SelectByID("name", "SOLIDBODY", 0, 0, 0, False, 0, Nothing, 0)
+///   Set kvThicknessBody = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)
+///   longstatus = kvUtilThicknessAnalysis.SetThicknessAnalysisBody(kvThicknessBody)
 class dntckkvCmd_SetAnalysisBody : public dnMacrokvCmdObject {
 public:
     dntckkvCmd_SetAnalysisBody(dnMacrokvDimObject* result, dnMacrokvDimObject* object);
     CString GetArguments() override;
     CString GetMethodName() override { return CString(L"SetThicknessAnalysisBody"); }
+    /// The two lines before the call that bind its body variable.
+    std::vector<CString> BodyLines() const;
 
     CString m_bodyName;
 };

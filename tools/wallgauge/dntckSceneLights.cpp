@@ -1,10 +1,16 @@
 #include "tools/wallgauge/dntckSceneLights.h"
 
+#include "host/api/IEntity.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/ISelectionManager.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +53,65 @@ kv::ComPtr<IFeature> EnvironmentFolder(IModelDoc2* doc) {
     return feature;
 }
 
+/// The document's selection with each object's mark, to be put back when the lights' own
+/// selections are done: switching a light on or off goes through selecting it, which must not
+/// take the user's bodies and faces off the selection.
+class KeptSelection {
+public:
+    explicit KeptSelection(IModelDoc2* doc) : m_doc(doc) {
+        kv::ComPtr<ISelectionManager> selection;
+        LONG count = 0;
+        if (FAILED(doc->GetSelectionManager(selection.GetAddressOf())) || !selection ||
+            FAILED(selection->GetSelectedObjectCount(-1, &count)))
+            return;
+        for (LONG i = 1; i <= count; ++i) {
+            kv::ComPtr<IDispatch> object;
+            LONG mark = 0;
+            if (SUCCEEDED(selection->GetSelectedObject(i, -1, object.GetAddressOf())) && object &&
+                SUCCEEDED(selection->GetSelectedObjectMark(i, &mark)))
+                m_kept.emplace_back(object, mark);
+        }
+    }
+    /// Selects the kept objects in place of what is selected now; without any, deselects all.
+    /// Neither way is recorded in the user's macro journal.
+    void PutBack() const {
+        bool first = true;
+        for (const auto& [object, mark] : m_kept) {
+            kv::ComPtr<IEntity> entity;
+            VARIANT_BOOL selected = 0;
+            if (SUCCEEDED(object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))) &&
+                entity && SUCCEEDED(entity->Select(first ? 0 : 1, mark, &selected)) && selected)
+                first = false;
+        }
+        if (!first)
+            return;
+        kv::ComPtr<ISelectionManager> selection;
+        LONG count = 0;
+        if (FAILED(m_doc->GetSelectionManager(selection.GetAddressOf())) || !selection ||
+            FAILED(selection->GetSelectedObjectCount(-1, &count)) || count <= 0)
+            return;
+        VARIANT indices;
+        VariantInit(&indices);
+        V_VT(&indices) = VT_ARRAY | VT_R8;
+        V_ARRAY(&indices) = SafeArrayCreateVector(VT_R8, 0, ULONG(count));
+        if (!V_ARRAY(&indices))
+            return;
+        for (LONG i = 0; i < count; ++i) {
+            double index = i + 1;
+            SafeArrayPutElement(V_ARRAY(&indices), &i, &index);
+        }
+        LONG removed = 0;
+        selection->DeSelect(indices, &removed);
+        VariantClear(&indices);
+    }
+    KeptSelection(const KeptSelection&) = delete;
+    KeptSelection& operator=(const KeptSelection&) = delete;
+
+private:
+    IModelDoc2* m_doc;
+    std::vector<std::pair<kv::ComPtr<IDispatch>, LONG>> m_kept;
+};
+
 } // namespace
 
 dntckSceneLights::dntckSceneLights(dntckKvDoc* session) : m_session(session) {}
@@ -78,9 +143,15 @@ void dntckSceneLights::Apply() {
     IModelDoc2* doc = m_session ? m_session->GetModelDoc2() : nullptr;
     if (!doc)
         return;
+    // A part that has not kept lights of its own gets the host's defaults with its first light
+    // call: without this one the walk finds no folder, nothing is dimmed, and the result's 0–255
+    // colours saturate into one flat colour in the view and in the report's pictures.
+    LONG lights = 0;
+    doc->GetLightCount(&lights);
     kv::ComPtr<IFeature> folder = EnvironmentFolder(doc);
     if (!folder)
         return;
+    const KeptSelection kept(doc);
     kv::ComPtr<IFeature> sub;
     folder->GetFirstSubFeature(sub.GetAddressOf());
     for (int i = 0; sub; ++i) {
@@ -130,10 +201,12 @@ void dntckSceneLights::Apply() {
         sub->GetNextSubFeature(next.GetAddressOf());
         sub = next;
     }
-    // Selecting the lights took the page's body and faces off the selection.
-    if (!m_switchedOff.empty() || m_ambient.switchedOn)
+    // Selecting the lights took the user's and the page's bodies and faces off the selection.
+    if (!m_switchedOff.empty() || m_ambient.switchedOn) {
+        kept.PutBack();
         if (dntckPageHolder* holder = m_session->GetPageHolder())
             holder->RestoreSelection();
+    }
 }
 
 void dntckSceneLights::Restore() {
@@ -151,10 +224,14 @@ void dntckSceneLights::Restore() {
                                 light.direction[2], &ok);
         SysFreeString(name);
     }
-    for (const CString& name : m_switchedOff)
-        if (SelectLight(name))
-            doc->ShowSelectedLight(&ok);
-    if (m_ambient.switchedOn && SelectLight(m_ambient.name))
-        doc->HideSelectedLight(&ok);
+    if (!m_switchedOff.empty() || m_ambient.switchedOn) {
+        const KeptSelection kept(doc);
+        for (const CString& name : m_switchedOff)
+            if (SelectLight(name))
+                doc->ShowSelectedLight(&ok);
+        if (m_ambient.switchedOn && SelectLight(m_ambient.name))
+            doc->HideSelectedLight(&ok);
+        kept.PutBack();
+    }
     Clear();
 }

@@ -109,6 +109,9 @@ public:
     KV_FORWARD(CreateBodyFromSheetFaces, (LONG n, IFace2** f, IDispatch** b), (n, f, b))
     KV_FORWARD(ApplyBodyOperation, (IBody2 * b, double v, LONG o, IDispatch** r), (b, v, o, r))
     KV_FORWARD(ApplyFaceOperation, (IFace2 * f, LONG k, double v, LONG* a), (f, k, v, a))
+    KV_FORWARD(IVolumeOperations,
+               (IBody2 * a, IBody2* b, double t, LONG* e, IEnumBodies** x, IEnumBodies** y, IEnumBodies** z),
+               (a, b, t, e, x, y, z))
     KV_FORWARD(CreateBodyFromSelection,
                (IModelDoc2 * d, LONG a, LONG b, LONG c, LONG e, double v, LONG f, LONG g, IBody2** o),
                (d, a, b, c, e, v, f, g, o))

@@ -530,16 +530,17 @@ TEST_F(BendOrderEndToEndTest, ADrawingTheScriptAskedForAndCouldNotSaveAnswers130
     kv::ComPtr<IDispatch> tool;
     dnbsdKvInterface* automation = StartAutomation(tool);
     ASSERT_NE(automation, nullptr);
-    // A folder beside the part's: it is made, but a drawing there could not keep its model's path
-    // (the host keeps a drawing's paths inside its folder), so no drawing is saved.
+    // A folder beside the part's where a folder stands in the drawing's place: the drawing cannot
+    // be saved there, and the folder is left as it was.
     const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directories(elsewhere / "steps.kvldrw");
     VARIANT drawings;
     VariantInit(&drawings);
     EXPECT_EQ(automation->GenerateDrawing(SheetFormat().wstring().c_str(), elsewhere.wstring().c_str(), FALSE,
                                           L"steps", TRUE, &drawings),
               kBendSeqNotSaved);
-    EXPECT_TRUE(fs::is_directory(elsewhere));
-    EXPECT_FALSE(fs::exists(elsewhere / "steps.kvldrw"));
+    EXPECT_TRUE(fs::is_directory(elsewhere / "steps.kvldrw"));
+    EXPECT_TRUE(fs::is_empty(elsewhere / "steps.kvldrw"));
     EXPECT_EQ(V_VT(&drawings), VT_EMPTY) << "no drawings handed out for a run that failed";
     VariantClear(&drawings);
 }

@@ -3,6 +3,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IKelvane.h"
+#include "host/app/tests/KelvaneProcess.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
@@ -12,11 +13,13 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 #include "tools/bendorder/dnBendSeqApp.h"
+#include "tools/bendorder/dnBendSeqJournal.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
 #include "tools/bendorder/dnPMPageBendSeq.h"
 #include "tools/bendorder/tests/BendOrderFixture.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -40,6 +44,22 @@ std::vector<std::wstring> BendNames(const dnBendSeqBodyInfo& body) {
     std::vector<std::wstring> names;
     for (const CDNBendFeature& bend : body.bends)
         names.emplace_back(bend.GetName().GetString());
+    return names;
+}
+
+/// The names of a part's configurations, in the document's order.
+std::vector<std::wstring> ConfigurationNames(IModelDoc2* doc) {
+    std::vector<std::wstring> names;
+    VARIANT list;
+    VariantInit(&list);
+    doc->GetConfigurationNames(&list);
+    for (LONG i = 0; (V_VT(&list) & VT_ARRAY) && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&list))); ++i) {
+        BSTR name = nullptr;
+        SafeArrayGetElement(V_ARRAY(&list), &i, &name);
+        names.emplace_back(name ? name : L"");
+        SysFreeString(name);
+    }
+    VariantClear(&list);
     return names;
 }
 
@@ -274,6 +294,94 @@ TEST_F(BendOrderPageTest, ABendPickedInTheModelSelectsItsItemAndNamesMatchWhatev
     // A body's name selects nothing.
     page_->SelectBendByName(L"Base-Flange1");
     EXPECT_EQ(tree->GetSelectedItem(), BendItem(1, 0));
+}
+
+// The journal of a reordered page run of two bodies, played by kelvane on the part as it was
+// stored, makes the same step configurations and the same two drawings.
+TEST_F(BendOrderPageTest, AReorderedRunOfTwoBodiesReplaysFromItsJournal) {
+    // The host finds its drawing template below the build's installation folder.
+    VARIANT_BOOL done = VARIANT_FALSE;
+    host_->SetUserPreferenceStringValue(10, Text(kv::FromUtf8(KV_BIN_DIR) + L"/templates/Drawing.kvldrw"), &done);
+    const fs::path format = fs::path(KV_BIN_DIR) / "sheetformats" / "a3 - iso.kvldrt";
+    g_pBendSeqApp->GetSettingsRecord()->sheetFormatPath = format.wstring().c_str();
+    g_pBendSeqApp->GetSettingsRecord()->saveOutput = 1;
+    OpenPage(true);
+    page_->GetTree()->SelectItem(BendItem(0, 1));
+    ASSERT_EQ(Click(kMoveUp), S_OK);
+    const size_t before = host_->MacroJournal().Lines().size();
+    ASSERT_EQ(Key(kv::ui::kKeyReturn), S_OK);
+    page_ = nullptr; // the run ended with its page
+    const std::vector<std::wstring> configurations = ConfigurationNames(doc_.Get());
+    ASSERT_EQ(configurations.size(), 5u) << "the starting one and four steps";
+    EXPECT_EQ(configurations[1], L"1_Step_Bend2_1");
+    std::vector<std::string> drawings;
+    for (const char* name : {"BendSequence_Base-Flange1_Sheets.kvldrw", "BendSequence_Base-Flange2_Sheets.kvldrw"}) {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        drawings.push_back(bytes.str());
+        ASSERT_FALSE(drawings.back().empty()) << name;
+        fs::remove(folder_ / name);
+    }
+
+    // The part on disk is still as it was stored: the replay opens it and saves its result apart.
+    std::string macro = "Dim kvApp As Object\nSub main()\nSet kvApp = Application.Kelvane\n"
+                        "Dim errors As Long\nDim warnings As Long\n"
+                        "Set part = kvApp.OpenDocument(\"" + (folder_ / "Sheets.kvlprt").string() +
+                        "\", 1, 1, \"\", errors, warnings)\n";
+    for (auto line = host_->MacroJournal().Lines().begin() + long(before); line != host_->MacroJournal().Lines().end();
+         ++line)
+        macro += kv::ToUtf8(*line) + "\n";
+    macro += "Debug.Print \"generated\", longstatus\n"
+             "saved = part.SaveAs(\"" + (folder_ / "replayed.kvlprt").string() + "\", 0, 1, errors, warnings)\n"
+             "End Sub\n";
+    std::ofstream(folder_ / "replay.kvb") << macro;
+    std::string output;
+    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder_,
+                                          "register '" + std::string(KV_BIN_DIR) + "/AddinHub.so'", output),
+              0)
+        << output;
+    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder_, "run replay.kvb", output), 0) << output << macro;
+    EXPECT_NE(output.find("generated 0"), std::string::npos) << output << macro;
+    LONG errors = 0, warnings = 0;
+    kv::ComPtr<IModelDoc2> replayed;
+    host_->OpenDocument(Text((folder_ / "replayed.kvlprt").wstring()), 1, 1, Text(L""), &errors, &warnings,
+                        replayed.GetAddressOf());
+    ASSERT_TRUE(replayed) << output;
+    const std::vector<std::wstring> again = ConfigurationNames(replayed.Get());
+    EXPECT_EQ(again, configurations);
+    size_t i = 0;
+    for (const char* name : {"BendSequence_Base-Flange1_Sheets.kvldrw", "BendSequence_Base-Flange2_Sheets.kvldrw"}) {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_TRUE(bytes.str() == drawings[i++]) << name << " differs";
+    }
+}
+
+// A replay of a run that only showed its drawings saves them, but never over a file of the same
+// name that the session did not write: its generation does not overwrite.
+TEST_F(BendOrderPageTest, TheJournalOfARunThatSavedNothingDoesNotOverwrite) {
+    const fs::path format = folder_ / "a3 - iso.kvldrt";
+    std::ofstream(format) << "format";
+    g_pBendSeqApp->GetSettingsRecord()->sheetFormatPath = format.wstring().c_str();
+    for (const int save : {0, 1}) {
+        g_pBendSeqApp->GetSettingsRecord()->saveOutput = save;
+        OpenPage(false);
+        kv::ui::ScopedScript script;
+        script.msgbox().answer(IDYES).optional();
+        ASSERT_EQ(page_->OnCloseAccept(), 0);
+        const std::vector<CString> lines = dnBendSeqJournalLines(*driver_, 1);
+        ASSERT_GE(lines.size(), 2u);
+        const std::wstring generate = lines[lines.size() - 2].GetString();
+        EXPECT_NE(generate.find(std::wstring(L"\"BendSequence_Sheets\", ") + (save ? L"True" : L"False") +
+                                L", vBendDrawings1)"),
+                  std::wstring::npos)
+            << kv::ToUtf8(generate);
+        driver_->m_generateOnClose = 0;
+        delete page_;
+        page_ = nullptr;
+    }
 }
 
 } // namespace

@@ -14,8 +14,9 @@ inline constexpr int kDncodHelpCommand = 9;
 inline constexpr UINT kDncodToolNameText = 492;
 /// The heading of the item column of the property list and report.
 inline constexpr UINT kDncodItemColumnText = 405;
-/// The journal's tool index of Compare Document.
-inline constexpr int kDncodJournalTool = 3;
+/// The journal's tool index of Compare Document: its statement reads kvUtil.CompareDocument, the
+/// suite object's property that hands out this tool's automation object.
+inline constexpr int kDncodJournalTool = 0;
 
 /// Help topics.
 enum dncodHelpTopic : unsigned {

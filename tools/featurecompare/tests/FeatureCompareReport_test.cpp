@@ -9,6 +9,7 @@
 
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
+#include "host/api/IPartDoc.h"
 #include "platform/base/Utf.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
@@ -50,6 +51,47 @@ std::string BrowserDom(const fs::path& page) {
 
 using FeatureCompareReport = FeatureCompareWithPane;
 
+/// How many pixels of a picture show the legend's new-feature red and its changed-feature yellow
+/// (both shaded by the view's light, and moved a little by JPEG).
+std::pair<int, int> RedAndYellow(const fs::path& path) {
+    kv::test::Decoded picture;
+    if (!kv::test::Decode(path, &picture))
+        return {0, 0};
+    int red = 0, yellow = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const auto [r, g, b] = picture.At(x, y);
+            if (r > 120 && g < 60 && b < 60)
+                ++red;
+            else if (r > 120 && std::abs(r - g) < 20 && b < r - 60)
+                ++yellow;
+        }
+    return {red, yellow};
+}
+
+/// The appearance values feature `name` of `doc` keeps, empty when it keeps none.
+std::vector<double> FeatureAppearance(IModelDoc2* doc, const wchar_t* name) {
+    kv::ComPtr<IPartDoc> part;
+    kv::ComPtr<IFeature> feature;
+    doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
+    BSTR text = SysAllocString(name);
+    if (part)
+        part->FeatureByName(text, feature.GetAddressOf());
+    SysFreeString(text);
+    std::vector<double> values;
+    if (!feature)
+        return values;
+    VARIANT configuration, array;
+    VariantInit(&configuration);
+    VariantInit(&array);
+    if (feature->GetMaterialPropertyValues(configuration, &array) == S_OK && V_VT(&array) == (VT_ARRAY | VT_R8)) {
+        const double* data = static_cast<const double*>(V_ARRAY(&array)->pvData);
+        values.assign(data, data + V_ARRAY(&array)->rgsabound[0].cElements);
+    }
+    VariantClear(&array);
+    return values;
+}
+
 TEST_F(FeatureCompareReport, TheSilentReportOpensInChromiumWithItsTablesLinksAndViewPictures) {
     if (access(kChromium, X_OK) != 0) {
         const char* ci = std::getenv("CI");
@@ -61,7 +103,13 @@ TEST_F(FeatureCompareReport, TheSilentReportOpensInChromiumWithItsTablesLinksAnd
     CSettingsKey* tool = g_pFDFApp->GetSettingsKey();
     tool->SetIntValue(L"bAdditionalViewsOpt", 1);
     tool->SetStringValue(L"ViewIDList", L"1,7,");
+    IModelDoc2* second = g_pFDFApp->GetCurrentDiffSet()->GetDocument2()->GetModelDoc2();
+    const std::vector<double> chamfer = FeatureAppearance(second, L"Edge Chamfer");
+    const std::vector<double> base = FeatureAppearance(second, L"Base-Extrude");
     ASSERT_EQ(pane->OutputReport(true, L"bracket-features", L"", 0, 0), 1);
+    // The features had their own colours back once the pictures were taken.
+    EXPECT_EQ(FeatureAppearance(second, L"Edge Chamfer"), chamfer);
+    EXPECT_EQ(FeatureAppearance(second, L"Base-Extrude"), base);
 
     const fs::path report = repository_ / "bracket-features - Compare Features";
     ASSERT_TRUE(fs::exists(report / "dnReport" / "details.htm")) << report;
@@ -95,6 +143,16 @@ TEST_F(FeatureCompareReport, TheSilentReportOpensInChromiumWithItsTablesLinksAnd
     for (const char* name : {"Current1.jpg", "Current2.jpg", "11.jpg", "12.jpg", "71.jpg", "72.jpg"}) {
         EXPECT_TRUE(kv::test::ShowsAPart(pictures / name)) << name;
         EXPECT_NE(dom.find(name), std::string::npos) << name << " on the page";
+    }
+    // The pictures show the legend's colours: the features found in one part only (the renamed
+    // fillet on both sides, part 2's chamfer) in red, the changed ones in yellow.
+    const dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
+    ASSERT_EQ(set->GetDocument1()->GetNumUniqueFeats(), 1);
+    ASSERT_EQ(set->GetDocument2()->GetNumUniqueFeats(), 2);
+    for (const char* name : {"Current1.jpg", "Current2.jpg"}) {
+        const auto [red, yellow] = RedAndYellow(pictures / name);
+        EXPECT_GT(red, 500) << name;
+        EXPECT_GT(yellow, 5000) << name;
     }
 }
 

@@ -657,10 +657,50 @@ TEST_F(FindReplaceToolTest, TheExampleMacroReplacesTheDrawingsVisibleNotesOnly) 
     EXPECT_EQ(info.find("BRACKET REV A"), std::string::npos) << info;
 }
 
+/// The formatted texts of a part's notes, in the document's order.
+std::vector<std::wstring> FormattedNoteTexts(IModelDoc2* doc) {
+    std::vector<std::wstring> texts;
+    kv::ComPtr<IAnnotation> annotation;
+    doc->GetFirstAnnotation(annotation.GetAddressOf());
+    while (annotation) {
+        kv::ComPtr<IDispatch> specific;
+        annotation->GetSpecificAnnotation(specific.GetAddressOf());
+        kv::ComPtr<INote> note;
+        if (specific && SUCCEEDED(specific.As(note)) && note) {
+            BSTR text = nullptr;
+            note->GetFormattedText(&text);
+            texts.emplace_back(text ? text : L"");
+            SysFreeString(text);
+        }
+        kv::ComPtr<IAnnotation> next;
+        annotation->GetNext(next.GetAddressOf());
+        annotation = next;
+    }
+    return texts;
+}
+
+// The page's Replace All on a formatted note: the note's formatted text gets the page's replace
+// text in place of the match, its tags and the rest of its text kept; the journal replays it.
 TEST_F(FindReplacePageTest, APageRunsJournalReplaysToTheSameTexts) {
     ASSERT_TRUE(Start());
-    kv::ComPtr<IModelDoc2> doc = PartWithNotes({L"BRACKET REV A", L"steel bracket", L"other"});
+    kv::ComPtr<IModelDoc2> doc = PartWithNotes({L"BRACKET REV A", L"steel bracket", L"other", L"formatted"});
     ASSERT_TRUE(doc);
+    {
+        kv::ComPtr<IAnnotation> annotation;
+        doc->GetFirstAnnotation(annotation.GetAddressOf());
+        for (int i = 0; i < 3 && annotation; ++i) {
+            kv::ComPtr<IAnnotation> next;
+            annotation->GetNext(next.GetAddressOf());
+            annotation = next;
+        }
+        ASSERT_TRUE(annotation);
+        kv::ComPtr<IDispatch> specific;
+        annotation->GetSpecificAnnotation(specific.GetAddressOf());
+        kv::ComPtr<INote> note;
+        ASSERT_TRUE(specific && SUCCEEDED(specific.As(note)) && note);
+        VARIANT_BOOL set = VARIANT_FALSE;
+        note->SetFormattedText(Text(L"<FONT size=5>BRACKET <FONT style=B>steel"), &set);
+    }
     LONG errors = 0, warnings = 0;
     VARIANT_BOOL saved = VARIANT_FALSE;
     ASSERT_EQ(doc->SaveAs(Text((folder_ / "original.kvlprt").wstring()), 0, 1, &errors, &warnings, &saved),
@@ -675,7 +715,11 @@ TEST_F(FindReplacePageTest, APageRunsJournalReplaysToTheSameTexts) {
     Act(page, Action::Type::Click, dnfra_page::kReplaceAll);
     Act(page, Action::Type::End, 0, IDOK);
     const std::vector<std::wstring> after = NoteTexts(doc.Get());
-    EXPECT_EQ(after, (std::vector<std::wstring>{L"SUPPORT \"S\" REV A", L"steel SUPPORT \"S\"", L"other"}));
+    EXPECT_EQ(after, (std::vector<std::wstring>{L"SUPPORT \"S\" REV A", L"steel SUPPORT \"S\"", L"other",
+                                                L"SUPPORT \"S\" steel"}));
+    const std::vector<std::wstring> formatted = FormattedNoteTexts(doc.Get());
+    ASSERT_EQ(formatted.size(), 4u);
+    EXPECT_EQ(formatted[3], L"<FONT size=5>SUPPORT \"S\" <FONT style=B>steel");
 
     std::string macro = "Dim errors As Long\nDim warnings As Long\n"
                         "loaded = kvApp.LoadAddIn(\"AddinHub.dll\")\n"
@@ -690,6 +734,7 @@ TEST_F(FindReplacePageTest, APageRunsJournalReplaysToTheSameTexts) {
                         replayed.GetAddressOf());
     ASSERT_TRUE(replayed);
     EXPECT_EQ(NoteTexts(replayed.Get()), after);
+    EXPECT_EQ(FormattedNoteTexts(replayed.Get()), formatted);
 }
 
 } // namespace

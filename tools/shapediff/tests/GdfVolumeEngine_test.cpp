@@ -118,6 +118,29 @@ TEST_F(GdfVolumeEngineTest, BracketVolumesByConfigurationWholeAndCutInHalves) {
         EXPECT_NEAR(Volume(common), c.common, 1e-3);
         // The compared parts are never operated on.
         EXPECT_GT(BodyVolume(a.front().Get()), 0);
+        // The shared intersection gives the same three results; a body the host refuses leaves
+        // them to the one-by-one operations and their retries.
+        GdfBodyList shared[3];
+        GdfBodyList* const outputs[3] = {&shared[0], &shared[1], &shared[2]};
+        int codes[3] = {-1, -1, -1};
+        const bool took = RunSharedVolumeOperations(a.front().Get(), b.front().Get(), context_, outputs, codes);
+        EXPECT_EQ(took, c.extentLimit == 0);
+        if (took) {
+            EXPECT_EQ(codes[0], c.aMinusBCode);
+            const GdfBodyList* separate[3] = {&aMinusB, &bMinusA, &common};
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(Volume(shared[i]), Volume(*separate[i]), 1e-9) << "operation " << i;
+                ASSERT_EQ(shared[i].size(), separate[i]->size()) << "operation " << i;
+                for (size_t k = 0; k < shared[i].size(); ++k) {
+                    LONG sharedFaces = 0, separateFaces = 0;
+                    shared[i][k]->GetFaceCount(&sharedFaces);
+                    (*separate[i])[k]->GetFaceCount(&separateFaces);
+                    EXPECT_EQ(sharedFaces, separateFaces) << "operation " << i;
+                }
+            }
+        } else {
+            EXPECT_TRUE(shared[0].empty() && shared[1].empty() && shared[2].empty());
+        }
         if (c.extentLimit > 0) {
             EXPECT_EQ(common.size(), 1u) << "the halves of the intersection glue back into one body";
         }

@@ -1,6 +1,9 @@
 // Scripts driving the analysis through IThicknessAnalysis: argument checks, the run on the
 // housing and its statistics, the body rules and the codes of a session that is gone.
+#include "host/api/IEntity.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
 #include "platform/com/SafeArray.h"
 #include "platform/testing/TestText.h"
@@ -148,11 +151,39 @@ TEST_F(WallGaugeAutomation, AThickRunWithALimitAboveEveryWallMarksOnlyTheRim) {
 }
 
 TEST_F(WallGaugeAutomation, OptionTwoEndsThePageAndAFreshSessionKeepsTheResult) {
-    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    const kv::ComPtr<IModelDoc2> doc = Open(kv::host::HousingExample(), "housing.kvlprt");
+    ASSERT_TRUE(doc);
+    // The user had the housing's body selected.
+    {
+        kv::ComPtr<IPartDoc> part;
+        ASSERT_EQ(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
+        VARIANT bodies;
+        VariantInit(&bodies);
+        ASSERT_EQ(part->GetBodies(0, 1, &bodies), S_OK);
+        ASSERT_EQ(kv::com::SafeArrayCount(V_ARRAY(&bodies)), 1u);
+        kv::ComPtr<IEntity> body;
+        static_cast<IDispatch**>(V_ARRAY(&bodies)->pvData)[0]->QueryInterface(
+            IID_IEntity, reinterpret_cast<void**>(body.GetAddressOf()));
+        VariantClear(&bodies);
+        ASSERT_TRUE(body);
+        VARIANT_BOOL picked = 0;
+        ASSERT_EQ(body->Select(0, 0, &picked), S_OK);
+        ASSERT_TRUE(picked);
+    }
+    kv::ComPtr<ISelectionManager> selection;
+    ASSERT_EQ(doc->GetSelectionManager(selection.GetAddressOf()), S_OK);
+    LONG bodyType = 0;
+    selection->GetSelectedObjectType(1, -1, &bodyType);
     ASSERT_EQ(kOk, Init());
     ASSERT_EQ(kOk, Thin(0.003, 3, 2, folder_ / "thin"));
     ASSERT_NE(nullptr, ActiveSession());
     EXPECT_EQ(nullptr, ActiveSession()->GetPageHolder());
+    // The result's lights were switched back through selecting them: the body is still selected.
+    LONG selected = 0, type = 0;
+    selection->GetSelectedObjectCount(-1, &selected);
+    ASSERT_EQ(selected, 1);
+    selection->GetSelectedObjectType(1, -1, &type);
+    EXPECT_EQ(type, bodyType) << "the body, not a light";
     LONG code = -1;
     double value = 0;
     tool_->GetMinTckOnAnalArea(&code, &value);

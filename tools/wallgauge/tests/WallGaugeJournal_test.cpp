@@ -58,11 +58,19 @@ TEST(WallGaugeJournalText, RunAndBodyStatementsCarryTheirArgumentsAsReplayReadsT
         {L"a\nb", L"(\"a\" & Chr(10) & \"b\")"},
         {L"", L"(\"\")"},
     };
+    // The body call takes a body object: the name selects it, the selection hands it over.
     for (const auto& c : names) {
         dntckkvCmd_SetAnalysisBody body(&status, &tool);
         body.m_bodyName = c.name;
-        EXPECT_EQ(std::wstring(L"longstatus = kvUtilThicknessAnalysis.SetThicknessAnalysisBody") + c.argument,
-                  Line(body));
+        const std::wstring quoted(c.argument + 1, wcslen(c.argument) - 2);
+        const std::vector<CString> lines = body.BodyLines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(L"boolstatus = kvApp.GetActiveDocument().SelectByID(" + quoted +
+                      L", \"SOLIDBODY\", 0, 0, 0, False, 0, Nothing, 0)",
+                  std::wstring(lines[0].GetString()));
+        EXPECT_EQ(L"Set kvThicknessBody = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)",
+                  std::wstring(lines[1].GetString()));
+        EXPECT_EQ(L"longstatus = kvUtilThicknessAnalysis.SetThicknessAnalysisBody(kvThicknessBody)", Line(body));
         thin.m_reportPath = c.name;
         EXPECT_NE(std::wstring::npos, Line(thin).find(std::wstring(c.argument + 1, wcslen(c.argument) - 2)));
     }

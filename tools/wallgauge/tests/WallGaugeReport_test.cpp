@@ -137,6 +137,26 @@ double CoverOfOwnBox(const fs::path& path) {
     return right < 0 ? 1 : double(count) / ((right - left + 1) * (bottom - top + 1));
 }
 
+/// How many pixels of the picture show the critical red lit brightly and how many in shade: a
+/// picture shaded by its faces' normals has both, a flat one only one.
+std::pair<int, int> LitAndShadedRed(const fs::path& path) {
+    kv::test::Decoded picture;
+    if (!kv::test::Decode(path, &picture))
+        return {0, 0};
+    int lit = 0, shaded = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const auto [r, g, b] = picture.At(x, y);
+            if (g > 60 || b > 60)
+                continue;
+            if (r > 220)
+                ++lit;
+            else if (r > 90 && r < 190)
+                ++shaded;
+        }
+    return {lit, shaded};
+}
+
 /// Whether the active view of `model` has the front's rotation, where every view starts.
 bool ViewIsFront(IModelDoc2* model) {
     kv::ComPtr<IModelView> view;
@@ -214,6 +234,10 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
     // The part was never turned: its picture shows it isometric, not as the flat rectangle of its
     // front, and the view the user had is back afterwards.
     EXPECT_LT(CoverOfOwnBox(report / "dnReport" / "jpeg" / "Current.jpg"), 0.85);
+    // Its walls, all critical, are red and shaded by where they face: not one flat colour.
+    const auto [lit, shaded] = LitAndShadedRed(report / "dnReport" / "jpeg" / "Current.jpg");
+    EXPECT_GT(lit, 2000);
+    EXPECT_GT(shaded, 2000);
     EXPECT_TRUE(ViewIsFront(part.Get()));
     const std::string band = FileText(report / "dnReport" / "jpeg" / "ColorBand.bmp");
     EXPECT_GT(band.size(), 54u);

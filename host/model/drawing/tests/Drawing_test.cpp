@@ -285,6 +285,61 @@ TEST_F(DrawingTest, ScalesWhoseViewsWouldNotBeFiniteAreRefusedAndChangeNothing) 
     SaveAndRead(Folder() / "far.kvldrw", &read);
 }
 
+TEST(DrawingFile, AModelElsewhereIsKeptByItsAbsolutePathAndOneInsideByItsRelativePath) {
+    const fs::path part = Folder() / "block.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(
+        part.wstring(), kv::host::testing::PartOf(L"Block", kv::host::testing::BlockShape(0.01, 0.02, 0.03)),
+        nullptr));
+    // The drawing lies in a folder beside the part's, the part below the drawing's own.
+    const fs::path elsewhere = Folder() / "elsewhere" / "steps.kvldrw";
+    const fs::path inside = Folder() / "inside.kvldrw";
+    fs::create_directories(elsewhere.parent_path());
+    for (const fs::path& path : {elsewhere, inside}) {
+        SCOPED_TRACE(path.string());
+        FileError error;
+        ASSERT_TRUE(WriteDocumentFile(path.wstring(), kv::host::testing::DrawingOf(part), &error))
+            << kv::ToUtf8(error.message);
+        DocumentData read;
+        ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Drawing, &read, &error))
+            << kv::ToUtf8(error.message);
+        for (const SheetData& sheet : read.sheets)
+            for (const DrawingViewData& view : sheet.views)
+                EXPECT_EQ(view.modelPath, part.wstring());
+        // It opens with its views.
+        kv::ComPtr<Application> application;
+        application.Attach(new Application);
+        LONG errors = -1, warnings = -1;
+        kv::ComPtr<IModelDoc2> document;
+        application->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
+                                  document.GetAddressOf());
+        ASSERT_TRUE(document) << kv::ToUtf8(application->LastOpenError());
+        kv::ComPtr<IDrawingDoc> drawing;
+        document->QueryInterface(IID_IDrawingDoc, reinterpret_cast<void**>(drawing.GetAddressOf()));
+        LONG count = -1;
+        drawing->GetViewCount(&count);
+        EXPECT_EQ(count, 5);
+    }
+    // The file keeps the form: a copy of the drawing elsewhere still shows the part where it lies
+    // (an absolute path), a copy of the folder with the drawing inside shows the copied part (a
+    // relative one).
+    const fs::path moved = Folder() / "moved";
+    fs::remove_all(moved);
+    fs::create_directories(moved);
+    fs::copy_file(elsewhere, moved / "steps.kvldrw");
+    fs::copy_file(inside, moved / "inside.kvldrw");
+    fs::copy_file(part, moved / "block.kvlprt");
+    for (const auto& [copy, model] : {std::pair{moved / "steps.kvldrw", part},
+                                      std::pair{moved / "inside.kvldrw", moved / "block.kvlprt"}}) {
+        DocumentData read;
+        FileError error;
+        ASSERT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Drawing, &read, &error))
+            << kv::ToUtf8(error.message);
+        ASSERT_FALSE(read.sheets.empty());
+        ASSERT_FALSE(read.sheets[0].views.empty());
+        EXPECT_EQ(read.sheets[0].views[0].modelPath, model.wstring()) << copy;
+    }
+}
+
 TEST(DrawingFile, SheetWithoutItsOwnViewHasNoFirstView) {
     kv::ComPtr<Application> application;
     application.Attach(new Application);

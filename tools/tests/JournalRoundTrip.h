@@ -1,0 +1,209 @@
+// The round trip of a recorded session, shared by the tables of tools/tests: a session on an
+// example document is driven by a UI-driver script and recorded with --journal; the journal is
+// then played with `kelvane run` in a fresh process on a fresh copy of the same documents, and
+// both give the same result (the report's figures, the selection, the document saved). Each
+// session runs two short kelvane processes on the small examples. A tool whose window is a task
+// pane takes its entry (kind dialog, the pane's title as caption) when the statement that opened
+// the pane returns.
+#pragma once
+
+#include "host/app/tests/KelvaneProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kv::test::roundtrip {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path) {
+    std::stringstream read;
+    read << std::ifstream(path, std::ios::binary).rdbuf();
+    return read.str();
+}
+
+/// A report page (UTF-16LE) as its plain words: tags dropped, blanks joined, the date and the
+/// user left out (they differ between two runs by nature).
+inline std::string ReportWords(const fs::path& page) {
+    const std::string bytes = ReadFile(page);
+    std::string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text += bytes[i + 1] == 0 ? bytes[i] : '?';
+    text = std::regex_replace(text, std::regex("<[^>]*>"), " ");
+    text = std::regex_replace(text, std::regex("&nbsp;"), " ");
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    text = std::regex_replace(text, std::regex("Date: [0-9/]+ [0-9:]+ User: \\S+"), "");
+    return text;
+}
+
+/// The private temp folder the spawned kelvane uses (this program's TMPDIR).
+inline fs::path KelvaneTemp() {
+    return fs::path(std::getenv("TMPDIR")) / ("kelvane-" + std::to_string(geteuid()));
+}
+
+/// One tool's session: the documents it works on (the first is the one worked on), the macro
+/// that opens it and starts the tool as its command does, the user's answers, a statement of the
+/// tool's own that the journal holds, and the report the session writes (nullptr for none).
+struct Session {
+    const char* tool;
+    std::vector<const char*> documents;
+    std::string macro;
+    std::string answers;
+    std::string recorded;
+    const char* report;
+    /// What the replay must give as the session did: 2 the selection count too, 1 the saved
+    /// document and the report, 0 nothing but a replay that plays to its end, -1 no replay (the
+    /// session is recorded only).
+    int compared;
+    /// The start of the tool's own calls ("longstatus = kvUtilCompFeat.CompareFeatures2("): each
+    /// is played on replay (none lies in a skipped block) and answers 0. Null for none.
+    const char* call = nullptr;
+    /// The report folder beside the documents that the replayed calls write: its page names
+    /// every document of the session by the user's path. Null for none.
+    const char* replayReport = nullptr;
+};
+
+/// Lines played at the end of the session and of its replay: the active document saved beside
+/// the documents as "result" and its selection count printed.
+inline std::string Probe(const Session& session) {
+    return "Dim probeErrors As Long\nDim probeWarnings As Long\n"
+           "Set probe = kvApp.GetActiveDocument()\n"
+           "Debug.Print \"selected\", probe.GetSelectionManager().GetSelectedObjectCount(-1)\n"
+           "saved = probe.SaveAs(\"result" +
+           fs::path(session.documents[0]).extension().string() +
+           "\", 0, 1, probeErrors, probeWarnings)\n"
+           "Debug.Print \"saved\", saved\n";
+}
+
+/// What a session leaves: its printed lines, the saved document and the report's words.
+struct Outcome {
+    std::string printed;
+    std::string document;
+    std::string report;
+};
+
+inline Outcome Result(const Session& session, const fs::path& folder, const std::string& printed) {
+    Outcome outcome{printed, ReadFile(folder / ("result" + fs::path(session.documents[0]).extension().string())),
+                    {}};
+    if (session.report)
+        outcome.report = ReportWords(KelvaneTemp() / session.report / "dnReport" / "details.htm");
+    return outcome;
+}
+
+/// A fresh folder holding fresh copies of `documents`, and nothing the tools left before.
+inline fs::path FreshFolder(const Session& session) {
+    const fs::path folder = fs::path(std::getenv("TMPDIR")) / "session";
+    fs::remove_all(folder);
+    fs::remove_all(KelvaneTemp());
+    fs::create_directories(folder);
+    for (const char* document : session.documents)
+        fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / document, folder / document);
+    return folder;
+}
+
+/// The suite registered once per test program, as a user has it: every session finds it at start.
+class JournalRoundTrip : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string output;
+        ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, KV_BIN_DIR,
+                                              "register '" + std::string(KV_BIN_DIR) + "/AddinHub.so'", output),
+                  0)
+            << output;
+    }
+};
+
+/// Records `session`, replays its journal in a fresh process on fresh copies and compares.
+inline void PlayRoundTrip(const Session& session) {
+    const fs::path journal = fs::path(std::getenv("TMPDIR")) / "journal.kvb";
+    const fs::path replay = fs::path(std::getenv("TMPDIR")) / "replay.kvb";
+    SCOPED_TRACE(session.tool);
+    fs::path folder = FreshFolder(session);
+    std::ofstream(folder / "session.kvb") << "Dim errors As Long\nDim warnings As Long\n"
+                                             "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+                                          << session.macro << (session.compared > 0 ? Probe(session) : "");
+    std::ofstream(folder / "answers.json") << session.answers;
+    std::string printed;
+    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder,
+                                          "--journal '" + journal.string() +
+                                              "' --ui-script answers.json run session.kvb",
+                                          printed),
+              0)
+        << printed;
+    if (session.compared > 0) {
+        EXPECT_NE(printed.find("saved True"), std::string::npos) << printed;
+    }
+    const Outcome recorded = Result(session, folder, printed);
+    std::string text = ReadFile(journal);
+    EXPECT_NE(text.find(session.recorded), std::string::npos) << text;
+    EXPECT_EQ(text.find(KelvaneTemp().string() + "/" + fs::path(session.documents[0]).stem().string()),
+              std::string::npos)
+        << "the journal names a private copy:\n"
+        << text;
+
+    if (session.compared < 0)
+        return;
+    // The journal as it was written, with the same look at the end.
+    const size_t end = text.rfind("End Sub");
+    ASSERT_NE(end, std::string::npos);
+    std::string played = text.substr(0, end);
+    int calls = 0;
+    if (session.call) {
+        // Each call of the tool followed by a line that prints what it answered.
+        std::istringstream lines(played);
+        played.clear();
+        for (std::string line; std::getline(lines, line);) {
+            played += line + "\n";
+            if (line.rfind(session.call, 0) == 0) {
+                played += "Debug.Print \"call answered\", longstatus\n";
+                ++calls;
+            }
+        }
+        EXPECT_GT(calls, 0) << text;
+    }
+    std::ofstream(replay, std::ios::binary) << played << (session.compared > 0 ? Probe(session) : "")
+                                             << text.substr(end);
+    folder = FreshFolder(session);
+    std::string replayed;
+    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "run '" + replay.string() + "'", replayed), 0)
+        << replayed << "\n"
+        << text;
+    if (session.call) {
+        int answered = 0;
+        for (size_t at = replayed.find("call answered 0\n"); at != std::string::npos;
+             at = replayed.find("call answered 0\n", at + 1))
+            ++answered;
+        EXPECT_EQ(answered, calls) << replayed << "\n" << text;
+    }
+    if (session.replayReport) {
+        const std::string words = ReportWords(folder / session.replayReport / "dnReport" / "details.htm");
+        for (const char* document : session.documents)
+            EXPECT_NE(words.find((folder / document).string()), std::string::npos) << document << "\n" << words;
+    }
+    if (session.compared == 0)
+        return;
+    const Outcome again = Result(session, folder, replayed);
+    if (session.compared == 2) {
+        EXPECT_EQ(again.printed, recorded.printed) << text;
+    }
+    // The documents are compared whole; KV_KEEP_ROUND_TRIP names a folder that gets both
+    // when they differ.
+    if (again.document != recorded.document) {
+        ADD_FAILURE() << "the documents saved differ";
+        if (const char* keep = std::getenv("KV_KEEP_ROUND_TRIP")) {
+            std::ofstream(fs::path(keep) / "recorded.zip", std::ios::binary) << recorded.document;
+            std::ofstream(fs::path(keep) / "replayed.zip", std::ios::binary) << again.document;
+        }
+    }
+    EXPECT_EQ(again.report, recorded.report) << text;
+}
+
+} // namespace kv::test::roundtrip
