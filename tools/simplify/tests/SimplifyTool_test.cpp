@@ -1005,6 +1005,34 @@ TEST_F(SimplifyToolTest, AStopEndsTheSearchAndThePageWritesItsSettingsWhenItGoes
     EXPECT_FALSE(sheet->GetSimplifyPage()->IsKindChecked(2));
 }
 
+TEST_F(SimplifyToolTest, AStopDuringTheSearchKeepsTheRowsFoundBeforeIt) {
+    ASSERT_TRUE(OpenExample("bracket.kvlprt"));
+    ASSERT_TRUE(Start());
+    ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2964).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2804).GetString())));
+    ASSERT_TRUE(kv::wnd::Check(Control(180), 1));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    const std::vector<std::wstring> all = Rows();
+    ASSERT_EQ(all.size(), 2u);
+    // The user presses Stop at a later and later moment of the search, until one falls between
+    // the two rows.
+    bool between = false;
+    for (int pumps = 1; pumps < 40 && !between; ++pumps) {
+        kv::ui::ScopedScript script;
+        script.pump().press(735).after(pumps).optional();
+        ASSERT_TRUE(kv::wnd::Click(Control(734)));
+        if (!dnfrsRun().runStopped || Rows().size() != 1)
+            continue;
+        between = true;
+        EXPECT_EQ(Rows().front(), all.front()) << "the row found before the stop stays";
+        EXPECT_EQ(std::wstring(dnfrsRun().status.GetString()), std::wstring(ToolText(3046).GetString()));
+        EXPECT_TRUE(::IsWindowEnabled(Control(734))) << "a new search may start";
+        EXPECT_FALSE(::IsWindowEnabled(Control(735)));
+    }
+    EXPECT_TRUE(between);
+}
+
 // ---- the automatic simplification ------------------------------------------------------------
 
 TEST_F(SimplifyToolTest, TheExportMakesTheApplicationAndCountsThePlate) {
