@@ -28,7 +28,10 @@ public:
     /// The handler's selection := the selected rows' found features, top to bottom; true when a
     /// row is selected.
     bool CollectSelectionIntoHandler(dnFeatureList* handler);
-    /// Selects the selected rows' features in the host model and deselects the others.
+    /// Makes the model's selection follow the rows: in a part each row's feature is selected or
+    /// deselected with its row; in an assembly the selection is cleared and each selected row's
+    /// feature, found in its component, is added. Asks question 105 first when the host's
+    /// active document is no longer the window's.
     void SyncSelectionToHost(bool reportProgress);
     int CountSelectedChildren() const;
     /// Sets the selected bit of row `row` (counted from 0 under the root).
@@ -94,5 +97,7 @@ private:
     int m_notifying = 0;
 };
 
-/// Suppresses (or unsuppresses) the features of the handler's selected rows.
+/// Suppresses (or unsuppresses) the features of the handler's selected rows, after asking the
+/// user to switch the document's suppression option on when it is off (3042; the action goes
+/// on whatever the answer).
 void SuppressSelectedFeatures(MyTreeCtrl* tree, int unused, bool suppress);
