@@ -96,11 +96,12 @@ bool modKvFillet::ReadFrom(IFilletData* data) {
         radius.value = radiusValue;
         itemCount.value = 0;
         if (multipleRadius.value) {
+            // The filleted items exist while the part is rolled back to before the fillet.
+            modSelectionAccess access(data, document);
             LONG items = 0;
             data->GetItemCount(&items);
             itemCount.value = items;
             if (items > 0 && AnyChildFlagged() == 0) {
-                modSelectionAccess access(data, document);
                 for (LONG i = 0; access.Granted() && i < items; ++i) {
                     kv::ComPtr<IDispatch> item;
                     LONG kind = -1;
@@ -142,10 +143,11 @@ bool modKvFillet::WriteParams() {
         put(m_data->put_DefaultRadius(radius.value));
     }
     if (multipleRadius.value) {
+        // The filleted items exist while the part is rolled back to before the fillet.
+        modSelectionAccess access(m_data, document);
         LONG items = 0;
         m_data->GetItemCount(&items);
         if (items > 0 && items == itemRadii.value.GetSize()) {
-            modSelectionAccess access(m_data, document);
             for (LONG i = 0; access.Granted() && i < items; ++i)
                 put(m_data->put_ItemRadius(i, *itemRadii.value.ElementAt(i)));
         }

@@ -105,6 +105,8 @@ public:
     /// Applies `configuration` to the component, asking the user with `warning` the first time
     /// only; false when the user declines.
     bool ConfirmComponentChange(IComponent2* component, const CString& configuration, const CString& warning);
+    /// The next ConfirmComponentChange asks again.
+    void ForgetComponentAnswer() { m_asked = false; }
 
     /// Assembly event hooks; each answers 1 here and tools override them.
     virtual int OnAssemblyEvent11();

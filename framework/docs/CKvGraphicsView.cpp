@@ -54,6 +54,8 @@ CKvGraphicsView::~CKvGraphicsView() {
     auto found = Registry().find(m_window);
     if (found != Registry().end() && found->second == this)
         Registry().erase(found);
+    if (m_viewObject)
+        m_viewObject->Release();
     if (m_view)
         m_view->Release();
 }
@@ -72,7 +74,30 @@ void CKvGraphicsView::AttachView(IModelView* view) {
     OnViewEvent7(nullptr);
 }
 
-void CKvGraphicsView::OnViewEvent7(const double[13]) {}
+void CKvGraphicsView::OnViewEvent7(const double[13]) {
+    if (!m_view)
+        return;
+    LONG state = 0;
+    m_view->GetViewState(&state);
+    IDispatch* object = nullptr;
+    if (SUCCEEDED(m_view->GetViewObject(&object)) && object) {
+        if (m_viewObject)
+            m_viewObject->Release();
+        m_viewObject = object;
+    }
+}
+
+bool CKvGraphicsView::GetActiveDisplayMode(int& mode, int& firstState) const {
+    VARIANT_BOOL on = 0;
+    firstState = m_view && SUCCEEDED(m_view->get_DisplayMode(1, &on)) && on ? 1 : 0;
+    for (mode = 2; mode <= 5; ++mode) {
+        on = 0;
+        if (m_view && SUCCEEDED(m_view->get_DisplayMode(mode, &on)) && on)
+            return true;
+    }
+    mode = 5;
+    return false;
+}
 
 void CKvGraphicsView::OnViewEvent8() {}
 

@@ -21,7 +21,8 @@ public:
     /// Makes this view show what `other` shows: orientation, scale and translation are each
     /// written only when they differ by 1e-9 or more, so an unchanged view is not redrawn.
     virtual void SyncWith(const CKvGraphicsView& other);
-    /// The view-change hook; `transform` holds the 13 numbers of the host's event.
+    /// The view-change hook; `transform` holds the 13 numbers of the host's event. Here it
+    /// reads the view's state and keeps the view's object.
     virtual void OnViewEvent7(const double transform[13]);
     /// The second view hook; empty here.
     virtual void OnViewEvent8();
@@ -51,10 +52,16 @@ public:
     void RestoreFrame() { SetFrameState(0); }
     /// The host's integer view mode; 2 when it does not answer.
     int GetViewMode() const;
+    /// Whether display state 1 is on goes to `firstState` (0 or 1); then the first of the
+    /// display states 2 to 5 that is on goes to `mode` with true. None on: false, `mode` 5.
+    bool GetActiveDisplayMode(int& mode, int& firstState) const;
+    /// The view object the last view change fetched (not counted), or null.
+    IDispatch* GetViewObject() const { return m_viewObject; }
 
 private:
     IModelView* m_view = nullptr;
     kvxViewEvents* m_sink = nullptr;
     CKvModelDoc* m_doc = nullptr;
     HWND m_window = nullptr;
+    IDispatch* m_viewObject = nullptr;
 };

@@ -12,9 +12,11 @@
 #include "host/api/IConfiguration.h"
 #include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
+#include "host/api/IDocOption.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
 #include "host/api/iids.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/base/FsPath.h"
 
@@ -610,6 +612,39 @@ CKvGraphicsView* CKvModelDoc::FindChildByHostObject() const {
     CKvGraphicsView* wrapper = FindChild(view);
     view->Release();
     return wrapper;
+}
+
+int CKvModelDoc::FindChildAndCheck() const {
+    CKvGraphicsView* view = FindChildByHostObject();
+    if (!view)
+        return 0;
+    int mode = 5, first = 0;
+    view->GetActiveDisplayMode(mode, first);
+    if (mode == 2 || !view->GetModelView())
+        return 0;
+    LONG state = 0;
+    return SUCCEEDED(view->GetModelView()->GetViewState(&state)) ? int(state) : 0;
+}
+
+int CKvModelDoc::ConfirmEnableOption(const CString& message) {
+    IDocOption* option = nullptr;
+    if (!m_doc2 || FAILED(m_doc2->GetUserOption(kConfirmedOption, &option)) || !option)
+        return 0;
+    VARIANT_BOOL on = 0;
+    option->Prepare();
+    option->get_On(&on);
+    int result = 1;
+    if (!on) {
+        if (MessageBoxW(nullptr, message.GetString(), L"Warning", MB_YESNO | MB_ICONWARNING) == IDYES) {
+            option->Prepare();
+            option->put_On(VARIANT_TRUE);
+            option->Commit();
+        } else {
+            result = 0;
+        }
+    }
+    option->Release();
+    return result;
 }
 
 int CKvModelDoc::GetExternalReferenceCount(IModelDoc* doc) {

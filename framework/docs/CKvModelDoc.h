@@ -60,6 +60,16 @@ public:
     IModelDoc2* QueryDocInterface() const;
     /// The wrapper of the document's active view, or null when it has none yet.
     CKvGraphicsView* FindChildByHostObject() const;
+    /// The active view's wrapper asked for its display state: unless it shows state 2, the
+    /// view's state query is made and answered; 0 without a wrapper or in state 2.
+    int FindChildAndCheck() const;
+
+    /// The document option that the Simplify actions need on.
+    static constexpr long kConfirmedOption = 77;
+    /// 1 when the document's option is on; otherwise the user is asked with `message` (Yes/No,
+    /// "Warning") and Yes switches the option on (1), No leaves it off (0). 0 without a document
+    /// or an option object.
+    int ConfirmEnableOption(const CString& message);
 
     /// The number of external references of `doc`; -1 for a null document.
     static int GetExternalReferenceCount(IModelDoc* doc);

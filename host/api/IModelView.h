@@ -34,6 +34,8 @@ struct IModelView : IDispatch {
     /// lines greyed, shaded with edges) are exclusive, a new view shows 2; mode 6 (edges drawn
     /// over the faces) is a switch of its own, off at first. Other modes: E_INVALIDARG.
     virtual HRESULT get_DisplayMode(LONG mode, VARIANT_BOOL* on) = 0;
+    /// The view's own automation object (a new reference; recorded).
+    virtual HRESULT GetViewObject(IDispatch** object) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IModelView, IID_IModelView);

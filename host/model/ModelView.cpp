@@ -239,6 +239,17 @@ HRESULT ModelView::Invalidate(VARIANT_BOOL erase) {
     });
 }
 
+HRESULT ModelView::GetViewObject(IDispatch** object) {
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (!live_)
+        return Log("GetViewObject", E_FAIL);
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return Log("GetViewObject", S_OK);
+}
+
 HRESULT ModelView::ZeroCall(LONG value) {
     return Log("ZeroCall", live_ ? S_OK : E_FAIL, value);
 }

@@ -49,6 +49,7 @@ public:
     HRESULT Invalidate(VARIANT_BOOL erase) override;
     HRESULT ZeroCall(LONG value) override;
     HRESULT get_DisplayMode(LONG mode, VARIANT_BOOL* on) override;
+    HRESULT GetViewObject(IDispatch** object) override;
     /// The document's SetDisplayMode for this view; false for a mode outside 1–6.
     bool SetDisplayMode(LONG mode, bool on);
 

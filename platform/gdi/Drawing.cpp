@@ -31,6 +31,8 @@ struct DcSettings {
     int backgroundMode = OPAQUE;
     int mix = R2_COPYPEN;
     POINT position{0, 0};
+    /// Drawing changes only these pixels; none: every pixel.
+    std::optional<kv::gdi::detail::RegionShape> clip;
 };
 
 struct DcData {
@@ -286,10 +288,25 @@ template <class Draw> bool WithPixels(HDC dc, Draw draw) {
     DcData* data = FindDc(dc);
     if (!data)
         return false;
+    // Drawing under a clip region: the pixels outside it are put back afterwards.
+    const auto clipped = [&](Raster& raster) {
+        if (!data->settings.clip) {
+            draw(*data, raster);
+            return;
+        }
+        const kv::gdi::detail::RegionShape clip = *data->settings.clip;
+        const Raster before = raster;
+        draw(*data, raster);
+        for (int y = 0; y < raster.height && y < before.height; ++y)
+            for (int x = 0; x < raster.width && x < before.width; ++x)
+                if (!clip.Contains(x, y))
+                    raster.pixels[std::size_t(y) * raster.width + x] =
+                        before.pixels[std::size_t(y) * before.width + x];
+    };
     if (data->window) {
         if (!kv::wnd::Find(data->window))
             return false;
-        draw(*data, WindowRaster(data->window));
+        clipped(WindowRaster(data->window));
         return true;
     }
     const HGDIOBJ bitmap = data->settings.bitmap;
@@ -298,7 +315,7 @@ template <class Draw> bool WithPixels(HDC dc, Draw draw) {
     Raster raster;
     if (!kv::gdi::detail::ReadPixels(static_cast<HBITMAP>(bitmap), raster))
         return false;
-    draw(*data, raster);
+    clipped(raster);
     return kv::gdi::detail::WritePixels(static_cast<HBITMAP>(bitmap), raster);
 }
 
@@ -984,6 +1001,54 @@ int GetRgnBox(HRGN region, LPRECT box) {
         return ERROR;
     *box = shape->Box();
     return shape->Kind();
+}
+
+int SelectClipRgn(HDC dc, HRGN region) {
+    std::lock_guard guard(g_lock);
+    DcData* data = FindDc(dc);
+    if (!data)
+        return ERROR;
+    if (!region) {
+        data->settings.clip.reset();
+        return SIMPLEREGION;
+    }
+    const auto* shape = ShapeOf(region);
+    if (!shape)
+        return ERROR;
+    data->settings.clip = *shape;
+    return shape->Kind();
+}
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+    std::lock_guard guard(g_lock);
+    DcData* data = FindDc(dc);
+    if (!data)
+        return ERROR;
+    const auto rect = kv::gdi::detail::RegionShape::FromRect(RECT{left, top, right, bottom});
+    data->settings.clip =
+        data->settings.clip ? kv::gdi::detail::RegionShape::Combine(*data->settings.clip, rect, RGN_AND) : rect;
+    return data->settings.clip->Kind();
+}
+
+int GetClipBox(HDC dc, LPRECT box) {
+    std::lock_guard guard(g_lock);
+    DcData* data = FindDc(dc);
+    if (!data || !box)
+        return ERROR;
+    if (data->settings.clip) {
+        *box = data->settings.clip->Box();
+        return data->settings.clip->Kind();
+    }
+    *box = RECT{0, 0, 0, 0};
+    if (data->window) {
+        if (kv::wnd::Find(data->window))
+            ::GetClientRect(data->window, box);
+    } else if (data->settings.bitmap && data->settings.bitmap != DefaultBitmap()) {
+        Raster raster;
+        if (kv::gdi::detail::ReadPixels(static_cast<HBITMAP>(data->settings.bitmap), raster))
+            *box = RECT{0, 0, raster.width, raster.height};
+    }
+    return SIMPLEREGION;
 }
 
 int OffsetRgn(HRGN region, int dx, int dy) {

@@ -230,6 +230,15 @@ BOOL EqualRgn(HRGN first, HRGN second);
 BOOL PtInRegion(HRGN region, int x, int y);
 int GetRgnBox(HRGN region, LPRECT box);
 int OffsetRgn(HRGN region, int dx, int dy);
+/// The DC's clip region becomes a copy of `region` (client coordinates); null removes it, so
+/// the whole surface is drawn on. Drawing changes only pixels inside the clip region; SaveDC
+/// and RestoreDC keep it. Answers the kind of the new clip region.
+int SelectClipRgn(HDC dc, HRGN region);
+/// The clip region becomes its part inside the rectangle (the rectangle alone when none).
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+/// The box of the clip region, or of the whole surface when there is none (NULLREGION when the
+/// clip region is empty).
+int GetClipBox(HDC dc, LPRECT box);
 /// Gives the window this region (window coordinates); the window owns it from then on and
 /// frees it when replaced or when the window goes. A null region removes it.
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw);

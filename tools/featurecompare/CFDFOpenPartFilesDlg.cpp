@@ -445,6 +445,9 @@ int CFDFOpenPartFilesDlg::RunFDF(int& status) {
             host->NotifyDocument();
         if (CKvGraphicsView* view = m_pDoc1->FindChildByHostObject())
             set->SyncroniseViews(view);
+        m_pDoc1->FindChildAndCheck();
+        if (m_pDoc2)
+            m_pDoc2->FindChildAndCheck();
     }
     g_pFDFApp->AddDiffSet(set);
     if (!m_bSilent)

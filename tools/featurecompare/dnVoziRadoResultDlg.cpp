@@ -391,6 +391,9 @@ void dnVoziRadoResultDlg::PopulateTrees() {
     AddUnComparedGroups();
     m_pLastNode1 = NodeOf(m_Tree1, root1);
     m_pLastNode2 = NodeOf(m_Tree2, root2);
+    // The least indent the trees take.
+    m_Tree1.SetIndent(0);
+    m_Tree2.SetIndent(0);
     m_Tree1.Expand(root1, TVE_EXPAND);
     m_Tree2.Expand(root2, TVE_EXPAND);
 }
@@ -725,6 +728,8 @@ void dnVoziRadoResultDlg::OnShowWindow(BOOL show, UINT status) {
             m_pDiffSet->SetDoViewSynch(true);
             m_pDiffSet->SyncroniseViews(view);
         }
+        doc1->FindChildAndCheck();
+        doc2->FindChildAndCheck();
     }
     if (g_pFDFApp)
         g_pFDFApp->MinOtherThanDiffWindows();

@@ -87,7 +87,14 @@ void dnvoziradoListCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
     column.right = column.left + GetColumnWidth(0);
     CRect text = column;
     text.left += kTextInset;
+    // Column 0's text draws unclipped up to the column's edge, the other cells within the row.
+    CRgn columnClip;
+    columnClip.CreateRectRgnIndirect(&column);
+    dc->SelectClipRgn(&columnClip);
     dc->DrawText(GetItemText(row, 0), &text, kFirstColumnFormat);
+    CRgn rowClip;
+    rowClip.CreateRectRgnIndirect(&bounds);
+    dc->SelectClipRgn(&rowClip);
 
     CHeaderCtrl* header = GetHeaderCtrl();
     const int columns = header ? header->GetItemCount() : 0;

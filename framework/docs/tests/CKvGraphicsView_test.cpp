@@ -91,4 +91,40 @@ TEST(GraphicsView, SyncWithWritesOnlyWhatDiffers) {
     }
 }
 
+TEST(GraphicsView, TheViewChangeKeepsTheViewObjectAndTheCheckFollowsTheDisplayMode) {
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "views";
+    fs::create_directories(folder);
+    kv::host::DocumentData data;
+    data.kind = kv::host::DocumentKind::Part;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    const std::wstring path = (folder / "check.kvlprt").wstring();
+    ASSERT_TRUE(kv::host::WriteDocumentFile(path, data, nullptr));
+    kv::ComPtr<kv::host::Application> host;
+    host.Attach(new kv::host::Application);
+    kv::ComPtr<IModelDoc2> doc;
+    LONG errors = -1, warnings = -1;
+    ASSERT_EQ(host->OpenDocument(Text(path), 0, 1, Text(L""), &errors, &warnings, doc.ReleaseAndGetAddressOf()),
+              S_OK);
+    CKvModelDoc wrapper(doc.Get());
+    EXPECT_EQ(wrapper.FindChildAndCheck(), 0) << "no view wrapper yet";
+    IModelView* view = nullptr;
+    ASSERT_EQ(doc->GetActiveView(&view), S_OK);
+    wrapper.AddView(view);
+    CKvGraphicsView* wrapped = wrapper.FindChildByHostObject();
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_NE(wrapped->GetViewObject(), nullptr) << "attaching runs the view change";
+
+    int mode = 0, first = -1;
+    EXPECT_TRUE(wrapped->GetActiveDisplayMode(mode, first));
+    EXPECT_EQ(mode, 2) << "a new view is shaded";
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(wrapper.FindChildAndCheck(), 0);
+    ASSERT_EQ(doc->SetDisplayMode(4, VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(wrapped->GetActiveDisplayMode(mode, first));
+    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(wrapper.FindChildAndCheck(), 1) << "the view's state, asked only outside state 2";
+}
+
 } // namespace

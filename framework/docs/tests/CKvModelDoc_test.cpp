@@ -14,6 +14,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,27 @@ TEST(ModelDocWithoutDocument, AnswersTheDefaultsWithoutCallingAHost) {
     EXPECT_TRUE(empty.GetCustomPropertyNames(CString()).empty());
     EXPECT_EQ(empty.RefreshPropertyRecord(), 0);
     EXPECT_EQ(empty.GetVolume(), 0.0);
+}
+
+TEST_F(ModelDocTest, AnOptionThatIsOffIsSwitchedOnOnlyWhenTheUserAgrees) {
+    const struct {
+        int answer, result;
+    } cases[] = {{IDNO, 0}, {IDYES, 1}};
+    for (const auto& c : cases) {
+        VARIANT_BOOL done = 0, on = -1;
+        doc->SetUserPreferenceToggle(CKvModelDoc::kConfirmedOption, VARIANT_FALSE, &done);
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.msgbox().text(L"Allow it?").answer(c.answer);
+        EXPECT_EQ(wrapper->ConfirmEnableOption(CString(L"Allow it?")), c.result);
+        EXPECT_TRUE(script.AllUsed());
+        doc->GetUserPreferenceToggle(CKvModelDoc::kConfirmedOption, &on);
+        EXPECT_EQ(on != 0, c.result == 1);
+    }
+    kv::ui::ScopedScript script;
+    script.strict();
+    EXPECT_EQ(wrapper->ConfirmEnableOption(CString(L"Allow it?")), 1) << "on: nothing asked";
+    EXPECT_TRUE(kv::ui::Errors().empty());
 }
 
 } // namespace

@@ -435,7 +435,7 @@ template <> const DispatchTable& MethodTable<IModelView>() {
          KV_PROPERTY(V, Translation, VT_VARIANT), KV_PROPERTY(V, FrameState, VT_I4),
          KV_METHOD(V, GetViewState, VT_I4, VTS_NONE), KV_METHOD(V, GetIntegerMode, VT_I4, VTS_NONE),
          KV_METHOD(V, Redraw, VT_EMPTY, VTS_I4), KV_METHOD(V, Invalidate, VT_EMPTY, VTS_BOOL),
-         KV_METHOD(V, ZeroCall, VT_EMPTY, VTS_I4)});
+         KV_METHOD(V, ZeroCall, VT_EMPTY, VTS_I4), KV_METHOD(V, GetViewObject, VT_DISPATCH, VTS_NONE)});
     return table;
 }
 

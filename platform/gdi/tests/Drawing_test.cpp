@@ -60,6 +60,34 @@ TEST_F(Drawing, FillsFramesAndDrawsLinesWithPenAndMixMode) {
     EXPECT_FALSE(DeleteObject(GetStockObject(BLACK_BRUSH)));
 }
 
+TEST_F(Drawing, AClipRegionKeepsDrawingInsideItAndSaveAndRestoreKeepIt) {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    const RECT all{0, 0, 20, 10};
+    FillRect(dc, &all, red);
+    RECT box{};
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right * 100 + box.bottom, 20 * 100 + 10) << "no clip: the whole bitmap";
+    HRGN left = CreateRectRgn(0, 0, 5, 10);
+    EXPECT_EQ(SelectClipRgn(dc, left), SIMPLEREGION);
+    DeleteObject(left); // the DC keeps its own copy
+    const int saved = SaveDC(dc);
+    EXPECT_EQ(IntersectClipRect(dc, 0, 0, 20, 4), SIMPLEREGION);
+    FillRect(dc, &all, green);
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 2, 6), RGB(255, 0, 0)) << "below the intersected rectangle";
+    EXPECT_EQ(GetPixel(dc, 10, 2), RGB(255, 0, 0)) << "right of the region";
+    RestoreDC(dc, saved);
+    FillRect(dc, &all, green);
+    EXPECT_EQ(GetPixel(dc, 2, 6), RGB(0, 255, 0)) << "the region as it was before SaveDC";
+    EXPECT_EQ(GetPixel(dc, 10, 6), RGB(255, 0, 0));
+    SelectClipRgn(dc, nullptr);
+    FillRect(dc, &all, green);
+    EXPECT_EQ(GetPixel(dc, 10, 6), RGB(0, 255, 0));
+    DeleteObject(red);
+    DeleteObject(green);
+}
+
 TEST_F(Drawing, TextFollowsTheFixedMetrics) {
     TEXTMETRICW metrics{};
     ASSERT_TRUE(GetTextMetricsW(dc, &metrics));

@@ -97,6 +97,15 @@ int CDC::SaveDC() {
 BOOL CDC::RestoreDC(int saved) {
     return ::RestoreDC(m_hDC, saved);
 }
+int CDC::SelectClipRgn(CRgn* region) {
+    return ::SelectClipRgn(m_hDC, region ? static_cast<HRGN>(region->m_hObject) : nullptr);
+}
+int CDC::IntersectClipRect(LPCRECT rect) {
+    return rect ? ::IntersectClipRect(m_hDC, rect->left, rect->top, rect->right, rect->bottom) : ERROR;
+}
+int CDC::GetClipBox(LPRECT rect) const {
+    return ::GetClipBox(m_hDC, rect);
+}
 
 CGdiObject* CDC::SelectStockObject(int index) {
     return Temporary<NonOwning<CGdiObject>>(::SelectObject(m_hDC, ::GetStockObject(index)));

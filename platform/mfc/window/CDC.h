@@ -75,6 +75,10 @@ public:
     BOOL DeleteDC();
     int SaveDC();
     BOOL RestoreDC(int saved);
+    /// The clip region (Drawing.h): a copy of `region`, null for none.
+    int SelectClipRgn(CRgn* region);
+    int IntersectClipRect(LPCRECT rect);
+    int GetClipBox(LPRECT rect) const;
 
     CGdiObject* SelectStockObject(int index);
     HGDIOBJ SelectObject(HGDIOBJ object);

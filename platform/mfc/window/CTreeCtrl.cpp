@@ -1,10 +1,12 @@
 #include "platform/mfc/window/CTreeCtrl.h"
 
 #include "platform/gdi/Drawing.h"
+#include "platform/mfc/window/CEdit.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/win32/SystemInfo.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <map>
 
 KV_PLATFORM_CLASS(CTreeCtrl, CWnd)
@@ -14,6 +16,10 @@ namespace {
 
 constexpr COLORREF kDefaultColour = CLR_INVALID;
 constexpr int kIndent = 19;
+/// The least indent a tree takes.
+constexpr int kMinIndent = 5;
+/// The subclass id of a label's edit control.
+constexpr UINT_PTR kLabelEditSubclass = 0x7E11;
 constexpr int kIconWidth = 16;
 /// Width of the check box (state image) in front of an item of a tree with check boxes.
 constexpr int kCheckWidth = 13;
@@ -42,6 +48,10 @@ struct TreeData : ControlData {
     COLORREF background = kDefaultColour;
     DWORD extendedStyle = 0;
     HIMAGELIST images = nullptr;
+    int indent = kIndent;
+    /// The item whose label is being edited and its edit control.
+    HTREEITEM editing = nullptr;
+    HWND edit = nullptr;
 };
 
 /// Item handles are unique in the process and stay below 2^31, so a handle truncated to 32
@@ -109,7 +119,7 @@ bool HasCheckBoxes(const Window& window) {
 
 void LabelSpan(const Window& window, const TreeData& data, const TreeItem& item, int level, int& left,
                int& width) {
-    left = kIndent * (level + ((window.style & TVS_LINESATROOT) ? 1 : 0)) +
+    left = data.indent * (level + ((window.style & TVS_LINESATROOT) ? 1 : 0)) +
            (data.images ? kIconWidth + 3 : 0) + (HasCheckBoxes(window) ? kCheckWidth + 3 : 0);
     const int average = std::max(1, data.itemHeight / 2) + ((item.state & TVIS_BOLD) ? 1 : 0);
     width = average * int(item.text.size()) + 6;
@@ -316,7 +326,7 @@ HTREEITEM HitTestRows(Window& window, TreeData& data, POINT point, UINT& flags) 
     LabelSpan(window, data, item, hit.level, left, width);
     const int iconLeft = left - (data.images ? kIconWidth + 3 : 0);
     const int checkLeft = iconLeft - (HasCheckBoxes(window) ? kCheckWidth + 3 : 0);
-    const int buttonLeft = checkLeft - kIndent;
+    const int buttonLeft = checkLeft - data.indent;
     if (data.images && point.x >= iconLeft && point.x < left)
         flags = TVHT_ONITEMICON;
     else if (HasCheckBoxes(window) && point.x >= checkLeft && point.x < iconLeft)
@@ -437,6 +447,102 @@ void KeyDown(HWND hwnd, UINT key) {
     }
 }
 
+LRESULT LabelEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR tree);
+
+/// Ends the label editing of the tree `hwnd`: TVN_ENDLABELEDIT with the edit's text (null when
+/// cancelled); a non-zero answer gives the item the text. The edit control goes.
+bool EndLabelEdit(HWND hwnd, bool cancel) {
+    TreeData* data = DataOf(hwnd);
+    if (!data || !data->edit)
+        return false;
+    const HWND edit = std::exchange(data->edit, nullptr);
+    const HTREEITEM item = std::exchange(data->editing, nullptr);
+    std::wstring text(std::size_t(std::max(0, GetWindowTextLengthW(edit))) + 1, L'\0');
+    GetWindowTextW(edit, text.data(), int(text.size()));
+    text.resize(wcslen(text.c_str()));
+    RemoveWindowSubclass(edit, LabelEditProc, kLabelEditSubclass);
+    DestroyWindow(edit);
+    TreeItem* entry = ItemOf(*data, item);
+    if (!entry)
+        return false;
+    NMTVDISPINFOW notice{};
+    FillTvItem(*entry, item, notice.item);
+    notice.item.mask = TVIF_TEXT | TVIF_HANDLE | TVIF_PARAM;
+    notice.item.pszText = cancel ? nullptr : text.data();
+    notice.item.cchTextMax = int(text.size());
+    const LRESULT keep = NotifyParent(hwnd, notice.hdr, TVN_ENDLABELEDITW);
+    data = DataOf(hwnd);
+    entry = data ? ItemOf(*data, item) : nullptr;
+    if (!cancel && keep && entry) {
+        entry->text = text;
+        if (Window* window = Find(hwnd))
+            window->dirty = true;
+    }
+    return true;
+}
+
+/// The label's edit control: Return ends the edit keeping the text, Escape cancels it, and a
+/// focus that leaves it keeps the text.
+LRESULT LabelEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR tree) {
+    const HWND hwnd = reinterpret_cast<HWND>(tree);
+    if (message == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS | DefSubclassProc(edit, message, wParam, lParam);
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        EndLabelEdit(hwnd, wParam == VK_ESCAPE);
+        return 0;
+    }
+    if (message == WM_KILLFOCUS) {
+        const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+        if (TreeData* data = DataOf(hwnd); data && data->edit == edit)
+            EndLabelEdit(hwnd, false);
+        return result;
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+HWND BeginLabelEdit(HWND hwnd, HTREEITEM item) {
+    TreeData* data = DataOf(hwnd);
+    Window* window = Find(hwnd);
+    TreeItem* entry = data ? ItemOf(*data, item) : nullptr;
+    if (!entry || !window)
+        return nullptr;
+    if (data->edit)
+        EndLabelEdit(hwnd, false);
+    data = DataOf(hwnd);
+    entry = data ? ItemOf(*data, item) : nullptr;
+    if (!entry)
+        return nullptr;
+    NMTVDISPINFOW notice{};
+    FillTvItem(*entry, item, notice.item);
+    std::wstring text = entry->text;
+    notice.item.pszText = text.data();
+    notice.item.cchTextMax = int(text.size()) + 1;
+    if (NotifyParent(hwnd, notice.hdr, TVN_BEGINLABELEDITW) != 0)
+        return nullptr;
+    data = DataOf(hwnd);
+    entry = data ? ItemOf(*data, item) : nullptr;
+    if (!entry)
+        return nullptr;
+    const std::vector<Row> rows = VisibleRows(*data);
+    const int row = RowOf(rows, item);
+    int left = 0, width = 0;
+    LabelSpan(*window, *data, *entry, row < 0 ? 0 : rows[std::size_t(row)].level, left, width);
+    CRect client;
+    GetClientRect(hwnd, &client);
+    const int y = (std::max(row, 0) - data->top) * data->itemHeight;
+    const HWND edit = CreateWindowExW(0, L"Edit", entry->text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                      left, y, std::max(width, int(client.right) - left), data->itemHeight,
+                                      hwnd, nullptr, nullptr, nullptr);
+    if (!edit)
+        return nullptr;
+    data->edit = edit;
+    data->editing = item;
+    SetWindowSubclass(edit, LabelEditProc, kLabelEditSubclass, reinterpret_cast<DWORD_PTR>(hwnd));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SetFocus(edit);
+    return edit;
+}
+
 LRESULT Notify(HWND hwnd, UINT code) {
     NMHDR header{};
     return NotifyParent(hwnd, header, code);
@@ -478,7 +584,27 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case TVM_GETCOUNT:
         return LRESULT(data.items.size());
     case TVM_GETINDENT:
-        return kIndent;
+        return data.indent;
+    case TVM_SETINDENT:
+        data.indent = std::max(kMinIndent, int(wParam));
+        window->dirty = true;
+        return 0;
+    case TVM_EDITLABELW:
+        return reinterpret_cast<LRESULT>(BeginLabelEdit(hwnd, item));
+    case TVM_GETEDITCONTROL:
+        return reinterpret_cast<LRESULT>(data.edit);
+    case TVM_ENDEDITLABELNOW:
+        return EndLabelEdit(hwnd, wParam != 0) ? TRUE : FALSE;
+    case WM_VSCROLL: {
+        // A line up or down moves the first visible row.
+        const int rows = int(VisibleRows(data).size());
+        if (LOWORD(wParam) == SB_LINEUP)
+            data.top = std::max(0, data.top - 1);
+        else if (LOWORD(wParam) == SB_LINEDOWN)
+            data.top = std::min(std::max(0, rows - 1), data.top + 1);
+        window->dirty = true;
+        return 0;
+    }
     case TVM_SETIMAGELIST:
         return reinterpret_cast<LRESULT>(std::exchange(data.images, reinterpret_cast<HIMAGELIST>(lParam)));
     case TVM_GETITEMW:
@@ -638,7 +764,13 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_RBUTTONDOWN:
-        Notify(hwnd, NM_RCLICK);
+        // Unless the parent takes the right click, it becomes the tree's context menu message,
+        // which goes up to the parent.
+        if (Notify(hwnd, NM_RCLICK) == 0 && IsWindow(hwnd)) {
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(hwnd, &at);
+            SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(at.x, at.y));
+        }
         return 0;
     case WM_KEYDOWN:
         KeyDown(hwnd, UINT(wParam));
@@ -714,6 +846,26 @@ HTREEITEM CTreeCtrl::GetFirstVisibleItem() const {
 }
 HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM item) const {
     return GetNextItem(item, TVGN_NEXTVISIBLE);
+}
+HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM item) const {
+    return GetNextItem(item, TVGN_PREVIOUSVISIBLE);
+}
+UINT CTreeCtrl::GetIndent() const {
+    return static_cast<UINT>(SendMessage(TVM_GETINDENT));
+}
+void CTreeCtrl::SetIndent(UINT indent) {
+    SendMessage(TVM_SETINDENT, indent);
+}
+CEdit* CTreeCtrl::EditLabel(HTREEITEM item) {
+    const HWND edit = reinterpret_cast<HWND>(SendMessage(TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item)));
+    return edit ? static_cast<CEdit*>(CWnd::FromHandle(edit)) : nullptr;
+}
+CEdit* CTreeCtrl::GetEditControl() const {
+    const HWND edit = reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL));
+    return edit ? static_cast<CEdit*>(CWnd::FromHandle(edit)) : nullptr;
+}
+BOOL CTreeCtrl::EndEditLabelNow(BOOL cancel) {
+    return static_cast<BOOL>(SendMessage(TVM_ENDEDITLABELNOW, cancel));
 }
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const {
     TVITEMW fields{};

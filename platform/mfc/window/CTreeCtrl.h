@@ -5,6 +5,8 @@
 
 #include "platform/mfc/window/CWnd.h"
 
+class CEdit;
+
 #define WC_TREEVIEWW L"SysTreeView32"
 
 // ---- styles ----
@@ -24,11 +26,14 @@
 #define TVM_GETITEMRECT (TV_FIRST + 4)
 #define TVM_GETCOUNT (TV_FIRST + 5)
 #define TVM_GETINDENT (TV_FIRST + 6)
+#define TVM_SETINDENT (TV_FIRST + 7)
 #define TVM_SETIMAGELIST (TV_FIRST + 9)
 #define TVM_GETNEXTITEM (TV_FIRST + 10)
 #define TVM_SELECTITEM (TV_FIRST + 11)
+#define TVM_GETEDITCONTROL (TV_FIRST + 15)
 #define TVM_HITTEST (TV_FIRST + 17)
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
+#define TVM_ENDEDITLABELNOW (TV_FIRST + 22)
 #define TVM_SETITEMHEIGHT (TV_FIRST + 27)
 #define TVM_GETITEMHEIGHT (TV_FIRST + 28)
 #define TVM_SETBKCOLOR (TV_FIRST + 29)
@@ -41,6 +46,7 @@
 #define TVM_INSERTITEMW (TV_FIRST + 50)
 #define TVM_GETITEMW (TV_FIRST + 62)
 #define TVM_SETITEMW (TV_FIRST + 63)
+#define TVM_EDITLABELW (TV_FIRST + 65)
 
 // ---- item fields, states, relations ----
 #define TVIF_TEXT 0x0001
@@ -177,6 +183,7 @@ public:
     HTREEITEM GetSelectedItem() const;
     HTREEITEM GetFirstVisibleItem() const;
     HTREEITEM GetNextVisibleItem(HTREEITEM item) const;
+    HTREEITEM GetPrevVisibleItem(HTREEITEM item) const;
     BOOL ItemHasChildren(HTREEITEM item) const;
     UINT GetCount() const;
     BOOL GetItem(TVITEMW* item) const;
@@ -202,6 +209,19 @@ public:
     COLORREF SetTextColor(COLORREF colour);
     COLORREF GetTextColor() const;
     COLORREF SetBkColor(COLORREF colour);
+    /// The width one level of the tree indents its children; a value below the least indent
+    /// (5 pixels) gives the least.
+    UINT GetIndent() const;
+    void SetIndent(UINT indent);
+    /// Starts editing the item's label in an edit control over it: TVN_BEGINLABELEDIT first (a
+    /// non-zero answer refuses, null). Return in the edit, or losing the focus, ends the edit
+    /// keeping the text, Escape cancels it; the end sends TVN_ENDLABELEDIT (the text null when
+    /// cancelled) and the item takes the text when the parent answers non-zero.
+    CEdit* EditLabel(HTREEITEM item);
+    /// The edit control of the label being edited, or null.
+    CEdit* GetEditControl() const;
+    /// Ends the label editing now, as Return (`cancel` false) or Escape (`cancel` true) does.
+    BOOL EndEditLabelNow(BOOL cancel);
     SHORT SetItemHeight(SHORT height);
     SHORT GetItemHeight() const;
     DWORD GetExtendedStyle() const;

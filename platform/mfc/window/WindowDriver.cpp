@@ -3,6 +3,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/CEdit.h"
+#include "platform/mfc/window/CTreeCtrl.h"
 #include "platform/mfc/window/Hooks.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/MessageQueue.h"
@@ -36,7 +37,22 @@ int ItemCount(HWND control) {
         return static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
     if (SameText(cls, L"syslistview32"))
         return static_cast<int>(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0));
+    if (SameText(cls, L"systreeview32")) {
+        int count = 0;
+        for (LPARAM item = SendMessageW(control, TVM_GETNEXTITEM, TVGN_ROOT, 0); item;
+             item = SendMessageW(control, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, item))
+            ++count;
+        return count;
+    }
     return 0;
+}
+
+/// The tree's row `index` as a user sees the rows from the top (null when there is none).
+HTREEITEM TreeRow(HWND control, int index) {
+    LPARAM item = SendMessageW(control, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    for (int i = 0; item && i < index; ++i)
+        item = SendMessageW(control, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, item);
+    return reinterpret_cast<HTREEITEM>(item);
 }
 
 std::wstring ItemText(HWND control, int index) {
@@ -60,6 +76,15 @@ std::wstring ItemText(HWND control, int index) {
         const LRESULT copied = SendMessageW(control, LVM_GETITEMTEXTW, static_cast<WPARAM>(index),
                                             reinterpret_cast<LPARAM>(&item));
         text.assign(buffer, static_cast<size_t>(copied));
+    } else if (SameText(cls, L"systreeview32")) {
+        wchar_t buffer[512] = {};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT | TVIF_HANDLE;
+        item.hItem = TreeRow(control, index);
+        item.pszText = buffer;
+        item.cchTextMax = 512;
+        if (item.hItem && SendMessageW(control, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+            text = buffer;
     }
     return text;
 }
@@ -200,15 +225,28 @@ namespace {
 POINT g_cursor{0, 0};
 } // namespace
 
-bool ClickAt(HWND window, POINT point, bool doubleClick) {
+bool ClickAt(HWND window, POINT point, bool doubleClick, unsigned modifiers) {
     if (!Reachable(window, L"click at"))
         return false;
     g_cursor = point;
     ::ClientToScreen(window, &g_cursor);
     const LPARAM at = MAKELPARAM(point.x, point.y);
-    SendMessageW(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+    WPARAM keys = 0;
+    if (modifiers & Shift) {
+        SetKeyDown(VK_SHIFT, true);
+        keys |= MK_SHIFT;
+    }
+    if (modifiers & Control) {
+        SetKeyDown(VK_CONTROL, true);
+        keys |= MK_CONTROL;
+    }
+    SendMessageW(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
     if (IsWindow(window))
-        SendMessageW(window, WM_LBUTTONUP, 0, at);
+        SendMessageW(window, WM_LBUTTONUP, keys, at);
+    if (modifiers & Shift)
+        SetKeyDown(VK_SHIFT, false);
+    if (modifiers & Control)
+        SetKeyDown(VK_CONTROL, false);
     return true;
 }
 
@@ -272,6 +310,15 @@ bool Select(HWND control, int index) {
         }
         if (style & LBS_NOTIFY)
             NotifyParent(control, LBN_SELCHANGE);
+    } else if (SameText(cls, L"systreeview32")) {
+        // A click on the row's label, so a tree that handles the mouse itself sees it.
+        const HTREEITEM row = TreeRow(control, index);
+        SendMessageW(control, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(row));
+        RECT label{};
+        *reinterpret_cast<HTREEITEM*>(&label) = row;
+        if (!SendMessageW(control, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)))
+            return false;
+        return ClickAt(control, POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2});
     } else {
         LVITEMW item{};
         item.state = LVIS_SELECTED | LVIS_FOCUSED;

@@ -23,23 +23,26 @@ HWND FindById(HWND root, int id);
 bool Type(HWND control, const std::wstring& text);
 /// Clicks a button (auto check and radio logic, then BN_CLICKED) or a notifying static.
 bool Click(HWND control);
+/// Modifier keys held while Key presses its key or ClickAt clicks.
+enum Modifiers : unsigned { NoModifiers = 0, Shift = 1, Control = 2 };
+
 /// Presses and releases the left button at `point` (client coordinates of `window`), or
-/// double-clicks there, as the user's mouse does; false when the window is missing, hidden or
+/// double-clicks there, as the user's mouse does, with `modifiers` held (in the button
+/// message's key flags and for GetKeyState); false when the window is missing, hidden or
 /// disabled.
-bool ClickAt(HWND window, POINT point, bool doubleClick = false);
+bool ClickAt(HWND window, POINT point, bool doubleClick = false, unsigned modifiers = 0);
 /// Moves the mouse to `point` (client coordinates of `window`) with no button held: the cursor
 /// position follows and the window gets WM_MOUSEMOVE; false when the window is missing, hidden
 /// or disabled.
 bool MoveMouse(HWND window, POINT point);
 /// Selects item `index` of a combo, list box or list view as the user would, with the
-/// selection notifications.
+/// selection notifications; in a tree view the index counts the rows a user sees (expanded
+/// items' children included) and the row is clicked on its label.
 bool Select(HWND control, int index);
 /// Selects the item with this text (compared without case).
 bool Select(HWND control, const std::wstring& itemText);
 /// Brings a check box or radio button to `state` (0, 1, 2) by clicking it, as a user would.
 bool Check(HWND control, int state);
-/// Modifier keys held while Key presses its key.
-enum Modifiers : unsigned { NoModifiers = 0, Shift = 1, Control = 2 };
 
 /// Presses and releases `virtualKey` on the focus window when it lies inside `root`, else on
 /// `root`, through the pre-translation chain and the dialog manager, with `modifiers` held

@@ -94,6 +94,8 @@ TEST_F(FeatureComparePane, TheTreesPairTheFeaturesRowByRowAndASelectionInTreeTwo
     CTreeCtrl& tree2 = pane->m_Tree2;
     const HTREEITEM root1 = tree1.GetRootItem();
     const HTREEITEM root2 = tree2.GetRootItem();
+    EXPECT_EQ(tree1.GetIndent(), tree2.GetIndent());
+    EXPECT_LT(tree1.GetIndent(), 19u) << "the least indent";
     const std::vector<std::wstring> rows1 = ChildTexts(tree1, root1);
     const std::vector<std::wstring> rows2 = ChildTexts(tree2, root2);
     ASSERT_EQ(rows1.size(), rows2.size()) << "the trees stay row by row in step";

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -635,6 +636,31 @@ bool dnfrsKvAssemblyDoc::ApplySuppression(bool suppress, bool all, bool newConfi
             create = answer == IDYES;
         }
         if (create) {
+            // Each component made ready for the configuration it shows; the user is asked once.
+            std::vector<CString> done;
+            for (int k = 0; k < m_candidateComponents.GetSize(); ++k) {
+                const CString path = m_candidateComponents[k];
+                if (std::find(done.begin(), done.end(), path) != done.end())
+                    continue;
+                done.push_back(path);
+                kv::ComPtr<IComponent2> component;
+                component.Attach(FindComponentByName(path));
+                if (!component)
+                    continue;
+                BSTR text = nullptr;
+                component->get_ReferencedConfiguration(&text);
+                const CString configuration = Take(text);
+                const bool ready = ConfirmComponentChange(component.Get(), configuration, dnfrsText(3048));
+                if (g_pFRSSheet && g_pFRSSheet->GetSafeHwnd())
+                    g_pFRSSheet->RedrawWindow();
+                if (!ready)
+                    break;
+                if (CheckUserStop()) {
+                    ForgetComponentAnswer();
+                    return false;
+                }
+            }
+            ForgetComponentAnswer();
             if (!AddConfiguration(name))
                 return false;
             // The models' configurations take the assembly configuration's name where it is free.

@@ -7,6 +7,7 @@
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFeature.h"
+#include "host/api/ISelectionManager.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/model/Application.h"
 #include "platform/base/Utf.h"
@@ -24,6 +25,7 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 #include "tools/simplify/autosimplify/dnAutoPartSimp.h"
+#include "tools/simplify/criteria/kvUIFillets.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
@@ -161,11 +163,11 @@ protected:
         return doc;
     }
     /// The main window in `mode` inside a pane window of the test's own.
-    CMyPropertySheet* OpenSheet(int mode) {
+    CMyPropertySheet* OpenSheet(int mode, bool assembly = false) {
         parent_.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 700, nullptr, nullptr);
         auto* sheet = new CMyPropertySheet(&parent_);
         g_pFRSSheet = sheet;
-        sheet->SetModeAndDocument(static_cast<unsigned>(mode), false);
+        sheet->SetModeAndDocument(static_cast<unsigned>(mode), assembly);
         dnResLoader resources;
         if (!sheet->Create(CMyPropertySheet::kTemplate, &parent_))
             return nullptr;
@@ -208,6 +210,40 @@ protected:
         if (!item || !tree.GetItemRect(item, &bounds, TRUE))
             return false;
         return kv::wnd::ClickAt(tree.GetSafeHwnd(), bounds.CenterPoint());
+    }
+    /// The label rectangle of result row `row`.
+    CRect RowLabel(int row) const {
+        MyTreeCtrl& tree = g_pFRSSheet->GetResultTree();
+        HTREEITEM root = tree.GetRootItem();
+        HTREEITEM item = root ? tree.GetChildItem(root) : nullptr;
+        for (int i = 0; item && i < row; ++i)
+            item = tree.GetNextSiblingItem(item);
+        CRect bounds;
+        if (item)
+            tree.GetItemRect(item, &bounds, TRUE);
+        return bounds;
+    }
+    /// Clicks row `row`'s label with `modifiers` held.
+    bool ClickRowWith(int row, unsigned modifiers) const {
+        return kv::wnd::ClickAt(g_pFRSSheet->GetResultTree().GetSafeHwnd(), RowLabel(row).CenterPoint(), false,
+                                modifiers);
+    }
+    /// The selected state of each result row, as a string of 0 and 1.
+    std::string SelectedRows() const {
+        std::string states;
+        MyTreeCtrl& tree = g_pFRSSheet->GetResultTree();
+        HTREEITEM root = tree.GetRootItem();
+        for (HTREEITEM item = root ? tree.GetChildItem(root) : nullptr; item; item = tree.GetNextSiblingItem(item))
+            states += (tree.GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED) ? '1' : '0';
+        return states;
+    }
+    /// The number of objects selected in the model.
+    static LONG ModelSelectionCount(IModelDoc2* doc) {
+        kv::ComPtr<ISelectionManager> selection;
+        LONG count = -1;
+        if (SUCCEEDED(doc->GetSelectionManager(selection.GetAddressOf())) && selection)
+            selection->GetSelectedObjectCount(-1, &count);
+        return count;
     }
     std::vector<std::wstring> MessageTexts() const {
         std::vector<std::wstring> texts;
@@ -424,6 +460,33 @@ TEST_F(SimplifyToolTest, TheFindPageFindsThePlateFilletAndRecordsTheRun) {
     ASSERT_EQ(toolbar->GetCount(), 2);
     EXPECT_EQ(toolbar->GetItemID(0), 8u);
     EXPECT_EQ(toolbar->GetItemID(1), 9u);
+}
+
+TEST_F(SimplifyToolTest, TheFilletCriteriaDialogOfTheWindowNarrowsTheFindByKindAndRadius) {
+    ASSERT_TRUE(OpenExample("plate.kvlprt"));
+    ASSERT_TRUE(Start());
+    ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
+    struct Case {
+        UINT kind;
+        const wchar_t* radius;
+        std::vector<std::wstring> rows;
+    } cases[] = {{2767, L"1", {L"Corner Fillets"}}, {2767, L"50", {}}, {2769, L"1", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(std::wstring(c.radius)) + " kind " + std::to_string(c.kind));
+        {
+            kv::ui::ScopedScript script;
+            script.strict();
+            // The kind is picked in the dialog's type tree as a user clicks it.
+            script.dialog(kvUISimpleFillet::kTemplateId).select(658, std::wstring(ToolText(c.kind).GetString())).set(401, c.radius).click(IDOK);
+            ASSERT_TRUE(kv::wnd::Click(Control(1019)));
+            EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        }
+        ASSERT_TRUE(kv::wnd::Click(Control(734)));
+        EXPECT_EQ(Rows(), c.rows);
+    }
+    EXPECT_TRUE(kv::ui::Errors().empty());
 }
 
 TEST_F(SimplifyToolTest, TheFindPageListsWhatEachCategoryAndTypeFinds) {
@@ -646,8 +709,12 @@ TEST_F(SimplifyToolTest, TheTreeMenuSuppressesTheFilletAndUnsuppressesItAgain) {
     {
         kv::ui::ScopedScript script;
         script.menu().answer(MyTreeCtrl::kSuppressCommand);
+        // The document's suppression option is off: the question comes, and the action goes on
+        // whatever the answer.
+        script.msgbox().text(std::wstring(ToolText(3042).GetString())).answer(IDNO);
         ::SendMessageW(sheet->GetFindPage()->GetSafeHwnd(), WM_CONTEXTMENU, WPARAM(tree.GetSafeHwnd()),
                        MAKELPARAM(inside.x, inside.y));
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     }
     EXPECT_EQ(tree.GetMenuAction(), 1);
     EXPECT_NEAR(Volume(plate.Get()) - before, 5.4938070e-7, 1e-14);
@@ -698,6 +765,96 @@ TEST_F(SimplifyToolTest, TheTreeMenuIsGreyedForSuppressedAndUnsuppressedRowsToge
     EXPECT_EQ(MyTreeCtrl::MenuAction(handler), -1) << "a mix: greyed";
 }
 
+TEST_F(SimplifyToolTest, TheResultTreeSelectsSeveralRowsAndTheModelSelectionFollowsThem) {
+    auto bracket = OpenExample("bracket.kvlprt");
+    ASSERT_TRUE(bracket);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSuppress);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2964).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2804).GetString())));
+    ASSERT_TRUE(kv::wnd::Check(Control(180), 1));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_EQ(Rows().size(), 2u) << "the bracket's boss extrusions";
+    const HWND tree = sheet->GetResultTree().GetSafeHwnd();
+
+    // Clicks: plain, Ctrl adds and toggles, Shift selects the range from the anchor.
+    ASSERT_TRUE(ClickRowWith(0, kv::wnd::NoModifiers));
+    EXPECT_EQ(SelectedRows(), "10");
+    EXPECT_EQ(ModelSelectionCount(bracket.Get()), 1);
+    ASSERT_TRUE(ClickRowWith(1, kv::wnd::Control));
+    EXPECT_EQ(SelectedRows(), "11");
+    EXPECT_EQ(ModelSelectionCount(bracket.Get()), 2) << "the model selects each picked row's feature";
+    ASSERT_TRUE(ClickRowWith(0, kv::wnd::Control));
+    EXPECT_EQ(SelectedRows(), "01");
+    EXPECT_EQ(ModelSelectionCount(bracket.Get()), 1) << "and deselects the others";
+    ASSERT_TRUE(ClickRowWith(0, kv::wnd::NoModifiers));
+    ASSERT_TRUE(ClickRowWith(1, kv::wnd::Shift));
+    EXPECT_EQ(SelectedRows(), "11");
+
+    // Shift+Down from a lone row grows the selection, Shift+Up back shrinks it.
+    ASSERT_TRUE(ClickRowWith(0, kv::wnd::NoModifiers));
+    EXPECT_EQ(SelectedRows(), "10");
+    kv::wnd::Key(tree, VK_DOWN, kv::wnd::Shift);
+    EXPECT_EQ(SelectedRows(), "11");
+    kv::wnd::Key(tree, VK_UP, kv::wnd::Shift);
+    EXPECT_EQ(SelectedRows(), "10");
+    EXPECT_EQ(ModelSelectionCount(bracket.Get()), 1);
+
+    // A press below the rows clears them; the band dragged up to row 1 selects the rows it meets.
+    const CRect lastLabel = RowLabel(1);
+    const CPoint press(lastLabel.left + 20, lastLabel.bottom + 3 * lastLabel.Height());
+    const CPoint to(lastLabel.left + 2, lastLabel.CenterPoint().y);
+    ::PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::PostMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    EXPECT_EQ(SelectedRows(), "01");
+    EXPECT_EQ(ModelSelectionCount(bracket.Get()), 1);
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    // A right click on an unselected row selects it alone and opens the popup menu.
+    {
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.menu().answer(0);
+        const CPoint at = RowLabel(0).CenterPoint();
+        ::SendMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    }
+    EXPECT_EQ(SelectedRows(), "10");
+
+    // A drag shorter than the drag distance selects nothing; Escape ends a drag and clears.
+    ::PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 1, press.y - 1));
+    ::PostMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(press.x + 1, press.y - 1));
+    ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    EXPECT_EQ(SelectedRows(), "00");
+    ::PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::PostMessageW(tree, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x, press.y - 40));
+    ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    EXPECT_EQ(SelectedRows(), "00");
+    EXPECT_EQ(ModelSelectionCount(bracket.Get()), 0);
+}
+
+TEST_F(SimplifyToolTest, InAnAssemblyAPickedRowSelectsItsFeatureInItsComponent) {
+    auto assembly = OpenExample("bracket-assembly.kvlasm");
+    ASSERT_TRUE(assembly);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSimplify, true);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->IsAssemblyMode());
+    CSimplifyPage* page = sheet->GetSimplifyPage();
+    for (int kind = 0; kind < 5; ++kind)
+        page->SetKindChecked(kind, kind == 1);
+    page->SetFactor(1.0);
+    page->UpdateData(FALSE);
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_FALSE(Rows().empty());
+    ASSERT_TRUE(ClickRowWith(0, kv::wnd::NoModifiers));
+    EXPECT_EQ(SelectedRows().substr(0, 1), "1");
+    EXPECT_EQ(ModelSelectionCount(assembly.Get()), 1) << "the row's feature, found in its component";
+}
+
 TEST_F(SimplifyToolTest, TheSimplifyPageSuppressesInANewDerivedConfigurationAndRefusesABadName) {
     auto plate = OpenExample("plate.kvlprt");
     ASSERT_TRUE(plate);
@@ -738,6 +895,142 @@ TEST_F(SimplifyToolTest, TheSimplifyPageSuppressesInANewDerivedConfigurationAndR
     EXPECT_NEAR(Volume(plate.Get()) - before, 5.4938070e-7, 1e-14) << "the fillet is suppressed in \"Light\"";
     ASSERT_EQ(sheet->GetPartDoc()->ShowConfiguration(active), 1);
     EXPECT_NEAR(Volume(plate.Get()), before, kVolumeTolerance) << "the first configuration keeps its volume";
+}
+
+TEST_F(SimplifyToolTest, TheConfigurationTreeListsDerivedConfigurationsShowsTheirStateAndRenamesThem) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSimplify);
+    ASSERT_NE(sheet, nullptr);
+    CSimplifyPage* page = sheet->GetSimplifyPage();
+    dnfrsPartDoc* part = sheet->GetPartDoc();
+    const CString active = part->GetActiveConfigurationName();
+    for (int kind = 0; kind < 5; ++kind)
+        page->SetKindChecked(kind, true);
+    page->SetFactor(0.2);
+    page->UpdateData(FALSE);
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_EQ(Rows(), std::vector<std::wstring>{L"Corner Fillets"});
+    page->SetAllFound(true);
+    page->SetNewConfiguration(true);
+    page->SetConfigurationName(L"Light");
+    page->UpdateData(FALSE);
+    ASSERT_TRUE(page->ApplySuppression(false, false, true));
+    ASSERT_EQ(part->ShowConfiguration(active), 1);
+
+    // A fresh fill lists the new configuration under the one it derives from.
+    page->FillConfigurationTree();
+    CTreeCtrl& configurations = page->GetConfigurationTree();
+    HTREEITEM top = configurations.GetRootItem();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(configurations.GetItemText(top), active);
+    ASSERT_NE(configurations.GetChildItem(top), nullptr);
+    EXPECT_EQ(configurations.GetItemText(configurations.GetChildItem(top)), L"Light");
+
+    // Picking a configuration shows each row's state there.
+    ASSERT_TRUE(kv::wnd::Select(Control(721), L"Light"));
+    EXPECT_EQ(IsNthRootItemMarked(0), 1) << "suppressed in Light";
+    ASSERT_TRUE(kv::wnd::Select(Control(721), std::wstring(active.GetString())));
+    EXPECT_EQ(IsNthRootItemMarked(0), 0);
+
+    // F2 edits the name: a bad one is refused and edited again, a good one renames the host's.
+    ASSERT_TRUE(kv::wnd::Select(Control(721), L"Light"));
+    kv::wnd::Key(Control(721), VK_F2);
+    ASSERT_NE(configurations.GetEditControl(), nullptr);
+    ASSERT_TRUE(kv::wnd::Type(configurations.GetEditControl()->GetSafeHwnd(), L"Li/ght"));
+    {
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.msgbox().text(std::wstring(ToolText(3065).GetString())).answer(IDOK);
+        kv::wnd::Key(Control(721), VK_RETURN);
+        EXPECT_TRUE(script.AllUsed());
+    }
+    ASSERT_NE(configurations.GetEditControl(), nullptr) << "editing again";
+    ASSERT_TRUE(kv::wnd::Type(configurations.GetEditControl()->GetSafeHwnd(), L"  Lighter "));
+    kv::wnd::Key(Control(721), VK_RETURN);
+    EXPECT_EQ(configurations.GetEditControl(), nullptr);
+    EXPECT_TRUE(part->NameExists(L"Lighter"));
+    EXPECT_FALSE(part->NameExists(L"Light"));
+    EXPECT_EQ(configurations.GetItemText(configurations.GetChildItem(top)), L"Lighter");
+
+    // Working in a chosen configuration asks about the document's suppression option first.
+    page->SetNewConfiguration(false);
+    page->UpdateData(FALSE);
+    {
+        kv::ui::ScopedScript script;
+        script.msgbox().text(std::wstring(ToolText(3041).GetString())).answer(IDYES);
+        EXPECT_TRUE(page->ApplySuppression(false, true, true));
+        EXPECT_TRUE(script.AllUsed());
+    }
+    EXPECT_EQ(part->GetActiveConfigurationName(), L"Lighter");
+    EXPECT_EQ(IsNthRootItemMarked(0), 0) << "unsuppressed in Lighter";
+}
+
+TEST_F(SimplifyToolTest, AStopEndsTheSearchAndThePageWritesItsSettingsWhenItGoes) {
+    ASSERT_TRUE(OpenExample("plate.kvlprt"));
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSimplify);
+    ASSERT_NE(sheet, nullptr);
+    CSimplifyPage* page = sheet->GetSimplifyPage();
+    for (int kind = 0; kind < 5; ++kind)
+        page->SetKindChecked(kind, kind == 1);
+    page->SetFactor(0.2);
+    page->UpdateData(FALSE);
+    // A stop asked for while the search runs: the search ends stopped, nothing to apply.
+    ::PostMessageW(page->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(735, BN_CLICKED), 0);
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    EXPECT_TRUE(dnfrsRun().runStopped);
+    EXPECT_EQ(std::wstring(dnfrsRun().status.GetString()), std::wstring(ToolText(3046).GetString()));
+    EXPECT_FALSE(::IsWindowEnabled(Control(1030)));
+    EXPECT_TRUE(::IsWindowEnabled(Control(734))) << "a new search may start";
+
+    sheet->DestroyWindow();
+    dnfrsSettings* settings = g_pFRSApp->GetSettings();
+    CString kinds;
+    double factor = -1;
+    int option = -1;
+    settings->GetStringValue(kFrsSimplifiedFeatures, kinds);
+    settings->GetDoubleValue(kFrsSimplificationFactor, factor);
+    settings->GetIntValue(kFrsSearchOption, option);
+    EXPECT_EQ(kinds, ToolText(2995));
+    EXPECT_DOUBLE_EQ(factor, 0.2);
+    EXPECT_EQ(option, 0);
+    // The next page opens with them.
+    parent_.DestroyWindow();
+    sheet = OpenSheet(dnfrsModeSimplify);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_DOUBLE_EQ(sheet->GetSimplifyPage()->GetFactor(), 0.2);
+    EXPECT_TRUE(sheet->GetSimplifyPage()->IsKindChecked(1));
+    EXPECT_FALSE(sheet->GetSimplifyPage()->IsKindChecked(2));
+}
+
+TEST_F(SimplifyToolTest, AStopDuringTheSearchKeepsTheRowsFoundBeforeIt) {
+    ASSERT_TRUE(OpenExample("bracket.kvlprt"));
+    ASSERT_TRUE(Start());
+    ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2964).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2804).GetString())));
+    ASSERT_TRUE(kv::wnd::Check(Control(180), 1));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    const std::vector<std::wstring> all = Rows();
+    ASSERT_EQ(all.size(), 2u);
+    // The user presses Stop at a later and later moment of the search, until one falls between
+    // the two rows.
+    bool between = false;
+    for (int pumps = 1; pumps < 40 && !between; ++pumps) {
+        kv::ui::ScopedScript script;
+        script.pump().press(735).after(pumps).optional();
+        ASSERT_TRUE(kv::wnd::Click(Control(734)));
+        if (!dnfrsRun().runStopped || Rows().size() != 1)
+            continue;
+        between = true;
+        EXPECT_EQ(Rows().front(), all.front()) << "the row found before the stop stays";
+        EXPECT_EQ(std::wstring(dnfrsRun().status.GetString()), std::wstring(ToolText(3046).GetString()));
+        EXPECT_TRUE(::IsWindowEnabled(Control(734))) << "a new search may start";
+        EXPECT_FALSE(::IsWindowEnabled(Control(735)));
+    }
+    EXPECT_TRUE(between);
 }
 
 // ---- the automatic simplification ------------------------------------------------------------

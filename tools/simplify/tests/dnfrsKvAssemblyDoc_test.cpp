@@ -17,6 +17,8 @@
 #include "tools/simplify/shell/dnfrsKvAssemblyDoc.h"
 #include "tools/simplify/shell/dnfrsKvPartDoc.h"
 
+#include "platform/ui/UiDriver.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -253,9 +255,19 @@ TEST_F(AssemblyDocTest, ThePagesActionInANewConfigurationLeavesTheAssemblysOther
                                       i, kRowFound, 0);
     handler->SelectRow(0, 0);
     // A refused name changes nothing; "Light" is free in the assembly and taken in the bracket.
-    EXPECT_FALSE(assembly->ApplySuppression(true, false, true, L"Default", L""));
-    EXPECT_FALSE(IsNthRootItemMarked(0));
-    ASSERT_TRUE(assembly->ApplySuppression(true, false, true, L" Light ", L""));
+    // The components are made ready first, the user asked once for them all.
+    for (const wchar_t* name : {L"Default", L" Light "}) {
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.msgbox().text(std::wstring(dnfrsText(3048).GetString())).answer(IDYES);
+        if (name[0] != L' ')
+            script.msgbox().text(std::wstring(dnfrsText(3065).GetString())).answer(IDOK);
+        EXPECT_EQ(assembly->ApplySuppression(true, false, true, name, L""), name[0] == L' ');
+        EXPECT_TRUE(script.AllUsed());
+        EXPECT_TRUE(kv::ui::Errors().empty()) << "asked once";
+        if (name[0] != L' ')
+            EXPECT_FALSE(IsNthRootItemMarked(0));
+    }
     EXPECT_EQ(assembly->GetActiveConfigurationName(), L"Light");
     EXPECT_TRUE(IsNthRootItemMarked(0));
     EXPECT_FALSE(IsNthRootItemMarked(1));

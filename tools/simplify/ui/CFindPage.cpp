@@ -611,9 +611,6 @@ BOOL CFindPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CFindPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (m_sheet && g_pFRSSheet == m_sheet &&
-        m_sheet->GetResultTree().OnPageNotify(reinterpret_cast<const NMHDR*>(lParam), result))
-        return TRUE;
     return CResizeDialog::OnNotify(wParam, lParam, result);
 }
 

@@ -2,7 +2,13 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "featurewrappers/modFeature.h"
+#include "featurewrappers/modKvFeature.h"
 #include "host/api/IConfiguration.h"
+#include "host/api/IFeature.h"
+#include "host/api/IModelDoc.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/window/CEdit.h"
 #include "platform/mfc/window/DataExchange.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
@@ -22,6 +28,9 @@ constexpr UINT kIdsConfigurationBase = 3016;
 constexpr UINT kIdsBadConfigurationName = 3065;
 constexpr UINT kIdsAssemblyNewConfiguration = 3051;
 constexpr UINT kIdsRoot = 106;
+constexpr UINT kIdsAllowSuppression = 3041;
+/// Derived configurations deeper than this are not listed (a host loop cannot hang the page).
+constexpr int kMaxConfigurationDepth = 64;
 /// Add a configuration derived from the active one.
 constexpr int kDerivedConfiguration = 64;
 
@@ -205,9 +214,100 @@ void CSimplifyPage::FillConfigurationTree() {
     CKvModelDoc* doc = Document();
     if (!doc || !doc->GetModelDoc())
         return;
-    m_currentConfiguration =
-        m_configurationTree.InsertItem(doc->GetActiveConfigurationName(), TVI_ROOT, TVI_LAST);
+    const CString active = doc->GetActiveConfigurationName();
+    m_currentConfiguration = m_configurationTree.InsertItem(active, TVI_ROOT, TVI_LAST);
     m_configurationTree.SelectItem(m_currentConfiguration);
+    kv::ComPtr<IConfiguration> configuration;
+    BSTR name = SysAllocString(active.GetString());
+    if (doc->GetModelDoc2())
+        doc->GetModelDoc2()->GetConfigurationByName(name, configuration.GetAddressOf());
+    SysFreeString(name);
+    if (configuration) {
+        AddDerivedConfigurations(m_currentConfiguration, configuration.Get(), 0);
+        m_configurationTree.Expand(m_currentConfiguration, TVE_EXPAND);
+    }
+}
+
+void CSimplifyPage::AddDerivedConfigurations(HTREEITEM parent, IConfiguration* configuration, int depth) {
+    if (!configuration || depth > kMaxConfigurationDepth)
+        return;
+    VARIANT children;
+    VariantInit(&children);
+    if (FAILED(configuration->GetChildren(&children)) || children.vt != (VT_ARRAY | VT_DISPATCH) ||
+        !children.parray) {
+        VariantClear(&children);
+        return;
+    }
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(children.parray, 1, &lower);
+    SafeArrayGetUBound(children.parray, 1, &upper);
+    for (LONG i = lower; i <= upper; ++i) {
+        IDispatch* element = nullptr;
+        if (FAILED(SafeArrayGetElement(children.parray, &i, &element)) || !element)
+            continue;
+        kv::ComPtr<IConfiguration> child;
+        element->QueryInterface(IID_IConfiguration, reinterpret_cast<void**>(child.GetAddressOf()));
+        element->Release();
+        BSTR text = nullptr;
+        if (!child || FAILED(child->get_Name(&text))) {
+            SysFreeString(text);
+            continue;
+        }
+        HTREEITEM item = m_configurationTree.InsertItem(text ? text : L"", parent, TVI_LAST);
+        SysFreeString(text);
+        AddDerivedConfigurations(item, child.Get(), depth + 1);
+        m_configurationTree.Expand(item, TVE_EXPAND);
+    }
+    VariantClear(&children);
+}
+
+void CSimplifyPage::ShowConfigurationState(const CString& name) {
+    if (!m_sheet)
+        return;
+    dnFeatureList* handler = m_sheet->GetCurrentHandler();
+    MyTreeCtrl& tree = m_sheet->GetResultTree();
+    if (!handler || !tree.GetSafeHwnd())
+        return;
+    const bool assembly = m_sheet->IsAssemblyMode();
+    kv::ComPtr<IConfiguration> named;
+    if (assembly) {
+        CKvModelDoc* doc = Document();
+        BSTR text = SysAllocString(name.GetString());
+        if (doc && doc->GetModelDoc2())
+            doc->GetModelDoc2()->GetConfigurationByName(text, named.GetAddressOf());
+        SysFreeString(text);
+    }
+    for (int row = 0; row < GetRootChildCount(); ++row) {
+        const int index = GetNthRootItemData(row);
+        if (index < 0 || index >= handler->Found().GetSize())
+            continue;
+        modFeature* record = *handler->Found().ElementAt(index);
+        if (!record)
+            continue;
+        CString configuration = name;
+        if (assembly) {
+            IFeature* feature = record->FindFeatureInComponent(record->componentPath);
+            if (!feature)
+                continue;
+            record->hostFeature = feature;
+            feature->Release();
+            BSTR path = SysAllocString(record->componentPath.GetString());
+            BSTR used = nullptr;
+            if (named)
+                named->GetComponentConfiguration(path, &used);
+            SysFreeString(path);
+            if (used && *used)
+                configuration = used;
+            SysFreeString(used);
+        }
+        record->configurationName = configuration;
+        bool suppressed = false;
+        if (record->parameters)
+            record->parameters->IsSuppressedInConfig(&suppressed);
+        SetNthRowSuppressed(row, suppressed ? 1 : 0);
+    }
+    if (handler->Found().GetSize() > 0)
+        UpdateApplyButton();
 }
 
 void CSimplifyPage::PublishChoices() {
@@ -310,8 +410,10 @@ bool CSimplifyPage::ApplyInPart(bool unsuppress, bool all) {
                 edit->SetFocus();
             return false;
         }
-    } else if (m_configurationTree.GetSafeHwnd()) {
-        HTREEITEM selected = m_configurationTree.GetSelectedItem();
+    } else {
+        // The action goes on whatever the user answers.
+        part->ConfirmEnableOption(dnfrsText(kIdsAllowSuppression));
+        HTREEITEM selected = m_configurationTree.GetSafeHwnd() ? m_configurationTree.GetSelectedItem() : nullptr;
         if (selected) {
             const CString name = m_configurationTree.GetItemText(selected);
             if (name.CompareNoCase(part->GetActiveConfigurationName()) != 0)
@@ -446,10 +548,90 @@ BOOL CSimplifyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CSimplifyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (m_sheet && g_pFRSSheet == m_sheet &&
-        m_sheet->GetResultTree().OnPageNotify(reinterpret_cast<const NMHDR*>(lParam), result))
-        return TRUE;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == static_cast<UINT_PTR>(kIdConfigurationTree)) {
+        switch (header->code) {
+        case TVN_BEGINLABELEDITW:
+            OnBeginLabelEdit(reinterpret_cast<NMTVDISPINFOW*>(lParam), result);
+            return TRUE;
+        case TVN_ENDLABELEDITW:
+            OnEndLabelEdit(reinterpret_cast<NMTVDISPINFOW*>(lParam), result);
+            return TRUE;
+        case TVN_SELCHANGEDW: {
+            const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
+            if (change->itemNew.hItem)
+                ShowConfigurationState(m_configurationTree.GetItemText(change->itemNew.hItem));
+            return TRUE;
+        }
+        default:
+            break;
+        }
+    }
     return CResizeDialog::OnNotify(wParam, lParam, result);
+}
+
+void CSimplifyPage::OnBeginLabelEdit(NMTVDISPINFOW* info, LRESULT* result) {
+    m_labelBefore = info && info->item.pszText ? CString(info->item.pszText) : CString();
+    if (CEdit* edit = m_configurationTree.GetEditControl())
+        edit->GetWindowText(m_labelBefore);
+    m_editingLabel = true;
+    if (result)
+        *result = 0;
+}
+
+void CSimplifyPage::OnEndLabelEdit(NMTVDISPINFOW* info, LRESULT* result) {
+    if (result)
+        *result = 0; // the page sets the item's text itself
+    m_editingLabel = false;
+    if (!info || !info->item.pszText)
+        return;
+    CString name(info->item.pszText);
+    name.Trim();
+    if (name.CompareNoCase(m_labelBefore) == 0)
+        return;
+    CKvModelDoc* doc = Document();
+    if (!IsValidConfigurationName(name, doc)) {
+        AfxMessageBox(dnfrsText(kIdsBadConfigurationName), MB_OK);
+        if (m_configurationTree.EditLabel(info->item.hItem))
+            m_editingLabel = true;
+        return;
+    }
+    kv::ComPtr<IConfiguration> configuration;
+    BSTR old = SysAllocString(m_labelBefore.GetString());
+    if (doc && doc->GetModelDoc2())
+        doc->GetModelDoc2()->GetConfigurationByName(old, configuration.GetAddressOf());
+    SysFreeString(old);
+    if (!configuration)
+        return;
+    BSTR text = SysAllocString(name.GetString());
+    const HRESULT renamed = configuration->put_Name(text);
+    SysFreeString(text);
+    if (FAILED(renamed))
+        return;
+    m_configurationTree.SetItemText(info->item.hItem, name);
+    // The rows read their state under the configuration's new name.
+    if (m_configurationTree.GetSelectedItem() == info->item.hItem)
+        ShowConfigurationState(name);
+}
+
+BOOL CSimplifyPage::PreTranslateMessage(MSG* msg) {
+    if (msg && msg->message == WM_KEYDOWN && m_configurationTree.GetSafeHwnd()) {
+        CEdit* edit = m_configurationTree.GetEditControl();
+        const bool forTree =
+            msg->hwnd == m_configurationTree.GetSafeHwnd() || (edit && msg->hwnd == edit->GetSafeHwnd());
+        if (forTree || m_editingLabel) {
+            if (m_editingLabel && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
+                m_configurationTree.PostMessage(TVM_ENDEDITLABELNOW, msg->wParam == VK_ESCAPE ? TRUE : FALSE, 0);
+                return TRUE;
+            }
+            if (msg->wParam == VK_F2 && !m_editingLabel) {
+                if (HTREEITEM selected = m_configurationTree.GetSelectedItem())
+                    m_configurationTree.EditLabel(selected);
+                return TRUE;
+            }
+        }
+    }
+    return CResizeDialog::PreTranslateMessage(msg);
 }
 
 void CSimplifyPage::OnContextMenu(CWnd*, CPoint point) {

@@ -11,6 +11,8 @@
 
 class CMyPropertySheet;
 class CKvModelDoc;
+struct IConfiguration;
+struct NMTVDISPINFOW;
 
 class CSimplifyPage : public CResizeDialog {
 public:
@@ -32,6 +34,12 @@ public:
     void LoadSettings();
     void SaveSettings();
     void FillConfigurationTree();
+    /// Every row of the result tree shows whether its feature is suppressed in configuration
+    /// `name` (in an assembly: in the configuration its component uses there).
+    void ShowConfigurationState(const CString& name);
+    /// The configuration tree's item of the configuration the action works in.
+    HTREEITEM GetCurrentConfigurationItem() const { return m_currentConfiguration; }
+    bool IsEditingLabel() const { return m_editingLabel; }
     /// Publishes the page's choices to the handlers' run state.
     void PublishChoices();
 
@@ -63,6 +71,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnDestroy();
     void OnContextMenu(CWnd* window, CPoint point);
 
@@ -77,6 +86,11 @@ private:
     void UpdateApplyButton();
     void ProposeConfigurationName();
     CKvModelDoc* Document() const;
+    /// Inserts below `parent` one item per configuration derived from `configuration`, each with
+    /// its own derived ones below it.
+    void AddDerivedConfigurations(HTREEITEM parent, IConfiguration* configuration, int depth);
+    void OnBeginLabelEdit(NMTVDISPINFOW* info, LRESULT* result);
+    void OnEndLabelEdit(NMTVDISPINFOW* info, LRESULT* result);
 
     CMyPropertySheet* m_sheet;
     CButton m_applyButton;
@@ -90,4 +104,7 @@ private:
     CString m_configurationName;
     int m_applyAction = 1;
     HTREEITEM m_currentConfiguration = nullptr;
+    /// The configuration name when label editing began, and whether a label is being edited.
+    CString m_labelBefore;
+    bool m_editingLabel = false;
 };

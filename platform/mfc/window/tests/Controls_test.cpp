@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ using Log = std::vector<std::string>;
 class Host : public CWnd {
 public:
     Log log;
+    /// The answer to a tree's label-editing notices, and the text the last end notice carried.
+    LRESULT labelAnswer = 0;
+    std::optional<std::wstring> endedLabel;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -51,6 +56,14 @@ protected:
                     "->" + std::to_string(change->uNewState);
         }
         log.push_back(line);
+        if (header->code == TVN_BEGINLABELEDITW || header->code == TVN_ENDLABELEDITW) {
+            if (header->code == TVN_ENDLABELEDITW) {
+                const auto* info = reinterpret_cast<const NMTVDISPINFOW*>(lParam);
+                endedLabel = info->item.pszText ? std::optional<std::wstring>(info->item.pszText) : std::nullopt;
+            }
+            *result = labelAnswer;
+            return TRUE;
+        }
         return CWnd::OnNotify(wParam, lParam, result);
     }
 };
@@ -391,6 +404,57 @@ TEST_F(TreeView, CheckBoxesToggleByTheirBoxAndTheSpaceKey) {
 
     tree.SetItemState(a, TVIS_BOLD, TVIS_BOLD);
     EXPECT_TRUE(tree.GetCheck(a)) << "bold and checked are separate states";
+}
+
+TEST_F(TreeView, LabelsAreEditedInPlaceAndTheParentDecidesWhatTheyBecome) {
+    HTREEITEM a = tree.InsertItem(L"alpha");
+    tree.InsertItem(L"beta");
+    host.labelAnswer = 1;
+    EXPECT_EQ(tree.EditLabel(a), nullptr) << "a non-zero answer to the begin notice refuses";
+    host.labelAnswer = 0;
+    CEdit* edit = tree.EditLabel(a);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(tree.GetEditControl()->GetSafeHwnd(), edit->GetSafeHwnd());
+    EXPECT_EQ(::GetFocus(), edit->GetSafeHwnd());
+    ASSERT_TRUE(kv::wnd::Type(edit->GetSafeHwnd(), L"gamma"));
+    host.labelAnswer = 1;
+    kv::wnd::Key(host.GetSafeHwnd(), VK_RETURN);
+    EXPECT_EQ(host.endedLabel, std::optional<std::wstring>(L"gamma"));
+    EXPECT_EQ(tree.GetItemText(a), L"gamma");
+    EXPECT_EQ(tree.GetEditControl(), nullptr);
+
+    // Escape cancels: the end notice carries no text.
+    host.labelAnswer = 0;
+    edit = tree.EditLabel(a);
+    ASSERT_NE(edit, nullptr);
+    kv::wnd::Type(edit->GetSafeHwnd(), L"delta");
+    kv::wnd::Key(host.GetSafeHwnd(), VK_ESCAPE);
+    EXPECT_EQ(host.endedLabel, std::nullopt);
+    EXPECT_EQ(tree.GetItemText(a), L"gamma");
+    // A zero answer to the end notice keeps the old text.
+    edit = tree.EditLabel(a);
+    ASSERT_NE(edit, nullptr);
+    kv::wnd::Type(edit->GetSafeHwnd(), L"epsilon");
+    EXPECT_TRUE(tree.EndEditLabelNow(FALSE));
+    EXPECT_EQ(host.endedLabel, std::optional<std::wstring>(L"epsilon"));
+    EXPECT_EQ(tree.GetItemText(a), L"gamma");
+}
+
+TEST_F(TreeView, TheIndentHasAFloorAndTheDriverSelectsRowsByTheirText) {
+    HTREEITEM a = tree.InsertItem(L"alpha");
+    HTREEITEM child = tree.InsertItem(L"inside", a);
+    tree.Expand(a, TVE_EXPAND);
+    CRect before;
+    ASSERT_TRUE(tree.GetItemRect(child, &before, TRUE));
+    EXPECT_EQ(tree.GetIndent(), 19u);
+    tree.SetIndent(0);
+    EXPECT_EQ(tree.GetIndent(), 5u);
+    CRect after;
+    ASSERT_TRUE(tree.GetItemRect(child, &after, TRUE));
+    EXPECT_EQ(before.left - after.left, 2 * (19 - 5)) << "a child of a root, with lines at the root";
+    EXPECT_TRUE(kv::wnd::Select(tree.GetSafeHwnd(), L"inside"));
+    EXPECT_EQ(tree.GetSelectedItem(), child);
+    EXPECT_EQ(tree.GetPrevVisibleItem(child), a);
 }
 
 // ---- rich edit ----

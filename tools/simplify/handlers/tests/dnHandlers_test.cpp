@@ -7,6 +7,7 @@
 #include "tools/simplify/handlers/dnSimFilletList.h"
 #include "tools/simplify/handlers/tests/HandlerFixture.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -321,6 +322,53 @@ TEST_F(HandlerTest, RegistryNamesImagesAndCounts) {
                              {21, -1}, {43, 38}, {65, 82}, {0, -1},  {66, -1}};
     for (const auto& image : images)
         EXPECT_EQ(FeatureImageIndex(image[0]), image[1]) << image[0];
+}
+
+/// A 40 × 20 × 10 mm block whose four vertical edges one fillet rounds, each with its own radius.
+kv::host::DocumentData PerItemFilletBlock(const std::array<double, 4>& radii) {
+    PartBuilder part;
+    part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+    kv::host::FeatureData fillet;
+    fillet.typeName = L"Fillet";
+    fillet.name = L"Corners";
+    fillet.values[L"Type"] = LONG{0};
+    fillet.values[L"DefaultRadius"] = radii[0];
+    fillet.values[L"MultipleRadius"] = true;
+    const double corners[4][2] = {{0, 0}, {0.04, 0}, {0.04, 0.02}, {0, 0.02}};
+    for (int i = 0; i < 4; ++i) {
+        fillet.references[L"Edges"].push_back(EdgeAt(corners[i][0], corners[i][1], 0.005));
+        fillet.values[L"ItemRadius[" + std::to_wstring(i) + L"]"] = radii[std::size_t(i)];
+    }
+    part.Add(fillet);
+    return part.Document();
+}
+
+TEST_F(HandlerTest, PerItemRadiiAreReadWithThePartRolledBackAndOnlyTheMatchingOnesReplaced) {
+    // The volume the replace is to reach: the block built with the radii it should give.
+    OpenBuilt(PerItemFilletBlock({0.002, 0.006, 0.006, 0.008}), L"per-item-goal");
+    const double goal = Volume();
+    OpenBuilt(PerItemFilletBlock({0.002, 0.005, 0.005, 0.008}), L"per-item");
+    auto* fillets = static_cast<dnSimFilletList*>(Handler(kFillets));
+    fillets->FindDialog().radius = 0.005;
+    fillets->FindDialog().cmpRadius = 3;
+    fillets->FindTemplateFromDialog();
+    fillets->Find(true, true);
+    ASSERT_EQ(RowTexts(), std::vector<std::wstring>{L"Corners"});
+    const modKvFillet* read = FilletParams(*fillets->Found().ElementAt(0));
+    ASSERT_EQ(read->itemRadii.value.GetSize(), 4);
+    EXPECT_NEAR(*read->itemRadii.value.ElementAt(1), 0.005, 1e-12);
+    fillets->ReplaceDialog().radius = 0.006;
+    fillets->ReplaceDialog().radiusGiven = true;
+    fillets->ReplaceTemplateFromDialog();
+    fillets->ReplaceAll();
+    ExpectNoErrors();
+    modFillet changed(Feature(L"Corners").Get(), doc.Get());
+    const dnDoubleArray& radii = FilletParams(&changed)->itemRadii.value;
+    ASSERT_EQ(radii.GetSize(), 4);
+    const double expected[] = {0.002, 0.006, 0.006, 0.008};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(*radii.ElementAt(i), expected[i], 1e-12) << i;
+    EXPECT_NEAR(Volume(), goal, kVolumeTolerance);
 }
 
 } // namespace
