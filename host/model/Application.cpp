@@ -290,6 +290,18 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
             return Log("OpenDocument", S_OK, path, type, options);
         }
         std::wstring canonical = Canonical(file);
+        // Two open documents may not share a file name: the other one is open from elsewhere.
+        const std::wstring name = Lower(FileName(canonical));
+        for (const OpenEntry& entry : documents_)
+            if (!entry.document->PathName().empty() && Lower(FileName(entry.document->PathName())) == name) {
+                lastOpenError_ = file + L": a document of the same name is open from " + entry.document->PathName();
+                if (errors)
+                    *errors = open_error::kAlreadyOpenElsewhere;
+                if (warnings)
+                    *warnings = open_error::kAlreadyOpenElsewhere;
+                *document = nullptr;
+                return Log("OpenDocument", S_OK, path, type, options);
+            }
         events_.Point().Fire(event::kFileOpenPreNotify, canonical.c_str(), LONG(kind));
         DocumentData data;
         FileError error;
