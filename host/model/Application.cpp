@@ -290,18 +290,11 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
             return Log("OpenDocument", S_OK, path, type, options);
         }
         std::wstring canonical = Canonical(file);
-        // Two open documents may not share a file name: the other one is open from elsewhere.
+        // A document of the same file name open from another folder is warned about.
         const std::wstring name = Lower(FileName(canonical));
-        for (const OpenEntry& entry : documents_)
-            if (!entry.document->PathName().empty() && Lower(FileName(entry.document->PathName())) == name) {
-                lastOpenError_ = file + L": a document of the same name is open from " + entry.document->PathName();
-                if (errors)
-                    *errors = open_error::kAlreadyOpenElsewhere;
-                if (warnings)
-                    *warnings = open_error::kAlreadyOpenElsewhere;
-                *document = nullptr;
-                return Log("OpenDocument", S_OK, path, type, options);
-            }
+        const bool namesake = std::any_of(documents_.begin(), documents_.end(), [&](const OpenEntry& entry) {
+            return !entry.document->PathName().empty() && Lower(FileName(entry.document->PathName())) == name;
+        });
         events_.Point().Fire(event::kFileOpenPreNotify, canonical.c_str(), LONG(kind));
         DocumentData data;
         FileError error;
@@ -322,7 +315,7 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
         if (errors)
             *errors = 0;
         if (warnings)
-            *warnings = 0;
+            *warnings = namesake ? open_error::kAlreadyOpenElsewhere : 0;
         Log("OpenDocument", S_OK, path, type, options);
         journal_.RecordOpen(canonical, type, options, wantedConfiguration);
         kv::ComPtr<IModelDoc2> keep(opened->Interface());

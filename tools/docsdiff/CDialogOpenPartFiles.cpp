@@ -689,9 +689,11 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
         if ((side == 0 ? m_nOpenOptions1 : m_nOpenOptions2) == 1)
             configurations.emplace(host, kShowConfigurationsToggle, 1);
         wrapper = g_pCODApp->OpenDocument(openPath, errors, status, configuration, &warnings);
-        if (!wrapper && (warnings & kv::host::open_error::kAlreadyOpenElsewhere)) {
-            // The host has a document of this file name open from another folder.
+        if (warnings & kv::host::open_error::kAlreadyOpenElsewhere) {
+            // The host has a document of this file name open from another folder: told, and
+            // the previous choice stays.
             error = dncod::kCodeSameFileName;
+            wrapper = nullptr;
         } else if (!wrapper && status == kUnknownFileKind) {
             // Another kind of file is imported as a part: only its geometry can be compared.
             partOnly = true;

@@ -127,8 +127,9 @@ private:
     void OnBrowse(int side);
     /// The host's file dialog for side `side`, then the chosen file opened (as a temporary copy
     /// when its name is taken); null when nothing was opened, `error` the run's message code
-    /// when opening failed (7 when the host has a document of that file name open from another
-    /// folder), `partOnly` when the file was of no document kind and was imported as a part.
+    /// when opening failed or the host warned that a document of that file name is open from
+    /// another folder (7: the file stays open but is not chosen), `partOnly` when the file was of
+    /// no document kind and was imported as a part.
     CKvModelDoc* AskAndOpen(int side, CString& path, CString& configuration, int& error, bool& partOnly);
     /// Check box 413: lists the vault versions of document 1 into lists 414 and 415.
     void OnVersionsMode();

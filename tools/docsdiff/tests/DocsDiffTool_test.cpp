@@ -841,7 +841,8 @@ TEST_F(DocsDiffTool, AFileWhoseNameTheHostHasOpenFromElsewhereIsToldWithItsName)
     ASSERT_NE(Dialog()->m_pDoc2, nullptr);
     const fs::path copy(Dialog()->m_pDoc2->GetModelDoc()->GetPathName().GetString());
     ASSERT_NE(copy.filename(), fs::path(L"bracket.kvlprt"));
-    // ... whose own name the host then refuses to open a second time from another folder.
+    // ... whose own name the host then warns about when a file of it opens from another folder:
+    // told with its name, and not chosen.
     fs::create_directories(folder_ / "other");
     const fs::path namesake = folder_ / "other" / copy.filename();
     fs::copy_file(Example(L"bracket-v2.kvlprt"), namesake, fs::copy_options::overwrite_existing);
