@@ -113,11 +113,13 @@ public:
     /// Opens a part, assembly or drawing file (type from its extension, case ignored) and
     /// answers its wrapper, or null. `errors` gets the host's open error code (-1 when it set
     /// none); `status` becomes 3 for an unknown extension, 8 for a document opened read-only,
-    /// -1 when the host call failed (the user is told), and is left alone otherwise.
-    CKvModelDoc* OpenDocument(const CString& path, int& errors, int& status, const CString& configuration);
+    /// -1 when the host call failed (the user is told), and is left alone otherwise. With
+    /// `warnings`, it gets the host's open warning bits (0 when the host was not asked).
+    CKvModelDoc* OpenDocument(const CString& path, int& errors, int& status, const CString& configuration,
+                              int* warnings = nullptr);
     /// As OpenDocument for part files; other files are imported as a new part.
     CKvModelDoc* OpenOrImportPart(const CString& path, int& errors, int& status, const CString& configuration,
-                                  bool noActivate);
+                                  bool noActivate, int* warnings = nullptr);
     /// 0 no conflict; 28 a wrapped document at this path in the configuration (or any when it is
     /// empty); 4 at this path in another configuration; 7 another path with the same file name.
     int CheckDocumentConflict(const CString& path, const CString& configuration) const;
@@ -176,7 +178,7 @@ private:
     IModelDoc2* QueryActiveDoc() const;
     /// The opening route of OpenDocument and (`importOthers`) OpenOrImportPart.
     CKvModelDoc* OpenWrapped(const CString& path, int& errors, int& status, const CString& configuration,
-                             bool importOthers, bool noActivate);
+                             bool importOthers, bool noActivate, int* warnings);
 
     CKvModelDoc* m_currentDoc = nullptr;
     std::vector<CKvModelDoc*> m_docs;

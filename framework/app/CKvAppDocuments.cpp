@@ -81,17 +81,17 @@ CString WithoutNameSeparators(CString text) {
 }
 
 CKvModelDoc* CKvApp::OpenDocument(const CString& path, int& errors, int& status,
-                                  const CString& configuration) {
-    return OpenWrapped(path, errors, status, configuration, false, false);
+                                  const CString& configuration, int* warnings) {
+    return OpenWrapped(path, errors, status, configuration, false, false, warnings);
 }
 
 CKvModelDoc* CKvApp::OpenOrImportPart(const CString& path, int& errors, int& status,
-                                      const CString& configuration, bool noActivate) {
-    return OpenWrapped(path, errors, status, configuration, true, noActivate);
+                                      const CString& configuration, bool noActivate, int* warnings) {
+    return OpenWrapped(path, errors, status, configuration, true, noActivate, warnings);
 }
 
 CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, const CString& configuration,
-                                 bool importOthers, bool noActivate) {
+                                 bool importOthers, bool noActivate, int* warnings) {
     const dnSplitPath split(path);
     const CString extension = split.GetExtension();
     const CString corrected = ToBackslashes(path);
@@ -102,6 +102,8 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
     dnUserToggleScope openToggle(m_host, kOpenToggle, 0);
     if (!importOthers)
         errors = -1;
+    if (warnings)
+        *warnings = 0;
     IModelDoc2* opened = nullptr;
     bool succeeded = false;
     try {
@@ -125,10 +127,12 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
             status = 3;
         } else {
             errors = -1;
-            LONG hostErrors = -1, warnings = 0;
+            LONG hostErrors = -1, hostWarnings = 0;
             const HRESULT hr = m_host->OpenDocument(HostText(corrected), type, 1, HostText(configuration),
-                                                    &hostErrors, &warnings, &opened);
+                                                    &hostErrors, &hostWarnings, &opened);
             errors = hostErrors;
+            if (warnings)
+                *warnings = hostWarnings;
             Check(hr);
             succeeded = opened != nullptr;
             if (opened && ReadOnly(opened)) {

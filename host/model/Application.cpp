@@ -290,6 +290,11 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
             return Log("OpenDocument", S_OK, path, type, options);
         }
         std::wstring canonical = Canonical(file);
+        // A document of the same file name open from another folder is warned about.
+        const std::wstring name = Lower(FileName(canonical));
+        const bool namesake = std::any_of(documents_.begin(), documents_.end(), [&](const OpenEntry& entry) {
+            return !entry.document->PathName().empty() && Lower(FileName(entry.document->PathName())) == name;
+        });
         events_.Point().Fire(event::kFileOpenPreNotify, canonical.c_str(), LONG(kind));
         DocumentData data;
         FileError error;
@@ -310,7 +315,7 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
         if (errors)
             *errors = 0;
         if (warnings)
-            *warnings = 0;
+            *warnings = namesake ? open_error::kAlreadyOpenElsewhere : 0;
         Log("OpenDocument", S_OK, path, type, options);
         journal_.RecordOpen(canonical, type, options, wantedConfiguration);
         kv::ComPtr<IModelDoc2> keep(opened->Interface());

@@ -541,6 +541,8 @@ void CDialogOpenPartFiles::OnSelectDocument(int side) {
         doc->BlockHost();
     if (doc && m_pDoc1 == m_pDoc2) {
         ShowMessage(this, dncod::kIdsSameDocument, 0, MB_OK);
+        // The side's bill-of-materials list follows the document chosen, whatever else stays.
+        RefreshBoms(side, doc->GetModelDoc());
         UpdateControls();
         return;
     }
@@ -549,11 +551,8 @@ void CDialogOpenPartFiles::OnSelectDocument(int side) {
     (side == 0 ? m_strTitle1 : m_strTitle2) = wrapper ? wrapper->GetTitle() : CString();
     (side == 0 ? m_strPath1 : m_strPath2) = wrapper ? wrapper->GetPathName() : CString();
     (side == 0 ? m_strConfig1 : m_strConfig2) = wrapper ? wrapper->GetActiveConfigurationName() : CString();
-    if (wrapper && !m_nBomStatus[side]) {
-        auto* boms = static_cast<CComboBox*>(GetDlgItem(side == 0 ? kListBom1 : kListBom2));
-        auto* criteria = static_cast<CComboBox*>(GetDlgItem(kListBomChoice));
-        m_nBomStatus[side] = dncod::ChooseBomDocument(side, wrapper, boms, criteria, m_bCompareBoms != 0);
-    }
+    if (wrapper && !m_nBomStatus[side])
+        RefreshBoms(side, wrapper);
     if (side == 0 && m_pVault && wrapper && !m_strPath1.IsEmpty()) {
         if (m_pVault->EnsureLoggedIn(m_strPath1)) {
             const size_t versions = m_pVault->ListVersions(m_strPath1).size();
@@ -581,6 +580,18 @@ void CDialogOpenPartFiles::OnSelectDocument(int side) {
     UpdateControls();
 }
 
+void CDialogOpenPartFiles::RefreshBoms(int side, CKvModelDoc* wrapper) {
+    if (!wrapper)
+        return;
+    if (wrapper->GetDocKind() == 0) {
+        m_nBomStatus[side] = kNotAllowed;
+        return;
+    }
+    auto* boms = static_cast<CComboBox*>(GetDlgItem(side == 0 ? kListBom1 : kListBom2));
+    auto* criteria = static_cast<CComboBox*>(GetDlgItem(kListBomChoice));
+    m_nBomStatus[side] = dncod::ChooseBomDocument(side, wrapper, boms, criteria, m_bCompareBoms != 0);
+}
+
 void CDialogOpenPartFiles::OnBrowse(int side) {
     if (!g_pCODApp || !g_pCODApp->GetHostApp())
         return;
@@ -593,18 +604,28 @@ void CDialogOpenPartFiles::OnBrowse(int side) {
             disabled.push_back(id);
         }
     CString path, configuration;
-    bool failed = false, partOnly = false;
+    int error = 0;
+    bool partOnly = false;
     CKvModelDoc* wrapper = nullptr;
     {
         CWaitCursor wait;
-        wrapper = AskAndOpen(side, path, configuration, failed, partOnly);
+        wrapper = AskAndOpen(side, path, configuration, error, partOnly);
     }
     for (int id : disabled)
         EnableItem(id, true);
-    if (failed)
-        ShowMessage(this,
-                    dncod::MessageOfCode(partOnly ? dncod::kCodeOpenErrorPartOnly : dncod::kCodeOpenError),
-                    dncod::kIdsCaptionWarning, MB_OK | MB_ICONWARNING);
+    if (error) {
+        // The code's message names the file; a namesake open elsewhere also the configuration.
+        dnResLoader resources;
+        CString text;
+        const CString title = dnSplitPath(path).GetFileTitle();
+        if (error == dncod::kCodeSameFileName)
+            text.Format(dnLoadText(dncod::MessageOfCode(error)).GetString(), title.GetString(),
+                        configuration.GetString());
+        else
+            text.Format(dnLoadText(dncod::MessageOfCode(error)).GetString(), title.GetString());
+        ::MessageBoxW(GetSafeHwnd(), text.GetString(), dnLoadText(dncod::kIdsCaptionWarning).GetString(),
+                      MB_OK | MB_ICONWARNING);
+    }
     if (!wrapper)
         return;
     RefreshDocumentLists();
@@ -621,7 +642,7 @@ void CDialogOpenPartFiles::OnBrowse(int side) {
     }
 }
 
-CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& configuration, bool& failed,
+CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& configuration, int& error,
                                               bool& partOnly) {
     IKelvane* host = g_pCODApp->GetHostApp();
     {
@@ -660,15 +681,20 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
     CString openPath = path;
     if ((conflict == 4 || conflict == 7) && !g_pCODApp->CopyToTempFolder(openPath, CString()))
         return nullptr;
-    int errors = 0, status = 0;
+    int errors = 0, status = 0, warnings = 0;
     CKvModelDoc* wrapper = nullptr;
     {
         // The file dialog's option word 1 asks for the configurations to be shown while opening.
         std::optional<dnUserToggleScope> configurations;
         if ((side == 0 ? m_nOpenOptions1 : m_nOpenOptions2) == 1)
             configurations.emplace(host, kShowConfigurationsToggle, 1);
-        wrapper = g_pCODApp->OpenDocument(openPath, errors, status, configuration);
-        if (!wrapper && status == kUnknownFileKind) {
+        wrapper = g_pCODApp->OpenDocument(openPath, errors, status, configuration, &warnings);
+        if (warnings & kv::host::open_error::kAlreadyOpenElsewhere) {
+            // The host has a document of this file name open from another folder: told, and
+            // the previous choice stays.
+            error = dncod::kCodeSameFileName;
+            wrapper = nullptr;
+        } else if (!wrapper && status == kUnknownFileKind) {
             // Another kind of file is imported as a part: only its geometry can be compared.
             partOnly = true;
             wrapper = g_pCODApp->OpenOrImportPart(openPath, errors, status, configuration, false);
@@ -676,7 +702,8 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
         if (configurations)
             configurations->Restore();
     }
-    failed = !wrapper;
+    if (!wrapper && !error)
+        error = partOnly ? dncod::kCodeOpenErrorPartOnly : dncod::kCodeOpenError;
     if (wrapper && openPath != path)
         wrapper->SetPathText(path);
     return wrapper;

@@ -121,11 +121,16 @@ private:
     void ShowCheckMessage(int code);
     void UpdateControls();
     void OnSelectDocument(int side);
+    /// Lists the bills of materials of side `side`'s document into its list (425 or 428) and
+    /// takes the side's status from it; a part has none.
+    void RefreshBoms(int side, CKvModelDoc* wrapper);
     void OnBrowse(int side);
     /// The host's file dialog for side `side`, then the chosen file opened (as a temporary copy
-    /// when its name is taken); null when nothing was opened, `failed` when opening failed,
-    /// `partOnly` when the file was of no document kind and was imported as a part.
-    CKvModelDoc* AskAndOpen(int side, CString& path, CString& configuration, bool& failed, bool& partOnly);
+    /// when its name is taken); null when nothing was opened, `error` the run's message code
+    /// when opening failed or the host warned that a document of that file name is open from
+    /// another folder (7: the file stays open but is not chosen), `partOnly` when the file was of
+    /// no document kind and was imported as a part.
+    CKvModelDoc* AskAndOpen(int side, CString& path, CString& configuration, int& error, bool& partOnly);
     /// Check box 413: lists the vault versions of document 1 into lists 414 and 415.
     void OnVersionsMode();
     /// Refills lists 414 and 415 with the versions of document 1; the number of entries.

@@ -220,4 +220,51 @@ TEST(ToolStrings, EveryStringIdTheCodeNamesIsInItsToolsLibrary) {
     }
 }
 
+/// The words a text stands in with before anyone wrote it: "Value 32", "Text 153".
+bool IsPlaceholder(const std::wstring& text) {
+    for (const wchar_t* word : {L"Value ", L"Text "}) {
+        const std::wstring prefix(word);
+        if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0 &&
+            std::all_of(text.begin() + prefix.size(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+            return true;
+    }
+    return false;
+}
+
+/// Compare Features' strings that stand for message ids no code reads (the feature wrappers and
+/// the tool name no such message): kept so that the string numbering stays as it is.
+const std::set<unsigned> kUnreadFeatureCompareStrings = {
+    21,  37,  39,  56,  58,  59,  67,  78,  79,  85,  86,  92,  95,   96,   103,  106,  111,  124,  127,
+    134, 136, 147, 149, 150, 154, 157, 219, 220, 436, 437, 532, 542,  544,  563,  690,  703,  705,  706,
+    707, 708, 720, 721, 722, 723, 725, 867, 870, 875, 876, 877, 878,  879,  880,  881,  889,  890,  896,
+    913, 916, 917, 918, 921, 922, 929, 930, 931, 932, 961, 987, 988, 1051, 1091, 1099, 1169, 1181};
+
+TEST(ToolStrings, NoResourceTableHoldsAPlaceholder) {
+    const fs::path root(KV_SOURCE_DIR);
+    int tables = 0;
+    for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
+        const std::string name = entry->path().filename().string();
+        if (entry->is_directory() && (name == "build" || name == ".git" || name == "tests")) {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        if (name != "resources.json" || entry->path().parent_path().parent_path().filename() != "lang")
+            continue;
+        ++tables;
+        const std::string tool = entry->path().parent_path().parent_path().parent_path().filename().string();
+        SCOPED_TRACE(entry->path().string());
+        kv::res::ModuleResources resources;
+        kv::res::ReadResourceFolder(entry->path().parent_path().wstring(), resources);
+        ASSERT_TRUE(resources.error.empty());
+        for (const auto& [id, text] : resources.strings)
+            if (IsPlaceholder(text) && !(tool == "featurecompare" && kUnreadFeatureCompareStrings.count(id)))
+                ADD_FAILURE() << "string " << id << " is the placeholder \"" << std::string(text.begin(), text.end())
+                              << "\"";
+        for (const auto& [id, dialog] : resources.dialogs)
+            for (const auto& control : dialog.controls)
+                EXPECT_FALSE(IsPlaceholder(control.text)) << "dialog " << id << " control " << control.id;
+    }
+    EXPECT_GE(tables, 10) << "the resource tables were not found under " << root;
+}
+
 } // namespace

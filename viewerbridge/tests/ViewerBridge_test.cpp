@@ -4,6 +4,7 @@
 #include "platform/base/CString.h"
 #include "platform/com/Unknown.h"
 #include "platform/gdi/Drawing.h"
+#include "platform/res/Resources.h"
 #include "platform/win32/Module.h"
 #include "platform/base/FsPath.h"
 
@@ -172,6 +173,11 @@ TEST_F(ViewerBridge, ExportsAnswerByOrdinalAsByNameAndTheMissingOnesAreAbsent) {
     void* object = nullptr;
     EXPECT_EQ(classObject(IID_IUnknown, IID_IUnknown, &object), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(object, nullptr);
+
+    // The library's string table names the project.
+    wchar_t name[64] = {};
+    EXPECT_EQ(LoadStringW(bridge.module, 100, name, 64), 12);
+    EXPECT_EQ(std::wstring(name), L"ViewerBridge");
 }
 
 TEST_F(ViewerBridge, AScenePartBodyWithTwoColouredFacesAnEdgeAndABillboardTextIsWrittenAsGltf) {

@@ -14,6 +14,8 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "host/app/VaultFake.h"
+#include "host/builder/TableBuilder.h"
+#include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "journal/JournalManager.h"
@@ -825,6 +827,63 @@ TEST_F(DocsDiffTool, BrowsingDisablesTheDocumentControlsWhileTheFileDialogIsUpWh
     ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kBrowse1)));
     EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kBrowse2));
     EXPECT_TRUE(Enabled(CDialogOpenPartFiles::kListDoc2));
+}
+
+TEST_F(DocsDiffTool, AFileWhoseNameTheHostHasOpenFromElsewhereIsToldWithItsName) {
+    OpenFile(Example(L"bracket.kvlprt"));
+    ASSERT_TRUE(Start(0));
+    // A file named like an open document is opened from a private copy ...
+    {
+        kv::ui::ScopedScript script;
+        script.file().path(CopyOf(L"bracket-v2.kvlprt", L"bracket.kvlprt").wstring());
+        ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kBrowse2)));
+    }
+    ASSERT_NE(Dialog()->m_pDoc2, nullptr);
+    const fs::path copy(Dialog()->m_pDoc2->GetModelDoc()->GetPathName().GetString());
+    ASSERT_NE(copy.filename(), fs::path(L"bracket.kvlprt"));
+    // ... whose own name the host then warns about when a file of it opens from another folder:
+    // told with its name, and not chosen.
+    fs::create_directories(folder_ / "other");
+    const fs::path namesake = folder_ / "other" / copy.filename();
+    fs::copy_file(Example(L"bracket-v2.kvlprt"), namesake, fs::copy_options::overwrite_existing);
+    kv::ui::ResetForTests();
+    kv::ui::ScopedScript script;
+    script.file().path(namesake.wstring());
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kBrowse1)));
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{namesake.stem().wstring() +
+                                                    L" is open already with the configuration ."});
+    EXPECT_EQ(Dialog()->m_pDoc1, nullptr);
+}
+
+TEST_F(DocsDiffTool, ChoosingTheSameDocumentTwiceStillListsItsBillsOfMaterials) {
+    using namespace kv::host::builder;
+    kv::host::DocumentData assembly;
+    assembly.kind = kv::host::DocumentKind::Assembly;
+    assembly.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    assembly.activeConfiguration = L"Default";
+    TableBuilder table(L"Parts list table");
+    table.Columns({L"ITEM NO.", L"PART NUMBER", L"QTY."}, {201}).Bom(L"Parts list");
+    table.Row({L"1", L"bracket", L"2"});
+    ASSERT_TRUE(AddBom(assembly, L"Parts list", {table.Table()}));
+    const fs::path path = folder_ / "frame.kvlasm";
+    kv::host::WriteDocumentFile(path.wstring(), assembly, nullptr);
+    LONG errors = 0, warnings = 0;
+    kv::ComPtr<IModelDoc2> frame;
+    host_->OpenDocument(Text(path.wstring()), 2, 1, Text(L""), &errors, &warnings, frame.GetAddressOf());
+    ASSERT_TRUE(frame);
+    OpenFile(Example(L"bracket.kvlprt"));
+    ASSERT_TRUE(Start(8));
+    ASSERT_TRUE(Choose(0, L"frame"));
+    ASSERT_TRUE(Choose(1, L"bracket"));
+    auto* boms = static_cast<CComboBox*>(CWnd::FromHandle(DialogItem(CDialogOpenPartFiles::kListBom2)));
+    EXPECT_EQ(boms->GetCount(), 0) << "a part has no bills of materials";
+    kv::ui::ResetForTests();
+    ASSERT_TRUE(Choose(1, L"frame"));
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{ToolText(dncod::kIdsSameDocument)});
+    ASSERT_EQ(boms->GetCount(), 1);
+    CString name;
+    boms->GetLBText(0, name);
+    EXPECT_EQ(name, CString(L"Parts list"));
 }
 
 TEST_F(DocsDiffTool, ABrowsedFileOfAnotherKindIsImportedForItsGeometryOnly) {

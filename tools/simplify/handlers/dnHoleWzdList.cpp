@@ -41,6 +41,28 @@ std::vector<CString> NamesOf(int holeType) {
     return names;
 }
 
+/// A dimension as the host definition answers for it: status 0 with the value, 1 (value 0) when
+/// the hole type has no such dimension or there is no definition.
+struct HostDimension {
+    double value = 0.0;
+    LONG status = 1;
+};
+
+HostDimension ReadDimension(IWizardHoleData* definition, const wchar_t* name) {
+    HostDimension dimension;
+    if (!definition)
+        return dimension;
+    BSTR text = SysAllocString(name);
+    double value = 0.0;
+    LONG status = 1;
+    if (SUCCEEDED(definition->GetDimension(text, &value, &status)) && status == 0) {
+        dimension.value = value;
+        dimension.status = 0;
+    }
+    SysFreeString(text);
+    return dimension;
+}
+
 /// Gives a hole type every parameter value 0 with mode 0.
 void ClearValues(modKvWzdHole* p) {
     for (int i = 0; i < p->holeValues.GetSize(); ++i)
@@ -241,6 +263,38 @@ void dnHoleWzdList::FillGridFromHole(int page, modFeature* hole) {
             value = p->ValueOf(cell.name.Mid(5));
         if (value)
             m_find->SetCell(page, cell.name, value->value, kModeEqual, 3);
+    }
+    IWizardHoleData* definition = p->definition;
+    if (page == kWzdCounterBorePage && t == 11) {
+        // This type keeps its counterbore depth under the counterdrill's name. A host that has
+        // no such value leaves the hole's own counterbore depth: a criterion of 0 would not
+        // even find the hole it was taken from.
+        const HostDimension depth = ReadDimension(definition, L"C-Drill Depth");
+        if (depth.status == 0)
+            m_find->SetCell(page, L"C'Bore Depth", depth.value, kModeEqual, 3);
+    } else if (page == kWzdCounterSinkPage && t >= 43 && t <= 45) {
+        // These types are blind or through by what the host answers: the through name is read
+        // when the blind one is not there; the countersink cells compare for equality only when
+        // a diameter (for the angle: a depth) came back.
+        HostDimension diameter = ReadDimension(definition, L"Hole Dia.");
+        const bool blindDiameter = diameter.status == 0;
+        if (!blindDiameter)
+            diameter = ReadDimension(definition, L"Thru Hole Dia.");
+        HostDimension depth = ReadDimension(definition, L"Hole Depth");
+        const bool blindDepth = depth.status == 0;
+        if (!blindDepth)
+            depth = ReadDimension(definition, L"Thru Hole Depth");
+        m_find->SetCell(page, L"Hole Dia.", diameter.value, kModeEqual, 3);
+        if (code == 0)
+            m_find->SetCell(page, L"Hole Depth", depth.value, kModeEqual, 3);
+        m_find->SetCell(page, L"Near C'Sink Dia.", ReadDimension(definition, L"C'Sink Dia.").value, kModeEqual,
+                        diameter.status == 0 ? 3 : 2);
+        m_find->SetCell(page, L"Near C'Sink Angle", ReadDimension(definition, L"C'Sink Angle").value, kModeEqual,
+                        depth.status == 0 ? 3 : 2);
+        // A drill angle the hole has is compared for equality, as for type 24 with the same
+        // list: "above the hole's own angle" would not find the hole the criteria came from.
+        const HostDimension drillAngle = ReadDimension(definition, L"Drill Angle");
+        m_find->SetCell(page, L"Drill Angle", drillAngle.value, kModeEqual, drillAngle.status == 0 ? 3 : 2);
     }
 }
 

@@ -863,10 +863,11 @@ TEST_F(SimplifyToolTest, TheSimplifyPageSuppressesInANewDerivedConfigurationAndR
     ASSERT_NE(sheet, nullptr);
     CSimplifyPage* page = sheet->GetSimplifyPage();
     ASSERT_NE(page, nullptr);
+    // A fresh page: the stored default "All" names item 0, which ticks every kind.
+    for (int kind = 0; kind < 5; ++kind)
+        EXPECT_TRUE(page->IsKindChecked(kind)) << "kind " << kind;
     const CString active = sheet->GetPartDoc()->GetActiveConfigurationName();
     const double before = Volume(plate.Get());
-    for (int kind = 0; kind < 5; ++kind)
-        page->SetKindChecked(kind, true);
     // Features up to twice the body's reference size: the plate's fillet.
     page->SetFactor(0.2);
     page->UpdateData(FALSE);

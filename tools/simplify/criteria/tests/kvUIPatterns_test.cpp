@@ -40,7 +40,11 @@ TEST_F(PatternDialogTest, CriteriaButtonsStartGreaterAndCycleBack) {
         EXPECT_EQ(captions, (std::vector<CString>{String(2857), String(2858), String(2859), String(2857)}));
     }
     EXPECT_EQ(Selected(circular.Hwnd(), 1010), 0);
-    EXPECT_EQ(Entry(circular.Hwnd(), 1010, 2), String(2883));
+    // The three-way choice reads as the handler takes it: any, off, on.
+    const CString choices[] = {Entry(circular.Hwnd(), 1010, 0), Entry(circular.Hwnd(), 1010, 1),
+                               Entry(circular.Hwnd(), 1010, 2)};
+    EXPECT_EQ(std::vector<CString>(std::begin(choices), std::end(choices)),
+              (std::vector<CString>{L"Any", L"No", L"Yes"}));
     ExpectNoErrors();
 }
 

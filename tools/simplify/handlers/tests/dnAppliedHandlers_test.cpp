@@ -675,6 +675,78 @@ DocumentData WizardHoles() {
     return part.Document();
 }
 
+TEST_F(AppliedTest, HoleWizardCriteriaFromTheTypesWithFillsOfTheirOwn) {
+    PartBuilder part = Box();
+    part.WizardHole(L"Bored", SketchPlane::Front(0.04), {{0.02, 0.03}}, 11,
+                    {{L"Hole Dia.", 0.005},
+                     {L"Hole Depth", 0.02},
+                     {L"C'Bore Dia.", 0.009},
+                     {L"C'Bore Depth", 0.004},
+                     {L"Drill Angle", 2.0}},
+                    false);
+    part.WizardHole(L"Sunk", SketchPlane::Front(0.04), {{0.05, 0.03}}, 43,
+                    {{L"Hole Dia.", 0.006},
+                     {L"Hole Depth", 0.015},
+                     {L"C'Sink Dia.", 0.011},
+                     {L"C'Sink Angle", kPi / 2},
+                     {L"Drill Angle", 2.1}},
+                    false);
+    part.WizardHole(L"Sunk Through", SketchPlane::Front(0.04), {{0.08, 0.03}}, 44,
+                    {{L"Thru Hole Dia.", 0.007}, {L"C'Sink Dia.", 0.012}, {L"C'Sink Angle", kPi / 3}}, true);
+    OpenBuilt(part.Document(), L"special-holes");
+    auto* holes = Get<dnHoleWzdList>(kWzdHoles);
+    const struct {
+        const wchar_t* hole;
+        int page;
+        std::vector<dnWzdCell> cells; ///< name, value, state, button
+    } cases[] = {
+        // Type 11: its counterbore depth comes from the counterdrill depth the host keeps; this
+        // host keeps none, so the hole's own counterbore depth stays.
+        {L"Bored",
+         kWzdCounterBorePage,
+         {{L"Hole Depth", 0.02, 3, 3},
+          {L"Hole Dia.", 0.005, 3, 3},
+          {L"Drill Angle", 2.0, 3, 3},
+          {L"C'Bore Dia.", 0.009, 3, 3},
+          {L"C'Bore Depth", 0.004, 3, 3}}},
+        // Types 43 to 45: the blind or the through names by the host's answers; a drill angle
+        // only where the type has one.
+        {L"Sunk",
+         kWzdCounterSinkPage,
+         {{L"Hole Depth", 0.015, 3, 3},
+          {L"Hole Dia.", 0.006, 3, 3},
+          {L"Drill Angle", 2.1, 3, 3},
+          {L"Near C'Sink Dia.", 0.011, 3, 3},
+          {L"Near C'Sink Angle", kPi / 2, 3, 3}}},
+        {L"Sunk Through",
+         kWzdCounterSinkPage,
+         {{L"Thru Hole Depth", 0.0, 3, 2},
+          {L"Thru Hole Dia.", 0.007, 3, 3},
+          {L"Drill Angle", 0.0, 3, 2},
+          {L"Near C'Sink Dia.", 0.012, 3, 3},
+          {L"Near C'Sink Angle", kPi / 3, 3, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::ToUtf8(c.hole));
+        holes->ResetCriteria();
+        ASSERT_EQ(holes->CriteriaFromSelection(Feature(c.hole).Get()), 1);
+        ASSERT_EQ(holes->FindSheets().ActivePage(), c.page);
+        const std::vector<dnWzdCell> cells = holes->FindSheets().Cells(c.page);
+        ASSERT_EQ(cells.size(), c.cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE(kv::ToUtf8(c.cells[i].name.GetString()));
+            EXPECT_EQ(cells[i].name, c.cells[i].name);
+            EXPECT_NEAR(cells[i].value, c.cells[i].value, 1e-12);
+            EXPECT_EQ(cells[i].button, c.cells[i].button);
+        }
+    }
+    // The criteria taken from the blind countersink find it, and only it, again.
+    holes->ResetCriteria();
+    ASSERT_EQ(holes->CriteriaFromSelection(Feature(L"Sunk").Get()), 1);
+    holes->Find(true, true);
+    EXPECT_EQ(Names(holes), std::vector<std::wstring>{L"Sunk"});
+}
+
 TEST_F(AppliedTest, HoleWizardPagesFamiliesAndReplaceStates) {
     OpenBuilt(WizardHoles(), L"wizard-holes");
     auto* holes = Get<dnHoleWzdList>(kWzdHoles);
