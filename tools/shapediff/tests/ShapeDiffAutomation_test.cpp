@@ -5,6 +5,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/model/Document.h"
 #include "journal/JournalManager.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
@@ -166,6 +167,13 @@ TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNoth
             << c.what;
         EXPECT_FALSE(dngdfKvAPI::IsGeomDiffRunning()) << c.what;
     }
+    // An assembly that edits one of its parts in context is refused before anything is compared.
+    kv::ComPtr<IModelDoc2> assembly = OpenFile(Example("bracket-assembly.kvlasm"));
+    auto* document = dynamic_cast<kv::host::Document*>(assembly.Get());
+    ASSERT_TRUE(document && document->SetEditTarget(L"spacer-1"));
+    EXPECT_EQ(Compare(a, L"", Example("bracket-assembly.kvlasm"), L"", 1), dnErrEditingInContext);
+    EXPECT_FALSE(dngdfKvAPI::IsGeomDiffRunning());
+    ASSERT_TRUE(document->SetEditTarget(L""));
     EXPECT_FALSE(fs::exists(folder_ / "report")) << "no report for a refused run";
     EXPECT_EQ(Close(), dnErrNoComparison);
     EXPECT_EQ(SaveVolumes(""), dnErrNoFileName);
