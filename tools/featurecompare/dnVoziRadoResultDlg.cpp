@@ -220,6 +220,13 @@ BOOL dnVoziRadoResultDlg::OnInitDialog() {
     CResizeDialog::OnInitDialog();
     const dnResLoader scope;
     SetLabels();
+    if (m_ToolTip.Create(this)) {
+        m_ToolTip.Activate(TRUE);
+        for (const auto& [id, tip] :
+             {std::pair<int, const CString*>{kLabel1, &m_strTip1}, {kLabel2, &m_strTip2}})
+            if (CWnd* label = GetDlgItem(id))
+                m_ToolTip.AddTool(label, tip->GetString());
+    }
     if (g_pFDFApp && g_pFDFApp->GetCommonSettingsKey())
         g_pFDFApp->GetCommonSettingsKey()->LoadValues();
     UpdateData(FALSE); // binds the trees before they are filled
@@ -762,6 +769,8 @@ void dnVoziRadoResultDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 BOOL dnVoziRadoResultDlg::PreTranslateMessage(MSG* message) {
+    if (m_hWnd && m_ToolTip.GetSafeHwnd())
+        m_ToolTip.RelayEvent(message);
     return CResizeDialog::PreTranslateMessage(message);
 }
 

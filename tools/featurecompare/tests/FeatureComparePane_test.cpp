@@ -7,6 +7,7 @@
 #include "host/api/IFeature.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/CDC.h"
+#include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Registry.h"
@@ -142,6 +143,22 @@ TEST_F(FeatureComparePane, TheTreesPairTheFeaturesRowByRowAndASelectionInTreeTwo
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     }
     EXPECT_EQ(FeatureColour(doc2_.Get(), L"Edge Chamfer"), RGB(0, 255, 0));
+
+    // Resting the mouse on a part's label shows its path and configuration in the tip window;
+    // moving onto the trees hides it.
+    pane->ShowWindow(SW_SHOW);
+    const auto move = [&](CWnd* window) {
+        ::PostMessageW(window->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+        kv::wnd::DrainMessages(pane->GetSafeHwnd());
+    };
+    move(pane->GetDlgItem(dnVoziRadoResultDlg::kLabel2));
+    EXPECT_TRUE(pane->m_ToolTip.IsWindowVisible());
+    CString tip;
+    pane->m_ToolTip.GetWindowText(tip);
+    EXPECT_EQ(tip, pane->m_strTip2);
+    EXPECT_NE(tip.Find(L"bracket-v2.kvlprt (Default)"), -1) << kv::ToUtf8(tip.GetString());
+    move(&tree1);
+    EXPECT_FALSE(pane->m_ToolTip.IsWindowVisible());
 
     // Closing the pane ends the comparison and records the run's close.
     pane->SendMessage(WM_COMMAND, dnVoziRadoResultDlg::kCloseButton);
