@@ -304,6 +304,29 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
         EXPECT_TRUE(folder) << kv::ToUtf8((parent + number).GetString());
     }
     ASSERT_EQ(docA_->Save(0, &errors, &warnings, &saved), S_OK);
+
+    // Into B as well: B's part gains the three results as bodies.
+    const auto solidVolume = [](IModelDoc2* doc) {
+        kv::ComPtr<IPartDoc> part;
+        doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
+        VARIANT bodies;
+        VariantInit(&bodies);
+        part->GetBodies(0, 0, &bodies);
+        double sum = 0;
+        LONG high = -1;
+        SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
+        for (LONG i = 0; i <= high; ++i) {
+            IDispatch* item = nullptr;
+            SafeArrayGetElement(V_ARRAY(&bodies), &i, &item);
+            sum += BodyVolume(static_cast<IBody2*>(item)) * 1e6; // cm³
+            item->Release();
+        }
+        VariantClear(&bodies);
+        return sum;
+    };
+    const double beforeB = solidVolume(docB_.Get());
+    EXPECT_EQ(set->SaveToDocumentB(true, true, true), 0);
+    EXPECT_NEAR(solidVolume(docB_.Get()) - beforeB, 5.456 + 1.056 + 25.838, 3e-3);
     delete set;
     host_->CloseDocument(kv::testing::Text(L"bracket-saved.kvlprt"));
 
