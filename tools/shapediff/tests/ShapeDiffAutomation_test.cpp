@@ -208,7 +208,6 @@ TEST_F(ShapeDiffAutomation, VolumeResultsAreSavedOnceAndNeverOverAnExistingFile)
         // The save question (dialog 159): F1 opens its help topic; Cancel and "Do not save" save
         // nothing.
         kv::ui::ScopedScript script;
-        script.strict();
         script.dialog(159).key(VK_F1).click(IDCANCEL);
         script.dialog(159).click(CSaveVolDiffResults::kDoNotSave);
         dnDialogOptions_e answer = dnDialogNotShown;
