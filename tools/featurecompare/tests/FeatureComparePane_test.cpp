@@ -410,6 +410,22 @@ TEST_F(FeatureComparePane, ModifiedSubFeaturesHangBelowTheirFeatureInBothTreesLi
             EXPECT_EQ(reinterpret_cast<dnTreeNode*>(tree1.GetItemData(child1))->m_nState, kNodeModified);
         }
     }
+
+    // Opening or closing an item in one tree does the same to its twin in the other.
+    pane->ShowWindow(SW_SHOW);
+    const HTREEITEM twin = reinterpret_cast<dnTreeNode*>(tree1.GetItemData(jog1))->m_hLinkedItem;
+    const auto open = [](CTreeCtrl& tree, HTREEITEM item) {
+        return (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    };
+    const bool wasOpen = open(tree1, jog1);
+    EXPECT_EQ(open(tree2, twin), wasOpen);
+    for (bool expected : {!wasOpen, wasOpen}) {
+        CRect rect;
+        ASSERT_TRUE(tree1.GetItemRect(jog1, &rect, TRUE));
+        ASSERT_TRUE(kv::wnd::ClickAt(tree1.GetSafeHwnd(), rect.CenterPoint(), true));
+        EXPECT_EQ(open(tree1, jog1), expected);
+        EXPECT_EQ(open(tree2, twin), expected);
+    }
 }
 
 } // namespace
