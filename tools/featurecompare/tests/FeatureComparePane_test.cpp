@@ -6,6 +6,7 @@
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
 #include "platform/base/Utf.h"
+#include "platform/gdi/Icons.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -143,6 +144,12 @@ TEST_F(FeatureComparePane, TheTreesPairTheFeaturesRowByRowAndASelectionInTreeTwo
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     }
     EXPECT_EQ(FeatureColour(doc2_.Get(), L"Edge Chamfer"), RGB(0, 255, 0));
+
+    // The pane's small icon is the resource library's 316.
+    kv::gdi::IconDetails icon;
+    ASSERT_TRUE(kv::gdi::GetIconDetails(pane->GetIcon(FALSE), &icon));
+    EXPECT_EQ(icon.id, 316u);
+    EXPECT_EQ(icon.width, 16);
 
     // Resting the mouse on a part's label shows its path and configuration in the tip window;
     // moving onto the trees hides it.
