@@ -3,10 +3,13 @@
 #include "pageframework/dialogs/CReportNameDlg.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "pageframework/report/dnStrtok.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Icons.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/Menu.h"
 #include "platform/ui/Shell.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/SystemInfo.h"
 #include "reportdesk/COverWriteDlg.h"
 #include "reportdesk/ReportDeskIds.h"
 #include "reportdesk/ReportPaths.h"
@@ -46,6 +49,10 @@ void CReportMgrDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CReportMgrDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CResize::Initialize();
+    SetIcon(
+        static_cast<HICON>(LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_REPORTDESK), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)),
+        FALSE);
     SetUpRepositoryPath();
     struct Layout {
         int id;

@@ -450,6 +450,28 @@ TEST_F(AddinHubTest, PanesConnectAndStartTheirControlsAndTheEndEventClosesThemSa
         EXPECT_EQ(1, Count("ShapeDiffCtl destroyed"));
     }
 
+    // Stand-alone Compare Features (module 1) and Compare BOMs (module 10): their own controls
+    // connect and start without argument; the end releases their tools when running and closes.
+    const struct {
+        int module;
+        const wchar_t* progId;
+        const char* stub;
+        int tool;
+    } alone[] = {{1, L"FEATURECOMPARECTL.FeatureCompareCtlCtrl.34", "FeatureCompareCtl", dnCompareFeatures},
+                 {10, L"BOMDIFFCTL.BomDiffCtlCtrl.34", "BomDiffCtl", dnCompareBOMs}};
+    for (const auto& c : alone) {
+        SCOPED_TRACE(c.stub);
+        fs::remove(log_);
+        createPane(L"/tab.bmp", L"Compare", c.progId, c.module, 5, false);
+        EXPECT_EQ(
+            (std::vector<std::string>{std::string(c.stub) + " connect vt13", std::string(c.stub) + " start"}),
+            StubLog());
+        admin->SetToolRunning(c.tool);
+        Export<void (*)()>(kv::FromUtf8(c.stub).c_str(), "KvStubFireEnd")();
+        EXPECT_FALSE(admin->GetToolRunning(c.tool));
+        EXPECT_EQ(1, Count(std::string(c.stub) + " destroyed"));
+    }
+
     // Simplify: the title follows the start mode, which travels as a number.
     CallLog::Instance().Clear();
     Call(L"OnSimplify");
@@ -541,6 +563,15 @@ TEST_F(AddinHubTest, ScriptsReachToolObjectsAndTolerancesThroughTheSuiteObject) 
     EXPECT_EQ(0, exitUserDll());
     held->Release();
     EXPECT_EQ(1, exitUserDll());
+    // So does a probed tool whose own automation object is alive; Compare Features is not probed.
+    for (const wchar_t* tool : {L"ShapeDiffCtl", L"FeatureCompareCtl"}) {
+        auto setAutomation = Export<void (*)(int)>(tool, "KvStubSetAutomation");
+        ASSERT_NE(nullptr, setAutomation);
+        setAutomation(1);
+        EXPECT_EQ(tool == std::wstring(L"ShapeDiffCtl") ? 0 : 1, exitUserDll()) << kv::ToUtf8(tool);
+        setAutomation(0);
+    }
+    EXPECT_EQ(1, exitUserDll());
 }
 
 TEST_F(AddinHubTest, TolerancesBeforeCompareGeometryStartsAreRefusedNotDropped) {
@@ -599,6 +630,13 @@ TEST_F(AddinHubTest, ReportManagerStartsWithTheLanguageAndHelpReachesTheHelpFile
     ASSERT_EQ(1u, application_->HelpRequests().size());
     EXPECT_EQ(kInstall + L"/lang/english/KelvaneUtilitiesHelp.chm", application_->HelpRequests()[0].path);
     EXPECT_EQ(1077, application_->HelpRequests()[0].topic);
+
+    // The About box is the loader's dialog 8010, shown modally until it is closed.
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.dialog(8010).click(IDOK);
+    Export<void (*)()>(L"AddinHub", "BrindleHelpAbout")();
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
 }
 
 /// A text value of the registry, "" when absent.

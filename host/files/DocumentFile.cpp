@@ -104,6 +104,8 @@ std::wstring Text(const json& object, const char* key, const std::string& where)
     return value.is_null() ? std::wstring() : Wide(value.get<std::string>());
 }
 
+LONG ReadInteger(const json& object, const char* key, const std::string& where, LONG fallback);
+
 bool Flag(const json& object, const char* key, const std::string& where) {
     const json& value = Member(object, key, json::value_t::boolean, where);
     return value.is_null() ? false : value.get<bool>();
@@ -581,6 +583,7 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
     }
     feature.locked = Flag(object, "locked", where);
     feature.frozen = Flag(object, "frozen", where);
+    feature.editState = ReadInteger(object, "editState", where, 0);
     const json& values = Member(object, "values", json::value_t::object, where);
     if (!values.is_null())
         feature.values = ReadValues(values, where + ".values");
@@ -652,7 +655,7 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
             ReadFeature(children[i], where + ".children[" + std::to_string(i) + "]", reading));
     --reading.depth;
     feature.unknown = Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen",
-                                       "values", "configurationValues", "references", "sketch",
+                                       "editState", "values", "configurationValues", "references", "sketch",
                                        "storedBodies", "appearance", "texture", "notes", "dimensions",
                                        "children"});
     return feature;
@@ -672,6 +675,8 @@ json WriteFeature(const FeatureData& feature) {
         object["locked"] = true;
     if (feature.frozen)
         object["frozen"] = true;
+    if (feature.editState != 0)
+        object["editState"] = feature.editState;
     if (!feature.values.empty())
         object["values"] = WriteValues(feature.values);
     if (!feature.configurationValues.empty()) {

@@ -148,6 +148,11 @@ public:
     /// The bodies the feature acted on in the last regeneration, borrowed.
     virtual std::vector<IBody2*> FeatureBodies(const Feature* feature) const = 0;
 
+    /// An in-context edit (fixtures): the assembly edits the model of the component `component`
+    /// selects (AssemblyModel::FindComponent), which its edit target and edit object then answer;
+    /// "" ends the edit. False for another kind or a name that selects no component.
+    virtual bool SetEditTarget(const std::wstring& component) = 0;
+
     /// Fires a document event without arguments.
     virtual void FireDocumentEvent(DISPID id) = 0;
     virtual void MarkModified() = 0;

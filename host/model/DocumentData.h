@@ -167,6 +167,9 @@ struct FeatureData {
     /// The feature's display dimensions (type 4), in order.
     std::vector<NoteData> dimensions;
     std::string unknown;
+    /// What the feature's state query answers: 0 when it may be read and rewritten now; a fixture
+    /// marks a feature unusable with another value.
+    LONG editState = 0;
 };
 
 struct ExternalReference {

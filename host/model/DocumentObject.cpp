@@ -1019,7 +1019,14 @@ HRESULT DocumentObject<Chain>::GetEditLock(BSTR* holder, LONG* kind, VARIANT_BOO
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetActiveEditObject(IDispatch** object) {
+    if (object && open_ && kind_ == DocumentKind::Assembly)
+        if (Component* edited = assembly_->EditedComponent())
+            return HandOut(static_cast<IDispatch*>(edited), object);
     return sketches_->GetActiveEditObject(object);
+}
+
+template <class Chain> bool DocumentObject<Chain>::SetEditTarget(const std::wstring& component) {
+    return open_ && kind_ == DocumentKind::Assembly && assembly_->EditInContext(component);
 }
 
 // ---- IModelDoc2: identity and state ----

@@ -84,6 +84,7 @@ public:
     Feature* FaceOwner(IDispatch* face) override;
     std::vector<IBody2*> FeatureBodies(const Feature* feature) const override;
     void FireDocumentEvent(DISPID id) override;
+    bool SetEditTarget(const std::wstring& component) override;
     void MarkModified() override { modified_ = true; }
     std::wstring PathName() const override { return path_; }
     bool Visible() const override { return visible_; }

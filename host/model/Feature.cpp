@@ -103,7 +103,7 @@ bool RefersToFeature(LONG kind) {
 Feature::Feature(Document* document, Feature* parent, const FeatureData& data)
     : HostObject("feature"), document_(document), parent_(parent), typeName_(data.typeName), name_(data.name),
       description_(data.description), suppressedIn_(data.suppressedIn), locked_(data.locked),
-      frozen_(data.frozen), unknown_(data.unknown) {
+      frozen_(data.frozen), editState_(data.editState), unknown_(data.unknown) {
     SetDefinition(data);
     if (data.texture)
         texture_.Attach(
@@ -129,6 +129,7 @@ FeatureData Feature::Data() const {
     data.suppressedIn = suppressedIn_;
     data.locked = locked_;
     data.frozen = frozen_;
+    data.editState = editState_;
     data.unknown = unknown_;
     data.values = values_;
     data.configurationValues = configurationValues_;
@@ -520,7 +521,7 @@ HRESULT Feature::GetEditState(LONG* state) {
         return E_POINTER;
     if (!document_)
         return E_FAIL;
-    *state = 0;
+    *state = editState_;
     return S_OK;
 }
 

@@ -146,6 +146,7 @@ private:
     std::vector<std::wstring> suppressedIn_;
     bool locked_;
     bool frozen_;
+    LONG editState_;
     std::string unknown_;
     std::map<std::wstring, FeatureValue> values_;
     std::map<std::wstring, std::map<std::wstring, FeatureValue>> configurationValues_;

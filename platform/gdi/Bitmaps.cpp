@@ -1,6 +1,7 @@
 #include "platform/gdi/Bitmaps.h"
 
 #include "platform/gdi/BitmapStore.h"
+#include "platform/gdi/Icons.h"
 
 #include "platform/res/Resources.h"
 
@@ -216,6 +217,8 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
 }
 
 HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
+    if (type == IMAGE_ICON)
+        return kv::gdi::detail::LoadIconImage(instance, name, cx, cy);
     if (type != IMAGE_BITMAP || cx != 0 || cy != 0)
         return nullptr;
     std::unique_ptr<BitmapData> bitmap = FromResource(instance, name, (flags & LR_CREATEDIBSECTION) != 0);

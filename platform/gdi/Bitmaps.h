@@ -62,7 +62,8 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40, "the header is written to files as
 /// (MAKEINTRESOURCEW(id)); null when the resource is missing or malformed. A null instance
 /// gives the system bitmap OBM_SIZE (16 x 16).
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
-/// IMAGE_BITMAP only: with LR_CREATEDIBSECTION the bitmap keeps its file depth, otherwise it is
+/// IMAGE_ICON gives an icon (Icons.h) scaled to cx by cy, 0 keeping the picture's size. For
+/// IMAGE_BITMAP: with LR_CREATEDIBSECTION the bitmap keeps its file depth, otherwise it is
 /// made at the screen's depth. Sizes other than 0 (natural size) are refused.
 HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
 /// A bitmap of the given size and depth (1, 4, 8, 24 or 32), pixels zero; the colour table of a

@@ -13,6 +13,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 using kv::gdi::detail::Raster;
 
@@ -837,6 +839,60 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, LPSIZE size) {
     return TRUE;
 }
 
+namespace {
+
+/// The lines DrawText lays out: one for DT_SINGLELINE; else a line per line break ("\n" or
+/// "\r\n"), and with DT_WORDBREAK a line broken at blanks wherever the next word would pass
+/// `width` (a word wider than the width keeps a line of its own). Blanks at a break are dropped.
+std::vector<std::wstring> LayoutLines(HDC dc, const std::wstring& content, UINT format, LONG width) {
+    if (format & DT_SINGLELINE)
+        return {content};
+    const auto measure = [dc](const std::wstring& part) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, part.c_str(), int(part.size()), &size);
+        return size.cx;
+    };
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = content.find(L'\n', start);
+        std::wstring line =
+            content.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        if (!(format & DT_WORDBREAK) || measure(line) <= width) {
+            lines.push_back(line);
+        } else {
+            std::wstring current;
+            std::size_t at = 0;
+            while (at < line.size()) {
+                const std::size_t blank = line.find(L' ', at);
+                const std::wstring word =
+                    line.substr(at, blank == std::wstring::npos ? std::wstring::npos : blank - at);
+                const std::wstring joined = current.empty() ? word : current + L" " + word;
+                if (!current.empty() && measure(joined) > width) {
+                    lines.push_back(current);
+                    current = word;
+                } else {
+                    current = joined;
+                }
+                if (blank == std::wstring::npos)
+                    break;
+                at = blank + 1;
+                while (at < line.size() && line[at] == L' ')
+                    ++at;
+            }
+            lines.push_back(current);
+        }
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
 int DrawTextW(HDC dc, LPCWSTR text, int length, LPRECT rect, UINT format) {
     if (!rect)
         return 0;
@@ -844,23 +900,37 @@ int DrawTextW(HDC dc, LPCWSTR text, int length, LPRECT rect, UINT format) {
     SIZE extent{};
     if (!GetTextExtentPoint32W(dc, content.c_str(), int(content.size()), &extent))
         return 0;
+    const std::vector<std::wstring> lines = LayoutLines(dc, content, format, rect->right - rect->left);
+    const LONG lineHeight = extent.cy;
+    const LONG height = lineHeight * LONG(lines.size());
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + extent.cx;
-        rect->bottom = rect->top + extent.cy;
-        return extent.cy;
+        LONG widest = 0;
+        for (const std::wstring& line : lines) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc, line.c_str(), int(line.size()), &size);
+            widest = std::max(widest, size.cx);
+        }
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + height;
+        return height;
     }
-    LONG x = rect->left;
     LONG y = rect->top;
-    if (format & DT_CENTER)
-        x = rect->left + (rect->right - rect->left - extent.cx) / 2;
-    else if (format & DT_RIGHT)
-        x = rect->right - extent.cx;
     if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
         y = rect->top + (rect->bottom - rect->top - extent.cy) / 2;
     else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
         y = rect->bottom - extent.cy;
-    TextOutW(dc, x, y, content.c_str(), int(content.size()));
-    return extent.cy;
+    for (const std::wstring& line : lines) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, line.c_str(), int(line.size()), &size);
+        LONG x = rect->left;
+        if (format & DT_CENTER)
+            x = rect->left + (rect->right - rect->left - size.cx) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - size.cx;
+        TextOutW(dc, x, y, line.c_str(), int(line.size()));
+        y += lineHeight;
+    }
+    return height;
 }
 
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,

@@ -190,7 +190,9 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 /// Text at (x, y) (top left of the first cell) in the text colour, on the background colour when
 /// the mode is OPAQUE.
 BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length);
-/// Single-line layout with alignment; DT_CALCRECT only measures. Answers the text height.
+/// Text laid out in the rectangle with alignment: one line with DT_SINGLELINE, else a line per
+/// line break, broken at blanks to the rectangle's width with DT_WORDBREAK. DT_CALCRECT only
+/// measures (the widest line and the lines' height). Answers the text's height.
 int DrawTextW(HDC dc, LPCWSTR text, int length, LPRECT rect, UINT format);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, LPSIZE size);

@@ -257,7 +257,8 @@ template <typename Fn> void EachId(const json& root, const char* section, Fn&& f
 void Parse(const json& root, ModuleResources& out) {
     Object(root, "resources.json");
     for (auto& [key, value] : root.items())
-        if (key != "strings" && key != "dialogs" && key != "bitmaps" && key != "menus" && key != "toolbars")
+        if (key != "strings" && key != "dialogs" && key != "bitmaps" && key != "icons" && key != "menus" &&
+            key != "toolbars")
             Bad("resources.json", "unknown section \"" + key + "\"");
     EachId(root, "strings",
            [&](UINT id, const json& v, const std::string& w) { out.strings[id] = Text(v, w); });
@@ -265,6 +266,8 @@ void Parse(const json& root, ModuleResources& out) {
            [&](UINT id, const json& v, const std::string& w) { out.dialogs[id] = ParseDialog(id, v, w); });
     EachId(root, "bitmaps",
            [&](UINT id, const json& v, const std::string& w) { out.bitmapFiles[id] = BitmapFile(v, w); });
+    EachId(root, "icons",
+           [&](UINT id, const json& v, const std::string& w) { out.iconFiles[id] = BitmapFile(v, w); });
     EachId(root, "menus", [&](UINT id, const json& v, const std::string& w) {
         out.menus[id] = Menu{id, ParseMenuItems(v, w, 0)};
     });

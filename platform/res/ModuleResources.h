@@ -15,10 +15,12 @@ struct ModuleResources {
     std::map<UINT, std::wstring> strings;
     std::map<UINT, DialogTemplate> dialogs;
     std::map<UINT, std::wstring> bitmapFiles; ///< relative to the folder, checked to stay inside
+    std::map<UINT, std::wstring> iconFiles;   ///< icon pictures (BMP files), as the bitmaps
     std::map<UINT, Menu> menus;
     std::map<UINT, ToolBar> toolbars;
 
     std::map<UINT, std::shared_ptr<const Dib>> dibs; ///< nullptr: the file did not load
+    std::map<UINT, std::shared_ptr<const Dib>> iconDibs;
     std::map<UINT, std::vector<uint16_t>> stringBlocks;
     std::map<UINT, std::vector<uint16_t>> toolbarImages;
 };

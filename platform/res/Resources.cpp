@@ -57,12 +57,13 @@ ModuleResources* Resources(HINSTANCE instance) {
     return slot.get();
 }
 
-std::shared_ptr<const Dib> DibOf(ModuleResources& data, UINT id) {
-    auto file = data.bitmapFiles.find(id);
-    if (file == data.bitmapFiles.end())
+std::shared_ptr<const Dib> DibOf(ModuleResources& data, UINT id, bool icon = false) {
+    const std::map<UINT, std::wstring>& files = icon ? data.iconFiles : data.bitmapFiles;
+    auto file = files.find(id);
+    if (file == files.end())
         return nullptr;
     std::lock_guard lock(TheCache().mutex);
-    auto [it, added] = data.dibs.try_emplace(id);
+    auto [it, added] = (icon ? data.iconDibs : data.dibs).try_emplace(id);
     if (added)
         it->second = LoadBmpFile(data.folder + L"/" + file->second);
     return it->second;
@@ -181,6 +182,11 @@ const DialogTemplate* FindDialog(HINSTANCE instance, UINT id) {
 std::shared_ptr<const Dib> LoadDib(HINSTANCE instance, UINT id) {
     ModuleResources* data = Resources(instance);
     return data ? DibOf(*data, id) : nullptr;
+}
+
+std::shared_ptr<const Dib> LoadIconDib(HINSTANCE instance, UINT id) {
+    ModuleResources* data = Resources(instance);
+    return data ? DibOf(*data, id, true) : nullptr;
 }
 
 const Menu* FindMenu(HINSTANCE instance, UINT id) {

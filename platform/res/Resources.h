@@ -207,6 +207,8 @@ const DialogTemplate* FindDialog(HINSTANCE instance, UINT id);
 /// The bitmap `id` of `instance` (loaded once and kept), or nullptr when it is missing or
 /// its file is malformed.
 std::shared_ptr<const Dib> LoadDib(HINSTANCE instance, UINT id);
+/// The picture of icon `id` of `instance` (the "icons" section), as LoadDib; nullptr when missing.
+std::shared_ptr<const Dib> LoadIconDib(HINSTANCE instance, UINT id);
 /// The menu `id` of `instance`, or nullptr.
 const Menu* FindMenu(HINSTANCE instance, UINT id);
 /// The tool bar `id` of `instance`, or nullptr.

@@ -4,6 +4,8 @@
 
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/base/Text.h"
+#include "platform/gdi/Icons.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
@@ -14,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 using namespace reportdesk;
 
@@ -87,6 +90,13 @@ TEST_F(ReportMgrDlgTest, StartUpListsTheSavedRepositoryWithItsCount) {
     CString count;
     dialog.GetDlgItemText(IDC_REPORT_COUNT, count);
     EXPECT_EQ(count, L"Reports: 2");
+    // The small icon is the resource library's icon 316 at the system's small-icon size.
+    kv::gdi::IconDetails icon;
+    ASSERT_TRUE(kv::gdi::GetIconDetails(dialog.GetIcon(FALSE), &icon));
+    EXPECT_EQ(icon.id, 316u);
+    EXPECT_EQ(icon.width, 16);
+    EXPECT_EQ(icon.height, 16);
+    EXPECT_EQ(dialog.GetIcon(TRUE), nullptr);
     const DWORD styles = dialog.m_listReports.GetExtendedStyle();
     EXPECT_EQ(styles & (LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER |
                         LVS_EX_TRACKSELECT),
@@ -384,4 +394,19 @@ TEST_F(ReportMgrDlgTest, RefreshNamesTheIndexFilesTooLargeToList) {
     EXPECT_EQ(Column(0), std::vector<std::wstring>{L"A"});
     EXPECT_EQ(Requests(kv::ui::Kind::MsgBox), 1);
     (void)dialog;
+}
+
+TEST_F(ReportMgrDlgTest, F1AnywhereOpensTheHelpThroughTheApplicationsHelpCommand) {
+    CReportMgrDlg& dialog = Open();
+    // The program runs the dialog as its main window.
+    std::optional<CWinApp> own;
+    if (!AfxGetApp())
+        own.emplace(L"ReportDesk");
+    AfxGetApp()->m_pMainWnd = &dialog;
+    ASSERT_TRUE(kv::wnd::Focus(dialog.m_listReports.GetSafeHwnd()));
+    kv::wnd::Key(dialog.GetSafeHwnd(), VK_F1);
+    AfxGetApp()->m_pMainWnd = nullptr;
+    ASSERT_EQ(Requests(kv::ui::Kind::Help), 1);
+    EXPECT_EQ(kv::ui::Requests().back().data, 1042u);
+    EXPECT_EQ(kv::ui::Requests().back().text, std::wstring(dialog.m_strHelpFile.GetString()));
 }

@@ -10,8 +10,11 @@
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "pageframework/report/dnSplitPath.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Icons.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/ImageList.h"
+#include "platform/win32/SystemInfo.h"
 #include "tools/featurecompare/dnOptSheet.h"
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnfdfApp.h"
@@ -29,6 +32,8 @@ namespace {
 constexpr COLORREF kBackground = RGB(227, 230, 234);
 constexpr COLORREF kUnusedColour = 0xFFFFFF;
 constexpr unsigned kHelpTopic = 1005;
+/// The pane's small icon in the tool's resource library.
+constexpr UINT kSmallIcon = 316;
 constexpr int kHtmlHelpContext = 15;
 constexpr int kOptionsPageColours = 1;
 constexpr int kCompareFeaturesTool = 1;
@@ -220,8 +225,20 @@ BOOL dnVoziRadoResultDlg::OnInitDialog() {
     CResizeDialog::OnInitDialog();
     const dnResLoader scope;
     SetLabels();
+    if (m_ToolTip.Create(this)) {
+        m_ToolTip.Activate(TRUE);
+        for (const auto& [id, tip] :
+             {std::pair<int, const CString*>{kLabel1, &m_strTip1}, {kLabel2, &m_strTip2}})
+            if (CWnd* label = GetDlgItem(id))
+                m_ToolTip.AddTool(label, tip->GetString());
+    }
     if (g_pFDFApp && g_pFDFApp->GetCommonSettingsKey())
         g_pFDFApp->GetCommonSettingsKey()->LoadValues();
+    if (g_pFDFApp)
+        SetIcon(
+            static_cast<HICON>(LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kSmallIcon), IMAGE_ICON,
+                                          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)),
+            FALSE);
     UpdateData(FALSE); // binds the trees before they are filled
     CreateImageLists();
     m_Tree1.m_pOwner = this;
@@ -771,6 +788,8 @@ void dnVoziRadoResultDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 BOOL dnVoziRadoResultDlg::PreTranslateMessage(MSG* message) {
+    if (m_hWnd && m_ToolTip.GetSafeHwnd())
+        m_ToolTip.RelayEvent(message);
     return CResizeDialog::PreTranslateMessage(message);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/controls/CAlphaToolBar.h"
 #include "framework/controls/CResizeDialog.h"
 #include "platform/base/Export.h"
+#include "platform/mfc/window/CToolTipCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 
 #include <functional>
@@ -118,6 +119,8 @@ public:
     /// The labels' tooltip texts (the full path and configuration of each part).
     CString m_strTip1;
     CString m_strTip2;
+    /// Shows the tooltip texts over the labels 411 and 412.
+    CToolTipCtrl m_ToolTip;
     CAlphaImageList m_Images;
     int m_nIconModified = 0;
     int m_nIconUnique = 0;

@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "platform/gdi/Drawing.h"
+#include "platform/gdi/Icons.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/win32/SystemInfo.h"
@@ -14,6 +15,21 @@ namespace {
 constexpr UINT kKindMask = 0x0F;
 constexpr UINT kKindYesNoCancel = 3;
 constexpr UINT kKindYesNo = 4;
+constexpr UINT kIconMask = 0xF0;
+
+/// The standard icon of a style's icon bits: error, question, warning, else information.
+LPCWSTR StyleIcon(UINT style) {
+    switch (style & kIconMask) {
+    case MB_ICONHAND:
+        return IDI_HAND;
+    case MB_ICONQUESTION:
+        return IDI_QUESTION;
+    case MB_ICONEXCLAMATION:
+        return IDI_EXCLAMATION;
+    default:
+        return IDI_ASTERISK;
+    }
+}
 
 CString ToolText(UINT id) {
     dnResLoader scope;
@@ -78,6 +94,7 @@ void CMessageBoxEx::CreateControls() {
     const RECT none{0, 0, 0, 0};
     m_icon = std::make_unique<CStatic>();
     m_icon->Create(L"", SS_ICON | SS_CENTERIMAGE | WS_CHILD | WS_VISIBLE, none, this, 0xFFFF);
+    m_icon->SetIcon(LoadIconW(nullptr, StyleIcon(m_style)));
     if (!m_message.IsEmpty()) {
         m_text = std::make_unique<CStatic>();
         m_text->Create(L"", WS_CHILD | WS_VISIBLE, none, this, 0xFFFF);

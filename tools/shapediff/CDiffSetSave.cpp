@@ -15,6 +15,7 @@
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/dngdfProgress.h"
+#include "tools/shapediff/gdfSmallDialogs.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -39,10 +40,13 @@ constexpr int kCountStep = 10;
 
 bool g_configurationMode = false;
 
-/// The save's own progress window, one step per result body, when comparisons show progress.
+/// The save's own progress window, one step per result body, when comparisons show progress;
+/// the shown window is centred on the host's main window.
 void OpenProgress(std::optional<dnMultiProgressIndicator>& progress, int total) {
-    if (dngdfIsProgressVisible())
-        progress.emplace(total > 0 ? total : 1);
+    if (!dngdfIsProgressVisible())
+        return;
+    progress.emplace(total > 0 ? total : 1);
+    CenterProgressWindow();
 }
 
 CString Text(UINT id) {

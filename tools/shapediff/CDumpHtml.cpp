@@ -219,8 +219,8 @@ bool CDumpHtml::CreateReport(bool silent, CString name, CString packageBase, int
     } else {
         const bool fromCopies = !m_pDiffSet->m_pDocA->GetSourcePath().IsEmpty() ||
                                 !m_pDiffSet->m_pDocB->GetSourcePath().IsEmpty();
-        dnReportNameIds ids;
-        ids.templateId = kReportNameTemplate;
+        // Name 400, folder 401, browse 403, open 1089, attach 405, options 3.
+        const dnReportNameIds ids{kReportNameTemplate, 400, 401, 403, 1089, 405, 3};
         dngdfReportNameDlg dialog(CommonKeyPath(), fromCopies ? 0 : 1, nullptr, ids);
         for (;;) {
             if (dialog.DoModal() != IDOK) {

@@ -2,6 +2,7 @@
 
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "host/api/IFrame.h"
 #include "host/api/IKelvane.h"
@@ -34,6 +35,8 @@ constexpr unsigned kHelpTopic = 1013;
 constexpr UINT kToggleIcon = 168;
 constexpr UINT kTooltipTitle = 2907;
 constexpr UINT kSaveFailedCaption = 2841;
+/// Pixels of one line or page of the dialog's own scrolling.
+constexpr int kScrollStep = 2;
 constexpr int kCompareGeometryTool = 2;
 constexpr LONG kMinimisedWindow = 2;
 
@@ -134,6 +137,8 @@ ON_MESSAGE(WM_CTLCOLORSTATIC, OnCtlColorStatic)
 ON_COMMAND(9, OnHelp)
 ON_WM_HELPINFO()
 ON_WM_CONTEXTMENU()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CResultDlg::CResultDlg(CDiffSet* set, CWnd* parent, UINT templateId)
@@ -208,6 +213,7 @@ BOOL CResultDlg::OnInitDialog() {
     CWaitCursor wait;
     const dnResLoader scope;
     CResizeDialog::OnInitDialog();
+    GetWindowRect(&m_rcInitial);
     if (!m_pDiffSet)
         return TRUE;
     BuildTree();
@@ -734,6 +740,16 @@ void CResultDlg::CloseResults() {
     RemoveFromApplication();
     if (admin && host)
         admin->UnSkipPlayBack(kGdfToolId, host);
+}
+
+void CResultDlg::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
+    dnScrollWithin(this, SB_HORZ, code, position, kScrollStep, m_rcInitial.Width(), m_nScrollX);
+    CDialog::OnHScroll(code, position, bar);
+}
+
+void CResultDlg::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
+    dnScrollWithin(this, SB_VERT, code, position, kScrollStep, m_rcInitial.Height(), m_nScrollY);
+    CDialog::OnVScroll(code, position, bar);
 }
 
 void CResultDlg::OnClose() {

@@ -102,6 +102,10 @@ public:
     int m_nPlacement = 1;
     CGDFDialogOpenPartFiles* m_pPartSelection = nullptr;
     bool m_bFirstShowDone = false;
+    /// The dialog's own scrolling: offsets within the window rectangle it had when initialised.
+    int m_nScrollX = 0;
+    int m_nScrollY = 0;
+    CRect m_rcInitial;
 
 protected:
     BOOL OnInitDialog() override;
@@ -128,6 +132,8 @@ protected:
     void OnHelp();
     BOOL OnHelpInfo(HELPINFO* info);
     void OnContextMenu(CWnd*, CPoint) {}
+    void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    void OnVScroll(UINT code, UINT position, CScrollBar* bar);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -74,6 +74,7 @@ DocumentData SampleData() {
     boss.unknown = R"({"depth":0.01})";
     FeatureData plane = Feature(L"RefPlane", L"Front Plane");
     plane.locked = true;
+    plane.editState = 3;
     data.features = {plane, boss};
     data.bodies = {{L"Block", BlockShape(), {}, {L"Long"}}};
     data.unknown = R"({"futureThing":[1,2,3]})";
@@ -104,6 +105,8 @@ TEST(DocumentFile, RoundTripKeepsEveryMemberAndUnknownOnes) {
     EXPECT_DOUBLE_EQ(read.preferences.textFormats.at(3).charHeight, kv::host::TextFormatData().charHeight);
     ASSERT_EQ(read.features.size(), 2u);
     EXPECT_TRUE(read.features[0].locked);
+    EXPECT_EQ(read.features[0].editState, 3);
+    EXPECT_EQ(read.features[1].editState, 0);
     EXPECT_EQ(read.features[1].suppressedIn, std::vector<std::wstring>{L"Long"});
     EXPECT_EQ(read.features[1].children[0].name, L"Sketch1");
     EXPECT_NE(read.unknown.find("futureThing"), std::string::npos);

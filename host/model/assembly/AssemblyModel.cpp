@@ -120,6 +120,7 @@ void AssemblyModel::Detach() {
     for (auto& [feature, mate] : mates_)
         mate->Detach();
     mates_.clear();
+    edited_ = nullptr;
     if (root_)
         root_->Detach();
     document_ = nullptr;
@@ -223,12 +224,25 @@ IDispatch* AssemblyModel::MateOf(Feature* feature) {
     return static_cast<IMate*>(mate.Get());
 }
 
+bool AssemblyModel::EditInContext(const std::wstring& name) {
+    if (name.empty()) {
+        edited_ = nullptr;
+        return true;
+    }
+    Component* component = document_ ? FindComponent(name) : nullptr;
+    if (!component || component == root_.Get() || !ModelDocument(component))
+        return false;
+    edited_ = component;
+    return true;
+}
+
 HRESULT AssemblyModel::GetEditTarget(IModelDoc2** target) {
     if (!target)
         return E_POINTER;
     if (!document_)
         return E_FAIL;
-    return HandOut(document_->Interface(), target);
+    Document* edited = edited_ ? ModelDocument(edited_.Get()) : nullptr;
+    return HandOut(edited ? edited->Interface() : document_->Interface(), target);
 }
 
 HRESULT AssemblyModel::GetComponentCount(VARIANT_BOOL topLevelOnly, LONG* count) {

@@ -64,6 +64,12 @@ public:
     /// The mate object of a mate feature of the assembly, borrowed; null for other features.
     IDispatch* MateOf(Feature* feature);
 
+    /// Starts an in-context edit of the component `name` selects ("" ends it); false for a name
+    /// that selects no component but the root.
+    bool EditInContext(const std::wstring& name);
+    /// The component edited in context, borrowed; null while the assembly edits itself.
+    Component* EditedComponent() const { return edited_.Get(); }
+
     HRESULT GetEditTarget(IModelDoc2** target);
     HRESULT GetComponentCount(VARIANT_BOOL topLevelOnly, LONG* count);
     HRESULT GetComponents(VARIANT_BOOL topLevelOnly, VARIANT* components);
@@ -86,6 +92,7 @@ private:
     Application* application_;
     kv::ComPtr<Component> root_;
     std::map<Feature*, kv::ComPtr<Mate>> mates_;
+    kv::ComPtr<Component> edited_;
 };
 
 } // namespace kv::host

@@ -321,8 +321,13 @@ public:
     HRESULT SetDimension(BSTR name, double value) override {
         return Guarded([&]() -> HRESULT {
             std::wstring parameter = InText(name);
+            // A value the hole already answers is always taken back: a parameter the hole never
+            // set reads 0, which rewriting the hole unchanged writes again.
+            const FeatureValue* stored = Stored(DimensionKey(parameter));
+            const double* number = stored ? std::get_if<double>(stored) : nullptr;
+            const bool unchanged = value == (number ? *number : 0.0);
             bool valid = HasParameter(parameter) && std::isfinite(value) &&
-                         (IsDiameterName(parameter) ? value > 0 : value >= 0);
+                         (unchanged || (IsDiameterName(parameter) ? value > 0 : value >= 0));
             if (!valid)
                 return Log("SetDimension", E_INVALIDARG, name, value);
             Store(DimensionKey(parameter), value);

@@ -1,4 +1,5 @@
 #include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/Icons.h"
 
 #include "platform/base/Utf.h"
 #include "platform/res/Resources.h"
@@ -20,13 +21,15 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-/// A resource module with an 8-bit bitmap (id 10, two colours) and a 32-bit one (id 11).
+/// A resource module with an 8-bit bitmap (id 10, two colours), a 32-bit one (id 11) and an icon
+/// (id 12) whose picture is bitmap 10.
 class ResourceBitmaps : public testing::Test {
 protected:
     void SetUp() override {
         const fs::path folder = fs::path(std::getenv("TMPDIR")) / "lang" / "english" / "BmpResu";
         fs::create_directories(folder);
-        std::ofstream(folder / "resources.json") << R"({"bitmaps": {"10": "b/10.bmp", "11": "b/11.bmp"}})";
+        std::ofstream(folder / "resources.json")
+            << R"({"bitmaps": {"10": "b/10.bmp", "11": "b/11.bmp"}, "icons": {"12": "b/10.bmp"}})";
         WriteBytes(folder / "b" / "10.bmp",
                    kv::res::test::MakeBmp(3, 2, 8, {0x000000, 0xFF0000},
                                           [](int x, int y) { return uint32_t((x + y) % 2); }));
@@ -68,6 +71,41 @@ TEST_F(ResourceBitmaps, DeviceBitmapsTakeTheScreenDepthAndSectionsKeepTheFileDep
     EXPECT_FALSE(DeleteObject(screen)); // a stale handle is refused
     EXPECT_EQ(GetObjectW(screen, sizeof(BITMAP), nullptr), 0);
     EXPECT_TRUE(DeleteObject(section));
+}
+
+TEST_F(ResourceBitmaps, IconsComeFromTheIconSectionAtTheAskedSizeAndStandardIconsAreShared) {
+    HICON own = LoadIconW(module_, MAKEINTRESOURCEW(12));
+    kv::gdi::IconDetails details;
+    ASSERT_TRUE(kv::gdi::GetIconDetails(own, &details));
+    EXPECT_EQ(details.width, 3);
+    EXPECT_EQ(details.height, 2);
+    EXPECT_EQ(details.id, 12u);
+    EXPECT_FALSE(details.standard);
+    EXPECT_EQ(kv::gdi::GetIconPixel(own, 1, 0), RGB(0xFF, 0, 0));
+    // Scaled to the size asked for: each icon pixel takes the nearest picture pixel.
+    HICON small = static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(12), IMAGE_ICON, 6, 4, 0));
+    ASSERT_TRUE(kv::gdi::GetIconDetails(small, &details));
+    EXPECT_EQ(details.width, 6);
+    EXPECT_EQ(details.height, 4);
+    EXPECT_EQ(kv::gdi::GetIconPixel(small, 2, 0), RGB(0xFF, 0, 0));
+    EXPECT_EQ(kv::gdi::GetIconPixel(small, 2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(LoadIconW(module_, MAKEINTRESOURCEW(10)), nullptr) << "a bitmap is no icon";
+    EXPECT_EQ(LoadIconW(module_, MAKEINTRESOURCEW(99)), nullptr);
+    EXPECT_TRUE(DestroyIcon(own));
+    EXPECT_FALSE(DestroyIcon(own));
+    EXPECT_FALSE(kv::gdi::GetIconDetails(own, &details));
+    EXPECT_TRUE(DestroyIcon(small));
+
+    HICON question = LoadIconW(nullptr, IDI_QUESTION);
+    EXPECT_EQ(LoadIconW(nullptr, IDI_QUESTION), question);
+    EXPECT_NE(LoadIconW(nullptr, IDI_ERROR), question);
+    ASSERT_TRUE(kv::gdi::GetIconDetails(question, &details));
+    EXPECT_TRUE(details.standard);
+    EXPECT_EQ(details.id, 32514u);
+    EXPECT_EQ(details.width, 32);
+    EXPECT_TRUE(DestroyIcon(question));
+    EXPECT_TRUE(kv::gdi::GetIconDetails(question, &details)) << "standard icons stay";
+    EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(7)), nullptr);
 }
 
 TEST_F(ResourceBitmaps, GetDIBitsCompletesTheHeaderAndConvertsDepths) {

@@ -1,5 +1,6 @@
 #include "platform/gdi/Drawing.h"
 
+#include "platform/base/Utf.h"
 #include "platform/gdi/GlyphFace.h"
 
 #include "platform/mfc/window/CDC.h"
@@ -104,6 +105,28 @@ TEST_F(Drawing, TextFollowsTheFixedMetrics) {
     RECT measured{5, 5, 5, 5};
     EXPECT_EQ(DrawTextW(dc, L"ab", -1, &measured, DT_CALCRECT | DT_SINGLELINE), 14);
     EXPECT_EQ(measured.right, 5 + 16);
+    // Several lines (cells of 8 × 14): with word breaks "aa bb" (40) fits 45 and "cc" goes below;
+    // a word wider than the rectangle keeps a line of its own; without word breaks only the line
+    // breaks count, and a single line ignores them.
+    const struct {
+        const wchar_t* text;
+        LONG width;
+        UINT format;
+        int height;
+        LONG widest;
+    } layouts[] = {
+        {L"aa bb cc", 45, DT_WORDBREAK, 28, 40},
+        {L"abcdef gh\r\nij", 20, DT_WORDBREAK, 42, 48},
+        {L"aa bb\ncc", 20, 0, 28, 40},
+        {L"aa bb cc", 45, DT_SINGLELINE | DT_WORDBREAK, 14, 64},
+    };
+    for (const auto& layout : layouts) {
+        RECT box{2, 3, 2 + layout.width, 3};
+        EXPECT_EQ(DrawTextW(dc, layout.text, -1, &box, DT_CALCRECT | layout.format), layout.height)
+            << kv::ToUtf8(layout.text);
+        EXPECT_EQ(box.right - box.left, layout.widest) << kv::ToUtf8(layout.text);
+        EXPECT_EQ(box.bottom - box.top, layout.height);
+    }
     LOGFONTW back{};
     ASSERT_EQ(GetObjectW(bold, sizeof back, &back), int(sizeof back));
     EXPECT_EQ(back.lfWeight, FW_BOLD);

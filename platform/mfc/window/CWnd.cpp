@@ -419,6 +419,13 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
+    case WM_KEYF1: {
+        // F1: help for the window that had the key (a control passes it on to its parent).
+        HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(hwnd), hwnd, 0, {0, 0}};
+        GetCursorPos(&info.MousePos);
+        SendMessageW(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        return 0;
+    }
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
     case WM_HELP:
@@ -1788,6 +1795,16 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         return TRUE;
     if (!Find(self))
         return TRUE;
+    if (message == WM_HELP && !(GetStyle() & WS_CHILD)) {
+        // Help no window on the way took: the application's help command, which its main
+        // window handles (a dialog's own ID_HELP command when the dialog is the main window).
+        CWnd* main = AfxGetMainWnd();
+        if (main && main->GetSafeHwnd()) {
+            main->SendMessage(WM_COMMAND, ID_HELP, 0);
+            *result = TRUE;
+            return TRUE;
+        }
+    }
     HWND child = kv::wnd::ChildFromCommand(message, wParam, lParam);
     if (message == WM_MEASUREITEM && lParam)
         child = ::GetDlgItem(self, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID));

@@ -169,10 +169,15 @@ void DeliverInput(MSG& msg) {
     for (Window* window = Find(msg.hwnd); window; window = window->IsChild() ? Find(window->parent) : nullptr)
         if (IsClass(window->handle, L"#32770"))
             dialog = window->handle;
-    if (dialog && IsDialogMessageW(dialog, &msg))
-        return;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    const bool help = msg.message == WM_KEYDOWN && msg.wParam == VK_F1;
+    const HWND target = msg.hwnd;
+    if (!(dialog && IsDialogMessageW(dialog, &msg))) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    // As the system does, an F1 press also asks the window that had it for help.
+    if (help && Find(target))
+        SendMessageW(target, WM_KEYF1, 0, 0);
 }
 
 BOOL DrainMessages(HWND hwnd) {

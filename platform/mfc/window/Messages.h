@@ -39,6 +39,7 @@
 #define WM_GETFONT 0x0031
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
+#define WM_KEYF1 0x004D
 #define WM_NOTIFY 0x004E
 #define WM_HELP 0x0053
 #define WM_CONTEXTMENU 0x007B
@@ -642,6 +643,12 @@ struct MINMAXINFO {
     POINT ptMinTrackSize;
     POINT ptMaxTrackSize;
 };
+
+/// HELPINFO context types: help asked for a window (or control), or for a menu item.
+#define HELPINFO_WINDOW 0x0001
+#define HELPINFO_MENUITEM 0x0002
+/// The help command an unhandled WM_HELP of a top-level window sends to the main window.
+#define ID_HELP 0xE146
 
 /// WM_HELP record.
 struct HELPINFO {

@@ -448,6 +448,8 @@ TEST_F(FeatureBrushTool, AutomationAnswersItsCodesAndPaintsAcrossTypesWithoutADe
     frozen.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.06), 0.02);
     frozen.Fillet(L"Fillet3", {EdgeAt(0, 0, 0.01)}, 0.003).frozen = true;
     frozen.Fillet(L"Fillet8", {EdgeAt(0.1, 0.06, 0.01)}, 0.008);
+    // A feature the host does not let be read and rewritten now (a non-zero state query).
+    frozen.Fillet(L"Fillet5", {EdgeAt(0.1, 0, 0.01)}, 0.005).editState = 1;
     kv::ComPtr<IModelDoc2> doc = Open(data, "block.kvlprt");
     kv::ComPtr<IModelDoc2> cold = Open(frozen.Document(), "frozen.kvlprt");
     ASSERT_TRUE(doc && cold);
@@ -472,6 +474,8 @@ TEST_F(FeatureBrushTool, AutomationAnswersItsCodesAndPaintsAcrossTypesWithoutADe
         {L"Fillet8@" + block, L"Fillet3@" + (folder_ / "absent.kvlprt").wstring(), fptResultNoDocument},
         {L"Fillet3@" + cool, L"Fillet8@" + cool, fptResultSourceFrozen},
         {L"Fillet8@" + cool, L"Fillet3@" + cool, fptResultTargetFrozen},
+        {L"Fillet5@" + cool, L"Fillet8@" + cool, fptResultSourceState},
+        {L"Fillet8@" + cool, L"Fillet5@" + cool, fptResultTargetState},
         {L"Fillet8@" + block, L"Block@" + block, fptResultPainted},
     };
     for (const auto& c : cases) {

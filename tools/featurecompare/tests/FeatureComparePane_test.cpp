@@ -6,7 +6,9 @@
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
 #include "platform/base/Utf.h"
+#include "platform/gdi/Icons.h"
 #include "platform/mfc/window/CDC.h"
+#include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Registry.h"
@@ -144,6 +146,28 @@ TEST_F(FeatureComparePane, TheTreesPairTheFeaturesRowByRowAndASelectionInTreeTwo
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     }
     EXPECT_EQ(FeatureColour(doc2_.Get(), L"Edge Chamfer"), RGB(0, 255, 0));
+
+    // The pane's small icon is the resource library's 316.
+    kv::gdi::IconDetails icon;
+    ASSERT_TRUE(kv::gdi::GetIconDetails(pane->GetIcon(FALSE), &icon));
+    EXPECT_EQ(icon.id, 316u);
+    EXPECT_EQ(icon.width, 16);
+
+    // Resting the mouse on a part's label shows its path and configuration in the tip window;
+    // moving onto the trees hides it.
+    pane->ShowWindow(SW_SHOW);
+    const auto move = [&](CWnd* window) {
+        ::PostMessageW(window->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+        kv::wnd::DrainMessages(pane->GetSafeHwnd());
+    };
+    move(pane->GetDlgItem(dnVoziRadoResultDlg::kLabel2));
+    EXPECT_TRUE(pane->m_ToolTip.IsWindowVisible());
+    CString tip;
+    pane->m_ToolTip.GetWindowText(tip);
+    EXPECT_EQ(tip, pane->m_strTip2);
+    EXPECT_NE(tip.Find(L"bracket-v2.kvlprt (Default)"), -1) << kv::ToUtf8(tip.GetString());
+    move(&tree1);
+    EXPECT_FALSE(pane->m_ToolTip.IsWindowVisible());
 
     // Closing the pane ends the comparison and records the run's close.
     pane->SendMessage(WM_COMMAND, dnVoziRadoResultDlg::kCloseButton);
@@ -394,6 +418,22 @@ TEST_F(FeatureComparePane, ModifiedSubFeaturesHangBelowTheirFeatureInBothTreesLi
             EXPECT_EQ(reinterpret_cast<dnTreeNode*>(tree1.GetItemData(child1))->m_hLinkedItem, child2);
             EXPECT_EQ(reinterpret_cast<dnTreeNode*>(tree1.GetItemData(child1))->m_nState, kNodeModified);
         }
+    }
+
+    // Opening or closing an item in one tree does the same to its twin in the other.
+    pane->ShowWindow(SW_SHOW);
+    const HTREEITEM twin = reinterpret_cast<dnTreeNode*>(tree1.GetItemData(jog1))->m_hLinkedItem;
+    const auto open = [](CTreeCtrl& tree, HTREEITEM item) {
+        return (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    };
+    const bool wasOpen = open(tree1, jog1);
+    EXPECT_EQ(open(tree2, twin), wasOpen);
+    for (bool expected : {!wasOpen, wasOpen}) {
+        CRect rect;
+        ASSERT_TRUE(tree1.GetItemRect(jog1, &rect, TRUE));
+        ASSERT_TRUE(kv::wnd::ClickAt(tree1.GetSafeHwnd(), rect.CenterPoint(), true));
+        EXPECT_EQ(open(tree1, jog1), expected);
+        EXPECT_EQ(open(tree2, twin), expected);
     }
 }
 

@@ -1,6 +1,8 @@
 // The Symmetry Check library in a test host: its exports, the enable rule, the settings key
 // across a start and a shutdown, and a start without the resource library.
 #include "adminlink/dnkvAdminInterface.h"
+#include "MIL/MilStatus.h"
+#include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
 #include "host/api/IDocOptions.h"
@@ -16,6 +18,7 @@
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
@@ -28,6 +31,7 @@
 #include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckKvAsmDoc.h"
 #include "tools/mirroraudit/dnsckKvPrtDoc.h"
+#include "tools/mirroraudit/dnsckProgress.h"
 #include "tools/mirroraudit/dnsckResultNodes.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +41,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -178,6 +183,48 @@ protected:
     kv::ComPtr<IKelvane> host_;
     HMODULE loader_ = nullptr;
 };
+
+TEST_F(MirrorAuditAppTest, ProgressMovesThroughTheSixStagesAndTheBodyDifferencePhases) {
+    ASSERT_TRUE(Start());
+    // Inside the check's own indicator, as the engines call them.
+    std::optional<dnResLoader> resources(std::in_place);
+    dnMultiProgressIndicator check(6, dnsckProgressWeights);
+    resources.reset();
+    dnMultiProgressDlg* dialog = dnMultiProgressIndicator::Current();
+    ASSERT_NE(dialog, nullptr);
+    const auto bar = [&] { return int(dialog->GetDlgItem(381)->SendMessage(PBM_GETPOS)); };
+    const auto line = [&](int id) {
+        CString text;
+        dialog->GetDlgItemText(id, text);
+        return std::wstring(text.GetString());
+    };
+    // Stage 0 holds the first 40 percent of the bar.
+    EXPECT_TRUE(dnsckShowProgress(0, 7, L"Reading the part"));
+    EXPECT_EQ(line(383), L"Reading the part");
+    EXPECT_TRUE(dnsckShowProgress(1, 100, nullptr));
+    EXPECT_EQ(bar(), 16);
+    EXPECT_TRUE(dnsckShowProgress(2, 50, nullptr)); // not a listed value: the bar stays
+    EXPECT_EQ(bar(), 16);
+    // The first box-clashing phase (stage 1, 5 percent after 40) counts its calls out of 10.
+    const mil_status_module* bdiff = mil_status_module_of(100);
+    ASSERT_NE(bdiff, nullptr);
+    ASSERT_STREQ(bdiff->GetName(), "BDiff");
+    EXPECT_TRUE(dnsckBodyDiffProgress(bdiff->MakeCode(4), 10));
+    EXPECT_TRUE(dnsckBodyDiffProgress(bdiff->MakeCode(5), 6));
+    EXPECT_EQ(bar(), 42); // 40 + 5 x 50 %
+    EXPECT_EQ(line(383), L"Matching faces (1 of 3)");
+    EXPECT_EQ(line(386), L"6 of 10");
+    EXPECT_TRUE(dnsckBodyDiffProgress(12345, 3)) << "another module's event changes nothing";
+    EXPECT_EQ(bar(), 42);
+    // The end (stage 5, the last 15 percent).
+    EXPECT_TRUE(dnsckShowProgress(4, 100, L"Done"));
+    EXPECT_EQ(bar(), 100);
+    EXPECT_EQ(line(383), L"Done");
+    // A cancelled dialog stops the check at the next report.
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_FALSE(dnsckShowProgress(1, 0, nullptr));
+    EXPECT_FALSE(dnsckBodyDiffProgress(bdiff->MakeCode(5), 7));
+}
 
 TEST_F(MirrorAuditAppTest, ModuleExportsByNameAndOrdinalAndRegistersNothing) {
     HMODULE module = LoadLibraryW((kv::FromUtf8(KV_BIN_DIR) + L"/MirrorAudit.so").c_str());

@@ -18,6 +18,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
+#include "platform/gdi/Icons.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
@@ -377,19 +378,23 @@ TEST_F(FindReplaceToolTest, TheQuestionBoxOffersAnswersForAllAndOnlyItsButtonsCl
         int click;
         std::vector<int> buttons;
         INT_PTR expected;
+        UINT icon; ///< the standard icon the style's icon bits choose
     } cases[] = {
         {0x3000024,
          kv::ui::kKeyEscape,
          dnfra::kIdYesToAll,
          {IDYES, dnfra::kIdYesToAll, IDNO, dnfra::kIdNoToAll},
-         30},
+         30,
+         32514},
         {0x3000024,
          kv::ui::kKeyEscape,
          dnfra::kIdNoToAll,
          {IDYES, dnfra::kIdYesToAll, IDNO, dnfra::kIdNoToAll},
-         31},
-        {0x24, kv::ui::kKeyEscape, IDNO, {IDYES, IDNO}, IDNO},
-        {0x23, kv::ui::kKeyEscape, 0, {IDYES, IDNO, IDCANCEL}, IDCANCEL},
+         31,
+         32514},
+        {0x14, kv::ui::kKeyEscape, IDNO, {IDYES, IDNO}, IDNO, 32513},
+        {0x33, kv::ui::kKeyEscape, 0, {IDYES, IDNO, IDCANCEL}, IDCANCEL, 32515},
+        {0x04, kv::ui::kKeyEscape, IDNO, {IDYES, IDNO}, IDNO, 32516},
     };
     for (const auto& c : cases) {
         kv::ui::ScopedScript script;
@@ -400,16 +405,25 @@ TEST_F(FindReplaceToolTest, TheQuestionBoxOffersAnswersForAllAndOnlyItsButtonsCl
         struct Box : CMessageBoxEx {
             using CMessageBoxEx::CMessageBoxEx;
             std::vector<int>* ids = nullptr;
+            UINT icon = 0;
             BOOL OnInitDialog() override {
                 BOOL answer = CMessageBoxEx::OnInitDialog();
                 for (const auto& button : GetButtons())
                     ids->push_back(button->GetDlgCtrlID());
+                // The icon control is the first of the unnumbered ones.
+                kv::gdi::IconDetails details;
+                if (CWnd* control = GetDlgItem(0xFFFF);
+                    control &&
+                    kv::gdi::GetIconDetails(reinterpret_cast<HICON>(control->SendMessage(STM_GETICON, 0, 0)),
+                                            &details))
+                    icon = details.standard ? details.id : 0;
                 return answer;
             }
         } box(caption, dnfra::kIdsProtectedColumn, c.style);
         box.ids = &shown;
         EXPECT_EQ(box.DoModal(), c.expected) << c.style;
         EXPECT_EQ(shown, c.buttons) << c.style;
+        EXPECT_EQ(box.icon, c.icon) << c.style;
     }
 }
 

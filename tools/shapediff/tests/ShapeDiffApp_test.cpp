@@ -4,6 +4,7 @@
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
+#include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ConnectionPoint.h"
@@ -17,11 +18,13 @@
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
+#include "tools/shapediff/CGraphicsView.h"
 #include "tools/shapediff/CShapeDiffCtlCtrl.h"
 #include "tools/shapediff/dngdfProgress.h"
 #include "tools/shapediff/dngdfSettings.h"
 
 #include <array>
+#include <cmath>
 
 namespace shapediff_test {
 namespace {
@@ -304,6 +307,67 @@ TEST_F(ShapeDiffApp, TheControlIsMadeByItsProgIdConnectsAndEscapeEndsTheRun) {
     control = nullptr;
     pane.DestroyWindow();
     kv::wnd::ResetForTests();
+}
+
+TEST_F(ShapeDiffApp, AViewShowsWhatTheOtherDocumentsViewShowsTurnedByThePlacementBetweenThem) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> first = Open(Block(), "first.kvlprt");
+    kv::ComPtr<IModelDoc2> second = Open(Block(), "second.kvlprt");
+    CAddInDoc* a = Wrapper(first.Get());
+    CAddInDoc* b = Wrapper(second.Get());
+    ASSERT_TRUE(a && b);
+    const auto viewOf = [](CAddInDoc* doc) -> CGraphicsView* {
+        kv::ComPtr<IModelView> view;
+        doc->GetModelDoc2()->GetActiveView(&view);
+        if (!view)
+            return nullptr;
+        if (!doc->FindChild(view.Get())) {
+            view->AddRef(); // the wrapper keeps this reference
+            doc->AddView(view.Get());
+        }
+        return dynamic_cast<CGraphicsView*>(doc->FindChild(view.Get()));
+    };
+    CGraphicsView* from = viewOf(a);
+    CGraphicsView* to = viewOf(b);
+    ASSERT_TRUE(from && to);
+    // A's view turned a quarter about z, zoomed and moved.
+    const double turned[16] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    const double shift[3] = {0.01, 0.02, 0.03};
+    ASSERT_TRUE(from->SetViewTransform(turned, 2.5, shift));
+    mil_transform_init(&a->GetAlignment());
+    mil_transform_init(&b->GetAlignment());
+    const auto read = [](CGraphicsView* view, double orientation[16], double& scale, double translation[3]) {
+        ASSERT_TRUE(view->GetViewTransform(orientation, scale, translation));
+    };
+    double orientation[16], scale = 0, translation[3];
+
+    // The same placement: B's view takes A's camera as it is.
+    to->SyncFrom(from);
+    read(to, orientation, scale, translation);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(orientation[i], turned[i], 1e-12) << i;
+    EXPECT_DOUBLE_EQ(scale, 2.5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(translation[i], shift[i]);
+
+    // B placed a quarter turn about x away: the axes are carried over, scale and move stay.
+    const mil_vector x{1, 0, 0};
+    mil_transform_rotation(&b->GetAlignment(), M_PI / 2, &x);
+    to->SyncFrom(from);
+    read(to, orientation, scale, translation);
+    for (int row = 0; row < 3; ++row) {
+        const mil_vector axis{turned[3 * row], turned[3 * row + 1], turned[3 * row + 2]};
+        mil_vector carried;
+        mil_transform_direction(&carried, &axis, &b->GetAlignment());
+        EXPECT_NEAR(orientation[3 * row], carried.x, 1e-12) << row;
+        EXPECT_NEAR(orientation[3 * row + 1], carried.y, 1e-12) << row;
+        EXPECT_NEAR(orientation[3 * row + 2], carried.z, 1e-12) << row;
+    }
+    EXPECT_NEAR(orientation[3], -1.0, 1e-12) << "an axis along the turn's axis stays";
+    EXPECT_NEAR(std::fabs(orientation[7]), 1.0, 1e-12) << "the view direction turns a quarter";
+    EXPECT_DOUBLE_EQ(scale, 2.5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(translation[i], shift[i]);
 }
 
 } // namespace

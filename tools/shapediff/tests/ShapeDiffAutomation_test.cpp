@@ -5,9 +5,11 @@
 
 #include "framework/app/dnResLoader.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/model/Document.h"
 #include "journal/JournalManager.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
@@ -15,6 +17,7 @@
 #include "tools/shapediff/GdfVolumeEngine.h"
 #include "tools/shapediff/dngdfKvAPI.h"
 #include "tools/shapediff/dngdfkvInterface.h"
+#include "tools/shapediff/gdfSmallDialogs.h"
 
 #include <fstream>
 #include <set>
@@ -166,6 +169,13 @@ TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNoth
             << c.what;
         EXPECT_FALSE(dngdfKvAPI::IsGeomDiffRunning()) << c.what;
     }
+    // An assembly that edits one of its parts in context is refused before anything is compared.
+    kv::ComPtr<IModelDoc2> assembly = OpenFile(Example("bracket-assembly.kvlasm"));
+    auto* document = dynamic_cast<kv::host::Document*>(assembly.Get());
+    ASSERT_TRUE(document && document->SetEditTarget(L"spacer-1"));
+    EXPECT_EQ(Compare(a, L"", Example("bracket-assembly.kvlasm"), L"", 1), dnErrEditingInContext);
+    EXPECT_FALSE(dngdfKvAPI::IsGeomDiffRunning());
+    ASSERT_TRUE(document->SetEditTarget(L""));
     EXPECT_FALSE(fs::exists(folder_ / "report")) << "no report for a refused run";
     EXPECT_EQ(Close(), dnErrNoComparison);
     EXPECT_EQ(SaveVolumes(""), dnErrNoFileName);
@@ -194,6 +204,25 @@ TEST_F(ShapeDiffAutomation, VolumeResultsAreSavedOnceAndNeverOverAnExistingFile)
     const fs::path a = Example("bracket.kvlprt"), b = Example("bracket-v2.kvlprt");
     ASSERT_EQ(Compare(a, L"Default", b, L"Default", 1), dnErrNone);
     EXPECT_EQ(dngdfKvAPI::GetVolumeDiffStatus(), kDiffCompared);
+    {
+        // The save question (dialog 159): F1 opens its help topic; Cancel and "Do not save" save
+        // nothing.
+        kv::ui::ScopedScript script;
+        script.dialog(159).key(VK_F1).click(IDCANCEL);
+        script.dialog(159).click(CSaveVolDiffResults::kDoNotSave);
+        dnDialogOptions_e answer = dnDialogNotShown;
+        EXPECT_EQ(dngdfKvAPI::ProposeSavingVolDiff(answer), dnErrNone);
+        EXPECT_EQ(answer, dnDialogCancel);
+        EXPECT_EQ(dngdfKvAPI::ProposeSavingVolDiff(answer), dnErrNone);
+        EXPECT_EQ(answer, dnDialogDoNotSave);
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        ASSERT_FALSE(kv::ui::Requests().empty());
+        int helped = 0;
+        for (const kv::ui::Request& request : kv::ui::Requests())
+            helped += request.kind == kv::ui::Kind::Help && request.data == 1069;
+        EXPECT_EQ(helped, 1);
+        EXPECT_EQ(m_pTheApp->GetCurrentDiffSet()->m_bResultsSaved, 0);
+    }
     // Saved as features in the result document, which has no file to go to.
     EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, CString()), dnErrNoFileName);
     EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, CString()), dnErrVolumeSavedBefore);

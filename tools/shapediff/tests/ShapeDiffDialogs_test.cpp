@@ -440,6 +440,30 @@ TEST_F(GdfDialogs, TheBracketsResultTreeColoursFacesAndGivesThemBackAndTheCloseR
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(OwnValues(faces[i]), std::vector<double>(std::begin(own), std::end(own))) << "face " << i;
 
+    // The dialog scrolls its own contents 2 pixels a line, never above its start, and a thumb
+    // drag stops at the height the dialog had when it opened.
+    CWnd* report = dialog->GetDlgItem(CResultDlg::kReport);
+    ASSERT_NE(report, nullptr);
+    const auto top = [&] {
+        CRect rect;
+        report->GetWindowRect(&rect);
+        return rect.top;
+    };
+    CRect initial;
+    dialog->GetWindowRect(&initial);
+    const int start = top();
+    dialog->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    EXPECT_EQ(top(), start - 2);
+    dialog->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0));
+    dialog->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0));
+    EXPECT_EQ(top(), start);
+    dialog->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30000));
+    EXPECT_EQ(top(), start - initial.Height());
+    dialog->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0));
+    EXPECT_EQ(top(), start - initial.Height());
+    dialog->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0));
+    EXPECT_EQ(top(), start);
+
     // Compare Documents closes the page it shows with command 16.
     dialog->SendMessage(WM_COMMAND, CResultDlg::kCmdClose);
     EXPECT_EQ(m_pTheApp->GetDiffSetCount(), 0);

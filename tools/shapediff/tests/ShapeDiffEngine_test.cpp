@@ -7,8 +7,10 @@
 #include "host/api/IAttribute.h"
 #include "host/api/IBody.h"
 #include "host/api/IFeature.h"
+#include "host/api/IFrame.h"
 #include "host/api/IPartDoc.h"
 #include "host/geometry/GeometryFactory.h"
+#include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
 #include "platform/com/SafeArray.h"
 #include "platform/testing/TestText.h"
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace shapediff_test {
@@ -263,7 +266,29 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
     ASSERT_EQ(set->CompareVolumes(a_, b_, nullptr), kDiffCompared);
     EXPECT_EQ(set->SaveToDocumentA(true, true, true, false), 0);
     EXPECT_EQ(set->m_nSaveCount, 1);
-    EXPECT_EQ(set->SaveToDocumentA(true, true, true, false), 0);
+    {
+        // A save shown in a progress window (here the caller's, which the save shares) centres
+        // it on the host's main window.
+        dngdfSetProgressVisible(true);
+        std::optional<dnResLoader> resources(std::in_place); // the window's template
+        dnMultiProgressIndicator outer(1);
+        resources.reset();
+        dnMultiProgressDlg* window = dnMultiProgressIndicator::Current();
+        ASSERT_NE(window, nullptr);
+        window->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        EXPECT_EQ(set->SaveToDocumentA(true, true, true, false), 0);
+        dngdfSetProgressVisible(false);
+        kv::ComPtr<IFrame> frame;
+        frame.Attach(m_pTheApp->GetFramePtr());
+        ASSERT_TRUE(frame);
+        LONG left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_EQ(frame->GetMainWindowRect(&left, &top, &right, &bottom), S_OK);
+        CRect placed;
+        window->GetWindowRect(&placed);
+        EXPECT_EQ(placed.left, static_cast<int>((left + right) / 2 - placed.Width() / 2.0));
+        EXPECT_EQ(placed.top, static_cast<int>((top + bottom) / 2 - placed.Height() / 2.0));
+        EXPECT_NE(placed.TopLeft(), CPoint(0, 0));
+    }
     EXPECT_EQ(set->m_nSaveCount, 2);
     CString parent;
     {
@@ -279,6 +304,29 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
         EXPECT_TRUE(folder) << kv::ToUtf8((parent + number).GetString());
     }
     ASSERT_EQ(docA_->Save(0, &errors, &warnings, &saved), S_OK);
+
+    // Into B as well: B's part gains the three results as bodies.
+    const auto solidVolume = [](IModelDoc2* doc) {
+        kv::ComPtr<IPartDoc> part;
+        doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
+        VARIANT bodies;
+        VariantInit(&bodies);
+        part->GetBodies(0, 0, &bodies);
+        double sum = 0;
+        LONG high = -1;
+        SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
+        for (LONG i = 0; i <= high; ++i) {
+            IDispatch* item = nullptr;
+            SafeArrayGetElement(V_ARRAY(&bodies), &i, &item);
+            sum += BodyVolume(static_cast<IBody2*>(item)) * 1e6; // cm³
+            item->Release();
+        }
+        VariantClear(&bodies);
+        return sum;
+    };
+    const double beforeB = solidVolume(docB_.Get());
+    EXPECT_EQ(set->SaveToDocumentB(true, true, true), 0);
+    EXPECT_NEAR(solidVolume(docB_.Get()) - beforeB, 5.456 + 1.056 + 25.838, 3e-3);
     delete set;
     host_->CloseDocument(kv::testing::Text(L"bracket-saved.kvlprt"));
 

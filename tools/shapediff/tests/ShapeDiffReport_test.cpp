@@ -133,6 +133,17 @@ TEST_F(ShapeDiffReport, ASilentReportNameWithASlashIsRefusedAndMakesNoFolder) {
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     EXPECT_TRUE(fs::is_empty(repository));
     EXPECT_FALSE(fs::exists(repository / "a"));
+
+    // Asked for a name: F1 opens the dialog's help topic, Cancel writes nothing.
+    kv::ui::ScopedScript asked;
+    asked.dialog(326).key(VK_F1).click(IDCANCEL);
+    EXPECT_FALSE(writer.CreateReport(false, L"", L"", 0, 0));
+    EXPECT_TRUE(asked.AllUsed()) << kv::ToUtf8(asked.UnusedReport());
+    int helped = 0;
+    for (const kv::ui::Request& request : kv::ui::Requests())
+        helped += request.kind == kv::ui::Kind::Help && request.data == 1015;
+    EXPECT_EQ(helped, 1);
+    EXPECT_TRUE(fs::is_empty(repository));
 }
 
 TEST_F(ShapeDiffReport, TheBracketReportOpensInChromiumWithCountsVolumesMassPairsAndPictures) {

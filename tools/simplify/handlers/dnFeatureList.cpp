@@ -261,10 +261,23 @@ modFeature* dnFeatureList::RecordAt(int listKind, int i, int* row) {
 
 int dnFeatureList::CountBySuppression(int listKind, int wanted) {
     DNFpArray<modFeature*> records = listKind == kListSelected ? m_selected : m_found;
+    dnfrsAssemblyContext* assembly = AssemblyOfRun();
     int suppressed = 0, unsuppressed = 0;
     for (int i = 0; i < records.GetSize(); ++i) {
         modFeature* record = *records.ElementAt(i);
-        if (!record || !record->hostFeature)
+        if (!record)
+            continue;
+        if (assembly) {
+            // On an assembly each record stands for its row's component: it is counted with that
+            // component's feature in the listed configuration, or not at all.
+            int b = i;
+            if (listKind == kListSelected)
+                b = i < m_rowIndexes.GetSize() ? GetNthRootItemData(*m_rowIndexes.ElementAt(i)) : -1;
+            if (!BindToComponent(record, EntryAt(assembly->CandidateComponents(), b)))
+                continue;
+            record->configurationName = EntryAt(assembly->CandidateConfigurations(), b);
+        }
+        if (!record->hostFeature)
             continue;
         (IsRecordSuppressed(record) ? suppressed : unsuppressed) += 1;
     }

@@ -241,6 +241,17 @@ TEST_F(AssemblyDocTest, ASuppressedComponentFeatureChangesOnlyInAConfigurationMa
     EXPECT_FALSE(IsRecordSuppressed(record));
     ASSERT_EQ(assembly->ComponentConfigurations().size(), 1u);
     EXPECT_EQ(assembly->ComponentConfigurations()[0].formerConfiguration, L"Default");
+
+    // The skipped-feature counts take each row's component and configuration: one record, two
+    // rows, suppressed in bracket-1's only; a row whose component is gone is not counted.
+    EXPECT_EQ(handler->CountBySuppression(kListFound, 1), 1);
+    EXPECT_EQ(handler->CountBySuppression(kListFound, 0), 1);
+    EXPECT_EQ(handler->CountBySuppression(kListSelected, 1), 1);
+    EXPECT_EQ(handler->CountBySuppression(kListSelected, 0), 0);
+    assembly->CandidateComponents()[1] = L"bracket-9";
+    EXPECT_EQ(handler->CountBySuppression(kListFound, 1), 1);
+    EXPECT_EQ(handler->CountBySuppression(kListFound, 0), 0);
+    assembly->CandidateComponents()[1] = L"bracket-2";
 }
 
 TEST_F(AssemblyDocTest, ThePagesActionInANewConfigurationLeavesTheAssemblysOtherConfigurationAsItWas) {

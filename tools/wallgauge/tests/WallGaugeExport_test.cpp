@@ -5,6 +5,7 @@
 #include "host/api/IBody.h"
 #include "host/app/Examples.h"
 #include "host/files/DocumentFile.h"
+#include "host/model/Document.h"
 #include "host/viewer/pVConnector.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
@@ -298,6 +299,8 @@ TEST_F(WallGaugeScripted, AnAssemblyEditingItsPartGetsNeitherCommandNorScriptSes
     host_->OpenDocument(kv::testing::Text(path), 2, 1, kv::testing::Text(L""), &errors, &warnings,
                         assembly.GetAddressOf());
     ASSERT_TRUE(assembly);
+    auto* document = dynamic_cast<kv::host::Document*>(assembly.Get());
+    ASSERT_TRUE(document && document->SetEditTarget(L"bracket-1"));
     EXPECT_EQ(0, dntckUpdateButtonState());
     dntckOnThickCheck();
     EXPECT_EQ(nullptr, ActiveSession());

@@ -1,6 +1,7 @@
 // The Thickness Analysis report: written by a script with its package, read back in the headless
 // browser; names that cannot be report folders; a result without critical area; the page's
 // report with its dialogs and the journal's one line per run; the mass units.
+#include "framework/app/dnResLoader.h"
 #include "framework/controls/dnUnits.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFrame.h"
@@ -251,6 +252,30 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
     // for a package it did not make says so although the analysis found its results.
     fs::create_directories(folder_ / "again");
     EXPECT_EQ(kPackageExists, Thin(0.003, folder_ / "again" / "housing-walls", true, false));
+}
+
+TEST_F(WallGaugeReport, TheOptionsAddViewsDialogChoosesTheReportsStandardViews) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    LONG code = -1;
+    tool_->Init(&code);
+    ASSERT_EQ(kOk, code);
+    ASSERT_NE(nullptr, ActiveSession());
+    // Additional views (382), then the add-views button opens dialog 114, whose "all" button
+    // takes every standard view; both dialogs are accepted.
+    kv::ui::ScopedScript script;
+    script.dialog(112).click(382).click(1077).click(IDOK);
+    script.dialog(114).click(1078).click(IDOK);
+    dnResLoader resources;
+    dntckReportOptions options(ActiveSession());
+    EXPECT_EQ(IDOK, options.DoModal());
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    CString views;
+    int additional = -1;
+    ASSERT_NE(nullptr, g_pTCKApp->GetReportSettings());
+    g_pTCKApp->GetReportSettings()->GetStringValue(L"ViewIDList", views);
+    g_pTCKApp->GetReportSettings()->GetIntValue(L"bAdditionalViewsOpt", additional);
+    EXPECT_EQ(1, additional);
+    EXPECT_EQ(L"1,2,3,4,5,6,7,8,9,", std::wstring(views.GetString()));
 }
 
 TEST_F(WallGaugeReport, AReportThatWasNotWrittenWholeAnswersItsCodeAndIsNotPacked) {

@@ -115,6 +115,33 @@ TEST(MilFaceExtents, RevolveQueriesRefuseOtherKindsAndShortCounts) {
     EXPECT_EQ(rmax, 0.0);
 }
 
+TEST(MilFaceExtents, ARevolvedEllipseReachesItsEndsAndItsRadiusRange) {
+    const MDLFace ring = FirstOfKind(EllipseRing(), 6);
+    ASSERT_TRUE(ring != nullptr);
+    mil_vector a{}, b{};
+    double ra = -1.0, rb = -1.0;
+    const mil_bool_result extent = mil_face_revolve_extent(ring, &a, &b, &ra, &rb);
+    ASSERT_EQ(extent.status, MIL_OK);
+    ASSERT_TRUE(extent.value);
+    // The ends are taken toward points far up and down the axis: on the axis, near the top and
+    // bottom of the ring, with the ring's radius there.
+    EXPECT_NEAR(RadialDistance(a), 0.0, 1e-9);
+    EXPECT_NEAR(RadialDistance(b), 0.0, 1e-9);
+    EXPECT_GT(a.y, 0.013);
+    EXPECT_LT(b.y, 0.007);
+    for (double r : {ra, rb}) {
+        EXPECT_GT(r, 0.02);
+        EXPECT_LT(r, 0.035);
+    }
+    // Sampled along the profile, the radius runs from the inside (0.02) to the outside (0.04).
+    mil_vector low{}, high{};
+    double rmin = 1.0, rmax = 0.0;
+    ASSERT_TRUE(mil_face_revolve_radius_range(ring, &low, &rmin, &high, &rmax, 9, 9).value);
+    EXPECT_NEAR(rmin, 0.02, 1e-6);
+    EXPECT_NEAR(rmax, 0.04, 1e-6);
+    EXPECT_NEAR(high.y, 0.01, 1e-6);
+}
+
 TEST(MilFaceTopology, PlateWithHoleLoopsAndPrefilledLists) {
     const MDLBody plate = PlateWithHole();
     const MDLFace top = FaceAt(plate, 0.01, 0.01, 0.005);

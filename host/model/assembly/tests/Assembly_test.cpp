@@ -14,6 +14,7 @@
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
 #include "host/model/assembly/tests/AssemblyFixtures.h"
 #include "host/model/tests/TestEventSink.h"
@@ -435,6 +436,45 @@ TEST(AssemblyFile, ModelPathsStayInsideTheDocumentFolder) {
 }
 
 } // namespace
+
+TEST_F(AssemblyTest, AnInContextEditMakesTheComponentsModelTheEditTargetUntilItEnds) {
+    auto title = [](IModelDoc2* doc) {
+        BSTR text = nullptr;
+        if (doc)
+            doc->GetTitle(&text);
+        return Take(text);
+    };
+    auto target = [&] {
+        kv::ComPtr<IModelDoc2> edited;
+        EXPECT_EQ(assembly->GetEditTarget(edited.GetAddressOf()), S_OK);
+        return title(edited.Get());
+    };
+    auto editObject = [&] {
+        kv::ComPtr<IDispatch> object;
+        EXPECT_EQ(document->GetActiveEditObject(object.GetAddressOf()), S_OK);
+        return object;
+    };
+    EXPECT_EQ(target(), title(document.Get()));
+    EXPECT_FALSE(editObject());
+    auto* host = dynamic_cast<kv::host::Document*>(document.Get());
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(host->SetEditTarget(L"Nope"));
+    EXPECT_FALSE(host->SetEditTarget(L"top")) << "the assembly is no component of itself";
+    ASSERT_TRUE(host->SetEditTarget(L"Sub-1/Plate-1"));
+    EXPECT_EQ(target(), L"plate.kvlprt");
+    kv::ComPtr<IComponent2> edited;
+    ASSERT_TRUE(editObject());
+    ASSERT_EQ(editObject().As(edited), S_OK);
+    BSTR path = nullptr;
+    edited->GetInstancePath(&path);
+    EXPECT_EQ(Take(path), L"Sub-1/Plate-1");
+    ASSERT_TRUE(host->SetEditTarget(L""));
+    EXPECT_EQ(target(), title(document.Get()));
+    EXPECT_FALSE(editObject());
+    // A part has no in-context edit.
+    kv::ComPtr<IModelDoc2> part = Open(files.block);
+    EXPECT_FALSE(dynamic_cast<kv::host::Document*>(part.Get())->SetEditTarget(L"Block-1"));
+}
 
 TEST_F(AssemblyTest, ComponentsSelectByTheirNamesAndTellTheirConfigurations) {
     struct Case {

@@ -330,21 +330,28 @@ TEST(FeatureDefinitions, HoleDimensionsFollowTheHoleTypesParameters) {
         double value;
         HRESULT set;
         LONG status;
+        double read; ///< what the parameter reads afterwards
     };
+    // What a parameter reads is always taken back, even the 0 of a diameter never set; another
+    // zero diameter is refused. A parameter the type lacks leaves the preset alone.
     const Case cases[] = {
-        {L"C'Bore Dia.", 0.011, S_OK, 0},      {L"Hole Depth", 0.0, S_OK, 0},
-        {L"Hole Dia.", 0.0, E_INVALIDARG, 0},  {L"Thru Hole Dia.", 0.005, E_INVALIDARG, 1},
-        {L"Diameter", 0.005, E_INVALIDARG, 1},
+        {L"C'Bore Dia.", 0.011, S_OK, 0, 0.011},
+        {L"Hole Depth", 0.0, S_OK, 0, 0.0},
+        {L"Hole Dia.", 0.0, S_OK, 0, 0.0},
+        {L"Hole Dia.", 0.004, S_OK, 0, 0.004},
+        {L"Hole Dia.", 0.0, E_INVALIDARG, 0, 0.004},
+        {L"Hole Dia.", -0.004, E_INVALIDARG, 0, 0.004},
+        {L"Thru Hole Dia.", 0.005, E_INVALIDARG, 1, -1.0},
+        {L"Diameter", 0.005, E_INVALIDARG, 1, -1.0},
     };
     for (const Case& c : cases) {
         BSTR name = SysAllocString(c.name);
-        EXPECT_EQ(hole->SetDimension(name, c.value), c.set);
+        EXPECT_EQ(hole->SetDimension(name, c.value), c.set) << kv::ToUtf8(c.name) << " " << c.value;
         double value = -1.0;
         LONG status = -1;
         ASSERT_EQ(hole->GetDimension(name, &value, &status), S_OK);
         EXPECT_EQ(status, c.status);
-        // A written value reads back; a parameter the type lacks leaves the preset alone.
-        EXPECT_EQ(value, c.set == S_OK ? c.value : c.status == 1 ? -1.0 : 0.0);
+        EXPECT_EQ(value, c.read) << kv::ToUtf8(c.name);
         SysFreeString(name);
     }
 }

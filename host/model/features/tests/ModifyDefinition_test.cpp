@@ -10,6 +10,8 @@
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/DocumentObject.h"
+#include "host/model/features/HoleParameters.h"
+#include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 
@@ -573,4 +575,31 @@ TEST(ModifyDefinition, AHoleDefinitionTransfersOntoAWizardHoleOfAnotherDocument)
     // Both placements kept, each now a bored blind hole.
     const double bored = M_PI * (0.003 * 0.003 * 0.005 + (0.005 * 0.005 - 0.003 * 0.003) * 0.002);
     EXPECT_NEAR(target.Volume(), block - 2 * bored - simple, 1e-9);
+}
+
+TEST(ModifyDefinition, AThroughHoleOfType28BuiltWithItsDiameterOnlyIsRewrittenUnchanged) {
+    PartBuilder builder;
+    builder.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, kLength, kWidth), kDepth);
+    builder.WizardHole(L"Through", SketchPlane::Front(kDepth), {{0.02, 0.01}}, 28,
+                       {{L"Thru Hole Dia.", 0.004}}, true);
+    Part part(builder.Document());
+    const double volume = kLength * kWidth * kDepth - M_PI * 0.002 * 0.002 * kDepth;
+    ASSERT_NEAR(part.Volume(), volume, 1e-11);
+    kv::ComPtr<IFeature> through = part.FeatureNamed(L"Through");
+    kv::ComPtr<IWizardHoleData2> hole = DefinitionOf<IWizardHoleData2>(through.Get());
+    ASSERT_TRUE(hole);
+    // Every parameter of the type as it reads (the countersinks never set read 0) goes back.
+    for (const std::wstring& name : kv::host::features::HoleParameterNames(28)) {
+        BSTR text = SysAllocString(name.c_str());
+        double value = -1;
+        LONG status = -1;
+        ASSERT_EQ(hole->GetDimension(text, &value, &status), S_OK);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(hole->SetDimension(text, value), S_OK) << kv::ToUtf8(name) << " " << value;
+        SysFreeString(text);
+    }
+    VARIANT_BOOL done = -1;
+    ASSERT_EQ(through->ModifyDefinition(hole.Get(), part.document.Get(), nullptr, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    EXPECT_NEAR(part.Volume(), volume, 1e-11);
 }

@@ -1,3 +1,4 @@
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/CColorDialog.h"
 #include "platform/mfc/window/CDialog.h"
 #include "platform/mfc/window/CEdit.h"
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -221,6 +224,65 @@ TEST_F(DialogTest, ModelessDialogFollowsTabEnterAndEscapeKeys) {
     dialog.ShowWindow(SW_SHOW);
     kv::wnd::Key(dialog.m_hWnd, VK_ESCAPE);
     EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_TRUE(dialog.DestroyWindow());
+}
+
+namespace {
+
+/// The folder dialog with context help: it keeps what each help request named.
+class HelpedDialog : public FolderDialog {
+public:
+    std::vector<int> helpedIds;
+    BOOL OnHelpInfo(HELPINFO* info) {
+        helpedIds.push_back(info && info->iContextType == HELPINFO_WINDOW ? info->iCtrlId : -1);
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HelpedDialog, FolderDialog)
+ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+/// A dialog without a help handler whose ID_HELP command counts.
+class HelpCommandDialog : public FolderDialog {
+public:
+    int helpCommands = 0;
+    void OnHelpCommand() { ++helpCommands; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HelpCommandDialog, FolderDialog)
+ON_COMMAND(ID_HELP, OnHelpCommand)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(DialogTest, F1AsksForHelpOnTheFocusedControlAndEndsAtTheMainWindowsHelpCommand) {
+    {
+        // A scripted F1 reaches the modal dialog's help with the focused control's id.
+        kv::ui::ScopedScript script;
+        script.dialog(317).key(VK_F1).click(IDCANCEL);
+        HelpedDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(dialog.helpedIds, std::vector<int>{400});
+        EXPECT_TRUE(script.AllUsed());
+    }
+    // Help no window takes becomes the application's ID_HELP command to its main window.
+    std::optional<CWinApp> own;
+    if (!AfxGetApp())
+        own.emplace(L"DialogTest");
+    AfxSetResourceHandle(module_); // an application object starts with its module's resources
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    HelpCommandDialog dialog;
+    ASSERT_TRUE(dialog.Create(317));
+    app->m_pMainWnd = &dialog;
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(kv::wnd::Focus(dialog.GetDlgItem(IDOK)->m_hWnd));
+    kv::wnd::Key(dialog.m_hWnd, VK_F1);
+    app->m_pMainWnd = nullptr;
+    EXPECT_EQ(dialog.helpCommands, 1);
     EXPECT_TRUE(dialog.DestroyWindow());
 }
 

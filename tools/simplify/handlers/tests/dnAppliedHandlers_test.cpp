@@ -784,8 +784,9 @@ TEST_F(AppliedTest, HoleWizardPagesFamiliesAndReplaceStates) {
     for (const dnWzdCell& cell : holes->ReplaceSheets().Cells(kWzdHolePage))
         EXPECT_EQ(cell.state, kModeSkip) << kv::ToUtf8(cell.name.GetString());
 
-    // From the all-types page the blind holes take the new diameter and depth. The host refuses
-    // to rebuild the through hole of type 28 (even unchanged): told once, it keeps its values.
+    // From the all-types page the blind holes take the new diameter and depth, and the through
+    // hole of type 28 (built with its diameter alone) the new diameter (a through hole takes no
+    // depth).
     NewRun(holes);
     holes->ResetCriteria();
     holes->Find(true, true);
@@ -797,7 +798,6 @@ TEST_F(AppliedTest, HoleWizardPagesFamiliesAndReplaceStates) {
     page.diameterGiven = page.depthGiven = true;
     kv::ui::ScopedScript script;
     script.strict();
-    script.msgbox().text(std::wstring(String(2703).GetString())).answer(IDOK);
     holes->ReplaceSelected();
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     ExpectNoErrors();
@@ -809,7 +809,7 @@ TEST_F(AppliedTest, HoleWizardPagesFamiliesAndReplaceStates) {
         double depth;
     } expected[] = {{L"Blind", L"Hole Dia.", 0.006, L"Hole Depth", 0.015},
                     {L"Second", L"Hole Dia.", 0.006, L"Hole Depth", 0.015},
-                    {L"Through", L"Thru Hole Dia.", 0.008, L"Thru Hole Depth", 0.0}};
+                    {L"Through", L"Thru Hole Dia.", 0.006, L"Thru Hole Depth", 0.0}};
     for (const auto& e : expected) {
         modWzdHole hole = Reread<modWzdHole>(e.name);
         EXPECT_NEAR(WzdHoleParams(&hole)->ValueOf(e.diameterName)->value, e.diameter, 1e-12)
