@@ -43,6 +43,29 @@ template <typename Call> void InContext(dncodToolContext dncodApp::*context, Cal
     call();
 }
 
+/// The sibling tools whose panes the dialog shows as tabs, by the subclass data of their panes.
+constexpr dncodToolContext dncodApp::*kPaneContexts[] = {&dncodApp::m_featureContext, &dncodApp::m_geometryContext,
+                                                        &dncodApp::m_bomContext};
+constexpr UINT_PTR kPaneSubclass = 1;
+
+/// A sibling tool's pane hears its messages (its own buttons, its lists' notices) in its tool's
+/// context, as in the tool's own window: its dialogs and texts come from the tool's resources.
+LRESULT CALLBACK PaneInContext(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    LRESULT result = 0;
+    InContext(kPaneContexts[data], [&] { result = DefSubclassProc(hwnd, message, wParam, lParam); });
+    return result;
+}
+
+/// `pane`, adopted as a tab, runs its messages in the context `tool` names (0 features,
+/// 1 geometry, 2 BOMs) until it is given back.
+void AdoptPane(CDialog* pane, DWORD_PTR tool) {
+    ::SetWindowSubclass(pane->GetSafeHwnd(), &PaneInContext, kPaneSubclass, tool);
+}
+
+void GiveBackPane(CDialog* pane) {
+    ::RemoveWindowSubclass(pane->GetSafeHwnd(), &PaneInContext, kPaneSubclass);
+}
+
 /// Runs `call` with the skipped block Compare Documents holds closed, and opens it again after:
 /// a sibling tool's journal statements written meanwhile play back.
 template <typename Call> void OutsideSkippedBlock(Call call) {
@@ -137,17 +160,20 @@ void dncodResultDlg::AddPages() {
     if (run->m_bVoziRados && features && features->GetResultDlg()) {
         m_pFeatPane = features->GetResultDlg();
         m_pFeatPane->SetParent(&m_wndTab);
+        AdoptPane(m_pFeatPane, 0);
         AddTab(m_pFeatPane, kImageFeatures, -1);
     }
     CWnd* geometry = m_pTheApp ? m_pTheApp->GetResultDialog() : nullptr;
     if (run->m_bGeomDone && dynamic_cast<CDialog*>(geometry)) {
         m_pGeomPane = static_cast<CDialog*>(geometry);
         m_pGeomPane->SetParent(&m_wndTab);
+        AdoptPane(m_pGeomPane, 1);
         AddTab(m_pGeomPane, kImageGeometry, -1);
     }
     if (run->m_bBomDone && dncod::BomResultPane()) {
         m_pBomPane = dncod::BomResultPane();
         m_pBomPane->SetParent(&m_wndTab);
+        AdoptPane(m_pBomPane, 2);
         AddTab(m_pBomPane, kImageBoms, -1);
     }
 }
@@ -314,6 +340,9 @@ BOOL dncodResultDlg::ClosePages() {
     // The other tools' panes belong to their tools, which delete them when they close. Their
     // journal statements replay their comparisons: they are written with Compare Documents'
     // skipped block closed, which is opened again for what the run does after them.
+    for (CDialog* pane : {m_pFeatPane, m_pGeomPane, m_pBomPane})
+        if (pane)
+            GiveBackPane(pane);
     if (m_pFeatPane)
         InContext(&dncodApp::m_featureContext, [&] {
             OutsideSkippedBlock([&] { m_pFeatPane->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0); });
