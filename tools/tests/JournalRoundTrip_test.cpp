@@ -13,15 +13,15 @@ const std::string kOpenBrackets =
 
 /// Compare Documents' pane answered: the brackets chosen, the comparisons ticked (properties,
 /// features, geometry), Compare, the Report button of the first tab's pane when a `report` name
-/// is given (the report then written under that name, and the tabs clicked so that Escape
-/// reaches the results rather than the pane), and Escape on the results, which ends the tool.
+/// is given (the report then written under that name; the Escape that follows reaches the pane,
+/// which hands it to the results), and Escape on the results, which ends the tool.
 std::string CompareAnswers(int properties, int features, int geometry, const std::string& report = "") {
     return R"([{"kind": "dialog", "caption": "Compare Documents",
           "actions": [["select", 1000, "bracket.kvlprt"], ["select", 1001, "bracket-v2.kvlprt"], ["check", 427, )" +
            std::to_string(properties) + "], [\"check\", 1019, " + std::to_string(features) +
            "], [\"check\", 429, " + std::to_string(geometry) + R"(],
                       ["click", "IDOK"], )" +
-           (report.empty() ? "" : R"(["click", 1043], ["click", 436], )") + R"(["key", "VK_ESCAPE"]]},)" +
+           (report.empty() ? "" : R"(["click", 1043], )") + R"(["key", "VK_ESCAPE"]]},)" +
            (report.empty() ? ""
                            : R"({"kind": "dialog", "id": 326, "actions": [["set", 400, ")" + report +
                                  R"("], ["click", 1]]},)") +
