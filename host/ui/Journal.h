@@ -63,9 +63,9 @@ private:
 
     std::vector<std::wstring> lines_;
     std::set<std::wstring> opened_; ///< the documents the lines so far leave open
-    std::wstring bound_; ///< the document "Part" refers to in the lines so far
-    int skipped_ = 0;    ///< the skipped blocks open at the end of the lines so far
-    std::wstring replayBound_; ///< the document "Part" refers to on replay while a block is open
+    std::wstring bound_;            ///< the document "Part" refers to in the lines so far
+    int skipped_ = 0;               ///< the skipped blocks open at the end of the lines so far
+    std::wstring replayBound_;      ///< the document "Part" refers to on replay while a block is open
 };
 
 } // namespace kv::host

@@ -44,8 +44,8 @@ template <typename Call> void InContext(dncodToolContext dncodApp::*context, Cal
 }
 
 /// The sibling tools whose panes the dialog shows as tabs, by their subclass ids.
-constexpr dncodToolContext dncodApp::*kPaneContexts[] = {&dncodApp::m_featureContext, &dncodApp::m_geometryContext,
-                                                        &dncodApp::m_bomContext};
+constexpr dncodToolContext dncodApp::*kPaneContexts[] = {
+    &dncodApp::m_featureContext, &dncodApp::m_geometryContext, &dncodApp::m_bomContext};
 
 /// A sibling tool's pane hears its messages (its own buttons, its lists' notices) in its tool's
 /// context, as in the tool's own window: its dialogs and texts come from the tool's resources.

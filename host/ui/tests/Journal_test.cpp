@@ -186,8 +186,10 @@ TEST(Journal, ABindingInsideASkippedBlockIsWrittenAgainWhereTheReplayReadsIt) {
     SysFreeString(type);
 
     std::wstring quoted = L"\"" + kv::FromUtf8(std::getenv("TMPDIR")) + L"/a \"\"quoted\"\" folder/";
-    const std::wstring bindFirst = L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"first.kvlprt\", 0, 0, \"\")";
-    const std::wstring bindSecond = L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"second.kvlprt\", 0, 0, \"\")";
+    const std::wstring bindFirst =
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"first.kvlprt\", 0, 0, \"\")";
+    const std::wstring bindSecond =
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"second.kvlprt\", 0, 0, \"\")";
     const std::vector<std::wstring> expected = {
         L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"first.kvlprt\", 1, 0, \"\")",
         L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"second.kvlprt\", 1, 0, \"\")",
