@@ -57,6 +57,19 @@ std::wstring Directive(const std::wstring& line) {
 
 } // namespace
 
+void Journal::Append(const std::wstring& line) {
+    lines_.push_back(line);
+    const std::wstring directive = Directive(line);
+    if (directive.rfind(L"#IF", 0) == 0) {
+        if (skipped_++ == 0)
+            replayBound_ = bound_;
+    } else if (directive == L"#END IF" && skipped_ > 0) {
+        // A replay left "Part" where it was before the block: the next operation binds again.
+        if (--skipped_ == 0)
+            bound_ = replayBound_;
+    }
+}
+
 std::wstring Journal::Text() const {
     std::wstring text = L"Dim kvApp As Object\r\nSub main()\r\nSet kvApp = Application.Kelvane\r\n";
     int open = 0;

@@ -23,8 +23,10 @@ inline const std::wstring& JournalDocumentName(const std::wstring& path, const s
 
 class Journal {
 public:
-    /// Records `line` exactly as given; callers pass one statement without a line end.
-    void Append(const std::wstring& line) { lines_.push_back(line); }
+    /// Records `line` exactly as given; callers pass one statement without a line end. A
+    /// "#IF 0 THEN" line opens a block a replay skips and "#END IF" closes it: a binding of
+    /// "Part" written inside it is not one the replay makes.
+    void Append(const std::wstring& line);
     const std::vector<std::wstring>& Lines() const { return lines_; }
     /// The macro the journal plays as: the host's header, each line ended by CR LF (unless it
     /// already ends a line), then "End Sub". A skipped "#IF 0 THEN" block still open (a tool
@@ -61,7 +63,9 @@ private:
 
     std::vector<std::wstring> lines_;
     std::set<std::wstring> opened_; ///< the documents the lines so far leave open
-    std::wstring bound_; ///< the document "Part" refers to in the lines so far
+    std::wstring bound_;            ///< the document "Part" refers to in the lines so far
+    int skipped_ = 0;               ///< the skipped blocks open at the end of the lines so far
+    std::wstring replayBound_;      ///< the document "Part" refers to on replay while a block is open
 };
 
 } // namespace kv::host

@@ -43,6 +43,37 @@ template <typename Call> void InContext(dncodToolContext dncodApp::*context, Cal
     call();
 }
 
+/// The sibling tools whose panes the dialog shows as tabs, by their subclass ids.
+constexpr dncodToolContext dncodApp::*kPaneContexts[] = {
+    &dncodApp::m_featureContext, &dncodApp::m_geometryContext, &dncodApp::m_bomContext};
+
+/// A sibling tool's pane hears its messages (its own buttons, its lists' notices) in its tool's
+/// context, as in the tool's own window: its dialogs and texts come from the tool's resources.
+/// Escape in a tab ends the results (`results`) as a whole, as it does on the results
+/// themselves: the pane's own Cancel would close that tool's results alone, under Compare
+/// Documents' skipped block, and leave the tab without its pane.
+LRESULT CALLBACK PaneInContext(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR tool,
+                               DWORD_PTR results) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && results) {
+        ::SendMessageW(reinterpret_cast<HWND>(results), WM_COMMAND, IDCANCEL, 0);
+        return 0;
+    }
+    LRESULT result = 0;
+    InContext(kPaneContexts[tool], [&] { result = DefSubclassProc(hwnd, message, wParam, lParam); });
+    return result;
+}
+
+/// `pane`, adopted as a tab of `results`, runs its messages in the context of `tool` (0 features,
+/// 1 geometry, 2 BOMs) until it is given back.
+void AdoptPane(CDialog* pane, UINT_PTR tool, HWND results) {
+    ::SetWindowSubclass(pane->GetSafeHwnd(), &PaneInContext, tool, reinterpret_cast<DWORD_PTR>(results));
+}
+
+void GiveBackPane(CDialog* pane) {
+    for (UINT_PTR tool = 0; tool < std::size(kPaneContexts); ++tool)
+        ::RemoveWindowSubclass(pane->GetSafeHwnd(), &PaneInContext, tool);
+}
+
 /// Runs `call` with the skipped block Compare Documents holds closed, and opens it again after:
 /// a sibling tool's journal statements written meanwhile play back.
 template <typename Call> void OutsideSkippedBlock(Call call) {
@@ -137,17 +168,20 @@ void dncodResultDlg::AddPages() {
     if (run->m_bVoziRados && features && features->GetResultDlg()) {
         m_pFeatPane = features->GetResultDlg();
         m_pFeatPane->SetParent(&m_wndTab);
+        AdoptPane(m_pFeatPane, 0, GetSafeHwnd());
         AddTab(m_pFeatPane, kImageFeatures, -1);
     }
     CWnd* geometry = m_pTheApp ? m_pTheApp->GetResultDialog() : nullptr;
     if (run->m_bGeomDone && dynamic_cast<CDialog*>(geometry)) {
         m_pGeomPane = static_cast<CDialog*>(geometry);
         m_pGeomPane->SetParent(&m_wndTab);
+        AdoptPane(m_pGeomPane, 1, GetSafeHwnd());
         AddTab(m_pGeomPane, kImageGeometry, -1);
     }
     if (run->m_bBomDone && dncod::BomResultPane()) {
         m_pBomPane = dncod::BomResultPane();
         m_pBomPane->SetParent(&m_wndTab);
+        AdoptPane(m_pBomPane, 2, GetSafeHwnd());
         AddTab(m_pBomPane, kImageBoms, -1);
     }
 }
@@ -314,6 +348,9 @@ BOOL dncodResultDlg::ClosePages() {
     // The other tools' panes belong to their tools, which delete them when they close. Their
     // journal statements replay their comparisons: they are written with Compare Documents'
     // skipped block closed, which is opened again for what the run does after them.
+    for (CDialog* pane : {m_pFeatPane, m_pGeomPane, m_pBomPane})
+        if (pane)
+            GiveBackPane(pane);
     if (m_pFeatPane)
         InContext(&dncodApp::m_featureContext, [&] {
             OutsideSkippedBlock([&] { m_pFeatPane->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0); });

@@ -93,7 +93,8 @@ enum ReportText : UINT {
     kReplaceFolderAndPackages = 2901,
 };
 
-/// The report name dialog of the tool's resource library.
+/// The report name dialog of the tool's resource library: name 400, folder 401, browse 403, the
+/// open and package check boxes 1089 and 405, options 3.
 constexpr UINT kReportNameTemplate = 326;
 
 CString Text(UINT id) {

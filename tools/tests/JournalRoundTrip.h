@@ -50,18 +50,18 @@ inline fs::path KelvaneTemp() {
 }
 
 /// One tool's session: the documents it works on (the first is the one worked on), the macro
-/// that opens it and starts the tool as its command does, the user's answers, a statement of the
-/// tool's own that the journal holds, and the report the session writes (nullptr for none).
+/// that opens it and starts the tool as its command does, the user's answers, the statements of
+/// the tool's own that the journal holds, and the report the session writes (nullptr for none).
 struct Session {
     const char* tool;
     std::vector<const char*> documents;
     std::string macro;
     std::string answers;
-    std::string recorded;
+    std::vector<std::string> recorded;
     const char* report;
     /// What the replay must give as the session did: 2 the selection count too, 1 the saved
-    /// document and the report, 0 nothing but a replay that plays to its end, -1 no replay (the
-    /// session is recorded only).
+    /// document and the report, 0 the report alone (none for a row without one) and a replay
+    /// that plays to its end, -1 no replay (the session is recorded only).
     int compared;
     /// The start of the tool's own calls ("longstatus = kvUtilCompFeat.CompareFeatures2("): each
     /// is played on replay (none lies in a skipped block) and answers 0. Null for none.
@@ -69,13 +69,25 @@ struct Session {
     /// The report folder beside the documents that the replayed calls write: its page names
     /// every document of the session by the user's path. Null for none.
     const char* replayReport = nullptr;
+    /// Whether the saved documents are compared byte for byte, or as `kelvane info` lists them
+    /// (features, configurations, properties, bodies).
+    bool wholeFile = true;
+    /// A file the session writes beside the documents, compared whole; null for none.
+    const char* output = nullptr;
+    /// Writes a document of the session that no example holds; null when all are examples.
+    bool (*write)(const fs::path& path) = nullptr;
+    /// Words the replay's report holds beyond the session's, left out before the two are
+    /// compared; null for none.
+    const char* replayAdds = nullptr;
 };
 
-/// Lines played at the end of the session and of its replay: the active document saved beside
-/// the documents as "result" and its selection count printed.
-inline std::string Probe(const Session& session) {
+/// Lines played at the end of the session and of its replay: the first document (in `folder`)
+/// saved beside the documents as "result" and its selection count printed.
+inline std::string Probe(const Session& session, const fs::path& folder) {
     return "Dim probeErrors As Long\nDim probeWarnings As Long\n"
-           "Set probe = kvApp.GetActiveDocument()\n"
+           "Set probe = kvApp.GetOpenDocumentByName(\"" +
+           (folder / session.documents[0]).string() +
+           "\", 0, probeErrors)\n"
            "Debug.Print \"selected\", probe.GetSelectionManager().GetSelectedObjectCount(-1)\n"
            "saved = probe.SaveAs(\"result" +
            fs::path(session.documents[0]).extension().string() +
@@ -83,16 +95,26 @@ inline std::string Probe(const Session& session) {
            "Debug.Print \"saved\", saved\n";
 }
 
-/// What a session leaves: its printed lines, the saved document and the report's words.
+/// What a session leaves: its printed lines, the saved document, the report's words and the
+/// file it writes.
 struct Outcome {
     std::string printed;
     std::string document;
     std::string report;
+    std::string output;
 };
 
 inline Outcome Result(const Session& session, const fs::path& folder, const std::string& printed) {
-    Outcome outcome{printed, ReadFile(folder / ("result" + fs::path(session.documents[0]).extension().string())),
-                    {}};
+    const fs::path saved = folder / ("result" + fs::path(session.documents[0]).extension().string());
+    Outcome outcome{printed, ReadFile(saved), {}, {}};
+    if (!session.wholeFile && session.compared > 0) {
+        outcome.document.clear();
+        EXPECT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "info '" + saved.string() + "'", outcome.document),
+                  0)
+            << outcome.document;
+    }
+    if (session.output)
+        outcome.output = ReadFile(folder / session.output);
     if (session.report)
         outcome.report = ReportWords(KelvaneTemp() / session.report / "dnReport" / "details.htm");
     return outcome;
@@ -104,8 +126,13 @@ inline fs::path FreshFolder(const Session& session) {
     fs::remove_all(folder);
     fs::remove_all(KelvaneTemp());
     fs::create_directories(folder);
-    for (const char* document : session.documents)
-        fs::copy_file(fs::path(KV_BIN_DIR) / "examples" / document, folder / document);
+    for (const char* document : session.documents) {
+        const fs::path example = fs::path(KV_BIN_DIR) / "examples" / document;
+        if (session.write && !fs::exists(example))
+            EXPECT_TRUE(session.write(folder / document)) << document;
+        else
+            fs::copy_file(example, folder / document);
+    }
     return folder;
 }
 
@@ -129,7 +156,7 @@ inline void PlayRoundTrip(const Session& session) {
     fs::path folder = FreshFolder(session);
     std::ofstream(folder / "session.kvb") << "Dim errors As Long\nDim warnings As Long\n"
                                              "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
-                                          << session.macro << (session.compared > 0 ? Probe(session) : "");
+                                          << session.macro << (session.compared > 0 ? Probe(session, folder) : "");
     std::ofstream(folder / "answers.json") << session.answers;
     std::string printed;
     ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder,
@@ -143,7 +170,8 @@ inline void PlayRoundTrip(const Session& session) {
     }
     const Outcome recorded = Result(session, folder, printed);
     std::string text = ReadFile(journal);
-    EXPECT_NE(text.find(session.recorded), std::string::npos) << text;
+    for (const std::string& statement : session.recorded)
+        EXPECT_NE(text.find(statement), std::string::npos) << statement << "\n" << text;
     EXPECT_EQ(text.find(KelvaneTemp().string() + "/" + fs::path(session.documents[0]).stem().string()),
               std::string::npos)
         << "the journal names a private copy:\n"
@@ -169,9 +197,9 @@ inline void PlayRoundTrip(const Session& session) {
         }
         EXPECT_GT(calls, 0) << text;
     }
-    std::ofstream(replay, std::ios::binary) << played << (session.compared > 0 ? Probe(session) : "")
-                                             << text.substr(end);
     folder = FreshFolder(session);
+    std::ofstream(replay, std::ios::binary) << played << (session.compared > 0 ? Probe(session, folder) : "")
+                                             << text.substr(end);
     std::string replayed;
     ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "run '" + replay.string() + "'", replayed), 0)
         << replayed << "\n"
@@ -183,14 +211,33 @@ inline void PlayRoundTrip(const Session& session) {
             ++answered;
         EXPECT_EQ(answered, calls) << replayed << "\n" << text;
     }
-    if (session.replayReport) {
-        const std::string words = ReportWords(folder / session.replayReport / "dnReport" / "details.htm");
+    const Outcome again = Result(session, folder, replayed);
+    // The report the replayed calls wrote (beside the documents, or where the session wrote its
+    // own) names every document of the session by the user's path.
+    if (session.replayReport || (session.call && session.report)) {
+        const std::string words = session.replayReport
+                                      ? ReportWords(folder / session.replayReport / "dnReport" / "details.htm")
+                                      : again.report;
         for (const char* document : session.documents)
             EXPECT_NE(words.find((folder / document).string()), std::string::npos) << document << "\n" << words;
     }
+    std::string replayedReport = again.report;
+    if (session.replayAdds) {
+        const size_t at = replayedReport.find(session.replayAdds);
+        EXPECT_NE(at, std::string::npos) << session.replayAdds;
+        if (at != std::string::npos)
+            replayedReport.erase(at, std::string(session.replayAdds).size());
+    }
+    EXPECT_EQ(replayedReport, recorded.report) << text;
+    if (session.report) {
+        EXPECT_FALSE(recorded.report.empty()) << session.report;
+    }
+    if (session.output) {
+        EXPECT_FALSE(recorded.output.empty()) << session.output;
+        EXPECT_TRUE(again.output == recorded.output) << session.output << " differs";
+    }
     if (session.compared == 0)
         return;
-    const Outcome again = Result(session, folder, replayed);
     if (session.compared == 2) {
         EXPECT_EQ(again.printed, recorded.printed) << text;
     }
@@ -203,7 +250,6 @@ inline void PlayRoundTrip(const Session& session) {
             std::ofstream(fs::path(keep) / "replayed.zip", std::ios::binary) << again.document;
         }
     }
-    EXPECT_EQ(again.report, recorded.report) << text;
 }
 
 } // namespace kv::test::roundtrip

@@ -12,13 +12,20 @@ const std::string kOpenBrackets =
     "Set part = kvApp.OpenDocument(\"bracket.kvlprt\", 1, 1, \"\", errors, warnings)\n";
 
 /// Compare Documents' pane answered: the brackets chosen, the comparisons ticked (properties,
-/// features, geometry), Compare, and Escape on the results, which ends the tool.
-std::string CompareAnswers(int properties, int features, int geometry) {
+/// features, geometry), Compare, the Report button of the first tab's pane when a `report` name
+/// is given (the report then written under that name; the Escape that follows reaches the pane,
+/// which hands it to the results), and Escape on the results, which ends the tool.
+std::string CompareAnswers(int properties, int features, int geometry, const std::string& report = "") {
     return R"([{"kind": "dialog", "caption": "Compare Documents",
           "actions": [["select", 1000, "bracket.kvlprt"], ["select", 1001, "bracket-v2.kvlprt"], ["check", 427, )" +
            std::to_string(properties) + "], [\"check\", 1019, " + std::to_string(features) +
            "], [\"check\", 429, " + std::to_string(geometry) + R"(],
-                      ["click", "IDOK"], ["key", "VK_ESCAPE"]]},
+                      ["click", "IDOK"], )" +
+           (report.empty() ? "" : R"(["click", 1043], )") + R"(["key", "VK_ESCAPE"]]},)" +
+           (report.empty() ? ""
+                           : R"({"kind": "dialog", "id": 326, "actions": [["set", 400, ")" + report +
+                                 R"("], ["click", 1]]},)") +
+           R"(
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])";
 }
 
@@ -32,7 +39,7 @@ const Session kSessions[] = {
                       ["key", "VK_RETURN"]]},
          {"kind": "dialog", "id": 326, "actions": [["set", 400, "ga-report"], ["click", 1]]}])",
      // The page leaves the edges it found selected; no statement records that selection.
-     "kvUtilGeometryAnalysis.GetShortEdgesCount(", "ga-report", 1},
+     {"kvUtilGeometryAnalysis.GetShortEdgesCount("}, "ga-report", 1},
     {"Thickness Analysis",
      {"housing.kvlprt"},
      "Set part = kvApp.OpenDocument(\"housing.kvlprt\", 1, 1, \"\", errors, warnings)\n"
@@ -41,7 +48,7 @@ const Session kSessions[] = {
           "actions": [["click", 4], ["click", 33], ["key", "VK_RETURN"]]},
          {"kind": "dialog", "id": 326, "actions": [["set", 400, "ta-report"], ["click", 1]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     "kvUtilThicknessAnalysis.RunThinAnalysis2(", "ta-report", 2},
+     {"kvUtilThicknessAnalysis.RunThinAnalysis2("}, "ta-report", 2},
     {"Find/Replace Annotations",
      {"bracket.kvldrw", "bracket.kvlprt"},
      "Set drawing = kvApp.OpenDocument(\"bracket.kvldrw\", 3, 1, \"\", errors, warnings)\n"
@@ -50,7 +57,7 @@ const Session kSessions[] = {
           "actions": [["set", 2, "REV"], ["set", 4, "ISSUE"], ["check", 12, 1], ["click", 8],
                       ["key", "VK_RETURN"]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     "kvUtilFindReplaceAnnotations.ReplaceAll()", nullptr, 2},
+     {"kvUtilFindReplaceAnnotations.ReplaceAll()"}, nullptr, 2},
     // Bend Sequence records no statement of its own (its Part writes none and does not skip the
     // host's lines): its journal replays the selections on the part, not the drawing it made,
     // and leaves out the lines on that new drawing, which a replay could not open.
@@ -61,7 +68,7 @@ const Session kSessions[] = {
      R"([{"kind": "dialog", "caption": "Bend Sequence",
           "actions": [["click", 6], ["select", 8, 2], ["set", 9, "steps"], ["check", 13, 1], ["key", "VK_RETURN"]]},
          {"kind": "file", "path": ")" KV_BIN_DIR R"(/sheetformats/a3 - iso.kvldrt"}])",
-     "Part.SelectByID(\"Bend1\"", nullptr, 0},
+     {"Part.SelectByID(\"Bend1\""}, nullptr, 0},
     // Symmetry Check has no automation object and records no statement of its own: its
     // journal holds the skipped block of its host calls, and replays without them.
     {"Symmetry Check",
@@ -70,7 +77,7 @@ const Session kSessions[] = {
      "kvUtil.OnMirrorAudit\n",
      R"([{"kind": "dialog", "caption": "Symmetry Check", "actions": [["click", 4], ["key", "VK_RETURN"]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     "#IF 0 THEN", nullptr, 0},
+     {"#IF 0 THEN"}, nullptr, 0},
     // Power Select's pane plays its entry when the statement that opened it returns: the convex
     // edges instead of the colour filter (a space shows a row's panel, the next ticks it), Done.
     {"Power Select",
@@ -81,7 +88,7 @@ const Session kSessions[] = {
           "actions": [["check", 183, 1], ["check", 436, 0], ["select", 452, 3], ["key", "VK_SPACE"],
                       ["key", "VK_SPACE"], ["select", 452, 0], ["key", "VK_SPACE"], ["key", "VK_SPACE"],
                       ["click", "IDOK"], ["click", 428]]}])",
-     "kvUtilPsl.SetEdgeConvexityFilter(True, False, False)", nullptr, 2},
+     {"kvUtilPsl.SetEdgeConvexityFilter(True, False, False)"}, nullptr, 2},
     // Simplify's Find page finds the plate's fillets. The tool records no statement of its own:
     // its journal replays the host's lines only.
     {"Simplify",
@@ -91,32 +98,40 @@ const Session kSessions[] = {
      R"([{"kind": "dialog", "caption": "Find Features",
           "actions": [["select", 596, "Other features"], ["select", 1087, "Fillets"], ["click", 734]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     "#IF 0 THEN", nullptr, 2},
+     {"#IF 0 THEN"}, nullptr, 2},
     // The four comparisons run in Compare Documents' pane, each from its own command with its
     // own check box, their results closed with Escape. Each records the call of its automation
     // object, which the replay plays: it compares the fresh copies again and writes the report
     // the call names (beside the first document, its title as name). Compare Documents runs
     // its properties and geometry (the feature comparison costs the most; its row has it): each
     // tab records its own calls (CompareDocument2 compares the properties only), and every one
-    // of them, Close included, is played.
+    // of them, Close included, is played. Compare Features and Compare Geometry write their
+    // report from their own tab's Report button: the call records where, and the replay writes
+    // the same report there.
     {"Compare Documents",
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareDocuments\n",
      CompareAnswers(1, 0, 1),
-     "longstatus = kvUtilCompdoc.CompareDocument2(", nullptr, 0,
+     {"longstatus = kvUtilCompdoc.CompareDocument2("}, nullptr, 0,
      "longstatus = kvUtilComp", "bracket"},
     {"Compare Features",
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareFeatures\n",
-     CompareAnswers(0, 1, 0),
-     "longstatus = kvUtilCompFeat.CompareFeatures2(", nullptr, 0,
-     "longstatus = kvUtilCompFeat.CompareFeatures2(", "bracket"},
+     CompareAnswers(0, 1, 0, "feature-report"),
+     {"longstatus = kvUtilCompFeat.CompareFeatures2("}, "feature-report", 0,
+     "longstatus = kvUtilCompFeat.CompareFeatures2("},
     {"Compare Geometry",
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareGeometry\n",
-     CompareAnswers(0, 0, 1),
-     "longstatus = kvUtilCompGeom.CompareGeometry2(", nullptr, 0,
-     "longstatus = kvUtilCompGeom.CompareGeometry2(", "bracket"},
+     CompareAnswers(0, 0, 1, "geometry-report"),
+     {"longstatus = kvUtilCompGeom.CompareGeometry2("}, "geometry-report", 0,
+     "longstatus = kvUtilCompGeom.CompareGeometry2(",
+     nullptr,
+     true,
+     nullptr,
+     nullptr,
+     // The replayed call's report also shows the volume result's view, which the pane's did not.
+     "Current view Volume comparison result "},
     // Compare BOMs has no automation object and records no statement of its own: its journal
     // holds the host's lines around the skipped block of its run, and replays without them.
     {"Compare BOMs",
@@ -128,7 +143,7 @@ const Session kSessions[] = {
           "actions": [["select", 1000, "bracket.kvldrw"], ["select", 1001, "bracket-assembly.kvlasm"], ["check", 427, 0],
                       ["check", 430, 1], ["click", "IDOK"], ["key", "VK_ESCAPE"]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     "#IF 0 THEN", nullptr, 0},
+     {"#IF 0 THEN"}, nullptr, 0},
 };
 
 TEST_F(JournalRoundTrip, EveryToolsRecordedSessionReplaysToTheSameResult) {

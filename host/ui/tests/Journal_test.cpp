@@ -1,3 +1,4 @@
+#include "host/api/ISelectionManager.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/ui/macro/MacroRunner.h"
@@ -154,6 +155,79 @@ TEST(Journal, HostOperationsAreRecordedAsStatementsThatReplayThem) {
     open->GetPathName(&path);
     EXPECT_EQ(std::wstring(path), second) << "the first part was closed again";
     SysFreeString(path);
+}
+
+TEST(Journal, ABindingInsideASkippedBlockIsWrittenAgainWhereTheReplayReadsIt) {
+    std::wstring first = WritePart("first");
+    std::wstring second = WritePart("second");
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IModelDoc2> a = Open(application.Get(), first);
+    kv::ComPtr<IModelDoc2> b = Open(application.Get(), second);
+    auto record = [&](const wchar_t* text) {
+        BSTR line = SysAllocString(text);
+        application->RecordLine(line, nullptr);
+        SysFreeString(line);
+    };
+    // A tool's host calls on the first part inside its skipped blocks (nested too), then the
+    // user's selection on it after them.
+    record(L"#IF 0 THEN");
+    a->ClearSelection();
+    record(L"#if 0 then");
+    b->ClearSelection();
+    record(L"#End If");
+    a->ClearSelection();
+    record(L"#END IF");
+    VARIANT_BOOL done = 0;
+    BSTR name = SysAllocString(L"Boss1");
+    BSTR type = SysAllocString(L"BODYFEATURE");
+    a->SelectByID(name, type, 0, 0, 0, 0, 0, nullptr, 0, &done);
+    SysFreeString(name);
+    SysFreeString(type);
+
+    std::wstring quoted = L"\"" + kv::FromUtf8(std::getenv("TMPDIR")) + L"/a \"\"quoted\"\" folder/";
+    const std::wstring bindFirst =
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"first.kvlprt\", 0, 0, \"\")";
+    const std::wstring bindSecond =
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"second.kvlprt\", 0, 0, \"\")";
+    const std::vector<std::wstring> expected = {
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"first.kvlprt\", 1, 0, \"\")",
+        L"Set Part = kvApp.OpenDocumentByPath(" + quoted + L"second.kvlprt\", 1, 0, \"\")",
+        L"#IF 0 THEN",
+        bindFirst,
+        L"Part.ClearSelection()",
+        L"#if 0 then",
+        bindSecond,
+        L"Part.ClearSelection()",
+        L"#End If",
+        bindFirst,
+        L"Part.ClearSelection()",
+        L"#END IF",
+        bindFirst,
+        L"boolstatus = Part.SelectByID(\"Boss1\", \"BODYFEATURE\", 0, 0, 0, False, 0, Nothing, 0)",
+    };
+    EXPECT_EQ(application->MacroJournal().Lines(), expected);
+
+    // The replay selects on the first part, as the session did, and not on the one "Part" was
+    // last bound to outside the blocks.
+    kv::ComPtr<Application> replay;
+    replay.Attach(new Application);
+    MacroResult played = RunMacroText(application->MacroJournal().Text(), replay.Get());
+    ASSERT_TRUE(played.ok) << played.line << ": " << played.message;
+    for (const auto& [path, count] : {std::pair{first, 1L}, std::pair{second, 0L}}) {
+        kv::ComPtr<IModelDoc2> doc;
+        LONG errors = 0;
+        BSTR file = SysAllocString(path.c_str());
+        replay->GetOpenDocumentByName(file, 0, &errors, doc.GetAddressOf());
+        SysFreeString(file);
+        ASSERT_TRUE(doc) << kv::ToUtf8(path);
+        kv::ComPtr<ISelectionManager> selection;
+        doc->GetSelectionManager(selection.GetAddressOf());
+        ASSERT_TRUE(selection);
+        LONG selected = -1;
+        selection->GetSelectedObjectCount(-1, &selected);
+        EXPECT_EQ(selected, count) << kv::ToUtf8(path);
+    }
 }
 
 TEST(Journal, PrivateCopiesAndNewDocumentsAreNotRecordedAndAnOpenSkippedBlockIsClosed) {
