@@ -5,37 +5,17 @@
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/model/dntklParallel.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
 
-/// Calls work(begin, end) on contiguous ranges covering [0, count), on up to `threads` threads, this
-/// one included; a range is left to this thread when the system refuses a thread. Each index is
-/// handled once whatever the split, so the results do not depend on it.
-template <class Work> void InRanges(size_t count, int threads, const Work& work) {
-    constexpr size_t kSmallest = 4096;
-    const size_t parts = std::max<size_t>(1, std::min<size_t>(threads > 1 ? threads : 1, count / kSmallest));
-    std::vector<std::thread> workers;
-    size_t started = 1;
-    try {
-        for (; started < parts; ++started)
-            workers.emplace_back(work, count * started / parts, count * (started + 1) / parts);
-    } catch (const std::system_error&) {
-    }
-    work(size_t{0}, count / parts);
-    for (size_t t = started; t < parts; ++t)
-        work(count * t / parts, count * (t + 1) / parts);
-    for (std::thread& worker : workers)
-        worker.join();
-}
 /// Cap on the number of cells; the cell size grows to respect it.
 constexpr double kMaxCells = 200000.0;
 
@@ -190,7 +170,7 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
         return;
     // Taken afresh for every run: a pass between runs may have moved vertices or turned normals.
     m_rayFacets.resize(m_added.size());
-    InRanges(m_added.size(), threads, [this](size_t begin, size_t end) {
+    dntkl::InRanges(m_added.size(), threads, [this](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const dntklLibFacet* facet = m_added[i];
             RayFacet& entry = m_rayFacets[i];
@@ -199,20 +179,17 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
             const double* p0 = v[0]->Position();
             const double* p1 = v[1]->Position();
             const double* p2 = v[2]->Position();
-            for (int a = 0; a < 3; ++a)
-                entry.Normal[a] = n[a];
-            entry.Offset = PlaneOffset(n, p0, p1, p2);
-            double box[6];
-            dntkl::TriangleBox(p0, p1, p2, box);
-            // The bounds as IsPointInBox widens them.
             for (int a = 0; a < 3; ++a) {
-                entry.Low[a] = box[a] - 1e-5;
-                entry.High[a] = box[a + 3] + 1e-5;
+                entry.Normal[a] = n[a];
+                entry.Corners[0][a] = p0[a];
+                entry.Corners[1][a] = p1[a];
+                entry.Corners[2][a] = p2[a];
             }
+            entry.Offset = PlaneOffset(n, p0, p1, p2);
         }
     });
     m_cellPlanes.resize(m_cells.size());
-    InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
+    dntkl::InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
             CellPlane& plane = m_cellPlanes[c];
             plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
@@ -408,15 +385,18 @@ inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, d
 inline dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const double* h,
                                                      const dntklLibFacet* ignore) const {
     const RayFacet& f = m_rayFacets[entry];
-    if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
-          h[2] < f.High[2]))
-        return nullptr;
+    const double* p0 = f.Corners[0];
+    const double* p1 = f.Corners[1];
+    const double* p2 = f.Corners[2];
+    // The triangle's box as TriangleBox takes it, widened as IsPointInBox widens it.
+    for (int a = 0; a < 3; ++a)
+        if (!(std::min({p0[a], p1[a], p2[a]}) - 1e-5 < h[a] && h[a] < std::max({p0[a], p1[a], p2[a]}) + 1e-5))
+            return nullptr;
     dntklLibFacet* facet = m_added[entry];
     if (facet == ignore)
         return nullptr;
     // The widened box above is the point-in-triangle test's own box test, on the same numbers.
-    dntklLibVertex* const* v = facet->GetLibVertices();
-    if (!dntkl::IsPointInTriangleWithinBox(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+    if (!dntkl::IsPointInTriangleWithinBox(h, p0, p1, p2))
         return nullptr;
     return facet;
 }

@@ -111,20 +111,20 @@ private:
     /// The walk of RayCast over the data taken by PrepareRayRun.
     dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
 
-    /// What a ray test reads of a facet: its plane (normal, offset through its centre) and its box
-    /// widened by the in-box tolerance of the point-in-triangle test.
+    /// What a ray test reads of a facet: its plane (normal, offset through its centre) and its corners,
+    /// copied so that the test reads one record instead of the facet and its three vertices.
     struct RayFacet {
         double Normal[3];
         double Offset;
-        double Low[3];
-        double High[3];
+        double Corners[3][3];
     };
     /// The box of the cell at the position in m_cells, as dntklCellBoxAt gives it.
     void PreparedCellBox(size_t cellIndex, double* box) const;
     /// Where the ray meets the facet's plane ahead of its origin, into h; false when it runs along
     /// the plane or meets it behind.
     static bool PlaneHit(const RayWalk& walk, const RayFacet& f, double* h);
-    /// The facet of the entry when h lies in its widened box and its triangle and it is not ignore.
+    /// The facet of the entry when h lies in its box, widened by the in-box tolerance of the
+    /// point-in-triangle test, and in its triangle, and it is not ignore.
     dntklLibFacet* FacetHolding(std::uint32_t entry, const double* h, const dntklLibFacet* ignore) const;
 
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;

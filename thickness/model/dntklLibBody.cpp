@@ -7,6 +7,7 @@
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/model/dntklParallel.h"
 #include "thickness/ops/dntklSession.h"
 #include "thickness/section/dntklSectionFace.h"
 
@@ -495,22 +496,52 @@ void dntklLibBody::DeleteGrids() {
     m_grids.clear();
 }
 
-void dntklLibBody::ClearSelection() {
-    for (const auto& face : m_faces)
-        face->SetSelected(0);
+std::vector<dntklLibFacet*> dntklLibBody::AllFacets() const {
+    std::vector<dntklLibFacet*> facets;
+    facets.reserve(static_cast<size_t>(GetTotalFacetCount()));
+    ForEachFacet(m_faces, [&](dntklLibFacet* facet) { facets.push_back(facet); });
+    return facets;
 }
 
-void dntklLibBody::ResetResults() {
+void dntklLibBody::ClearSelection(int threads) {
+    if (threads <= 1) {
+        for (const auto& face : m_faces)
+            face->SetSelected(0);
+        return;
+    }
+    const std::vector<dntklLibFacet*> facets = AllFacets();
+    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            facets[i]->SetSelected(0);
+    });
+}
+
+void dntklLibBody::ResetResults(int threads) {
     ClearCornerRecords();
-    ForEachFacet(m_faces, [](dntklLibFacet* facet) {
+    auto reset = [](dntklLibFacet* facet) {
         facet->SetValue(dntklNotAnalysed);
         facet->SetVisitedMark(0);
         facet->SetSelected(0);
         facet->SetDetails(nullptr);
         facet->SetCornerFlag(0);
         facet->SetCornerRecordFlag(0);
-        for (int i = 0; i < 3; ++i)
-            facet->GetLibVertices()[i]->SetValue(-1.0);
+    };
+    if (threads <= 1) {
+        ForEachFacet(m_faces, [&](dntklLibFacet* facet) {
+            reset(facet);
+            for (int i = 0; i < 3; ++i)
+                facet->GetLibVertices()[i]->SetValue(-1.0);
+        });
+        return;
+    }
+    // A vertex is shared by several facets, which may lie in different threads' ranges.
+    const std::vector<dntklLibFacet*> facets = AllFacets();
+    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            reset(facets[i]);
+            for (int k = 0; k < 3; ++k)
+                facets[i]->GetLibVertices()[k]->SetValueShared(-1.0);
+        }
     });
 }
 

@@ -104,9 +104,13 @@ public:
     int IsGridValid() const;
     void DeleteCurrentGrid();
     void DeleteGrids();
-    void ClearSelection();
-    /// Values -1, marks cleared, details and corner records dropped; geometry and grids stay.
-    void ResetResults();
+    /// Unselects every facet, on up to `threads` threads.
+    void ClearSelection(int threads = 1);
+    /// Values -1, marks cleared, details and corner records dropped; geometry and grids stay. The
+    /// facets are taken on up to `threads` threads.
+    void ResetResults(int threads = 1);
+    /// Every facet of the faces in face order.
+    std::vector<dntklLibFacet*> AllFacets() const;
     /// Scales the cached box; nothing when no box was cached.
     void ScaleBox(double factor);
     /// Reads an STL (".stl", ".STL") or XML session (".xml") file into the body; 1 when the body was
