@@ -78,9 +78,7 @@ void dntklUniformGrid::CellBox(const dntklCell* cell, double* box) const {
     dntklCellBoxAt(cell, m_origin, m_cellSize, box);
 }
 
-void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
-    if (!IsValid())
-        return;
+void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const {
     double box[6];
     facet->GetBox(box);
     const int counts[3] = {m_nx, m_ny, m_nz};
@@ -100,6 +98,38 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
         if (last < hi[a] && last >= lo[a])
             hi[a] = static_cast<int>(last);
     }
+    dntklLibVertex* const* v = facet->GetLibVertices();
+    // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
+    // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
+    // spared for the many small facets that lie within one cell.
+    bool moderate = true;
+    for (double b : box)
+        moderate = moderate && std::fabs(b) < 1e6;
+    for (int i = lo[0]; i <= hi[0]; ++i)
+        for (int j = lo[1]; j <= hi[1]; ++j)
+            for (int k = lo[2]; k <= hi[2]; ++k) {
+                const size_t index = (static_cast<size_t>(i) * m_ny + j) * m_nz + k;
+                double cellBox[6];
+                CellBox(m_cells[index].get(), cellBox);
+                const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
+                                    cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
+                                    box[5] <= cellBox[5];
+                if (inside ||
+                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+                    cells.push_back(static_cast<std::uint32_t>(index));
+            }
+}
+
+void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
+    if (!IsValid())
+        return;
+    thread_local std::vector<std::uint32_t> cells;
+    cells.clear();
+    CellsMeeting(facet, cells);
+    AddToCells(facet, cells.data(), cells.size());
+}
+
+void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count) {
     if (m_laidOut) {
         // A facet after the lay-out: the ray casts keep to the cells' own lists from now on.
         m_laidOut = false;
@@ -113,31 +143,43 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
     const std::uint64_t position = m_added.size();
     if (m_pairsComplete)
         m_added.push_back(facet);
-    dntklLibVertex* const* v = facet->GetLibVertices();
-    // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
-    // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
-    // spared for the many small facets that lie within one cell.
-    bool moderate = true;
-    for (double b : box)
-        moderate = moderate && std::fabs(b) < 1e6;
-    for (int i = lo[0]; i <= hi[0]; ++i)
-        for (int j = lo[1]; j <= hi[1]; ++j)
-            for (int k = lo[2]; k <= hi[2]; ++k) {
-                dntklCell* cell = CellAt(i, j, k);
-                double cellBox[6];
-                CellBox(cell, cellBox);
-                const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
-                                    cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
-                                    box[5] <= cellBox[5];
-                if (inside ||
-                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position())) {
-                    cell->AddFacet(facet);
-                    if (m_pairsComplete)
-                        m_pairs.push_back(
-                            static_cast<std::uint64_t>((static_cast<size_t>(i) * m_ny + j) * m_nz + k) << 32 |
-                            position);
-                }
-            }
+    for (size_t c = 0; c < count; ++c) {
+        m_cells[cells[c]]->AddFacet(facet);
+        if (m_pairsComplete)
+            m_pairs.push_back(static_cast<std::uint64_t>(cells[c]) << 32 | position);
+    }
+}
+
+void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int threads) {
+    if (!IsValid())
+        return;
+    if (threads <= 1) {
+        for (size_t i = 0; i < count; ++i)
+            AddFacet(facets[i]);
+        return;
+    }
+    // Each range's cells on a thread of its own, then added in the facets' order on this one.
+    const size_t parts = dntkl::RangeCount(count, threads);
+    std::vector<std::vector<std::uint32_t>> cells(parts), counts(parts);
+    std::vector<size_t> bounds(parts + 1);
+    for (size_t p = 0; p <= parts; ++p)
+        bounds[p] = count * p / parts;
+    dntkl::InParts(parts, [&](size_t p) {
+        counts[p].reserve(bounds[p + 1] - bounds[p]);
+        for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+            const size_t before = cells[p].size();
+            CellsMeeting(facets[i], cells[p]);
+            counts[p].push_back(static_cast<std::uint32_t>(cells[p].size() - before));
+        }
+    });
+    for (size_t p = 0; p < parts; ++p) {
+        const std::uint32_t* next = cells[p].data();
+        for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+            const std::uint32_t n = counts[p][i - bounds[p]];
+            AddToCells(facets[i], next, n);
+            next += n;
+        }
+    }
 }
 
 void dntklUniformGrid::Finish() {

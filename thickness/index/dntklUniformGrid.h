@@ -44,6 +44,8 @@ public:
     void Finish() override;
     int IsValid() const override;
     void AddFacet(dntklLibFacet* facet) override;
+    /// AddFacet for each facet in turn, the cells each meets found on up to `threads` threads.
+    void AddFacets(dntklLibFacet* const* facets, size_t count, int threads);
     dntklLibFacet* RayCast(const double* origin, const double* dir, const dntklOperationParams* params,
                            double& squared, const dntklLibFacet* ignore) override;
     int IsSphereEmpty(const dntklLibFacet* facet, const double* point, const double* centre,
@@ -76,6 +78,11 @@ private:
     };
 
     dntklCell* CellAt(int i, int j, int k) const;
+    /// Appends the positions in m_cells of the cells whose box the facet's triangle meets, in the
+    /// order of their indices.
+    void CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const;
+    /// Adds the facet to the cells at those positions, in that order.
+    void AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count);
     void CellBox(const dntklCell* cell, double* box) const;
     /// The cells at the point as GetCellsAtPoint gives them (at most 8); answers their number.
     int CellsAt(const double* point, dntklCell** cells) const;

@@ -447,7 +447,8 @@ int dntklLibBody::GridKindFor(dntklOperationRoutine routine) {
     return dntklKdTreeKind;
 }
 
-void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel) {
+void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel,
+                                   int threads) {
     auto report = [&](int stage, int count) {
         if (progress && progress(stage, count) == 0)
             cancel = 1;
@@ -455,6 +456,11 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
     report(0, GetTotalFacetCount());
     if (SelectGrid(cellSize, kind))
         return;
+    // The uniform grid finds the cells of a batch of facets on several threads; the reports and the
+    // cancel checks then follow facet by facet as they would have.
+    auto* uniform = threads > 1 && m_currentGrid && m_currentGrid->GetType() == dntklUniformGridKind
+                        ? static_cast<dntklUniformGrid*>(m_currentGrid)
+                        : nullptr;
     int added = 0;
     for (const auto& face : m_faces) {
         if (!m_currentGrid)
@@ -463,12 +469,24 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
             DeleteCurrentGrid();
             return;
         }
-        for (int i = 0; i < face->GetFacetCount(); ++i) {
-            m_currentGrid->AddFacet(face->GetFacet(i));
-            report(1, ++added);
-            if (cancel) {
-                DeleteCurrentGrid();
-                return;
+        constexpr int Batch = 1 << 18;
+        for (int start = 0; start < face->GetFacetCount(); start += Batch) {
+            const int end = std::min(face->GetFacetCount(), start + Batch);
+            if (uniform) {
+                std::vector<dntklLibFacet*> batch;
+                batch.reserve(static_cast<size_t>(end - start));
+                for (int i = start; i < end; ++i)
+                    batch.push_back(face->GetFacet(i));
+                uniform->AddFacets(batch.data(), batch.size(), threads);
+            }
+            for (int i = start; i < end; ++i) {
+                if (!uniform)
+                    m_currentGrid->AddFacet(face->GetFacet(i));
+                report(1, ++added);
+                if (cancel) {
+                    DeleteCurrentGrid();
+                    return;
+                }
             }
         }
     }

@@ -543,7 +543,7 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         }
         // A grid kept from an earlier run is taken whatever the size, which spares the measuring.
         const double cellSize = body->HasGrid(traits.Kind) ? 0.0 : body->GetMeanFacetSize() * traits.Factor;
-        body->BuildGridForRun(cellSize, traits.Kind, session->Progress, run.Cancel());
+        body->BuildGridForRun(cellSize, traits.Kind, session->Progress, run.Cancel(), session->Threads);
         if (run.Cancel()) {
             ResetAll(session);
             return 1;
