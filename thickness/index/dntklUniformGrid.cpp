@@ -138,7 +138,7 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         Array<dntklLibFacet*>().swap(m_added);
         Array<std::uint32_t>().swap(m_cellStart);
         Array<std::uint32_t>().swap(m_cellEntries);
-        Array<RayFacet>().swap(m_rayFacets);
+        decltype(m_rayFacets)().swap(m_rayFacets);
     }
     const std::uint64_t position = m_added.size();
     if (m_pairsComplete)

@@ -146,7 +146,8 @@ private:
     Array<std::uint64_t> m_pairs;
     Array<std::uint32_t> m_cellStart;
     Array<std::uint32_t> m_cellEntries;
-    Array<RayFacet> m_rayFacets;
+    /// Filled by PrepareRayRun's threads, each touching its own pages first.
+    std::vector<RayFacet, dntklUntouchedAllocator<RayFacet>> m_rayFacets;
     /// Per cell: the normal all its facets share, when they do, and the range of their (finite)
     /// offsets, which lets a ray along them, or one that meets none of their planes ahead, pass the
     /// cell without reading its facets.
