@@ -276,19 +276,16 @@ private:
                 all.push_back(face->GetFacet(i));
             faceStart.push_back(all.size());
         }
-        // Each facet's place in the list is kept in its mark while the parts are found.
+        // Each facet's place in the list is kept in its mark while the parts are found; a facet marked
+        // already keeps its mark.
         std::atomic<bool> usable{true};
         dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
                 if (all[i]->GetVisitedMark() != 0)
                     usable = false;
+                else
+                    all[i]->SetVisitedMark(static_cast<int>(i) + 2);
             }
-        });
-        if (!usable)
-            return false;
-        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                all[i]->SetVisitedMark(static_cast<int>(i) + 2);
         });
         // Parts as trees of places whose root is the part's smallest place: a root is only ever
         // hung under a smaller one.
@@ -344,7 +341,8 @@ private:
         if (!usable) {
             dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i)
-                    all[i]->SetVisitedMark(0);
+                    if (all[i]->GetVisitedMark() == static_cast<int>(i) + 2)
+                        all[i]->SetVisitedMark(0);
             });
             return false;
         }
@@ -368,8 +366,18 @@ private:
                 }
             }
         }
+        size_t reached = 0;
         for (size_t i = 0; i < all.size(); ++i)
-            (flooded[parent[i].load(std::memory_order_relaxed)] ? first : second).push_back(all[i]);
+            reached += flooded[parent[i].load(std::memory_order_relaxed)];
+        if (reached == all.size()) {
+            // One connected mesh, the common case: the first flood reaches everything.
+            first.swap(all);
+        } else {
+            first.reserve(reached);
+            second.reserve(all.size() - reached);
+            for (size_t i = 0; i < all.size(); ++i)
+                (flooded[parent[i].load(std::memory_order_relaxed)] ? first : second).push_back(all[i]);
+        }
         rest = second.size();
         return true;
     }
