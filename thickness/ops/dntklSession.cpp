@@ -99,7 +99,8 @@ public:
         : m_handle(handle), m_params(params), m_routine(routine), m_region(region),
           m_progress((*handle)->Progress) {}
 
-    /// Measures side by side on up to `threads` threads (one included) instead of in the walk itself.
+    /// Measures side by side on up to `threads` threads (one included) instead of in the walk itself,
+    /// when there are more than one.
     void SetThreads(int threads) {
         m_threads = std::max(1, threads);
         m_sideBySide = true;
@@ -151,7 +152,8 @@ public:
     }
 
     void Walk(const std::vector<dntklLibFace*>& faces) {
-        if (m_sideBySide) {
+        // On one thread the walk itself measures, at no cost for a list of the facets.
+        if (m_sideBySide && m_threads > 1) {
             WalkSideBySide(faces);
             return;
         }
@@ -217,8 +219,7 @@ private:
         std::vector<dntklLibFacet*> first, second;
         size_t rest = 0;
         bool sliverTest = true;
-        // On one thread the walk itself is the cheaper way to the split.
-        if (m_threads == 1 || !SplitByParts(faces, first, second, rest)) {
+        if (!SplitByParts(faces, first, second, rest)) {
             // The breadth-first order of Walk, on this thread, with the slivers already valued.
             first.clear();
             second.clear();
@@ -447,7 +448,7 @@ private:
     dntklOperationRoutine m_routine;
     const double* m_region;
     dntklProgressCallback m_progress;
-    /// Threads that measure side by side, when m_sideBySide; else the walk itself measures.
+    /// Threads that measure side by side when m_sideBySide and more than one; else the walk measures.
     int m_threads = 1;
     bool m_sideBySide = false;
     int m_cancel = 0;
