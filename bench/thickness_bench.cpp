@@ -124,16 +124,16 @@ int main(int argc, char** argv) {
     const int facets = AddBoxSides(*body, 200, 200, thickness, edge);
     const double bodyMs = MillisecondsSince(start);
     int cancel = 0;
+    dntklSetThreadCount(handle, threads);
+    const int threadCount = (*handle)->Threads;
     body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
-                          nullptr, cancel);
+                          nullptr, cancel, threadCount);
     const double buildMs = MillisecondsSince(start);
     const double buildCpuMs = CpuMilliseconds() - cpuStart;
     std::printf("mesh      %10.0f ms  %12d triangles, %d vertices, %d edges (body and connectivity %.0f ms, "
                 "grid %.0f ms; processor %.0f ms)\n",
                 buildMs, facets, body->GetVertexCount(), body->GetEdgeCount(), bodyMs, buildMs - bodyMs,
                 buildCpuMs);
-    dntklSetThreadCount(handle, threads);
-    const int threadCount = (*handle)->Threads;
     std::printf("threads   %10d\n", threadCount);
 
     // One thread first, then all of them: the second run must give every facet the same results.

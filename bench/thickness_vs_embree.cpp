@@ -172,8 +172,10 @@ int main(int argc, char** argv) {
     Clock::time_point start = Clock::now();
     const int facets = AddBoxSides(*body, size[0], size[1], size[2], edge);
     int cancel = 0;
+    // Embree builds on a thread per processor; so does the library's grid.
+    const int buildThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
-                          nullptr, cancel);
+                          nullptr, cancel, buildThreads);
     const double libraryBuild = SecondsSince(start);
 
     // The same triangles handed to Embree as it takes them (not timed), then its build.
@@ -185,8 +187,8 @@ int main(int argc, char** argv) {
     const Rays rays = CollectRays(*body, centre);
 
     std::printf("%d triangles\n", facets);
-    std::printf("build     library %.3f s, Embree %.3f s: %.2fx\n", libraryBuild, embreeBuild,
-                libraryBuild / embreeBuild);
+    std::printf("build     library %.3f s, Embree %.3f s: %.2fx (grid on %d threads)\n", libraryBuild, embreeBuild,
+                libraryBuild / embreeBuild, buildThreads);
     bool agree = true;
     for (int threads : {1, 4}) {
         const double library = LibraryPass(handle, threads);

@@ -5,37 +5,17 @@
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/model/dntklParallel.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
 
-/// Calls work(begin, end) on contiguous ranges covering [0, count), on up to `threads` threads, this
-/// one included; a range is left to this thread when the system refuses a thread. Each index is
-/// handled once whatever the split, so the results do not depend on it.
-template <class Work> void InRanges(size_t count, int threads, const Work& work) {
-    constexpr size_t kSmallest = 4096;
-    const size_t parts = std::max<size_t>(1, std::min<size_t>(threads > 1 ? threads : 1, count / kSmallest));
-    std::vector<std::thread> workers;
-    size_t started = 1;
-    try {
-        for (; started < parts; ++started)
-            workers.emplace_back(work, count * started / parts, count * (started + 1) / parts);
-    } catch (const std::system_error&) {
-    }
-    work(size_t{0}, count / parts);
-    for (size_t t = started; t < parts; ++t)
-        work(count * t / parts, count * (t + 1) / parts);
-    for (std::thread& worker : workers)
-        worker.join();
-}
 /// Cap on the number of cells; the cell size grows to respect it.
 constexpr double kMaxCells = 200000.0;
 
@@ -98,9 +78,7 @@ void dntklUniformGrid::CellBox(const dntklCell* cell, double* box) const {
     dntklCellBoxAt(cell, m_origin, m_cellSize, box);
 }
 
-void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
-    if (!IsValid())
-        return;
+void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const {
     double box[6];
     facet->GetBox(box);
     const int counts[3] = {m_nx, m_ny, m_nz};
@@ -120,19 +98,6 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
         if (last < hi[a] && last >= lo[a])
             hi[a] = static_cast<int>(last);
     }
-    if (m_laidOut) {
-        // A facet after the lay-out: the ray casts keep to the cells' own lists from now on.
-        m_laidOut = false;
-        m_pairsComplete = false;
-        m_rayRun = false;
-        Array<dntklLibFacet*>().swap(m_added);
-        Array<std::uint32_t>().swap(m_cellStart);
-        Array<std::uint32_t>().swap(m_cellEntries);
-        Array<RayFacet>().swap(m_rayFacets);
-    }
-    const std::uint64_t position = m_added.size();
-    if (m_pairsComplete)
-        m_added.push_back(facet);
     dntklLibVertex* const* v = facet->GetLibVertices();
     // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
     // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
@@ -143,21 +108,78 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
     for (int i = lo[0]; i <= hi[0]; ++i)
         for (int j = lo[1]; j <= hi[1]; ++j)
             for (int k = lo[2]; k <= hi[2]; ++k) {
-                dntklCell* cell = CellAt(i, j, k);
+                const size_t index = (static_cast<size_t>(i) * m_ny + j) * m_nz + k;
                 double cellBox[6];
-                CellBox(cell, cellBox);
+                CellBox(m_cells[index].get(), cellBox);
                 const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
                                     cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
                                     box[5] <= cellBox[5];
                 if (inside ||
-                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position())) {
-                    cell->AddFacet(facet);
-                    if (m_pairsComplete)
-                        m_pairs.push_back(
-                            static_cast<std::uint64_t>((static_cast<size_t>(i) * m_ny + j) * m_nz + k) << 32 |
-                            position);
-                }
+                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+                    cells.push_back(static_cast<std::uint32_t>(index));
             }
+}
+
+void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
+    if (!IsValid())
+        return;
+    thread_local std::vector<std::uint32_t> cells;
+    cells.clear();
+    CellsMeeting(facet, cells);
+    AddToCells(facet, cells.data(), cells.size());
+}
+
+void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count) {
+    if (m_laidOut) {
+        // A facet after the lay-out: the ray casts keep to the cells' own lists from now on.
+        m_laidOut = false;
+        m_pairsComplete = false;
+        m_rayRun = false;
+        Array<dntklLibFacet*>().swap(m_added);
+        Array<std::uint32_t>().swap(m_cellStart);
+        Array<std::uint32_t>().swap(m_cellEntries);
+        decltype(m_rayFacets)().swap(m_rayFacets);
+    }
+    const std::uint64_t position = m_added.size();
+    if (m_pairsComplete)
+        m_added.push_back(facet);
+    for (size_t c = 0; c < count; ++c) {
+        m_cells[cells[c]]->AddFacet(facet);
+        if (m_pairsComplete)
+            m_pairs.push_back(static_cast<std::uint64_t>(cells[c]) << 32 | position);
+    }
+}
+
+void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int threads) {
+    if (!IsValid())
+        return;
+    if (threads <= 1) {
+        for (size_t i = 0; i < count; ++i)
+            AddFacet(facets[i]);
+        return;
+    }
+    // Each range's cells on a thread of its own, then added in the facets' order on this one.
+    const size_t parts = dntkl::RangeCount(count, threads);
+    std::vector<std::vector<std::uint32_t>> cells(parts), counts(parts);
+    std::vector<size_t> bounds(parts + 1);
+    for (size_t p = 0; p <= parts; ++p)
+        bounds[p] = count * p / parts;
+    dntkl::InParts(parts, [&](size_t p) {
+        counts[p].reserve(bounds[p + 1] - bounds[p]);
+        for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+            const size_t before = cells[p].size();
+            CellsMeeting(facets[i], cells[p]);
+            counts[p].push_back(static_cast<std::uint32_t>(cells[p].size() - before));
+        }
+    });
+    for (size_t p = 0; p < parts; ++p) {
+        const std::uint32_t* next = cells[p].data();
+        for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+            const std::uint32_t n = counts[p][i - bounds[p]];
+            AddToCells(facets[i], next, n);
+            next += n;
+        }
+    }
 }
 
 void dntklUniformGrid::Finish() {
@@ -190,7 +212,7 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
         return;
     // Taken afresh for every run: a pass between runs may have moved vertices or turned normals.
     m_rayFacets.resize(m_added.size());
-    InRanges(m_added.size(), threads, [this](size_t begin, size_t end) {
+    dntkl::InRanges(m_added.size(), threads, [this](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const dntklLibFacet* facet = m_added[i];
             RayFacet& entry = m_rayFacets[i];
@@ -199,20 +221,17 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
             const double* p0 = v[0]->Position();
             const double* p1 = v[1]->Position();
             const double* p2 = v[2]->Position();
-            for (int a = 0; a < 3; ++a)
-                entry.Normal[a] = n[a];
-            entry.Offset = PlaneOffset(n, p0, p1, p2);
-            double box[6];
-            dntkl::TriangleBox(p0, p1, p2, box);
-            // The bounds as IsPointInBox widens them.
             for (int a = 0; a < 3; ++a) {
-                entry.Low[a] = box[a] - 1e-5;
-                entry.High[a] = box[a + 3] + 1e-5;
+                entry.Normal[a] = n[a];
+                entry.Corners[0][a] = p0[a];
+                entry.Corners[1][a] = p1[a];
+                entry.Corners[2][a] = p2[a];
             }
+            entry.Offset = PlaneOffset(n, p0, p1, p2);
         }
     });
     m_cellPlanes.resize(m_cells.size());
-    InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
+    dntkl::InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
             CellPlane& plane = m_cellPlanes[c];
             plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
@@ -408,15 +427,18 @@ inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, d
 inline dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const double* h,
                                                      const dntklLibFacet* ignore) const {
     const RayFacet& f = m_rayFacets[entry];
-    if (!(f.Low[0] < h[0] && h[0] < f.High[0] && f.Low[1] < h[1] && h[1] < f.High[1] && f.Low[2] < h[2] &&
-          h[2] < f.High[2]))
-        return nullptr;
+    const double* p0 = f.Corners[0];
+    const double* p1 = f.Corners[1];
+    const double* p2 = f.Corners[2];
+    // The triangle's box as TriangleBox takes it, widened as IsPointInBox widens it.
+    for (int a = 0; a < 3; ++a)
+        if (!(std::min({p0[a], p1[a], p2[a]}) - 1e-5 < h[a] && h[a] < std::max({p0[a], p1[a], p2[a]}) + 1e-5))
+            return nullptr;
     dntklLibFacet* facet = m_added[entry];
     if (facet == ignore)
         return nullptr;
     // The widened box above is the point-in-triangle test's own box test, on the same numbers.
-    dntklLibVertex* const* v = facet->GetLibVertices();
-    if (!dntkl::IsPointInTriangleWithinBox(h, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+    if (!dntkl::IsPointInTriangleWithinBox(h, p0, p1, p2))
         return nullptr;
     return facet;
 }

@@ -44,6 +44,8 @@ public:
     void Finish() override;
     int IsValid() const override;
     void AddFacet(dntklLibFacet* facet) override;
+    /// AddFacet for each facet in turn, the cells each meets found on up to `threads` threads.
+    void AddFacets(dntklLibFacet* const* facets, size_t count, int threads);
     dntklLibFacet* RayCast(const double* origin, const double* dir, const dntklOperationParams* params,
                            double& squared, const dntklLibFacet* ignore) override;
     int IsSphereEmpty(const dntklLibFacet* facet, const double* point, const double* centre,
@@ -76,6 +78,11 @@ private:
     };
 
     dntklCell* CellAt(int i, int j, int k) const;
+    /// Appends the positions in m_cells of the cells whose box the facet's triangle meets, in the
+    /// order of their indices.
+    void CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const;
+    /// Adds the facet to the cells at those positions, in that order.
+    void AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count);
     void CellBox(const dntklCell* cell, double* box) const;
     /// The cells at the point as GetCellsAtPoint gives them (at most 8); answers their number.
     int CellsAt(const double* point, dntklCell** cells) const;
@@ -111,20 +118,20 @@ private:
     /// The walk of RayCast over the data taken by PrepareRayRun.
     dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
 
-    /// What a ray test reads of a facet: its plane (normal, offset through its centre) and its box
-    /// widened by the in-box tolerance of the point-in-triangle test.
+    /// What a ray test reads of a facet: its plane (normal, offset through its centre) and its corners,
+    /// copied so that the test reads one record instead of the facet and its three vertices.
     struct RayFacet {
         double Normal[3];
         double Offset;
-        double Low[3];
-        double High[3];
+        double Corners[3][3];
     };
     /// The box of the cell at the position in m_cells, as dntklCellBoxAt gives it.
     void PreparedCellBox(size_t cellIndex, double* box) const;
     /// Where the ray meets the facet's plane ahead of its origin, into h; false when it runs along
     /// the plane or meets it behind.
     static bool PlaneHit(const RayWalk& walk, const RayFacet& f, double* h);
-    /// The facet of the entry when h lies in its widened box and its triangle and it is not ignore.
+    /// The facet of the entry when h lies in its box, widened by the in-box tolerance of the
+    /// point-in-triangle test, and in its triangle, and it is not ignore.
     dntklLibFacet* FacetHolding(std::uint32_t entry, const double* h, const dntklLibFacet* ignore) const;
 
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
@@ -139,7 +146,8 @@ private:
     Array<std::uint64_t> m_pairs;
     Array<std::uint32_t> m_cellStart;
     Array<std::uint32_t> m_cellEntries;
-    Array<RayFacet> m_rayFacets;
+    /// Filled by PrepareRayRun's threads, each touching its own pages first.
+    std::vector<RayFacet, dntklUntouchedAllocator<RayFacet>> m_rayFacets;
     /// Per cell: the normal all its facets share, when they do, and the range of their (finite)
     /// offsets, which lets a ray along them, or one that meets none of their planes ahead, pass the
     /// cell without reading its facets.

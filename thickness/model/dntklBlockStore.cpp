@@ -45,10 +45,10 @@ constexpr std::size_t HugePageSize = std::size_t{2} << 20;
 /// Maps memory with its pages present; none when the system refuses. From a huge page on, the block
 /// starts on a huge-page boundary and asks for huge pages: on virtual machines the first write to
 /// each page costs far more than the write, and a huge page takes that cost once for 512 pages.
-void* MapPopulated(std::size_t size) {
+void* MapPopulated(std::size_t size, bool populate = true) {
     const int flags = MAP_PRIVATE | MAP_ANONYMOUS;
     if (size < HugePageSize) {
-        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, flags | MAP_POPULATE, -1, 0);
+        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, flags | (populate ? MAP_POPULATE : 0), -1, 0);
         return block == MAP_FAILED ? nullptr : block;
     }
     const std::size_t length = (size + PageSize - 1) / PageSize * PageSize;
@@ -66,6 +66,8 @@ void* MapPopulated(std::size_t size) {
         munmap(reinterpret_cast<void*>(start + length), span - head - length);
     void* block = reinterpret_cast<void*>(start);
     madvise(block, length, MADV_HUGEPAGE);
+    if (!populate)
+        return block;
 #ifdef MADV_POPULATE_WRITE
     // Older systems refuse it: their pages then come on first use.
     madvise(block, length, MADV_POPULATE_WRITE);
@@ -130,6 +132,14 @@ void* MapArray(std::size_t size) {
     if (size < MappedArraySize)
         return ::operator new(size);
     if (void* block = MapPopulated(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void* MapArrayUntouched(std::size_t size) {
+    if (size < MappedArraySize)
+        return MapArray(size);
+    if (void* block = MapPopulated(size, false))
         return block;
     throw std::bad_alloc();
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 /// Blocks of up to MaxBlock bytes from chunks that live as long as the process, recycled through a
 /// free list per size and per thread; larger requests go to the general allocator.
@@ -17,6 +18,9 @@ void Release(void* block, std::size_t size);
 /// Memory for an array of the size: a block when small, mapped in one go when large; given back by
 /// UnmapArray with the same size.
 void* MapArray(std::size_t size);
+/// MapArray whose large blocks get their pages on first use instead of in one go: for an array that
+/// several threads fill, each touching (and so having the system clear) its own part.
+void* MapArrayUntouched(std::size_t size);
 void UnmapArray(void* block, std::size_t size);
 } // namespace dntklBlockStore
 
@@ -28,6 +32,22 @@ template <class T> struct dntklBulkAllocator {
     T* allocate(std::size_t count) { return static_cast<T*>(dntklBlockStore::MapArray(count * sizeof(T))); }
     void deallocate(T* block, std::size_t count) { dntklBlockStore::UnmapArray(block, count * sizeof(T)); }
     template <class U> bool operator==(const dntklBulkAllocator<U>&) const { return true; }
+};
+
+/// Allocator for a large array of plain records that threads fill after it is sized: its pages come
+/// on first use, and resizing leaves new records uninitialised instead of clearing them on the
+/// calling thread.
+template <class T> struct dntklUntouchedAllocator {
+    using value_type = T;
+    dntklUntouchedAllocator() = default;
+    template <class U> dntklUntouchedAllocator(const dntklUntouchedAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(dntklBlockStore::MapArrayUntouched(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) { dntklBlockStore::UnmapArray(block, count * sizeof(T)); }
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    template <class U> bool operator==(const dntklUntouchedAllocator<U>&) const { return true; }
 };
 
 /// Gives a class the block store as its operator new and delete.

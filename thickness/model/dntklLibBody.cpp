@@ -7,6 +7,7 @@
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/model/dntklParallel.h"
 #include "thickness/ops/dntklSession.h"
 #include "thickness/section/dntklSectionFace.h"
 
@@ -446,7 +447,8 @@ int dntklLibBody::GridKindFor(dntklOperationRoutine routine) {
     return dntklKdTreeKind;
 }
 
-void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel) {
+void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel,
+                                   int threads) {
     auto report = [&](int stage, int count) {
         if (progress && progress(stage, count) == 0)
             cancel = 1;
@@ -454,6 +456,11 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
     report(0, GetTotalFacetCount());
     if (SelectGrid(cellSize, kind))
         return;
+    // The uniform grid finds the cells of a batch of facets on several threads; the reports and the
+    // cancel checks then follow facet by facet as they would have.
+    auto* uniform = threads > 1 && m_currentGrid && m_currentGrid->GetType() == dntklUniformGridKind
+                        ? static_cast<dntklUniformGrid*>(m_currentGrid)
+                        : nullptr;
     int added = 0;
     for (const auto& face : m_faces) {
         if (!m_currentGrid)
@@ -462,12 +469,24 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
             DeleteCurrentGrid();
             return;
         }
-        for (int i = 0; i < face->GetFacetCount(); ++i) {
-            m_currentGrid->AddFacet(face->GetFacet(i));
-            report(1, ++added);
-            if (cancel) {
-                DeleteCurrentGrid();
-                return;
+        constexpr int Batch = 1 << 18;
+        for (int start = 0; start < face->GetFacetCount(); start += Batch) {
+            const int end = std::min(face->GetFacetCount(), start + Batch);
+            if (uniform) {
+                std::vector<dntklLibFacet*> batch;
+                batch.reserve(static_cast<size_t>(end - start));
+                for (int i = start; i < end; ++i)
+                    batch.push_back(face->GetFacet(i));
+                uniform->AddFacets(batch.data(), batch.size(), threads);
+            }
+            for (int i = start; i < end; ++i) {
+                if (!uniform)
+                    m_currentGrid->AddFacet(face->GetFacet(i));
+                report(1, ++added);
+                if (cancel) {
+                    DeleteCurrentGrid();
+                    return;
+                }
             }
         }
     }
@@ -495,22 +514,52 @@ void dntklLibBody::DeleteGrids() {
     m_grids.clear();
 }
 
-void dntklLibBody::ClearSelection() {
-    for (const auto& face : m_faces)
-        face->SetSelected(0);
+std::vector<dntklLibFacet*> dntklLibBody::AllFacets() const {
+    std::vector<dntklLibFacet*> facets;
+    facets.reserve(static_cast<size_t>(GetTotalFacetCount()));
+    ForEachFacet(m_faces, [&](dntklLibFacet* facet) { facets.push_back(facet); });
+    return facets;
 }
 
-void dntklLibBody::ResetResults() {
+void dntklLibBody::ClearSelection(int threads) {
+    if (threads <= 1) {
+        for (const auto& face : m_faces)
+            face->SetSelected(0);
+        return;
+    }
+    const std::vector<dntklLibFacet*> facets = AllFacets();
+    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            facets[i]->SetSelected(0);
+    });
+}
+
+void dntklLibBody::ResetResults(int threads) {
     ClearCornerRecords();
-    ForEachFacet(m_faces, [](dntklLibFacet* facet) {
+    auto reset = [](dntklLibFacet* facet) {
         facet->SetValue(dntklNotAnalysed);
         facet->SetVisitedMark(0);
         facet->SetSelected(0);
         facet->SetDetails(nullptr);
         facet->SetCornerFlag(0);
         facet->SetCornerRecordFlag(0);
-        for (int i = 0; i < 3; ++i)
-            facet->GetLibVertices()[i]->SetValue(-1.0);
+    };
+    if (threads <= 1) {
+        ForEachFacet(m_faces, [&](dntklLibFacet* facet) {
+            reset(facet);
+            for (int i = 0; i < 3; ++i)
+                facet->GetLibVertices()[i]->SetValue(-1.0);
+        });
+        return;
+    }
+    // A vertex is shared by several facets, which may lie in different threads' ranges.
+    const std::vector<dntklLibFacet*> facets = AllFacets();
+    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            reset(facets[i]);
+            for (int k = 0; k < 3; ++k)
+                facets[i]->GetLibVertices()[k]->SetValueShared(-1.0);
+        }
     });
 }
 

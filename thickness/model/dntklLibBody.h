@@ -98,15 +98,20 @@ public:
     int SelectGrid(double cellSize, int kind);
     /// Whether a grid of the kind was built already (SelectGrid then takes it, whatever the size).
     int HasGrid(int kind) const;
-    /// Makes a grid of the kind current, filling a new one with every facet and reporting progress.
-    void BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel);
+    /// Makes a grid of the kind current, filling a new one with every facet and reporting progress;
+    /// a uniform grid is filled on up to `threads` threads, into the same cells.
+    void BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel, int threads = 1);
     dntklGrid* GetCurrentGrid() const { return m_currentGrid; }
     int IsGridValid() const;
     void DeleteCurrentGrid();
     void DeleteGrids();
-    void ClearSelection();
-    /// Values -1, marks cleared, details and corner records dropped; geometry and grids stay.
-    void ResetResults();
+    /// Unselects every facet, on up to `threads` threads.
+    void ClearSelection(int threads = 1);
+    /// Values -1, marks cleared, details and corner records dropped; geometry and grids stay. The
+    /// facets are taken on up to `threads` threads.
+    void ResetResults(int threads = 1);
+    /// Every facet of the faces in face order.
+    std::vector<dntklLibFacet*> AllFacets() const;
     /// Scales the cached box; nothing when no box was cached.
     void ScaleBox(double factor);
     /// Reads an STL (".stl", ".STL") or XML session (".xml") file into the body; 1 when the body was

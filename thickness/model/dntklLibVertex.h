@@ -5,6 +5,7 @@
 #include "thickness/model/dntklPtrList.h"
 #include "thickness/model/dntklVertex.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,8 @@ public:
     /// Area-weighted thickness over the facets with a thickness above 1e-5; 0 when none.
     double GetWeightedThickness() const override;
     void SetValue(double value) override { m_candidate = value; }
+    /// SetValue for a pass in which several threads may set the same vertex to the same value.
+    void SetValueShared(double value) { std::atomic_ref<double>(m_candidate).store(value, std::memory_order_relaxed); }
     /// Candidate value in the caller's units before scale normalisation.
     double GetValueInUnits() const override { return m_candidate / dntklGetScaleFactor(); }
     /// The edge to the other vertex, created when missing; found is 1 when it existed.

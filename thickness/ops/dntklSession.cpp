@@ -8,6 +8,7 @@
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/model/dntklParallel.h"
 #include "thickness/model/dntklPtrList.h"
 #include "thickness/ops/dntklOperation.h"
 #include "thickness/section/dntklSectionFace.h"
@@ -98,7 +99,12 @@ public:
         : m_handle(handle), m_params(params), m_routine(routine), m_region(region),
           m_progress((*handle)->Progress) {}
 
-    void SetThreads(int threads) { m_threads = threads; }
+    /// Measures side by side on up to `threads` threads (one included) instead of in the walk itself,
+    /// when there are more than one.
+    void SetThreads(int threads) {
+        m_threads = std::max(1, threads);
+        m_sideBySide = true;
+    }
 
     int& Cancel() { return m_cancel; }
 
@@ -146,7 +152,8 @@ public:
     }
 
     void Walk(const std::vector<dntklLibFace*>& faces) {
-        if (m_threads > 1) {
+        // On one thread the walk itself measures, at no cost for a list of the facets.
+        if (m_sideBySide && m_threads > 1) {
             WalkSideBySide(faces);
             return;
         }
@@ -201,55 +208,202 @@ private:
         }
     }
 
-    /// Walk for routines that measure each facet from the mesh alone: the walk fixes the order, the
-    /// marks and the slivers on this thread, then the facets are measured by several threads, which
-    /// write nothing but the results of their own facets. The progress callback is called on this
-    /// thread with the counts Walk gives, each once its facet is measured; a cancel resets everything
-    /// as there.
+    /// Walk for routines that measure each facet from the mesh alone: the split of the facets into
+    /// the floods of the faces' first facets (sliver-tested) and the rest is fixed first, with the
+    /// marks, then the facets are measured by several threads, which write nothing but the results of
+    /// their own facets. The progress callback is called on this thread with the counts Walk gives,
+    /// each once its facet is measured; a cancel resets everything as there.
     void WalkSideBySide(const std::vector<dntklLibFace*>& faces) {
         if (m_cancel)
             return;
-        std::vector<dntklLibFacet*> first;
-        for (dntklLibFace* face : faces) {
-            if (face->GetFacetCount() == 0)
+        std::vector<dntklLibFacet*> first, second;
+        size_t rest = 0;
+        bool sliverTest = true;
+        if (!SplitByParts(faces, first, second, rest)) {
+            // The breadth-first order of Walk, on this thread, with the slivers already valued.
+            first.clear();
+            second.clear();
+            sliverTest = false;
+            for (dntklLibFace* face : faces) {
+                if (face->GetFacetCount() == 0)
+                    break;
+                for (int i = 0; i < face->GetFacetCount(); ++i) {
+                    if (!face->GetFacet(i)->GetVisitedMark()) {
+                        Order(face->GetFacet(i), true, first);
+                        break;
+                    }
+                }
+            }
+            std::vector<dntklLibFacet*> unvisited;
+            for (dntklLibFace* face : faces)
+                for (int i = 0; i < face->GetFacetCount(); ++i)
+                    if (!face->GetFacet(i)->GetVisitedMark())
+                        unvisited.push_back(face->GetFacet(i));
+            rest = unvisited.size();
+            for (dntklLibFacet* facet : unvisited)
+                if (!facet->GetVisitedMark())
+                    Order(facet, false, second);
+        }
+        if (!MeasureSideBySide(first, sliverTest))
+            return;
+        Report(2, static_cast<int>(rest));
+        if (m_cancel)
+            return;
+        MeasureSideBySide(second, false);
+    }
+
+    /// Finds without a walk the facets Walk's first floods reach (into first, in face order) and the
+    /// others (into second), and marks them all visited; rest is the count Walk reports before the
+    /// second floods. Each flood reaches the whole connected part of its first facet when every link
+    /// between selected neighbours runs both ways, so the parts are found by joining neighbours on the
+    /// run's threads. Answers false, with every mark as it was, where that does not hold: a face
+    /// given twice, a facet marked already, a link that runs one way or leaves the faces.
+    bool SplitByParts(const std::vector<dntklLibFace*>& faces, std::vector<dntklLibFacet*>& first,
+                      std::vector<dntklLibFacet*>& second, size_t& rest) {
+        std::vector<const dntklLibFace*> distinct(faces.begin(), faces.end());
+        std::sort(distinct.begin(), distinct.end());
+        if (std::adjacent_find(distinct.begin(), distinct.end()) != distinct.end())
+            return false;
+        std::vector<dntklLibFacet*> all;
+        std::vector<size_t> faceStart{0};
+        size_t total = 0;
+        for (const dntklLibFace* face : faces)
+            total += static_cast<size_t>(face->GetFacetCount());
+        if (total >= static_cast<size_t>(INT_MAX) - 2)
+            return false;
+        all.reserve(total);
+        for (const dntklLibFace* face : faces) {
+            for (int i = 0; i < face->GetFacetCount(); ++i)
+                all.push_back(face->GetFacet(i));
+            faceStart.push_back(all.size());
+        }
+        // Each facet's place in the list is kept in its mark while the parts are found; a facet marked
+        // already keeps its mark.
+        std::atomic<bool> usable{true};
+        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                if (all[i]->GetVisitedMark() != 0)
+                    usable = false;
+                else
+                    all[i]->SetVisitedMark(static_cast<int>(i) + 2);
+            }
+        });
+        // Parts as trees of places whose root is the part's smallest place: a root is only ever
+        // hung under a smaller one.
+        std::vector<std::atomic<std::uint32_t>> parent(all.size());
+        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                parent[i].store(static_cast<std::uint32_t>(i), std::memory_order_relaxed);
+        });
+        auto find = [&parent](std::uint32_t x) {
+            for (;;) {
+                std::uint32_t up = parent[x].load();
+                if (up == x)
+                    return x;
+                const std::uint32_t above = parent[up].load();
+                if (above != up)
+                    parent[x].compare_exchange_weak(up, above);
+                x = above;
+            }
+        };
+        auto join = [&](std::uint32_t a, std::uint32_t b) {
+            for (;;) {
+                a = find(a);
+                b = find(b);
+                if (a == b)
+                    return;
+                if (a < b)
+                    std::swap(a, b);
+                std::uint32_t expected = a;
+                if (parent[a].compare_exchange_strong(expected, b))
+                    return;
+            }
+        };
+        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end && usable.load(std::memory_order_relaxed); ++i) {
+                const dntklLibFacet* facet = all[i];
+                for (int k = 0; k < 3; ++k) {
+                    const dntklLibFacet* neighbour = facet->GetNeighbour(k);
+                    if (!neighbour || !neighbour->GetSelected())
+                        continue;
+                    const long long place = static_cast<long long>(neighbour->GetVisitedMark()) - 2;
+                    const bool both = neighbour->GetNeighbour(0) == facet || neighbour->GetNeighbour(1) == facet ||
+                                      neighbour->GetNeighbour(2) == facet;
+                    if (place < 0 || place >= static_cast<long long>(all.size()) || all[place] != neighbour ||
+                        !both) {
+                        usable = false;
+                        break;
+                    }
+                    if (static_cast<size_t>(place) > i)
+                        join(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(place));
+                }
+            }
+        });
+        if (!usable) {
+            dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    if (all[i]->GetVisitedMark() == static_cast<int>(i) + 2)
+                        all[i]->SetVisitedMark(0);
+            });
+            return false;
+        }
+        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                parent[i].store(find(static_cast<std::uint32_t>(i)));
+                all[i]->SetVisitedMark(1);
+            }
+        });
+        // The first floods start, face by face up to the first empty one, at the face's first facet
+        // that no earlier flood reached.
+        std::vector<char> flooded(all.size(), 0);
+        for (size_t f = 0; f < faces.size(); ++f) {
+            if (faceStart[f] == faceStart[f + 1])
                 break;
-            for (int i = 0; i < face->GetFacetCount(); ++i) {
-                if (!face->GetFacet(i)->GetVisitedMark()) {
-                    Order(face->GetFacet(i), true, first);
+            for (size_t i = faceStart[f]; i < faceStart[f + 1]; ++i) {
+                const std::uint32_t root = parent[i].load(std::memory_order_relaxed);
+                if (!flooded[root]) {
+                    flooded[root] = 1;
                     break;
                 }
             }
         }
-        std::vector<dntklLibFacet*> rest;
-        for (dntklLibFace* face : faces)
-            for (int i = 0; i < face->GetFacetCount(); ++i)
-                if (!face->GetFacet(i)->GetVisitedMark())
-                    rest.push_back(face->GetFacet(i));
-        std::vector<dntklLibFacet*> second;
-        for (dntklLibFacet* facet : rest)
-            if (!facet->GetVisitedMark())
-                Order(facet, false, second);
-        if (!MeasureSideBySide(first))
-            return;
-        Report(2, static_cast<int>(rest.size()));
-        if (m_cancel)
-            return;
-        MeasureSideBySide(second);
+        size_t reached = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            reached += flooded[parent[i].load(std::memory_order_relaxed)];
+        if (reached == all.size()) {
+            // One connected mesh, the common case: the first flood reaches everything.
+            first.swap(all);
+        } else {
+            first.reserve(reached);
+            second.reserve(all.size() - reached);
+            for (size_t i = 0; i < all.size(); ++i)
+                (flooded[parent[i].load(std::memory_order_relaxed)] ? first : second).push_back(all[i]);
+        }
+        rest = second.size();
+        return true;
     }
 
     /// Measures the facets with m_threads threads, this one included, reporting stage 3 in order;
-    /// false when cancelled.
-    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets) {
+    /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report.
+    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest) {
         constexpr size_t Block = 256;
         const size_t blocks = (facets.size() + Block - 1) / Block;
-        std::vector<std::atomic<unsigned char>> done(blocks);
+        // Per block: 1 + the facets measured, once it is done.
+        std::vector<std::atomic<unsigned short>> done(blocks);
         std::atomic<size_t> next{0};
         std::atomic<bool> stop{false};
         auto measureBlock = [&](size_t block) {
             const size_t end = std::min(facets.size(), (block + 1) * Block);
-            for (size_t i = block * Block; i < end; ++i)
+            unsigned short measured = 0;
+            for (size_t i = block * Block; i < end; ++i) {
+                if (sliverTest && facets[i]->IsSliver()) {
+                    facets[i]->SetValue(dntklSliverFacet);
+                    continue;
+                }
                 Process(facets[i]);
-            done[block].store(1, std::memory_order_release);
+                ++measured;
+            }
+            done[block].store(static_cast<unsigned short>(measured + 1), std::memory_order_release);
         };
         auto work = [&] {
             while (!stop.load(std::memory_order_relaxed)) {
@@ -270,9 +424,8 @@ private:
         size_t reported = 0;
         int processed = 0;
         while (reported < blocks && !m_cancel) {
-            if (done[reported].load(std::memory_order_acquire)) {
-                const size_t end = std::min(facets.size(), (reported + 1) * Block);
-                for (size_t i = reported * Block; i < end && !m_cancel; ++i)
+            if (const unsigned short state = done[reported].load(std::memory_order_acquire)) {
+                for (unsigned short i = 1; i < state && !m_cancel; ++i)
                     Report(3, ++processed);
                 ++reported;
                 continue;
@@ -295,8 +448,9 @@ private:
     dntklOperationRoutine m_routine;
     const double* m_region;
     dntklProgressCallback m_progress;
-    /// Threads that measure side by side; 1 measures in the walk itself.
+    /// Threads that measure side by side when m_sideBySide and more than one; else the walk measures.
     int m_threads = 1;
+    bool m_sideBySide = false;
     int m_cancel = 0;
 };
 
@@ -390,7 +544,7 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
 
     OperationRun run(handle, params, routine, regionBox);
     if (!traits.Section) {
-        body->ResetResults();
+        body->ResetResults(session->Threads);
         // An empty mesh has no facet size to size a grid with: the run fails like an unusable grid.
         if (body->GetTotalFacetCount() == 0) {
             ResetAll(session);
@@ -398,7 +552,7 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         }
         // A grid kept from an earlier run is taken whatever the size, which spares the measuring.
         const double cellSize = body->HasGrid(traits.Kind) ? 0.0 : body->GetMeanFacetSize() * traits.Factor;
-        body->BuildGridForRun(cellSize, traits.Kind, session->Progress, run.Cancel());
+        body->BuildGridForRun(cellSize, traits.Kind, session->Progress, run.Cancel(), session->Threads);
         if (run.Cancel()) {
             ResetAll(session);
             return 1;
@@ -427,8 +581,14 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
             for (int i = 0; i < body->GetFaceCount(); ++i)
                 faces.push_back(body->GetFace(i));
         }
-        for (dntklLibFace* face : faces)
-            face->SetSelected(1);
+        std::vector<dntklLibFacet*> selected;
+        for (const dntklLibFace* face : faces)
+            for (int i = 0; i < face->GetFacetCount(); ++i)
+                selected.push_back(face->GetFacet(i));
+        dntkl::InRanges(selected.size(), session->Threads, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                selected[i]->SetSelected(1);
+        });
     }
     int total = 0;
     for (const dntklLibFace* face : faces)
@@ -454,7 +614,7 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         return 1;
     }
     if (!traits.Section)
-        body->ClearSelection();
+        body->ClearSelection(session->Threads);
     Trace("\n<TotalTime>%lf</TotalTime>", SecondsNow() - start);
     return 0;
 }

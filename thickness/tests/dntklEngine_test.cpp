@@ -200,6 +200,63 @@ TEST(Engine, RaysOnSeveralThreadsGiveTheResultsAndReportsOfOne) {
     EXPECT_EQ(g_stages.back(), std::make_pair(3, 1));
 }
 
+TEST(Engine, RayRunsSplitTheFacetsAsTheWalkDoesOnAnyThreadCount) {
+    // Two thin boxes in one body, whose narrow sides are slivers, and an empty face, listed as the
+    // first box's faces, the empty face, the second box's. The first floods stop at the empty face:
+    // only the first box's slivers are valued as slivers, and the second box is reported as the rest
+    // and measured whole.
+    dntklSession* session = nullptr;
+    dntklSession** handle = dntklCreateSession(&session);
+    dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
+    const int second = AddBoxSides(*body, 40, 30, 0.01, 1);
+    const double away[3] = {-50, 0, 0};
+    body->Translate(away);
+    const int first = AddBoxSides(*body, 40, 30, 0.01, 1);
+    body->CreateFace(12, 0);
+    const int faces[] = {6, 7, 8, 9, 10, 11, 12, 0, 1, 2, 3, 4, 5};
+    std::vector<double> values[2];
+    std::vector<std::pair<int, int>> stages[2];
+    for (int run = 0; run < 2; ++run) {
+        dntklSetThreadCount(handle, run == 0 ? 1 : 4);
+        dntklSetProgressCallback(handle, Record);
+        g_stages.clear();
+        dntklOperationParams params;
+        ASSERT_EQ(dntklRunOperation(handle, &params, dntklOneRayThicknessOp, 0, 13, faces, nullptr), 0);
+        // The first run also builds the grid (stages 0 and 1).
+        for (const auto& stage : g_stages)
+            if (stage.first >= 2)
+                stages[run].push_back(stage);
+        int slivers[2] = {0, 0};
+        for (int f = 0; f < body->GetFaceCount(); ++f) {
+            const dntklLibFace* face = body->GetFace(f);
+            for (int i = 0; i < face->GetFacetCount(); ++i) {
+                const dntklLibFacet* facet = face->GetFacet(i);
+                values[run].push_back(facet->GetValue());
+                slivers[face->GetId() < 6] += facet->GetValue() == dntklSliverFacet;
+                ASSERT_EQ(facet->GetVisitedMark(), 1);
+                ASSERT_EQ(facet->GetSelected(), 0);
+                if (face->GetId() < 6 && facet->IsSliver())
+                    ASSERT_GE(facet->GetValue(), 0.0);
+            }
+        }
+        EXPECT_GT(slivers[0], 0);
+        EXPECT_EQ(slivers[1], 0);
+        std::vector<int> stageTwo;
+        int lastProcessed = 0;
+        for (const auto& [stage, count] : g_stages) {
+            if (stage == 2)
+                stageTwo.push_back(count);
+            if (stage == 3)
+                lastProcessed = count;
+        }
+        EXPECT_EQ(stageTwo, (std::vector<int>{first + second, second}));
+        EXPECT_EQ(lastProcessed, second);
+    }
+    EXPECT_TRUE(values[0] == values[1]);
+    EXPECT_TRUE(stages[0] == stages[1]);
+    dntklDestroySession(handle);
+}
+
 TEST(Engine, RayRunsTakeTheMeshAsItIsAtTheirStart) {
     // The run's casts read planes the grid takes at its start; single casts read the facets. After
     // moving the top and turning every normal, both must still answer alike, bit for bit.

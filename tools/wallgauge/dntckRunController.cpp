@@ -141,6 +141,8 @@ bool dntckRunController::Run(dnBodyTriangles* tessellation, const std::vector<IF
     const auto started = std::chrono::steady_clock::now();
     bool result = false;
     dntklCreateSession(&m_session);
+    // The ray runs measure on a thread per processor, with the results and reports of one.
+    dntklSetThreadCount(&m_session, 0);
     dntklSetProgressCallback(&m_session, dntckLibraryProgress);
     if (dntckToolProgress(1001) == 0) {
         delete tessellation;
