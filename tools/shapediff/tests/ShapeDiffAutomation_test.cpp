@@ -8,6 +8,7 @@
 #include "journal/JournalManager.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
@@ -15,6 +16,7 @@
 #include "tools/shapediff/GdfVolumeEngine.h"
 #include "tools/shapediff/dngdfKvAPI.h"
 #include "tools/shapediff/dngdfkvInterface.h"
+#include "tools/shapediff/gdfSmallDialogs.h"
 
 #include <fstream>
 #include <set>
@@ -208,6 +210,53 @@ TEST_F(ShapeDiffAutomation, VolumeResultsAreSavedOnceAndNeverOverAnExistingFile)
     const fs::path result = folder_ / "result";
     EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, (result.wstring() + L".kvlprt").c_str()),
               dnErrVolumeSavedBefore);
+    EXPECT_EQ(Close(), dnErrNone);
+}
+
+TEST_F(ShapeDiffAutomation, TheSaveQuestionLeavesTheResultsToCloseOrSavesThemIntoTheResultDocument) {
+    ASSERT_NE(Tool(), nullptr);
+    ASSERT_EQ(Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-v2.kvlprt"), L"Default", 1),
+              dnErrNone);
+    CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(set->m_pResultDoc, nullptr);
+    struct Case {
+        int button;
+        dnDialogOptions_e answer;
+        bool saved;
+    } cases[] = {{IDCANCEL, dnDialogCancel, false}, {7, dnDialogDoNotSave, false}, {IDOK, dnDialogSave, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog(CSaveVolDiffResults::kTemplateId).click(c.button);
+        dnDialogOptions_e answer = dnDialogNotShown;
+        // A save with no file to go to keeps the results as features of the result document.
+        EXPECT_EQ(dngdfKvAPI::ProposeSavingVolDiff(answer), c.saved ? dnErrNoFileName : dnErrNone);
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(set->m_bResultsSaved != 0, c.saved);
+    }
+    EXPECT_EQ(set->m_bCloseResultDoc, 0) << "the saved result document stays open";
+    // Each result body is a body feature; the intersection's are in a folder of their own.
+    EXPECT_EQ(set->m_IntersectFeatures.GetSize(), 1);
+    EXPECT_EQ(set->m_AMinusBFeatures.GetSize(), set->m_AMinusBBodies.GetCount());
+    EXPECT_EQ(set->m_pDocB->GetResultFeatures().GetSize(), set->m_pDocB->GetBMinusABodies().GetCount());
+    EXPECT_GT(set->m_pDocB->GetResultFeatures().GetSize(), 0);
+    CString intersection;
+    {
+        dnResLoader resources;
+        intersection = CAddInApp::LoadResourceText(31);
+    }
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_EQ(set->m_pResultDoc->GetModelDoc2()->QueryInterface(IID_IPartDoc,
+                                                                 reinterpret_cast<void**>(part.GetAddressOf())),
+              S_OK);
+    for (const CString& name : {intersection, intersection + L"1"}) {
+        kv::ComPtr<IFeature> feature;
+        part->FeatureByName(Text(name.GetString()), &feature);
+        EXPECT_TRUE(feature) << kv::ToUtf8(name.GetString());
+    }
     EXPECT_EQ(Close(), dnErrNone);
 }
 
