@@ -10,6 +10,8 @@
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
+#include "framework/docs/CKvGraphicsView.h"
+#include "host/api/IModelView.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -257,6 +259,51 @@ TEST_F(ShapeDiffAutomation, TheSaveQuestionLeavesTheResultsToCloseOrSavesThemInt
         part->FeatureByName(Text(name.GetString()), &feature);
         EXPECT_TRUE(feature) << kv::ToUtf8(name.GetString());
     }
+    EXPECT_EQ(Close(), dnErrNone);
+}
+
+TEST_F(ShapeDiffAutomation, ViewSynchronisationGivesBTheViewOfA) {
+    ASSERT_NE(Tool(), nullptr);
+    ASSERT_EQ(Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-v2.kvlprt"), L"Default", 0),
+              dnErrNone);
+    CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(dngdfKvAPI::SetDiffSetDoViewSynch(false));
+    const auto active = [](CAddInDoc* doc) {
+        kv::ComPtr<IModelView> view;
+        doc->GetModelDoc2()->GetActiveView(&view);
+        return view;
+    };
+    kv::ComPtr<IModelView> viewA = active(set->m_pDocA), viewB = active(set->m_pDocB);
+    ASSERT_TRUE(viewA && viewB);
+    // The views as the host's new-view event hands them to the document wrappers.
+    for (auto [doc, view] : {std::pair{set->m_pDocA, viewA.Get()}, std::pair{set->m_pDocB, viewB.Get()}})
+        if (!doc->FindChild(view)) {
+            view->AddRef();
+            doc->AddView(view);
+        }
+    CKvGraphicsView* wrapperA = set->m_pDocA->FindChild(viewA.Get());
+    CKvGraphicsView* wrapperB = set->m_pDocB->FindChild(viewB.Get());
+    ASSERT_TRUE(wrapperA && wrapperB);
+    // A turned to its isometric view and zoomed in.
+    ASSERT_EQ(set->m_pDocA->GetModelDoc2()->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    ASSERT_EQ(viewA->put_Scale(2.5), S_OK);
+    double orientationA[16], orientationB[16], translationA[3], translationB[3], scaleA = 0, scaleB = 0;
+    ASSERT_TRUE(wrapperA->GetViewTransform(orientationA, scaleA, translationA));
+    ASSERT_TRUE(wrapperB->GetViewTransform(orientationB, scaleB, translationB));
+    ASSERT_NE(scaleA, scaleB) << "without synchronisation B keeps its view";
+    ASSERT_TRUE(dngdfKvAPI::SetDiffSetDoViewSynch(true));
+    set->SyncViews(viewA.Get());
+    ASSERT_TRUE(wrapperB->GetViewTransform(orientationB, scaleB, translationB));
+    EXPECT_NEAR(scaleB, 2.5, 1e-12);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(orientationB[i], orientationA[i], 1e-9) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(translationB[i], translationA[i], 1e-12) << i;
+    // With synchronisation on, a change of A's view reaches B through the view's own event.
+    ASSERT_EQ(viewA->put_Scale(4.0), S_OK);
+    ASSERT_TRUE(wrapperB->GetViewTransform(orientationB, scaleB, translationB));
+    EXPECT_NEAR(scaleB, 4.0, 1e-12);
     EXPECT_EQ(Close(), dnErrNone);
 }
 
