@@ -94,7 +94,6 @@ enum ReportText : UINT {
 };
 
 /// The report name dialog of the tool's resource library.
-constexpr UINT kReportNameTemplate = 326;
 
 CString Text(UINT id) {
     return LoadResString(id);
@@ -219,9 +218,7 @@ bool CDumpHtml::CreateReport(bool silent, CString name, CString packageBase, int
     } else {
         const bool fromCopies = !m_pDiffSet->m_pDocA->GetSourcePath().IsEmpty() ||
                                 !m_pDiffSet->m_pDocB->GetSourcePath().IsEmpty();
-        dnReportNameIds ids;
-        ids.templateId = kReportNameTemplate;
-        dngdfReportNameDlg dialog(CommonKeyPath(), fromCopies ? 0 : 1, nullptr, ids);
+        dngdfReportNameDlg dialog(CommonKeyPath(), fromCopies ? 0 : 1, nullptr, dngdfReportNameDlg::kIds);
         for (;;) {
             if (dialog.DoModal() != IDOK) {
                 RepEnd();
