@@ -93,10 +93,6 @@ enum ReportText : UINT {
     kReplaceFolderAndPackages = 2901,
 };
 
-/// The report name dialog of the tool's resource library: name 400, folder 401, browse 403, the
-/// open and package check boxes 1089 and 405, options 3.
-constexpr UINT kReportNameTemplate = 326;
-
 CString Text(UINT id) {
     return LoadResString(id);
 }
@@ -220,9 +216,7 @@ bool CDumpHtml::CreateReport(bool silent, CString name, CString packageBase, int
     } else {
         const bool fromCopies = !m_pDiffSet->m_pDocA->GetSourcePath().IsEmpty() ||
                                 !m_pDiffSet->m_pDocB->GetSourcePath().IsEmpty();
-        // Name 400, folder 401, browse 403, open 1089, attach 405, options 3.
-        const dnReportNameIds ids{kReportNameTemplate, 400, 401, 403, 1089, 405, 3};
-        dngdfReportNameDlg dialog(CommonKeyPath(), fromCopies ? 0 : 1, nullptr, ids);
+        dngdfReportNameDlg dialog(CommonKeyPath(), fromCopies ? 0 : 1, nullptr, dngdfReportNameDlg::kIds);
         for (;;) {
             if (dialog.DoModal() != IDOK) {
                 RepEnd();

@@ -10,6 +10,10 @@ class KV_EXPORT_CLASS dngdfReportNameDlg : public CReportNameDlg {
 public:
     using CReportNameDlg::CReportNameDlg;
 
+    /// Template 326 of the tool's resources: name 400, folder 401, browse 403, open check 1089,
+    /// attach check 405, options 3.
+    static constexpr dnReportNameIds kIds{326, 400, 401, 403, 1089, 405, 3};
+
     /// The options sheet, with its tolerance page, modal on its report page.
     void OnOptions() override;
 

@@ -185,6 +185,7 @@ const std::map<std::string, std::vector<std::string>> kPrinted = {
     {"symmetry-check.kvb", {"Symmetry Check available: 1", "Features before and after: 7 7"}},
     {"view-picture.kvb", {}},
     {"wall-thickness.kvb", {"Thin: 0", "Rim: 0", "Close: 0"}},
+    {"wall-viewer.kvb", {"Thin with viewer file: 0", "Close: 0"}},
 };
 
 /// The shipped example macros, played once for every test here in a fresh copy of the installed
@@ -258,6 +259,8 @@ TEST_F(ExampleReports, EveryExampleMacroPlaysFromAnotherFolderAndPrintsItsResult
     }
     for (const auto& [macro, lines] : kPrinted)
         EXPECT_TRUE(played_.count(macro)) << macro << " is listed but not shipped";
+    // wall-viewer.kvb writes the result as a viewer file beside its report.
+    EXPECT_EQ(FileBytes(examples_ / "reports" / "housing-viewer" / "housing.pprt").substr(0, 4), "glTF");
 }
 
 TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
@@ -272,9 +275,10 @@ TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
         if (entry.path().filename() == "dnReportIndex.htm")
             reports.push_back(fs::relative(entry.path().parent_path(), examples / "reports").string());
     std::sort(reports.begin(), reports.end());
-    // The reports compare-bracket.kvb, geometry-check.kvb and wall-thickness.kvb are known to write.
+    // The reports compare-bracket.kvb, geometry-check.kvb, wall-thickness.kvb and wall-viewer.kvb
+    // are known to write.
     for (const char* expected : {"bracket-check", "bracket-documents", "bracket-features", "bracket-geometry",
-                                 "housing-thick", "housing-thin"})
+                                 "housing-thick", "housing-thin", "housing-viewer"})
         EXPECT_NE(std::find(reports.begin(), reports.end(), expected), reports.end()) << expected;
     for (const std::string& report : reports)
         for (const char* page : {"contents.htm", "details.htm"}) {

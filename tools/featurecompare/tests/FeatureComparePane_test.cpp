@@ -385,7 +385,7 @@ TEST_F(FeatureComparePane, NodeRelationsFollowTheTree) {
     tree.DestroyWindow();
 }
 
-TEST_F(FeatureComparePane, ModifiedSubFeaturesHangBelowTheirFeatureInBothTreesLinked) {
+TEST_F(FeatureComparePane, ModifiedSubFeaturesHangBelowTheirFeatureInBothTreesLinkedAndMirrored) {
     ASSERT_TRUE(fs::exists(ExamplesFolder() / "sheetmetal-v2.kvlprt")) << "the build writes the examples";
     ASSERT_TRUE(Start());
     g_pFDFApp->SetParentWnd(&parent_);
@@ -420,21 +420,31 @@ TEST_F(FeatureComparePane, ModifiedSubFeaturesHangBelowTheirFeatureInBothTreesLi
         }
     }
 
-    // Opening or closing an item in one tree does the same to its twin in the other.
-    pane->ShowWindow(SW_SHOW);
+    // The user's expanding and collapsing of a feature in tree 1 is done to its twin in tree 2.
     const HTREEITEM twin = reinterpret_cast<dnTreeNode*>(tree1.GetItemData(jog1))->m_hLinkedItem;
-    const auto open = [](CTreeCtrl& tree, HTREEITEM item) {
+    const auto expanded = [](CTreeCtrl& tree, HTREEITEM item) {
         return (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
     };
-    const bool wasOpen = open(tree1, jog1);
-    EXPECT_EQ(open(tree2, twin), wasOpen);
-    for (bool expected : {!wasOpen, wasOpen}) {
-        CRect rect;
-        ASSERT_TRUE(tree1.GetItemRect(jog1, &rect, TRUE));
-        ASSERT_TRUE(kv::wnd::ClickAt(tree1.GetSafeHwnd(), rect.CenterPoint(), true));
-        EXPECT_EQ(open(tree1, jog1), expected);
-        EXPECT_EQ(open(tree2, twin), expected);
-    }
+    ASSERT_FALSE(expanded(tree2, twin));
+    tree1.SelectItem(jog1);
+    tree1.SendMessage(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_TRUE(expanded(tree1, jog1));
+    EXPECT_TRUE(expanded(tree2, twin)) << "the expansion is mirrored";
+    tree1.SendMessage(WM_KEYDOWN, VK_LEFT);
+    EXPECT_FALSE(expanded(tree1, jog1));
+    EXPECT_FALSE(expanded(tree2, twin)) << "the collapse is mirrored";
+
+    // A scroll of either tree brings the other to the same positions.
+    for (CTreeCtrl* tree : {&tree1, &tree2})
+        for (int bar : {SB_HORZ, SB_VERT})
+            tree->SetScrollRange(bar, 0, 10, FALSE);
+    tree1.SetScrollPos(SB_VERT, 3);
+    tree1.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3));
+    EXPECT_EQ(tree2.GetScrollPos(SB_VERT), 3);
+    tree2.SetScrollPos(SB_HORZ, 2);
+    tree2.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2));
+    EXPECT_EQ(tree1.GetScrollPos(SB_HORZ), 2);
+    EXPECT_EQ(tree1.GetScrollPos(SB_VERT), 3);
 }
 
 } // namespace

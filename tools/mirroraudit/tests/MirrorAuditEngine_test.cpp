@@ -1,6 +1,7 @@
 // The part symmetry engine on real geometry: a copy of the body is split by the plane, one side
 // mirrored onto the other and compared, and every compared face leads back to the user's face.
 #include "MIL/KV/modeler.h"
+#include "MIL/MilStatus.h"
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvAssemblyDoc.h"
@@ -19,9 +20,11 @@
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "host/model/assembly/tests/AssemblyFixtures.h"
+#include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
+#include "platform/mfc/window/Messages.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
@@ -30,6 +33,7 @@
 #include "tools/mirroraudit/dnsckMirrorAudit.h"
 #include "tools/mirroraudit/dnsckMirrorAuditAsm.h"
 #include "tools/mirroraudit/dnsckPlaneSearch.h"
+#include "tools/mirroraudit/dnsckProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -573,3 +577,62 @@ TEST_F(MirrorAuditEngineTest, PlaneSearchFindsPlanesSquareToThePrincipalAxesLeve
 }
 
 } // namespace
+
+namespace {
+
+int ProgressBar() {
+    return int(dnMultiProgressIndicator::Current()->GetDlgItem(381)->SendMessage(PBM_GETPOS, 0, 0));
+}
+
+CString ProgressLine(int id) {
+    CString text;
+    dnMultiProgressIndicator::Current()->GetDlgItemText(id, text);
+    return text;
+}
+
+} // namespace
+
+TEST_F(MirrorAuditEngineTest, ProgressFollowsTheCheckAndTheFaceComparisonInSixStagesUntilCancelled) {
+    StartTool();
+    // The body-difference engine's progress events are the entries of its "BDiff" module.
+    const mil_status_module* module = mil_status_module_of(100);
+    ASSERT_NE(module, nullptr);
+    ASSERT_STREQ(module->GetName(), "BDiff");
+    const long bdiff = module->MakeCode(0);
+    dnResLoader scope; // the engine's callback reads its texts from the library its caller chose
+    dnMultiProgressIndicator outer(6, dnsckProgressWeights);
+    ASSERT_NE(dnMultiProgressIndicator::Current(), nullptr);
+
+    // The check's fixed points, in the first stage (0 to 40) and the last (85 to 100).
+    const struct {
+        int code, value, bar;
+    } points[] = {{0, 7, 0}, {1, 0, 8}, {1, 100, 16}, {2, 0, 24}, {3, 50, 38}, {4, 0, 96}, {4, 100, 100}};
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.code);
+        EXPECT_TRUE(dnsckShowProgress(point.code, point.value, L"Checking"));
+        EXPECT_EQ(ProgressBar(), point.bar);
+    }
+    EXPECT_EQ(ProgressLine(383), CString(L"Checking"));
+
+    // Matching stage 2 (45 to 55): a total of 10, then the sixth box of it, (6 - 1) of 10 done.
+    EXPECT_TRUE(dnsckBodyDiffProgress(bdiff + 7, 10));
+    EXPECT_TRUE(dnsckBodyDiffProgress(bdiff + 8, 6));
+    EXPECT_EQ(ProgressBar(), 50);
+    EXPECT_EQ(ProgressLine(383), CString(L"Matching faces (2 of 3)"));
+    EXPECT_EQ(ProgressLine(384), CString(L"Boxes"));
+    EXPECT_EQ(ProgressLine(386), CString(L"6 of 10"));
+    // Face pairs (70 to 85): the count starts the stage; an empty total gives 0.
+    EXPECT_TRUE(dnsckBodyDiffProgress(bdiff + 0, 0));
+    EXPECT_TRUE(dnsckBodyDiffProgress(bdiff + 1, 5));
+    EXPECT_EQ(ProgressBar(), 70);
+    EXPECT_EQ(ProgressLine(383), CString(L"Comparing face geometry"));
+    // Events of other modules change nothing.
+    EXPECT_TRUE(dnsckBodyDiffProgress(1, 50));
+    EXPECT_EQ(ProgressBar(), 70);
+
+    // The user's cancel stops both the check and the comparison.
+    dnMultiProgressIndicator::Current()->OnCancel();
+    EXPECT_FALSE(dnsckShowProgress(1, 100, nullptr));
+    EXPECT_FALSE(dnsckBodyDiffProgress(bdiff + 8, 7));
+    EXPECT_EQ(ProgressBar(), 70) << "a cancelled check leaves the window as it was";
+}

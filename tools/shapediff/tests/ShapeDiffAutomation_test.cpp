@@ -11,6 +11,8 @@
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
+#include "framework/docs/CKvGraphicsView.h"
+#include "host/api/IModelView.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -237,6 +239,98 @@ TEST_F(ShapeDiffAutomation, VolumeResultsAreSavedOnceAndNeverOverAnExistingFile)
     const fs::path result = folder_ / "result";
     EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, (result.wstring() + L".kvlprt").c_str()),
               dnErrVolumeSavedBefore);
+    EXPECT_EQ(Close(), dnErrNone);
+}
+
+TEST_F(ShapeDiffAutomation, TheSaveQuestionLeavesTheResultsToCloseOrSavesThemIntoTheResultDocument) {
+    ASSERT_NE(Tool(), nullptr);
+    ASSERT_EQ(Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-v2.kvlprt"), L"Default", 1),
+              dnErrNone);
+    CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(set->m_pResultDoc, nullptr);
+    struct Case {
+        int button;
+        dnDialogOptions_e answer;
+        bool saved;
+    } cases[] = {{IDCANCEL, dnDialogCancel, false}, {7, dnDialogDoNotSave, false}, {IDOK, dnDialogSave, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        kv::ui::ScopedScript script;
+        script.strict();
+        script.dialog(CSaveVolDiffResults::kTemplateId).click(c.button);
+        dnDialogOptions_e answer = dnDialogNotShown;
+        // A save with no file to go to keeps the results as features of the result document.
+        EXPECT_EQ(dngdfKvAPI::ProposeSavingVolDiff(answer), c.saved ? dnErrNoFileName : dnErrNone);
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(set->m_bResultsSaved != 0, c.saved);
+    }
+    EXPECT_EQ(set->m_bCloseResultDoc, 0) << "the saved result document stays open";
+    // Each result body is a body feature; the intersection's are in a folder of their own.
+    EXPECT_EQ(set->m_IntersectFeatures.GetSize(), 1);
+    EXPECT_EQ(set->m_AMinusBFeatures.GetSize(), set->m_AMinusBBodies.GetCount());
+    EXPECT_EQ(set->m_pDocB->GetResultFeatures().GetSize(), set->m_pDocB->GetBMinusABodies().GetCount());
+    EXPECT_GT(set->m_pDocB->GetResultFeatures().GetSize(), 0);
+    CString intersection;
+    {
+        dnResLoader resources;
+        intersection = CAddInApp::LoadResourceText(31);
+    }
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_EQ(set->m_pResultDoc->GetModelDoc2()->QueryInterface(IID_IPartDoc,
+                                                                 reinterpret_cast<void**>(part.GetAddressOf())),
+              S_OK);
+    for (const CString& name : {intersection, intersection + L"1"}) {
+        kv::ComPtr<IFeature> feature;
+        part->FeatureByName(Text(name.GetString()), &feature);
+        EXPECT_TRUE(feature) << kv::ToUtf8(name.GetString());
+    }
+    EXPECT_EQ(Close(), dnErrNone);
+}
+
+TEST_F(ShapeDiffAutomation, ViewSynchronisationGivesBTheViewOfA) {
+    ASSERT_NE(Tool(), nullptr);
+    ASSERT_EQ(Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-v2.kvlprt"), L"Default", 0),
+              dnErrNone);
+    CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(dngdfKvAPI::SetDiffSetDoViewSynch(false));
+    const auto active = [](CAddInDoc* doc) {
+        kv::ComPtr<IModelView> view;
+        doc->GetModelDoc2()->GetActiveView(&view);
+        return view;
+    };
+    kv::ComPtr<IModelView> viewA = active(set->m_pDocA), viewB = active(set->m_pDocB);
+    ASSERT_TRUE(viewA && viewB);
+    // The views as the host's new-view event hands them to the document wrappers.
+    for (auto [doc, view] : {std::pair{set->m_pDocA, viewA.Get()}, std::pair{set->m_pDocB, viewB.Get()}})
+        if (!doc->FindChild(view)) {
+            view->AddRef();
+            doc->AddView(view);
+        }
+    CKvGraphicsView* wrapperA = set->m_pDocA->FindChild(viewA.Get());
+    CKvGraphicsView* wrapperB = set->m_pDocB->FindChild(viewB.Get());
+    ASSERT_TRUE(wrapperA && wrapperB);
+    // A turned to its isometric view and zoomed in.
+    ASSERT_EQ(set->m_pDocA->GetModelDoc2()->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    ASSERT_EQ(viewA->put_Scale(2.5), S_OK);
+    double orientationA[16], orientationB[16], translationA[3], translationB[3], scaleA = 0, scaleB = 0;
+    ASSERT_TRUE(wrapperA->GetViewTransform(orientationA, scaleA, translationA));
+    ASSERT_TRUE(wrapperB->GetViewTransform(orientationB, scaleB, translationB));
+    ASSERT_NE(scaleA, scaleB) << "without synchronisation B keeps its view";
+    ASSERT_TRUE(dngdfKvAPI::SetDiffSetDoViewSynch(true));
+    set->SyncViews(viewA.Get());
+    ASSERT_TRUE(wrapperB->GetViewTransform(orientationB, scaleB, translationB));
+    EXPECT_NEAR(scaleB, 2.5, 1e-12);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(orientationB[i], orientationA[i], 1e-9) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(translationB[i], translationA[i], 1e-12) << i;
+    // With synchronisation on, a change of A's view reaches B through the view's own event.
+    ASSERT_EQ(viewA->put_Scale(4.0), S_OK);
+    ASSERT_TRUE(wrapperB->GetViewTransform(orientationB, scaleB, translationB));
+    EXPECT_NEAR(scaleB, 4.0, 1e-12);
     EXPECT_EQ(Close(), dnErrNone);
 }
 

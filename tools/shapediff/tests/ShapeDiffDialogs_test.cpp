@@ -21,6 +21,7 @@
 #include "tools/shapediff/CShapeDiffCtlCtrl.h"
 #include "tools/shapediff/dngdfSettings.h"
 #include "tools/shapediff/gdfFaceColor.h"
+#include "tools/shapediff/gdfSmallDialogs.h"
 #include "tools/shapediff/tests/ShapeDiffFixture.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,20 @@ TEST_F(GdfDialogs, TheTolerancePageResetsOnlyWhenAcceptedAndPlacesItsSlidersOnAL
         if (sheet.GetSafeHwnd())
             sheet.DestroyWindow();
     }
+}
+
+TEST_F(GdfDialogs, TheReportNameDialogTakesTheNameAndItsOptionsOpenTheSheet) {
+    ASSERT_TRUE(Start());
+    const dnResLoader scope; // as the report writer shows it
+    dngdfReportNameDlg dialog(L"Software\\Kelvane\\Test\\ReportName", 1, nullptr, dngdfReportNameDlg::kIds);
+    kv::ui::ScopedScript script;
+    script.dialog(326).set(400, L"Bracket").check(1089, 1).check(405, 1).click(3).click(IDOK);
+    script.dialog().key(kv::ui::kKeyEscape);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    EXPECT_EQ(dialog.GetReportName(), CString(L"Bracket"));
+    EXPECT_EQ(dialog.GetCheck404(), 1) << "the open check";
+    EXPECT_EQ(dialog.GetCheck405(), 1);
 }
 
 TEST_F(GdfDialogs, TheGeneralPageShowsTheStoredUnitAndAlwaysKeepsSomethingToCompare) {

@@ -359,6 +359,48 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
         2);
 }
 
+TEST_F(ShapeDiffEngine, SavingIntoBKeepsTheChosenSetsAsBodyFeaturesOfB) {
+    if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", L"Light"))
+        GTEST_SKIP() << "the built examples are missing";
+    const auto solids = [this] {
+        kv::ComPtr<IPartDoc> part;
+        docB_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
+        std::vector<double> volumes; // cm³
+        VARIANT bodies;
+        VariantInit(&bodies);
+        if (part)
+            part->GetBodies(0, 0, &bodies);
+        LONG high = -1;
+        if (V_VT(&bodies) & VT_ARRAY)
+            SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
+        for (LONG i = 0; i <= high; ++i) {
+            IDispatch* item = nullptr;
+            SafeArrayGetElement(V_ARRAY(&bodies), &i, &item);
+            volumes.push_back(BodyVolume(static_cast<IBody2*>(item)) * 1e6);
+            item->Release();
+        }
+        VariantClear(&bodies);
+        return volumes;
+    };
+    const std::vector<double> before = solids();
+    auto* set = new CDiffSet(true, nullptr);
+    set->m_nVolumeMode = 1;
+    ASSERT_EQ(set->CompareVolumes(a_, b_, nullptr), kDiffCompared);
+    // The bodies only A has (1.056 cm³) and the intersection (25.838 cm³); not B's own (5.456 cm³).
+    EXPECT_EQ(set->SaveToDocumentB(true, false, true), 0);
+    EXPECT_TRUE(set->m_bResultsSaved);
+    EXPECT_EQ(set->m_IntersectFeatures.GetSize(), 1);
+    EXPECT_EQ(b_->GetResultFeatures().GetSize(), 1);
+    EXPECT_EQ(set->m_AMinusBFeatures.GetSize(), 0);
+    std::vector<double> added = solids();
+    ASSERT_EQ(added.size(), before.size() + 2);
+    added.erase(added.begin(), added.begin() + long(before.size()));
+    std::sort(added.begin(), added.end());
+    EXPECT_NEAR(added[0], 1.056, 1e-3);
+    EXPECT_NEAR(added[1], 25.838, 1e-3);
+    delete set;
+}
+
 TEST_F(ShapeDiffEngine, RegressionFilesNameFacesByTheirFaceIdAndFlagFacesWithout) {
     if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", L"Default"))
         GTEST_SKIP() << "the built examples are missing";

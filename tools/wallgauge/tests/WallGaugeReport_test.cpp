@@ -372,11 +372,13 @@ TEST_F(WallGaugeReport, ThePagesReportRecordsItsRunOnceWithItsPath) {
     ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
 
     kv::ui::ScopedScript script;
-    // A bad name is refused and asked again; the options choose additional views.
+    // A bad name is refused and asked again; the options choose additional views and, in the
+    // add-views dialog, the isometric view.
     script.dialog(326).set(400, L"a|b").click(1);
     script.msgbox().text(L"A report name may not be empty*").answer(IDOK);
     script.dialog(326).set(400, L"page walls").click(3).click(1);
-    script.dialog(112).click(382).click(1);
+    script.dialog(112).click(382).click(1077).click(1);
+    script.dialog(114).select(1110, L"Isometric").click(1075).click(1);
     script.msgbox().answer(IDOK).repeat().optional();
     dntckOnThickCheck();
     dntckKvDoc* session = ActiveSession();
@@ -411,10 +413,14 @@ TEST_F(WallGaugeReport, ThePagesReportRecordsItsRunOnceWithItsPath) {
 
     const fs::path report = folder_ / "reports" / "page walls";
     EXPECT_TRUE(fs::exists(report / "dnReport" / "jpeg" / "Current.jpg"));
+    EXPECT_TRUE(kv::test::ShowsAPart(report / "dnReport" / "jpeg" / "4.jpg")) << "the chosen isometric view";
     EXPECT_FALSE(fs::exists(report / "page walls.pprt")) << "check box 431 was left clear";
     int additional = 0;
+    CString views;
     g_pTCKApp->GetReportSettings()->GetIntValue(L"bAdditionalViewsOpt", additional);
+    g_pTCKApp->GetReportSettings()->GetStringValue(L"ViewIDList", views);
     EXPECT_EQ(1, additional);
+    EXPECT_EQ(std::wstring(L"4,"), std::wstring(views.GetString())) << "the isometric view is the host's view 4";
     std::vector<std::wstring> runs;
     for (auto line = host_->MacroJournal().Lines().begin() + long(before);
          line != host_->MacroJournal().Lines().end(); ++line)

@@ -162,12 +162,6 @@ MDLBody Torus() {
     return RevolvedSketch(sketch);
 }
 
-MDLBody EllipseRing() {
-    Sketch sketch(SketchPlane::Front());
-    sketch.Ellipse(0.03, 0.01, 0.01, 0.005);
-    return RevolvedSketch(sketch);
-}
-
 MDLBody CylinderBulgeSphere() {
     return Revolved(
         {{0, 0}, {0.01, 0}, {0.01, 0.02, true, 0.01, 0.025}, {0.01, 0.03, true, 0, 0.03}, {0, 0.04}});

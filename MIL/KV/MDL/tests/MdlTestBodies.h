@@ -27,9 +27,6 @@ MDLBody Revolved(const std::vector<Corner>& profile);
 MDLBody CylinderBulgeSphere();
 /// A torus of major radius 0.02 and minor radius 0.005 about the y axis, centred at y 0.01.
 MDLBody Torus();
-/// An ellipse (centre (0.03, 0.01), semi-axes 0.01 across and 0.005 along y) revolved about the y
-/// axis: a general surface of revolution reaching radii 0.02 to 0.04, y 0.005 to 0.015.
-MDLBody EllipseRing();
 /// A shaft of radius 0.01 from y 0 to 0.04 with two grooves of radius 0.008 (y 0.01-0.015 and
 /// 0.025-0.03): three faces on the r 0.01 cylinder, two on the r 0.008 one.
 MDLBody GroovedShaft();

@@ -8,6 +8,7 @@
 #include "MIL/KV/MDL/MilFaceTopology.h"
 #include "MIL/KV/MDL/MilLoopQueries.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
+#include "MIL/KV/MDL/tests/SrTestBodies.h"
 #include "MIL/MilComList.h"
 
 #include <gtest/gtest.h>
@@ -115,31 +116,37 @@ TEST(MilFaceExtents, RevolveQueriesRefuseOtherKindsAndShortCounts) {
     EXPECT_EQ(rmax, 0.0);
 }
 
-TEST(MilFaceExtents, ARevolvedEllipseReachesItsEndsAndItsRadiusRange) {
-    const MDLFace ring = FirstOfKind(EllipseRing(), 6);
-    ASSERT_TRUE(ring != nullptr);
+TEST(MilFaceExtents, RevolveExtentAndRadiusRangeOfAnEllipticRing) {
+    // An ellipse of semi-axes 0.005 (radial) and 0.01 (axial) about x 0.02 revolved about y: no
+    // torus. Its reach along the axis is y -0.01 to 0.01, about radius 0.02 there; its material
+    // lies between radii 0.015 and 0.025.
+    const MDLBody ring = sr_test::EllipticRing();
+    const MDLFace face = FirstOfKind(ring, 6);
+    ASSERT_TRUE(face != nullptr);
     mil_vector a{}, b{};
     double ra = -1.0, rb = -1.0;
-    const mil_bool_result extent = mil_face_revolve_extent(ring, &a, &b, &ra, &rb);
+    const mil_bool_result extent = mil_face_revolve_extent(face, &a, &b, &ra, &rb);
     ASSERT_EQ(extent.status, MIL_OK);
     ASSERT_TRUE(extent.value);
-    // The ends are taken toward points far up and down the axis: on the axis, near the top and
-    // bottom of the ring, with the ring's radius there.
-    EXPECT_NEAR(RadialDistance(a), 0.0, 1e-9);
-    EXPECT_NEAR(RadialDistance(b), 0.0, 1e-9);
-    EXPECT_GT(a.y, 0.013);
-    EXPECT_LT(b.y, 0.007);
-    for (double r : {ra, rb}) {
-        EXPECT_GT(r, 0.02);
-        EXPECT_LT(r, 0.035);
-    }
-    // Sampled along the profile, the radius runs from the inside (0.02) to the outside (0.04).
+    for (const mil_vector& p : {a, b})
+        EXPECT_NEAR(RadialDistance(p), 0.0, 1e-6) << "the outputs lie on the axis";
+    // The face point nearest a far axis point sits a little inside the ellipse's top.
+    EXPECT_NEAR(std::max(a.y, b.y), 0.01, 1e-4);
+    EXPECT_NEAR(std::min(a.y, b.y), -0.01, 1e-4);
+    EXPECT_NEAR(ra, 0.02, 1e-3);
+    EXPECT_NEAR(rb, 0.02, 1e-3);
+
+    // The running values are only improved: a minimum already below the ring's stays.
     mil_vector low{}, high{};
     double rmin = 1.0, rmax = 0.0;
-    ASSERT_TRUE(mil_face_revolve_radius_range(ring, &low, &rmin, &high, &rmax, 9, 9).value);
-    EXPECT_NEAR(rmin, 0.02, 1e-6);
-    EXPECT_NEAR(rmax, 0.04, 1e-6);
-    EXPECT_NEAR(high.y, 0.01, 1e-6);
+    ASSERT_TRUE(mil_face_revolve_radius_range(face, &low, &rmin, &high, &rmax, 9, 9).value);
+    EXPECT_NEAR(rmin, 0.015, 1e-4);
+    EXPECT_NEAR(rmax, 0.025, 1e-4);
+    EXPECT_NEAR(RadialDistance(low), 0.0, 1e-6);
+    double lower = 0.001, upper = 0.0;
+    ASSERT_TRUE(mil_face_revolve_radius_range(face, &low, &lower, &high, &upper, 9, 9).value);
+    EXPECT_EQ(lower, 0.001);
+    EXPECT_NEAR(upper, 0.025, 1e-4);
 }
 
 TEST(MilFaceTopology, PlateWithHoleLoopsAndPrefilledLists) {

@@ -56,7 +56,9 @@ void HandlerTest::OpenBuilt(kv::host::DocumentData data, const std::wstring& nam
     dnfrsRun().partDoc = part;
 }
 
-double HandlerTest::Volume() const {
+namespace {
+
+double VolumeOf(IModelDoc2* doc) {
     LONG status = -1;
     VARIANT values;
     VariantInit(&values);
@@ -69,6 +71,32 @@ double HandlerTest::Volume() const {
     }
     VariantClear(&values);
     return volume;
+}
+
+} // namespace
+
+double HandlerTest::Volume() const {
+    return VolumeOf(doc.Get());
+}
+
+double HandlerTest::BuiltVolume(kv::host::DocumentData data, const std::wstring& name) const {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path path =
+        std::filesystem::path(tmp ? tmp : "/tmp") / "simplify-handlers" / (name + L".kvlprt");
+    std::filesystem::create_directories(path.parent_path());
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    if (!kv::host::WriteDocumentFile(path.wstring(), data, nullptr))
+        return -1;
+    LONG errors = 0, warnings = 0;
+    kv::ComPtr<IModelDoc2> reference;
+    host->OpenDocument(kv::testing::Text(path.wstring()), 1, 1, kv::testing::Text(L""), &errors, &warnings,
+                       reference.GetAddressOf());
+    if (!reference)
+        return -1;
+    VARIANT_BOOL done = 0;
+    reference->ForceRebuild(0, &done);
+    return VolumeOf(reference.Get());
 }
 
 std::vector<std::wstring> HandlerTest::RowTexts() const {

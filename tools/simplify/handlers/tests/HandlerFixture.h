@@ -22,6 +22,9 @@ public:
     void OpenBuilt(kv::host::DocumentData data, const std::wstring& name = L"built");
     /// The part's solid volume from the host (cubic metres).
     double Volume() const;
+    /// The solid volume of a part built from `data` and regenerated, opened beside the tool's part
+    /// (a reference for what a replacement should have made); -1 when it cannot be opened.
+    double BuiltVolume(kv::host::DocumentData data, const std::wstring& name) const;
     /// The handler of a part handler row.
     dnFeatureList* Handler(int row) const { return part->GetHandler(row); }
     /// The texts of the result rows.

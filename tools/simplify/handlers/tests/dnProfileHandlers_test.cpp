@@ -150,6 +150,7 @@ TEST_F(RevolveTest, AWallOnBothSidesKeepsItsProportion) {
     Revolves()->Find(true, true);
     EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Wall"});
     Revolves()->SelectRow(0, 0);
+    const double before = Volume();
     kv::ui::ScopedScript script;
     script.strict();
     script.dialog(kvUIRevolve::kTemplateId).set(444, L"8").click(IDOK);
@@ -161,11 +162,17 @@ TEST_F(RevolveTest, AWallOnBothSidesKeepsItsProportion) {
     EXPECT_NEAR(now.thinFirst, 0.002, 1e-12);
     EXPECT_NEAR(now.thinSecond, 0.006, 1e-12);
     EXPECT_NEAR(now.angleFirst, kPi / 2, 1e-12);
+    // The regenerated wall: a 10 mm high ring section from 50 mm - inside to 50 mm + outside,
+    // turned a quarter. From 1 + 3 mm to 2 + 6 mm.
+    const auto wall = [](double inside, double outside) {
+        return kPi / 4 * 0.01 * ((0.05 + outside) * (0.05 + outside) - (0.05 - inside) * (0.05 - inside));
+    };
+    EXPECT_NEAR(Volume() - before, wall(0.002, 0.006) - wall(0.001, 0.003), kVolumeTolerance);
 }
 
 /// Two squares (20 mm at z = 0, 10 mm at z = 10 mm) lofted as a wall 1 mm inside and 3 mm outside,
 /// and a solid loft between two smaller squares above it, cut by a loft through its middle.
-kv::host::DocumentData LoftedPart() {
+kv::host::DocumentData LoftedPart(double inside = 0.001, double outside = 0.003) {
     using kv::host::FeatureData;
     using kv::host::builder::FeatureRef;
     PartBuilder part;
@@ -187,8 +194,8 @@ kv::host::DocumentData LoftedPart() {
     FeatureData& wall = loft(L"BlendThin", L"Wall", 0, 0.01, 0.01, 0.005);
     wall.values[L"IsThin"] = true;
     wall.values[L"ThinType"] = LONG{3};
-    wall.values[L"ThinThickness[0]"] = 0.001;
-    wall.values[L"ThinThickness[1]"] = 0.003;
+    wall.values[L"ThinThickness[0]"] = inside;
+    wall.values[L"ThinThickness[1]"] = outside;
     loft(L"Blend", L"Block", 0.02, 0.03, 0.01, 0.01);
     loft(L"BlendCut", L"Slot", 0.02, 0.03, 0.002, 0.002);
     return part.Document();
@@ -247,12 +254,17 @@ TEST_F(HandlerTest, ThinLoftsAreFoundByTheirWholeWall) {
     script.strict();
     script.dialog(kvUIModifyLoft::kTemplateId).set(565, L"2").click(IDOK);
     ASSERT_EQ(bosses->EditReplaceValues(), 1);
+    const double before = Volume();
     bosses->ReplaceAll();
     ExpectNoErrors();
     modLoft now(Feature(L"Wall").Get(), doc.Get());
     EXPECT_EQ(LoftParams(&now)->thinType.value, 3);
     EXPECT_NEAR(LoftParams(&now)->thickness1.value, 0.0005, 1e-12);
     EXPECT_NEAR(LoftParams(&now)->thickness2.value, 0.0015, 1e-12);
+    // The regenerated part is the one built with that wall: thinner, so smaller.
+    const double after = Volume();
+    EXPECT_LT(after, before);
+    EXPECT_NEAR(after, BuiltVolume(LoftedPart(0.0005, 0.0015), L"lofted-thinner"), kVolumeTolerance);
 }
 
 TEST(LoftWalls, NewValuesFitEachLoftsWall) {
@@ -289,7 +301,7 @@ TEST(LoftWalls, NewValuesFitEachLoftsWall) {
 
 /// A tube of 5 mm radius swept 50 mm along x, and a thin square tube beside it with a wall of 1 mm
 /// and 3 mm.
-kv::host::DocumentData SweptPart() {
+kv::host::DocumentData SweptPart(double inside = 0.001, double outside = 0.003) {
     using kv::host::builder::FeatureRef;
     PartBuilder part;
     const std::wstring path = part.AddSketch(Sketch(SketchPlane::Right()).Line(0, 0, -0.05, 0)).name;
@@ -306,8 +318,8 @@ kv::host::DocumentData SweptPart() {
                                         Sketch(SketchPlane::Front()).Rectangle(-0.008, 0.022, 0.008, 0.038));
     thin.values[L"IsThin"] = true;
     thin.values[L"ThinType"] = LONG{3};
-    thin.values[L"ThinThickness[0]"] = 0.001;
-    thin.values[L"ThinThickness[1]"] = 0.003;
+    thin.values[L"ThinThickness[0]"] = inside;
+    thin.values[L"ThinThickness[1]"] = outside;
     return part.Document();
 }
 
@@ -348,6 +360,26 @@ TEST_F(HandlerTest, SweepsAreFoundByKindAndWholeWall) {
     tree.DeleteAllItems();
     sweeps->Find(true, true);
     EXPECT_EQ(RowTexts(), std::vector<std::wstring>{L"Tube"});
+
+    // A whole wall of 8 mm for the thin tube: both sides doubled, and the regenerated part is the
+    // one built with that wall.
+    ASSERT_EQ(sweeps->CriteriaFromSelection(Feature(L"Thin Tube").Get()), 1);
+    sweeps->ClearFound();
+    tree.DeleteAllItems();
+    sweeps->Find(true, true);
+    ASSERT_EQ(RowTexts(), std::vector<std::wstring>{L"Thin Tube"});
+    sweeps->SelectRow(0, 0);
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.dialog(kvUIModifySweep::kTemplateId).set(159, L"8").click(IDOK);
+    ASSERT_EQ(sweeps->EditReplaceValues(), 1);
+    const double before = Volume();
+    sweeps->ReplaceAll();
+    ExpectNoErrors();
+    EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+    const double after = Volume();
+    EXPECT_GT(after, before);
+    EXPECT_NEAR(after, BuiltVolume(SweptPart(0.002, 0.006), L"swept-thicker"), kVolumeTolerance);
 }
 
 } // namespace profile_handlers
