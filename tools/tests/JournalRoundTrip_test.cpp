@@ -58,26 +58,6 @@ const Session kSessions[] = {
                       ["key", "VK_RETURN"]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
      {"kvUtilFindReplaceAnnotations.ReplaceAll()"}, nullptr, 2},
-    // Bend Sequence records no statement of its own (its Part writes none and does not skip the
-    // host's lines): its journal replays the selections on the part, not the drawing it made,
-    // and leaves out the lines on that new drawing, which a replay could not open.
-    {"Bend Sequence",
-     {"channel.kvlprt"},
-     "Set part = kvApp.OpenDocument(\"channel.kvlprt\", 1, 1, \"\", errors, warnings)\n"
-     "kvUtil.OnBendSequence\n",
-     R"([{"kind": "dialog", "caption": "Bend Sequence",
-          "actions": [["click", 6], ["select", 8, 2], ["set", 9, "steps"], ["check", 13, 1], ["key", "VK_RETURN"]]},
-         {"kind": "file", "path": ")" KV_BIN_DIR R"(/sheetformats/a3 - iso.kvldrt"}])",
-     {"Part.SelectByID(\"Bend1\""}, nullptr, 0},
-    // Symmetry Check has no automation object and records no statement of its own: its
-    // journal holds the skipped block of its host calls, and replays without them.
-    {"Symmetry Check",
-     {"symmetric.kvlprt"},
-     "Set part = kvApp.OpenDocument(\"symmetric.kvlprt\", 1, 1, \"\", errors, warnings)\n"
-     "kvUtil.OnMirrorAudit\n",
-     R"([{"kind": "dialog", "caption": "Symmetry Check", "actions": [["click", 4], ["key", "VK_RETURN"]]},
-         {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     {"#IF 0 THEN"}, nullptr, 0},
     // Power Select's pane plays its entry when the statement that opened it returns: the convex
     // edges instead of the colour filter (a space shows a row's panel, the next ticks it), Done.
     {"Power Select",

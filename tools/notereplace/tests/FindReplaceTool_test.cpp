@@ -49,8 +49,8 @@ using kv::testing::Text;
 
 const std::wstring kToolKey = std::wstring(kSettingsBasePath) + L"\\Find and Replace Annotation";
 
-/// The plain texts of a part's notes, in the document's order.
-std::vector<std::wstring> NoteTexts(IModelDoc2* doc) {
+/// The plain (or formatted) texts of a part's notes, in the document's order.
+std::vector<std::wstring> NoteTexts(IModelDoc2* doc, bool formatted = false) {
     std::vector<std::wstring> texts;
     kv::ComPtr<IAnnotation> annotation;
     doc->GetFirstAnnotation(annotation.GetAddressOf());
@@ -60,7 +60,10 @@ std::vector<std::wstring> NoteTexts(IModelDoc2* doc) {
         kv::ComPtr<INote> note;
         if (specific && SUCCEEDED(specific.As(note)) && note) {
             BSTR text = nullptr;
-            note->GetText(&text);
+            if (formatted)
+                note->GetFormattedText(&text);
+            else
+                note->GetText(&text);
             texts.emplace_back(text ? text : L"");
             SysFreeString(text);
         }
@@ -673,24 +676,7 @@ TEST_F(FindReplaceToolTest, TheExampleMacroReplacesTheDrawingsVisibleNotesOnly) 
 
 /// The formatted texts of a part's notes, in the document's order.
 std::vector<std::wstring> FormattedNoteTexts(IModelDoc2* doc) {
-    std::vector<std::wstring> texts;
-    kv::ComPtr<IAnnotation> annotation;
-    doc->GetFirstAnnotation(annotation.GetAddressOf());
-    while (annotation) {
-        kv::ComPtr<IDispatch> specific;
-        annotation->GetSpecificAnnotation(specific.GetAddressOf());
-        kv::ComPtr<INote> note;
-        if (specific && SUCCEEDED(specific.As(note)) && note) {
-            BSTR text = nullptr;
-            note->GetFormattedText(&text);
-            texts.emplace_back(text ? text : L"");
-            SysFreeString(text);
-        }
-        kv::ComPtr<IAnnotation> next;
-        annotation->GetNext(next.GetAddressOf());
-        annotation = next;
-    }
-    return texts;
+    return NoteTexts(doc, true);
 }
 
 // The page's Replace All on a formatted note: the note's formatted text gets the page's replace
