@@ -1,14 +1,21 @@
 // Runs all seven Geometry Analysis checks through the run controller (no page, no progress
 // window) on every solid of a STEP file and, on the same bodies in the same run, the host's body
-// check (IBody2::Check), and prints both times. The goal: all checks faster than the body check.
+// check (IBody2::Check), and prints both times; then the same on the bodies' spline copies (every
+// face and edge a B-spline). The goal: all checks no slower than the body check. Each figure is
+// the best of a few rounds, every round on newly read bodies (the checks keep nothing between
+// runs, but the host may). The results line gives the counts per kind and a checksum of the
+// records' measures, which a change of speed must leave as they are: with the timed run's
+// thresholds (a clean model has no results) and, untimed, with wide ones that find many.
 // Not a test: run it by hand, with a STEP file as its argument (default: as1_pe_203.stp of the
-// shared test models).
+// shared test models) and optionally the number of rounds (default 5).
 #include "bench/BenchSupport.h"
+#include "host/builder/SplineCopy.h"
 #include "tools/shapeaudit/checklib/dngckLibInterface.h"
 #include "tools/shapeaudit/checklib/tests/CheckFixtures.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -16,48 +23,131 @@ namespace {
 using kv::bench::Clock;
 using kv::bench::Seconds;
 
-} // namespace
+struct Figures {
+    size_t bodies = 0;
+    int faces = 0;
+    double checks = 1e300;
+    double bodyCheck = 1e300;
+    int run = 0;
+    int valid = 0;
+    int counts[dngckKindCount] = {};
+    double checksum = 0;
+    int wideCounts[dngckKindCount] = {};
+    double wideChecksum = 0;
+};
 
-int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : std::string(KV_STEP_TESTDATA) + "/as1_pe_203.stp";
-    const std::vector<MDLBody> bodies = checklib_test::StepBodies(path);
-    if (bodies.empty()) {
-        std::fprintf(stderr, "%s: no bodies\n", path.c_str());
-        return 1;
+double Measure(const dngckLibInterface& controller, int kind, int index) {
+    double value = 0;
+    switch (kind) {
+    case dngckShortEdges:
+        controller.GetShortEdge(index)->GetLength(&value);
+        break;
+    case dngckSmallFaces:
+        controller.GetSmallFace(index)->GetArea(&value);
+        break;
+    case dngckSliverFaces:
+        controller.GetSliverFace(index)->GetArea(&value);
+        break;
+    case dngckKnifeEdges:
+        controller.GetKnifeEdge(index)->GetAngle(&value);
+        break;
+    case dngckKnifeVertices:
+        controller.GetKnifeVertex(index)->GetAngle(&value);
+        break;
+    default:
+        value = 1;
+        break;
     }
-    checklib_test::TestRunDocument document;
-    dngckCheckOptions& o = document.options;
+    return value;
+}
+
+void SetOptions(dngckCheckOptions& o, bool wide) {
     o.CheckSmallEdge = o.CheckSmallFace = o.CheckSliverFace = o.CheckKnifeEdge = o.CheckKnifeVertex = 1;
     o.CheckDiscontEdge = o.CheckDiscontFace = 1;
-    o.ParamSmallEdge = o.ParamSmallFace = o.ParamSliverFace = 0.0001;
-    o.ParamKnifeEdge = o.ParamKnifeVertex = 5;
+    o.ParamSmallEdge = o.ParamSmallFace = o.ParamSliverFace = wide ? 0.005 : 0.0001;
+    o.ParamKnifeEdge = o.ParamKnifeVertex = wide ? 100 : 5;
+}
+
+/// The counts per kind and the checksum of the controller's sorted records.
+double Results(const dngckLibInterface& controller, int counts[dngckKindCount]) {
+    double checksum = 0;
+    for (int kind = 0; kind < dngckKindCount; ++kind) {
+        counts[kind] = controller.GetCount(dngckResultKind(kind));
+        for (int i = 0; i < counts[kind]; ++i)
+            checksum += Measure(controller, kind, i) * (i + 1);
+    }
+    return checksum;
+}
+
+/// One round on newly read bodies (their spline copies with `spline`): keeps the better times.
+bool Round(const std::string& path, bool spline, Figures* figures) {
+    std::vector<MDLBody> bodies = checklib_test::StepBodies(path);
+    if (spline)
+        for (MDLBody& body : bodies)
+            body = checklib_test::SplineCopy(body);
+    if (bodies.empty() || std::any_of(bodies.begin(), bodies.end(), [](const MDLBody& b) { return !b.Get(); }))
+        return false;
+    checklib_test::TestRunDocument document;
+    SetOptions(document.options, false);
     DNFpArray<IBody2*> array;
-    int faces = 0;
+    figures->bodies = bodies.size();
+    figures->faces = 0;
     for (const MDLBody& body : bodies) {
         array.Add(body.Get());
-        faces += document.GetBodyFaceCount(body.Get());
+        figures->faces += document.GetBodyFaceCount(body.Get());
     }
 
     Clock::time_point start = Clock::now();
     dngckLibInterface controller(&document);
-    const int result = controller.Run(array);
-    const double checks = Seconds(start);
+    figures->run = controller.Run(array);
+    figures->checks = std::min(figures->checks, Seconds(start));
 
     start = Clock::now();
-    int valid = 0;
+    figures->valid = 0;
     for (const MDLBody& body : bodies) {
         LONG answer = 0;
         body->Check(&answer);
-        valid += answer == 1 ? 1 : 0;
+        figures->valid += answer == 1 ? 1 : 0;
     }
-    const double analyzer = Seconds(start);
+    figures->bodyCheck = std::min(figures->bodyCheck, Seconds(start));
 
-    int found = 0;
-    for (int kind = 0; kind < dngckKindCount; ++kind)
-        found += controller.GetCount(dngckResultKind(kind));
-    std::printf("%s: %zu bodies, %d faces; all seven checks %.3f s (run %d, %d results); body check %.3f s "
-                "(%d valid); ratio %.2f\n",
-                path.c_str(), bodies.size(), faces, checks, result, found, analyzer, valid,
-                analyzer > 0 ? checks / analyzer : 0.0);
-    return result == 0 ? 0 : 1;
+    figures->checksum = Results(controller, figures->counts);
+
+    checklib_test::TestRunDocument wideDocument;
+    SetOptions(wideDocument.options, true);
+    dngckLibInterface wide(&wideDocument);
+    wide.Run(array);
+    figures->wideChecksum = Results(wide, figures->wideCounts);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string path = argc > 1 ? argv[1] : std::string(KV_STEP_TESTDATA) + "/as1_pe_203.stp";
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    int failures = 0;
+    for (const bool spline : {false, true}) {
+        Figures f;
+        bool read = true;
+        for (int round = 0; round < rounds && read; ++round)
+            read = Round(path, spline, &f);
+        const char* form = spline ? "spline copy" : "as read";
+        if (!read) {
+            std::fprintf(stderr, "%s (%s): no bodies\n", path.c_str(), form);
+            ++failures;
+            continue;
+        }
+        std::printf("%s (%s): %zu bodies, %d faces; all seven checks %.4f s (run %d); body check %.4f s "
+                    "(%d valid); ratio %.2f\n",
+                    path.c_str(), form, f.bodies, f.faces, f.checks, f.run, f.bodyCheck, f.valid,
+                    f.bodyCheck > 0 ? f.checks / f.bodyCheck : 0.0);
+        std::printf("  results %d %d %d %d %d %d %d, checksum %.12g; wide thresholds: %d %d %d %d %d %d %d, "
+                    "checksum %.12g\n",
+                    f.counts[0], f.counts[1], f.counts[2], f.counts[3], f.counts[4], f.counts[5], f.counts[6],
+                    f.checksum, f.wideCounts[0], f.wideCounts[1], f.wideCounts[2], f.wideCounts[3],
+                    f.wideCounts[4], f.wideCounts[5], f.wideCounts[6], f.wideChecksum);
+        failures += f.run == 0 ? 0 : 1;
+    }
+    return failures ? 1 : 0;
 }
