@@ -1,6 +1,7 @@
 #include "journal/dnMacrokvObject.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/MacroLiteral.h"
 
 #include <cmath>
 
@@ -16,36 +17,7 @@ bool IsControl(wchar_t c) {
 } // namespace
 
 CString dnMacrokvQuoteString(const CString& text) {
-    const std::wstring source = text.GetString();
-    std::wstring line;
-    std::wstring literal;
-    bool literalOpen = false;
-    auto join = [&line](const std::wstring& part) {
-        if (!line.empty())
-            line += L" & ";
-        line += part;
-    };
-    auto closeLiteral = [&]() {
-        if (literalOpen)
-            join(L"\"" + literal + L"\"");
-        literal.clear();
-        literalOpen = false;
-    };
-    for (wchar_t c : source) {
-        if (IsControl(c)) {
-            closeLiteral();
-            join(L"Chr(" + std::to_wstring(unsigned(c)) + L")");
-            continue;
-        }
-        literalOpen = true;
-        literal += c;
-        if (c == L'"')
-            literal += L'"';
-    }
-    closeLiteral();
-    if (line.empty())
-        line = L"\"\"";
-    return CString(line.c_str());
+    return CString(kv::MacroStringLiteral(text.GetString()).c_str());
 }
 
 dnMacrokvObject::dnMacrokvObject() {

@@ -11,6 +11,13 @@ CDynLinkLibrary* g_library = nullptr;
 
 } // namespace
 
+IKelvane* dnToolHostOf(IDispatch* application) {
+    IKelvane* host = nullptr;
+    if (application)
+        application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
+    return host;
+}
+
 BOOL dnToolModuleMain(HINSTANCE instance, DWORD reason, void (*shutdown)()) {
     if (reason == DLL_PROCESS_ATTACH) {
         if (!AfxInitExtensionModule(g_extension, instance))

@@ -1,5 +1,6 @@
 #include "host/ui/Journal.h"
 
+#include "platform/base/MacroLiteral.h"
 #include "platform/base/Utf.h"
 #include "platform/win32/FileSystem.h"
 
@@ -8,33 +9,7 @@
 namespace kv::host {
 
 std::wstring MacroString(std::wstring_view text) {
-    std::wstring line;
-    std::wstring literal;
-    bool literalOpen = false;
-    auto join = [&line](const std::wstring& part) {
-        if (!line.empty())
-            line += L" & ";
-        line += part;
-    };
-    auto closeLiteral = [&]() {
-        if (literalOpen)
-            join(L"\"" + literal + L"\"");
-        literal.clear();
-        literalOpen = false;
-    };
-    for (wchar_t c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            closeLiteral();
-            join(L"Chr(" + std::to_wstring(unsigned(c)) + L")");
-            continue;
-        }
-        literalOpen = true;
-        literal += c;
-        if (c == L'"')
-            literal += L'"';
-    }
-    closeLiteral();
-    return line.empty() ? L"\"\"" : line;
+    return MacroStringLiteral(text);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/app/dnToolModule.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
@@ -15,13 +16,6 @@ namespace {
 /// The host the loader started the library with: a command finding no application (a script's
 /// last release ended it) makes a new one on it.
 kv::ComPtr<IKelvane> g_host;
-
-IKelvane* HostOf(IDispatch* application) {
-    IKelvane* host = nullptr;
-    if (application)
-        application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-    return host;
-}
 
 /// A new application on `host` (the caller's reference is taken over); null when its start threw.
 dnBendSeqApp* CreateApplication(IKelvane* host, bool& initialised) {
@@ -146,7 +140,7 @@ void dnBendSeqSetAutomationRunOpen(int open) {
 
 int dnBendSeqInitUserDLL3(IDispatch* host) {
     try {
-        IKelvane* hostApp = HostOf(host);
+        IKelvane* hostApp = dnToolHostOf(host);
         g_host = hostApp;
         bool initialised = false;
         CreateApplication(hostApp, initialised);
@@ -188,7 +182,7 @@ HRESULT dnBendSeqGetToolObject(IDispatch* host, IDispatch** object) {
         return E_POINTER;
     *object = nullptr;
     if (!g_pBendSeqApp) {
-        IKelvane* hostApp = HostOf(host);
+        IKelvane* hostApp = dnToolHostOf(host);
         if (!g_host)
             g_host = hostApp;
         bool initialised = false;

@@ -3,6 +3,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/app/dnToolModule.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/mirroraudit/dnsckKvAsmDoc.h"
 #include "tools/mirroraudit/dnsckKvPrtDoc.h"
@@ -10,13 +11,6 @@
 dnsckApp* g_pSCKApp = nullptr;
 
 namespace {
-
-IKelvane* HostOf(IDispatch* application) {
-    IKelvane* host = nullptr;
-    if (application)
-        application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-    return host;
-}
 
 dnsckDoc* AsCheckDoc(CKvModelDoc* doc) {
     return dynamic_cast<dnsckDoc*>(doc);
@@ -117,15 +111,7 @@ int dnsckApp::IsCommandAvailable() {
 }
 
 int dnsckInitUserDLL3(IDispatch* host) {
-    try {
-        auto* app = new dnsckApp;
-        g_pSCKApp = app;
-        app->Init(HostOf(host));
-        return 0;
-    } catch (...) {
-        AfxMessageBox(L"Could not initialize Symmetry Check application.", MB_OK, 0);
-        return -1;
-    }
+    return dnStartToolApp<dnsckApp>(g_pSCKApp, host, L"Could not initialize Symmetry Check application.");
 }
 
 void dnsckOnMirrorAudit() {

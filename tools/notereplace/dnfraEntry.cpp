@@ -1,6 +1,7 @@
 #include "tools/notereplace/dnfraEntry.h"
 
 #include "framework/app/dnResLoader.h"
+#include "framework/app/dnToolModule.h"
 #include "host/api/IAnnotation.h"
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IModelDoc.h"
@@ -13,13 +14,6 @@
 #include "tools/notereplace/dnfraKvDoc.h"
 
 namespace {
-
-IKelvane* HostOf(IDispatch* application) {
-    IKelvane* host = nullptr;
-    if (application)
-        application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-    return host;
-}
 
 /// The four tests both enable states share: true when the command must be refused.
 bool Refused(dnfraKvApp* app) {
@@ -75,15 +69,8 @@ void ShowToolMessage(UINT id) {
 } // namespace
 
 int dnfraInitUserDLL3(IDispatch* application) {
-    try {
-        auto* app = new dnfraKvApp;
-        g_pFraApp = app;
-        app->Init(HostOf(application));
-        return 0;
-    } catch (...) {
-        AfxMessageBox(L"Could not initialize Find/Replace Annotation application.", MB_OK, 0);
-        return -1;
-    }
+    return dnStartToolApp<dnfraKvApp>(g_pFraApp, application,
+                                      L"Could not initialize Find/Replace Annotation application.");
 }
 
 void dnfraOnFRAnnot() {
@@ -120,14 +107,9 @@ int dnfraUpdateButtonState() {
 }
 
 HRESULT dnfraGetToolObject(IDispatch* application, IDispatch** object) {
-    if (!g_pFraApp) {
-        auto* app = new dnfraKvApp;
-        g_pFraApp = app;
-        if (!app->Init(HostOf(application))) {
-            app->Terminate();
-            g_pFraApp = nullptr;
-        }
-    }
+    // An application that does not start still answers the automation object.
+    if (!g_pFraApp)
+        dnCreateToolApp<dnfraKvApp>(g_pFraApp, application);
     if (!object)
         return S_OK;
     bool created = false;

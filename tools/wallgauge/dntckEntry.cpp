@@ -1,6 +1,7 @@
 #include "tools/wallgauge/dntckEntry.h"
 
 #include "framework/app/dnResLoader.h"
+#include "framework/app/dnToolModule.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckDefs.h"
@@ -8,13 +9,6 @@
 #include "tools/wallgauge/dntckSettings.h"
 
 namespace {
-
-IKelvane* HostOf(IDispatch* application) {
-    IKelvane* host = nullptr;
-    if (application)
-        application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-    return host;
-}
 
 /// The command is refused while the active document is being edited, another tool runs or the
 /// document has an object open.
@@ -30,15 +24,7 @@ bool Refused(dntckApp* app) {
 } // namespace
 
 int dntckInitUserDLL3(IDispatch* application) {
-    try {
-        auto* app = new dntckKvApp;
-        g_pTCKApp = app;
-        app->Init(HostOf(application));
-        return 0;
-    } catch (...) {
-        AfxMessageBox(L"Could not initialize Thickness Check application.", MB_OK, 0);
-        return -1;
-    }
+    return dnStartToolApp<dntckKvApp>(g_pTCKApp, application, L"Could not initialize Thickness Check application.");
 }
 
 void dntckOnThickCheck() {
@@ -102,15 +88,8 @@ HRESULT dntckRegisterServer() {
 }
 
 HRESULT dntckGetToolObject(IDispatch* application, IDispatch** object) {
-    if (!g_pTCKApp) {
-        auto* app = new dntckKvApp;
-        g_pTCKApp = app;
-        if (!app->Init(HostOf(application))) {
-            app->Terminate();
-            g_pTCKApp = nullptr;
-            return E_FAIL;
-        }
-    }
+    if (!g_pTCKApp && !dnCreateToolApp<dntckKvApp>(g_pTCKApp, application))
+        return E_FAIL;
     if (!object)
         return E_POINTER;
     *object = dntckGetAutomationDispatch();
