@@ -1,6 +1,7 @@
 #include "tools/shapeaudit/dngckEntry.h"
 
 #include "framework/app/dnResLoader.h"
+#include "framework/app/dnToolModule.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/shapeaudit/dngckApp.h"
 #include "tools/shapeaudit/dngckDefs.h"
@@ -10,13 +11,6 @@
 #include "tools/shapeaudit/dngckkvInterface.h"
 
 namespace {
-
-IKelvane* HostOf(IDispatch* application) {
-    IKelvane* host = nullptr;
-    if (application)
-        application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-    return host;
-}
 
 void ShowString(UINT id) {
     dnResLoader scope;
@@ -38,15 +32,7 @@ bool Refused(dngckApp* app) {
 } // namespace
 
 int dngckInitUserDLL3(IDispatch* application) {
-    try {
-        auto* app = new dngckKvApp;
-        g_pGCKApp = app;
-        app->Init(HostOf(application));
-        return 0;
-    } catch (...) {
-        AfxMessageBox(L"Could not initialize Geometry Analysis application.", MB_OK, 0);
-        return -1;
-    }
+    return dnStartToolApp<dngckKvApp>(g_pGCKApp, application, L"Could not initialize Geometry Analysis application.");
 }
 
 void dngckOnGeomCheck() {
@@ -118,15 +104,8 @@ HRESULT dngckRegisterServer() {
 }
 
 HRESULT dngckGetToolObject(IDispatch* application, IDispatch** object) {
-    if (!g_pGCKApp) {
-        auto* app = new dngckKvApp;
-        g_pGCKApp = app;
-        if (!app->Init(HostOf(application))) {
-            app->Terminate();
-            g_pGCKApp = nullptr;
-            return E_FAIL;
-        }
-    }
+    if (!g_pGCKApp && !dnCreateToolApp<dngckKvApp>(g_pGCKApp, application))
+        return E_FAIL;
     if (!object)
         return E_POINTER;
     dngckkvInterface* tool = GetGckInterface();
