@@ -12,6 +12,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
 #include "host/api/ISketch.h"
 #include "host/api/ISketchManager.h"
 #include "host/api/ISketchSegment.h"
@@ -39,10 +40,10 @@ constexpr LONG kPartTemplateSetting = 8;
 // Points closer than this per coordinate are one point.
 constexpr double kZeroTolerance = 1e-8;
 // Host selection type codes of the tolerance query.
-constexpr LONG kSolidBodyType = 76;
-constexpr LONG kFaceType = 2;
-constexpr LONG kEdgeType = 1;
-constexpr LONG kVertexType = 3;
+using kv::host::selection_type::kEdgeType;
+using kv::host::selection_type::kFaceType;
+using kv::host::selection_type::kSolidBodyType;
+using kv::host::selection_type::kVertexType;
 
 // The scratch state of the sketch-to-body construction.
 struct Scratch {

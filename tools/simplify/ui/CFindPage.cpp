@@ -33,7 +33,7 @@ constexpr UINT kIdsTipTitle = 107;
 constexpr UINT kIdsTipText = 108;
 constexpr long kActionHostSetting = 77;
 /// The host's selection type of a body feature.
-constexpr LONG kSelectBodyFeatureType = 22;
+using kv::host::selection_type::kBodyFeatureType;
 
 enum : int {
     kIdType = 1087,
@@ -191,7 +191,7 @@ void CFindPage::ProbeHostSelection() {
     for (LONG i = count; i >= 1; --i) {
         LONG type = -1;
         selection->GetSelectedObjectType(i, -1, &type);
-        if (type != kSelectBodyFeatureType)
+        if (type != kBodyFeatureType)
             continue;
         kv::ComPtr<IDispatch> object;
         kv::ComPtr<IFeature> feature;
