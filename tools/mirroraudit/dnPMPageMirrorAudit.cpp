@@ -20,6 +20,7 @@
 #include "host/api/ISelectionManager.h"
 #include "MIL/KV/modeler.h"
 #include "host/api/IVertex.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "platform/base/Format.h"
@@ -63,7 +64,6 @@ constexpr long kPointBoxMark = 64;
 constexpr long kResultMark = 256;
 
 // The host document settings a run changes and puts back.
-constexpr long kHighlightPreference = 173;
 constexpr long kRunToggle = 137;
 constexpr long kRunHighlight = 0xFFEAFF;
 
@@ -1010,11 +1010,11 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
     CreateTreeDispatch();
     LONG savedHighlight = 0;
     VARIANT_BOOL savedToggle = VARIANT_FALSE, done = VARIANT_FALSE;
-    model->GetUserPreferenceIntegerValue(kHighlightPreference, &savedHighlight);
+    model->GetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, &savedHighlight);
     model->GetUserPreferenceToggle(kRunToggle, &savedToggle);
     if (savedToggle)
         model->SetUserPreferenceToggle(kRunToggle, VARIANT_FALSE, &done);
-    model->SetUserPreferenceIntegerValue(kHighlightPreference, kRunHighlight, &done);
+    model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, kRunHighlight, &done);
     m_running = true;
     const bool ran = m_document->RunCheck();
     m_running = false;
@@ -1040,7 +1040,7 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
         }
     }
     kv::EndWaitCursor();
-    model->SetUserPreferenceIntegerValue(kHighlightPreference, savedHighlight, &done);
+    model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, savedHighlight, &done);
     model->SetUserPreferenceToggle(kRunToggle, savedToggle, &done);
     if (ran)
         TellOnlySymmetry();
@@ -1584,7 +1584,7 @@ void dnPMPageMirrorAudit::KeepNearestBody(IBody2* half) {
         return;
     model->DisplayUpdate(1);
     double density = 0.0;
-    model->GetUserPreferenceDoubleValue(7, &density);
+    model->GetUserPreferenceDoubleValue(kv::host::doc_double::kDensity, &density);
     // Bodies are told apart by the reference point of their mass properties.
     auto centreOf = [density](IBody2* body, mil_vector* centre) {
         double values[12] = {};

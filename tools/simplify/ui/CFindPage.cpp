@@ -5,6 +5,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/PreferenceIds.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/DataExchange.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
@@ -31,7 +32,6 @@ constexpr UINT kIdsResetFirst = 194;
 constexpr UINT kIdsNoPart = 2706;
 constexpr UINT kIdsTipTitle = 107;
 constexpr UINT kIdsTipText = 108;
-constexpr long kActionHostSetting = 77;
 /// The host's selection type of a body feature.
 using kv::host::selection_type::kBodyFeatureType;
 
@@ -413,7 +413,7 @@ void CFindPage::ApplyReplaceValues(bool all) {
         return;
     dnfrsBusyScope busy;
     dnfrsRun().runStopped = false;
-    dnUserToggleScope toggle(app->GetHostApp(), kActionHostSetting, 0);
+    dnUserToggleScope toggle(app->GetHostApp(), kv::host::app_toggle::kRegenerateOnEditPrompt, 0);
     if (!CurrentDocIsWindows(m_sheet)) {
         if (AfxMessageBox(dnfrsText(kIdsDocumentChanged), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             m_sheet->ResetResults();
