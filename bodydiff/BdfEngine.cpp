@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <numbers>
 
 namespace bdf {
 
@@ -41,8 +42,6 @@ enum Stage {
     kStage3Over = 112,
 };
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kHalfPi = 1.5707963267949;
 /// The corner test's slack (the recognition zero tolerance).
 constexpr double kCornerSlack = 1e-8;
 
@@ -68,7 +67,7 @@ bool Parallel(double angle, double t) {
 }
 
 bool ParallelOrOpposite(double angle, double t) {
-    return Parallel(angle, t) || (kPi - t < angle && angle < kPi + t);
+    return Parallel(angle, t) || (std::numbers::pi - t < angle && angle < std::numbers::pi + t);
 }
 
 /// Parallel or opposite; a zero direction fails.
@@ -500,7 +499,7 @@ bool FacesAxis(const MDLFace& face, const BDiffConeParams& params) {
     mil_vector_subtract(&towards, &foot, &m.point);
     double angle = 0.0;
     Angle(towards, m.normal, &angle);
-    return angle < kHalfPi + mil_pos_tol;
+    return angle < (std::numbers::pi / 2) + mil_pos_tol;
 }
 
 bool PointsInward(const MDLFace& face, const mil_vector& centre) {
@@ -1060,7 +1059,7 @@ bool FaceDiff::ContactNotOpposed() {
     double angle = 0.0;
     Angle(da, db, &angle);
     const double t = Options().angleTolerance;
-    return !(kPi - t < angle && angle < kPi + t);
+    return !(std::numbers::pi - t < angle && angle < std::numbers::pi + t);
 }
 
 bool FaceDiff::NeighboursDecided() const {

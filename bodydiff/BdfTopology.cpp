@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
 using bdf::BDF_FACEDIFF_ATTRIBUTE;
 using FaceList = std::vector<MDLFace>;
 
-constexpr double kPi = 3.14159265358979;
 
 const BdfOptions& Options() {
     return *BdfGetOptions();
@@ -71,7 +71,7 @@ bool SameOrientation(int surfaceClass, const bdf::BDiffSurfParams* a, const bdf:
         const auto* pb = dynamic_cast<const bdf::BDiffPlaneParams*>(b);
         double angle = 0.0;
         mil_vector_angle(&pa->normal, &pb->normal, &angle, 1);
-        return std::fabs(angle) <= t || std::fabs(angle - kPi) <= t;
+        return std::fabs(angle) <= t || std::fabs(angle - std::numbers::pi) <= t;
     }
     case 1: {
         const auto* pa = dynamic_cast<const bdf::BDiffConeParams*>(a);

@@ -19,13 +19,12 @@
 #include "host/api/ITexture.h"
 #include "host/api/IVertex.h"
 #include "host/api/iids.h"
+#include "host/api/PreferenceIds.h"
 
 namespace {
 
 constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr int kMaterialValues = 9;
-constexpr int kDocumentColourSetting = 185;
-constexpr int kDocumentFirstLightSetting = 73;
 constexpr int kEndConditionFirstText = 41;
 constexpr int kEndConditionSevenText = 790;
 constexpr ULONG kNoColour = 0xFFFFFFFFu;
@@ -146,10 +145,10 @@ void ReadFeatureAppearance(modKvFeature* wrapper, modFeature* record) {
     CKvModelDoc* doc = FindDocWrapper(record->document);
     if (!doc)
         return;
-    record->packedColour.value = static_cast<ULONG>(doc->GetUserPreferenceInt(kDocumentColourSetting));
+    record->packedColour.value = static_cast<ULONG>(doc->GetUserPreferenceInt(kv::host::doc_integer::kDefaultColour));
     for (int i = 0; i < 6; ++i)
         wrapper->lightProps.value.lightValues[i] =
-            doc->GetUserPreferenceDouble(kDocumentFirstLightSetting + i);
+            doc->GetUserPreferenceDouble(kv::host::doc_double::kFirstLight + i);
     wrapper->lightProps.value.fromFeature = false;
 }
 

@@ -12,10 +12,12 @@
 #include "host/api/IFeature.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/ISelectionManager.h"
 #include "host/api/ISketch.h"
 #include "host/api/ISketchManager.h"
 #include "host/api/ISketchSegment.h"
 #include "host/api/ITessellation.h"
+#include "host/api/PreferenceIds.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 
@@ -32,17 +34,13 @@ constexpr LONG kLineIdentity = 3001;
 constexpr LONG kCircleIdentity = 3002;
 // Points of a spline drawn for an edge that is no line or circle.
 constexpr int kSplinePoints = 21;
-// The application toggle switched off while edges are drawn.
-constexpr LONG kSketchDrawToggle = 249;
-// The application text setting holding the part template.
-constexpr LONG kPartTemplateSetting = 8;
 // Points closer than this per coordinate are one point.
 constexpr double kZeroTolerance = 1e-8;
 // Host selection type codes of the tolerance query.
-constexpr LONG kSolidBodyType = 76;
-constexpr LONG kFaceType = 2;
-constexpr LONG kEdgeType = 1;
-constexpr LONG kVertexType = 3;
+using kv::host::selection_type::kEdgeType;
+using kv::host::selection_type::kFaceType;
+using kv::host::selection_type::kSolidBodyType;
+using kv::host::selection_type::kVertexType;
 
 // The scratch state of the sketch-to-body construction.
 struct Scratch {
@@ -382,7 +380,7 @@ bool MIL_MODELER::SaveBodyAsPart(const MDLBody& body, const wchar_t* file_name) 
     if (!host || !file_name)
         return false;
     BSTR path = nullptr;
-    host->GetUserPreferenceStringValue(kPartTemplateSetting, &path);
+    host->GetUserPreferenceStringValue(kv::host::app_text::kPartTemplate, &path);
     IModelDoc2* made = nullptr;
     host->NewDocument(path, 0, 0.0, 0.0, &made);
     SysFreeString(path);
@@ -439,14 +437,14 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
     const MilComPtr<ISketchManager> sketches(manager);
     if (manager)
         manager->Release();
-    host->SetUserPreferenceToggle(kSketchDrawToggle, 0);
+    host->SetUserPreferenceToggle(kv::host::app_toggle::kSketchInference, 0);
     if (sketches != nullptr)
         sketches->InsertSketch(-1);
     for (int i = 0; i < edges.GetCount(); ++i)
         SketchEdge(MDLEdge(static_cast<IEdge*>(const_cast<mil_com_list&>(edges).GetAt(i))), document.Get());
     if (sketches != nullptr)
         sketches->InsertSketch(-1);
-    host->SetUserPreferenceToggle(kSketchDrawToggle, -1);
+    host->SetUserPreferenceToggle(kv::host::app_toggle::kSketchInference, -1);
     if (name)
         document->SetSketchNaming(Text(name).Get(), 0, 0);
     return true;

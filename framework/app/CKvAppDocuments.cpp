@@ -11,16 +11,13 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IModelView.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/report/FileHelpers.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/base/FsPath.h"
 
 namespace {
-
-/// Application toggles switched around an open: 97 off while opening, 111 on while importing.
-constexpr long kOpenToggle = 97;
-constexpr long kImportToggle = 111;
 
 constexpr const wchar_t* kHostFailureText =
     L"The operation has failed and may have made the system unstable.\n"
@@ -99,7 +96,7 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
     // already leaves the current one as it was.
     CKvModelDoc* const current = m_currentDoc;
     const std::vector<CKvModelDoc*> wrappedBefore = m_docs;
-    dnUserToggleScope openToggle(m_host, kOpenToggle, 0);
+    dnUserToggleScope openToggle(m_host, kv::host::app_toggle::kPromptOnOpen, 0);
     if (!importOthers)
         errors = -1;
     if (warnings)
@@ -109,7 +106,7 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
     try {
         const long type = DocumentTypeOf(extension);
         if (importOthers && type != 1) {
-            dnUserToggleScope importToggle(m_host, kImportToggle, 1);
+            dnUserToggleScope importToggle(m_host, kv::host::app_toggle::kImportAsOneBody, 1);
             VARIANT_BOOL loaded = VARIANT_FALSE;
             HRESULT hr = m_host->LoadFile(HostText(corrected), HostText(CString()), &loaded);
             importToggle.Restore();

@@ -2,17 +2,12 @@
 
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResLoader.h"
+#include "host/api/PreferenceIds.h"
 
 namespace {
 
 constexpr long kLengthKind = 0;
 constexpr long kAngleKind = 1;
-constexpr long kLengthUnitPreference = 47;
-constexpr long kLengthPlacesPreference = 49;
-constexpr long kAnglePlacesPreference = 52;
-constexpr long kMetricSpinPreference = 4;
-constexpr long kOtherSpinPreference = 5;
-constexpr long kAngleSpinPreference = 6;
 constexpr long kCubicKind = 3;
 constexpr long kShownAsCubicKind = 5;
 
@@ -145,11 +140,11 @@ void dnBaseUnit::ApplyLengthOptions(const dnLengthUnitOpt& options) {
             (m_unit->*put)(value);
     };
     if (options.unit >= 0)
-        writeOrSet(kLengthUnitPreference, options.unit, &IUserUnit::put_UnitType);
+        writeOrSet(kv::host::doc_integer::kLengthUnit, options.unit, &IUserUnit::put_UnitType);
     if (options.fractionBase >= 0)
         m_unit->put_FractionBase(options.fractionBase);
     if (options.significantDigits >= 0)
-        writeOrSet(kLengthPlacesPreference, options.significantDigits, &IUserUnit::put_DecimalPlaces);
+        writeOrSet(kv::host::doc_integer::kLengthDecimals, options.significantDigits, &IUserUnit::put_DecimalPlaces);
     if (options.fractionDenominator >= 0)
         m_unit->put_FractionDenominator(options.fractionDenominator);
     if (options.roundOff >= 0)
@@ -164,7 +159,7 @@ void dnBaseUnit::ApplyAngleOptions(const dnAngleUnitOpt& options) {
     if (options.unit >= 0)
         m_unit->put_UnitType(options.unit);
     if (options.significantDigits >= 0)
-        WriteDecimalPlaces(options.significantDigits, kAnglePlacesPreference);
+        WriteDecimalPlaces(options.significantDigits, kv::host::doc_integer::kAngleDecimals);
 }
 
 CString dnBaseUnit::PointToText(double x, double y, double z) const {
@@ -208,7 +203,7 @@ dnKvLengthUnit::~dnKvLengthUnit() = default;
 
 int dnKvLengthUnit::GetSpinIncrement(double& out) const {
     out = 0;
-    out = ReadHostDouble(GetUnitFlag() ? kMetricSpinPreference : kOtherSpinPreference);
+    out = ReadHostDouble(GetUnitFlag() ? kv::host::app_double::kMetricSpinIncrement : kv::host::app_double::kInchSpinIncrement);
     return 1;
 }
 
@@ -220,7 +215,7 @@ void dnKvLengthUnit::SetDocument(IModelDoc* doc) {
 }
 
 void dnKvLengthUnit::SetDecimalPlaces(int places) {
-    WriteDecimalPlaces(places, kLengthPlacesPreference);
+    WriteDecimalPlaces(places, kv::host::doc_integer::kLengthDecimals);
 }
 
 CString dnKvLengthUnit::FormatVolume(double value) {
@@ -236,7 +231,7 @@ CString dnKvLengthUnit::FormatPower(double value, int power) {
         if (m_doc && SUCCEEDED(m_doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) &&
             full) {
             VARIANT_BOOL done = VARIANT_FALSE;
-            full->SetUserPreferenceIntegerValue(kLengthUnitPreference, code, &done);
+            full->SetUserPreferenceIntegerValue(kv::host::doc_integer::kLengthUnit, code, &done);
             full->Release();
         } else {
             m_unit->put_UnitType(code);
@@ -273,7 +268,7 @@ dnKvAngleUnit::~dnKvAngleUnit() = default;
 
 int dnKvAngleUnit::GetSpinIncrement(double& out) const {
     out = 0;
-    out = ReadHostDouble(kAngleSpinPreference);
+    out = ReadHostDouble(kv::host::app_double::kAngleSpinIncrement);
     return 1;
 }
 
@@ -285,7 +280,7 @@ void dnKvAngleUnit::SetDocument(IModelDoc* doc) {
 }
 
 void dnKvAngleUnit::SetDecimalPlaces(int places) {
-    WriteDecimalPlaces(places, kAnglePlacesPreference);
+    WriteDecimalPlaces(places, kv::host::doc_integer::kAngleDecimals);
 }
 
 int dnKvMassUnit::MassUnitIndex(int lengthUnitCode) {

@@ -3,6 +3,34 @@
 
 #include "host/api/iids.h"
 
+/// Selection types: what GetSelectedObjectType and IEntity::GetSelectionType answer, and what
+/// selection boxes filter on. Entity types (IEntity::GetType) use the same numbers.
+namespace kv::host::selection_type {
+inline constexpr LONG kNone = 0;
+inline constexpr LONG kEdgeType = 1;
+inline constexpr LONG kFaceType = 2;
+inline constexpr LONG kVertexType = 3;
+inline constexpr LONG kRefPlaneType = 4;
+inline constexpr LONG kRefAxisType = 5;
+inline constexpr LONG kRefPointType = 6;
+inline constexpr LONG kSketchType = 9;
+inline constexpr LONG kSketchSegmentType = 10;
+inline constexpr LONG kSketchPointType = 11;
+inline constexpr LONG kDrawingViewType = 12;
+inline constexpr LONG kCoordinateSystemType = 16;
+inline constexpr LONG kDimensionType = 18;
+inline constexpr LONG kComponentType = 20;
+inline constexpr LONG kBodyFeatureType = 22;
+inline constexpr LONG kCurveFeatureType = 23;
+inline constexpr LONG kRefCurveType = 26;
+inline constexpr LONG kRefSurfaceType = 27;
+inline constexpr LONG kNoteType = 31;
+inline constexpr LONG kMateType = 34;
+inline constexpr LONG kSketchRegionType = 41;
+inline constexpr LONG kSheetType = 52;
+inline constexpr LONG kSolidBodyType = 76;
+} // namespace kv::host::selection_type
+
 struct ISelectionManager : IDispatch {
     using ChainBase = IDispatch;
     /// Mark -1: any mark.

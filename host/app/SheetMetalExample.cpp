@@ -6,6 +6,7 @@
 #include "host/builder/PartBuilder.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kv::host {
 
@@ -21,7 +22,6 @@ using Corners = std::vector<std::array<double, 2>>;
 
 constexpr double kThickness = 0.002;
 constexpr double kWidth = 0.04;
-constexpr double kHalfPi = 1.5707963267948966;
 
 /// What the two versions change (metres).
 struct SheetSizes {
@@ -41,7 +41,7 @@ double DevelopedLength(const Corners& corners, double radius) {
     for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
         const auto &a = corners[i - 1], &p = corners[i], &b = corners[i + 1];
         const double turn = std::abs(std::remainder(
-            std::atan2(b[1] - p[1], b[0] - p[0]) - std::atan2(p[1] - a[1], p[0] - a[0]), 2 * M_PI));
+            std::atan2(b[1] - p[1], b[0] - p[0]) - std::atan2(p[1] - a[1], p[0] - a[0]), 2 * std::numbers::pi));
         length += radius * turn - 2 * radius * std::tan(turn / 2);
     }
     return length;
@@ -86,7 +86,7 @@ DocumentData SheetMetal(const SheetSizes& size) {
                      {L"DirectionCount", LONG{1}},
                      {L"EndCondition[0]", LONG{1}},
                      {L"Depth[0]", kWidth}};
-    PartBuilder::SubFeature(flange, L"SketchBend", L"SketchBend1", Bend(kHalfPi, r));
+    PartBuilder::SubFeature(flange, L"SketchBend", L"SketchBend1", Bend(std::numbers::pi / 2, r));
     flange.storedBodies = BentSheet(base, centre);
 
     FeatureData& sheet = part.StoredFeature(L"SheetMetal", L"Sheet-Metal1", Allowance(0.5));
@@ -100,21 +100,21 @@ DocumentData SheetMetal(const SheetSizes& size) {
     FeatureData& edgeFlange = part.StoredFeature(L"EdgeFlange", L"Edge-Flange1", Allowance(size.kFactor));
     edgeFlange.values[L"UseDefaultRadius"] = true;
     edgeFlange.values[L"Length"] = size.flangeLength;
-    edgeFlange.values[L"Angle"] = kHalfPi;
+    edgeFlange.values[L"Angle"] = std::numbers::pi / 2;
     edgeFlange.values[L"EndCondition[0]"] = LONG{1};
     edgeFlange.values[L"Distance[0]"] = size.flangeLength;
     edgeFlange.values[L"DistanceMode"] = LONG{1};
     edgeFlange.values[L"PositionCode"] = LONG{1};
     edgeFlange.values[L"UseDefaultBendAllowance"] = false;
     edgeFlange.references[L"FlangeEdge"] = {EdgeAt(0.06, t / 2, kWidth / 2)};
-    PartBuilder::SubFeature(edgeFlange, L"OneBend", L"EdgeBend1", Bend(kHalfPi, r));
+    PartBuilder::SubFeature(edgeFlange, L"OneBend", L"EdgeBend1", Bend(std::numbers::pi / 2, r));
     edgeFlange.storedBodies = BentSheet(edge, centre);
 
     FeatureData& hemFeature = part.StoredFeature(
         L"Hem", L"Hem1",
         {{L"HemType", size.hemType}, {L"Length", 0.008}, {L"Gap", 0.0001}, {L"PositionCode", LONG{1}}});
     hemFeature.references[L"Edges"] = {EdgeAt(t / 2, 0.02, kWidth / 2)};
-    PartBuilder::SubFeature(hemFeature, L"OneBend", L"HemBend1", Bend(kHalfPi, r));
+    PartBuilder::SubFeature(hemFeature, L"OneBend", L"HemBend1", Bend(std::numbers::pi / 2, r));
     hemFeature.storedBodies = BentSheet(hem, centre);
 
     // The jog line runs across the base where the jog starts, in the plane of its upper face.
@@ -123,13 +123,13 @@ DocumentData SheetMetal(const SheetSizes& size) {
     jogFeature.values = {{L"UseDefaultRadius", true},      {L"Radius", r},
                          {L"OffsetEndCondition", LONG{1}}, {L"OffsetDistance", 0.006},
                          {L"DimensionPosition", LONG{1}},  {L"JogPosition", LONG{1}},
-                         {L"JogAngle", kHalfPi / 2},       {L"SidePoint[0]", 0.01},
+                         {L"JogAngle", std::numbers::pi / 4},       {L"SidePoint[0]", 0.01},
                          {L"SidePoint[1]", t / 2},         {L"SidePoint[2]", kWidth / 2}};
     jogFeature.references[L"FixedFace"] = {FaceAt(0.01, t / 2, kWidth / 2)};
     PartBuilder::SubFeature(jogFeature, L"OneBend", size.renamedJogBends ? L"jogbend2" : L"JogBend1",
-                            Bend(kHalfPi / 2, r));
+                            Bend(std::numbers::pi / 4, r));
     PartBuilder::SubFeature(jogFeature, L"OneBend", size.renamedJogBends ? L"JOGBEND1" : L"JogBend2",
-                            Bend(kHalfPi / 2, r));
+                            Bend(std::numbers::pi / 4, r));
     jogFeature.storedBodies = BentSheet(jog, centre);
 
     FeatureData& rip = part.StoredFeature(L"Rip", L"Rip1", {{L"Gap", -1.0}, {L"RipDirection[0]", LONG{0}}});

@@ -6,6 +6,7 @@
 #include <TopoDS.hxx>
 
 #include <cmath>
+#include <numbers>
 
 namespace kv::host::builder {
 
@@ -36,7 +37,7 @@ std::optional<gp_Ax1> RevolveAxis(const BuildState& state, const FeatureInput& i
 TopoDS_Shape Revolved(const std::vector<TopoDS_Face>& regions, const gp_Ax1& axis, double angle) {
     std::vector<TopoDS_Shape> solids;
     for (const TopoDS_Face& face : regions) {
-        if (angle >= 2 * M_PI - kAngle)
+        if (angle >= 2 * std::numbers::pi - kAngle)
             solids.push_back(BRepPrimAPI_MakeRevol(face, axis, Standard_True).Shape());
         else
             solids.push_back(BRepPrimAPI_MakeRevol(face, axis, angle, Standard_True).Shape());
@@ -58,13 +59,13 @@ LONG BuildRevolution(BuildState& state, const FeatureInput& input, bool cut, boo
     if (input.Flag(L"ReverseDirection", false))
         axis->Reverse();
     const LONG type = input.Integer(L"RevolveType", kOneDirection);
-    const double first = input.Number(L"Angle[0]", 2 * M_PI);
+    const double first = input.Number(L"Angle[0]", 2 * std::numbers::pi);
     const double second = input.Number(L"Angle[1]", 0);
-    auto valid = [](double angle) { return angle > kAngle && angle <= 2 * M_PI + kAngle; };
-    if (!valid(first) || (type == kTwoDirections && (!valid(second) || first + second > 2 * M_PI + kAngle)))
+    auto valid = [](double angle) { return angle > kAngle && angle <= 2 * std::numbers::pi + kAngle; };
+    if (!valid(first) || (type == kTwoDirections && (!valid(second) || first + second > 2 * std::numbers::pi + kAngle)))
         return error::kBadValue;
     TopoDS_Shape tool;
-    if (type == kMidPlane && first < 2 * M_PI - kAngle) {
+    if (type == kMidPlane && first < 2 * std::numbers::pi - kAngle) {
         gp_Trsf back;
         back.SetRotation(*axis, -first / 2);
         std::vector<TopoDS_Face> turned;

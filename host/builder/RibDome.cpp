@@ -23,6 +23,7 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <numbers>
 
 namespace kv::host::builder {
 
@@ -127,7 +128,7 @@ LONG BuildDome(BuildState& state, const FeatureInput& input) {
                                    std::min(a, height));
             const gp_Pnt side = centre.Translated(gp_Vec(radial) * a),
                          top = centre.Translated(gp_Vec(out) * height);
-            BRepBuilderAPI_MakeWire outline(BRepBuilderAPI_MakeEdge(ellipse, 0, M_PI / 2).Edge(),
+            BRepBuilderAPI_MakeWire outline(BRepBuilderAPI_MakeEdge(ellipse, 0, std::numbers::pi / 2).Edge(),
                                             BRepBuilderAPI_MakeEdge(top, centre).Edge(),
                                             BRepBuilderAPI_MakeEdge(centre, side).Edge());
             const TopoDS_Face section = BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face();

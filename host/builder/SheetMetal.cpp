@@ -17,12 +17,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kv::host::builder {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 /// Corners that turn less than this (radians) are no bend.
 constexpr double kStraight = 1e-9;
 
@@ -200,7 +200,7 @@ LONG BuildBaseFlange(BuildState& state, const FeatureInput& input) {
         stretch.radius = centreRadius;
         stretch.centre[0] = at[0] - side * centreRadius * std::sin(heading);
         stretch.centre[1] = at[1] + side * centreRadius * std::cos(heading);
-        stretch.from = heading - side * kPi / 2;
+        stretch.from = heading - side * std::numbers::pi / 2;
         stretch.turn = turn;
         stretches.push_back(stretch);
         heading += turn;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kv::host::builder {
 
@@ -41,9 +42,9 @@ gp_Dir Direction(const std::vector<double>& v, std::size_t i) {
 /// The parameter of `p` on a closed conic, in (first, first + 2π].
 double After(double first, double parameter) {
     while (parameter <= first + kPointTolerance)
-        parameter += 2 * M_PI;
-    while (parameter > first + 2 * M_PI + kPointTolerance)
-        parameter -= 2 * M_PI;
+        parameter += 2 * std::numbers::pi;
+    while (parameter > first + 2 * std::numbers::pi + kPointTolerance)
+        parameter -= 2 * std::numbers::pi;
     return parameter;
 }
 
@@ -77,7 +78,7 @@ TopoDS_Shape Ellipse(const std::vector<double>& v) {
         return BRepBuilderAPI_MakeEdge(ellipse).Edge();
     const double first = ElCLib::Parameter(ellipse, start);
     if (start.Distance(end) < kPointTolerance)
-        return BRepBuilderAPI_MakeEdge(ellipse, first, first + 2 * M_PI).Edge();
+        return BRepBuilderAPI_MakeEdge(ellipse, first, first + 2 * std::numbers::pi).Edge();
     return BRepBuilderAPI_MakeEdge(ellipse, first, After(first, ElCLib::Parameter(ellipse, end))).Edge();
 }
 

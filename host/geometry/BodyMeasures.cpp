@@ -26,6 +26,7 @@
 #include <limits>
 #include <optional>
 #include <vector>
+#include <numbers>
 
 namespace kv::host {
 
@@ -147,7 +148,7 @@ private:
 
     /// A circle or ellipse peaks at `angle` (and its period copies); offered when inside the range.
     void OfferAngle(const Handle(Geom_Curve) & curve, double first, double last, double angle) {
-        const double period = 2 * M_PI;
+        const double period = 2 * std::numbers::pi;
         double t = angle;
         while (t < first)
             t += period;

@@ -12,6 +12,7 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <numbers>
 
 namespace kv::host {
 
@@ -116,10 +117,10 @@ Handle(Geom_Curve) MakeArc(const double centre[3], const double axis[3], double 
     const gp_Vec toEnd(Point(centre), Point(end));
     double angle = std::atan2(toEnd.Dot(gp_Vec(frame.YDirection())), toEnd.Dot(gp_Vec(frame.XDirection())));
     if (angle < 0)
-        angle += 2 * M_PI;
+        angle += 2 * std::numbers::pi;
     // The same point at both ends: the full circle starting there.
     if (angle < 1e-12 || Point(start).Distance(Point(end)) < 1e-12)
-        angle = 2 * M_PI;
+        angle = 2 * std::numbers::pi;
     *last = angle;
     return new Geom_Circle(frame, radius);
 }

@@ -5,15 +5,16 @@
 
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
+#include "host/api/ISelectionManager.h"
 
 #include <array>
 
 namespace kv::host {
 
 /// Entity kinds as selection types.
-inline constexpr LONG kLocatedEdge = 1;
-inline constexpr LONG kLocatedFace = 2;
-inline constexpr LONG kLocatedVertex = 3;
+inline constexpr LONG kLocatedEdge = selection_type::kEdgeType;
+inline constexpr LONG kLocatedFace = selection_type::kFaceType;
+inline constexpr LONG kLocatedVertex = selection_type::kVertexType;
 
 /// A face, edge or vertex of a body made by the geometry factory: its body (borrowed), its kind
 /// (kLocatedFace, kLocatedEdge, kLocatedVertex) and a point on it (inside a face, the middle of an

@@ -6,6 +6,7 @@
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/ISelectionManager.h"
 #include "host/model/DocumentData.h"
 #include "host/model/Preferences.h"
 #include "platform/com/ComPtr.h"
@@ -21,14 +22,6 @@ class Configuration;
 class Feature;
 class SketchEditor;
 class TableModel;
-
-/// Selection type codes used by the model.
-namespace selection_type {
-inline constexpr LONG kNone = 0;
-inline constexpr LONG kBodyFeature = 22;
-inline constexpr LONG kDrawingView = 12;
-inline constexpr LONG kSolidBody = 76;
-} // namespace selection_type
 
 /// One entry of a document's selection.
 struct SelectionItem {

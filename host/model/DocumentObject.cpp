@@ -732,7 +732,7 @@ template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builde
     std::size_t before = selection_.size();
     std::erase_if(selection_, [this](const SelectionItem& item) {
         bool entity = item.type == kLocatedFace || item.type == kLocatedEdge || item.type == kLocatedVertex ||
-                      item.type == 76;
+                      item.type == selection_type::kSolidBodyType;
         return entity && ReferenceTo(item.object.Get()).kind == 0;
     });
     if (selection_.size() != before)
@@ -1860,11 +1860,11 @@ HRESULT DocumentObject<Chain>::SelectByName(BSTR name, BSTR typeText, VARIANT_BO
     // A drawing's views, and a part's bodies, by their names.
     if (InText(typeText) == L"DRAWINGVIEW" || InText(typeText) == L"SOLIDBODY") {
         IDispatch* object = nullptr;
-        LONG type = selection_type::kDrawingView;
+        LONG type = selection_type::kDrawingViewType;
         if (InText(typeText) == L"DRAWINGVIEW") {
             object = drawing_ ? static_cast<IView*>(drawing_->ViewNamed(InText(name))) : nullptr;
         } else {
-            type = selection_type::kSolidBody;
+            type = selection_type::kSolidBodyType;
             for (const auto& body : bodies_) {
                 BSTR text = nullptr;
                 if (SUCCEEDED(body->get_Name(&text)) && text && InText(name) == text)

@@ -180,7 +180,7 @@ LONG Feature::SelectionType() const {
         {L"Helix", 23},
         {L"CurveInFile", 23}};
     auto found = kinds.find(typeName_);
-    return found == kinds.end() ? selection_type::kBodyFeature : found->second;
+    return found == kinds.end() ? selection_type::kBodyFeatureType : found->second;
 }
 
 bool Feature::IsSuppressedIn(const std::wstring& configuration) const {

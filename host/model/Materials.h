@@ -3,6 +3,7 @@
 // document's density preference, so every mass the part reports is that of its material.
 #pragma once
 
+#include "host/api/PreferenceIds.h"
 #include "host/model/DocumentData.h"
 
 #include <optional>
@@ -11,7 +12,7 @@
 namespace kv::host {
 
 /// Document double preference: the density (kg/m³) the part's masses are computed with.
-inline constexpr LONG kPrefDensity = 7;
+inline constexpr LONG kPrefDensity = doc_double::kDensity;
 
 /// The density (kg/m³) of the material `name` (case ignored), nullopt for a material the host does
 /// not know.

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cwctype>
 #include <vector>
+#include <numbers>
 
 namespace kv::host {
 
@@ -376,7 +377,7 @@ bool StandardRotation(LONG id, std::array<double, 9>* rotation) {
         double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
         return std::array<double, 9>{cy, 0, -sy, sy * sp, cp, cy * sp, sy * cp, -sp, cy * cp};
     };
-    const double quarter = M_PI / 2;
+    const double quarter = std::numbers::pi / 2;
     switch (id) {
     case 1:
         *rotation = turn(0, 0);
@@ -397,7 +398,7 @@ bool StandardRotation(LONG id, std::array<double, 9>* rotation) {
         *rotation = turn(0, -quarter);
         return true;
     case 7:
-        *rotation = turn(-M_PI / 4, std::asin(1 / std::sqrt(3.0)));
+        *rotation = turn(-std::numbers::pi / 4, std::asin(1 / std::sqrt(3.0)));
         return true;
     case 8:
         *rotation = turn(-0.4363, 0.3491);

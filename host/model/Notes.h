@@ -6,6 +6,7 @@
 #pragma once
 
 #include "host/api/INote.h"
+#include "host/api/ISelectionManager.h"
 #include "host/model/DocumentData.h"
 #include "host/model/HostObject.h"
 #include "platform/com/ComPtr.h"
@@ -100,7 +101,7 @@ private:
 class NoteCabinet {
 public:
     /// The selection type of a note.
-    static constexpr LONG kSelectionType = 31;
+    static constexpr LONG kSelectionType = selection_type::kNoteType;
     /// The feature type that holds a part's or assembly's annotations, and its default name.
     static constexpr const wchar_t* kCabinetType = L"DetailCabinet";
     static constexpr const wchar_t* kCabinetName = L"Annotations";

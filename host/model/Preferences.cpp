@@ -1,6 +1,7 @@
 #include "host/model/Preferences.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kv::host {
 
@@ -10,7 +11,7 @@ const std::map<LONG, bool> kApplicationToggles = {{25, false},  {64, false}, {77
                                                   {111, false}, {136, true}, {249, true}};
 const std::map<LONG, LONG> kApplicationIntegers = {
     {3, 0}, {201, 0}, {99, 75}, {103, 0x0000FF00}, {104, 0x00FF0000}, {105, 0x000000FF}};
-const std::map<LONG, double> kApplicationDoubles = {{4, 0.01}, {5, 0.00254}, {6, M_PI / 180.0}, {7, 1000.0}};
+const std::map<LONG, double> kApplicationDoubles = {{4, 0.01}, {5, 0.00254}, {6, std::numbers::pi / 180.0}, {7, 1000.0}};
 const std::map<LONG, std::wstring> kApplicationTexts = {{7, L"templates"},
                                                         {kPrefPartTemplate, L"templates/Part.kvlprt"},
                                                         {kPrefAssemblyTemplate, L"templates/Assembly.kvlasm"},

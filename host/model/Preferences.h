@@ -2,6 +2,7 @@
 // Every id is accepted; an id never written answers its default (0, 0.0 or "" when none).
 #pragma once
 
+#include "host/api/PreferenceIds.h"
 #include "platform/base/WinTypes.h"
 
 #include <map>
@@ -67,14 +68,14 @@ private:
 };
 
 /// Application integer preference: an assembly saved as a part becomes one part.
-inline constexpr LONG kPrefSaveAssemblyAsPart = 201;
+inline constexpr LONG kPrefSaveAssemblyAsPart = app_integer::kSaveAssemblyAsPart;
 /// Document integer preferences bound to the document's user units.
-inline constexpr LONG kPrefLengthUnit = 47;
-inline constexpr LONG kPrefLengthDecimals = 49;
-inline constexpr LONG kPrefAngleDecimals = 52;
+inline constexpr LONG kPrefLengthUnit = doc_integer::kLengthUnit;
+inline constexpr LONG kPrefLengthDecimals = doc_integer::kLengthDecimals;
+inline constexpr LONG kPrefAngleDecimals = doc_integer::kAngleDecimals;
 /// Application text preferences: default part, assembly (ours) and drawing templates.
-inline constexpr LONG kPrefPartTemplate = 8;
+inline constexpr LONG kPrefPartTemplate = app_text::kPartTemplate;
 inline constexpr LONG kPrefAssemblyTemplate = 9;
-inline constexpr LONG kPrefDrawingTemplate = 10;
+inline constexpr LONG kPrefDrawingTemplate = app_text::kDrawingTemplate;
 
 } // namespace kv::host

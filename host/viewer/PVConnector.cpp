@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 #include <sstream>
+#include <numbers>
 
 namespace {
 
@@ -308,7 +309,7 @@ OUTCOME PVEdge::setCircle(const Point3d& centre, const Point3d& normal, float ra
     const Frame frame = PlaneFrame(n);
     points.clear();
     for (int i = 0; i <= kCircleSegments; ++i) {
-        const double a = 2 * M_PI * i / kCircleSegments * (reversed ? -1 : 1);
+        const double a = 2 * std::numbers::pi * i / kCircleSegments * (reversed ? -1 : 1);
         points.emplace_back(centre.x + radius * (std::cos(a) * frame.u[0] + std::sin(a) * frame.v[0]),
                             centre.y + radius * (std::cos(a) * frame.u[1] + std::sin(a) * frame.v[1]),
                             centre.z + radius * (std::cos(a) * frame.u[2] + std::sin(a) * frame.v[2]));

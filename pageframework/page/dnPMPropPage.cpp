@@ -1,6 +1,7 @@
 #include "pageframework/page/dnPMPropPage.h"
 
 #include "platform/com/Bstr.h"
+#include "host/api/PreferenceIds.h"
 
 // ---- dnPMPropPage ----
 
@@ -11,9 +12,9 @@ dnPMPropPage::dnPMPropPage(IKelvane* application, const CString& title, long opt
     m_lengthIncrement = 0.01;
     m_secondLengthIncrement = 0.00254;
     if (application) {
-        application->GetUserPreferenceDoubleValue(6, &m_angleIncrement);
-        application->GetUserPreferenceDoubleValue(4, &m_lengthIncrement);
-        application->GetUserPreferenceDoubleValue(5, &m_secondLengthIncrement);
+        application->GetUserPreferenceDoubleValue(kv::host::app_double::kAngleSpinIncrement, &m_angleIncrement);
+        application->GetUserPreferenceDoubleValue(kv::host::app_double::kMetricSpinIncrement, &m_lengthIncrement);
+        application->GetUserPreferenceDoubleValue(kv::host::app_double::kInchSpinIncrement, &m_secondLengthIncrement);
     }
     // The host page was asked for with the title as given; only later creations see the default.
     if (m_title.IsEmpty())

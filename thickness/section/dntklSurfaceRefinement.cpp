@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -15,7 +16,6 @@ enum Flag : unsigned {
     Boundary = 0x100,
 };
 
-constexpr double kPi = 3.14159265358979;
 
 struct Face;
 struct Edge;
@@ -66,7 +66,7 @@ double CornerAngle(const double* corner, const double* a, const double* b) {
     }
     const double c = Dot(u, v);
     if (c < -1.0)
-        return kPi;
+        return std::numbers::pi;
     if (c > 1.0)
         return 0.0;
     return std::acos(c);
@@ -109,7 +109,7 @@ bool IsSliver(const Face* f) {
 double ShapeMeasure(const Face* f) {
     double largest = 0.0, smallest = 180.0;
     for (int k = 0; k < 3; ++k) {
-        const double a = CornerAngle(f->n[k]->p, f->n[(k + 1) % 3]->p, f->n[(k + 2) % 3]->p) * 180.0 / kPi;
+        const double a = CornerAngle(f->n[k]->p, f->n[(k + 1) % 3]->p, f->n[(k + 2) % 3]->p) * 180.0 / std::numbers::pi;
         largest = std::max(largest, a);
         smallest = std::min(smallest, a);
     }
@@ -240,7 +240,7 @@ bool Mesh::AddFace(Node* a, Node* b, Node* c) {
 }
 
 int Mesh::MarkEdges(int flipMode) {
-    const double c = std::cos(FeatureAngle * kPi / 180.0);
+    const double c = std::cos(FeatureAngle * std::numbers::pi / 180.0);
     for (auto& e : m_edges)
         e->flags &= ~Feature;
     int features = 0;
@@ -356,7 +356,7 @@ bool Mesh::FlipEdge(Edge* e) {
     const double a0r = CornerAngle(r->p, s->p, o0->p), a1r = CornerAngle(r->p, s->p, o1->p);
     const double a0s = CornerAngle(s->p, r->p, o0->p), a1s = CornerAngle(s->p, r->p, o1->p);
     const double a = a0r + a1r, b = a0s + a1s;
-    const double opposite = std::max(kPi - a0r - a0s, kPi - a1r - a1s);
+    const double opposite = std::max(std::numbers::pi - a0r - a0s, std::numbers::pi - a1r - a1s);
     Edge* rs0 = FindEdge(s, o0);
     Edge* o0r = FindEdge(o0, r);
     Edge* ro1 = FindEdge(r, o1);
@@ -365,7 +365,7 @@ bool Mesh::FlipEdge(Edge* e) {
         if (x)
             x->flags |= Examine;
     e->flags &= ~Examine;
-    const double limit = 179.95 * kPi / 180.0;
+    const double limit = 179.95 * std::numbers::pi / 180.0;
     if (a > limit || b > limit || opposite < std::max(a, b))
         return false;
     if (!rs0 || !o0r || !ro1 || !o1s)
@@ -454,7 +454,7 @@ double Mesh::Refine(int flipMode) {
 }
 
 void Mesh::ReleaseFeatures(double degrees) {
-    const double c = std::cos(degrees * kPi / 180.0);
+    const double c = std::cos(degrees * std::numbers::pi / 180.0);
     for (auto& e : m_edges) {
         if (!e->f[0] || !e->f[1])
             continue;

@@ -7,6 +7,7 @@
 #include "framework/controls/dnDialogHelpers.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/AfxMessageBox.h"
@@ -22,8 +23,6 @@ constexpr UINT kCreatingDrawing = 146;
 constexpr UINT kTemplateMissing = 159;
 constexpr UINT kProgressTitle = 161;
 constexpr UINT kProgressCancel = 162;
-/// The host's drawing template path.
-constexpr long kDrawingTemplatePreference = 10;
 constexpr long kPaperSize = 12;
 constexpr long kTemplateCode = 12;
 constexpr long kSaveAsOptions = 4;
@@ -163,7 +162,7 @@ long dnBendSeqDrawingMaker::CreateDrawing(kv::ComPtr<IDrawingDoc>& drawing) {
     if (!host)
         return kBendSeqDone;
     _bstr_t templatePath;
-    host->GetUserPreferenceStringValue(kDrawingTemplatePreference, templatePath.GetAddress());
+    host->GetUserPreferenceStringValue(kv::host::app_text::kDrawingTemplate, templatePath.GetAddress());
     const CString path(static_cast<const wchar_t*>(templatePath) ? static_cast<const wchar_t*>(templatePath)
                                                                  : L"");
     if (!dnBendSeqFileExists(path)) {

@@ -36,7 +36,7 @@ constexpr UINT kStateAMessage = 160;
 constexpr long kPageOptions = 4623;
 constexpr long kSaveCommand = 620;
 /// The selection type of a feature.
-constexpr long kFeatureSelection = 22;
+using kv::host::selection_type::kBodyFeatureType;
 
 CString ResText(UINT id) {
     dnResLoader scope;
@@ -571,7 +571,7 @@ kv::ComPtr<IFeature> dnBendSeqKvPartDoc::GetLastSelectedFeature() {
     for (LONG i = count; i >= 1; --i) {
         LONG type = 0;
         selection->GetSelectedObjectType(i, -1, &type);
-        if (type != kFeatureSelection)
+        if (type != kBodyFeatureType)
             continue;
         kv::ComPtr<IDispatch> object;
         selection->GetSelectedObject(i, -1, object.ReleaseAndGetAddressOf());

@@ -8,6 +8,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/ITableAnnotation.h"
 #include "host/api/IView.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CListCtrl.h"
@@ -433,7 +434,7 @@ dnbomDoc* CSelectionsDlg::iGetDoc(const CString& path, const CString& configurat
         // Open option 1 lets the host open the file quietly.
         std::unique_ptr<dnUserToggleScope> quiet;
         if (openOption == 1)
-            quiet = std::make_unique<dnUserToggleScope>(app->GetHostApp(), dnbom::kSettingOpenQuiet, 1);
+            quiet = std::make_unique<dnUserToggleScope>(app->GetHostApp(), kv::host::app_toggle::kOpenShowsConfigurations, 1);
         opened = app->OpenDocument(path, hostErrors, status, configuration);
     }
     EndWaitCursor();

@@ -12,6 +12,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/CWaitCursor.h"
@@ -36,8 +37,6 @@ namespace {
 constexpr int kNotAllowed = 6;
 /// The opener knows no document of this kind: the file is imported as a part.
 constexpr int kUnknownFileKind = 3;
-/// The host's setting that shows configurations in its open dialogs.
-constexpr long kShowConfigurationsToggle = 25;
 /// Both version lists name the same version.
 constexpr UINT kIdsSameVersion = 2986;
 constexpr int kComboMargin = 22;
@@ -687,7 +686,7 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
         // The file dialog's option word 1 asks for the configurations to be shown while opening.
         std::optional<dnUserToggleScope> configurations;
         if ((side == 0 ? m_nOpenOptions1 : m_nOpenOptions2) == 1)
-            configurations.emplace(host, kShowConfigurationsToggle, 1);
+            configurations.emplace(host, kv::host::app_toggle::kOpenShowsConfigurations, 1);
         wrapper = g_pCODApp->OpenDocument(openPath, errors, status, configuration, &warnings);
         if (warnings & kv::host::open_error::kAlreadyOpenElsewhere) {
             // The host has a document of this file name open from another folder: told, and

@@ -24,8 +24,8 @@ dnfptKvApp* g_pFPTApp = nullptr;
 
 namespace {
 
-constexpr LONG kSelectFeature = 22;
-constexpr LONG kSelectFace = 2;
+using kv::host::selection_type::kBodyFeatureType;
+using kv::host::selection_type::kFaceType;
 
 /// The number of objects selected in `model`; `manager` (when given) gets its selection manager
 /// with one reference.
@@ -209,12 +209,12 @@ void dnfptKvDoc::CollectSelectedFeatures(DNFpArray<IFeature*>& features) {
         manager->GetSelectedObject(index, -1, object.GetAddressOf());
         if (!object)
             continue;
-        if (type == kSelectFeature) {
+        if (type == kBodyFeatureType) {
             IFeature* feature = nullptr;
             if (SUCCEEDED(object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature))) &&
                 feature)
                 features.Add(feature);
-        } else if (type == kSelectFace) {
+        } else if (type == kFaceType) {
             kv::ComPtr<IFace> face;
             object->QueryInterface(IID_IFace, reinterpret_cast<void**>(face.GetAddressOf()));
             IFeature* feature = nullptr;
@@ -226,7 +226,7 @@ void dnfptKvDoc::CollectSelectedFeatures(DNFpArray<IFeature*>& features) {
             feature->Select(1, 0, &selected);
             LONG first = 0;
             manager->GetSelectedObjectType(1, -1, &first);
-            if (first == kSelectFeature)
+            if (first == kBodyFeatureType)
                 features.Add(feature);
             else
                 feature->Release();

@@ -23,7 +23,7 @@ dnfptkvInterface* g_automation = nullptr;
 
 /// Host error bits of an open that did not give a usable document.
 constexpr int kOpenErrorBits = 0x12411;
-constexpr LONG kSelectFeature = 22;
+using kv::host::selection_type::kBodyFeatureType;
 
 /// A "Feature@Document" text split at its first "@"; false without one.
 bool SplitName(const CString& text, CString& feature, CString& document) {
@@ -62,7 +62,7 @@ bool SelectsAsFeature(IFeature* feature, CKvPartDoc* doc) {
     }
     VARIANT_BOOL done = 0;
     feature->DeSelect(&done);
-    return type == kSelectFeature;
+    return type == kBodyFeatureType;
 }
 
 bool IsFrozen(IFeature* feature) {

@@ -14,6 +14,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
 #include "platform/win32/FileSystem.h"
@@ -287,13 +288,13 @@ bool dnfdfDiffSet::ReportProgress(int step, const CString& value) {
 
 dnfdfDiffSet::dnfdfDiffSet(dnfdfDoc* doc1, dnfdfDoc* doc2) : m_doc1(doc1), m_doc2(doc2) {
     IKelvane* host = g_pFDFApp ? g_pFDFApp->GetHostApp() : nullptr;
-    if (HostToggle(host, 77, m_savedToggle77))
-        host->SetUserPreferenceToggle(77, 0);
+    if (HostToggle(host, kv::host::app_toggle::kRegenerateOnEditPrompt, m_savedToggle77))
+        host->SetUserPreferenceToggle(kv::host::app_toggle::kRegenerateOnEditPrompt, 0);
     LONG preference = 0;
-    if (host && SUCCEEDED(host->GetUserPreferenceIntegerValue(3, &preference))) {
+    if (host && SUCCEEDED(host->GetUserPreferenceIntegerValue(kv::host::app_integer::kSavedState, &preference))) {
         m_savedPreference3 = preference;
         VARIANT_BOOL done = 0;
-        host->SetUserPreferenceIntegerValue(3, 0, &done);
+        host->SetUserPreferenceIntegerValue(kv::host::app_integer::kSavedState, 0, &done);
     }
     const bool onItsOwn = RunsOnItsOwn(g_pFDFApp);
     m_statesRead = onItsOwn;
@@ -439,9 +440,9 @@ int dnfdfDiffSet::ClearDiffData() {
             doc->RestoreUserToggles();
         }
     if (host) {
-        host->SetUserPreferenceToggle(77, m_savedToggle77);
+        host->SetUserPreferenceToggle(kv::host::app_toggle::kRegenerateOnEditPrompt, m_savedToggle77);
         VARIANT_BOOL done = 0;
-        host->SetUserPreferenceIntegerValue(3, m_savedPreference3, &done);
+        host->SetUserPreferenceIntegerValue(kv::host::app_integer::kSavedState, m_savedPreference3, &done);
     }
     for (dnfdfDoc* doc : docs)
         if (doc) {

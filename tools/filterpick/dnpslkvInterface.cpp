@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 
 const IID IID_IVovozAvevuv = {0xAFF3544C, 0xD9F6, 0x11D6, {0x88, 0xD9, 0x00, 0xB0, 0xD0, 0x36, 0xE1, 0x37}};
 
@@ -32,7 +33,6 @@ dnpslKvDoc* g_pPSLSessionDoc = nullptr;
 namespace {
 
 constexpr long kToolId = 4;
-constexpr double kPi = 3.14159265358979;
 constexpr double kAngleSlack = 1e-9;
 
 using namespace dnpsl;
@@ -379,7 +379,7 @@ LONG dnpslkvInterface::SetEdgeAngleFilter(LONG comparator, double angle) {
         return kNoSession;
     if (comparator != 1 && comparator != 2 && comparator != 3 && comparator != 5 && comparator != 6)
         return kBadComparator;
-    if (!(angle > -kAngleSlack && angle < kPi + kAngleSlack))
+    if (!(angle > -kAngleSlack && angle < std::numbers::pi + kAngleSlack))
         return kBadAngle;
     dnpslEngine* engine = ActiveEngine();
     if (!engine)

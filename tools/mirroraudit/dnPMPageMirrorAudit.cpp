@@ -20,6 +20,7 @@
 #include "host/api/ISelectionManager.h"
 #include "MIL/KV/modeler.h"
 #include "host/api/IVertex.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "platform/base/Format.h"
@@ -48,11 +49,11 @@ namespace {
 using namespace dnsck_page;
 
 // Host selection types.
-constexpr long kFaceType = 2;
-constexpr long kVertexType = 3;
-constexpr long kPlaneType = 4;
-constexpr long kPointType = 6;
-constexpr long kBodyType = 76;
+using kv::host::selection_type::kFaceType;
+using kv::host::selection_type::kRefPlaneType;
+using kv::host::selection_type::kRefPointType;
+using kv::host::selection_type::kSolidBodyType;
+using kv::host::selection_type::kVertexType;
 
 // Selection marks of the page's boxes.
 constexpr long kBodyMark = 128;
@@ -63,7 +64,6 @@ constexpr long kPointBoxMark = 64;
 constexpr long kResultMark = 256;
 
 // The host document settings a run changes and puts back.
-constexpr long kHighlightPreference = 173;
 constexpr long kRunToggle = 137;
 constexpr long kRunHighlight = 0xFFEAFF;
 
@@ -280,7 +280,7 @@ void dnPMPageMirrorAudit::AddOptionsGroup() {
     m_optionsGroup.SetCaption(dnLoadToolText(324));
     m_optionsGroup.AddToPage(m_pPage);
     auto* group = static_cast<IPropertyManagerPageGroup*>(m_optionsGroup.GetTypedInterface());
-    const long bodies[] = {kBodyType};
+    const long bodies[] = {kSolidBodyType};
     if (NeedsBodyChoice()) {
         m_bodyLabel.AddToGroup(group);
         m_bodyLabel.SetCaption(dnLoadToolText(332));
@@ -349,7 +349,7 @@ void dnPMPageMirrorAudit::AddColourGroup() {
     m_resetColours.SetCaption(dnLoadToolText(384));
     m_resetColours.SetWidth(85);
     m_resultPick.AddToGroup(group);
-    const long results[] = {kFaceType, kPlaneType};
+    const long results[] = {kFaceType, kRefPlaneType};
     m_resultPick.SetSelectionFilters(2, results);
     m_resultPick.SetBoolOption(1);
     m_resultPick.SetSelectionColor(1, 104);
@@ -384,7 +384,7 @@ void dnPMPageMirrorAudit::AddCandidateGroup() {
     m_candidateGroup.AddToPage(m_pPage);
     auto* group = static_cast<IPropertyManagerPageGroup*>(m_candidateGroup.GetTypedInterface());
     m_candidateBox.AddToGroup(group);
-    const long bodies[] = {kBodyType};
+    const long bodies[] = {kSolidBodyType};
     m_candidateBox.SetSelectionFilters(1, bodies);
     m_candidateBox.SetBoolOption(1);
     m_candidateBox.SetMark(kBodyMark);
@@ -429,7 +429,7 @@ void dnPMPageMirrorAudit::FilterPreselection(ISelectionManager* selection) {
     for (LONG index = 1; index <= count; ++index) {
         LONG type = 0;
         selection->GetSelectedObjectType(index, -1, &type);
-        if (type == kBodyType) {
+        if (type == kSolidBodyType) {
             kv::ComPtr<IDispatch> object;
             selection->GetSelectedObject(index, -1, object.GetAddressOf());
             if (!IsVisibleBody(object.Get())) {
@@ -439,10 +439,10 @@ void dnPMPageMirrorAudit::FilterPreselection(ISelectionManager* selection) {
                     drop.push_back(kept);
                 kept = index;
             }
-        } else if (type == kPlaneType) {
+        } else if (type == kRefPlaneType) {
             VARIANT_BOOL done = VARIANT_FALSE;
             selection->SetSelectedObjectMark(index, kPlaneMark, &done);
-        } else if (type != kFaceType && type != kVertexType && type != kPointType) {
+        } else if (type != kFaceType && type != kVertexType && type != kRefPointType) {
             drop.push_back(index);
         }
     }
@@ -487,7 +487,7 @@ void dnPMPageMirrorAudit::DeselectAllButBodies() {
     for (LONG index = 1; index <= count; ++index) {
         LONG type = 0;
         m_selection->GetSelectedObjectType(index, -1, &type);
-        if (type != kBodyType)
+        if (type != kSolidBodyType)
             drop.push_back(index);
     }
     DeselectIndices(m_selection, drop);
@@ -507,9 +507,9 @@ void dnPMPageMirrorAudit::ChangePlaneDefinition(long mode) {
         long mark;
         short second;
         UINT tip;
-    } kModes[] = {{1, {kPlaneType, 0}, 0, kPlaneMark, 1, 391},
+    } kModes[] = {{1, {kRefPlaneType, 0}, 0, kPlaneMark, 1, 391},
                   {1, {kFaceType, 0}, 6, kFaceBoxMark, 0, 392},
-                  {2, {kVertexType, kPointType}, 5, kPointBoxMark, 0, 393}};
+                  {2, {kVertexType, kRefPointType}, 5, kPointBoxMark, 0, 393}};
     if (mode > 2)
         return;
     const auto& row = kModes[mode];
@@ -721,13 +721,13 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
     const bool manyBodies = !m_assembly && m_document && m_document->GetItemCount() > 1;
     const dnsckSelItem& last = list.back();
     long mode = -1;
-    if (last.type == kPlaneType) {
+    if (last.type == kRefPlaneType) {
         mode = 0;
     } else if (last.type == kFaceType) {
         mode = 1;
         if (!body && manyBodies)
             body = SolidBodyOf(last.entity);
-    } else if (last.type == kVertexType || last.type == kPointType) {
+    } else if (last.type == kVertexType || last.type == kRefPointType) {
         mode = 2;
         if (last.type == kVertexType && !body && manyBodies)
             body = SolidBodyOf(last.entity);
@@ -1010,11 +1010,11 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
     CreateTreeDispatch();
     LONG savedHighlight = 0;
     VARIANT_BOOL savedToggle = VARIANT_FALSE, done = VARIANT_FALSE;
-    model->GetUserPreferenceIntegerValue(kHighlightPreference, &savedHighlight);
+    model->GetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, &savedHighlight);
     model->GetUserPreferenceToggle(kRunToggle, &savedToggle);
     if (savedToggle)
         model->SetUserPreferenceToggle(kRunToggle, VARIANT_FALSE, &done);
-    model->SetUserPreferenceIntegerValue(kHighlightPreference, kRunHighlight, &done);
+    model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, kRunHighlight, &done);
     m_running = true;
     const bool ran = m_document->RunCheck();
     m_running = false;
@@ -1040,7 +1040,7 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
         }
     }
     kv::EndWaitCursor();
-    model->SetUserPreferenceIntegerValue(kHighlightPreference, savedHighlight, &done);
+    model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, savedHighlight, &done);
     model->SetUserPreferenceToggle(kRunToggle, savedToggle, &done);
     if (ran)
         TellOnlySymmetry();
@@ -1584,7 +1584,7 @@ void dnPMPageMirrorAudit::KeepNearestBody(IBody2* half) {
         return;
     model->DisplayUpdate(1);
     double density = 0.0;
-    model->GetUserPreferenceDoubleValue(7, &density);
+    model->GetUserPreferenceDoubleValue(kv::host::doc_double::kDensity, &density);
     // Bodies are told apart by the reference point of their mass properties.
     auto centreOf = [density](IBody2* body, mil_vector* centre) {
         double values[12] = {};

@@ -19,6 +19,7 @@
 #include "host/api/IRefGeometry.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/IVertex.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ComPtr.h"
@@ -45,9 +46,8 @@ template <class T> void ReleaseAndClear(T*& object) {
     object = nullptr;
 }
 
-// The host settings a check changes: the application toggle it needs on, the document toggles it
-// needs off, the view flag it clears and the view mode it shows.
-constexpr long kAppToggle = 136;
+// The host settings a check changes besides the fast-graphics toggle it needs on: the document
+// toggles it needs off, the view flag it clears and the view mode it shows.
 constexpr long kDocToggleA = 13;
 constexpr long kDocToggleB = 196;
 constexpr LONG kViewFlag = 1;
@@ -299,10 +299,10 @@ void dnsckDoc::RestoreViewMode() {
 void dnsckDoc::SaveDisplayState() {
     if (IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr) {
         VARIANT_BOOL on = VARIANT_FALSE;
-        host->GetUserPreferenceToggle(kAppToggle, &on);
+        host->GetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, &on);
         m_display.appToggle136 = on;
         if (on == VARIANT_FALSE)
-            host->SetUserPreferenceToggle(kAppToggle, VARIANT_TRUE);
+            host->SetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, VARIANT_TRUE);
     }
     if (m_owner) {
         for (auto [id, saved] :
@@ -364,7 +364,7 @@ void dnsckDoc::SaveDisplayState() {
 
 void dnsckDoc::RestoreDisplayState() {
     if (IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr)
-        host->SetUserPreferenceToggle(kAppToggle, m_display.appToggle136 ? VARIANT_TRUE : VARIANT_FALSE);
+        host->SetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, m_display.appToggle136 ? VARIANT_TRUE : VARIANT_FALSE);
     if (m_owner) {
         m_owner->SetUserToggle(kDocToggleA, m_display.docToggle13 ? 1 : 0);
         m_owner->SetUserToggle(kDocToggleB, m_display.docToggle196 ? 1 : 0);

@@ -23,10 +23,10 @@ int dnsckSelectNotify = 1;
 namespace {
 
 // Host selection types that can define the plane.
-constexpr long kPlanarFace = 2;
-constexpr long kVertex = 3;
-constexpr long kRefPlane = 4;
-constexpr long kRefPoint = 6;
+using kv::host::selection_type::kFaceType;
+using kv::host::selection_type::kRefPlaneType;
+using kv::host::selection_type::kRefPointType;
+using kv::host::selection_type::kVertexType;
 
 IModelDoc2* ActiveModel() {
     if (!g_pSCKApp)
@@ -138,15 +138,15 @@ void dnsckSelections::Collect() {
         kv::ComPtr<IDispatch> object;
         if (FAILED(selection->GetSelectedObject(i, -1, object.GetAddressOf())) || !object)
             continue;
-        if (type == kRefPlane || type == kRefPoint) {
+        if (type == kRefPlaneType || type == kRefPointType) {
             kv::ComPtr<IFeature> feature;
             if (SUCCEEDED(object.As(feature)) && feature)
                 AddUnique(type, feature.Get());
-        } else if (type == kPlanarFace) {
+        } else if (type == kFaceType) {
             kv::ComPtr<IFace2> face;
             if (SUCCEEDED(object.As(face)) && face && IsPlanar(face.Get()))
                 AddUnique(type, face.Get());
-        } else if (type == kVertex) {
+        } else if (type == kVertexType) {
             kv::ComPtr<IVertex> vertex;
             if (SUCCEEDED(object.As(vertex)) && vertex)
                 AddUnique(type, vertex.Get());

@@ -11,6 +11,7 @@
 #include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IModelView.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
@@ -27,8 +28,6 @@ _bstr_t Text(const CString& text) {
     return _bstr_t(text.GetString());
 }
 
-/// Application toggle switched off while the tool opens or creates documents.
-constexpr long kOpenToggle = 97;
 constexpr UINT kIdsPartExtensions[] = {16, 17};
 constexpr UINT kIdsAssemblyExtensions[] = {2894, 2895};
 constexpr UINT kIdsHostFailure = 268;
@@ -180,7 +179,7 @@ CAddInDoc* CAddInApp::OpenNewDoc() {
     if (!host)
         return nullptr;
     dnkvAdminInterface* admin = GetAdminInterface();
-    dnUserToggleScope toggle(host, kOpenToggle, 0);
+    dnUserToggleScope toggle(host, kv::host::app_toggle::kPromptOnOpen, 0);
     if (admin)
         admin->PartialModifyUnBlock(kGdfToolId, host);
     kv::ComPtr<IModelDoc2> created;

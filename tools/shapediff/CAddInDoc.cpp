@@ -16,6 +16,7 @@
 #include "host/api/IFeatureManager.h"
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
@@ -36,10 +37,6 @@ _bstr_t Text(const CString& text) {
 
 /// Toggles the comparison turns off in a compared document while it runs.
 constexpr long kDisplayToggles[3] = {31, 32, 33};
-/// Application toggle switched off while the part made from an assembly is opened.
-constexpr long kOpenToggle = 97;
-/// Host preference that makes an assembly saved as a part keep one body per component body.
-constexpr long kAssemblyAsPartPreference = 201;
 constexpr UINT kIdsPartExtension = 17;
 /// Lock modes of the host: 3 keeps the compared documents from being changed.
 constexpr LONG kLockCompared = 3;
@@ -527,8 +524,8 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
     LONG errors = -1;
     kv::ComPtr<IDispatch> activated;
     host->ActivateDocument(Text(fileName), -1, &errors, activated.GetAddressOf());
-    const long preference = m_pTheApp->GetUserPreferenceIntegerValue(kAssemblyAsPartPreference);
-    m_pTheApp->SetUserPreferenceIntegerValue(kAssemblyAsPartPreference, 1);
+    const long preference = m_pTheApp->GetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart);
+    m_pTheApp->SetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart, 1);
     bool saved = false;
     if (IDocExtension* extension = assembly->GetExtension()) {
         VARIANT none;
@@ -538,13 +535,13 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
         saved = SUCCEEDED(extension->SaveAs(Text(partPath), 0, 1, none, &saveErrors, &warnings, &done)) &&
                 done != 0;
     }
-    m_pTheApp->SetUserPreferenceIntegerValue(kAssemblyAsPartPreference, preference);
+    m_pTheApp->SetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart, preference);
     if (!saved) {
         assembly->DeletePartFolder();
         return;
     }
     kv::fs::RecordCreatedPath(partPath.GetString());
-    dnUserToggleScope toggle(host, kOpenToggle, 0);
+    dnUserToggleScope toggle(host, kv::host::app_toggle::kPromptOnOpen, 0);
     LONG openErrors = -1, warnings = 0;
     kv::ComPtr<IModelDoc2> part;
     host->OpenDocument(Text(partPath), 1, 1, Text(CString()), &openErrors, &warnings, part.GetAddressOf());

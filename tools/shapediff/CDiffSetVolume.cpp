@@ -7,6 +7,7 @@
 #include "host/api/IBody.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModeler.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
@@ -124,7 +125,7 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
     if (host) {
         host->GetModeler(&modeler);
         double density = 0.0;
-        if (SUCCEEDED(host->GetUserPreferenceDoubleValue(7, &density)) && density > 0)
+        if (SUCCEEDED(host->GetUserPreferenceDoubleValue(kv::host::app_double::kDensity, &density)) && density > 0)
             context.density = density;
     }
     context.modeler = modeler.Get();

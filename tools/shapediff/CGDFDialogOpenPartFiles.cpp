@@ -11,6 +11,7 @@
 #include "host/api/IConfiguration.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
@@ -44,8 +45,6 @@ constexpr UINT kLargeAssemblyText = 2903;
 constexpr UINT kLockedBodyText = 40004;
 constexpr int kComboMargin = 22;
 constexpr int kHostOpenCopyCondition = 0x10000;
-/// The host's user-preference toggle that the open options 1 ask for during an open.
-constexpr long kOpenOptionToggle = 25;
 constexpr int kCoordinateLabels[] = {1150, 1151, 1149};
 constexpr int kEndToolAction = 2;
 /// The host's block state of a document while the dialog is open.
@@ -427,7 +426,7 @@ int CGDFDialogOpenPartFiles::BrowsePart(int side) {
     {
         std::optional<dnUserToggleScope> toggle;
         if (options == 1)
-            toggle.emplace(gdf::HostApplication(), kOpenOptionToggle, 1);
+            toggle.emplace(gdf::HostApplication(), kv::host::app_toggle::kOpenShowsConfigurations, 1);
         doc = iGetDoc(openPath, configuration, nullptr, code);
     }
     if (copied && doc) {

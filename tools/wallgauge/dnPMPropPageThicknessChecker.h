@@ -2,6 +2,7 @@
 // resolution, the run, the colour legends with the result messages, and the report.
 #pragma once
 
+#include "host/api/ISelectionManager.h"
 #include "pageframework/page/dnPMPageCtrl.h"
 #include "pageframework/page/dnPMPropPage.h"
 #include "tools/wallgauge/dntckParameters.h"
@@ -56,8 +57,7 @@ inline constexpr unsigned kDeviation = 42;
 inline constexpr long kBodyMark = 32;
 inline constexpr long kFaceMark = 64;
 /// Host selection types.
-inline constexpr long kSolidBodyType = 76;
-inline constexpr long kFaceType = 2;
+using namespace kv::host::selection_type;
 } // namespace dntck_page
 
 class dnPMPropPageThicknessChecker : public dnPMPropPage {

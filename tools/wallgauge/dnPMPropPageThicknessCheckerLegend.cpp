@@ -4,6 +4,7 @@
 #include "framework/controls/dnUnits.h"
 #include "host/api/IFrame.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/page/dnPMControlWrappers.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/AfxMessageBox.h"
@@ -21,9 +22,6 @@ using namespace dntck_page;
 
 namespace {
 
-/// The document preference holding its default colour, shown while the user chose no target
-/// colour of their own.
-constexpr long kDocumentColourPreference = 185;
 constexpr COLORREF kDefaultTargetColour = 0xC0C0C0;
 
 /// The dispatch interface of a hosted control (one reference), or null.
@@ -64,7 +62,7 @@ COLORREF dnPMPropPageThicknessChecker::TargetColourShown() const {
     if (m_record.UserDefinedTargetColor == 1)
         return m_record.TargetThicknessColor;
     dntckKvDoc* session = Session();
-    return session ? static_cast<COLORREF>(session->GetUserPreferenceInt(kDocumentColourPreference))
+    return session ? static_cast<COLORREF>(session->GetUserPreferenceInt(kv::host::doc_integer::kDefaultColour))
                    : kDefaultTargetColour;
 }
 

@@ -7,6 +7,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/report/dnSplitPath.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr long kFastGraphicsToggle = 136;
 /// The document appearance value the session zeroes while a result is shown.
 constexpr int kDisplayValueIndex = 8;
 
@@ -130,8 +130,8 @@ void dntckKvDoc::AttachToApp(CKvApp* app) {
     if (!first)
         return;
     if (IKelvane* host = app->GetHostApp()) {
-        m_hostToggleSaved = SUCCEEDED(host->GetUserPreferenceToggle(kFastGraphicsToggle, &m_savedHostToggle));
-        host->SetUserPreferenceToggle(kFastGraphicsToggle, VARIANT_FALSE);
+        m_hostToggleSaved = SUCCEEDED(host->GetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, &m_savedHostToggle));
+        host->SetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, VARIANT_FALSE);
     }
     m_savedDisplayValue = 0;
     if (dntckApp* tool = GetTool())
@@ -151,7 +151,7 @@ CKvGraphicsView* dntckKvDoc::CreateView() {
 dntckKvDoc::~dntckKvDoc() {
     CKvApp* app = GetApp();
     if (m_hostToggleSaved && app && app->GetHostApp())
-        app->GetHostApp()->SetUserPreferenceToggle(kFastGraphicsToggle, m_savedHostToggle);
+        app->GetHostApp()->SetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, m_savedHostToggle);
     if (m_displayValueSaved) {
         double values[9];
         if (ReadDocAppearance(GetModelDoc2(), values)) {

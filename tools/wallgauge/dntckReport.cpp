@@ -8,6 +8,7 @@
 #include "framework/docs/CKvGraphicsView.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
@@ -31,9 +32,6 @@ using namespace dntck;
 
 constexpr int kViewerCheck = 431;
 constexpr double kNoArea = 1e-9;
-/// The document setting raised while the detailed section is written, and its value then.
-constexpr long kDetailedSetting = 48;
-constexpr long kDensitySetting = 7;
 
 // The module's ids of the shared report dialogs.
 const dnAddViewIds kTckAddViewIds{114, 1075, 1076, 1078, 1079, 1074};
@@ -275,7 +273,7 @@ bool dntckReportGenerator::Generate(const CString& reportName) {
     WriteResults(statistics);
     if (statistics.CriticalArea > kNoArea) {
         {
-            ScopedDocumentSetting detailed(m_session->GetModelDoc2(), kDetailedSetting, 1);
+            ScopedDocumentSetting detailed(m_session->GetModelDoc2(), kv::host::doc_integer::kImageResolution, 1);
             RepSelectSection(REPORT_SECTION_DETAILED_LEVEL, Text(599));
             WriteBands(statistics);
             WriteCriticalFeatures(statistics);
@@ -409,7 +407,7 @@ void dntckReportGenerator::WriteMass() {
     if (!body)
         return;
     double values[12] = {};
-    if (FAILED(body->IGetMassProperties(m_session->GetUserPreferenceDouble(kDensitySetting), values)))
+    if (FAILED(body->IGetMassProperties(m_session->GetUserPreferenceDouble(kv::host::doc_double::kDensity), values)))
         return;
     dnKvLengthUnit* length = m_session->GetLengthUnit();
     dnKvMassUnit mass(m_session->GetModelDoc());

@@ -16,6 +16,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
+#include <numbers>
 
 namespace kv::host::builder {
 
@@ -37,7 +38,7 @@ std::optional<ShapeEdit> ChamferEdges(const TopoDS_Shape& body, const std::vecto
         return std::nullopt;
     if (type == kChamferDistanceDistance && secondDistance <= 0)
         return std::nullopt;
-    if (type == kChamferAngleDistance && (angle <= 0 || angle >= M_PI / 2))
+    if (type == kChamferAngleDistance && (angle <= 0 || angle >= std::numbers::pi / 2))
         return std::nullopt;
     try {
         BRepFilletAPI_MakeChamfer chamfer(body);
@@ -156,7 +157,7 @@ std::optional<ShapeEdit> ChamferFromDefinition(const FeatureData& definition, co
                               ? distance
                               : Number(definition, Indexed(L"Distance", 1), 0.001);
     return ChamferEdges(body, chamfered, static_cast<ChamferType>(type), distance, second,
-                        Number(definition, L"Angle", M_PI / 4));
+                        Number(definition, L"Angle", std::numbers::pi / 4));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "host/builder/applied/Definition.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kv::host::builder {
 
@@ -11,7 +12,7 @@ double CircularStep(double spacing, int count, bool equalSpacing) {
     if (!equalSpacing || count < 2)
         return spacing;
     // A full turn (within a nanoradian) closes on the seed: the last gap is the seed's.
-    const bool fullTurn = std::abs(std::abs(spacing) - 2 * M_PI) < 1e-9;
+    const bool fullTurn = std::abs(std::abs(spacing) - 2 * std::numbers::pi) < 1e-9;
     return spacing / (fullTurn ? count : count - 1);
 }
 
@@ -35,7 +36,7 @@ std::optional<std::vector<gp_Trsf>> CircularPlacementsOf(const FeatureData& defi
     const std::optional<gp_Ax1> axis = refs.empty() ? std::nullopt : AxisOf(refs.front(), context);
     if (count < 1 || !axis)
         return std::nullopt;
-    double step = CircularStep(Number(definition, L"Spacing", 2 * M_PI), count,
+    double step = CircularStep(Number(definition, L"Spacing", 2 * std::numbers::pi), count,
                                Flag(definition, L"EqualSpacing", true));
     if (Flag(definition, L"ReverseDirection", false))
         step = -step;

@@ -16,6 +16,7 @@
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 #include <algorithm>
+#include <numbers>
 
 namespace kv::host::builder {
 
@@ -49,7 +50,7 @@ std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<
 
 std::optional<ShapeEdit> DraftFaces(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& faces,
                                     double angle, const gp_Pln& neutralPlane, const gp_Dir& pull) {
-    if (faces.empty() || angle <= 0 || angle >= M_PI / 2)
+    if (faces.empty() || angle <= 0 || angle >= std::numbers::pi / 2)
         return std::nullopt;
     try {
         BRepOffsetAPI_DraftAngle draft(body);
@@ -117,7 +118,7 @@ std::optional<ShapeEdit> PartingDraftFromDefinition(const FeatureData& definitio
                 faces.push_back(TopoDS::Face(face));
         }
     }
-    return DraftFaces(body, faces, Number(definition, L"Angle", M_PI / 180), hinge, *pull);
+    return DraftFaces(body, faces, Number(definition, L"Angle", std::numbers::pi / 180), hinge, *pull);
 }
 
 std::optional<ShapeEdit> DraftFromDefinition(const FeatureData& definition, const TopoDS_Shape& body,
@@ -143,7 +144,7 @@ std::optional<ShapeEdit> DraftFromDefinition(const FeatureData& definition, cons
             return std::nullopt;
         faces.push_back(TopoDS::Face(shape));
     }
-    return DraftFaces(body, faces, Number(definition, L"Angle", M_PI / 180), *plane);
+    return DraftFaces(body, faces, Number(definition, L"Angle", std::numbers::pi / 180), *plane);
 }
 
 namespace {

@@ -200,7 +200,7 @@ std::wstring SelectedBodyName(IModelDoc2* model) {
         return std::wstring();
     for (const SelectionItem& item : document->Selection()) {
         kv::ComPtr<IBody2> body;
-        if (item.type != selection_type::kSolidBody || !item.object ||
+        if (item.type != selection_type::kSolidBodyType || !item.object ||
             FAILED(item.object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()))))
             continue;
         BSTR name = nullptr;

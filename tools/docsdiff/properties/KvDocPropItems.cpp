@@ -2,6 +2,7 @@
 
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/ITextFormat.h"
+#include "host/api/PreferenceIds.h"
 #include "tools/docsdiff/dncodMessageIds.h"
 
 namespace {
@@ -9,7 +10,6 @@ namespace {
 /// The hatch item reads the material's hatch pattern name and its "use the material's own"
 /// toggle.
 constexpr int kHatchPatternText = 13;
-constexpr int kHatchOwnToggle = 193;
 
 bool Readable(const PropItem& item) {
     return item.AppliesTo() && item.IsActive();
@@ -161,5 +161,5 @@ void KvDocHatchPatternPropItem::ReadValue() {
     if (doc->GetUserPreferenceString(kHatchPatternText, 0).CompareNoCase(L"None") == 0)
         m_value = 0;
     else
-        m_value = doc->GetUserToggle(kHatchOwnToggle) ? 1 : 2;
+        m_value = doc->GetUserToggle(kv::host::doc_toggle::kHatchFromMaterial) ? 1 : 2;
 }

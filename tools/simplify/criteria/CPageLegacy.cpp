@@ -7,6 +7,7 @@
 #include "platform/mfc/window/CStatic.h"
 
 #include <cwchar>
+#include <numbers>
 
 using namespace dnCriteriaStrings;
 
@@ -16,7 +17,6 @@ constexpr int kListId = 462;
 constexpr int kPictureId = 463;
 constexpr UINT kDepthOnlyForBlind = 2834;
 constexpr int kDepthRow = 1;
-constexpr double kPi = 3.141592653589793;
 /// The least angle a modify may write: one degree.
 constexpr double kLeastAngle = 0.01745329;
 
@@ -153,7 +153,7 @@ void CPageLegacy::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
     const bool angle = IsAngle(type->parameters[row]);
     const bool find = mode != kModifyMode;
     const double lower = angle ? (find ? 0.0 : kLeastAngle) : (find ? 0.0 : 1e-6);
-    const double upper = angle ? kPi : 1000.0;
+    const double upper = angle ? std::numbers::pi : 1000.0;
     dnKvAngleUnit angleUnit(doc);
     dnKvLengthUnit lengthUnit(doc);
     dnBaseUnit& unit = angle ? static_cast<dnBaseUnit&>(angleUnit) : static_cast<dnBaseUnit&>(lengthUnit);

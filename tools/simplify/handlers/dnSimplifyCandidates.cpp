@@ -11,6 +11,7 @@
 #include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFeatureManager.h"
+#include "host/api/PreferenceIds.h"
 #include "platform/com/ComPtr.h"
 
 #include <cmath>
@@ -25,8 +26,6 @@ const wchar_t* const SimplifiableTypeNames = L"kvTnBoss,kvTnCut,kvTnSketchHole,k
 namespace {
 
 constexpr double kTolerance = 1e-9;
-/// The host setting the runs switch off while they work.
-constexpr long kRunToggle = 77;
 
 template <class P> P* ParamsOf(modFeature* record) {
     return record ? dynamic_cast<P*>(record->parameters) : nullptr;
@@ -500,7 +499,7 @@ int SizeMethod(double fillet, double chamfer, double hole, double extrusion, int
         *error = 25;
         return -1;
     }
-    dnUserToggleScope toggle(HostOf(doc), kRunToggle, 0);
+    dnUserToggleScope toggle(HostOf(doc), kv::host::app_toggle::kRegenerateOnEditPrompt, 0);
     // A part without a solid body has no volumes to measure against.
     doc->BuildFeatureValueMap();
     if (!doc->GetFeatureValueMap() || doc->GetEntityArrayCount() == 0) {
@@ -553,7 +552,7 @@ int CollectLowVolumeFeatures(double fraction, bool allTypes, const CString& type
     kv::ComPtr<IFeatureManager> rollback;
     if (!model || !extension || FAILED(model->GetFeatureManager(rollback.GetAddressOf())) || !rollback)
         return candidates.GetSize();
-    dnUserToggleScope toggle(HostOf(doc), kRunToggle, 0);
+    dnUserToggleScope toggle(HostOf(doc), kv::host::app_toggle::kRegenerateOnEditPrompt, 0);
     double whole = 0.0;
     const LONG status = PartVolume(extension, &whole);
     if (status != 0) {

@@ -17,8 +17,8 @@
 namespace {
 
 /// Selection types of the host's selection manager.
-constexpr LONG kSelectFace = 2;
-constexpr LONG kSelectBodyFeature = 22;
+using kv::host::selection_type::kBodyFeatureType;
+using kv::host::selection_type::kFaceType;
 
 CString TypeNameOf(IFeature* feature) {
     BSTR text = nullptr;
@@ -67,13 +67,13 @@ void dnfrsKvPartDoc::CollectSelectedFeature(DNFpArray<IFeature*>& features) {
         kv::ComPtr<IDispatch> object;
         if (FAILED(selection->GetSelectedObject(i, -1, object.GetAddressOf())) || !object)
             continue;
-        if (type == kSelectBodyFeature) {
+        if (type == kBodyFeatureType) {
             kv::ComPtr<IFeature> feature;
             if (SUCCEEDED(object.As(feature)) && feature) {
                 features.Add(feature.Detach());
                 return;
             }
-        } else if (type == kSelectFace) {
+        } else if (type == kFaceType) {
             kv::ComPtr<IFace> face;
             kv::ComPtr<IFeature> feature;
             if (FAILED(object.As(face)) || !face || FAILED(face->GetFeature(feature.GetAddressOf())) ||
@@ -87,7 +87,7 @@ void dnfrsKvPartDoc::CollectSelectedFeature(DNFpArray<IFeature*>& features) {
             LONG after = 0, last = -1;
             selection->GetSelectedObjectCount(-1, &after);
             selection->GetSelectedObjectType(after, -1, &last);
-            if (selected && last == kSelectBodyFeature) {
+            if (selected && last == kBodyFeatureType) {
                 features.Add(feature.Detach());
                 return;
             }

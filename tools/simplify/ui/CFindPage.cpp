@@ -5,6 +5,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/PreferenceIds.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/DataExchange.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
@@ -31,9 +32,8 @@ constexpr UINT kIdsResetFirst = 194;
 constexpr UINT kIdsNoPart = 2706;
 constexpr UINT kIdsTipTitle = 107;
 constexpr UINT kIdsTipText = 108;
-constexpr long kActionHostSetting = 77;
 /// The host's selection type of a body feature.
-constexpr LONG kSelectBodyFeatureType = 22;
+using kv::host::selection_type::kBodyFeatureType;
 
 enum : int {
     kIdType = 1087,
@@ -191,7 +191,7 @@ void CFindPage::ProbeHostSelection() {
     for (LONG i = count; i >= 1; --i) {
         LONG type = -1;
         selection->GetSelectedObjectType(i, -1, &type);
-        if (type != kSelectBodyFeatureType)
+        if (type != kBodyFeatureType)
             continue;
         kv::ComPtr<IDispatch> object;
         kv::ComPtr<IFeature> feature;
@@ -413,7 +413,7 @@ void CFindPage::ApplyReplaceValues(bool all) {
         return;
     dnfrsBusyScope busy;
     dnfrsRun().runStopped = false;
-    dnUserToggleScope toggle(app->GetHostApp(), kActionHostSetting, 0);
+    dnUserToggleScope toggle(app->GetHostApp(), kv::host::app_toggle::kRegenerateOnEditPrompt, 0);
     if (!CurrentDocIsWindows(m_sheet)) {
         if (AfxMessageBox(dnfrsText(kIdsDocumentChanged), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             m_sheet->ResetResults();

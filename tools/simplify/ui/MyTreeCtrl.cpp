@@ -14,6 +14,7 @@
 #include "featurewrappers/modFeature.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
+#include "host/api/PreferenceIds.h"
 #include "platform/mfc/CWaitCursor.h"
 
 #include <algorithm>
@@ -29,9 +30,6 @@ constexpr UINT kIdsUnsuppress = 3069;
 constexpr UINT kIdsDocumentChanged = 105;
 constexpr UINT kIdsSelectingInModel = 3050;
 constexpr UINT kIdsAllowSuppression = 3042;
-/// The host settings the tree holds and the actions switch off.
-constexpr long kTreeHostSetting = 64;
-constexpr long kActionHostSetting = 77;
 
 /// True when the application's current document is the window's (question 105 otherwise: OK
 /// resets the results).
@@ -67,7 +65,7 @@ END_MESSAGE_MAP()
 
 MyTreeCtrl::MyTreeCtrl() {
     if (dnfrsApp* app = g_pFRSApp)
-        m_hostSetting = std::make_unique<dnUserToggleScope>(app->GetHostApp(), kTreeHostSetting, 1);
+        m_hostSetting = std::make_unique<dnUserToggleScope>(app->GetHostApp(), kv::host::app_toggle::kKeepTreeExpanded, 1);
 }
 
 MyTreeCtrl::~MyTreeCtrl() {
@@ -568,7 +566,7 @@ void SuppressSelectedFeatures(MyTreeCtrl* tree, int, bool suppress) {
         return;
     dnfrsBusyScope busy;
     dnfrsRun().runStopped = false;
-    dnUserToggleScope toggle(app->GetHostApp(), kActionHostSetting, 0);
+    dnUserToggleScope toggle(app->GetHostApp(), kv::host::app_toggle::kRegenerateOnEditPrompt, 0);
     // The action goes on whatever the user answers.
     if (CKvModelDoc* part = sheet->GetPartDoc())
         part->ConfirmEnableOption(dnfrsText(kIdsAllowSuppression));
