@@ -2,7 +2,7 @@
 // side by side.
 #pragma once
 
-#include "featurewrappers/modParam.h"
+#include "featurewrappers/modParamRules.h"
 
 /// Base of every difference row.
 class dnCompareInfo {

@@ -2,7 +2,7 @@
 // names that stand for the same dimension, and the look-ups over them. Names compare exactly.
 #pragma once
 
-#include "featurewrappers/modParam.h"
+#include "featurewrappers/modParamRules.h"
 
 /// One text per hole type: the type as two digits, then its parameter names, separated by ",".
 extern const wchar_t* const HoleTypeParamLists[56];

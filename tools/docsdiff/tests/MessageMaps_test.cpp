@@ -1,7 +1,7 @@
 // Compare Documents' message and picture maps over the built resource library.
 #include "tools/docsdiff/tests/DocsDiffFixture.h"
 
-#include "featurewrappers/modParam.h"
+#include "featurewrappers/modParamRules.h"
 
 namespace kv::test {
 namespace {

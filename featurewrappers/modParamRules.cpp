@@ -1,4 +1,4 @@
-#include "featurewrappers/modParam.h"
+#include "featurewrappers/modParamRules.h"
 
 #include <algorithm>
 #include <cwchar>
