@@ -37,16 +37,21 @@ constexpr std::uintmax_t kMaxItemBytes = 256u << 20;
 /// and still be the entity it names.
 constexpr double kReferenceTolerance = 1e-6;
 
-/// Reference kinds that name a feature.
+/// Reference kinds (selection types) that name a feature.
 bool NamesFeature(LONG kind) {
-    return kind == 4 || kind == 5 || kind == 6 || kind == 9 || kind == 16 || kind == 22 || kind == 23 ||
-           kind == 26;
+    using namespace kv::host::selection_type;
+    for (LONG named : {kRefPlaneType, kRefAxisType, kRefPointType, kSketchType, kCoordinateSystemType,
+                       kBodyFeatureType, kCurveFeatureType, kRefCurveType})
+        if (kind == named)
+            return true;
+    return false;
 }
 
 /// Planes, axes, points and reference curves are handed out as the object behind their feature
 /// (callers ask it for the plane, axis, point or curve interface); the rest as the feature.
 bool ResolvesToSpecificObject(LONG kind) {
-    return kind == 4 || kind == 5 || kind == 6 || kind == 26;
+    using namespace kv::host::selection_type;
+    return kind == kRefPlaneType || kind == kRefAxisType || kind == kRefPointType || kind == kRefCurveType;
 }
 
 bool SameNoCase(const std::wstring& a, const std::wstring& b) {
@@ -516,12 +521,13 @@ kv::ComPtr<IDispatch> DocumentObject<Chain>::ResolveReference(const EntityRef& r
     kv::ComPtr<IDispatch> found;
     if (!open_)
         return found;
+    using namespace kv::host::selection_type;
     const SketchReferenceHooks& hooks = SketchHooks();
-    if (reference.kind == 9 || reference.kind == 10 || reference.kind == 11) {
+    if (reference.kind == kSketchType || reference.kind == kSketchSegmentType || reference.kind == kSketchPointType) {
         Feature* sketch = FindFeature(reference.feature);
         if (sketch && hooks.resolve)
             found = hooks.resolve(this, sketch, reference);
-        if (found || reference.kind != 9)
+        if (found || reference.kind != kSketchType)
             return found;
     }
     if (NamesFeature(reference.kind)) {
@@ -535,7 +541,7 @@ kv::ComPtr<IDispatch> DocumentObject<Chain>::ResolveReference(const EntityRef& r
             found = static_cast<IFeature*>(feature);
         return found;
     }
-    if (reference.kind == 76) {
+    if (reference.kind == kSolidBodyType) {
         if (reference.index >= 0 && reference.index < LONG(bodies_.size()))
             found = bodies_[std::size_t(reference.index)].Get();
         return found;

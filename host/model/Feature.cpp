@@ -93,10 +93,15 @@ private:
     bool option_;
 };
 
-/// Reference kinds whose `feature` names a feature (sketch segments and points their sketch).
+/// Reference kinds (selection types) whose `feature` names a feature (sketch segments and points
+/// their sketch).
 bool RefersToFeature(LONG kind) {
-    return kind == 4 || kind == 5 || kind == 6 || kind == 9 || kind == 10 || kind == 11 || kind == 16 ||
-           kind == 22 || kind == 26;
+    using namespace kv::host::selection_type;
+    for (LONG named : {kRefPlaneType, kRefAxisType, kRefPointType, kSketchType, kSketchSegmentType,
+                       kSketchPointType, kCoordinateSystemType, kBodyFeatureType, kRefCurveType})
+        if (kind == named)
+            return true;
+    return false;
 }
 } // namespace
 
