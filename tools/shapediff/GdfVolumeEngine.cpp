@@ -20,6 +20,27 @@ bool NeedsScale(double factor) {
 }
 
 /// One host operation of target with every tool; the host's code, result bodies into pieces.
+/// Appends the bodies `results` hands out (none for null) to `bodies`.
+void AppendBodies(IEnumBodies* results, GdfBodyList* bodies) {
+    IBody2* body = nullptr;
+    ULONG fetched = 0;
+    while (results && results->Next(1, &body, &fetched) == S_OK && fetched == 1) {
+        bodies->emplace_back(body);
+        body->Release();
+    }
+}
+
+/// The scale factor of one operation: the larger of the targets' and the tools', at most 10000.
+double OperationScaleFactor(const GdfBodyList& targets, const GdfBodyList& tools) {
+    double factor = GetScaleFactor(targets);
+    const double toolFactor = GetScaleFactor(tools);
+    if (toolFactor > factor + kGdfEpsilon)
+        factor = toolFactor;
+    if (factor > 10000.0 + kGdfEpsilon)
+        factor = 10000.0;
+    return factor;
+}
+
 int HostOperation(IBody2* target, const GdfBodyList& tools, long code, double tolerance,
                   GdfBodyList* pieces) {
     VARIANT packed;
@@ -34,14 +55,7 @@ int HostOperation(IBody2* target, const GdfBodyList& tools, long code, double to
     VariantClear(&packed);
     if (FAILED(hr))
         return -1;
-    if (results) {
-        IBody2* body = nullptr;
-        ULONG fetched = 0;
-        while (results->Next(1, &body, &fetched) == S_OK && fetched == 1) {
-            pieces->emplace_back(body);
-            body->Release();
-        }
-    }
+    AppendBodies(results.Get(), pieces);
     return int(error);
 }
 
@@ -241,12 +255,7 @@ int GetOperationErrorMessage(int hostCode) {
 
 int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long code,
                      const GdfOperationContext& context, GdfBodyList* output, bool* goOn) {
-    double factor = GetScaleFactor(targets);
-    const double toolFactor = GetScaleFactor(tools);
-    if (toolFactor > factor + kGdfEpsilon)
-        factor = toolFactor;
-    if (factor > 10000.0 + kGdfEpsilon)
-        factor = 10000.0;
+    const double factor = OperationScaleFactor(targets, tools);
 
     GdfBodyList targetCopies;
     if (!CopyAll(targets, factor, &targetCopies))
@@ -319,7 +328,7 @@ bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& 
     if (!a || !b || !context.modeler || context.alignment)
         return false;
     const GdfBodyList listA{kv::ComPtr<IBody2>(a)}, listB{kv::ComPtr<IBody2>(b)};
-    const double factor = std::min(std::max(GetScaleFactor(listA), GetScaleFactor(listB)), 10000.0);
+    const double factor = OperationScaleFactor(listA, listB);
     kv::ComPtr<IBody2> copyA = CopyBody(a, factor), copyB = CopyBody(b, factor);
     if (!copyA || !copyB)
         return false;
@@ -332,14 +341,7 @@ bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& 
         return false;
     GdfBodyList pieces[3];
     for (int i = 0; i < 3; ++i) {
-        IBody2* body = nullptr;
-        ULONG fetched = 0;
-        while (results[i] && results[i]->Next(1, &body, &fetched) == S_OK && fetched == 1) {
-            pieces[i].emplace_back(body);
-            body->Release();
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
+        AppendBodies(results[i].Get(), &pieces[i]);
         if (NeedsScale(factor))
             for (const kv::ComPtr<IBody2>& body : pieces[i])
                 ScaleBody(body.Get(), 1.0 / factor);
