@@ -20,6 +20,12 @@ CString dnMacrokvQuoteString(const CString& text) {
     return CString(kv::MacroStringLiteral(text.GetString()).c_str());
 }
 
+std::vector<CString> dnMacrokvSelectBodyLines(const CString& bodyName, const CString& variable) {
+    return {L"boolstatus = kvApp.GetActiveDocument().SelectByID(" + dnMacrokvQuoteString(bodyName) +
+                L", \"SOLIDBODY\", 0, 0, 0, False, 0, Nothing, 0)",
+            L"Set " + variable + L" = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)"};
+}
+
 dnMacrokvObject::dnMacrokvObject() {
     m_typeNames[dnkvMacroLong] = L"Long";
     m_typeNames[dnkvMacroDouble] = L"Double";

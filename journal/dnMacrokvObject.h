@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "platform/base/CString.h"
 
@@ -19,6 +20,10 @@ enum dnkvMacroVarType_e {
 /// control characters (line breaks included) are joined in with Chr(n), so playback reads the
 /// same string and no text can end the statement or start another.
 CString dnMacrokvQuoteString(const CString& text);
+
+/// The two lines that select the active document's solid body `bodyName` by its name and set
+/// `variable` to it: calls that take a body take it as an object, never as its name.
+std::vector<CString> dnMacrokvSelectBodyLines(const CString& bodyName, const CString& variable);
 
 /// One macro line.
 class dnMacrokvObject {

@@ -14,10 +14,6 @@ const wchar_t* const kBanner = L"'--------------------Bend Sequence-------------
 const wchar_t* const kTool = L"kvUtilBendSequenceDrawing";
 const wchar_t* const kBody = L"kvBendBody";
 
-CString Quoted(const CString& text) {
-    return dnMacrokvQuoteString(text);
-}
-
 CString Number(size_t value) {
     return CString(std::to_wstring(value).c_str());
 }
@@ -55,22 +51,20 @@ std::vector<CString> dnBendSeqJournalLines(dnBendSeqKvDoc& run, unsigned sequenc
                 continue;
             // The calls take the body and its bends as objects: the body is selected by its name
             // and taken from the selection, the bends are found by their names.
-            lines.push_back(L"boolstatus = " + active + L".SelectByID(" + Quoted(body.bodyName) +
-                            L", \"SOLIDBODY\", 0, 0, 0, False, 0, Nothing, 0)");
-            lines.push_back(CString(L"Set ") + kBody + L" = " + active +
-                            L".GetSelectionManager().GetSelectedObject(1, -1)");
+            for (const CString& line : dnMacrokvSelectBodyLines(body.bodyName, kBody))
+                lines.push_back(line);
             if (reordered && !body.bends.empty()) {
                 const CString order = L"kvBendOrder" + Number(sequence) + L"_" + Number(bodyIndex);
                 lines.push_back(L"Dim " + order + L"(0 To " + Number(body.bends.size() - 1) + L") As Variant");
                 for (size_t i = 0; i < body.bends.size(); ++i)
                     lines.push_back(order + L"(" + Number(i) + L") = " + active + L".FeatureByName(" +
-                                    Quoted(body.bends[i].GetName()) + L")");
+                                    dnMacrokvQuoteString(body.bends[i].GetName()) + L")");
                 lines.push_back(CString(L"longstatus = ") + kTool + L".SetResequencedBendListForBody(" + kBody +
                                 L", " + order + L")");
             }
             if (!allInOne)
                 lines.push_back(CString(L"longstatus = ") + kTool + L".SetDrawingFileNameForBody(" + kBody + L", " +
-                                Quoted(dnSplitPath(body.drawingPath).GetFileTitle()) + L")");
+                                dnMacrokvQuoteString(dnSplitPath(body.drawingPath).GetFileTitle()) + L")");
         }
     // A script's drawings are always saved. Files of the same names are overwritten only when
     // the session saved its drawings too (the user agreed to replace what was there); a replay of
@@ -78,9 +72,9 @@ std::vector<CString> dnBendSeqJournalLines(dnBendSeqKvDoc& run, unsigned sequenc
     const dnSplitPath output(run.m_outputPath);
     const CString drawings = L"vBendDrawings" + Number(sequence);
     lines.push_back(L"Dim " + drawings + L" As Variant");
-    lines.push_back(CString(L"longstatus = ") + kTool + L".GenerateDrawing(" + Quoted(run.m_sheetFormatPath) + L", " +
-                    Quoted(output.GetFolderWithoutSeparator()) + L", " + (allInOne ? L"False" : L"True") + L", " +
-                    Quoted(allInOne ? output.GetFileTitle() : CString()) + L", " +
+    lines.push_back(CString(L"longstatus = ") + kTool + L".GenerateDrawing(" + dnMacrokvQuoteString(run.m_sheetFormatPath) + L", " +
+                    dnMacrokvQuoteString(output.GetFolderWithoutSeparator()) + L", " + (allInOne ? L"False" : L"True") + L", " +
+                    dnMacrokvQuoteString(allInOne ? output.GetFileTitle() : CString()) + L", " +
                     (run.m_saveOutput ? L"True" : L"False") + L", " + drawings + L")");
     lines.push_back(kBanner);
     return lines;

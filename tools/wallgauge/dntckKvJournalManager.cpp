@@ -47,10 +47,7 @@ CString dntckkvCmd_SetAnalysisBody::GetArguments() {
 }
 
 std::vector<CString> dntckkvCmd_SetAnalysisBody::BodyLines() const {
-    return {CString(L"boolstatus = kvApp.GetActiveDocument().SelectByID(") + dnMacrokvQuoteString(m_bodyName) +
-                L", \"SOLIDBODY\", 0, 0, 0, False, 0, Nothing, 0)",
-            CString(L"Set ") + kBodyVariable +
-                L" = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)"};
+    return dnMacrokvSelectBodyLines(m_bodyName, kBodyVariable);
 }
 
 dntckKvJournalManager::dntckKvJournalManager(CKvApp* app) : JournalManager(app) {}
