@@ -3,6 +3,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/PreferenceIds.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/filterpick/dnpslApp.h"
@@ -13,8 +14,6 @@ dnpslDisplayColours g_pslColours;
 
 namespace {
 
-constexpr LONG kSelectedResultColour = 103;
-constexpr LONG kResultColour = 104;
 constexpr int kUnreadColour = 0x00FFFF;
 
 int PreferenceColour(IKelvane* host, LONG id) {
@@ -67,8 +66,8 @@ void dnpslFaceColorStore::InitColours() {
                 m_partValues[i] = read[i];
     }
     IKelvane* host = g_pPSLApp ? g_pPSLApp->GetHostApp() : nullptr;
-    g_pslColours.colourA = PreferenceColour(host, kSelectedResultColour);
-    g_pslColours.colourB = PreferenceColour(host, kResultColour);
+    g_pslColours.colourA = PreferenceColour(host, kv::host::app_integer::kSelectedResultColour);
+    g_pslColours.colourB = PreferenceColour(host, kv::host::app_integer::kResultColour);
     dnpslColourFractions(g_pslColours.colourA, g_pslColours.edgeA);
     dnpslColourFractions(g_pslColours.colourB, g_pslColours.edgeB);
     for (int i = 0; i < 3; ++i) {

@@ -9,8 +9,8 @@ struct IFace2;
 
 /// The two display colours: A for selected results, B for the others.
 struct dnpslDisplayColours {
-    int colourA = 0x00FFFF; ///< host preference 103 (0x00BBGGRR)
-    int colourB = 0x00FFFF; ///< host preference 104
+    int colourA = 0x00FFFF; ///< app_integer::kSelectedResultColour (0x00BBGGRR)
+    int colourB = 0x00FFFF; ///< app_integer::kResultColour
     double edgeA[3] = {1, 1, 0};
     double edgeB[3] = {1, 1, 0};
     double faceA[9] = {};

@@ -41,6 +41,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 dnPMPageMirrorAudit* g_pSckPage = nullptr;
 
@@ -63,8 +64,7 @@ constexpr long kFaceBoxMark = 32;
 constexpr long kPointBoxMark = 64;
 constexpr long kResultMark = 256;
 
-// The host document settings a run changes and puts back.
-constexpr long kRunToggle = 137;
+// The highlight colour a run paints with (the host document settings it changes and puts back).
 constexpr long kRunHighlight = 0xFFEAFF;
 
 constexpr unsigned kHelpTopic = 1077;
@@ -1011,9 +1011,9 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
     LONG savedHighlight = 0;
     VARIANT_BOOL savedToggle = VARIANT_FALSE, done = VARIANT_FALSE;
     model->GetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, &savedHighlight);
-    model->GetUserPreferenceToggle(kRunToggle, &savedToggle);
+    model->GetUserPreferenceToggle(kv::host::doc_toggle::kRunHighlightOff, &savedToggle);
     if (savedToggle)
-        model->SetUserPreferenceToggle(kRunToggle, VARIANT_FALSE, &done);
+        model->SetUserPreferenceToggle(kv::host::doc_toggle::kRunHighlightOff, VARIANT_FALSE, &done);
     model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, kRunHighlight, &done);
     m_running = true;
     const bool ran = m_document->RunCheck();
@@ -1041,7 +1041,7 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
     }
     kv::EndWaitCursor();
     model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, savedHighlight, &done);
-    model->SetUserPreferenceToggle(kRunToggle, savedToggle, &done);
+    model->SetUserPreferenceToggle(kv::host::doc_toggle::kRunHighlightOff, savedToggle, &done);
     if (ran)
         TellOnlySymmetry();
 }
@@ -1401,7 +1401,7 @@ void dnPMPageMirrorAudit::CirclePoints(int count, double radius, const double* n
     mil_vector_cross(&cross, &n, &u);
     mil_vector_make_unit(&v, cross.x, cross.y, cross.z);
     for (int i = 0; i < count; ++i) {
-        const double angle = 2.0 * 3.14159265358979 / count * i;
+        const double angle = 2.0 * std::numbers::pi / count * i;
         const double a = radius * std::cos(angle), b = radius * std::sin(angle);
         points[i][0] = centre[0] + a * u.x + b * v.x;
         points[i][1] = centre[1] + a * u.y + b * v.y;

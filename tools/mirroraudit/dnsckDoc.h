@@ -177,9 +177,9 @@ protected:
     unsigned char m_pageUpdate = 0;
     int m_itemCount = 0;
     struct SavedDisplay {
-        long appToggle136 = 0;
-        long docToggle13 = 0;
-        long docToggle196 = 0;
+        long fastGraphics = 0;
+        long checkColoursOffFirst = 0;
+        long checkColoursOffSecond = 0;
         long displayMode = 2;
         long secondDisplayMode = 2;
         long viewFlag = 0;
