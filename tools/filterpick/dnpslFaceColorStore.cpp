@@ -7,6 +7,8 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/filterpick/dnpslApp.h"
+#include "tools/filterpick/dnpslEngine.h"
+#include "tools/filterpick/dnpslFilter.h"
 #include "tools/filterpick/dnpslHost.h"
 #include "tools/filterpick/dnpslKvDoc.h"
 
@@ -107,4 +109,17 @@ void dnpslFaceColorStore::Clear() {
     for (auto& [face, values] : m_faces)
         face->Release();
     m_faces.clear();
+}
+
+void dnpslFaceColorStore::SaveResultFaces(dnpslEngine& engine) {
+    for (int i = 0; i < engine.m_features.GetSize(); ++i) {
+        dnpslFaceList faces;
+        int count = 0;
+        FacesOfFeature(*engine.m_features.ElementAt(i), faces, count);
+        for (int f = 0; f < faces.GetSize(); ++f)
+            SaveFace(*faces.ElementAt(f));
+        dnpslReleaseAll(faces);
+    }
+    for (int i = 0; i < engine.m_faces.GetSize(); ++i)
+        SaveFace(*engine.m_faces.ElementAt(i));
 }

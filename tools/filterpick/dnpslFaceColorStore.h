@@ -4,6 +4,7 @@
 
 #include <map>
 
+class dnpslEngine;
 class dnpslKvDoc;
 struct IFace2;
 
@@ -33,6 +34,8 @@ public:
     /// Keeps the values of `face` read now, unless it is kept already (the first read wins, so a
     /// face found twice keeps the look it had before any colouring).
     void SaveFace(IFace2* face);
+    /// Keeps the values of every face a run found: the faces of its features, then its faces.
+    void SaveResultFaces(dnpslEngine& engine);
     /// Gives the face its kept values back, or removes its own material when none were kept.
     void RestoreFace(IFace2* face);
     /// Frees every stored record and releases every face.
