@@ -39,11 +39,13 @@
 #include "tools/mirroraudit/dnsckPartState.h"
 #include "tools/mirroraudit/dnsckPlaneSearch.h"
 #include "tools/mirroraudit/dnsckReport.h"
+#include "tools/mirroraudit/dnsckRunDisplay.h"
 #include "tools/mirroraudit/dnsckSettings.h"
 #include "tools/mirroraudit/dnsckTreeNode.h"
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 dnPMPageMirrorAudit* g_pSckPage = nullptr;
 
@@ -65,9 +67,6 @@ constexpr long kPlaneMark = 16;
 constexpr long kFaceBoxMark = 32;
 constexpr long kPointBoxMark = 64;
 constexpr long kResultMark = 256;
-
-// The highlight colour a run paints with (the host document settings it changes and puts back).
-constexpr long kRunHighlight = 0xFFEAFF;
 
 constexpr unsigned kHelpTopic = 1077;
 constexpr int kHtmlHelpContext = 15;
@@ -902,27 +901,10 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
     }
     if (!m_document || !model)
         return;
-    // The run needs the edges over the faces off; the document puts the mode back at its end.
-    kv::ComPtr<IModelView> view;
-    if (SUCCEEDED(model->GetActiveView(view.GetAddressOf())) && view) {
-        VARIANT_BOOL edges = VARIANT_FALSE;
-        if (SUCCEEDED(view->get_DisplayMode(6, &edges)) && edges)
-            model->SetDisplayMode(6, VARIANT_FALSE);
-    }
-    kv::ComPtr<IDocOptions> options;
-    LONG flag = 0;
-    if (SUCCEEDED(model->GetDisplayOptions(options.GetAddressOf())) && options &&
-        SUCCEEDED(options->get_Flag(&flag)) && flag)
-        options->put_Flag(0);
+    dnsckClearEdgeDisplay(model);
     kv::BeginWaitCursor();
     CreateTreeDispatch();
-    LONG savedHighlight = 0;
-    VARIANT_BOOL savedToggle = VARIANT_FALSE, done = VARIANT_FALSE;
-    model->GetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, &savedHighlight);
-    model->GetUserPreferenceToggle(kv::host::doc_toggle::kRunHighlightOff, &savedToggle);
-    if (savedToggle)
-        model->SetUserPreferenceToggle(kv::host::doc_toggle::kRunHighlightOff, VARIANT_FALSE, &done);
-    model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, kRunHighlight, &done);
+    std::optional<dnsckRunHighlight> highlight(std::in_place, model);
     m_running = true;
     const bool ran = m_document->RunCheck();
     m_running = false;
@@ -948,8 +930,7 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
         }
     }
     kv::EndWaitCursor();
-    model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, savedHighlight, &done);
-    model->SetUserPreferenceToggle(kv::host::doc_toggle::kRunHighlightOff, savedToggle, &done);
+    highlight.reset();
     if (ran)
         TellOnlySymmetry();
 }
