@@ -497,10 +497,11 @@ bool Read(HWND control, std::vector<std::wstring>& lines) {
     if (rows)
         head += L" rows=" + std::to_wstring(count);
     lines.push_back(head);
-    const int columns = std::max(1, ColumnCount(control));
-    if (ColumnCount(control) > 0) {
+    const int headed = ColumnCount(control);
+    const int columns = std::max(1, headed);
+    if (headed > 0) {
         std::wstring headings = L"columns";
-        for (int column = 0; column < columns; ++column) {
+        for (int column = 0; column < headed; ++column) {
             wchar_t buffer[512] = {};
             LVCOLUMNW description{};
             description.mask = LVCF_TEXT;
