@@ -8,7 +8,7 @@
 #include "host/api/ICommandManager.h"
 #include "host/api/ITaskPaneView.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
-#include "pageframework/report/FileHelpers.h"
+#include "framework/base/FileHelpers.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/COleDispatchDriver.h"
 #include "platform/win32/CFileFind.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/controls/modParam.h"
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "platform/mfc/Afx.h"
 
 /// Mode codes of a parameter value: its state and its comparison operator at once.

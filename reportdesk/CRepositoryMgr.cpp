@@ -2,7 +2,7 @@
 
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnStrtok.h"
+#include "framework/base/dnStrtok.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"

@@ -12,8 +12,8 @@
 #include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/FileHelpers.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/FileHelpers.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/base/FsPath.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/docs/CKvModelDoc.h"
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/docs/CKvModelDoc.h"
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 
 class kvxPartEvents;
 class dnBodyTriangles;

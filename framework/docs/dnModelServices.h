@@ -5,7 +5,7 @@
 // position of a sketch point.
 #pragma once
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"

@@ -8,7 +8,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/bendorder/dnBendSeqApp.h"

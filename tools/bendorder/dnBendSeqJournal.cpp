@@ -2,7 +2,7 @@
 
 #include "journal/JournalManager.h"
 #include "journal/dnMacrokvObject.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "tools/bendorder/dnBendSeqApp.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
 

@@ -3,7 +3,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "host/api/IKelvane.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/FileOpenDialog.h"
 

@@ -7,7 +7,7 @@
 #include "host/api/IFrameElement.h"
 #include "host/api/IModelView.h"
 #include "pageframework/dialogs/CReportNameDlg.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoint.h"

@@ -9,7 +9,7 @@
 #include "host/api/ITableAnnotation.h"
 #include "host/api/IView.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"

@@ -14,7 +14,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ResourceHandles.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"

@@ -13,7 +13,7 @@
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "tools/docsdiff/dnResMap.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"

@@ -5,7 +5,7 @@
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResLoader.h"
 #include "host/api/IVault.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/win32/FileSystem.h"

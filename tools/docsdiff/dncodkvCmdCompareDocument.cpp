@@ -2,7 +2,7 @@
 
 #include "framework/settings/CSettingsKey.h"
 #include "journal/JournalManager.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDoc.h"

@@ -7,7 +7,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/ComPtr.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"

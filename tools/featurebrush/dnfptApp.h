@@ -6,7 +6,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/CKvApp.h"
 #include "framework/docs/CKvPartDoc.h"
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 
 class CFeatureBrushCtlCtrl;
 class JournalManager;

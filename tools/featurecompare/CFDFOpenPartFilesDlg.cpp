@@ -5,7 +5,7 @@
 #include "framework/controls/dnDialogHelpers.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CComboBox.h"

@@ -9,7 +9,7 @@
 #include "journal/dnMacrokvObject.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Icons.h"
 #include "platform/mfc/CWaitCursor.h"

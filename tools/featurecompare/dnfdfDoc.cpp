@@ -3,7 +3,7 @@
 #include "featurewrappers/modHostArrays.h"
 #include "framework/package/FolderPackage.h"
 #include "host/api/IFace.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/win32/FileSystem.h"
 
 void dnSavedAppearances::Clear() {

@@ -6,7 +6,7 @@
 #include "host/api/IKelvane.h"
 #include "journal/JournalManager.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/ComPtr.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/featurecompare/dnfdfApp.h"

@@ -11,7 +11,7 @@
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/base/Format.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/mirroraudit/dnReportOptionsDlg.h"

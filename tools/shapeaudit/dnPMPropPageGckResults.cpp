@@ -7,7 +7,7 @@
 #include "host/api/IFrameElement.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/FileSystem.h"

@@ -2,7 +2,7 @@
 // the results page on the session's results.
 #include "framework/app/dnResLoader.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/mfc/CWinApp.h"
 #include "tools/shapeaudit/dnPMPropPageGckResults.h"
 #include "tools/shapeaudit/dngckApp.h"

@@ -4,7 +4,7 @@
 
 #include "framework/controls/dnUnits.h"
 #include "framework/docs/CKvPartDoc.h"
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "tools/shapeaudit/checklib/dngckLibInterface.h"
 
 #include <memory>

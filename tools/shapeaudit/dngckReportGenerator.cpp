@@ -6,7 +6,7 @@
 #include "framework/settings/CSettingsKey.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/base/Format.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/mirroraudit/dnReportShell.h"

@@ -12,7 +12,7 @@
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/AfxMessageBox.h"

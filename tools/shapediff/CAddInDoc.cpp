@@ -17,7 +17,7 @@
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"

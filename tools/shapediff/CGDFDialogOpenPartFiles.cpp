@@ -13,7 +13,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/win32/FileSystem.h"

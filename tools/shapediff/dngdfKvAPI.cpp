@@ -8,7 +8,7 @@
 #include "host/api/IModelDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/window/CDialog.h"

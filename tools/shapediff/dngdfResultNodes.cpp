@@ -8,7 +8,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/Menu.h"
 #include "tools/shapediff/CAddInApp.h"

@@ -3,7 +3,7 @@
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IModelDoc.h"
 #include "journal/JournalManager.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"

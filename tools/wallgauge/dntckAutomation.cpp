@@ -6,7 +6,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/SafeArray.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckApp.h"

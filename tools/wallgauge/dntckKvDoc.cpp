@@ -8,7 +8,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/AfxMessageBox.h"

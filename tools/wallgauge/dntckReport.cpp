@@ -12,7 +12,7 @@
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/mfc/window/DataExchange.h"
 #include "tools/mirroraudit/dnReportShell.h"
 #include "tools/wallgauge/dntckApp.h"

@@ -5,7 +5,7 @@
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
-#include "pageframework/report/FileHelpers.h"
+#include "framework/base/FileHelpers.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/testing/TestText.h"

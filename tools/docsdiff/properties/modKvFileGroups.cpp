@@ -5,7 +5,7 @@
 
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "host/api/IComponent.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "tools/docsdiff/dncodMessageIds.h"
 #include "tools/docsdiff/properties/KvFilePropItems.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/docs/CKvAssemblyDoc.h"
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 
 #include <vector>
