@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "featurewrappers/modHostArrays.h"
-#include "framework/docs/dnModelServices.h"
+#include "featurewrappers/dnModelServices.h"
 #include "host/api/IEdge.h"
 #include "host/api/IEnumEdges.h"
 #include "host/api/IFace.h"

@@ -5,7 +5,7 @@
 #include "featurewrappers/modRefEntity.h"
 #include "featurewrappers/modSelectionAccess.h"
 #include "framework/docs/CKvPartDoc.h"
-#include "framework/docs/dnModelServices.h"
+#include "featurewrappers/dnModelServices.h"
 #include "host/api/IBody.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"

@@ -2,7 +2,7 @@
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
 #include "featurewrappers/modRefEntity.h"
-#include "framework/docs/dnModelServices.h"
+#include "featurewrappers/dnModelServices.h"
 #include "host/api/IFeature.h"
 
 #include <vector>

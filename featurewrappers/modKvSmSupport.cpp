@@ -2,7 +2,7 @@
 // records of the sheet-metal and body features.
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
-#include "framework/docs/dnModelServices.h"
+#include "featurewrappers/dnModelServices.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFeature.h"
 

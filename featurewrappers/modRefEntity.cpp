@@ -5,7 +5,7 @@
 #include "featurewrappers/modCollectionCompare.h"
 #include "featurewrappers/modEntityCompare.h"
 #include "featurewrappers/modHostArrays.h"
-#include "framework/docs/dnModelServices.h"
+#include "featurewrappers/dnModelServices.h"
 #include "host/api/IEdge.h"
 #include "host/api/IEntity.h"
 #include "host/api/IEnumEdges.h"

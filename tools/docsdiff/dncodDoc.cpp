@@ -4,7 +4,7 @@
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "framework/docs/CKvDrawingDoc.h"
 #include "framework/docs/CKvPartDoc.h"
-#include "framework/docs/dnModelServices.h"
+#include "framework/base/dnTolerance.h"
 #include "host/api/IModelView.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
