@@ -9,7 +9,7 @@
 #include "framework/base/dnSplitPath.h"
 #include "platform/base/Format.h"
 #include "platform/win32/FileSystem.h"
-#include "tools/mirroraudit/dnReportShell.h"
+#include "pageframework/dialogs/dnReportShell.h"
 #include "tools/shapeaudit/dnPMPropPageGckResults.h"
 #include "tools/shapeaudit/dngckApp.h"
 #include "tools/shapeaudit/dngckDefs.h"

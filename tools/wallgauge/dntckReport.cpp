@@ -14,7 +14,7 @@
 #include "pageframework/report/dnRepWriter.h"
 #include "framework/base/dnSplitPath.h"
 #include "platform/mfc/window/DataExchange.h"
-#include "tools/mirroraudit/dnReportShell.h"
+#include "pageframework/dialogs/dnReportShell.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckDefs.h"
 #include "tools/wallgauge/dntckKvDoc.h"
