@@ -3,6 +3,7 @@
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
 #include "journal/JournalManager.h"
@@ -23,7 +24,6 @@
 #include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/featurecompare/dnfdfkvInterface.h"
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
 
 #include <cmath>
 

@@ -20,7 +20,7 @@
 #include "tools/featurecompare/dnfdfResultPane.h"
 #include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/featurecompare/dnfdfValueText.h"
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
+#include "tools/featurecompare/dnfdfReportNameDlg.h"
 
 #include <vector>
 

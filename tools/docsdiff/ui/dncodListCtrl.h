@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/mfc/window/ImageList.h"
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 
 /// The item data of a caption row; other rows hold 0 or their colour pair.
 inline constexpr DWORD_PTR kCaptionRowData = static_cast<DWORD_PTR>(-1);

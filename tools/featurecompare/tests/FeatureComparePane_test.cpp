@@ -19,7 +19,7 @@
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfSettings.h"
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 
 #include <vector>
 
