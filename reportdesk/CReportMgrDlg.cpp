@@ -1,8 +1,8 @@
 #include "reportdesk/CReportMgrDlg.h"
 
-#include "pageframework/dialogs/CReportNameDlg.h"
 #include "framework/base/dnSplitPath.h"
 #include "framework/base/dnStrtok.h"
+#include "pageframework/dialogs/CReportNameDlg.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Icons.h"
 #include "platform/mfc/CWaitCursor.h"

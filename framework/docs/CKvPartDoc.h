@@ -1,8 +1,8 @@
 // The wrapper of an open host part document.
 #pragma once
 
-#include "framework/docs/CKvModelDoc.h"
 #include "framework/base/DNFpArray.h"
+#include "framework/docs/CKvModelDoc.h"
 
 class kvxPartEvents;
 class dnBodyTriangles;

@@ -1,7 +1,7 @@
 #include "pageframework/report/dnReportElement.h"
 
-#include "pageframework/report/ReportEscape.h"
 #include "framework/base/dnSplitPath.h"
+#include "pageframework/report/ReportEscape.h"
 
 namespace {
 

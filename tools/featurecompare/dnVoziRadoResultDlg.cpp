@@ -2,6 +2,7 @@
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/controls/dnvoziradoListCtrl.h"
 #include "framework/settings/CSettingsKey.h"
@@ -10,7 +11,6 @@
 #include "journal/dnMacrokvObject.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "framework/base/dnSplitPath.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Icons.h"
 #include "platform/mfc/CWaitCursor.h"

@@ -1,6 +1,6 @@
 #include "framework/base/FileHelpers.h"
-#include "pageframework/report/dnFileList.h"
 #include "framework/base/dnSplitPath.h"
+#include "pageframework/report/dnFileList.h"
 
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"
