@@ -178,7 +178,7 @@ endfunction()
 
 function(kv_layers_fail bad)
   list(JOIN bad "\n  " text)
-  message(FATAL_ERROR "Layer check: these edges point above their folder's layer "
+  message(FATAL_ERROR "Layer check: these edges break the layer order "
                       "(the order is in cmake/KvLayers.cmake and docs/architecture.md):\n  ${text}")
 endfunction()
 
