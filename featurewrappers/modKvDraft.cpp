@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modPatternSeeds.h"
 #include "featurewrappers/modRefEntity.h"
 #include "featurewrappers/modSelectionAccess.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modSelectionAccess.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"

@@ -1,9 +1,9 @@
 // Process and flatten bends, the single bend, the closed corner, fold and unfold, the sketched
 // bend.
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
 #include "featurewrappers/modRefEntity.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 #include "host/api/ISketch.h"
 

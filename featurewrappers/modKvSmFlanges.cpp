@@ -1,8 +1,8 @@
 // The base, miter and edge flanges.
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
 #include "featurewrappers/modRefEntity.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 // The hem, the jog and the rip.
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
 #include "featurewrappers/modRefEntity.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 
 #include <cmath>

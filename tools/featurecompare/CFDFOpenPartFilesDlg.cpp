@@ -2,10 +2,10 @@
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CComboBox.h"

@@ -1,4 +1,4 @@
-#include "framework/docs/dnModelServices.h"
+#include "featurewrappers/dnModelServices.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,8 +10,6 @@
 #include "host/api/IBody.h"
 #include "host/api/IEnumFaces.h"
 #include "platform/com/SafeArray.h"
-
-double dnCompareTolerance = 1e-9;
 
 namespace {
 
@@ -88,17 +86,6 @@ int CompareCopies(const DNFpArray<T>& a, const DNFpArray<T>& b, int (*compare)(i
 }
 
 } // namespace
-
-bool dnIsSameDouble(double a, double b) {
-    return b - dnCompareTolerance < a && a < b + dnCompareTolerance;
-}
-
-bool dnAreSameDoubles(const double* a, const double* b, int count) {
-    for (int i = 0; i < count; ++i)
-        if (!dnIsSameDouble(a[i], b[i]))
-            return false;
-    return true;
-}
 
 int CompareBodySets(int countA, IFace2** facesA, int countB, IFace2** facesB) {
     if (countA != countB)
