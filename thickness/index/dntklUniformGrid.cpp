@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -26,6 +27,26 @@ double PlaneOffset(const double* n, const double* p0, const double* p1, const do
     for (int a = 0; a < 3; ++a)
         c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
     return -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+}
+
+/// The largest single-precision number not above x (NaN stays NaN).
+float FloatAtMost(double x) {
+    if (x >= std::numeric_limits<float>::max())
+        return std::numeric_limits<float>::max();
+    if (x < -std::numeric_limits<float>::max())
+        return -std::numeric_limits<float>::infinity();
+    const float f = static_cast<float>(x);
+    return static_cast<double>(f) > x ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+/// The smallest single-precision number not below x (NaN stays NaN).
+float FloatAtLeast(double x) {
+    if (x <= -std::numeric_limits<float>::max())
+        return -std::numeric_limits<float>::max();
+    if (x > std::numeric_limits<float>::max())
+        return std::numeric_limits<float>::infinity();
+    const float f = static_cast<float>(x);
+    return static_cast<double>(f) < x ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
 
 /// Keeps the facet when its hit point lies nearer the origin than the best so far.
@@ -138,7 +159,9 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         Array<dntklLibFacet*>().swap(m_added);
         Array<std::uint32_t>().swap(m_cellStart);
         Array<std::uint32_t>().swap(m_cellEntries);
-        decltype(m_rayFacets)().swap(m_rayFacets);
+        decltype(m_rayPlanes)().swap(m_rayPlanes);
+        decltype(m_rayBoxes)().swap(m_rayBoxes);
+        decltype(m_rayCorners)().swap(m_rayCorners);
     }
     const std::uint64_t position = m_added.size();
     if (m_pairsComplete)
@@ -211,23 +234,28 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     if (!m_laidOut)
         return;
     // Taken afresh for every run: a pass between runs may have moved vertices or turned normals.
-    m_rayFacets.resize(m_added.size());
+    m_rayPlanes.resize(m_added.size());
+    m_rayBoxes.resize(m_added.size());
+    m_rayCorners.resize(m_added.size());
     dntkl::InRanges(m_added.size(), threads, [this](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const dntklLibFacet* facet = m_added[i];
-            RayFacet& entry = m_rayFacets[i];
             const double* n = facet->Normal();
             dntklLibVertex* const* v = facet->GetLibVertices();
-            const double* p0 = v[0]->Position();
-            const double* p1 = v[1]->Position();
-            const double* p2 = v[2]->Position();
+            const double* p[3] = {v[0]->Position(), v[1]->Position(), v[2]->Position()};
+            RayPlane& plane = m_rayPlanes[i];
+            RayCorners& corners = m_rayCorners[i];
             for (int a = 0; a < 3; ++a) {
-                entry.Normal[a] = n[a];
-                entry.Corners[0][a] = p0[a];
-                entry.Corners[1][a] = p1[a];
-                entry.Corners[2][a] = p2[a];
+                plane.Normal[a] = n[a];
+                for (int k = 0; k < 3; ++k)
+                    corners.Corners[k][a] = p[k][a];
             }
-            entry.Offset = PlaneOffset(n, p0, p1, p2);
+            plane.Offset = PlaneOffset(n, p[0], p[1], p[2]);
+            RayBox& box = m_rayBoxes[i];
+            for (int a = 0; a < 3; ++a) {
+                box.Low[a] = FloatAtMost(std::min({p[0][a], p[1][a], p[2][a]}) - 1e-5);
+                box.High[a] = FloatAtLeast(std::max({p[0][a], p[1][a], p[2][a]}) + 1e-5);
+            }
         }
     });
     m_cellPlanes.resize(m_cells.size());
@@ -237,11 +265,12 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
             plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
             if (!plane.Shared)
                 continue;
-            const double* first = m_rayFacets[m_cellEntries[m_cellStart[c]]].Normal;
+            const double* first = m_rayPlanes[m_cellEntries[m_cellStart[c]]].Normal;
             std::copy(first, first + 3, plane.Normal);
-            plane.LowOffset = plane.HighOffset = m_rayFacets[m_cellEntries[m_cellStart[c]]].Offset;
+            // Equal offsets leave the first facet's own in both bounds.
+            plane.LowOffset = plane.HighOffset = m_rayPlanes[m_cellEntries[m_cellStart[c]]].Offset;
             for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1] && plane.Shared; ++e) {
-                const RayFacet& f = m_rayFacets[m_cellEntries[e]];
+                const RayPlane& f = m_rayPlanes[m_cellEntries[e]];
                 plane.Shared = std::memcmp(first, f.Normal, 3 * sizeof(double)) == 0 && std::isfinite(f.Offset);
                 plane.LowOffset = std::min(plane.LowOffset, f.Offset);
                 plane.HighOffset = std::max(plane.HighOffset, f.Offset);
@@ -409,14 +438,13 @@ inline void dntklUniformGrid::PreparedCellBox(size_t cellIndex, double* box) con
     }
 }
 
-inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, double* h) {
+inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const double* n, double offset, double* h) {
     const double* origin = walk.Origin;
     const double* direction = walk.Direction;
-    const double* n = f.Normal;
     const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
     if (along > -1e-5 && along < 1e-5)
         return false;
-    const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + f.Offset) / along;
+    const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + offset) / along;
     if (!(t > 1e-5))
         return false;
     for (int a = 0; a < 3; ++a)
@@ -426,7 +454,12 @@ inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, d
 
 inline dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const double* h,
                                                      const dntklLibFacet* ignore) const {
-    const RayFacet& f = m_rayFacets[entry];
+    // The single-precision box holds the exact one: a point outside it fails the exact test below.
+    const RayBox& b = m_rayBoxes[entry];
+    if (!(b.Low[0] < h[0] && h[0] < b.High[0] && b.Low[1] < h[1] && h[1] < b.High[1] && b.Low[2] < h[2] &&
+          h[2] < b.High[2]))
+        return nullptr;
+    const RayCorners& f = m_rayCorners[entry];
     const double* p0 = f.Corners[0];
     const double* p1 = f.Corners[1];
     const double* p2 = f.Corners[2];
@@ -452,7 +485,8 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
     // TestCell's tests on the same numbers; only their order differs, which no answer depends on.
     for (; entry != end; ++entry) {
         double h[3];
-        if (!PlaneHit(walk, m_rayFacets[*entry], h) || !dntkl::IsPointInBox(h, box))
+        const RayPlane& plane = m_rayPlanes[*entry];
+        if (!PlaneHit(walk, plane.Normal, plane.Offset, h) || !dntkl::IsPointInBox(h, box))
             continue;
         if (dntklLibFacet* facet = FacetHolding(*entry, h, ignore))
             KeepNearer(walk.Origin, h, facet, best, hit);
@@ -463,9 +497,10 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
                                         double& best, dntklLibFacet*& hit) const {
     const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
     const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
-    // The point every facet of the cell would give, taken from the first.
+    // The point every facet of the cell would give: the cell's plane is its first facet's.
+    const CellPlane& plane = m_cellPlanes[cellIndex];
     double h[3], box[6];
-    if (entry == end || !PlaneHit(walk, m_rayFacets[*entry], h))
+    if (entry == end || !PlaneHit(walk, plane.Normal, plane.LowOffset, h))
         return;
     PreparedCellBox(cellIndex, box);
     if (!dntkl::IsPointInBox(h, box))
