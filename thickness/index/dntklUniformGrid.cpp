@@ -195,14 +195,47 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
             counts[p].push_back(static_cast<std::uint32_t>(cells[p].size() - before));
         }
     });
+    if (m_laidOut || parts <= 1) {
+        for (size_t p = 0; p < parts; ++p) {
+            const std::uint32_t* next = cells[p].data();
+            for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+                const std::uint32_t n = counts[p][i - bounds[p]];
+                AddToCells(facets[i], next, n);
+                next += n;
+            }
+        }
+        return;
+    }
+    // What AddToCells leaves for each facet in turn: the facets and pairs appended here, the cells'
+    // lists filled side by side, each range of cells by one thread taking the facets in order.
+    const std::uint64_t first = m_added.size();
     for (size_t p = 0; p < parts; ++p) {
         const std::uint32_t* next = cells[p].data();
         for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+            const std::uint64_t position = first + i;
+            if (m_pairsComplete)
+                m_added.push_back(facets[i]);
             const std::uint32_t n = counts[p][i - bounds[p]];
-            AddToCells(facets[i], next, n);
+            if (m_pairsComplete)
+                for (std::uint32_t c = 0; c < n; ++c)
+                    m_pairs.push_back(static_cast<std::uint64_t>(next[c]) << 32 | position);
             next += n;
         }
     }
+    const size_t cellCount = m_cells.size();
+    dntkl::InParts(parts, [&](size_t owner) {
+        const size_t low = cellCount * owner / parts, high = cellCount * (owner + 1) / parts;
+        for (size_t p = 0; p < parts; ++p) {
+            const std::uint32_t* next = cells[p].data();
+            for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+                const std::uint32_t n = counts[p][i - bounds[p]];
+                for (std::uint32_t c = 0; c < n; ++c)
+                    if (next[c] >= low && next[c] < high)
+                        m_cells[next[c]]->AddFacet(facets[i]);
+                next += n;
+            }
+        }
+    });
 }
 
 void dntklUniformGrid::Finish() {
