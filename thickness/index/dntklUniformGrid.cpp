@@ -79,6 +79,7 @@ dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
     m_ny = static_cast<int>(counts[1]);
     m_nz = static_cast<int>(counts[2]);
     m_cellSize = s;
+    m_inverseCellSize = 1.0 / s;
     std::copy(box, box + 3, m_origin);
     m_cells.reserve(static_cast<size_t>(m_nx) * m_ny * m_nz);
     for (int i = 0; i < m_nx; ++i)
@@ -95,6 +96,40 @@ dntklCell* dntklUniformGrid::CellAt(int i, int j, int k) const {
     return m_cells[(static_cast<size_t>(i) * m_ny + j) * m_nz + k].get();
 }
 
+namespace {
+/// Whether the product, whose fraction is given, lies further than margin plus its possible error from
+/// every integer: the quotient then has the same floor and the same distance test answers.
+inline bool ClearOfIntegers(double product, double fraction, double margin) {
+    const double slack = margin + 1e-12 * (1.0 + std::fabs(product));
+    return fraction > slack && fraction < 1.0 - slack;
+}
+} // namespace
+
+inline double dntklUniformGrid::CellFloor(double d) const {
+    const double u = d * m_inverseCellSize;
+    const double f = std::floor(u);
+    return ClearOfIntegers(u, u - f, 0.0) ? f : std::floor(d / m_cellSize);
+}
+
+inline double dntklUniformGrid::CellCeil(double d) const {
+    const double u = d * m_inverseCellSize;
+    const double f = std::floor(u);
+    return ClearOfIntegers(u, u - f, 0.0) ? f + 1.0 : std::ceil(d / m_cellSize);
+}
+
+inline int dntklUniformGrid::CellIndicesAlong(double d, int count, int* chosen) const {
+    const double u = d * m_inverseCellSize;
+    const double f = std::floor(u);
+    // Clear of the 1e-5 borders around every integer: one cell, or none outside the grid.
+    if (ClearOfIntegers(u, u - f, 1e-5)) {
+        if (!(f >= 0.0 && f < count))
+            return 0;
+        chosen[0] = static_cast<int>(f);
+        return 1;
+    }
+    return dntklCellIndicesAt(d / m_cellSize, count, chosen);
+}
+
 void dntklUniformGrid::CellBox(const dntklCell* cell, double* box) const {
     dntklCellBoxAt(cell, m_origin, m_cellSize, box);
 }
@@ -105,15 +140,14 @@ void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std:
     const int counts[3] = {m_nx, m_ny, m_nz};
     int lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {
-        lo[a] = std::max(0, static_cast<int>(std::floor((box[a] - m_origin[a]) / m_cellSize)) - 1);
-        hi[a] =
-            std::min(counts[a] - 1, static_cast<int>(std::ceil((box[a + 3] - m_origin[a]) / m_cellSize)) + 1);
+        lo[a] = std::max(0, static_cast<int>(CellFloor(box[a] - m_origin[a])) - 1);
+        hi[a] = std::min(counts[a] - 1, static_cast<int>(CellCeil(box[a + 3] - m_origin[a])) + 1);
         // Cells farther than a margin from the facet's box fail the overlap test's first check (slack
         // 1e-8) anyway; the margin also covers the rounding of the cell bounds.
         const double margin =
             1e-6 + 1e-12 * (std::fabs(m_origin[a]) + std::fabs(box[a]) + std::fabs(box[a + 3]));
-        const double first = std::floor((box[a] - margin - m_origin[a]) / m_cellSize);
-        const double last = std::floor((box[a + 3] + margin - m_origin[a]) / m_cellSize);
+        const double first = CellFloor(box[a] - margin - m_origin[a]);
+        const double last = CellFloor(box[a + 3] + margin - m_origin[a]);
         if (first > lo[a] && first <= hi[a])
             lo[a] = static_cast<int>(first);
         if (last < hi[a] && last >= lo[a])
@@ -366,8 +400,15 @@ void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCel
 
 double dntklUniformGrid::PlaneCrossing(const RayWalk& walk, int axis, int index) const {
     const double offset = -(m_origin[axis] + index * m_cellSize);
-    // The parameter is taken as computed, also when it is not ahead of the origin.
-    return -(walk.Origin[axis] + offset) / walk.Direction[axis];
+    // The parameter is taken as computed, also when it is not ahead of the origin. Over a unit
+    // component (a ray along an axis) the quotient is the numerator or its negation, exactly.
+    const double numerator = -(walk.Origin[axis] + offset);
+    const double d = walk.Direction[axis];
+    if (d == 1.0)
+        return numerator;
+    if (d == -1.0)
+        return -numerator;
+    return numerator / d;
 }
 
 void dntklUniformGrid::NextSample(RayWalk& walk, double* p) {
@@ -444,7 +485,7 @@ int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed,
             chosen[a][0] = fixed[a].Chosen[0];
             chosen[a][1] = fixed[a].Chosen[1];
         } else {
-            chosenCount[a] = dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a]);
+            chosenCount[a] = CellIndicesAlong(point[a] - m_origin[a], counts[a], chosen[a]);
         }
         if (!chosenCount[a])
             return 0;
@@ -558,8 +599,8 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     const int counts[3] = {m_nx, m_ny, m_nz};
     for (int a = 0; a < 3; ++a) {
         if (std::fabs(dir[a]) > 1e-5) {
-            const double u = (origin[a] - m_origin[a]) / m_cellSize;
-            const double index = dir[a] > 0.0 ? std::ceil(u) : std::floor(u);
+            const double d = origin[a] - m_origin[a];
+            const double index = dir[a] > 0.0 ? CellCeil(d) : CellFloor(d);
             // An index far outside the grid can only leave it; clamping keeps the int conversion defined.
             walk.PlaneIndex[a] = static_cast<int>(std::clamp(index, -2.0, counts[a] + 2.0));
             walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
@@ -600,7 +641,7 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         fixed[a].Fixed = d[a] == 0.0;
         if (fixed[a].Fixed)
             fixed[a].Count =
-                dntklCellIndicesAt((walk.Origin[a] - m_origin[a]) / m_cellSize, counts[a], fixed[a].Chosen);
+                CellIndicesAlong(walk.Origin[a] - m_origin[a], counts[a], fixed[a].Chosen);
     }
     // A ray along an axis (the common case) moves on one axis only, with one cell on each of the others.
     int moving = -1, fixedCount = 0;
@@ -625,7 +666,7 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
             if (a != moving && std::isnan(p[a]))
                 return 0;
         int chosen[2];
-        const int n = dntklCellIndicesAt((p[moving] - m_origin[moving]) / m_cellSize, counts[moving], chosen);
+        const int n = CellIndicesAlong(p[moving] - m_origin[moving], counts[moving], chosen);
         for (int c = 0; c < n; ++c)
             working[c] = base + chosen[c] * strides[moving];
         return n;

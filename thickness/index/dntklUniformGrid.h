@@ -78,6 +78,13 @@ private:
     };
 
     dntklCell* CellAt(int i, int j, int k) const;
+    /// floor, ceil and dntklCellIndicesAt of d over the cell size, as the quotient gives them: decided
+    /// on d times the inverse size where that lies clear of every integer (the two differ by far less
+    /// than the clearance), else on the quotient itself. A division is many times a multiplication,
+    /// and a ray takes one at every sample.
+    double CellFloor(double d) const;
+    double CellCeil(double d) const;
+    int CellIndicesAlong(double d, int count, int* chosen) const;
     /// Appends the positions in m_cells of the cells whose box the facet's triangle meets, in the
     /// order of their indices.
     void CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const;
@@ -147,6 +154,7 @@ private:
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
     double m_cellSize = 0.0;
+    double m_inverseCellSize = 0.0;
     double m_origin[3] = {0, 0, 0};
 
     /// The facets in the order they were added; the cells' lists again as positions in it (cell c's
