@@ -243,6 +243,19 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     // What AddToCells leaves for each facet in turn: the facets and pairs appended here, the cells'
     // lists filled side by side, each range of cells by one thread taking the facets in order.
     const std::uint64_t first = m_added.size();
+    if (m_pairsComplete) {
+        // Room for the batch at once: these arrays are mapped with their pages present, so growing
+        // them step by step would map, clear and copy them again and again.
+        size_t pairs = m_pairs.size();
+        for (const auto& part : cells)
+            pairs += part.size();
+        auto makeRoom = [](auto& array, size_t needed) {
+            if (needed > array.capacity())
+                array.reserve(std::max(needed, 2 * array.capacity()));
+        };
+        makeRoom(m_added, m_added.size() + count);
+        makeRoom(m_pairs, pairs);
+    }
     for (size_t p = 0; p < parts; ++p) {
         const std::uint32_t* next = cells[p].data();
         for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {

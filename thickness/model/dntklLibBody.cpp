@@ -392,9 +392,14 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 AddEdge(edges[e]);
         }
         facet->SetEdges(edges[0], edges[1], edges[2]);
-        facet->ComputeNormal();
         ++made;
     }
+    // Each facet's normal from its own corners, on a thread per processor.
+    dntkl::InRanges(static_cast<size_t>(made), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+                    [face](size_t begin, size_t end) {
+                        for (size_t i = begin; i < end; ++i)
+                            face->GetFacet(static_cast<int>(i))->ComputeNormal();
+                    });
     return made;
 }
 
