@@ -270,6 +270,19 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
         }
     }
     const size_t cellCount = m_cells.size();
+    // The lists are given their room here, so that the threads filling them allocate nothing: memory a
+    // thread takes stays with that thread's store once it ends.
+    std::vector<std::uint32_t> added(cellCount, 0);
+    dntkl::InParts(parts, [&](size_t owner) {
+        const size_t low = cellCount * owner / parts, high = cellCount * (owner + 1) / parts;
+        for (const auto& part : cells)
+            for (std::uint32_t c : part)
+                if (c >= low && c < high)
+                    ++added[c];
+    });
+    for (size_t c = 0; c < cellCount; ++c)
+        if (added[c])
+            m_cells[c]->ReserveFacets(static_cast<size_t>(m_cells[c]->GetCount()) + added[c]);
     dntkl::InParts(parts, [&](size_t owner) {
         const size_t low = cellCount * owner / parts, high = cellCount * (owner + 1) / parts;
         for (size_t p = 0; p < parts; ++p) {

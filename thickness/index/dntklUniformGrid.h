@@ -4,6 +4,7 @@
 #include "thickness/index/dntklGrid.h"
 #include "thickness/model/dntklBlockStore.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,11 @@ public:
     virtual ~dntklCell() = default;
 
     virtual void AddFacet(dntklLibFacet* facet) { m_facets.push_back(facet); }
+    /// Room for that many facets in all (at least twice the room it had, once it must grow).
+    void ReserveFacets(size_t count) {
+        if (count > m_facets.capacity())
+            m_facets.reserve(std::max(count, 2 * m_facets.capacity()));
+    }
     virtual int GetCount() const { return static_cast<int>(m_facets.size()); }
     virtual dntklLibFacet* GetFacet(int index) const { return m_facets[index]; }
     virtual void Clear() { decltype(m_facets)().swap(m_facets); }
