@@ -241,6 +241,14 @@ int main(int argc, char** argv) {
                     library.Cpu, embreeTime.Cpu, library.Cpu / embreeTime.Cpu, libraryFirst.Wall, tight, loose);
         agree = agree && loose >= 99.0;
     }
+    // The figures depend on what else runs: the machine's load is printed with them.
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        double one = 0, five = 0;
+        if (std::fscanf(file, "%lf %lf", &one, &five) == 2)
+            std::printf("load average %.2f (1 min), %.2f (5 min) on %u processors\n", one, five,
+                        std::thread::hardware_concurrency());
+        std::fclose(file);
+    }
     rtcReleaseScene(scene);
     rtcReleaseDevice(device);
     dntklDestroySession(handle);
