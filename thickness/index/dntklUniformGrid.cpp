@@ -29,24 +29,27 @@ double PlaneOffset(const double* n, const double* p0, const double* p1, const do
     return -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
 }
 
-/// The largest single-precision number not above x (NaN stays NaN).
+/// A single-precision number not above x (NaN stays NaN): x moved down by far more than the rounding
+/// to single precision can move it up, without the cost of stepping to the neighbouring number.
 float FloatAtMost(double x) {
-    if (x >= std::numeric_limits<float>::max())
+    constexpr double largest = std::numeric_limits<float>::max();
+    const double y = x - std::fabs(x) * 1e-6 - 1e-30;
+    if (y >= largest)
         return std::numeric_limits<float>::max();
-    if (x < -std::numeric_limits<float>::max())
-        return -std::numeric_limits<float>::infinity();
-    const float f = static_cast<float>(x);
-    return static_cast<double>(f) > x ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+    if (!(y >= -largest))
+        return std::isnan(y) ? std::numeric_limits<float>::quiet_NaN() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(y);
 }
 
-/// The smallest single-precision number not below x (NaN stays NaN).
+/// A single-precision number not below x (NaN stays NaN).
 float FloatAtLeast(double x) {
-    if (x <= -std::numeric_limits<float>::max())
+    constexpr double largest = std::numeric_limits<float>::max();
+    const double y = x + std::fabs(x) * 1e-6 + 1e-30;
+    if (y <= -largest)
         return -std::numeric_limits<float>::max();
-    if (x > std::numeric_limits<float>::max())
-        return std::numeric_limits<float>::infinity();
-    const float f = static_cast<float>(x);
-    return static_cast<double>(f) < x ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+    if (!(y <= largest))
+        return std::isnan(y) ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+    return static_cast<float>(y);
 }
 
 /// Keeps the facet when its hit point lies nearer the origin than the best so far.
@@ -105,21 +108,31 @@ inline bool ClearOfIntegers(double product, double fraction, double margin) {
 }
 } // namespace
 
+namespace {
+/// floor(u) for |u| below 2^53 (truncated, then one down when truncation went up); NaN elsewhere.
+inline double FloorWithinRange(double u) {
+    if (!(std::fabs(u) < 1e15))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double t = static_cast<double>(static_cast<long long>(u));
+    return t > u ? t - 1.0 : t;
+}
+} // namespace
+
 inline double dntklUniformGrid::CellFloor(double d) const {
     const double u = d * m_inverseCellSize;
-    const double f = std::floor(u);
+    const double f = FloorWithinRange(u);
     return ClearOfIntegers(u, u - f, 0.0) ? f : std::floor(d / m_cellSize);
 }
 
 inline double dntklUniformGrid::CellCeil(double d) const {
     const double u = d * m_inverseCellSize;
-    const double f = std::floor(u);
+    const double f = FloorWithinRange(u);
     return ClearOfIntegers(u, u - f, 0.0) ? f + 1.0 : std::ceil(d / m_cellSize);
 }
 
 inline int dntklUniformGrid::CellIndicesAlong(double d, int count, int* chosen) const {
     const double u = d * m_inverseCellSize;
-    const double f = std::floor(u);
+    const double f = FloorWithinRange(u);
     // Clear of the 1e-5 borders around every integer: one cell, or none outside the grid.
     if (ClearOfIntegers(u, u - f, 1e-5)) {
         if (!(f >= 0.0 && f < count))
