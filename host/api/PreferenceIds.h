@@ -56,3 +56,10 @@ namespace kv::host::doc_double {
 inline constexpr LONG kDensity = 7;
 inline constexpr LONG kFirstLight = 73;
 } // namespace kv::host::doc_double
+
+/// Document toggles read by the feature tree and by the BOM comparison.
+namespace kv::host::doc_toggle {
+inline constexpr LONG kTreeShowsFeatureNames = 95;
+inline constexpr LONG kTreeShowsFeatureDescriptions = 96;
+inline constexpr LONG kBomView = 197; ///< the document's BOMs shown in the BOM comparison's form
+} // namespace kv::host::doc_toggle
