@@ -102,15 +102,9 @@ modCurveDrivenPattern::modCurveDrivenPattern(IFeature* feature, IModelDoc* docum
     SetParams(new modKvCurveDrivenPattern(this));
 }
 
-modKvCurveDrivenPattern::modKvCurveDrivenPattern(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<ICurvePatternData*>(QueryDefinition(record, IID_ICurvePatternData));
+modKvCurveDrivenPattern::modKvCurveDrivenPattern(modFeature* record)
+    : modKvPatternOf(record, IID_ICurvePatternData) {
     ReadParams();
-}
-
-modKvCurveDrivenPattern::~modKvCurveDrivenPattern() {
-    ReleaseSeeds(*this);
-    if (m_data)
-        m_data->Release();
 }
 
 bool modKvCurveDrivenPattern::ReadParams() {

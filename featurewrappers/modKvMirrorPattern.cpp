@@ -24,16 +24,14 @@ modMirrorPattern::modMirrorPattern(IFeature* feature, IModelDoc* document) : mod
     SetParams(new modKvMirrorPattern(this));
 }
 
-modKvMirrorPattern::modKvMirrorPattern(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<IMirrorPatternData*>(QueryDefinition(record, IID_IMirrorPatternData));
+modKvMirrorPattern::modKvMirrorPattern(modFeature* record)
+    : modKvDefinitionOf(record, IID_IMirrorPatternData) {
     ReadParams();
 }
 
 modKvMirrorPattern::~modKvMirrorPattern() {
     ReleaseFeatures(seedFeatures.value);
     ReleaseFaces(seedFaces.value);
-    if (m_data)
-        m_data->Release();
 }
 
 bool modKvMirrorPattern::ReadParams() {

@@ -29,15 +29,12 @@ modMirrorSolid::modMirrorSolid(IFeature* feature, IModelDoc* document) : modFeat
     SetParams(new modKvMirrorSolid(this));
 }
 
-modKvMirrorSolid::modKvMirrorSolid(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<IMirrorSolidData*>(QueryDefinition(record, IID_IMirrorSolidData));
+modKvMirrorSolid::modKvMirrorSolid(modFeature* record) : modKvDefinitionOf(record, IID_IMirrorSolidData) {
     ReadParams();
 }
 
 modKvMirrorSolid::~modKvMirrorSolid() {
     ReleaseBodies(bodies.value);
-    if (m_data)
-        m_data->Release();
 }
 
 bool modKvMirrorSolid::ReadParams() {

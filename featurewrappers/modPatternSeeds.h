@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "featurewrappers/modCollectionCompare.h"
+#include "featurewrappers/modKvFeature.h"
 #include "featurewrappers/modSelectionAccess.h"
 
 struct IFace2;
@@ -110,6 +111,24 @@ template <class Wrapper> void ReleaseSeeds(Wrapper& wrapper) {
     ReleaseFaces(wrapper.seedFaces.value);
     ReleaseBodies(wrapper.seedBodies.value);
 }
+
+/// A pattern's parameter object: its definition and the seeds every pattern reads (features,
+/// faces and bodies, their counts, the seed kind and total), released before the definition.
+template <class Data> class modKvPatternOf : public modKvDefinitionOf<Data> {
+public:
+    modParam<dnFeatureArray> seedFeatures;
+    modParam<int> seedFeatureCount{0};
+    modParam<dnFaceArray> seedFaces;
+    modParam<int> seedFaceCount{0};
+    modParam<dnBodyArray> seedBodies;
+    modParam<int> seedBodyCount{0};
+    modParam<int> seedKind{0};
+    modParam<int> seedTotal{0};
+
+protected:
+    using modKvDefinitionOf<Data>::modKvDefinitionOf;
+    ~modKvPatternOf() override { ReleaseSeeds(*this); }
+};
 
 /// Appends a pattern definition's skipped instances, 1-based.
 template <class Data> void ReadSkippedInstances(Data* data, dnIntArray& skipped) {
