@@ -311,7 +311,8 @@ double modKvFold::CompareParams(modFeature* other, dnCompareList* list) {
 double modKvFold::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvFold* b = WrapperOf<modKvFold>(other);
     // Without a definition there is no selection to be granted.
-    const ReferenceGate gate(*this, b, data, b ? b->data : nullptr, 1.0);
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 1.0,
+                                modReferenceGate::Order::OtherFirst);
     if (!gate.open)
         return gate.score;
     double compared = 0, equal = 0;

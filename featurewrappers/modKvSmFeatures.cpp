@@ -80,7 +80,8 @@ double modKvSheetMetal::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvSheetMetal::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvSheetMetal* b = WrapperOf<modKvSheetMetal>(other);
-    const ReferenceGate gate(*this, b, data, b ? b->data : nullptr, 1.0);
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 1.0,
+                                modReferenceGate::Order::OtherFirst);
     if (!gate.open)
         return gate.score;
     kv::ComPtr<IDispatch> entityA, entityB;
@@ -217,7 +218,8 @@ double modKvFlatPattern::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvFlatPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvFlatPattern* b = WrapperOf<modKvFlatPattern>(other);
-    const ReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0);
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::OtherFirst);
     if (!gate.open)
         return gate.score;
     kv::ComPtr<IDispatch> entityA, entityB;

@@ -208,7 +208,8 @@ void modKvBaseFlange::ReferenceDirection(bool first, IBaseFlangeData* theirs, mo
 
 double modKvBaseFlange::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvBaseFlange* b = WrapperOf<modKvBaseFlange>(other);
-    const ReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0);
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::OtherFirst);
     if (!gate.open)
         return gate.score;
     double compared = 0, equal = 0;
@@ -567,7 +568,8 @@ double modKvEdgeFlange::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvEdgeFlange::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvEdgeFlange* b = WrapperOf<modKvEdgeFlange>(other);
-    const ReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0);
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::OtherFirst);
     if (!gate.open)
         return gate.score;
     double compared = 0, equal = 0;

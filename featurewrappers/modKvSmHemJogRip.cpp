@@ -110,7 +110,8 @@ double modKvHem::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvHem::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvHem* b = WrapperOf<modKvHem>(other);
-    const ReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0, ReferenceGate::Order::FlaggedFirst);
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::FlaggedFirst);
     if (!gate.open)
         return gate.score;
     const auto a = EntityList<IHemData>(data, &IHemData::GetEdges, edgeCount.value);
@@ -358,7 +359,8 @@ double modKvRip::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvRip::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvRip* b = WrapperOf<modKvRip>(other);
-    const ReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0, ReferenceGate::Order::FlaggedFirst);
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::FlaggedFirst);
     if (!gate.open)
         return gate.score;
     double compared = 0, equal = 0;

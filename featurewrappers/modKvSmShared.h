@@ -12,7 +12,6 @@
 #include "host/api/ISketch.h"
 #include "host/api/features/ISheetMetalFeatureData.h"
 
-#include <optional>
 #include <vector>
 
 namespace sm {
@@ -115,41 +114,6 @@ void WriteBendAllowance(I* data, modKvBendAllowance* allowance, IDispatch* docum
 template <class T> T* WrapperOf(modFeature* record) {
     return record ? dynamic_cast<T*>(record->parameters) : nullptr;
 }
-
-/// How a reference comparison opens. With `other` first: no other wrapper 0.0, then a child of
-/// either feature flagged 1.0. With the flags first: a flagged child of either 1.0, then a missing
-/// other wrapper counts as a missing definition. Then either definition missing
-/// `withoutDefinition`, either selection access refused 1.0. While the gate is open
-/// (`open`), it holds both selection accesses; when closed, `score` is the answer.
-struct ReferenceGate {
-    enum class Order { OtherFirst, FlaggedFirst };
-
-    ReferenceGate(modKvFeature& mine, modKvFeature* theirs, IFeatureData* mineData, IFeatureData* theirData,
-                  double withoutDefinition, Order order = Order::OtherFirst) {
-        if (order == Order::OtherFirst && !theirs)
-            return;
-        if (mine.AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0)) {
-            score = 1.0;
-            return;
-        }
-        if (!theirs || !mineData || !theirData) {
-            score = withoutDefinition;
-            return;
-        }
-        accessMine.emplace(mineData, mine.GetDocument());
-        accessTheirs.emplace(theirData, theirs->GetDocument());
-        if (!accessMine->Granted() || !accessTheirs->Granted()) {
-            score = 1.0;
-            return;
-        }
-        open = true;
-    }
-
-    bool open = false;
-    double score = 0.0;
-    std::optional<modSelectionAccess> accessMine;
-    std::optional<modSelectionAccess> accessTheirs;
-};
 
 /// ApplyDefinition, then the host feature's error state, which must be 0.
 bool ApplyAndCheck(modKvFeature* wrapper, IFeatureData* data, bool accepted);

@@ -146,13 +146,11 @@ template <class Data> void ReadSkippedInstances(Data* data, dnIntArray& skipped)
 template <class Wrapper, class Data>
 double CompareSeedReferences(Wrapper& mine, Wrapper* theirs, Data* a, Data* b, const dnSeedListRule& faceRule,
                              int extraCount, const std::function<double()>& extra, dnCompareList* list) {
-    if (mine.AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0))
-        return 1.0;
-    if (!theirs || !a || !b)
-        return 0.0;
-    modSelectionAccess myAccess(a, mine.GetDocument());
-    modSelectionAccess theirAccess(b, theirs->GetDocument());
-    const bool granted = myAccess.Granted() && theirAccess.Granted();
+    const modReferenceGate gate(mine, theirs, a, b, 0.0, modReferenceGate::Order::FlaggedFirst,
+                                modReferenceGate::Refused::GoesOn);
+    if (!gate.open)
+        return gate.score;
+    const bool granted = gate.granted;
     double compared = 0;
     double equal = 0;
     CompareSeedGeometry(a, b, mine, *theirs, granted, faceRule, list, &compared, &equal);
