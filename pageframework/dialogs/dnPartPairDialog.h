@@ -10,6 +10,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/CPropertySheet.h"
 
 #include <initializer_list>
 
@@ -69,8 +70,8 @@ protected:
         return selected < 0 ? nullptr : static_cast<Doc*>(combo->GetItemDataPtr(selected));
     }
 
-    /// The recent pair chosen in list `comboId` (its item points to "path1<TAB>path2"); false when
-    /// none is chosen or either half is empty.
+    /// The recent pair chosen in list `comboId` (its item points to "path1<TAB>path2") into the two
+    /// paths; false, and both left as they were, when none is chosen or either half is empty.
     bool ChosenRecentPair(int comboId, CString& path1, CString& path2) {
         auto* combo = static_cast<CComboBox*>(this->GetDlgItem(comboId));
         const int selected = combo ? combo->GetCurSel() : -1;
@@ -91,6 +92,17 @@ protected:
         path1 = first;
         path2 = second;
         return true;
+    }
+
+    /// The tool's options sheet `Sheet` (made with the parent and true) as a child window of
+    /// `parent`; null when it cannot be made. The caller owns it.
+    template <class Sheet> static CPropertySheet* MakeChildSheet(CWnd* parent) {
+        auto* sheet = new Sheet(parent, true);
+        if (!sheet->Create(parent, WS_CHILD)) {
+            delete sheet;
+            return nullptr;
+        }
+        return sheet;
     }
 
     /// Enables (or disables) those of the controls `ids` the dialog has.

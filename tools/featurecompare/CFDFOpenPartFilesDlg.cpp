@@ -486,21 +486,13 @@ void CFDFOpenPartFilesDlg::OnButtonOptionInfiledlg() {
 
 CPropertySheet* CFDFOpenPartFilesDlg::GetOptionsSheet(CWnd* parent) {
     const dnResLoader scope;
-    auto* sheet = new dnOptSheet(parent, true);
-    if (!sheet->Create(parent, WS_CHILD)) {
-        delete sheet;
-        return nullptr;
-    }
-    return sheet;
+    return MakeChildSheet<dnOptSheet>(parent);
 }
 
 void CFDFOpenPartFilesDlg::OnSelchangeComboMru() {
-    CString path1, path2;
-    if (!ChosenRecentPair(kComboRecent, path1, path2))
+    if (!ChosenRecentPair(kComboRecent, m_strPath1, m_strPath2))
         return;
     m_pDoc1 = m_pDoc2 = nullptr;
-    m_strPath1 = path1;
-    m_strPath2 = path2;
     UpdateData(FALSE);
 }
 

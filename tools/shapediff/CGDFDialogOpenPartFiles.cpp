@@ -786,21 +786,13 @@ void CGDFDialogOpenPartFiles::OnButtonOptionInfiledlg() {
 
 CPropertySheet* CGDFDialogOpenPartFiles::GetOptionsSheet(CWnd* parent) {
     const dnResLoader scope;
-    auto* sheet = new CPropertySheetOptions(parent, true);
-    if (!sheet->Create(parent, WS_CHILD)) {
-        delete sheet;
-        return nullptr;
-    }
-    return sheet;
+    return MakeChildSheet<CPropertySheetOptions>(parent);
 }
 
 void CGDFDialogOpenPartFiles::OnSelchangeComboMru() {
-    CString refPath, modPath;
-    if (!ChosenRecentPair(kComboRecent, refPath, modPath))
+    if (!ChosenRecentPair(kComboRecent, m_strRefPath, m_strModPath))
         return;
     m_pRefDoc = m_pModDoc = nullptr;
-    m_strRefPath = refPath;
-    m_strModPath = modPath;
     UpdateData(FALSE);
 }
 
