@@ -310,16 +310,11 @@ double modKvFold::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvFold::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvFold* b = WrapperOf<modKvFold>(other);
-    if (!b)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || b->AnyChildFlagged() != 0)
-        return 1.0;
     // Without a definition there is no selection to be granted.
-    if (!data || !b->data)
-        return 1.0;
-    modSelectionAccess mine(data, GetDocument()), theirs(b->data, b->GetDocument());
-    if (!mine.Granted() || !theirs.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 1.0,
+                                modReferenceGate::Order::OtherFirst);
+    if (!gate.open)
+        return gate.score;
     double compared = 0, equal = 0;
     CompareFixedEntities(data, b->data, 838, list, &compared, &equal, false);
     return ScoreOf(compared, equal);

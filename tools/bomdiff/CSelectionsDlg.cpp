@@ -147,7 +147,7 @@ CSelectionsDlg::CSelectionsDlg(CWnd* parent)
 CSelectionsDlg::~CSelectionsDlg() {
     for (dnbomDoc* doc : {m_pRefDoc, m_pModDoc})
         if (doc)
-            doc->RestoreSetting197();
+            doc->RestoreBomView();
     DoCleanUp();
 }
 
