@@ -111,6 +111,23 @@ void BodyObject::Forget(const EntityKey& key, IUnknown* object) {
         objects_.erase(it);
 }
 
+BodyObject::KeptFace& BodyObject::KeptFaceGeometry(int face) {
+    if (keptFaces_.empty())
+        keptFaces_.resize(topology_->Faces().size());
+    return keptFaces_.at(size_t(face));
+}
+
+BodyObject::KeptEdge& BodyObject::KeptEdgeGeometry(int edge) {
+    if (keptEdges_.empty())
+        keptEdges_.resize(topology_->Edges().size());
+    KeptEdge& kept = keptEdges_.at(size_t(edge));
+    if (!kept.made) {
+        kept.curve = BRep_Tool::Curve(topology_->Edges()[size_t(edge)].edge, kept.first, kept.last);
+        kept.made = true;
+    }
+    return kept;
+}
+
 LONG BodyObject::FaceId(int face) const {
     return face >= 0 && face < static_cast<int>(faceIds_.size()) ? faceIds_[face] : 0;
 }
@@ -367,6 +384,8 @@ void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
     generation_ = generation;
     topology_ = std::move(topology);
     box_.reset();
+    keptFaces_.clear();
+    keptEdges_.clear();
     faceIds_ = std::move(faceIds);
     attributes_ = std::move(attributes);
     objects_ = std::move(objects);
