@@ -264,10 +264,22 @@ private:
     AttributeValues bodyAttributes_;
     std::map<EntityKey, AttributeValues> attributes_;
     struct LiveObject {
-        IUnknown* object; ///< not counted
-        EntityBinding* binding;
+        IUnknown* object = nullptr; ///< not counted
+        EntityBinding* binding = nullptr;
     };
-    std::map<EntityKey, LiveObject> objects_;
+    /// The live entity objects: a slot per entity index of each kind, empty where none lives.
+    class LiveObjects {
+    public:
+        /// The object at `key`; null when none lives there.
+        LiveObject* Find(const EntityKey& key);
+        void Set(const EntityKey& key, const LiveObject& object);
+        void Erase(const EntityKey& key);
+
+    private:
+        std::vector<LiveObject>& Slots(LONG kind);
+        std::vector<LiveObject> slots_[5];
+    };
+    LiveObjects objects_;
 };
 
 /// Base of the objects that stand for one entity of a body; holds a reference to the body.

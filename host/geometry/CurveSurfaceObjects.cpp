@@ -107,22 +107,30 @@ HRESULT CurveObject::IGetBCurveParamsSize(VARIANT_BOOL, LONG* size) {
     if (!size)
         return E_POINTER;
     return Log("IGetBCurveParamsSize", Guarded([&]() -> HRESULT {
-                   std::vector<double> record;
-                   if (!BCurveRecord(curve_, first_, last_, &record))
+                   const std::vector<double>* record = Record();
+                   if (!record)
                        return E_FAIL;
-                   *size = static_cast<LONG>(record.size());
+                   *size = static_cast<LONG>(record->size());
                    return S_OK;
                }));
 }
 
 HRESULT CurveObject::IGetBCurveParams(VARIANT_BOOL, double* record) {
     return Log("IGetBCurveParams", WithOut(record, [&] {
-                   std::vector<double> values;
-                   if (!BCurveRecord(curve_, first_, last_, &values))
+                   const std::vector<double>* values = Record();
+                   if (!values)
                        return false;
-                   std::copy(values.begin(), values.end(), record);
+                   std::copy(values->begin(), values->end(), record);
                    return true;
                }));
+}
+
+const std::vector<double>* CurveObject::Record() {
+    if (!record_) {
+        std::vector<double> values;
+        record_.emplace(BCurveRecord(curve_, first_, last_, &values), std::move(values));
+    }
+    return record_->first ? &record_->second : nullptr;
 }
 
 HRESULT CurveObject::GetLength(double t0, double t1, double* length) {
@@ -318,6 +326,7 @@ HRESULT CurveObject::ApplyTransform(IMathTransform* transform) {
             curve_ = Handle(Geom_Curve)::DownCast(curve_->Copy());
             shared_.reset();
         }
+        record_.reset();
         curve_->Transform(trsf);
         // Parameters of scaled lines and circles stay as they were; others follow the curve.
         first_ = std::max(curve_->TransformedParameter(first_, trsf), -kUnboundedLineParam);
@@ -439,20 +448,28 @@ HRESULT SurfaceObject::IGetBSurfParamsSize(VARIANT_BOOL, LONG* size) {
     if (!size)
         return E_POINTER;
     return Log("IGetBSurfParamsSize", Guarded([&]() -> HRESULT {
-                   std::vector<double> record;
-                   if (!BSurfRecord(surface_, &record))
+                   const std::vector<double>* record = Record();
+                   if (!record)
                        return E_FAIL;
-                   *size = static_cast<LONG>(record.size());
+                   *size = static_cast<LONG>(record->size());
                    return S_OK;
                }));
 }
 
+const std::vector<double>* SurfaceObject::Record() {
+    if (!record_) {
+        std::vector<double> values;
+        record_.emplace(BSurfRecord(surface_, &values), std::move(values));
+    }
+    return record_->first ? &record_->second : nullptr;
+}
+
 HRESULT SurfaceObject::IGetBSurfParams(VARIANT_BOOL, double* record) {
     return Log("IGetBSurfParams", WithOut(record, [&] {
-                   std::vector<double> values;
-                   if (!BSurfRecord(surface_, &values))
+                   const std::vector<double>* values = Record();
+                   if (!values)
                        return false;
-                   std::copy(values.begin(), values.end(), record);
+                   std::copy(values->begin(), values->end(), record);
                    return true;
                }));
 }

@@ -13,6 +13,8 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kv::host {
@@ -86,7 +88,11 @@ private:
     bool Tessellate(double chordTolerance, double lengthTolerance, const double* start, const double* end,
                     std::vector<double>* points) const;
 
+    /// The packed B-spline record (BCurveRecord), made on first use; null when there is none.
+    const std::vector<double>* Record();
+
     std::shared_ptr<SharedCurve> shared_; ///< null once the object has a curve of its own
+    std::optional<std::pair<bool, std::vector<double>>> record_;
     Handle(Geom_Curve) curve_;
     double first_;
     double last_;
@@ -132,7 +138,11 @@ protected:
 private:
     HRESULT Kind(int identity, VARIANT_BOOL* yes);
 
+    /// The packed B-spline record (BSurfRecord), made on first use; null when there is none.
+    const std::vector<double>* Record();
+
     std::shared_ptr<const SurfaceProjection> projection_;
+    std::optional<std::pair<bool, std::vector<double>>> record_;
     Handle(Geom_Surface) surface_;
     AttributeValues attributes_;
 };
