@@ -245,6 +245,16 @@ TEST(GeometryQueries, SeededProjectionAgreesWithTheFullOneOrLeavesItTheAnswer) {
             EXPECT_EQ(v, fv);
         }
     }
+    // On a small spline quarter cylinder the full projection of a point on the border u = pi/2
+    // answers the opposite border, 7 mm away; the seeded one answers the point itself.
+    const Handle(Geom_Surface) quarter = GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+        new Geom_CylindricalSurface(gp_Ax3(), 0.005), 0.0, M_PI / 2, 0.0, 0.005));
+    const gp_Pnt onBorder = quarter->Value(M_PI / 2, 0.0025);
+    const double p[3] = {onBorder.X(), onBorder.Y(), onBorder.Z()};
+    double u = 0, v = 0;
+    ASSERT_TRUE(SurfaceProjection(quarter).Parameters(p, &u, &v));
+    EXPECT_NEAR(u, M_PI / 2, 1e-12);
+    EXPECT_NEAR(v, 0.0025, 1e-12);
 }
 
 } // namespace
