@@ -72,7 +72,8 @@ void SetOptions(dngckCheckOptions& o, bool wide) {
 }
 
 /// The counts and the checksums of the controller's sorted records per kind.
-void Results(const dngckLibInterface& controller, int counts[dngckKindCount], double checksums[dngckKindCount]) {
+void Results(const dngckLibInterface& controller, int counts[dngckKindCount],
+             double checksums[dngckKindCount]) {
     for (int kind = 0; kind < dngckKindCount; ++kind) {
         counts[kind] = controller.GetCount(dngckResultKind(kind));
         checksums[kind] = 0;
@@ -82,7 +83,8 @@ void Results(const dngckLibInterface& controller, int counts[dngckKindCount], do
 }
 
 /// One results line: the counts, then the checksums, per kind.
-void PrintResults(const char* label, const int counts[dngckKindCount], const double checksums[dngckKindCount]) {
+void PrintResults(const char* label, const int counts[dngckKindCount],
+                  const double checksums[dngckKindCount]) {
     std::printf("  %s: counts", label);
     for (int kind = 0; kind < dngckKindCount; ++kind)
         std::printf(" %d", counts[kind]);

@@ -168,7 +168,8 @@ bool SurfaceProjection::SeededParameters(const double p[3], double* u, double* v
         for (int step = 0; step < kNewtonSteps && !converged; ++step) {
             const gp_Vec r(target, s);
             const double gu = r.Dot(su), gv = r.Dot(sv);
-            double huu = su.Dot(su) + r.Dot(suu), huv = su.Dot(sv) + r.Dot(suv), hvv = sv.Dot(sv) + r.Dot(svv);
+            double huu = su.Dot(su) + r.Dot(suu), huv = su.Dot(sv) + r.Dot(suv),
+                   hvv = sv.Dot(sv) + r.Dot(svv);
             if (!(huu > 0) || !(huu * hvv - huv * huv > 0)) { // not convex here: Gauss-Newton
                 huu = su.Dot(su);
                 huv = su.Dot(sv);

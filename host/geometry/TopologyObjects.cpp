@@ -761,8 +761,7 @@ HRESULT CoEdgeObject::IEvaluate(double t, double* values) {
         return E_POINTER;
     return Log("IEvaluate", Live([&]() -> HRESULT {
                    double first, last;
-                   const Handle(Geom_Curve) curve =
-                       EdgeCurve(Body(), Presented().edge, &first, &last);
+                   const Handle(Geom_Curve) curve = EdgeCurve(Body(), Presented().edge, &first, &last);
                    if (curve.IsNull() || !PointAndTangent(curve, t, Presented().sense ? 1.0 : -1.0, values))
                        return E_FAIL;
                    return S_OK;

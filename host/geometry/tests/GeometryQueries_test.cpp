@@ -207,8 +207,8 @@ gp_Pnt Beside(const Handle(Geom_Surface) & surface, double u, double v, double o
 
 TEST(GeometryQueries, SeededProjectionAgreesWithTheFullOneOrLeavesItTheAnswer) {
     const Handle(Geom_Surface) patch = WavyPatch();
-    const Handle(Geom_Surface) tube = GeomConvert::SurfaceToBSplineSurface(
-        new Geom_RectangularTrimmedSurface(new Geom_CylindricalSurface(gp_Ax3(), 5), 0.0, 2 * M_PI, 0.0, 10.0));
+    const Handle(Geom_Surface) tube = GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+        new Geom_CylindricalSurface(gp_Ax3(), 5), 0.0, 2 * M_PI, 0.0, 10.0));
     struct Case {
         const char* name;
         Handle(Geom_Surface) surface;
@@ -247,8 +247,9 @@ TEST(GeometryQueries, SeededProjectionAgreesWithTheFullOneOrLeavesItTheAnswer) {
     }
     // On a small spline quarter cylinder the full projection of a point on the border u = pi/2
     // answers the opposite border, 7 mm away; the seeded one answers the point itself.
-    const Handle(Geom_Surface) quarter = GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
-        new Geom_CylindricalSurface(gp_Ax3(), 0.005), 0.0, M_PI / 2, 0.0, 0.005));
+    const Handle(Geom_Surface) quarter =
+        GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+            new Geom_CylindricalSurface(gp_Ax3(), 0.005), 0.0, M_PI / 2, 0.0, 0.005));
     const gp_Pnt onBorder = quarter->Value(M_PI / 2, 0.0025);
     const double p[3] = {onBorder.X(), onBorder.Y(), onBorder.Z()};
     double u = 0, v = 0;
