@@ -6,7 +6,7 @@
 
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CComboBox.h"
