@@ -164,20 +164,6 @@ BdfOptions* BdfGetOptions();
 /// Stores the options (mergeSplitFaces is left as it is). A tolerance that is not finite or is
 /// negative keeps the default (1e-4, 1e-9): callers pass -1 for a missing setting. Always true.
 bool BdfSetOptions(const BdfOptions& options);
-/// The positional form of BdfSetOptions, for callers not yet passing the record.
-inline bool BdfSetOptions(double positionTolerance, double angleTolerance, unsigned char checkOrientation,
-                          unsigned char requireSameLoops, unsigned char compareEdges,
-                          unsigned char acceptRigidChanges, unsigned char tolerantCompare,
-                          double minOverlapRatio) {
-    return BdfSetOptions({.positionTolerance = positionTolerance,
-                          .angleTolerance = angleTolerance,
-                          .checkOrientation = checkOrientation,
-                          .compareEdges = compareEdges,
-                          .requireSameLoops = requireSameLoops,
-                          .tolerantCompare = tolerantCompare,
-                          .acceptRigidChanges = acceptRigidChanges,
-                          .minOverlapRatio = minOverlapRatio});
-}
 bool BdfSetProgressCallback(BdfProgressCallback callback);
 /// The stored callback's answer; true when none is stored.
 bool BdfReportProgress(int stage, int count);
