@@ -10,7 +10,7 @@
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckColouring.h"
@@ -36,34 +36,19 @@ constexpr int kDisplayValueIndex = 8;
 bool ReadDocAppearance(IModelDoc2* doc, double values[9]) {
     if (!doc)
         return false;
-    VARIANT answer;
-    VariantInit(&answer);
-    const bool read = doc->GetMaterialPropertyValues(&answer) == S_OK &&
-                      V_VT(&answer) == (VT_ARRAY | VT_R8) && kv::com::SafeArrayCount(V_ARRAY(&answer)) == 9;
-    if (read) {
-        double* data = nullptr;
-        SafeArrayAccessData(V_ARRAY(&answer), reinterpret_cast<void**>(&data));
-        std::copy(data, data + 9, values);
-        SafeArrayUnaccessData(V_ARRAY(&answer));
-    }
-    VariantClear(&answer);
-    return read;
+    _variant_t answer;
+    std::vector<double> read;
+    if (doc->GetMaterialPropertyValues(&answer) != S_OK || !kv::com::ReadArray(answer, &read) || read.size() != 9)
+        return false;
+    std::copy(read.begin(), read.end(), values);
+    return true;
 }
 
 void WriteDocAppearance(IModelDoc2* doc, const double values[9]) {
     if (!doc)
         return;
-    VARIANT value;
-    VariantInit(&value);
-    V_VT(&value) = VT_ARRAY | VT_R8;
-    V_ARRAY(&value) = SafeArrayCreateVector(VT_R8, 0, 9);
-    double* data = nullptr;
-    SafeArrayAccessData(V_ARRAY(&value), reinterpret_cast<void**>(&data));
-    std::copy(values, values + 9, data);
-    SafeArrayUnaccessData(V_ARRAY(&value));
     VARIANT_BOOL done = VARIANT_FALSE;
-    doc->SetMaterialPropertyValues(value, &done);
-    VariantClear(&value);
+    doc->SetMaterialPropertyValues(kv::com::MakeArray(values, 9), &done);
 }
 
 bool IsVisible(IBody2* body) {
