@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kv::com {
@@ -198,6 +199,18 @@ template <class T> std::vector<T> ArrayElements(const VARIANT& value) {
     std::vector<T> elements;
     ReadArray(value, &elements);
     return elements;
+}
+
+/// The elements of a VT_ARRAY | VT_DISPATCH variant that answer the interface I, one reference
+/// each, in array order; null elements and those that do not answer I are left out.
+template <class I> std::vector<ComPtr<I>> ObjectsOf(const VARIANT& value) {
+    std::vector<ComPtr<I>> objects;
+    for (const ComPtr<IDispatch>& element : ArrayElements<ComPtr<IDispatch>>(value)) {
+        ComPtr<I> object;
+        if (element && SUCCEEDED(element.As(object)) && object)
+            objects.push_back(std::move(object));
+    }
+    return objects;
 }
 
 } // namespace kv::com

@@ -4,6 +4,7 @@
 
 #include "framework/base/DNFpArray.h"
 #include "platform/base/CString.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
@@ -28,20 +29,7 @@ inline CString dnfraTakeText(BSTR text) {
 /// The elements of a host object array (VT_ARRAY | VT_DISPATCH) that answer `I`, one reference
 /// each; clears the array.
 template <typename I> std::vector<kv::ComPtr<I>> dnfraObjectsOf(VARIANT& array) {
-    std::vector<kv::ComPtr<I>> out;
-    if (V_VT(&array) == (VT_ARRAY | VT_DISPATCH) && V_ARRAY(&array)) {
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(V_ARRAY(&array), 1, &low);
-        SafeArrayGetUBound(V_ARRAY(&array), 1, &high);
-        for (LONG i = low; i <= high; ++i) {
-            kv::ComPtr<IDispatch> element;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&array), &i, element.GetAddressOf())) || !element)
-                continue;
-            kv::ComPtr<I> object;
-            if (SUCCEEDED(element.As(object)) && object)
-                out.push_back(object);
-        }
-    }
+    std::vector<kv::ComPtr<I>> out = kv::com::ObjectsOf<I>(array);
     VariantClear(&array);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "ComTestObjects.h"
 
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ConnectionPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,19 @@ TEST(ArrayVariant, InterfacesHoldOneReferenceEach) {
     }
     EXPECT_EQ(object->Refs(), 1u);
     object->Release();
+}
+
+TEST(ArrayVariant, ObjectsOfKeepsTheElementsThatAnswerTheInterface) {
+    auto* sink = new kv::com::testing::RecordingSink(IID_IDispatch);
+    {
+        IDispatch* items[] = {sink, nullptr, sink};
+        _variant_t array = MakeArray(items);
+        ASSERT_EQ(V_VT(&array), VT_ARRAY | VT_DISPATCH);
+        EXPECT_EQ(kv::com::ObjectsOf<IDispatch>(array).size(), 2u);
+        EXPECT_TRUE(kv::com::ObjectsOf<IConnectionPoint>(array).empty());
+        EXPECT_TRUE(kv::com::ObjectsOf<IDispatch>(MakeArray(items, 0)).empty());
+    }
+    EXPECT_EQ(sink->Release(), 0u);
 }
 
 TEST(ArrayVariant, ReadingRefusesAnotherElementTypeOrShape) {
