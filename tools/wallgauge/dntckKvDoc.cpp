@@ -386,18 +386,17 @@ bool dntckKvDoc::AnalyseBodies(const std::vector<IBody2*>& bodies) {
     // Only the analysed (first) body is tessellated: its faces are the ones the tessellation's
     // face records are paired with.
     IBody2* body = bodies.empty() ? nullptr : bodies.front();
-    dnBodyTriangles* tessellation = nullptr;
+    std::unique_ptr<dnBodyTriangles> tessellation;
     if (body) {
         const double deviation =
             params->UserTessFlag == 1 ? params->UserTessValue : GetDefaultDeviation(body, params->Resolution);
-        tessellation = TessellateBody(body, deviation, params->TessellationTolerance);
+        tessellation.reset(TessellateBody(body, deviation, params->TessellationTolerance));
     }
     int triangles = 0;
     for (int i = 0; tessellation && i < tessellation->GetSize(); ++i)
         triangles += (*tessellation->ElementAt(i))->GetSize();
     // A tessellation without triangles gives the library an empty mesh to measure.
     if (!tessellation || triangles == 0) {
-        delete tessellation;
         if (!IsSilent())
             ShowMessage(dntck::kIdsNoTessellation);
         m_lastStatus = dntck::kStatusNoTessellation;
@@ -405,7 +404,7 @@ bool dntckKvDoc::AnalyseBodies(const std::vector<IBody2*>& bodies) {
     }
     std::vector<IFace2*> faces = BodyFaces(body);
     m_runController = std::make_unique<dntckRunController>(params);
-    const bool ran = m_runController->Run(tessellation, faces);
+    const bool ran = m_runController->Run(std::move(tessellation), faces);
     ReleaseAll(faces);
     if (!ran) {
         m_lastStatus = dntck::kStatusNone;
