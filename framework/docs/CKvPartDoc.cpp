@@ -12,7 +12,7 @@
 #include "host/api/ITessellation.h"
 
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 
 #include <algorithm>
 #include <vector>
@@ -54,18 +54,12 @@ std::vector<IBody2*> PartBodies(IModelDoc* doc, int kind, bool visibleOnly, bool
 /// Reads nine appearance values answered in `values` by `query`; false (nothing written) when the
 /// level answers none.
 template <class Query> bool ReadAppearance(Query query, double values[9]) {
-    VARIANT answer;
-    VariantInit(&answer);
-    bool read = query(&answer) == S_OK && V_VT(&answer) == (VT_ARRAY | VT_R8) &&
-                kv::com::SafeArrayCount(V_ARRAY(&answer)) == 9;
-    if (read) {
-        double* data = nullptr;
-        SafeArrayAccessData(V_ARRAY(&answer), reinterpret_cast<void**>(&data));
-        std::copy(data, data + 9, values);
-        SafeArrayUnaccessData(V_ARRAY(&answer));
-    }
-    VariantClear(&answer);
-    return read;
+    _variant_t answer;
+    std::vector<double> read;
+    if (query(&answer) != S_OK || !kv::com::ReadArray(answer, &read) || read.size() != 9)
+        return false;
+    std::copy(read.begin(), read.end(), values);
+    return true;
 }
 
 /// The eighth appearance value 0.0 means the level sets no appearance.
