@@ -9,6 +9,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 
+#include <memory>
 #include <vector>
 
 struct IAnnotation;
@@ -74,8 +75,8 @@ public:
 private:
     kv::ComPtr<IComponent2> m_component;
     kv::ComPtr<IModelDoc2> m_model;
-    DNFpArray<dnfraComponentWalker*> m_children; ///< owned
-    dnfraFeatureDimWalker* m_dimensions = nullptr;
+    std::vector<std::unique_ptr<dnfraComponentWalker>> m_children;
+    std::unique_ptr<dnfraFeatureDimWalker> m_dimensions;
     kv::ComPtr<IAnnotation> m_current;
     int m_ownDone = 0;
     int m_childIndex = 0;
