@@ -159,8 +159,6 @@ dntckKvDoc::~dntckKvDoc() {
     m_viewerBinding.reset();
     Close(true);
     RestoreDisplayState();
-    if (m_analysisBody)
-        m_analysisBody->Release();
     m_analysisBody = nullptr;
 }
 
@@ -265,10 +263,6 @@ void dntckKvDoc::RestoreBodyVisibility() {
 }
 
 void dntckKvDoc::SetSelectedBody(IBody2* body) {
-    if (body)
-        body->AddRef();
-    if (m_selectedBody)
-        m_selectedBody->Release();
     m_selectedBody = body;
 }
 
@@ -416,9 +410,6 @@ bool dntckKvDoc::AnalyseBodies(const std::vector<IBody2*>& bodies) {
         m_sceneLights = std::make_unique<dntckSceneLights>(this);
         m_sceneLights->Apply();
     }
-    body->AddRef();
-    if (m_analysisBody)
-        m_analysisBody->Release();
     m_analysisBody = body;
     m_lastStatus = dntck::kStatusResults;
     RefreshColours();
@@ -598,29 +589,24 @@ void dntckKvDoc::GetCriticalFeatureNames(std::vector<CString>& names) const {
     std::vector<int> critical;
     m_runController->CollectCriticalFaces(critical);
     std::vector<IFace2*> faces = BodyFaces(m_analysisBody);
-    std::vector<IFeature*> features;
+    std::vector<kv::ComPtr<IFeature>> features;
     for (IFace2* face : faces) {
         LONG id = 0;
         if (FAILED(face->GetFaceId(&id)) || std::find(critical.begin(), critical.end(), id) == critical.end())
             continue;
-        IFeature* feature = nullptr;
+        kv::ComPtr<IFeature> feature;
         if (FAILED(face->GetFeature(&feature)) || !feature)
             continue;
-        if (std::find(features.begin(), features.end(), feature) != features.end()) {
-            feature->Release();
-            continue;
-        }
-        features.push_back(feature);
+        if (std::find(features.begin(), features.end(), feature) == features.end())
+            features.push_back(std::move(feature));
     }
     ReleaseAll(faces);
-    for (IFeature* feature : features) {
-        BSTR name = nullptr;
-        if (SUCCEEDED(feature->get_Name(&name)) && name)
-            names.emplace_back(name);
+    for (const kv::ComPtr<IFeature>& feature : features) {
+        _bstr_t name;
+        if (SUCCEEDED(feature->get_Name(name.GetAddress())) && !!name)
+            names.emplace_back(static_cast<const wchar_t*>(name));
         else
             names.emplace_back();
-        SysFreeString(name);
-        feature->Release();
     }
 }
 
