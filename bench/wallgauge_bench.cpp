@@ -27,6 +27,7 @@
 #include "tools/wallgauge/dntckkvInterface.h"
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -79,14 +80,14 @@ Stages MeasureStages(CKvPartDoc& part, IBody2* body) {
     dntckParameters params = ThinRunAt80(body, &deviation);
     Stages stages;
     Clock::time_point start = Clock::now();
-    dnBodyTriangles* tessellation = part.TessellateBody(body, deviation, params.TessellationTolerance);
+    std::unique_ptr<dnBodyTriangles> tessellation(part.TessellateBody(body, deviation, params.TessellationTolerance));
     stages.tessellate = Seconds(start);
     for (int i = 0; tessellation && i < tessellation->GetSize(); ++i)
         stages.triangles += (*tessellation->ElementAt(i))->GetSize();
     std::vector<IFace2*> faces = Faces(body);
     dntckRunController controller(&params);
     start = Clock::now();
-    stages.ran = controller.Run(tessellation, faces);
+    stages.ran = controller.Run(std::move(tessellation), faces);
     stages.library = Seconds(start);
     for (IFace2* face : faces)
         face->Release();
@@ -186,7 +187,7 @@ bool Measure(kv::host::Application* host, const fs::path& path) {
     dntckParameters params = ThinRunAt80(body, &deviation);
 
     Clock::time_point start = Clock::now();
-    dnBodyTriangles* tessellation = part.TessellateBody(body, deviation, params.TessellationTolerance);
+    std::unique_ptr<dnBodyTriangles> tessellation(part.TessellateBody(body, deviation, params.TessellationTolerance));
     const double tessellate = Seconds(start);
     int triangles = 0;
     for (int i = 0; tessellation && i < tessellation->GetSize(); ++i)
@@ -195,7 +196,7 @@ bool Measure(kv::host::Application* host, const fs::path& path) {
     std::vector<IFace2*> faces = Faces(body);
     dntckRunController controller(&params);
     start = Clock::now();
-    const bool ran = controller.Run(tessellation, faces);
+    const bool ran = controller.Run(std::move(tessellation), faces);
     const double buildAndRun = Seconds(start);
     start = Clock::now();
     controller.Analyse();

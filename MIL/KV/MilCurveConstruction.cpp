@@ -11,7 +11,7 @@
 #include "MIL/SrCurveFit.h"
 #include "MIL/SrNumerics.h"
 #include "host/api/IMathUtility.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 
 #include <cmath>
 #include <cstring>
@@ -25,14 +25,7 @@ mil_vector Sub(const mil_vector& a, const mil_vector& b) {
 
 /// A VT_R8 array of the values.
 VARIANT Doubles(const double* values, int n) {
-    VARIANT v;
-    VariantInit(&v);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, n);
-    for (LONG i = 0; i < n; ++i)
-        SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
-    V_VT(&v) = VT_ARRAY | VT_R8;
-    V_ARRAY(&v) = array;
-    return v;
+    return kv::com::MakeArray(values, size_t(n)).Detach();
 }
 
 /// The curve's evaluations (7 values, the point first) at both ends of its range.
@@ -62,13 +55,7 @@ bool FromBsplineData(IModeler* modeler, VARIANT* data, MDLCurve* out) {
 
 MDLCurve CurveFromBsplineData(IModeler* modeler, VARIANT* data) {
     MDLCurve curve;
-    std::vector<double> values;
-    if (V_VT(data) == (VT_ARRAY | VT_R8)) {
-        const LONG n = LONG(kv::com::SafeArrayCount(V_ARRAY(data)));
-        values.resize(n);
-        for (LONG i = 0; i < n; ++i)
-            SafeArrayGetElement(V_ARRAY(data), &i, &values[i]);
-    }
+    std::vector<double> values = kv::com::ArrayElements<double>(*data);
     VariantClear(data);
     if (!modeler || values.size() < 2)
         return curve;

@@ -19,6 +19,7 @@
 #include "host/api/ITessellation.h"
 #include "host/api/PreferenceIds.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComError.h"
 #include "platform/com/SafeArray.h"
 
 #include <algorithm>
@@ -53,19 +54,6 @@ Scratch& scratch() {
     static Scratch state;
     return state;
 }
-
-// A BSTR for one host call.
-class Text {
-public:
-    explicit Text(const wchar_t* text) : m_text(SysAllocString(text)) {}
-    ~Text() { SysFreeString(m_text); }
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    BSTR Get() const { return m_text; }
-
-private:
-    BSTR m_text;
-};
 
 template <class T> MilComPtr<T> Query(IUnknown* object, REFIID iid) {
     MilComPtr<T> holder;
@@ -143,7 +131,7 @@ bool MIL_MODELER::CreateProfileSketch(int profile_count, const mil_com_list& cur
     Scratch& state = scratch();
     if (state.document == nullptr) {
         BSTR path = nullptr;
-        host->GetDocumentTemplate(1, Text(L"").Get(), 0, 0.0, 0.0, &path);
+        host->GetDocumentTemplate(1, _bstr_t(L"").GetBSTR(), 0, 0.0, 0.0, &path);
         IModelDoc2* made = nullptr;
         host->NewDocument(path, 12, 0.0, 0.0, &made);
         SysFreeString(path);
@@ -408,7 +396,7 @@ bool MIL_MODELER::SaveBodyAsPart(const MDLBody& body, const wchar_t* file_name) 
     VariantInit(&none);
     LONG errors = 0, warnings = 0;
     VARIANT_BOOL saved = 0;
-    return held->SaveAs(Text(file_name).Get(), 0, 1, none, &errors, &warnings, &saved) == S_OK;
+    return held->SaveAs(_bstr_t(file_name).GetBSTR(), 0, 1, none, &errors, &warnings, &saved) == S_OK;
 }
 
 // ---- edges into sketches ----
@@ -428,7 +416,7 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
     document->GetExtension(&extension);
     if (extension) {
         VARIANT_BOOL selected = 0;
-        extension->SelectByID(Text(L"Front Plane").Get(), Text(L"PLANE").Get(), 0.0, 0.0, 0.0, 0, 0, nullptr,
+        extension->SelectByID(_bstr_t(L"Front Plane").GetBSTR(), _bstr_t(L"PLANE").GetBSTR(), 0.0, 0.0, 0.0, 0, 0, nullptr,
                               0, &selected);
         extension->Release();
     }
@@ -446,7 +434,7 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
         sketches->InsertSketch(-1);
     host->SetUserPreferenceToggle(kv::host::app_toggle::kSketchInference, -1);
     if (name)
-        document->SetSketchNaming(Text(name).Get(), 0, 0);
+        document->SetSketchNaming(_bstr_t(name).GetBSTR(), 0, 0);
     return true;
 }
 

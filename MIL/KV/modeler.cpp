@@ -12,6 +12,7 @@
 #include "host/api/ISketchSegment.h"
 #include "host/api/ITessellation.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
 
 #include <cmath>
 #include <map>
@@ -160,11 +161,9 @@ MDLBody* MIL_MODELER::CreateCylinderBody(MDLBody* out, const mil_vector& base, c
     if (IsNullModeler())
         return out;
     double data[8] = {base.x, base.y, base.z, axis.x, axis.y, axis.z, radius, height};
-    IBody2* made = nullptr;
+    kv::ComPtr<IBody2> made;
     if (m_modeler->CreateCylinderBody(data, &made) == S_OK)
-        *out = made;
-    if (made)
-        made->Release();
+        *out = made.Get();
     return out;
 }
 
@@ -185,11 +184,9 @@ MDLBody* MIL_MODELER::CreateBlockBody(MDLBody* out, const mil_vector& direction,
                       std::fabs(high.x - low.x),
                       std::fabs(high.y - low.y),
                       std::fabs(high.z - low.z)};
-    IBody2* made = nullptr;
+    kv::ComPtr<IBody2> made;
     if (m_modeler->CreateBlockBody(data, &made) == S_OK)
-        *out = made;
-    if (made)
-        made->Release();
+        *out = made.Get();
     return out;
 }
 
@@ -205,13 +202,11 @@ MDLBody* MIL_MODELER::CreateBodyFromTopology(MDLBody* out, int body_type, int co
     const std::vector<LONG> t(types, types + count);
     const std::vector<LONG> p(parents, parents + relations), c(children, children + relations),
         s(senses, senses + relations);
-    IBody2* made = nullptr;
+    kv::ComPtr<IBody2> made;
     if (m_modeler->CreateBodyFromTopology(body_type, count, t.data(), tolerances.data(),
                                           vertexTolerances.data(), points, curves, surfaces, relations,
                                           p.data(), c.data(), s.data(), &made) == S_OK)
-        *out = made;
-    if (made)
-        made->Release();
+        *out = made.Get();
     return out;
 }
 
@@ -223,11 +218,9 @@ bool MIL_MODELER::CreatePlaneSurface(const mil_vector& point, const mil_vector& 
     double p[3], n[3];
     Put(p, point);
     Put(n, normal);
-    ISurface* made = nullptr;
+    kv::ComPtr<ISurface> made;
     if (m_modeler->CreatePlaneSurface(p, n, &made) == S_OK)
-        *out = made;
-    if (made)
-        made->Release();
+        *out = made.Get();
     return out->Get() != nullptr;
 }
 
@@ -236,12 +229,10 @@ bool MIL_MODELER::CreateSheetFromSurface(const MDLSurface& surface, const mil_pa
     *out = nullptr;
     if (IsNullModeler())
         return false;
-    IBody2* made = nullptr;
+    kv::ComPtr<IBody2> made;
     if (m_modeler->CreateSheetFromSurface(surface.Get(), range.u.low, range.v.low, range.u.high, range.v.high,
                                           &made) == S_OK)
-        *out = made;
-    if (made)
-        made->Release();
+        *out = made.Get();
     return out->Get() != nullptr;
 }
 
@@ -249,11 +240,9 @@ MDLBody* MIL_MODELER::GetBodyFromValue(MDLBody* out, LONG_PTR value) const {
     *out = nullptr;
     if (IsNullModeler())
         return out;
-    IBody2* made = nullptr;
+    kv::ComPtr<IBody2> made;
     if (m_modeler->CreateBodyFromValue(value, &made) == S_OK)
-        *out = made;
-    if (made)
-        made->Release();
+        *out = made.Get();
     return out;
 }
 
@@ -318,12 +307,10 @@ bool MIL_MODELER::CreateSurfaceFromObject(IUnknown* object, const mil_vector& ve
         return false;
     double v[3];
     Put(v, vector);
-    ISurface* made = nullptr;
+    kv::ComPtr<ISurface> made;
     const HRESULT hr =
         m_modeler->CreateSurfaceFromObject(static_cast<IDispatch*>(static_cast<IUnknown*>(object)), v, &made);
-    *out = made;
-    if (made)
-        made->Release();
+    *out = made.Get();
     return hr == S_OK && out->Get();
 }
 
@@ -331,12 +318,10 @@ bool MIL_MODELER::CreateOffsetSurface(const MDLBody& body, const MDLSurface& sur
                                       MDLSurface* out) {
     if (!body.Get())
         return false;
-    ISurface* made = nullptr;
+    kv::ComPtr<ISurface> made;
     const HRESULT hr = body->CreateOffsetSurface(surface.Get(), distance, &made);
     if (hr == S_OK && made)
-        *out = made;
-    if (made)
-        made->Release();
+        *out = made.Get();
     return hr == S_OK && made;
 }
 
@@ -348,13 +333,11 @@ MDLBody* MIL_MODELER::CombineBodies(MDLBody* out, const mil_com_list& bodies, in
     std::vector<IBody2*> array = Pointers<IBody2>(copy);
     const LONG mapped = kind >= 1 && kind <= 4 ? kind : 255;
     VARIANT_BOOL answer = 0;
-    IBody2* made = nullptr;
+    kv::ComPtr<IBody2> made;
     const HRESULT hr =
         m_modeler->CombineBodies(LONG(array.size()), array.data(), mapped, flag ? 1 : 0, &answer, &made);
     if (hr == S_OK && answer != 0)
-        *out = made;
-    if (made)
-        made->Release();
+        *out = made.Get();
     return out;
 }
 

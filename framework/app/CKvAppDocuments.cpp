@@ -23,19 +23,6 @@ constexpr const wchar_t* kHostFailureText =
     L"The operation has failed and may have made the system unstable.\n"
     L"It is advisable to save your data and restart the application.";
 
-/// An owned BSTR for one host call.
-class HostText {
-public:
-    explicit HostText(const CString& text) : m_text(text.AllocSysString()) {}
-    ~HostText() { SysFreeString(m_text); }
-    HostText(const HostText&) = delete;
-    HostText& operator=(const HostText&) = delete;
-    operator BSTR() const { return m_text; }
-
-private:
-    BSTR m_text;
-};
-
 /// The host document type of a document file extension (with its dot), or 0.
 long DocumentTypeOf(const CString& extension) {
     for (const wchar_t* part : {L".prt", L".kvlprt"})
@@ -108,7 +95,7 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
         if (importOthers && type != 1) {
             dnUserToggleScope importToggle(m_host, kv::host::app_toggle::kImportAsOneBody, 1);
             VARIANT_BOOL loaded = VARIANT_FALSE;
-            HRESULT hr = m_host->LoadFile(HostText(corrected), HostText(CString()), &loaded);
+            HRESULT hr = m_host->LoadFile(_bstr_t(corrected), _bstr_t(L""), &loaded);
             importToggle.Restore();
             Check(hr);
             succeeded = loaded != 0;
@@ -125,7 +112,7 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
         } else {
             errors = -1;
             LONG hostErrors = -1, hostWarnings = 0;
-            const HRESULT hr = m_host->OpenDocument(HostText(corrected), type, 1, HostText(configuration),
+            const HRESULT hr = m_host->OpenDocument(_bstr_t(corrected), type, 1, _bstr_t(configuration),
                                                     &hostErrors, &hostWarnings, &opened);
             errors = hostErrors;
             if (warnings)
@@ -137,7 +124,7 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
             } else if (importOthers ? !noActivate : opened != nullptr) {
                 LONG activateErrors = -1;
                 IDispatch* activated = nullptr;
-                m_host->ActivateDocument(HostText(corrected), 1, &activateErrors, &activated);
+                m_host->ActivateDocument(_bstr_t(corrected), 1, &activateErrors, &activated);
                 if (activated)
                     activated->Release();
             }
@@ -220,7 +207,7 @@ void CKvApp::ActivateDoc(CKvModelDoc* doc) {
         return;
     LONG errors = -1;
     IDispatch* activated = nullptr;
-    m_host->ActivateDocument(HostText(doc->GetTitle()), 1, &errors, &activated);
+    m_host->ActivateDocument(_bstr_t(doc->GetTitle()), 1, &errors, &activated);
     if (activated)
         activated->Release();
 }
@@ -279,7 +266,7 @@ int CKvApp::CloseTemporaryDocs() {
 void CKvApp::CloseCopies(const std::vector<CString>& paths) {
     for (const CString& hostPath : paths) {
         if (m_host)
-            m_host->CloseDocument(HostText(hostPath));
+            m_host->CloseDocument(_bstr_t(hostPath));
         // Only a copy this process made is deleted, never a user's file of the same folder.
         const std::wstring canonical = Canonical(hostPath);
         if (kv::fs::WasCreatedByThisProcess(canonical))
@@ -300,12 +287,12 @@ void CKvApp::HandDocPathToHost(CKvModelDoc* doc) {
     if (!m_host || !doc)
         return;
     LONG answer = 0;
-    m_host->HandDocumentPath(HostText(doc->GetPathName()), -1, &answer);
+    m_host->HandDocumentPath(_bstr_t(doc->GetPathName()), -1, &answer);
 }
 
 void CKvApp::SetHostFolder(CString path) {
     if (!m_host)
         return;
     VARIANT_BOOL done = VARIANT_FALSE;
-    m_host->SetCurrentWorkingDirectory(HostText(dnSplitPath(path).GetFolder()), &done);
+    m_host->SetCurrentWorkingDirectory(_bstr_t(dnSplitPath(path).GetFolder()), &done);
 }

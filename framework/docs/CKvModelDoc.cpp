@@ -97,7 +97,6 @@ int g_viewNameCounter = 0;
 CKvModelDoc::CKvModelDoc(IModelDoc* doc) : m_doc(doc) {
     if (!m_doc)
         return;
-    m_doc->AddRef();
     if (FAILED(m_doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&m_doc2))))
         m_doc2 = nullptr;
     if (m_doc2 && FAILED(m_doc2->GetExtension(&m_extension)))
@@ -107,16 +106,14 @@ CKvModelDoc::CKvModelDoc(IModelDoc* doc) : m_doc(doc) {
 CKvModelDoc::~CKvModelDoc() {
     // Each view's sink may run a handler that reaches back here, so the list shrinks as we go.
     while (!m_views.empty()) {
-        CKvGraphicsView* view = m_views.back();
+        std::unique_ptr<CKvGraphicsView> view = std::move(m_views.back());
         m_views.pop_back();
-        delete view;
+        view.reset();
     }
-    if (m_extension)
-        m_extension->Release();
-    if (m_doc2)
-        m_doc2->Release();
-    if (m_doc)
-        m_doc->Release();
+    // The host references go in the order extension, document, document base.
+    m_extension = nullptr;
+    m_doc2 = nullptr;
+    m_doc = nullptr;
 }
 
 void CKvModelDoc::AttachToApp(CKvApp* app) {
@@ -141,7 +138,7 @@ void CKvModelDoc::AddView(IModelView* view) {
         view->Release();
         return;
     }
-    CKvGraphicsView* wrapper = CreateView();
+    std::unique_ptr<CKvGraphicsView> wrapper(CreateView());
     if (!wrapper) {
         view->Release();
         return;
@@ -150,28 +147,30 @@ void CKvModelDoc::AddView(IModelView* view) {
     wrapper->AttachView(view);
     // AttachView took its own reference; the caller's is ours to drop.
     view->Release();
-    m_views.push_back(wrapper);
+    m_views.push_back(std::move(wrapper));
 }
 
 void CKvModelDoc::RemoveView(CKvGraphicsView* view) {
-    auto found = std::find(m_views.begin(), m_views.end(), view);
+    auto found = std::find_if(m_views.begin(), m_views.end(),
+                              [view](const std::unique_ptr<CKvGraphicsView>& held) { return held.get() == view; });
     if (found == m_views.end())
         return;
+    // Out of the list before it goes, as a handler the view runs may look for it.
+    std::unique_ptr<CKvGraphicsView> removed = std::move(*found);
     m_views.erase(found);
-    delete view;
 }
 
 CKvGraphicsView* CKvModelDoc::FindChild(IModelView* view) const {
-    for (CKvGraphicsView* wrapper : m_views)
+    for (const std::unique_ptr<CKvGraphicsView>& wrapper : m_views)
         if (wrapper->GetModelView() == view)
-            return wrapper;
+            return wrapper.get();
     return nullptr;
 }
 
 CKvGraphicsView* CKvModelDoc::GetView(int index) const {
     if (index < 0 || index >= GetViewCount())
         return nullptr;
-    return m_views[index];
+    return m_views[index].get();
 }
 
 long CKvModelDoc::GetType() const {

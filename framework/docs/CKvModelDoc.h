@@ -213,10 +213,10 @@ public:
 
 private:
     CKvApp* m_app = nullptr;
-    IModelDoc* m_doc = nullptr;
-    IModelDoc2* m_doc2 = nullptr;
-    IDocExtension* m_extension = nullptr;
-    std::vector<CKvGraphicsView*> m_views;
+    kv::ComPtr<IModelDoc> m_doc;
+    kv::ComPtr<IModelDoc2> m_doc2;
+    kv::ComPtr<IDocExtension> m_extension;
+    std::vector<std::unique_ptr<CKvGraphicsView>> m_views;
     int m_savedToggles[3] = {};
     int m_savedToggle3 = 0;
     VARIANT_BOOL m_modified = 0;

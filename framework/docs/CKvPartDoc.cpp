@@ -12,7 +12,7 @@
 #include "host/api/ITessellation.h"
 
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 
 #include <algorithm>
 #include <vector>
@@ -54,18 +54,12 @@ std::vector<IBody2*> PartBodies(IModelDoc* doc, int kind, bool visibleOnly, bool
 /// Reads nine appearance values answered in `values` by `query`; false (nothing written) when the
 /// level answers none.
 template <class Query> bool ReadAppearance(Query query, double values[9]) {
-    VARIANT answer;
-    VariantInit(&answer);
-    bool read = query(&answer) == S_OK && V_VT(&answer) == (VT_ARRAY | VT_R8) &&
-                kv::com::SafeArrayCount(V_ARRAY(&answer)) == 9;
-    if (read) {
-        double* data = nullptr;
-        SafeArrayAccessData(V_ARRAY(&answer), reinterpret_cast<void**>(&data));
-        std::copy(data, data + 9, values);
-        SafeArrayUnaccessData(V_ARRAY(&answer));
-    }
-    VariantClear(&answer);
-    return read;
+    _variant_t answer;
+    std::vector<double> read;
+    if (query(&answer) != S_OK || !kv::com::ReadArray(answer, &read) || read.size() != 9)
+        return false;
+    std::copy(read.begin(), read.end(), values);
+    return true;
 }
 
 /// The eighth appearance value 0.0 means the level sets no appearance.
@@ -141,15 +135,14 @@ CKvPartDoc::~CKvPartDoc() {
 
 void CKvPartDoc::AttachToApp(CKvApp* app) {
     if (!m_sink) {
-        m_sink = new kvxPartEvents(this);
+        m_sink = std::make_unique<kvxPartEvents>(this);
         m_sink->Connect(GetModelDoc());
     }
     CKvModelDoc::AttachToApp(app);
 }
 
 void CKvPartDoc::DetachEvents() {
-    delete m_sink;
-    m_sink = nullptr;
+    m_sink.reset();
 }
 
 bool CKvPartDoc::IsEmpty() const {
@@ -274,7 +267,7 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
         return nullptr;
     VARIANT noFaces;
     VariantInit(&noFaces);
-    ITessellation* tessellation = nullptr;
+    kv::ComPtr<ITessellation> tessellation;
     if (FAILED(body->GetTessellation(noFaces, &tessellation)) || !tessellation)
         return nullptr;
     tessellation->put_CurveChordTolerance(tolerance);
@@ -286,10 +279,8 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
     tessellation->put_NeedEdgeFinMap(1);
     tessellation->put_ImprovementLevel(1);
     VARIANT_BOOL done = 0;
-    if (FAILED(tessellation->Tessellate(&done)) || done != 1) {
-        tessellation->Release();
+    if (FAILED(tessellation->Tessellate(&done)) || done != 1)
         return nullptr;
-    }
 
     auto* result = new dnBodyTriangles;
     IFace2* face = nullptr;
@@ -320,7 +311,6 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
         face->Release();
         face = next;
     }
-    tessellation->Release();
     return result;
 }
 
@@ -445,12 +435,12 @@ bool CKvPartDoc::CollectSolidAndSheetBodies(DNFpArray<IBody2*>& out) const {
 int CKvPartDoc::BuildFeatureValueMap() {
     if (m_featureValues)
         return 1;
-    m_featureValues = new CMap<IFeature*, IFeature*, double, double>(10);
+    m_featureValues = std::make_unique<CMap<IFeature*, IFeature*, double, double>>(10);
     DNFpArray<IBody2*> bodies;
     CollectPartObjects(bodies, -1, false);
     if (bodies.GetSize() == 0)
         return 0;
-    m_bodyValues = new CMap<IBody2*, IBody2*, double, double>(10);
+    m_bodyValues = std::make_unique<CMap<IBody2*, IBody2*, double, double>>(10);
     for (int i = 0; i < bodies.GetSize(); ++i) {
         IBody2* body = *bodies.ElementAt(i);
         body->AddRef();
@@ -533,8 +523,7 @@ void CKvPartDoc::ClearBodyMaps() {
             m_featureValues->GetNextAssoc(position, feature, value);
             feature->Release();
         }
-        delete m_featureValues;
-        m_featureValues = nullptr;
+        m_featureValues.reset();
     }
     if (m_bodyValues) {
         for (POSITION position = m_bodyValues->GetStartPosition(); position;) {
@@ -543,8 +532,7 @@ void CKvPartDoc::ClearBodyMaps() {
             m_bodyValues->GetNextAssoc(position, body, value);
             body->Release();
         }
-        delete m_bodyValues;
-        m_bodyValues = nullptr;
+        m_bodyValues.reset();
     }
 }
 

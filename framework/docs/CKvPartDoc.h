@@ -74,8 +74,8 @@ public:
     /// Deletes both maps, releasing their keys.
     void ClearBodyMaps();
     /// The maps (each key holds one reference); null before BuildFeatureValueMap.
-    CMap<IFeature*, IFeature*, double, double>* GetFeatureValueMap() const { return m_featureValues; }
-    CMap<IBody2*, IBody2*, double, double>* GetBodyValueMap() const { return m_bodyValues; }
+    CMap<IFeature*, IFeature*, double, double>* GetFeatureValueMap() const { return m_featureValues.get(); }
+    CMap<IBody2*, IBody2*, double, double>* GetBodyValueMap() const { return m_bodyValues.get(); }
 
     /// Records the last feature that is not rolled back, walking from the end of the tree.
     void RecordRollbackPosition();
@@ -111,11 +111,11 @@ public:
     virtual int OnPartEvent15();
 
 private:
-    kvxPartEvents* m_sink = nullptr;
+    std::unique_ptr<kvxPartEvents> m_sink;
     DNFpArray<IFace2*> m_bodyFaces;
     /// Each face holds its copy body alive; the list holds one reference per face.
     DNFpArray<IFace2*> m_copyFaces;
     BSTR m_savedFeatureName = nullptr;
-    CMap<IFeature*, IFeature*, double, double>* m_featureValues = nullptr;
-    CMap<IBody2*, IBody2*, double, double>* m_bodyValues = nullptr;
+    std::unique_ptr<CMap<IFeature*, IFeature*, double, double>> m_featureValues;
+    std::unique_ptr<CMap<IBody2*, IBody2*, double, double>> m_bodyValues;
 };

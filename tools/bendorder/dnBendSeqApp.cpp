@@ -32,8 +32,7 @@ dnBendSeqApp::dnBendSeqApp() : m_record(std::make_unique<dnBendSeqSettingsRecord
 dnBendSeqApp::~dnBendSeqApp() {
     if (g_pBendSeqApp == this)
         g_pBendSeqApp = nullptr;
-    delete m_partWrapper;
-    m_partWrapper = nullptr;
+    m_partWrapper.reset();
 }
 
 CString dnBendSeqApp::GetResourceLibraryFileName() const {
@@ -78,12 +77,9 @@ int dnBendSeqApp::OnAppDestroyNotify() {
 int dnBendSeqApp::OnDocDestroyNotify(CKvModelDoc* doc) {
     // The part wrapper's own document went (its event is still being delivered): the wrapper
     // goes with the run, not inside its own notification.
-    if (doc && doc == m_partWrapper)
+    if (doc && doc == m_partWrapper.get())
         return 1;
-    if (m_partWrapper) {
-        delete m_partWrapper;
-        m_partWrapper = nullptr;
-    }
+    m_partWrapper.reset();
     return CKvApp::OnDocDestroyNotify(doc);
 }
 
@@ -106,7 +102,7 @@ void dnBendSeqApp::StartCommand() {
     LONG type = -1;
     active->GetType(&type);
     if (type == 1) {
-        m_partWrapper = new dnBendSeqKvPartDoc(active);
+        m_partWrapper = std::make_unique<dnBendSeqKvPartDoc>(active);
         m_partWrapper->AttachToApp(this);
     }
     // SetCurrentDoc takes over the reference.

@@ -43,7 +43,7 @@ public:
     void SetAutomationRunOpen(bool on) { m_automationRunOpen = on ? 1 : 0; }
     dnBendSeqSettingsRecord* GetSettingsRecord() const { return m_record.get(); }
     dnBendSeqSettings* GetSettingsKey() const { return m_settings.get(); }
-    dnBendSeqKvPartDoc* GetPartWrapper() const { return m_partWrapper; }
+    dnBendSeqKvPartDoc* GetPartWrapper() const { return m_partWrapper.get(); }
     /// The journal manager of interactive runs; null while the application is not initialised.
     JournalManager* GetJournalManager() const { return m_journal.get(); }
 
@@ -59,7 +59,7 @@ private:
     unsigned char m_automationRunOpen = 0;
     unsigned char m_automationRun = 1;
     std::unique_ptr<dnBendSeqSettingsRecord> m_record;
-    dnBendSeqKvPartDoc* m_partWrapper = nullptr;
+    std::unique_ptr<dnBendSeqKvPartDoc> m_partWrapper;
     std::unique_ptr<JournalManager> m_journal;
     bool m_initialised = false;
 };

@@ -11,7 +11,7 @@
 #include "host/api/ISelectionManager.h"
 #include "host/api/features/ISheetMetalFeatureData.h"
 #include "platform/com/ComError.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/Variant.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/FileSystem.h"
@@ -80,16 +80,7 @@ int StateQuestion(IFeature* feature) {
 int IsSuppressed(IFeature* feature, const std::vector<CString>& configurations) {
     if (!feature)
         return 0;
-    VARIANT names;
-    VariantInit(&names);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(configurations.size()));
-    for (LONG i = 0; array && i < static_cast<LONG>(configurations.size()); ++i) {
-        BSTR name = configurations[size_t(i)].AllocSysString();
-        SafeArrayPutElement(array, &i, name);
-        SysFreeString(name);
-    }
-    V_VT(&names) = VT_ARRAY | VT_BSTR;
-    V_ARRAY(&names) = array;
+    _variant_t names = kv::com::MakeArray(configurations);
     VARIANT states;
     VariantInit(&states);
     feature->IsSuppressedInConfigs(1, static_cast<LONG>(configurations.size()), names, &states);
@@ -99,7 +90,6 @@ int IsSuppressed(IFeature* feature, const std::vector<CString>& configurations) 
         SafeArrayGetElement(V_ARRAY(&states), &first, &state);
     }
     VariantClear(&states);
-    VariantClear(&names);
     return state ? 1 : 0;
 }
 
@@ -298,19 +288,13 @@ std::vector<CString> dnBendSeqKvDoc::ReadConfigurationNames() {
     doc->GetConfigurationCount(&count);
     if (count < 1)
         return names;
-    VARIANT list;
-    VariantInit(&list);
+    _variant_t list;
     doc->GetConfigurationNames(&list);
-    if ((V_VT(&list) & VT_ARRAY) && V_ARRAY(&list)) {
-        const LONG n = static_cast<LONG>(kv::com::SafeArrayCount(V_ARRAY(&list)));
-        for (LONG i = 0; i < n && i < count; ++i) {
-            BSTR name = nullptr;
-            SafeArrayGetElement(V_ARRAY(&list), &i, &name);
-            names.emplace_back(name ? name : L"");
-            SysFreeString(name);
-        }
+    for (const std::wstring& name : kv::com::ArrayElements<std::wstring>(list)) {
+        if (LONG(names.size()) >= count)
+            break;
+        names.emplace_back(name.c_str());
     }
-    VariantClear(&list);
     return names;
 }
 

@@ -153,8 +153,7 @@ dnPMPageBendSeq::~dnPMPageBendSeq() {
         m_sink->InternalRelease();
         m_sink = nullptr;
     }
-    delete m_tree;
-    m_tree = nullptr;
+    m_tree.reset();
 }
 
 void dnPMPageBendSeq::CloseWithoutDriver() {
@@ -563,7 +562,7 @@ void dnPMPageBendSeq::OnDrawingModeChanged() {
 
 int dnPMPageBendSeq::AttachTreeControl() {
     if (!m_tree)
-        m_tree = dnWrapTreeControl(m_treeHolder.GetControl());
+        m_tree.reset(dnWrapTreeControl(m_treeHolder.GetControl()));
     if (!m_tree)
         return 0;
     try {

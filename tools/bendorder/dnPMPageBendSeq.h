@@ -7,6 +7,7 @@
 #include "pageframework/page/dnPMPropPage.h"
 #include "tools/bendorder/dnBendSeqFeatures.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -121,7 +122,7 @@ public:
     const CString& GetModelTitle() const { return m_modelTitle; }
     int IsNameValid() const { return m_nameValid; }
     const std::vector<std::pair<CString, CString>>& GetBodyFileNames() const { return m_bodyFileNames; }
-    CTreePanelCtlDispatch* GetTree() const { return m_tree; }
+    CTreePanelCtlDispatch* GetTree() const { return m_tree.get(); }
     /// The control of that id, or null.
     dnPMPageCtrl* Control(unsigned id) const;
     /// The run ends before its page: the host page is closed as cancelled, without the driver.
@@ -166,7 +167,7 @@ private:
     dnPMPageActiveXCtrl m_treeHolder;
     dnPMPageBtnCtrl m_moveUp;
     dnPMPageBtnCtrl m_moveDown;
-    CTreePanelCtlDispatch* m_tree = nullptr;
+    std::unique_ptr<CTreePanelCtlDispatch> m_tree;
     dnBendSeqTreeSink* m_sink = nullptr;
     int m_nameValid = 1;
     CString m_sheetFormatPath;

@@ -5,7 +5,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/Variant.h"
 #include "tools/bendorder/dnBendSeqApp.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
@@ -34,16 +34,10 @@ kv::ComPtr<IBody2> BodyOf(IDispatch* object) {
     return body;
 }
 
-/// A one-dimensional array of dispatch pointers; each element takes one of the references given.
-void StoreDispatchArray(VARIANT* out, std::vector<IDispatch*>& objects) {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(objects.size()));
-    for (LONG i = 0; array && i < static_cast<LONG>(objects.size()); ++i) {
-        SafeArrayPutElement(array, &i, objects[size_t(i)]);
-        objects[size_t(i)]->Release();
-    }
+/// A one-dimensional array of the objects in `*out`, one reference each.
+template <class I> void StoreDispatchArray(VARIANT* out, const std::vector<kv::ComPtr<I>>& objects) {
     VariantClear(out);
-    V_VT(out) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(out) = array;
+    *out = kv::com::MakeArray(objects).Detach();
 }
 
 bool IsArrayArgument(const VARIANT* value) {
@@ -186,10 +180,7 @@ LONG dnbsdKvInterface::GetBendListForBody(IDispatch* body, VARIANT* bends) {
     std::vector<kv::ComPtr<IFeature>> features;
     if (run->GetBendListForBody(hostBody, features) == 0 || !bends)
         return dnbs_code::kDone;
-    std::vector<IDispatch*> objects;
-    for (kv::ComPtr<IFeature>& feature : features)
-        objects.push_back(feature.Detach());
-    StoreDispatchArray(bends, objects);
+    StoreDispatchArray(bends, features);
     return dnbs_code::kDone;
 }
 
@@ -241,10 +232,7 @@ LONG dnbsdKvInterface::GenerateDrawing(LPCTSTR sheetFormat, LPCTSTR folder, BOOL
         return dnbs_code::kNothing;
     if (drawings) {
         VARIANT* target = V_VT(drawings) == (VT_BYREF | VT_VARIANT) ? drawings->pvarVal : drawings;
-        std::vector<IDispatch*> objects;
-        for (kv::ComPtr<IDrawingDoc>& drawing : made)
-            objects.push_back(drawing.Detach());
-        StoreDispatchArray(target, objects);
+        StoreDispatchArray(target, made);
     }
     return dnbs_code::kDone;
 }

@@ -11,6 +11,7 @@
 #include "host/api/ISelectionManager.h"
 #include "host/api/iids.h"
 #include "journal/JournalManager.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
 #include "tools/featurebrush/CFeatureBrushCtlCtrl.h"
 #include "tools/featurebrush/dnfptGuards.h"
@@ -264,18 +265,12 @@ void dnfptKvDoc::DeselectAll() {
     const LONG count = SelectedCount(model, manager.GetAddressOf());
     if (count <= 0)
         return;
-    SAFEARRAY* indices = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(count));
-    if (!indices)
+    std::vector<LONG> positions(static_cast<size_t>(count));
+    for (LONG i = 0; i < count; ++i)
+        positions[size_t(i)] = i + 1;
+    _variant_t list = kv::com::MakeArray(positions);
+    if (V_VT(&list) == VT_EMPTY)
         return;
-    for (LONG i = 0; i < count; ++i) {
-        LONG value = i + 1;
-        SafeArrayPutElement(indices, &i, &value);
-    }
-    VARIANT list;
-    VariantInit(&list);
-    V_VT(&list) = VT_ARRAY | VT_I4;
-    V_ARRAY(&list) = indices;
     LONG removed = 0;
     manager->DeSelect(list, &removed);
-    VariantClear(&list);
 }

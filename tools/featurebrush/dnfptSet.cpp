@@ -135,10 +135,10 @@ dnfptSet::dnfptSet(CFeatureBrushCtlCtrl* control) : control(control) {}
 
 dnfptSet::~dnfptSet() {
     ClearPainters();
-    delete journalVariable;
-    delete journalCommand;
-    delete journalComment;
-    delete journalGetTool;
+    journalVariable.reset();
+    journalCommand.reset();
+    journalComment.reset();
+    journalGetTool.reset();
 }
 
 void dnfptSet::ClearPainters() {
@@ -593,8 +593,8 @@ void dnfptKvSet::RecordPaint() {
     dnfptKvApp* app = App();
     dnkvAdminInterface* admin = app ? app->GetAdminInterface() : nullptr;
     IKelvane* host = app ? app->GetHostApp() : nullptr;
-    AddMacroStatement(journalCommand);
-    AddMacroStatement(journalComment);
+    AddMacroStatement(journalCommand.get());
+    AddMacroStatement(journalComment.get());
     if (admin && host)
         admin->UnSkipPlayBack(kFptToolId, host);
     if (g_pMacroFile) {
@@ -613,14 +613,14 @@ void dnfptKvSet::Paint(int paintAppearance) {
     const int appearanceOnly = source->appearanceOnly;
     const int sourceType = source->feature ? source->feature->GetFeatType() : -1;
 
-    delete journalVariable;
-    delete journalCommand;
-    delete journalComment;
-    delete journalGetTool;
-    journalVariable = new dnMacrokvDimObject(dnkvMacroObject, L"kvUtilDadiVuvid");
-    journalGetTool = new dnMacrokvCmdGetToolInterface(journalVariable, g_pUtilVar, kFptToolId);
-    journalCommand = new dnfptkvCmdFeaturePaint(journalVariable);
-    journalComment = new dnMacrokvCommentObject(L"Feature Paint", 0);
+    journalVariable.reset();
+    journalCommand.reset();
+    journalComment.reset();
+    journalGetTool.reset();
+    journalVariable = std::make_unique<dnMacrokvDimObject>(dnkvMacroObject, L"kvUtilDadiVuvid");
+    journalGetTool = std::make_unique<dnMacrokvCmdGetToolInterface>(journalVariable.get(), g_pUtilVar, kFptToolId);
+    journalCommand = std::make_unique<dnfptkvCmdFeaturePaint>(journalVariable.get());
+    journalComment = std::make_unique<dnMacrokvCommentObject>(L"Feature Paint", 0);
     bool headerRecorded = false;
 
     CProgressWnd progress;
@@ -681,7 +681,7 @@ void dnfptKvSet::Paint(int paintAppearance) {
             if (!headerRecorded) {
                 if (g_pGetAddInCmd)
                     AddMacroStatement(g_pGetAddInCmd);
-                AddMacroStatement(journalGetTool);
+                AddMacroStatement(journalGetTool.get());
                 headerRecorded = true;
             }
             RecordPaint();

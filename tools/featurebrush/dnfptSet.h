@@ -11,6 +11,8 @@
 
 #include "tools/featurebrush/modKvfptFeature.h"
 
+#include <memory>
+
 class CFeatureBrushCtlCtrl;
 class dnMacrokvDimObject;
 class dnMacrokvCommentObject;
@@ -64,12 +66,12 @@ public:
     modfptFeature* source = nullptr;
     DNFpArray<modfptFeature*> targets;
     DNFpArray<modfptFeature*> targetCopies;
-    dnMacrokvDimObject* journalVariable = nullptr;
-    dnfptkvCmdFeaturePaint* journalCommand = nullptr;
-    dnMacrokvCommentObject* journalComment = nullptr;
+    std::unique_ptr<dnMacrokvDimObject> journalVariable;
+    std::unique_ptr<dnfptkvCmdFeaturePaint> journalCommand;
+    std::unique_ptr<dnMacrokvCommentObject> journalComment;
     /// "Set kvUtilDadiVuvid = kvUtil.FeaturePaint": recorded once per run before the first paint
     /// line, so that a recorded run replays.
-    dnMacrokvCmdGetToolInterface* journalGetTool = nullptr;
+    std::unique_ptr<dnMacrokvCmdGetToolInterface> journalGetTool;
 
 protected:
     void PaintParam(modfptParam* param, modfptFeature* copy);

@@ -4,6 +4,7 @@
 #include "host/api/IAnnotationKinds.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/INote.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/notereplace/CMessageBoxEx.h"
 #include "tools/notereplace/dnPMPropPageFindRplAnnot.h"
@@ -25,20 +26,7 @@ void ShowToolMessage(UINT id) {
 
 /// The elements of a VT_ARRAY | VT_DISPATCH answer queried for `Interface`; the variant is cleared.
 template <typename Interface> std::vector<kv::ComPtr<Interface>> TakeObjects(VARIANT& list) {
-    std::vector<kv::ComPtr<Interface>> objects;
-    if (V_VT(&list) == (VT_ARRAY | VT_DISPATCH)) {
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(V_ARRAY(&list), 1, &low);
-        SafeArrayGetUBound(V_ARRAY(&list), 1, &high);
-        for (LONG i = low; i <= high; ++i) {
-            kv::ComPtr<IDispatch> element;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&list), &i, element.GetAddressOf())) || !element)
-                continue;
-            kv::ComPtr<Interface> typed;
-            if (SUCCEEDED(element.As(typed)) && typed)
-                objects.push_back(typed);
-        }
-    }
+    std::vector<kv::ComPtr<Interface>> objects = kv::com::ObjectsOf<Interface>(list);
     VariantClear(&list);
     return objects;
 }

@@ -43,7 +43,7 @@ namespace {
 /// The own annotations of a part or assembly (its first, then along the owner order), once per
 /// pass; then the dimensions of its features.
 void NextOwnOrDimension(IModelDoc2* document, kv::ComPtr<IAnnotation>& current, int& ownDone,
-                        dnfraFeatureDimWalker*& dimensions, IAnnotation** out) {
+                        std::unique_ptr<dnfraFeatureDimWalker>& dimensions, IAnnotation** out) {
     *out = nullptr;
     if (!ownDone) {
         kv::ComPtr<IAnnotation> next;
@@ -59,7 +59,7 @@ void NextOwnOrDimension(IModelDoc2* document, kv::ComPtr<IAnnotation>& current, 
         ownDone = 1;
     }
     if (!dimensions)
-        dimensions = new dnfraFeatureDimWalker(document);
+        dimensions = std::make_unique<dnfraFeatureDimWalker>(document);
     do {
         dimensions->Take(out);
     } while (!*out && dimensions->NextFeature());
@@ -87,8 +87,7 @@ void dnfraKvPrtDoc::NextAnnotation(IAnnotation** out) {
 }
 
 void dnfraKvPrtDoc::ResetWalk() {
-    delete m_dimensions;
-    m_dimensions = nullptr;
+    m_dimensions.reset();
     m_current = nullptr;
     m_ownDone = 0;
     m_visited.Clear();
@@ -126,15 +125,13 @@ void dnfraKvAsmDoc::StartComponentWalk(IAnnotation** out) {
     m_componentsStarted = true;
     ClearComponentInfo();
     if (IComponent2* root = GetRootComponent())
-        m_components = new dnfraComponentWalker(root, this);
+        m_components = std::make_unique<dnfraComponentWalker>(root, this);
     ClearComponentInfo();
 }
 
 void dnfraKvAsmDoc::ResetWalk() {
-    delete m_components;
-    m_components = nullptr;
-    delete m_dimensions;
-    m_dimensions = nullptr;
+    m_components.reset();
+    m_dimensions.reset();
     m_current = nullptr;
     m_ownDone = 0;
     m_componentsStarted = false;
@@ -160,8 +157,7 @@ void dnfraKvDwgDoc::NextAnnotation(IAnnotation** out) {
         drawing->GetFirstView(&m_view);
         if (!m_view)
             return;
-        delete m_cursor;
-        m_cursor = new dnfraViewAnnotCursor(m_view.Get());
+        m_cursor = std::make_unique<dnfraViewAnnotCursor>(m_view.Get());
     }
     for (;;) {
         if (IAnnotation* taken = m_cursor->TakeAndAdvance()) {
@@ -172,8 +168,7 @@ void dnfraKvDwgDoc::NextAnnotation(IAnnotation** out) {
             taken->Release();
             continue;
         }
-        delete m_cursor;
-        m_cursor = nullptr;
+        m_cursor.reset();
         kv::ComPtr<IView> next;
         m_view->GetNextView(&next);
         m_view = next;
@@ -182,14 +177,13 @@ void dnfraKvDwgDoc::NextAnnotation(IAnnotation** out) {
             m_visited.Clear();
             return;
         }
-        m_cursor = new dnfraViewAnnotCursor(m_view.Get());
+        m_cursor = std::make_unique<dnfraViewAnnotCursor>(m_view.Get());
     }
 }
 
 void dnfraKvDwgDoc::ResetWalk() {
     m_view = nullptr;
-    delete m_cursor;
-    m_cursor = nullptr;
+    m_cursor.reset();
     m_visited.Clear();
 }
 
@@ -211,14 +205,12 @@ int dnfraKvDwgDoc::PositionAfter(IAnnotation* annotation) {
     }
     if (view.Get() != m_view.Get()) {
         m_view = view;
-        delete m_cursor;
-        m_cursor = nullptr;
+        m_cursor.reset();
     }
     if (!m_cursor) {
-        m_cursor = new dnfraViewAnnotCursor(m_view.Get());
+        m_cursor = std::make_unique<dnfraViewAnnotCursor>(m_view.Get());
     } else if (annotation != m_cursor->GetCurrent()) {
-        delete m_cursor;
-        m_cursor = new dnfraViewAnnotCursor(annotation);
+        m_cursor = std::make_unique<dnfraViewAnnotCursor>(annotation);
         m_cursor->StepPast();
     }
     return 1;

@@ -8,6 +8,7 @@
 #include "framework/docs/CKvPartDoc.h"
 #include "platform/com/ComPtr.h"
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
 private:
     kv::ComPtr<IAnnotation> m_current;
     int m_ownDone = 0;
-    dnfraFeatureDimWalker* m_dimensions = nullptr;
+    std::unique_ptr<dnfraFeatureDimWalker> m_dimensions;
 };
 
 class dnfraKvAsmDoc : public CKvAssemblyDoc, public dnfraTypedWalk {
@@ -75,8 +76,8 @@ public:
     void StartComponentWalk(IAnnotation** out);
 
 private:
-    dnfraComponentWalker* m_components = nullptr;
-    dnfraFeatureDimWalker* m_dimensions = nullptr;
+    std::unique_ptr<dnfraComponentWalker> m_components;
+    std::unique_ptr<dnfraFeatureDimWalker> m_dimensions;
     kv::ComPtr<IAnnotation> m_current;
     int m_ownDone = 0;
     bool m_componentsStarted = false;
@@ -94,7 +95,7 @@ public:
 
 private:
     kv::ComPtr<IView> m_view;
-    dnfraViewAnnotCursor* m_cursor = nullptr;
+    std::unique_ptr<dnfraViewAnnotCursor> m_cursor;
 };
 
 /// The tool document of one host document: its Find/Replace page and the visited-annotation

@@ -100,7 +100,7 @@ dnfraComponentWalker::dnfraComponentWalker(IComponent2* component, CKvAssemblyDo
     if (SUCCEEDED(m_component->IGetChildrenCount(&count))) {
         m_component->GetModelDoc(&m_model);
         if (m_model)
-            m_dimensions = new dnfraFeatureDimWalker(m_model);
+            m_dimensions = std::make_unique<dnfraFeatureDimWalker>(m_model);
     }
     if (count <= 0)
         return;
@@ -115,15 +115,14 @@ dnfraComponentWalker::dnfraComponentWalker(IComponent2* component, CKvAssemblyDo
         // A child whose model file is gone is left out with everything below it.
         if (!exists || !assembly || !assembly->AddComponentInfo(child))
             continue;
-        m_children.Add(new dnfraComponentWalker(child, assembly));
+        m_children.push_back(std::make_unique<dnfraComponentWalker>(child, assembly));
         ++m_childCount;
     }
 }
 
 dnfraComponentWalker::~dnfraComponentWalker() {
-    for (int i = 0; i < m_children.GetSize(); ++i)
-        delete *m_children.ElementAt(i);
-    delete m_dimensions;
+    m_children.clear();
+    m_dimensions.reset();
 }
 
 void dnfraComponentWalker::NextAnnotation(IAnnotation** out) {
@@ -148,7 +147,7 @@ void dnfraComponentWalker::NextAnnotation(IAnnotation** out) {
     }
     // A child is asked again until it has nothing more, so it resumes where it stopped.
     while (m_childIndex < m_childCount) {
-        (*m_children.ElementAt(m_childIndex))->NextAnnotation(out);
+        m_children[size_t(m_childIndex)]->NextAnnotation(out);
         if (*out)
             return;
         ++m_childIndex;

@@ -4,10 +4,12 @@
 
 #include "framework/base/DNFpArray.h"
 #include "platform/base/CString.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 
+#include <memory>
 #include <vector>
 
 struct IAnnotation;
@@ -28,20 +30,7 @@ inline CString dnfraTakeText(BSTR text) {
 /// The elements of a host object array (VT_ARRAY | VT_DISPATCH) that answer `I`, one reference
 /// each; clears the array.
 template <typename I> std::vector<kv::ComPtr<I>> dnfraObjectsOf(VARIANT& array) {
-    std::vector<kv::ComPtr<I>> out;
-    if (V_VT(&array) == (VT_ARRAY | VT_DISPATCH) && V_ARRAY(&array)) {
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(V_ARRAY(&array), 1, &low);
-        SafeArrayGetUBound(V_ARRAY(&array), 1, &high);
-        for (LONG i = low; i <= high; ++i) {
-            kv::ComPtr<IDispatch> element;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&array), &i, element.GetAddressOf())) || !element)
-                continue;
-            kv::ComPtr<I> object;
-            if (SUCCEEDED(element.As(object)) && object)
-                out.push_back(object);
-        }
-    }
+    std::vector<kv::ComPtr<I>> out = kv::com::ObjectsOf<I>(array);
     VariantClear(&array);
     return out;
 }
@@ -86,8 +75,8 @@ public:
 private:
     kv::ComPtr<IComponent2> m_component;
     kv::ComPtr<IModelDoc2> m_model;
-    DNFpArray<dnfraComponentWalker*> m_children; ///< owned
-    dnfraFeatureDimWalker* m_dimensions = nullptr;
+    std::vector<std::unique_ptr<dnfraComponentWalker>> m_children;
+    std::unique_ptr<dnfraFeatureDimWalker> m_dimensions;
     kv::ComPtr<IAnnotation> m_current;
     int m_ownDone = 0;
     int m_childIndex = 0;

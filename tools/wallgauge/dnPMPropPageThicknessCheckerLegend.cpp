@@ -6,7 +6,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/PreferenceIds.h"
 #include "pageframework/page/dnPMControlWrappers.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/window/CColorDialog.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
@@ -194,19 +194,7 @@ void dnPMPropPageThicknessChecker::UpdateLegend() {
             AfxMessageBox(dnLoadToolText(message).GetString(), MB_OK, 0);
     }
     if (std::unique_ptr<CColorBandDispatch> legend = BandLegend(m_bandLegend)) {
-        SAFEARRAYBOUND bound{static_cast<ULONG>(result.labels.size()), 0};
-        SAFEARRAY* array = SafeArrayCreate(VT_BSTR, 1, &bound);
-        for (LONG i = 0; array && i < static_cast<LONG>(result.labels.size()); ++i) {
-            BSTR label = result.labels[i].AllocSysString();
-            SafeArrayPutElement(array, &i, label);
-            SysFreeString(label);
-        }
-        VARIANT intervals;
-        VariantInit(&intervals);
-        intervals.vt = VT_ARRAY | VT_BSTR;
-        intervals.parray = array;
-        legend->SetIntervals(intervals);
-        VariantClear(&intervals);
+        legend->SetIntervals(kv::com::MakeArray(result.labels));
     }
     session->SetLegendLabels(result.valid() ? result.labels : std::vector<CString>(result.labels.size()));
 }

@@ -8,7 +8,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 
@@ -172,17 +172,8 @@ void dnPMPropPageThicknessChecker::ApplyPreselection(ISelectionManager* selectio
     dntckKvDoc* session = Session();
     if (!others.empty()) {
         GuardScope guard(m_selectionGuard);
-        SAFEARRAYBOUND bound{static_cast<ULONG>(others.size()), 0};
-        SAFEARRAY* array = SafeArrayCreate(VT_I4, 1, &bound);
-        for (LONG i = 0; array && i < static_cast<LONG>(others.size()); ++i)
-            SafeArrayPutElement(array, &i, &others[i]);
-        VARIANT indices;
-        VariantInit(&indices);
-        indices.vt = VT_ARRAY | VT_I4;
-        indices.parray = array;
         LONG removed = 0;
-        selection->DeSelect(indices, &removed);
-        VariantClear(&indices);
+        selection->DeSelect(kv::com::MakeArray(others), &removed);
         if (session && session->GetModelDoc2())
             session->GetModelDoc2()->RedrawDocument();
     }

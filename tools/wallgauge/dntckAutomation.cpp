@@ -7,7 +7,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckDefs.h"
@@ -464,17 +464,7 @@ VARIANT dntckkvInterface::GetCriticalFeatureNames(LONG* code) {
     const dntckRunStatistics* s = Statistics(code, true);
     if (!s || s->CriticalFeatureNames.empty())
         return names;
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, ULONG(s->CriticalFeatureNames.size()));
-    if (!array)
-        return names;
-    for (LONG i = 0; i < LONG(s->CriticalFeatureNames.size()); ++i) {
-        BSTR text = SysAllocString(s->CriticalFeatureNames[size_t(i)].GetString());
-        SafeArrayPutElement(array, &i, text);
-        SysFreeString(text);
-    }
-    V_VT(&names) = VT_ARRAY | VT_BSTR;
-    V_ARRAY(&names) = array;
-    return names;
+    return kv::com::MakeArray(s->CriticalFeatureNames).Detach();
 }
 
 LONG dntckkvInterface::GetAnalysisDetails(LONG band, double* lower, double* upper, LONG* faces, double* area,

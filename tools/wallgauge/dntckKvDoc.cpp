@@ -10,7 +10,7 @@
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckColouring.h"
@@ -36,34 +36,19 @@ constexpr int kDisplayValueIndex = 8;
 bool ReadDocAppearance(IModelDoc2* doc, double values[9]) {
     if (!doc)
         return false;
-    VARIANT answer;
-    VariantInit(&answer);
-    const bool read = doc->GetMaterialPropertyValues(&answer) == S_OK &&
-                      V_VT(&answer) == (VT_ARRAY | VT_R8) && kv::com::SafeArrayCount(V_ARRAY(&answer)) == 9;
-    if (read) {
-        double* data = nullptr;
-        SafeArrayAccessData(V_ARRAY(&answer), reinterpret_cast<void**>(&data));
-        std::copy(data, data + 9, values);
-        SafeArrayUnaccessData(V_ARRAY(&answer));
-    }
-    VariantClear(&answer);
-    return read;
+    _variant_t answer;
+    std::vector<double> read;
+    if (doc->GetMaterialPropertyValues(&answer) != S_OK || !kv::com::ReadArray(answer, &read) || read.size() != 9)
+        return false;
+    std::copy(read.begin(), read.end(), values);
+    return true;
 }
 
 void WriteDocAppearance(IModelDoc2* doc, const double values[9]) {
     if (!doc)
         return;
-    VARIANT value;
-    VariantInit(&value);
-    V_VT(&value) = VT_ARRAY | VT_R8;
-    V_ARRAY(&value) = SafeArrayCreateVector(VT_R8, 0, 9);
-    double* data = nullptr;
-    SafeArrayAccessData(V_ARRAY(&value), reinterpret_cast<void**>(&data));
-    std::copy(values, values + 9, data);
-    SafeArrayUnaccessData(V_ARRAY(&value));
     VARIANT_BOOL done = VARIANT_FALSE;
-    doc->SetMaterialPropertyValues(value, &done);
-    VariantClear(&value);
+    doc->SetMaterialPropertyValues(kv::com::MakeArray(values, 9), &done);
 }
 
 bool IsVisible(IBody2* body) {
@@ -174,8 +159,6 @@ dntckKvDoc::~dntckKvDoc() {
     m_viewerBinding.reset();
     Close(true);
     RestoreDisplayState();
-    if (m_analysisBody)
-        m_analysisBody->Release();
     m_analysisBody = nullptr;
 }
 
@@ -280,10 +263,6 @@ void dntckKvDoc::RestoreBodyVisibility() {
 }
 
 void dntckKvDoc::SetSelectedBody(IBody2* body) {
-    if (body)
-        body->AddRef();
-    if (m_selectedBody)
-        m_selectedBody->Release();
     m_selectedBody = body;
 }
 
@@ -401,18 +380,17 @@ bool dntckKvDoc::AnalyseBodies(const std::vector<IBody2*>& bodies) {
     // Only the analysed (first) body is tessellated: its faces are the ones the tessellation's
     // face records are paired with.
     IBody2* body = bodies.empty() ? nullptr : bodies.front();
-    dnBodyTriangles* tessellation = nullptr;
+    std::unique_ptr<dnBodyTriangles> tessellation;
     if (body) {
         const double deviation =
             params->UserTessFlag == 1 ? params->UserTessValue : GetDefaultDeviation(body, params->Resolution);
-        tessellation = TessellateBody(body, deviation, params->TessellationTolerance);
+        tessellation.reset(TessellateBody(body, deviation, params->TessellationTolerance));
     }
     int triangles = 0;
     for (int i = 0; tessellation && i < tessellation->GetSize(); ++i)
         triangles += (*tessellation->ElementAt(i))->GetSize();
     // A tessellation without triangles gives the library an empty mesh to measure.
     if (!tessellation || triangles == 0) {
-        delete tessellation;
         if (!IsSilent())
             ShowMessage(dntck::kIdsNoTessellation);
         m_lastStatus = dntck::kStatusNoTessellation;
@@ -420,7 +398,7 @@ bool dntckKvDoc::AnalyseBodies(const std::vector<IBody2*>& bodies) {
     }
     std::vector<IFace2*> faces = BodyFaces(body);
     m_runController = std::make_unique<dntckRunController>(params);
-    const bool ran = m_runController->Run(tessellation, faces);
+    const bool ran = m_runController->Run(std::move(tessellation), faces);
     ReleaseAll(faces);
     if (!ran) {
         m_lastStatus = dntck::kStatusNone;
@@ -432,9 +410,6 @@ bool dntckKvDoc::AnalyseBodies(const std::vector<IBody2*>& bodies) {
         m_sceneLights = std::make_unique<dntckSceneLights>(this);
         m_sceneLights->Apply();
     }
-    body->AddRef();
-    if (m_analysisBody)
-        m_analysisBody->Release();
     m_analysisBody = body;
     m_lastStatus = dntck::kStatusResults;
     RefreshColours();
@@ -614,29 +589,24 @@ void dntckKvDoc::GetCriticalFeatureNames(std::vector<CString>& names) const {
     std::vector<int> critical;
     m_runController->CollectCriticalFaces(critical);
     std::vector<IFace2*> faces = BodyFaces(m_analysisBody);
-    std::vector<IFeature*> features;
+    std::vector<kv::ComPtr<IFeature>> features;
     for (IFace2* face : faces) {
         LONG id = 0;
         if (FAILED(face->GetFaceId(&id)) || std::find(critical.begin(), critical.end(), id) == critical.end())
             continue;
-        IFeature* feature = nullptr;
+        kv::ComPtr<IFeature> feature;
         if (FAILED(face->GetFeature(&feature)) || !feature)
             continue;
-        if (std::find(features.begin(), features.end(), feature) != features.end()) {
-            feature->Release();
-            continue;
-        }
-        features.push_back(feature);
+        if (std::find(features.begin(), features.end(), feature) == features.end())
+            features.push_back(std::move(feature));
     }
     ReleaseAll(faces);
-    for (IFeature* feature : features) {
-        BSTR name = nullptr;
-        if (SUCCEEDED(feature->get_Name(&name)) && name)
-            names.emplace_back(name);
+    for (const kv::ComPtr<IFeature>& feature : features) {
+        _bstr_t name;
+        if (SUCCEEDED(feature->get_Name(name.GetAddress())) && !!name)
+            names.emplace_back(static_cast<const wchar_t*>(name));
         else
             names.emplace_back();
-        SysFreeString(name);
-        feature->Release();
     }
 }
 

@@ -169,7 +169,7 @@ private:
     int GetSolidBodyCount() const;
     void ReleaseBodyMap();
 
-    IBody2* m_analysisBody = nullptr;
+    kv::ComPtr<IBody2> m_analysisBody;
     std::unique_ptr<dntckSceneLights> m_sceneLights;
     VARIANT_BOOL m_savedHostToggle = 0;
     bool m_hostToggleSaved = false;
@@ -179,7 +179,7 @@ private:
     int m_savedEdgeMode = 1;
     std::unique_ptr<dntckViewerBinding> m_viewerBinding;
     std::vector<CString> m_legendLabels;
-    IBody2* m_selectedBody = nullptr;
+    kv::ComPtr<IBody2> m_selectedBody;
     double m_savedDisplayValue = 0;
     bool m_displayValueSaved = false;
     std::unique_ptr<dnKvLengthUnit> m_lengthUnit;

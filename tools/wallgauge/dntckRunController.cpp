@@ -132,7 +132,7 @@ dntckRunController::~dntckRunController() {
         dntklDestroySession(&m_session);
 }
 
-bool dntckRunController::Run(dnBodyTriangles* tessellation, const std::vector<IFace2*>& faces) {
+bool dntckRunController::Run(std::unique_ptr<dnBodyTriangles> tessellation, const std::vector<IFace2*>& faces) {
     if (!tessellation)
         return false;
     dnResLoader scope;
@@ -144,10 +144,10 @@ bool dntckRunController::Run(dnBodyTriangles* tessellation, const std::vector<IF
     // The ray runs measure on a thread per processor, with the results and reports of one.
     dntklSetThreadCount(&m_session, 0);
     dntklSetProgressCallback(&m_session, dntckLibraryProgress);
-    if (dntckToolProgress(1001) == 0) {
-        delete tessellation;
-    } else {
-        BuildLibraryBody(tessellation, faces);
+    if (dntckToolProgress(1001) != 0) {
+        BuildLibraryBody(*tessellation, faces);
+        // The library body holds its own copy of the mesh from here on.
+        tessellation.reset();
         result = Analyse();
         if (dntckProgressStopped())
             result = false;
@@ -159,17 +159,17 @@ bool dntckRunController::Run(dnBodyTriangles* tessellation, const std::vector<IF
     return result;
 }
 
-void dntckRunController::BuildLibraryBody(dnBodyTriangles* tessellation, const std::vector<IFace2*>& faces) {
+void dntckRunController::BuildLibraryBody(dnBodyTriangles& tessellation, const std::vector<IFace2*>& faces) {
     m_body = dntklAddBody(&m_session, 0, nullptr, nullptr, 1.0);
     int triangles = 0;
-    for (int i = 0; i < tessellation->GetSize(); ++i)
-        triangles += (*tessellation->ElementAt(i))->GetSize();
+    for (int i = 0; i < tessellation.GetSize(); ++i)
+        triangles += (*tessellation.ElementAt(i))->GetSize();
     m_colours.assign(static_cast<size_t>(triangles), {0, 0, 0});
     size_t nextColour = 0;
     int faceNumber = 0;
     int facetNumber = 0;
-    for (int i = 0; i < tessellation->GetSize(); ++i) {
-        dnFaceTriangles* record = *tessellation->ElementAt(i);
+    for (int i = 0; i < tessellation.GetSize(); ++i) {
+        dnFaceTriangles* record = *tessellation.ElementAt(i);
         if (record->GetSize() == 0)
             continue;
         ++faceNumber;
@@ -202,7 +202,6 @@ void dntckRunController::BuildLibraryBody(dnBodyTriangles* tessellation, const s
         }
     }
     m_body->BuildConnectivity();
-    delete tessellation;
 }
 
 bool dntckRunController::Analyse() {

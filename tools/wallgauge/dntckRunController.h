@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class dnBodyTriangles;
@@ -35,11 +36,11 @@ public:
     dntckRunController(const dntckRunController&) = delete;
     dntckRunController& operator=(const dntckRunController&) = delete;
 
-    /// Builds the body from `tessellation` (taken over and deleted), its i-th face record paired
+    /// Builds the body from `tessellation` (freed once the body is built), its i-th face record paired
     /// with the i-th of `faces` (the analysed body's faces in host order; null entries allowed),
     /// and analyses it; false when there is no tessellation, the user stopped or the library
     /// failed.
-    bool Run(dnBodyTriangles* tessellation, const std::vector<IFace2*>& faces);
+    bool Run(std::unique_ptr<dnBodyTriangles> tessellation, const std::vector<IFace2*>& faces);
     /// Runs the library operation on the existing body again.
     bool Analyse();
 
@@ -71,7 +72,7 @@ public:
     void SetSnapshot(const dntckParameters& params) { m_snapshot = params; }
 
 private:
-    void BuildLibraryBody(dnBodyTriangles* tessellation, const std::vector<IFace2*>& faces);
+    void BuildLibraryBody(dnBodyTriangles& tessellation, const std::vector<IFace2*>& faces);
     bool IsCritical(double metres) const;
     /// Runs `visit(face, facet, value in millimetres)` over every facet of every face.
     template <typename Visit> void ForEachFacet(Visit&& visit) const;

@@ -5,7 +5,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 
@@ -90,19 +90,14 @@ public:
         if (FAILED(m_doc->GetSelectionManager(selection.GetAddressOf())) || !selection ||
             FAILED(selection->GetSelectedObjectCount(-1, &count)) || count <= 0)
             return;
-        VARIANT indices;
-        VariantInit(&indices);
-        V_VT(&indices) = VT_ARRAY | VT_R8;
-        V_ARRAY(&indices) = SafeArrayCreateVector(VT_R8, 0, ULONG(count));
-        if (!V_ARRAY(&indices))
+        std::vector<double> positions(static_cast<size_t>(count));
+        for (LONG i = 0; i < count; ++i)
+            positions[size_t(i)] = i + 1;
+        _variant_t indices = kv::com::MakeArray(positions);
+        if (V_VT(&indices) == VT_EMPTY)
             return;
-        for (LONG i = 0; i < count; ++i) {
-            double index = i + 1;
-            SafeArrayPutElement(V_ARRAY(&indices), &i, &index);
-        }
         LONG removed = 0;
         selection->DeSelect(indices, &removed);
-        VariantClear(&indices);
     }
     KeptSelection(const KeptSelection&) = delete;
     KeptSelection& operator=(const KeptSelection&) = delete;

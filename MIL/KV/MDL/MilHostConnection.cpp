@@ -12,7 +12,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/RunningObjects.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 
 #include <algorithm>
 #include <vector>
@@ -125,30 +125,15 @@ bool mil_host_point(const mil_vector& position, IMathPoint** made) {
     IKelvane* host = mil_host_app();
     if (!host)
         return false;
-    IMathUtility* utility = nullptr;
+    kv::ComPtr<IMathUtility> utility;
     if (host->GetMathUtility(&utility) != S_OK || !utility)
         return false;
-    SAFEARRAY* values = SafeArrayCreateVector(VT_R8, 0, 3);
-    double* data = nullptr;
-    SafeArrayAccessData(values, reinterpret_cast<void**>(&data));
-    data[0] = position.x;
-    data[1] = position.y;
-    data[2] = position.z;
-    SafeArrayUnaccessData(values);
-    VARIANT argument;
-    VariantInit(&argument);
-    V_VT(&argument) = VT_ARRAY | VT_R8;
-    V_ARRAY(&argument) = values;
-    IMathPoint* point = nullptr;
-    utility->CreatePoint(argument, &point);
-    VariantClear(&argument);
-    utility->Release();
+    kv::ComPtr<IMathPoint> point;
+    utility->CreatePoint(kv::com::MakeArray({position.x, position.y, position.z}), &point);
     if (!point)
         return false;
     if (made)
-        *made = point;
-    else
-        point->Release();
+        *made = point.Detach();
     return true;
 }
 
@@ -214,11 +199,7 @@ void** mil_extract_safearray_pointers(VARIANT* holder, int* count) {
 
 VARIANT mil_pack_dispatch_array(IDispatch* const* pointers, int count) {
     VariantClear(&g_packed);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(std::max(count, 0)));
-    for (LONG i = 0; i < count; ++i)
-        SafeArrayPutElement(array, &i, pointers[i]);
-    V_VT(&g_packed) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(&g_packed) = array;
+    g_packed = kv::com::MakeArray(pointers, size_t(std::max(count, 0))).Detach();
     VARIANT copy;
     VariantInit(&copy);
     VariantCopy(&copy, &g_packed);

@@ -15,7 +15,7 @@
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ConnectionPoint.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/Variant.h"
 #include "tools/bendorder/dnBendSeqApp.h"
 #include "tools/bendorder/dnBendSeqDrawingMaker.h"
@@ -100,18 +100,9 @@ std::vector<SheetSummary> Summary(IDrawingDoc* drawing) {
 
 /// The names of the part's configurations.
 std::vector<std::wstring> Configurations(IModelDoc2* doc) {
-    std::vector<std::wstring> names;
-    VARIANT list;
-    VariantInit(&list);
+    _variant_t list;
     doc->GetConfigurationNames(&list);
-    if (V_VT(&list) & VT_ARRAY)
-        for (LONG i = 0; i < LONG(kv::com::SafeArrayCount(V_ARRAY(&list))); ++i) {
-            BSTR name = nullptr;
-            SafeArrayGetElement(V_ARRAY(&list), &i, &name);
-            names.push_back(TakeText(name));
-        }
-    VariantClear(&list);
-    return names;
+    return kv::com::ArrayElements<std::wstring>(list);
 }
 
 /// The part's bend-step configurations of the first run ("<k>_Step_<bend>_1", k from 1).

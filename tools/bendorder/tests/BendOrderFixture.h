@@ -13,7 +13,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
@@ -34,17 +34,11 @@ inline kv::ComPtr<IBody2> FirstBody(IModelDoc2* doc) {
     if (!doc || FAILED(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))) ||
         !part)
         return body;
-    VARIANT bodies;
-    VariantInit(&bodies);
+    _variant_t bodies;
     part->GetBodies(0, VARIANT_FALSE, &bodies);
-    LONG first = 0;
-    IDispatch* element = nullptr;
-    if ((V_VT(&bodies) & VT_ARRAY) && SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &first, &element)) &&
-        element) {
-        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-        element->Release();
-    }
-    VariantClear(&bodies);
+    std::vector<kv::ComPtr<IBody2>> all = kv::com::ObjectsOf<IBody2>(bodies);
+    if (!all.empty())
+        body = all.front();
     return body;
 }
 

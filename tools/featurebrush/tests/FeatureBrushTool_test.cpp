@@ -12,6 +12,7 @@
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/tests/ComTestObjects.h"
@@ -343,19 +344,11 @@ TEST_F(FeatureBrushPaint, AnExtrusionTargetGetsTheAppearanceOnlyWhenTheOptionIsO
         ASSERT_TRUE(doc_);
         // The source has a colour of its own.
         kv::ComPtr<IFeature> fillet = FeatureNamed(doc_.Get(), L"Fillet8");
-        double values[9] = {1.0, 0.5, 0.0, 0.4, 0.5, 0.6, 0.7, 0.0, 0.0};
-        VARIANT material;
-        VariantInit(&material);
-        SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 9);
-        for (LONG i = 0; i < 9; ++i)
-            SafeArrayPutElement(array, &i, &values[i]);
-        V_VT(&material) = VT_ARRAY | VT_R8;
-        V_ARRAY(&material) = array;
+        _variant_t material = kv::com::MakeArray({1.0, 0.5, 0.0, 0.4, 0.5, 0.6, 0.7, 0.0, 0.0});
         VARIANT none;
         VariantInit(&none);
         VARIANT_BOOL done = 0;
         ASSERT_EQ(fillet->SetMaterialPropertyValues(material, none, &done), S_OK);
-        VariantClear(&material);
         dnfptMainDlg* dialog = StartOn({L"Block"});
         ASSERT_EQ(Set()->GetTargetCount(), 1);
         if (!appearance) {

@@ -14,7 +14,7 @@
 #include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
 #include "platform/com/Activation.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/gdi/GlyphFace.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
@@ -163,19 +163,15 @@ bool ViewIsFront(IModelDoc2* model) {
     kv::ComPtr<IModelView> view;
     if (FAILED(model->GetActiveView(view.GetAddressOf())) || !view)
         return false;
-    VARIANT orientation;
-    VariantInit(&orientation);
-    if (FAILED(view->get_Orientation(&orientation)) || orientation.vt != (VT_ARRAY | VT_R8))
+    _variant_t orientation;
+    std::vector<double> values;
+    if (FAILED(view->get_Orientation(&orientation)) || !kv::com::ReadArray(orientation, &values) ||
+        values.size() < 9)
         return false;
-    double* values = nullptr;
-    bool front = kv::com::SafeArrayCount(V_ARRAY(&orientation)) >= 9 &&
-                 SUCCEEDED(SafeArrayAccessData(V_ARRAY(&orientation), reinterpret_cast<void**>(&values)));
-    for (int i = 0; front && i < 9; ++i)
-        front = std::fabs(values[i] - (i % 4 == 0 ? 1 : 0)) < 1e-9;
-    if (values)
-        SafeArrayUnaccessData(V_ARRAY(&orientation));
-    VariantClear(&orientation);
-    return front;
+    for (int i = 0; i < 9; ++i)
+        if (std::fabs(values[i] - (i % 4 == 0 ? 1 : 0)) >= 1e-9)
+            return false;
+    return true;
 }
 
 class WallGaugeReport : public WallGaugeTest {

@@ -15,7 +15,7 @@
 #include "host/model/Application.h"
 #include "host/model/DocumentObject.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,7 @@ namespace {
 
 /// A VT_ARRAY | VT_DISPATCH VARIANT whose n elements are the same object.
 VARIANT Array(IDispatch* element, int n) {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(n));
-    for (LONG i = 0; i < n; ++i)
-        SafeArrayPutElement(array, &i, element);
-    VARIANT holder;
-    VariantInit(&holder);
-    V_VT(&holder) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(&holder) = array;
-    return holder;
+    return kv::com::MakeArray(std::vector<IDispatch*>(size_t(n), element)).Detach();
 }
 
 TEST(MilHostConnection, UnpackingSizesItsBufferFromTheCount) {
@@ -115,16 +108,8 @@ TEST(MilHostConnection, PackingHoldsItsOwnReferences) {
 TEST(MilHostConnection, HostTransformDataBecomesAMilTransform) {
     IMathUtility* utility = kv::host::CreateMathUtility();
     const double data[16] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 1, 2, 3, 2, 0, 0, 0};
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 16);
-    for (LONG i = 0; i < 16; ++i)
-        SafeArrayPutElement(array, &i, const_cast<double*>(&data[i]));
-    VARIANT values;
-    VariantInit(&values);
-    V_VT(&values) = VT_ARRAY | VT_R8;
-    V_ARRAY(&values) = array;
     IMathTransform* host = nullptr;
-    utility->CreateTransform(values, &host);
-    VariantClear(&values);
+    utility->CreateTransform(kv::com::MakeArray(data), &host);
     utility->Release();
     ASSERT_TRUE(host);
     mil_transform t;
