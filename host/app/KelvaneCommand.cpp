@@ -6,11 +6,12 @@
 #include "host/model/Application.h"
 #include "host/model/Document.h"
 #include "host/model/VariantArrays.h"
-#include "host/ui/macro/MacroRunner.h"
 #include "host/ui/TaskPaneView.h"
+#include "host/ui/macro/MacroRunner.h"
 #include "platform/base/Format.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/RunningObjects.h"
@@ -31,7 +32,8 @@ namespace {
 constexpr const wchar_t* kProgId = L"Kelvane.Application";
 
 const char* kUsageText =
-    "usage: kelvane [--journal FILE] [--click ITEM]... [--language NAME] [--ui-script FILE] [--open-reports]\n"
+    "usage: kelvane [--journal FILE] [--click ITEM]... [--language NAME] [--ui-script FILE] "
+    "[--open-reports]\n"
     "               VERB\n"
     "       kelvane info FILE...          print each document's kind, configurations, features, "
     "properties, bodies, components, annotations and sheets\n"
@@ -57,17 +59,6 @@ std::string Take(BSTR text) {
     SysFreeString(text);
     return copy;
 }
-
-/// A BSTR argument that frees itself.
-class BstrArg {
-public:
-    explicit BstrArg(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
-    ~BstrArg() { SysFreeString(value_); }
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
 
 std::vector<std::wstring> Texts(VARIANT& value) {
     std::vector<std::wstring> texts;
@@ -138,10 +129,10 @@ void PrintProperties(IModelDoc2* document, const std::wstring& configuration, co
                      std::ostream& out) {
     VARIANT names;
     VariantInit(&names);
-    document->GetCustomPropertyNames(BstrArg(configuration), &names);
+    document->GetCustomPropertyNames(_bstr_t(configuration.c_str()), &names);
     for (const std::wstring& name : Texts(names)) {
         BSTR value = nullptr;
-        document->GetCustomPropertyValue(BstrArg(configuration), BstrArg(name), &value);
+        document->GetCustomPropertyValue(_bstr_t(configuration.c_str()), _bstr_t(name.c_str()), &value);
         out << indent << Utf8(name) << " = " << Take(value) << "\n";
     }
 }
@@ -336,7 +327,7 @@ int Info(Application* application, const std::vector<std::string>& files, std::o
     for (const std::string& file : files) {
         LONG errors = -1, warnings = -1;
         kv::ComPtr<IModelDoc2> document;
-        application->OpenDocument(BstrArg(kv::FromUtf8(file)), 0, 1, BstrArg(L""), &errors, &warnings,
+        application->OpenDocument(_bstr_t(kv::FromUtf8(file).c_str()), 0, 1, _bstr_t(L""), &errors, &warnings,
                                   document.ReleaseAndGetAddressOf());
         if (!document) {
             error << "kelvane: cannot open " << file << ": " << Utf8(application->LastOpenError())
@@ -361,9 +352,9 @@ int Run(Application* application, const std::string& macro, std::ostream& out, s
         bool& started) {
     std::error_code failed;
     const std::filesystem::path absolute = std::filesystem::absolute(macro, failed);
-    application->SetRunningMacro(failed ? std::wstring() : kv::FromUtf8(absolute.lexically_normal().string()));
-    MacroResult played =
-        RunMacroFile(kv::FromUtf8(macro), application, &out, &PlayOpenWindows);
+    application->SetRunningMacro(failed ? std::wstring()
+                                        : kv::FromUtf8(absolute.lexically_normal().string()));
+    MacroResult played = RunMacroFile(kv::FromUtf8(macro), application, &out, &PlayOpenWindows);
     application->SetRunningMacro(L"");
     started = played.started;
     PlayOpenWindows();
@@ -541,7 +532,9 @@ std::string VerbProblem(const std::vector<std::string>& verb) {
     if (name == "run")
         return verb.size() == 2 ? "" : verb.size() < 2 ? "run needs a MACRO" : "run takes one MACRO";
     if (name == "register" || name == "unregister")
-        return verb.size() == 2 ? "" : verb.size() < 2 ? name + " needs a MODULE" : name + " takes one MODULE";
+        return verb.size() == 2  ? ""
+               : verb.size() < 2 ? name + " needs a MODULE"
+                                 : name + " takes one MODULE";
     if (name == "--version" || name == "--help")
         return verb.size() == 1 ? "" : name + " takes nothing else";
     return "unknown verb \"" + name + "\"";

@@ -7,6 +7,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
@@ -20,15 +21,6 @@
 namespace {
 
 constexpr double kBoxTolerance = 1e-9;
-
-/// A BSTR copy of a text, freed with the holder.
-struct BstrOf {
-    explicit BstrOf(const wchar_t* text) : value(SysAllocString(text)) {}
-    ~BstrOf() { SysFreeString(value); }
-    BstrOf(const BstrOf&) = delete;
-    BstrOf& operator=(const BstrOf&) = delete;
-    BSTR value;
-};
 
 IModelDoc2* PageModel() {
     CKvModelDoc* host = g_pSckPage ? g_pSckPage->GetHostDocument() : nullptr;
@@ -58,7 +50,7 @@ void SelectWithLabel(IUnknown* label, IUnknown* entity, const CString& text) {
     if (!label ||
         FAILED(label->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(data.GetAddressOf()))))
         return;
-    data->put_Text(BstrOf(text.GetString()).value);
+    data->put_Text(_bstr_t(text.GetString()));
     kv::ComPtr<IEntity> asEntity;
     if (!entity ||
         FAILED(entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(asEntity.GetAddressOf()))))
@@ -279,15 +271,15 @@ void dnsckComponentNode::Show() {
     kv::ComPtr<ICallout> callout;
     if (outside &&
         SUCCEEDED(marker->QueryInterface(IID_ICallout, reinterpret_cast<void**>(callout.GetAddressOf())))) {
-        callout->put_Label(0, BstrOf(text.GetString()).value);
+        callout->put_Label(0, _bstr_t(text.GetString()));
         callout->SetTargetPoint(0, centre[0], centre[1], centre[2]);
     } else {
-        data->put_Text(BstrOf(text.GetString()).value);
+        data->put_Text(_bstr_t(text.GetString()));
     }
     kv::ComPtr<IDispatch> dispatch;
     marker->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.GetAddressOf()));
     VARIANT_BOOL selected = VARIANT_FALSE;
-    model->SelectByID(BstrOf(m_text.GetString()).value, BstrOf(L"COMPONENT").value, 0, 0, 0, VARIANT_FALSE, 0,
+    model->SelectByID(_bstr_t(m_text.GetString()), _bstr_t(L"COMPONENT"), 0, 0, 0, VARIANT_FALSE, 0,
                       dispatch.Get(), 0, &selected);
 }
 
@@ -328,10 +320,10 @@ void dnsckCreateCalloutObjects(IModelDoc2* model, IUnknown** label, IUnknown** c
     kv::ComPtr<ICalloutFactory> factory;
     if (!model || FAILED(model->GetCalloutFactory(factory.GetAddressOf())) || !factory)
         return;
-    BstrOf entity(L"Entity");
+    _bstr_t entity(L"Entity");
     kv::ComPtr<ISelectData> data;
     if (SUCCEEDED(model->CreateEntityLabel(data.GetAddressOf())) && data) {
-        data->put_Text(entity.value);
+        data->put_Text(entity);
         data->SetOption(2, 1);
         *label = data.Detach();
     }
@@ -340,7 +332,7 @@ void dnsckCreateCalloutObjects(IModelDoc2* model, IUnknown** label, IUnknown** c
     IDispatch* dispatch = handler->GetIDispatch(FALSE);
     kv::ComPtr<ICallout> made;
     if (dispatch && SUCCEEDED(factory->CreateCallout(1, dispatch, made.GetAddressOf())) && made) {
-        made->put_Label(0, entity.value);
+        made->put_Label(0, entity);
         made->SetCalloutOption(2, 1);
         made->put_RowFlag(0, -1);
         made->put_Flag(-1);
