@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kFullTurn = 6.28318530717958;
+constexpr double kWindingFullTurn = 6.28318530717958;
 constexpr double kWindingTol = 1e-4;
 constexpr double kApexTol = 1e-4;
 
@@ -178,7 +178,7 @@ mil_bool_result mil_loop_winds_around_axis(const MDLLoop& loop) {
         d = f;
     }
     const double total = std::fabs(running);
-    result.value = total > kFullTurn - kWindingTol && total < kFullTurn + kWindingTol;
+    result.value = total > kWindingFullTurn - kWindingTol && total < kWindingFullTurn + kWindingTol;
     return result;
 }
 
