@@ -1,7 +1,7 @@
 #include "addinhub/dnModules.h"
 
 #include "addinhub/dnldrApp.h"
-#include "pageframework/report/dnStrtok.h"
+#include "framework/base/dnStrtok.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Module.h"
 

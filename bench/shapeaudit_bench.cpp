@@ -3,9 +3,12 @@
 // check (IBody2::Check), and prints both times; then the same on the bodies' spline copies (every
 // face and edge a B-spline). The goal: all checks no slower than the body check. Each figure is
 // the best of a few rounds, every round on newly read bodies (the checks keep nothing between
-// runs, but the host may). The results line gives the counts per kind and a checksum of the
-// records' measures, which a change of speed must leave as they are: with the timed run's
-// thresholds (a clean model has no results) and, untimed, with wide ones that find many.
+// runs, but the host may). The results lines give the counts per kind and per kind a checksum of
+// the records' measures, which a change of speed must leave as they are: with the timed run's
+// thresholds (a clean model has no results) and, untimed, with wide ones that find many. The
+// checksums print nine significant digits: the host's point projection on spline surfaces may move
+// a parameter in its last bits (it agrees with the full projection to about 1e-12), and what the
+// checks measure may follow it by about 1e-9 of its value, which leaves the printed figure as it is.
 // Not a test: run it by hand, with a STEP file as its argument (default: as1_pe_203.stp of the
 // shared test models) and optionally the number of rounds (default 5).
 #include "bench/BenchSupport.h"
@@ -31,9 +34,9 @@ struct Figures {
     int run = 0;
     int valid = 0;
     int counts[dngckKindCount] = {};
-    double checksum = 0;
+    double checksums[dngckKindCount] = {};
     int wideCounts[dngckKindCount] = {};
-    double wideChecksum = 0;
+    double wideChecksums[dngckKindCount] = {};
 };
 
 double Measure(const dngckLibInterface& controller, int kind, int index) {
@@ -68,15 +71,27 @@ void SetOptions(dngckCheckOptions& o, bool wide) {
     o.ParamKnifeEdge = o.ParamKnifeVertex = wide ? 100 : 5;
 }
 
-/// The counts per kind and the checksum of the controller's sorted records.
-double Results(const dngckLibInterface& controller, int counts[dngckKindCount]) {
-    double checksum = 0;
+/// The counts and the checksums of the controller's sorted records per kind.
+void Results(const dngckLibInterface& controller, int counts[dngckKindCount],
+             double checksums[dngckKindCount]) {
     for (int kind = 0; kind < dngckKindCount; ++kind) {
         counts[kind] = controller.GetCount(dngckResultKind(kind));
+        checksums[kind] = 0;
         for (int i = 0; i < counts[kind]; ++i)
-            checksum += Measure(controller, kind, i) * (i + 1);
+            checksums[kind] += Measure(controller, kind, i) * (i + 1);
     }
-    return checksum;
+}
+
+/// One results line: the counts, then the checksums, per kind.
+void PrintResults(const char* label, const int counts[dngckKindCount],
+                  const double checksums[dngckKindCount]) {
+    std::printf("  %s: counts", label);
+    for (int kind = 0; kind < dngckKindCount; ++kind)
+        std::printf(" %d", counts[kind]);
+    std::printf("; checksums");
+    for (int kind = 0; kind < dngckKindCount; ++kind)
+        std::printf(" %.9g", checksums[kind]);
+    std::printf("\n");
 }
 
 /// One round on newly read bodies (their spline copies with `spline`): keeps the better times.
@@ -111,13 +126,13 @@ bool Round(const std::string& path, bool spline, Figures* figures) {
     }
     figures->bodyCheck = std::min(figures->bodyCheck, Seconds(start));
 
-    figures->checksum = Results(controller, figures->counts);
+    Results(controller, figures->counts, figures->checksums);
 
     checklib_test::TestRunDocument wideDocument;
     SetOptions(wideDocument.options, true);
     dngckLibInterface wide(&wideDocument);
     wide.Run(array);
-    figures->wideChecksum = Results(wide, figures->wideCounts);
+    Results(wide, figures->wideCounts, figures->wideChecksums);
     return true;
 }
 
@@ -142,11 +157,8 @@ int main(int argc, char** argv) {
                     "(%d valid); ratio %.2f\n",
                     path.c_str(), form, f.bodies, f.faces, f.checks, f.run, f.bodyCheck, f.valid,
                     f.bodyCheck > 0 ? f.checks / f.bodyCheck : 0.0);
-        std::printf("  results %d %d %d %d %d %d %d, checksum %.12g; wide thresholds: %d %d %d %d %d %d %d, "
-                    "checksum %.12g\n",
-                    f.counts[0], f.counts[1], f.counts[2], f.counts[3], f.counts[4], f.counts[5], f.counts[6],
-                    f.checksum, f.wideCounts[0], f.wideCounts[1], f.wideCounts[2], f.wideCounts[3],
-                    f.wideCounts[4], f.wideCounts[5], f.wideCounts[6], f.wideChecksum);
+        PrintResults("results", f.counts, f.checksums);
+        PrintResults("wide thresholds", f.wideCounts, f.wideChecksums);
         failures += f.run == 0 ? 0 : 1;
     }
     return failures ? 1 : 0;

@@ -4,7 +4,9 @@
 // timed in this process, and the ratios and the agreement of the values are printed. Each ray
 // starts at a facet's centroid along its normal (into the material) and ends at the nearest other
 // facet. Built only where Debian's libembree-dev is found; not a test: run it by hand.
-// Usage: thickness_vs_embree [edge length in mm, default 0.4]
+// Each pass runs several times and the best is printed, with the library's first run (which also maps
+// the run's records) and the processor times, which a loaded machine disturbs less than the wall clock.
+// Usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <thread>
 #include <unordered_map>
@@ -30,6 +33,26 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+/// Processor time of the process so far: on a shared machine the wall clock also counts the waits,
+/// so both are printed.
+double CpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+/// Wall and processor seconds of one timed step.
+struct Timing {
+    double Wall = 0.0, Cpu = 0.0;
+};
+
+class Stopwatch {
+public:
+    Timing Read() const { return {SecondsSince(m_start), CpuSeconds() - m_cpu}; }
+
+private:
+    Clock::time_point m_start = Clock::now();
+    double m_cpu = CpuSeconds();
+};
 
 /// The plate's facets in body order with their rays, and the values each side found.
 struct Rays {
@@ -133,12 +156,12 @@ std::vector<float> EmbreePass(RTCScene scene, const Rays& rays, int threads) {
     return values;
 }
 
-double LibraryPass(dntklSession** handle, int threads) {
+Timing LibraryPass(dntklSession** handle, int threads) {
     dntklSetThreadCount(handle, threads);
     dntklOperationParams params;
-    const Clock::time_point start = Clock::now();
+    const Stopwatch watch;
     dntklRunOperation(handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr);
-    return SecondsSince(start);
+    return watch.Read();
 }
 
 /// Shares of facets whose library value and Embree distance differ by at most 1e-6 and 1e-4 mm.
@@ -159,8 +182,9 @@ void Agreement(const Rays& rays, const std::vector<float>& embree, double& tight
 
 int main(int argc, char** argv) {
     const double edge = argc > 1 ? std::atof(argv[1]) : 0.4;
-    if (!(edge > 0.0)) {
-        std::fprintf(stderr, "usage: thickness_vs_embree [edge length in mm, default 0.4]\n");
+    const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+    if (!(edge > 0.0) || repeats < 1) {
+        std::fprintf(stderr, "usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]\n");
         return 2;
     }
     const double size[3] = {200, 200, 4};
@@ -169,39 +193,61 @@ int main(int argc, char** argv) {
     dntklSession* session = nullptr;
     dntklSession** handle = dntklCreateSession(&session);
     dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
-    Clock::time_point start = Clock::now();
+    Stopwatch watch;
     const int facets = AddBoxSides(*body, size[0], size[1], size[2], edge);
     int cancel = 0;
     // Embree builds on a thread per processor; so does the library's grid.
     const int buildThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
                           nullptr, cancel, buildThreads);
-    const double libraryBuild = SecondsSince(start);
+    const Timing libraryBuild = watch.Read();
 
     // The same triangles handed to Embree as it takes them (not timed), then its build.
     const Triangles mesh = CollectTriangles(*body, centre);
     RTCDevice device = rtcNewDevice(nullptr);
-    start = Clock::now();
+    watch = Stopwatch();
     RTCScene scene = BuildScene(device, mesh);
-    const double embreeBuild = SecondsSince(start);
+    const Timing embreeBuild = watch.Read();
     const Rays rays = CollectRays(*body, centre);
 
-    std::printf("%d triangles\n", facets);
-    std::printf("build     library %.3f s, Embree %.3f s: %.2fx (grid on %d threads)\n", libraryBuild, embreeBuild,
-                libraryBuild / embreeBuild, buildThreads);
+    std::printf("%d triangles; passes: the first run, then the best of %d runs (wall clock, processor time)\n",
+                facets, repeats);
+    std::printf("build     library %.3f s, Embree %.3f s: %.2fx (goal 2x; grid on %d threads); processor %.3f s, %.3f s\n",
+                libraryBuild.Wall, embreeBuild.Wall, libraryBuild.Wall / embreeBuild.Wall, buildThreads,
+                libraryBuild.Cpu, embreeBuild.Cpu);
     bool agree = true;
     for (int threads : {1, 4}) {
-        const double library = LibraryPass(handle, threads);
-        start = Clock::now();
-        const std::vector<float> embree = EmbreePass(scene, rays, threads);
-        const double embreeTime = SecondsSince(start);
+        Timing library, embreeTime, libraryFirst;
+        std::vector<float> embree;
+        for (int run = 0; run < repeats; ++run) {
+            const Timing l = LibraryPass(handle, threads);
+            watch = Stopwatch();
+            embree = EmbreePass(scene, rays, threads);
+            const Timing e = watch.Read();
+            if (run == 0)
+                libraryFirst = l;
+            if (run == 0 || l.Wall < library.Wall)
+                library = l;
+            if (run == 0 || e.Wall < embreeTime.Wall)
+                embreeTime = e;
+        }
         double tight = 0, loose = 0;
         Agreement(rays, embree, tight, loose);
         std::printf("%d thread%s library %.3f s (%.2f M triangles/s), Embree %.3f s (%.2f M triangles/s): "
-                    "%.2fx; values within 1e-6 mm on %.2f %%, within 1e-4 mm on %.2f %% of the facets\n",
-                    threads, threads == 1 ? " " : "s", library, facets / library / 1e6, embreeTime,
-                    facets / embreeTime / 1e6, library / embreeTime, tight, loose);
+                    "%.2fx (goal %.1fx); processor %.3f s, %.3f s: %.2fx; first library run %.3f s; "
+                    "values within 1e-6 mm on %.2f %%, within 1e-4 mm on %.2f %% of the facets\n",
+                    threads, threads == 1 ? " " : "s", library.Wall, facets / library.Wall / 1e6, embreeTime.Wall,
+                    facets / embreeTime.Wall / 1e6, library.Wall / embreeTime.Wall, threads == 1 ? 2.0 : 2.5,
+                    library.Cpu, embreeTime.Cpu, library.Cpu / embreeTime.Cpu, libraryFirst.Wall, tight, loose);
         agree = agree && loose >= 99.0;
+    }
+    // The figures depend on what else runs: the machine's load is printed with them.
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        double one = 0, five = 0;
+        if (std::fscanf(file, "%lf %lf", &one, &five) == 2)
+            std::printf("load average %.2f (1 min), %.2f (5 min) on %u processors\n", one, five,
+                        std::thread::hardware_concurrency());
+        std::fclose(file);
     }
     rtcReleaseScene(scene);
     rtcReleaseDevice(device);

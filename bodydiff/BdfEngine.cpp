@@ -241,7 +241,7 @@ MidNormal MidPointNormal(const MDLFace& face) {
 /// The parameters of a face for a class: from its record when there is one, else from the
 /// face-level (free-form) or surface-level query.
 template <class Record>
-Record ParamsOf(const MDLFace& face, const BDiffSurfParams* record, int surfaceClass) {
+Record ParamsOf(const MDLFace& face, const BDiffSurfParams* record, SurfClass surfaceClass) {
     if (const auto* found = dynamic_cast<const Record*>(record))
         return *found;
     std::unique_ptr<BDiffSurfParams> made(
@@ -292,20 +292,20 @@ std::vector<MDLCoEdge> OuterInnerCoedges(const MDLFace& face) {
     return all;
 }
 
-int SurfaceClass(const MDLFace& face, bool* recognised) {
+SurfClass SurfaceClass(const MDLFace& face, bool* recognised) {
     int code = mil_get_surface_type(mil_get_face_surface(face));
     const bool freeForm = code == 4;
     if (freeForm)
         code = mil_get_face_surface_type(face);
     if (recognised)
         *recognised = freeForm;
-    return code >= 0 && code <= 4 ? code : 5;
+    return code >= 0 && code < kMatchedClassCount ? static_cast<SurfClass>(code) : SurfClass::Other;
 }
 
-BDiffSurfParams* MakeSurfParams(const MDLFace& face, int surfaceClass, bool recognised) {
+BDiffSurfParams* MakeSurfParams(const MDLFace& face, SurfClass surfaceClass, bool recognised) {
     const MDLSurface surface = recognised ? MDLSurface() : mil_get_face_surface(face);
     switch (surfaceClass) {
-    case 0: {
+    case SurfClass::Plane: {
         auto* p = new BDiffPlaneParams;
         if (recognised)
             mil_face_plane_params(face, &p->root, &p->normal);
@@ -313,7 +313,7 @@ BDiffSurfParams* MakeSurfParams(const MDLFace& face, int surfaceClass, bool reco
             mil_surface_plane_params(surface, &p->root, &p->normal);
         return p;
     }
-    case 1: {
+    case SurfClass::Cone: {
         auto* p = new BDiffConeParams;
         if (recognised)
             mil_face_cone_params(face, &p->root, &p->radius, &p->halfAngle, &p->axis);
@@ -321,7 +321,7 @@ BDiffSurfParams* MakeSurfParams(const MDLFace& face, int surfaceClass, bool reco
             mil_surface_cone_params(surface, &p->root, &p->radius, &p->halfAngle, &p->axis);
         return p;
     }
-    case 2: {
+    case SurfClass::Sphere: {
         auto* p = new BDiffSphParams;
         if (recognised)
             mil_face_sphere_params(face, &p->centre, &p->radius);
@@ -329,7 +329,7 @@ BDiffSurfParams* MakeSurfParams(const MDLFace& face, int surfaceClass, bool reco
             mil_surface_sphere_params(surface, &p->centre, &p->radius);
         return p;
     }
-    case 3: {
+    case SurfClass::Torus: {
         auto* p = new BDiffTorParams;
         if (recognised)
             mil_face_torus_params(face, &p->centre, &p->major, &p->minor, &p->axis);
@@ -457,15 +457,15 @@ int FaceDiff::ResolvedCurveType(const MDLEdge& edge) const {
 
 bool FaceDiff::MatchSurfaces(bool checkOrientation) {
     switch (surfaceClass) {
-    case 0:
+    case SurfClass::Plane:
         return MatchPlanes(checkOrientation);
-    case 1:
+    case SurfClass::Cone:
         return MatchCones(checkOrientation);
-    case 2:
+    case SurfClass::Sphere:
         return MatchSpheres(checkOrientation);
-    case 3:
+    case SurfClass::Torus:
         return MatchTori(checkOrientation);
-    case 4:
+    case SurfClass::FreeForm:
         return MatchFreeForm(checkOrientation);
     default:
         return false;
@@ -473,8 +473,8 @@ bool FaceDiff::MatchSurfaces(bool checkOrientation) {
 }
 
 bool FaceDiff::MatchPlanes(bool checkOrientation) {
-    const BDiffPlaneParams a = ParamsOf<BDiffPlaneParams>(faceA, paramsA, 0);
-    const BDiffPlaneParams b = ParamsOf<BDiffPlaneParams>(faceB, paramsB, 0);
+    const BDiffPlaneParams a = ParamsOf<BDiffPlaneParams>(faceA, paramsA, SurfClass::Plane);
+    const BDiffPlaneParams b = ParamsOf<BDiffPlaneParams>(faceB, paramsB, SurfClass::Plane);
     const double t = Options().angleTolerance;
     double angle = 0.0;
     Angle(a.normal, b.normal, &angle);
@@ -523,8 +523,8 @@ bool OutOfTube(const MDLFace& face, const BDiffTorParams& params) {
 } // namespace
 
 bool FaceDiff::MatchCones(bool checkOrientation) {
-    const BDiffConeParams a = ParamsOf<BDiffConeParams>(faceA, paramsA, 1);
-    const BDiffConeParams b = ParamsOf<BDiffConeParams>(faceB, paramsB, 1);
+    const BDiffConeParams a = ParamsOf<BDiffConeParams>(faceA, paramsA, SurfClass::Cone);
+    const BDiffConeParams b = ParamsOf<BDiffConeParams>(faceB, paramsB, SurfClass::Cone);
     if (!mil_lines_coincident(&a.root, &a.axis, &b.root, &b.axis, mil_pos_tol))
         return false;
     const double t = Options().angleTolerance;
@@ -543,8 +543,8 @@ bool FaceDiff::MatchCones(bool checkOrientation) {
 }
 
 bool FaceDiff::MatchSpheres(bool checkOrientation) {
-    const BDiffSphParams a = ParamsOf<BDiffSphParams>(faceA, paramsA, 2);
-    const BDiffSphParams b = ParamsOf<BDiffSphParams>(faceB, paramsB, 2);
+    const BDiffSphParams a = ParamsOf<BDiffSphParams>(faceA, paramsA, SurfClass::Sphere);
+    const BDiffSphParams b = ParamsOf<BDiffSphParams>(faceB, paramsB, SurfClass::Sphere);
     const double tol = Options().positionTolerance;
     if (!Equal(a.centre, b.centre, tol) || !(std::fabs(a.radius - b.radius) < tol))
         return false;
@@ -556,8 +556,8 @@ bool FaceDiff::MatchSpheres(bool checkOrientation) {
 }
 
 bool FaceDiff::MatchTori(bool checkOrientation) {
-    const BDiffTorParams a = ParamsOf<BDiffTorParams>(faceA, paramsA, 3);
-    const BDiffTorParams b = ParamsOf<BDiffTorParams>(faceB, paramsB, 3);
+    const BDiffTorParams a = ParamsOf<BDiffTorParams>(faceA, paramsA, SurfClass::Torus);
+    const BDiffTorParams b = ParamsOf<BDiffTorParams>(faceB, paramsB, SurfClass::Torus);
     if (!mil_lines_coincident(&a.centre, &a.axis, &b.centre, &b.axis, mil_pos_tol))
         return false;
     const double tol = Options().positionTolerance;
@@ -662,9 +662,9 @@ void FaceDiff::ClassifyLoopRelation() {
     }
 }
 
-int FaceDiff::Classify() {
+PairResult FaceDiff::Classify() {
     if (CheckSharedResolvedEdge()) {
-        result = CompareAllLoops() ? 0 : 3;
+        result = CompareAllLoops() ? PairResult::Identical : PairResult::Modified;
         decided = true;
         return result;
     }
@@ -672,14 +672,14 @@ int FaceDiff::Classify() {
     mil_vector point{};
     const bool contact = FindCommonCoedgeInFaces(&a, &b) || FindTouchingEdges(&a, &b, &point);
     if (!contact) {
-        if ((surfaceClass >= 2 && surfaceClass <= 4) && mil_face_valid_loop_count(faceA).value == 0 &&
-            mil_face_valid_loop_count(faceB).value == 0) {
-            result = 0;
+        if ((surfaceClass >= SurfClass::Sphere && surfaceClass <= SurfClass::FreeForm) &&
+            mil_face_valid_loop_count(faceA).value == 0 && mil_face_valid_loop_count(faceB).value == 0) {
+            result = PairResult::Identical;
             decided = true;
             return result;
         }
         if (SamplesOnOtherFace() || (Options().minOverlapRatio >= 0.0 && OverlapAboveRatio())) {
-            result = 3;
+            result = PairResult::Modified;
             decided = true;
             return result;
         }
@@ -688,22 +688,22 @@ int FaceDiff::Classify() {
     switch (loopRelation) {
     case 0:
         if (CompareAllLoops()) {
-            result = 0;
+            result = PairResult::Identical;
             decided = true;
         } else if (CornerInside()) {
-            result = 3;
+            result = PairResult::Modified;
             decided = true;
         } else {
-            result = 4;
+            result = PairResult::Undecided;
             decided = false;
         }
         break;
     case 2:
-        result = 2;
+        result = PairResult::Apart;
         decided = false;
         break;
     default:
-        result = 3;
+        result = PairResult::Modified;
         decided = true;
         break;
     }
@@ -748,7 +748,7 @@ bool FaceDiff::FindCommonCoedgeInFaces(MDLCoEdge* a, MDLCoEdge* b) {
 }
 
 bool FaceDiff::FindCommonCoedge(const MDLLoop& loopA, const MDLLoop& loopB, MDLCoEdge* a, MDLCoEdge* b) {
-    if (surfaceClass == 1) {
+    if (surfaceClass == SurfClass::Cone) {
         const bool vertexA = mil_loop_is_vertex_loop(loopA).value;
         if (vertexA || mil_loop_is_vertex_loop(loopB).value != vertexA)
             return false;
@@ -1073,7 +1073,7 @@ bool FaceDiff::NeighboursDecided() const {
         if (!mark || mark->comparisons.empty())
             return false;
         for (const FaceDiff* other : mark->comparisons)
-            if (other->result != 0 && other->result != 3)
+            if (other->result != PairResult::Identical && other->result != PairResult::Modified)
                 answer = false;
     }
     return answer;
@@ -1092,7 +1092,7 @@ bool FaceDiff::FaceInSeveralPairs() const {
 // ---- edge pairs of a modified face pair ----
 
 bool FaceDiff::MatchEdges() {
-    if (result != 3)
+    if (result != PairResult::Modified)
         return false;
     mil_com_list outerA, innerA, outerB, innerB;
     mil_get_face_outer_inner_edges(faceA, &outerA, &innerA);
@@ -1312,18 +1312,18 @@ void BdfDiffEngine::FindCandidatePairs(std::vector<std::unique_ptr<FaceDiff>>* c
         const BDiffSurfParams* params;
         mil_box box;
     };
-    std::vector<Entry> sideA[5], sideB[5];
+    std::vector<Entry> sideA[kMatchedClassCount], sideB[kMatchedClassCount];
     if (!BdfReportProgress(kStage1Count, static_cast<int>(sideAFaces.size())))
         return;
     for (size_t i = 0; i < sideAFaces.size(); ++i) {
         if (!BdfReportProgress(kStage1Face, static_cast<int>(i)))
             return;
         bool recognised = false;
-        const int c = SurfaceClass(sideAFaces[i], &recognised);
-        if (c > 4)
+        const SurfClass c = SurfaceClass(sideAFaces[i], &recognised);
+        if (c > SurfClass::FreeForm)
             continue;
         surfRecords.emplace_back(MakeSurfParams(sideAFaces[i], c, recognised));
-        sideA[c].push_back({sideAFaces[i], surfRecords.back().get(), {}});
+        sideA[static_cast<int>(c)].push_back({sideAFaces[i], surfRecords.back().get(), {}});
     }
     if (!BdfReportProgress(kStage1Over, 0) ||
         !BdfReportProgress(kStage2Count, static_cast<int>(sideBFaces.size())))
@@ -1333,17 +1333,17 @@ void BdfDiffEngine::FindCandidatePairs(std::vector<std::unique_ptr<FaceDiff>>* c
             return;
         const mil_box box = Enlarged(sideBFaces[i].GetBox().value, tol);
         bool recognised = false;
-        const int c = SurfaceClass(sideBFaces[i], &recognised);
-        if (c > 4)
+        const SurfClass c = SurfaceClass(sideBFaces[i], &recognised);
+        if (c > SurfClass::FreeForm)
             continue;
         surfRecords.emplace_back(MakeSurfParams(sideBFaces[i], c, recognised));
-        sideB[c].push_back({sideBFaces[i], surfRecords.back().get(), box});
+        sideB[static_cast<int>(c)].push_back({sideBFaces[i], surfRecords.back().get(), box});
     }
     if (!BdfReportProgress(kStage2Over, 0) ||
         !BdfReportProgress(kStage3Count, static_cast<int>(sideAFaces.size())))
         return;
     int running = 0;
-    for (int c = 0; c <= 4; ++c) {
+    for (int c = 0; c < kMatchedClassCount; ++c) {
         for (const Entry& a : sideA[c]) {
             if (!BdfReportProgress(kStage3Face, ++running))
                 return;
@@ -1355,7 +1355,7 @@ void BdfDiffEngine::FindCandidatePairs(std::vector<std::unique_ptr<FaceDiff>>* c
                 std::unique_ptr<FaceDiff> pair = options.tolerantCompare
                                                      ? std::make_unique<FaceDiffTol>(a.face, b.face)
                                                      : std::make_unique<FaceDiff>(a.face, b.face);
-                pair->surfaceClass = c;
+                pair->surfaceClass = static_cast<SurfClass>(c);
                 pair->boxA = box;
                 pair->boxB = b.box;
                 pair->paramsA = a.params;
@@ -1490,8 +1490,9 @@ void BdfDiffEngine::ResolveMultiplePairs() {
             }
             if (mark->comparisons.size() < 2)
                 continue;
-            auto identical = std::find_if(mark->comparisons.begin(), mark->comparisons.end(),
-                                          [](const FaceDiff* p) { return p->result == 0; });
+            auto identical =
+                std::find_if(mark->comparisons.begin(), mark->comparisons.end(),
+                             [](const FaceDiff* p) { return p->result == PairResult::Identical; });
             if (identical == mark->comparisons.end()) {
                 AddOnce(&ambiguous[side], face);
                 continue;
@@ -1561,10 +1562,10 @@ void BdfDiffEngine::MergeSplitFaces(const std::vector<MDLFace>& splitA, const st
 
 void BdfDiffEngine::AcceptRigidChanges() {
     for (std::unique_ptr<FaceDiff>& pair : keptPairs) {
-        if (pair->result != 3 || !pair->NeighboursDecided())
+        if (pair->result != PairResult::Modified || !pair->NeighboursDecided())
             continue;
         pair->changeCode = pair->FaceInSeveralPairs() ? 1 : pair->EdgeCountsDiffer() ? 2 : 3;
-        pair->result = 0;
+        pair->result = PairResult::Identical;
     }
 }
 
@@ -1615,9 +1616,9 @@ void BdfDiffEngine::RunForResult(BdfDiffResult* result) {
 
 void BdfDiffEngine::CollectFacePairs(BdfDiffResult* result) {
     for (std::unique_ptr<FaceDiff>& pair : keptPairs) {
-        if (pair->inGroup || (pair->result != 0 && pair->result != 3))
+        if (pair->inGroup || (pair->result != PairResult::Identical && pair->result != PairResult::Modified))
             continue;
-        auto made = std::make_unique<BdfFacePair>(pair->result == 0 ? 1 : 2);
+        auto made = std::make_unique<BdfFacePair>(pair->result == PairResult::Identical ? 1 : 2);
         made->AddFaceA(pair->faceA.Get());
         made->AddFaceB(pair->faceB.Get());
         resultPairs.push_back(std::move(made));

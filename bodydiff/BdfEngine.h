@@ -40,11 +40,19 @@ struct BDiffTorParams : BDiffSurfParams {
     mil_vector axis{};
 };
 
-/// The surface class of a face: 0 plane, 1 cone or cylinder, 2 sphere, 3 torus, 4 free-form,
-/// 5 other; a free-form face is typed through shape recognition (*recognised set).
-int SurfaceClass(const MDLFace& face, bool* recognised = nullptr);
-/// A new parameter record of the face for classes 0 to 3; null for the others.
-BDiffSurfParams* MakeSurfParams(const MDLFace& face, int surfaceClass, bool recognised);
+/// The surface class of a face; the first five are the host's surface-type codes.
+enum class SurfClass : int { Plane = 0, Cone = 1, Sphere = 2, Torus = 3, FreeForm = 4, Other = 5 };
+/// The classes the candidate search sorts faces into (plane to free-form).
+inline constexpr int kMatchedClassCount = 5;
+
+/// The verdict on one candidate pairing: only identical and modified pairs are kept.
+enum class PairResult : int { Identical = 0, Apart = 2, Modified = 3, Undecided = 4 };
+
+/// The surface class of a face (a cylinder is a cone); a free-form face is typed through shape
+/// recognition (*recognised set).
+SurfClass SurfaceClass(const MDLFace& face, bool* recognised = nullptr);
+/// A new parameter record of the face for plane, cone, sphere and torus; null for the others.
+BDiffSurfParams* MakeSurfParams(const MDLFace& face, SurfClass surfaceClass, bool recognised);
 
 /// One candidate pairing of a face of side A with a face of side B.
 class FaceDiff {
@@ -62,7 +70,7 @@ public:
 
     bool MatchSurfaces(bool checkOrientation);
     void ClassifyLoopRelation();
-    int Classify();
+    PairResult Classify();
     bool ContactNotOpposed();
     bool NeighboursDecided() const;
     bool EdgeCountsDiffer() const;
@@ -75,8 +83,8 @@ public:
     MDLFace faceA;
     MDLFace faceB;
     bool decided = false;
-    int surfaceClass = 5;
-    int result = 4; ///< 0 identical, 3 modified; 2 apart and 4 undecided are never kept
+    SurfClass surfaceClass = SurfClass::Other;
+    PairResult result = PairResult::Undecided;
     mil_box boxA{};
     mil_box boxB{};
     int loopRelation = 0;

@@ -119,7 +119,7 @@ void FillFaceOutputs(const bdf::BdfDiffEngine& engine, const FaceOutputs& out, b
             list->erase(found);
     };
     for (const auto& pair : engine.keptPairs) {
-        if (pair->result != 0 || (decidedOnly && !pair->decided))
+        if (pair->result != bdf::PairResult::Identical || (decidedOnly && !pair->decided))
             continue;
         identicalA.push_back(pair->faceA.Get());
         identicalB.push_back(pair->faceB.Get());
@@ -127,7 +127,7 @@ void FillFaceOutputs(const bdf::BdfDiffEngine& engine, const FaceOutputs& out, b
         take(&remainingB, pair->faceB.Get());
     }
     for (const auto& pair : engine.keptPairs) {
-        if (pair->result != 3 || (decidedOnly && !pair->decided))
+        if (pair->result != bdf::PairResult::Modified || (decidedOnly && !pair->decided))
             continue;
         IFace2* a = pair->faceA.Get();
         IFace2* b = pair->faceB.Get();
@@ -243,10 +243,11 @@ BdfStatus* RunRecord(BdfStatus* status, const std::vector<IFace2*>& facesA,
     bdf::RunGuard guard;
     try {
         bdf::CreateDefinitions(MDLFace(facesA.front()), kBodyDiffContext);
-        if (options)
-            BdfSetOptions(options->positionTolerance, options->angleTolerance, options->checkOrientation,
-                          options->requireSameLoops, options->compareEdges, options->acceptRigidChanges, 0,
-                          options->minOverlapRatio);
+        if (options) {
+            BdfOptions stored = *options;
+            stored.tolerantCompare = 0;
+            BdfSetOptions(stored);
+        }
         bdf::BdfDiffEngine engine(facesA.data(), static_cast<int>(facesA.size()), facesB.data(),
                                   static_cast<int>(facesB.size()));
         engine.RunForResult(result);
@@ -384,18 +385,14 @@ BdfOptions* BdfGetOptions() {
     return &g_options;
 }
 
-bool BdfSetOptions(double positionTolerance, double angleTolerance, unsigned char checkOrientation,
-                   unsigned char requireSameLoops, unsigned char compareEdges,
-                   unsigned char acceptRigidChanges, unsigned char tolerantCompare, double minOverlapRatio) {
-    g_options.positionTolerance =
-        ValidTolerance(positionTolerance) ? positionTolerance : kDefaults.positionTolerance;
-    g_options.angleTolerance = ValidTolerance(angleTolerance) ? angleTolerance : kDefaults.angleTolerance;
-    g_options.checkOrientation = checkOrientation;
-    g_options.requireSameLoops = requireSameLoops;
-    g_options.compareEdges = compareEdges;
-    g_options.acceptRigidChanges = acceptRigidChanges;
-    g_options.tolerantCompare = tolerantCompare;
-    g_options.minOverlapRatio = minOverlapRatio;
+bool BdfSetOptions(const BdfOptions& options) {
+    const unsigned char mergeSplitFaces = g_options.mergeSplitFaces;
+    g_options = options;
+    g_options.mergeSplitFaces = mergeSplitFaces;
+    if (!ValidTolerance(options.positionTolerance))
+        g_options.positionTolerance = kDefaults.positionTolerance;
+    if (!ValidTolerance(options.angleTolerance))
+        g_options.angleTolerance = kDefaults.angleTolerance;
     return true;
 }
 

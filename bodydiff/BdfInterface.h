@@ -163,9 +163,7 @@ struct BdfTopoDiffControl {
 BdfOptions* BdfGetOptions();
 /// Stores the options (mergeSplitFaces is left as it is). A tolerance that is not finite or is
 /// negative keeps the default (1e-4, 1e-9): callers pass -1 for a missing setting. Always true.
-bool BdfSetOptions(double positionTolerance, double angleTolerance, unsigned char checkOrientation,
-                   unsigned char requireSameLoops, unsigned char compareEdges,
-                   unsigned char acceptRigidChanges, unsigned char tolerantCompare, double minOverlapRatio);
+bool BdfSetOptions(const BdfOptions& options);
 bool BdfSetProgressCallback(BdfProgressCallback callback);
 /// The stored callback's answer; true when none is stored.
 bool BdfReportProgress(int stage, int count);

@@ -49,7 +49,7 @@ MDLBody BodyOf(IFace2* face) {
 }
 
 struct Params {
-    int surfaceClass = 5;
+    bdf::SurfClass surfaceClass = bdf::SurfClass::Other;
     std::unique_ptr<bdf::BDiffSurfParams> record;
 };
 
@@ -61,24 +61,25 @@ Params ParamsOf(const MDLFace& face) {
     return p;
 }
 
-bool SameOrientation(int surfaceClass, const bdf::BDiffSurfParams* a, const bdf::BDiffSurfParams* b) {
+bool SameOrientation(bdf::SurfClass surfaceClass, const bdf::BDiffSurfParams* a,
+                     const bdf::BDiffSurfParams* b) {
     if (!a || !b)
         return true;
     const double t = Options().angleTolerance;
     switch (surfaceClass) {
-    case 0: {
+    case bdf::SurfClass::Plane: {
         const auto* pa = dynamic_cast<const bdf::BDiffPlaneParams*>(a);
         const auto* pb = dynamic_cast<const bdf::BDiffPlaneParams*>(b);
         double angle = 0.0;
         mil_vector_angle(&pa->normal, &pb->normal, &angle, 1);
         return std::fabs(angle) <= t || std::fabs(angle - std::numbers::pi) <= t;
     }
-    case 1: {
+    case bdf::SurfClass::Cone: {
         const auto* pa = dynamic_cast<const bdf::BDiffConeParams*>(a);
         const auto* pb = dynamic_cast<const bdf::BDiffConeParams*>(b);
         return mil_lines_coincident(&pa->root, &pa->axis, &pb->root, &pb->axis, mil_pos_tol);
     }
-    case 3: {
+    case bdf::SurfClass::Torus: {
         const auto* pa = dynamic_cast<const bdf::BDiffTorParams*>(a);
         const auto* pb = dynamic_cast<const bdf::BDiffTorParams*>(b);
         return mil_lines_coincident(&pa->centre, &pa->axis, &pb->centre, &pb->axis, mil_pos_tol);
@@ -88,21 +89,21 @@ bool SameOrientation(int surfaceClass, const bdf::BDiffSurfParams* a, const bdf:
     }
 }
 
-bool SameSize(int surfaceClass, const bdf::BDiffSurfParams* a, const bdf::BDiffSurfParams* b) {
+bool SameSize(bdf::SurfClass surfaceClass, const bdf::BDiffSurfParams* a, const bdf::BDiffSurfParams* b) {
     if (!a || !b)
         return true;
     const double tol = Options().positionTolerance;
     switch (surfaceClass) {
-    case 1: {
+    case bdf::SurfClass::Cone: {
         const auto* pa = dynamic_cast<const bdf::BDiffConeParams*>(a);
         const auto* pb = dynamic_cast<const bdf::BDiffConeParams*>(b);
         return std::fabs(pa->radius - pb->radius) < tol &&
                std::fabs(pa->halfAngle - pb->halfAngle) < Options().angleTolerance;
     }
-    case 2:
+    case bdf::SurfClass::Sphere:
         return std::fabs(dynamic_cast<const bdf::BDiffSphParams*>(a)->radius -
                          dynamic_cast<const bdf::BDiffSphParams*>(b)->radius) < tol;
-    case 3: {
+    case bdf::SurfClass::Torus: {
         const auto* pa = dynamic_cast<const bdf::BDiffTorParams*>(a);
         const auto* pb = dynamic_cast<const bdf::BDiffTorParams*>(b);
         return std::fabs(pa->major - pb->major) < tol && std::fabs(pa->minor - pb->minor) < tol;
@@ -381,7 +382,7 @@ private:
                 pair->AddChange(new BdfFacepairGeometryChange);
                 continue;
             }
-            if (pa.surfaceClass >= 1 && pa.surfaceClass <= 3 &&
+            if (pa.surfaceClass >= bdf::SurfClass::Cone && pa.surfaceClass <= bdf::SurfClass::Torus &&
                 !SameSize(pa.surfaceClass, pa.record.get(), pb.record.get()))
                 pair->AddChange(new BdfFacepairRadiusChange);
             if (!SameOrientation(pa.surfaceClass, pa.record.get(), pb.record.get()))

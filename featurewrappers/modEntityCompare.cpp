@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IEdge.h"
 #include "host/api/IEnumEdges.h"
 #include "host/api/IFace.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modCollectionCompare.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modPatternSeeds.h"
 #include "featurewrappers/modSelectionAccess.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/features/IAppliedFeatureData.h"
@@ -124,16 +124,10 @@ double modKvBreakCorner::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvBreakCorner::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvBreakCorner* theirs = CornerOf(other);
-    if (!theirs)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || theirs->AnyChildFlagged() != 0)
-        return 1.0;
-    if (!m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    if (!mine.Granted() || !their.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+                                modReferenceGate::Order::OtherFirst);
+    if (!gate.open)
+        return gate.score;
     DNFpArray<IDispatch*> edgesA;
     DNFpArray<IDispatch*> facesA;
     DNFpArray<IDispatch*> edgesB;

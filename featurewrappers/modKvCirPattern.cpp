@@ -22,15 +22,9 @@ modCircularPattern::modCircularPattern(IFeature* feature, IModelDoc* document)
     SetParams(new modKvCircularPattern(this));
 }
 
-modKvCircularPattern::modKvCircularPattern(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<ICircularPatternData*>(QueryDefinition(record, IID_ICircularPatternData));
+modKvCircularPattern::modKvCircularPattern(modFeature* record)
+    : modKvPatternOf(record, IID_ICircularPatternData) {
     ReadParams();
-}
-
-modKvCircularPattern::~modKvCircularPattern() {
-    ReleaseSeeds(*this);
-    if (m_data)
-        m_data->Release();
 }
 
 bool modKvCircularPattern::ReadParams() {

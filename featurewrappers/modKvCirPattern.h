@@ -21,10 +21,9 @@ enum : int {
     kMsgCirAxisGroup = 105,
 };
 
-class modKvCircularPattern : public modKvFeature {
+class modKvCircularPattern : public modKvPatternOf<ICircularPatternData> {
 public:
     explicit modKvCircularPattern(modFeature* record);
-    ~modKvCircularPattern() override;
 
     bool ReadParams() override;
     bool WriteParams() override;
@@ -35,8 +34,6 @@ public:
     /// The score of the two axes (1.0 when nothing was compared, 0.0 without a definition).
     double CompareAxis(modKvCircularPattern* other, dnCompareList* list);
 
-    modParam<dnFeatureArray> seedFeatures;
-    modParam<int> seedFeatureCount{0};
     modParam<bool> flagA{false};
     modParam<bool> flagB{false};
     modParam<bool> flagC{false};
@@ -48,16 +45,7 @@ public:
     modParam<int> instanceCount{0};
     /// 1-based.
     modParam<dnIntArray> skippedInstances;
-    modParam<dnFaceArray> seedFaces;
-    modParam<int> seedFaceCount{0};
-    modParam<dnBodyArray> seedBodies;
-    modParam<int> seedBodyCount{0};
-    modParam<int> seedKind{0};
-    modParam<int> seedTotal{0};
     modParam<CString> skippedText;
-
-private:
-    ICircularPatternData* m_data = nullptr;
 };
 
 /// The circular pattern record (feature type 35).

@@ -102,15 +102,9 @@ modCurveDrivenPattern::modCurveDrivenPattern(IFeature* feature, IModelDoc* docum
     SetParams(new modKvCurveDrivenPattern(this));
 }
 
-modKvCurveDrivenPattern::modKvCurveDrivenPattern(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<ICurvePatternData*>(QueryDefinition(record, IID_ICurvePatternData));
+modKvCurveDrivenPattern::modKvCurveDrivenPattern(modFeature* record)
+    : modKvPatternOf(record, IID_ICurvePatternData) {
     ReadParams();
-}
-
-modKvCurveDrivenPattern::~modKvCurveDrivenPattern() {
-    ReleaseSeeds(*this);
-    if (m_data)
-        m_data->Release();
 }
 
 bool modKvCurveDrivenPattern::ReadParams() {
@@ -228,13 +222,11 @@ double modKvCurveDrivenPattern::CompareParams(modFeature* other, dnCompareList* 
 
 double modKvCurveDrivenPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvCurveDrivenPattern* theirs = CurveOf(other);
-    if (AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0))
-        return 1.0;
-    if (!theirs || !m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    const bool granted = mine.Granted() && their.Granted();
+    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+                                modReferenceGate::Order::FlaggedFirst, modReferenceGate::Refused::GoesOn);
+    if (!gate.open)
+        return gate.score;
+    const bool granted = gate.granted;
     double compared = 0;
     double equal = 0;
     CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,

@@ -31,10 +31,9 @@ enum : int {
     kMsgCurveSeedFaceRow = 600,
 };
 
-class modKvCurveDrivenPattern : public modKvFeature {
+class modKvCurveDrivenPattern : public modKvPatternOf<ICurvePatternData> {
 public:
     explicit modKvCurveDrivenPattern(modFeature* record);
-    ~modKvCurveDrivenPattern() override;
 
     bool ReadParams() override;
     bool WriteParams() override;
@@ -44,8 +43,6 @@ public:
     /// The score of direction `direction`'s paths (1 the first, any other value the second).
     double CompareExtra(modFeature* other, dnCompareList* list, int direction);
 
-    modParam<dnFeatureArray> seedFeatures;
-    modParam<int> seedFeatureCount{0};
     /// 1-based; value v is row (v - 1) / dir2Count + 1, column (v - 1) % dir2Count + 1.
     modParam<dnIntArray> skippedInstances;
     modParam<bool> optionA{false};
@@ -63,16 +60,7 @@ public:
     modParam<double> dir2Spacing{0.0};
     modParam<bool> dir2ExtraOption{false};
     modParam<bool> hasDir2{false};
-    modParam<int> seedFaceCount{0};
-    modParam<dnFaceArray> seedFaces;
     modParam<CString> skippedText;
-    modParam<dnBodyArray> seedBodies;
-    modParam<int> seedBodyCount{0};
-    modParam<int> seedKind{0};
-    modParam<int> seedTotal{0};
-
-private:
-    ICurvePatternData* m_data = nullptr;
 };
 
 /// The curve-driven pattern record (feature type 45).

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modEntityCompare.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modPatternSeeds.h"
 #include "featurewrappers/modSelectionAccess.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISketch.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modPatternSeeds.h"
 #include "featurewrappers/modRefEntity.h"
 #include "featurewrappers/modSelectionAccess.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
@@ -150,16 +150,10 @@ double modKvDraft::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvDraft::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvDraft* theirs = DraftOf(other);
-    if (!theirs)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || theirs->AnyChildFlagged() != 0)
-        return 1.0;
-    if (!m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    if (!mine.Granted() || !their.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+                                modReferenceGate::Order::OtherFirst);
+    if (!gate.open)
+        return gate.score;
     double compared = 0;
     double equal = 0;
     if (draftType.value == kNeutral && theirs->draftType.value == kNeutral)

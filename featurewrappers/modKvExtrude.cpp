@@ -1,11 +1,11 @@
 #include "featurewrappers/modKvExtrude.h"
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modEntityCompare.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modRefEntity.h"
 #include "featurewrappers/modSelectionAccess.h"
 #include "framework/docs/CKvPartDoc.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IBody.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/CKvPartDoc.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureData.h"
@@ -18,8 +18,8 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/ITexture.h"
 #include "host/api/IVertex.h"
-#include "host/api/iids.h"
 #include "host/api/PreferenceIds.h"
+#include "host/api/iids.h"
 
 namespace {
 

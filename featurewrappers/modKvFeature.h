@@ -147,6 +147,20 @@ public:
     int64_t reserved = 0;
 };
 
+/// A parameter object whose host definition is the interface `Data`: asked from the record (by
+/// `iid`) when the object is made, null without one, and released when the object goes.
+template <class Data> class modKvDefinitionOf : public modKvFeature {
+protected:
+    modKvDefinitionOf(modFeature* record, REFIID iid)
+        : modKvFeature(record), m_data(static_cast<Data*>(QueryDefinition(record, iid))) {}
+    ~modKvDefinitionOf() override {
+        if (m_data)
+            m_data->Release();
+    }
+
+    Data* m_data = nullptr;
+};
+
 /// Re-reads the record's colour, own-appearance flag and light values into `wrapper`.
 void ReadFeatureAppearance(modKvFeature* wrapper, modFeature* record);
 

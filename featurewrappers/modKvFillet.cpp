@@ -1,9 +1,9 @@
 #include "featurewrappers/modKvFillet.h"
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modSelectionAccess.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFeature.h"

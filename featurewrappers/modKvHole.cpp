@@ -1,7 +1,7 @@
 #include "featurewrappers/modKvHole.h"
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISketch.h"

@@ -53,15 +53,8 @@ modLinearPattern::modLinearPattern(IFeature* feature, IModelDoc* document) : mod
     SetParams(new modKvLinearPattern(this));
 }
 
-modKvLinearPattern::modKvLinearPattern(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<ILinearPatternData*>(QueryDefinition(record, IID_ILinearPatternData));
+modKvLinearPattern::modKvLinearPattern(modFeature* record) : modKvPatternOf(record, IID_ILinearPatternData) {
     ReadParams();
-}
-
-modKvLinearPattern::~modKvLinearPattern() {
-    ReleaseSeeds(*this);
-    if (m_data)
-        m_data->Release();
 }
 
 bool modKvLinearPattern::ReadParams() {

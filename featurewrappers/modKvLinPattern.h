@@ -26,10 +26,9 @@ enum : int {
     kMsgLinDirection2 = 599,
 };
 
-class modKvLinearPattern : public modKvFeature {
+class modKvLinearPattern : public modKvPatternOf<ILinearPatternData> {
 public:
     explicit modKvLinearPattern(modFeature* record);
-    ~modKvLinearPattern() override;
 
     bool ReadParams() override;
     bool WriteParams() override;
@@ -40,8 +39,6 @@ public:
     /// The score of the direction references (the second only when both patterns have one).
     double CompareDirections(modKvLinearPattern* other, dnCompareList* list);
 
-    modParam<dnFeatureArray> seedFeatures;
-    modParam<int> seedFeatureCount{0};
     modParam<bool> flagA{false};
     modParam<bool> flagB{false};
     modParam<bool> hasDir2{false};
@@ -56,16 +53,7 @@ public:
     modParam<double> dir1Spacing{0.0};
     modParam<double> dir2Spacing{0.0};
     modParam<CString> skippedText;
-    modParam<dnFaceArray> seedFaces;
-    modParam<int> seedFaceCount{0};
-    modParam<dnBodyArray> seedBodies;
-    modParam<int> seedBodyCount{0};
-    modParam<int> seedKind{0};
-    modParam<int> seedTotal{0};
     modParam<bool> dir2PatternOption{false};
-
-private:
-    ILinearPatternData* m_data = nullptr;
 };
 
 /// The linear pattern record (feature type 36).

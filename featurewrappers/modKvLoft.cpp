@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modProfileShared.h"
 #include "featurewrappers/modRefEntity.h"
 #include "featurewrappers/modSelectionAccess.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IRefGeometry.h"

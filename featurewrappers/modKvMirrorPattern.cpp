@@ -24,16 +24,14 @@ modMirrorPattern::modMirrorPattern(IFeature* feature, IModelDoc* document) : mod
     SetParams(new modKvMirrorPattern(this));
 }
 
-modKvMirrorPattern::modKvMirrorPattern(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<IMirrorPatternData*>(QueryDefinition(record, IID_IMirrorPatternData));
+modKvMirrorPattern::modKvMirrorPattern(modFeature* record)
+    : modKvDefinitionOf(record, IID_IMirrorPatternData) {
     ReadParams();
 }
 
 modKvMirrorPattern::~modKvMirrorPattern() {
     ReleaseFeatures(seedFeatures.value);
     ReleaseFaces(seedFaces.value);
-    if (m_data)
-        m_data->Release();
 }
 
 bool modKvMirrorPattern::ReadParams() {
@@ -93,13 +91,11 @@ double modKvMirrorPattern::CompareParams(modFeature* other, dnCompareList* list)
 
 double modKvMirrorPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvMirrorPattern* theirs = MirrorOf(other);
-    if (AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0))
-        return 1.0;
-    if (!theirs || !m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    const bool granted = mine.Granted() && their.Granted();
+    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+                                modReferenceGate::Order::FlaggedFirst, modReferenceGate::Refused::GoesOn);
+    if (!gate.open)
+        return gate.score;
+    const bool granted = gate.granted;
     double compared = 0;
     double equal = 0;
     IMirrorPatternData* a = m_data;

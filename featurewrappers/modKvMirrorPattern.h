@@ -21,7 +21,7 @@ enum : int {
     kMsgMirrorSeedFeatureCount = 720,
 };
 
-class modKvMirrorPattern : public modKvFeature {
+class modKvMirrorPattern : public modKvDefinitionOf<IMirrorPatternData> {
 public:
     explicit modKvMirrorPattern(modFeature* record);
     ~modKvMirrorPattern() override;
@@ -43,9 +43,6 @@ public:
     modParam<dnFaceArray> seedFaces;
     modParam<int> seedFaceCount{0};
     modParam<int> seedKind{0};
-
-private:
-    IMirrorPatternData* m_data = nullptr;
 };
 
 /// The mirror pattern record (feature type 34).

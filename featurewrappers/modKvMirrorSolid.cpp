@@ -29,15 +29,12 @@ modMirrorSolid::modMirrorSolid(IFeature* feature, IModelDoc* document) : modFeat
     SetParams(new modKvMirrorSolid(this));
 }
 
-modKvMirrorSolid::modKvMirrorSolid(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<IMirrorSolidData*>(QueryDefinition(record, IID_IMirrorSolidData));
+modKvMirrorSolid::modKvMirrorSolid(modFeature* record) : modKvDefinitionOf(record, IID_IMirrorSolidData) {
     ReadParams();
 }
 
 modKvMirrorSolid::~modKvMirrorSolid() {
     ReleaseBodies(bodies.value);
-    if (m_data)
-        m_data->Release();
 }
 
 bool modKvMirrorSolid::ReadParams() {
@@ -75,13 +72,11 @@ double modKvMirrorSolid::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvMirrorSolid::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvMirrorSolid* theirs = MirrorSolidOf(other);
-    if (AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0))
-        return 1.0;
-    if (!theirs || !m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    const bool granted = mine.Granted() && their.Granted();
+    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+                                modReferenceGate::Order::FlaggedFirst, modReferenceGate::Refused::GoesOn);
+    if (!gate.open)
+        return gate.score;
+    const bool granted = gate.granted;
     double compared = 0;
     double equal = 0;
     IMirrorSolidData* a = m_data;

@@ -16,7 +16,7 @@ enum : int {
     kMsgMirrorSolidOptionB = 723,
 };
 
-class modKvMirrorSolid : public modKvFeature {
+class modKvMirrorSolid : public modKvDefinitionOf<IMirrorSolidData> {
 public:
     explicit modKvMirrorSolid(modFeature* record);
     ~modKvMirrorSolid() override;
@@ -35,9 +35,6 @@ public:
     modParam<bool> optionB{false};
     /// Always 3, bodies.
     modParam<int> seedKind{kSeedBodies};
-
-private:
-    IMirrorSolidData* m_data = nullptr;
 };
 
 /// The mirror solid record (feature type 37).

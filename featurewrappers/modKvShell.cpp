@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modSelectionAccess.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
@@ -184,16 +184,10 @@ void modKvShell::ClearFaceLists() {
 
 double modKvShell::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvShell* theirs = ShellOf(other);
-    if (!theirs)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || theirs->AnyChildFlagged() != 0)
-        return 1.0;
-    if (!m_data || !theirs->m_data)
-        return 0.0;
-    modSelectionAccess mine(m_data, GetDocument());
-    modSelectionAccess their(theirs->m_data, theirs->GetDocument());
-    if (!mine.Granted() || !their.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+                                modReferenceGate::Order::OtherFirst);
+    if (!gate.open)
+        return gate.score;
     double compared = 0;
     double equal = 0;
     if (removedFaceCount.value > 0 && removedFaceCount.value == theirs->removedFaceCount.value) {

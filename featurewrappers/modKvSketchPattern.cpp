@@ -96,15 +96,8 @@ modSketchPattern::modSketchPattern(IFeature* feature, IModelDoc* document) : mod
     SetParams(new modKvSketchPattern(this));
 }
 
-modKvSketchPattern::modKvSketchPattern(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<ISketchPatternData*>(QueryDefinition(record, IID_ISketchPatternData));
+modKvSketchPattern::modKvSketchPattern(modFeature* record) : modKvPatternOf(record, IID_ISketchPatternData) {
     ReadParams();
-}
-
-modKvSketchPattern::~modKvSketchPattern() {
-    ReleaseSeeds(*this);
-    if (m_data)
-        m_data->Release();
 }
 
 bool modKvSketchPattern::ReadParams() {

@@ -54,10 +54,9 @@ double ComparePatternReferences(const dnPointReference& mine, const dnPointRefer
 /// sub-feature does (a reference the caller releases); null when none does.
 ISketch* FindDrivingSketch(IFeature* feature);
 
-class modKvSketchPattern : public modKvFeature {
+class modKvSketchPattern : public modKvPatternOf<ISketchPatternData> {
 public:
     explicit modKvSketchPattern(modFeature* record);
-    ~modKvSketchPattern() override;
 
     bool ReadParams() override;
     bool WriteParams() override;
@@ -70,8 +69,6 @@ public:
     /// Reads both definitions' points into both wrappers and compares them.
     double ComparePoint(modKvSketchPattern* other, dnCompareList* list);
 
-    modParam<dnFeatureArray> seedFeatures;
-    modParam<int> seedFeatureCount{0};
     modParam<int> sketchCount{0};
     modParam<bool> option{false};
     modParam<double> pointX{0.0};
@@ -81,15 +78,6 @@ public:
     modParam<int> referenceKind{0};
     /// 1 with a selected reference entity, 0 with the default reference.
     modParam<int> referenceMode{0};
-    modParam<dnFaceArray> seedFaces;
-    modParam<int> seedFaceCount{0};
-    modParam<dnBodyArray> seedBodies;
-    modParam<int> seedBodyCount{0};
-    modParam<int> seedKind{0};
-    modParam<int> seedTotal{0};
-
-private:
-    ISketchPatternData* m_data = nullptr;
 };
 
 /// The sketch pattern record (feature type 38).

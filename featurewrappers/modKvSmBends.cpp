@@ -1,9 +1,9 @@
 // Process and flatten bends, the single bend, the closed corner, fold and unfold, the sketched
 // bend.
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
 #include "featurewrappers/modRefEntity.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 #include "host/api/ISketch.h"
 
@@ -310,16 +310,11 @@ double modKvFold::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvFold::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvFold* b = WrapperOf<modKvFold>(other);
-    if (!b)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || b->AnyChildFlagged() != 0)
-        return 1.0;
     // Without a definition there is no selection to be granted.
-    if (!data || !b->data)
-        return 1.0;
-    modSelectionAccess mine(data, GetDocument()), theirs(b->data, b->GetDocument());
-    if (!mine.Granted() || !theirs.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 1.0,
+                                modReferenceGate::Order::OtherFirst);
+    if (!gate.open)
+        return gate.score;
     double compared = 0, equal = 0;
     CompareFixedEntities(data, b->data, 838, list, &compared, &equal, false);
     return ScoreOf(compared, equal);

@@ -80,15 +80,10 @@ double modKvSheetMetal::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvSheetMetal::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvSheetMetal* b = WrapperOf<modKvSheetMetal>(other);
-    if (!b)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || b->AnyChildFlagged() != 0)
-        return 1.0;
-    if (!data || !b->data)
-        return 1.0;
-    modSelectionAccess mine(data, GetDocument()), theirs(b->data, b->GetDocument());
-    if (!mine.Granted() || !theirs.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 1.0,
+                                modReferenceGate::Order::OtherFirst);
+    if (!gate.open)
+        return gate.score;
     kv::ComPtr<IDispatch> entityA, entityB;
     LONG kind = -1;
     fixedEntityPresent.value = SUCCEEDED(data->GetFixedEntity(entityA.GetAddressOf(), &kind)) && entityA;
@@ -223,15 +218,10 @@ double modKvFlatPattern::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvFlatPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvFlatPattern* b = WrapperOf<modKvFlatPattern>(other);
-    if (!b)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || b->AnyChildFlagged() != 0)
-        return 1.0;
-    if (!data || !b->data)
-        return 0.0;
-    modSelectionAccess mine(data, GetDocument()), theirs(b->data, b->GetDocument());
-    if (!mine.Granted() || !theirs.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::OtherFirst);
+    if (!gate.open)
+        return gate.score;
     kv::ComPtr<IDispatch> entityA, entityB;
     LONG kind = -1;
     data->GetFixedEntity(entityA.GetAddressOf(), &kind);

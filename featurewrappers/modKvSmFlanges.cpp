@@ -1,8 +1,8 @@
 // The base, miter and edge flanges.
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
 #include "featurewrappers/modRefEntity.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 
 #include <vector>
@@ -208,15 +208,10 @@ void modKvBaseFlange::ReferenceDirection(bool first, IBaseFlangeData* theirs, mo
 
 double modKvBaseFlange::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvBaseFlange* b = WrapperOf<modKvBaseFlange>(other);
-    if (!b)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || b->AnyChildFlagged() != 0)
-        return 1.0;
-    if (!data || !b->data)
-        return 0.0;
-    modSelectionAccess mine(data, GetDocument()), theirs(b->data, b->GetDocument());
-    if (!mine.Granted() || !theirs.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::OtherFirst);
+    if (!gate.open)
+        return gate.score;
     double compared = 0, equal = 0;
     ReferenceDirection(true, b->data, b, list, &compared, &equal);
     ReferenceDirection(false, b->data, b, list, &compared, &equal);
@@ -573,15 +568,10 @@ double modKvEdgeFlange::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvEdgeFlange::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvEdgeFlange* b = WrapperOf<modKvEdgeFlange>(other);
-    if (!b)
-        return 0.0;
-    if (AnyChildFlagged() != 0 || b->AnyChildFlagged() != 0)
-        return 1.0;
-    if (!data || !b->data)
-        return 0.0;
-    modSelectionAccess mine(data, GetDocument()), theirs(b->data, b->GetDocument());
-    if (!mine.Granted() || !theirs.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::OtherFirst);
+    if (!gate.open)
+        return gate.score;
     double compared = 0, equal = 0;
     // The flange edge always counts; a missing edge leaves the pair unequal without a row.
     compared += 1;

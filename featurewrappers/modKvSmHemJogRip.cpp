@@ -1,8 +1,8 @@
 // The hem, the jog and the rip.
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
 #include "featurewrappers/modRefEntity.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IFeature.h"
 
 #include <cmath>
@@ -110,13 +110,10 @@ double modKvHem::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvHem::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvHem* b = WrapperOf<modKvHem>(other);
-    if (AnyChildFlagged() != 0 || (b && b->AnyChildFlagged() != 0))
-        return 1.0;
-    if (!data || !b || !b->data)
-        return 0.0;
-    modSelectionAccess mine(data, GetDocument()), theirs(b->data, b->GetDocument());
-    if (!mine.Granted() || !theirs.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::FlaggedFirst);
+    if (!gate.open)
+        return gate.score;
     const auto a = EntityList<IHemData>(data, &IHemData::GetEdges, edgeCount.value);
     const auto c = EntityList<IHemData>(b->data, &IHemData::GetEdges, b->edgeCount.value);
     const auto rawA = Raw(a), rawC = Raw(c);
@@ -362,13 +359,10 @@ double modKvRip::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvRip::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvRip* b = WrapperOf<modKvRip>(other);
-    if (AnyChildFlagged() != 0 || (b && b->AnyChildFlagged() != 0))
-        return 1.0;
-    if (!data || !b || !b->data)
-        return 0.0;
-    modSelectionAccess mine(data, GetDocument()), theirs(b->data, b->GetDocument());
-    if (!mine.Granted() || !theirs.Granted())
-        return 1.0;
+    const modReferenceGate gate(*this, b, data, b ? b->data : nullptr, 0.0,
+                                modReferenceGate::Order::FlaggedFirst);
+    if (!gate.open)
+        return gate.score;
     double compared = 0, equal = 0;
     LONG count = 0;
     data->GetEdgeCount(&count);

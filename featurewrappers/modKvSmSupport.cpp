@@ -1,8 +1,8 @@
 // The sheet-metal helpers (sub-feature names, edge lists), the custom bend allowance and the
 // records of the sheet-metal and body features.
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFeature.h"
 

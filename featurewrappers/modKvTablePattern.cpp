@@ -27,16 +27,12 @@ modTablePattern::modTablePattern(IFeature* feature, IModelDoc* document) : modFe
     SetParams(new modKvTablePattern(this));
 }
 
-modKvTablePattern::modKvTablePattern(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<ITablePatternData*>(QueryDefinition(record, IID_ITablePatternData));
+modKvTablePattern::modKvTablePattern(modFeature* record) : modKvPatternOf(record, IID_ITablePatternData) {
     ReadParams();
 }
 
 modKvTablePattern::~modKvTablePattern() {
-    ReleaseSeeds(*this);
     ClearPositions();
-    if (m_data)
-        m_data->Release();
 }
 
 void modKvTablePattern::ClearPositions() {

@@ -18,7 +18,7 @@ enum : int {
     kMsgTablePatternPosition = 756,
 };
 
-class modKvTablePattern : public modKvFeature {
+class modKvTablePattern : public modKvPatternOf<ITablePatternData> {
 public:
     explicit modKvTablePattern(modFeature* record);
     ~modKvTablePattern() override;
@@ -37,8 +37,6 @@ public:
     /// The base point (when the table has one) and the table coordinates, three values each.
     void ReadPositions();
 
-    modParam<dnFeatureArray> seedFeatures;
-    modParam<int> seedFeatureCount{0};
     modParam<bool> option{false};
     /// On: the default reference.
     modParam<bool> referenceFlag{false};
@@ -50,17 +48,9 @@ public:
     bool positionsHaveBase = false;
     modParam<int> referenceKind{0};
     modParam<int> referenceMode{0};
-    modParam<dnFaceArray> seedFaces;
-    modParam<int> seedFaceCount{0};
-    modParam<dnBodyArray> seedBodies;
-    modParam<int> seedBodyCount{0};
-    modParam<int> seedKind{0};
-    modParam<int> seedTotal{0};
 
 private:
     void ClearPositions();
-
-    ITablePatternData* m_data = nullptr;
 };
 
 /// The table pattern record (feature type 39).

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"

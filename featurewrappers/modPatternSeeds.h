@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "featurewrappers/modCollectionCompare.h"
+#include "featurewrappers/modKvFeature.h"
 #include "featurewrappers/modSelectionAccess.h"
 
 struct IFace2;
@@ -111,6 +112,24 @@ template <class Wrapper> void ReleaseSeeds(Wrapper& wrapper) {
     ReleaseBodies(wrapper.seedBodies.value);
 }
 
+/// A pattern's parameter object: its definition and the seeds every pattern reads (features,
+/// faces and bodies, their counts, the seed kind and total), released before the definition.
+template <class Data> class modKvPatternOf : public modKvDefinitionOf<Data> {
+public:
+    modParam<dnFeatureArray> seedFeatures;
+    modParam<int> seedFeatureCount{0};
+    modParam<dnFaceArray> seedFaces;
+    modParam<int> seedFaceCount{0};
+    modParam<dnBodyArray> seedBodies;
+    modParam<int> seedBodyCount{0};
+    modParam<int> seedKind{0};
+    modParam<int> seedTotal{0};
+
+protected:
+    using modKvDefinitionOf<Data>::modKvDefinitionOf;
+    ~modKvPatternOf() override { ReleaseSeeds(*this); }
+};
+
 /// Appends a pattern definition's skipped instances, 1-based.
 template <class Data> void ReadSkippedInstances(Data* data, dnIntArray& skipped) {
     LONG count = 0;
@@ -127,13 +146,11 @@ template <class Data> void ReadSkippedInstances(Data* data, dnIntArray& skipped)
 template <class Wrapper, class Data>
 double CompareSeedReferences(Wrapper& mine, Wrapper* theirs, Data* a, Data* b, const dnSeedListRule& faceRule,
                              int extraCount, const std::function<double()>& extra, dnCompareList* list) {
-    if (mine.AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0))
-        return 1.0;
-    if (!theirs || !a || !b)
-        return 0.0;
-    modSelectionAccess myAccess(a, mine.GetDocument());
-    modSelectionAccess theirAccess(b, theirs->GetDocument());
-    const bool granted = myAccess.Granted() && theirAccess.Granted();
+    const modReferenceGate gate(mine, theirs, a, b, 0.0, modReferenceGate::Order::FlaggedFirst,
+                                modReferenceGate::Refused::GoesOn);
+    if (!gate.open)
+        return gate.score;
+    const bool granted = gate.granted;
     double compared = 0;
     double equal = 0;
     CompareSeedGeometry(a, b, mine, *theirs, granted, faceRule, list, &compared, &equal);

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modCollectionCompare.h"
 #include "featurewrappers/modEntityCompare.h"
 #include "featurewrappers/modHostArrays.h"
-#include "framework/docs/dnModelServices.h"
 #include "host/api/IEdge.h"
 #include "host/api/IEntity.h"
 #include "host/api/IEnumEdges.h"

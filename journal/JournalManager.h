@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "journal/dnMacrokvObject.h"
 
 class CKvApp;

@@ -1,6 +1,6 @@
 #include "reportdesk/CReportDeskApp.h"
 
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/res/Resources.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Module.h"

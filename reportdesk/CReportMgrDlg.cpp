@@ -1,8 +1,8 @@
 #include "reportdesk/CReportMgrDlg.h"
 
+#include "framework/base/dnSplitPath.h"
+#include "framework/base/dnStrtok.h"
 #include "pageframework/dialogs/CReportNameDlg.h"
-#include "pageframework/report/dnSplitPath.h"
-#include "pageframework/report/dnStrtok.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Icons.h"
 #include "platform/mfc/CWaitCursor.h"

@@ -1,8 +1,9 @@
 #include "reportdesk/CRepositoryMgr.h"
 
+#include "framework/base/dnStrtok.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnStrtok.h"
+#include "platform/base/FsPath.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"
@@ -12,7 +13,6 @@
 #include "platform/win32/SystemInfo.h"
 #include "reportdesk/ReportDeskIds.h"
 #include "reportdesk/ReportPaths.h"
-#include "platform/base/FsPath.h"
 
 #include <filesystem>
 #include <string>

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/FileHelpers.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/FileHelpers.h"
-#include "pageframework/report/dnSplitPath.h"
-#include "platform/win32/FileSystem.h"
 #include "platform/base/FsPath.h"
+#include "platform/win32/FileSystem.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // statistics gathered on it.
 #pragma once
 
+#include "framework/base/DNFpArray.h"
 #include "framework/docs/CKvModelDoc.h"
-#include "framework/docs/DNFpArray.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "framework/docs/CKvGraphicsView.h"
 
-#include "framework/docs/dnModelServices.h"
+#include "framework/base/dnTolerance.h"
 
 #include <map>
 

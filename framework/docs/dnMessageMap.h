@@ -4,6 +4,13 @@
 
 #include "platform/mfc/Afx.h"
 
+/// A run of a map's table: message ids `firstMessage`.. take resource ids `firstResource`.. in step.
+struct dnMessageRun {
+    int firstMessage;
+    int lastMessage;
+    unsigned firstResource;
+};
+
 class dnMessageMap {
 public:
     dnMessageMap();

@@ -56,3 +56,23 @@ namespace kv::host::doc_double {
 inline constexpr LONG kDensity = 7;
 inline constexpr LONG kFirstLight = 73;
 } // namespace kv::host::doc_double
+
+/// Document display and tree options the feature tree and the tools read, or switch off and put back while they colour
+/// a model.
+namespace kv::host::doc_toggle {
+inline constexpr LONG kShowFeatureNames = 95;
+inline constexpr LONG kShowFeatureDescriptions = 96;
+/// Switched off while a symmetry check shows its colours (with kCheckColoursOffSecond).
+inline constexpr LONG kCheckColoursOffFirst = 13;
+inline constexpr LONG kCheckColoursOffSecond = 196;
+/// Switched off while a symmetry run paints with its own highlight colour (doc_integer::kBackgroundColour).
+inline constexpr LONG kRunHighlightOff = 137;
+/// The document's BOMs shown in the BOM comparison's form.
+inline constexpr LONG kBomView = 197;
+} // namespace kv::host::doc_toggle
+
+/// Application integers: the colours (0x00BBGGRR) that show selected results and the other results.
+namespace kv::host::app_integer {
+inline constexpr LONG kSelectedResultColour = 103;
+inline constexpr LONG kResultColour = 104;
+} // namespace kv::host::app_integer

@@ -78,14 +78,48 @@ template <class T> T* BodyObject::Cached(LONG kind, int index, int count) {
     if (index < 0 || index >= count)
         return nullptr;
     const EntityKey key{kind, index};
-    if (auto it = objects_.find(key); it != objects_.end()) {
-        T* object = static_cast<T*>(it->second.object);
+    if (LiveObject* live = objects_.Find(key)) {
+        T* object = static_cast<T*>(live->object);
         object->AddRef();
         return object;
     }
     T* object = new T(this, index);
-    objects_[key] = {object, object};
+    objects_.Set(key, {object, object});
     return object;
+}
+
+std::vector<BodyObject::LiveObject>& BodyObject::LiveObjects::Slots(LONG kind) {
+    switch (kind) {
+    case kEntityFace:
+        return slots_[0];
+    case kEntityLoop:
+        return slots_[1];
+    case kEntityCoEdge:
+        return slots_[2];
+    case kEntityEdge:
+        return slots_[3];
+    default: // vertices
+        return slots_[4];
+    }
+}
+
+BodyObject::LiveObject* BodyObject::LiveObjects::Find(const EntityKey& key) {
+    std::vector<LiveObject>& slots = Slots(key.kind);
+    if (key.index < 0 || size_t(key.index) >= slots.size() || !slots[size_t(key.index)].object)
+        return nullptr;
+    return &slots[size_t(key.index)];
+}
+
+void BodyObject::LiveObjects::Set(const EntityKey& key, const LiveObject& object) {
+    std::vector<LiveObject>& slots = Slots(key.kind);
+    if (size_t(key.index) >= slots.size())
+        slots.resize(size_t(key.index) + 1);
+    slots[size_t(key.index)] = object;
+}
+
+void BodyObject::LiveObjects::Erase(const EntityKey& key) {
+    if (LiveObject* live = Find(key))
+        *live = LiveObject{};
 }
 
 FaceObject* BodyObject::Face(int index) {
@@ -106,9 +140,25 @@ VertexObject* BodyObject::Vertex(int index) {
 
 void BodyObject::Forget(const EntityKey& key, IUnknown* object) {
     // A detached object of an older generation may share its key with a live one.
-    auto it = objects_.find(key);
-    if (it != objects_.end() && it->second.object == object)
-        objects_.erase(it);
+    if (const LiveObject* live = objects_.Find(key); live && live->object == object)
+        objects_.Erase(key);
+}
+
+BodyObject::KeptFace& BodyObject::KeptFaceGeometry(int face) {
+    if (keptFaces_.empty())
+        keptFaces_.resize(topology_->Faces().size());
+    return keptFaces_.at(size_t(face));
+}
+
+BodyObject::KeptEdge& BodyObject::KeptEdgeGeometry(int edge) {
+    if (keptEdges_.empty())
+        keptEdges_.resize(topology_->Edges().size());
+    KeptEdge& kept = keptEdges_.at(size_t(edge));
+    if (!kept.made) {
+        kept.curve = BRep_Tool::Curve(topology_->Edges()[size_t(edge)].edge, kept.first, kept.last);
+        kept.made = true;
+    }
+    return kept;
 }
 
 LONG BodyObject::FaceId(int face) const {
@@ -337,7 +387,7 @@ void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
     const int generation = generation_ + 1;
     std::vector<LONG> faceIds(topology->Faces().size(), 0);
     std::map<EntityKey, AttributeValues> attributes;
-    std::map<EntityKey, LiveObject> objects;
+    LiveObjects objects;
     auto carry = [&](LONG kind, int oldIndex, const TopoDS_Shape& old) {
         bool first = true;
         for (const TopoDS_Shape& image : images(old)) {
@@ -351,9 +401,9 @@ void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
                 faceIds[index] = FaceId(oldIndex);
             if (auto a = attributes_.find(from); a != attributes_.end() && !attributes.count(to))
                 attributes[to] = a->second;
-            if (auto o = objects_.find(from); first && o != objects_.end() && !objects.count(to)) {
-                o->second.binding->Rebind(index, generation);
-                objects[to] = o->second;
+            if (const LiveObject* o = objects_.Find(from); first && o && !objects.Find(to)) {
+                o->binding->Rebind(index, generation);
+                objects.Set(to, *o);
             }
             first = false;
         }
@@ -367,6 +417,8 @@ void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
     generation_ = generation;
     topology_ = std::move(topology);
     box_.reset();
+    keptFaces_.clear();
+    keptEdges_.clear();
     faceIds_ = std::move(faceIds);
     attributes_ = std::move(attributes);
     objects_ = std::move(objects);

@@ -13,6 +13,7 @@
 #include "host/geometry/GeometryEntity.h"
 #include "platform/com/ComPtr.h"
 
+#include <Geom_Curve.hxx>
 #include <TopTools_ListOfShape.hxx>
 
 #include <TopoDS_Shape.hxx>
@@ -30,6 +31,8 @@ namespace kv::host {
 
 class FaceObject;
 class LoopObject;
+class SurfaceProjection;
+struct SharedCurve;
 class CoEdgeObject;
 class EdgeObject;
 class VertexObject;
@@ -101,6 +104,23 @@ public:
 
     LONG FaceId(int face) const;
     void SetFaceId(int face, LONG id);
+    /// What the body keeps of one face's or edge's geometry once asked for, whichever of the
+    /// entity's objects asks; all of it is dropped when the shape changes.
+    struct KeptFace {
+        /// The copy of the face's surface every surface object the face hands out shares, with
+        /// its projection grid.
+        std::shared_ptr<const SurfaceProjection> surface;
+        std::optional<std::array<double, 4>> uvBounds;
+    };
+    struct KeptEdge {
+        bool made = false;
+        Handle(Geom_Curve) curve; ///< the placed 3D curve; null for an edge without one
+        double first = 0, last = 0;
+        /// The copy of the curve the curve objects the edge hands out share.
+        std::shared_ptr<SharedCurve> copy;
+    };
+    KeptFace& KeptFaceGeometry(int face);
+    KeptEdge& KeptEdgeGeometry(int edge);
     /// Attribute values of an entity; null when none and `create` is false.
     AttributeValues* EntityAttributes(const EntityKey& key, bool create);
     /// Every named text attribute of the body and its entities, as a document file keeps them.
@@ -227,6 +247,9 @@ private:
     int generation_ = 0;
     /// The exact box of the current shape once asked for; dropped when the shape changes.
     std::optional<std::array<double, 6>> box_;
+    /// Per face index, made on first use; dropped when the shape changes.
+    std::vector<KeptFace> keptFaces_;
+    std::vector<KeptEdge> keptEdges_;
     IDispatch* owner_;                     ///< model bodies: not counted
     kv::ComPtr<IDispatch> temporaryOwner_; ///< temporary bodies: counted
     std::wstring ownerTitle_;
@@ -241,10 +264,22 @@ private:
     AttributeValues bodyAttributes_;
     std::map<EntityKey, AttributeValues> attributes_;
     struct LiveObject {
-        IUnknown* object; ///< not counted
-        EntityBinding* binding;
+        IUnknown* object = nullptr; ///< not counted
+        EntityBinding* binding = nullptr;
     };
-    std::map<EntityKey, LiveObject> objects_;
+    /// The live entity objects: a slot per entity index of each kind, empty where none lives.
+    class LiveObjects {
+    public:
+        /// The object at `key`; null when none lives there.
+        LiveObject* Find(const EntityKey& key);
+        void Set(const EntityKey& key, const LiveObject& object);
+        void Erase(const EntityKey& key);
+
+    private:
+        std::vector<LiveObject>& Slots(LONG kind);
+        std::vector<LiveObject> slots_[5];
+    };
+    LiveObjects objects_;
 };
 
 /// Base of the objects that stand for one entity of a body; holds a reference to the body.

@@ -60,6 +60,10 @@ CurveObject::CurveObject(const Handle(Geom_Curve) & curve, double first, double 
 CurveObject::CurveObject(const Handle(Geom_Curve) & curve)
     : CurveObject(curve, curve->FirstParameter(), curve->LastParameter()) {}
 
+CurveObject::CurveObject(std::shared_ptr<SharedCurve> shared) : CurveObject(shared->curve) {
+    shared_ = std::move(shared);
+}
+
 HRESULT CurveObject::Identity(LONG* identity) {
     if (!identity)
         return E_POINTER;
@@ -103,31 +107,52 @@ HRESULT CurveObject::IGetBCurveParamsSize(VARIANT_BOOL, LONG* size) {
     if (!size)
         return E_POINTER;
     return Log("IGetBCurveParamsSize", Guarded([&]() -> HRESULT {
-                   std::vector<double> record;
-                   if (!BCurveRecord(curve_, first_, last_, &record))
+                   const std::vector<double>* record = Record();
+                   if (!record)
                        return E_FAIL;
-                   *size = static_cast<LONG>(record.size());
+                   *size = static_cast<LONG>(record->size());
                    return S_OK;
                }));
 }
 
 HRESULT CurveObject::IGetBCurveParams(VARIANT_BOOL, double* record) {
     return Log("IGetBCurveParams", WithOut(record, [&] {
-                   std::vector<double> values;
-                   if (!BCurveRecord(curve_, first_, last_, &values))
+                   const std::vector<double>* values = Record();
+                   if (!values)
                        return false;
-                   std::copy(values.begin(), values.end(), record);
+                   std::copy(values->begin(), values->end(), record);
                    return true;
                }));
+}
+
+const std::vector<double>* CurveObject::Record() {
+    if (!record_) {
+        std::vector<double> values;
+        record_.emplace(BCurveRecord(curve_, first_, last_, &values), std::move(values));
+    }
+    return record_->first ? &record_->second : nullptr;
 }
 
 HRESULT CurveObject::GetLength(double t0, double t1, double* length) {
     if (!length)
         return E_POINTER;
     return Log("GetLength", Guarded([&]() -> HRESULT {
+                   if (shared_) {
+                       std::lock_guard<std::mutex> lock(shared_->mutex);
+                       for (const auto& known : shared_->lengths)
+                           if (known[0] == t0 && known[1] == t1) {
+                               *length = known[2];
+                               return S_OK;
+                           }
+                   }
                    GeomAdaptor_Curve adaptor(curve_);
                    *length =
                        std::fabs(GCPnts_AbscissaPoint::Length(adaptor, std::min(t0, t1), std::max(t0, t1)));
+                   if (shared_) {
+                       std::lock_guard<std::mutex> lock(shared_->mutex);
+                       if (shared_->lengths.size() < 8)
+                           shared_->lengths.push_back({t0, t1, *length});
+                   }
                    return S_OK;
                }));
 }
@@ -297,6 +322,11 @@ HRESULT CurveObject::ApplyTransform(IMathTransform* transform) {
         const double s = t[12];
         trsf.SetValues(s * t[0], s * t[3], s * t[6], t[9], s * t[1], s * t[4], s * t[7], t[10], s * t[2],
                        s * t[5], s * t[8], t[11]);
+        if (shared_) {
+            curve_ = Handle(Geom_Curve)::DownCast(curve_->Copy());
+            shared_.reset();
+        }
+        record_.reset();
         curve_->Transform(trsf);
         // Parameters of scaled lines and circles stay as they were; others follow the curve.
         first_ = std::max(curve_->TransformedParameter(first_, trsf), -kUnboundedLineParam);
@@ -351,7 +381,11 @@ HRESULT CurveObject::GetTessellationPoints(double chordTolerance, double lengthT
 }
 
 SurfaceObject::SurfaceObject(const Handle(Geom_Surface) & surface)
-    : GeometryEntity("surface", kEntitySurface), surface_(surface) {}
+    : SurfaceObject(std::make_shared<const SurfaceProjection>(surface)) {}
+
+SurfaceObject::SurfaceObject(std::shared_ptr<const SurfaceProjection> projection)
+    : GeometryEntity("surface", kEntitySurface), projection_(std::move(projection)),
+      surface_(projection_->Surface()) {}
 
 HRESULT SurfaceObject::Identity(LONG* identity) {
     if (!identity)
@@ -414,20 +448,28 @@ HRESULT SurfaceObject::IGetBSurfParamsSize(VARIANT_BOOL, LONG* size) {
     if (!size)
         return E_POINTER;
     return Log("IGetBSurfParamsSize", Guarded([&]() -> HRESULT {
-                   std::vector<double> record;
-                   if (!BSurfRecord(surface_, &record))
+                   const std::vector<double>* record = Record();
+                   if (!record)
                        return E_FAIL;
-                   *size = static_cast<LONG>(record.size());
+                   *size = static_cast<LONG>(record->size());
                    return S_OK;
                }));
 }
 
+const std::vector<double>* SurfaceObject::Record() {
+    if (!record_) {
+        std::vector<double> values;
+        record_.emplace(BSurfRecord(surface_, &values), std::move(values));
+    }
+    return record_->first ? &record_->second : nullptr;
+}
+
 HRESULT SurfaceObject::IGetBSurfParams(VARIANT_BOOL, double* record) {
     return Log("IGetBSurfParams", WithOut(record, [&] {
-                   std::vector<double> values;
-                   if (!BSurfRecord(surface_, &values))
+                   const std::vector<double>* values = Record();
+                   if (!values)
                        return false;
-                   std::copy(values.begin(), values.end(), record);
+                   std::copy(values->begin(), values->end(), record);
                    return true;
                }));
 }
@@ -447,7 +489,7 @@ HRESULT SurfaceObject::IEvaluate(double u, double v, LONG nu, LONG nv, double* v
 HRESULT SurfaceObject::IReverseEvaluate(double x, double y, double z, double* uv) {
     return Log("IReverseEvaluate", Params<2>(uv, [&](double* v) {
                    const double p[3] = {x, y, z};
-                   return ReverseEvaluate(surface_, p, &v[0], &v[1]);
+                   return projection_->Parameters(p, &v[0], &v[1]);
                }));
 }
 
@@ -477,7 +519,7 @@ HRESULT SurfaceObject::IEvaluateAtPoint(double x, double y, double z, double* va
     return Log("IEvaluateAtPoint", Params<11>(values, [&](double* v) {
                    const double p[3] = {x, y, z};
                    double u, w;
-                   if (!ReverseEvaluate(surface_, p, &u, &w))
+                   if (!projection_->Parameters(p, &u, &w))
                        return false;
                    GeomLProp_SLProps props(surface_, u, w, 2, 1e-9);
                    if (!props.IsNormalDefined())

@@ -5,13 +5,28 @@
 #include "host/api/ICurve.h"
 #include "host/api/ISurface.h"
 #include "host/geometry/GeometryEntity.h"
+#include "host/geometry/SurfaceProjection.h"
 
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 
+#include <array>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kv::host {
+
+/// A curve several curve objects share while none of them changes it (an edge hands out its curve
+/// so), with the lengths measured on it.
+struct SharedCurve {
+    explicit SharedCurve(const Handle(Geom_Curve) & curve) : curve(curve) {}
+    const Handle(Geom_Curve) curve;
+    std::mutex mutex;
+    std::vector<std::array<double, 3>> lengths; ///< t0, t1, length
+};
 
 class CurveObject final : public GeometryEntity<ICurve> {
 public:
@@ -19,6 +34,9 @@ public:
     CurveObject(const Handle(Geom_Curve) & curve, double first, double last);
     /// The curve over its natural range.
     explicit CurveObject(const Handle(Geom_Curve) & curve);
+    /// The shared curve over its natural range; the object takes a copy of its own before it
+    /// transforms the curve.
+    explicit CurveObject(std::shared_ptr<SharedCurve> shared);
     const Handle(Geom_Curve) & Curve() const { return curve_; }
     double First() const { return first_; }
     double Last() const { return last_; }
@@ -70,6 +88,11 @@ private:
     bool Tessellate(double chordTolerance, double lengthTolerance, const double* start, const double* end,
                     std::vector<double>* points) const;
 
+    /// The packed B-spline record (BCurveRecord), made on first use; null when there is none.
+    const std::vector<double>* Record();
+
+    std::shared_ptr<SharedCurve> shared_; ///< null once the object has a curve of its own
+    std::optional<std::pair<bool, std::vector<double>>> record_;
     Handle(Geom_Curve) curve_;
     double first_;
     double last_;
@@ -79,6 +102,9 @@ private:
 class SurfaceObject final : public GeometryEntity<ISurface> {
 public:
     explicit SurfaceObject(const Handle(Geom_Surface) & surface);
+    /// A surface object over a projection's surface; objects made from one projection share its
+    /// sample grid (a face hands out each of its surface objects so).
+    explicit SurfaceObject(std::shared_ptr<const SurfaceProjection> projection);
     const Handle(Geom_Surface) & Surface() const { return surface_; }
 
     HRESULT Identity(LONG* identity) override;
@@ -112,6 +138,11 @@ protected:
 private:
     HRESULT Kind(int identity, VARIANT_BOOL* yes);
 
+    /// The packed B-spline record (BSurfRecord), made on first use; null when there is none.
+    const std::vector<double>* Record();
+
+    std::shared_ptr<const SurfaceProjection> projection_;
+    std::optional<std::pair<bool, std::vector<double>>> record_;
     Handle(Geom_Surface) surface_;
     AttributeValues attributes_;
 };

@@ -8,6 +8,7 @@
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/EnumObject.h"
 #include "host/geometry/GeometryQueries.h"
+#include "host/geometry/SurfaceProjection.h"
 #include "host/geometry/Tessellation.h"
 #include "host/model/VariantArrays.h"
 
@@ -54,9 +55,12 @@ template <class I, class T> HRESULT Answer(T* object, I** out) {
     return S_OK;
 }
 
-/// The edge's 3D curve with its range; null for an edge without one.
-Handle(Geom_Curve) EdgeCurve(const TopoDS_Edge& edge, double* first, double* last) {
-    return BRep_Tool::Curve(edge, *first, *last);
+/// The body's edge's 3D curve with its range; null for an edge without one.
+Handle(Geom_Curve) EdgeCurve(BodyObject* body, int edge, double* first, double* last) {
+    const BodyObject::KeptEdge& kept = body->KeptEdgeGeometry(edge);
+    *first = kept.first;
+    *last = kept.last;
+    return kept.curve;
 }
 
 /// Point and unit tangent (scaled by `sign`) at t.
@@ -90,10 +94,15 @@ HRESULT FaceObject::IGetSurface(ISurface** surface) {
     if (!surface)
         return E_POINTER;
     return Log("IGetSurface", Live([&]() -> HRESULT {
-                   const Handle(Geom_Surface) s = BRep_Tool::Surface(Presented().face);
-                   if (s.IsNull())
-                       return E_FAIL;
-                   *surface = new SurfaceObject(BasisSurface(Handle(Geom_Surface)::DownCast(s->Copy())));
+                   std::shared_ptr<const SurfaceProjection>& kept = Body()->KeptFaceGeometry(Index()).surface;
+                   if (!kept) {
+                       const Handle(Geom_Surface) s = BRep_Tool::Surface(Presented().face);
+                       if (s.IsNull())
+                           return E_FAIL;
+                       kept = std::make_shared<const SurfaceProjection>(
+                           BasisSurface(Handle(Geom_Surface)::DownCast(s->Copy())));
+                   }
+                   *surface = new SurfaceObject(kept);
                    return S_OK;
                }));
 }
@@ -114,10 +123,13 @@ HRESULT FaceObject::IGetUVBounds(double* bounds) {
     if (!bounds)
         return E_POINTER;
     return Log("IGetUVBounds", Live([&]() -> HRESULT {
-                   double u0, u1, v0, v1;
-                   BRepTools::UVBounds(Presented().face, u0, u1, v0, v1);
-                   const double b[4] = {u0, u1, v0, v1};
-                   std::copy(b, b + 4, bounds);
+                   std::optional<std::array<double, 4>>& kept = Body()->KeptFaceGeometry(Index()).uvBounds;
+                   if (!kept) {
+                       double u0, u1, v0, v1;
+                       BRepTools::UVBounds(Presented().face, u0, u1, v0, v1);
+                       kept = std::array<double, 4>{u0, u1, v0, v1};
+                   }
+                   std::copy(kept->begin(), kept->end(), bounds);
                    return S_OK;
                }));
 }
@@ -733,7 +745,7 @@ HRESULT CoEdgeObject::IGetCurveParams(double* params) {
     return Log("IGetCurveParams", Live([&]() -> HRESULT {
                    const PresentedCoEdge& c = Presented();
                    double first, last;
-                   const Handle(Geom_Curve) curve = EdgeCurve(Topology().Edges()[c.edge].edge, &first, &last);
+                   const Handle(Geom_Curve) curve = EdgeCurve(Body(), c.edge, &first, &last);
                    if (curve.IsNull())
                        return E_FAIL;
                    const double t0 = c.sense ? first : last, t1 = c.sense ? last : first;
@@ -749,8 +761,7 @@ HRESULT CoEdgeObject::IEvaluate(double t, double* values) {
         return E_POINTER;
     return Log("IEvaluate", Live([&]() -> HRESULT {
                    double first, last;
-                   const Handle(Geom_Curve) curve =
-                       EdgeCurve(Topology().Edges()[Presented().edge].edge, &first, &last);
+                   const Handle(Geom_Curve) curve = EdgeCurve(Body(), Presented().edge, &first, &last);
                    if (curve.IsNull() || !PointAndTangent(curve, t, Presented().sense ? 1.0 : -1.0, values))
                        return E_FAIL;
                    return S_OK;
@@ -802,11 +813,13 @@ HRESULT EdgeObject::IGetCurve(ICurve** curve) {
     if (!curve)
         return E_POINTER;
     return Log("IGetCurve", Live([&]() -> HRESULT {
-                   double first, last;
-                   const Handle(Geom_Curve) c = EdgeCurve(Presented().edge, &first, &last);
-                   if (c.IsNull())
+                   BodyObject::KeptEdge& kept = Body()->KeptEdgeGeometry(Index());
+                   if (kept.curve.IsNull())
                        return E_FAIL;
-                   *curve = new CurveObject(BasisCurve(Handle(Geom_Curve)::DownCast(c->Copy())));
+                   if (!kept.copy)
+                       kept.copy = std::make_shared<SharedCurve>(
+                           BasisCurve(Handle(Geom_Curve)::DownCast(kept.curve->Copy())));
+                   *curve = new CurveObject(kept.copy);
                    return S_OK;
                }));
 }
@@ -816,7 +829,7 @@ HRESULT EdgeObject::IGetCurveParams(double* params) {
         return E_POINTER;
     return Log("IGetCurveParams", Live([&]() -> HRESULT {
                    double first, last;
-                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   const Handle(Geom_Curve) curve = EdgeCurve(Body(), Index(), &first, &last);
                    if (curve.IsNull())
                        return E_FAIL;
                    const gp_Pnt a = curve->Value(first), b = curve->Value(last);
@@ -843,7 +856,7 @@ HRESULT EdgeObject::IEvaluate(double t, double* values) {
         return E_POINTER;
     return Log("IEvaluate", Live([&]() -> HRESULT {
                    double first, last;
-                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   const Handle(Geom_Curve) curve = EdgeCurve(Body(), Index(), &first, &last);
                    return !curve.IsNull() && PointAndTangent(curve, t, 1.0, values) ? S_OK : E_FAIL;
                }));
 }
@@ -853,7 +866,7 @@ HRESULT EdgeObject::IGetClosesePointOn(double x, double y, double z, double* poi
         return E_POINTER;
     return Log("IGetClosesePointOn", Live([&]() -> HRESULT {
                    double first, last, values[4];
-                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   const Handle(Geom_Curve) curve = EdgeCurve(Body(), Index(), &first, &last);
                    const double p[3] = {x, y, z};
                    if (curve.IsNull() || !ClosestPointOnCurve(curve, first, last, p, values, &values[3]))
                        return E_FAIL;
@@ -867,7 +880,7 @@ HRESULT EdgeObject::IsPointOnEdge(double x, double y, double z, double* paramAnd
         return E_POINTER;
     return Log("IsPointOnEdge", Live([&]() -> HRESULT {
                    double first, last, point[3], t;
-                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   const Handle(Geom_Curve) curve = EdgeCurve(Body(), Index(), &first, &last);
                    const double p[3] = {x, y, z};
                    if (curve.IsNull() || !ClosestPointOnCurve(curve, first, last, p, point, &t))
                        return E_FAIL;
@@ -949,7 +962,7 @@ HRESULT EdgeObject::IEvaluate2(double t, LONG derivatives, double* values) {
         return E_INVALIDARG;
     return Log("IEvaluate2", Live([&]() -> HRESULT {
                    double first, last;
-                   const Handle(Geom_Curve) curve = EdgeCurve(Presented().edge, &first, &last);
+                   const Handle(Geom_Curve) curve = EdgeCurve(Body(), Index(), &first, &last);
                    std::vector<double> result;
                    if (curve.IsNull() || !EvaluateCurve(curve, t, derivatives, &result))
                        return E_FAIL;

@@ -1,5 +1,7 @@
 // The document object of each kind: one class template over the kind's chain (IPartDoc,
-// IAssemblyDoc, IDrawingDoc), instantiated once per kind in DocumentObject.cpp.
+// IAssemblyDoc, IDrawingDoc), instantiated once per kind in DocumentObject.cpp. Its members are
+// defined by interface family: the object, its content and the host's Document calls in
+// DocumentObject.cpp, the others in the DocumentObject_<family>.inl parts it includes.
 #pragma once
 
 #include "host/api/IAssemblyDoc.h"

@@ -7,25 +7,40 @@ namespace kv::host {
 
 namespace {
 
-const std::map<LONG, bool> kApplicationToggles = {{25, false},  {64, false}, {77, true}, {97, true},
-                                                  {111, false}, {136, true}, {249, true}};
-const std::map<LONG, LONG> kApplicationIntegers = {
-    {3, 0}, {201, 0}, {99, 75}, {103, 0x0000FF00}, {104, 0x00FF0000}, {105, 0x000000FF}};
-const std::map<LONG, double> kApplicationDoubles = {{4, 0.01}, {5, 0.00254}, {6, std::numbers::pi / 180.0}, {7, 1000.0}};
-const std::map<LONG, std::wstring> kApplicationTexts = {{7, L"templates"},
+const std::map<LONG, bool> kApplicationToggles = {
+    {app_toggle::kOpenShowsConfigurations, false}, {app_toggle::kKeepTreeExpanded, false},
+    {app_toggle::kRegenerateOnEditPrompt, true},   {app_toggle::kPromptOnOpen, true},
+    {app_toggle::kImportAsOneBody, false},         {app_toggle::kFastGraphics, true},
+    {app_toggle::kSketchInference, true}};
+const std::map<LONG, LONG> kApplicationIntegers = {{app_integer::kSavedState, 0},
+                                                   {app_integer::kSaveAssemblyAsPart, 0},
+                                                   {99, 75},
+                                                   {app_integer::kSelectedResultColour, 0x0000FF00},
+                                                   {app_integer::kResultColour, 0x00FF0000},
+                                                   {105, 0x000000FF}};
+const std::map<LONG, double> kApplicationDoubles = {
+    {app_double::kMetricSpinIncrement, 0.01},
+    {app_double::kInchSpinIncrement, 0.00254},
+    {app_double::kAngleSpinIncrement, std::numbers::pi / 180.0},
+    {app_double::kDensity, 1000.0}};
+const std::map<LONG, std::wstring> kApplicationTexts = {{app_text::kSheetFormatFolders, L"templates"},
                                                         {kPrefPartTemplate, L"templates/Part.kvlprt"},
                                                         {kPrefAssemblyTemplate, L"templates/Assembly.kvlasm"},
                                                         {kPrefDrawingTemplate, L"templates/Drawing.kvldrw"}};
 
-// 95 and 96: the feature tree shows feature names (on) and feature descriptions (off).
-const std::map<LONG, bool> kDocumentToggles = {{95, true}, {96, false}};
+const std::map<LONG, bool> kDocumentToggles = {{doc_toggle::kShowFeatureNames, true},
+                                               {doc_toggle::kShowFeatureDescriptions, false}};
 const std::map<LONG, LONG> kDocumentIntegers = {{kPrefLengthUnit, 0},
                                                 {kPrefLengthDecimals, 2},
                                                 {kPrefAngleDecimals, 2},
-                                                {173, 0x00FFFFFF},
-                                                {185, 0x00C0C0C0}};
-const std::map<LONG, double> kDocumentDoubles = {{7, 1000.0}, {73, 0.9}, {74, 0.6}, {75, 0.5},
-                                                 {76, 0.4},   {77, 0.0}, {78, 0.0}};
+                                                {doc_integer::kBackgroundColour, 0x00FFFFFF},
+                                                {doc_integer::kDefaultColour, 0x00C0C0C0}};
+// The six light values, from doc_double::kFirstLight on.
+const std::map<LONG, double> kDocumentDoubles = {
+    {doc_double::kDensity, 1000.0},     {doc_double::kFirstLight, 0.9},
+    {doc_double::kFirstLight + 1, 0.6}, {doc_double::kFirstLight + 2, 0.5},
+    {doc_double::kFirstLight + 3, 0.4}, {doc_double::kFirstLight + 4, 0.0},
+    {doc_double::kFirstLight + 5, 0.0}};
 const std::map<LONG, std::wstring> kDocumentTexts = {};
 
 template <class T>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/COleDispatchDriver.h"
 

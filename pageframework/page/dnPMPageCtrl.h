@@ -3,7 +3,7 @@
 // states, texts and selections live in the host.
 #pragma once
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "host/api/IPropertyManagerPage.h"
 #include "host/api/ISelectionManager.h"
 #include "platform/mfc/Afx.h"

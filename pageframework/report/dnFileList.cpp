@@ -1,6 +1,6 @@
 #include "pageframework/report/dnFileList.h"
 
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/base/Utf.h"
 #include "platform/win32/CFileFind.h"
 #include "platform/win32/FileSystem.h"

@@ -1,7 +1,7 @@
 #include "pageframework/report/dnReportElement.h"
 
+#include "framework/base/dnSplitPath.h"
 #include "pageframework/report/ReportEscape.h"
-#include "pageframework/report/dnSplitPath.h"
 
 namespace {
 

@@ -266,6 +266,10 @@ Entry& Entry::mouseClick(int x, int y, std::wstring window) {
     actions_.push_back({Action::Type::MouseClick, 0, 0, std::move(window), x, y});
     return *this;
 }
+Entry& Entry::read(int control) {
+    actions_.push_back({Action::Type::Read, control, 0, L""});
+    return *this;
+}
 Entry& Entry::after(int pumps) {
     after_ = std::max(1, pumps);
     return *this;
@@ -518,6 +522,12 @@ void ReportError(const std::wstring& line) {
     Driver& d = Driver::Get();
     std::lock_guard lock(d.mutex);
     d.Error(line.rfind(L"UI error: ", 0) == 0 ? line : L"UI error: " + line);
+}
+
+void Note(const std::wstring& line) {
+    Driver& d = Driver::Get();
+    std::lock_guard lock(d.mutex);
+    d.Record(line);
 }
 
 std::vector<std::wstring> Errors() {

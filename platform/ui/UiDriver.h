@@ -68,6 +68,7 @@ struct Action {
         End,        ///< end the dialog with `value` if it is still open (a forced close)
         MouseMove,  ///< move the mouse to (`x`, `y`) of a window's client area
         MouseClick, ///< press and release the left button at (`x`, `y`) of a window's client area
+        Read,       ///< log what `control` shows: its text, or a list's, tree's or tab's rows
     };
     Type type = Type::Click;
     int control = 0;
@@ -136,6 +137,10 @@ public:
     Entry& mouseMove(int x, int y, std::wstring window = L"");
     /// pump: a left click at (x, y) of that window.
     Entry& mouseClick(int x, int y, std::wstring window = L"");
+    /// Logs what control `control` shows, as a user would read it off the screen: its text (and a
+    /// check box's state), or one line per row of a list, combo, tree (the rows shown) or tab
+    /// control, a list view's row with every column. A hidden control is an error.
+    Entry& read(int control);
     /// pump: inject on the n-th pump point after the script starts or the previous pump
     /// entry fired (n >= 1; the default is 1).
     Entry& after(int pumps);
@@ -214,7 +219,7 @@ public:
 ///  "after": 3, "repeat": true, "optional": true,
 ///  "actions": [["set", 400, "R1"], ["check", 401, 1], ["select", 402, 0 or "text"],
 ///              ["click", "IDOK" or 1], ["press", 2], ["key", "VK_RETURN" or 13], ["page", 1],
-///              ["mousemove", x, y, "window caption"], ["mouseclick", x, y]]}.
+///              ["mousemove", x, y, "window caption"], ["mouseclick", x, y], ["read", 1011]]}.
 /// Gives false and a message naming the file and the problem when it does not parse.
 bool ParseScript(const std::string& json, Script& out, std::wstring* error);
 /// Reads and parses a JSON script file.
@@ -229,6 +234,8 @@ std::vector<Action> OnPump();
 /// Records an error line (a forced dialog close, a script answer that does not fit); error
 /// lines also go to stderr.
 void ReportError(const std::wstring& line);
+/// Records a line of what the user would have seen (a read control's text or rows) in the log.
+void Note(const std::wstring& line);
 /// Error lines recorded since the last reset: unmatched strict requests, unused entries,
 /// answers that did not fit the request.
 std::vector<std::wstring> Errors();

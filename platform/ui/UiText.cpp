@@ -200,6 +200,9 @@ std::wstring DescribeActions(const std::vector<Action>& actions) {
                    : a.value == kKeyEscape ? L"Escape"
                                            : L"key " + std::to_wstring(a.value);
             break;
+        case Action::Type::Read:
+            out += L"read " + control;
+            break;
         case Action::Type::Page:
             out += L"page " + std::to_wstring(a.value);
             break;

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -26,6 +27,29 @@ double PlaneOffset(const double* n, const double* p0, const double* p1, const do
     for (int a = 0; a < 3; ++a)
         c[a] = (p0[a] + p1[a] + p2[a]) * 0.3333333333333333;
     return -(n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+}
+
+/// A single-precision number not above x (NaN stays NaN): x moved down by far more than the rounding
+/// to single precision can move it up, without the cost of stepping to the neighbouring number.
+float FloatAtMost(double x) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    const double y = x - std::fabs(x) * 1e-6 - 1e-30;
+    if (y >= largest)
+        return std::numeric_limits<float>::max();
+    if (!(y >= -largest))
+        return std::isnan(y) ? std::numeric_limits<float>::quiet_NaN() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(y);
+}
+
+/// A single-precision number not below x (NaN stays NaN).
+float FloatAtLeast(double x) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    const double y = x + std::fabs(x) * 1e-6 + 1e-30;
+    if (y <= -largest)
+        return -std::numeric_limits<float>::max();
+    if (!(y <= largest))
+        return std::isnan(y) ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+    return static_cast<float>(y);
 }
 
 /// Keeps the facet when its hit point lies nearer the origin than the best so far.
@@ -58,6 +82,7 @@ dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
     m_ny = static_cast<int>(counts[1]);
     m_nz = static_cast<int>(counts[2]);
     m_cellSize = s;
+    m_inverseCellSize = 1.0 / s;
     std::copy(box, box + 3, m_origin);
     m_cells.reserve(static_cast<size_t>(m_nx) * m_ny * m_nz);
     for (int i = 0; i < m_nx; ++i)
@@ -74,6 +99,50 @@ dntklCell* dntklUniformGrid::CellAt(int i, int j, int k) const {
     return m_cells[(static_cast<size_t>(i) * m_ny + j) * m_nz + k].get();
 }
 
+namespace {
+/// Whether the product, whose fraction is given, lies further than margin plus its possible error from
+/// every integer: the quotient then has the same floor and the same distance test answers.
+inline bool ClearOfIntegers(double product, double fraction, double margin) {
+    const double slack = margin + 1e-12 * (1.0 + std::fabs(product));
+    return fraction > slack && fraction < 1.0 - slack;
+}
+} // namespace
+
+namespace {
+/// floor(u) for |u| below 2^53 (truncated, then one down when truncation went up); NaN elsewhere.
+inline double FloorWithinRange(double u) {
+    if (!(std::fabs(u) < 1e15))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double t = static_cast<double>(static_cast<long long>(u));
+    return t > u ? t - 1.0 : t;
+}
+} // namespace
+
+inline double dntklUniformGrid::CellFloor(double d) const {
+    const double u = d * m_inverseCellSize;
+    const double f = FloorWithinRange(u);
+    return ClearOfIntegers(u, u - f, 0.0) ? f : std::floor(d / m_cellSize);
+}
+
+inline double dntklUniformGrid::CellCeil(double d) const {
+    const double u = d * m_inverseCellSize;
+    const double f = FloorWithinRange(u);
+    return ClearOfIntegers(u, u - f, 0.0) ? f + 1.0 : std::ceil(d / m_cellSize);
+}
+
+inline int dntklUniformGrid::CellIndicesAlong(double d, int count, int* chosen) const {
+    const double u = d * m_inverseCellSize;
+    const double f = FloorWithinRange(u);
+    // Clear of the 1e-5 borders around every integer: one cell, or none outside the grid.
+    if (ClearOfIntegers(u, u - f, 1e-5)) {
+        if (!(f >= 0.0 && f < count))
+            return 0;
+        chosen[0] = static_cast<int>(f);
+        return 1;
+    }
+    return dntklCellIndicesAt(d / m_cellSize, count, chosen);
+}
+
 void dntklUniformGrid::CellBox(const dntklCell* cell, double* box) const {
     dntklCellBoxAt(cell, m_origin, m_cellSize, box);
 }
@@ -84,15 +153,14 @@ void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std:
     const int counts[3] = {m_nx, m_ny, m_nz};
     int lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {
-        lo[a] = std::max(0, static_cast<int>(std::floor((box[a] - m_origin[a]) / m_cellSize)) - 1);
-        hi[a] =
-            std::min(counts[a] - 1, static_cast<int>(std::ceil((box[a + 3] - m_origin[a]) / m_cellSize)) + 1);
+        lo[a] = std::max(0, static_cast<int>(CellFloor(box[a] - m_origin[a])) - 1);
+        hi[a] = std::min(counts[a] - 1, static_cast<int>(CellCeil(box[a + 3] - m_origin[a])) + 1);
         // Cells farther than a margin from the facet's box fail the overlap test's first check (slack
         // 1e-8) anyway; the margin also covers the rounding of the cell bounds.
         const double margin =
             1e-6 + 1e-12 * (std::fabs(m_origin[a]) + std::fabs(box[a]) + std::fabs(box[a + 3]));
-        const double first = std::floor((box[a] - margin - m_origin[a]) / m_cellSize);
-        const double last = std::floor((box[a + 3] + margin - m_origin[a]) / m_cellSize);
+        const double first = CellFloor(box[a] - margin - m_origin[a]);
+        const double last = CellFloor(box[a + 3] + margin - m_origin[a]);
         if (first > lo[a] && first <= hi[a])
             lo[a] = static_cast<int>(first);
         if (last < hi[a] && last >= lo[a])
@@ -138,7 +206,9 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         Array<dntklLibFacet*>().swap(m_added);
         Array<std::uint32_t>().swap(m_cellStart);
         Array<std::uint32_t>().swap(m_cellEntries);
-        decltype(m_rayFacets)().swap(m_rayFacets);
+        decltype(m_rayPlanes)().swap(m_rayPlanes);
+        decltype(m_rayBoxes)().swap(m_rayBoxes);
+        decltype(m_rayCorners)().swap(m_rayCorners);
     }
     const std::uint64_t position = m_added.size();
     if (m_pairsComplete)
@@ -172,14 +242,73 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
             counts[p].push_back(static_cast<std::uint32_t>(cells[p].size() - before));
         }
     });
+    if (m_laidOut || parts <= 1) {
+        for (size_t p = 0; p < parts; ++p) {
+            const std::uint32_t* next = cells[p].data();
+            for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+                const std::uint32_t n = counts[p][i - bounds[p]];
+                AddToCells(facets[i], next, n);
+                next += n;
+            }
+        }
+        return;
+    }
+    // What AddToCells leaves for each facet in turn: the facets and pairs appended here, the cells'
+    // lists filled side by side, each range of cells by one thread taking the facets in order.
+    const std::uint64_t first = m_added.size();
+    if (m_pairsComplete) {
+        // Room for the batch at once: these arrays are mapped with their pages present, so growing
+        // them step by step would map, clear and copy them again and again.
+        size_t pairs = m_pairs.size();
+        for (const auto& part : cells)
+            pairs += part.size();
+        auto makeRoom = [](auto& array, size_t needed) {
+            if (needed > array.capacity())
+                array.reserve(std::max(needed, 2 * array.capacity()));
+        };
+        makeRoom(m_added, m_added.size() + count);
+        makeRoom(m_pairs, pairs);
+    }
     for (size_t p = 0; p < parts; ++p) {
         const std::uint32_t* next = cells[p].data();
         for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+            const std::uint64_t position = first + i;
+            if (m_pairsComplete)
+                m_added.push_back(facets[i]);
             const std::uint32_t n = counts[p][i - bounds[p]];
-            AddToCells(facets[i], next, n);
+            if (m_pairsComplete)
+                for (std::uint32_t c = 0; c < n; ++c)
+                    m_pairs.push_back(static_cast<std::uint64_t>(next[c]) << 32 | position);
             next += n;
         }
     }
+    const size_t cellCount = m_cells.size();
+    // The lists are given their room here, so that the threads filling them allocate nothing: memory a
+    // thread takes stays with that thread's store once it ends.
+    std::vector<std::uint32_t> added(cellCount, 0);
+    dntkl::InParts(parts, [&](size_t owner) {
+        const size_t low = cellCount * owner / parts, high = cellCount * (owner + 1) / parts;
+        for (const auto& part : cells)
+            for (std::uint32_t c : part)
+                if (c >= low && c < high)
+                    ++added[c];
+    });
+    for (size_t c = 0; c < cellCount; ++c)
+        if (added[c])
+            m_cells[c]->ReserveFacets(static_cast<size_t>(m_cells[c]->GetCount()) + added[c]);
+    dntkl::InParts(parts, [&](size_t owner) {
+        const size_t low = cellCount * owner / parts, high = cellCount * (owner + 1) / parts;
+        for (size_t p = 0; p < parts; ++p) {
+            const std::uint32_t* next = cells[p].data();
+            for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+                const std::uint32_t n = counts[p][i - bounds[p]];
+                for (std::uint32_t c = 0; c < n; ++c)
+                    if (next[c] >= low && next[c] < high)
+                        m_cells[next[c]]->AddFacet(facets[i]);
+                next += n;
+            }
+        }
+    });
 }
 
 void dntklUniformGrid::Finish() {
@@ -211,23 +340,28 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     if (!m_laidOut)
         return;
     // Taken afresh for every run: a pass between runs may have moved vertices or turned normals.
-    m_rayFacets.resize(m_added.size());
+    m_rayPlanes.resize(m_added.size());
+    m_rayBoxes.resize(m_added.size());
+    m_rayCorners.resize(m_added.size());
     dntkl::InRanges(m_added.size(), threads, [this](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const dntklLibFacet* facet = m_added[i];
-            RayFacet& entry = m_rayFacets[i];
             const double* n = facet->Normal();
             dntklLibVertex* const* v = facet->GetLibVertices();
-            const double* p0 = v[0]->Position();
-            const double* p1 = v[1]->Position();
-            const double* p2 = v[2]->Position();
+            const double* p[3] = {v[0]->Position(), v[1]->Position(), v[2]->Position()};
+            RayPlane& plane = m_rayPlanes[i];
+            RayCorners& corners = m_rayCorners[i];
             for (int a = 0; a < 3; ++a) {
-                entry.Normal[a] = n[a];
-                entry.Corners[0][a] = p0[a];
-                entry.Corners[1][a] = p1[a];
-                entry.Corners[2][a] = p2[a];
+                plane.Normal[a] = n[a];
+                for (int k = 0; k < 3; ++k)
+                    corners.Corners[k][a] = p[k][a];
             }
-            entry.Offset = PlaneOffset(n, p0, p1, p2);
+            plane.Offset = PlaneOffset(n, p[0], p[1], p[2]);
+            RayBox& box = m_rayBoxes[i];
+            for (int a = 0; a < 3; ++a) {
+                box.Low[a] = FloatAtMost(std::min({p[0][a], p[1][a], p[2][a]}) - 1e-5);
+                box.High[a] = FloatAtLeast(std::max({p[0][a], p[1][a], p[2][a]}) + 1e-5);
+            }
         }
     });
     m_cellPlanes.resize(m_cells.size());
@@ -237,11 +371,12 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
             plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
             if (!plane.Shared)
                 continue;
-            const double* first = m_rayFacets[m_cellEntries[m_cellStart[c]]].Normal;
+            const double* first = m_rayPlanes[m_cellEntries[m_cellStart[c]]].Normal;
             std::copy(first, first + 3, plane.Normal);
-            plane.LowOffset = plane.HighOffset = m_rayFacets[m_cellEntries[m_cellStart[c]]].Offset;
+            // Equal offsets leave the first facet's own in both bounds.
+            plane.LowOffset = plane.HighOffset = m_rayPlanes[m_cellEntries[m_cellStart[c]]].Offset;
             for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1] && plane.Shared; ++e) {
-                const RayFacet& f = m_rayFacets[m_cellEntries[e]];
+                const RayPlane& f = m_rayPlanes[m_cellEntries[e]];
                 plane.Shared = std::memcmp(first, f.Normal, 3 * sizeof(double)) == 0 && std::isfinite(f.Offset);
                 plane.LowOffset = std::min(plane.LowOffset, f.Offset);
                 plane.HighOffset = std::max(plane.HighOffset, f.Offset);
@@ -304,8 +439,15 @@ void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCel
 
 double dntklUniformGrid::PlaneCrossing(const RayWalk& walk, int axis, int index) const {
     const double offset = -(m_origin[axis] + index * m_cellSize);
-    // The parameter is taken as computed, also when it is not ahead of the origin.
-    return -(walk.Origin[axis] + offset) / walk.Direction[axis];
+    // The parameter is taken as computed, also when it is not ahead of the origin. Over a unit
+    // component (a ray along an axis) the quotient is the numerator or its negation, exactly.
+    const double numerator = -(walk.Origin[axis] + offset);
+    const double d = walk.Direction[axis];
+    if (d == 1.0)
+        return numerator;
+    if (d == -1.0)
+        return -numerator;
+    return numerator / d;
 }
 
 void dntklUniformGrid::NextSample(RayWalk& walk, double* p) {
@@ -382,7 +524,7 @@ int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed,
             chosen[a][0] = fixed[a].Chosen[0];
             chosen[a][1] = fixed[a].Chosen[1];
         } else {
-            chosenCount[a] = dntklCellIndicesAt((point[a] - m_origin[a]) / m_cellSize, counts[a], chosen[a]);
+            chosenCount[a] = CellIndicesAlong(point[a] - m_origin[a], counts[a], chosen[a]);
         }
         if (!chosenCount[a])
             return 0;
@@ -409,14 +551,13 @@ inline void dntklUniformGrid::PreparedCellBox(size_t cellIndex, double* box) con
     }
 }
 
-inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, double* h) {
+inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const double* n, double offset, double* h) {
     const double* origin = walk.Origin;
     const double* direction = walk.Direction;
-    const double* n = f.Normal;
     const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
     if (along > -1e-5 && along < 1e-5)
         return false;
-    const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + f.Offset) / along;
+    const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + offset) / along;
     if (!(t > 1e-5))
         return false;
     for (int a = 0; a < 3; ++a)
@@ -426,7 +567,12 @@ inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const RayFacet& f, d
 
 inline dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const double* h,
                                                      const dntklLibFacet* ignore) const {
-    const RayFacet& f = m_rayFacets[entry];
+    // The single-precision box holds the exact one: a point outside it fails the exact test below.
+    const RayBox& b = m_rayBoxes[entry];
+    if (!(b.Low[0] < h[0] && h[0] < b.High[0] && b.Low[1] < h[1] && h[1] < b.High[1] && b.Low[2] < h[2] &&
+          h[2] < b.High[2]))
+        return nullptr;
+    const RayCorners& f = m_rayCorners[entry];
     const double* p0 = f.Corners[0];
     const double* p1 = f.Corners[1];
     const double* p2 = f.Corners[2];
@@ -452,7 +598,8 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
     // TestCell's tests on the same numbers; only their order differs, which no answer depends on.
     for (; entry != end; ++entry) {
         double h[3];
-        if (!PlaneHit(walk, m_rayFacets[*entry], h) || !dntkl::IsPointInBox(h, box))
+        const RayPlane& plane = m_rayPlanes[*entry];
+        if (!PlaneHit(walk, plane.Normal, plane.Offset, h) || !dntkl::IsPointInBox(h, box))
             continue;
         if (dntklLibFacet* facet = FacetHolding(*entry, h, ignore))
             KeepNearer(walk.Origin, h, facet, best, hit);
@@ -463,9 +610,10 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
                                         double& best, dntklLibFacet*& hit) const {
     const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
     const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
-    // The point every facet of the cell would give, taken from the first.
+    // The point every facet of the cell would give: the cell's plane is its first facet's.
+    const CellPlane& plane = m_cellPlanes[cellIndex];
     double h[3], box[6];
-    if (entry == end || !PlaneHit(walk, m_rayFacets[*entry], h))
+    if (entry == end || !PlaneHit(walk, plane.Normal, plane.LowOffset, h))
         return;
     PreparedCellBox(cellIndex, box);
     if (!dntkl::IsPointInBox(h, box))
@@ -490,8 +638,8 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     const int counts[3] = {m_nx, m_ny, m_nz};
     for (int a = 0; a < 3; ++a) {
         if (std::fabs(dir[a]) > 1e-5) {
-            const double u = (origin[a] - m_origin[a]) / m_cellSize;
-            const double index = dir[a] > 0.0 ? std::ceil(u) : std::floor(u);
+            const double d = origin[a] - m_origin[a];
+            const double index = dir[a] > 0.0 ? CellCeil(d) : CellFloor(d);
             // An index far outside the grid can only leave it; clamping keeps the int conversion defined.
             walk.PlaneIndex[a] = static_cast<int>(std::clamp(index, -2.0, counts[a] + 2.0));
             walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
@@ -532,7 +680,7 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         fixed[a].Fixed = d[a] == 0.0;
         if (fixed[a].Fixed)
             fixed[a].Count =
-                dntklCellIndicesAt((walk.Origin[a] - m_origin[a]) / m_cellSize, counts[a], fixed[a].Chosen);
+                CellIndicesAlong(walk.Origin[a] - m_origin[a], counts[a], fixed[a].Chosen);
     }
     // A ray along an axis (the common case) moves on one axis only, with one cell on each of the others.
     int moving = -1, fixedCount = 0;
@@ -557,7 +705,7 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
             if (a != moving && std::isnan(p[a]))
                 return 0;
         int chosen[2];
-        const int n = dntklCellIndicesAt((p[moving] - m_origin[moving]) / m_cellSize, counts[moving], chosen);
+        const int n = CellIndicesAlong(p[moving] - m_origin[moving], counts[moving], chosen);
         for (int c = 0; c < n; ++c)
             working[c] = base + chosen[c] * strides[moving];
         return n;

@@ -4,6 +4,7 @@
 #include "thickness/index/dntklGrid.h"
 #include "thickness/model/dntklBlockStore.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,11 @@ public:
     virtual ~dntklCell() = default;
 
     virtual void AddFacet(dntklLibFacet* facet) { m_facets.push_back(facet); }
+    /// Room for that many facets in all (at least twice the room it had, once it must grow).
+    void ReserveFacets(size_t count) {
+        if (count > m_facets.capacity())
+            m_facets.reserve(std::max(count, 2 * m_facets.capacity()));
+    }
     virtual int GetCount() const { return static_cast<int>(m_facets.size()); }
     virtual dntklLibFacet* GetFacet(int index) const { return m_facets[index]; }
     virtual void Clear() { decltype(m_facets)().swap(m_facets); }
@@ -78,6 +84,13 @@ private:
     };
 
     dntklCell* CellAt(int i, int j, int k) const;
+    /// floor, ceil and dntklCellIndicesAt of d over the cell size, as the quotient gives them: decided
+    /// on d times the inverse size where that lies clear of every integer (the two differ by far less
+    /// than the clearance), else on the quotient itself. A division is many times a multiplication,
+    /// and a ray takes one at every sample.
+    double CellFloor(double d) const;
+    double CellCeil(double d) const;
+    int CellIndicesAlong(double d, int count, int* chosen) const;
     /// Appends the positions in m_cells of the cells whose box the facet's triangle meets, in the
     /// order of their indices.
     void CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const;
@@ -118,18 +131,28 @@ private:
     /// The walk of RayCast over the data taken by PrepareRayRun.
     dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
 
-    /// What a ray test reads of a facet: its plane (normal, offset through its centre) and its corners,
-    /// copied so that the test reads one record instead of the facet and its three vertices.
-    struct RayFacet {
+    /// What a ray test reads of a facet, copied so that the test reads compact records instead of the
+    /// facet and its three vertices, kept apart by how often a walk reads them: the plane (normal,
+    /// offset through the centre) of every facet of a cell whose facets differ in plane; the box of
+    /// every facet the ray's point is checked against; the corners only of the few whose box holds it.
+    struct RayPlane {
         double Normal[3];
         double Offset;
+    };
+    /// The triangle's box widened by the in-box tolerance, rounded outward to single precision: a point
+    /// outside it is outside the box the exact test takes, so most facets are turned away on 24 bytes.
+    struct RayBox {
+        float Low[3];
+        float High[3];
+    };
+    struct RayCorners {
         double Corners[3][3];
     };
     /// The box of the cell at the position in m_cells, as dntklCellBoxAt gives it.
     void PreparedCellBox(size_t cellIndex, double* box) const;
     /// Where the ray meets the facet's plane ahead of its origin, into h; false when it runs along
     /// the plane or meets it behind.
-    static bool PlaneHit(const RayWalk& walk, const RayFacet& f, double* h);
+    static bool PlaneHit(const RayWalk& walk, const double* normal, double offset, double* h);
     /// The facet of the entry when h lies in its box, widened by the in-box tolerance of the
     /// point-in-triangle test, and in its triangle, and it is not ignore.
     dntklLibFacet* FacetHolding(std::uint32_t entry, const double* h, const dntklLibFacet* ignore) const;
@@ -137,6 +160,7 @@ private:
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
     double m_cellSize = 0.0;
+    double m_inverseCellSize = 0.0;
     double m_origin[3] = {0, 0, 0};
 
     /// The facets in the order they were added; the cells' lists again as positions in it (cell c's
@@ -146,8 +170,10 @@ private:
     Array<std::uint64_t> m_pairs;
     Array<std::uint32_t> m_cellStart;
     Array<std::uint32_t> m_cellEntries;
-    /// Filled by PrepareRayRun's threads, each touching its own pages first.
-    std::vector<RayFacet, dntklUntouchedAllocator<RayFacet>> m_rayFacets;
+    /// Per facet in m_added's order, filled by PrepareRayRun's threads, each touching its own pages first.
+    std::vector<RayPlane, dntklUntouchedAllocator<RayPlane>> m_rayPlanes;
+    std::vector<RayBox, dntklUntouchedAllocator<RayBox>> m_rayBoxes;
+    std::vector<RayCorners, dntklUntouchedAllocator<RayCorners>> m_rayCorners;
     /// Per cell: the normal all its facets share, when they do, and the range of their (finite)
     /// offsets, which lets a ray along them, or one that meets none of their planes ahead, pass the
     /// cell without reading its facets.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -108,30 +109,55 @@ dntklLibFacet* dntklLibBody::FindFacetAt(const double* centre, double& radius) {
 }
 
 void dntklLibBody::BuildConnectivity() {
-    ForEachFacet(m_faces, [](dntklLibFacet* facet) {
-        for (int i = 0; i < 3; ++i)
-            facet->GetLibVertices()[i]->ClearFacets();
-    });
-    ForEachFacet(m_faces, [](dntklLibFacet* facet) {
-        for (int i = 0; i < 3; ++i)
-            facet->GetLibVertices()[i]->AttachFacet(facet);
-    });
-    ForEachFacet(m_faces, [](dntklLibFacet* facet) { facet->ComputeNeighboursFromCompleteLists(); });
-    BuildEdges();
+    BuildConnectivity(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 }
 
-void dntklLibBody::BuildEdges() {
-    ForEachFacet(m_faces, [this](dntklLibFacet* facet) {
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        dntkl3DEdge* edges[3];
-        for (int i = 0; i < 3; ++i) {
-            int found = 0;
-            edges[i] = v[i]->FindOrAddEdge(v[(i + 1) % 3], found);
-            if (!found)
-                AddEdge(edges[i]);
-        }
-        facet->SetEdges(edges[0], edges[1], edges[2]);
+void dntklLibBody::BuildConnectivity(int threads) {
+    const std::vector<dntklLibFacet*> facets = AllFacets();
+    for (dntklLibFacet* facet : facets)
+        for (int i = 0; i < 3; ++i)
+            facet->GetLibVertices()[i]->ClearFacets();
+    for (dntklLibFacet* facet : facets)
+        for (int i = 0; i < 3; ++i)
+            facet->GetLibVertices()[i]->AttachFacet(facet);
+    // Each facet writes its own neighbours only.
+    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            facets[i]->ComputeNeighboursFromCompleteLists();
     });
+    BuildEdges(threads);
+}
+
+void dntklLibBody::BuildEdges(int threads) {
+    const std::vector<dntklLibFacet*> facets = AllFacets();
+    // Edges are appended to the ends of the vertices' chains, so an edge found before any is added is
+    // the one FindOrAddEdge finds after: the facets whose edges all exist are settled side by side.
+    std::vector<char> missing(facets.size(), 0);
+    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            dntklLibVertex* const* v = facets[i]->GetLibVertices();
+            dntkl3DEdge* edges[3];
+            for (int k = 0; k < 3; ++k)
+                edges[k] = v[k]->FindEdge(v[(k + 1) % 3]);
+            if (edges[0] && edges[1] && edges[2])
+                facets[i]->SetEdges(edges[0], edges[1], edges[2]);
+            else
+                missing[i] = 1;
+        }
+    });
+    for (size_t i = 0; i < facets.size(); ++i) {
+        if (!missing[i])
+            continue;
+        dntklLibVertex* const* v = facets[i]->GetLibVertices();
+        dntkl3DEdge* edges[3];
+        for (int k = 0; k < 3; ++k) {
+            int found = 0;
+            edges[k] = v[k]->FindOrAddEdge(v[(k + 1) % 3], found);
+            if (!found)
+                AddEdge(edges[k]);
+        }
+        facets[i]->SetEdges(edges[0], edges[1], edges[2]);
+    }
 }
 
 void dntklLibBody::AlignWith(const dntklBody& other) {
@@ -366,9 +392,14 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 AddEdge(edges[e]);
         }
         facet->SetEdges(edges[0], edges[1], edges[2]);
-        facet->ComputeNormal();
         ++made;
     }
+    // Each facet's normal from its own corners, on a thread per processor.
+    dntkl::InRanges(static_cast<size_t>(made), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+                    [face](size_t begin, size_t end) {
+                        for (size_t i = begin; i < end; ++i)
+                            face->GetFacet(static_cast<int>(i))->ComputeNormal();
+                    });
     return made;
 }
 
@@ -380,22 +411,30 @@ int dntklLibBody::GetTotalFacetCount() const {
 }
 
 double dntklLibBody::GetMeanFacetSize() const {
+    // Each facet's longest edge on a thread per processor, then summed in facet order on this one, as
+    // a single pass would sum them.
+    const std::vector<dntklLibFacet*> facets = AllFacets();
+    std::vector<double> longest(facets.size());
+    dntkl::InRanges(facets.size(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+                    [&](size_t begin, size_t end) {
+                        for (size_t f = begin; f < end; ++f) {
+                            dntklLibVertex* const* v = facets[f]->GetLibVertices();
+                            // The square root of the longest squared edge is the longest edge (the root
+                            // is rounded correctly and never decreases), at one root per facet.
+                            double squared = 0.0;
+                            for (int i = 0; i < 3; ++i) {
+                                const double* a = v[i]->Position();
+                                const double* b = v[(i + 1) % 3]->Position();
+                                const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+                                squared = std::max(squared, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                            }
+                            longest[f] = std::sqrt(squared);
+                        }
+                    });
     double sum = 0.0;
-    int count = 0;
-    ForEachFacet(m_faces, [&](const dntklLibFacet* facet) {
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        // The square root of the longest squared edge is the longest edge (the root is rounded
-        // correctly and never decreases), at one root per facet instead of three.
-        double longest = 0.0;
-        for (int i = 0; i < 3; ++i) {
-            const double* a = v[i]->Position();
-            const double* b = v[(i + 1) % 3]->Position();
-            const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-            longest = std::max(longest, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        }
-        sum += std::sqrt(longest);
-        ++count;
-    });
+    for (double l : longest)
+        sum += l;
+    const int count = static_cast<int>(facets.size());
     return count ? sum / count : 0.0;
 }
 

@@ -65,7 +65,10 @@ public:
     void BuildKdTreeGrid() override;
     int CastRay(const double* origin, double* direction, double* hitPoint) override;
     dntklLibFacet* FindFacetAt(const double* centre, double& radius) override;
+    /// Vertex facet lists, neighbours and edges, on a thread per processor.
     void BuildConnectivity() override;
+    /// The same on up to `threads` threads: the same lists, neighbours and edges, in the same order.
+    void BuildConnectivity(int threads);
     void AlignWith(const dntklBody& other) override;
     void AddEdge(dntkl3DEdge* edge) override;
     int GetEdgeCount() const { return static_cast<int>(m_edges.size()); }
@@ -81,7 +84,9 @@ public:
 
     /// Adds one face made of the triangles, corners reversed, scaled by scale; answers the facets made.
     int AddTriangles(const dntklTriangleSet& triangles, double scale);
-    void BuildEdges();
+    /// Sets every facet's edges, adding those missing; the facets are searched on up to `threads` threads
+    /// and the missing edges added on this one, in facet order.
+    void BuildEdges(int threads = 1);
     int GetTotalFacetCount() const;
     /// Facets whose distance to their opposite facet is not strictly within the tolerance of their
     /// value; facets without an opposite facet are not counted.

@@ -147,14 +147,18 @@ void dntklLibVertex::AttachEdge(dntkl3DEdge* edge) {
     m_lastEdge = edge;
 }
 
-dntkl3DEdge* dntklLibVertex::FindOrAddEdge(dntklLibVertex* other, int& found) {
+dntkl3DEdge* dntklLibVertex::FindEdge(const dntklLibVertex* other) const {
     // Edges kept aside do not end here, so only the chain can hold the edge to the other vertex.
-    for (dntkl3DEdge* edge = m_firstEdge; edge; edge = NextEdge(edge)) {
-        if ((edge->First == this && edge->Second == other) ||
-            (edge->First == other && edge->Second == this)) {
-            found = 1;
+    for (dntkl3DEdge* edge = m_firstEdge; edge; edge = NextEdge(edge))
+        if ((edge->First == this && edge->Second == other) || (edge->First == other && edge->Second == this))
             return edge;
-        }
+    return nullptr;
+}
+
+dntkl3DEdge* dntklLibVertex::FindOrAddEdge(dntklLibVertex* other, int& found) {
+    if (dntkl3DEdge* edge = FindEdge(other)) {
+        found = 1;
+        return edge;
     }
     auto* edge = new dntkl3DEdge(this, other);
     other->AttachEdge(edge);

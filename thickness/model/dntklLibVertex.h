@@ -94,6 +94,8 @@ public:
     double GetValueInUnits() const override { return m_candidate / dntklGetScaleFactor(); }
     /// The edge to the other vertex, created when missing; found is 1 when it existed.
     dntkl3DEdge* FindOrAddEdge(dntklLibVertex* other, int& found);
+    /// The edge FindOrAddEdge would find, without adding one; none when there is none.
+    dntkl3DEdge* FindEdge(const dntklLibVertex* other) const;
     /// As above; none, and found 0, when the other vertex is not a library vertex.
     dntkl3DEdge* FindOrAddEdge(dntklVertex* other, int& found) override;
     int GetFlag() const override { return m_flag; }

@@ -3,6 +3,7 @@
 #include "MeshFixtures.h"
 
 #include "thickness/index/dntklGrid.h"
+#include "thickness/index/dntklUniformGrid.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
@@ -157,6 +158,82 @@ TEST(Engine, ProgressCountsTheGridBuildAndEveryFacetInOnePass) {
     EXPECT_EQ(stageTwo[0].second, total);
     EXPECT_EQ(stageTwo[1].second, 0);
     EXPECT_EQ(lastProcessed, total);
+}
+
+TEST(Engine, MeshAndGridBuiltOnThreadsEqualThoseBuiltOnOne) {
+    // Two equal boxes, each with a face over part of the top side triangulated the other way, so that
+    // its facets find some edges made already and must add the others.
+    // The top side alone has enough facets to be split between threads.
+    BoxSession boxes[2] = {{10, 8, 1, 0.1}, {10, 8, 1, 0.1}};
+    for (int b = 0; b < 2; ++b) {
+        dntklLibBody& body = *boxes[b].body;
+        dntklLibFace* face = body.CreateFace(100, 0);
+        int id = 0;
+        for (int i = 0; i < 30; ++i)
+            for (int j = 0; j < 20; ++j) {
+                auto at = [&](int u, int v) { return body.AddVertex(0.1 * u, 0.1 * v, 1.0, 0); };
+                face->CreateFacet(at(i, j), at(i + 1, j), at(i, j + 1), id++, 0);
+                face->CreateFacet(at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), id++, 0);
+            }
+        const int threads = b == 0 ? 1 : 4;
+        body.BuildConnectivity(threads);
+        int cancel = 0;
+        body.BuildGridForRun(body.GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
+                             nullptr, cancel, threads);
+        dntklSetThreadCount(boxes[b].handle, 1);
+        dntklOperationParams params;
+        ASSERT_EQ(dntklRunOperation(boxes[b].handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+    }
+    // A facet or an edge by its place: positions are equal, pointers are not.
+    auto place = [](const dntklLibFacet* facet) {
+        return facet ? std::make_pair(facet->GetLibFace()->GetId(), facet->GetId()) : std::make_pair(-1, -1);
+    };
+    auto ends = [](const dntkl3DEdge* edge) {
+        return edge ? std::make_pair(edge->First->GetId(), edge->Second->GetId()) : std::make_pair(-1, -1);
+    };
+    const dntklLibBody& one = *boxes[0].body;
+    const dntklLibBody& four = *boxes[1].body;
+    ASSERT_GT(one.FindFace(PlusZ)->GetFacetCount(), 2 * 4096);
+    ASSERT_EQ(one.GetEdgeCount(), four.GetEdgeCount());
+    ASSERT_EQ(one.GetVertexCount(), four.GetVertexCount());
+    for (int v = 0; v < one.GetVertexCount(); ++v) {
+        ASSERT_EQ(one.GetVertex(v)->GetFacetCount(), four.GetVertex(v)->GetFacetCount());
+        for (int k = 0; k < one.GetVertex(v)->GetFacetCount(); ++k)
+            ASSERT_EQ(place(one.GetVertex(v)->GetFacet(k)), place(four.GetVertex(v)->GetFacet(k)));
+    }
+    for (int f = 0; f < one.GetFaceCount(); ++f)
+        for (int i = 0; i < one.GetFace(f)->GetFacetCount(); ++i) {
+            const dntklLibFacet* a = one.GetFace(f)->GetFacet(i);
+            const dntklLibFacet* b = four.GetFace(f)->GetFacet(i);
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_EQ(place(a->GetNeighbour(k)), place(b->GetNeighbour(k)));
+                ASSERT_NE(a->GetEdges()[k], nullptr);
+                ASSERT_EQ(ends(a->GetEdges()[k]), ends(b->GetEdges()[k]));
+            }
+            ASSERT_EQ(a->GetValue(), b->GetValue());
+            ASSERT_EQ(place(a->GetOppositeFacet()), place(b->GetOppositeFacet()));
+        }
+    // Every cell's list, in order, read at the cell's centre.
+    auto* gridOne = static_cast<dntklUniformGrid*>(one.GetCurrentGrid());
+    auto* gridFour = static_cast<dntklUniformGrid*>(four.GetCurrentGrid());
+    ASSERT_EQ(gridOne->CountX(), gridFour->CountX());
+    double box[6];
+    one.GetBox(box);
+    const double size = gridOne->GetCellSize();
+    for (int i = 0; i < gridOne->CountX(); ++i)
+        for (int j = 0; j < gridOne->CountY(); ++j)
+            for (int k = 0; k < gridOne->CountZ(); ++k) {
+                const double centre[3] = {box[0] + (i + 0.5) * size, box[1] + (j + 0.5) * size,
+                                          box[2] + (k + 0.5) * size};
+                std::vector<dntklCell*> a, b;
+                gridOne->GetCellsAtPoint(centre, a);
+                gridFour->GetCellsAtPoint(centre, b);
+                ASSERT_EQ(a.size(), 1u);
+                ASSERT_EQ(b.size(), 1u);
+                ASSERT_EQ(a[0]->GetCount(), b[0]->GetCount());
+                for (int n = 0; n < a[0]->GetCount(); ++n)
+                    ASSERT_EQ(place(a[0]->GetFacet(n)), place(b[0]->GetFacet(n)));
+            }
 }
 
 TEST(Engine, RaysOnSeveralThreadsGiveTheResultsAndReportsOfOne) {

@@ -3,12 +3,12 @@
 #include "tools/bendorder/dnBendSeqDrawingMaker.h"
 
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/CProgressWnd.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/bendorder/dnBendSeqApp.h"

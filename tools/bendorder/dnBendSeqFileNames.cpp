@@ -1,6 +1,6 @@
 #include "tools/bendorder/dnBendSeqFileNames.h"
 
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "tools/bendorder/dnBendSeqJournal.h"
 
+#include "framework/base/dnSplitPath.h"
 #include "journal/JournalManager.h"
 #include "journal/dnMacrokvObject.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "tools/bendorder/dnBendSeqApp.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
 

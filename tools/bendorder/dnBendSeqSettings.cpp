@@ -1,9 +1,9 @@
 #include "tools/bendorder/dnBendSeqSettings.h"
 
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "host/api/IKelvane.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/FileOpenDialog.h"
 

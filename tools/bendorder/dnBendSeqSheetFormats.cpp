@@ -2,7 +2,7 @@
 // format file's title and the sheet's paper size.
 #include "tools/bendorder/dnBendSeqDrawingMaker.h"
 
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/com/SafeArray.h"
 
 #include <initializer_list>

@@ -203,7 +203,7 @@ void CBOMResultDlg::ShowPane() {
         g_pBOMApp->MinOtherThanDiffWindows();
     for (dnbomDoc* doc : {ref, mod})
         if (doc)
-            doc->SetSetting197On();
+            doc->SetBomViewOn();
 }
 
 void CBOMResultDlg::OnShowWindow(BOOL show, UINT status) {
@@ -215,7 +215,7 @@ void CBOMResultDlg::OnShowWindow(BOOL show, UINT status) {
         if (CSelectionsDlg* selections = Selections())
             for (dnbomDoc* doc : {selections->GetRefDoc(), selections->GetModDoc()})
                 if (doc)
-                    doc->SetSetting197Off();
+                    doc->SetBomViewOff();
         return;
     }
     if (g_showing)

@@ -1,6 +1,7 @@
 #include "tools/bomdiff/CSelectionsDlg.h"
 
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IAnnotation.h"
@@ -9,7 +10,6 @@
 #include "host/api/ITableAnnotation.h"
 #include "host/api/IView.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"
@@ -147,7 +147,7 @@ CSelectionsDlg::CSelectionsDlg(CWnd* parent)
 CSelectionsDlg::~CSelectionsDlg() {
     for (dnbomDoc* doc : {m_pRefDoc, m_pModDoc})
         if (doc)
-            doc->RestoreSetting197();
+            doc->RestoreBomView();
     DoCleanUp();
 }
 

@@ -29,7 +29,7 @@ public:
     /// With a parent: the interactive dialog (template 102). Without: silent, and the document
     /// list is the application's.
     explicit CSelectionsDlg(CWnd* parent);
-    /// Restores setting 197 of the documents whose setting the tool changed, frees the results.
+    /// Restores BOM view toggle of the documents whose setting the tool changed, frees the results.
     ~CSelectionsDlg() override;
 
     // ---- the calls Compare Documents makes ----

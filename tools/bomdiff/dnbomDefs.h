@@ -59,7 +59,6 @@ inline constexpr UINT kCmdPaneReport = 0x8004;
 inline constexpr UINT kCmdPaneClosed = 0x8001;
 
 // Host values known by number only.
-inline constexpr long kSettingBomView = 197;  ///< the document setting the tool shows its BOMs with
 inline constexpr long kBlockAllDocuments = 3; ///< block state of a document under comparison
 inline constexpr long kKeyColumnType = 201;   ///< column type of a BOM's key column
 inline constexpr long kBomTableType = 2;      ///< table type of a BOM table

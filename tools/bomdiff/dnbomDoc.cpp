@@ -4,6 +4,7 @@
 #include "framework/docs/CKvDrawingDoc.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "host/api/IModelView.h"
+#include "host/api/PreferenceIds.h"
 #include "tools/bomdiff/dnbomDefs.h"
 
 dnbomDoc::dnbomDoc(int kind, IModelDoc* doc) {
@@ -25,7 +26,7 @@ dnbomDoc::dnbomDoc(int kind, IModelDoc* doc) {
             m_doc->AddView(view); // takes the reference; a view wrapped already is not added again
     }
     VARIANT_BOOL on = 0;
-    host->GetUserPreferenceToggle(dnbom::kSettingBomView, &on);
+    host->GetUserPreferenceToggle(kv::host::doc_toggle::kBomView, &on);
     m_savedSetting = on;
 }
 
@@ -58,29 +59,29 @@ int dnbomDoc::Block() {
     return 1;
 }
 
-void dnbomDoc::SwitchSetting197(bool on) {
+void dnbomDoc::SwitchBomView(bool on) {
     IModelDoc2* host = Host();
     VARIANT_BOOL current = 0;
-    if (!host || FAILED(host->GetUserPreferenceToggle(dnbom::kSettingBomView, &current)) ||
+    if (!host || FAILED(host->GetUserPreferenceToggle(kv::host::doc_toggle::kBomView, &current)) ||
         (current != 0) == on)
         return;
     VARIANT_BOOL done = 0;
-    if (SUCCEEDED(host->SetUserPreferenceToggle(dnbom::kSettingBomView, on ? 1 : 0, &done)) && done)
+    if (SUCCEEDED(host->SetUserPreferenceToggle(kv::host::doc_toggle::kBomView, on ? 1 : 0, &done)) && done)
         m_settingChanged = true;
 }
 
-void dnbomDoc::SetSetting197On() {
-    SwitchSetting197(true);
+void dnbomDoc::SetBomViewOn() {
+    SwitchBomView(true);
 }
 
-void dnbomDoc::SetSetting197Off() {
-    SwitchSetting197(false);
+void dnbomDoc::SetBomViewOff() {
+    SwitchBomView(false);
 }
 
-void dnbomDoc::RestoreSetting197() {
+void dnbomDoc::RestoreBomView() {
     IModelDoc2* host = Host();
     if (!m_settingChanged || !host)
         return;
     VARIANT_BOOL done = 0;
-    host->SetUserPreferenceToggle(dnbom::kSettingBomView, m_savedSetting ? 1 : 0, &done);
+    host->SetUserPreferenceToggle(kv::host::doc_toggle::kBomView, m_savedSetting ? 1 : 0, &done);
 }

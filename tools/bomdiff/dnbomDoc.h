@@ -10,7 +10,7 @@ class CKvModelDoc;
 class dnbomDoc {
 public:
     /// Kind 0 makes a part wrapper, 1 an assembly wrapper, 2 a drawing wrapper; any other kind
-    /// leaves the wrapper null. Reads the document's setting 197.
+    /// leaves the wrapper null. Reads the document's BOM view toggle.
     dnbomDoc(int kind, IModelDoc* doc);
     dnbomDoc(const dnbomDoc&) = delete;
     dnbomDoc& operator=(const dnbomDoc&) = delete;
@@ -24,18 +24,18 @@ public:
     int Unblock();
     /// Blocks the document with state 3 when the host reports it free: 1, else 0.
     int Block();
-    /// Switches setting 197 on (off) when it is not yet; marks it changed when the host confirms.
-    void SetSetting197On();
-    void SetSetting197Off();
-    /// Gives setting 197 its value of before, when the tool changed it.
-    void RestoreSetting197();
+    /// Switches BOM view toggle on (off) when it is not yet; marks it changed when the host confirms.
+    void SetBomViewOn();
+    void SetBomViewOff();
+    /// Gives BOM view toggle its value of before, when the tool changed it.
+    void RestoreBomView();
     bool IsSettingChanged() const { return m_settingChanged; }
     short GetSavedSetting() const { return m_savedSetting; }
 
 private:
     IModelDoc2* Host() const;
-    /// Sets setting 197 to `on` when it is not; marks it changed when the host confirms.
-    void SwitchSetting197(bool on);
+    /// Sets BOM view toggle to `on` when it is not; marks it changed when the host confirms.
+    void SwitchBomView(bool on);
 
     CKvModelDoc* m_doc = nullptr;
     short m_savedSetting = 0;

@@ -3,16 +3,17 @@
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnfckvFrame.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/package/FolderPackage.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFeature.h"
 #include "host/api/ITableAnnotation.h"
+#include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/bomdiff/CSelectionsDlg.h"
@@ -61,10 +62,10 @@ bool SaveBomPicture(dnbomDoc* doc, IBomFeature* bom, const CString& pictureName,
         name = text;
     SysFreeString(text);
     VARIANT_BOOL shown = 0;
-    host->GetUserPreferenceToggle(dnbom::kSettingBomView, &shown);
+    host->GetUserPreferenceToggle(kv::host::doc_toggle::kBomView, &shown);
     VARIANT_BOOL done = 0;
     if (!shown)
-        host->SetUserPreferenceToggle(dnbom::kSettingBomView, 1, &done);
+        host->SetUserPreferenceToggle(kv::host::doc_toggle::kBomView, 1, &done);
     BSTR selectName = name.AllocSysString();
     BSTR selectType = SysAllocString(L"BOMFEATURE");
     VARIANT_BOOL selected = 0;
@@ -76,7 +77,7 @@ bool SaveBomPicture(dnbomDoc* doc, IBomFeature* bom, const CString& pictureName,
     const bool saved = SaveModelViewImage(picturePath, pictureName, host);
     host->ClearSelection();
     if (!shown)
-        host->SetUserPreferenceToggle(dnbom::kSettingBomView, 0, &done);
+        host->SetUserPreferenceToggle(kv::host::doc_toggle::kBomView, 0, &done);
     return saved;
 }
 

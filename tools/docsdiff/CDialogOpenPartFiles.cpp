@@ -6,6 +6,7 @@
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnUserToggleScope.h"
@@ -14,13 +15,13 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ResourceHandles.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CStatic.h"
 #include "platform/mfc/window/Hooks.h"
 #include "platform/mfc/window/MessageQueue.h"
+#include "platform/win32/FileSystem.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDefs.h"
@@ -30,7 +31,6 @@
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/docsdiff/ui/dncodToolTips.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
-#include "platform/win32/FileSystem.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // exports through which the suite's automation object reaches Compare Documents.
 #include "platform/base/Export.h"
 #include "platform/mfc/window/ControlModule.h"
+#include "platform/mfc/window/ToolObjectExport.h"
 #include "tools/docsdiff/CDocsDiffCtlCtrl.h"
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodkvInterface.h"
@@ -18,14 +19,8 @@ kv::mfc::SingleControlModule<CDocsDiffCtlCtrl> g_module(
 KV_CONTROL_MODULE_EXPORTS(g_module.factories)
 
 KV_EXPORT HRESULT GetToolObject(IDispatch* application, IDispatch** object) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    try {
-        return dncodGetToolObject(application, object);
-    } catch (...) {
-        if (object)
-            *object = nullptr;
-        return E_FAIL;
-    }
+    return kv::mfc::ExportToolObject(dncodGetToolObject, application, object,
+                                     kv::mfc::OnGetterThrow::ClearObject);
 }
 
 KV_EXPORT int HasAutomationObject() {

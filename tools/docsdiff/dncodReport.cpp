@@ -5,6 +5,7 @@
 
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnMessageMap.h"
@@ -13,7 +14,6 @@
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "tools/docsdiff/dnResMap.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"

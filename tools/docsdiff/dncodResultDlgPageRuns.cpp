@@ -1,9 +1,9 @@
 // The properties page's share of a run the automation object shows: the comparisons it runs after
 // the property results are in, and the feature branch of its tree.
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvPartDoc.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "tools/docsdiff/dncodApp.h"

@@ -4,13 +4,13 @@
 
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "host/api/IVault.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "platform/base/FsPath.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/docsdiff/dncodDefs.h"
-#include "platform/base/FsPath.h"
 
 namespace {
 

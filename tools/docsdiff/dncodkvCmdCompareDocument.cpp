@@ -1,8 +1,8 @@
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 
+#include "framework/base/dnSplitPath.h"
 #include "framework/settings/CSettingsKey.h"
 #include "journal/JournalManager.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDoc.h"

@@ -4,11 +4,13 @@
 
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/dnDocTypeExtension.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
-#include "pageframework/report/dnSplitPath.h"
+#include "platform/base/FsPath.h"
 #include "platform/com/ComPtr.h"
+#include "platform/win32/FileSystem.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDefs.h"
@@ -20,8 +22,6 @@
 #include "tools/featurecompare/dnfdfKvAPI.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/dngdfKvAPI.h"
-#include "platform/base/FsPath.h"
-#include "platform/win32/FileSystem.h"
 
 using namespace dncod;
 

@@ -2,6 +2,7 @@
 // registration exports and the export through which the suite reaches the automation object.
 #include "platform/base/Export.h"
 #include "platform/mfc/window/ControlModule.h"
+#include "platform/mfc/window/ToolObjectExport.h"
 #include "tools/featurebrush/CFeatureBrushCtlCtrl.h"
 #include "tools/featurebrush/dnfptkvInterface.h"
 
@@ -20,10 +21,5 @@ kv::mfc::SingleControlModule<CFeatureBrushCtlCtrl> g_module(
 KV_CONTROL_MODULE_EXPORTS(g_module.factories)
 
 KV_EXPORT HRESULT GetToolObject(IDispatch* application, IDispatch** object) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    try {
-        return dnfptGetToolObject(application, object);
-    } catch (...) {
-        return E_FAIL;
-    }
+    return kv::mfc::ExportToolObject(dnfptGetToolObject, application, object);
 }

@@ -9,7 +9,6 @@
 #include "tools/featurebrush/dnfptApp.h"
 #include "tools/featurebrush/dnfptMessages.h"
 #include "tools/featurebrush/dnfptSet.h"
-#include "tools/featurecompare/dnTreeNode.h"
 
 namespace {
 

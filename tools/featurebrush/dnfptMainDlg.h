@@ -3,9 +3,9 @@
 #pragma once
 
 #include "framework/controls/dnColorListBox.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 #include "platform/mfc/window/CDialog.h"
 #include "tools/featurebrush/dnColorStatic.h"
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
 
 class CFeatureBrushCtlCtrl;
 class dnfptKvSet;

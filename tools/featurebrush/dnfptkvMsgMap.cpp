@@ -3,12 +3,11 @@
 #include <iterator>
 
 #include "framework/app/dnResLoader.h"
-#include "tools/featurecompare/dnfdfkvMsgMap.h"
 
 namespace {
 
 /// Runs of message ids and the string ids of their texts, in step.
-constexpr dnfdfMsgRun kRuns[] = {
+constexpr dnMessageRun kRuns[] = {
     {1, 2, 1},         {41, 47, 44},      {153, 162, 158},   {163, 166, 177},   {167, 167, 185},
     {168, 180, 187},   {181, 181, 201},   {182, 183, 204},   {184, 184, 207},   {185, 185, 209},
     {186, 186, 213},   {197, 202, 442},   {269, 271, 677},   {272, 275, 712},   {277, 278, 724},
@@ -28,7 +27,7 @@ constexpr dnfdfMsgRun kRuns[] = {
 bool dnfptkvMsgMap::Fill() {
     dnResLoader resources;
     bool all = true;
-    for (const dnfdfMsgRun& run : kRuns)
+    for (const dnMessageRun& run : kRuns)
         for (int id = run.firstMessage; id <= run.lastMessage; ++id)
             if (!LoadText(id, run.firstResource + unsigned(id - run.firstMessage)))
                 all = false;

@@ -4,7 +4,7 @@
 
 #include "featurewrappers/modKvFeature.h"
 #include "featurewrappers/modParamLabelMaps.h"
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 
 class modFeature;
 class modfptFeature;

@@ -2,10 +2,10 @@
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CComboBox.h"
@@ -112,7 +112,7 @@ END_MESSAGE_MAP()
 CFDFOpenPartFilesDlg::CFDFOpenPartFilesDlg(CWnd* parent, const CString& name1, const CString& name2,
                                            const CString& path1, const CString& path2, const CString& config1,
                                            const CString& config2)
-    : CDialog(kTemplateId, parent), m_bSilent(parent == nullptr ? 1 : 0) {
+    : dnPartPairDialog(kTemplateId, parent), m_bSilent(parent == nullptr ? 1 : 0) {
     m_background.CreateSolidBrush(kBackground);
     if (!m_bSilent)
         return;
@@ -155,25 +155,7 @@ BOOL CFDFOpenPartFilesDlg::OnInitDialog() {
 }
 
 void CFDFOpenPartFilesDlg::iPopulateComboBox(int comboId) {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(comboId));
-    if (!combo)
-        return;
-    combo->ResetContent();
-    for (POSITION at = m_pUnusedDocs.GetHeadPosition(); at;) {
-        auto* doc = static_cast<dnfdfDoc*>(m_pUnusedDocs.GetNext(at));
-        const CString path = doc->GetPathName();
-        const CString text = path.IsEmpty() ? doc->GetTitle() : dnSplitPath(path).GetFileName();
-        bool listed = false;
-        for (int i = 0; i < combo->GetCount() && !listed; ++i) {
-            CString existing;
-            combo->GetLBText(i, existing);
-            listed = existing == text;
-        }
-        if (listed)
-            continue;
-        const int item = combo->AddString(text);
-        combo->SetItemDataPtr(item, doc);
-    }
+    FillPartCombo<dnfdfDoc>(comboId, m_pUnusedDocs, dnPartNameMatch::Exact);
 }
 
 void CFDFOpenPartFilesDlg::ResizeComboDropDown(int comboId) {
@@ -181,9 +163,7 @@ void CFDFOpenPartFilesDlg::ResizeComboDropDown(int comboId) {
 }
 
 dnfdfDoc* CFDFOpenPartFilesDlg::iOnSelChangeComboBox(int comboId) {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(comboId));
-    const int selected = combo ? combo->GetCurSel() : -1;
-    return selected < 0 ? nullptr : static_cast<dnfdfDoc*>(combo->GetItemDataPtr(selected));
+    return ChosenDoc<dnfdfDoc>(comboId);
 }
 
 void CFDFOpenPartFilesDlg::OnSelchangeComboPart1() {
@@ -245,18 +225,9 @@ CString CFDFOpenPartFilesDlg::iGetFileName(const CString& initialPath, CString& 
     IKelvane* host = g_pFDFApp ? g_pFDFApp->GetHostApp() : nullptr;
     if (!host)
         return CString();
-    BSTR filter = SysAllocString(LoadResString(kFileFilterText));
-    BSTR initial = SysAllocString(initialPath);
-    BSTR chosen = nullptr;
-    BSTR chosenConfiguration = nullptr;
     LONG options = 0;
-    host->GetOpenFileName(filter, initial, &options, &chosenConfiguration, &chosen);
-    SysFreeString(filter);
-    SysFreeString(initial);
-    const CString path = chosen ? CString(chosen) : CString();
-    configuration = chosenConfiguration ? CString(chosenConfiguration) : CString();
-    SysFreeString(chosen);
-    SysFreeString(chosenConfiguration);
+    const CString path =
+        AskPartFile(host, LoadResString(kFileFilterText), initialPath, configuration, options);
     if (!path.IsEmpty())
         g_pFDFApp->SetHostFolder(path);
     return path;
@@ -347,10 +318,9 @@ void CFDFOpenPartFilesDlg::ValidateDocForDiff(dnfdfDoc* doc, int& error) const {
 }
 
 void CFDFOpenPartFilesDlg::EnableControls(BOOL enable) {
-    for (int id : {kBrowsePart1, kBrowsePart2, kOptionsButton, static_cast<int>(IDOK),
-                   static_cast<int>(IDCANCEL), kHelpButton, kComboPart2, kComboPart1, 403, 402})
-        if (CWnd* control = GetDlgItem(id))
-            control->EnableWindow(enable);
+    EnableControlsOf({kBrowsePart1, kBrowsePart2, kOptionsButton, static_cast<int>(IDOK),
+                      static_cast<int>(IDCANCEL), kHelpButton, kComboPart2, kComboPart1, 403, 402},
+                     enable);
 }
 
 void CFDFOpenPartFilesDlg::BlockAllOpenDocuments() {
@@ -359,20 +329,7 @@ void CFDFOpenPartFilesDlg::BlockAllOpenDocuments() {
 }
 
 void CFDFOpenPartFilesDlg::UnBlockAllOpenDocuments() {
-    IKelvane* host = g_pFDFApp ? g_pFDFApp->GetHostApp() : nullptr;
-    if (!host)
-        return;
-    IModelDoc2* doc = nullptr;
-    host->GetFirstDocument(&doc);
-    while (doc) {
-        LONG state = 0;
-        if (SUCCEEDED(doc->GetBlockingState(&state)) && state != 0)
-            doc->ResetBlockingState();
-        IModelDoc2* next = nullptr;
-        doc->GetNext(&next);
-        doc->Release();
-        doc = next;
-    }
+    dnUnblockAllHostDocuments(g_pFDFApp ? g_pFDFApp->GetHostApp() : nullptr);
 }
 
 void CFDFOpenPartFilesDlg::ShowCodeMessage(int code, const CString& fileTitle, const CString& configuration) {
@@ -529,38 +486,18 @@ void CFDFOpenPartFilesDlg::OnButtonOptionInfiledlg() {
 
 CPropertySheet* CFDFOpenPartFilesDlg::GetOptionsSheet(CWnd* parent) {
     const dnResLoader scope;
-    auto* sheet = new dnOptSheet(parent, true);
-    if (!sheet->Create(parent, WS_CHILD)) {
-        delete sheet;
-        return nullptr;
-    }
-    return sheet;
+    return MakeChildSheet<dnOptSheet>(parent);
 }
 
 void CFDFOpenPartFilesDlg::OnSelchangeComboMru() {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(kComboRecent));
-    const int selected = combo ? combo->GetCurSel() : -1;
-    const auto* pair = selected >= 0 ? static_cast<const CString*>(combo->GetItemDataPtr(selected)) : nullptr;
-    CString path1, path2;
-    if (!pair || !iGetFileNames(*pair, path1, path2))
+    if (!ChosenRecentPair(kComboRecent, m_strPath1, m_strPath2))
         return;
     m_pDoc1 = m_pDoc2 = nullptr;
-    m_strPath1 = path1;
-    m_strPath2 = path2;
     UpdateData(FALSE);
 }
 
 bool CFDFOpenPartFilesDlg::iGetFileNames(const CString& pair, CString& path1, CString& path2) {
-    const int tab = pair.Find(L'\t');
-    if (tab < 0)
-        return false;
-    const CString first = pair.Left(tab);
-    const CString second = pair.Mid(tab + 1);
-    if (first.IsEmpty() || second.IsEmpty())
-        return false;
-    path1 = first;
-    path2 = second;
-    return true;
+    return SplitRecentPair(pair, path1, path2);
 }
 
 LRESULT CFDFOpenPartFilesDlg::OnCtlColor(WPARAM wParam, LPARAM) {

@@ -2,6 +2,7 @@
 // interactively (dialog 102) or handed in by a caller that runs it silently.
 #pragma once
 
+#include "pageframework/dialogs/dnPartPairDialog.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CDC.h"
@@ -11,7 +12,7 @@
 class CPropertySheet;
 class dnfdfDoc;
 
-class KV_EXPORT_CLASS CFDFOpenPartFilesDlg : public CDialog {
+class KV_EXPORT_CLASS CFDFOpenPartFilesDlg : public dnPartPairDialog<CDialog> {
 public:
     static constexpr UINT kTemplateId = 102;
     static constexpr int kComboPart1 = 1000;

@@ -2,6 +2,7 @@
 // list, registration exports and the exports other tools bind by name.
 #include "platform/base/Export.h"
 #include "platform/mfc/window/ControlModule.h"
+#include "platform/mfc/window/ToolObjectExport.h"
 #include "tools/featurecompare/CFeatureCompareCtlCtrl.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
 
@@ -20,12 +21,7 @@ kv::mfc::SingleControlModule<CFeatureCompareCtlCtrl> g_module(
 KV_CONTROL_MODULE_EXPORTS(g_module.factories)
 
 KV_EXPORT HRESULT GetToolObject1(IDispatch* application, IDispatch** object) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    try {
-        return dnfdfGetToolObject1(application, object);
-    } catch (...) {
-        return E_FAIL;
-    }
+    return kv::mfc::ExportToolObject(dnfdfGetToolObject1, application, object);
 }
 
 KV_EXPORT_ORDINAL(1, GetToolObject1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "featurewrappers/dnCompareInfo.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 
@@ -25,12 +26,6 @@ struct KV_EXPORT_CLASS dnptrWrapper {
     dnptrWrapper(const dnptrWrapper&) = default;
     dnptrWrapper& operator=(const dnptrWrapper&) = default;
     ~dnptrWrapper();
-};
-
-/// The two colours of a colour row of the difference list (part 1's, then part 2's).
-struct dnVoziRadoListCtrlColorData {
-    COLORREF m_colour1 = 0;
-    COLORREF m_colour2 = 0;
 };
 
 /// Node states.

@@ -2,14 +2,15 @@
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
 #include "journal/JournalManager.h"
 #include "journal/dnMacrokvObject.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Icons.h"
 #include "platform/mfc/CWaitCursor.h"
@@ -23,7 +24,6 @@
 #include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/featurecompare/dnfdfkvInterface.h"
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
 
 #include <cmath>
 

@@ -17,10 +17,10 @@
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfReportHtml.h"
+#include "tools/featurecompare/dnfdfReportNameDlg.h"
 #include "tools/featurecompare/dnfdfResultPane.h"
 #include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/featurecompare/dnfdfValueText.h"
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
 
 #include <vector>
 

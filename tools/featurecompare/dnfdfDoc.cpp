@@ -1,9 +1,9 @@
 #include "tools/featurecompare/dnfdfDoc.h"
 
 #include "featurewrappers/modHostArrays.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/package/FolderPackage.h"
 #include "host/api/IFace.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/win32/FileSystem.h"
 
 void dnSavedAppearances::Clear() {

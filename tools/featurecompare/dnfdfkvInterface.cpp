@@ -2,11 +2,11 @@
 
 #include "framework/app/dnDocTypeExtension.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IKelvane.h"
 #include "journal/JournalManager.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/com/ComPtr.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/featurecompare/dnfdfApp.h"

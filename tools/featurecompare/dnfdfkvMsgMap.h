@@ -10,11 +10,7 @@ public:
     bool Fill() override;
 };
 
-/// A run of the table: message ids `firstMessage`.. take resource ids `firstResource`.. in step.
-struct dnfdfMsgRun {
-    int firstMessage;
-    int lastMessage;
-    unsigned firstResource;
-};
+/// A run of the table (the message maps' common run).
+using dnfdfMsgRun = dnMessageRun;
 /// The runs in fill order (later runs replace earlier ones for the same message id).
 const dnfdfMsgRun* GetMessageRuns(int* count);

@@ -3,6 +3,7 @@
 // object's entry points.
 #include "platform/base/Export.h"
 #include "platform/mfc/window/ControlModule.h"
+#include "platform/mfc/window/ToolObjectExport.h"
 #include "tools/filterpick/CFilterPickCtlCtrl.h"
 #include "tools/filterpick/dnpslkvInterface.h"
 
@@ -23,12 +24,7 @@ kv::mfc::SingleControlModule<CFilterPickCtlCtrl> g_module(
 KV_CONTROL_MODULE_EXPORTS(g_module.factories)
 
 KV_EXPORT HRESULT GetToolObject(IDispatch* application, IDispatch** object) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    try {
-        return dnpslGetToolObject(application, object);
-    } catch (...) {
-        return E_FAIL;
-    }
+    return kv::mfc::ExportToolObject(dnpslGetToolObject, application, object);
 }
 
 KV_EXPORT int HasAutomationObject() {

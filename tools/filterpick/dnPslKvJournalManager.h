@@ -3,7 +3,7 @@
 // only Power Select writes.
 #pragma once
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "journal/JournalManager.h"
 
 #include <memory>

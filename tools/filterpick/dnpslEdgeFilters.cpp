@@ -20,6 +20,7 @@
 #include "tools/shapeaudit/checklib/DrtCheckLib.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -153,7 +154,7 @@ int dnpslEdgeAngleFilter::SaveParameters() {
 }
 
 void dnpslEdgeAngleFilter::SetAnalysisBounds(DrtAnalysisParams* params) const {
-    const double userAngle = m_angle * 180.0 / 3.14159265358979;
+    const double userAngle = m_angle * 180.0 / std::numbers::pi;
     const double a = 180.0 - userAngle;
     DrtStatus status(0, nullptr);
     DrtSetAbsoluteMode(&status, params, 1);

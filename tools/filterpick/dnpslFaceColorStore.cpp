@@ -3,9 +3,12 @@
 #include "host/api/IFace.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/PreferenceIds.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/filterpick/dnpslApp.h"
+#include "tools/filterpick/dnpslEngine.h"
+#include "tools/filterpick/dnpslFilter.h"
 #include "tools/filterpick/dnpslHost.h"
 #include "tools/filterpick/dnpslKvDoc.h"
 
@@ -13,8 +16,6 @@ dnpslDisplayColours g_pslColours;
 
 namespace {
 
-constexpr LONG kSelectedResultColour = 103;
-constexpr LONG kResultColour = 104;
 constexpr int kUnreadColour = 0x00FFFF;
 
 int PreferenceColour(IKelvane* host, LONG id) {
@@ -67,8 +68,8 @@ void dnpslFaceColorStore::InitColours() {
                 m_partValues[i] = read[i];
     }
     IKelvane* host = g_pPSLApp ? g_pPSLApp->GetHostApp() : nullptr;
-    g_pslColours.colourA = PreferenceColour(host, kSelectedResultColour);
-    g_pslColours.colourB = PreferenceColour(host, kResultColour);
+    g_pslColours.colourA = PreferenceColour(host, kv::host::app_integer::kSelectedResultColour);
+    g_pslColours.colourB = PreferenceColour(host, kv::host::app_integer::kResultColour);
     dnpslColourFractions(g_pslColours.colourA, g_pslColours.edgeA);
     dnpslColourFractions(g_pslColours.colourB, g_pslColours.edgeB);
     for (int i = 0; i < 3; ++i) {
@@ -108,4 +109,17 @@ void dnpslFaceColorStore::Clear() {
     for (auto& [face, values] : m_faces)
         face->Release();
     m_faces.clear();
+}
+
+void dnpslFaceColorStore::SaveResultFaces(dnpslEngine& engine) {
+    for (int i = 0; i < engine.m_features.GetSize(); ++i) {
+        dnpslFaceList faces;
+        int count = 0;
+        FacesOfFeature(*engine.m_features.ElementAt(i), faces, count);
+        for (int f = 0; f < faces.GetSize(); ++f)
+            SaveFace(*faces.ElementAt(f));
+        dnpslReleaseAll(faces);
+    }
+    for (int i = 0; i < engine.m_faces.GetSize(); ++i)
+        SaveFace(*engine.m_faces.ElementAt(i));
 }

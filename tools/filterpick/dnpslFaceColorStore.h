@@ -4,13 +4,14 @@
 
 #include <map>
 
+class dnpslEngine;
 class dnpslKvDoc;
 struct IFace2;
 
 /// The two display colours: A for selected results, B for the others.
 struct dnpslDisplayColours {
-    int colourA = 0x00FFFF; ///< host preference 103 (0x00BBGGRR)
-    int colourB = 0x00FFFF; ///< host preference 104
+    int colourA = 0x00FFFF; ///< app_integer::kSelectedResultColour (0x00BBGGRR)
+    int colourB = 0x00FFFF; ///< app_integer::kResultColour
     double edgeA[3] = {1, 1, 0};
     double edgeB[3] = {1, 1, 0};
     double faceA[9] = {};
@@ -33,6 +34,8 @@ public:
     /// Keeps the values of `face` read now, unless it is kept already (the first read wins, so a
     /// face found twice keeps the look it had before any colouring).
     void SaveFace(IFace2* face);
+    /// Keeps the values of every face a run found: the faces of its features, then its faces.
+    void SaveResultFaces(dnpslEngine& engine);
     /// Gives the face its kept values back, or removes its own material when none were kept.
     void RestoreFace(IFace2* face);
     /// Frees every stored record and releases every face.

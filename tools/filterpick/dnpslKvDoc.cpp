@@ -8,6 +8,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/PreferenceIds.h"
 #include "host/api/iids.h"
 #include "tools/filterpick/dnKvAnnotMgr.h"
 #include "tools/filterpick/dnpslApp.h"
@@ -20,6 +21,8 @@
 #include "tools/filterpick/dnpslPanels.h"
 #include "tools/filterpick/dnpslProgress.h"
 #include "tools/filterpick/dnpslkvInterface.h"
+
+#include <numbers>
 
 namespace {
 
@@ -92,7 +95,7 @@ void dnpslDoc::BuildFilterSet() {
         comparator = ANGLE_LESS;
     m_filterSet.Add(
         new dnpslEdgeAngleFilter(ReadInt(settings, L"EdgeAngleFilter", 0), LoadText(IDS_PSL_EDGE_ANGLE),
-                                 ReadDouble(settings, L"EdgeAngle", 1.5707963267948966), comparator));
+                                 ReadDouble(settings, L"EdgeAngle", std::numbers::pi / 2), comparator));
     m_filterSet.Add(new dnpslFaceColorFilter(ReadInt(settings, L"FaceColorFilter", 0),
                                              LoadText(IDS_PSL_FACE_COLOR),
                                              ReadInt(settings, L"FaceColor", 255)));
@@ -116,16 +119,13 @@ void dnpslDoc::BuildFilterSet() {
 }
 
 void dnpslDoc::ReadDisplaySettings() {
-    // The document toggles of the feature tree: names shown, descriptions shown.
-    constexpr LONG kShowFeatureNamesToggle = 95;
-    constexpr LONG kShowFeatureDescriptionsToggle = 96;
     IModelDoc2* host = GetModelDoc2();
     if (!host)
         return;
     VARIANT_BOOL names = 0, descriptions = 0;
-    if (SUCCEEDED(host->GetUserPreferenceToggle(kShowFeatureNamesToggle, &names)))
+    if (SUCCEEDED(host->GetUserPreferenceToggle(kv::host::doc_toggle::kShowFeatureNames, &names)))
         m_showFeatureNames = names ? 1 : 0;
-    if (SUCCEEDED(host->GetUserPreferenceToggle(kShowFeatureDescriptionsToggle, &descriptions)))
+    if (SUCCEEDED(host->GetUserPreferenceToggle(kv::host::doc_toggle::kShowFeatureDescriptions, &descriptions)))
         m_showFeatureDescriptions = descriptions ? 1 : 0;
 }
 

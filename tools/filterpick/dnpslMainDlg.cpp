@@ -13,16 +13,15 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
-#include "platform/base/Utf.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/Menu.h"
 #include "platform/mfc/window/MessageMap.h"
 #include "platform/mfc/window/Scrolling.h"
-#include "platform/win32/Registry.h"
 #include "tools/filterpick/CMyDialog.h"
 #include "tools/filterpick/dnKvAnnotMgr.h"
 #include "tools/filterpick/dnPslKvJournalManager.h"
 #include "tools/filterpick/dnpslApp.h"
+#include "tools/filterpick/dnpslDiagnosticLog.h"
 #include "tools/filterpick/dnpslEdgeFilters.h"
 #include "tools/filterpick/dnpslEngine.h"
 #include "tools/filterpick/dnpslFaceColorStore.h"
@@ -30,13 +29,9 @@
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslPanels.h"
 #include "tools/filterpick/dnpslResultNode.h"
-#include "tools/shapeaudit/checklib/DrtCheckLib.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 dnpslMainDlg* g_pPSLMainDialog = nullptr;
 int g_pslLastShownRow = 0;
@@ -82,7 +77,6 @@ constexpr UINT kRemoveSelectedCommand = 32773;
 const wchar_t* const kFilterStateNames[PSL_FILTER_COUNT] = {
     L"EdgeConvexityFilter", L"EdgeAngleFilter",   L"FaceColorFilter",  L"FeatureColorFilter",
     L"FeatureTypeFilter",   L"FeatureNameFilter", L"SurfaceTypeFilter"};
-const char* const kLogCodes[PSL_FILTER_COUNT] = {"EDC", "EDA", "FAC", "FEC", "FET", "FEN", "SUT"};
 
 CString ToolString(UINT id) {
     dnResLoader resources;
@@ -131,28 +125,7 @@ UINT StatusOfEvent(int event) {
     }
 }
 
-CString FeatureName(IFeature* feature, bool description) {
-    BSTR text = nullptr;
-    const HRESULT hr = description ? feature->GetDescription(&text) : feature->get_Name(&text);
-    CString out = SUCCEEDED(hr) && text ? CString(text) : CString();
-    SysFreeString(text);
-    return out;
-}
-
 } // namespace
-
-int dnpslProgressPercent(int step, int steps, bool stepMode, int items, int done) {
-    if (step < 0 || steps <= 0)
-        return 0;
-    double fraction = double(step) / steps;
-    // A step without items adds nothing: no division by zero.
-    if (stepMode && items > 0)
-        fraction += double(done) / (double(items) * steps);
-    const double percent = 100.0 * fraction;
-    if (!std::isfinite(percent))
-        return 0;
-    return std::clamp(int(percent), 0, 100);
-}
 
 // ---- the filter list item ----
 
@@ -669,18 +642,8 @@ void dnpslMainDlg::RunSelection(bool takeChoices, dnpslRunCounts* counts) {
 void dnpslMainDlg::FillResultList() {
     dnpslEngine* engine = m_doc->GetEngine();
     dnpslFaceColorStore* store = m_doc->GetColorStore();
-    if (store) {
-        for (int i = 0; i < engine->m_features.GetSize(); ++i) {
-            dnpslFaceList faces;
-            int count = 0;
-            FacesOfFeature(*engine->m_features.ElementAt(i), faces, count);
-            for (int f = 0; f < faces.GetSize(); ++f)
-                store->SaveFace(*faces.ElementAt(f));
-            dnpslReleaseAll(faces);
-        }
-        for (int i = 0; i < engine->m_faces.GetSize(); ++i)
-            store->SaveFace(*engine->m_faces.ElementAt(i));
-    }
+    if (store)
+        store->SaveResultFaces(*engine);
     auto add = [this](dnpslResultNode* node) {
         const int at = m_results.AddString(node->Label());
         m_results.SetItemDataPtr(at, node);
@@ -688,16 +651,8 @@ void dnpslMainDlg::FillResultList() {
     if (m_features)
         for (int i = 0; i < engine->m_features.GetSize(); ++i) {
             IFeature* feature = *engine->m_features.ElementAt(i);
-            const CString name = FeatureName(feature, false);
-            const CString description = FeatureName(feature, true);
-            CString label = m_doc->m_showFeatureNames ? name : CString();
-            if (m_doc->m_showFeatureDescriptions && !description.IsEmpty()) {
-                if (!label.IsEmpty())
-                    label += L" ";
-                label += L"\"" + description + L"\"";
-            }
-            if (label.IsEmpty())
-                label = name;
+            const CString label =
+                dnpslFeatureLabel(feature, m_doc->m_showFeatureNames, m_doc->m_showFeatureDescriptions);
             add(new dnpslFeatNode(label, m_doc, feature));
         }
     auto numbered = [](UINT word, int n) {
@@ -854,44 +809,7 @@ void dnpslMainDlg::RefreshFromEngine(dnpslRunCounts* counts) {
 // ---- progress ----
 
 void dnpslMainDlg::ReportProgress(int event, int value) {
-    switch (event) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        ++m_step;
-        m_stepMode = true;
-        m_items_in_step = value;
-        m_done = 0;
-        if (event == 2)
-            DrtSetCallback(&dnpslProgressTick, nullptr);
-        break;
-    case 13:
-        m_step = m_steps;
-        m_done = 0;
-        m_stepMode = true;
-        break;
-    case 14:
-    case 16:
-        m_step = -1;
-        m_stepMode = false;
-        break;
-    case 15:
-        m_steps = value;
-        break;
-    case 17:
-        m_done += (value == 0 || value == -1) ? 1 : value;
-        break;
-    case 18:
-        m_step = -1;
-        break;
-    default:
-        break;
-    }
+    m_run.Take(event, value);
     if (const UINT id = StatusOfEvent(event))
         m_statusText = ToolString(id);
     else if (event == 14 || event == 18) {
@@ -901,7 +819,7 @@ void dnpslMainDlg::ReportProgress(int event, int value) {
         m_statusText = text;
     } else if (event == 15 || event == 16)
         m_statusText.Empty();
-    m_progressPosition = dnpslProgressPercent(m_step, m_steps, m_stepMode, m_items_in_step, m_done);
+    m_progressPosition = m_run.Percent();
     if (m_progress.m_hWnd)
         m_progress.SetPos(m_progressPosition);
     SetStatus(m_statusText);
@@ -1068,61 +986,8 @@ void dnpslMainDlg::SelectResultsInModel() {
 }
 
 void dnpslMainDlg::WriteDiagnosticLog() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path marker = kv::ToUtf8(CKvResourceLocator(g_pPSLApp).GetLoaderFolder().GetString());
-    if (!fs::is_regular_file(marker / "test.dbg", error))
-        return;
-    // The log goes to the diagnostics folder, named after the model's file (cut at the file name's
-    // last "."), never beside the user's document.
-    fs::path name = fs::path(kv::ToUtf8(m_doc->GetPathName().GetString())).filename();
-    std::string stem = name.has_extension() ? name.stem().string() : name.string();
-    if (stem.empty() || stem == "." || stem == "..")
-        stem = "document";
-    const fs::path folder = fs::path(kv::registry::HiveFolder()).parent_path() / "diagnostics";
-    fs::create_directories(folder, error);
-    const fs::path path = folder / (stem + ".psl");
-    // The log's own header starts with "V": a file that starts otherwise (new or empty) gets it.
-    char first = 0;
-    {
-        std::ifstream in(path);
-        in.get(first);
-    }
-    std::ofstream log(path, std::ios::app);
-    if (!log)
-        return;
-    if (first != 'V')
-        log << "VovozAvevuv\n";
-    char line[128];
-    std::snprintf(line, sizeof line, "Select what: %s %2d %2d %2d %2d\n", "", m_features, m_faces, m_loops,
-                  m_edges);
-    log << line;
-    bool firstSix = true;
-    for (int row = 0; row < 6; ++row)
-        firstSix = firstSix && IsFilterRowTicked(row);
-    if (firstSix)
-        log << "All\n";
-    else
-        for (int row = 0; row < PSL_FILTER_COUNT; ++row)
-            if (IsFilterRowTicked(row))
-                log << kLogCodes[row] << "\n";
-    dnpslEngine* engine = m_doc->GetEngine();
-    if (!engine)
-        return;
-    CString names;
-    for (int i = 0; i < engine->m_features.GetSize(); ++i) {
-        if (i > 0)
-            names += L",";
-        names += FeatureName(*engine->m_features.ElementAt(i), false);
-    }
-    CString upper = names;
-    upper.MakeUpper();
-    long sum = 0;
-    for (int i = 0; i < upper.GetLength(); ++i)
-        sum += long(upper[i] & 0xFFFF);
-    log << (names.IsEmpty() ? std::string("0") : kv::ToUtf8(names.GetString())) << "\n"
-        << sum << "\n"
-        << engine->m_faces.GetSize() << "\n"
-        << engine->m_loops.GetSize() << "\n"
-        << engine->m_edges.GetSize() << "\n";
+    bool ticked[PSL_FILTER_COUNT];
+    for (int row = 0; row < PSL_FILTER_COUNT; ++row)
+        ticked[row] = IsFilterRowTicked(row);
+    dnpslWriteDiagnosticLog(*m_doc, dnpslRunKinds{m_edges, m_loops, m_faces, m_features}, ticked);
 }

@@ -185,11 +185,7 @@ private:
     int m_vScroll = 0;
 
     // The progress state of a run.
-    int m_step = -1;
-    int m_steps = 0;
-    bool m_stepMode = false;
-    int m_items_in_step = 0;
-    int m_done = 0;
+    dnpslRunProgress m_run;
     CString m_statusText;
     int m_progressPosition = 0;
 
@@ -200,6 +196,3 @@ private:
 extern dnpslMainDlg* g_pPSLMainDialog;
 /// The filter row whose panel was shown last (the settings keep it).
 extern int g_pslLastShownRow;
-/// Progress 0 to 100 of a run: `step` of `steps`, with `done` of `items` inside the step in step
-/// mode; 0 while idle or without steps.
-int dnpslProgressPercent(int step, int steps, bool stepMode, int items, int done);

@@ -15,6 +15,7 @@
 #include "tools/filterpick/dnpslProgress.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace {
 
@@ -32,8 +33,8 @@ IModelDoc* PanelDocument() {
     return doc ? doc->GetModelDoc() : nullptr;
 }
 
-/// Angle range of the angle edit: 0 to 180 degrees (the shorter pi, as the rest of the tool).
-constexpr double kMaxAngle = 3.14159265358979;
+/// Angle range of the angle edit: 0 to 180 degrees.
+constexpr double kMaxAngle = std::numbers::pi;
 constexpr UINT IDS_PSL_ANGLE_RANGE = 2806;
 
 } // namespace

@@ -38,6 +38,25 @@ void dnpslReportProgress(int event, int count);
 /// examines; always 1 (go on).
 int dnpslProgressTick(int phase, void* data);
 
+/// Progress 0 to 100 of a run: `step` of `steps`, with `done` of `items` inside the step in step
+/// mode; 0 while idle or without steps.
+int dnpslProgressPercent(int step, int steps, bool stepMode, int items, int done);
+
+/// Where a run stands, as its progress events (below) tell it.
+struct dnpslRunProgress {
+    /// Takes progress `event` with its value; the edge angle step hands the check library the
+    /// callback that counts its edges.
+    void Take(int event, int value);
+    /// dnpslProgressPercent of the run.
+    int Percent() const { return dnpslProgressPercent(step, steps, stepMode, items, done); }
+
+    int step = -1;
+    int steps = 0;
+    bool stepMode = false;
+    int items = 0; ///< in the current step
+    int done = 0;
+};
+
 /// Progress events (0 to 18) of the run flow.
 enum dnpslProgressEvent {
     PSL_PROGRESS_FIRST_FILTER = 0,

@@ -245,3 +245,25 @@ IUnknown* dnpslFeatNode::GetEntity() {
     m_feature->AddRef();
     return m_feature;
 }
+
+CString dnpslFeatureName(IFeature* feature, bool description) {
+    BSTR text = nullptr;
+    const HRESULT hr = description ? feature->GetDescription(&text) : feature->get_Name(&text);
+    CString out = SUCCEEDED(hr) && text ? CString(text) : CString();
+    SysFreeString(text);
+    return out;
+}
+
+CString dnpslFeatureLabel(IFeature* feature, bool showNames, bool showDescriptions) {
+    const CString name = dnpslFeatureName(feature, false);
+    const CString description = dnpslFeatureName(feature, true);
+    CString label = showNames ? name : CString();
+    if (showDescriptions && !description.IsEmpty()) {
+        if (!label.IsEmpty())
+            label += L" ";
+        label += L"\"" + description + L"\"";
+    }
+    if (label.IsEmpty())
+        label = name;
+    return label;
+}

@@ -13,6 +13,12 @@ struct IFeature;
 struct ILoop2;
 struct IUnknown;
 
+/// The feature's name, or its description; empty when the host gives none.
+CString dnpslFeatureName(IFeature* feature, bool description);
+/// The result list's label of a feature: its name and its quoted description as the document
+/// shows them in the feature tree; the name when it shows neither.
+CString dnpslFeatureLabel(IFeature* feature, bool showNames, bool showDescriptions);
+
 /// One result row's entry.
 class dnpslResultNode {
 public:

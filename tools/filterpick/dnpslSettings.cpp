@@ -1,5 +1,7 @@
 #include "tools/filterpick/dnpslSettings.h"
 
+#include <numbers>
+
 namespace {
 
 CString KeyPath() {
@@ -16,7 +18,7 @@ dnpslSettings::dnpslSettings() : CSettingsKey(kPslSettingsName, KeyPath()) {
         AddIntValue(name, 0);
     for (const wchar_t* name : {L"Edges", L"Loops", L"Faces", L"Features"})
         AddIntValue(name, 1);
-    AddDoubleValue(L"EdgeAngle", 1.5707963267948966);
+    AddDoubleValue(L"EdgeAngle", std::numbers::pi / 2);
     AddIntValue(L"AngleComparator", 1);
     AddIntValue(L"ConvexEdges", 1);
     AddIntValue(L"ConcaveEdges", 0);

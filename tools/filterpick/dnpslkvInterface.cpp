@@ -13,14 +13,10 @@
 #include "tools/filterpick/dnpslEngine.h"
 #include "tools/filterpick/dnpslFaceFilters.h"
 #include "tools/filterpick/dnpslFeatureFilters.h"
+#include "tools/filterpick/dnpslFilterChain.h"
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslProgress.h"
 
-#include "framework/settings/CSettingsKey.h"
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <numbers>
 
 const IID IID_IVovozAvevuv = {0xAFF3544C, 0xD9F6, 0x11D6, {0x88, 0xD9, 0x00, 0xB0, 0xD0, 0x36, 0xE1, 0x37}};
@@ -46,70 +42,13 @@ dnpslEngine* ActiveEngine() {
     return doc ? doc->GetEngine() : nullptr;
 }
 
-/// The first filter of the document's list with that kind bit.
+/// The first filter of the active document's list with that kind bit.
 dnpslFilter* FilterOfKind(int kind) {
-    dnpslKvDoc* doc = ActiveDoc();
-    if (!doc)
-        return nullptr;
-    for (int i = 0; i < doc->m_filterSet.GetSize(); ++i)
-        if (dnpslFilter* filter = *doc->m_filterSet.ElementAt(i); filter && filter->m_kindBit == kind)
-            return filter;
-    return nullptr;
-}
-
-bool InChain(const dnpslEngine* engine, const dnpslFilter* filter) {
-    for (int i = 0; i < engine->m_filters.GetSize(); ++i)
-        if (*engine->m_filters.ElementAt(i) == filter)
-            return true;
-    return false;
-}
-
-/// Applied: in the engine's chain with its applied flag set.
-bool IsApplied(const dnpslEngine* engine, const dnpslFilter* filter) {
-    return engine && filter && filter->m_enabled == 1 && InChain(engine, filter);
-}
-
-void Apply(dnpslEngine* engine, dnpslFilter* filter) {
-    filter->m_enabled = 1;
-    engine->m_filters.Add(filter);
-}
-
-/// The engine emptied for a new or ended session; the show-hidden flag keeps its value.
-void ClearEngine(dnpslEngine* engine) {
-    engine->ClearRelationMaps();
-    engine->Reset();
-    engine->m_filters.RemoveAll();
-    engine->m_selectEdges = engine->m_selectLoops = engine->m_selectFaces = engine->m_selectFeatures = 0;
+    return dnpslFilterOfKind(ActiveDoc(), kind);
 }
 
 dnkvAdminInterface* Admin() {
     return g_pPSLApp ? g_pPSLApp->GetAdminInterface() : nullptr;
-}
-
-bool FractionInRange(double f) {
-    return std::isfinite(f) && f >= 0.0 && f <= 1.0;
-}
-
-int ColorFromFractions(double red, double green, double blue) {
-    return dnpslColorByte(red) | (dnpslColorByte(green) << 8) | (dnpslColorByte(blue) << 16);
-}
-
-void FractionsFromColor(int color, double* red, double* green, double* blue) {
-    if (red)
-        *red = (color & 0xFF) / 255.0;
-    if (green)
-        *green = ((color >> 8) & 0xFF) / 255.0;
-    if (blue)
-        *blue = ((color >> 16) & 0xFF) / 255.0;
-}
-
-bool ValidFeatureTypeCode(int code) {
-    static const int ranges[][2] = {{1, 6},     {101, 107}, {201, 221}, {301, 307},  {401, 405},
-                                    {501, 524}, {601, 606}, {701, 702}, {1001, 1008}};
-    for (const auto& range : ranges)
-        if (code >= range[0] && code <= range[1])
-            return true;
-    return false;
 }
 
 /// The 32-bit integers of a one-dimensional array VARIANT (by reference too); false when the
@@ -187,36 +126,7 @@ LONG ValidateRun() {
     return kOk;
 }
 
-/// Writes what a run used into the settings: each chained filter's parameters, the kinds, each
-/// filter's enabled state and the last applied filter's row.
-void SaveRunSettings(dnpslKvDoc* doc, dnpslEngine* engine) {
-    for (int i = 0; i < engine->m_filters.GetSize(); ++i)
-        (*engine->m_filters.ElementAt(i))->SaveParameters();
-    CSettingsKey* settings = g_pPSLApp ? g_pPSLApp->GetSettings() : nullptr;
-    if (settings) {
-        settings->SetIntValue(L"Edges", engine->m_selectEdges);
-        settings->SetIntValue(L"Loops", engine->m_selectLoops);
-        settings->SetIntValue(L"Faces", engine->m_selectFaces);
-        settings->SetIntValue(L"Features", engine->m_selectFeatures);
-    }
-    for (int row = 0; row < doc->m_filterSet.GetSize(); ++row) {
-        dnpslFilter* filter = *doc->m_filterSet.ElementAt(row);
-        if (!filter)
-            continue;
-        filter->m_enabled = InChain(engine, filter) ? 1 : 0;
-        filter->SaveState();
-        if (filter->m_enabled && settings)
-            settings->SetIntValue(L"Most Recently Selected Filter-Dialog Box", row);
-    }
-}
-
 } // namespace
-
-int dnpslColorByte(double fraction) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", fraction * 255.0);
-    return int(std::strtod(text, nullptr));
-}
 
 IMPLEMENT_DYNCREATE(dnpslkvInterface, CCmdTarget)
 
@@ -296,7 +206,7 @@ LONG dnpslkvInterface::Init() {
     if (found == 0)
         return kNoObjects;
     if (dnpslEngine* engine = doc->GetEngine())
-        ClearEngine(engine);
+        dnpslClearEngine(engine);
     g_pPSLApp->m_active = 1;
     if (admin) {
         admin->ModifyBlock(kToolId, g_pPSLApp->GetHostApp());
@@ -335,7 +245,7 @@ LONG dnpslkvInterface::Close() {
         return kDialogOpen;
     }
     if (dnpslEngine* engine = doc->GetEngine())
-        ClearEngine(engine);
+        dnpslClearEngine(engine);
     dnpslEndScriptSession();
     return kOk;
 }
@@ -350,10 +260,7 @@ LONG dnpslkvInterface::SetSelectEntitiesTypes(LONG kinds) {
     dnpslEngine* engine = ActiveEngine();
     if (!engine)
         return kFailed;
-    engine->m_selectEdges = (kinds & 1) ? 1 : 0;
-    engine->m_selectLoops = (kinds & 2) ? 1 : 0;
-    engine->m_selectFaces = (kinds & 4) ? 1 : 0;
-    engine->m_selectFeatures = (kinds & 8) ? 1 : 0;
+    dnpslSetSelectKinds(engine, kinds);
     return kOk;
 }
 
@@ -369,7 +276,7 @@ LONG dnpslkvInterface::SetEdgeConvexityFilter(BOOL convex, BOOL concave, BOOL mi
         filter->m_convexEdges = convex ? 1 : 0;
         filter->m_concaveEdges = concave ? 1 : 0;
         filter->m_mixedLoops = mixed ? 1 : 0;
-        Apply(engine, filter);
+        dnpslApplyFilter(engine, filter);
     }
     return kOk;
 }
@@ -387,7 +294,7 @@ LONG dnpslkvInterface::SetEdgeAngleFilter(LONG comparator, double angle) {
     if (auto* filter = static_cast<dnpslEdgeAngleFilter*>(FilterOfKind(PSL_KIND_EDGE_ANGLE))) {
         filter->m_angle = angle;
         filter->m_comparator = int(comparator);
-        Apply(engine, filter);
+        dnpslApplyFilter(engine, filter);
     }
     return kOk;
 }
@@ -395,7 +302,7 @@ LONG dnpslkvInterface::SetEdgeAngleFilter(LONG comparator, double angle) {
 LONG dnpslkvInterface::ApplyColour(int kind, double red, double green, double blue, LONG missingFilter) {
     if (!g_bPSLSessionOpen)
         return kNoSession;
-    if (!FractionInRange(red) || !FractionInRange(green) || !FractionInRange(blue))
+    if (!dnpslFractionInRange(red) || !dnpslFractionInRange(green) || !dnpslFractionInRange(blue))
         return kBadFraction;
     dnpslEngine* engine = ActiveEngine();
     if (!engine)
@@ -403,12 +310,12 @@ LONG dnpslkvInterface::ApplyColour(int kind, double red, double green, double bl
     dnpslFilter* filter = FilterOfKind(kind);
     if (!filter)
         return missingFilter;
-    const int colour = ColorFromFractions(red, green, blue);
+    const int colour = dnpslColourFromFractions(red, green, blue);
     if (kind == PSL_KIND_FACE_COLOR)
         static_cast<dnpslFaceColorFilter*>(filter)->m_color = colour;
     else
         static_cast<dnpslFeatureColorFilter*>(filter)->m_color = colour;
-    Apply(engine, filter);
+    dnpslApplyFilter(engine, filter);
     return kOk;
 }
 
@@ -424,17 +331,14 @@ LONG dnpslkvInterface::ApplyFeatureTypes(const std::vector<int>& codes) {
     if (codes.empty())
         return kBadFeatureTypes;
     for (int code : codes)
-        if (!ValidFeatureTypeCode(code))
+        if (!dnpslValidFeatureTypeCode(code))
             return kBadFeatureTypes;
     dnpslEngine* engine = ActiveEngine();
     auto* filter = static_cast<dnpslFeatureTypeFilter*>(FilterOfKind(PSL_KIND_FEATURE_TYPE));
     if (!engine || !filter)
         return kFailed;
-    CString text;
-    for (int code : codes)
-        text += FeatureTypeKey(code);
-    filter->m_selectedTypes = text;
-    Apply(engine, filter);
+    filter->m_selectedTypes = dnpslFeatureTypesText(codes);
+    dnpslApplyFilter(engine, filter);
     return kOk;
 }
 
@@ -459,7 +363,7 @@ LONG dnpslkvInterface::SetFeatureNameFilter(LPCTSTR name) {
     if (!engine || !filter)
         return kFailed;
     filter->AddRecentName(text);
-    Apply(engine, filter);
+    dnpslApplyFilter(engine, filter);
     return kOk;
 }
 
@@ -468,11 +372,8 @@ LONG dnpslkvInterface::ApplySurfaceTypes(const std::vector<int>& codes) {
     auto* filter = static_cast<dnpslSurfaceTypeFilter*>(FilterOfKind(PSL_KIND_SURFACE_TYPE));
     if (!engine || !filter)
         return kFailed;
-    CString text;
-    for (int code : codes)
-        text.AppendFormat(L"%ld", long(code));
-    filter->m_selectedTypes = text;
-    Apply(engine, filter);
+    filter->m_selectedTypes = dnpslSurfaceTypesText(codes);
+    dnpslApplyFilter(engine, filter);
     return kOk;
 }
 
@@ -549,7 +450,7 @@ LONG dnpslkvInterface::Run(LONG option, LONG counts[4]) {
     counts[1] = found.loops;
     counts[2] = found.faces;
     counts[3] = found.features;
-    SaveRunSettings(doc, engine);
+    dnpslSaveRunSettings(doc, engine);
     return kOk;
 }
 
@@ -591,8 +492,7 @@ LONG dnpslkvInterface::GetSelectEntitiesTypes(LONG* status) {
             *status = kFailed;
         return 0;
     }
-    const LONG kinds = (engine->m_selectEdges ? 1 : 0) | (engine->m_selectLoops ? 2 : 0) |
-                       (engine->m_selectFaces ? 4 : 0) | (engine->m_selectFeatures ? 8 : 0);
+    const LONG kinds = dnpslSelectKinds(engine);
     if (status)
         *status = kinds ? kOk : kNoKind;
     return kinds;
@@ -609,7 +509,7 @@ LONG dnpslkvInterface::GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL
     auto* filter = static_cast<dnpslEdgeConvexityFilter*>(FilterOfKind(PSL_KIND_EDGE_CONVEXITY));
     if (!engine || !filter)
         return kFailed;
-    if (!IsApplied(engine, filter))
+    if (!dnpslIsApplied(engine, filter))
         return kNotApplied;
     if (convex)
         *convex = filter->m_convexEdges ? VARIANT_TRUE : VARIANT_FALSE;
@@ -627,7 +527,7 @@ LONG dnpslkvInterface::GetEdgeAngleFilter(LONG* comparator, double* angle) {
     auto* filter = static_cast<dnpslEdgeAngleFilter*>(FilterOfKind(PSL_KIND_EDGE_ANGLE));
     if (!engine || !filter)
         return kFailed;
-    if (!IsApplied(engine, filter))
+    if (!dnpslIsApplied(engine, filter))
         return kNotApplied;
     if (comparator)
         *comparator = filter->m_comparator;
@@ -643,11 +543,11 @@ LONG dnpslkvInterface::ReadColour(int kind, double* red, double* green, double* 
     dnpslFilter* filter = FilterOfKind(kind);
     if (!engine || !filter)
         return kFailed;
-    if (!IsApplied(engine, filter))
+    if (!dnpslIsApplied(engine, filter))
         return kNotApplied;
-    FractionsFromColor(kind == PSL_KIND_FACE_COLOR ? static_cast<dnpslFaceColorFilter*>(filter)->m_color
-                                                   : static_cast<dnpslFeatureColorFilter*>(filter)->m_color,
-                       red, green, blue);
+    const int colour = kind == PSL_KIND_FACE_COLOR ? static_cast<dnpslFaceColorFilter*>(filter)->m_color
+                                                   : static_cast<dnpslFeatureColorFilter*>(filter)->m_color;
+    dnpslFractionsFromColour(colour, red, green, blue);
     return kOk;
 }
 
@@ -666,7 +566,7 @@ BSTR dnpslkvInterface::GetFeatureNameFilter(LONG* status) {
     BSTR name = nullptr;
     if (!engine || !filter)
         code = kFailed;
-    else if (!IsApplied(engine, filter))
+    else if (!dnpslIsApplied(engine, filter))
         code = kNotApplied;
     else {
         code = kOk;
@@ -729,7 +629,7 @@ std::vector<int> dnpslkvInterface::FeatureTypeCodes(LONG* status) {
         code = kNoDocument;
     else if (!engine || !filter)
         code = kFailed;
-    else if (!IsApplied(engine, filter))
+    else if (!dnpslIsApplied(engine, filter))
         code = kFeatureTypeNotApplied;
     else if (filter->m_selectedTypes.IsEmpty())
         code = kFailed;
@@ -778,7 +678,7 @@ std::vector<int> dnpslkvInterface::SurfaceTypeCodes(LONG* status) {
     auto* filter = static_cast<dnpslSurfaceTypeFilter*>(FilterOfKind(PSL_KIND_SURFACE_TYPE));
     if (!engine || !filter)
         code = kFailed;
-    else if (!IsApplied(engine, filter))
+    else if (!dnpslIsApplied(engine, filter))
         code = kNotApplied;
     else if (filter->m_selectedTypes.IsEmpty())
         code = kFailed;

@@ -199,5 +199,3 @@ void dnpslEndScriptSession();
 HRESULT dnpslGetToolObject(IDispatch* application, IDispatch** object);
 /// The export HasAutomationObject: 1 while a client holds the object (it exists only then).
 int dnpslHasAutomationObject();
-/// The byte of a colour fraction: f x 255 written with two decimals, read back and truncated.
-int dnpslColorByte(double fraction);

@@ -31,16 +31,21 @@
 #include "platform/mfc/window/CColorDialog.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/mirroraudit/dnsckApp.h"
+#include "tools/mirroraudit/dnsckComponentNames.h"
 #include "tools/mirroraudit/dnsckDoc.h"
+#include "tools/mirroraudit/dnsckEntityBodies.h"
 #include "tools/mirroraudit/dnsckKvAsmDoc.h"
 #include "tools/mirroraudit/dnsckKvPrtDoc.h"
+#include "tools/mirroraudit/dnsckPartState.h"
 #include "tools/mirroraudit/dnsckPlaneSearch.h"
 #include "tools/mirroraudit/dnsckReport.h"
+#include "tools/mirroraudit/dnsckRunDisplay.h"
 #include "tools/mirroraudit/dnsckSettings.h"
 #include "tools/mirroraudit/dnsckTreeNode.h"
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 dnPMPageMirrorAudit* g_pSckPage = nullptr;
 
@@ -62,10 +67,6 @@ constexpr long kPlaneMark = 16;
 constexpr long kFaceBoxMark = 32;
 constexpr long kPointBoxMark = 64;
 constexpr long kResultMark = 256;
-
-// The host document settings a run changes and puts back.
-constexpr long kRunToggle = 137;
-constexpr long kRunHighlight = 0xFFEAFF;
 
 constexpr unsigned kHelpTopic = 1077;
 constexpr int kHtmlHelpContext = 15;
@@ -190,11 +191,8 @@ dnPMPageMirrorAudit::~dnPMPageMirrorAudit() {
     if (m_candidate)
         m_candidate->Release();
     // A search result the page did not finish goes with it.
-    if (m_automaticPlaneMode) {
-        delete g_dnsckPlaneSearch.head;
-        g_dnsckPlaneSearch = dnsckPlaneSearchState();
-    }
-    delete m_searchNormals;
+    if (m_automaticPlaneMode)
+        m_planeSearch.Clear();
     if (m_selection)
         m_selection->Release();
 }
@@ -620,98 +618,6 @@ void dnPMPageMirrorAudit::ReselectBody() {
     m_programmaticBodySelection = 0;
 }
 
-namespace {
-
-/// The body a picked face or vertex lies on (for a vertex, the body of its first face); null when
-/// there is none.
-kv::ComPtr<IBody2> BodyOf(IUnknown* entity) {
-    kv::ComPtr<IBody2> body;
-    kv::ComPtr<IFace2> face;
-    if (entity &&
-        SUCCEEDED(entity->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) &&
-        face) {
-        face->IGetBody(body.GetAddressOf());
-        return body;
-    }
-    kv::ComPtr<IVertex> vertex;
-    if (!entity ||
-        FAILED(entity->QueryInterface(IID_IVertex, reinterpret_cast<void**>(vertex.GetAddressOf()))) ||
-        !vertex)
-        return body;
-    VARIANT faces;
-    VariantInit(&faces);
-    if (SUCCEEDED(vertex->GetFaces(&faces)) && (V_VT(&faces) & VT_ARRAY) &&
-        kv::com::SafeArrayCount(V_ARRAY(&faces)) > 0) {
-        LONG first = 0;
-        IDispatch* element = nullptr;
-        if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&faces), &first, &element)) && element) {
-            element->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()));
-            element->Release();
-        }
-    }
-    VariantClear(&faces);
-    if (face)
-        face->IGetBody(body.GetAddressOf());
-    return body;
-}
-
-/// The vertices of a body, gathered from the ends of its edges; a vertex bounds several edges and
-/// may be listed more than once.
-std::vector<kv::ComPtr<IVertex>> VerticesOf(IBody2* body) {
-    std::vector<kv::ComPtr<IVertex>> vertices;
-    VARIANT edges;
-    VariantInit(&edges);
-    if (body && SUCCEEDED(body->GetEdges(&edges)) && (V_VT(&edges) & VT_ARRAY)) {
-        const LONG count = kv::com::SafeArrayCount(V_ARRAY(&edges));
-        for (LONG i = 0; i < count; ++i) {
-            IDispatch* element = nullptr;
-            kv::ComPtr<IEdge> edge;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&edges), &i, &element)) || !element)
-                continue;
-            element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
-            element->Release();
-            if (!edge)
-                continue;
-            kv::ComPtr<IVertex> start, end;
-            if (SUCCEEDED(edge->IGetStartVertex(start.GetAddressOf())) && start)
-                vertices.push_back(start);
-            if (SUCCEEDED(edge->IGetEndVertex(end.GetAddressOf())) && end)
-                vertices.push_back(end);
-        }
-    }
-    VariantClear(&edges);
-    return vertices;
-}
-
-/// Whether a picked face or vertex lies on the body: a face by its own body, a vertex by the
-/// body's vertex list, as a vertex reports only the faces around it. Only the kind of the last
-/// pick is looked for on the body (`facesLooked`: the last pick is a face, else its vertices are
-/// listed); a face or vertex of the other kind counts as off it.
-bool LiesOn(IUnknown* entity, IBody2* body, bool facesLooked,
-            const std::vector<kv::ComPtr<IVertex>>& bodyVertices) {
-    kv::ComPtr<IVertex> vertex;
-    if (entity &&
-        SUCCEEDED(entity->QueryInterface(IID_IVertex, reinterpret_cast<void**>(vertex.GetAddressOf()))) &&
-        vertex) {
-        for (const kv::ComPtr<IVertex>& own : bodyVertices)
-            if (own.Get() == vertex.Get())
-                return true;
-        return false;
-    }
-    return facesLooked && BodyOf(entity).Get() == body;
-}
-
-/// The solid body of the entity; null for a sheet or wire body.
-kv::ComPtr<IBody2> SolidBodyOf(IUnknown* entity) {
-    kv::ComPtr<IBody2> body = BodyOf(entity);
-    LONG type = -1;
-    if (body && (FAILED(body->GetType(&type)) || type != 0))
-        body = nullptr;
-    return body;
-}
-
-} // namespace
-
 void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& list) {
     m_pendingDeselect = 0;
     if (list.empty())
@@ -726,15 +632,15 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
     } else if (last.type == kFaceType) {
         mode = 1;
         if (!body && manyBodies)
-            body = SolidBodyOf(last.entity);
+            body = dnsckSolidBodyOf(last.entity);
     } else if (last.type == kVertexType || last.type == kRefPointType) {
         mode = 2;
         if (last.type == kVertexType && !body && manyBodies)
-            body = SolidBodyOf(last.entity);
+            body = dnsckSolidBodyOf(last.entity);
     }
     std::vector<kv::ComPtr<IVertex>> bodyVertices;
     if (body && last.type == kVertexType)
-        bodyVertices = VerticesOf(body.Get());
+        bodyVertices = dnsckVerticesOf(body.Get());
     VARIANT_BOOL done = VARIANT_FALSE;
     // The body goes into the body box through the host's own notification.
     if (body && !bodyKnown)
@@ -757,7 +663,8 @@ void dnPMPageMirrorAudit::ApplyHostSelection(const std::vector<dnsckSelItem>& li
         if (it->entity)
             it->entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
         if (it->type == kFaceType || it->type == kVertexType) {
-            if (body ? !LiesOn(it->entity, body.Get(), last.type == kFaceType, bodyVertices) : manyBodies)
+            if (body ? !dnsckLiesOn(it->entity, body.Get(), last.type == kFaceType, bodyVertices)
+                     : manyBodies)
                 allOnBody = false;
             if (!entity)
                 continue;
@@ -994,27 +901,10 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
     }
     if (!m_document || !model)
         return;
-    // The run needs the edges over the faces off; the document puts the mode back at its end.
-    kv::ComPtr<IModelView> view;
-    if (SUCCEEDED(model->GetActiveView(view.GetAddressOf())) && view) {
-        VARIANT_BOOL edges = VARIANT_FALSE;
-        if (SUCCEEDED(view->get_DisplayMode(6, &edges)) && edges)
-            model->SetDisplayMode(6, VARIANT_FALSE);
-    }
-    kv::ComPtr<IDocOptions> options;
-    LONG flag = 0;
-    if (SUCCEEDED(model->GetDisplayOptions(options.GetAddressOf())) && options &&
-        SUCCEEDED(options->get_Flag(&flag)) && flag)
-        options->put_Flag(0);
+    dnsckClearEdgeDisplay(model);
     kv::BeginWaitCursor();
     CreateTreeDispatch();
-    LONG savedHighlight = 0;
-    VARIANT_BOOL savedToggle = VARIANT_FALSE, done = VARIANT_FALSE;
-    model->GetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, &savedHighlight);
-    model->GetUserPreferenceToggle(kRunToggle, &savedToggle);
-    if (savedToggle)
-        model->SetUserPreferenceToggle(kRunToggle, VARIANT_FALSE, &done);
-    model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, kRunHighlight, &done);
+    std::optional<dnsckRunHighlight> highlight(std::in_place, model);
     m_running = true;
     const bool ran = m_document->RunCheck();
     m_running = false;
@@ -1040,8 +930,7 @@ void dnPMPageMirrorAudit::ExecuteCheck() {
         }
     }
     kv::EndWaitCursor();
-    model->SetUserPreferenceIntegerValue(kv::host::doc_integer::kBackgroundColour, savedHighlight, &done);
-    model->SetUserPreferenceToggle(kRunToggle, savedToggle, &done);
+    highlight.reset();
     if (ran)
         TellOnlySymmetry();
 }
@@ -1122,32 +1011,13 @@ void dnPMPageMirrorAudit::BuildResultRoots() {
     }
 }
 
-namespace {
-
-/// The number of each face of `body`: its place in the body's face order from 1, the numbering
-/// the check gave the faces while it compared them (the user's own face ids are kept).
-std::map<IFace2*, long> FaceNumbers(IBody2* body) {
-    std::map<IFace2*, long> numbers;
-    kv::ComPtr<IFace2> face;
-    if (body)
-        body->IGetFirstFace(face.GetAddressOf());
-    for (long number = 1; face; ++number) {
-        numbers[face.Get()] = number;
-        kv::ComPtr<IFace2> next;
-        face->IGetNextFace(next.GetAddressOf());
-        face = next;
-    }
-    return numbers;
-}
-
-} // namespace
-
 void dnPMPageMirrorAudit::ShowResults(dnsckFaceResults& results) {
     if (!m_tree)
         return;
     BuildResultRoots();
     const CString side1 = Text(387), side2 = Text(388), faceWord = Text(389), pairWord = Text(390);
-    const std::map<IFace2*, long> numbers = FaceNumbers(m_document ? m_document->GetBody() : nullptr);
+    const std::map<IFace2*, long> numbers =
+        dnsckFaceNumbers(m_document ? m_document->GetBody() : nullptr);
     auto FaceNumber = [&numbers](const FACENODE& record) {
         auto found = numbers.find(record.face);
         return found == numbers.end() ? 0L : found->second;
@@ -1344,70 +1214,24 @@ void dnPMPageMirrorAudit::RestoreHostDocument() {
         kv::ComPtr<IDocFinalizer> finalizer;
         if (SUCCEEDED(model->GetFinalizer(finalizer.GetAddressOf())) && finalizer)
             finalizer->Finish();
-        CreateAcceptedPlane(&half, true);
+        half = m_planeSearch.TakeHalvesAway(model, m_candidate, true);
         if (half)
-            KeepNearestBody(half);
+            dnsckKeepNearestBody(model, half);
         if (finalizer) {
             BSTR name = Text(126).AllocSysString();
             finalizer->SetName(name);
             SysFreeString(name);
         }
     } else {
-        CreateAcceptedPlane(&half, false);
+        m_planeSearch.TakeHalvesAway(model, m_candidate, false);
     }
     if (half)
         half->Release();
-    delete g_dnsckPlaneSearch.head;
-    g_dnsckPlaneSearch = dnsckPlaneSearchState();
+    m_planeSearch.Clear();
     m_automaticPlaneMode = 0;
 }
 
 // ---- the automatic plane search ----
-
-namespace {
-
-/// The document's body and state object, asked of its extension at each use.
-kv::ComPtr<IBodyState> StateObjectOf(IModelDoc2* model) {
-    kv::ComPtr<IDocExtension> extension;
-    kv::ComPtr<IBodyState> state;
-    if (model && SUCCEEDED(model->GetExtension(extension.GetAddressOf())) && extension)
-        extension->GetStateObject(state.GetAddressOf());
-    return state;
-}
-
-CString CurrentStateName(IBodyState* state) {
-    BSTR name = nullptr;
-    CString text;
-    if (state && SUCCEEDED(state->get_CurrentStateName(&name)) && name)
-        text = name;
-    SysFreeString(name);
-    return text;
-}
-
-} // namespace
-
-void dnPMPageMirrorAudit::CirclePoints(int count, double radius, const double* normal, const double* centre,
-                                       double (*points)[3]) {
-    mil_vector x{}, y{}, n{normal[0], normal[1], normal[2]}, minusX{}, u{}, v{}, cross{};
-    mil_vector_make_unit(&x, 1, 0, 0);
-    mil_vector_make_unit(&y, 0, 1, 0);
-    mil_vector_make_unit(&minusX, -1, 0, 0);
-    if (mil_vector_is_equal(&n, &x) || mil_vector_is_equal(&n, &minusX)) {
-        u = y;
-    } else {
-        mil_vector_cross(&cross, &n, &x);
-        mil_vector_make_unit(&u, cross.x, cross.y, cross.z);
-    }
-    mil_vector_cross(&cross, &n, &u);
-    mil_vector_make_unit(&v, cross.x, cross.y, cross.z);
-    for (int i = 0; i < count; ++i) {
-        const double angle = 2.0 * 3.14159265358979 / count * i;
-        const double a = radius * std::cos(angle), b = radius * std::sin(angle);
-        points[i][0] = centre[0] + a * u.x + b * v.x;
-        points[i][1] = centre[1] + a * u.y + b * v.y;
-        points[i][2] = centre[2] + a * u.z + b * v.z;
-    }
-}
 
 void dnPMPageMirrorAudit::StartPlaneSearch() {
     if (!m_document)
@@ -1460,34 +1284,23 @@ bool dnPMPageMirrorAudit::SearchPlanes() {
     m_document->HasVisibleBody();
     bool found = false;
     if (IBody2* held = m_document->GetBody()) {
-        delete m_searchNormals;
-        m_searchNormals = new dnsckSearchNormals;
-        g_dnsckPlaneSearch.levelLimit = 3;
-        g_dnsckPlaneSearch.document = extension.Get();
-        g_dnsckPlaneSearch.normals = m_searchNormals;
+        m_planeSearch.Restart(extension.Get(), dnsckPlaneSearch::kLevels);
         MDLBody body(held), first, second;
         mil_vector point{}, normal{};
-        if (FindSymmetryPlane(extension.Get(), body, &first, &second, &point, &normal) == 1) {
+        if (m_planeSearch.FindSymmetryPlane(body, &first, &second, &point, &normal) == 1) {
             m_document->SaveViewMode();
             m_manualPlane.SetEnabled(0);
             m_automaticPlane.SetEnabled(0);
             m_message.SetCaption(Text(128));
             if (!m_assembly) {
-                kv::ComPtr<IBodyState> state = StateObjectOf(model);
+                kv::ComPtr<IBodyState> state = dnsckStateObjectOf(model);
                 if (state)
                     state->RefreshStateNames();
-                m_stateName = CurrentStateName(state.Get());
+                m_stateName = dnsckCurrentStateName(state.Get());
                 FindOriginPlaneName();
             }
-            delete g_dnsckPlaneSearch.head;
-            g_dnsckPlaneSearch.head = new dnsckPlaneSearchNode(nullptr, first, second, 0, point, normal);
-            for (dnsckPlaneSearchNode* node = g_dnsckPlaneSearch.head; node; node = node->next) {
-                VARIANT_BOOL done = VARIANT_FALSE;
-                if (node->secondHalf.Get())
-                    node->secondHalf->Display(model, 100, 1, &done);
-                if (!node->next && node->firstHalf.Get())
-                    node->firstHalf->Display(model, 100, 1, &done);
-            }
+            m_planeSearch.Start(first, second, point, normal);
+            m_planeSearch.ShowHalves(model);
             found = true;
         }
     }
@@ -1511,170 +1324,16 @@ void dnPMPageMirrorAudit::AcceptPlane() {
 }
 
 void dnPMPageMirrorAudit::RestorePartState() {
-    kv::ComPtr<IBodyState> state = StateObjectOf(m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr);
+    kv::ComPtr<IBodyState> state =
+        dnsckStateObjectOf(m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr);
     if (!m_assembly)
-        m_stateName = CurrentStateName(state.Get());
-    if (!state)
-        return;
-    BSTR name = m_stateName.IsEmpty() ? nullptr : m_stateName.AllocSysString();
-    state->NameState(4, name);
-    SysFreeString(name);
+        m_stateName = dnsckCurrentStateName(state.Get());
+    dnsckGiveStateNameBack(state.Get(), m_stateName);
 }
 
 void dnPMPageMirrorAudit::FindOriginPlaneName() {
-    m_originPlaneName.Empty();
-    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
-    kv::ComPtr<IDocExtension> extension;
-    if (!model || FAILED(model->GetExtension(extension.GetAddressOf())) || !extension)
-        return;
-    kv::ComPtr<IFeature> previous, feature;
-    for (LONG at = 0; SUCCEEDED(extension->GetFeatureAt(at, feature.ReleaseAndGetAddressOf())) && feature;
-         ++at) {
-        BSTR type = nullptr;
-        feature->GetTypeName(&type);
-        const bool origin = type && wcscmp(type, L"OriginProfileFeature") == 0;
-        SysFreeString(type);
-        if (!origin) {
-            previous = feature;
-            continue;
-        }
-        // The plane listed just before the origin names it; its own object's name when it has one.
-        if (previous) {
-            kv::ComPtr<IDispatch> related;
-            kv::ComPtr<IFeature> named;
-            if (SUCCEEDED(previous->GetSpecificFeature(related.GetAddressOf())) && related)
-                related->QueryInterface(IID_IFeature, reinterpret_cast<void**>(named.GetAddressOf()));
-            BSTR name = nullptr;
-            (named ? named : previous)->get_Name(&name);
-            m_originPlaneName = name ? name : L"";
-            SysFreeString(name);
-        }
-        break;
-    }
-    kv::ComPtr<IBodyState> state = StateObjectOf(model);
-    if (state) {
-        BSTR name = m_originPlaneName.AllocSysString();
-        state->NameState(3, name);
-        SysFreeString(name);
-    }
-}
-
-void dnPMPageMirrorAudit::KeepNearestBody(IBody2* half) {
-    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
-    kv::ComPtr<IBodyState> state = StateObjectOf(model);
-    if (!half || !state)
-        return;
-    VARIANT list;
-    VariantInit(&list);
-    std::vector<kv::ComPtr<IBody2>> bodies;
-    if (SUCCEEDED(state->GetBodies(&list)) && (V_VT(&list) & VT_ARRAY) && V_ARRAY(&list)) {
-        const LONG count = kv::com::SafeArrayCount(V_ARRAY(&list));
-        for (LONG i = 0; i < count; ++i) {
-            IDispatch* element = nullptr;
-            kv::ComPtr<IBody2> body;
-            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) && element) {
-                element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-                element->Release();
-            }
-            bodies.push_back(body);
-        }
-    }
-    VariantClear(&list);
-    if (bodies.empty())
-        return;
-    model->DisplayUpdate(1);
-    double density = 0.0;
-    model->GetUserPreferenceDoubleValue(kv::host::doc_double::kDensity, &density);
-    // Bodies are told apart by the reference point of their mass properties.
-    auto centreOf = [density](IBody2* body, mil_vector* centre) {
-        double values[12] = {};
-        if (body)
-            body->GetMassPropertiesWithAccuracy(density, values);
-        *centre = mil_vector{values[0], values[1], values[2]};
-    };
-    mil_vector target{};
-    centreOf(half, &target);
-    size_t nearest = bodies.size();
-    double best = 0.0;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        if (!bodies[i])
-            continue;
-        mil_vector centre{};
-        centreOf(bodies[i].Get(), &centre);
-        const double distance = mil_vector_distance(&centre, &target);
-        if (nearest == bodies.size() || distance < best) {
-            nearest = i;
-            best = distance;
-        }
-    }
-    if (nearest == bodies.size())
-        return;
-    const LONG others = LONG(bodies.size() - 1);
-    SAFEARRAY* bodyArray = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(others));
-    SAFEARRAY* nameArray = SafeArrayCreateVector(VT_BSTR, 0, ULONG(others));
-    SAFEARRAY* nullArray = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(others));
-    LONG at = 0;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        if (i == nearest)
-            continue;
-        SafeArrayPutElement(bodyArray, &at, static_cast<IDispatch*>(bodies[i].Get()));
-        BSTR empty = SysAllocString(L"");
-        SafeArrayPutElement(nameArray, &at, empty);
-        SysFreeString(empty);
-        ++at;
-    }
-    VARIANT bodyList, nameList, nullList;
-    VariantInit(&bodyList);
-    VariantInit(&nameList);
-    VariantInit(&nullList);
-    V_VT(&bodyList) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(&bodyList) = bodyArray;
-    V_VT(&nameList) = VT_ARRAY | VT_BSTR;
-    V_ARRAY(&nameList) = nameArray;
-    V_VT(&nullList) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(&nullList) = nullArray;
-    kv::ComPtr<IDispatch> result;
-    state->ApplyBodyOperation(bodyList, -1, nullList, nameList, result.GetAddressOf());
-    VariantClear(&bodyList);
-    VariantClear(&nameList);
-    VariantClear(&nullList);
-}
-
-void dnPMPageMirrorAudit::CreateAcceptedPlane(IBody2** accepted, bool create) {
-    *accepted = nullptr;
-    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
-    if (!model)
-        return;
-    bool creating = true;
-    const mil_vector zero{0, 0, 0};
-    for (dnsckPlaneSearchNode* node = g_dnsckPlaneSearch.head; node; node = node->next) {
-        const bool hasNormal = !mil_vector_is_equal(&node->normal, &zero);
-        if (IBody2* half = node->secondHalf.Get()) {
-            half->Hide(model);
-            if (create && hasNormal && creating) {
-                double points[3][3] = {};
-                const double normal[3] = {node->normal.x, node->normal.y, node->normal.z};
-                const double centre[3] = {node->point.x, node->point.y, node->point.z};
-                CirclePoints(3, 1.0, normal, centre, points);
-                kv::ComPtr<IRefPlane> plane;
-                model->InsertRefPlaneThroughPoints(&points[0][0], 1, plane.GetAddressOf());
-                if (half == m_candidate) {
-                    creating = false;
-                    half->AddRef();
-                    *accepted = half;
-                }
-            }
-        }
-        if (!node->next && node->firstHalf.Get()) {
-            IBody2* half = node->firstHalf.Get();
-            half->Hide(model);
-            if (create && half == m_candidate && hasNormal && !*accepted) {
-                half->AddRef();
-                *accepted = half;
-            }
-        }
-    }
-    model->DisplayUpdate(-1);
+    m_originPlaneName =
+        dnsckNameStateAfterOriginPlane(m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr);
 }
 
 void dnPMPageMirrorAudit::OnPageClosed() {
@@ -1816,56 +1475,8 @@ void dnPMPageMirrorAuditAsm::ShowUnmatchedComponents() {
     }
 }
 
-CString dnPMPageMirrorAuditAsm::QualifyComponentPath(const CString& path, const CString& top) {
-    CString result = path;
-    CString qualifier = top;
-    int start = 0;
-    bool first = true;
-    while (start <= path.GetLength()) {
-        int end = path.Find(L'/', start);
-        if (end < 0)
-            end = path.GetLength();
-        const CString level = path.Mid(start, end - start);
-        if (first) {
-            if (end < path.GetLength())
-                result.Replace(level + L"/", level + L"@" + qualifier + L"/");
-            else
-                result.Replace(level, level + L"@" + qualifier);
-        } else {
-            result.Replace(L"/" + level, L"/" + level + L"@" + qualifier);
-        }
-        first = false;
-        const int dash = level.ReverseFind(L'-');
-        qualifier = dash < 0 ? CString() : level.Left(dash);
-        start = end + 1;
-    }
-    return result;
-}
-
 CString dnPMPageMirrorAuditAsm::GetComponentSelectName(IComponent2* component) const {
-    if (!component)
-        return CString();
-    BSTR name = nullptr;
-    component->get_Name(&name);
-    const CString path(name ? name : L"");
-    SysFreeString(name);
-    // The top assembly is named by its root component, reached through the active configuration.
-    CString top;
-    IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
-    kv::ComPtr<IConfigurationManager> manager;
-    kv::ComPtr<IConfiguration> configuration;
-    kv::ComPtr<IDispatch> root;
-    kv::ComPtr<IComponent2> rootComponent;
-    BSTR rootName = nullptr;
-    if (model && SUCCEEDED(model->GetConfigurationManager(manager.GetAddressOf())) && manager &&
-        SUCCEEDED(manager->get_ActiveConfiguration(configuration.GetAddressOf())) && configuration &&
-        SUCCEEDED(configuration->GetRootComponent(root.GetAddressOf())) && root &&
-        SUCCEEDED(
-            root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(rootComponent.GetAddressOf()))) &&
-        rootComponent && SUCCEEDED(rootComponent->get_Name(&rootName)) && rootName)
-        top = rootName;
-    SysFreeString(rootName);
-    return QualifyComponentPath(path, top);
+    return dnsckComponentSelectName(m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr, component);
 }
 
 void dnPMPageMirrorAuditAsm::WriteReport() {

@@ -2,11 +2,12 @@
 // of a check, the results tree and the report, for a part and for an assembly.
 #pragma once
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "pageframework/page/dnPMControlWrappers.h"
 #include "pageframework/page/dnPMPageCtrl.h"
 #include "pageframework/page/dnPMPropPage.h"
 #include "tools/mirroraudit/dnsckMirrorAudit.h"
+#include "tools/mirroraudit/dnsckPlaneSearch.h"
 #include "tools/mirroraudit/dnsckResultNodes.h"
 #include "tools/mirroraudit/dnsckSelections.h"
 
@@ -17,7 +18,6 @@ class dnsckDoc;
 class dnsckKvAsmDoc;
 class dnsckKvPrtDoc;
 class dnsckTreeNode;
-struct dnsckSearchNormals;
 struct dnsckSettingValues;
 struct IBody2;
 struct IComponent2;
@@ -123,16 +123,10 @@ public:
     void RestorePartState();
     /// Reads the name of the plane before the origin in the part's tree and names the state by it.
     void FindOriginPlaneName();
-    /// Keeps the part's body nearest to the accepted half; the host is handed the others.
-    void KeepNearestBody(IBody2* half);
     const CString& OriginPlaneName() const { return m_originPlaneName; }
     const CString& StateName() const { return m_stateName; }
-    /// Takes the shown halves away; with `create`, makes the planes of the levels up to the
-    /// picked candidate as reference planes and hands out that candidate's half (counted).
-    void CreateAcceptedPlane(IBody2** accepted, bool create);
-    /// `count` points at `radius` around `centre` in the plane square to `normal`, evenly apart.
-    static void CirclePoints(int count, double radius, const double* normal, const double* centre,
-                             double (*points)[3]);
+    /// The search the page started, with the planes it found.
+    const dnsckPlaneSearch& PlaneSearch() const { return m_planeSearch; }
     bool InAutomaticPlaneMode() const { return m_automaticPlaneMode != 0; }
 
     // ---- the results tree ----
@@ -249,9 +243,9 @@ protected:
     dnsckFaceResults m_faceResults;
     /// Set while the page's own run is going on, so that a close request waits for its end.
     bool m_running = false;
-    /// The half picked in the candidate box (counted) and the search's remembered normals.
+    /// The half picked in the candidate box (counted) and the plane search.
     IBody2* m_candidate = nullptr;
-    dnsckSearchNormals* m_searchNormals = nullptr;
+    dnsckPlaneSearch m_planeSearch;
 };
 
 /// The part page: the base with the report showing every category coloured.
@@ -279,9 +273,6 @@ public:
     void ShowComponentResults(dnsckComponentResults&& results);
     /// The name by which the host selects `component` from the top assembly.
     CString GetComponentSelectName(IComponent2* component) const;
-    /// The selection name of the component path `path` ("Sub-1/Part-2") in the top assembly
-    /// whose root component is named `top`.
-    static CString QualifyComponentPath(const CString& path, const CString& top);
 
 protected:
     void ShowRunResults() override;

@@ -46,10 +46,8 @@ template <class T> void ReleaseAndClear(T*& object) {
     object = nullptr;
 }
 
-// The host settings a check changes besides the fast-graphics toggle it needs on: the document
-// toggles it needs off, the view flag it clears and the view mode it shows.
-constexpr long kDocToggleA = 13;
-constexpr long kDocToggleB = 196;
+// The host settings a check changes besides the fast-graphics toggle it needs on and the document
+// toggles it needs off: the view flag it clears and the view mode it shows.
 constexpr LONG kViewFlag = 1;
 constexpr LONG kCheckViewMode = 5;
 // The progress text while the plane is made.
@@ -300,13 +298,14 @@ void dnsckDoc::SaveDisplayState() {
     if (IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr) {
         VARIANT_BOOL on = VARIANT_FALSE;
         host->GetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, &on);
-        m_display.appToggle136 = on;
+        m_display.fastGraphics = on;
         if (on == VARIANT_FALSE)
             host->SetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, VARIANT_TRUE);
     }
     if (m_owner) {
-        for (auto [id, saved] :
-             {std::pair{kDocToggleA, &m_display.docToggle13}, {kDocToggleB, &m_display.docToggle196}}) {
+        using namespace kv::host::doc_toggle;
+        for (auto [id, saved] : {std::pair{kCheckColoursOffFirst, &m_display.checkColoursOffFirst},
+                                 {kCheckColoursOffSecond, &m_display.checkColoursOffSecond}}) {
             *saved = m_owner->GetUserToggle(id) ? 1 : 0;
             if (*saved)
                 m_owner->SetUserToggle(id, 0);
@@ -364,10 +363,12 @@ void dnsckDoc::SaveDisplayState() {
 
 void dnsckDoc::RestoreDisplayState() {
     if (IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr)
-        host->SetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, m_display.appToggle136 ? VARIANT_TRUE : VARIANT_FALSE);
+        host->SetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics,
+                                      m_display.fastGraphics ? VARIANT_TRUE : VARIANT_FALSE);
     if (m_owner) {
-        m_owner->SetUserToggle(kDocToggleA, m_display.docToggle13 ? 1 : 0);
-        m_owner->SetUserToggle(kDocToggleB, m_display.docToggle196 ? 1 : 0);
+        using namespace kv::host::doc_toggle;
+        m_owner->SetUserToggle(kCheckColoursOffFirst, m_display.checkColoursOffFirst ? 1 : 0);
+        m_owner->SetUserToggle(kCheckColoursOffSecond, m_display.checkColoursOffSecond ? 1 : 0);
         m_owner->RestoreUserToggles();
     }
     if (!m_hostDoc)

@@ -2,7 +2,7 @@
 // document, the start of a check, and the host display the check changes and puts back.
 #pragma once
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 #include "tools/mirroraudit/dnsckSelections.h"
@@ -177,9 +177,9 @@ protected:
     unsigned char m_pageUpdate = 0;
     int m_itemCount = 0;
     struct SavedDisplay {
-        long appToggle136 = 0;
-        long docToggle13 = 0;
-        long docToggle196 = 0;
+        long fastGraphics = 0;
+        long checkColoursOffFirst = 0;
+        long checkColoursOffSecond = 0;
         long displayMode = 2;
         long secondDisplayMode = 2;
         long viewFlag = 0;

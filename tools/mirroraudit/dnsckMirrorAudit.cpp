@@ -302,7 +302,14 @@ bool dnsckMirrorAuditPrt::CompareSides() {
     BdfSetProgressCallback([](int stage, int count) { return dnsckBodyDiffProgress(stage, count); });
     std::vector<IFace2*> facesA = FacesOf(m_positive);
     std::vector<IFace2*> facesB = FacesOf(m_negative);
-    BdfSetOptions(1e-4, 1e-9, 1, 0, 1, 1, 1, -1.0);
+    BdfSetOptions({.positionTolerance = 1e-4,
+                   .angleTolerance = 1e-9,
+                   .checkOrientation = 1,
+                   .compareEdges = 1,
+                   .requireSameLoops = 0,
+                   .tolerantCompare = 1,
+                   .acceptRigidChanges = 1,
+                   .minOverlapRatio = -1.0});
     ReleaseOutputs();
     BdfBodySetDiff(static_cast<int>(facesA.size()), facesA.data(), static_cast<int>(facesB.size()),
                    facesB.data(), &m_identicalCount, &m_identicalA, &m_identicalB, &m_modifiedCount,

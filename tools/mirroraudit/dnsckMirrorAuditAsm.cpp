@@ -252,7 +252,14 @@ bool dnsckMirrorAuditAsm::CompareSides() {
             !ExtremePointsMatch(a, b))
             return false;
         // Whatever another comparison left behind, these copies are compared with the tool's own.
-        BdfSetOptions(1e-4, 1e-9, 1, 0, 1, 1, 1, -1.0);
+        BdfSetOptions({.positionTolerance = 1e-4,
+                       .angleTolerance = 1e-9,
+                       .checkOrientation = 1,
+                       .compareEdges = 1,
+                       .requireSameLoops = 0,
+                       .tolerantCompare = 1,
+                       .acceptRigidChanges = 1,
+                       .minOverlapRatio = -1.0});
         ReleaseOutputs();
         BdfBodyDiff(a, b, &m_identicalCount, &m_identicalA, &m_identicalB, &m_modifiedCount, &m_modifiedA,
                     &m_modifiedB, &m_onlyACount, &m_onlyA, &m_onlyBCount, &m_onlyB);

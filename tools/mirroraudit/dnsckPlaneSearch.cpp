@@ -7,13 +7,14 @@
 #include "host/api/IDocExtension.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IMassProperty.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/IRefGeometry.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "tools/mirroraudit/dnsckApp.h"
 
 #include <cmath>
-
-dnsckPlaneSearchState g_dnsckPlaneSearch;
+#include <numbers>
 
 namespace {
 
@@ -125,15 +126,44 @@ int TestSymmetryPlane(const MDLBody& body, const mil_vector& normal, const mil_v
     return 1;
 }
 
-int FindSymmetryPlane(IDocExtension* document, const MDLBody& body, MDLBody* first, MDLBody* second,
-                      mil_vector* point, mil_vector* normal) {
+void dnsckCirclePoints(int count, double radius, const double* normal, const double* centre,
+                       double (*points)[3]) {
+    mil_vector x{}, y{}, n{normal[0], normal[1], normal[2]}, minusX{}, u{}, v{}, cross{};
+    mil_vector_make_unit(&x, 1, 0, 0);
+    mil_vector_make_unit(&y, 0, 1, 0);
+    mil_vector_make_unit(&minusX, -1, 0, 0);
+    if (mil_vector_is_equal(&n, &x) || mil_vector_is_equal(&n, &minusX)) {
+        u = y;
+    } else {
+        mil_vector_cross(&cross, &n, &x);
+        mil_vector_make_unit(&u, cross.x, cross.y, cross.z);
+    }
+    mil_vector_cross(&cross, &n, &u);
+    mil_vector_make_unit(&v, cross.x, cross.y, cross.z);
+    for (int i = 0; i < count; ++i) {
+        const double angle = 2.0 * std::numbers::pi / count * i;
+        const double a = radius * std::cos(angle), b = radius * std::sin(angle);
+        points[i][0] = centre[0] + a * u.x + b * v.x;
+        points[i][1] = centre[1] + a * u.y + b * v.y;
+        points[i][2] = centre[2] + a * u.z + b * v.z;
+    }
+}
+
+void dnsckPlaneSearch::Restart(IDocExtension* document, int levelLimit) {
+    m_levelLimit = levelLimit;
+    m_document = document;
+    m_normals = dnsckSearchNormals();
+}
+
+int dnsckPlaneSearch::FindSymmetryPlane(const MDLBody& body, MDLBody* first, MDLBody* second,
+                                        mil_vector* point, mil_vector* normal) {
     {
         kv::ComPtr<IModeler> modeler;
         if (IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr)
             host->GetModeler(modeler.GetAddressOf());
         MIL_MODELER holder(modeler.Get()); // the layer's modeler from now on, when it has none
     }
-    kv::ComPtr<IMassProperty> mass = MassPropertyOf(document, body.Get());
+    kv::ComPtr<IMassProperty> mass = MassPropertyOf(m_document, body.Get());
     if (!mass)
         return 0;
     mil_vector axes[3], centre;
@@ -150,14 +180,14 @@ int FindSymmetryPlane(IDocExtension* document, const MDLBody& body, MDLBody* fir
     VariantClear(&value);
     if (!centred)
         return 0;
-    OrderAxesAfter(GetRememberedNormal(g_dnsckPlaneSearch.normals, 0), &axes[0], &axes[1], &axes[2]);
-    OrderAxesAfter(GetRememberedNormal(g_dnsckPlaneSearch.normals, 1), &axes[0], &axes[1], &axes[2]);
+    OrderAxesAfter(GetRememberedNormal(&m_normals, 0), &axes[0], &axes[1], &axes[2]);
+    OrderAxesAfter(GetRememberedNormal(&m_normals, 1), &axes[0], &axes[1], &axes[2]);
     for (const mil_vector& axis : axes) {
         if (!TestSymmetryPlane(body, axis, centre, first, second))
             continue;
         *point = centre;
         *normal = axis;
-        RememberPlaneNormal(g_dnsckPlaneSearch.normals, axis);
+        RememberPlaneNormal(&m_normals, axis);
         return 1;
     }
     return 0;
@@ -167,16 +197,68 @@ dnsckPlaneSearchNode::dnsckPlaneSearchNode(dnsckPlaneSearchNode* parent, const M
                                            const MDLBody& secondHalf, int level, const mil_vector& point,
                                            const mil_vector& normal)
     : level(level), parent(parent), firstHalf(firstHalf), secondHalf(secondHalf), normal(normal),
-      point(point) {
-    if (level >= g_dnsckPlaneSearch.levelLimit - 1)
+      point(point) {}
+
+dnsckPlaneSearchNode* dnsckPlaneSearch::Start(const MDLBody& firstHalf, const MDLBody& secondHalf,
+                                              const mil_vector& point, const mil_vector& normal) {
+    m_head.reset();
+    m_head = std::make_unique<dnsckPlaneSearchNode>(nullptr, firstHalf, secondHalf, 0, point, normal);
+    for (dnsckPlaneSearchNode* node = m_head.get(); node; node = node->next.get())
+        SearchBelow(*node);
+    return m_head.get();
+}
+
+void dnsckPlaneSearch::SearchBelow(dnsckPlaneSearchNode& node) {
+    if (node.level >= m_levelLimit - 1)
         return;
     MDLBody nextFirst, nextSecond;
     mil_vector nextPoint, nextNormal;
-    if (FindSymmetryPlane(g_dnsckPlaneSearch.document, this->firstHalf, &nextFirst, &nextSecond, &nextPoint,
-                          &nextNormal))
-        next = new dnsckPlaneSearchNode(this, nextFirst, nextSecond, level + 1, nextPoint, nextNormal);
+    if (FindSymmetryPlane(node.firstHalf, &nextFirst, &nextSecond, &nextPoint, &nextNormal))
+        node.next = std::make_unique<dnsckPlaneSearchNode>(&node, nextFirst, nextSecond, node.level + 1,
+                                                           nextPoint, nextNormal);
 }
 
-dnsckPlaneSearchNode::~dnsckPlaneSearchNode() {
-    delete next;
+void dnsckPlaneSearch::ShowHalves(IModelDoc2* model) const {
+    for (dnsckPlaneSearchNode* node = m_head.get(); node; node = node->next.get()) {
+        VARIANT_BOOL done = VARIANT_FALSE;
+        if (node->secondHalf.Get())
+            node->secondHalf->Display(model, 100, 1, &done);
+        if (!node->next && node->firstHalf.Get())
+            node->firstHalf->Display(model, 100, 1, &done);
+    }
+}
+
+IBody2* dnsckPlaneSearch::TakeHalvesAway(IModelDoc2* model, IBody2* candidate, bool create) const {
+    IBody2* accepted = nullptr;
+    bool creating = true;
+    const mil_vector zero{0, 0, 0};
+    for (dnsckPlaneSearchNode* node = m_head.get(); node; node = node->next.get()) {
+        const bool hasNormal = !mil_vector_is_equal(&node->normal, &zero);
+        if (IBody2* half = node->secondHalf.Get()) {
+            half->Hide(model);
+            if (create && hasNormal && creating) {
+                double points[3][3] = {};
+                const double normal[3] = {node->normal.x, node->normal.y, node->normal.z};
+                const double centre[3] = {node->point.x, node->point.y, node->point.z};
+                dnsckCirclePoints(3, 1.0, normal, centre, points);
+                kv::ComPtr<IRefPlane> plane;
+                model->InsertRefPlaneThroughPoints(&points[0][0], 1, plane.GetAddressOf());
+                if (half == candidate) {
+                    creating = false;
+                    half->AddRef();
+                    accepted = half;
+                }
+            }
+        }
+        if (!node->next && node->firstHalf.Get()) {
+            IBody2* half = node->firstHalf.Get();
+            half->Hide(model);
+            if (create && half == candidate && hasNormal && !accepted) {
+                half->AddRef();
+                accepted = half;
+            }
+        }
+    }
+    model->DisplayUpdate(-1);
+    return accepted;
 }

@@ -2,7 +2,7 @@
 // components of an assembly, the annotations of a drawing view and the cells of a table.
 #pragma once
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "platform/base/CString.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"

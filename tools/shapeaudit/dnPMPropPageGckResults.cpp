@@ -2,12 +2,12 @@
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
 #include "host/api/IFrameElement.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/FileSystem.h"

@@ -1,8 +1,8 @@
 // The back end of IGeometryAnalysis: sessions, one-check runs over all bodies, the report and
 // the results page on the session's results.
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/CWinApp.h"
 #include "tools/shapeaudit/dnPMPropPageGckResults.h"
 #include "tools/shapeaudit/dngckApp.h"

@@ -3,7 +3,7 @@
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "pageframework/dialogs/ResourceHandles.h"
-#include "tools/mirroraudit/dnReportOptionsDlg.h"
+#include "pageframework/dialogs/dnReportOptionsDlg.h"
 #include "tools/shapeaudit/dngckApp.h"
 #include "tools/shapeaudit/dngckDefs.h"
 #include "tools/shapeaudit/dngckKvDoc.h"

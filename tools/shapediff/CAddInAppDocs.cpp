@@ -7,12 +7,12 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnfckvFrame.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/dnUserToggleScope.h"
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/AfxMessageBox.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/docs/dnUserToggleScope.h"
 #include "framework/package/FolderPackage.h"
 #include "host/api/IAssemblyDoc.h"
@@ -17,7 +18,6 @@
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"

@@ -7,7 +7,7 @@
 
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
 

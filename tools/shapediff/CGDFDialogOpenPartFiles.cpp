@@ -3,6 +3,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/dnUserToggleScope.h"
 #include "framework/settings/CSettingsKey.h"
@@ -13,7 +14,6 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/win32/FileSystem.h"
@@ -158,7 +158,7 @@ CGDFDialogOpenPartFiles::CGDFDialogOpenPartFiles(CWnd* parent, IModelDoc2* refDo
                                                  int align, const CString& refCoordinates,
                                                  const CString& modCoordinates, long refOpenOptions,
                                                  long modOpenOptions, bool saveVolumes)
-    : CResizeDialog(kTemplateId, parent, 0), m_bSilent(parent == nullptr ? 1 : 0) {
+    : dnPartPairDialog(kTemplateId, parent, 0), m_bSilent(parent == nullptr ? 1 : 0) {
     if (!m_bSilent)
         return;
     m_pGivenRefDoc = refDoc;
@@ -223,19 +223,10 @@ BOOL CGDFDialogOpenPartFiles::OnInitDialog() {
 // ---- the part lists ----
 
 void CGDFDialogOpenPartFiles::iPopulateComboBox(int comboId) {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(comboId));
-    if (!combo)
+    if (!GetDlgItem(comboId))
         return;
-    combo->ResetContent();
     RefillAvailableDocs();
-    for (POSITION at = m_availableDocs.GetHeadPosition(); at;) {
-        auto* doc = static_cast<CAddInDoc*>(m_availableDocs.GetNext(at));
-        const CString path = doc->GetPathName();
-        const CString text = path.IsEmpty() ? doc->GetTitle() : dnSplitPath(path).GetFileName();
-        if (combo->FindStringExact(-1, text) >= 0)
-            continue;
-        combo->SetItemDataPtr(combo->AddString(text), doc);
-    }
+    FillPartCombo<CAddInDoc>(comboId, m_availableDocs, dnPartNameMatch::IgnoreCase);
 }
 
 void CGDFDialogOpenPartFiles::PopulateComboBoxes() {
@@ -259,10 +250,9 @@ void CGDFDialogOpenPartFiles::ResizeComboDropDown(int comboId) {
 }
 
 void CGDFDialogOpenPartFiles::EnableControls(int enable) {
-    for (int id : {kBrowsePart1, kBrowsePart2, kOptionsButton, static_cast<int>(IDOK),
-                   static_cast<int>(IDCANCEL), kHelpButton, kComboPart2, kComboPart1, 1124, 1123})
-        if (CWnd* control = GetDlgItem(id))
-            control->EnableWindow(enable);
+    EnableControlsOf({kBrowsePart1, kBrowsePart2, kOptionsButton, static_cast<int>(IDOK),
+                      static_cast<int>(IDCANCEL), kHelpButton, kComboPart2, kComboPart1, 1124, 1123},
+                     enable);
 }
 
 void CGDFDialogOpenPartFiles::FillComboboxesWithPreviousData() {
@@ -294,10 +284,8 @@ void CGDFDialogOpenPartFiles::FillComboboxesWithPreviousData() {
 }
 
 void CGDFDialogOpenPartFiles::OnSelchangeComboPart(int side) {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(side == 1 ? kComboPart1 : kComboPart2));
     CAddInDoc*& doc = side == 1 ? m_pRefDoc : m_pModDoc;
-    const int selected = combo ? combo->GetCurSel() : -1;
-    doc = selected < 0 ? nullptr : static_cast<CAddInDoc*>(combo->GetItemDataPtr(selected));
+    doc = ChosenDoc<CAddInDoc>(side == 1 ? kComboPart1 : kComboPart2);
     if (!doc)
         return;
     if (doc->IsAssembly()) {
@@ -365,19 +353,10 @@ CString CGDFDialogOpenPartFiles::iGetFileName(const CString& initialPath, CStrin
         return CString();
     if (CSettingsKey* common = gdf::CommonSettings())
         common->LoadValues();
-    BSTR filter = SysAllocString(dnLoadToolText(kFileFilterText));
-    BSTR initial = SysAllocString(initialPath);
-    BSTR chosen = nullptr;
-    BSTR chosenConfiguration = nullptr;
     LONG chosenOptions = options;
-    host->GetOpenFileName(filter, initial, &chosenOptions, &chosenConfiguration, &chosen);
-    SysFreeString(filter);
-    SysFreeString(initial);
-    const CString path = chosen ? CString(chosen) : CString();
-    configuration = chosenConfiguration ? CString(chosenConfiguration) : CString();
+    const CString path =
+        AskPartFile(host, dnLoadToolText(kFileFilterText), initialPath, configuration, chosenOptions);
     options = chosenOptions;
-    SysFreeString(chosen);
-    SysFreeString(chosenConfiguration);
     if (!path.IsEmpty() && m_pTheApp)
         m_pTheApp->SetCurrentWorkingDirectory(path);
     return path;
@@ -566,27 +545,8 @@ void CGDFDialogOpenPartFiles::OnAlignmentChecked() {
 
 // ---- blocking ----
 
-namespace {
-
-/// Calls `visit` with every document open in the host, wrapped by the tool or not.
-template <class Visit> void ForEachHostDocument(Visit visit) {
-    IKelvane* host = gdf::HostApplication();
-    IModelDoc2* doc = nullptr;
-    if (host)
-        host->GetFirstDocument(&doc);
-    while (doc) {
-        visit(doc);
-        IModelDoc2* next = nullptr;
-        doc->GetNext(&next);
-        doc->Release();
-        doc = next;
-    }
-}
-
-} // namespace
-
 void CGDFDialogOpenPartFiles::BlockAllOpenDocuments() {
-    ForEachHostDocument([](IModelDoc2* doc) {
+    dnForEachHostDocument(gdf::HostApplication(), [](IModelDoc2* doc) {
         LONG state = -1;
         if (SUCCEEDED(doc->GetBlockingState(&state)) && state == 0)
             doc->SetBlockingState(kDialogBlockState);
@@ -594,11 +554,7 @@ void CGDFDialogOpenPartFiles::BlockAllOpenDocuments() {
 }
 
 void CGDFDialogOpenPartFiles::UnBlockAllOpenDocuments() {
-    ForEachHostDocument([](IModelDoc2* doc) {
-        LONG state = 0;
-        if (SUCCEEDED(doc->GetBlockingState(&state)) && state != 0)
-            doc->ResetBlockingState();
-    });
+    dnUnblockAllHostDocuments(gdf::HostApplication());
 }
 
 // ---- running ----
@@ -830,26 +786,13 @@ void CGDFDialogOpenPartFiles::OnButtonOptionInfiledlg() {
 
 CPropertySheet* CGDFDialogOpenPartFiles::GetOptionsSheet(CWnd* parent) {
     const dnResLoader scope;
-    auto* sheet = new CPropertySheetOptions(parent, true);
-    if (!sheet->Create(parent, WS_CHILD)) {
-        delete sheet;
-        return nullptr;
-    }
-    return sheet;
+    return MakeChildSheet<CPropertySheetOptions>(parent);
 }
 
 void CGDFDialogOpenPartFiles::OnSelchangeComboMru() {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(kComboRecent));
-    const int selected = combo ? combo->GetCurSel() : -1;
-    const auto* pair = selected >= 0 ? static_cast<const CString*>(combo->GetItemDataPtr(selected)) : nullptr;
-    if (!pair)
-        return;
-    const int tab = pair->Find(L'\t');
-    if (tab < 0 || tab == 0 || tab == pair->GetLength() - 1)
+    if (!ChosenRecentPair(kComboRecent, m_strRefPath, m_strModPath))
         return;
     m_pRefDoc = m_pModDoc = nullptr;
-    m_strRefPath = pair->Left(tab);
-    m_strModPath = pair->Mid(tab + 1);
     UpdateData(FALSE);
 }
 

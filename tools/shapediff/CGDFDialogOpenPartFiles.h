@@ -6,6 +6,7 @@
 
 #include "MIL/MilTransform.h"
 #include "framework/controls/CResizeDialog.h"
+#include "pageframework/dialogs/dnPartPairDialog.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CComboBox.h"
@@ -22,7 +23,7 @@ enum dnGdfChoiceCode : int {
     dnGdfLockedBody = 17,
 };
 
-class KV_EXPORT_CLASS CGDFDialogOpenPartFiles : public CResizeDialog {
+class KV_EXPORT_CLASS CGDFDialogOpenPartFiles : public dnPartPairDialog<CResizeDialog> {
 public:
     static constexpr UINT kTemplateId = 102;
     static constexpr int kComboPart1 = 1000;

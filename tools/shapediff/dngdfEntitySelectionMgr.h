@@ -2,7 +2,7 @@
 // each, so that the selection can be dropped again in one go.
 #pragma once
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "platform/base/Export.h"
 
 class CAddInDoc;

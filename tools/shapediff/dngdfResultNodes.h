@@ -3,7 +3,7 @@
 // Selecting a node colours and selects its faces in the parts or colours its volume results.
 #pragma once
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "platform/base/Export.h"
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/shapediff/CDiffSet.h"

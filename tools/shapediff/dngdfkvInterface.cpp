@@ -1,9 +1,9 @@
 #include "tools/shapediff/dngdfkvInterface.h"
 
+#include "framework/base/dnSplitPath.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IModelDoc.h"
 #include "journal/JournalManager.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -42,6 +43,33 @@ inline std::string ReportWords(const fs::path& page) {
     text = std::regex_replace(text, std::regex("\\s+"), " ");
     text = std::regex_replace(text, std::regex("Date: [0-9/]+ [0-9:]+ User: \\S+"), "");
     return text;
+}
+
+/// What the controls a UI script read showed, by control id: one row of cells per row the
+/// control shows (a list's columns, a tree's labels), or its text as the only row.
+using Shown = std::map<int, std::vector<std::vector<std::string>>>;
+
+/// The "UI read" lines of a UI-driver log, as the rows each control showed.
+inline Shown ReadRows(const std::string& log) {
+    Shown shown;
+    static const std::regex line("^UI read (-?[0-9]+) (row [0-9]+( level [0-9]+)?|[a-z0-9]+) (.*)$");
+    static const std::regex cell("\"((?:[^\"\\\\]|\\\\.)*)\"");
+    std::istringstream lines(log);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch match;
+        if (!std::regex_match(text, match, line) || match[2] == "columns")
+            continue;
+        std::vector<std::string> cells;
+        const std::string rest = match[4];
+        for (auto at = std::sregex_iterator(rest.begin(), rest.end(), cell); at != std::sregex_iterator();
+             ++at)
+            cells.push_back(std::regex_replace((*at)[1].str(), std::regex("\\\\(.)"), "$1"));
+        // A list's own line (its text and row count) is left out: its rows follow.
+        if (match[2].str().rfind("row ", 0) != 0 && std::regex_search(rest, std::regex(" rows=[0-9]+$")))
+            continue;
+        shown[std::stoi(match[1])].push_back(cells);
+    }
+    return shown;
 }
 
 /// The private temp folder the spawned kelvane uses (this program's TMPDIR).
@@ -79,6 +107,10 @@ struct Session {
     /// Words the replay's report holds beyond the session's, left out before the two are
     /// compared; null for none.
     const char* replayAdds = nullptr;
+    /// The result the session's pane showed, compared with the replay's: called with the rows
+    /// the session's UI script read (its "read" actions) and the words of the report the
+    /// replayed calls wrote (`replayReport`). Null for none.
+    void (*shown)(const Shown& read, const std::string& replayReport) = nullptr;
 };
 
 /// Lines played at the end of the session and of its replay: the first document (in `folder`)
@@ -158,13 +190,21 @@ inline void PlayRoundTrip(const Session& session) {
                                              "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
                                           << session.macro << (session.compared > 0 ? Probe(session, folder) : "");
     std::ofstream(folder / "answers.json") << session.answers;
+    // The UI driver's log of the session holds what its script read.
+    const fs::path uiLog = fs::path(std::getenv("TMPDIR")) / "ui.log";
+    fs::remove(uiLog);
+    if (session.shown)
+        setenv("KV_UI_LOG", uiLog.c_str(), 1);
     std::string printed;
-    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder,
-                                          "--journal '" + journal.string() +
-                                              "' --ui-script answers.json run session.kvb",
-                                          printed),
-              0)
-        << printed;
+    const int status = kv::test::RunKelvaneProcess(
+        KV_BIN_DIR, folder, "--journal '" + journal.string() + "' --ui-script answers.json run session.kvb",
+        printed);
+    unsetenv("KV_UI_LOG");
+    ASSERT_EQ(status, 0) << printed;
+    const Shown read = ReadRows(ReadFile(uiLog));
+    if (session.shown) {
+        EXPECT_FALSE(read.empty()) << ReadFile(uiLog);
+    }
     if (session.compared > 0) {
         EXPECT_NE(printed.find("saved True"), std::string::npos) << printed;
     }
@@ -220,6 +260,8 @@ inline void PlayRoundTrip(const Session& session) {
                                       : again.report;
         for (const char* document : session.documents)
             EXPECT_NE(words.find((folder / document).string()), std::string::npos) << document << "\n" << words;
+        if (session.shown)
+            session.shown(read, words);
     }
     std::string replayedReport = again.report;
     if (session.replayAdds) {

@@ -12,21 +12,88 @@ const std::string kOpenBrackets =
     "Set part = kvApp.OpenDocument(\"bracket.kvlprt\", 1, 1, \"\", errors, warnings)\n";
 
 /// Compare Documents' pane answered: the brackets chosen, the comparisons ticked (properties,
-/// features, geometry), Compare, the Report button of the first tab's pane when a `report` name
-/// is given (the report then written under that name; the Escape that follows reaches the pane,
-/// which hands it to the results), and Escape on the results, which ends the tool.
-std::string CompareAnswers(int properties, int features, int geometry, const std::string& report = "") {
+/// features, geometry), Compare, the `reads` of the results, the Report button of the first tab's
+/// pane when a `report` name is given (the report then written under that name; the Escape that
+/// follows reaches the pane, which hands it to the results), and Escape on the results, which
+/// ends the tool.
+std::string CompareAnswers(int properties, int features, int geometry, const std::string& report = "",
+                           const std::string& reads = "") {
     return R"([{"kind": "dialog", "caption": "Compare Documents",
           "actions": [["select", 1000, "bracket.kvlprt"], ["select", 1001, "bracket-v2.kvlprt"], ["check", 427, )" +
            std::to_string(properties) + "], [\"check\", 1019, " + std::to_string(features) +
            "], [\"check\", 429, " + std::to_string(geometry) + R"(],
                       ["click", "IDOK"], )" +
-           (report.empty() ? "" : R"(["click", 1043], )") + R"(["key", "VK_ESCAPE"]]},)" +
+           reads + (report.empty() ? "" : R"(["click", 1043], )") + R"(["key", "VK_ESCAPE"]]},)" +
            (report.empty() ? ""
                            : R"({"kind": "dialog", "id": 326, "actions": [["set", 400, ")" + report +
                                  R"("], ["click", 1]]},)") +
            R"(
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])";
+}
+
+/// The properties tab's list of differences and the geometry tab's counts, as Compare Documents'
+/// results show them.
+constexpr int kPropertyList = 1011;
+constexpr int kNewFaces = 1162, kChangedFaces = 1163, kAMinusB = 1164, kBMinusA = 1165, kCommon = 1166;
+
+/// The numbers after `label` in a report's words ("Unique faces 3 5"), `count` of them; empty
+/// when the report has no such row.
+std::vector<int> Figures(const std::string& words, const std::string& label, int count) {
+    std::string pattern = label;
+    for (int i = 0; i < count; ++i)
+        pattern += " ([0-9]+)";
+    std::smatch match;
+    if (!std::regex_search(words, match, std::regex(pattern + " ")))
+        return {};
+    std::vector<int> figures;
+    for (int i = 1; i <= count; ++i)
+        figures.push_back(std::stoi(match[i]));
+    return figures;
+}
+
+/// Every difference the properties list showed (the property and its value in each document) is
+/// a row of the replay's report, which counts as many groups and differences as the list shows.
+void PropertyDifferences(const Shown& read, const std::string& report) {
+    const auto list = read.find(kPropertyList);
+    ASSERT_NE(list, read.end());
+    int groups = 0, differences = 0;
+    for (const std::vector<std::string>& row : list->second) {
+        ASSERT_EQ(row.size(), 3u);
+        if (row[0].rfind(' ', 0) == 0) { // a group's caption row
+            ++groups;
+            continue;
+        }
+        ++differences;
+        std::string figures;
+        for (const std::string& cell : row)
+            if (!cell.empty())
+                figures += " " + cell;
+        EXPECT_NE(report.find(figures + " "), std::string::npos) << "shown:" << figures << "\n" << report;
+    }
+    EXPECT_GT(differences, 0);
+    EXPECT_NE(report.find("Total " + std::to_string(groups) + " " + std::to_string(differences) + " "),
+              std::string::npos)
+        << "shown: " << groups << " groups, " << differences << " differences\n"
+        << report;
+}
+
+/// The geometry tab's counts are the replay's report figures: new faces are both parts' unique
+/// faces, changed faces the reference part's modified ones, then the volumes' bodies.
+void GeometryCounts(const Shown& read, const std::string& report) {
+    auto shown = [&](int id) {
+        const auto at = read.find(id);
+        return at == read.end() || at->second.empty() || at->second[0].empty() ? -1
+                                                                               : std::stoi(at->second[0][0]);
+    };
+    const std::vector<int> unique = Figures(report, "Unique faces", 2);
+    const std::vector<int> modified = Figures(report, "Modified faces", 2);
+    ASSERT_EQ(unique.size(), 2u) << report;
+    ASSERT_EQ(modified.size(), 2u) << report;
+    EXPECT_EQ(shown(kNewFaces), unique[0] + unique[1]) << report;
+    EXPECT_EQ(shown(kChangedFaces), modified[0]) << report;
+    EXPECT_EQ(std::vector<int>{shown(kAMinusB)}, Figures(report, "Reference minus modified", 1)) << report;
+    EXPECT_EQ(std::vector<int>{shown(kBMinusA)}, Figures(report, "Modified minus reference", 1)) << report;
+    EXPECT_EQ(std::vector<int>{shown(kCommon)}, Figures(report, "Common volume", 1)) << report;
 }
 
 const Session kSessions[] = {
@@ -91,9 +158,38 @@ const Session kSessions[] = {
     {"Compare Documents",
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareDocuments\n",
-     CompareAnswers(1, 0, 1),
-     {"longstatus = kvUtilCompdoc.CompareDocument2("}, nullptr, 0,
-     "longstatus = kvUtilComp", "bracket"},
+     // The geometry tab's counts are read and compared with the report the replay leaves, the
+     // one Compare Geometry's call writes (the properties' report, written first under the same
+     // name, is replaced by it).
+     CompareAnswers(1, 0, 1, "",
+                    R"(["select", 436, 1], ["read", 1162], ["read", 1163], ["read", 1164], ["read", 1165],
+                      ["read", 1166], )"),
+     {"longstatus = kvUtilCompdoc.CompareDocument2("},
+     nullptr,
+     0,
+     "longstatus = kvUtilComp",
+     "bracket",
+     true,
+     nullptr,
+     nullptr,
+     nullptr,
+     &GeometryCounts},
+    // Compare Documents on the properties alone: the differences its list shows are those of
+    // the report the replayed CompareDocument2 writes.
+    {"Compare Documents (properties)",
+     {"bracket.kvlprt", "bracket-v2.kvlprt"},
+     kOpenBrackets + "kvUtil.OnCompareDocuments\n",
+     CompareAnswers(1, 0, 0, "", R"(["read", 1011], )"),
+     {"longstatus = kvUtilCompdoc.CompareDocument2("},
+     nullptr,
+     0,
+     "longstatus = kvUtilCompdoc.",
+     "bracket",
+     true,
+     nullptr,
+     nullptr,
+     nullptr,
+     &PropertyDifferences},
     {"Compare Features",
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareFeatures\n",

@@ -2,11 +2,11 @@
 // the active part's session.
 #include "tools/wallgauge/dntckkvInterface.h"
 
+#include "framework/base/dnSplitPath.h"
 #include "host/api/IBody.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/com/SafeArray.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckApp.h"

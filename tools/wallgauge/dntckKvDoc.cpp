@@ -1,6 +1,7 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnSplitPath.h"
 #include "framework/docs/TessRecords.h"
 #include "host/api/IBody.h"
 #include "host/api/IEntity.h"
@@ -8,7 +9,6 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/AfxMessageBox.h"

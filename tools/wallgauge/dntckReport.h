@@ -5,7 +5,7 @@
 
 #include "pageframework/dialogs/CAddViewInRep.h"
 #include "pageframework/dialogs/CReportNameDlg.h"
-#include "tools/mirroraudit/dnReportOptionsDlg.h"
+#include "pageframework/dialogs/dnReportOptionsDlg.h"
 
 #include <vector>
 

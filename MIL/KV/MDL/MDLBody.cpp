@@ -1,5 +1,6 @@
 #include "MIL/KV/MDL/MDLBody.h"
 
+#include "MIL/KV/MDL/MDLEnumerate.h"
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
@@ -78,29 +79,11 @@ mil_int_result MDLBody::GetAllFaces(mil_com_list* list) const {
     mil_int_result result{MIL_OK, 0};
     if (!Get())
         return MDL_NULL(result);
-    LONG count = 0;
-    if (mdl_failed(Get()->GetFaceCount(&count)))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::GetFaceCount in MDLBody::GetNumFaces() ]");
-    if (count <= 0)
-        return result;
-    IEnumFaces* faces = nullptr;
-    if (mdl_failed(Get()->EnumFaces(&faces)) || !faces)
-        return MDL_FAIL(result, "KV API Failure: [ IBody::EnumFaces in MDLBody::GetAllFaces() ]");
-    std::vector<IFace2*> items(count, nullptr);
-    ULONG fetched = 0;
-    const HRESULT hr = faces->Next(static_cast<ULONG>(count), items.data(), &fetched);
-    faces->Release();
-    for (IFace2* face : items) {
-        if (!face)
-            continue;
-        if (!mdl_failed(hr))
-            list->Add(face);
-        face->Release();
-    }
-    if (mdl_failed(hr))
-        return MDL_FAIL(result, "Kelvane API Failure : [ IEnumFaces::Next() in MOD_BODY::all_faces() ]");
-    result.value = count;
-    return result;
+    return mdl_enumerate<IFace2>(result, Get(), &IBody2::GetFaceCount, &IBody2::EnumFaces, list,
+                                 {"KV API Failure: [ IBody::GetFaceCount in MDLBody::GetNumFaces() ]",
+                                  "KV API Failure: [ IBody::EnumFaces in MDLBody::GetAllFaces() ]",
+                                  "Kelvane API Failure : [ IEnumFaces::Next() in MOD_BODY::all_faces() ]"},
+                                 kSource, __LINE__);
 }
 
 mil_body_result MDLBody::Copy() const {

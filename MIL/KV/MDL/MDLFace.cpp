@@ -1,6 +1,7 @@
 #include "MIL/KV/MDL/MDLFace.h"
 
 #include "MIL/KV/MDL/FRFACEREF.h"
+#include "MIL/KV/MDL/MDLEnumerate.h"
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/MilComList.h"
@@ -182,29 +183,11 @@ mil_int_result MDLFace::GetAllLoops(mil_com_list* list) const {
     mil_int_result result{MIL_OK, 0};
     if (!Get())
         return MDL_NULL(result);
-    LONG count = 0;
-    if (mdl_failed(Get()->GetLoopCount(&count)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::GetLoopCount in MDLFace::GetAllLoops() ]");
-    if (count <= 0)
-        return result;
-    IEnumLoops* loops = nullptr;
-    if (mdl_failed(Get()->EnumLoops(&loops)) || !loops)
-        return MDL_FAIL(result, "KV API Failure: [ IFace::EnumLoops in MDLFace::GetAllLoops() ]");
-    std::vector<ILoop2*> items(count, nullptr);
-    ULONG fetched = 0;
-    const HRESULT hr = loops->Next(static_cast<ULONG>(count), items.data(), &fetched);
-    loops->Release();
-    for (ILoop2* loop : items) {
-        if (!loop)
-            continue;
-        if (!mdl_failed(hr))
-            list->Add(loop);
-        loop->Release();
-    }
-    if (mdl_failed(hr))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::Next in MDLFace::GetAllLoops() ]");
-    result.value = count;
-    return result;
+    return mdl_enumerate<ILoop2>(result, Get(), &IFace2::GetLoopCount, &IFace2::EnumLoops, list,
+                                 {"KV API Failure: [ IFace::GetLoopCount in MDLFace::GetAllLoops() ]",
+                                  "KV API Failure: [ IFace::EnumLoops in MDLFace::GetAllLoops() ]",
+                                  "KV API Failure: [ IFace::Next in MDLFace::GetAllLoops() ]"},
+                                 kSource, __LINE__);
 }
 
 mil_int_result MDLFace::GetNumEdges() const {

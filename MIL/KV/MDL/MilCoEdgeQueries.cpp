@@ -13,6 +13,8 @@ namespace {
 constexpr double kZeroTol = 1e-8;
 constexpr double kFineTol = 1e-11;
 constexpr double kCurvatureTol = kFineTol / kZeroTol;
+// The full turn a negative convexity angle is lifted by: the layer's own rounding of 2 pi, on purpose
+// (it is neither mil_two_pi nor the nearest double), so the angles it hands out stay the same.
 constexpr double kFullTurn = 6.2831853071796;
 
 enum class At { start, mid, end };

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kWindingFullTurn = 6.28318530717958;
 constexpr double kWindingTol = 1e-4;
 constexpr double kApexTol = 1e-4;
 
@@ -178,7 +177,7 @@ mil_bool_result mil_loop_winds_around_axis(const MDLLoop& loop) {
         d = f;
     }
     const double total = std::fabs(running);
-    result.value = total > kWindingFullTurn - kWindingTol && total < kWindingFullTurn + kWindingTol;
+    result.value = total > mil_two_pi - kWindingTol && total < mil_two_pi + kWindingTol;
     return result;
 }
 

@@ -171,6 +171,69 @@ TEST(BodyObjects, FaceIdsAndAttributesSurviveCopyAndTransform) {
         EXPECT_NEAR(box[i], expected[i], 1e-9);
 }
 
+TEST(BodyObjects, FaceAndEdgeGeometryFollowTheBodyThroughATransform) {
+    ComPtr<IBody2> body = Temporary(BRepPrimAPI_MakeBox(10, 20, 30).Shape());
+    ComPtr<IFace2> face;
+    ASSERT_EQ(body->IGetFirstFace(&face), S_OK);
+    VARIANT edges;
+    VariantInit(&edges);
+    ASSERT_EQ(body->GetEdges(&edges), S_OK);
+    ComPtr<IEdge> edge(static_cast<IEdge*>(reinterpret_cast<IDispatch**>(V_ARRAY(&edges)->pvData)[0]));
+    VariantClear(&edges);
+    auto answers = [&](double plane[6], double bounds[4], double line[6], double* length) {
+        ComPtr<ISurface> surface;
+        ASSERT_EQ(face->IGetSurface(&surface), S_OK);
+        ASSERT_EQ(surface->get_IPlaneParams(plane), S_OK);
+        ASSERT_EQ(face->IGetUVBounds(bounds), S_OK);
+        ComPtr<ICurve> curve;
+        ASSERT_EQ(edge->IGetCurve(&curve), S_OK);
+        ASSERT_EQ(curve->get_ILineParams(line), S_OK);
+        double params[12];
+        ASSERT_EQ(edge->IGetCurveParams(params), S_OK);
+        ASSERT_EQ(curve->GetLength(params[6], params[7], length), S_OK);
+    };
+    double plane[6], bounds[4], line[6], length = 0;
+    answers(plane, bounds, line, &length);
+    // A curve the edge handed out moves alone; the edge's next curve is where the edge is.
+    {
+        ComPtr<ICurve> moved;
+        ASSERT_EQ(edge->IGetCurve(&moved), S_OK);
+        ComPtr<IMathUtility> math;
+        math.Attach(CreateMathUtility());
+        VARIANT v;
+        VariantInit(&v);
+        V_VT(&v) = VT_ARRAY | VT_R8;
+        V_ARRAY(&v) = SafeArrayCreateVector(VT_R8, 0, 16);
+        const double shift[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 100, 0, 0, 1, 0, 0, 0};
+        for (LONG i = 0; i < 16; ++i)
+            SafeArrayPutElement(V_ARRAY(&v), &i, const_cast<double*>(&shift[i]));
+        ComPtr<IMathTransform> transform;
+        ASSERT_EQ(math->CreateTransform(v, &transform), S_OK);
+        VariantClear(&v);
+        ASSERT_EQ(moved->ApplyTransform(transform), S_OK);
+        double movedLine[6], again[6], b[4], p[6], l = 0;
+        ASSERT_EQ(moved->get_ILineParams(movedLine), S_OK);
+        EXPECT_NEAR(movedLine[0], line[0] + 100, 1e-9);
+        answers(p, b, again, &l);
+        EXPECT_EQ(again[0], line[0]);
+        EXPECT_EQ(l, length);
+    }
+    // Twice the size, moved by (5, 6, 7): the face and edge objects carry on with the new geometry.
+    const double scaleAndMove[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7, 2, 0, 0, 0};
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(body->ISetXform(scaleAndMove, &done), S_OK);
+    ASSERT_EQ(done, 1);
+    double plane2[6], bounds2[4], line2[6], length2 = 0;
+    answers(plane2, bounds2, line2, &length2);
+    EXPECT_NEAR(length2, 2 * length, 1e-9);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(plane2[3 + i], 2 * plane[3 + i] + (i == 0 ? 5 : i == 1 ? 6 : 7), 1e-9);
+        EXPECT_NEAR(line2[i], 2 * line[i] + (i == 0 ? 5 : i == 1 ? 6 : 7), 1e-9);
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(std::fabs(bounds2[i] - bounds2[i ^ 1]), 2 * std::fabs(bounds[i] - bounds[i ^ 1]), 1e-9);
+}
+
 TEST(BodyObjects, PlaneNormalsAndFaceSensesPointOutwardAfterAMirror) {
     // A mirror gives the planes left-handed frames; normal and sense must still agree.
     const double mirrorZ[16] = {1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0};

@@ -1,6 +1,7 @@
 // Curve and surface kinds, parameter records and evaluation on the primitives' faces and edges.
 #include "host/geometry/BrepTopology.h"
 #include "host/geometry/GeometryQueries.h"
+#include "host/geometry/SurfaceProjection.h"
 #include "host/geometry/tests/Primitives.h"
 
 #include <BRep_Tool.hxx>
@@ -8,6 +9,11 @@
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 
 #include <gtest/gtest.h>
@@ -174,6 +180,82 @@ TEST(GeometryQueries, ANormalAtAPoleIsTheLimitOfTheNormalsBesideIt) {
             }
         }
     }
+}
+
+/// A wavy open cubic patch over [0, 1] × [0, 1] with an inner knot at u = 0.3.
+Handle(Geom_Surface) WavyPatch() {
+    TColgp_Array2OfPnt poles(1, 5, 1, 4);
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 4; ++j)
+            poles(i, j) = gp_Pnt(2.0 * i, 3.0 * j, std::sin(i) + 0.5 * std::cos(j));
+    TColStd_Array1OfReal uKnots(1, 3), vKnots(1, 2);
+    TColStd_Array1OfInteger uMults(1, 3), vMults(1, 2);
+    uKnots(1) = 0, uKnots(2) = 0.3, uKnots(3) = 1;
+    uMults(1) = 4, uMults(2) = 1, uMults(3) = 4;
+    vKnots(1) = 0, vKnots(2) = 1;
+    vMults(1) = 4, vMults(2) = 4;
+    return new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, 3, 3);
+}
+
+/// The point of the surface at (u, v), moved `off` along its normal.
+gp_Pnt Beside(const Handle(Geom_Surface) & surface, double u, double v, double off) {
+    gp_Pnt p;
+    gp_Vec du, dv;
+    surface->D1(u, v, p, du, dv);
+    return p.Translated(du.Crossed(dv).Normalized() * off);
+}
+
+TEST(GeometryQueries, SeededProjectionAgreesWithTheFullOneOrLeavesItTheAnswer) {
+    const Handle(Geom_Surface) patch = WavyPatch();
+    const Handle(Geom_Surface) tube = GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+        new Geom_CylindricalSurface(gp_Ax3(), 5), 0.0, 2 * M_PI, 0.0, 10.0));
+    struct Case {
+        const char* name;
+        Handle(Geom_Surface) surface;
+        gp_Pnt point;
+        bool seeded; ///< the seeded projection answers (else the full one does)
+    } cases[] = {
+        {"plane", new Geom_Plane(gp_Pln()), gp_Pnt(1, 2, 3), false},
+        {"cylinder", new Geom_CylindricalSurface(gp_Ax3(), 5), gp_Pnt(7, 1, 2), false},
+        {"spline inside", patch, Beside(patch, 0.62, 0.41, 0), true},
+        {"spline beside the inner knot", patch, Beside(patch, 0.3, 0.77, 1e-9), true},
+        {"spline near a border", patch, Beside(patch, 1e-7, 0.5, 0), true},
+        {"spline on a border", patch, Beside(patch, 1, 0.25, 0), true},
+        {"spline corner", patch, Beside(patch, 0, 1, 0), true},
+        {"off the spline", patch, Beside(patch, 0.5, 0.5, 0.4), false},
+        {"beyond the spline's border", patch, Beside(patch, 1, 0.5, 0).Translated(gp_Vec(3, 0, 0)), false},
+        {"closed spline inside", tube, Beside(tube, 2.0, 4.0, 0), true},
+        {"closed spline on its seam", tube, Beside(tube, 0, 4.0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SurfaceProjection projection(c.surface);
+        const double p[3] = {c.point.X(), c.point.Y(), c.point.Z()};
+        double u = 0, v = 0, fu = 0, fv = 0, su = 0, sv = 0;
+        ASSERT_TRUE(projection.Parameters(p, &u, &v));
+        ASSERT_TRUE(projection.FullParameters(p, &fu, &fv));
+        EXPECT_EQ(projection.SeededParameters(p, &su, &sv), c.seeded);
+        if (c.seeded) {
+            EXPECT_EQ(u, su);
+            EXPECT_EQ(v, sv);
+            EXPECT_NEAR(u, fu, 1e-9);
+            EXPECT_NEAR(v, fv, 1e-9);
+        } else {
+            EXPECT_EQ(u, fu);
+            EXPECT_EQ(v, fv);
+        }
+    }
+    // On a small spline quarter cylinder the full projection of a point on the border u = pi/2
+    // answers the opposite border, 7 mm away; the seeded one answers the point itself.
+    const Handle(Geom_Surface) quarter =
+        GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+            new Geom_CylindricalSurface(gp_Ax3(), 0.005), 0.0, M_PI / 2, 0.0, 0.005));
+    const gp_Pnt onBorder = quarter->Value(M_PI / 2, 0.0025);
+    const double p[3] = {onBorder.X(), onBorder.Y(), onBorder.Z()};
+    double u = 0, v = 0;
+    ASSERT_TRUE(SurfaceProjection(quarter).Parameters(p, &u, &v));
+    EXPECT_NEAR(u, M_PI / 2, 1e-12);
+    EXPECT_NEAR(v, 0.0025, 1e-12);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "pageframework/report/FileHelpers.h"
+#include "framework/base/FileHelpers.h"
+#include "framework/base/dnSplitPath.h"
 #include "pageframework/report/dnFileList.h"
-#include "pageframework/report/dnSplitPath.h"
 
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"

@@ -1,8 +1,12 @@
-// The scaffolding of a control library with one control class and its property page: the
-// application object, the class list and the registration of both classes.
+// The scaffolding of a control library: the application object, the class list and the
+// registration of its control classes, their property pages and its other plain classes.
 #pragma once
 
 #include "platform/mfc/window/COleControl.h"
+
+#include <array>
+#include <initializer_list>
+#include <tuple>
 
 namespace kv::mfc {
 
@@ -22,29 +26,52 @@ private:
     const wchar_t* appName_;
 };
 
-/// One control library: its application object, its class list (`factories`, for
-/// KV_CONTROL_MODULE_EXPORTS) holding the factory of `Control` and a plain factory for its
-/// property page, both registered with the type library `typeLibrary`. Define one at namespace
-/// scope in the library's module file.
-template <class Control> class SingleControlModule {
+/// The registrations of one control class and of its property page.
+struct ControlAndPage {
+    kv::com::ServerClass control;
+    kv::com::ServerClass page;
+};
+
+/// One control library: its application object and its class list (`factories`, for
+/// KV_CONTROL_MODULE_EXPORTS) with the type library `typeLibrary`. The list holds the factory of
+/// each of `Controls` followed by its property page (`classes`, in the same order), then the
+/// library's other plain classes (`plain`); pages and plain classes share one plain factory.
+/// Define one at namespace scope in the library's module file.
+template <class... Controls> class ControlModule {
 public:
-    SingleControlModule(const wchar_t* typeLibrary, const kv::com::ServerClass& control,
-                        const kv::com::ServerClass& page, const wchar_t* appName = nullptr)
-        : app_(appName), control_(factories), page_(factories) {
+    ControlModule(const wchar_t* typeLibrary, const std::array<ControlAndPage, sizeof...(Controls)>& classes,
+                  std::initializer_list<kv::com::ServerClass> plain = {}, const wchar_t* appName = nullptr)
+        : app_(appName), controls_(static_cast<FactoriesOf<Controls>>(factories)...), plain_(factories) {
         factories.SetTypeLibrary(typeLibrary);
-        factories.Add(&control_, control);
-        factories.Add(&page_, page);
+        size_t i = 0;
+        std::apply(
+            [&](auto&... control) {
+                ((factories.Add(&control, classes[i].control), factories.Add(&plain_, classes[i].page), ++i),
+                 ...);
+            },
+            controls_);
+        for (const kv::com::ServerClass& registration : plain)
+            factories.Add(&plain_, registration);
     }
 
 private:
+    template <class> using FactoriesOf = kv::com::ModuleFactories&;
     NamedControlModule app_; // first: the application object exists before any class
 
 public:
     kv::com::ModuleFactories factories;
 
 private:
-    COleControlFactory<Control> control_;
-    PlainObjectFactory page_;
+    std::tuple<COleControlFactory<Controls>...> controls_;
+    PlainObjectFactory plain_;
+};
+
+/// A control library with one control class and its property page.
+template <class Control> class SingleControlModule : public ControlModule<Control> {
+public:
+    SingleControlModule(const wchar_t* typeLibrary, const kv::com::ServerClass& control,
+                        const kv::com::ServerClass& page, const wchar_t* appName = nullptr)
+        : ControlModule<Control>(typeLibrary, {ControlAndPage{control, page}}, {}, appName) {}
 };
 
 } // namespace kv::mfc

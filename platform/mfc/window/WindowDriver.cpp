@@ -3,6 +3,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/CEdit.h"
+#include "platform/mfc/window/CTabCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 #include "platform/mfc/window/Hooks.h"
 #include "platform/mfc/window/Internal.h"
@@ -37,6 +38,8 @@ int ItemCount(HWND control) {
         return static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
     if (SameText(cls, L"syslistview32"))
         return static_cast<int>(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0));
+    if (SameText(cls, L"systabcontrol32"))
+        return static_cast<int>(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0));
     if (SameText(cls, L"systreeview32")) {
         int count = 0;
         for (LPARAM item = SendMessageW(control, TVM_GETNEXTITEM, TVGN_ROOT, 0); item;
@@ -55,7 +58,7 @@ HTREEITEM TreeRow(HWND control, int index) {
     return reinterpret_cast<HTREEITEM>(item);
 }
 
-std::wstring ItemText(HWND control, int index) {
+std::wstring ItemText(HWND control, int index, int column = 0) {
     const std::wstring cls = ClassOf(control);
     std::wstring text;
     if (SameText(cls, L"combobox") || SameText(cls, L"listbox")) {
@@ -71,6 +74,7 @@ std::wstring ItemText(HWND control, int index) {
     } else if (SameText(cls, L"syslistview32")) {
         wchar_t buffer[512];
         LVITEMW item{};
+        item.iSubItem = column;
         item.pszText = buffer;
         item.cchTextMax = 512;
         const LRESULT copied = SendMessageW(control, LVM_GETITEMTEXTW, static_cast<WPARAM>(index),
@@ -85,8 +89,58 @@ std::wstring ItemText(HWND control, int index) {
         item.cchTextMax = 512;
         if (item.hItem && SendMessageW(control, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
             text = buffer;
+    } else if (SameText(cls, L"systabcontrol32")) {
+        wchar_t buffer[512] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = buffer;
+        item.cchTextMax = 512;
+        if (SendMessageW(control, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)))
+            text = buffer;
     }
     return text;
+}
+
+/// The number of columns of a list view (0 for another control).
+int ColumnCount(HWND control) {
+    if (!SameText(ClassOf(control), L"syslistview32"))
+        return 0;
+    int count = 0;
+    LVCOLUMNW column{};
+    while (
+        SendMessageW(control, LVM_GETCOLUMNW, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&column)))
+        ++count;
+    return count;
+}
+
+/// Whether row `index` of a list box, combo, list view, tree or tab control is selected.
+bool RowSelected(HWND control, int index) {
+    const std::wstring cls = ClassOf(control);
+    if (SameText(cls, L"listbox"))
+        return SendMessageW(control, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
+    if (SameText(cls, L"combobox"))
+        return SendMessageW(control, CB_GETCURSEL, 0, 0) == index;
+    if (SameText(cls, L"syslistview32"))
+        return (SendMessageW(control, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) &
+                LVIS_SELECTED) != 0;
+    if (SameText(cls, L"systabcontrol32"))
+        return SendMessageW(control, TCM_GETCURSEL, 0, 0) == index;
+    if (SameText(cls, L"systreeview32")) {
+        const HTREEITEM row = TreeRow(control, index);
+        return row &&
+               reinterpret_cast<HTREEITEM>(SendMessageW(control, TVM_GETNEXTITEM, TVGN_CARET, 0)) == row;
+    }
+    return false;
+}
+
+/// The depth of tree row `index` below the roots (0 for a root).
+int TreeLevel(HWND control, int index) {
+    int level = 0;
+    for (LPARAM item = SendMessageW(control, TVM_GETNEXTITEM, TVGN_PARENT,
+                                    reinterpret_cast<LPARAM>(TreeRow(control, index)));
+         item; item = SendMessageW(control, TVM_GETNEXTITEM, TVGN_PARENT, item))
+        ++level;
+    return level;
 }
 
 std::wstring Quote(const std::wstring& text) {
@@ -319,6 +373,13 @@ bool Select(HWND control, int index) {
         if (!SendMessageW(control, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)))
             return false;
         return ClickAt(control, POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2});
+    } else if (SameText(cls, L"systabcontrol32")) {
+        // A click on the tab, which asks the parent before it changes the page.
+        RECT tab{};
+        if (!SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                          reinterpret_cast<LPARAM>(&tab)))
+            return false;
+        return ClickAt(control, POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
     } else {
         LVITEMW item{};
         item.state = LVIS_SELECTED | LVIS_FOCUSED;
@@ -409,6 +470,63 @@ void Key(HWND root, int virtualKey, unsigned modifiers) {
     DeliverInput(up);
 }
 
+bool Read(HWND control, std::vector<std::wstring>& lines) {
+    if (!Find(control)) {
+        kv::ui::ReportError(L"read: no such window");
+        return false;
+    }
+    if (!IsWindowVisible(control)) {
+        kv::ui::ReportError(L"read: control " + std::to_wstring(GetDlgCtrlID(control)) + L" is hidden");
+        return false;
+    }
+    const std::wstring cls = ClassOf(control);
+    const bool rows = SameText(cls, L"combobox") || SameText(cls, L"listbox") ||
+                      SameText(cls, L"syslistview32") || SameText(cls, L"systreeview32") ||
+                      SameText(cls, L"systabcontrol32");
+    std::wstring head = SameText(cls, L"syslistview32")     ? L"listview"
+                        : SameText(cls, L"systreeview32")   ? L"treeview"
+                        : SameText(cls, L"systabcontrol32") ? L"tab"
+                                                            : cls;
+    head += L" " + Quote(TextOf(control));
+    if (SameText(cls, L"button")) {
+        const DWORD type = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & BS_TYPEMASK;
+        if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_GROUPBOX)
+            head += L" check=" + std::to_wstring(SendMessageW(control, BM_GETCHECK, 0, 0));
+    }
+    const int count = rows ? ItemCount(control) : 0;
+    if (rows)
+        head += L" rows=" + std::to_wstring(count);
+    lines.push_back(head);
+    const int headed = ColumnCount(control);
+    const int columns = std::max(1, headed);
+    if (headed > 0) {
+        std::wstring headings = L"columns";
+        for (int column = 0; column < headed; ++column) {
+            wchar_t buffer[512] = {};
+            LVCOLUMNW description{};
+            description.mask = LVCF_TEXT;
+            description.pszText = buffer;
+            description.cchTextMax = 512;
+            SendMessageW(control, LVM_GETCOLUMNW, static_cast<WPARAM>(column),
+                         reinterpret_cast<LPARAM>(&description));
+            headings += L" " + Quote(buffer);
+        }
+        lines.push_back(headings);
+    }
+    const bool tree = SameText(cls, L"systreeview32");
+    for (int row = 0; row < count; ++row) {
+        std::wstring line = L"row " + std::to_wstring(row);
+        if (tree)
+            line += L" level " + std::to_wstring(TreeLevel(control, row));
+        for (int column = 0; column < columns; ++column)
+            line += L" " + Quote(ItemText(control, row, column));
+        if (RowSelected(control, row))
+            line += L" selected";
+        lines.push_back(line);
+    }
+    return true;
+}
+
 std::wstring Snapshot(HWND hwnd) {
     std::wstring out;
     SnapshotInto(hwnd, 0, out);
@@ -444,6 +562,14 @@ bool ApplyAction(HWND root, const kv::ui::Action& action) {
         return action.text.empty() ? Select(control, action.value) : Select(control, action.text);
     case ActionType::Click:
         return Click(control);
+    case ActionType::Read: {
+        std::vector<std::wstring> lines;
+        if (!Read(control, lines))
+            return false;
+        for (const std::wstring& line : lines)
+            kv::ui::Note(L"UI read " + std::to_wstring(action.control) + L" " + line);
+        return true;
+    }
     default:
         return false;
     }

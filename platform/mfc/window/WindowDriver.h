@@ -5,6 +5,7 @@
 #include "platform/mfc/window/Messages.h"
 
 #include <string>
+#include <vector>
 
 namespace kv::ui {
 struct Action;
@@ -55,6 +56,12 @@ bool StepSpin(HWND spin, int steps);
 bool MoveSlider(HWND slider, int position);
 /// Moves the focus to `control`.
 bool Focus(HWND control);
+
+/// What `control` shows a user, one line each: its text (with a check box's or radio's state and
+/// the number of rows), a list view's column headings, then one line per row of a list box,
+/// combo, list view (every column), tree (the rows shown, with their level) or tab control, the
+/// selected rows marked. False (and an error) when the control is missing or hidden.
+bool Read(HWND control, std::vector<std::wstring>& lines);
 
 /// The state tree of a window as text: one line per window with class, id, text and state.
 std::wstring Snapshot(HWND hwnd);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "host/api/IComponent.h"
-#include "pageframework/report/dnSplitPath.h"
 #include "tools/docsdiff/dncodMessageIds.h"
 #include "tools/docsdiff/properties/KvFilePropItems.h"
 

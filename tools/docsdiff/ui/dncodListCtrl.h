@@ -2,8 +2,8 @@
 // and small pictures) and the picture cache it draws from.
 #pragma once
 
+#include "framework/controls/dnvoziradoListCtrl.h"
 #include "platform/mfc/window/ImageList.h"
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
 
 /// The item data of a caption row; other rows hold 0 or their colour pair.
 inline constexpr DWORD_PTR kCaptionRowData = static_cast<DWORD_PTR>(-1);

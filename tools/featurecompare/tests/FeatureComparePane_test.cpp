@@ -3,6 +3,7 @@
 #include "tools/featurecompare/tests/FeatureComparePaneFixture.h"
 
 #include "featurewrappers/modHostArrays.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
 #include "platform/base/Utf.h"
@@ -19,7 +20,6 @@
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfSettings.h"
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
 
 #include <vector>
 

@@ -536,14 +536,10 @@ TEST_F(MirrorAuditEngineTest, PlaneSearchFindsPlanesSquareToThePrincipalAxesLeve
         Open(c.data, std::string("search-") + c.name + ".kvlprt");
         kv::ComPtr<IDocExtension> extension;
         ASSERT_EQ(doc_->GetExtension(extension.GetAddressOf()), S_OK);
-        dnsckSearchNormals normals;
-        g_dnsckPlaneSearch.levelLimit = 3;
-        g_dnsckPlaneSearch.document = extension.Get();
-        g_dnsckPlaneSearch.normals = &normals;
+        dnsckPlaneSearch search(extension.Get(), 3);
         MDLBody body(body_.Get()), first, second;
         mil_vector point{}, normal{};
-        ASSERT_EQ(FindSymmetryPlane(extension.Get(), body, &first, &second, &point, &normal),
-                  c.found ? 1 : 0);
+        ASSERT_EQ(search.FindSymmetryPlane(body, &first, &second, &point, &normal), c.found ? 1 : 0);
         if (!c.found)
             continue;
         EXPECT_TRUE(Parallel(normal, c.normal));
@@ -554,12 +550,11 @@ TEST_F(MirrorAuditEngineTest, PlaneSearchFindsPlanesSquareToThePrincipalAxesLeve
         if (std::string(c.name) != "block")
             continue;
         // The block's half is searched again, and a half of that half, up to three levels.
-        std::unique_ptr<dnsckPlaneSearchNode> head(
-            new dnsckPlaneSearchNode(nullptr, first, second, 0, point, normal));
+        const dnsckPlaneSearchNode* head = search.Start(first, second, point, normal);
         ASSERT_TRUE(head->next);
-        const dnsckPlaneSearchNode* one = head->next;
+        const dnsckPlaneSearchNode* one = head->next.get();
         EXPECT_EQ(one->level, 1);
-        EXPECT_EQ(one->parent, head.get());
+        EXPECT_EQ(one->parent, head);
         EXPECT_FALSE(Parallel(one->normal, head->normal));
         double half[12] = {};
         head->firstHalf->IGetMassProperties(1.0, half);
@@ -572,7 +567,6 @@ TEST_F(MirrorAuditEngineTest, PlaneSearchFindsPlanesSquareToThePrincipalAxesLeve
         body_->IGetMassProperties(1.0, after);
         EXPECT_EQ(std::vector<double>(after, after + 12), std::vector<double>(mass, mass + 12));
     }
-    g_dnsckPlaneSearch = dnsckPlaneSearchState();
     MIL_MODELER::ReleaseProcessModeler();
 }
 

@@ -40,6 +40,8 @@
 #include "host/api/IModeler.h"
 #include "host/geometry/GeometryFactory.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
+#include "tools/mirroraudit/dnsckComponentNames.h"
+#include "tools/mirroraudit/dnsckPlaneSearch.h"
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckTreeNode.h"
@@ -556,7 +558,7 @@ TEST_F(MirrorAuditPageTest,
             // Another body appears beside the searched one: the part has two when the half is
             // accepted.
             double centre[12] = {};
-            g_dnsckPlaneSearch.head->secondHalf->IGetMassProperties(1.0, centre);
+            page->PlaneSearch().Head()->secondHalf->IGetMassProperties(1.0, centre);
             const double block[] = {centre[0], centre[1], centre[2] + c.extraAbove + 0.005, 0, 0, 1, 0.01,
                                     0.01,      0.01};
             kv::ComPtr<IModeler> modeler;
@@ -575,7 +577,8 @@ TEST_F(MirrorAuditPageTest,
             VARIANT_BOOL enabled = VARIANT_TRUE;
             page->Control(dnsck_page::kAccept)->GetHostControl()->get_Enabled(&enabled);
             EXPECT_FALSE(enabled);
-            ASSERT_EQ(host->Pick(dnsck_page::kCandidateBox, g_dnsckPlaneSearch.head->secondHalf.Get()), S_OK);
+            ASSERT_EQ(host->Pick(dnsck_page::kCandidateBox, page->PlaneSearch().Head()->secondHalf.Get()),
+                      S_OK);
             page->Control(dnsck_page::kAccept)->GetHostControl()->get_Enabled(&enabled);
             EXPECT_TRUE(enabled);
             ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAccept)}), S_OK);
@@ -613,7 +616,6 @@ TEST_F(MirrorAuditPageTest,
         EXPECT_EQ(kept, c.kept);
         EXPECT_TRUE(model->ShownBodies().empty());
         EXPECT_EQ(Features(doc.Get()), expected);
-        EXPECT_EQ(g_dnsckPlaneSearch.head, nullptr);
     }
 }
 
@@ -1125,7 +1127,7 @@ TEST(MirrorAuditPageNames, ThreePointsOnACircleAroundAPlaneNormal) {
     const double centre[3] = {0, 0, 0};
     for (const auto& c : cases) {
         double points[3][3] = {};
-        dnPMPageMirrorAudit::CirclePoints(3, 1.0, c.normal, centre, points);
+        dnsckCirclePoints(3, 1.0, c.normal, centre, points);
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(points[i][k], c.expected[i][k], 1e-9) << c.normal[0] << " point " << i;
@@ -1143,7 +1145,7 @@ TEST(MirrorAuditPageNames, ComponentPathsAreQualifiedLevelByLevel) {
         {L"X/B-2", L"X@Top/B-2@"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dnPMPageMirrorAuditAsm::QualifyComponentPath(c.path, L"Top"), CString(c.expected))
+        EXPECT_EQ(dnsckQualifyComponentPath(c.path, L"Top"), CString(c.expected))
             << kv::ToUtf8(c.path);
 }
 

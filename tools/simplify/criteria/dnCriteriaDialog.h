@@ -9,6 +9,7 @@
 #include "platform/mfc/window/CDialog.h"
 
 #include <initializer_list>
+#include <numbers>
 
 /// Modes of the criteria dialogs.
 inline constexpr int kFindMode = 1;
@@ -24,7 +25,7 @@ inline constexpr UINT kOpenRangeMessage = 2809;
 
 /// The largest draft angle the dialogs take: 89 degrees in radians.
 inline constexpr double kMaxDraftAngle = 1.5533430342749532;
-inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 /// The frame's window helpers, for the pages of the hole-wizard sheet as well: each works on the
 /// controls of `dialog` by id.

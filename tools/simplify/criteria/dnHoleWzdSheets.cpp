@@ -7,11 +7,12 @@
 #include "tools/simplify/criteria/kvUIHoleWzdSheet.h"
 
 #include <memory>
+#include <numbers>
 
 namespace {
 
 constexpr wchar_t kEndConditionCell[] = L"EndCondition";
-constexpr double kHalfTurn = 3.141592653589793;
+constexpr double kHalfTurn = std::numbers::pi;
 
 /// A grid cell of the row tables: a label (text id), the end condition, a value by name (an
 /// angle when marked), or nothing.

@@ -8,6 +8,8 @@ using namespace dnCriteriaStrings;
 namespace {
 /// The least angle a modify may write: 0.018 degrees.
 constexpr double kLeastAngle = 0.0003141592653589793;
+// The rib's draft-angle limit: a right angle written to eight decimals, on purpose a little above
+// pi / 2 (the limit is inclusive and this is the value the rib dialog has always taken).
 constexpr double kRightAngle = 1.57079633;
 } // namespace
 

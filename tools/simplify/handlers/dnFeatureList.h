@@ -5,7 +5,7 @@
 
 #include "featurewrappers/modFeature.h"
 #include "featurewrappers/modKvFeature.h"
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 

@@ -1,4 +1,4 @@
-#include "tools/mirroraudit/dnReportOptionsDlg.h"
+#include "pageframework/dialogs/dnReportOptionsDlg.h"
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/settings/CSettingsKey.h"

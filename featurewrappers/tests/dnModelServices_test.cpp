@@ -1,7 +1,7 @@
 // The geometry equality tests: face and body sets through the body-difference engine on real
 // blocks, vertex positions and edge records within the framework's tolerance; the sketch services
 // on a built part.
-#include "framework/docs/dnModelServices.h"
+#include "featurewrappers/dnModelServices.h"
 #include "framework/docs/dnUserToggleScope.h"
 
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"

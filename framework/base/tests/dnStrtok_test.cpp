@@ -1,4 +1,4 @@
-#include "pageframework/report/dnStrtok.h"
+#include "framework/base/dnStrtok.h"
 
 #include "platform/base/Utf.h"
 

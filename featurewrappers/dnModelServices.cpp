@@ -1,4 +1,4 @@
-#include "framework/docs/dnModelServices.h"
+#include "featurewrappers/dnModelServices.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,8 +10,6 @@
 #include "host/api/IBody.h"
 #include "host/api/IEnumFaces.h"
 #include "platform/com/SafeArray.h"
-
-double dnCompareTolerance = 1e-9;
 
 namespace {
 
@@ -89,23 +87,19 @@ int CompareCopies(const DNFpArray<T>& a, const DNFpArray<T>& b, int (*compare)(i
 
 } // namespace
 
-bool dnIsSameDouble(double a, double b) {
-    return b - dnCompareTolerance < a && a < b + dnCompareTolerance;
-}
-
-bool dnAreSameDoubles(const double* a, const double* b, int count) {
-    for (int i = 0; i < count; ++i)
-        if (!dnIsSameDouble(a[i], b[i]))
-            return false;
-    return true;
-}
-
 int CompareBodySets(int countA, IFace2** facesA, int countB, IFace2** facesB) {
     if (countA != countB)
         return 0;
     if (!facesA || !facesB || countA <= 0)
         return 1;
-    BdfSetOptions(1e-6, 1e-9, 1, 0, 0, 0, 0, -1.0);
+    BdfSetOptions({.positionTolerance = 1e-6,
+                   .angleTolerance = 1e-9,
+                   .checkOrientation = 1,
+                   .compareEdges = 0,
+                   .requireSameLoops = 0,
+                   .tolerantCompare = 0,
+                   .acceptRigidChanges = 0,
+                   .minOverlapRatio = -1.0});
     DiffOutputs out;
     // A run that fails says nothing about the geometry: the sets are not known to be the same.
     if (!BdfBodySetDiff(countA, facesA, countB, facesB, &out.identical, &out.identicalA, &out.identicalB,

@@ -1,13 +1,7 @@
-#include "tools/featurecompare/dnvoziradoListCtrl.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 
-#include "framework/app/dnContextHelp.h"
-#include "framework/app/dnResLoader.h"
-#include "pageframework/dialogs/ResourceHandles.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/win32/SystemInfo.h"
-#include "tools/featurecompare/dnOptSheet.h"
-#include "tools/featurecompare/dnTreeNode.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 
 namespace {
 
@@ -15,9 +9,6 @@ constexpr int kTextInset = 4;
 constexpr UINT kFirstColumnFormat =
     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_END_ELLIPSIS;
 constexpr UINT kCellFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-constexpr int kReportViewsPage = 2;
-constexpr unsigned kReportNameHelpTopic = 1007;
-constexpr int kHtmlHelpContext = 15;
 
 /// Fills `rect` with `colour` through a brush that lives for this call only.
 void Fill(CDC* dc, const CRect& rect, COLORREF colour) {
@@ -159,35 +150,4 @@ void dnvoziradoListCtrl::OnSetFocus(CWnd* oldWnd) {
         return;
     if ((GetStyle() & LVS_TYPEMASK) == LVS_REPORT)
         RepaintSelectedItems();
-}
-
-// ---- the report name dialog ----
-
-BEGIN_MESSAGE_MAP(dnfdfReportNameDlg, CReportNameDlg)
-ON_WM_HELPINFO()
-END_MESSAGE_MAP()
-
-dnfdfReportNameDlg::dnfdfReportNameDlg(const CString& keyPath, int binderAllowed, CWnd* parent)
-    : CReportNameDlg(keyPath, binderAllowed, parent, dnReportNameIds{kTemplateId}) {}
-
-void dnfdfReportNameDlg::OnOptions() {
-    const dnResLoader scope;
-    dnOptSheet sheet(nullptr, false);
-    sheet.m_psh.nStartPage = kReportViewsPage;
-    sheet.DoModal();
-}
-
-BOOL dnfdfReportNameDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == IDHELP && HIWORD(wParam) == BN_CLICKED) {
-        OnHelpInfo(nullptr);
-        return TRUE;
-    }
-    return CReportNameDlg::OnCommand(wParam, lParam);
-}
-
-BOOL dnfdfReportNameDlg::OnHelpInfo(HELPINFO*) {
-    const dnResLoader scope;
-    GetHelpInstance()->ShowContextHelp(kReportNameHelpTopic, ResourceFilePath(kFdfIdsHelpFile),
-                                       kHtmlHelpContext);
-    return TRUE;
 }

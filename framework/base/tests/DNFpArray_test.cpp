@@ -1,4 +1,4 @@
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
 
 #include <gtest/gtest.h>
 

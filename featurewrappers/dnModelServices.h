@@ -1,11 +1,12 @@
 // The equality tests with which the feature wrappers decide whether two features have the same
 // geometry: face and body sets through the body-difference engine, edge curve records and
-// vertex positions, all within the framework's tolerance for host doubles (results: 1 equal,
+// vertex positions, all within the framework's tolerance for host doubles (dnTolerance.h) (results: 1 equal,
 // 0 different); and the sketch services: a feature's sketch, a sketch's transform and the model
 // position of a sketch point.
 #pragma once
 
-#include "framework/docs/DNFpArray.h"
+#include "framework/base/DNFpArray.h"
+#include "framework/base/dnTolerance.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
@@ -13,12 +14,6 @@
 #include "host/api/ISketch.h"
 #include "host/api/ISketchSegment.h"
 #include "host/api/IVertex.h"
-
-/// The framework's tolerance for host doubles.
-extern double dnCompareTolerance;
-/// `a` equals `b` when it lies strictly between b - tolerance and b + tolerance.
-bool dnIsSameDouble(double a, double b);
-bool dnAreSameDoubles(const double* a, const double* b, int count);
 
 /// The faces of both sides paired by the body-difference engine (position tolerance 1e-6, angle
 /// 1e-9, orientation checked; the engine keeps these options). Different counts: 0 without a

@@ -1,4 +1,4 @@
-#include "tools/mirroraudit/dnReportShell.h"
+#include "pageframework/dialogs/dnReportShell.h"
 
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"

@@ -1,10 +1,16 @@
-// The difference list under the result trees (owner-drawn, colour squares for colour rows) and
-// the report name dialog of Compare Features.
+// The difference list under the comparison result trees: owner-drawn, with colour squares in
+// columns 1 and 2 of the colour rows.
 #pragma once
 
-#include "pageframework/dialogs/CReportNameDlg.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/window/CListCtrl.h"
+
+/// The two colours of a colour row of the difference list (part 1's, then part 2's), carried as
+/// the row's item data and deleted with the row.
+struct dnVoziRadoListCtrlColorData {
+    COLORREF m_colour1 = 0;
+    COLORREF m_colour2 = 0;
+};
 
 class KV_EXPORT_CLASS dnvoziradoListCtrl : public CListCtrl {
 public:
@@ -27,19 +33,5 @@ protected:
     void OnPaint() { Default(); }
     /// The rows' colour records go with the window.
     void OnDestroy();
-    DECLARE_MESSAGE_MAP()
-};
-
-/// The report name dialog (template 326); its options button opens the report views page.
-class KV_EXPORT_CLASS dnfdfReportNameDlg : public CReportNameDlg {
-public:
-    static constexpr UINT kTemplateId = 326;
-
-    dnfdfReportNameDlg(const CString& keyPath, int binderAllowed, CWnd* parent = nullptr);
-    void OnOptions() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-
-protected:
-    BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
 };

@@ -1,4 +1,4 @@
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 
 #include "platform/win32/FileSystem.h"
 

@@ -1,4 +1,4 @@
-#include "pageframework/report/dnStrtok.h"
+#include "framework/base/dnStrtok.h"
 
 dnStrtok::dnStrtok(const CString& text, const CString& delimiters) {
     const std::wstring& source = text.Str();

@@ -1,6 +1,6 @@
-#include "pageframework/report/FileHelpers.h"
+#include "framework/base/FileHelpers.h"
 
-#include "pageframework/report/dnSplitPath.h"
+#include "framework/base/dnSplitPath.h"
 #include "platform/ui/Shell.h"
 #include "platform/win32/FileSystem.h"
 

@@ -1,0 +1,48 @@
+// How the entity classes list the entities a host object enumerates (a body's faces, a face's
+// loops): the count, then the enumerator, then one Next for all of them. Used by the MDL sources only.
+#pragma once
+
+#include "MIL/KV/MDL/MDLReport.h"
+#include "MIL/MilComList.h"
+
+#include <vector>
+
+/// The failure texts of the three host calls of one enumeration.
+struct mdl_enumeration_texts {
+    const char* count;
+    const char* enumerate;
+    const char* next;
+};
+
+/// Adds every entity `host` enumerates to list (which takes its own reference); result.value is
+/// the host's count. No entity and no enumerator for a count of 0 or less. When Next fails,
+/// nothing is added and the failure is reported; every entity it handed out is released.
+/// `source` and `line` name the calling source in the failure reports.
+template <class Item, class Result, class Host, class CountOwner, class EnumOwner, class Enumerator>
+Result& mdl_enumerate(Result& result, Host* host, HRESULT (CountOwner::*count_call)(LONG*),
+                      HRESULT (EnumOwner::*enum_call)(Enumerator**), mil_com_list* list,
+                      const mdl_enumeration_texts& texts, const char* source, int line) {
+    LONG count = 0;
+    if (mdl_failed((host->*count_call)(&count)))
+        return mdl_report(result, MIL_HOST_FAILURE, texts.count, source, line);
+    if (count <= 0)
+        return result;
+    Enumerator* enumerator = nullptr;
+    if (mdl_failed((host->*enum_call)(&enumerator)) || !enumerator)
+        return mdl_report(result, MIL_HOST_FAILURE, texts.enumerate, source, line);
+    std::vector<Item*> items(static_cast<size_t>(count), nullptr);
+    ULONG fetched = 0;
+    const HRESULT hr = enumerator->Next(static_cast<ULONG>(count), items.data(), &fetched);
+    enumerator->Release();
+    for (Item* item : items) {
+        if (!item)
+            continue;
+        if (!mdl_failed(hr))
+            list->Add(item);
+        item->Release();
+    }
+    if (mdl_failed(hr))
+        return mdl_report(result, MIL_HOST_FAILURE, texts.next, source, line);
+    result.value = count;
+    return result;
+}

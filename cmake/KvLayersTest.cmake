@@ -1,0 +1,56 @@
+cmake_minimum_required(VERSION 3.25)
+# The layer check's own test: its verdicts on a table of edges, and a configuration that fails
+# with the bad edges named when a tiny tree holds one.
+include(${KV_LAYERS_MODULE})
+
+set(failures "")
+# from | to | expected reason ("" allowed) | the edge of KV_LAYERS_TO_FIX it is, if any
+set(cases
+  "framework/app/a.cpp|framework/base/dnStrtok.h||"
+  "framework/base/a.cpp|pageframework/report/dnRepWriter.h|pageframework lies above framework/base|"
+  "framework/docs/a.cpp|bodydiff/BdfInterface.h|bodydiff lies above framework|"
+  "adminlink/a.cpp|framework/app/CKvApp.h|framework lies above adminlink|"
+  "tools/shapeaudit/a.cpp|tools/wallgauge/b.h|tools/wallgauge is another tool's folder|"
+  "tools/wallgauge/a.cpp|pageframework/dialogs/dnReportShell.h||"
+  "tools/filterpick/a.cpp|tools/shapeaudit/checklib/DrtCheckLib.h||"
+  "tools/shapeaudit/checklib/a.cpp|tools/shapeaudit/b.h|tools/shapeaudit lies above tools/shapeaudit/checklib|"
+  "tools/shapediff/a.cpp|tools/featurecompare/b.h|tools/featurecompare is another tool's folder|tools/shapediff -> tools/featurecompare"
+  "MIL/a.cpp|host/builder/b.h|host/ is reached only through its interface folder|"
+  "MIL/KV/MDL/a.cpp|MIL/KV/b.h|MIL/KV lies above MIL/KV/MDL|"
+  "viewerbridge/a.h|host/viewer/pVConnector.h||"
+  "addinhub/a.cpp|tools/shapeaudit/b.h||")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 from)
+  list(GET fields 1 to)
+  list(GET fields 2 expected)
+  list(GET fields 3 expected_listed)
+  kv_layer_verdict("${from}" "${to}" reason listed)
+  if(NOT reason STREQUAL expected OR NOT listed STREQUAL expected_listed)
+    list(APPEND failures "${from} -> ${to}: got \"${reason}\" listed \"${listed}\"")
+  endif()
+endforeach()
+
+# A tree with one good and one bad file: the scan stops with the bad edge named, not the good.
+string(RANDOM LENGTH 8 tag)
+set(tree "${CMAKE_CURRENT_BINARY_DIR}/layers-check-${tag}")
+file(WRITE "${tree}/framework/base/Bad.cpp" "#include \"framework/base/Ok.h\"\n#include \"tools/shapediff/CDiffSet.h\"\n")
+file(WRITE "${tree}/tools/shapediff/Good.cpp" "#include \"framework/base/Ok.h\"\n#include <vector>\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DKV_LAYERS_SCAN=${tree} -P ${KV_LAYERS_MODULE}
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+file(REMOVE_RECURSE "${tree}")
+string(REGEX REPLACE "[ \n]+" " " err "${err}")
+if(rc EQUAL 0)
+  list(APPEND failures "the bad tree configured without an error")
+endif()
+if(NOT err MATCHES "framework/base/Bad.cpp: #include \"tools/shapediff/CDiffSet.h\" \\(tools/shapediff lies above framework/base\\)")
+  list(APPEND failures "the bad edge is not named: ${err}")
+endif()
+if(err MATCHES "Good.cpp")
+  list(APPEND failures "a good edge is named: ${err}")
+endif()
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Layer check test:\n  ${text}")
+endif()

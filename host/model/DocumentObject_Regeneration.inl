@@ -1,0 +1,404 @@
+// The document object's feature tree as the host's own code uses it (features appended, removed,
+// renamed, rolled back, regenerated) and the rebuild calls of IModelDoc2 and IPartDoc.
+// DocumentObject.cpp includes this part and instantiates it for the three kinds of document.
+#include "host/model/DocumentObject.h"
+
+namespace kv::host {
+
+template <class Chain> Feature* DocumentObject<Chain>::AppendFeature(const FeatureData& data) {
+    if (!open_ || kind_ == DocumentKind::Drawing || data.name.empty() || FindFeature(data.name))
+        return nullptr;
+    kv::ComPtr<Feature> feature;
+    feature.Attach(new Feature(this, nullptr, data));
+    features_.push_back(feature);
+    modified_ = true;
+    return feature.Get();
+}
+
+template <class Chain> bool DocumentObject<Chain>::RemoveFeature(Feature* feature) {
+    auto found = std::find_if(features_.begin(), features_.end(),
+                              [feature](const kv::ComPtr<Feature>& mine) { return mine.Get() == feature; });
+    if (!open_ || found == features_.end())
+        return false;
+    DeselectObject(static_cast<IFeature*>(feature));
+    sketches_->FeatureRemoved(feature);
+    feature->Detach();
+    features_.erase(found);
+    modified_ = true;
+    return true;
+}
+
+template <class Chain> std::vector<FeatureData> DocumentObject<Chain>::BuildOrder() const {
+    std::vector<FeatureData> order;
+    std::function<void(const Feature*, const std::vector<std::wstring>&)> add =
+        [&](const Feature* feature, const std::vector<std::wstring>& folderSuppression) {
+            FeatureData data = feature->Data();
+            for (const std::wstring& configuration : folderSuppression)
+                if (std::find(data.suppressedIn.begin(), data.suppressedIn.end(), configuration) ==
+                    data.suppressedIn.end())
+                    data.suppressedIn.push_back(configuration);
+            if (!feature->IsFolder()) {
+                order.push_back(std::move(data));
+                return;
+            }
+            for (const kv::ComPtr<Feature>& child : feature->Children())
+                add(child.Get(), data.suppressedIn);
+        };
+    for (const kv::ComPtr<Feature>& feature : features_)
+        add(feature.Get(), {});
+    return order;
+}
+
+template <class Chain> std::vector<Feature*> DocumentObject<Chain>::BuildEntries() const {
+    std::vector<Feature*> entries;
+    std::function<void(Feature*)> add = [&](Feature* feature) {
+        if (!feature->IsFolder()) {
+            entries.push_back(feature);
+            return;
+        }
+        for (const kv::ComPtr<Feature>& child : feature->Children())
+            add(child.Get());
+    };
+    for (const kv::ComPtr<Feature>& feature : features_)
+        add(feature.Get());
+    return entries;
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::EntryOf(const Feature* feature) const {
+    Feature* entry = const_cast<Feature*>(feature);
+    while (entry && entry->Parent() && !entry->Parent()->IsFolder())
+        entry = entry->Parent();
+    while (entry && entry->IsFolder())
+        entry = entry->Children().empty() ? nullptr : entry->Children().front().Get();
+    return entry;
+}
+
+template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult* result) {
+    failed_.clear();
+    std::vector<FeatureData> order = BuildOrder();
+    if (kind_ != DocumentKind::Part || !builder::HasGeometry(order)) {
+        outcomes_.clear();
+        faceFeatures_.clear();
+        regeneration_.Clear();
+        return false;
+    }
+    *result = builder::Regenerate(order, active_, rollbackBefore_, &regeneration_);
+    outcomes_ = result->features;
+    for (const auto& [name, outcome] : outcomes_)
+        if (outcome.errorCode != 0)
+            failed_.push_back(name);
+    return true;
+}
+
+template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::Build() {
+    builder::BuildResult result;
+    if (Compute(&result))
+        TakeBodies(std::move(result.bodies));
+    return failed_;
+}
+
+template <class Chain> void DocumentObject<Chain>::Load() {
+    builder::BuildResult result;
+    // A tree that does not build (a file from a writer that kept no definitions, or one whose
+    // features fail) must not cost the file its bodies: they stay until the tree builds.
+    if (Compute(&result) && (failed_.empty() || bodies_.empty()))
+        TakeBodies(std::move(result.bodies));
+}
+
+template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builder::BuiltBody> built) {
+    IDispatch* self = static_cast<IDispatch*>(static_cast<Chain*>(this));
+    std::vector<kv::ComPtr<IBody2>> bodies;
+    faceFeatures_.clear();
+    std::vector<kv::ComPtr<IBody2>> previous = bodies_;
+    previous.insert(previous.end(), parked_.begin(), parked_.end());
+    parked_.clear();
+    const bool rolledBack = RolledBackCount() > 0;
+    std::vector<std::wstring> previousNames;
+    for (const kv::ComPtr<IBody2>& old : previous) {
+        BSTR name = nullptr;
+        if (old)
+            old->get_Name(&name);
+        previousNames.push_back(InText(name));
+        SysFreeString(name);
+    }
+    for (builder::BuiltBody& body : built) {
+        // A body of the same name carries on: its unchanged entities keep their objects.
+        kv::ComPtr<IBody2> object;
+        for (std::size_t i = 0; i < previous.size(); ++i) {
+            kv::ComPtr<IBody2>& old = previous[i];
+            if (old && previousNames[i] == body.name && RegenerateModelBody(old.Get(), body.shape)) {
+                object = std::move(old);
+                break;
+            }
+        }
+        if (!object)
+            object.Attach(CreateModelBody(body.shape, self, title_, body.name));
+        if (!object)
+            continue;
+        bodies.push_back(object);
+        faceFeatures_.emplace_back(std::move(body.faceOwners), std::move(body.faceFeatures));
+    }
+    for (const kv::ComPtr<IBody2>& gone : previous) {
+        if (gone && rolledBack)
+            parked_.push_back(gone);
+        else if (gone)
+            DetachModelBody(gone.Get());
+    }
+    bodies_ = std::move(bodies);
+    // Selected entities that did not survive the regeneration leave the selection.
+    std::size_t before = selection_.size();
+    std::erase_if(selection_, [this](const SelectionItem& item) {
+        bool entity = item.type == kLocatedFace || item.type == kLocatedEdge || item.type == kLocatedVertex ||
+                      item.type == selection_type::kSolidBodyType;
+        return entity && ReferenceTo(item.object.Get()).kind == 0;
+    });
+    if (selection_.size() != before)
+        SelectionChanged();
+}
+
+template <class Chain>
+void DocumentObject<Chain>::FeatureRenamed(const std::wstring& from, const std::wstring& to) {
+    for (const kv::ComPtr<Feature>& feature : features_)
+        feature->RenameReferences(from, to);
+    tables_->FeatureRenamed(from, to);
+    for (std::wstring* name : {&rollbackBefore_, &previousRollback_})
+        if (*name == from)
+            *name = to;
+    std::replace(failed_.begin(), failed_.end(), from, to);
+    if (auto outcome = outcomes_.extract(from))
+        outcomes_[to] = std::move(outcome.mapped());
+    for (auto& [owners, makers] : faceFeatures_) {
+        std::replace(owners.begin(), owners.end(), from, to);
+        for (std::vector<std::wstring>& list : makers)
+            std::replace(list.begin(), list.end(), from, to);
+    }
+}
+
+template <class Chain> std::vector<Feature*> DocumentObject<Chain>::Features(bool topLevelOnly) const {
+    std::vector<Feature*> all;
+    std::function<void(Feature*)> add = [&](Feature* feature) {
+        all.push_back(feature);
+        if (!topLevelOnly)
+            for (const kv::ComPtr<Feature>& child : feature->Children())
+                add(child.Get());
+    };
+    for (const kv::ComPtr<Feature>& feature : features_)
+        add(feature.Get());
+    return all;
+}
+
+template <class Chain> bool DocumentObject<Chain>::EditRollback(LONG code, const std::wstring& name) {
+    if (!open_)
+        return false;
+    std::vector<Feature*> entries = BuildEntries();
+    std::wstring target;
+    if (code == 2) {
+        target = previousRollback_;
+    } else if (code == 3 || code == 4) {
+        Feature* named = FindFeature(name);
+        if (!named)
+            return false;
+        // A folder spans its features: before its first, after its last.
+        Feature* last = named;
+        while (last && last->IsFolder())
+            last = last->Children().empty() ? nullptr : last->Children().back().Get();
+        Feature* entry = code == 3 ? EntryOf(named) : EntryOf(last);
+        auto at = std::find(entries.begin(), entries.end(), entry);
+        if (at == entries.end())
+            return false;
+        if (code == 4)
+            ++at;
+        target = at == entries.end() ? std::wstring() : (*at)->Name();
+    } else if (code != 1) {
+        return false;
+    }
+    previousRollback_ = rollbackBefore_;
+    if (target != rollbackBefore_) {
+        rollbackBefore_ = target;
+        modified_ = true;
+    }
+    Regenerate();
+    return true;
+}
+
+template <class Chain> LONG DocumentObject<Chain>::RolledBackCount() const {
+    LONG count = 0;
+    for (const kv::ComPtr<Feature>& feature : features_)
+        count += IsRolledBack(feature.Get()) ? 1 : 0;
+    return count;
+}
+
+template <class Chain> bool DocumentObject<Chain>::IsRolledBack(const Feature* feature) const {
+    if (rollbackBefore_.empty() || !feature)
+        return false;
+    std::vector<Feature*> entries = BuildEntries();
+    auto bar = std::find_if(entries.begin(), entries.end(),
+                            [&](const Feature* entry) { return entry->Name() == rollbackBefore_; });
+    Feature* entry = EntryOf(feature);
+    if (!entry)
+        return false;
+    return std::find(bar, entries.end(), entry) != entries.end();
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::InsertFolderFromSelection() {
+    if (!open_)
+        return nullptr;
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < features_.size(); ++i) {
+        IDispatch* object = static_cast<IFeature*>(features_[i].Get());
+        if (std::any_of(selection_.begin(), selection_.end(),
+                        [object](const SelectionItem& item) { return item.object.Get() == object; }))
+            chosen.push_back(i);
+    }
+    // A folder holds neighbours: gathering features from apart would change the build order.
+    if (chosen.empty() || chosen.back() - chosen.front() + 1 != chosen.size())
+        return nullptr;
+    FeatureData folder;
+    folder.typeName = L"FtrFolder";
+    for (int n = 1; folder.name.empty(); ++n)
+        if (!FindFeature(L"Folder" + std::to_wstring(n)))
+            folder.name = L"Folder" + std::to_wstring(n);
+    kv::ComPtr<Feature> made;
+    made.Attach(new Feature(this, nullptr, folder));
+    for (std::size_t i : chosen)
+        made->Adopt(features_[i]);
+    features_.erase(features_.begin() + std::ptrdiff_t(chosen.front()),
+                    features_.begin() + std::ptrdiff_t(chosen.back() + 1));
+    features_.insert(features_.begin() + std::ptrdiff_t(chosen.front()), made);
+    modified_ = true;
+    FireDocumentEvent(event::kFeatureEdited);
+    return made.Get();
+}
+
+template <class Chain> LONG DocumentObject<Chain>::BuildError(const Feature* feature) const {
+    auto found = outcomes_.find(feature->Name());
+    return found == outcomes_.end() ? 0 : found->second.errorCode;
+}
+
+template <class Chain>
+std::vector<kv::ComPtr<IFace2>> DocumentObject<Chain>::FeatureFaces(const Feature* feature, bool affected) {
+    std::vector<kv::ComPtr<IFace2>> faces;
+    for (std::size_t b = 0; b < faceFeatures_.size() && b < bodies_.size(); ++b) {
+        const auto& [owners, makers] = faceFeatures_[b];
+        for (std::size_t i = 0; i < owners.size(); ++i) {
+            bool counts = affected && i < makers.size() ? std::find(makers[i].begin(), makers[i].end(),
+                                                                    feature->Name()) != makers[i].end()
+                                                        : owners[i] == feature->Name();
+            if (!counts)
+                continue;
+            kv::ComPtr<IFace2> face;
+            face.Attach(FaceOfBody(bodies_[b].Get(), int(i)));
+            if (face)
+                faces.push_back(face);
+        }
+    }
+    return faces;
+}
+
+template <class Chain> Feature* DocumentObject<Chain>::FaceOwner(IDispatch* face) {
+    for (std::size_t b = 0; b < faceFeatures_.size() && b < bodies_.size(); ++b) {
+        const std::vector<std::wstring>& owners = faceFeatures_[b].first;
+        for (std::size_t i = 0; i < owners.size(); ++i) {
+            kv::ComPtr<IFace2> candidate;
+            candidate.Attach(FaceOfBody(bodies_[b].Get(), int(i)));
+            if (candidate && static_cast<IDispatch*>(candidate.Get()) == face)
+                return FindFeature(owners[i]);
+        }
+    }
+    return nullptr;
+}
+
+template <class Chain>
+std::vector<IBody2*> DocumentObject<Chain>::FeatureBodies(const Feature* feature) const {
+    std::vector<IBody2*> bodies;
+    auto found = outcomes_.find(feature->Name());
+    if (found == outcomes_.end())
+        return bodies;
+    for (std::size_t index : found->second.bodies)
+        if (index < bodies_.size())
+            bodies.push_back(bodies_[index].Get());
+    return bodies;
+}
+
+template <class Chain> bool DocumentObject<Chain>::Regenerate() {
+    if (!open_)
+        return false;
+    // Sinks may release the document while it regenerates.
+    kv::ComPtr<IModelDoc2> keep(static_cast<IModelDoc2*>(this));
+    FireDocumentEvent(event::kRegenerationPre);
+    if (!open_)
+        return false;
+    bool built = Build().empty();
+    FireDocumentEvent(event::kRegenerationPost);
+    return built;
+}
+
+template <class Chain>
+bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData& data) {
+    if (!open_ || !feature || FindFeature(feature->Name()) != feature)
+        return false;
+    // Sinks may release the document while it regenerates.
+    kv::ComPtr<IModelDoc2> keep(static_cast<IModelDoc2*>(this));
+    kv::ComPtr<Feature> keepFeature(feature);
+    FireDocumentEvent(event::kRegenerationPre);
+    if (!open_)
+        return false;
+    const std::vector<std::wstring> failedBefore = failed_;
+    const auto outcomesBefore = outcomes_;
+    const auto facesBefore = faceFeatures_;
+    FeatureData old = feature->Data();
+    feature->SetDefinition(data);
+    builder::BuildResult result;
+    bool builds = Compute(&result);
+    // The change failed when it made a feature fail that built before. The bodies are then left
+    // as they are, entity objects and all: nothing of the trial reaches them.
+    bool broke = std::any_of(failed_.begin(), failed_.end(), [&](const std::wstring& name) {
+        return std::find(failedBefore.begin(), failedBefore.end(), name) == failedBefore.end();
+    });
+    if (broke) {
+        feature->SetDefinition(old);
+        failed_ = failedBefore;
+        outcomes_ = outcomesBefore;
+        faceFeatures_ = facesBefore;
+    } else if (builds) {
+        TakeBodies(std::move(result.bodies));
+    }
+    FireDocumentEvent(event::kRegenerationPost);
+    if (broke || !open_)
+        return false;
+    modified_ = true;
+    FireDocumentEvent(event::kFeatureEdited);
+    return true;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::Rebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
+    if (!open_)
+        return this->Log("Rebuild", E_FAIL, LONG(topOnly));
+    this->Log("Rebuild", S_OK, LONG(topOnly));
+    if (application_)
+        application_->MacroJournal().RecordRebuild(JournalDocumentName(path_, title_), topOnly != 0);
+    bool built = Regenerate();
+    if (done)
+        *done = built ? 1 : 0;
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::EditRebuild(VARIANT_BOOL* done) {
+    return Rebuild(0, done);
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::GetRollbackState(LONG* count) {
+    if (!count)
+        return E_POINTER;
+    if (!open_)
+        return E_FAIL;
+    *count = RolledBackCount();
+    return S_OK;
+}
+
+template <class Chain> HRESULT DocumentObject<Chain>::ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
+    regeneration_.Clear();
+    return Rebuild(topOnly, done);
+}
+
+} // namespace kv::host
