@@ -17,29 +17,29 @@ namespace {
 
 constexpr double kFitTolerance = 1e-9;
 
-mil_vector Sub(const mil_vector& a, const mil_vector& b) {
+mil_vector Difference(const mil_vector& a, const mil_vector& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-mil_vector Unit(const mil_vector& v) {
+mil_vector UnitOf(const mil_vector& v) {
     mil_vector u;
     mil_vector_unit(&u, &v);
     return u;
 }
 
-bool Same(const mil_vector& a, const mil_vector& b, double t) {
+bool SamePoint(const mil_vector& a, const mil_vector& b, double t) {
     return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t && std::fabs(a.z - b.z) <= t;
 }
 
 /// The process-wide modeler's spline through the points (null when none).
-MDLCurve Spline(const std::vector<mil_vector>& points) {
+MDLCurve SplineThrough(const std::vector<mil_vector>& points) {
     MDLCurve spline;
     const int n = int(points.size());
     MIL_MODELER(mil_process_modeler()).CreateSplineThroughPoints(&spline, &n, points.data());
     return spline;
 }
 
-MDLCurve TrimmedBetween(const MDLCurve& curve, const mil_vector& a, const mil_vector& b) {
+MDLCurve TrimmedCopyBetween(const MDLCurve& curve, const mil_vector& a, const mil_vector& b) {
     MDLCurve copy;
     if (!curve.Get())
         return copy;
@@ -111,18 +111,18 @@ void mil_classify_chain_curve(mil_chain_item*, MDLCurve curve, const mil_vector&
 
 bool mil_circle_through_points(const mil_list*, const mil_vector& a, const mil_vector& b, const mil_vector& c,
                                mil_vector* centre, mil_vector* axis, double* radius) {
-    const mil_vector d1 = Unit(Sub(b, a)), d2 = Unit(Sub(c, b));
+    const mil_vector d1 = UnitOf(Difference(b, a)), d2 = UnitOf(Difference(c, b));
     const double cosine = mil_vector_dot(&d1, &d2);
     if (cosine == 1.0 || cosine == -1.0)
         return false;
     mil_vector n;
     mil_vector_cross(&n, &d1, &d2);
-    n = Unit(n);
+    n = UnitOf(n);
     mil_vector b1, b2;
     mil_vector_cross(&b1, &n, &d1);
     mil_vector_cross(&b2, &n, &d2);
-    b1 = Unit(b1);
-    b2 = Unit(b2);
+    b1 = UnitOf(b1);
+    b2 = UnitOf(b2);
     const mil_vector m1 = {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
     const mil_vector m2 = {(b.x + c.x) / 2, (b.y + c.y) / 2, (b.z + c.z) / 2};
     mil_vector found{};
@@ -130,10 +130,10 @@ bool mil_circle_through_points(const mil_list*, const mil_vector& a, const mil_v
     if (!mil_lines_intersect(&m1, &m2, &b1, &b2, &found))
         return false;
     *centre = found;
-    mil_vector ca = Unit(Sub(a, found)), cb = Unit(Sub(b, found)), cross;
+    mil_vector ca = UnitOf(Difference(a, found)), cb = UnitOf(Difference(b, found)), cross;
     mil_vector_cross(&cross, &ca, &cb);
-    *axis = Unit(cross);
-    const mil_vector rb = Sub(b, found);
+    *axis = UnitOf(cross);
+    const mil_vector rb = Difference(b, found);
     *radius = mil_vector_length(&rb);
     return true;
 }
@@ -152,24 +152,24 @@ bool mil_curve_chain::Attach(mil_chain_item* item) {
         m_items.Add(item);
         m_start = item->start;
         m_end = item->end;
-    } else if (Same(item->start, m_start, t)) {
+    } else if (SamePoint(item->start, m_start, t)) {
         item->Reverse();
         m_items.InsertAt(item, 0);
         m_start = item->start;
-    } else if (Same(item->end, m_start, t)) {
+    } else if (SamePoint(item->end, m_start, t)) {
         m_items.InsertAt(item, 0);
         m_start = item->start;
-    } else if (Same(item->start, m_end, t)) {
+    } else if (SamePoint(item->start, m_end, t)) {
         m_items.Add(item);
         m_end = item->end;
-    } else if (Same(item->end, m_end, t)) {
+    } else if (SamePoint(item->end, m_end, t)) {
         item->Reverse();
         m_items.Add(item);
         m_end = item->end;
     } else {
         return false;
     }
-    if (Same(m_start, m_end, t))
+    if (SamePoint(m_start, m_end, t))
         m_closed = 1;
     return true;
 }
@@ -207,7 +207,7 @@ void mil_curve_chain::Drop(int i) {
 bool mil_curve_chain::FitSingle(mil_chain_item* item) {
     if (item->is_line)
         return false;
-    const bool ends_meet = Same(item->start, item->end, kFitTolerance);
+    const bool ends_meet = SamePoint(item->start, item->end, kFitTolerance);
     if (item->is_circle) {
         if (ends_meet)
             return true;
@@ -231,7 +231,7 @@ bool mil_curve_chain::FitSingle(mil_chain_item* item) {
     if (points.empty())
         return false;
     points.back() = points.front();
-    const MDLCurve spline = Spline(points);
+    const MDLCurve spline = SplineThrough(points);
     if (!spline.Get())
         return false;
     item->curve = spline;
@@ -251,15 +251,15 @@ bool mil_curve_chain::Fit() {
         mil_chain_item* previous = At((i + n - 1) % n);
         mil_chain_item* next = At((i + 1) % n);
         const mil_vector P = previous->end, N = next->start;
-        const bool startOk = Same(item->start, P, kFitTolerance), endOk = Same(item->end, N, kFitTolerance);
+        const bool startOk = SamePoint(item->start, P, kFitTolerance), endOk = SamePoint(item->end, N, kFitTolerance);
         if (startOk && endOk)
             continue;
         if (item->is_line) {
             mil_vector newStart = item->start, newEnd = item->end;
-            const mil_vector d = Unit(Sub(item->end, item->start));
+            const mil_vector d = UnitOf(Difference(item->end, item->start));
             bool moved = false;
             auto meet = [&](const mil_chain_item* other, const mil_vector& fallback, mil_vector* end) {
-                const mil_vector od = Unit(Sub(other->end, other->start));
+                const mil_vector od = UnitOf(Difference(other->end, other->start));
                 mil_vector candidate = fallback;
                 if (mil_vector_parallel_sense(&d, &od) == 0 &&
                     !mil_lines_intersect(&item->start, &other->start, &d, &od, &candidate))
@@ -281,7 +281,7 @@ bool mil_curve_chain::Fit() {
                 Drop(i--);
                 continue;
             }
-            const MDLCurve piece = TrimmedBetween(line, newStart, newEnd);
+            const MDLCurve piece = TrimmedCopyBetween(line, newStart, newEnd);
             if (!piece.Get())
                 return false;
             item->curve = piece;
@@ -306,7 +306,7 @@ bool mil_curve_chain::Fit() {
                 Drop(i--);
                 continue;
             }
-            const MDLCurve piece = TrimmedBetween(arc, item->start, item->end);
+            const MDLCurve piece = TrimmedCopyBetween(arc, item->start, item->end);
             if (!piece.Get())
                 return false;
             item->curve = piece;
@@ -329,7 +329,7 @@ bool mil_curve_chain::Fit() {
                     points.insert(points.begin() + k, q);
                 }
             }
-            const MDLCurve spline = Spline(points);
+            const MDLCurve spline = SplineThrough(points);
             if (!spline.Get())
                 continue;
             double t0 = 0.0, t1 = 0.0;
@@ -337,7 +337,7 @@ bool mil_curve_chain::Fit() {
             mil_vector a{}, b{};
             spline.Evaluate(t0, &a, nullptr);
             spline.Evaluate(t1, &b, nullptr);
-            const MDLCurve piece = TrimmedBetween(spline, a, b);
+            const MDLCurve piece = TrimmedCopyBetween(spline, a, b);
             if (piece.Get())
                 item->curve = piece;
         }
@@ -449,8 +449,8 @@ bool MIL_MODELER::ArcOnSideOfPoint(const mil_vector& first, const mil_vector& mi
         return false;
     mil_vector p{}, q{};
     mil_arc_chord_offsets(first, middle, last, arc, &p, &q);
-    p = Unit(p);
-    q = Unit(q);
+    p = UnitOf(p);
+    q = UnitOf(q);
     const double cosine = mil_vector_dot(&p, &q);
     return cosine > 1 - 1e-4 && cosine < 1 + 1e-4;
 }

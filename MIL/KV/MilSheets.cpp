@@ -34,7 +34,7 @@ struct CurveArray {
     std::vector<ICurve*> raw;
 };
 
-mil_vector Unit(const mil_vector& v) {
+mil_vector Unitised(const mil_vector& v) {
     mil_vector u;
     mil_vector_unit(&u, &v);
     return u;
@@ -44,7 +44,7 @@ mil_vector Negated(const mil_vector& v) {
     return {-v.x, -v.y, -v.z};
 }
 
-mil_vector Sub(const mil_vector& a, const mil_vector& b) {
+mil_vector Minus(const mil_vector& a, const mil_vector& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
@@ -109,7 +109,7 @@ bool KeepFaceAlong(const MDLBody& body, const mil_vector& normal) {
     const std::vector<MDLFace> faces = FacesOf(body);
     if (faces.size() != 2)
         return false;
-    const mil_vector wanted = Unit(normal);
+    const mil_vector wanted = Unitised(normal);
     for (const MDLFace& face : faces) {
         const mil_vector n = mil_face_plane_normal(face).value;
         if (!mil_vector_is_equal(&n, &wanted))
@@ -229,8 +229,8 @@ bool MIL_MODELER::BuildPolygonGeometry(int n, const mil_vector* points, const mi
     const MIL_MODELER process(mil_process_modeler());
     const mil_vector down = {0.0, 0.0, -1.0};
     MDLBody first, second;
-    process.CreateCylinderBody(&first, mil_zero_vector, Unit(down), 0.001, 0.001);
-    process.CreateCylinderBody(&second, mil_zero_vector, Unit(down), 0.001, 0.001);
+    process.CreateCylinderBody(&first, mil_zero_vector, Unitised(down), 0.001, 0.001);
+    process.CreateCylinderBody(&second, mil_zero_vector, Unitised(down), 0.001, 0.001);
     if (!first.Get() || !second.Get())
         return false;
     ISurface* made[2] = {nullptr, nullptr};
@@ -249,7 +249,7 @@ bool MIL_MODELER::BuildPolygonGeometry(int n, const mil_vector* points, const mi
         ICurve* curve = nullptr;
         switch (kinds[i]) {
         case 0: {
-            const mil_vector d = Sub(q, p);
+            const mil_vector d = Minus(q, p);
             if (WithinBox(d, 1e-8))
                 ok = false;
             else
@@ -262,10 +262,10 @@ bool MIL_MODELER::BuildPolygonGeometry(int n, const mil_vector* points, const mi
                 axis = axes[i];
             } else {
                 const mil_vector m = {(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2};
-                const mil_vector a = Unit(Sub(p, centres[i])), b = Unit(Sub(m, centres[i]));
+                const mil_vector a = Unitised(Minus(p, centres[i])), b = Unitised(Minus(m, centres[i]));
                 mil_vector cross;
                 mil_vector_cross(&cross, &a, &b);
-                axis = Unit(cross);
+                axis = Unitised(cross);
                 if (mil_vector_is_zero(&axis))
                     axis = normal;
             }
@@ -389,7 +389,7 @@ bool ChainPlane(const MIL_MODELER& modeler, MDLBody* out, int n, ICurve* const* 
         return false;
     if (SingleCurveSheet(modeler, out, n, curves, points, normal))
         return false;
-    *plane = ProcessPlane(points[0], Unit(normal));
+    *plane = ProcessPlane(points[0], Unitised(normal));
     return plane->Get() != nullptr;
 }
 
@@ -546,7 +546,7 @@ MDLBody* MIL_MODELER::CreateDiscSheetFromCircle(MDLBody* out, ICurve* const* cur
     circle.GetCircleParams(&centre, &axis, &radius);
     MDLBody disc;
     CreateCylinderBody(&disc, centre, normal, radius, 0.01);
-    const mil_vector wanted = Unit(normal);
+    const mil_vector wanted = Unitised(normal);
     for (const MDLFace& face : FacesOf(disc)) {
         int type = -1;
         face.GetSurface().value.GetType(&type);
@@ -693,11 +693,11 @@ MDLBody* MIL_MODELER::CreateSheetFromEdges(MDLBody* out, const mil_com_list& edg
     // Open chains close with straight pieces.
     const MIL_MODELER process(mil_process_modeler());
     MDLBody carrier;
-    process.CreateCylinderBody(&carrier, mil_zero_vector, Unit({0, 0, -1}), 0.001, 0.001);
+    process.CreateCylinderBody(&carrier, mil_zero_vector, Unitised({0, 0, -1}), 0.001, 0.001);
     for (int j = n; j < pieces; ++j) {
         const mil_vector& p = points[j];
         const mil_vector& q = points[(j + 1) % pieces];
-        const mil_vector d = Sub(q, p);
+        const mil_vector d = Minus(q, p);
         if (WithinBox(d, 1e-4) || !carrier.Get()) {
             carrier.Discard();
             return out;
@@ -731,14 +731,14 @@ MDLBody* MIL_MODELER::CreateSheetFromPointsAndEdges(MDLBody* out, const mil_com_
         return out;
     const MIL_MODELER process(mil_process_modeler());
     MDLBody carrier;
-    process.CreateCylinderBody(&carrier, mil_zero_vector, Unit({0, 0, -1}), 0.001, 0.001);
+    process.CreateCylinderBody(&carrier, mil_zero_vector, Unitised({0, 0, -1}), 0.001, 0.001);
     if (!carrier.Get())
         return out;
     CurveArray array(total);
     std::vector<mil_vector> points(total + 1, mil_zero_vector);
     bool ok = true;
     auto line = [&](int index, const mil_vector& p, const mil_vector& q) {
-        const mil_vector d = Sub(q, p);
+        const mil_vector d = Minus(q, p);
         if (WithinBox(d, 1e-4) || index < 0 || index >= total) {
             ok = false;
             return;
@@ -853,8 +853,8 @@ bool MIL_MODELER::BuildCoEdgeChainGeometry(const mil_com_list& coedges, MDLSurfa
     const mil_vector normal = mil_face_plane_normal(face).value;
     const MIL_MODELER process(mil_process_modeler());
     MDLBody first, second;
-    process.CreateCylinderBody(&first, mil_zero_vector, Unit({0, 0, -1}), 0.001, 0.001);
-    process.CreateCylinderBody(&second, mil_zero_vector, Unit({0, 0, -1}), 0.001, 0.001);
+    process.CreateCylinderBody(&first, mil_zero_vector, Unitised({0, 0, -1}), 0.001, 0.001);
+    process.CreateCylinderBody(&second, mil_zero_vector, Unitised({0, 0, -1}), 0.001, 0.001);
     if (!first.Get() || !second.Get() || mil_vector_is_zero(&normal))
         return false;
     const mil_vector reversed = Negated(normal);
@@ -883,7 +883,7 @@ bool MIL_MODELER::BuildCoEdgeChainGeometry(const mil_com_list& coedges, MDLSurfa
             kind = KindOf(own);
         }
         if (last || kind == 0 || (pin && !found && j == straight)) {
-            const mil_vector d = Sub(q, p);
+            const mil_vector d = Minus(q, p);
             first->CreateLine(mil_vector_data(&p), mil_vector_data(&d), &curve);
         } else if (kind == 1) {
             MDLCurve own;
@@ -895,9 +895,9 @@ bool MIL_MODELER::BuildCoEdgeChainGeometry(const mil_com_list& coedges, MDLSurfa
                        middle = mil_coedge_mid_point(piece).value, end = mil_coedge_end_point(piece).value;
             if (!mil_vector_is_equal(&start, &p))
                 std::swap(start, end);
-            mil_vector arm1 = Sub(start, centre), arm2 = Sub(middle, centre), cross;
+            mil_vector arm1 = Minus(start, centre), arm2 = Minus(middle, centre), cross;
             mil_vector_cross(&cross, &arm1, &arm2);
-            const mil_vector around = Unit(cross);
+            const mil_vector around = Unitised(cross);
             first->CreateArc(mil_vector_data(&centre), mil_vector_data(&around), mil_vector_length(&arm1),
                              mil_vector_data(&start), mil_vector_data(&end), &curve);
         } else {

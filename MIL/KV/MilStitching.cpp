@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kSource = "MIL/KV/MilStitching.cpp";
+constexpr const char* kStitchingSource = "MIL/KV/MilStitching.cpp";
 constexpr const char* kStitchText =
     "KV API Failure: [ IBody::ICreateBodiesFromSheets in MIL_MODELER::StitchBodies() ]";
 constexpr const char* kStitch2Text =
@@ -27,7 +27,7 @@ MDLBody AsBody(IUnknown* object) {
 /// Reports text once through the layer's callback.
 bool Fail(const char* text, int line) {
     mil_bool_result ignored{MIL_OK, false};
-    mdl_report(ignored, MIL_HOST_FAILURE, text, kSource, line);
+    mdl_report(ignored, MIL_HOST_FAILURE, text, kStitchingSource, line);
     return false;
 }
 

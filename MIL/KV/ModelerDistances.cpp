@@ -16,7 +16,7 @@
 namespace {
 
 // Points closer than this per coordinate are one point.
-constexpr double kZeroTolerance = 1e-8;
+constexpr double kDistanceTolerance = 1e-8;
 // The tessellation's surface tolerance for the extreme point.
 constexpr double kExtremeSurfaceTolerance = 0.02;
 
@@ -37,7 +37,7 @@ std::vector<mil_vector> FacetCorners(ITessellation* tessellation, IFace2* face) 
             const mil_vector& p = vertex->GetPosition();
             bool seen = false;
             for (const mil_vector& q : own)
-                seen = seen || mil_vector_equal_within(&p, &q, kZeroTolerance);
+                seen = seen || mil_vector_equal_within(&p, &q, kDistanceTolerance);
             if (!seen)
                 own.push_back(p);
         }
@@ -125,20 +125,20 @@ bool MIL_MODELER::GetFaceExtremePointAlong(const MDLFace& face, const mil_vector
     for (const mil_vector& corner : corners) {
         mil_vector foot, ahead, unit = s;
         mil_vector_project_to_line(&corner, &foot, &reference, &unit);
-        if (mil_vector_equal_within(&foot, &reference, kZeroTolerance))
+        if (mil_vector_equal_within(&foot, &reference, kDistanceTolerance))
             continue;
         mil_vector_unit(&ahead, mil_vector_subtract(&ahead, &foot, &reference));
-        if (mil_vector_dot(&ahead, &s) <= kZeroTolerance)
+        if (mil_vector_dot(&ahead, &s) <= kDistanceTolerance)
             continue;
         const double d = mil_vector_distance(&reference, &foot);
-        if (d > farthest + kZeroTolerance) {
+        if (d > farthest + kDistanceTolerance) {
             farthest = d;
             *point = corner;
         }
     }
     int kind = 7;
     const MDLSurface surface = face.GetSurface().value;
-    if (std::fabs(farthest) <= kZeroTolerance || surface == nullptr || !surface.GetType(&kind).value ||
+    if (std::fabs(farthest) <= kDistanceTolerance || surface == nullptr || !surface.GetType(&kind).value ||
         kind == 0)
         return true;
     // A curved face bulges past its facets' corners by up to the mesh's deviation.

@@ -17,13 +17,13 @@ namespace {
 constexpr double kOutlineTolerance = 1e-5;
 constexpr LONG kOutlineOption = 1;
 
-struct Ends {
+struct OutlineEnds {
     mil_vector start{};
     mil_vector end{};
 };
 
-Ends EndsOf(const MDLCurve& curve) {
-    Ends ends;
+OutlineEnds OutlineEndsOf(const MDLCurve& curve) {
+    OutlineEnds ends;
     double t0 = 0.0, t1 = 0.0;
     curve.GetEndParams(&t0, &t1, nullptr, nullptr);
     curve.Evaluate(t0, &ends.start, nullptr);
@@ -41,7 +41,7 @@ bool TakeLoop(mil_com_list* working, mil_com_list* loop) {
     const MDLCurve first(static_cast<ICurve*>(working->GetAt(0)));
     loop->Add(first.Get());
     working->RemoveAt(0);
-    const Ends ends = EndsOf(first);
+    const OutlineEnds ends = OutlineEndsOf(first);
     mil_vector end = ends.end;
     // A curve closing on itself is a loop; one left over that does not close is none.
     if (Meet(ends.start, ends.end))
@@ -50,7 +50,7 @@ bool TakeLoop(mil_com_list* working, mil_com_list* loop) {
     for (int tried = 0; tried < tries && working->GetCount() > 0;) {
         for (int i = 0; i < working->GetCount() && tried < tries; ++i, ++tried) {
             const MDLCurve next(static_cast<ICurve*>(working->GetAt(i)));
-            const Ends e = EndsOf(next);
+            const OutlineEnds e = OutlineEndsOf(next);
             if (!Meet(e.start, end))
                 continue;
             loop->Add(next.Get());

@@ -24,7 +24,7 @@
 namespace {
 
 /// An owned copy of `text` for one host call.
-_bstr_t Text(const CString& text) {
+_bstr_t ToBstr(const CString& text) {
     return _bstr_t(text.GetString());
 }
 
@@ -194,14 +194,14 @@ CAddInDoc* CAddInApp::OpenNewDoc() {
         return nullptr;
     const double direction[3] = {-0.25, 0.25, 0.75};
     VARIANT_BOOL lit = VARIANT_FALSE;
-    created->SetLightSource(Text(L"Direction1"), 4, 0.9, 0xFFFFFF, 1.0, direction[0], direction[1],
+    created->SetLightSource(ToBstr(L"Direction1"), 4, 0.9, 0xFFFFFF, 1.0, direction[0], direction[1],
                             direction[2], 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.51, 0.1, 0.0, VARIANT_FALSE,
                             &lit);
     if (auto* listed = static_cast<CAddInDoc*>(CKvApp::FindDoc(created.Get())))
         return listed;
     CAddInDoc* wrapper = iCreateDoc(created.Get(), DocText(created.Get(), false));
     if (wrapper)
-        created->ShowNamedView(Text(CString()), 7);
+        created->ShowNamedView(ToBstr(CString()), 7);
     return wrapper;
 }
 
@@ -257,7 +257,7 @@ void CAddInApp::CloseDoc(CAddInDoc* doc) {
     dnkvAdminInterface* admin = GetAdminInterface();
     if (admin)
         admin->PartialModifyUnBlock(kGdfToolId, host);
-    host->CloseDocument(Text(title)); // the close event deletes the wrapper
+    host->CloseDocument(ToBstr(title)); // the close event deletes the wrapper
     if (admin)
         admin->PartialModifyBlock(kGdfToolId, host);
 }
@@ -278,7 +278,7 @@ void CAddInApp::ActivateDoc(CAddInDoc* doc) {
         return;
     LONG errors = -1;
     IDispatch* activated = nullptr;
-    host->ActivateDocument(Text(doc->GetModelDoc() ? doc->GetTitle() : CString()), -1, &errors, &activated);
+    host->ActivateDocument(ToBstr(doc->GetModelDoc() ? doc->GetTitle() : CString()), -1, &errors, &activated);
     if (activated)
         activated->Release();
 }
@@ -373,7 +373,7 @@ void CAddInApp::MinimiseOtherKinds() {
             continue;
         LONG errors = -1;
         kv::ComPtr<IDispatch> activated;
-        host->ActivateDocument(Text(DocText(doc.Get(), false)), -1, &errors, activated.GetAddressOf());
+        host->ActivateDocument(ToBstr(DocText(doc.Get(), false)), -1, &errors, activated.GetAddressOf());
         kv::ComPtr<IModelView> view;
         if (SUCCEEDED(doc->GetActiveView(view.GetAddressOf())) && view)
             view->put_FrameState(kWindowMinimised);

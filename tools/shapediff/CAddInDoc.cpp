@@ -31,7 +31,7 @@
 namespace {
 
 /// An owned copy of `text` for one host call.
-_bstr_t Text(const CString& text) {
+_bstr_t AsBstr(const CString& text) {
     return _bstr_t(text.GetString());
 }
 
@@ -89,7 +89,7 @@ std::vector<IFace2*> FacesOf(IBody2* body) {
     return faces;
 }
 
-COLORREF SettingColour(const wchar_t* name, COLORREF fallback) {
+COLORREF DocSettingColour(const wchar_t* name, COLORREF fallback) {
     COLORREF colour = fallback;
     if (m_pTheApp)
         if (CSettingsKey* key = m_pTheApp->GetAppSettings())
@@ -306,9 +306,9 @@ void CAddInDoc::ClearResults() {
 // ---- colours ----
 
 void CAddInDoc::ColorFaces(bool on) {
-    const COLORREF unique = on ? SettingColour(L"NewFacesColor", 0xFF) : 0;
-    const COLORREF modified = on ? SettingColour(L"ChangedFacesColor", 0x80FFFF) : 0;
-    const COLORREF same = on ? SettingColour(L"SameFacesColor", 0xC0C0C0) : 0;
+    const COLORREF unique = on ? DocSettingColour(L"NewFacesColor", 0xFF) : 0;
+    const COLORREF modified = on ? DocSettingColour(L"ChangedFacesColor", 0x80FFFF) : 0;
+    const COLORREF same = on ? DocSettingColour(L"SameFacesColor", 0xC0C0C0) : 0;
     ColorList(this, m_uniqueFaces, unique, on);
     ColorList(this, m_modifiedFaces, modified, on);
     ColorList(this, m_sameFaces, same, on);
@@ -321,25 +321,25 @@ void CAddInDoc::RecolorFaces() {
 }
 
 void CAddInDoc::ColorSameFaces(bool on) {
-    ColorList(this, m_sameFaces, SettingColour(L"SameFacesColor", 0xC0C0C0), on);
+    ColorList(this, m_sameFaces, DocSettingColour(L"SameFacesColor", 0xC0C0C0), on);
     if (IModelDoc2* hostDoc = GetModelDoc2())
         hostDoc->RedrawDocument();
 }
 
 void CAddInDoc::ColorNewFaces(bool on) {
-    ColorList(this, m_uniqueFaces, SettingColour(L"NewFacesColor", 0xFF), on);
+    ColorList(this, m_uniqueFaces, DocSettingColour(L"NewFacesColor", 0xFF), on);
     if (IModelDoc2* hostDoc = GetModelDoc2())
         hostDoc->RedrawDocument();
 }
 
 void CAddInDoc::ColorChangedFaces(bool on) {
-    ColorList(this, m_modifiedFaces, SettingColour(L"ChangedFacesColor", 0x80FFFF), on);
+    ColorList(this, m_modifiedFaces, DocSettingColour(L"ChangedFacesColor", 0x80FFFF), on);
     if (IModelDoc2* hostDoc = GetModelDoc2())
         hostDoc->RedrawDocument();
 }
 
 void CAddInDoc::ColorSubtractBodies(bool on) {
-    DisplayBodies(m_bMinusABodies, SettingColour(L"Part1SubtractColor", 0xE10000), on);
+    DisplayBodies(m_bMinusABodies, DocSettingColour(L"Part1SubtractColor", 0xE10000), on);
 }
 
 void CAddInDoc::DisplayBodies(mil_list& bodies, COLORREF colour, bool show) {
@@ -377,7 +377,7 @@ void CAddInDoc::RestoreAppearance() {
 
 void CAddInDoc::SetTitle(const CString& title) {
     if (IModelDoc2* hostDoc = GetModelDoc2())
-        hostDoc->SetTitle(Text(title));
+        hostDoc->SetTitle(AsBstr(title));
 }
 
 void CAddInDoc::SaveDisplayToggles() {
@@ -523,7 +523,7 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
         fileName = assembly->GetTitle() + L".kvlasm";
     LONG errors = -1;
     kv::ComPtr<IDispatch> activated;
-    host->ActivateDocument(Text(fileName), -1, &errors, activated.GetAddressOf());
+    host->ActivateDocument(AsBstr(fileName), -1, &errors, activated.GetAddressOf());
     const long preference = m_pTheApp->GetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart);
     m_pTheApp->SetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart, 1);
     bool saved = false;
@@ -532,7 +532,7 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
         VariantInit(&none);
         LONG saveErrors = 0, warnings = 0;
         VARIANT_BOOL done = VARIANT_FALSE;
-        saved = SUCCEEDED(extension->SaveAs(Text(partPath), 0, 1, none, &saveErrors, &warnings, &done)) &&
+        saved = SUCCEEDED(extension->SaveAs(AsBstr(partPath), 0, 1, none, &saveErrors, &warnings, &done)) &&
                 done != 0;
     }
     m_pTheApp->SetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart, preference);
@@ -544,7 +544,7 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
     dnUserToggleScope toggle(host, kv::host::app_toggle::kPromptOnOpen, 0);
     LONG openErrors = -1, warnings = 0;
     kv::ComPtr<IModelDoc2> part;
-    host->OpenDocument(Text(partPath), 1, 1, Text(CString()), &openErrors, &warnings, part.GetAddressOf());
+    host->OpenDocument(AsBstr(partPath), 1, 1, AsBstr(CString()), &openErrors, &warnings, part.GetAddressOf());
     toggle.Restore();
     kv::ComPtr<IPartDoc> partInterface;
     if (part)

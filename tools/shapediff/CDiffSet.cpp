@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kStages = 7;
+constexpr int kComparisonStages = 7;
 constexpr UINT kIdsBodyCheckA = 26;
 constexpr UINT kIdsBodyCheckB = 27;
 constexpr UINT kIdsFaceStopped = 177;
@@ -54,11 +54,11 @@ private:
 };
 
 /// The progress window of a run, open only when comparisons show it.
-void OpenProgress(std::optional<dnMultiProgressIndicator>& progress) {
+void OpenComparisonProgress(std::optional<dnMultiProgressIndicator>& progress) {
     if (dngdfIsProgressVisible()) {
-        int weights[kStages] = {};
+        int weights[kComparisonStages] = {};
         MakeProgressWeights(weights);
-        progress.emplace(kStages, weights);
+        progress.emplace(kComparisonStages, weights);
     }
 }
 
@@ -249,7 +249,7 @@ CDiffSet::~CDiffSet() {
 
 DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
     std::optional<dnMultiProgressIndicator> progress;
-    OpenProgress(progress);
+    OpenComparisonProgress(progress);
     ReportComparisonProgress(5, 0);
     m_pDocA = a;
     m_pDocB = b;
@@ -371,7 +371,7 @@ void CDiffSet::RunFaceComparison(CAddInDoc* a, CAddInDoc* b, CDiffSet*& set, Dif
     if (!CheckBodies(a, b))
         return;
     std::optional<dnMultiProgressIndicator> progress;
-    OpenProgress(progress);
+    OpenComparisonProgress(progress);
     ReportComparisonProgress(0, 0);
     set->m_FaceStatus = set->CompareFaces(a, b);
     if (set->m_FaceStatus == kDiffCompared)
@@ -389,7 +389,7 @@ void CDiffSet::RunFaceComparison(CAddInDoc* a, CAddInDoc* b, CDiffSet*& set, Dif
 CDiffSet* CDiffSet::RunGeometryComparison(CAddInDoc* a, CAddInDoc* b, const mil_transform* alignment,
                                           bool silent) {
     std::optional<dnMultiProgressIndicator> progress;
-    OpenProgress(progress);
+    OpenComparisonProgress(progress);
     ReportComparisonProgress(0, 0);
     if (!silent)
         for (CAddInDoc* doc : {a, b}) {

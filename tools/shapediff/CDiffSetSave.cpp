@@ -49,7 +49,7 @@ void OpenProgress(std::optional<dnMultiProgressIndicator>& progress, int total) 
     CenterProgressWindow();
 }
 
-CString Text(UINT id) {
+CString SaveText(UINT id) {
     dnResLoader resources;
     return CAddInApp::LoadResourceText(id);
 }
@@ -195,7 +195,7 @@ int MakeParentFolder(IModelDoc2* doc, const std::vector<IFeature*>& folders, int
     if (!manager || FAILED(manager->InsertFolderFromSelection(2, &parent)) || !parent) {
         answer = kFailed;
     } else {
-        CString name = Text(kIdsParentFolder);
+        CString name = SaveText(kIdsParentFolder);
         if (saveCount > 0) {
             CString number;
             number.Format(L"%i", saveCount);
@@ -205,7 +205,7 @@ int MakeParentFolder(IModelDoc2* doc, const std::vector<IFeature*>& folders, int
         doc->GetConfigurationCount(&configurations);
         const bool perConfiguration = configurations > 1 && !configuration.IsEmpty();
         if (perConfiguration)
-            name = Text(kIdsParentFolder) + L" for Config-" + configuration;
+            name = SaveText(kIdsParentFolder) + L" for Config-" + configuration;
         SetName(parent.Get(), name);
         if (perConfiguration) {
             VARIANT none;
@@ -236,7 +236,7 @@ int NextSaveCount(IModelDoc2* doc) {
     int count = 1;
     if (!doc)
         return count;
-    const CString prefix = Text(kIdsParentFolder);
+    const CString prefix = SaveText(kIdsParentFolder);
     kv::ComPtr<IFeature> feature;
     doc->FirstFeature(&feature);
     while (feature) {
@@ -296,7 +296,7 @@ int CDiffSet::SaveToResultDocument() {
     for (const ResultSet& set : sets) {
         if (!Saveable(set.code))
             continue;
-        const CString caption = Text(set.caption);
+        const CString caption = SaveText(set.caption);
         const int answer = MakeFeatures(part, set, total, [&](int n) {
             CString name;
             name.Format(L"%s%ld", LPCWSTR(caption), long(n));
@@ -355,7 +355,7 @@ int CDiffSet::SaveToResultDocument() {
         if (answer != kSaved)
             return answer;
         kv::ComPtr<IFeature> folder;
-        answer = MakeFolder(resultDoc.Get(), look.set->Made(), Text(look.set->caption), &folder, total);
+        answer = MakeFolder(resultDoc.Get(), look.set->Made(), SaveText(look.set->caption), &folder, total);
         if (answer != kSaved)
             return answer;
     }
@@ -378,7 +378,7 @@ int SaveInto(CAddInDoc* target, const ResultSet (&sets)[3], int saveCount, const
     for (const ResultSet& set : sets) {
         if (!set.wanted || !Saveable(set.code))
             continue;
-        const CString caption = Text(set.caption);
+        const CString caption = SaveText(set.caption);
         const int answer = MakeFeatures(part, set, total, [&](int n) {
             CString name;
             name.Format(L"%s%ld-%ld", LPCWSTR(caption), long(saveCount), long(n));
@@ -393,7 +393,7 @@ int SaveInto(CAddInDoc* target, const ResultSet (&sets)[3], int saveCount, const
         const ResultSet& set = sets[index];
         if (!set.wanted || !Saveable(set.code))
             continue;
-        CString name = Text(set.caption);
+        CString name = SaveText(set.caption);
         if (saveCount >= 1) {
             CString number;
             number.Format(L"%i", saveCount);

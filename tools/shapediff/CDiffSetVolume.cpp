@@ -26,7 +26,7 @@ constexpr UINT kIdsResultExtension = 17;
 constexpr UINT kIdsResultNameFormat = 69;
 constexpr UINT kIdsOperationCaptions[3] = {110, 111, 112};
 constexpr UINT kIdsVolumeStopped = 179;
-constexpr UINT kIdsFaceDisjoint = 235;
+constexpr UINT kIdsVolumeFaceDisjoint = 235;
 constexpr UINT kIdsVolumesEqual = 2824;
 constexpr UINT kIdsNoSolid = 2825;
 
@@ -69,7 +69,7 @@ bool IsIdentity(const mil_transform* t) {
     return mil_transform_is_identical(t, &identity);
 }
 
-CString Text(UINT id) {
+CString VolumeText(UINT id) {
     dnResLoader resources;
     return CAddInApp::LoadResourceText(id);
 }
@@ -247,7 +247,7 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
 
 CString CDiffSet::GetOperationErrorText(int hostCode) {
     const int id = GetOperationErrorMessage(hostCode);
-    return id ? Text(UINT(id)) : CString();
+    return id ? VolumeText(UINT(id)) : CString();
 }
 
 CString CDiffSet::GetVolumeStatusText() const {
@@ -256,19 +256,19 @@ CString CDiffSet::GetVolumeStatusText() const {
     for (int i = 0; i < 3; ++i) {
         if (!IsOperationError(codes[i]))
             continue;
-        text += Text(kIdsOperationCaptions[i]) + L": " + GetOperationErrorText(codes[i]);
+        text += VolumeText(kIdsOperationCaptions[i]) + L": " + GetOperationErrorText(codes[i]);
         if (i < 2)
             text += L"\r\n";
     }
     switch (m_VolumeStatus) {
     case kDiffCancelled:
-        return Text(kIdsVolumeStopped);
+        return VolumeText(kIdsVolumeStopped);
     case kDiffIdentical:
-        return Text(kIdsVolumesEqual);
+        return VolumeText(kIdsVolumesEqual);
     case kDiffDisjoint:
-        return Text(kIdsFaceDisjoint);
+        return VolumeText(kIdsVolumeFaceDisjoint);
     case kDiffNoSolid:
-        return Text(kIdsNoSolid);
+        return VolumeText(kIdsNoSolid);
     case kDiffNotRun:
         return CString();
     default:
@@ -292,13 +292,13 @@ CString CDiffSet::MakeResultDocumentName() const {
         AfxFormatString2(name, kIdsResultNameFormat, titleA, titleB);
     }
     if (name.GetLength() > 256)
-        name = Text(kIdsNameTooLong) + Text(kIdsResultExtension);
+        name = VolumeText(kIdsNameTooLong) + VolumeText(kIdsResultExtension);
     // The name's file title: what comes before its extension.
     CString fileTitle = name;
     const int dot = fileTitle.ReverseFind(L'.');
     if (dot > 0)
         fileTitle = fileTitle.Left(dot);
-    const CString extension = Text(kIdsResultExtension);
+    const CString extension = VolumeText(kIdsResultExtension);
     CString candidate = fileTitle + extension;
     if (!m_pTheApp || !m_pTheApp->isDocTitleExists(candidate))
         return candidate;

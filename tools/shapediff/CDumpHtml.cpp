@@ -93,7 +93,7 @@ enum ReportText : UINT {
     kReplaceFolderAndPackages = 2901,
 };
 
-CString Text(UINT id) {
+CString DumpText(UINT id) {
     return LoadResString(id);
 }
 
@@ -204,10 +204,10 @@ bool CDumpHtml::CreateReport(bool silent, CString name, CString packageBase, int
         return false;
     const dnResLoader resources;
     CWaitCursor wait;
-    RepBegin(CommonKeyPath(), Text(kToolName));
+    RepBegin(CommonKeyPath(), DumpText(kToolName));
     CString reportName;
     if (silent) {
-        reportName = name + L" - " + Text(kToolName);
+        reportName = name + L" - " + DumpText(kToolName);
         m_package = package != 0;
         if (!CheckReportName(package, reportName)) {
             RepEnd();
@@ -258,7 +258,7 @@ bool CDumpHtml::CreateReport(bool silent, CString name, CString packageBase, int
 bool CDumpHtml::CheckReportName(int package, const CString& name) {
     const dnResLoader resources;
     if (!IsValidReportName(name)) {
-        AfxMessageBox(Text(kBadName).GetString(), MB_OK, 0);
+        AfxMessageBox(DumpText(kBadName).GetString(), MB_OK, 0);
         return false;
     }
     const bool newFolder = RepIsReportNameFree(CommonKeyPath(), name);
@@ -271,9 +271,9 @@ bool CDumpHtml::CheckReportName(int package, const CString& name) {
         question = attached ? kPackageExistsOldFolder : package ? kReplaceFolderAndPackages : kReplaceFolder;
     else if (attached)
         question = kPackageExistsNewFolder;
-    if (question && AfxMessageBox(Text(question).GetString(), MB_YESNO, 0) != IDYES)
+    if (question && AfxMessageBox(DumpText(question).GetString(), MB_YESNO, 0) != IDYES)
         return false;
-    return RepCreateReportFolders(Text(kFolderNotMade));
+    return RepCreateReportFolders(DumpText(kFolderNotMade));
 }
 
 void CDumpHtml::WriteTitle(const CString& reportName) {
@@ -283,10 +283,10 @@ void CDumpHtml::WriteTitle(const CString& reportName) {
     CAddInDoc* a = m_pDiffSet->m_pDocA;
     CAddInDoc* b = m_pDiffSet->m_pDocB;
     const CString language = CKvResourceLocator(m_pTheApp).GetHostLanguage();
-    RepWriteTitle(Text(kHeading), language, Text(kReportNameLabel), reportName, Text(kDocument1Label),
-                  DocumentName(a), Text(kConfiguration1Label), a->GetActiveConfigurationName(),
-                  Text(kDateLabel), Text(kUserLabel), Text(kTitleCaption), Text(kIndexTitleSuffix),
-                  Text(kDocument2Label), DocumentName(b), Text(kConfiguration2Label),
+    RepWriteTitle(DumpText(kHeading), language, DumpText(kReportNameLabel), reportName, DumpText(kDocument1Label),
+                  DocumentName(a), DumpText(kConfiguration1Label), a->GetActiveConfigurationName(),
+                  DumpText(kDateLabel), DumpText(kUserLabel), DumpText(kTitleCaption), DumpText(kIndexTitleSuffix),
+                  DumpText(kDocument2Label), DocumentName(b), DumpText(kConfiguration2Label),
                   b->GetActiveConfigurationName());
 }
 
@@ -294,7 +294,7 @@ void CDumpHtml::WriteResults() {
     if (!m_pDiffSet || !m_pDiffSet->m_pDocA || !m_pDiffSet->m_pDocB)
         return;
     const dnResLoader resources;
-    RepSelectSection(REPORT_SECTION_RESULTS, Text(kResultsCaption));
+    RepSelectSection(REPORT_SECTION_RESULTS, DumpText(kResultsCaption));
     WriteFaceResults();
     WriteVolumeResults();
     if (!m_pDiffSet->m_pDocA->IsAssembly() && !m_pDiffSet->m_pDocB->IsAssembly())
@@ -310,11 +310,11 @@ void CDumpHtml::WriteFaceResults() {
     case kDiffNotRun:
         return;
     case kDiffCompared:
-        RepAddSection(3, Text(kFaceHeading), true);
-        RepAddTableRow(Text(kFaceHeader));
-        RepAddTableDataRow(fdf::FormatCounts(Text(kUniqueFaces) + L" |%d|%d", a->GetUniqueFaces().GetSize(),
+        RepAddSection(3, DumpText(kFaceHeading), true);
+        RepAddTableRow(DumpText(kFaceHeader));
+        RepAddTableDataRow(fdf::FormatCounts(DumpText(kUniqueFaces) + L" |%d|%d", a->GetUniqueFaces().GetSize(),
                                              b->GetUniqueFaces().GetSize()));
-        RepAddTableDataRow(fdf::FormatCounts(Text(kModifiedFaces) + L" |%d|%d",
+        RepAddTableDataRow(fdf::FormatCounts(DumpText(kModifiedFaces) + L" |%d|%d",
                                              a->GetModifiedFaces().GetSize(),
                                              b->GetModifiedFaces().GetSize()));
         RepEndTable();
@@ -337,8 +337,8 @@ void CDumpHtml::WriteFaceResults() {
         default:
             break;
         }
-        RepAddSubHeading(Text(kFaceHeading), true);
-        RepAddHtml(L"<p>" + (message ? Text(message) : CString()) + L"</p>\r\n");
+        RepAddSubHeading(DumpText(kFaceHeading), true);
+        RepAddHtml(L"<p>" + (message ? DumpText(message) : CString()) + L"</p>\r\n");
         return;
     }
     }
@@ -355,31 +355,31 @@ void CDumpHtml::WriteVolumeResults() {
         {kIntersection, m_pDiffSet->m_nIntersectError, m_pDiffSet->m_IntersectBodies.GetCount()},
     };
     auto failures = [&](bool all) {
-        CString html = Text(kFailedOperations);
+        CString html = DumpText(kFailedOperations);
         for (const Operation& operation : operations)
             if (all || !Produced(operation.code))
-                html += L"<br>&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp" + Text(operation.caption);
+                html += L"<br>&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp" + DumpText(operation.caption);
         return html + L"<br><br>";
     };
     switch (m_pDiffSet->m_VolumeStatus) {
     case kDiffNotRun:
         return;
     case kDiffCompared: {
-        RepAddSection(2, Text(kVolumeHeading), true);
+        RepAddSection(2, DumpText(kVolumeHeading), true);
         bool failed = false;
         for (const Operation& operation : operations)
             failed = failed || !Produced(operation.code);
         if (failed)
             RepAddHtml(failures(false));
-        RepAddTableRow(Text(kVolumeHeader));
+        RepAddTableRow(DumpText(kVolumeHeader));
         for (const Operation& operation : operations)
             if (Produced(operation.code))
-                RepAddTableDataRow(fdf::FormatCount(Text(operation.caption) + L" |%d", operation.bodies));
+                RepAddTableDataRow(fdf::FormatCount(DumpText(operation.caption) + L" |%d", operation.bodies));
         RepEndTable();
         return;
     }
     case kDiffFailed: {
-        RepAddSubHeading(Text(kVolumeHeading), true);
+        RepAddSubHeading(DumpText(kVolumeHeading), true);
         RepAddHtml(failures(true));
         // Why each operation failed: the kernel's message, or that its results did not add up.
         CString reasons = HtmlEscape(m_pDiffSet->GetVolumeStatusText());
@@ -389,7 +389,7 @@ void CDumpHtml::WriteVolumeResults() {
         return;
     }
     default:
-        RepAddSubHeading(Text(kVolumeHeading), true);
+        RepAddSubHeading(DumpText(kVolumeHeading), true);
         RepAddHtml(L"<p>" + HtmlEscape(m_pDiffSet->GetVolumeStatusText()) + L"</p>\r\n");
         return;
     }
@@ -402,10 +402,10 @@ void CDumpHtml::WriteMassProperties() {
     CAddInDoc* docs[2] = {m_pDiffSet->m_pDocA, m_pDiffSet->m_pDocB};
     for (int i = 0; i < 2; ++i)
         docs[i]->GetMassProperties(centre[i], volume[i], area[i], mass[i]);
-    RepAddSection(3, Text(kMassHeading), true);
-    RepAddTableRow(Text(kMassHeader));
+    RepAddSection(3, DumpText(kMassHeading), true);
+    RepAddTableRow(DumpText(kMassHeader));
     auto row = [](UINT label, const CString& first, const CString& second) {
-        RepAddTableDataRow(Text(label) + L" |" + HtmlEscapeCell(first) + L" |" + HtmlEscapeCell(second) +
+        RepAddTableDataRow(DumpText(label) + L" |" + HtmlEscapeCell(first) + L" |" + HtmlEscapeCell(second) +
                            L" ");
     };
     row(kAreaRow, units.Power(area[0], 2), units.Power(area[1], 2));
@@ -422,13 +422,13 @@ void CDumpHtml::WriteMassProperties() {
 void CDumpHtml::WriteDocuments() {
     CAddInDoc* docs[2] = {m_pDiffSet->m_pDocA, m_pDiffSet->m_pDocB};
     const bool checked = docs[0]->HasBodyCheckResult() && docs[1]->HasBodyCheckResult();
-    RepAddSection(2, Text(kDocumentsHeading), true);
-    RepAddTableRow(Text(kDocumentsHeader));
+    RepAddSection(2, DumpText(kDocumentsHeading), true);
+    RepAddTableRow(DumpText(kDocumentsHeader));
     for (CAddInDoc* doc : docs) {
         const UINT check = !checked                         ? kCheckNotRun
                            : doc->GetBodyCheckResult() == 1 ? kCheckPassed
                                                             : kCheckFailed;
-        RepAddTableDataRow(HtmlEscapeCell(DocumentName(doc)) + L" |" + Text(check) + L" ");
+        RepAddTableDataRow(HtmlEscapeCell(DocumentName(doc)) + L" |" + DumpText(check) + L" ");
     }
     RepEndTable();
 }
@@ -438,7 +438,7 @@ void CDumpHtml::WriteFacePairs() {
     DNFpArray<dngdfKvFace*>& modifiedB = m_pDiffSet->m_pDocB->GetModifiedFaces();
     if (modifiedA.GetSize() == 0 || modifiedB.GetSize() == 0)
         return;
-    RepAddSubHeading(Text(kModifiedFaces), true);
+    RepAddSubHeading(DumpText(kModifiedFaces), true);
     if (m_pDiffSet->m_FaceStatus != kDiffCompared)
         return;
     const int pairs = std::min(modifiedA.GetSize(), modifiedB.GetSize());
@@ -455,18 +455,18 @@ void CDumpHtml::WriteFacePairs() {
 
 void CDumpHtml::WriteColourLegend() {
     const dnResLoader resources;
-    RepAddSection(2, Text(kLegendTitle), false);
-    RepAddColorRow(Text(kNewFacesLabel), ToolColour(L"NewFacesColor"));
-    RepAddColorRow(Text(kChangedFacesLabel), ToolColour(L"ChangedFacesColor"));
-    RepAddColorRow(Text(kIntersectionLabel), ToolColour(L"IntersectBodyColor"));
-    RepAddColorRow(Text(kAMinusBLabel), ToolColour(L"Part1SubtractColor"));
-    RepAddColorRow(Text(kBMinusALabel), ToolColour(L"Part2SubtractColor"));
+    RepAddSection(2, DumpText(kLegendTitle), false);
+    RepAddColorRow(DumpText(kNewFacesLabel), ToolColour(L"NewFacesColor"));
+    RepAddColorRow(DumpText(kChangedFacesLabel), ToolColour(L"ChangedFacesColor"));
+    RepAddColorRow(DumpText(kIntersectionLabel), ToolColour(L"IntersectBodyColor"));
+    RepAddColorRow(DumpText(kAMinusBLabel), ToolColour(L"Part1SubtractColor"));
+    RepAddColorRow(DumpText(kBMinusALabel), ToolColour(L"Part2SubtractColor"));
     RepEndTable();
 }
 
 void CDumpHtml::GetViewNames(CStringArray& names) {
     const dnResLoader resources;
-    names.Add(Text(kCurrentViewLabel));
+    names.Add(DumpText(kCurrentViewLabel));
     const int details = Tool() ? ToolInt(L"Details", -1) : 1;
     if (details != 0)
         for (const CString& id : ViewIds())
@@ -486,12 +486,12 @@ void CDumpHtml::WritePictures() {
     CAddInDoc* b = m_pDiffSet->m_pDocB;
     CAddInDoc* result = m_pDiffSet->m_pResultDoc;
     const int details = ToolInt(L"Details", -1);
-    const CString caption1 = HtmlEscape(Text(kDocument1Caption) + L" (" + DocumentName(a) + L")");
-    const CString caption2 = HtmlEscape(Text(kDocument2Caption) + L" (" + DocumentName(b) + L")");
-    const CString resultCaption = HtmlEscape(Text(kResultCaption));
+    const CString caption1 = HtmlEscape(DumpText(kDocument1Caption) + L" (" + DocumentName(a) + L")");
+    const CString caption2 = HtmlEscape(DumpText(kDocument2Caption) + L" (" + DocumentName(b) + L")");
+    const CString resultCaption = HtmlEscape(DumpText(kResultCaption));
     CAddInDoc* active = m_pTheApp ? m_pTheApp->GetActiveDoc() : nullptr;
 
-    RepSelectSection(REPORT_SECTION_IMAGES, Text(kPicturesCaption));
+    RepSelectSection(REPORT_SECTION_IMAGES, DumpText(kPicturesCaption));
     WriteColourLegend();
     CString image1, image2;
     PrepareView(a);
@@ -506,7 +506,7 @@ void CDumpHtml::WritePictures() {
             escaped.Add(HtmlEscape(names[i]));
         RepSetViewNames(escaped);
     }
-    const CString currentLabel = HtmlEscape(Text(kCurrentViewLabel));
+    const CString currentLabel = HtmlEscape(DumpText(kCurrentViewLabel));
     if (saved1 && saved2)
         RepAddViewImages(currentLabel, image1, image2, caption1, caption2);
     if (result) {
@@ -572,15 +572,15 @@ void CDumpHtml::WritePictures() {
 void CDumpHtml::WriteOptions() {
     const dnResLoader resources;
     dngdfUnitText units(8);
-    RepSelectSection(REPORT_SECTION_OPTIONS, Text(kOptionsCaption));
+    RepSelectSection(REPORT_SECTION_OPTIONS, DumpText(kOptionsCaption));
     RepAddSection(2, CString(), false);
-    auto yesNo = [](int value) { return Text(value != 0 ? kYes : kNo); };
-    RepAddTableDataRow(Text(kBodyCheckOption) + L" |" + yesNo(ToolInt(L"CheckBody", -1)) + L" ");
-    RepAddTableDataRow(Text(kFaceOption) + L" |" + yesNo(ToolInt(L"DoVedovaziZuro", -1)) + L" ");
-    RepAddTableDataRow(Text(kVolumeOption) + L" |" + yesNo(ToolInt(L"DoVolumeDiff", -1)) + L" ");
-    RepAddTableDataRow(Text(kPositionOption) + L" |" +
+    auto yesNo = [](int value) { return DumpText(value != 0 ? kYes : kNo); };
+    RepAddTableDataRow(DumpText(kBodyCheckOption) + L" |" + yesNo(ToolInt(L"CheckBody", -1)) + L" ");
+    RepAddTableDataRow(DumpText(kFaceOption) + L" |" + yesNo(ToolInt(L"DoVedovaziZuro", -1)) + L" ");
+    RepAddTableDataRow(DumpText(kVolumeOption) + L" |" + yesNo(ToolInt(L"DoVolumeDiff", -1)) + L" ");
+    RepAddTableDataRow(DumpText(kPositionOption) + L" |" +
                        HtmlEscapeCell(units.Length(ToolDouble(L"PosTolerance", -1.0))) + L" ");
-    RepAddTableDataRow(Text(kAngleOption) + L" |" +
+    RepAddTableDataRow(DumpText(kAngleOption) + L" |" +
                        HtmlEscapeCell(units.Angle(ToolDouble(L"AngleTolerance", -1.0))) + L" ");
     RepEndTable();
 }

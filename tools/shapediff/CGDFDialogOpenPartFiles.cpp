@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr unsigned kHelpTopic = 1008;
+constexpr unsigned kOpenHelpTopic = 1008;
 constexpr UINT kFileFilterText = 28;
 constexpr UINT kNoCoordinateSystemText = 2905;
 constexpr UINT kAlignAssemblyText = 4;
@@ -838,7 +838,7 @@ void CGDFDialogOpenPartFiles::OnButtonAction(unsigned action) {
 }
 
 void CGDFDialogOpenPartFiles::OnHelp() {
-    dngdfShowHelp(kHelpTopic);
+    dngdfShowHelp(kOpenHelpTopic);
 }
 
 BOOL CGDFDialogOpenPartFiles::OnHelpInfo(HELPINFO*) {

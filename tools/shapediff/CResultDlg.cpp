@@ -31,14 +31,14 @@
 
 namespace {
 
-constexpr unsigned kHelpTopic = 1013;
+constexpr unsigned kResultHelpTopic = 1013;
 constexpr UINT kToggleIcon = 168;
 constexpr UINT kTooltipTitle = 2907;
 constexpr UINT kSaveFailedCaption = 2841;
 /// Pixels of one line or page of the dialog's own scrolling.
 constexpr int kScrollStep = 2;
 constexpr int kCompareGeometryTool = 2;
-constexpr LONG kMinimisedWindow = 2;
+constexpr LONG kResultMinimisedWindow = 2;
 
 /// The setting and the colour used when the key lacks it, of the six count labels.
 constexpr struct {
@@ -57,13 +57,13 @@ bool Failed(int status) {
 }
 
 /// Whether the volume comparison ran and one of its results failed.
-bool VolumeResultFailed(const CDiffSet* set) {
+bool VolumeComparisonFailed(const CDiffSet* set) {
     return set && set->m_VolumeStatus != kDiffNotRun && set->m_VolumeStatus != kDiffCancelled &&
            set->m_VolumeStatus != kDiffNoSolid &&
            (Failed(set->m_nAMinusBError) || Failed(set->m_nBMinusAError) || Failed(set->m_nIntersectError));
 }
 
-void Activate(CAddInDoc* doc) {
+void ActivateDocument(CAddInDoc* doc) {
     if (m_pTheApp && doc)
         m_pTheApp->ActivateDoc(doc);
 }
@@ -71,9 +71,9 @@ void Activate(CAddInDoc* doc) {
 void MinimiseActiveView(CAddInDoc* doc) {
     if (!doc)
         return;
-    Activate(doc);
+    ActivateDocument(doc);
     if (CKvGraphicsView* view = doc->FindChildByHostObject())
-        view->SetFrameState(kMinimisedWindow);
+        view->SetFrameState(kResultMinimisedWindow);
 }
 
 void HideBubble() {
@@ -495,14 +495,14 @@ LRESULT CResultDlg::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(brush));
     }
     ::SetBkMode(dc, TRANSPARENT);
-    if (id == kVolumeView && VolumeResultFailed(m_pDiffSet))
+    if (id == kVolumeView && VolumeComparisonFailed(m_pDiffSet))
         ::SetTextColor(dc, RGB(255, 0, 0));
     return OnCtlColorMessage(wParam, lParam);
 }
 
 void CResultDlg::ShowStatusTooltip() {
     IKelvane* host = gdf::HostApplication();
-    if (!host || !VolumeResultFailed(m_pDiffSet))
+    if (!host || !VolumeComparisonFailed(m_pDiffSet))
         return;
     host->HideBubbleTooltip();
     CRect window;
@@ -873,7 +873,7 @@ void CResultDlg::ShowCloseButton() {
 }
 
 void CResultDlg::OnHelp() {
-    dngdfShowHelp(kHelpTopic);
+    dngdfShowHelp(kResultHelpTopic);
 }
 
 BOOL CResultDlg::OnHelpInfo(HELPINFO*) {

@@ -15,8 +15,8 @@
 namespace {
 
 enum FaceText : UINT {
-    kFace1Title = 257,
-    kFace2Title = 258,
+    kPairFace1Title = 257,
+    kPairFace2Title = 258,
     kRowFace = 2856,
     kRowPerimeter = 2857,
     kRowArea = 2858,
@@ -41,7 +41,7 @@ kv::ComPtr<IFace2> HostFace(const dngdfKvFace* entry) {
     return face;
 }
 
-CString Text(UINT id) {
+CString PairText(UINT id) {
     return LoadResString(id);
 }
 
@@ -72,7 +72,7 @@ void ReadSurface(IFace2* host, FacePairInfo::Face& face, dngdfUnitText& units) {
     surface->Identity(&type);
     face.surfaceType = type;
     if (const UINT name = SurfaceTypeNameText(type))
-        face.typeName = Text(name);
+        face.typeName = PairText(name);
     switch (type) {
     case kSurfacePlane:
         surface->get_IPlaneParams(face.plane);
@@ -125,7 +125,7 @@ void ReadFace(const dngdfKvFace* entry, FacePairInfo::Face& face, dngdfUnitText&
 
 void AddRow(dnCompareList& rows, UINT name, const CString& first, const CString& second) {
     auto* row = new dnTplCompareInfo<CString>(modParam<CString>(first, 3), modParam<CString>(second, 3));
-    row->name = Text(name);
+    row->name = PairText(name);
     row->SetKind(0);
     rows.Add(row);
 }
@@ -235,8 +235,8 @@ dnCompareList& FacePairInfo::GetRows() {
     const dnResLoader resources;
     const Face& a = m_faces[0];
     const Face& b = m_faces[1];
-    AddRow(m_rows, kRowFace, fdf::FormatCount(Text(kFace1Title), a.number),
-           fdf::FormatCount(Text(kFace2Title), b.number));
+    AddRow(m_rows, kRowFace, fdf::FormatCount(PairText(kPairFace1Title), a.number),
+           fdf::FormatCount(PairText(kPairFace2Title), b.number));
     AddRow(m_rows, kRowPerimeter, a.perimeterText, b.perimeterText);
     AddRow(m_rows, kRowArea, a.areaText, b.areaText);
     AddRow(m_rows, kRowLoops, Number(a.loopCount), Number(b.loopCount));

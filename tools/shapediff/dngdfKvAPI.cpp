@@ -34,11 +34,11 @@ constexpr UINT kPartExtensionText = 17;
 constexpr UINT kReportTitleText = 97;
 constexpr UINT kVolumeSaveFailedText = 2841;
 
-CDiffSet* Current() {
+CDiffSet* CurrentDiffSet() {
     return m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
 }
 
-CString CommonKeyPath() {
+CString CommonSettingsKeyPath() {
     return CString(kSettingsBasePath) + L"\\" + kCommonSettingsKeyName;
 }
 
@@ -65,7 +65,7 @@ CAddInDoc* ListedWrapper(IModelDoc* doc) {
     return doc && m_pTheApp ? m_pTheApp->FindDoc(doc) : nullptr;
 }
 
-bool IsListed(CDiffSet* set) {
+bool IsListedSet(CDiffSet* set) {
     if (!m_pTheApp || !set)
         return false;
     for (int i = 0; i < m_pTheApp->GetDiffSetCount(); ++i)
@@ -78,7 +78,7 @@ bool IsListed(CDiffSet* set) {
 void RunFaces(CDiffSet* set, dnError_e& error) {
     dngdfKvAPI::RestoreValFromRegistry(reinterpret_cast<CSettingsKey*>(m_pTheApp->GetCommonSettings()));
     error = dnErrNoWrapper;
-    if (!set || !IsListed(set) || !set->m_pDocA || !set->m_pDocB)
+    if (!set || !IsListedSet(set) || !set->m_pDocA || !set->m_pDocB)
         return;
     if (m_pTheApp->FindDoc(set->m_pDocA->GetModelDoc()) != set->m_pDocA ||
         m_pTheApp->FindDoc(set->m_pDocB->GetModelDoc()) != set->m_pDocB)
@@ -165,7 +165,7 @@ bool AnotherRunHoldsTheSuite() {
     for (int tool = 0; tool < dnkvAdminInterface::kRunningFlags; ++tool)
         if (tool != kGdfToolId && admin->GetToolRunning(tool))
             return true;
-    CDiffSet* current = Current();
+    CDiffSet* current = CurrentDiffSet();
     return !current || current->m_pResultWnd != nullptr || m_pTheApp->GetOpenDialog() != nullptr;
 }
 
@@ -220,7 +220,7 @@ void RunVolumes(CDiffSet* set, dnError_e& error) {
                                set->m_pDocB ? set->m_pDocB->GetModelDoc() : nullptr, pointer, status, error);
     if (admin)
         admin->PartialModifyBlock(kGdfToolId, m_pTheApp->GetKVptr());
-    CDiffSet* current = Current();
+    CDiffSet* current = CurrentDiffSet();
     if (status == kDiffCompared && current && current->m_pResultDoc)
         dngdfKvAPI::HighlightVolumeDiffBodies(true);
     // The result document goes with the comparison unless it is saved later.
@@ -247,7 +247,7 @@ void RunCompareGeometry(CString referencePath, CString referenceConfiguration, C
     error = dnErrNone;
     // A comparison an earlier script left behind ends here: its documents may be the ones
     // compared now.
-    if (CDiffSet* previous = Current(); previous && !previous->m_pResultWnd)
+    if (CDiffSet* previous = CurrentDiffSet(); previous && !previous->m_pResultWnd)
         m_pTheApp->DeleteDiffSet(previous);
 
     auto fail = [&](dnError_e code) {
@@ -293,7 +293,7 @@ void RunCompareGeometry(CString referencePath, CString referenceConfiguration, C
     }
     if (operation == dnGdfVolumeOnly || operation == dnGdfFaceAndVolume)
         RunVolumes(set, error);
-    if (CDiffSet* current = Current()) {
+    if (CDiffSet* current = CurrentDiffSet()) {
         if (volumeStatus)
             *volumeStatus = current->m_VolumeStatus;
         if (faceStatus)
@@ -305,7 +305,7 @@ void RunCompareGeometry(CString referencePath, CString referenceConfiguration, C
     tool->SaveValues();
 
     if (options & 2) {
-        CWnd* window = Current() ? Current()->m_pResultWnd : nullptr;
+        CWnd* window = CurrentDiffSet() ? CurrentDiffSet()->m_pResultWnd : nullptr;
         if (window)
             window->ShowWindow(SW_HIDE);
         dngdfKvAPI::SaveReport(reportPath, overwrite, error);
@@ -318,7 +318,7 @@ void RunCompareGeometry(CString referencePath, CString referenceConfiguration, C
     if (options & 1) {
         const dnResLoader resources;
         m_pTheApp->CreateTaskPaneViewForResultDlg();
-        if (CDiffSet* current = Current())
+        if (CDiffSet* current = CurrentDiffSet())
             dngdfShowResultWindow(current);
     }
 }
@@ -351,12 +351,12 @@ void ResetBlockingStateForAllDocs() {
 }
 
 bool IsResultUICreated() {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     return set && set->m_pResultWnd;
 }
 
 IModelDoc2* GetVolDoc() {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     if (!set || !set->m_pResultDoc || !set->m_pResultDoc->GetModelDoc2())
         return nullptr;
     IModelDoc2* doc = set->m_pResultDoc->GetModelDoc2();
@@ -477,7 +477,7 @@ void CompareGeometry3(CString referencePath, CString referenceConfiguration, CSt
 
 void Clean(dnError_e& error) {
     error = dnErrNone;
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     if (!set)
         return;
     if (set->m_pResultWnd) {
@@ -485,32 +485,32 @@ void Clean(dnError_e& error) {
         set->m_pResultWnd->SendMessage(WM_CLOSE);
         return;
     }
-    if (IsListed(set))
+    if (IsListedSet(set))
         m_pTheApp->DeleteDiffSet(set);
 }
 
 DiffStatus GetFaceDiffStatus() {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     return set ? set->m_FaceStatus : kDiffNotRun;
 }
 
 DiffStatus GetVolumeDiffStatus() {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     return set ? set->m_VolumeStatus : kDiffNotRun;
 }
 
 bool IsFaceDiffSuccessful() {
-    return Current() && Current()->m_FaceStatus == kDiffCompared;
+    return CurrentDiffSet() && CurrentDiffSet()->m_FaceStatus == kDiffCompared;
 }
 
 bool IsVolumeDiffSuccessful() {
-    return Current() && Current()->m_VolumeStatus == kDiffCompared;
+    return CurrentDiffSet() && CurrentDiffSet()->m_VolumeStatus == kDiffCompared;
 }
 
 namespace {
 
 int FaceCount(bool documentA, bool modified) {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     CAddInDoc* doc = !set ? nullptr : documentA ? set->m_pDocA : set->m_pDocB;
     if (!doc)
         return 0;
@@ -536,22 +536,22 @@ int GetDoc2NumChangedFaces() {
 }
 
 int GetNumAmBBodies() {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     return set ? set->m_AMinusBBodies.GetCount() : 0;
 }
 
 int GetNumBmABodies() {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     return set && set->m_pDocB ? set->m_pDocB->GetBMinusABodies().GetCount() : 0;
 }
 
 int GetNumCommonBodies() {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     return set ? set->m_IntersectBodies.GetCount() : 0;
 }
 
 bool HighlightVolumeDiffBodies(bool show) {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     if (!set || !set->m_pResultDoc)
         return false;
     set->ShowOwnSubtraction(show);
@@ -561,7 +561,7 @@ bool HighlightVolumeDiffBodies(bool show) {
 }
 
 bool SetDiffSetDoViewSynch(bool sync) {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     if (!set)
         return false;
     set->m_bViewSync = sync ? 1 : 0;
@@ -569,12 +569,12 @@ bool SetDiffSetDoViewSynch(bool sync) {
 }
 
 bool GetDiffSetDoViewSynch() {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     return set && set->m_bViewSync;
 }
 
 void SetSaveFaceColors(bool keep) {
-    if (CDiffSet* set = Current())
+    if (CDiffSet* set = CurrentDiffSet())
         set->m_bSaveFaceColors = keep ? 1 : 0;
 }
 
@@ -584,7 +584,7 @@ void ApplyColorChanges(CDiffSet* diffSet) {
 }
 
 dnError_e SilentSaveVolDiff(bool save, CString path) {
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     if (!set || set->m_VolumeStatus == kDiffNotRun)
         return dnErrNoVolumeRun;
     if (set->m_VolumeStatus == kDiffNoSolid)
@@ -628,7 +628,7 @@ dnError_e SilentSaveVolDiff(bool save, CString path) {
 
 dnError_e ProposeSavingVolDiff(dnDialogOptions_e& answer) {
     answer = dnDialogNotShown;
-    CDiffSet* set = Current();
+    CDiffSet* set = CurrentDiffSet();
     if (!set)
         return dnErrNoComparison;
     if (!set->m_pResultDoc || set->m_VolumeStatus != kDiffCompared)
@@ -678,12 +678,12 @@ void SaveReport(CString reportPath, int overwrite, dnError_e& error) {
     }
     const dnResLoader resources;
     const dnSplitPath split(reportPath);
-    RepBegin(CommonKeyPath(), LoadResString(kReportTitleText));
+    RepBegin(CommonSettingsKeyPath(), LoadResString(kReportTitleText));
     int code = 0;
     InitReportLocation(split.GetFolder(), split.GetFileName(), overwrite, code);
     error = static_cast<dnError_e>(code);
     if (error == dnErrNone) {
-        if (CDiffSet* set = Current()) {
+        if (CDiffSet* set = CurrentDiffSet()) {
             CDumpHtml writer(set);
             writer.WriteTitle(split.GetFileName());
             writer.WriteResults();

@@ -17,7 +17,7 @@ namespace {
 
 constexpr UINT kComparisonOpenText = 241;
 
-CDiffSet* Current() {
+CDiffSet* MenuDiffSet() {
     return m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
 }
 
@@ -82,20 +82,20 @@ void OnOpenFiles() {
         m_pTheApp->DeleteTempCopiedFiles();
         return;
     }
-    if (Current()) {
+    if (MenuDiffSet()) {
         // The dialog's diagnostic step applies the switch files of the loader's folder.
         dialog.OnButtonAction(1);
-        if (CDiffSet* set = Current(); set && set->m_pDocA && set->m_pDocA->GetModelDoc2())
+        if (CDiffSet* set = MenuDiffSet(); set && set->m_pDocA && set->m_pDocA->GetModelDoc2())
             set->m_pDocA->GetModelDoc2()->ModuleCall120();
     }
 }
 
 void OnShowResults() {
-    dngdfShowResultWindow(Current());
+    dngdfShowResultWindow(MenuDiffSet());
 }
 
 void OnAutoSync() {
-    CDiffSet* set = Current();
+    CDiffSet* set = MenuDiffSet();
     if (!set)
         return;
     set->m_bAutoSync = set->m_bAutoSync ? 0 : 1;
@@ -117,7 +117,7 @@ void OnOptions() {
 }
 
 void OnCloseFiles() {
-    CDiffSet* set = Current();
+    CDiffSet* set = MenuDiffSet();
     if (!set || !IsListed(set))
         return;
     m_pTheApp->DeleteDiffSet(set);
@@ -128,7 +128,7 @@ void OnHtmlReport() {}
 void OnLaunchTest() {}
 
 int OnShowFacesUpdate() {
-    CDiffSet* set = Current();
+    CDiffSet* set = MenuDiffSet();
     CAddInDoc* doc = set ? ActiveWrapper() : nullptr;
     if (!doc || (doc != set->m_pDocA && doc != set->m_pDocB))
         return kMenuDisabled;
@@ -136,7 +136,7 @@ int OnShowFacesUpdate() {
 }
 
 int OnShowSubtractUpdate() {
-    CDiffSet* set = Current();
+    CDiffSet* set = MenuDiffSet();
     CAddInDoc* doc = set ? ActiveWrapper() : nullptr;
     if (!doc)
         return kMenuDisabled;
@@ -148,7 +148,7 @@ int OnShowSubtractUpdate() {
 }
 
 int OnShowIntersectUpdate() {
-    CDiffSet* set = Current();
+    CDiffSet* set = MenuDiffSet();
     CAddInDoc* doc = set ? ActiveWrapper() : nullptr;
     if (!doc || doc != set->m_pResultDoc)
         return kMenuDisabled;
@@ -156,20 +156,20 @@ int OnShowIntersectUpdate() {
 }
 
 int OnShowResultsUpdate() {
-    if (!Current())
+    if (!MenuDiffSet())
         return kMenuDisabled;
     return m_pTheApp->ResultDialogCount() > 0 ? kMenuChecked : kMenuEnabled;
 }
 
 int OnAutoSyncUpdate() {
-    CDiffSet* set = Current();
+    CDiffSet* set = MenuDiffSet();
     if (!set)
         return kMenuDisabled;
     return set->m_bAutoSync ? kMenuChecked : kMenuEnabled;
 }
 
 int OnCloseFilesUpdate() {
-    return Current() ? kMenuEnabled : kMenuDisabled;
+    return MenuDiffSet() ? kMenuEnabled : kMenuDisabled;
 }
 
 int OnHtmlReportUpdate() {

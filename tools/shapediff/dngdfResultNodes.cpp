@@ -46,7 +46,7 @@ void Activate(CAddInDoc* doc) {
         m_pTheApp->ActivateDoc(doc);
 }
 
-void SetWindowState(CAddInDoc* doc, LONG state) {
+void SetPartWindowState(CAddInDoc* doc, LONG state) {
     if (!doc)
         return;
     if (CKvGraphicsView* view = doc->FindChildByHostObject())
@@ -197,7 +197,7 @@ void dngdfFaceNode::OnSelected(dnptrWrapper context, CListCtrl*) {
     if (!set)
         return;
     Activate(set->m_pDocB);
-    SetWindowState(set->m_pDocB, kNormalWindow);
+    SetPartWindowState(set->m_pDocB, kNormalWindow);
     Activate(set->m_pDocA);
     dnfckvFrame::TileWindows(kTileHorizontally);
     HighlightTree(context, true, dngdfMakeContext(set, set->m_pDocA));
@@ -335,10 +335,10 @@ void dngdfVolDiffNode::OnSelected(dnptrWrapper context, CListCtrl*) {
     if (!set)
         return;
     Activate(set->m_pDocB);
-    SetWindowState(set->m_pDocB, kMinimisedWindow);
+    SetPartWindowState(set->m_pDocB, kMinimisedWindow);
     if (set->m_pResultDoc) {
         Activate(set->m_pResultDoc);
-        SetWindowState(set->m_pResultDoc, kNormalWindow);
+        SetPartWindowState(set->m_pResultDoc, kNormalWindow);
     }
     Activate(set->m_pDocA);
     dnfckvFrame::TileWindows(kTileHorizontally);
@@ -352,10 +352,10 @@ void dngdfVolDiffNode::OnDeselected(dnptrWrapper context, CListCtrl*) {
         return;
     if (set->m_pResultDoc) {
         Activate(set->m_pResultDoc);
-        SetWindowState(set->m_pResultDoc, kMinimisedWindow);
+        SetPartWindowState(set->m_pResultDoc, kMinimisedWindow);
     }
     Activate(set->m_pDocB);
-    SetWindowState(set->m_pDocB, kNormalWindow);
+    SetPartWindowState(set->m_pDocB, kNormalWindow);
     Activate(set->m_pDocA);
     dnfckvFrame::TileWindows(kTileHorizontally);
 }

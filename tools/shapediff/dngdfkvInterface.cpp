@@ -16,13 +16,13 @@ namespace {
 
 dngdfkvInterface* g_automation = nullptr;
 
-CDiffSet* Current() {
+CDiffSet* InterfaceDiffSet() {
     return m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
 }
 
 /// Removes and deletes the current comparison when no result window shows it.
 void DropScriptComparison() {
-    CDiffSet* current = Current();
+    CDiffSet* current = InterfaceDiffSet();
     if (current && !current->m_pResultWnd)
         m_pTheApp->DeleteDiffSet(current);
 }
@@ -116,7 +116,7 @@ LONG dngdfkvInterface::Close() {
     dngdfKvAPI::SetPrgBarVisibility(true);
     if (!m_pTheApp || m_pTheApp->GetDiffSetCount() == 0)
         return dnErrNoComparison;
-    CDiffSet* current = Current();
+    CDiffSet* current = InterfaceDiffSet();
     if (current && current->m_pResultWnd)
         return dnErrPaneShown;
     DropScriptComparison();
@@ -124,7 +124,7 @@ LONG dngdfkvInterface::Close() {
 }
 
 LONG dngdfkvInterface::SaveCompareVolumeResults(LPCTSTR path) {
-    CDiffSet* current = Current();
+    CDiffSet* current = InterfaceDiffSet();
     if (current && current->m_pResultWnd)
         return dnErrPaneShown;
     CString completed = path;
@@ -234,7 +234,7 @@ int SettingInt(const wchar_t* name) {
 
 dngdfkvCmdCompareGeometry::dngdfkvCmdCompareGeometry(dnMacrokvDimObject* toolVariable)
     : dnMacrokvCmdObject(g_pStatusVar, toolVariable) {
-    CDiffSet* set = Current();
+    CDiffSet* set = InterfaceDiffSet();
     if (!set)
         return;
     m_referencePath = RecordedPath(set->m_pDocA);
@@ -276,7 +276,7 @@ CString dngdfkvCmdCompareGeometry::GetArguments() {
 
 dngdfkvCmdSaveVolDiff::dngdfkvCmdSaveVolDiff(dnMacrokvDimObject* toolVariable)
     : dnMacrokvCmdObject(g_pStatusVar, toolVariable) {
-    CDiffSet* set = Current();
+    CDiffSet* set = InterfaceDiffSet();
     if (!set || !set->m_pResultDoc || !set->m_pDocA)
         return;
     m_path = dnSplitPath(set->m_pDocA->GetPathName()).GetFolder() + set->m_pResultDoc->GetTitle();

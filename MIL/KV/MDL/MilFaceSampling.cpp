@@ -38,7 +38,7 @@ bool MakeAxis(const mil_vector& point, const mil_vector& direction, Axis* axis) 
 }
 
 // Distance of p from the axis line; *foot receives its foot point.
-double Radial(const mil_vector& p, const Axis& axis, mil_vector* foot) {
+double RadialDistance(const mil_vector& p, const Axis& axis, mil_vector* foot) {
     mil_vector unit = axis.unit;
     mil_vector_project_to_line(&p, foot, &axis.point, &unit);
     return mil_vector_distance(&p, foot);
@@ -107,7 +107,7 @@ void ScanKept(const MDLSurface& surface, const double box[4], int n, const Axis&
         mil_vector s{}, foot{};
         if (!SurfacePoint(surface, u, v, &s))
             return;
-        const double r = Radial(s, axis, &foot);
+        const double r = RadialDistance(s, axis, &foot);
         if (filter.Passes(u, v, foot))
             visit(u, v, s, foot, r);
     });

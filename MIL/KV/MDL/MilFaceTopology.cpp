@@ -16,7 +16,7 @@ constexpr int kMaxWalk = 100000;
 // The MIL linear tolerance of the on-face tests.
 constexpr double kLinearTolerance = 1e-8;
 
-template <class T> T* At(const mil_com_list& list, int i) {
+template <class T> T* ListAt(const mil_com_list& list, int i) {
     return static_cast<T*>(const_cast<mil_com_list&>(list).GetAt(i));
 }
 
@@ -53,11 +53,11 @@ MDLFace PartnerFace(const MDLCoEdge& coedge) {
 mil_status NeighboursOfLoops(const MDLFace& face, const mil_com_list& loops, mil_com_list* out) {
     for (int i = 0; i < loops.GetCount(); ++i) {
         mil_com_list coedges;
-        const mil_int_result listed = mil_loop_coedges(MDLLoop(At<ILoop>(loops, i)), &coedges);
+        const mil_int_result listed = mil_loop_coedges(MDLLoop(ListAt<ILoop>(loops, i)), &coedges);
         if (listed.status != MIL_OK)
             return listed.status;
         for (int j = 0; j < coedges.GetCount(); ++j) {
-            const MDLFace other = PartnerFace(MDLCoEdge(At<ICoEdge>(coedges, j)));
+            const MDLFace other = PartnerFace(MDLCoEdge(ListAt<ICoEdge>(coedges, j)));
             if (other != nullptr && other != face)
                 out->AddUnique(other.Get());
         }
@@ -68,7 +68,7 @@ mil_status NeighboursOfLoops(const MDLFace& face, const mil_com_list& loops, mil
 // Adds the coedges of each loop to list, add-unique.
 mil_status CoEdgesOfLoops(const mil_com_list& loops, mil_com_list* list) {
     for (int i = 0; i < loops.GetCount(); ++i) {
-        const mil_int_result listed = mil_loop_coedges(MDLLoop(At<ILoop>(loops, i)), list);
+        const mil_int_result listed = mil_loop_coedges(MDLLoop(ListAt<ILoop>(loops, i)), list);
         if (listed.status != MIL_OK)
             return listed.status;
     }
@@ -143,7 +143,7 @@ mil_int_result mil_face_vertices(const MDLFace& face, mil_com_list* list) {
     if (listed.status != MIL_OK)
         return {listed.status, list->GetCount()};
     for (int i = 0; i < edges.GetCount(); ++i) {
-        const MDLEdge edge(At<IEdge>(edges, i));
+        const MDLEdge edge(ListAt<IEdge>(edges, i));
         const mil_vertex_result start = edge.GetStartVertex();
         if (start.status != MIL_OK)
             return {start.status, list->GetCount()};
@@ -172,7 +172,7 @@ mil_bool_result mil_face_shared_coedges(const MDLFace& face, const MDLFace& othe
     const mil_com_list& loops = walk_mine ? mine : theirs;
     const MDLFace& across = walk_mine ? other : face;
     for (int i = 0; i < loops.GetCount(); ++i) {
-        const bool walked = WalkLoop(MDLLoop(At<ILoop>(loops, i)), [&](const MDLCoEdge& coedge) {
+        const bool walked = WalkLoop(MDLLoop(ListAt<ILoop>(loops, i)), [&](const MDLCoEdge& coedge) {
             if (PartnerFace(coedge) == across)
                 // The list always receives this face's coedges.
                 list->AddUnique(walk_mine ? coedge.Get() : mil_coedge_partner(coedge).Get());
@@ -237,7 +237,7 @@ MDLCoEdge mil_face_edge_coedge(const MDLFace& face, const MDLEdge& edge) {
     mil_face_coedges(face, &of_face);
     for (int i = 0; i < of_edge.GetCount(); ++i)
         if (of_face.Find(of_edge.GetAt(i)))
-            return MDLCoEdge(At<ICoEdge>(of_edge, i));
+            return MDLCoEdge(ListAt<ICoEdge>(of_edge, i));
     return {};
 }
 
@@ -253,7 +253,7 @@ mil_bool_result mil_face_cone_apex(const MDLFace& face, mil_vector* apex, MDLLoo
         return {lists.status, false};
     if (outer.GetCount() != 2 || !IsConeOrCylinder(face))
         return {MIL_OK, false};
-    MDLLoop vertex_loop(At<ILoop>(outer, 0)), rest(At<ILoop>(outer, 1));
+    MDLLoop vertex_loop(ListAt<ILoop>(outer, 0)), rest(ListAt<ILoop>(outer, 1));
     if (!mil_loop_is_vertex_loop(vertex_loop).value) {
         if (!mil_loop_is_vertex_loop(rest).value)
             return {MIL_OK, false};
@@ -291,7 +291,7 @@ std::vector<MDLLoop> mil_get_face_all_loops(const MDLFace& face, int* count) {
     if (all.status != MIL_OK)
         return loops;
     for (int i = 0; i < list.GetCount(); ++i)
-        loops.emplace_back(At<ILoop>(list, i));
+        loops.emplace_back(ListAt<ILoop>(list, i));
     *count = all.value;
     return loops;
 }
@@ -362,7 +362,7 @@ int mil_get_loop_adjacent_faces(const MDLFace& face, const MDLLoop& loop, mil_co
         start.GetEdges(&edges);
         for (int i = 0; i < edges.GetCount(); ++i) {
             MDLFace first, second;
-            MDLEdge(At<IEdge>(edges, i)).GetAdjFaces(&first, &second);
+            MDLEdge(ListAt<IEdge>(edges, i)).GetAdjFaces(&first, &second);
             for (const MDLFace* f : {&first, &second})
                 if (*f != nullptr && *f != face)
                     list->AddUnique(f->Get());
@@ -378,7 +378,7 @@ void mil_get_loop_faces(const MDLLoop& loop, mil_com_list* list) {
     mil_com_list coedges;
     mil_loop_coedges(loop, &coedges);
     for (int i = 0; i < coedges.GetCount(); ++i)
-        list->AddUnique(PartnerFace(MDLCoEdge(At<ICoEdge>(coedges, i))).Get());
+        list->AddUnique(PartnerFace(MDLCoEdge(ListAt<ICoEdge>(coedges, i))).Get());
 }
 
 MDLLoop mil_get_loop_next(const MDLLoop& loop) {
@@ -429,9 +429,9 @@ MDLCoEdge mil_get_face_closest_coedge(const MDLFace& face, const mil_vector& poi
     mil_face_valid_loops(face, &loops);
     for (int i = 0; i < loops.GetCount(); ++i) {
         mil_com_list coedges;
-        mil_loop_coedges(MDLLoop(At<ILoop>(loops, i)), &coedges);
+        mil_loop_coedges(MDLLoop(ListAt<ILoop>(loops, i)), &coedges);
         for (int j = 0; j < coedges.GetCount(); ++j) {
-            const MDLCoEdge coedge(At<ICoEdge>(coedges, j));
+            const MDLCoEdge coedge(ListAt<ICoEdge>(coedges, j));
             mil_vector closest{};
             double parameter = 0.0;
             mil_coedge_edge(coedge).GetClosestPointOn(point, &closest, &parameter);
@@ -452,7 +452,7 @@ bool OnAnEdge(const MDLFace& face, const mil_vector& point) {
     mil_com_list edges;
     face.GetEdges(&edges);
     for (int i = 0; i < edges.GetCount(); ++i)
-        if (MDLEdge(At<IEdge>(edges, i)).IsOnEdge(point).value)
+        if (MDLEdge(ListAt<IEdge>(edges, i)).IsOnEdge(point).value)
             return true;
     return false;
 }
@@ -509,7 +509,7 @@ int mil_get_vertex_neighbour_vertices(const MDLVertex& vertex, mil_com_list* lis
     if (vertex.GetEdges(&edges).status != MIL_OK)
         return 0;
     for (int i = 0; i < edges.GetCount(); ++i) {
-        const MDLEdge edge(At<IEdge>(edges, i));
+        const MDLEdge edge(ListAt<IEdge>(edges, i));
         const mil_vertex_result start = edge.GetStartVertex();
         const mil_vertex_result end = edge.GetEndVertex();
         if (start.status != MIL_OK || end.status != MIL_OK)

@@ -15,7 +15,7 @@
 namespace {
 
 // A loop walk comes back to its first coedge; the bound guards a host that never does.
-constexpr int kMaxWalk = 100000;
+constexpr int kMaxPlaneWalk = 100000;
 // |n . d| above this makes a planar face square to a direction.
 constexpr double kFacingCosine = 0.9999;
 
@@ -176,7 +176,7 @@ bool mil_loop_opposite_face_distance(MDLLoop loop, double* distance) {
         return false;
     MDLFace opposite;
     MDLCoEdge coedge = first;
-    for (int step = 0; coedge != nullptr && step < kMaxWalk; ++step) {
+    for (int step = 0; coedge != nullptr && step < kMaxPlaneWalk; ++step) {
         const MDLCoEdge partner = coedge.GetPartner().value;
         if (partner == nullptr)
             return false;

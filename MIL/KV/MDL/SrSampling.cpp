@@ -11,7 +11,7 @@
 namespace {
 
 // Grid of the sampling recognisers, both ends of each parameter range included.
-constexpr int kGridSize = 10;
+constexpr int kSamplingGridSize = 10;
 // Sampled points closer than this count as one.
 constexpr double kDuplicateTol = 1e-6;
 // Rulings may turn by this much (radians) against the first one.
@@ -36,7 +36,7 @@ struct sample_grid {
     }
 };
 
-bool sample(const MDLFace& face, int columns, int rows, sample_grid* grid) {
+bool sample_face(const MDLFace& face, int columns, int rows, sample_grid* grid) {
     mil_par_box box;
     if (!mil_face_uv_box(face, &box))
         return false;
@@ -123,10 +123,10 @@ bool rows_revolve(const sample_grid& grid, mil_vector* axis, mil_vector* point) 
 
 bool SrSampleOffsetPoints(const MDLSurface& surface, const mil_par_box& box, double distance,
                           std::vector<mil_vector>* points) {
-    const double du = (box.u.high - box.u.low) / (kGridSize - 1),
-                 dv = (box.v.high - box.v.low) / (kGridSize - 1);
-    for (int r = 0; r < kGridSize; ++r) {
-        for (int c = 0; c < kGridSize; ++c) {
+    const double du = (box.u.high - box.u.low) / (kSamplingGridSize - 1),
+                 dv = (box.v.high - box.v.low) / (kSamplingGridSize - 1);
+    for (int r = 0; r < kSamplingGridSize; ++r) {
+        for (int c = 0; c < kSamplingGridSize; ++c) {
             mil_vector p, n, offset;
             if (mil_surface_point_normal_at(surface, box.u.low + c * du, box.v.low + r * dv, &p, &n).status !=
                 MIL_OK)
@@ -143,7 +143,7 @@ bool SrRecogniseExtrusionBySampling(const MDLFace& face, mil_vector* section_nor
     if (face == nullptr)
         return false;
     sample_grid grid;
-    if (!sample(face, kGridSize, kGridSize, &grid))
+    if (!sample_face(face, kSamplingGridSize, kSamplingGridSize, &grid))
         return false;
     mil_vector normal;
     bool rows_are_sections = fits_plane(grid.Row(0), &normal);
@@ -181,7 +181,7 @@ bool SrRecogniseRevolutionBySampling(const MDLFace& face, int columns, int rows,
     if (face == nullptr || columns < 2 || rows < 2)
         return false;
     sample_grid grid;
-    if (!sample(face, columns, rows, &grid))
+    if (!sample_face(face, columns, rows, &grid))
         return false;
     mil_vector axis = mil_zero_vector, point = mil_zero_vector;
     if (!rows_revolve(grid, &axis, &point)) {
@@ -213,7 +213,7 @@ bool SrRecogniseRevolutionBySampling(const MDLFace& face, int columns, int rows,
 
 int SrRecogniseRevolvedFace(const MDLFace& face, bool want_record, CSimGeomSurface** record) {
     mil_vector axis, point;
-    if (!SrRecogniseRevolutionBySampling(face, kGridSize, kGridSize, &axis, &point))
+    if (!SrRecogniseRevolutionBySampling(face, kSamplingGridSize, kSamplingGridSize, &axis, &point))
         return 0;
     if (want_record && record)
         *record = new CSimGeomRevolvedSurface(&axis, &point);

@@ -26,7 +26,7 @@ CMyPropertySheet* g_pFRSSheet = nullptr;
 namespace {
 
 constexpr UINT kIdsNoKind = 103;
-constexpr UINT kIdsNoPart = 2706;
+constexpr UINT kIdsSheetNoPart = 2706;
 constexpr UINT kIdsImportedBody = 2707;
 constexpr UINT kIdsOtherDocument = 2708;
 constexpr UINT kIdsHelpFile = 2679;
@@ -269,7 +269,7 @@ void CMyPropertySheet::RunOnPart() {
     dnfrsApp* app = g_pFRSApp;
     CKvModelDoc* work = app ? app->GetWorkDoc() : nullptr;
     if (!work) {
-        AfxMessageBox(dnfrsText(kIdsNoPart), MB_OK | MB_ICONWARNING);
+        AfxMessageBox(dnfrsText(kIdsSheetNoPart), MB_OK | MB_ICONWARNING);
         return;
     }
     if (IModelDoc2* model = work->GetModelDoc2()) {
@@ -473,7 +473,7 @@ void CMyPropertySheet::ResetResults() {
         m_runButton.EnableWindow(TRUE);
     dnfrsRun().runStopped = false;
     if (!windowsDoc && app && (m_assemblyMode ? app->GetCurrentDoc() : app->GetWorkDoc()))
-        AfxMessageBox(dnfrsText(kIdsNoPart), MB_OK | MB_ICONWARNING);
+        AfxMessageBox(dnfrsText(kIdsSheetNoPart), MB_OK | MB_ICONWARNING);
 }
 
 void CMyPropertySheet::UpdateActionStates(int scope) {

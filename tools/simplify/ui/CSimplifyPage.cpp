@@ -45,12 +45,12 @@ enum : int {
     kIdConfigurationTree = 721,
     kIdConfigurationName = 159,
     kIdLabel = 719,
-    kIdRun = 734,
-    kIdStop = 735,
-    kIdResultTree = 729,
-    kIdStatus = 730,
+    kIdSimplifyRun = 734,
+    kIdSimplifyStop = 735,
+    kIdSimplifyResultTree = 729,
+    kIdSimplifyStatus = 730,
     kIdProgress = 742,
-    kIdUnsuppressChildren = 183,
+    kIdSimplifyUnsuppressChildren = 183,
     kIdFactor = 654,
 };
 
@@ -81,13 +81,13 @@ void CSimplifyPage::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, kIdConfigurationTree, m_configurationTree);
     DDX_Text(dx, kIdConfigurationName, m_configurationName);
     if (m_sheet) {
-        DDX_Control(dx, kIdRun, m_sheet->GetRunButton());
-        DDX_Control(dx, kIdStop, m_sheet->GetStopButton());
-        DDX_Control(dx, kIdResultTree, m_sheet->GetResultTree());
-        DDX_Control(dx, kIdStatus, m_sheet->GetStatusText());
+        DDX_Control(dx, kIdSimplifyRun, m_sheet->GetRunButton());
+        DDX_Control(dx, kIdSimplifyStop, m_sheet->GetStopButton());
+        DDX_Control(dx, kIdSimplifyResultTree, m_sheet->GetResultTree());
+        DDX_Control(dx, kIdSimplifyStatus, m_sheet->GetStatusText());
         if (GetDlgItem(kIdProgress))
             DDX_Control(dx, kIdProgress, m_sheet->GetProgressBar());
-        DDX_Check(dx, kIdUnsuppressChildren, m_sheet->m_unsuppressChildren);
+        DDX_Check(dx, kIdSimplifyUnsuppressChildren, m_sheet->m_unsuppressChildren);
     }
     DDX_Text(dx, kIdFactor, m_factor);
 }
@@ -518,15 +518,15 @@ BOOL CSimplifyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
         case kIdApply:
             OnApply();
             return TRUE;
-        case kIdRun:
+        case kIdSimplifyRun:
             OnFind();
             return TRUE;
-        case kIdStop:
+        case kIdSimplifyStop:
             OnStop();
             return TRUE;
         case kIdAllFound:
         case kIdNewConfiguration:
-        case kIdUnsuppressChildren:
+        case kIdSimplifyUnsuppressChildren:
             UpdateData(TRUE);
             return TRUE;
         case kIdSizeOption:

@@ -24,20 +24,20 @@
 
 namespace {
 
-constexpr UINT kIdsRoot = 106;
-constexpr UINT kIdsSuppress = 3068;
-constexpr UINT kIdsUnsuppress = 3069;
-constexpr UINT kIdsDocumentChanged = 105;
+constexpr UINT kIdsTreeRoot = 106;
+constexpr UINT kIdsTreeSuppress = 3068;
+constexpr UINT kIdsTreeUnsuppress = 3069;
+constexpr UINT kIdsTreeDocumentChanged = 105;
 constexpr UINT kIdsSelectingInModel = 3050;
-constexpr UINT kIdsAllowSuppression = 3042;
+constexpr UINT kIdsTreeAllowSuppression = 3042;
 
 /// True when the application's current document is the window's (question 105 otherwise: OK
 /// resets the results).
-bool CurrentDocIsWindows(CMyPropertySheet* sheet) {
+bool TreeDocIsWindows(CMyPropertySheet* sheet) {
     dnfrsApp* app = g_pFRSApp;
     if (app && sheet && app->GetCurrentDoc() == sheet->GetWindowDoc())
         return true;
-    if (sheet && AfxMessageBox(dnfrsText(kIdsDocumentChanged), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+    if (sheet && AfxMessageBox(dnfrsText(kIdsTreeDocumentChanged), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
         sheet->ResetResults();
     return false;
 }
@@ -77,7 +77,7 @@ void MyTreeCtrl::ResetResultTree() {
     if (!GetSafeHwnd())
         return;
     DeleteAllItems();
-    HTREEITEM root = InsertItem(dnfrsText(kIdsRoot), TVI_ROOT, TVI_LAST);
+    HTREEITEM root = InsertItem(dnfrsText(kIdsTreeRoot), TVI_ROOT, TVI_LAST);
     SetItemState(root, 0, TVIS_SELECTED);
 }
 
@@ -199,7 +199,7 @@ void MyTreeCtrl::SyncSelectionToHost(bool reportProgress) {
     CMyPropertySheet* sheet = g_pFRSSheet;
     if (!sheet)
         return;
-    if (!CurrentDocIsWindows(sheet)) {
+    if (!TreeDocIsWindows(sheet)) {
         DeselectAllExcept(nullptr);
         return;
     }
@@ -523,7 +523,7 @@ void MyTreeCtrl::ShowContextMenu(CPoint point) {
     const int action = CountSelectedChildren() > 0 ? MenuAction(handler) : -1;
     m_menu.DestroyMenu();
     m_menu.m_hMenu = ::CreatePopupMenu();
-    const CString text = dnfrsText(action == 0 ? kIdsUnsuppress : kIdsSuppress);
+    const CString text = dnfrsText(action == 0 ? kIdsTreeUnsuppress : kIdsTreeSuppress);
     ::AppendMenuW(m_menu.m_hMenu, action < 0 ? (MF_GRAYED | MF_DISABLED) : MF_STRING, kSuppressCommand, text);
     if (action >= 0)
         m_menuAction = action;
@@ -569,8 +569,8 @@ void SuppressSelectedFeatures(MyTreeCtrl* tree, int, bool suppress) {
     dnUserToggleScope toggle(app->GetHostApp(), kv::host::app_toggle::kRegenerateOnEditPrompt, 0);
     // The action goes on whatever the user answers.
     if (CKvModelDoc* part = sheet->GetPartDoc())
-        part->ConfirmEnableOption(dnfrsText(kIdsAllowSuppression));
-    if (!CurrentDocIsWindows(sheet)) {
+        part->ConfirmEnableOption(dnfrsText(kIdsTreeAllowSuppression));
+    if (!TreeDocIsWindows(sheet)) {
         toggle.Restore();
         return;
     }
