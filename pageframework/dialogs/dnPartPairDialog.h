@@ -4,29 +4,16 @@
 // dnPartPairDialog<its window base> and keeps its own choices (ids, documents, checks) in view.
 #pragma once
 
+#include "framework/base/dnHostDocuments.h"
+#include "framework/base/dnSplitPath.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
-#include "framework/base/dnSplitPath.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CPropertySheet.h"
 
 #include <initializer_list>
-
-/// Calls `visit` with every document open in the host (each released after the visit).
-template <class Visit> void dnForEachHostDocument(IKelvane* host, Visit visit) {
-    IModelDoc2* doc = nullptr;
-    if (host)
-        host->GetFirstDocument(&doc);
-    while (doc) {
-        visit(doc);
-        IModelDoc2* next = nullptr;
-        doc->GetNext(&next);
-        doc->Release();
-        doc = next;
-    }
-}
 
 /// Resets the blocking state of every host document that has one.
 inline void dnUnblockAllHostDocuments(IKelvane* host) {

@@ -1,6 +1,7 @@
 #include "tools/bomdiff/CdnCompBOMsApp.h"
 
 #include "framework/app/dnResLoader.h"
+#include "framework/base/dnHostDocuments.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IModelView.h"
 #include "tools/bomdiff/CBOMResultDlg.h"
@@ -141,7 +142,7 @@ void CdnCompBOMsApp::MinOtherThanDiffWindows() {
         dnbom::SetActiveViewFrameState(other->GetModelDoc2(), 2);
     }
     // Parts are never wrapped by this tool: the host's own list finds them.
-    dnbom::ForEachHostDocument(GetHostApp(), [this](IModelDoc2* doc) {
+    dnForEachHostDocument(GetHostApp(), [this](IModelDoc2* doc) {
         LONG type = 0;
         VARIANT_BOOL visible = 0;
         if (FAILED(doc->GetType(&type)) || type != 1 || FAILED(doc->get_Visible(&visible)) || !visible)

@@ -1,5 +1,6 @@
 #include "tools/bomdiff/dnbomHost.h"
 
+#include "framework/base/dnHostDocuments.h"
 #include "host/api/IModelView.h"
 #include "tools/bomdiff/dnbomDefs.h"
 
@@ -11,19 +12,6 @@ void SetActiveViewFrameState(IModelDoc2* doc, long state) {
         return;
     view->put_FrameState(state);
     view->Release();
-}
-
-void ForEachHostDocument(IKelvane* host, const std::function<void(IModelDoc2*)>& visit) {
-    IModelDoc2* doc = nullptr;
-    if (!host || FAILED(host->GetFirstDocument(&doc)))
-        return;
-    while (doc) {
-        visit(doc);
-        IModelDoc2* next = nullptr;
-        doc->GetNext(&next);
-        doc->Release();
-        doc = next;
-    }
 }
 
 IModelDoc2* ActivateByTitle(IKelvane* host, IModelDoc2* doc) {
@@ -43,7 +31,7 @@ IModelDoc2* ActivateByTitle(IKelvane* host, IModelDoc2* doc) {
 }
 
 void BlockAllOpenDocuments(IKelvane* host, bool block) {
-    ForEachHostDocument(host, [block](IModelDoc2* doc) {
+    dnForEachHostDocument(host, [block](IModelDoc2* doc) {
         LONG state = 0;
         if (FAILED(doc->GetBlockingState(&state)))
             return;

@@ -11,8 +11,6 @@ namespace dnbom {
 /// Sets the window state of the document's active view (0 normal, 1 maximised, 2 minimised);
 /// nothing for null or a document without a view.
 void SetActiveViewFrameState(IModelDoc2* doc, long state);
-/// Calls `visit` with every document open in the host, first to last (no reference passed).
-void ForEachHostDocument(IKelvane* host, const std::function<void(IModelDoc2*)>& visit);
 /// Has the host activate `doc` by its title; the activated document with a reference, or null.
 IModelDoc2* ActivateByTitle(IKelvane* host, IModelDoc2* doc);
 /// Blocks (state 3) every open document that is free, or unblocks every blocked one.

@@ -297,11 +297,7 @@ bool dnsckMirrorAuditPrt::SortBySide() {
     return true;
 }
 
-bool dnsckMirrorAuditPrt::CompareSides() {
-    dnMultiProgressIndicator progress(6, dnsckProgressWeights);
-    BdfSetProgressCallback([](int stage, int count) { return dnsckBodyDiffProgress(stage, count); });
-    std::vector<IFace2*> facesA = FacesOf(m_positive);
-    std::vector<IFace2*> facesB = FacesOf(m_negative);
+void dnsckSetBodyCompareOptions() {
     BdfSetOptions({.positionTolerance = 1e-4,
                    .angleTolerance = 1e-9,
                    .checkOrientation = 1,
@@ -310,6 +306,14 @@ bool dnsckMirrorAuditPrt::CompareSides() {
                    .tolerantCompare = 1,
                    .acceptRigidChanges = 1,
                    .minOverlapRatio = -1.0});
+}
+
+bool dnsckMirrorAuditPrt::CompareSides() {
+    dnMultiProgressIndicator progress(6, dnsckProgressWeights);
+    BdfSetProgressCallback([](int stage, int count) { return dnsckBodyDiffProgress(stage, count); });
+    std::vector<IFace2*> facesA = FacesOf(m_positive);
+    std::vector<IFace2*> facesB = FacesOf(m_negative);
+    dnsckSetBodyCompareOptions();
     ReleaseOutputs();
     BdfBodySetDiff(static_cast<int>(facesA.size()), facesA.data(), static_cast<int>(facesB.size()),
                    facesB.data(), &m_identicalCount, &m_identicalA, &m_identicalB, &m_modifiedCount,

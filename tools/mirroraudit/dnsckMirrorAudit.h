@@ -17,6 +17,9 @@ struct IMathTransform;
 struct IModelDoc2;
 
 /// The eight face result arrays of one part check, in the order the page takes them.
+/// Sets the body comparison's options a symmetry check compares its halves and copies with.
+void dnsckSetBodyCompareOptions();
+
 struct dnsckFaceResults {
     std::vector<FACENODE> selfSymmetric, unsymmetric, symmetricA, symmetricB, unsymmetricA, unsymmetricB,
         uniqueA, uniqueB;

@@ -252,14 +252,7 @@ bool dnsckMirrorAuditAsm::CompareSides() {
             !ExtremePointsMatch(a, b))
             return false;
         // Whatever another comparison left behind, these copies are compared with the tool's own.
-        BdfSetOptions({.positionTolerance = 1e-4,
-                       .angleTolerance = 1e-9,
-                       .checkOrientation = 1,
-                       .compareEdges = 1,
-                       .requireSameLoops = 0,
-                       .tolerantCompare = 1,
-                       .acceptRigidChanges = 1,
-                       .minOverlapRatio = -1.0});
+        dnsckSetBodyCompareOptions();
         ReleaseOutputs();
         BdfBodyDiff(a, b, &m_identicalCount, &m_identicalA, &m_identicalB, &m_modifiedCount, &m_modifiedA,
                     &m_modifiedB, &m_onlyACount, &m_onlyA, &m_onlyBCount, &m_onlyB);
