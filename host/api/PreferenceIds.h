@@ -71,8 +71,10 @@ inline constexpr LONG kRunHighlightOff = 137;
 inline constexpr LONG kBomView = 197;
 } // namespace kv::host::doc_toggle
 
-/// Application integers: the colours (0x00BBGGRR) that show selected results and the other results.
+/// Application integers: the selection colours (0x00BBGGRR) the tools show their results in.
 namespace kv::host::app_integer {
 inline constexpr LONG kSelectedResultColour = 103;
 inline constexpr LONG kResultColour = 104;
+/// The colour (0x00BBGGRR) a geometry check highlights what it found in.
+inline constexpr LONG kHighlightColour = 105;
 } // namespace kv::host::app_integer

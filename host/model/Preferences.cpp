@@ -17,7 +17,7 @@ const std::map<LONG, LONG> kApplicationIntegers = {{app_integer::kSavedState, 0}
                                                    {99, 75},
                                                    {app_integer::kSelectedResultColour, 0x0000FF00},
                                                    {app_integer::kResultColour, 0x00FF0000},
-                                                   {105, 0x000000FF}};
+                                                   {app_integer::kHighlightColour, 0x000000FF}};
 const std::map<LONG, double> kApplicationDoubles = {
     {app_double::kMetricSpinIncrement, 0.01},
     {app_double::kInchSpinIncrement, 0.00254},

@@ -4,6 +4,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/PreferenceIds.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CWinApp.h"
 #include "tools/shapeaudit/dngckApp.h"
@@ -20,7 +21,7 @@ dngckKvHighlightMgr::dngckKvHighlightMgr(dngckDoc* doc) : dngckHighlightMgr(doc)
     SetPackedColour(255);
     IKelvane* host = g_pGCKApp ? g_pGCKApp->GetHostApp() : nullptr;
     LONG value = 0;
-    if (host && SUCCEEDED(host->GetUserPreferenceIntegerValue(kGckHighlightColourPreference, &value)))
+    if (host && SUCCEEDED(host->GetUserPreferenceIntegerValue(kv::host::app_integer::kHighlightColour, &value)))
         SetPackedColour(value);
 }
 
