@@ -77,6 +77,11 @@ bool Journal::IsPrivateWorkingFile(const std::wstring& name) {
 }
 
 bool Journal::Save(const std::wstring& path) const {
+    // The journal's folder follows the rule of every output folder: missing folders are made.
+    const std::wstring folder = kv::fs::SplitPath(path).dir;
+    std::wstring absolute;
+    if (!folder.empty() && !kv::fs::PrepareOutputFolder(folder, absolute))
+        return false;
     std::string bytes = kv::ToUtf8(Text());
     // A write that fails half way must not cost the journal already there.
     return kv::fs::ReplaceFileAtomically(kv::ToUtf8(path), [&](const std::string& temporary) {

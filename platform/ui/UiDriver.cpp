@@ -170,6 +170,12 @@ std::wstring WithDefaultExtension(const Request& r, std::wstring path) {
     return path + L"." + ext;
 }
 
+std::wstring AbsoluteForm(const std::wstring& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(ToUtf8(path), ec);
+    return ec ? path : FromUtf8(absolute.lexically_normal().string());
+}
+
 } // namespace
 
 // ---- Entry ----
@@ -406,7 +412,9 @@ std::wstring Driver::ApplyEntry(const Request& r, const Entry& e, Answer& answer
         if (!problem.empty())
             return L"scripted path " + Quote(chosen) + L": " + problem;
         answer.code = IDOK;
-        answer.path = chosen;
+        // A picker answers the whole path of what was picked, whatever the script wrote: a
+        // relative path is taken from the working folder, as the picker would have shown it.
+        answer.path = AbsoluteForm(chosen);
         answer.actions = e.actions_; // choices on the picker's own controls (a configuration)
         return L"";
     }

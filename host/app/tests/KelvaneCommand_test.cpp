@@ -146,7 +146,8 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         {{"--click", "No such command", "info", (Folder() / "bracket.kvlprt").string()},
          exit_code::kCommandFailed,
          "\"No such command\" does not exist"},
-        {{"--journal", (Folder() / "no" / "folder" / "j.kvb").string(), "info",
+        // Missing folders on the way are made; a file where a folder should be cannot be.
+        {{"--journal", (Folder() / "bracket.kvlprt" / "j.kvb").string(), "info",
           (Folder() / "bracket.kvlprt").string()},
          exit_code::kJournalFailed,
          "cannot write the journal"},

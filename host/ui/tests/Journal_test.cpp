@@ -52,7 +52,12 @@ TEST(Journal, TheWrittenJournalPlaysBack) {
     EXPECT_NE(std::string::npos, bytes.str().find("' recorded \xc3\xa9t\xc3\xa9\r\nEnd Sub\r\n"));
     MacroResult played = RunMacroFile(path, application.Get());
     EXPECT_TRUE(played.ok) << played.line << ": " << played.message;
-    EXPECT_FALSE(journal.Save(kv::FromUtf8(folder) + L"/missing/folder/session.kvb"));
+    // Missing folders on the way are made; a file standing where a folder should be fails.
+    const std::wstring made = kv::FromUtf8(folder) + L"/missing/f\u00f6lder/session.kvb";
+    ASSERT_TRUE(journal.Save(made));
+    EXPECT_TRUE(RunMacroFile(made, application.Get()).ok);
+    std::filesystem::remove_all(folder + "/missing");
+    EXPECT_FALSE(journal.Save(path + L"/below/session.kvb"));
 
     // A save that fails half way (the file size limit reached) leaves the journal there whole.
     Journal longer = journal;
