@@ -33,6 +33,7 @@ set(KV_LAYERS
   "MIL/KV"
   "bodydiff"
   "featurewrappers"
+  "comparebase"
   "thickness"
   # The geometry check library lives in Geometry Analysis's folder and is carried by Power Select.
   "tools/shapeaudit/checklib"
@@ -54,10 +55,7 @@ set(KV_LAYERS_TO_FIX
   # dialogs; these go once the compare tools offer it an interface of their own.
   "tools/docsdiff -> tools/featurecompare"
   "tools/docsdiff -> tools/shapediff"
-  "tools/docsdiff -> tools/bomdiff"
-  # Compare Geometry reuses Compare Features' settings, value texts, documents, automation, result
-  # tree nodes and option sheet.
-  "tools/shapediff -> tools/featurecompare")
+  "tools/docsdiff -> tools/bomdiff")
 
 # The folder of the order a path belongs to ("" for none), and the index of its layer.
 function(kv_layer_of path out_folder out_index)

@@ -3,6 +3,9 @@
 // written under a name the user gives or, for a script, at the path it gives.
 #include <vector>
 
+#include "tools/docsdiff/dncodReport.h"
+#include "comparebase/dnfdfDefs.h"
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/base/dnSplitPath.h"
@@ -20,15 +23,12 @@
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodMessageIds.h"
-#include "tools/docsdiff/dncodReport.h"
 #include "tools/docsdiff/properties/PropItem.h"
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/docsdiff/ui/dncodResultNodes.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
 #include "tools/shapediff/dngdfKvAPI.h"

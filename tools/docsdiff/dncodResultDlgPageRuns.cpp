@@ -1,5 +1,6 @@
 // The properties page's share of a run the automation object shows: the comparisons it runs after
 // the property results are in, and the feature branch of its tree.
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
@@ -14,7 +15,6 @@
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfDoc.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/shapediff/CDiffSet.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/base/dnSplitPath.h"
@@ -14,7 +15,6 @@
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,12 +2,12 @@
 // interactively (dialog 102) or handed in by a caller that runs it silently.
 #pragma once
 
+#include "comparebase/dnfdfDefs.h"
 #include "pageframework/dialogs/dnPartPairDialog.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/CDialog.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 
 class CPropertySheet;
 class dnfdfDoc;

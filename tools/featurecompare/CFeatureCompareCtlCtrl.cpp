@@ -1,11 +1,11 @@
 #include "tools/featurecompare/CFeatureCompareCtlCtrl.h"
 
+#include "comparebase/dnfdfDefs.h"
 #include "framework/app/dnResLoader.h"
 #include "host/api/IKelvane.h"
 #include "platform/com/ComPtr.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 
+#include "comparebase/dnfdfDefs.h"
+#include "comparebase/dnfdfSettings.h"
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/base/dnSplitPath.h"
@@ -19,10 +22,7 @@
 #include "tools/featurecompare/dnOptSheet.h"
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
-#include "tools/featurecompare/dnfdfSettings.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/featurecompare/dnfdfkvInterface.h"
 
 #include <cmath>

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "MIL/KV/MDL/MilAttributes.h"
+#include "comparebase/dnfdfAppHooks.h"
+#include "comparebase/dnfdfDefs.h"
+#include "comparebase/dnfdfSettings.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnResultTaskPane.h"
@@ -13,13 +16,46 @@
 #include "platform/mfc/window/Menu.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/featurecompare/CFeatureCompareCtlCtrl.h"
-#include "tools/featurecompare/dnfdfDefs.h"
+#include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfKvDoc.h"
-#include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/featurecompare/dnfdfkvMsgMap.h"
 
 dnfdfApp* g_pFDFApp = nullptr;
+
+namespace {
+
+/// What the shared option pages, result nodes and value texts take from the application: the
+/// module's application of the moment, nothing while there is none.
+class FdfAppHooks final : public dnfdfAppHooks {
+public:
+    IKelvane* HostApp() const override { return g_pFDFApp ? g_pFDFApp->GetHostApp() : nullptr; }
+    dnLengthUnitOpt* LengthUnitOpt() const override {
+        return g_pFDFApp ? g_pFDFApp->GetLengthUnitOpt() : nullptr;
+    }
+    dnAngleUnitOpt* AngleUnitOpt() const override {
+        return g_pFDFApp ? g_pFDFApp->GetAngleUnitOpt() : nullptr;
+    }
+    CSettingsKey* SettingsKey() const override { return g_pFDFApp ? g_pFDFApp->GetSettingsKey() : nullptr; }
+    CSettingsKey* CommonSettingsKey() const override {
+        return g_pFDFApp ? g_pFDFApp->GetCommonSettingsKey() : nullptr;
+    }
+    void ReselectResult() const override {
+        if (dnfdfDiffSet* set = g_pFDFApp ? g_pFDFApp->GetCurrentDiffSet() : nullptr)
+            if (dnVoziRadoResultDlg* pane = set->GetResultDlg())
+                pane->ReselectNodes();
+    }
+};
+
+const FdfAppHooks g_fdfAppHooks;
+
+/// Registers the hooks when the module is loaded: every module that carries the application
+/// carries this file.
+struct FdfAppHooksRegistration {
+    FdfAppHooksRegistration() { dnfdfSetAppHooks(&g_fdfAppHooks); }
+} g_fdfAppHooksRegistration;
+
+} // namespace
 
 bool dnfdfFrame::AddDefaultMenus(bool flag) {
     CString anchor, menuName, item, hint;

@@ -3,13 +3,13 @@
 // maps, the window layout around a comparison and the task pane of automation runs.
 #pragma once
 
+#include "comparebase/dnfdfDefs.h"
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResultTaskPane.h"
 #include "framework/app/dnViewNameMap.h"
 #include "framework/app/dnfckvFrame.h"
 #include "framework/controls/dnUnits.h"
 #include "platform/base/Export.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 
 class CWnd;
 class JournalManager;

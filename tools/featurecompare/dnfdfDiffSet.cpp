@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "comparebase/dnfdfDefs.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvFeature.h"
 #include "framework/app/CKvResourceLocator.h"
@@ -20,7 +21,6 @@
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
 #include "tools/featurecompare/dnfdfKvDoc.h"
 

@@ -2,6 +2,9 @@
 // tables, difference details, colour legend and view pictures.
 #include "tools/featurecompare/dnfdfDiffSet.h"
 
+#include "comparebase/dnfdfDefs.h"
+#include "comparebase/dnfdfSettings.h"
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnViewNameMap.h"
@@ -15,12 +18,9 @@
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfReportHtml.h"
 #include "tools/featurecompare/dnfdfReportNameDlg.h"
 #include "tools/featurecompare/dnfdfResultPane.h"
-#include "tools/featurecompare/dnfdfSettings.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 
 #include <vector>
 

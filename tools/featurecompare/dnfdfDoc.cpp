@@ -114,18 +114,3 @@ int dnfdfDoc::AddToDesignBinder(const CString& folder) {
     kv::fs::DeleteCreatedPath(scratch);
     return attached;
 }
-
-int UnblockDocument(CKvModelDoc* doc) {
-    if (!doc)
-        return 0;
-    kv::ComPtr<IModelDoc2> host;
-    host.Attach(doc->QueryDocInterface());
-    if (!host)
-        return 0;
-    LONG state = 0;
-    host->GetBlockingState(&state);
-    if (state == 0)
-        return 0;
-    host->ResetBlockingState();
-    return 1;
-}

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 
+#include "comparebase/dnfdfUnblock.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "platform/base/Export.h"
 #include "tools/featurecompare/dnfdfEngine.h"
@@ -85,6 +86,3 @@ protected:
     dnFeatureList m_same;
     CString m_collectedTypes;
 };
-
-/// Lifts the host's block of `doc` when it has one: 1 when it did, else 0.
-int UnblockDocument(CKvModelDoc* doc);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/featurecompare/dnfdfDefs.h"
+#include "comparebase/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 
 dnDiffCollector::dnDiffCollector(modFeature* first, modFeature* second)

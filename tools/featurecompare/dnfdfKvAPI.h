@@ -2,9 +2,10 @@
 // the tool's own windows, reads its counts and reaches the tool's settings.
 #pragma once
 
+#include "comparebase/dnfdfDefs.h"
+#include "comparebase/dnfdfSettingValues.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 
 class CSettingsKey;
 class dnfdfDiffSet;
@@ -36,20 +37,6 @@ KV_EXPORT_CLASS void Init(dnError_e& error);
 
 KV_EXPORT_CLASS CSettingsKey* GetfdfSettingsKey();
 KV_EXPORT_CLASS CSettingsKey* GetfdfCommonSettingsKey();
-KV_EXPORT_CLASS void RestoreValFromRegistry(CSettingsKey* key);
-KV_EXPORT_CLASS void SaveValuesToRegistry(CSettingsKey* key);
-KV_EXPORT_CLASS void GetValue(CString name, int& value, CSettingsKey* key);
-KV_EXPORT_CLASS void GetValue(CString name, unsigned long& value, CSettingsKey* key);
-KV_EXPORT_CLASS void GetValue(CString name, double& value, CSettingsKey* key);
-KV_EXPORT_CLASS void GetValue(CString name, CString& value, CSettingsKey* key);
-KV_EXPORT_CLASS void GetValue(CString name, CPoint& value, CSettingsKey* key);
-KV_EXPORT_CLASS void GetValue(CString name, CRect& value, CSettingsKey* key);
-KV_EXPORT_CLASS void SetValue(CString name, int value, CSettingsKey* key);
-KV_EXPORT_CLASS void SetValue(CString name, unsigned long value, CSettingsKey* key);
-KV_EXPORT_CLASS void SetValue(CString name, double value, CSettingsKey* key);
-KV_EXPORT_CLASS void SetValue(CString name, CString value, CSettingsKey* key);
-KV_EXPORT_CLASS void SetValue(CString name, CPoint value, CSettingsKey* key);
-KV_EXPORT_CLASS void SetValue(CString name, CRect value, CSettingsKey* key);
 
 } // namespace dnfdfKvAPI
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "comparebase/dnfdfDefs.h"
 #include "featurewrappers/modFeatureRecords.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvFeature.h"
@@ -13,7 +14,6 @@
 #include "host/api/IModelView.h"
 #include "host/api/ISelectionManager.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 
 namespace {

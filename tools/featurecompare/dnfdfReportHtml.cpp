@@ -1,10 +1,10 @@
 #include "tools/featurecompare/dnfdfReportHtml.h"
 
+#include "comparebase/dnfdfValueText.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnReportElement.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "tools/featurecompare/dnfdfkvInterface.h"
 
+#include "comparebase/dnfdfDefs.h"
+#include "comparebase/dnfdfSettings.h"
 #include "framework/app/dnDocTypeExtension.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/base/dnSplitPath.h"
@@ -10,11 +12,9 @@
 #include "platform/com/ComPtr.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
 #include "tools/featurecompare/dnfdfResultPane.h"
-#include "tools/featurecompare/dnfdfSettings.h"
 
 const IID IID_ICompareFeature = {
     0xE2E1AF8F, 0x1A70, 0x4047, {0x87, 0x20, 0x3C, 0x61, 0x85, 0x39, 0x8B, 0xDB}};

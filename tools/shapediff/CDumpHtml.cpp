@@ -1,5 +1,7 @@
 #include "tools/shapediff/CDumpHtml.h"
 
+#include "comparebase/dnfdfSettings.h"
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnViewNameMap.h"
@@ -11,9 +13,8 @@
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
+#include "platform/base/Utf.h"
 #include "platform/mfc/AfxMessageBox.h"
-#include "tools/featurecompare/dnfdfSettings.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -21,7 +22,6 @@
 #include "tools/shapediff/dngdfReportHtml.h"
 #include "tools/shapediff/dngdfUnitText.h"
 #include "tools/shapediff/gdfSmallDialogs.h"
-#include "platform/base/Utf.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,10 +1,10 @@
 #include "tools/shapediff/CFaceDetails.h"
 
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/DataExchange.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/shapediff/FacePairInfo.h"
 #include "tools/shapediff/dngdfUnitText.h"
 

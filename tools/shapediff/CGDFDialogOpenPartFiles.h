@@ -15,7 +15,7 @@ class CAddInDoc;
 class CPropertySheet;
 struct IModelDoc2;
 
-/// The codes of a refused or failed choice (with the featurecompare dnError_e values they share).
+/// The codes of a refused or failed choice (with the dnError_e values the comparison tools share).
 enum dnGdfChoiceCode : int {
     dnGdfDeclined = -1,
     dnGdfInUse = 9,

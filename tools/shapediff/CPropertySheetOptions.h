@@ -3,7 +3,7 @@
 // embedded in another tool's window (without the tolerance page).
 #pragma once
 
-#include "tools/featurecompare/dnOptSheet.h"
+#include "comparebase/dnOptPages.h"
 #include "tools/shapediff/gdfTolerancePage.h"
 
 /// What to compare, and the units shown from the key the tools share (not stored here).

@@ -1,5 +1,6 @@
 #include "tools/shapediff/FacePairInfo.h"
 
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "host/api/ICurve.h"
@@ -8,7 +9,6 @@
 #include "host/api/ISurface.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/shapediff/CDiffSet.h"
 #include "tools/shapediff/dngdfUnitText.h"
 

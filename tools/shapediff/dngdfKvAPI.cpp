@@ -1,5 +1,7 @@
 #include "tools/shapediff/dngdfKvAPI.h"
 
+#include "comparebase/dnfdfSettingValues.h"
+#include "comparebase/dnfdfSettings.h"
 #include "framework/app/dnDocTypeExtension.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/base/dnSplitPath.h"
@@ -13,8 +15,6 @@
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/window/CDialog.h"
 #include "platform/win32/FileSystem.h"
-#include "tools/featurecompare/dnfdfKvAPI.h"
-#include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDumpHtml.h"

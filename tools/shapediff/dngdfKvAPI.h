@@ -3,9 +3,9 @@
 // counts, save the volume results and the report, and reach the tool's settings.
 #pragma once
 
+#include "comparebase/dnfdfDefs.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/shapediff/CDiffSet.h"
 
 class CSettingsKey;

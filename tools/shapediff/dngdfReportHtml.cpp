@@ -2,11 +2,11 @@
 // results, the face summary and the modified face pairs of the current comparison.
 #include "tools/shapediff/dngdfReportHtml.h"
 
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"

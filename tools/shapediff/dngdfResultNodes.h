@@ -3,9 +3,9 @@
 // Selecting a node colours and selects its faces in the parts or colours its volume results.
 #pragma once
 
+#include "comparebase/dnBaseNode.h"
 #include "framework/base/DNFpArray.h"
 #include "platform/base/Export.h"
-#include "tools/featurecompare/dnTreeNode.h"
 #include "tools/shapediff/CDiffSet.h"
 
 class CAddInDoc;

@@ -3,9 +3,9 @@
 // tool's version mark.
 #pragma once
 
+#include "comparebase/dnfdfSettings.h"
 #include "framework/settings/CSettingsKey.h"
 #include "platform/base/Export.h"
-#include "tools/featurecompare/dnfdfSettings.h"
 
 /// The tool key's name, below kSettingsBasePath.
 inline constexpr const wchar_t* kGdfSettingsName = L"GeomDiff";

@@ -1,8 +1,8 @@
 #include "tools/shapediff/gdfTolerancePage.h"
 
+#include "comparebase/dnOptPages.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
-#include "tools/featurecompare/dnOptSheet.h"
 #include "tools/shapediff/CShapeDiffCtlCtrl.h"
 #include "tools/shapediff/gdfDialogServices.h"
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "comparebase/dnfdfSettings.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/CKvModelDoc.h"
@@ -40,7 +41,6 @@
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
-#include "tools/featurecompare/dnfdfSettings.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CPropertySheetOptions.h"
 #include "tools/shapediff/dngdfKvAPI.h"

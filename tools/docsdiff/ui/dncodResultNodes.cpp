@@ -1,12 +1,12 @@
 #include "tools/docsdiff/ui/dncodResultNodes.h"
 
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResLoader.h"
 #include "tools/docsdiff/dnResMap.h"
 #include "tools/docsdiff/properties/PropItem.h"
 #include "tools/docsdiff/ui/dncodUnits.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 
 #include <memory>
 

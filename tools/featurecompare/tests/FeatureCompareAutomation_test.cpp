@@ -2,6 +2,8 @@
 // process and through kelvane runs of macros with the suite loaded from the build.
 #include "tools/featurecompare/tests/FeatureCompareFixture.h"
 
+#include "comparebase/dnfdfSettings.h"
+#include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnResLoader.h"
 #include "host/app/KelvaneCommand.h"
 #include "pageframework/report/dnReportElement.h"
@@ -22,8 +24,6 @@
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfDoc.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
-#include "tools/featurecompare/dnfdfSettings.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 #include "tools/featurecompare/dnfdfkvInterface.h"
 #include "tools/featurecompare/dnfdfkvMsgMap.h"
 

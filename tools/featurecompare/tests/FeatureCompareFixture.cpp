@@ -1,6 +1,7 @@
 #include "tools/featurecompare/tests/FeatureCompareFixture.h"
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "comparebase/dnfdfDefs.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/files/DocumentFile.h"
 #include "platform/base/Utf.h"
@@ -9,7 +10,6 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfDoc.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
 

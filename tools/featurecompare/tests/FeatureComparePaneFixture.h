@@ -4,6 +4,7 @@
 
 #include "tools/featurecompare/tests/FeatureCompareFixture.h"
 
+#include "comparebase/dnfdfSettings.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
 #include "platform/mfc/window/CWnd.h"
@@ -11,7 +12,6 @@
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
-#include "tools/featurecompare/dnfdfSettings.h"
 
 namespace featurecompare_test {
 

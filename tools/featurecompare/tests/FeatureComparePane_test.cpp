@@ -2,6 +2,7 @@
 // result nodes' difference rows and the options sheet, driven as a user drives them.
 #include "tools/featurecompare/tests/FeatureComparePaneFixture.h"
 
+#include "comparebase/dnfdfSettings.h"
 #include "featurewrappers/modHostArrays.h"
 #include "framework/controls/dnvoziradoListCtrl.h"
 #include "framework/settings/CSettingsKey.h"
@@ -19,7 +20,6 @@
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
-#include "tools/featurecompare/dnfdfSettings.h"
 
 #include <vector>
 

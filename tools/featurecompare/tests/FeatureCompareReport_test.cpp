@@ -7,6 +7,7 @@
 #include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
 
+#include "comparebase/dnfdfSettings.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
@@ -18,7 +19,6 @@
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfReportHtml.h"
-#include "tools/featurecompare/dnfdfSettings.h"
 
 #include <fstream>
 #include <regex>

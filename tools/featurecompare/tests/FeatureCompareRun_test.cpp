@@ -3,6 +3,8 @@
 #include "tools/featurecompare/tests/FeatureCompareFixture.h"
 
 #include "MIL/KV/MDL/MilAttributes.h"
+#include "comparebase/dnfdfDefs.h"
+#include "comparebase/dnfdfValueText.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvFeature.h"
 #include "host/api/IFeature.h"
@@ -13,11 +15,9 @@
 #include "platform/testing/TestText.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
 #include "tools/featurecompare/dnfdfKvDoc.h"
-#include "tools/featurecompare/dnfdfValueText.h"
 
 #include <algorithm>
 #include <set>

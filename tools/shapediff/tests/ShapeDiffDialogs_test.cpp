@@ -1,5 +1,6 @@
 // The options sheet with its tolerance page, the part-selection dialog's refusals and its close,
 // and the face colour records, driven as a user drives them.
+#include "comparebase/dnfdfDefs.h"
 #include "featurewrappers/modHostArrays.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
@@ -11,7 +12,6 @@
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/ui/UiDriver.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"

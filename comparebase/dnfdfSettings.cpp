@@ -1,7 +1,7 @@
-#include "tools/featurecompare/dnfdfSettings.h"
+#include "comparebase/dnfdfSettings.h"
 
+#include "comparebase/dnfdfDefs.h"
 #include "framework/app/dnResLoader.h"
-#include "tools/featurecompare/dnfdfDefs.h"
 
 IMPLEMENT_SERIAL(dnfdfSettings, CSettingsKey, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(dnfdfKvSettings, dnfdfSettings, 1 | VERSIONABLE_SCHEMA)

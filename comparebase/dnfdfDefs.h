@@ -1,5 +1,6 @@
-// Identifiers the Compare Features files share: the tool id, the result codes of the exported and
-// automation entries, the score tolerance and the string ids more than one file loads.
+// Identifiers of Compare Features that the comparison tools share: the tool id, the result codes
+// of the exported and automation entries (Compare Geometry's among them), the score tolerance and
+// the string ids more than one file loads.
 #pragma once
 
 #include "adminlink/dnkvAdminInterface.h"

@@ -1,5 +1,6 @@
-// The value texts of difference records as the result list and the report show them: lengths,
-// angles, volumes and positions in the user's units from the tool's settings.
+// The value texts of difference records as the result lists and the reports show them: lengths,
+// angles, volumes and positions in the user's units from Compare Features' settings, reached
+// through the application's hooks (dnfdfAppHooks.h), and the filling of resource texts.
 #pragma once
 
 #include "featurewrappers/dnCompareInfo.h"

@@ -1,21 +1,22 @@
-#include "tools/featurecompare/dnfdfValueText.h"
+#include "comparebase/dnfdfValueText.h"
 
+#include "comparebase/dnfdfAppHooks.h"
 #include "framework/controls/dnUnits.h"
-#include "tools/featurecompare/dnfdfApp.h"
 
 #include <memory>
 
 namespace {
 
 IKelvane* HostApp() {
-    return g_pFDFApp ? g_pFDFApp->GetHostApp() : nullptr;
+    const dnfdfAppHooks* app = dnfdfGetAppHooks();
+    return app ? app->HostApp() : nullptr;
 }
 
 /// A length unit on the host's length unit object with the tool's length options.
 std::unique_ptr<dnKvLengthUnit> ConfiguredLengthUnit() {
     auto unit = std::make_unique<dnKvLengthUnit>(HostApp());
-    if (g_pFDFApp) {
-        std::unique_ptr<dnLengthUnitOpt> options(g_pFDFApp->GetLengthUnitOpt());
+    if (const dnfdfAppHooks* app = dnfdfGetAppHooks()) {
+        std::unique_ptr<dnLengthUnitOpt> options(app->LengthUnitOpt());
         if (options)
             unit->ApplyLengthOptions(*options);
     }
@@ -36,8 +37,8 @@ CString LengthText(double value) {
 
 CString AngleText(double value) {
     dnKvAngleUnit unit(HostApp());
-    if (g_pFDFApp) {
-        std::unique_ptr<dnAngleUnitOpt> options(g_pFDFApp->GetAngleUnitOpt());
+    if (const dnfdfAppHooks* app = dnfdfGetAppHooks()) {
+        std::unique_ptr<dnAngleUnitOpt> options(app->AngleUnitOpt());
         if (options)
             unit.ApplyAngleOptions(*options);
     }

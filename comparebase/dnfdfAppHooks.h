@@ -1,0 +1,32 @@
+// What the shared option pages, result nodes and value texts take from Compare Features'
+// application when their caller names nothing else: the host and the unit options of the value
+// texts, the settings keys of the option pages and the highlight after new colours. Compare
+// Features registers its application in every module that carries it; elsewhere there is none,
+// and the texts go without a unit object, the pages without settings.
+#pragma once
+
+class CSettingsKey;
+struct IKelvane;
+struct dnAngleUnitOpt;
+struct dnLengthUnitOpt;
+
+class dnfdfAppHooks {
+public:
+    /// Null while the application does not exist.
+    virtual IKelvane* HostApp() const = 0;
+    /// New records the caller frees; null without the application or its common settings.
+    virtual dnLengthUnitOpt* LengthUnitOpt() const = 0;
+    virtual dnAngleUnitOpt* AngleUnitOpt() const = 0;
+    /// The tool's own key and the key the comparison tools share; null without the application.
+    virtual CSettingsKey* SettingsKey() const = 0;
+    virtual CSettingsKey* CommonSettingsKey() const = 0;
+    /// The result pane of the current comparison, when one is open, highlights its nodes again.
+    virtual void ReselectResult() const = 0;
+
+protected:
+    ~dnfdfAppHooks() = default;
+};
+
+/// The module's registered hooks; null when none was registered.
+const dnfdfAppHooks* dnfdfGetAppHooks();
+void dnfdfSetAppHooks(const dnfdfAppHooks* hooks);
