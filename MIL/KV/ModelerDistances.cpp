@@ -109,7 +109,7 @@ bool MIL_MODELER::GetFaceExtremePointAlong(const MDLFace& face, const mil_vector
     VariantClear(&faces);
     if (!made)
         return false;
-    MilComPtr<ITessellation> tessellation(made);
+    kv::ComPtr<ITessellation> tessellation(made);
     made->Release();
     tessellation->put_NeedEdgeFinMap(0);
     tessellation->put_NeedVertexPoints(0);

@@ -45,9 +45,9 @@ using kv::host::selection_type::kVertexType;
 
 // The scratch state of the sketch-to-body construction.
 struct Scratch {
-    MilComPtr<IModelDoc2> document;
-    std::vector<MilComPtr<ISketch>> profiles;
-    MilComPtr<ISketch> guide;
+    kv::ComPtr<IModelDoc2> document;
+    std::vector<kv::ComPtr<ISketch>> profiles;
+    kv::ComPtr<ISketch> guide;
 };
 
 Scratch& scratch() {
@@ -55,8 +55,8 @@ Scratch& scratch() {
     return state;
 }
 
-template <class T> MilComPtr<T> Query(IUnknown* object, REFIID iid) {
-    MilComPtr<T> holder;
+template <class T> kv::ComPtr<T> Query(IUnknown* object, REFIID iid) {
+    kv::ComPtr<T> holder;
     T* answer = nullptr;
     if (object && object->QueryInterface(iid, reinterpret_cast<void**>(&answer)) == S_OK && answer) {
         holder = answer;
@@ -66,11 +66,11 @@ template <class T> MilComPtr<T> Query(IUnknown* object, REFIID iid) {
 }
 
 // The document's active sketch as the sketch interface; null when none.
-MilComPtr<ISketch> ActiveSketch(IModelDoc2* document) {
+kv::ComPtr<ISketch> ActiveSketch(IModelDoc2* document) {
     IDispatch* object = nullptr;
     if (document->GetActiveSketch(0, &object) != S_OK || !object)
         return {};
-    MilComPtr<ISketch> sketch = Query<ISketch>(object, IID_ISketch);
+    kv::ComPtr<ISketch> sketch = Query<ISketch>(object, IID_ISketch);
     object->Release();
     return sketch;
 }
@@ -179,7 +179,7 @@ bool MIL_MODELER::CreateGuideSketch(int count, const double* points) {
     return scratch().guide != nullptr;
 }
 
-bool MIL_MODELER::CreateBodyFromSketches(MilComPtr<IModeler>* modeler, int profile_count, MDLBody* out) {
+bool MIL_MODELER::CreateBodyFromSketches(kv::ComPtr<IModeler>* modeler, int profile_count, MDLBody* out) {
     *out = nullptr;
     IKelvane* host = mil_host_app();
     if (!host)
@@ -218,13 +218,13 @@ bool MIL_MODELER::CreateBodyFromSketches(MilComPtr<IModeler>* modeler, int profi
 bool MIL_MODELER::ApplyBodyOperation(MDLBody* body, const double* value, unsigned option) const {
     if (IsNullModeler() || !body || *body == nullptr || !value)
         return false;
-    const MilComPtr<IBody2> extended = Query<IBody2>(body->Get(), IID_IBody2);
+    const kv::ComPtr<IBody2> extended = Query<IBody2>(body->Get(), IID_IBody2);
     IDispatch* result = nullptr;
     if (extended == nullptr ||
         m_modeler->ApplyBodyOperation(extended.Get(), *value, static_cast<LONG>(option), &result) != S_OK ||
         !result)
         return false;
-    const MilComPtr<IBody2> made = Query<IBody2>(result, IID_IBody);
+    const kv::ComPtr<IBody2> made = Query<IBody2>(result, IID_IBody);
     result->Release();
     if (made == nullptr)
         return false;
@@ -305,7 +305,7 @@ bool CollectionEmpty(IDispatch* owner, HRESULT (*ask)(IDispatch*, IDispatch**)) 
     if (!collection)
         return true; // a missing collection counts as empty
     LONG count = 0;
-    const MilComPtr<IEntityCollection> counted = Query<IEntityCollection>(collection, IID_IEntityCollection);
+    const kv::ComPtr<IEntityCollection> counted = Query<IEntityCollection>(collection, IID_IEntityCollection);
     collection->Release();
     if (counted != nullptr)
         counted->GetCount(&count);
@@ -315,7 +315,7 @@ bool CollectionEmpty(IDispatch* owner, HRESULT (*ask)(IDispatch*, IDispatch**)) 
 } // namespace
 
 bool MIL_MODELER::FaceCollectionIsEmpty(const MDLFace& face) {
-    const MilComPtr<IFace2> extended = Query<IFace2>(face.Get(), IID_IFace2);
+    const kv::ComPtr<IFace2> extended = Query<IFace2>(face.Get(), IID_IFace2);
     if (extended == nullptr)
         return true;
     return CollectionEmpty(extended.Get(), [](IDispatch* owner, IDispatch** out) {
@@ -324,7 +324,7 @@ bool MIL_MODELER::FaceCollectionIsEmpty(const MDLFace& face) {
 }
 
 bool MIL_MODELER::BodyCollectionIsEmpty(const MDLBody& body) {
-    const MilComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
+    const kv::ComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
     if (extended == nullptr)
         return true;
     return CollectionEmpty(extended.Get(), [](IDispatch* owner, IDispatch** out) {
@@ -336,7 +336,7 @@ mil_bool_result* MIL_MODELER::TessellateFaces(mil_bool_result* out, const MDLBod
                                               const mil_com_list& faces, double a, double b,
                                               mil_list* facets) {
     *out = {MIL_OK, true};
-    const MilComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
+    const kv::ComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
     if (extended == nullptr)
         return &MDL_NULL(*out);
     const int count = faces.GetCount();
@@ -347,7 +347,7 @@ mil_bool_result* MIL_MODELER::TessellateFaces(mil_bool_result* out, const MDLBod
     ITessellation* made = nullptr;
     extended->GetTessellation(packed, &made);
     VariantClear(&packed);
-    MilComPtr<ITessellation> tessellation(made);
+    kv::ComPtr<ITessellation> tessellation(made);
     if (made)
         made->Release();
     if (tessellation != nullptr) {
@@ -374,15 +374,15 @@ bool MIL_MODELER::SaveBodyAsPart(const MDLBody& body, const wchar_t* file_name) 
     SysFreeString(path);
     if (!made)
         return false;
-    const MilComPtr<IModelDoc2> document(made);
+    const kv::ComPtr<IModelDoc2> document(made);
     made->Release();
     IDocExtension* extension = nullptr;
     document->GetExtension(&extension);
-    const MilComPtr<IDocExtension> held(extension);
+    const kv::ComPtr<IDocExtension> held(extension);
     if (extension)
         extension->Release();
-    const MilComPtr<IPartDoc> part = Query<IPartDoc>(document.Get(), IID_IPartDoc);
-    const MilComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
+    const kv::ComPtr<IPartDoc> part = Query<IPartDoc>(document.Get(), IID_IPartDoc);
+    const kv::ComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
     if (held == nullptr || part == nullptr || extended == nullptr)
         return false;
     document->ClearSelection();
@@ -407,7 +407,7 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
         return false;
     IModelDoc2* active = nullptr;
     host->GetActiveDocument(&active);
-    const MilComPtr<IModelDoc2> document(active);
+    const kv::ComPtr<IModelDoc2> document(active);
     if (active)
         active->Release();
     if (document == nullptr)
@@ -422,7 +422,7 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
     }
     ISketchManager* manager = nullptr;
     document->GetSketchManager(&manager);
-    const MilComPtr<ISketchManager> sketches(manager);
+    const kv::ComPtr<ISketchManager> sketches(manager);
     if (manager)
         manager->Release();
     host->SetUserPreferenceToggle(kv::host::app_toggle::kSketchInference, 0);
@@ -439,7 +439,7 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
 }
 
 void MIL_MODELER::SketchEdge(const MDLEdge& edge, IUnknown* document) {
-    const MilComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
+    const kv::ComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
     if (doc == nullptr || edge == nullptr)
         return;
     const MDLCurve curve = edge.GetCurve().value;
@@ -505,7 +505,7 @@ unsigned short MIL_MODELER::GetArcDirection(const MDLEdge& edge) {
 }
 
 int MIL_MODELER::GetDocumentTransform(double data[16], IUnknown* document) {
-    const MilComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
+    const kv::ComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
     IMathTransform* transform = nullptr;
     if (doc == nullptr || doc->GetTransform(&transform) != S_OK || !transform)
         return 0;
@@ -559,7 +559,7 @@ double MIL_MODELER::GetBodyMaxTolerance(const MDLBody& body) {
 }
 
 double MIL_MODELER::GetMaxTolerance(IUnknown* entity) {
-    const MilComPtr<IEntity> asked = Query<IEntity>(entity, IID_IEntity);
+    const kv::ComPtr<IEntity> asked = Query<IEntity>(entity, IID_IEntity);
     LONG type = 0;
     if (asked == nullptr || asked->GetType(&type) != S_OK)
         return 0.0;

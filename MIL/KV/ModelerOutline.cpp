@@ -82,7 +82,7 @@ bool MIL_MODELER::GetOutlineCurves(const MDLBody& body, const mil_vector& direct
     IMathPoint* point = nullptr;
     if (!mil_host_point(direction, &point))
         return false;
-    MilComPtr<IMathPoint> along(point);
+    kv::ComPtr<IMathPoint> along(point);
     point->Release();
 
     IDispatch* one[1] = {body.Get()};

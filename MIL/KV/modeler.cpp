@@ -31,8 +31,8 @@ void Put(double* out, const mil_vector& v) {
 }
 
 /// The extended body interface of a temporary body (null when it answers none).
-MilComPtr<IBody2> Extended(const MDLBody& body) {
-    MilComPtr<IBody2> second;
+kv::ComPtr<IBody2> Extended(const MDLBody& body) {
+    kv::ComPtr<IBody2> second;
     IBody2* asked = nullptr;
     if (body.Get() && body->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&asked)) == S_OK)
         mdl_take(second, asked);
@@ -408,7 +408,7 @@ bool MIL_MODELER::SplitFaceAlongCurve(const MDLFace& face, const MDLCurve& curve
                                       mil_com_list* others) {
     if (!face.Get() || !curve.Get())
         return false;
-    MilComPtr<IFace2> extended;
+    kv::ComPtr<IFace2> extended;
     IFace2* asked = nullptr;
     if (face->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&asked)) != S_OK || !asked)
         return false;
@@ -462,9 +462,9 @@ mil_bool_result* MIL_MODELER::CollectTessFacets(mil_bool_result* out, int count,
     *out = {MIL_OK, true};
     if (!tessellation)
         return out;
-    MilComPtr<ITessellation> held(tessellation);
+    kv::ComPtr<ITessellation> held(tessellation);
     for (int i = 0; i < count && faces; ++i) {
-        MilComPtr<IUnknown> entry(faces[i]);
+        kv::ComPtr<IUnknown> entry(faces[i]);
         if (!entry.Get())
             continue;
         LONG facetCount = 0;

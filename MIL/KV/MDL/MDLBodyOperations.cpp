@@ -348,7 +348,7 @@ mil_bool_result MDLBody::Tessellate(double a, double b, FRBODYREF* body) const {
     host->GetTessellation(all, &made);
     if (!made)
         return result;
-    MilComPtr<ITessellation> tessellation(made);
+    kv::ComPtr<ITessellation> tessellation(made);
     made->Release();
     mil_tess_configure(tessellation.Get(), a, b);
     VARIANT_BOOL done = 0;

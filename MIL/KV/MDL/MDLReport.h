@@ -3,7 +3,7 @@
 #pragma once
 
 #include "MIL/MilStatus.h"
-#include "platform/com/Unknown.h"
+#include "platform/com/ComPtr.h"
 
 /// Reports text from source at line and stores status in result; returns result.
 template <class R>
@@ -15,9 +15,9 @@ R& mdl_report(R& result, mil_status status, const char* text, const char* source
 
 /// Gives the host's reference on pointer to holder (which takes its own) and drops the host's.
 template <class H, class I> void mdl_take(H& holder, I* pointer) {
+    kv::ComPtr<I> taken;
+    taken.Attach(pointer);
     holder = pointer;
-    if (pointer)
-        pointer->Release();
 }
 
 /// Any answer other than S_OK is a failure for the layer, S_FALSE included.
