@@ -56,36 +56,24 @@ Scratch& scratch() {
 }
 
 template <class T> kv::ComPtr<T> Query(IUnknown* object, REFIID iid) {
-    kv::ComPtr<T> holder;
-    T* answer = nullptr;
-    if (object && object->QueryInterface(iid, reinterpret_cast<void**>(&answer)) == S_OK && answer) {
-        holder = answer;
-        answer->Release();
-    }
-    return holder;
+    kv::ComPtr<T> answer;
+    if (!object || object->QueryInterface(iid, reinterpret_cast<void**>(&answer)) != S_OK)
+        return {};
+    return answer;
 }
 
 // The document's active sketch as the sketch interface; null when none.
 kv::ComPtr<ISketch> ActiveSketch(IModelDoc2* document) {
-    IDispatch* object = nullptr;
+    kv::ComPtr<IDispatch> object;
     if (document->GetActiveSketch(0, &object) != S_OK || !object)
         return {};
-    kv::ComPtr<ISketch> sketch = Query<ISketch>(object, IID_ISketch);
-    object->Release();
-    return sketch;
+    return Query<ISketch>(object.Get(), IID_ISketch);
 }
 
 bool Spline(IModelDoc2* document, int count, const double* points) {
-    ISketchSegment* segment = nullptr;
+    kv::ComPtr<ISketchSegment> segment;
     const HRESULT hr = document->CreateSpline(count, points, &segment);
-    if (segment)
-        segment->Release();
     return hr == S_OK && segment;
-}
-
-void Release(ISketchSegment* segment) {
-    if (segment)
-        segment->Release();
 }
 
 // The edge's tolerance when the host counts it (flag 1), else 0.
@@ -132,13 +120,10 @@ bool MIL_MODELER::CreateProfileSketch(int profile_count, const mil_com_list& cur
     if (state.document == nullptr) {
         BSTR path = nullptr;
         host->GetDocumentTemplate(1, _bstr_t(L"").GetBSTR(), 0, 0.0, 0.0, &path);
-        IModelDoc2* made = nullptr;
-        host->NewDocument(path, 12, 0.0, 0.0, &made);
+        host->NewDocument(path, 12, 0.0, 0.0, &state.document);
         SysFreeString(path);
-        if (!made)
+        if (state.document == nullptr)
             return false;
-        state.document = made;
-        made->Release();
     }
     IModelDoc2* document = state.document.Get();
     VARIANT_BOOL done = 0;
@@ -194,15 +179,16 @@ bool MIL_MODELER::CreateBodyFromSketches(kv::ComPtr<IModeler>* modeler, int prof
                 state.profiles[i]->Select(1, 1, &selected);
         if (state.guide != nullptr)
             state.guide->Select(1, 2, &selected);
-        IModeler* asked = nullptr;
-        host->GetModeler(&asked);
-        if (modeler)
-            *modeler = asked;
-        if (asked) {
-            IBody2* body = nullptr;
-            asked->CreateBodyFromSelection(document, 0, 0, 0, 1, 1.0, 0, 0, &body);
-            mdl_take(*out, body);
-            asked->Release();
+        {
+            kv::ComPtr<IModeler> asked;
+            host->GetModeler(&asked);
+            if (modeler)
+                *modeler = asked;
+            if (asked) {
+                kv::ComPtr<IBody2> body;
+                asked->CreateBodyFromSelection(document, 0, 0, 0, 1, 1.0, 0, 0, &body);
+                *out = body.Get();
+            }
         }
         BSTR title = nullptr;
         document->GetTitle(&title);
@@ -219,13 +205,13 @@ bool MIL_MODELER::ApplyBodyOperation(MDLBody* body, const double* value, unsigne
     if (IsNullModeler() || !body || *body == nullptr || !value)
         return false;
     const kv::ComPtr<IBody2> extended = Query<IBody2>(body->Get(), IID_IBody2);
-    IDispatch* result = nullptr;
+    kv::ComPtr<IDispatch> result;
     if (extended == nullptr ||
         m_modeler->ApplyBodyOperation(extended.Get(), *value, static_cast<LONG>(option), &result) != S_OK ||
         !result)
         return false;
-    const kv::ComPtr<IBody2> made = Query<IBody2>(result, IID_IBody);
-    result->Release();
+    const kv::ComPtr<IBody2> made = Query<IBody2>(result.Get(), IID_IBody);
+    result = nullptr;
     if (made == nullptr)
         return false;
     *body = made.Get();
@@ -247,18 +233,17 @@ MDLCurve* MIL_MODELER::CreateEllipseCurve(MDLCurve* out, const mil_vector& centr
     mil_vector_scale(&major, mil_vector_unit(&unit, &major_direction), major_radius);
     mil_vector_cross(&across, &normal, &major);
     mil_vector_scale(&minor, mil_vector_unit(&unit, &across), minor_radius);
-    ISketchSegment* segment = nullptr;
-    const HRESULT hr = document->CreateEllipse(centre.x, centre.y, centre.z, major.x, major.y, major.z,
-                                               minor.x, minor.y, minor.z, &segment);
-    if (hr != S_FALSE && segment) {
-        ICurve* curve = nullptr;
-        segment->GetCurve(&curve);
-        if (curve) {
-            *out = MDLCurve(curve).Copy().value;
-            curve->Release();
+    {
+        kv::ComPtr<ISketchSegment> segment;
+        const HRESULT hr = document->CreateEllipse(centre.x, centre.y, centre.z, major.x, major.y, major.z,
+                                                   minor.x, minor.y, minor.z, &segment);
+        if (hr != S_FALSE && segment) {
+            kv::ComPtr<ICurve> curve;
+            segment->GetCurve(&curve);
+            if (curve)
+                *out = MDLCurve(curve.Get()).Copy().value;
         }
     }
-    Release(segment);
     VARIANT_BOOL done = 0;
     document->CleanUpSketch(0, &done);
     document->FinishSketchCleanUp();
@@ -271,12 +256,13 @@ bool MIL_MODELER::GetBodyThroughFeature(const MDLBody& body, MDLBody* out, long 
     if (!out)
         return false;
     *out = nullptr;
-    IFeature* feature = nullptr;
-    if (!mil_body_to_feature(body, &feature, option) || !feature)
-        return false;
     mil_com_list items;
-    items.Add(feature);
-    feature->Release();
+    {
+        kv::ComPtr<IFeature> feature;
+        if (!mil_body_to_feature(body, &feature, option) || !feature)
+            return false;
+        items.Add(feature.Get());
+    }
     const bool read = mil_feature_body(items, out, 1);
     mil_delete_temp_items(&items);
     return read;
@@ -295,18 +281,16 @@ bool MIL_MODELER::TestFaceOperation(const MDLFace& face, int selector, const dou
 namespace {
 
 bool CollectionEmpty(IDispatch* owner, HRESULT (*ask)(IDispatch*, IDispatch**)) {
-    IDispatch* collection = nullptr;
+    kv::ComPtr<IDispatch> collection;
     const HRESULT hr = ask(owner, &collection);
-    if (hr == S_FALSE) {
-        if (collection)
-            collection->Release();
+    if (hr == S_FALSE)
         return false;
-    }
     if (!collection)
         return true; // a missing collection counts as empty
     LONG count = 0;
-    const kv::ComPtr<IEntityCollection> counted = Query<IEntityCollection>(collection, IID_IEntityCollection);
-    collection->Release();
+    const kv::ComPtr<IEntityCollection> counted =
+        Query<IEntityCollection>(collection.Get(), IID_IEntityCollection);
+    collection = nullptr;
     if (counted != nullptr)
         counted->GetCount(&count);
     return count < 1;
@@ -339,17 +323,18 @@ mil_bool_result* MIL_MODELER::TessellateFaces(mil_bool_result* out, const MDLBod
     const kv::ComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
     if (extended == nullptr)
         return &MDL_NULL(*out);
+    kv::ComPtr<ITessellation> tessellation;
     const int count = faces.GetCount();
     std::vector<IFace2*> array(static_cast<size_t>(count) + 1, nullptr);
     faces.QueryToArray(count, reinterpret_cast<void**>(array.data()), IID_IFace2);
+    // The references QueryToArray handed out, dropped when the faces have been tessellated.
+    std::vector<kv::ComPtr<IFace2>> held(array.size());
+    for (size_t i = 0; i < array.size(); ++i)
+        held[i].Attach(array[i]);
     std::vector<IDispatch*> dispatches(array.begin(), array.begin() + count);
     VARIANT packed = mil_pack_dispatch_array(dispatches.data(), count);
-    ITessellation* made = nullptr;
-    extended->GetTessellation(packed, &made);
+    extended->GetTessellation(packed, &tessellation);
     VariantClear(&packed);
-    kv::ComPtr<ITessellation> tessellation(made);
-    if (made)
-        made->Release();
     if (tessellation != nullptr) {
         mil_tess_configure(tessellation.Get(), a, b);
         VARIANT_BOOL done = 0;
@@ -357,9 +342,6 @@ mil_bool_result* MIL_MODELER::TessellateFaces(mil_bool_result* out, const MDLBod
             CollectTessFacets(out, count, reinterpret_cast<IUnknown* const*>(array.data()),
                               tessellation.Get(), facets);
     }
-    for (IFace2* face : array)
-        if (face)
-            face->Release();
     return out;
 }
 
@@ -369,28 +351,24 @@ bool MIL_MODELER::SaveBodyAsPart(const MDLBody& body, const wchar_t* file_name) 
         return false;
     BSTR path = nullptr;
     host->GetUserPreferenceStringValue(kv::host::app_text::kPartTemplate, &path);
-    IModelDoc2* made = nullptr;
-    host->NewDocument(path, 0, 0.0, 0.0, &made);
+    kv::ComPtr<IModelDoc2> document;
+    host->NewDocument(path, 0, 0.0, 0.0, &document);
     SysFreeString(path);
-    if (!made)
+    if (!document)
         return false;
-    const kv::ComPtr<IModelDoc2> document(made);
-    made->Release();
-    IDocExtension* extension = nullptr;
-    document->GetExtension(&extension);
-    const kv::ComPtr<IDocExtension> held(extension);
-    if (extension)
-        extension->Release();
+    kv::ComPtr<IDocExtension> held;
+    document->GetExtension(&held);
     const kv::ComPtr<IPartDoc> part = Query<IPartDoc>(document.Get(), IID_IPartDoc);
     const kv::ComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
     if (held == nullptr || part == nullptr || extended == nullptr)
         return false;
     document->ClearSelection();
-    IFeature* feature = nullptr;
-    part->CreateFeatureFromBody(extended.Get(), 0, 2, &feature);
-    if (!feature)
-        return false;
-    feature->Release();
+    {
+        kv::ComPtr<IFeature> feature;
+        part->CreateFeatureFromBody(extended.Get(), 0, 2, &feature);
+        if (!feature)
+            return false;
+    }
     part->FinishFeatureFromBody();
     VARIANT none;
     VariantInit(&none);
@@ -405,26 +383,21 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
     IKelvane* host = mil_host_app();
     if (!host)
         return false;
-    IModelDoc2* active = nullptr;
-    host->GetActiveDocument(&active);
-    const kv::ComPtr<IModelDoc2> document(active);
-    if (active)
-        active->Release();
+    kv::ComPtr<IModelDoc2> document;
+    host->GetActiveDocument(&document);
     if (document == nullptr)
         return true;
-    IDocExtension* extension = nullptr;
-    document->GetExtension(&extension);
-    if (extension) {
-        VARIANT_BOOL selected = 0;
-        extension->SelectByID(_bstr_t(L"Front Plane").GetBSTR(), _bstr_t(L"PLANE").GetBSTR(), 0.0, 0.0, 0.0, 0, 0, nullptr,
-                              0, &selected);
-        extension->Release();
+    {
+        kv::ComPtr<IDocExtension> extension;
+        document->GetExtension(&extension);
+        if (extension) {
+            VARIANT_BOOL selected = 0;
+            extension->SelectByID(_bstr_t(L"Front Plane").GetBSTR(), _bstr_t(L"PLANE").GetBSTR(), 0.0, 0.0, 0.0, 0,
+                                  0, nullptr, 0, &selected);
+        }
     }
-    ISketchManager* manager = nullptr;
-    document->GetSketchManager(&manager);
-    const kv::ComPtr<ISketchManager> sketches(manager);
-    if (manager)
-        manager->Release();
+    kv::ComPtr<ISketchManager> sketches;
+    document->GetSketchManager(&sketches);
     host->SetUserPreferenceToggle(kv::host::app_toggle::kSketchInference, 0);
     if (sketches != nullptr)
         sketches->InsertSketch(-1);
@@ -453,7 +426,7 @@ void MIL_MODELER::SketchEdge(const MDLEdge& edge, IUnknown* document) {
     mil_vector s{}, e{};
     TransformPoint(start, &s, document);
     TransformPoint(end, &e, document);
-    ISketchSegment* segment = nullptr;
+    kv::ComPtr<ISketchSegment> segment;
     if (identity == kLineIdentity) {
         doc->CreateLine(s.x, s.y, s.z, e.x, e.y, e.z, &segment);
     } else if (identity == kCircleIdentity) {
@@ -476,7 +449,6 @@ void MIL_MODELER::SketchEdge(const MDLEdge& edge, IUnknown* document) {
         }
         doc->CreateSpline(kSplinePoints, points.data(), &segment);
     }
-    Release(segment);
 }
 
 unsigned short MIL_MODELER::GetArcDirection(const MDLEdge& edge) {
@@ -506,7 +478,7 @@ unsigned short MIL_MODELER::GetArcDirection(const MDLEdge& edge) {
 
 int MIL_MODELER::GetDocumentTransform(double data[16], IUnknown* document) {
     const kv::ComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
-    IMathTransform* transform = nullptr;
+    kv::ComPtr<IMathTransform> transform;
     if (doc == nullptr || doc->GetTransform(&transform) != S_OK || !transform)
         return 0;
     VARIANT values;
@@ -516,7 +488,6 @@ int MIL_MODELER::GetDocumentTransform(double data[16], IUnknown* document) {
     for (LONG i = 0; read && i < 16; ++i)
         SafeArrayGetElement(V_ARRAY(&values), &i, &data[i]);
     VariantClear(&values);
-    transform->Release();
     return read ? 1 : 0;
 }
 
