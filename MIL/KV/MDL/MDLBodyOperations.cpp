@@ -344,12 +344,10 @@ mil_bool_result MDLBody::Tessellate(double a, double b, FRBODYREF* body) const {
     mdl_take(host, second);
     VARIANT all;
     VariantInit(&all);
-    ITessellation* made = nullptr;
-    host->GetTessellation(all, &made);
-    if (!made)
+    kv::ComPtr<ITessellation> tessellation;
+    host->GetTessellation(all, &tessellation);
+    if (!tessellation)
         return result;
-    kv::ComPtr<ITessellation> tessellation(made);
-    made->Release();
     mil_tess_configure(tessellation.Get(), a, b);
     VARIANT_BOOL done = 0;
     if (tessellation->Tessellate(&done) != S_OK)
@@ -369,16 +367,15 @@ mil_bool_result MDLBody::Tessellate(double a, double b, FRBODYREF* body) const {
         tessellation->GetFacetCount(current.Get(), &k);
         if (k > 0) {
             std::vector<LONG> facets = mil_tess_face_facet_ids(tessellation.Get(), current.Get());
-            IFace2* asked = nullptr;
+            kv::ComPtr<IFace2> asked;
             if (current->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&asked)) != S_OK || !asked) {
                 discard();
                 return MDL_NULL(result);
             }
-            auto* reference = new FRFACEREF(asked);
+            auto* reference = new FRFACEREF(asked.Get()); // the list below owns it
             std::map<LONG, FRTessVertex*> corners;
             for (LONG id : facets)
-                reference->AddFacet(mil_tess_facet_from_host(tessellation.Get(), asked, id, &corners));
-            asked->Release();
+                reference->AddFacet(mil_tess_facet_from_host(tessellation.Get(), asked.Get(), id, &corners));
             references.Add(reference);
         }
         IFace2* next = nullptr;

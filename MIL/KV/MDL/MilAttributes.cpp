@@ -52,10 +52,8 @@ LinkTable& Links() {
 
 /// The owner tag "/*" title "*/" of the entity; empty when it has no owner.
 std::wstring OwnerTag(IEntity* entity) {
-    IDispatch* owner = nullptr;
-    if (entity->GetOwner(&owner) != S_OK || !owner)
+    if (kv::ComPtr<IDispatch> owner; entity->GetOwner(&owner) != S_OK || !owner)
         return std::wstring();
-    owner->Release();
     BSTR title = nullptr;
     entity->GetOwnerText(&title);
     std::wstring tag = L"/*" + std::wstring(title ? title : L"") + L"*/";

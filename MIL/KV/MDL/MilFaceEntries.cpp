@@ -99,11 +99,10 @@ mil_bool_result mil_face_sheet_entity_query(const MDLFace& face, const mil_com_l
     std::vector<IDispatch*> objects(count, nullptr);
     for (int i = 0; i < count; ++i)
         objects[i] = static_cast<IDispatch*>(const_cast<mil_com_list&>(entities).GetAt(i));
-    IDispatch* answer = nullptr;
+    kv::ComPtr<IDispatch> answer;
     if (face->GetSheetEntity(count, objects.data(), &answer) != S_OK || !answer)
         return {MIL_OK, false};
-    *sheet = answer;
-    answer->Release();
+    *sheet = std::move(answer);
     return {MIL_OK, true};
 }
 
