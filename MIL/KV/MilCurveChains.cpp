@@ -362,15 +362,13 @@ MDLBody* mil_curve_chain::CreateSheet(MDLBody* out, const mil_vector& normal) co
 
 bool mil_curve_chain::DrawInSketch() const {
     IKelvane* host = mil_host_app();
-    IModelDoc2* document = nullptr;
+    kv::ComPtr<IModelDoc2> document;
     if (!host || host->GetActiveDocument(&document) != S_OK || !document)
         return false;
     document->InsertSketch(1);
-    auto line = [document](const mil_vector& a, const mil_vector& b) {
-        ISketchSegment* segment = nullptr;
+    auto line = [&document](const mil_vector& a, const mil_vector& b) {
+        kv::ComPtr<ISketchSegment> segment;
         document->CreateLine(a.x, a.y, a.z, b.x, b.y, b.z, &segment);
-        if (segment)
-            segment->Release();
     };
     for (int i = 0; i < m_items.GetCount(); ++i) {
         const mil_chain_item* item = At(i);
@@ -385,7 +383,6 @@ bool mil_curve_chain::DrawInSketch() const {
     VARIANT_BOOL done = 0;
     document->SetSketchSettingA(1, &done);
     document->SetSketchSettingB(1, &done);
-    document->Release();
     return done != 0;
 }
 

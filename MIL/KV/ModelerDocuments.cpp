@@ -328,9 +328,7 @@ mil_bool_result* MIL_MODELER::TessellateFaces(mil_bool_result* out, const MDLBod
     std::vector<IFace2*> array(static_cast<size_t>(count) + 1, nullptr);
     faces.QueryToArray(count, reinterpret_cast<void**>(array.data()), IID_IFace2);
     // The references QueryToArray handed out, dropped when the faces have been tessellated.
-    std::vector<kv::ComPtr<IFace2>> held(array.size());
-    for (size_t i = 0; i < array.size(); ++i)
-        held[i].Attach(array[i]);
+    const std::vector<kv::ComPtr<IFace2>> held = mdl_adopt_all(array);
     std::vector<IDispatch*> dispatches(array.begin(), array.begin() + count);
     VARIANT packed = mil_pack_dispatch_array(dispatches.data(), count);
     extended->GetTessellation(packed, &tessellation);

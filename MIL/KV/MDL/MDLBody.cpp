@@ -248,9 +248,7 @@ mil_bool_result MDLBody::GetIntersectionEdges(const MDLBody& tool, mil_com_list*
     std::vector<IEdge*> edges(2 * static_cast<size_t>(pairs > 0 ? pairs : 0), nullptr);
     const bool failed = pairs > 0 && mdl_failed(Get()->IGetIntersectionEdges(tool.Get(), pairs, edges.data()));
     // The references the host handed out, dropped when this returns.
-    std::vector<kv::ComPtr<IEdge>> held(edges.size());
-    for (size_t i = 0; i < edges.size(); ++i)
-        held[i].Attach(edges[i]);
+    const std::vector<kv::ComPtr<IEdge>> held = mdl_adopt_all(edges);
     if (failed)
         return MDL_FAIL(
             result, "KV API Failure: [ IBody::IGetIntersectionEdges in MDLBody::GetIntersectionEdges() ]");
