@@ -11,6 +11,7 @@
 #include "host/api/ISketchSegment.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -392,12 +393,11 @@ bool MIL_MODELER::CreateSheetsFromCurves(const mil_com_list& curves, const mil_v
         return false;
     mil_list pool;
     for (int i = 0; i < curves.GetCount(); ++i) {
-        auto* item = new mil_chain_item(static_cast<ICurve*>(const_cast<mil_com_list&>(curves).GetAt(i)));
+        auto item =
+            std::make_unique<mil_chain_item>(static_cast<ICurve*>(const_cast<mil_com_list&>(curves).GetAt(i)));
         item->index = i;
         if (item->valid)
-            pool.Add(item);
-        else
-            delete item;
+            pool.Add(item.release()); // the pool owns its items
     }
     while (pool.GetCount() > 0) {
         mil_curve_chain chain;

@@ -198,7 +198,7 @@ mil_bool_result mil_face_surface_type_tol(const MDLFace& face, double tolerance,
     const RecognitionSettingsScope settings(tolerance);
     CSimGeomSurface* made = nullptr;
     const int code = SrRecogniseFace(face, 1, &made, true);
-    delete made;
+    const std::unique_ptr<CSimGeomSurface> unused(made); // only the type is answered
     *type = SrMilTypeOfRecordCode(code, 7);
     return result;
 }
