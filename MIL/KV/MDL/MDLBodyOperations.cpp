@@ -28,24 +28,23 @@ constexpr const char* kIntersectText = "KV API Failure: [ IBody::IOperations in 
 /// The bodies one IOperations call handed back, each reference released when the set goes.
 struct Results {
     explicit Results(LONG capacity) : bodies(capacity, nullptr) {}
-    ~Results() {
-        for (IBody2* body : bodies)
-            if (body)
-                body->Release();
-    }
     Results(const Results&) = delete;
     Results& operator=(const Results&) = delete;
     /// The entries the host wrote: min(count, capacity).
     int Used() const { return std::max(0, std::min<int>(count, int(bodies.size()))); }
 
     std::vector<IBody2*> bodies;
+    /// The host's references on bodies, held from the call on.
+    std::vector<kv::ComPtr<IBody2>> held;
     LONG count = 0;
 };
 
 /// body->IOperations(code, tool, capacity) into results; the call's answer.
 HRESULT Operate(IBody2* body, LONG code, IBody2* tool, Results* results) {
-    return body->IOperations(code, tool, LONG(results->bodies.size()), results->bodies.data(),
-                             &results->count);
+    const HRESULT hr = body->IOperations(code, tool, LONG(results->bodies.size()), results->bodies.data(),
+                                         &results->count);
+    results->held = mdl_adopt_all(results->bodies);
+    return hr;
 }
 
 bool Valid(IBody2* body) {
