@@ -300,8 +300,8 @@ std::string CurveRecord(const MDLEdge& edge) {
         record->ToText(&text);
     else
         SrWriteNoCurveRecord(&text);
-    std::string value = text ? text : "0";
-    delete[] text;
+    const std::unique_ptr<char[]> owned(text);
+    std::string value = owned ? owned.get() : "0";
     mil_edge_set_geom_record(entity, value.c_str());
     return value;
 }
