@@ -1,11 +1,7 @@
 #include "MIL/MilListHash.h"
 
 mil_list_hash::mil_list_hash(uint64_t expected_size)
-    : m_capacity(16 * expected_size), m_table(m_capacity ? new Slot[m_capacity]() : nullptr) {}
-
-mil_list_hash::~mil_list_hash() {
-    delete[] m_table;
-}
+    : m_capacity(16 * expected_size), m_table(m_capacity ? std::make_unique<Slot[]>(m_capacity) : nullptr) {}
 
 uint64_t mil_list_hash::Next(uint64_t slot) const {
     // With the capacities in use (8 x 8^k and 16 x n) this step visits every slot.
@@ -26,14 +22,13 @@ void mil_list_hash::Place(void* element, uint64_t key) {
 }
 
 void mil_list_hash::Grow() {
-    Slot* old = m_table;
+    const std::unique_ptr<Slot[]> old = std::move(m_table);
     const uint64_t old_capacity = m_capacity;
     m_capacity = m_capacity ? m_capacity * 8 : 8;
-    m_table = new Slot[m_capacity]();
+    m_table = std::make_unique<Slot[]>(m_capacity);
     for (uint64_t i = 0; i < old_capacity; ++i)
         if (old[i].element && !old[i].deleted)
             Place(old[i].element, old[i].key);
-    delete[] old;
 }
 
 void mil_list_hash::Insert(void* element, uint64_t key) {
@@ -69,8 +64,7 @@ void mil_list_hash::Remove(uint64_t key) {
 }
 
 void mil_list_hash::Clear() {
-    delete[] m_table;
-    m_table = nullptr;
+    m_table.reset();
     m_capacity = 0;
     m_count = 0;
 }

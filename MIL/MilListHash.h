@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 /// The index: a table of slots found by probing from (key / 10) mod capacity.
 class mil_list_hash {
@@ -11,7 +12,6 @@ public:
     mil_list_hash() = default;
     /// A table of 16 x expected_size empty slots.
     explicit mil_list_hash(uint64_t expected_size);
-    ~mil_list_hash();
     mil_list_hash(const mil_list_hash&) = delete;
     mil_list_hash& operator=(const mil_list_hash&) = delete;
 
@@ -47,5 +47,5 @@ private:
 
     uint64_t m_capacity = 0;
     uint64_t m_count = 0;
-    Slot* m_table = nullptr;
+    std::unique_ptr<Slot[]> m_table;
 };

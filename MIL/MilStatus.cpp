@@ -68,11 +68,10 @@ void* mil_get_callback_data() {
 }
 
 void mil_report_failure(const char* text, const char* source_path, int line) {
-    char* buffer = new char[kFailureBufferSize];
-    kv::sprintf(buffer, kFailureBufferSize, "MIL : %s\n\t[ File <%s>  Line <%d> ]\n", text ? text : "",
+    const auto buffer = std::make_unique<char[]>(kFailureBufferSize);
+    kv::sprintf(buffer.get(), kFailureBufferSize, "MIL : %s\n\t[ File <%s>  Line <%d> ]\n", text ? text : "",
                 source_path ? source_path : "", line);
-    mil_call_callback(MIL_REQUEST_FAILURE_TEXT, buffer);
-    delete[] buffer;
+    mil_call_callback(MIL_REQUEST_FAILURE_TEXT, buffer.get());
 }
 
 mil_status_module::mil_status_module(const char* name, const mil_status_entry* entries)
@@ -155,28 +154,23 @@ BdfStatus::BdfStatus(const BdfStatus& other)
 BdfStatus& BdfStatus::operator=(const BdfStatus& other) {
     if (this == &other)
         return *this;
-    delete m_detail;
-    m_detail = other.m_detail ? other.m_detail->Clone() : nullptr;
+    m_detail.reset(other.m_detail ? other.m_detail->Clone() : nullptr);
     m_code = other.m_code;
     m_aux = other.m_aux;
     return *this;
 }
 
-BdfStatus::~BdfStatus() {
-    delete m_detail;
-}
+BdfStatus::~BdfStatus() = default;
 
 void BdfStatus::ClearDetail() {
-    delete m_detail;
-    m_detail = nullptr;
+    m_detail.reset();
     m_aux = 0;
 }
 
 void BdfStatus::SetDetail(BdfStatusDetail* detail) {
-    if (!detail || detail == m_detail)
+    if (!detail || detail == m_detail.get())
         return;
-    delete m_detail;
-    m_detail = detail;
+    m_detail.reset(detail);
 }
 
 mil_status_entry BdfStatus::GetEntry() const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 /// Status of every layer operation.
 typedef int mil_status;
@@ -125,7 +126,7 @@ public:
     void ClearDetail();
     /// Replaces the detail; a null argument changes nothing.
     void SetDetail(BdfStatusDetail* detail);
-    const BdfStatusDetail* GetDetail() const { return m_detail; }
+    const BdfStatusDetail* GetDetail() const { return m_detail.get(); }
     int GetCode() const { return m_code; }
     void SetCode(int code) { m_code = code; }
     intptr_t GetAux() const { return m_aux; }
@@ -140,6 +141,6 @@ public:
 
 private:
     int m_code = 0;
-    BdfStatusDetail* m_detail = nullptr;
+    std::unique_ptr<BdfStatusDetail> m_detail;
     intptr_t m_aux = 0;
 };

@@ -3,6 +3,7 @@
 #include "MIL/SrRecordText.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -321,7 +322,7 @@ std::string SrSurfaceRecordText(const CSimGeomSurface* record, bool final) {
         record->ToText(&raw, final);
     else
         WriteRecordTypeCode(&raw, final ? 1 : 0);
-    const std::string text = raw ? raw : "";
-    delete[] raw;
+    const std::unique_ptr<char[]> owned(raw);
+    const std::string text = owned ? owned.get() : "";
     return text;
 }

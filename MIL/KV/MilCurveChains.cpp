@@ -11,6 +11,7 @@
 #include "host/api/ISketchSegment.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -362,15 +363,13 @@ MDLBody* mil_curve_chain::CreateSheet(MDLBody* out, const mil_vector& normal) co
 
 bool mil_curve_chain::DrawInSketch() const {
     IKelvane* host = mil_host_app();
-    IModelDoc2* document = nullptr;
+    kv::ComPtr<IModelDoc2> document;
     if (!host || host->GetActiveDocument(&document) != S_OK || !document)
         return false;
     document->InsertSketch(1);
-    auto line = [document](const mil_vector& a, const mil_vector& b) {
-        ISketchSegment* segment = nullptr;
+    auto line = [&document](const mil_vector& a, const mil_vector& b) {
+        kv::ComPtr<ISketchSegment> segment;
         document->CreateLine(a.x, a.y, a.z, b.x, b.y, b.z, &segment);
-        if (segment)
-            segment->Release();
     };
     for (int i = 0; i < m_items.GetCount(); ++i) {
         const mil_chain_item* item = At(i);
@@ -385,7 +384,6 @@ bool mil_curve_chain::DrawInSketch() const {
     VARIANT_BOOL done = 0;
     document->SetSketchSettingA(1, &done);
     document->SetSketchSettingB(1, &done);
-    document->Release();
     return done != 0;
 }
 
@@ -395,12 +393,11 @@ bool MIL_MODELER::CreateSheetsFromCurves(const mil_com_list& curves, const mil_v
         return false;
     mil_list pool;
     for (int i = 0; i < curves.GetCount(); ++i) {
-        auto* item = new mil_chain_item(static_cast<ICurve*>(const_cast<mil_com_list&>(curves).GetAt(i)));
+        auto item =
+            std::make_unique<mil_chain_item>(static_cast<ICurve*>(const_cast<mil_com_list&>(curves).GetAt(i)));
         item->index = i;
         if (item->valid)
-            pool.Add(item);
-        else
-            delete item;
+            pool.Add(item.release()); // the pool owns its items
     }
     while (pool.GetCount() > 0) {
         mil_curve_chain chain;

@@ -64,12 +64,10 @@ MDLCurve CurveFromBsplineData(IModeler* modeler, VARIANT* data) {
     const int order = halves[0][1], count = halves[1][0];
     if (order < 2 || count < order || values.size() < size_t(2 + order + count))
         return curve;
-    ICurve* made = nullptr;
+    kv::ComPtr<ICurve> made;
     if (modeler->CreateBsplineCurve(values.data(), values.data() + 2, values.data() + 2 + order + count,
                                     &made) == S_OK)
-        curve = made;
-    if (made)
-        made->Release();
+        curve = made.Get();
     return curve;
 }
 
@@ -106,11 +104,9 @@ MDLCurve* MIL_MODELER::CreateSplineThroughPoints(MDLCurve* out, const int* count
     mil_vector_make_unit(&axis, 0.0, 0.0, -1.0);
     CreateCylinderBody(&carrier, mil_zero_vector, axis, 1.0, 2.0);
     if (carrier.Get()) {
-        ICurve* made = nullptr;
+        kv::ComPtr<ICurve> made;
         if (carrier->CreateSplineThroughPoints(n, values.data(), &made) == S_OK)
-            *out = made;
-        if (made)
-            made->Release();
+            *out = made.Get();
     }
     carrier.Discard();
     return out;
@@ -271,7 +267,7 @@ bool MIL_MODELER::ProjectCurveAlongDirection(const MDLCurve& curve, const MDLSur
                                              const mil_vector& direction, MDLCurve* out) const {
     if (!curve.Get() || !surface.Get() || mil_vector_is_zero(&direction) || IsNullModeler())
         return false;
-    IMathPoint* along = nullptr;
+    kv::ComPtr<IMathPoint> along;
     if (!mil_host_point(direction, &along) || !along)
         return false;
     MDLCurve spline;
@@ -280,27 +276,21 @@ bool MIL_MODELER::ProjectCurveAlongDirection(const MDLCurve& curve, const MDLSur
         mil_bcurve_info info{};
         std::vector<double> knots, controls;
         if (curve.GetBCurveParams(&info, &knots, &controls).value) {
-            ICurve* made = nullptr;
+            kv::ComPtr<ICurve> made;
             int32_t halves[2][2] = {{info.dimension, info.order}, {info.count, info.periodic}};
             double header[2];
             std::memcpy(header, halves, sizeof(header));
             if (m_modeler->CreateBsplineCurve(header, knots.data(), controls.data(), &made) == S_OK)
-                spline = made;
-            if (made)
-                made->Release();
+                spline = made.Get();
         }
     }
-    if (!spline.Get()) {
-        along->Release();
+    if (!spline.Get())
         return false;
-    }
-    ICurve* projected = nullptr;
-    m_modeler->ProjectCurveOntoSurface(spline.Get(), surface.Get(), along, &projected);
-    along->Release();
-    if (projected) {
-        *out = projected;
-        projected->Release();
-    }
+    kv::ComPtr<ICurve> projected;
+    m_modeler->ProjectCurveOntoSurface(spline.Get(), surface.Get(), along.Get(), &projected);
+    along = nullptr;
+    if (projected)
+        *out = projected.Get();
     return out->Get() != nullptr;
 }
 

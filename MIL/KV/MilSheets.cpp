@@ -133,12 +133,13 @@ MDLSurface ProcessPlane(const mil_vector& point, const mil_vector& normal) {
 
 /// The host body interface of a sheet the host made (takes the host's reference).
 MDLBody BodyOf(IBody2* made) {
+    kv::ComPtr<IBody2> taken;
+    taken.Attach(made);
     MDLBody sheet;
-    if (made) {
-        IBody2* body = nullptr;
-        made->QueryInterface(IID_IBody, reinterpret_cast<void**>(&body));
-        mdl_take(sheet, body);
-        made->Release();
+    if (taken) {
+        kv::ComPtr<IBody2> body;
+        taken->QueryInterface(IID_IBody, reinterpret_cast<void**>(&body));
+        sheet = body.Get();
     }
     return sheet;
 }
@@ -233,14 +234,13 @@ bool MIL_MODELER::BuildPolygonGeometry(int n, const mil_vector* points, const mi
     process.CreateCylinderBody(&second, mil_zero_vector, Unitised(down), 0.001, 0.001);
     if (!first.Get() || !second.Get())
         return false;
-    ISurface* made[2] = {nullptr, nullptr};
     const mil_vector reversed = Negated(normal);
-    first->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&normal), &made[0]);
-    second->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&reversed), &made[1]);
-    for (int k = 0; k < 2; ++k) {
-        surfaces[k] = SurfaceCopy(MDLSurface(made[k]));
-        if (made[k])
-            made[k]->Release();
+    {
+        kv::ComPtr<ISurface> made[2];
+        first->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&normal), &made[0]);
+        second->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&reversed), &made[1]);
+        for (int k = 0; k < 2; ++k)
+            surfaces[k] = SurfaceCopy(MDLSurface(made[k].Get()));
     }
     bool ok = surfaces[0].Get() && surfaces[1].Get();
     for (int i = 0; ok && i < n; ++i) {
@@ -309,8 +309,12 @@ MDLBody* MIL_MODELER::CreateSheetFromPolygon(MDLBody* out, int n, const mil_vect
     MDLSurface surfaces[2];
     std::vector<ICurve*> curves(n, nullptr);
     std::vector<double> point_array(3 * n);
-    if (BuildPolygonGeometry(n, points, normal, kinds, radii, centres, surfaces, curves.data(),
-                             point_array.data(), spline_headers, spline_knots, spline_controls, axes)) {
+    const bool built = BuildPolygonGeometry(n, points, normal, kinds, radii, centres, surfaces, curves.data(),
+                                            point_array.data(), spline_headers, spline_knots, spline_controls,
+                                            axes);
+    // The references the geometry builder handed out, held until this returns.
+    const std::vector<kv::ComPtr<ICurve>> held = mdl_adopt_all(curves);
+    if (built) {
         ISurface* pair[2] = {surfaces[0].Get(), surfaces[1].Get()};
         MIL_MODELER(mil_process_modeler())
             .CreateBodyFromTopology(out, 2, 2 * n + 5, types.data(), point_array.data(), curves.data(), pair,
@@ -318,9 +322,6 @@ MDLBody* MIL_MODELER::CreateSheetFromPolygon(MDLBody* out, int n, const mil_vect
         if (keep_one_face && out->Get() && !KeepFaceAlong(*out, normal))
             *out = nullptr;
     }
-    for (ICurve* curve : curves)
-        if (curve)
-            curve->Release();
     return out;
 }
 
@@ -858,13 +859,12 @@ bool MIL_MODELER::BuildCoEdgeChainGeometry(const mil_com_list& coedges, MDLSurfa
     if (!first.Get() || !second.Get() || mil_vector_is_zero(&normal))
         return false;
     const mil_vector reversed = Negated(normal);
-    ISurface* made[2] = {nullptr, nullptr};
-    first->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&normal), &made[0]);
-    second->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&reversed), &made[1]);
-    for (int k = 0; k < 2; ++k) {
-        surfaces[k] = SurfaceCopy(MDLSurface(made[k]));
-        if (made[k])
-            made[k]->Release();
+    {
+        kv::ComPtr<ISurface> made[2];
+        first->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&normal), &made[0]);
+        second->CreatePlanarSurface(mil_vector_data(&points[0]), mil_vector_data(&reversed), &made[1]);
+        for (int k = 0; k < 2; ++k)
+            surfaces[k] = SurfaceCopy(MDLSurface(made[k].Get()));
     }
     const int straight = pin_index < 2 ? 0 : pin_index;
     for (int j = 0; j < n; ++j) {
@@ -908,7 +908,7 @@ bool MIL_MODELER::BuildCoEdgeChainGeometry(const mil_com_list& coedges, MDLSurfa
                 copy = copy.Reverse().value;
             curve = copy.Get();
             if (curve)
-                curve->AddRef();
+                curve->AddRef(); // curves keeps a reference of its own
         }
         curves[j] = curve;
     }
@@ -938,10 +938,13 @@ MDLBody* MIL_MODELER::CreateSheetFromCoEdgeChain(MDLBody* out, const mil_com_lis
     std::vector<double> point_array(3 * (c + 2));
     int pieces = 0;
     // The tables must describe as many pieces as the geometry holds; otherwise nothing is made.
-    if (mil_sheet_topology_polygon(n, types.data(), parents.data(), children.data(), senses.data()) &&
-        BuildCoEdgeChainGeometry(coedges, surfaces, curves.data(), point_array.data(), &pieces, pin,
-                                 pin_index, reference, exact) &&
-        pieces == n) {
+    const bool built =
+        mil_sheet_topology_polygon(n, types.data(), parents.data(), children.data(), senses.data()) &&
+        BuildCoEdgeChainGeometry(coedges, surfaces, curves.data(), point_array.data(), &pieces, pin, pin_index,
+                                 reference, exact);
+    // The references the geometry builder handed out, held until this returns.
+    const std::vector<kv::ComPtr<ICurve>> held = mdl_adopt_all(curves);
+    if (built && pieces == n) {
         ISurface* pair[2] = {surfaces[0].Get(), surfaces[1].Get()};
         CreateBodyFromTopology(out, 2, 2 * n + 5, types.data(), point_array.data(), curves.data(), pair,
                                4 * n + 4, parents.data(), children.data(), senses.data());
@@ -951,8 +954,5 @@ MDLBody* MIL_MODELER::CreateSheetFromCoEdgeChain(MDLBody* out, const mil_com_lis
                 *out = nullptr;
         }
     }
-    for (ICurve* curve : curves)
-        if (curve)
-            curve->Release();
     return out;
 }

@@ -31,17 +31,6 @@ bool Fail(const char* text, int line) {
     return false;
 }
 
-/// The pieces one sewing call handed back, released when the set goes.
-struct Pieces {
-    explicit Pieces(size_t n) : bodies(n, nullptr) {}
-    ~Pieces() {
-        for (IBody2* body : bodies)
-            if (body)
-                body->Release();
-    }
-    std::vector<IBody2*> bodies;
-};
-
 } // namespace
 
 bool MIL_MODELER::StitchBodies(const mil_com_list& sheets, MDLBody* out, bool flag) const {
@@ -54,16 +43,17 @@ bool MIL_MODELER::StitchBodies(const mil_com_list& sheets, MDLBody* out, bool fl
         if (element)
             element->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&array[i]));
     }
-    Pieces results(kSheetResults);
+    std::vector<IBody2*> results(kSheetResults, nullptr);
     LONG count = 0, error = -1;
     const HRESULT hr = m_modeler->ICreateBodiesFromSheets(n, array.data(), flag ? 0 : 1, kSheetResults,
-                                                          &count, results.bodies.data(), &error);
-    for (IUnknown* element : array)
-        if (element)
-            element->Release();
+                                                          &count, results.data(), &error);
+    // The sheets' references asked for the call go at once; the pieces it handed back stay held
+    // until this returns.
+    mdl_adopt_all(array);
+    const std::vector<kv::ComPtr<IBody2>> pieces = mdl_adopt_all(results);
     if (hr != S_OK || count != 1 || error != 0)
         return Fail(kStitchText, __LINE__);
-    const MDLBody body = AsBody(results.bodies[0]);
+    const MDLBody body = AsBody(results[0]);
     if (!body.Get())
         return false;
     *out = body;
@@ -85,13 +75,12 @@ bool MIL_MODELER::StitchBodies(const mil_com_list& sheets, MDLBody* out) const {
         faces[i] = copy.GetFirstFace().value;
         array[i] = faces[i].Get();
     }
-    IDispatch* made = nullptr;
+    kv::ComPtr<IDispatch> made;
     const HRESULT hr = m_modeler->CreateBodyFromSheetFaces(n, array.data(), &made);
     if (hr != S_OK && !made)
         return Fail(kStitchText, __LINE__);
-    const MDLBody body = AsBody(made);
-    if (made)
-        made->Release();
+    const MDLBody body = AsBody(made.Get());
+    made = nullptr;
     if (!body.Get())
         return false;
     *out = body;
@@ -108,17 +97,18 @@ bool MIL_MODELER::StitchBodies2(const mil_com_list& sheets, MDLBody* out, void*,
         if (element)
             element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&array[i]));
     }
-    Pieces results(n);
+    std::vector<IBody2*> results(n, nullptr);
     LONG count = 0, error = -1;
     const HRESULT hr = m_modeler->ICreateBodiesFromSheets2(n, array.data(), 1, tolerance, n, &count,
-                                                           results.bodies.data(), &error);
-    for (IBody2* element : array)
-        if (element)
-            element->Release();
+                                                           results.data(), &error);
+    // The sheets' references asked for the call go at once; the pieces it handed back stay held
+    // until this returns.
+    mdl_adopt_all(array);
+    const std::vector<kv::ComPtr<IBody2>> pieces = mdl_adopt_all(results);
     if (hr != S_OK || count != 1 || error != 0)
         return Fail(kStitch2Text, __LINE__);
     *out = nullptr;
-    const MDLBody body = AsBody(results.bodies[0]);
+    const MDLBody body = AsBody(results[0]);
     if (!body.Get())
         return false;
     *out = body;

@@ -104,13 +104,11 @@ bool MIL_MODELER::GetFaceExtremePointAlong(const MDLFace& face, const mil_vector
 
     IDispatch* one[1] = {face.Get()};
     VARIANT faces = mil_pack_dispatch_array(one, 1);
-    ITessellation* made = nullptr;
-    body->GetTessellation(faces, &made);
+    kv::ComPtr<ITessellation> tessellation;
+    body->GetTessellation(faces, &tessellation);
     VariantClear(&faces);
-    if (!made)
+    if (!tessellation)
         return false;
-    MilComPtr<ITessellation> tessellation(made);
-    made->Release();
     tessellation->put_NeedEdgeFinMap(0);
     tessellation->put_NeedVertexPoints(0);
     tessellation->put_NeedFinVertexMap(-1);

@@ -45,9 +45,9 @@ using kv::host::selection_type::kVertexType;
 
 // The scratch state of the sketch-to-body construction.
 struct Scratch {
-    MilComPtr<IModelDoc2> document;
-    std::vector<MilComPtr<ISketch>> profiles;
-    MilComPtr<ISketch> guide;
+    kv::ComPtr<IModelDoc2> document;
+    std::vector<kv::ComPtr<ISketch>> profiles;
+    kv::ComPtr<ISketch> guide;
 };
 
 Scratch& scratch() {
@@ -55,37 +55,25 @@ Scratch& scratch() {
     return state;
 }
 
-template <class T> MilComPtr<T> Query(IUnknown* object, REFIID iid) {
-    MilComPtr<T> holder;
-    T* answer = nullptr;
-    if (object && object->QueryInterface(iid, reinterpret_cast<void**>(&answer)) == S_OK && answer) {
-        holder = answer;
-        answer->Release();
-    }
-    return holder;
+template <class T> kv::ComPtr<T> Query(IUnknown* object, REFIID iid) {
+    kv::ComPtr<T> answer;
+    if (!object || object->QueryInterface(iid, reinterpret_cast<void**>(&answer)) != S_OK)
+        return {};
+    return answer;
 }
 
 // The document's active sketch as the sketch interface; null when none.
-MilComPtr<ISketch> ActiveSketch(IModelDoc2* document) {
-    IDispatch* object = nullptr;
+kv::ComPtr<ISketch> ActiveSketch(IModelDoc2* document) {
+    kv::ComPtr<IDispatch> object;
     if (document->GetActiveSketch(0, &object) != S_OK || !object)
         return {};
-    MilComPtr<ISketch> sketch = Query<ISketch>(object, IID_ISketch);
-    object->Release();
-    return sketch;
+    return Query<ISketch>(object.Get(), IID_ISketch);
 }
 
 bool Spline(IModelDoc2* document, int count, const double* points) {
-    ISketchSegment* segment = nullptr;
+    kv::ComPtr<ISketchSegment> segment;
     const HRESULT hr = document->CreateSpline(count, points, &segment);
-    if (segment)
-        segment->Release();
     return hr == S_OK && segment;
-}
-
-void Release(ISketchSegment* segment) {
-    if (segment)
-        segment->Release();
 }
 
 // The edge's tolerance when the host counts it (flag 1), else 0.
@@ -132,13 +120,10 @@ bool MIL_MODELER::CreateProfileSketch(int profile_count, const mil_com_list& cur
     if (state.document == nullptr) {
         BSTR path = nullptr;
         host->GetDocumentTemplate(1, _bstr_t(L"").GetBSTR(), 0, 0.0, 0.0, &path);
-        IModelDoc2* made = nullptr;
-        host->NewDocument(path, 12, 0.0, 0.0, &made);
+        host->NewDocument(path, 12, 0.0, 0.0, &state.document);
         SysFreeString(path);
-        if (!made)
+        if (state.document == nullptr)
             return false;
-        state.document = made;
-        made->Release();
     }
     IModelDoc2* document = state.document.Get();
     VARIANT_BOOL done = 0;
@@ -179,7 +164,7 @@ bool MIL_MODELER::CreateGuideSketch(int count, const double* points) {
     return scratch().guide != nullptr;
 }
 
-bool MIL_MODELER::CreateBodyFromSketches(MilComPtr<IModeler>* modeler, int profile_count, MDLBody* out) {
+bool MIL_MODELER::CreateBodyFromSketches(kv::ComPtr<IModeler>* modeler, int profile_count, MDLBody* out) {
     *out = nullptr;
     IKelvane* host = mil_host_app();
     if (!host)
@@ -194,15 +179,16 @@ bool MIL_MODELER::CreateBodyFromSketches(MilComPtr<IModeler>* modeler, int profi
                 state.profiles[i]->Select(1, 1, &selected);
         if (state.guide != nullptr)
             state.guide->Select(1, 2, &selected);
-        IModeler* asked = nullptr;
-        host->GetModeler(&asked);
-        if (modeler)
-            *modeler = asked;
-        if (asked) {
-            IBody2* body = nullptr;
-            asked->CreateBodyFromSelection(document, 0, 0, 0, 1, 1.0, 0, 0, &body);
-            mdl_take(*out, body);
-            asked->Release();
+        {
+            kv::ComPtr<IModeler> asked;
+            host->GetModeler(&asked);
+            if (modeler)
+                *modeler = asked;
+            if (asked) {
+                kv::ComPtr<IBody2> body;
+                asked->CreateBodyFromSelection(document, 0, 0, 0, 1, 1.0, 0, 0, &body);
+                *out = body.Get();
+            }
         }
         BSTR title = nullptr;
         document->GetTitle(&title);
@@ -218,14 +204,14 @@ bool MIL_MODELER::CreateBodyFromSketches(MilComPtr<IModeler>* modeler, int profi
 bool MIL_MODELER::ApplyBodyOperation(MDLBody* body, const double* value, unsigned option) const {
     if (IsNullModeler() || !body || *body == nullptr || !value)
         return false;
-    const MilComPtr<IBody2> extended = Query<IBody2>(body->Get(), IID_IBody2);
-    IDispatch* result = nullptr;
+    const kv::ComPtr<IBody2> extended = Query<IBody2>(body->Get(), IID_IBody2);
+    kv::ComPtr<IDispatch> result;
     if (extended == nullptr ||
         m_modeler->ApplyBodyOperation(extended.Get(), *value, static_cast<LONG>(option), &result) != S_OK ||
         !result)
         return false;
-    const MilComPtr<IBody2> made = Query<IBody2>(result, IID_IBody);
-    result->Release();
+    const kv::ComPtr<IBody2> made = Query<IBody2>(result.Get(), IID_IBody);
+    result = nullptr;
     if (made == nullptr)
         return false;
     *body = made.Get();
@@ -247,18 +233,17 @@ MDLCurve* MIL_MODELER::CreateEllipseCurve(MDLCurve* out, const mil_vector& centr
     mil_vector_scale(&major, mil_vector_unit(&unit, &major_direction), major_radius);
     mil_vector_cross(&across, &normal, &major);
     mil_vector_scale(&minor, mil_vector_unit(&unit, &across), minor_radius);
-    ISketchSegment* segment = nullptr;
-    const HRESULT hr = document->CreateEllipse(centre.x, centre.y, centre.z, major.x, major.y, major.z,
-                                               minor.x, minor.y, minor.z, &segment);
-    if (hr != S_FALSE && segment) {
-        ICurve* curve = nullptr;
-        segment->GetCurve(&curve);
-        if (curve) {
-            *out = MDLCurve(curve).Copy().value;
-            curve->Release();
+    {
+        kv::ComPtr<ISketchSegment> segment;
+        const HRESULT hr = document->CreateEllipse(centre.x, centre.y, centre.z, major.x, major.y, major.z,
+                                                   minor.x, minor.y, minor.z, &segment);
+        if (hr != S_FALSE && segment) {
+            kv::ComPtr<ICurve> curve;
+            segment->GetCurve(&curve);
+            if (curve)
+                *out = MDLCurve(curve.Get()).Copy().value;
         }
     }
-    Release(segment);
     VARIANT_BOOL done = 0;
     document->CleanUpSketch(0, &done);
     document->FinishSketchCleanUp();
@@ -271,12 +256,13 @@ bool MIL_MODELER::GetBodyThroughFeature(const MDLBody& body, MDLBody* out, long 
     if (!out)
         return false;
     *out = nullptr;
-    IFeature* feature = nullptr;
-    if (!mil_body_to_feature(body, &feature, option) || !feature)
-        return false;
     mil_com_list items;
-    items.Add(feature);
-    feature->Release();
+    {
+        kv::ComPtr<IFeature> feature;
+        if (!mil_body_to_feature(body, &feature, option) || !feature)
+            return false;
+        items.Add(feature.Get());
+    }
     const bool read = mil_feature_body(items, out, 1);
     mil_delete_temp_items(&items);
     return read;
@@ -295,18 +281,16 @@ bool MIL_MODELER::TestFaceOperation(const MDLFace& face, int selector, const dou
 namespace {
 
 bool CollectionEmpty(IDispatch* owner, HRESULT (*ask)(IDispatch*, IDispatch**)) {
-    IDispatch* collection = nullptr;
+    kv::ComPtr<IDispatch> collection;
     const HRESULT hr = ask(owner, &collection);
-    if (hr == S_FALSE) {
-        if (collection)
-            collection->Release();
+    if (hr == S_FALSE)
         return false;
-    }
     if (!collection)
         return true; // a missing collection counts as empty
     LONG count = 0;
-    const MilComPtr<IEntityCollection> counted = Query<IEntityCollection>(collection, IID_IEntityCollection);
-    collection->Release();
+    const kv::ComPtr<IEntityCollection> counted =
+        Query<IEntityCollection>(collection.Get(), IID_IEntityCollection);
+    collection = nullptr;
     if (counted != nullptr)
         counted->GetCount(&count);
     return count < 1;
@@ -315,7 +299,7 @@ bool CollectionEmpty(IDispatch* owner, HRESULT (*ask)(IDispatch*, IDispatch**)) 
 } // namespace
 
 bool MIL_MODELER::FaceCollectionIsEmpty(const MDLFace& face) {
-    const MilComPtr<IFace2> extended = Query<IFace2>(face.Get(), IID_IFace2);
+    const kv::ComPtr<IFace2> extended = Query<IFace2>(face.Get(), IID_IFace2);
     if (extended == nullptr)
         return true;
     return CollectionEmpty(extended.Get(), [](IDispatch* owner, IDispatch** out) {
@@ -324,7 +308,7 @@ bool MIL_MODELER::FaceCollectionIsEmpty(const MDLFace& face) {
 }
 
 bool MIL_MODELER::BodyCollectionIsEmpty(const MDLBody& body) {
-    const MilComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
+    const kv::ComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
     if (extended == nullptr)
         return true;
     return CollectionEmpty(extended.Get(), [](IDispatch* owner, IDispatch** out) {
@@ -336,20 +320,19 @@ mil_bool_result* MIL_MODELER::TessellateFaces(mil_bool_result* out, const MDLBod
                                               const mil_com_list& faces, double a, double b,
                                               mil_list* facets) {
     *out = {MIL_OK, true};
-    const MilComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
+    const kv::ComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
     if (extended == nullptr)
         return &MDL_NULL(*out);
+    kv::ComPtr<ITessellation> tessellation;
     const int count = faces.GetCount();
     std::vector<IFace2*> array(static_cast<size_t>(count) + 1, nullptr);
     faces.QueryToArray(count, reinterpret_cast<void**>(array.data()), IID_IFace2);
+    // The references QueryToArray handed out, dropped when the faces have been tessellated.
+    const std::vector<kv::ComPtr<IFace2>> held = mdl_adopt_all(array);
     std::vector<IDispatch*> dispatches(array.begin(), array.begin() + count);
     VARIANT packed = mil_pack_dispatch_array(dispatches.data(), count);
-    ITessellation* made = nullptr;
-    extended->GetTessellation(packed, &made);
+    extended->GetTessellation(packed, &tessellation);
     VariantClear(&packed);
-    MilComPtr<ITessellation> tessellation(made);
-    if (made)
-        made->Release();
     if (tessellation != nullptr) {
         mil_tess_configure(tessellation.Get(), a, b);
         VARIANT_BOOL done = 0;
@@ -357,9 +340,6 @@ mil_bool_result* MIL_MODELER::TessellateFaces(mil_bool_result* out, const MDLBod
             CollectTessFacets(out, count, reinterpret_cast<IUnknown* const*>(array.data()),
                               tessellation.Get(), facets);
     }
-    for (IFace2* face : array)
-        if (face)
-            face->Release();
     return out;
 }
 
@@ -369,28 +349,24 @@ bool MIL_MODELER::SaveBodyAsPart(const MDLBody& body, const wchar_t* file_name) 
         return false;
     BSTR path = nullptr;
     host->GetUserPreferenceStringValue(kv::host::app_text::kPartTemplate, &path);
-    IModelDoc2* made = nullptr;
-    host->NewDocument(path, 0, 0.0, 0.0, &made);
+    kv::ComPtr<IModelDoc2> document;
+    host->NewDocument(path, 0, 0.0, 0.0, &document);
     SysFreeString(path);
-    if (!made)
+    if (!document)
         return false;
-    const MilComPtr<IModelDoc2> document(made);
-    made->Release();
-    IDocExtension* extension = nullptr;
-    document->GetExtension(&extension);
-    const MilComPtr<IDocExtension> held(extension);
-    if (extension)
-        extension->Release();
-    const MilComPtr<IPartDoc> part = Query<IPartDoc>(document.Get(), IID_IPartDoc);
-    const MilComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
+    kv::ComPtr<IDocExtension> held;
+    document->GetExtension(&held);
+    const kv::ComPtr<IPartDoc> part = Query<IPartDoc>(document.Get(), IID_IPartDoc);
+    const kv::ComPtr<IBody2> extended = Query<IBody2>(body.Get(), IID_IBody2);
     if (held == nullptr || part == nullptr || extended == nullptr)
         return false;
     document->ClearSelection();
-    IFeature* feature = nullptr;
-    part->CreateFeatureFromBody(extended.Get(), 0, 2, &feature);
-    if (!feature)
-        return false;
-    feature->Release();
+    {
+        kv::ComPtr<IFeature> feature;
+        part->CreateFeatureFromBody(extended.Get(), 0, 2, &feature);
+        if (!feature)
+            return false;
+    }
     part->FinishFeatureFromBody();
     VARIANT none;
     VariantInit(&none);
@@ -405,26 +381,21 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
     IKelvane* host = mil_host_app();
     if (!host)
         return false;
-    IModelDoc2* active = nullptr;
-    host->GetActiveDocument(&active);
-    const MilComPtr<IModelDoc2> document(active);
-    if (active)
-        active->Release();
+    kv::ComPtr<IModelDoc2> document;
+    host->GetActiveDocument(&document);
     if (document == nullptr)
         return true;
-    IDocExtension* extension = nullptr;
-    document->GetExtension(&extension);
-    if (extension) {
-        VARIANT_BOOL selected = 0;
-        extension->SelectByID(_bstr_t(L"Front Plane").GetBSTR(), _bstr_t(L"PLANE").GetBSTR(), 0.0, 0.0, 0.0, 0, 0, nullptr,
-                              0, &selected);
-        extension->Release();
+    {
+        kv::ComPtr<IDocExtension> extension;
+        document->GetExtension(&extension);
+        if (extension) {
+            VARIANT_BOOL selected = 0;
+            extension->SelectByID(_bstr_t(L"Front Plane").GetBSTR(), _bstr_t(L"PLANE").GetBSTR(), 0.0, 0.0, 0.0, 0,
+                                  0, nullptr, 0, &selected);
+        }
     }
-    ISketchManager* manager = nullptr;
-    document->GetSketchManager(&manager);
-    const MilComPtr<ISketchManager> sketches(manager);
-    if (manager)
-        manager->Release();
+    kv::ComPtr<ISketchManager> sketches;
+    document->GetSketchManager(&sketches);
     host->SetUserPreferenceToggle(kv::host::app_toggle::kSketchInference, 0);
     if (sketches != nullptr)
         sketches->InsertSketch(-1);
@@ -439,7 +410,7 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
 }
 
 void MIL_MODELER::SketchEdge(const MDLEdge& edge, IUnknown* document) {
-    const MilComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
+    const kv::ComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
     if (doc == nullptr || edge == nullptr)
         return;
     const MDLCurve curve = edge.GetCurve().value;
@@ -453,7 +424,7 @@ void MIL_MODELER::SketchEdge(const MDLEdge& edge, IUnknown* document) {
     mil_vector s{}, e{};
     TransformPoint(start, &s, document);
     TransformPoint(end, &e, document);
-    ISketchSegment* segment = nullptr;
+    kv::ComPtr<ISketchSegment> segment;
     if (identity == kLineIdentity) {
         doc->CreateLine(s.x, s.y, s.z, e.x, e.y, e.z, &segment);
     } else if (identity == kCircleIdentity) {
@@ -476,7 +447,6 @@ void MIL_MODELER::SketchEdge(const MDLEdge& edge, IUnknown* document) {
         }
         doc->CreateSpline(kSplinePoints, points.data(), &segment);
     }
-    Release(segment);
 }
 
 unsigned short MIL_MODELER::GetArcDirection(const MDLEdge& edge) {
@@ -505,8 +475,8 @@ unsigned short MIL_MODELER::GetArcDirection(const MDLEdge& edge) {
 }
 
 int MIL_MODELER::GetDocumentTransform(double data[16], IUnknown* document) {
-    const MilComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
-    IMathTransform* transform = nullptr;
+    const kv::ComPtr<IModelDoc2> doc = Query<IModelDoc2>(document, IID_IModelDoc2);
+    kv::ComPtr<IMathTransform> transform;
     if (doc == nullptr || doc->GetTransform(&transform) != S_OK || !transform)
         return 0;
     VARIANT values;
@@ -516,7 +486,6 @@ int MIL_MODELER::GetDocumentTransform(double data[16], IUnknown* document) {
     for (LONG i = 0; read && i < 16; ++i)
         SafeArrayGetElement(V_ARRAY(&values), &i, &data[i]);
     VariantClear(&values);
-    transform->Release();
     return read ? 1 : 0;
 }
 
@@ -559,7 +528,7 @@ double MIL_MODELER::GetBodyMaxTolerance(const MDLBody& body) {
 }
 
 double MIL_MODELER::GetMaxTolerance(IUnknown* entity) {
-    const MilComPtr<IEntity> asked = Query<IEntity>(entity, IID_IEntity);
+    const kv::ComPtr<IEntity> asked = Query<IEntity>(entity, IID_IEntity);
     LONG type = 0;
     if (asked == nullptr || asked->GetType(&type) != S_OK)
         return 0.0;

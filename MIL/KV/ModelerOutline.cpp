@@ -79,11 +79,9 @@ bool MIL_MODELER::GetOutlineCurves(const MDLBody& body, const mil_vector& direct
                                    mil_com_list* curves) const {
     if (IsNullModeler() || body == nullptr || !curves)
         return false;
-    IMathPoint* point = nullptr;
-    if (!mil_host_point(direction, &point))
+    kv::ComPtr<IMathPoint> along;
+    if (!mil_host_point(direction, &along))
         return false;
-    MilComPtr<IMathPoint> along(point);
-    point->Release();
 
     IDispatch* one[1] = {body.Get()};
     VARIANT bodies = mil_pack_dispatch_array(one, 1);
@@ -101,17 +99,15 @@ bool MIL_MODELER::GetOutlineCurves(const MDLBody& body, const mil_vector& direct
         SafeArrayGetLBound(array, 1, &low);
         SafeArrayGetUBound(array, 1, &high);
         for (LONG i = low; i <= high; ++i) {
-            IDispatch* element = nullptr;
+            kv::ComPtr<IDispatch> element;
             SafeArrayGetElement(array, &i, &element);
             if (!element)
                 continue;
-            ICurve* curve = nullptr;
+            kv::ComPtr<ICurve> curve;
             if (element->QueryInterface(IID_ICurve, reinterpret_cast<void**>(&curve)) == S_OK && curve) {
-                curves->Add(curve);
-                curve->Release();
+                curves->Add(curve.Get());
                 added = true;
             }
-            element->Release();
         }
     }
     VariantClear(&bodies);
@@ -130,10 +126,9 @@ bool MIL_MODELER::CreateOutlineRegions(const MDLBody& body, const mil_vector& po
     if (!GetOutlineCurves(body, direction, &curves))
         GetOutlineCurves(body, reversed, &curves);
     MDLSurface plane;
-    IMathPoint* along = nullptr;
-    if (!CreatePlaneSurface(point, direction, &plane) || !mil_host_point(direction, &along))
+    if (kv::ComPtr<IMathPoint> along;
+        !CreatePlaneSurface(point, direction, &plane) || !mil_host_point(direction, &along))
         return false;
-    along->Release();
 
     mil_com_list working;
     for (int i = 0; i < curves.GetCount(); ++i) {

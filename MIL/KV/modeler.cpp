@@ -31,8 +31,8 @@ void Put(double* out, const mil_vector& v) {
 }
 
 /// The extended body interface of a temporary body (null when it answers none).
-MilComPtr<IBody2> Extended(const MDLBody& body) {
-    MilComPtr<IBody2> second;
+kv::ComPtr<IBody2> Extended(const MDLBody& body) {
+    kv::ComPtr<IBody2> second;
     IBody2* asked = nullptr;
     if (body.Get() && body->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&asked)) == S_OK)
         mdl_take(second, asked);
@@ -111,11 +111,10 @@ void MIL_MODELER::ReleaseProcessModeler() {
 void MIL_MODELER::AttachProcessDocument(IUnknown* document) {
     if (mil_process_document() || !document)
         return;
-    IModelDoc2* extended = nullptr;
+    kv::ComPtr<IModelDoc2> extended;
     if (document->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&extended)) != S_OK || !extended)
         return;
-    mil_attach_process_modeler(mil_process_modeler(), extended);
-    extended->Release();
+    mil_attach_process_modeler(mil_process_modeler(), extended.Get());
 }
 
 void MIL_MODELER::SetProcessDocument(IModelDoc2* document) {
@@ -374,11 +373,7 @@ bool MIL_MODELER::ClassifyFaceSets(const mil_com_list& first, const mil_com_list
     // An entry that answers no extended face interface stays null and fails the host call.
     first.QueryToArray(first.GetCount(), reinterpret_cast<void**>(a.data()), IID_IFace2);
     second.QueryToArray(second.GetCount(), reinterpret_cast<void**>(b.data()), IID_IFace2);
-    auto release = [](std::vector<IFace2*>& faces) {
-        for (IFace2* face : faces)
-            if (face)
-                face->Release();
-    };
+    const std::vector<kv::ComPtr<IFace2>> held_a = mdl_adopt_all(a), held_b = mdl_adopt_all(b);
     LONG counts[4] = {0, 0, 0, 0};
     VARIANT_BOOL done = 0;
     bool ok = m_modeler->ClassifyFaceSets(first.GetCount(), a.data(), second.GetCount(), b.data(), 3, counts,
@@ -393,14 +388,12 @@ bool MIL_MODELER::ClassifyFaceSets(const mil_com_list& first, const mil_com_list
                                              lists[3].data()) == S_OK;
         mil_com_list* outs[4] = {out1, out2, out3, out4};
         for (int k = 0; k < 4; ++k) {
+            const std::vector<kv::ComPtr<IFace2>> held = mdl_adopt_all(lists[k]);
             for (IFace2* face : lists[k])
                 if (face && ok && outs[k])
                     outs[k]->AddUnique(face);
-            release(lists[k]);
         }
     }
-    release(a);
-    release(b);
     return ok;
 }
 
@@ -408,33 +401,25 @@ bool MIL_MODELER::SplitFaceAlongCurve(const MDLFace& face, const MDLCurve& curve
                                       mil_com_list* others) {
     if (!face.Get() || !curve.Get())
         return false;
-    MilComPtr<IFace2> extended;
-    IFace2* asked = nullptr;
-    if (face->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&asked)) != S_OK || !asked)
+    kv::ComPtr<IFace2> extended;
+    if (face->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&extended)) != S_OK || !extended)
         return false;
-    mdl_take(extended, asked);
     LONG edgeCount = 0, faceCount = 0;
     if (extended->SplitAlongCurveCount(curve.Get(), &edgeCount, &faceCount) != S_OK || faceCount <= 0)
         return false;
     std::vector<IEdge*> edges(std::max<LONG>(edgeCount, 1), nullptr);
     std::vector<IFace2*> made(faceCount, nullptr);
     extended->SplitAlongCurve(curve.Get(), edgeCount, edges.data(), faceCount, made.data());
+    const std::vector<kv::ComPtr<IFace2>> held_faces = mdl_adopt_all(made);
+    const std::vector<kv::ComPtr<IEdge>> held_edges = mdl_adopt_all(edges);
     for (IFace2* piece : made) {
-        if (!piece)
-            continue;
-        IFace* host = nullptr;
-        if (faces && piece->QueryInterface(IID_IFace, reinterpret_cast<void**>(&host)) == S_OK && host) {
-            faces->AddUnique(host);
-            host->Release();
-        }
-        piece->Release();
+        kv::ComPtr<IFace> host;
+        if (piece && faces && piece->QueryInterface(IID_IFace, reinterpret_cast<void**>(&host)) == S_OK && host)
+            faces->AddUnique(host.Get());
     }
     for (IEdge* edge : edges)
-        if (edge) {
-            if (others)
-                others->AddUnique(edge);
-            edge->Release();
-        }
+        if (edge && others)
+            others->AddUnique(edge);
     return true;
 }
 
@@ -462,23 +447,22 @@ mil_bool_result* MIL_MODELER::CollectTessFacets(mil_bool_result* out, int count,
     *out = {MIL_OK, true};
     if (!tessellation)
         return out;
-    MilComPtr<ITessellation> held(tessellation);
+    kv::ComPtr<ITessellation> held(tessellation);
     for (int i = 0; i < count && faces; ++i) {
-        MilComPtr<IUnknown> entry(faces[i]);
+        kv::ComPtr<IUnknown> entry(faces[i]);
         if (!entry.Get())
             continue;
         LONG facetCount = 0;
         tessellation->GetFacetCount(static_cast<IFace2*>(entry.Get()), &facetCount);
         if (facetCount <= 0)
             continue;
-        IFace2* face = nullptr;
+        kv::ComPtr<IFace2> face;
         if (entry->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&face)) != S_OK || !face)
             return &MDL_NULL(*out);
         std::map<LONG, FRTessVertex*> corners;
-        for (LONG id : mil_tess_face_facet_ids(tessellation, face))
+        for (LONG id : mil_tess_face_facet_ids(tessellation, face.Get()))
             if (facets)
-                facets->Add(mil_tess_facet_from_host(tessellation, face, id, &corners));
-        face->Release();
+                facets->Add(mil_tess_facet_from_host(tessellation, face.Get(), id, &corners));
     }
     return out;
 }
@@ -486,12 +470,12 @@ mil_bool_result* MIL_MODELER::CollectTessFacets(mil_bool_result* out, int count,
 bool MIL_MODELER::CleanUpActiveSketch() const {
     if (IsNullDocument())
         return false;
-    IDispatch* object = nullptr;
+    kv::ComPtr<IDispatch> object;
     if (m_document->GetActiveSketch(0, &object) != S_OK || !object)
         return false;
-    IFeature* sketch = nullptr;
+    kv::ComPtr<IFeature> sketch;
     const HRESULT hr = object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&sketch));
-    object->Release();
+    object = nullptr;
     if (hr != S_OK || !sketch)
         return false;
     BSTR name = nullptr;
@@ -503,13 +487,12 @@ bool MIL_MODELER::CleanUpActiveSketch() const {
         VARIANT_BOOL done = 0;
         m_document->CleanUpSketch(0, &done);
     }
-    sketch->Release();
     return true;
 }
 
 bool MIL_MODELER::DrawCurveInSketch(MDLCurve curve) {
     IKelvane* host = mil_host_app();
-    IModelDoc2* document = nullptr;
+    kv::ComPtr<IModelDoc2> document;
     if (!host || host->GetActiveDocument(&document) != S_OK || !document)
         return false;
     document->InsertSketch(1);
@@ -518,11 +501,9 @@ bool MIL_MODELER::DrawCurveInSketch(MDLCurve curve) {
     mil_vector start{}, end{};
     curve.Evaluate(t0, &start, nullptr);
     curve.Evaluate(t1, &end, nullptr);
-    auto line = [document](const mil_vector& a, const mil_vector& b) {
-        ISketchSegment* segment = nullptr;
+    auto line = [&document](const mil_vector& a, const mil_vector& b) {
+        kv::ComPtr<ISketchSegment> segment;
         document->CreateLine(a.x, a.y, a.z, b.x, b.y, b.z, &segment);
-        if (segment)
-            segment->Release();
     };
     int kind = 8;
     curve.GetType(&kind);
@@ -539,7 +520,7 @@ bool MIL_MODELER::DrawCurveInSketch(MDLCurve curve) {
     VARIANT_BOOL done = 0;
     document->SetSketchSettingA(1, &done);
     document->SetSketchSettingB(1, &done);
-    document->Release();
+    document = nullptr;
     curve = nullptr;
     return true;
 }

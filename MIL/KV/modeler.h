@@ -142,7 +142,7 @@ public:
     static bool CreateGuideSketch(int count, const double* points);
     /// The body swept from the profile sketches along the guide; the scratch document is closed
     /// and the scratch state cleared. True once the host application was found.
-    static bool CreateBodyFromSketches(MilComPtr<IModeler>* modeler, int profile_count, MDLBody* out);
+    static bool CreateBodyFromSketches(kv::ComPtr<IModeler>* modeler, int profile_count, MDLBody* out);
     /// The modeler's thickening of the sheet body by *value (option 0 one side, 1 both), which
     /// replaces body; false without a modeler or when the host makes nothing.
     bool ApplyBodyOperation(MDLBody* body, const double* value, unsigned option) const;
@@ -346,8 +346,8 @@ private:
     static MDLBody TemporaryBody(IModeler* modeler, const mil_vector& axis, double radius, double height,
                                  bool second);
 
-    MilComPtr<IModeler> m_modeler;
-    MilComPtr<IModelDoc2> m_document;
+    kv::ComPtr<IModeler> m_modeler;
+    kv::ComPtr<IModelDoc2> m_document;
 };
 
 // ---- vertex entry points ----

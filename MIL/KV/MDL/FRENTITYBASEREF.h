@@ -1,16 +1,15 @@
 // A polymorphic counted reference to one host entity, the base of the face and body references.
 #pragma once
 
+#include "platform/com/ComPtr.h"
+
 /// Holds one counted reference of T (null allowed).
 template <class T> class FRENTITYBASEREF {
 public:
     FRENTITYBASEREF() = default;
-    explicit FRENTITYBASEREF(T* pointer) { SetPointer(pointer); }
-    FRENTITYBASEREF(const FRENTITYBASEREF& other) { SetPointer(other.GetPointer()); }
-    virtual ~FRENTITYBASEREF() {
-        if (m_pointer)
-            m_pointer->Release();
-    }
+    explicit FRENTITYBASEREF(T* pointer) : m_pointer(pointer) {}
+    FRENTITYBASEREF(const FRENTITYBASEREF& other) : m_pointer(other.GetPointer()) {}
+    virtual ~FRENTITYBASEREF() = default;
 
     /// Nothing on self-assignment; otherwise takes the other's pointer with its own reference.
     virtual FRENTITYBASEREF& operator=(const FRENTITYBASEREF& other) {
@@ -18,23 +17,14 @@ public:
             SetPointer(other.GetPointer());
         return *this;
     }
-    virtual bool operator==(const FRENTITYBASEREF& other) const { return other.GetPointer() == m_pointer; }
+    virtual bool operator==(const FRENTITYBASEREF& other) const { return other.GetPointer() == m_pointer.Get(); }
     virtual bool operator!=(const FRENTITYBASEREF& other) const { return !(*this == other); }
     /// The held pointer (not counted for the caller).
-    virtual T* GetPointer() const { return m_pointer; }
+    virtual T* GetPointer() const { return m_pointer.Get(); }
 
     /// Holds pointer instead of the current one.
-    void SetPointer(T* pointer) {
-        if (pointer == m_pointer)
-            return;
-        if (pointer)
-            pointer->AddRef();
-        T* old = m_pointer;
-        m_pointer = pointer;
-        if (old)
-            old->Release();
-    }
+    void SetPointer(T* pointer) { m_pointer = pointer; }
 
 private:
-    T* m_pointer = nullptr;
+    kv::ComPtr<T> m_pointer;
 };

@@ -101,12 +101,12 @@ mil_bool_result MDLBody::CheckIfSheet() const {
     mil_bool_result result{MIL_OK, false};
     if (!Get())
         return MDL_NULL(result);
-    IBody2* second = nullptr;
+    kv::ComPtr<IBody2> second;
     if (Get()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&second)) != S_OK || !second)
         return MDL_NULL(result);
     LONG type = -1;
     const HRESULT hr = second->GetType(&type);
-    second->Release();
+    second = nullptr;
     if (mdl_failed(hr))
         return MDL_FAIL(result, "KV API Failure: [ IBody::GetType in MDLBody::CheckIfSheet() ]");
     result.value = type == 1;
@@ -197,7 +197,7 @@ mil_int_result MDLBody::GetAllEdges(mil_com_list* list) const {
     mil_int_result result{MIL_OK, 0};
     if (!Get())
         return MDL_NULL(result);
-    IBody2* second = nullptr;
+    kv::ComPtr<IBody2> second;
     if (Get()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&second)) != S_OK || !second)
         return result;
     LONG count = 0;
@@ -218,7 +218,6 @@ mil_int_result MDLBody::GetAllEdges(mil_com_list* list) const {
         VariantClear(&edges);
         result.value = list->GetCount();
     }
-    second->Release();
     return result;
 }
 
@@ -247,19 +246,14 @@ mil_bool_result MDLBody::GetIntersectionEdges(const MDLBody& tool, mil_com_list*
             result,
             "KV API Failure: [ IBody::IGetIntersectionEdgeCount in MDLBody::GetIntersectionEdges() ]");
     std::vector<IEdge*> edges(2 * static_cast<size_t>(pairs > 0 ? pairs : 0), nullptr);
-    if (pairs > 0 && mdl_failed(Get()->IGetIntersectionEdges(tool.Get(), pairs, edges.data()))) {
-        for (IEdge* edge : edges)
-            if (edge)
-                edge->Release();
+    const bool failed = pairs > 0 && mdl_failed(Get()->IGetIntersectionEdges(tool.Get(), pairs, edges.data()));
+    // The references the host handed out, dropped when this returns.
+    const std::vector<kv::ComPtr<IEdge>> held = mdl_adopt_all(edges);
+    if (failed)
         return MDL_FAIL(
             result, "KV API Failure: [ IBody::IGetIntersectionEdges in MDLBody::GetIntersectionEdges() ]");
-    }
-    for (size_t i = 0; i < edges.size(); ++i) {
-        if (i % 2 == 0)
-            list->Add(edges[i]);
-        if (edges[i])
-            edges[i]->Release();
-    }
+    for (size_t i = 0; i < edges.size(); i += 2)
+        list->Add(edges[i]);
     result.value = true;
     return result;
 }
@@ -304,16 +298,13 @@ mil_bool_result MDLBody::GetTransformTo(const MDLBody& other, mil_transform* tra
         return MDL_NULL(result);
     if (!other.Get())
         return result;
-    IBody2* second = nullptr;
+    kv::ComPtr<IBody2> second;
     if (Get()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&second)) != S_OK || !second)
         return result;
-    IMathTransform* moved = nullptr;
+    kv::ComPtr<IMathTransform> moved;
     VARIANT_BOOL is_copy = 0;
     result.value = second->GetTransformTo(other.Get(), &moved, &is_copy) == S_OK && is_copy != 0 && moved &&
-                   mil_transform_from_host(moved, transform);
-    if (moved)
-        moved->Release();
-    second->Release();
+                   mil_transform_from_host(moved.Get(), transform);
     return result;
 }
 

@@ -28,24 +28,23 @@ constexpr const char* kIntersectText = "KV API Failure: [ IBody::IOperations in 
 /// The bodies one IOperations call handed back, each reference released when the set goes.
 struct Results {
     explicit Results(LONG capacity) : bodies(capacity, nullptr) {}
-    ~Results() {
-        for (IBody2* body : bodies)
-            if (body)
-                body->Release();
-    }
     Results(const Results&) = delete;
     Results& operator=(const Results&) = delete;
     /// The entries the host wrote: min(count, capacity).
     int Used() const { return std::max(0, std::min<int>(count, int(bodies.size()))); }
 
     std::vector<IBody2*> bodies;
+    /// The host's references on bodies, held from the call on.
+    std::vector<kv::ComPtr<IBody2>> held;
     LONG count = 0;
 };
 
 /// body->IOperations(code, tool, capacity) into results; the call's answer.
 HRESULT Operate(IBody2* body, LONG code, IBody2* tool, Results* results) {
-    return body->IOperations(code, tool, LONG(results->bodies.size()), results->bodies.data(),
-                             &results->count);
+    const HRESULT hr = body->IOperations(code, tool, LONG(results->bodies.size()), results->bodies.data(),
+                                         &results->count);
+    results->held = mdl_adopt_all(results->bodies);
+    return hr;
 }
 
 bool Valid(IBody2* body) {
@@ -344,12 +343,10 @@ mil_bool_result MDLBody::Tessellate(double a, double b, FRBODYREF* body) const {
     mdl_take(host, second);
     VARIANT all;
     VariantInit(&all);
-    ITessellation* made = nullptr;
-    host->GetTessellation(all, &made);
-    if (!made)
+    kv::ComPtr<ITessellation> tessellation;
+    host->GetTessellation(all, &tessellation);
+    if (!tessellation)
         return result;
-    MilComPtr<ITessellation> tessellation(made);
-    made->Release();
     mil_tess_configure(tessellation.Get(), a, b);
     VARIANT_BOOL done = 0;
     if (tessellation->Tessellate(&done) != S_OK)
@@ -369,16 +366,15 @@ mil_bool_result MDLBody::Tessellate(double a, double b, FRBODYREF* body) const {
         tessellation->GetFacetCount(current.Get(), &k);
         if (k > 0) {
             std::vector<LONG> facets = mil_tess_face_facet_ids(tessellation.Get(), current.Get());
-            IFace2* asked = nullptr;
+            kv::ComPtr<IFace2> asked;
             if (current->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&asked)) != S_OK || !asked) {
                 discard();
                 return MDL_NULL(result);
             }
-            auto* reference = new FRFACEREF(asked);
+            auto* reference = new FRFACEREF(asked.Get()); // the list below owns it
             std::map<LONG, FRTessVertex*> corners;
             for (LONG id : facets)
-                reference->AddFacet(mil_tess_facet_from_host(tessellation.Get(), asked, id, &corners));
-            asked->Release();
+                reference->AddFacet(mil_tess_facet_from_host(tessellation.Get(), asked.Get(), id, &corners));
             references.Add(reference);
         }
         IFace2* next = nullptr;

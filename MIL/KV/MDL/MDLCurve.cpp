@@ -365,11 +365,9 @@ MDLCurve MDLCurve::CreateTrimmedCurve(double start, double end) const {
 
 MDLCurve MDLCurve::Convert() const {
     MDLCurve converted;
-    ICurve* spline = nullptr;
+    kv::ComPtr<ICurve> spline;
     if (Get() && Get()->Convert(&spline) == S_OK)
-        converted = spline;
-    if (spline)
-        spline->Release();
+        converted = spline.Get();
     return converted;
 }
 
@@ -410,10 +408,10 @@ mil_bool_result MDLCurve::Transform(const mil_transform& t) const {
     values[11] = t.translation.z;
     values[12] = t.scale;
     IKelvane* host = mil_host_app();
-    IMathUtility* utility = nullptr;
+    kv::ComPtr<IMathUtility> utility;
     if (!host || host->GetMathUtility(&utility) != S_OK || !utility)
         return result;
-    IMathTransform* transform = nullptr;
+    kv::ComPtr<IMathTransform> transform;
     VARIANT data;
     VariantInit(&data);
     data.vt = VT_ARRAY | VT_R8;
@@ -422,10 +420,8 @@ mil_bool_result MDLCurve::Transform(const mil_transform& t) const {
         SafeArrayPutElement(data.parray, &i, &values[i]);
     if (data.parray && utility->CreateTransform(data, &transform) == S_OK && transform) {
         // The host answers 1 (S_FALSE) for a curve it did not transform.
-        result.value = Get()->ApplyTransform(transform) != S_FALSE;
-        transform->Release();
+        result.value = Get()->ApplyTransform(transform.Get()) != S_FALSE;
     }
     VariantClear(&data);
-    utility->Release();
     return result;
 }

@@ -120,26 +120,23 @@ mil_bool_result MDLEdge::GetAdjFaces(MDLFace* first, MDLFace* second) const {
     mil_bool_result result{MIL_OK, false};
     if (!Get())
         return MDL_NULL(result);
-    IFace2* faces[2] = {nullptr, nullptr};
+    kv::ComPtr<IFace2> faces[2];
     if (mdl_failed(Get()->IGetTwoAdjacentFaces2(&faces[0], &faces[1])))
         return MDL_FAIL(result, "KV API Failure: [ IEdge::IGetTwoAdjacentFaces2 in MDLEdge::GetAdjFaces() ]");
-    IFace2* asked[2] = {nullptr, nullptr};
+    kv::ComPtr<IFace2> asked[2];
     bool answered = true;
     for (int i = 0; i < 2; ++i) {
         if (!faces[i])
             continue;
         if (faces[i]->QueryInterface(IID_IFace, reinterpret_cast<void**>(&asked[i])) != S_OK)
             answered = false;
-        faces[i]->Release();
+        faces[i] = nullptr;
     }
     if (answered && (asked[0] || asked[1])) {
-        *first = asked[0];
-        *second = asked[1];
+        *first = asked[0].Get();
+        *second = asked[1].Get();
         result.value = true;
     }
-    for (IFace2* face : asked)
-        if (face)
-            face->Release();
     return result;
 }
 
@@ -183,14 +180,14 @@ mil_box_result MDLEdge::GetBox() const {
     mil_box_init_empty(&result.value);
     if (!Get())
         return MDL_NULL(result);
-    IBody2* wire = nullptr;
+    kv::ComPtr<IBody2> wire;
     if (mdl_failed(Get()->CreateWireBody(&wire)))
         return MDL_FAIL(result, "KV API Failure: [ IEdge::CreateWireBody in MDLEdge::GetBox() ]");
     if (!wire)
         return result;
     double box[6] = {};
     const HRESULT hr = wire->IGetBodyBox(box);
-    wire->Release();
+    wire = nullptr;
     if (mdl_failed(hr))
         return MDL_FAIL(result, "KV API Failure: [ IBody::IGetBodyBox in MDLEdge::GetBox() ]");
     const mil_vector low{box[0], box[1], box[2]}, high{box[3], box[4], box[5]};
@@ -202,19 +199,16 @@ mil_coedge_result MDLEdge::GetFirstCoEdge() const {
     mil_coedge_result result{MIL_OK, {}};
     if (!Get())
         return MDL_NULL(result);
-    IEnumCoEdges* coedges = nullptr;
+    kv::ComPtr<IEnumCoEdges> coedges;
     if (mdl_failed(Get()->EnumCoEdges(&coedges)) || !coedges)
         return MDL_FAIL(result, "KV API Failure: [ IEdge::EnumCoEdges in MDLEdge::GetFirstCoEdge() ]");
-    ICoEdge* coedge = nullptr;
+    kv::ComPtr<ICoEdge> coedge;
     ULONG fetched = 0;
     const HRESULT hr = coedges->Next(1, &coedge, &fetched);
-    coedges->Release();
-    if (mdl_failed(hr)) {
-        if (coedge)
-            coedge->Release();
+    coedges = nullptr;
+    if (mdl_failed(hr))
         return MDL_FAIL(result, "KV API Failure: [ IEnumCoEdges::Next in MDLEdge::GetFirstCoEdge() ]");
-    }
-    mdl_take(result.value, coedge);
+    result.value = coedge.Get();
     return result;
 }
 
@@ -222,17 +216,15 @@ mil_int_result MDLEdge::GetAllCoEdges(mil_com_list* list) const {
     mil_int_result result{MIL_OK, 0};
     if (!Get())
         return MDL_NULL(result);
-    IEnumCoEdges* coedges = nullptr;
+    kv::ComPtr<IEnumCoEdges> coedges;
     if (mdl_failed(Get()->EnumCoEdges(&coedges)) || !coedges)
         return MDL_FAIL(result, "KV API Failure: [ IEdge::EnumCoEdges in MDLEdge::GetAllCoEdges() ]");
-    ICoEdge* coedge = nullptr;
+    kv::ComPtr<ICoEdge> coedge;
     ULONG fetched = 0;
-    while (coedges->Next(1, &coedge, &fetched) == S_OK && coedge) {
-        list->Add(coedge);
-        coedge->Release();
-        coedge = nullptr;
-    }
-    coedges->Release();
+    while (coedges->Next(1, &coedge, &fetched) == S_OK && coedge)
+        list->Add(coedge.Get());
+    coedge = nullptr;
+    coedges = nullptr;
     result.value = list->GetCount();
     return result;
 }

@@ -1,7 +1,7 @@
 // The edge wrapper: one counted host edge and the edge queries of the layer.
 #pragma once
 
-#include "MIL/KV/MDL/MilComPtr.h"
+#include "platform/com/ComPtr.h"
 #include "MIL/MilStatus.h"
 #include "host/api/IEdge.h"
 
@@ -14,10 +14,19 @@ struct mil_curve_result;
 struct mil_vertex_result;
 
 /// Holds one host edge (null allowed).
-class MDLEdge : public MilComPtr<IEdge> {
+class MDLEdge {
 public:
-    using MilComPtr::MilComPtr;
-    using MilComPtr::operator=;
+    MDLEdge() = default;
+    /// Takes its own reference on edge.
+    MDLEdge(IEdge* edge) : m_edge(edge) {}
+    MDLEdge& operator=(IEdge* edge) {
+        m_edge = edge;
+        return *this;
+    }
+    IEdge* Get() const { return m_edge.Get(); }
+    IEdge* operator->() const { return m_edge.Get(); }
+    bool operator==(const MDLEdge& other) const = default;
+    bool operator==(const IEdge* edge) const { return m_edge.Get() == edge; }
 
     mil_entity_result GetEntity() const;
     mil_curve_result GetCurve() const;
@@ -45,4 +54,7 @@ public:
     /// Null for a closed edge without vertex.
     mil_vertex_result GetStartVertex() const;
     mil_vertex_result GetEndVertex() const;
+
+private:
+    kv::ComPtr<IEdge> m_edge;
 };

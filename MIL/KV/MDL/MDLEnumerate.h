@@ -27,19 +27,18 @@ Result& mdl_enumerate(Result& result, Host* host, HRESULT (CountOwner::*count_ca
         return mdl_report(result, MIL_HOST_FAILURE, texts.count, source, line);
     if (count <= 0)
         return result;
-    Enumerator* enumerator = nullptr;
+    kv::ComPtr<Enumerator> enumerator;
     if (mdl_failed((host->*enum_call)(&enumerator)) || !enumerator)
         return mdl_report(result, MIL_HOST_FAILURE, texts.enumerate, source, line);
     std::vector<Item*> items(static_cast<size_t>(count), nullptr);
     ULONG fetched = 0;
     const HRESULT hr = enumerator->Next(static_cast<ULONG>(count), items.data(), &fetched);
-    enumerator->Release();
+    enumerator = nullptr;
     for (Item* item : items) {
-        if (!item)
-            continue;
-        if (!mdl_failed(hr))
+        kv::ComPtr<Item> handed;
+        handed.Attach(item);
+        if (handed && !mdl_failed(hr))
             list->Add(item);
-        item->Release();
     }
     if (mdl_failed(hr))
         return mdl_report(result, MIL_HOST_FAILURE, texts.next, source, line);

@@ -2,7 +2,7 @@
 // result record with the layer's status and reporting each failure once.
 #pragma once
 
-#include "MIL/KV/MDL/MilComPtr.h"
+#include "platform/com/ComPtr.h"
 #include "MIL/MilStatus.h"
 #include "host/api/IFace.h"
 
@@ -18,10 +18,19 @@ struct mil_body_result;
 struct mil_loop_result;
 
 /// Holds one host face (null allowed).
-class MDLFace : public MilComPtr<IFace2> {
+class MDLFace {
 public:
-    using MilComPtr::MilComPtr;
-    using MilComPtr::operator=;
+    MDLFace() = default;
+    /// Takes its own reference on face.
+    MDLFace(IFace2* face) : m_face(face) {}
+    MDLFace& operator=(IFace2* face) {
+        m_face = face;
+        return *this;
+    }
+    IFace2* Get() const { return m_face.Get(); }
+    IFace2* operator->() const { return m_face.Get(); }
+    bool operator==(const MDLFace& other) const = default;
+    bool operator==(const IFace2* face) const { return m_face.Get() == face; }
 
     /// The face's generic entity interface.
     mil_entity_result GetEntity() const;
@@ -63,4 +72,7 @@ public:
     /// Gives reference this face and one facet per display triangle (ids from 1, corners of their
     /// own, outward normals), the host's triangles for flag; false when the face has no triangles.
     mil_bool_result GetTessFacets(FRFACEREF* reference, LONG flag = 1) const;
+
+private:
+    kv::ComPtr<IFace2> m_face;
 };

@@ -1,7 +1,7 @@
 // The loop wrapper: one counted host loop, its face, first coedge, next loop and edge count.
 #pragma once
 
-#include "MIL/KV/MDL/MilComPtr.h"
+#include "platform/com/ComPtr.h"
 #include "MIL/MilStatus.h"
 #include "host/api/ILoop.h"
 
@@ -12,10 +12,19 @@ struct mil_loop_result;
 struct mil_body_result;
 
 /// Holds one host loop (null allowed).
-class MDLLoop : public MilComPtr<ILoop> {
+class MDLLoop {
 public:
-    using MilComPtr::MilComPtr;
-    using MilComPtr::operator=;
+    MDLLoop() = default;
+    /// Takes its own reference on loop.
+    MDLLoop(ILoop* loop) : m_loop(loop) {}
+    MDLLoop& operator=(ILoop* loop) {
+        m_loop = loop;
+        return *this;
+    }
+    ILoop* Get() const { return m_loop.Get(); }
+    ILoop* operator->() const { return m_loop.Get(); }
+    bool operator==(const MDLLoop& other) const = default;
+    bool operator==(const ILoop* loop) const { return m_loop.Get() == loop; }
 
     mil_entity_result GetEntity() const;
     mil_int_result GetNumEdges() const;
@@ -30,4 +39,7 @@ public:
     /// radians (at most a full turn); null (status 0) for an angle within the position tolerance of 0.
     mil_body_result RevolvePlanarLoop(const mil_vector& point, const mil_vector& direction,
                                       double angle) const;
+
+private:
+    kv::ComPtr<ILoop> m_loop;
 };

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "MIL/MilStatus.h"
-#include "platform/com/Unknown.h"
+#include "platform/com/ComPtr.h"
+
+#include <vector>
 
 /// Reports text from source at line and stores status in result; returns result.
 template <class R>
@@ -15,9 +17,17 @@ R& mdl_report(R& result, mil_status status, const char* text, const char* source
 
 /// Gives the host's reference on pointer to holder (which takes its own) and drops the host's.
 template <class H, class I> void mdl_take(H& holder, I* pointer) {
+    kv::ComPtr<I> taken;
+    taken.Attach(pointer);
     holder = pointer;
-    if (pointer)
-        pointer->Release();
+}
+
+/// Holders that adopt the host's reference on each pointer of an array it filled (null stays null).
+template <class I> std::vector<kv::ComPtr<I>> mdl_adopt_all(const std::vector<I*>& pointers) {
+    std::vector<kv::ComPtr<I>> held(pointers.size());
+    for (size_t i = 0; i < pointers.size(); ++i)
+        held[i].Attach(pointers[i]);
+    return held;
 }
 
 /// Any answer other than S_OK is a failure for the layer, S_FALSE included.

@@ -14,7 +14,7 @@
 #include "host/api/IEntity.h"
 
 /// Holder of the host's generic entity interface.
-typedef MilComPtr<IEntity> MDLEntity;
+typedef kv::ComPtr<IEntity> MDLEntity;
 
 struct mil_entity_result {
     int status;

@@ -40,7 +40,7 @@ bool periodic_in(const MDLSurface& surface, LONG direction, const char* text) {
         return false;
     }
     double range[4] = {};
-    ISurfaceParameterization* parameterization = nullptr;
+    kv::ComPtr<ISurfaceParameterization> parameterization;
     if (mdl_failed(surface->IParameterization(range, &parameterization)) || !parameterization) {
         MDL_FAIL(result, text);
         return false;
@@ -51,7 +51,6 @@ bool periodic_in(const MDLSurface& surface, LONG direction, const char* text) {
         if (parameterization->GetBoundaryKind(direction, end, &kind) == S_OK && kind == kPeriodicBoundary)
             periodic = true;
     }
-    parameterization->Release();
     return periodic;
 }
 
@@ -278,12 +277,10 @@ mil_bool_result MDLSurface::GetBSurfParams(mil_bsurf_info* info) const {
     if (!Get())
         return MDL_NULL(result);
     double range[4] = {};
-    ISurfaceParameterization* parameterization = nullptr;
+    kv::ComPtr<ISurfaceParameterization> parameterization; // only the range is read
     if (mdl_failed(Get()->IParameterization(range, &parameterization)))
         return MDL_FAIL(result,
                         "KV\tAPI Failure: [ ISurface::IParameterization in MDLSurface::GetBSurfParams() ]");
-    if (parameterization)
-        parameterization->Release();
     LONG size = 0;
     if (mdl_failed(Get()->IGetBSurfParamsSize(1, &size)))
         return MDL_FAIL(result,
@@ -436,11 +433,9 @@ mil_bool_result MDLSurface::GetUVRange(mil_par_box* range) const {
     if (!Get())
         return MDL_NULL(result);
     double record[4] = {};
-    ISurfaceParameterization* parameterization = nullptr;
+    kv::ComPtr<ISurfaceParameterization> parameterization; // only the range is read
     if (mdl_failed(Get()->IParameterization(record, &parameterization)))
         return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IParameterization MDLSurface::GetUVRange() ]");
-    if (parameterization)
-        parameterization->Release();
     mil_interval_make(&range->u, record[0], record[2]);
     mil_interval_make(&range->v, record[1], record[3]);
     result.value = true;
@@ -504,11 +499,9 @@ mil_bool_result MDLSurface::MakeIsoCurve(int direction, double parameter, MDLCur
     *curve = nullptr;
     if (!Get() || (direction != 0 && direction != 1))
         return result;
-    ICurve* iso = nullptr;
+    kv::ComPtr<ICurve> iso;
     if (Get()->MakeIsoCurve(direction, parameter, &iso) == S_OK)
-        mdl_take(*curve, iso);
-    else if (iso)
-        iso->Release();
+        *curve = iso.Get();
     return result;
 }
 

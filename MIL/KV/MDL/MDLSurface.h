@@ -2,7 +2,7 @@
 // parameters of a point and parameter range. Directions and normals follow layer option 3.
 #pragma once
 
-#include "MIL/KV/MDL/MilComPtr.h"
+#include "platform/com/ComPtr.h"
 #include "MIL/MilBox.h"
 #include "MIL/MilStatus.h"
 #include "host/api/ISurface.h"
@@ -37,10 +37,19 @@ struct mil_entity_result;
 struct mil_surface_result;
 
 /// Holds one host surface (null allowed).
-class MDLSurface : public MilComPtr<ISurface> {
+class MDLSurface {
 public:
-    using MilComPtr::MilComPtr;
-    using MilComPtr::operator=;
+    MDLSurface() = default;
+    /// Takes its own reference on surface.
+    MDLSurface(ISurface* surface) : m_surface(surface) {}
+    MDLSurface& operator=(ISurface* surface) {
+        m_surface = surface;
+        return *this;
+    }
+    ISurface* Get() const { return m_surface.Get(); }
+    ISurface* operator->() const { return m_surface.Get(); }
+    bool operator==(const MDLSurface& other) const = default;
+    bool operator==(const ISurface* surface) const { return m_surface.Get() == surface; }
 
     mil_entity_result GetEntity() const;
     /// An independent copy of the surface.
@@ -97,4 +106,7 @@ public:
     mil_bool_result MakeIsoCurve(int direction, double parameter, MDLCurve* curve) const;
     /// Status 0 and false; nothing else.
     mil_bool_result Validate() const;
+
+private:
+    kv::ComPtr<ISurface> m_surface;
 };

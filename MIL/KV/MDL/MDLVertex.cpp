@@ -37,17 +37,13 @@ mil_int_result MDLVertex::GetEdges(mil_com_list* list) const {
     mil_int_result result{MIL_OK, 0};
     if (!Get())
         return MDL_NULL(result);
-    IEnumEdges* edges = nullptr;
+    kv::ComPtr<IEnumEdges> edges;
     if (Get()->EnumEdges(&edges) == S_OK && edges) {
         edges->Reset();
-        IEdge* edge = nullptr;
+        kv::ComPtr<IEdge> edge;
         ULONG fetched = 0;
-        while (edges->Next(1, &edge, &fetched) == S_OK && fetched == 1 && edge) {
-            list->AddUnique(edge);
-            edge->Release();
-            edge = nullptr;
-        }
-        edges->Release();
+        while (edges->Next(1, &edge, &fetched) == S_OK && fetched == 1 && edge)
+            list->AddUnique(edge.Get());
     }
     result.value = list->GetCount();
     return result;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -24,7 +26,7 @@ constexpr const char* kDelfasName = "TKZ_ZYV_DELFAS_ATTRIB_DEF";
 constexpr const char* kDelfasWord = "TKZ_ZYV_DELFAS_ATTRIB";
 constexpr const char* kLinkPrefix = "MILLINK:";
 
-std::string* g_prefix = nullptr;
+std::optional<std::string> g_prefix;
 MDLAttribDef* g_curve_def = nullptr;
 MDLAttribDef* g_surface_def = nullptr;
 MDLAttribDef* g_delfas_def = nullptr;
@@ -52,10 +54,8 @@ LinkTable& Links() {
 
 /// The owner tag "/*" title "*/" of the entity; empty when it has no owner.
 std::wstring OwnerTag(IEntity* entity) {
-    IDispatch* owner = nullptr;
-    if (entity->GetOwner(&owner) != S_OK || !owner)
+    if (kv::ComPtr<IDispatch> owner; entity->GetOwner(&owner) != S_OK || !owner)
         return std::wstring();
-    owner->Release();
     BSTR title = nullptr;
     entity->GetOwnerText(&title);
     std::wstring tag = L"/*" + std::wstring(title ? title : L"") + L"*/";
@@ -103,8 +103,10 @@ MDLEntity FaceEntity(const MDLFace& face) {
 // ---- prefix ----
 
 void mil_set_attribute_prefix(const char* prefix) {
-    delete g_prefix;
-    g_prefix = prefix ? new std::string(prefix) : nullptr;
+    if (prefix)
+        g_prefix = std::string(prefix);
+    else
+        g_prefix.reset();
 }
 
 const char* mil_get_attribute_prefix() {
@@ -112,8 +114,7 @@ const char* mil_get_attribute_prefix() {
 }
 
 void mil_free_attribute_prefix() {
-    delete g_prefix;
-    g_prefix = nullptr;
+    g_prefix.reset();
 }
 
 // ---- definitions ----
@@ -146,11 +147,10 @@ namespace {
 template <class Definition> Definition* DefineWithPrefix(const char* name, const MDLEntity& entity) {
     if (!g_prefix || !name)
         return nullptr;
-    auto* definition = new Definition((*g_prefix + name).c_str(), entity.Get());
-    if (definition->GetId() != 0)
-        return definition;
-    delete definition;
-    return nullptr;
+    auto definition = std::make_unique<Definition>((*g_prefix + name).c_str(), entity.Get());
+    if (definition->GetId() == 0)
+        return nullptr;
+    return definition.release(); // the caller owns it
 }
 
 } // namespace

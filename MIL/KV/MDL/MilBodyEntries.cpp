@@ -258,10 +258,10 @@ bool UnitesIntoOne(IBody2* body, IBody2* tool) {
     const HRESULT hr = body->IOperations(kUnite, tool, kCapacity, results, &count);
     bool sound = SUCCEEDED(hr) && count == 1;
     for (int i = 0; i < std::min<int>(std::max<LONG>(count, 0), kCapacity); ++i) {
-        if (!results[i])
-            continue;
-        sound = sound && MDLBody(results[i]).MILCheck().value;
-        results[i]->Release();
+        kv::ComPtr<IBody2> result;
+        result.Attach(results[i]);
+        if (result)
+            sound = sound && MDLBody(result.Get()).MILCheck().value;
     }
     return sound;
 }

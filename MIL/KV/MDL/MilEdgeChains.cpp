@@ -104,21 +104,17 @@ MDLBody mil_loop_extrude(const MDLLoop& loop, MDLBody* out, const mil_vector& di
     if (loop == nullptr)
         return *out;
     const double d[3] = {direction.x, direction.y, direction.z};
-    IBody2* body = nullptr;
-    IFace2* start = nullptr;
-    IFace2* end = nullptr;
+    kv::ComPtr<IBody2> body;
+    kv::ComPtr<IFace2> start;
+    kv::ComPtr<IFace2> end;
     const HRESULT hr = loop->IExtrudePlanarLoop(d, distance, &body, &start, &end);
     if (hr == S_OK && body) {
         if (faces) {
-            faces[0] = start;
-            faces[1] = end;
+            faces[0] = start.Get();
+            faces[1] = end.Get();
         }
-        *out = body;
+        *out = body.Get();
     }
-    for (IUnknown* answered :
-         {static_cast<IUnknown*>(body), static_cast<IUnknown*>(start), static_cast<IUnknown*>(end)})
-        if (answered)
-            answered->Release();
     return *out;
 }
 

@@ -221,11 +221,9 @@ MDLCurve mil_curve_between_points(const MDLCurve& curve, const mil_vector& start
     if (!curve.Get())
         return piece;
     const double a[3] = {start.x, start.y, start.z}, b[3] = {end.x, end.y, end.z};
-    ICurve* made = nullptr;
+    kv::ComPtr<ICurve> made;
     if (curve->CreateSegment(a, b, &made) == S_OK && made)
-        piece = made;
-    if (made)
-        made->Release();
+        piece = made.Get();
     return piece;
 }
 
@@ -233,11 +231,9 @@ MDLCurve mil_curve_between_positions(const MDLCurve& curve, const double* start,
     MDLCurve piece;
     if (!curve.Get() || !start || !end)
         return piece;
-    ICurve* made = nullptr;
+    kv::ComPtr<ICurve> made;
     if (curve->CreateSegmentXYZ(start[0], start[1], start[2], end[0], end[1], end[2], &made) == S_OK && made)
-        piece = made;
-    if (made)
-        made->Release();
+        piece = made.Get();
     return piece;
 }
 
@@ -246,16 +242,15 @@ namespace {
 bool WireOf(const MDLCurve& piece, MDLBody* body) {
     if (!piece.Get())
         return false;
-    IBody2* wire = nullptr;
+    kv::ComPtr<IBody2> wire;
     if (piece->CreateWireBody(&wire) != S_OK || !wire)
         return false;
-    IBody2* asked = nullptr;
+    kv::ComPtr<IBody2> asked;
     HRESULT hr = wire->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&asked));
-    wire->Release();
+    wire = nullptr;
     if (hr != S_OK || !asked)
         return false;
-    *body = asked;
-    asked->Release();
+    *body = asked.Get();
     return true;
 }
 
@@ -305,8 +300,8 @@ std::string CurveRecord(const MDLEdge& edge) {
         record->ToText(&text);
     else
         SrWriteNoCurveRecord(&text);
-    std::string value = text ? text : "0";
-    delete[] text;
+    const std::unique_ptr<char[]> owned(text);
+    std::string value = owned ? owned.get() : "0";
     mil_edge_set_geom_record(entity, value.c_str());
     return value;
 }

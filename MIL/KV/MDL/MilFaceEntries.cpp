@@ -10,7 +10,7 @@
 
 #include <vector>
 
-MilComPtr<IEntity> mil_face_entity(const MDLFace& face) {
+kv::ComPtr<IEntity> mil_face_entity(const MDLFace& face) {
     return face.GetEntity().value;
 }
 
@@ -88,7 +88,7 @@ mil_bool_result mil_face_centroid(const MDLFace& face, mil_vector* point) {
 }
 
 mil_bool_result mil_face_sheet_entity_query(const MDLFace& face, const mil_com_list& entities,
-                                            MilComPtr<IDispatch>* sheet) {
+                                            kv::ComPtr<IDispatch>* sheet) {
     if (face == nullptr) {
         mil_report_failure(MIL_NULL_ENTITY_TEXT, "MIL/KV/MDL/MilFaceEntries.cpp", __LINE__);
         return {MIL_NULL_ENTITY, false};
@@ -99,15 +99,14 @@ mil_bool_result mil_face_sheet_entity_query(const MDLFace& face, const mil_com_l
     std::vector<IDispatch*> objects(count, nullptr);
     for (int i = 0; i < count; ++i)
         objects[i] = static_cast<IDispatch*>(const_cast<mil_com_list&>(entities).GetAt(i));
-    IDispatch* answer = nullptr;
+    kv::ComPtr<IDispatch> answer;
     if (face->GetSheetEntity(count, objects.data(), &answer) != S_OK || !answer)
         return {MIL_OK, false};
-    *sheet = answer;
-    answer->Release();
+    *sheet = std::move(answer);
     return {MIL_OK, true};
 }
 
-MilComPtr<IEntity> mil_get_face_entity(const MDLFace& face) {
+kv::ComPtr<IEntity> mil_get_face_entity(const MDLFace& face) {
     return mil_face_entity(face);
 }
 

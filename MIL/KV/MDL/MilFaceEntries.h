@@ -7,14 +7,14 @@
 #include "MIL/KV/MDL/MDLFace.h"
 #include "MIL/KV/MDL/MDLLoop.h"
 #include "MIL/KV/MDL/MDLSurface.h"
-#include "MIL/KV/MDL/MilComPtr.h"
+#include "platform/com/ComPtr.h"
 #include "host/api/IEntity.h"
 
 class mil_com_list;
 struct mil_box_result;
 
 // ---- forwarding (the face method's record, or its value where a holder is answered) ----
-MilComPtr<IEntity> mil_face_entity(const MDLFace& face);
+kv::ComPtr<IEntity> mil_face_entity(const MDLFace& face);
 mil_bool_result mil_face_sense(const MDLFace& face);
 mil_box_result mil_face_box(const MDLFace& face);
 mil_bool_result mil_face_remove_redundant_topology(const MDLFace& face);
@@ -39,10 +39,10 @@ mil_bool_result mil_face_centroid(const MDLFace& face, mil_vector* point);
 /// entities replaces *sheet and the value is true. Status 2 for a null face; false (status 0) for
 /// an empty list, a face of a solid, or a host that gives nothing back.
 mil_bool_result mil_face_sheet_entity_query(const MDLFace& face, const mil_com_list& entities,
-                                            MilComPtr<IDispatch>* sheet);
+                                            kv::ComPtr<IDispatch>* sheet);
 
 // ---- plain values ----
-MilComPtr<IEntity> mil_get_face_entity(const MDLFace& face);
+kv::ComPtr<IEntity> mil_get_face_entity(const MDLFace& face);
 MDLSurface mil_get_face_surface(const MDLFace& face);
 MDLBody mil_get_face_body(const MDLFace& face);
 MDLBody mil_make_face_sheet_body(const MDLFace& face);

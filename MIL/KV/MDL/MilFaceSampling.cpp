@@ -179,13 +179,9 @@ bool FaceBox(const MDLFace& face, MDLSurface* surface, double box[4]) {
 
 // Owns the boundary polygon of one search.
 struct Polygon {
-    double* us = nullptr;
-    double* vs = nullptr;
+    std::unique_ptr<double[]> us;
+    std::unique_ptr<double[]> vs;
     int count = 0;
-    ~Polygon() {
-        delete[] us;
-        delete[] vs;
-    }
 };
 
 struct Extremes {
@@ -220,8 +216,13 @@ bool StartSegment(const MDLFace& face, const mil_vector& point, const mil_vector
     if (!MakeAxis(point, direction, axis) || !FaceBox(face, surface, box))
         return false;
     *grid = std::max(*grid, kMinSteps);
-    if (use_boundary)
-        mil_face_uv_boundary(face, &polygon->us, &polygon->vs, &polygon->count, with_holes);
+    if (use_boundary) {
+        double* us = nullptr;
+        double* vs = nullptr;
+        mil_face_uv_boundary(face, &us, &vs, &polygon->count, with_holes);
+        polygon->us.reset(us);
+        polygon->vs.reset(vs);
+    }
     return true;
 }
 
@@ -376,7 +377,7 @@ bool SearchSegment(const MDLFace& face, const mil_vector& point, const mil_vecto
     Polygon polygon;
     if (!StartSegment(face, point, direction, use_boundary, with_holes, grid, &axis, &surface, box, &polygon))
         return false;
-    const Filter filter{&a, &b, polygon.us, polygon.vs, polygon.count};
+    const Filter filter{&a, &b, polygon.us.get(), polygon.vs.get(), polygon.count};
     *found = ScanSegment(surface, box, *grid, axis, filter);
     double zoom[4];
     ZoomBox(box, *grid, found->u, found->v, zoom);
@@ -426,7 +427,7 @@ bool mil_face_axis_distance_profile(const MDLFace& face, const mil_vector& point
     std::fill(distances, distances + m, -1.0);
     std::fill(positions, positions + m, -1.0);
     const double bin_length = mil_vector_distance(&a, &b) / m;
-    const Filter filter{&a, &b, polygon.us, polygon.vs, polygon.count};
+    const Filter filter{&a, &b, polygon.us.get(), polygon.vs.get(), polygon.count};
     ScanKept(surface, box, grid, axis, filter,
              [&](double, double, const mil_vector&, const mil_vector& foot, double r) {
                  const double w = mil_vector_distance(&foot, &a);

@@ -522,7 +522,7 @@ int mil_get_vertex_neighbour_vertices(const MDLVertex& vertex, mil_com_list* lis
     return list->GetCount();
 }
 
-MilComPtr<IEntity>& mil_get_vertex_entity(const MDLVertex& vertex, MilComPtr<IEntity>* entity) {
+kv::ComPtr<IEntity>& mil_get_vertex_entity(const MDLVertex& vertex, kv::ComPtr<IEntity>* entity) {
     *entity = vertex.GetEntity().value;
     return *entity;
 }

@@ -14,7 +14,7 @@
 #include "MIL/KV/MDL/MDLFace.h"
 #include "MIL/KV/MDL/MDLLoop.h"
 #include "MIL/KV/MDL/MDLVertex.h"
-#include "MIL/KV/MDL/MilComPtr.h"
+#include "platform/com/ComPtr.h"
 #include "MIL/MilComList.h"
 #include "host/api/IEntity.h"
 
@@ -106,4 +106,4 @@ int mil_get_vertex_edges(const MDLVertex& vertex, mil_com_list* list);
 /// query fails.
 int mil_get_vertex_neighbour_vertices(const MDLVertex& vertex, mil_com_list* list);
 /// The vertex's generic entity into *entity (null for a null vertex); answers *entity.
-MilComPtr<IEntity>& mil_get_vertex_entity(const MDLVertex& vertex, MilComPtr<IEntity>* entity);
+kv::ComPtr<IEntity>& mil_get_vertex_entity(const MDLVertex& vertex, kv::ComPtr<IEntity>* entity);

@@ -46,28 +46,28 @@ bool grid_recognise(const MDLSurface& surface, int* type, std::unique_ptr<CSimGe
     const unsigned char sense = 1;
     if (handle.GetPlane(&point, &vector) == 0) {
         const mil_vector normal = unit(vector);
-        record->reset(new CSimGeomPlanarSurface(&point, &normal));
+        *record = std::make_unique<CSimGeomPlanarSurface>(&point, &normal);
         *type = 0;
     } else if (handle.GetCone(&point, &vector, &radius, &other, nullptr) == 0) {
         const mil_vector axis = unit(vector);
         const mil_vector across = radius_vector(axis, radius);
         const double sine = std::sin(other), cosine = std::cos(other);
-        record->reset(new CSimGeomConicalSurface(&point, &across, &axis, &sine, &cosine, &sense));
+        *record = std::make_unique<CSimGeomConicalSurface>(&point, &across, &axis, &sine, &cosine, &sense);
         *type = 1;
     } else if (handle.GetSphere(&point, &radius) == 0) {
-        record->reset(new CSimGeomSphericalSurface(&point, &radius, &sense));
+        *record = std::make_unique<CSimGeomSphericalSurface>(&point, &radius, &sense);
         *type = 2;
     } else if (handle.GetTorus(&point, &vector, &radius, &other) == 0) {
         const mil_vector axis = unit(vector);
-        record->reset(new CSimGeomToroidalSurface(&point, &axis, &radius, &other, &sense));
+        *record = std::make_unique<CSimGeomToroidalSurface>(&point, &axis, &radius, &other, &sense);
         *type = 3;
     } else if (handle.GetRevolution(&point, &vector, nullptr, nullptr, nullptr) == 0) {
         const mil_vector axis = unit(vector);
-        record->reset(new CSimGeomRevolvedSurface(&axis, &point));
+        *record = std::make_unique<CSimGeomRevolvedSurface>(&axis, &point);
         *type = 6;
     } else if (handle.GetExtrusion(&vector, &other, nullptr, nullptr, nullptr, nullptr) == 0) {
         const mil_vector direction = unit(vector);
-        record->reset(new CSimGeomExtrudeSurface(&direction, other));
+        *record = std::make_unique<CSimGeomExtrudeSurface>(&direction, other);
         *type = 5;
     } else {
         return false;
@@ -198,7 +198,7 @@ mil_bool_result mil_face_surface_type_tol(const MDLFace& face, double tolerance,
     const RecognitionSettingsScope settings(tolerance);
     CSimGeomSurface* made = nullptr;
     const int code = SrRecogniseFace(face, 1, &made, true);
-    delete made;
+    const std::unique_ptr<CSimGeomSurface> unused(made); // only the type is answered
     *type = SrMilTypeOfRecordCode(code, 7);
     return result;
 }

@@ -168,11 +168,9 @@ MDLBody mil_get_face_box_body(const MDLFace& face, const mil_box& box) {
     mil_box_low_corner(&box, &low);
     mil_box_high_corner(&box, &high);
     const double a[3] = {low.x, low.y, low.z}, b[3] = {high.x, high.y, high.z};
-    IBody2* raw = nullptr;
-    if (face.Get()->IGetBoxBody(a, b, &raw) == S_OK)
-        mdl_take(body, raw);
-    else if (raw)
-        raw->Release();
+    kv::ComPtr<IBody2> made;
+    if (face.Get()->IGetBoxBody(a, b, &made) == S_OK)
+        body = made.Get();
     return body;
 }
 

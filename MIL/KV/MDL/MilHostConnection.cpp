@@ -15,6 +15,7 @@
 #include "platform/com/ArrayVariant.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,7 +33,9 @@ VARIANT g_packed = [] {
 }();
 unsigned char g_flag = 0;
 
-/// Holds pointer in slot (one reference of its own), dropping the old one.
+/// Holds pointer in slot (one reference of its own), dropping the old one. The process slots stay
+/// plain pointers: what they hold is let go by mil_unload_cleanup, never by the statics going at exit,
+/// when the host's objects may be gone already.
 template <class T> void Hold(T*& slot, T* pointer) {
     if (pointer)
         pointer->AddRef();
@@ -65,15 +68,13 @@ IKelvane* mil_host_app() {
     CLSID clsid;
     if (FAILED(CLSIDFromProgID(L"Kelvane.Application", &clsid)))
         return nullptr;
-    IUnknown* running = nullptr;
+    kv::ComPtr<IUnknown> running;
     if (FAILED(GetActiveObject(clsid, nullptr, &running)) || !running)
         return nullptr;
-    IKelvane* host = nullptr;
-    HRESULT hr = running->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-    running->Release();
-    if (FAILED(hr) || !host)
+    kv::ComPtr<IKelvane> host;
+    if (FAILED(running->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host))) || !host)
         return nullptr;
-    g_host = host;
+    g_host = host.Detach(); // the process slot keeps this reference
     ReadVersion(g_host);
     return g_host;
 }
@@ -285,28 +286,26 @@ bool mil_transform_from_host(IMathTransform* host, mil_transform* out) {
 bool mil_doc_bodies(mil_com_list* list, int kind) {
     if (!g_document || !list)
         return false;
-    IPartDoc* part = nullptr;
-    if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
-        return false;
     VARIANT bodies;
     VariantInit(&bodies);
-    HRESULT hr = part->GetBodies(-1, kind == 1 ? -1 : 0, &bodies);
-    part->Release();
-    if (hr != S_OK)
-        return false;
+    {
+        kv::ComPtr<IPartDoc> part;
+        if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
+            return false;
+        if (part->GetBodies(-1, kind == 1 ? -1 : 0, &bodies) != S_OK)
+            return false;
+    }
     int count = 0;
-    void** items = mil_extract_safearray_pointers(&bodies, &count);
+    const std::unique_ptr<void*[]> items(mil_extract_safearray_pointers(&bodies, &count));
     for (int i = 0; i < count; ++i) {
         auto* object = static_cast<IDispatch*>(items[i]);
-        IBody2* body = nullptr;
+        kv::ComPtr<IBody2> body;
         if (!object || object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body)) != S_OK)
             continue;
         VARIANT_BOOL marked = 0;
         if (kind != 2 || body->get_Marked(&marked) != S_OK || marked == 0)
-            list->Add(body);
-        body->Release();
+            list->Add(body.Get());
     }
-    delete[] items;
     return true;
 }
 
@@ -314,12 +313,10 @@ bool mil_bodies_set_flag(mil_com_list* list, bool flag) {
     if (!g_document || !list)
         return false;
     for (int i = 0; i < list->GetCount(); ++i) {
-        IBody2* body = nullptr;
+        kv::ComPtr<IBody2> body;
         IUnknown* element = list->GetAt(i);
-        if (element && element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body)) == S_OK) {
+        if (element && element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body)) == S_OK)
             body->put_Marked(flag ? -1 : 0);
-            body->Release();
-        }
     }
     return true;
 }
@@ -352,13 +349,13 @@ namespace {
 
 /// The feature name of a sketch object (empty when it answers none).
 std::wstring SketchName(IDispatch* sketch) {
-    IFeature* feature = nullptr;
+    kv::ComPtr<IFeature> feature;
     if (!sketch || sketch->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature)) != S_OK ||
         !feature)
         return std::wstring();
     BSTR name = nullptr;
     feature->get_Name(&name);
-    feature->Release();
+    feature = nullptr;
     std::wstring text = name ? name : L"";
     SysFreeString(name);
     return text;
@@ -377,12 +374,11 @@ bool SelectByName(const std::wstring& name, const wchar_t* type, const mil_vecto
 
 /// Selects the object (replacing the selection unless append) through its entity interface.
 void SelectObject(IUnknown* object, bool append) {
-    IEntity* entity = nullptr;
+    kv::ComPtr<IEntity> entity;
     if (!object || object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity)) != S_OK || !entity)
         return;
     VARIANT_BOOL selected = 0;
     entity->Select(append ? 1 : 0, 0, &selected);
-    entity->Release();
 }
 
 void DeleteSelected() {
@@ -398,25 +394,23 @@ bool mil_body_to_feature(const MDLBody& body, IFeature** feature, long option) {
     if (!g_document || !body.Get())
         return false;
     g_document->ClearSelection();
-    IPartDoc* part = nullptr;
-    if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
-        return false;
-    IFeature* made = nullptr;
-    part->CreateFeatureFromBody(body.Get(), option, 2, &made);
-    part->Release();
+    kv::ComPtr<IFeature> made;
+    {
+        kv::ComPtr<IPartDoc> part;
+        if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
+            return false;
+        part->CreateFeatureFromBody(body.Get(), option, 2, &made);
+    }
     if (!made)
         return false;
     LONG state = 0;
     if (made->GetCreateState(&state) != S_OK || state < 1) {
-        SelectObject(made, false);
+        SelectObject(made.Get(), false);
         DeleteSelected();
-        made->Release();
         return false;
     }
     if (feature)
-        *feature = made;
-    else
-        made->Release();
+        *feature = made.Detach();
     return true;
 }
 
@@ -424,33 +418,33 @@ bool mil_feature_body(const mil_com_list& features, MDLBody* body, int flag) {
     if (!body)
         return false;
     *body = nullptr;
-    IFeature* feature = nullptr;
     IUnknown* first = features.GetCount() > 0 ? const_cast<mil_com_list&>(features).GetAt(0) : nullptr;
-    if (!g_document || !first ||
-        first->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature)) != S_OK || !feature)
-        return false;
     VARIANT bodies;
     VariantInit(&bodies);
-    const HRESULT hr = feature->GetBodies(&bodies);
-    feature->Release();
-    if (hr != S_OK)
-        return false;
+    {
+        kv::ComPtr<IFeature> feature;
+        if (!g_document || !first ||
+            first->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature)) != S_OK || !feature)
+            return false;
+        if (feature->GetBodies(&bodies) != S_OK)
+            return false;
+    }
     int count = 0;
-    void** items = mil_extract_safearray_pointers(&bodies, &count);
-    IBody2* found = nullptr;
-    if (count > 0 && items[0])
-        static_cast<IDispatch*>(items[0])->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&found));
-    delete[] items;
+    kv::ComPtr<IBody2> found;
+    {
+        const std::unique_ptr<void*[]> items(mil_extract_safearray_pointers(&bodies, &count));
+        if (count > 0 && items[0])
+            static_cast<IDispatch*>(items[0])->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&found));
+    }
     if (!found)
         return false;
     if (flag == 1) {
         // The feature's own body goes with the feature; its copy stays.
-        IBody2* copy = nullptr;
+        kv::ComPtr<IBody2> copy;
         found->ICopy(&copy);
-        found->Release();
-        found = copy;
+        found = std::move(copy);
     }
-    mdl_take(*body, found);
+    *body = found.Get();
     return found != nullptr;
 }
 
@@ -463,29 +457,22 @@ bool mil_temp_sketch_line(const mil_vector& start, const mil_vector& end, IDispa
     if (!g_document)
         return false;
     g_document->InsertSketch(1);
-    ISketchSegment* line = nullptr;
+    kv::ComPtr<ISketchSegment> line;
     g_document->CreateLine(start.x, start.y, start.z, end.x, end.y, end.z, &line);
     g_document->InsertSketch(1);
-    IDispatch* made = nullptr;
+    kv::ComPtr<IDispatch> made;
     g_document->GetActiveSketch(0, &made);
-    if (!made) {
-        if (line)
-            line->Release();
+    if (!made)
         return false;
-    }
     const mil_vector middle = {(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};
-    if (!SelectByName(L"Line1@" + SketchName(made), L"EXTSKETCHSEGMENT", middle, false)) {
-        SelectObject(made, false);
+    if (!SelectByName(L"Line1@" + SketchName(made.Get()), L"EXTSKETCHSEGMENT", middle, false)) {
+        SelectObject(made.Get(), false);
         DeleteSelected();
     }
     if (sketch)
-        *sketch = made;
-    else
-        made->Release();
+        *sketch = made.Detach();
     if (segment && line)
-        *segment = line;
-    else if (line)
-        line->Release();
+        *segment = line.Detach();
     return true;
 }
 
@@ -495,34 +482,32 @@ bool mil_temp_axis(const mil_vector& point, const mil_vector& direction, IFeatur
         *axis = nullptr;
     const mil_vector end = {point.x + 10 * direction.x, point.y + 10 * direction.y,
                             point.z + 10 * direction.z};
-    IDispatch* sketch = nullptr;
-    IDispatch* line = nullptr;
+    kv::ComPtr<IDispatch> sketch;
+    kv::ComPtr<IDispatch> line;
     if (!mil_temp_sketch_line(point, end, &sketch, &line))
         return false;
-    const std::wstring name = SketchName(sketch);
+    const std::wstring name = SketchName(sketch.Get());
     const mil_vector along = {point.x + 5 * direction.x, point.y + 5 * direction.y,
                               point.z + 5 * direction.z};
     SelectByName(L"Point1@" + name, L"EXTSKETCHPOINT", point, false);
     SelectByName(L"Line1@" + name, L"AXIS", along, true);
     VARIANT_BOOL done = 0;
     bool made = g_document->InsertAxisFromSelection(&done) == S_OK && done != 0;
-    IFeature* newest = nullptr;
+    kv::ComPtr<IFeature> newest;
     if (made)
         g_document->FeatureByPositionReverse(0, &newest);
     mil_com_list temporary;
-    temporary.Add(sketch);
-    temporary.Add(line);
-    sketch->Release();
-    if (line)
-        line->Release();
+    temporary.Add(sketch.Get());
+    temporary.Add(line.Get());
+    // Only the list holds the temporary items from here on.
+    sketch = nullptr;
+    line = nullptr;
     if (!made || !newest) {
         mil_delete_temp_items(&temporary);
         return false;
     }
     if (axis)
-        *axis = newest;
-    else
-        newest->Release();
+        *axis = newest.Detach();
     if (items)
         items->AddAll(temporary);
     return true;

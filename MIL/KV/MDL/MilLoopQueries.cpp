@@ -53,7 +53,7 @@ mil_status loop_edges(const MDLLoop& loop, std::vector<MDLEdge>* edges) {
 
 } // namespace
 
-MilComPtr<IEntity> mil_loop_entity(const MDLLoop& loop) {
+kv::ComPtr<IEntity> mil_loop_entity(const MDLLoop& loop) {
     return loop.GetEntity().value;
 }
 

@@ -7,7 +7,7 @@
 #include "MIL/KV/MDL/MDLCoEdge.h"
 #include "MIL/KV/MDL/MDLFace.h"
 #include "MIL/KV/MDL/MDLLoop.h"
-#include "MIL/KV/MDL/MilComPtr.h"
+#include "platform/com/ComPtr.h"
 #include "MIL/MilBox.h"
 #include "host/api/IEntity.h"
 
@@ -15,7 +15,7 @@ class mil_com_list;
 struct mil_box_result;
 
 /// The loop's generic entity (null on failure).
-MilComPtr<IEntity> mil_loop_entity(const MDLLoop& loop);
+kv::ComPtr<IEntity> mil_loop_entity(const MDLLoop& loop);
 /// MDLLoop::RevolvePlanarLoop's body.
 MDLBody mil_loop_revolve(const MDLLoop& loop, const mil_vector& point, const mil_vector& direction,
                          double angle);

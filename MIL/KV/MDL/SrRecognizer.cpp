@@ -42,11 +42,7 @@ SrRecognizer::~SrRecognizer() {
 }
 
 void SrRecognizer::Release() {
-    if (grid_) {
-        grid_->Release();
-        delete grid_;
-        grid_ = nullptr;
-    }
+    grid_.reset();
 }
 
 bool SrRecognizer::ComputePlane() {

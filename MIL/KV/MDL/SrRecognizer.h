@@ -13,6 +13,8 @@
 
 #include "MIL/KV/MDL/SrSampleGrid.h"
 
+#include <memory>
+
 struct SrPlaneResult {
     mil_vector point{};
     mil_vector normal{};
@@ -121,7 +123,7 @@ public:
     /// Always false.
     bool SplineKnotProfile(SrKnotProfile* out = nullptr);
 
-    const SrSampleGrid* Grid() const { return grid_; }
+    const SrSampleGrid* Grid() const { return grid_.get(); }
 
 private:
     bool ComputePlane();
@@ -132,7 +134,7 @@ private:
     bool ProportionAlong(int a);
     bool ComputeGaussianFlat();
 
-    SrSampleGrid* grid_;
+    std::unique_ptr<SrSampleGrid> grid_;
     // -1 not yet asked, 0 no, 1 yes.
     int plane_ = -1, extrusion_ = -1, revolution_ = -1, proportion_ = -1, gaussian_flat_ = -1;
     SrPlaneResult plane_result_;

@@ -19,23 +19,20 @@ SrRecognizerHandle::~SrRecognizerHandle() {
 
 int SrRecognizerHandle::Build() {
     Release();
-    SrSampleGrid* grid = nullptr;
+    std::unique_ptr<SrSampleGrid> grid;
     try {
-        grid = SrBuildSampleGrid(surface_);
+        grid.reset(SrBuildSampleGrid(surface_));
     } catch (const std::exception&) {
         return 1;
     }
-    recognizer_ = new (std::nothrow) SrRecognizer(grid);
-    if (!recognizer_) {
-        grid->Release();
-        delete grid;
-    }
+    recognizer_.reset(new (std::nothrow) SrRecognizer(grid.get()));
+    if (recognizer_)
+        grid.release(); // the recognizer owns it
     return 0;
 }
 
 void SrRecognizerHandle::Release() {
-    delete recognizer_;
-    recognizer_ = nullptr;
+    recognizer_.reset();
 }
 
 template <typename Test> int SrRecognizerHandle::Answer(Test test) {

@@ -8,6 +8,8 @@
 #include "MIL/KV/MDL/SrAppSurface.h"
 #include "MIL/MilStatus.h"
 
+#include <memory>
+
 class SrRecognizer;
 
 class SrRecognizerHandle {
@@ -67,7 +69,7 @@ public:
 private:
     template <typename Test> int Answer(Test test);
 
-    SrRecognizer* recognizer_ = nullptr;
+    std::unique_ptr<SrRecognizer> recognizer_;
     const SrAppSurface* surface_;
 };
 

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -348,8 +349,8 @@ TEST(ModelerDocuments, ProfileSweptAlongItsGuideSketchGivesTheBodyAndClosesTheSc
     ASSERT_TRUE(
         MIL_MODELER::CreateGuideSketch(3, std::vector<double>{0, 0, 0, 0, 0, 0.015, 0, 0, 0.03}.data()));
     MDLBody body;
-    MilComPtr<IModeler> modeler;
-    ASSERT_TRUE(MIL_MODELER::CreateBodyFromSketches(&modeler, 1, &body));
+    kv::ComPtr<IModeler> modeler;
+    ASSERT_TRUE(MIL_MODELER::CreateBodyFromSketches(std::addressof(modeler), 1, &body));
     EXPECT_TRUE(modeler != nullptr);
     ASSERT_TRUE(body != nullptr);
     double values[12] = {};
@@ -380,8 +381,8 @@ TEST(ModelerDocuments, SketchBodyWithoutScratchDocument) {
     HostPart host;
     EXPECT_FALSE(MIL_MODELER::CreateGuideSketch(2, std::vector<double>{0, 0, 0, 0, 0, 0.01}.data()));
     MDLBody body;
-    MilComPtr<IModeler> modeler;
-    EXPECT_TRUE(MIL_MODELER::CreateBodyFromSketches(&modeler, 1, &body));
+    kv::ComPtr<IModeler> modeler;
+    EXPECT_TRUE(MIL_MODELER::CreateBodyFromSketches(std::addressof(modeler), 1, &body));
     EXPECT_TRUE(body == nullptr);
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -300,8 +301,8 @@ TEST(MilVertexQueries, CornerOfThreeEdges) {
     EXPECT_EQ(mil_get_vertex_neighbour_vertices(MDLVertex(), &untouched), 0);
     EXPECT_EQ(untouched.GetCount(), 0);
     MDLEntity entity;
-    EXPECT_TRUE(mil_get_vertex_entity(corner, &entity) != nullptr);
-    EXPECT_TRUE(mil_get_vertex_entity(MDLVertex(), &entity) == nullptr);
+    EXPECT_TRUE(mil_get_vertex_entity(corner, std::addressof(entity)) != nullptr);
+    EXPECT_TRUE(mil_get_vertex_entity(MDLVertex(), std::addressof(entity)) == nullptr);
     EXPECT_FALSE(failures.texts.empty());
 }
 
@@ -349,11 +350,11 @@ TEST(MilFaceEntries, SheetEntityQuery) {
     const MDLFace sheet_face = sheet.GetFirstFace().value;
     ASSERT_TRUE(sheet_face != nullptr);
 
-    MilComPtr<IDispatch> answer;
+    kv::ComPtr<IDispatch> answer;
     mil_com_list faces;
-    EXPECT_FALSE(mil_face_sheet_entity_query(sheet_face, faces, &answer).value); // empty list
+    EXPECT_FALSE(mil_face_sheet_entity_query(sheet_face, faces, std::addressof(answer)).value); // empty list
     faces.Add(sheet_face.Get());
-    const mil_bool_result found = mil_face_sheet_entity_query(sheet_face, faces, &answer);
+    const mil_bool_result found = mil_face_sheet_entity_query(sheet_face, faces, std::addressof(answer));
     ASSERT_EQ(found.status, MIL_OK);
     ASSERT_TRUE(found.value);
     EXPECT_TRUE(answer.Get() == static_cast<IDispatch*>(sheet.Get()));
@@ -361,12 +362,12 @@ TEST(MilFaceEntries, SheetEntityQuery) {
     // A face of a solid, or a listed face of another body, gives nothing; the holder stays.
     mil_com_list solid_faces;
     solid_faces.Add(top.Get());
-    EXPECT_FALSE(mil_face_sheet_entity_query(top, solid_faces, &answer).value);
-    EXPECT_FALSE(mil_face_sheet_entity_query(sheet_face, solid_faces, &answer).value);
+    EXPECT_FALSE(mil_face_sheet_entity_query(top, solid_faces, std::addressof(answer)).value);
+    EXPECT_FALSE(mil_face_sheet_entity_query(sheet_face, solid_faces, std::addressof(answer)).value);
     EXPECT_TRUE(answer.Get() == static_cast<IDispatch*>(sheet.Get()));
 
     FailureTexts failures;
-    EXPECT_EQ(mil_face_sheet_entity_query(MDLFace(), faces, &answer).status, MIL_NULL_ENTITY);
+    EXPECT_EQ(mil_face_sheet_entity_query(MDLFace(), faces, std::addressof(answer)).status, MIL_NULL_ENTITY);
     EXPECT_EQ(failures.texts.size(), 1u);
 }
 

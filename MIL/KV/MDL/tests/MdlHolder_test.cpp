@@ -1,18 +1,21 @@
-#include "MIL/KV/MDL/MilComPtr.h"
+// The entity classes hold their host interface through kv::ComPtr: exactly one reference while
+// held, none taken twice on reassignment of the same pointer.
+#include "platform/com/ComPtr.h"
 #include "MIL/tests/CountedObject.h"
 
 #include <gtest/gtest.h>
 
-TEST(MilComPtr, CountsOneReferenceWhileHeld) {
+TEST(MdlHolder, CountsOneReferenceWhileHeld) {
     CountedObject a, b;
     {
-        MilComPtr<CountedObject> p(&a);
+        kv::ComPtr<CountedObject> p(&a);
         EXPECT_EQ(a.refs, 2);
-        p = p;
+        auto& same = p;
+        p = same;
         EXPECT_EQ(a.refs, 2);
         p = &a;
         EXPECT_EQ(a.refs, 2);
-        MilComPtr<CountedObject> q(p);
+        kv::ComPtr<CountedObject> q(p);
         EXPECT_EQ(a.refs, 3);
         EXPECT_TRUE(q == p);
         q = &b;
