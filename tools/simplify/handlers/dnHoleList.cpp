@@ -69,7 +69,7 @@ void dnHoleList::Reset(modHole& record) {
 
 void dnHoleList::FindTemplateFromDialog() {
     const kvUISimpleHole& d = *m_findDialog;
-    modKvHole* p = HoleParams(m_findRecord);
+    modKvHole* p = HoleParams(m_findRecord.get());
     const bool draft = d.draftChecked != 0;
     p->diameter = modParam<double>(d.diameter, ComparisonMode(d.cmpDiameter));
     p->depth = modParam<double>(d.depth, d.endConditionIndex == 1 ? ComparisonMode(d.cmpDepth) : kModeUnset);
@@ -142,7 +142,7 @@ void dnHoleList::PrefillReplaceDialog() {
 
 void dnHoleList::ReplaceTemplateFromDialog() {
     const kvUISimpleHole& d = *m_replaceDialog;
-    modKvHole* p = HoleParams(m_replaceRecord);
+    modKvHole* p = HoleParams(m_replaceRecord.get());
     const bool change = d.applyDraft != 0;
     p->diameter = modParam<double>(d.diameter, d.diameterGiven ? kModeEqual : kModeSkip);
     p->depth = modParam<double>(d.depth, d.depthGiven ? kModeEqual : kModeSkip);
@@ -163,7 +163,7 @@ int dnHoleList::EditReplaceValues() {
 }
 
 void dnHoleList::ReplaceFeatures(int mode) {
-    const modKvHole* t = HoleParams(m_replaceRecord);
+    const modKvHole* t = HoleParams(m_replaceRecord.get());
     ReplacePass<modHole>(mode == 1, [&](modFeature* record, bool*) -> modFeature* {
         const modKvHole* f = HoleParams(record);
         if (!f)

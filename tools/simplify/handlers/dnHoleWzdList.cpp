@@ -133,31 +133,28 @@ int dnHoleWzdList::PageOfSelection(int t) {
 
 dnHoleWzdList::dnHoleWzdList() {
     BuildFindSide();
-    m_replace = new dnHoleWzdSheets(kModifyMode);
+    m_replace = std::make_unique<dnHoleWzdSheets>(kModifyMode);
     m_replaceTemplate = nullptr;
 }
 
 dnHoleWzdList::~dnHoleWzdList() {
     FreeFindSide();
-    delete m_replace;
+    m_replace.reset();
 }
 
 void dnHoleWzdList::BuildFindSide() {
-    for (modWzdHole*& hole : m_templates)
-        hole = new modWzdHole(nullptr, nullptr);
-    m_current = m_templates[kWzdAllTypesPage];
+    for (std::unique_ptr<modWzdHole>& hole : m_templates)
+        hole = std::make_unique<modWzdHole>(nullptr, nullptr);
+    m_current = m_templates[kWzdAllTypesPage].get();
     InitAllTypesTemplate(*m_current);
-    m_find = new dnHoleWzdSheets(kFindMode);
+    m_find = std::make_unique<dnHoleWzdSheets>(kFindMode);
     m_findTemplate = m_current;
 }
 
 void dnHoleWzdList::FreeFindSide() {
-    delete m_find;
-    m_find = nullptr;
-    for (modWzdHole*& hole : m_templates) {
-        delete hole;
-        hole = nullptr;
-    }
+    m_find.reset();
+    for (std::unique_ptr<modWzdHole>& hole : m_templates)
+        hole.reset();
     m_current = nullptr;
     m_findTemplate = nullptr;
 }
@@ -223,7 +220,7 @@ void dnHoleWzdList::ReadAllTypesCriteria(modWzdHole& hole) {
 void dnHoleWzdList::ReadFindPage(int page) {
     if (page < 0 || page > kWzdAllTypesPage)
         return;
-    m_current = m_templates[page];
+    m_current = m_templates[page].get();
     m_findTemplate = m_current;
     if (page < kWzdLegacyPage)
         ReadGridCriteria(page, *m_current);

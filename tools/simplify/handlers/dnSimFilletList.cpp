@@ -74,7 +74,7 @@ void dnSimFilletList::Reset(modFillet& record) {
 
 void dnSimFilletList::FindTemplateFromDialog() {
     const kvUISimpleFillet& d = *m_findDialog;
-    modKvFillet* p = FilletParams(m_findRecord);
+    modKvFillet* p = FilletParams(m_findRecord.get());
     const int kind = KindOfSelection(d.filletTypeIndex);
     p->filletType = modParam<int>(kind, kind == -1 ? kModeUnset : kModeEqual);
     // With any kind chosen the radius stays a criterion, though the dialog greys it out.
@@ -144,7 +144,7 @@ void dnSimFilletList::PrefillReplaceDialog() {
 
 void dnSimFilletList::ReplaceTemplateFromDialog() {
     const kvUISimpleFillet& d = *m_replaceDialog;
-    modKvFillet* p = FilletParams(m_replaceRecord);
+    modKvFillet* p = FilletParams(m_replaceRecord.get());
     const int kind = KindOfSelection(d.filletTypeIndex);
     // A replace never changes the kind.
     p->filletType = modParam<int>(kind, kModeSkip);
@@ -163,7 +163,7 @@ int dnSimFilletList::EditReplaceValues() {
 }
 
 void dnSimFilletList::ReplaceFeatures(int mode) {
-    const modKvFillet* t = FilletParams(m_replaceRecord);
+    const modKvFillet* t = FilletParams(m_replaceRecord.get());
     const modParam<double> criterion(m_findDialog->radius, ComparisonMode(m_findDialog->cmpRadius));
     ReplacePass<modFillet>(mode == 1, [&](modFeature* record, bool* refresh) -> modFeature* {
         const modKvFillet* f = FilletParams(record);
